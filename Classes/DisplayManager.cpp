@@ -122,6 +122,44 @@ void DisplayConnection::initRendering() {
     m_Surface = surface;
 }
 
+namespace {
+struct SurfaceRebuildDecision {
+    bool sizeChanged, color, depth;
+};
+
+// What a rebuild remakes, for either API: both buffers when the target size changes (or follows a
+// changed screen), else colour and depth when the sample count changes, colour when the texture-cache
+// use changes and depth when the depth format does. The record then takes the parameters; without
+// multisampling the sample count stays 0.
+SurfaceRebuildDecision DecideSurfaceRebuild(MorvaDisplaySurfaceBase& surface, const RenderingSurfaceParams& params,
+                                            const ios::Size& screenSize, bool multisampleSupported) {
+    const unsigned screenW = unsigned(screenSize.width), screenH = unsigned(screenSize.height);
+    SurfaceRebuildDecision decision{};
+    decision.sizeChanged = surface.systemW != screenW || surface.systemH != screenH;
+    const bool msaaChanged = multisampleSupported && surface.msaaSamples != params.msaaSampleCount;
+    const unsigned oldTargetW = surface.targetW, oldTargetH = surface.targetH;
+    const unsigned oldSystemW = surface.systemW, oldSystemH = surface.systemH;
+    if ((params.renderW > 0 && unsigned(params.renderW) != oldTargetW) ||
+        (params.renderH > 0 && unsigned(params.renderH) != oldTargetH) ||
+        (params.renderW <= 0 && oldTargetW != oldSystemW) || (params.renderH > 0 && decision.sizeChanged) ||
+        (params.renderH <= 0 && (oldTargetH != oldSystemH || decision.sizeChanged))) {
+        decision.color = decision.depth = true;
+    } else {
+        decision.color = msaaChanged || (surface.useCVTextureCache != 0) != params.useCVTextureCache;
+        decision.depth = msaaChanged || (surface.use24bitDepth != 0) != params.use24bitDepth;
+    }
+    surface.use32bitColor = params.use32bitColor;
+    surface.use24bitDepth = params.use24bitDepth;
+    surface.useCVTextureCache = params.useCVTextureCache;
+    surface.systemW = screenW;
+    surface.systemH = screenH;
+    surface.targetW = params.renderW > 0 ? unsigned(params.renderW) : surface.systemW;
+    surface.targetH = params.renderH > 0 ? unsigned(params.renderH) : surface.systemH;
+    surface.msaaSamples = multisampleSupported ? params.msaaSampleCount : 0;
+    return decision;
+}
+}  // namespace
+
 void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params) {
     initRendering();
     updateScreenSize();
@@ -132,31 +170,9 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params) {
     MorvaDisplaySurfaceGLES* surface = surfaceGLES();
     if (surface == nullptr || surface->context == nullptr) return;
 
-    const unsigned screenW = unsigned(m_ScreenSize.width), screenH = unsigned(m_ScreenSize.height);
-    const bool sizeChanged = surface->systemW != screenW || surface->systemH != screenH;
-    const bool msaaChanged = MorvaGLESMultisampleSupported() && surface->msaaSamples != params.msaaSampleCount;
-    const unsigned oldTargetW = surface->targetW, oldTargetH = surface->targetH;
-    const unsigned oldSystemW = surface->systemW, oldSystemH = surface->systemH;
-
-    bool recreateColor = false, recreateDepth = false;
-    if ((params.renderW > 0 && unsigned(params.renderW) != oldTargetW) ||
-        (params.renderH > 0 && unsigned(params.renderH) != oldTargetH) ||
-        (params.renderW <= 0 && oldTargetW != oldSystemW) || (params.renderH > 0 && sizeChanged) ||
-        (params.renderH <= 0 && (oldTargetH != oldSystemH || sizeChanged))) {
-        recreateColor = recreateDepth = true;
-    } else {
-        recreateColor = msaaChanged || (surface->useCVTextureCache != 0) != params.useCVTextureCache;
-        recreateDepth = msaaChanged || (surface->use24bitDepth != 0) != params.use24bitDepth;
-    }
-
-    surface->use32bitColor = params.use32bitColor;
-    surface->use24bitDepth = params.use24bitDepth;
-    surface->useCVTextureCache = params.useCVTextureCache;
-    surface->systemW = screenW;
-    surface->systemH = screenH;
-    surface->targetW = params.renderW > 0 ? unsigned(params.renderW) : surface->systemW;
-    surface->targetH = params.renderH > 0 ? unsigned(params.renderH) : surface->systemH;
-    surface->msaaSamples = MorvaGLESMultisampleSupported() ? params.msaaSampleCount : 0;
+    const SurfaceRebuildDecision decision =
+        DecideSurfaceRebuild(*surface, params, m_ScreenSize, MorvaGLESMultisampleSupported());
+    const bool sizeChanged = decision.sizeChanged, recreateColor = decision.color, recreateDepth = decision.depth;
 
     m_LastRebuild = SurfaceRebuildRecord{};
     const bool systemRecreated = sizeChanged || surface->systemFB == 0;
@@ -172,30 +188,9 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params) {
 
 void DisplayConnection::recreateSurfaceMTL(const RenderingSurfaceParams& params) {
     MorvaDisplaySurfaceMTL* surface = static_cast<MorvaDisplaySurfaceMTL*>(m_Surface);
-    const unsigned screenW = unsigned(m_ScreenSize.width), screenH = unsigned(m_ScreenSize.height);
-    const bool sizeChanged = surface->systemW != screenW || surface->systemH != screenH;
     // With Metal, multisampling counts as supported.
-    const bool msaaChanged = surface->msaaSamples != params.msaaSampleCount;
-    const unsigned oldTargetW = surface->targetW, oldTargetH = surface->targetH;
-    const unsigned oldSystemW = surface->systemW, oldSystemH = surface->systemH;
-    bool recreateColor = false, recreateDepth = false;
-    if ((params.renderW > 0 && unsigned(params.renderW) != oldTargetW) ||
-        (params.renderH > 0 && unsigned(params.renderH) != oldTargetH) ||
-        (params.renderW <= 0 && oldTargetW != oldSystemW) || (params.renderH > 0 && sizeChanged) ||
-        (params.renderH <= 0 && (oldTargetH != oldSystemH || sizeChanged))) {
-        recreateColor = recreateDepth = true;
-    } else {
-        recreateColor = msaaChanged || (surface->useCVTextureCache != 0) != params.useCVTextureCache;
-        recreateDepth = msaaChanged || (surface->use24bitDepth != 0) != params.use24bitDepth;
-    }
-    surface->use32bitColor = params.use32bitColor;
-    surface->use24bitDepth = params.use24bitDepth;
-    surface->useCVTextureCache = params.useCVTextureCache;
-    surface->systemW = screenW;
-    surface->systemH = screenH;
-    surface->targetW = params.renderW > 0 ? unsigned(params.renderW) : surface->systemW;
-    surface->targetH = params.renderH > 0 ? unsigned(params.renderH) : surface->systemH;
-    surface->msaaSamples = params.msaaSampleCount;
+    const SurfaceRebuildDecision decision = DecideSurfaceRebuild(*surface, params, m_ScreenSize, true);
+    const bool sizeChanged = decision.sizeChanged, recreateColor = decision.color, recreateDepth = decision.depth;
 
     m_LastRebuild = SurfaceRebuildRecord{};
     const bool systemRecreated = sizeChanged || surface->colorFormat == 0;

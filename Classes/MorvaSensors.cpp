@@ -56,11 +56,9 @@ void TogglePauseFlagOf(ios::GameController& controller) {
     }
 }
 
-void PollExtendedGamepad(InputManager& input, int joystick, const ios::ControllerExtendedGamepad& pad) {
-    input.SetJoystickAxis(joystick, 0, pad.leftThumbstick.xAxis);
-    input.SetJoystickAxis(joystick, 1, -pad.leftThumbstick.yAxis);
-    input.SetJoystickAxis(joystick, 2, pad.rightThumbstick.xAxis);
-    input.SetJoystickAxis(joystick, 3, -pad.rightThumbstick.yAxis);
+// The buttons both profiles have: the pad's directions (4-7), shoulders (8, 9) and face buttons (12-15).
+template <class Gamepad>
+void SetSharedGamepadButtons(int joystick, const Gamepad& pad) {
     SetJoystickButton(joystick, 4, pad.dpad.up.pressed);
     SetJoystickButton(joystick, 5, pad.dpad.right.pressed);
     SetJoystickButton(joystick, 6, pad.dpad.down.pressed);
@@ -71,6 +69,14 @@ void PollExtendedGamepad(InputManager& input, int joystick, const ios::Controlle
     SetJoystickButton(joystick, 15, pad.buttonX.pressed);
     SetJoystickButton(joystick, 8, pad.leftShoulder.pressed);
     SetJoystickButton(joystick, 9, pad.rightShoulder.pressed);
+}
+
+void PollExtendedGamepad(InputManager& input, int joystick, const ios::ControllerExtendedGamepad& pad) {
+    input.SetJoystickAxis(joystick, 0, pad.leftThumbstick.xAxis);
+    input.SetJoystickAxis(joystick, 1, -pad.leftThumbstick.yAxis);
+    input.SetJoystickAxis(joystick, 2, pad.rightThumbstick.xAxis);
+    input.SetJoystickAxis(joystick, 3, -pad.rightThumbstick.yAxis);
+    SetSharedGamepadButtons(joystick, pad);
     SetJoystickButton(joystick, 10, pad.leftTrigger.pressed);
     SetJoystickButton(joystick, 11, pad.rightTrigger.pressed);
 }
@@ -78,16 +84,7 @@ void PollExtendedGamepad(InputManager& input, int joystick, const ios::Controlle
 void PollPlainGamepad(InputManager& input, int joystick, const ios::ControllerGamepad& pad) {
     input.SetJoystickAxis(joystick, 0, pad.dpad.xAxis);
     input.SetJoystickAxis(joystick, 1, -pad.dpad.yAxis);
-    SetJoystickButton(joystick, 4, pad.dpad.up.pressed);
-    SetJoystickButton(joystick, 5, pad.dpad.right.pressed);
-    SetJoystickButton(joystick, 6, pad.dpad.down.pressed);
-    SetJoystickButton(joystick, 7, pad.dpad.left.pressed);
-    SetJoystickButton(joystick, 14, pad.buttonA.pressed);
-    SetJoystickButton(joystick, 13, pad.buttonB.pressed);
-    SetJoystickButton(joystick, 12, pad.buttonY.pressed);
-    SetJoystickButton(joystick, 15, pad.buttonX.pressed);
-    SetJoystickButton(joystick, 8, pad.leftShoulder.pressed);
-    SetJoystickButton(joystick, 9, pad.rightShoulder.pressed);
+    SetSharedGamepadButtons(joystick, pad);
 }
 
 void SetJoystickKeyByName(InputManager& input, const char* name, bool pressed) {

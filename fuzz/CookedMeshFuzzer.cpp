@@ -8,30 +8,14 @@
 #include "Runtime/Physics/MemoryStream.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/physics/PhysicsKit.h"
+#include "testsupport/PhysicsKitDoubles.h"
 
-namespace {
-
-struct CookedMeshFuzzAllocator final : NxUserAllocator {
-    void* mallocDEBUG(size_t size, const char*, int) override { return malloc(size); }
-    void* mallocDEBUG(size_t size, const char*, int, const char*, int) override { return malloc(size); }
-    void* malloc(size_t size) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
-    void* malloc(size_t size, int) override { return malloc(size); }
-    void* realloc(void*, size_t) override { return nullptr; }
-    void free(void* memory) override { std::free(memory); }
-    void check() override {}
-};
-struct CookedMeshFuzzErrors final : NxUserOutputStream {
-    void reportError(NxErrorCode, const char*, const char*, int) override {}
-    NxAssertResponse reportAssertViolation(const char*, const char*, int) override { return NX_AR_CONTINUE; }
-    void print(const char*) override {}
-};
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::StartEngineOnce();
-    static CookedMeshFuzzAllocator allocator;
-    static CookedMeshFuzzErrors errors;
+    static KitAlignedAllocator allocator;
+    static KitSilentOutput errors;
     static NxPhysicsSDK* sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &allocator, &errors, NxPhysicsSDKDesc());
     static NxScene* scene = sdk->createScene(NxSceneDesc());
     if (size == 0) return 0;

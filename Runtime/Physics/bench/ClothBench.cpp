@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsKit.h"
+#include "testsupport/PhysicsKitDoubles.h"
 
 namespace {
 
@@ -17,52 +18,10 @@ constexpr int kClothBenchSide = 32;
 constexpr float kClothBenchStep = 0.02f;
 constexpr uint32_t kClothBenchIterations = 5;
 
-struct ClothBenchAllocator : NxUserAllocator {
-    void* mallocDEBUG(size_t size, const char*, int) override { return malloc(size); }
-    void* mallocDEBUG(size_t size, const char*, int, const char*, int) override { return malloc(size); }
-    void* malloc(size_t size) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
-    void* malloc(size_t size, int) override { return malloc(size); }
-    void* realloc(void*, size_t) override { return nullptr; }
-    void free(void* memory) override { std::free(memory); }
-    void check() override {}
-};
-
-struct ClothBenchStream : NxUserOutputStream {
-    void reportError(NxErrorCode, const char*, const char*, int) override {}
-    NxAssertResponse reportAssertViolation(const char*, const char*, int) override { return NX_AR_CONTINUE; }
-    void print(const char*) override {}
-};
-
 // A cooking stream in memory.
-struct ClothBenchBytes : NxStream {
-    std::vector<uint8_t> bytes;
-    mutable size_t at = 0;
-    uint8_t readByte() const override { return 0; }
-    uint16_t readWord() const override { return 0; }
-    uint32_t readDword() const override { return 0; }
-    float readFloat() const override { return 0; }
-    double readDouble() const override { return 0; }
-    bool readBuffer(void* buffer, uint32_t size) const override {
-        if (at + size > bytes.size()) return false;
-        std::copy(bytes.begin() + long(at), bytes.begin() + long(at + size), static_cast<uint8_t*>(buffer));
-        at += size;
-        return true;
-    }
-    NxStream& storeByte(uint8_t v) override { return storeBuffer(&v, 1); }
-    NxStream& storeWord(uint16_t v) override { return storeBuffer(&v, 2); }
-    NxStream& storeDword(uint32_t v) override { return storeBuffer(&v, 4); }
-    NxStream& storeFloat(float v) override { return storeBuffer(&v, 4); }
-    NxStream& storeDouble(double v) override { return storeBuffer(&v, 8); }
-    NxStream& storeBuffer(const void* buffer, uint32_t size) override {
-        const uint8_t* p = static_cast<const uint8_t*>(buffer);
-        bytes.insert(bytes.end(), p, p + size);
-        return *this;
-    }
-};
-
 NxPhysicsSDK* ClothBenchSDK() {
-    static ClothBenchAllocator allocator;
-    static ClothBenchStream stream;
+    static KitAlignedAllocator allocator;
+    static KitSilentOutput stream;
     static NxPhysicsSDK* sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &allocator, &stream, NxPhysicsSDKDesc());
     return sdk;
 }
@@ -93,7 +52,7 @@ void BM_KitClothStep(benchmark::State& state) {
     meshDesc.points = points.data();
     meshDesc.triangles = triangles.data();
     meshDesc.flags = NX_MF_16_BIT_INDICES;
-    ClothBenchBytes bytes;
+    KitMemoryBytes bytes;
     NxCookClothMesh(meshDesc, bytes);
     NxClothDesc desc;
     desc.clothMesh = sdk->createClothMesh(bytes);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsKit.h"
+#include "testsupport/PhysicsKitDoubles.h"
 
 namespace {
 
@@ -16,29 +17,13 @@ constexpr int kJointBenchBoxes = 1000;
 constexpr int kJointBenchSteps = 50;
 constexpr float kJointBenchStep = 0.02f;
 
-struct JointBenchAllocator : NxUserAllocator {
-    void* mallocDEBUG(size_t size, const char*, int) override { return malloc(size); }
-    void* mallocDEBUG(size_t size, const char*, int, const char*, int) override { return malloc(size); }
-    void* malloc(size_t size) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
-    void* malloc(size_t size, int) override { return malloc(size); }
-    void* realloc(void*, size_t) override { return nullptr; }
-    void free(void* memory) override { std::free(memory); }
-    void check() override {}
-};
-
-struct JointBenchStream : NxUserOutputStream {
-    void reportError(NxErrorCode, const char*, const char*, int) override {}
-    NxAssertResponse reportAssertViolation(const char*, const char*, int) override { return NX_AR_CONTINUE; }
-    void print(const char*) override {}
-};
-
 btVector3 JointBenchPosition(int i) { return btVector3(float(i % 40) * 2.0f, 10.0f, float(i / 40) * 2.0f); }
 
 // The kit routes Bullet's allocations through its allocator while its SDK lives, so one SDK serves the
 // whole program: both sides allocate the same way.
 NxPhysicsSDK* JointBenchSDK() {
-    static JointBenchAllocator allocator;
-    static JointBenchStream stream;
+    static KitAlignedAllocator allocator;
+    static KitSilentOutput stream;
     static NxPhysicsSDK* sdk = NxCreatePhysicsSDK(NX_PHYSICS_SDK_VERSION, &allocator, &stream, NxPhysicsSDKDesc());
     return sdk;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsKit.h"
+#include "testsupport/PhysicsKitDoubles.h"
 
 namespace {
 
@@ -20,43 +21,7 @@ struct ClothKitStream : NxUserOutputStream {
     std::vector<std::string> messages;
 };
 
-struct ClothKitAllocator : NxUserAllocator {
-    void* mallocDEBUG(size_t size, const char*, int) override { return malloc(size); }
-    void* mallocDEBUG(size_t size, const char*, int, const char*, int) override { return malloc(size); }
-    void* malloc(size_t size) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
-    void* malloc(size_t size, int) override { return malloc(size); }
-    void* realloc(void*, size_t) override { return nullptr; }
-    void free(void* memory) override { std::free(memory); }
-    void check() override {}
-};
-
 // Bytes in memory; reads never pass the end.
-struct ClothKitBytes : NxStream {
-    std::vector<uint8_t> bytes;
-    mutable size_t at = 0;
-    uint8_t readByte() const override { return 0; }
-    uint16_t readWord() const override { return 0; }
-    uint32_t readDword() const override { return 0; }
-    float readFloat() const override { return 0; }
-    double readDouble() const override { return 0; }
-    bool readBuffer(void* buffer, uint32_t size) const override {
-        if (at + size > bytes.size()) return false;
-        std::copy(bytes.begin() + long(at), bytes.begin() + long(at + size), static_cast<uint8_t*>(buffer));
-        at += size;
-        return true;
-    }
-    NxStream& storeByte(uint8_t v) override { return storeBuffer(&v, 1); }
-    NxStream& storeWord(uint16_t v) override { return storeBuffer(&v, 2); }
-    NxStream& storeDword(uint32_t v) override { return storeBuffer(&v, 4); }
-    NxStream& storeFloat(float v) override { return storeBuffer(&v, 4); }
-    NxStream& storeDouble(double v) override { return storeBuffer(&v, 8); }
-    NxStream& storeBuffer(const void* buffer, uint32_t size) override {
-        const uint8_t* p = static_cast<const uint8_t*>(buffer);
-        bytes.insert(bytes.end(), p, p + size);
-        return *this;
-    }
-};
-
 class KitClothFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -81,7 +46,7 @@ class KitClothFixture : public ::testing::Test {
                 triangles.insert(triangles.end(), {a, c, b, b, c, d});
             }
     }
-    ClothKitBytes Cook(const std::vector<float>& points, const std::vector<uint16_t>& triangles, bool tearable) {
+    KitMemoryBytes Cook(const std::vector<float>& points, const std::vector<uint16_t>& triangles, bool tearable) {
         NxClothMeshDesc desc;
         desc.numVertices = uint32_t(points.size() / 3);
         desc.numTriangles = uint32_t(triangles.size() / 3);
@@ -89,7 +54,7 @@ class KitClothFixture : public ::testing::Test {
         desc.points = points.data();
         desc.triangles = triangles.data();
         desc.flags = NX_MF_16_BIT_INDICES | (tearable ? NX_CLOTH_MESH_TEARABLE : 0u);
-        ClothKitBytes out;
+        KitMemoryBytes out;
         EXPECT_TRUE(NxCookClothMesh(desc, out));
         return out;
     }
@@ -97,7 +62,7 @@ class KitClothFixture : public ::testing::Test {
         std::vector<float> points;
         std::vector<uint16_t> triangles;
         Sheet(n, points, triangles);
-        ClothKitBytes cooked = Cook(points, triangles, tearable);
+        KitMemoryBytes cooked = Cook(points, triangles, tearable);
         NxClothMesh* mesh = sdk->createClothMesh(cooked);
         if (mesh != nullptr) meshes.push_back(mesh);
         return mesh;
@@ -135,7 +100,7 @@ class KitClothFixture : public ::testing::Test {
         }
     }
 
-    ClothKitAllocator allocator;
+    KitAlignedAllocator allocator;
     ClothKitStream stream;
     NxPhysicsSDK* sdk = nullptr;
     NxScene* scene = nullptr;
@@ -149,8 +114,8 @@ TEST_F(KitClothFixture, CookedClothMeshesReadBackWholeAndDamagedStreamsAreRefuse
     std::vector<float> points;
     std::vector<uint16_t> triangles;
     Sheet(3, points, triangles);
-    const ClothKitBytes cooked = Cook(points, triangles, true);
-    ClothKitBytes whole = cooked;
+    const KitMemoryBytes cooked = Cook(points, triangles, true);
+    KitMemoryBytes whole = cooked;
     NxClothMesh* mesh = sdk->createClothMesh(whole);
     ASSERT_NE(mesh, nullptr);
     meshes.push_back(mesh);
@@ -159,18 +124,18 @@ TEST_F(KitClothFixture, CookedClothMeshesReadBackWholeAndDamagedStreamsAreRefuse
     EXPECT_TRUE(mesh->isTearable());
     // Every shorter stream is refused; so are a changed kind and an index past the vertices.
     for (size_t length = 0; length < cooked.bytes.size(); ++length) {
-        ClothKitBytes cut;
+        KitMemoryBytes cut;
         cut.bytes.assign(cooked.bytes.begin(), cooked.bytes.begin() + long(length));
         EXPECT_EQ(sdk->createClothMesh(cut), nullptr) << length;
     }
-    ClothKitBytes foreign = cooked;
+    KitMemoryBytes foreign = cooked;
     foreign.bytes[8] = 1;  // the kind word: a triangle mesh
     EXPECT_EQ(sdk->createClothMesh(foreign), nullptr);
-    ClothKitBytes badIndex = cooked;
+    KitMemoryBytes badIndex = cooked;
     const size_t firstIndex = 24 + 9 * 12;
     badIndex.bytes[firstIndex] = 0x40;  // index 64 of 9 vertices
     EXPECT_EQ(sdk->createClothMesh(badIndex), nullptr);
-    ClothKitBytes huge = cooked;
+    KitMemoryBytes huge = cooked;
     huge.bytes[12] = 0xff, huge.bytes[13] = 0xff, huge.bytes[14] = 0x0f;  // a million vertices claimed
     EXPECT_EQ(sdk->createClothMesh(huge), nullptr);
     EXPECT_EQ(sdk->getNbClothMeshes(), 1u);
@@ -184,7 +149,7 @@ TEST_F(KitClothFixture, CookedClothMeshesReadBackWholeAndDamagedStreamsAreRefuse
     desc.points = points.data();
     desc.triangles = triangles.data();
     desc.flags = NX_MF_16_BIT_INDICES;
-    ClothKitBytes out;
+    KitMemoryBytes out;
     EXPECT_FALSE(NxCookClothMesh(desc, out));
     triangles[4] = 1;
     points[0] = NAN;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsKit.h"
+#include "testsupport/PhysicsKitDoubles.h"
 
 namespace {
 
@@ -16,16 +17,6 @@ struct JointKitStream : NxUserOutputStream {
     NxAssertResponse reportAssertViolation(const char*, const char*, int) override { return NX_AR_CONTINUE; }
     void print(const char*) override {}
     std::vector<NxErrorCode> codes;
-};
-
-struct JointKitAllocator : NxUserAllocator {
-    void* mallocDEBUG(size_t size, const char*, int) override { return malloc(size); }
-    void* mallocDEBUG(size_t size, const char*, int, const char*, int) override { return malloc(size); }
-    void* malloc(size_t size) override { return std::aligned_alloc(16, (size + 15) & ~size_t(15)); }
-    void* malloc(size_t size, int) override { return malloc(size); }
-    void* realloc(void*, size_t) override { return nullptr; }
-    void free(void* memory) override { std::free(memory); }
-    void check() override {}
 };
 
 struct JointBreakLog : NxUserNotify {
@@ -93,7 +84,7 @@ class JointKitFixture : public ::testing::Test {
         return desc;
     }
 
-    JointKitAllocator allocator;
+    KitAlignedAllocator allocator;
     JointKitStream stream;
     JointBreakLog breaks;
     NxPhysicsSDK* sdk = nullptr;

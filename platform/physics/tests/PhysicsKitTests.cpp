@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/PhysicsKit.h"
+#include "testsupport/PhysicsKitDoubles.h"
 
 namespace {
 
@@ -452,36 +453,6 @@ TEST_F(KitFixture, SphereOverlapOfPrimitivesCountsTouchingAndFollowsThePose) {
 }
 
 // A growable byte stream for the cooking tests; reads stop at the written end.
-struct KitTestStream : NxStream {
-    std::vector<uint8_t> bytes;
-    mutable size_t at = 0;
-    uint8_t readByte() const override { return Read<uint8_t>(); }
-    uint16_t readWord() const override { return Read<uint16_t>(); }
-    uint32_t readDword() const override { return Read<uint32_t>(); }
-    float readFloat() const override { return Read<float>(); }
-    double readDouble() const override { return Read<double>(); }
-    bool readBuffer(void* buffer, uint32_t size) const override {
-        if (size > bytes.size() - at) return false;
-        std::memcpy(buffer, bytes.data() + at, size);
-        at += size;
-        return true;
-    }
-    NxStream& storeByte(uint8_t v) override { return storeBuffer(&v, 1); }
-    NxStream& storeWord(uint16_t v) override { return storeBuffer(&v, 2); }
-    NxStream& storeDword(uint32_t v) override { return storeBuffer(&v, 4); }
-    NxStream& storeFloat(float v) override { return storeBuffer(&v, 4); }
-    NxStream& storeDouble(double v) override { return storeBuffer(&v, 8); }
-    NxStream& storeBuffer(const void* buffer, uint32_t size) override {
-        bytes.insert(bytes.end(), static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + size);
-        return *this;
-    }
-    template <class T>
-    T Read() const {
-        T v{};
-        return readBuffer(&v, sizeof(T)) ? v : T{};
-    }
-};
-
 // A 10 x 10 floor of two triangles at y = 0, facing up.
 const float kKitFloorPoints[] = {-5, 0, -5, 5, 0, -5, 5, 0, 5, -5, 0, 5};
 const uint16_t kKitFloorTriangles[] = {0, 2, 1, 0, 3, 2};
@@ -498,7 +469,7 @@ NxTriangleMeshDesc KitFloorDesc() {
 }
 
 TEST_F(KitFixture, CookedTriangleMeshIsReadBackAndHitWithItsTriangleAndPlace) {
-    KitTestStream stream;
+    KitMemoryBytes stream;
     ASSERT_TRUE(NxCookTriangleMesh(KitFloorDesc(), stream));
     NxTriangleMesh* mesh = sdk->createTriangleMesh(stream);
     ASSERT_NE(mesh, nullptr);
@@ -535,7 +506,7 @@ TEST_F(KitFixture, CookedTriangleMeshIsReadBackAndHitWithItsTriangleAndPlace) {
 TEST_F(KitFixture, FlippedCookTurnsTheWindingAndOutOfRangeIndicesRefuseToCook) {
     NxTriangleMeshDesc desc = KitFloorDesc();
     desc.flags |= NX_MF_FLIPNORMALS;
-    KitTestStream stream;
+    KitMemoryBytes stream;
     ASSERT_TRUE(NxCookTriangleMesh(desc, stream));
     NxTriangleMesh* mesh = sdk->createTriangleMesh(stream);
     ASSERT_NE(mesh, nullptr);
@@ -545,7 +516,7 @@ TEST_F(KitFixture, FlippedCookTurnsTheWindingAndOutOfRangeIndicesRefuseToCook) {
     const uint16_t bad[] = {0, 1, 4};
     desc.numTriangles = 1;
     desc.triangles = bad;
-    KitTestStream refused;
+    KitMemoryBytes refused;
     EXPECT_FALSE(NxCookTriangleMesh(desc, refused));
     const float nan[] = {0, 0, 0, NAN, 0, 0, 0, 0, 1, 1, 1, 1};
     desc = KitFloorDesc();
@@ -568,7 +539,7 @@ TEST_F(KitFixture, ConvexCookKeepsTheHullOfItsPoints) {
     desc.numVertices = uint32_t(points.size() / 3);
     desc.points = points.data();
     desc.flags = NX_CF_COMPUTE_CONVEX;
-    KitTestStream stream;
+    KitMemoryBytes stream;
     ASSERT_TRUE(NxCookConvexMesh(desc, stream));
     NxConvexMesh* hull = sdk->createConvexMesh(stream);
     ASSERT_NE(hull, nullptr);
@@ -595,12 +566,12 @@ TEST_F(KitFixture, ConvexCookKeepsTheHullOfItsPoints) {
     const float flat[] = {0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 1};
     desc.numVertices = 4;
     desc.points = flat;
-    KitTestStream none;
+    KitMemoryBytes none;
     EXPECT_FALSE(NxCookConvexMesh(desc, none));
 }
 
 TEST_F(KitFixture, DamagedCookedStreamsGiveNoMesh) {
-    KitTestStream good;
+    KitMemoryBytes good;
     ASSERT_TRUE(NxCookTriangleMesh(KitFloorDesc(), good));
     struct Case {
         const char* name;
@@ -623,7 +594,7 @@ TEST_F(KitFixture, DamagedCookedStreamsGiveNoMesh) {
         {"NaN position", 24, 0x7FC00000u, false},
     };
     for (const Case& c : cases) {
-        KitTestStream damaged;
+        KitMemoryBytes damaged;
         damaged.bytes = good.bytes;
         if (c.cut) {
             damaged.bytes.resize(c.offset);
