@@ -15,6 +15,7 @@
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaShellHooks.h"
 #include "Classes/MorvaView.h"
+#include "Classes/tests/videotexture/VideoDisplayFixture.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
 #include "Runtime/Textures/WebCamTexture.h"
@@ -28,8 +29,6 @@
 namespace cameracapturetests {
 namespace {
 
-constexpr int kCameraScreenSide = 16;
-
 std::vector<std::string>& CameraLogLines() {
     static std::vector<std::string> lines;
     return lines;
@@ -37,29 +36,11 @@ std::vector<std::string>& CameraLogLines() {
 
 int s_CameraOrientation = 1;
 
-class CameraCaptureTest : public gles30test::DeviceES3Test {
+class CameraCaptureTest : public videotexturetests::VideoDisplayFixture {
   protected:
     void SetUp() override {
-        gles30test::DeviceES3Test::SetUp();
+        VideoDisplayFixture::SetUp();
         if (HasFatalFailure()) return;
-        MorvaSetSelectedRenderingAPI(apiNone);
-        MorvaSetSelectedRenderingAPI(apiOpenGLES3);
-        ios::Screen::Main().Set(kCameraScreenSide, kCameraScreenSide, 1, 1);
-        ios::GetScreenManager().UpdateSurfaceSize(kCameraScreenSide, kCameraScreenSide, 1);
-        InitRenderingGLES();
-        InstallMorvaDisplayManager();
-        DisplayManager::Initialize();
-        DisplayConnection* main = DisplayManager::Instance().mainDisplay();
-        ASSERT_NE(main, nullptr);
-        main->createView(true, false);
-        RenderingSurfaceParams params{};
-        params.renderW = params.renderH = kCameraScreenSide;
-        params.use32bitColor = true;
-        params.use24bitDepth = true;
-        main->recreateSurface(params);
-        ASSERT_NE(MorvaMainContext(), nullptr);
-        ios::EAGLContext::SetCurrentContext(MorvaMainContext());
-        SetCanUseCVTextureCache(true);
         ios::ResetCaptureDevicesForTests();
         CameraLogLines().clear();
         SetLogReceivedCallback(
@@ -73,13 +54,7 @@ class CameraCaptureTest : public gles30test::DeviceES3Test {
         SetLogReceivedCallback(nullptr, false);
         GetCameraCaptureServices() = CameraCaptureServices();
         ios::ResetCaptureDevicesForTests();
-        SetCanUseCVTextureCache(false);
-        DisplayManager::Destroy();
-        ios::ResetScreensForTests();
-        ios::ReleaseScreenManager();
-        ios::Screen::Main().Reset();
-        MorvaSetSelectedRenderingAPI(apiNone);
-        gles30test::DeviceES3Test::TearDown();
+        VideoDisplayFixture::TearDown();
     }
 
     static bool Logged(const std::string& text) {

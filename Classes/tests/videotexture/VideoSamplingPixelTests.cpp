@@ -16,6 +16,7 @@
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaView.h"
 #include "Classes/VideoPlayer.h"
+#include "Classes/tests/videotexture/VideoDisplayFixture.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/EAGL.h"
@@ -27,42 +28,8 @@
 namespace videosamplingtests {
 namespace {
 
-constexpr int kVideoScreenSide = 16;
-
-class VideoSamplingTest : public gles30test::DeviceES3Test {
+class VideoSamplingTest : public videotexturetests::VideoDisplayFixture {
   protected:
-    void SetUp() override {
-        gles30test::DeviceES3Test::SetUp();
-        if (HasFatalFailure()) return;
-        MorvaSetSelectedRenderingAPI(apiNone);
-        MorvaSetSelectedRenderingAPI(apiOpenGLES3);
-        ios::Screen::Main().Set(kVideoScreenSide, kVideoScreenSide, 1, 1);
-        ios::GetScreenManager().UpdateSurfaceSize(kVideoScreenSide, kVideoScreenSide, 1);
-        InitRenderingGLES();
-        InstallMorvaDisplayManager();
-        DisplayManager::Initialize();
-        DisplayConnection* main = DisplayManager::Instance().mainDisplay();
-        ASSERT_NE(main, nullptr);
-        main->createView(true, false);
-        RenderingSurfaceParams params{};
-        params.renderW = params.renderH = kVideoScreenSide;
-        params.use32bitColor = true;
-        params.use24bitDepth = true;
-        main->recreateSurface(params);
-        ASSERT_NE(MorvaMainContext(), nullptr);
-        ios::EAGLContext::SetCurrentContext(MorvaMainContext());
-        SetCanUseCVTextureCache(true);
-    }
-    void TearDown() override {
-        SetCanUseCVTextureCache(false);
-        DisplayManager::Destroy();
-        ios::ResetScreensForTests();
-        ios::ReleaseScreenManager();
-        ios::Screen::Main().Reset();
-        MorvaSetSelectedRenderingAPI(apiNone);
-        gles30test::DeviceES3Test::TearDown();
-    }
-
     // A 2 x 2 frame whose pixels are distinct per call: BGRA bytes in, RGBA expected back.
     static ios::SampleBuffer* Frame(uint8_t seed, std::vector<uint8_t>* rgba) {
         ios::PixelBuffer* image = ios::PixelBuffer::Create(2, 2);
