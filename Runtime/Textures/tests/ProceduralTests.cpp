@@ -13,6 +13,7 @@
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Textures/ProceduralMaterial.h"
 #include "Runtime/Textures/ProceduralSystem.h"
 #include "Runtime/Textures/ProceduralTexture.h"
@@ -67,28 +68,15 @@ SubstanceInput MakeInput(const char* name, int internalType, uint32_t identifier
     return input;
 }
 
-template <class T>
-std::vector<uint8_t> WriteProcedural(T& object) {
+// The stored form through the engine's own writer and reader.
+std::vector<uint8_t> WriteProcedural(Morva::Object& object) {
     std::vector<uint8_t> bytes;
-    MemoryCacheWriter cache(bytes);
-    CachedWriter writer;
-    writer.InitWrite(cache);
-    BinaryWriteTransfer transfer;
-    transfer.SetWriter(writer);
-    object.TransferBinaryWrite(transfer);
-    writer.CompleteWriting();
+    WriteObjectToVector(object, bytes, 0);
     return bytes;
 }
 
-template <class T>
-void ReadProcedural(T& object, const std::vector<uint8_t>& bytes) {
-    MemoryCacheReader cache(bytes);
-    CachedReader reader;
-    reader.InitRead(cache, 0, bytes.size());
-    BinaryReadTransfer transfer;
-    transfer.SetReader(reader);
-    object.TransferBinaryRead(transfer);
-    reader.End();
+void ReadProcedural(Morva::Object& object, const std::vector<uint8_t>& bytes) {
+    ReadObjectFromVector(object, bytes, 0);
 }
 
 class ProceduralTest : public ::testing::Test {
