@@ -4,7 +4,8 @@
 // and after the frames asked for the application resigns, goes to the background and terminates.
 //
 //   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]
-//                [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [-flag [value...]]
+//                [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
+//                [--capture N[,M...]] [--capture-every K] [--capture-dir DIR] [-flag [value...]]
 //
 // --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
 // refresh period of the stepped clock: a frame's time step is the display link's interval times it.
@@ -12,7 +13,13 @@
 // --gfx gles2 through the OpenGL ES 2.0 device (Mesa's ES 2.0 override is set in this process first,
 // so the ES 3 probe fails and the shell falls back to ES 2); --gfx null keeps the null device. Arguments with a single
 // dash (and the values after them) are the engine's command line ("-batchmode", "-automated", "-fmoddebuglevel 2").
+// --size is the main screen in pixels (960x640 by default). --capture saves the frames it lists and
+// --capture-every every K-th frame as PNG files (frame-0001.png ...) through the shell's screen capture,
+// into --capture-dir (by default the folder "frames" beside the player's build folder, build/frames); the
+// run prints the folder at the end. Each frame line ends with the draw calls and triangles the device
+// counted for the frame.
 // Exit status 1 when the bundle is missing or cannot be read.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +29,7 @@
 
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
+#include "Classes/Screenshot.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
@@ -42,7 +50,9 @@
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/UI/UIModule.h"
 #include "platform/ios/Application.h"
+#include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"
+#include "platform/ios/Views.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -58,13 +68,19 @@ struct PlayerOptions {
     int switchLevel = -1;
     int switchFrame = -1;
     std::string gfx = "gles3";
+    int width = 960;
+    int height = 640;
+    std::vector<int> captureFrames;  // sorted, without repeats
+    int captureEvery = 0;
+    std::string captureDir;
 };
 PlayerOptions s_Options;
 
 int PlayerUsage() {
     std::fprintf(stderr,
                  "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]"
-                 " [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [-flag [value...]]\n");
+                 " [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] [--capture N[,M...]]"
+                 " [--capture-every K] [--capture-dir DIR] [-flag [value...]]\n");
     return 2;
 }
 
@@ -72,6 +88,38 @@ bool ParsePlayerNumber(const char* text, double& out) {
     char* end = nullptr;
     out = std::strtod(text, &end);
     return end != text && *end == '\0';
+}
+
+// Whole numbers in [low, high] only.
+bool ParsePlayerInt(const std::string& text, int low, int high, int& out) {
+    double value = 0;
+    if (!ParsePlayerNumber(text.c_str(), value) || value != std::floor(value) || value < low || value > high)
+        return false;
+    out = int(value);
+    return true;
+}
+
+// "WxH", each side 1..8192.
+bool ParsePlayerSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    return x != std::string::npos && ParsePlayerInt(text.substr(0, x), 1, 8192, width) &&
+           ParsePlayerInt(text.substr(x + 1), 1, 8192, height);
+}
+
+// "N[,M...]", frame numbers from 1.
+bool ParseCaptureList(const std::string& text, std::vector<int>& frames) {
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        int frame = 0;
+        if (!ParsePlayerInt(text.substr(start, comma - start), 1, 1000000000, frame)) return false;
+        frames.push_back(frame);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    return true;
 }
 
 // An engine flag: one dash and a name ("-batchmode"); "--" options are the player's own.
@@ -103,6 +151,15 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
         } else if (arg == "--gfx") {
             options.gfx = argv[++i];
             if (options.gfx != "null" && options.gfx != "gles2" && options.gfx != "gles3") return PlayerUsage();
+        } else if (arg == "--size") {
+            if (!ParsePlayerSize(argv[++i], options.width, options.height)) return PlayerUsage();
+        } else if (arg == "--capture") {
+            if (!ParseCaptureList(argv[++i], options.captureFrames)) return PlayerUsage();
+        } else if (arg == "--capture-every") {
+            if (!ParsePlayerInt(argv[++i], 1, 1000000000, options.captureEvery)) return PlayerUsage();
+        } else if (arg == "--capture-dir") {
+            options.captureDir = argv[++i];
+            if (options.captureDir.empty()) return PlayerUsage();
         } else if (arg == "--switch") {
             std::string text = argv[++i];
             size_t at = text.find('@');
@@ -117,7 +174,24 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
             return PlayerUsage();
         }
     }
+    if (options.gfx == "null" && (!options.captureFrames.empty() || options.captureEvery > 0)) {
+        std::fprintf(stderr, "morva-player: --capture needs a GL device (--gfx gles3 or gles2)\n");
+        return 2;
+    }
     return 0;
+}
+
+bool WantsCapture(int frame) {
+    if (s_Options.captureEvery > 0 && frame % s_Options.captureEvery == 0) return true;
+    return std::binary_search(s_Options.captureFrames.begin(), s_Options.captureFrames.end(), frame);
+}
+
+// build/frames for a player at build/tools/morva-player; beside the working folder otherwise.
+std::string DefaultCaptureFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !self.has_parent_path()) return std::filesystem::absolute("frames", error).string();
+    return (self.parent_path().parent_path() / "frames").string();
 }
 
 // The bundle a --data folder names: the folder itself, or the parent of a "Data" folder holding
@@ -226,15 +300,23 @@ class HeadlessAppController final : public MorvaAppController {
         Sample::Spinner::s_UpdateCalls = 0;
         Sample::Spinner::s_StartCalls = 0;
         const uint64_t before = MorvaRunFrameCount();
+        // The capture is taken when the frame presents, while its pixels are still in the back buffer.
+        const bool capture = WantsCapture(m_Frame + 1);
+        if (capture) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "frame-%04d.png", m_Frame + 1);
+            ios::RequestScreenCaptureToPath((std::filesystem::path(s_Options.captureDir) / name).string(), 1);
+        }
         MorvaAppController::repaint();
         if (MorvaRunFrameCount() == before) return;
         ++m_Frame;
+        if (capture && !IsScreenshotPending()) ++m_Captured;
         const TimeManager* time = GetTimeManagerPtr();
-        std::printf("frame %d time %.3f fixed %d behaviours %lld scripts %lld started %lld\n", m_Frame,
-                    time ? time->GetCurTime() : 0.0, m_Presented.fixedStepCount,
+        std::printf("frame %d time %.3f fixed %d behaviours %lld scripts %lld started %lld draws %d triangles %d\n",
+                    m_Frame, time ? time->GetCurTime() : 0.0, m_Presented.fixedStepCount,
                     static_cast<long long>(SampleBehaviour::s_UpdateCalls),
                     static_cast<long long>(Sample::Spinner::s_UpdateCalls),
-                    static_cast<long long>(Sample::Spinner::s_StartCalls));
+                    static_cast<long long>(Sample::Spinner::s_StartCalls), m_DrawCalls, m_Triangles);
         PrintAnimatedPositions();
         PrintRigidbodyPositions();
         if (m_Frame == s_Options.frames) ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
@@ -242,13 +324,27 @@ class HeadlessAppController final : public MorvaAppController {
 
     // The timing record is read when a frame is presented, before the loop resets it.
     void callbackPresent(const MorvaFrameStats* stats) override {
-        if (stats != nullptr) m_Presented = stats->timing;
+        if (stats != nullptr) {
+            m_Presented = stats->timing;
+            m_DrawCalls = stats->drawCalls;
+            m_Triangles = stats->triangles;
+        }
         MorvaAppController::callbackPresent(stats);
+    }
+
+    // The engine's shutdown waits for the capture writer, so the files are complete when this prints.
+    void WillTerminate(ios::Application& application) override {
+        MorvaAppController::WillTerminate(application);
+        if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0)
+            std::printf("captured %d frames into %s\n", m_Captured, s_Options.captureDir.c_str());
     }
 
   private:
     int m_Frame = 0;
     FrameTimingRecord m_Presented = {};
+    int32_t m_DrawCalls = 0;
+    int32_t m_Triangles = 0;
+    int m_Captured = 0;
 };
 
 }  // namespace
@@ -264,6 +360,17 @@ int main(int argc, char** argv) {
     }
     ios::SetBundleFolder(bundle);
     SetBundlePath(bundle);
+    ios::Screen::Main().Set(float(s_Options.width), float(s_Options.height), 1, 1);
+    if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0) {
+        if (s_Options.captureDir.empty()) s_Options.captureDir = DefaultCaptureFolder();
+        std::error_code error;
+        std::filesystem::create_directories(s_Options.captureDir, error);
+        if (!DirectoryExists(s_Options.captureDir)) {
+            std::fprintf(stderr, "The capture folder %s cannot be made\n", s_Options.captureDir.c_str());
+            return 1;
+        }
+        s_Options.captureDir = std::filesystem::absolute(s_Options.captureDir, error).lexically_normal().string();
+    }
 
     // Mesa reads its version override once, when EGL starts: set it before anything can start it.
     if (s_Options.gfx == "gles2") setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);

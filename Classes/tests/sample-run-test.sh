@@ -24,8 +24,35 @@ diff -u "$golden" "$work/masked.txt"
 grep -q "^Version:  OpenGL ES 3" "$work/gles3.txt" || { echo "no ES 3 context"; cat "$work/gles3.txt"; exit 1; }
 grep -q "Creating OpenGL ES 3.0 graphics device" "$work/gles3.txt" || { echo "no ES 3 device"; cat "$work/gles3.txt"; exit 1; }
 grep -q "^-> applicationWillTerminate()" "$work/gles3.txt" || { echo "the ES 3 run did not terminate"; exit 1; }
-diff <(grep -E "^(frame|switching) " "$golden") <(grep -E "^(frame|switching) " "$work/gles3.txt") ||
+# The frame lines end with the device's draw calls and triangles: none on the null device, some on ES 3.
+strip_draws() { grep -E "^(frame|switching) " "$1" | sed -e 's/ draws [0-9]* triangles [0-9]*$//'; }
+diff <(strip_draws "$golden") <(strip_draws "$work/gles3.txt") ||
     { echo "the ES 3 run's frames differ from the golden run's"; exit 1; }
+grep -qE "^frame 1 .* draws [1-9][0-9]* triangles [1-9][0-9]*$" "$work/gles3.txt" ||
+    { echo "the ES 3 run counted no draws"; grep "^frame 1 " "$work/gles3.txt"; exit 1; }
+if grep -q "^captured " "$work/gles3.txt"; then echo "a run without --capture captured"; exit 1; fi
+
+# Captures: the listed frames and every K-th one, as PNG files of the screen's size in the folder the
+# run names at the end; a capture on the null device is refused.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }
+"$player" --data "$work" --frames 6 --size 320x200 --capture 2,1,2 --capture-every 5 --capture-dir "$work/caps" \
+    >"$work/capture.txt" 2>&1
+grep -qx "captured 3 frames into $work/caps" "$work/capture.txt" || { echo "no capture report"; cat "$work/capture.txt"; exit 1; }
+[[ "$(cd "$work/caps" && echo *.png)" == "frame-0001.png frame-0002.png frame-0005.png" ]] ||
+    { echo "wrong capture files:"; ls "$work/caps"; exit 1; }
+for f in "$work"/caps/*.png; do
+    [[ "$(head -c 8 "$f" | od -An -tx1 | tr -d ' ')" == "89504e470d0a1a0a" ]] || { echo "$f is not a PNG"; exit 1; }
+    [[ "$(png_size "$f")" == "320x200" ]] || { echo "$f is $(png_size "$f"), not 320x200"; exit 1; }
+done
+status=0
+"$player" --data "$work" --frames 1 --gfx null --capture 1 >"$work/fail.txt" 2>&1 || status=$?
+[[ $status -eq 2 ]] && grep -q "needs a GL device" "$work/fail.txt" || { echo "null capture not refused"; cat "$work/fail.txt"; exit 1; }
+for bad in "--size 0x10" "--size 10" "--capture 0" "--capture 1,,2" "--capture-every 0" "--capture 1.5"; do
+    status=0
+    # shellcheck disable=SC2086
+    "$player" --data "$work" --frames 1 $bad >/dev/null 2>&1 || status=$?
+    [[ $status -eq 2 ]] || { echo "'$bad' was not refused (status $status)"; exit 1; }
+done
 
 # The OpenGL ES 2.0 device on the headless context: Mesa reports ES 2.0 and the frames run.
 "$player" --data "$work" --frames 2 --gfx gles2 >"$work/gles2.txt" 2>&1

@@ -185,10 +185,14 @@ bool RequestScreenCapture(const std::string& fileName, int32_t superSize) {
         ErrorString("CaptureScreenshot refused: the file name must stay inside the documents folder: " + fileName);
         return false;
     }
+    RequestScreenCaptureToPath(path, superSize);
+    return true;
+}
+
+void RequestScreenCaptureToPath(const std::string& path, int32_t superSize) {
     s_Capture.pending = true;
     s_Capture.path = path;
     s_Capture.superSize = superSize < 0 ? 0 : (superSize > 16 ? 16 : superSize);
-    return true;
 }
 
 bool IsScreenCapturePending() { return s_Capture.pending; }

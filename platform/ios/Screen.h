@@ -140,6 +140,8 @@ void* GetBlitTexture();
 // superSize clamped to 0..16. A later request replaces a pending one. A name that would leave the
 // documents folder (absolute, or with a ".." component) is refused with a logged error and false.
 bool RequestScreenCapture(const std::string& fileName, int32_t superSize);
+// The shell's own request (the player's frame captures): the path is used as given, never a script's.
+void RequestScreenCaptureToPath(const std::string& path, int32_t superSize);
 bool IsScreenCapturePending();
 // The pending path and super size, cleared; false when nothing is pending.
 bool TakePendingScreenCapture(std::string& path, int32_t& superSize);
