@@ -47,6 +47,11 @@ done
 status=0
 "$player" --data "$work" --frames 1 --gfx null --capture 1 >"$work/fail.txt" 2>&1 || status=$?
 [[ $status -eq 2 ]] && grep -q "needs a GL device" "$work/fail.txt" || { echo "null capture not refused"; cat "$work/fail.txt"; exit 1; }
+# Without a GL driver the run ends with the reason and status 1.
+status=0
+LIBGL_DRIVERS_PATH="$work/no-drivers" "$player" --data "$work" --frames 1 >"$work/fail.txt" 2>&1 || status=$?
+[[ $status -eq 1 ]] && grep -q "^No OpenGL ES context could be made on this machine: " "$work/fail.txt" ||
+    { echo "a missing GL driver was not reported (status $status)"; cat "$work/fail.txt"; exit 1; }
 for bad in "--size 0x10" "--size 10" "--capture 0" "--capture 1,,2" "--capture-every 0" "--capture 1.5"; do
     status=0
     # shellcheck disable=SC2086

@@ -482,7 +482,10 @@ bool CreateEAGLContext(int api) {
     if (api == 3 && !s.gles3) return false;
     // The probe's context is the main display's; its buffers are remade at the screen's size later.
     std::string error;
-    return StartMainGLContext(api, 16, 16, &error);
+    if (StartMainGLContext(api, 16, 16, &error)) return true;
+    // OpenGL ES 2.0 is the last API the shell tries: say why there is no device at all.
+    if (api == 2) std::fprintf(stderr, "No OpenGL ES context could be made on this machine: %s\n", error.c_str());
+    return false;
 }
 
 bool LoadMetalFrameworkBundle() {
