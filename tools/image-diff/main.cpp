@@ -1,0 +1,115 @@
+// Compares rendered frames: two PNG files of one size, pixel by pixel, with a per-channel tolerance.
+//
+//   morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]
+//   morva-image-diff --colours A.png
+//
+// The first form prints the largest channel difference and how many pixels differ by more than T
+// (default 0) in any channel; status 0 when that share of the pixels is at most FRACTION (default 0),
+// 1 when it is larger or the sizes differ. The second prints the number of distinct colours (a blank
+// frame has one). Status 2 when a file cannot be read.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+struct RgbaImage {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// Frames are a few megabytes at most; anything larger than this is not one of ours.
+constexpr uint64_t kMaxImagePixels = 64ull * 1024 * 1024;
+
+bool ReadRgba(const char* path, RgbaImage& out) {
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path)) {
+        std::fprintf(stderr, "morva-image-diff: %s: %s\n", path, image.message);
+        return false;
+    }
+    if (uint64_t(image.width) * image.height > kMaxImagePixels) {
+        std::fprintf(stderr, "morva-image-diff: %s: %u x %u is too large\n", path, image.width, image.height);
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.width = image.width;
+    out.height = image.height;
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
+        std::fprintf(stderr, "morva-image-diff: %s: %s\n", path, image.message);
+        return false;
+    }
+    return true;
+}
+
+bool ParseFraction(const char* text, double low, double high, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && out >= low && out <= high;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]\n"
+                 "       morva-image-diff --colours A.png\n");
+    return 2;
+}
+
+int CountColours(const char* path) {
+    RgbaImage image;
+    if (!ReadRgba(path, image)) return 2;
+    std::unordered_set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+        colours.insert(uint32_t(image.pixels[i]) | uint32_t(image.pixels[i + 1]) << 8 |
+                       uint32_t(image.pixels[i + 2]) << 16 | uint32_t(image.pixels[i + 3]) << 24);
+    std::printf("%zu colours\n", colours.size());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--colours") == 0) return CountColours(argv[2]);
+    if (argc < 3) return Usage();
+    double tolerance = 0, maxDiffering = 0;
+    for (int i = 3; i < argc; i += 2) {
+        if (i + 1 >= argc) return Usage();
+        if (std::strcmp(argv[i], "--tolerance") == 0) {
+            if (!ParseFraction(argv[i + 1], 0, 255, tolerance)) return Usage();
+        } else if (std::strcmp(argv[i], "--max-differing") == 0) {
+            if (!ParseFraction(argv[i + 1], 0, 1, maxDiffering)) return Usage();
+        } else {
+            return Usage();
+        }
+    }
+    RgbaImage a, b;
+    if (!ReadRgba(argv[1], a) || !ReadRgba(argv[2], b)) return 2;
+    if (a.width != b.width || a.height != b.height) {
+        std::printf("sizes differ: %u x %u against %u x %u\n", a.width, a.height, b.width, b.height);
+        return 1;
+    }
+    int largest = 0;
+    uint64_t differing = 0;
+    for (size_t i = 0; i < a.pixels.size(); i += 4) {
+        int pixelLargest = 0;
+        for (size_t c = 0; c < 4; ++c)
+            pixelLargest = std::max(pixelLargest, std::abs(int(a.pixels[i + c]) - b.pixels[i + c]));
+        largest = std::max(largest, pixelLargest);
+        if (pixelLargest > tolerance) ++differing;
+    }
+    const uint64_t total = uint64_t(a.width) * a.height;
+    const double share = total > 0 ? double(differing) / double(total) : 0.0;
+    std::printf("largest difference %d, %llu of %llu pixels beyond %g (%.4f%%)\n", largest,
+                static_cast<unsigned long long>(differing), static_cast<unsigned long long>(total), tolerance,
+                share * 100.0);
+    return share <= maxDiffering ? 0 : 1;
+}
