@@ -17,6 +17,7 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ITerrainManager.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -805,6 +806,16 @@ void Morva::Camera::PrepareCullingParameters(const CameraCullingParameters& para
         hooks->fillIntermediateLists(*this, scene);
     else
         ReportPendingHook(PendingHook::CameraNeighbourSteps);
+    // The terrains' mesh trees this camera draws are the fifth list.
+    results.treeBounds.clear();
+    results.treeNodes.clear();
+    if (ITerrainManager* terrains = GetITerrainManager()) {
+        terrains->CollectTreeRenderers(results.treeBounds, results.treeNodes);
+        RendererCullList& trees = scene.renderers[kTreeRenderers];
+        trees.bounds = results.treeBounds.data();
+        trees.nodes = results.treeNodes.data();
+        trees.count = int(std::min(results.treeBounds.size(), results.treeNodes.size()));
+    }
     InitCullResults(results, scene);
     CalculateCullingParameters(scene);
     // Occlusion only when the cull asks for it and the level's data went to an occlusion kit; the
@@ -882,6 +893,9 @@ void Morva::Camera::CustomCull(const CameraCullingParameters& parameters, CullRe
     const bool usable = gameObject != nullptr && gameObject->IsActiveInHierarchy() && GetEnabled();
     if (!usable && (parameters.flags & kCullFlagEvenIfDisabled) == 0) return;
     m_IsCulling = 1;
+    // The terrains choose their levels and submit their patches and details for this camera first.
+    if (ITerrainManager* terrains = GetITerrainManager(); terrains != nullptr && m_CullingMask != 0)
+        terrains->CullAllTerrains(m_CullingMask);
     BeginCulling();
     RendererScene& scene = GetRendererScene();
     scene.UpdateDirtyBounds();

@@ -106,6 +106,9 @@ struct CullResults {
     SceneCullingParameters parameters;
     std::vector<uint8_t> lodMasks;
     std::vector<float> lodFades;
+    // The terrains' tree renderers and their bounds (list 4 of the parameters points here).
+    std::vector<AABB> treeBounds;
+    std::vector<SceneNode> treeNodes;
     // The camera-wide or per-render replacement shader the cull chose (null: none) and its tag.
     Morva::Shader* replacementShader = nullptr;
     int replacementTagID = 0;

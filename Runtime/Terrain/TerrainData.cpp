@@ -10,7 +10,9 @@
 #include "Runtime/Meshes/MeshSerializeTraits.h"
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainIntermediateRenderers.h"
+#include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainPatchStrips.h"
 #include "Runtime/Textures/Texture2D.h"
 
@@ -213,6 +215,8 @@ void TerrainRenderingStartup() { QuadTreeNodeRenderer::InitializePool(); }
 void TerrainRenderingShutdown() {
     QuadTreeNodeRenderer::CleanupPool();
     CleanupPatchIndexStrips();
+    // The detail renderers' node pool went with the engine's pools.
+    ForgetDetailPatchNodePool();
 }
 }  // namespace
 
@@ -220,7 +224,9 @@ void RegisterTerrainClasses() {
     static bool s_Registered = false;
     if (s_Registered) return;
     s_Registered = true;
-    AddClassLifecycleCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, nullptr, nullptr, nullptr);
+    // The terrain manager lives as long as the terrain asset class.
+    AddClassLifecycleCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, &InstallTerrainManager, nullptr,
+                               &UninstallTerrainManager);
     // The patch renderers' block pool and the shared patch strips live from start-up to shut-down. Order
     // -1: the pool goes after the render lists (order 0) have deleted the patch renderers they hold.
     RegisterInitializeAndCleanupCallbacks(&TerrainRenderingStartup, &TerrainRenderingShutdown, -1);

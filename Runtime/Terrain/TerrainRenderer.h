@@ -70,6 +70,7 @@ class TerrainRenderer {
     size_t GetPooledBufferCount() const { return m_FreeBuffers.size(); }
     const Vector3f& GetPosition() const { return m_Position; }
     int GetLightmapIndex() const { return m_LightmapIndex; }
+    void SetLightmapIndex(int index) { m_LightmapIndex = index; }
 
   private:
     void BuildNodes();

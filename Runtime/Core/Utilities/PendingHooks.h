@@ -67,15 +67,9 @@
       "nodes keep the default pose)",                                                                                 \
       "avatar skeleton and node-to-value bindings (MorvaAnimation, Runtime/Animation)")                               \
     /* Terrain, navigation and UI. */                                                                                 \
-    X(TerrainModuleSlot, "the ITerrainManager module slot",                                                           \
-      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetITerrainManager (null)",                                         \
-      "terrain (MorvaTerrain, Runtime/Terrain)")                                                                      \
     X(MessageHandlersTerrain, "native message handlers of TerrainCollider and Tree",                                  \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                             \
       "terrain (MorvaTerrain, Runtime/Terrain)")                                                                      \
-    X(NavMeshTerrainHeights, "terrain heights in the navigation height hook (HeightMeshQuery::GetHeight)",            \
-      "Runtime/Navigation/NavMesh.cpp: HeightMeshQuery::GetHeight (skips terrains while no height function is set)",  \
-      "terrain manager (MorvaTerrain, Runtime/Terrain: SetNavMeshTerrainHeightFunction)")                             \
     X(TerrainTreePrototypes, "tree prototypes rebuilt when a terrain asset awakes (TreeDatabase::RefreshPrototypes)", \
       "Runtime/Terrain/TerrainData.cpp: TerrainData::AwakeAfterLoad (step left out; users still get 8)",              \
       "trees (MorvaTerrain, Runtime/Terrain: TreeDatabase::RefreshPrototypes, ValidateTrees)")                        \
