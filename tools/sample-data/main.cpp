@@ -13,19 +13,21 @@
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
 // assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
-// The first (root) object of each level carries a Camera, so the player renders every frame; a second
-// root, "Sun", carries a directional light tilted 50 degrees down, and three roots "LitQuad0".."LitQuad2"
-// in front of the camera are mesh renderers lit by it through the level's "Sample/Lit" shader.
-// The first level also holds "AnimatedCube", whose Animator plays a two-state controller stored in
-// the level with its clips: "Rise" lifts the cube by 1 over 0.1 s, then (exit time 1) "Slide" moves
-// it along x by 2 over 0.2 s, looping.
-// It holds a small physics scene as well: "Floor", a static box collider whose top is the plane
-// y = 0; "FallingBox", a unit box with a Rigidbody whose bottom starts 0.05 above it, so the box
-// lands within the first frames and comes to rest on the floor; "StackedBox", a second unit box
-// 0.05 above the first, which lands on it; and "DroppedBox", a third one 0.1 above the floor at
-// x = 3, which falls into "Sensor", a trigger volume 0.08 thick lying on the floor, then onto the
-// floor. StackedBox, DroppedBox and Sensor carry the sample assembly's Sample.PhysicsLogger, which
-// logs the trigger and collision messages they receive.
+// Every level has a root "Main Camera" framing the scene from above and behind, so the player renders
+// every frame; "Sun", a directional light tilted 50 degrees down, and "Lamp", a warm point light the
+// base pass takes as a vertex light; and three lit cubes "LitCube0".."LitCube2" drawn through the
+// level's "Sample/Lit" shader with plain and checkered materials (the checker texture is generated
+// here).
+// The first level also holds "AnimatedCube" (a small gold cube under "AnimatedCubeStage"), whose
+// Animator plays a two-state controller stored in the level with its clips: "Rise" lifts the cube by 1
+// over 0.1 s, then (exit time 1) "Slide" moves it along x by 2 over 0.2 s, looping.
+// It holds a small physics scene as well, each solid drawn as a lit box: "Floor", a static box
+// collider whose top is the plane y = 0, checkered; "FallingBox", a unit box with a Rigidbody whose
+// bottom starts 0.05 above it, so the box lands within the first frames and comes to rest on the
+// floor; "StackedBox", a second unit box 0.05 above the first, which lands on it; and "DroppedBox", a
+// third one 0.1 above the floor at x = 3, which falls into "Sensor", a trigger volume 0.08 thick lying
+// on the floor, then onto the floor. StackedBox, DroppedBox and Sensor carry the sample assembly's
+// Sample.PhysicsLogger, which logs the trigger and collision messages they receive.
 //
 // --bundle DIR writes an application bundle: DIR/Info.plist, the data folder DIR/Data and its empty
 // assemblies folder DIR/Data/Managed.
@@ -50,6 +52,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Math/MathUtils.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
@@ -299,8 +302,314 @@ Morva::AnimationClip* MakeCubeClip(const char* name, const std::vector<float>& f
     return clip;
 }
 
+// The sample levels' lit objects: a forward base pass lit per pixel by the main directional light,
+// the level's ambient and the first vertex light (the point light, marked not important so the base
+// pass takes it), over the material's texture; a fixed-function vertex-lit subshader for cameras on
+// that path.
+#define SAMPLE_LIT_VERTEX                                                  \
+    "attribute vec4 _glesVertex;\n"                                        \
+    "attribute vec3 _glesNormal;\n"                                        \
+    "attribute vec4 _glesMultiTexCoord0;\n"                                \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                             \
+    "uniform highp mat4 _Object2World;\n"                                  \
+    "uniform highp vec4 _MainTex_ST;\n"                                    \
+    "varying highp vec3 v_normal;\n"                                       \
+    "varying highp vec3 v_position;\n"                                     \
+    "varying mediump vec2 v_uv;\n"                                         \
+    "void main() {\n"                                                      \
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                  \
+    "  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"         \
+    "  v_position = (_Object2World * _glesVertex).xyz;\n"                  \
+    "  v_uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;\n" \
+    "}\n"
+#define SAMPLE_LIT_FRAGMENT                                                                                \
+    "precision highp float;\n"                                                                             \
+    "uniform sampler2D _MainTex;\n"                                                                        \
+    "uniform lowp vec4 _Color;\n"                                                                          \
+    "uniform highp vec4 _WorldSpaceLightPos0;\n"                                                           \
+    "uniform highp vec4 _LightColor0;\n"                                                                   \
+    "uniform highp vec4 morva_SHAr;\n"                                                                     \
+    "uniform highp vec4 morva_SHAg;\n"                                                                     \
+    "uniform highp vec4 morva_SHAb;\n"                                                                     \
+    "uniform highp vec4 morva_4LightPosX0;\n"                                                              \
+    "uniform highp vec4 morva_4LightPosY0;\n"                                                              \
+    "uniform highp vec4 morva_4LightPosZ0;\n"                                                              \
+    "uniform highp vec4 morva_4LightAtten0;\n"                                                             \
+    "uniform highp vec4 morva_LightColor0;\n"                                                              \
+    "varying highp vec3 v_normal;\n"                                                                       \
+    "varying highp vec3 v_position;\n"                                                                     \
+    "varying mediump vec2 v_uv;\n"                                                                         \
+    "void main() {\n"                                                                                      \
+    "  vec3 n = normalize(v_normal);\n"                                                                    \
+    "  vec3 c = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz));\n"                          \
+    "  c += vec3(dot(morva_SHAr, vec4(n, 1.0)), dot(morva_SHAg, vec4(n, 1.0)), "                           \
+    "dot(morva_SHAb, vec4(n, 1.0)));\n"                                                                    \
+    "  vec3 toLight = vec3(morva_4LightPosX0.x, morva_4LightPosY0.x, morva_4LightPosZ0.x) - v_position;\n" \
+    "  float d2 = dot(toLight, toLight);\n"                                                                \
+    "  float atten = 1.0 / (1.0 + d2 * morva_4LightAtten0.x);\n"                                           \
+    "  c += morva_LightColor0.rgb * atten * max(0.0, dot(n, toLight * inversesqrt(max(d2, 1e-6))));\n"     \
+    "  vec4 albedo = texture2D(_MainTex, v_uv) * _Color;\n"                                                \
+    "  gl_FragData[0] = vec4(albedo.rgb * c, albedo.a);\n"                                                 \
+    "}\n"
+
+const char* const kSampleLitShader =
+    "Shader \"Sample/Lit\" {\n"
+    "Properties {\n"
+    "  _Color (\"Color\", Color) = (1,1,1,1)\n"
+    "  _MainTex (\"Base\", 2D) = \"white\" {}\n"
+    "}\n"
+    "SubShader {\n"
+    "  Tags { \"RenderType\" = \"Opaque\" }\n"
+    "  Pass {\n"
+    "    Tags { \"LightMode\" = \"ForwardBase\" }\n"
+    "    Cull Back\n"
+    "    Program \"vp\" {\n"
+    "    SubProgram \"gles \" {\n"
+    "      Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord\n"
+    "\"!!GLES\n#ifdef VERTEX\n" SAMPLE_LIT_VERTEX "#endif\n#ifdef FRAGMENT\n" SAMPLE_LIT_FRAGMENT
+    "#endif\n\"\n"
+    "    }\n"
+    "    SubProgram \"gles3 \" {\n"
+    "      Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord\n"
+    "\"!!GLES3\n#ifdef VERTEX\n" SAMPLE_LIT_VERTEX "#endif\n#ifdef FRAGMENT\n" SAMPLE_LIT_FRAGMENT
+    "#endif\n\"\n"
+    "    }\n"
+    "    }\n"
+    "  }\n"
+    "}\n"
+    "SubShader {\n"
+    "  Tags { \"RenderType\" = \"Opaque\" }\n"
+    "  Pass {\n"
+    "    Tags { \"LightMode\" = \"Vertex\" }\n"
+    "    Cull Back\n"
+    "    Material { Diffuse [_Color] Ambient [_Color] }\n"
+    "    Lighting On\n"
+    "    SetTexture [_MainTex] { combine texture * primary double }\n"
+    "  }\n"
+    "}\n"
+    "}\n";
+
+// The meshes and materials every level draws with, stored once in the level file.
+struct SampleLook {
+    Morva::Shader* litShader = nullptr;
+    Morva::Texture2D* checker = nullptr;
+    Morva::Mesh* cube = nullptr;   // a unit cube centred on its origin
+    Morva::Mesh* floor = nullptr;  // a 10 x 1 x 10 slab, its checker repeated twice a side
+    Morva::Material* checkerMaterial = nullptr;
+    Morva::Material* red = nullptr;
+    Morva::Material* blue = nullptr;
+    Morva::Material* gold = nullptr;
+    Morva::Material* white = nullptr;
+};
+
+// A box of the given size centred on its origin: four vertices a face with the face's normal, and
+// texture coordinates running 0..uvRepeat across each face.
+Morva::Mesh* MakeSampleBox(const char* name, const Vector3f& size, float uvRepeat) {
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->SetName(name);
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint32_t> indices;
+    const Vector3f h = size * 0.5f;
+    // Each face: its normal and the two axes spanning it, u x v = -normal for every face, so all six wind
+    // the same way seen from outside.
+    const Vector3f faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                                  {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                                  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    for (const auto& face : faces) {
+        const Vector3f& n = face[0];
+        const Vector3f& u = face[1];
+        const Vector3f& v = face[2];
+        const uint32_t first = uint32_t(positions.size());
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners) {
+            const Vector3f p = n + u * corner[0] + v * corner[1];
+            positions.push_back(Vector3f(p.x * h.x, p.y * h.y, p.z * h.z));
+            normals.push_back(n);
+            uvs.push_back(Vector2f((corner[0] + 1) * 0.5f * uvRepeat, (corner[1] + 1) * 0.5f * uvRepeat));
+        }
+        for (uint32_t index : {0u, 2u, 1u, 0u, 3u, 2u}) indices.push_back(first + index);
+    }
+    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+    mesh->SetNormals(normals.data(), uint32_t(normals.size()));
+    mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
+    mesh->SetSubMeshCount(1);
+    mesh->SetTriangles(indices.data(), uint32_t(indices.size()), 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+// A 64 x 64 checker of 8-pixel cells, made here rather than read from an image file.
+Morva::Texture2D* MakeCheckerTexture() {
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
+    texture->Reset();
+    texture->SetName("SampleChecker");
+    if (!texture->InitTexture(64, 64, kTexFormatRGBA32, 0, 1)) return texture;
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+            uint8_t* p = pixels + (y * 64 + x) * 4;
+            p[0] = light ? 235 : 60;
+            p[1] = light ? 235 : 70;
+            p[2] = light ? 225 : 90;
+            p[3] = 255;
+        }
+    texture->SetWrapMode(kTexWrapRepeat);
+    return texture;
+}
+
+Morva::Material* MakeLitMaterial(Morva::Shader* shader, const char* name, const ColorRGBAf& color,
+                                 Morva::Texture2D* texture) {
+    Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+    material->SetName(name);
+    // The shader is parsed only when the player loads it, so the values go straight into the saved sheet.
+    MorvaPropertySheet& saved = material->GetSavedProperties();
+    saved.GetOrAddColor(FastPropertyName("_Color").index) = color;
+    saved.GetOrAddTexEnv(FastPropertyName("_MainTex").index).m_Texture =
+        texture != nullptr ? texture->GetInstanceID() : 0;
+    return material;
+}
+
+// Makes the level's shared look; false when a class it needs is not built (the level then draws nothing).
+bool MakeSampleLook(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets, SampleLook& look) {
+    for (int classID : {Morva::Mesh::kClassID, Morva::MeshFilter::kClassID, Morva::MeshRenderer::kClassID,
+                        Morva::Material::kClassID, Morva::Shader::kClassID, Morva::Texture2D::kClassID})
+        if (!IsBuiltClass(classID)) return false;
+    look.litShader = CreateObject<Morva::Shader>();
+    look.litShader->SetName("Sample-Lit.shader");
+    look.litShader->SetScriptText(kSampleLitShader);
+    look.checker = MakeCheckerTexture();
+    look.cube = MakeSampleBox("SampleCube", Vector3f(1, 1, 1), 1.0f);
+    look.floor = MakeSampleBox("SampleFloor", Vector3f(10, 1, 10), 2.0f);
+    look.checkerMaterial = MakeLitMaterial(look.litShader, "SampleChecker", ColorRGBAf(1, 1, 1, 1), look.checker);
+    look.red = MakeLitMaterial(look.litShader, "SampleRed", ColorRGBAf(0.9f, 0.2f, 0.15f, 1), nullptr);
+    look.blue = MakeLitMaterial(look.litShader, "SampleBlue", ColorRGBAf(0.2f, 0.4f, 0.95f, 1), nullptr);
+    look.gold = MakeLitMaterial(look.litShader, "SampleGold", ColorRGBAf(0.95f, 0.75f, 0.2f, 1), nullptr);
+    look.white = MakeLitMaterial(look.litShader, "SampleWhite", ColorRGBAf(0.9f, 0.9f, 0.9f, 1), look.checker);
+    // Assets are stored before what uses them.
+    for (Morva::Object* asset :
+         std::initializer_list<Morva::Object*>{look.litShader, look.checker, look.cube, look.floor,
+                                               look.checkerMaterial, look.red, look.blue, look.gold, look.white}) {
+        assets.push_back(asset);
+        writer.AddObject(*asset);
+    }
+    return true;
+}
+
+// Gives a game object a mesh filter and renderer drawing the mesh with the material; false with a
+// message when a component cannot be added.
+bool AddSampleRenderer(Morva::GameObject& go, Morva::Mesh* mesh, Morva::Material* material) {
+    std::string error;
+    Morva::MeshFilter* filter = static_cast<Morva::MeshFilter*>(AddComponentByName(go, "MeshFilter", &error));
+    Morva::MeshRenderer* renderer = filter != nullptr ? static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(
+                                                            AddComponentByName(go, "MeshRenderer", &error)))
+                                                      : nullptr;
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", go.GetName(), error.c_str());
+        return false;
+    }
+    filter->SetMesh(mesh);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialRaw(0, material);
+    return true;
+}
+
+void AddWithComponents(SerializedFileWriter& writer, Morva::GameObject& go) {
+    writer.AddObject(go);
+    for (int c = 0; c < go.GetComponentCount(); ++c) writer.AddObject(*go.GetComponentAtIndex(c));
+}
+
+// The camera that frames every level: above and behind the scene, looking down 22 degrees at it.
+bool AddSampleCamera(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots) {
+    if (!IsBuiltClass(kCameraClassID)) return true;
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Main Camera");
+    if (go == nullptr) return false;
+    roots.push_back(go);
+    std::string error;
+    if (AddComponentByName(*go, "Camera", &error) == nullptr) {
+        std::fprintf(stderr, "Main Camera: %s\n", error.c_str());
+        return false;
+    }
+    go->GetTransform()->SetPositionAndRotation(Vector3f(0, 3.3f, -6.8f),
+                                               AxisAngleToQuaternion(Vector3f(1, 0, 0), 22.0f * kDeg2Rad));
+    AddWithComponents(writer, *go);
+    return true;
+}
+
+// The level's lights: "Sun", a directional light tilted 50 degrees down and turned 30 degrees about y,
+// and "Lamp", a warm point light left of the centre that the base pass takes as its first vertex light.
+bool AddSampleLights(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots) {
+    if (!IsBuiltClass(Morva::Light::kClassID)) return true;
+    struct LightRow {
+        const char* name;
+        int type;
+        Vector3f position;
+        Quaternionf rotation;
+        ColorRGBAf color;
+        float intensity;
+        float range;
+    };
+    const LightRow rows[] = {
+        {"Sun", kLightDirectional, Vector3f(0, 5, 0),
+         AxisAngleToQuaternion(Vector3f(0, 1, 0), 30.0f * kDeg2Rad) *
+             AxisAngleToQuaternion(Vector3f(1, 0, 0), 50.0f * kDeg2Rad),
+         ColorRGBAf(1, 0.96f, 0.9f, 1), 0.85f, 10.0f},
+        {"Lamp", kLightPoint, Vector3f(-2.2f, 1.6f, -1.2f), Quaternionf::identity(), ColorRGBAf(1, 0.55f, 0.2f, 1),
+         1.2f, 6.0f},
+    };
+    for (const LightRow& row : rows) {
+        Morva::GameObject* go = Morva::CreateGameObjectWithTransform(row.name);
+        if (go == nullptr) return false;
+        roots.push_back(go);
+        std::string error;
+        Morva::Light* light = static_cast<Morva::Light*>(AddComponentByName(*go, "Light", &error));
+        if (light == nullptr) {
+            std::fprintf(stderr, "%s: %s\n", row.name, error.c_str());
+            return false;
+        }
+        light->SetType(row.type);
+        light->SetColor(row.color);
+        light->SetIntensity(row.intensity);
+        light->SetRange(row.range);
+        if (row.type == kLightPoint) light->SetRenderMode(kLightRenderNotImportant);
+        go->GetTransform()->SetPositionAndRotation(row.position, row.rotation);
+        AddWithComponents(writer, *go);
+    }
+    return true;
+}
+
+// Three lit cubes left of the centre: a red one turned to show three faces, a checkered one on it and
+// a blue one beside them, near the point light.
+bool AddLitObjects(SerializedFileWriter& writer, const SampleLook& look, std::vector<Morva::GameObject*>& roots) {
+    struct CubeRow {
+        const char* name;
+        Vector3f position;
+        float yawDegrees;
+        Vector3f scale;
+        Morva::Material* material;
+    };
+    const CubeRow rows[] = {
+        {"LitCube0", Vector3f(-3.6f, 0.6f, 2.6f), 35.0f, Vector3f(1.2f, 1.2f, 1.2f), look.red},
+        {"LitCube1", Vector3f(-3.6f, 1.65f, 2.6f), 10.0f, Vector3f(0.9f, 0.9f, 0.9f), look.white},
+        {"LitCube2", Vector3f(-1.8f, 0.4f, 3.6f), -25.0f, Vector3f(0.8f, 0.8f, 0.8f), look.blue},
+    };
+    for (const CubeRow& row : rows) {
+        Morva::GameObject* go = Morva::CreateGameObjectWithTransform(row.name);
+        if (go == nullptr) return false;
+        roots.push_back(go);
+        if (!AddSampleRenderer(*go, look.cube, row.material)) return false;
+        Morva::Transform* transform = go->GetTransform();
+        transform->SetPositionAndRotation(row.position,
+                                          AxisAngleToQuaternion(Vector3f(0, 1, 0), row.yawDegrees * kDeg2Rad));
+        transform->SetLocalScale(row.scale);
+        AddWithComponents(writer, *go);
+    }
+    return true;
+}
+
 // The animated cube of the first level and the assets it plays; every object goes into the file.
-bool AddAnimatedCube(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets,
+bool AddAnimatedCube(SerializedFileWriter& writer, const SampleLook* look, std::vector<Morva::Object*>& assets,
                      std::vector<Morva::GameObject*>& roots) {
     if (!IsBuiltClass(Morva::Animator::kClassID) || !IsBuiltClass(AnimatorController::kClassID)) return true;
     Morva::AnimationClip* rise = MakeCubeClip("Rise", {0, 0, 0, 0, 1, 0}, 10.0f, false);
@@ -339,9 +648,15 @@ bool AddAnimatedCube(SerializedFileWriter& writer, std::vector<Morva::Object*>& 
         {AnimationClipReference{rise->GetInstanceID()}, AnimationClipReference{slide->GetInstanceID()}});
     assets.push_back(controller);
 
+    // The clips move the cube's local position, so a parent places the animation left of the boxes.
+    Morva::GameObject* stage = Morva::CreateGameObjectWithTransform("AnimatedCubeStage");
     Morva::GameObject* cube = Morva::CreateGameObjectWithTransform("AnimatedCube");
-    if (cube == nullptr) return false;
-    roots.push_back(cube);
+    if (stage == nullptr || cube == nullptr) return false;
+    roots.push_back(stage);
+    stage->GetTransform()->SetPosition(Vector3f(-4.2f, 0.35f, -1.6f));
+    cube->GetTransform()->SetParent(stage->GetTransform(), false);
+    cube->GetTransform()->SetLocalScale(Vector3f(0.7f, 0.7f, 0.7f));
+    if (look != nullptr && !AddSampleRenderer(*cube, look->cube, look->gold)) return false;
     std::string error;
     Morva::Animator* animator = static_cast<Morva::Animator*>(
         AddComponentByClassID(*cube, Morva::Animator::kClassID, nullptr, nullptr, &error));
@@ -354,120 +669,8 @@ bool AddAnimatedCube(SerializedFileWriter& writer, std::vector<Morva::Object*>& 
     writer.AddObject(*rise);
     writer.AddObject(*slide);
     writer.AddObject(*controller);
-    writer.AddObject(*cube);
-    for (int c = 0; c < cube->GetComponentCount(); ++c) writer.AddObject(*cube->GetComponentAtIndex(c));
-    return true;
-}
-
-// The sample levels' lit objects: a forward base pass lit by the main light, the level's ambient and
-// the first vertex light, with a fixed-function vertex-lit subshader for cameras on that path.
-#define SAMPLE_LIT_VERTEX                                                                 \
-    "attribute vec4 _glesVertex;\n"                                                       \
-    "attribute vec3 _glesNormal;\n"                                                       \
-    "uniform highp mat4 glstate_matrix_mvp;\n"                                            \
-    "uniform highp mat4 _Object2World;\n"                                                 \
-    "uniform highp vec4 _WorldSpaceLightPos0;\n"                                          \
-    "uniform highp vec4 _LightColor0;\n"                                                  \
-    "uniform highp vec4 morva_SHAr;\n"                                                    \
-    "uniform highp vec4 morva_SHAg;\n"                                                    \
-    "uniform highp vec4 morva_SHAb;\n"                                                    \
-    "uniform lowp vec4 _Color;\n"                                                         \
-    "varying lowp vec4 v_color;\n"                                                        \
-    "void main() {\n"                                                                     \
-    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                                 \
-    "  vec4 n = vec4(normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz), 1.0);\n"    \
-    "  vec3 light = _LightColor0.rgb * max(0.0, dot(n.xyz, _WorldSpaceLightPos0.xyz));\n" \
-    "  light += vec3(dot(morva_SHAr, n), dot(morva_SHAg, n), dot(morva_SHAb, n));\n"      \
-    "  v_color = vec4(_Color.rgb * light, _Color.a);\n"                                   \
-    "}\n"
-#define SAMPLE_LIT_FRAGMENT        \
-    "precision mediump float;\n"   \
-    "varying lowp vec4 v_color;\n" \
-    "void main() { gl_FragData[0] = v_color; }\n"
-
-const char* const kSampleLitShader =
-    "Shader \"Sample/Lit\" {\n"
-    "Properties { _Color (\"Color\", Color) = (1,1,1,1) }\n"
-    "SubShader {\n"
-    "  Tags { \"RenderType\" = \"Opaque\" }\n"
-    "  Pass {\n"
-    "    Tags { \"LightMode\" = \"ForwardBase\" }\n"
-    "    Cull Off\n"
-    "    Program \"vp\" {\n"
-    "    SubProgram \"gles \" {\n"
-    "      Bind \"vertex\" Vertex Bind \"normal\" Normal\n"
-    "\"!!GLES\n#ifdef VERTEX\n" SAMPLE_LIT_VERTEX "#endif\n#ifdef FRAGMENT\n" SAMPLE_LIT_FRAGMENT
-    "#endif\n\"\n"
-    "    }\n"
-    "    SubProgram \"gles3 \" {\n"
-    "      Bind \"vertex\" Vertex Bind \"normal\" Normal\n"
-    "\"!!GLES3\n#ifdef VERTEX\n" SAMPLE_LIT_VERTEX "#endif\n#ifdef FRAGMENT\n" SAMPLE_LIT_FRAGMENT
-    "#endif\n\"\n"
-    "    }\n"
-    "    }\n"
-    "  }\n"
-    "}\n"
-    "SubShader {\n"
-    "  Tags { \"RenderType\" = \"Opaque\" }\n"
-    "  Pass {\n"
-    "    Tags { \"LightMode\" = \"Vertex\" }\n"
-    "    Cull Off\n"
-    "    Material { Diffuse [_Color] Ambient [_Color] }\n"
-    "    Lighting On\n"
-    "  }\n"
-    "}\n"
-    "}\n";
-
-// Three lit quads in front of each level's camera (a shared mesh, one material, the lit shader), all
-// stored in the level.
-bool AddLitObjects(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets,
-                   std::vector<Morva::GameObject*>& roots) {
-    for (int classID : {Morva::Mesh::kClassID, Morva::MeshFilter::kClassID, Morva::MeshRenderer::kClassID,
-                        Morva::Material::kClassID, Morva::Shader::kClassID})
-        if (!IsBuiltClass(classID)) return true;
-    Morva::Shader* shader = CreateObject<Morva::Shader>();
-    shader->SetName("Sample-Lit.shader");
-    shader->SetScriptText(kSampleLitShader);
-    assets.push_back(shader);
-    Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
-    material->SetName("SampleLit");
-    assets.push_back(material);
-    Morva::Mesh* quad = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-    quad->SetName("SampleQuad");
-    const Vector3f positions[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-    const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-    const uint32_t triangles[6] = {0, 2, 1, 0, 3, 2};
-    quad->SetVertices(positions, 4);
-    quad->SetNormals(normals, 4);
-    quad->SetSubMeshCount(1);
-    quad->SetTriangles(triangles, 6, 0);
-    quad->RecalculateBounds();
-    assets.push_back(quad);
-    writer.AddObject(*shader);
-    writer.AddObject(*material);
-    writer.AddObject(*quad);
-    for (int i = 0; i < 3; ++i) {
-        const std::string name = "LitQuad" + std::to_string(i);
-        Morva::GameObject* go = Morva::CreateGameObjectWithTransform(name.c_str());
-        if (go == nullptr) return false;
-        roots.push_back(go);
-        std::string error;
-        Morva::MeshFilter* filter = static_cast<Morva::MeshFilter*>(AddComponentByName(*go, "MeshFilter", &error));
-        Morva::MeshRenderer* renderer =
-            filter != nullptr ? static_cast<Morva::MeshRenderer*>(
-                                    static_cast<Morva::Renderer*>(AddComponentByName(*go, "MeshRenderer", &error)))
-                              : nullptr;
-        if (renderer == nullptr) {
-            std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
-            return false;
-        }
-        filter->SetMesh(quad);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialRaw(0, material);
-        go->GetTransform()->SetPosition(Vector3f(float(i - 1) * 1.5f, 0, 5.0f));
-        writer.AddObject(*go);
-        for (int c = 0; c < go->GetComponentCount(); ++c) writer.AddObject(*go->GetComponentAtIndex(c));
-    }
+    AddWithComponents(writer, *stage);
+    AddWithComponents(writer, *cube);
     return true;
 }
 
@@ -475,7 +678,8 @@ bool AddLitObjects(SerializedFileWriter& writer, std::vector<Morva::Object*>& as
 // and its components go into the file.
 Morva::GameObject* AddPhysicsObject(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots,
                                     std::vector<MonoScript*>& scripts, const char* name, const Vector3f& position,
-                                    std::initializer_list<int> classes, const char* script = nullptr) {
+                                    std::initializer_list<int> classes, const char* script, Morva::Mesh* mesh,
+                                    Morva::Material* material) {
     Morva::GameObject* gameObject = Morva::CreateGameObjectWithTransform(name);
     if (gameObject == nullptr) return nullptr;
     roots.push_back(gameObject);
@@ -488,6 +692,7 @@ Morva::GameObject* AddPhysicsObject(SerializedFileWriter& writer, std::vector<Mo
         }
     }
     if (script != nullptr && !AddSampleScript(*gameObject, script, scripts)) return nullptr;
+    if (mesh != nullptr && !AddSampleRenderer(*gameObject, mesh, material)) return nullptr;
     writer.AddObject(*gameObject);
     for (int c = 0; c < gameObject->GetComponentCount(); ++c) writer.AddObject(*gameObject->GetComponentAtIndex(c));
     return gameObject;
@@ -495,7 +700,7 @@ Morva::GameObject* AddPhysicsObject(SerializedFileWriter& writer, std::vector<Mo
 
 // The first level's physics scene: a static floor whose top is y = 0, a unit box falling 0.05 onto
 // it, a second one landing on the first, and a third one falling through a trigger onto the floor.
-bool AddPhysicsScene(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots,
+bool AddPhysicsScene(SerializedFileWriter& writer, const SampleLook* look, std::vector<Morva::GameObject*>& roots,
                      std::vector<MonoScript*>& scripts) {
     if (!IsBuiltClass(Morva::Rigidbody::kClassID) || !IsBuiltClass(Morva::BoxCollider::kClassID)) return true;
     struct PhysicsSceneObject {
@@ -505,20 +710,29 @@ bool AddPhysicsScene(SerializedFileWriter& writer, std::vector<Morva::GameObject
         bool dynamic;
         bool trigger;
         const char* script;
+        Morva::Mesh* mesh;
+        Morva::Material* material;
     };
+    // The trigger volume is invisible; the floor is checkered, the boxes coloured.
     const PhysicsSceneObject objects[] = {
-        {"Floor", Vector3f(0, -0.5f, 0), Vector3f(10, 1, 10), false, false, nullptr},
-        {"FallingBox", Vector3f(0, 0.55f, 0), Vector3f(1, 1, 1), true, false, nullptr},
-        {"StackedBox", Vector3f(0, 1.6f, 0), Vector3f(1, 1, 1), true, false, "PhysicsLogger"},
-        {"Sensor", Vector3f(3, 0.04f, 0), Vector3f(2, 0.08f, 2), false, true, "PhysicsLogger"},
-        {"DroppedBox", Vector3f(3, 0.6f, 0), Vector3f(1, 1, 1), true, false, "PhysicsLogger"},
+        {"Floor", Vector3f(0, -0.5f, 0), Vector3f(10, 1, 10), false, false, nullptr, look ? look->floor : nullptr,
+         look ? look->checkerMaterial : nullptr},
+        {"FallingBox", Vector3f(0, 0.55f, 0), Vector3f(1, 1, 1), true, false, nullptr, look ? look->cube : nullptr,
+         look ? look->gold : nullptr},
+        {"StackedBox", Vector3f(0, 1.6f, 0), Vector3f(1, 1, 1), true, false, "PhysicsLogger",
+         look ? look->cube : nullptr, look ? look->blue : nullptr},
+        {"Sensor", Vector3f(3, 0.04f, 0), Vector3f(2, 0.08f, 2), false, true, "PhysicsLogger", nullptr, nullptr},
+        {"DroppedBox", Vector3f(3, 0.6f, 0), Vector3f(1, 1, 1), true, false, "PhysicsLogger",
+         look ? look->cube : nullptr, look ? look->red : nullptr},
     };
     for (const PhysicsSceneObject& object : objects) {
         Morva::GameObject* gameObject =
-            object.dynamic ? AddPhysicsObject(writer, roots, scripts, object.name, object.position,
-                                              {Morva::Rigidbody::kClassID, Morva::BoxCollider::kClassID}, object.script)
-                           : AddPhysicsObject(writer, roots, scripts, object.name, object.position,
-                                              {Morva::BoxCollider::kClassID}, object.script);
+            object.dynamic
+                ? AddPhysicsObject(writer, roots, scripts, object.name, object.position,
+                                   {Morva::Rigidbody::kClassID, Morva::BoxCollider::kClassID}, object.script,
+                                   object.mesh, object.material)
+                : AddPhysicsObject(writer, roots, scripts, object.name, object.position, {Morva::BoxCollider::kClassID},
+                                   object.script, object.mesh, object.material);
         if (gameObject == nullptr) return false;
         Morva::BoxCollider* collider = gameObject->QueryComponent<Morva::BoxCollider>();
         collider->SetSize(object.size);
@@ -543,16 +757,7 @@ bool WriteLevel(const Settings& settings, int level) {
                 transform->SetParent(parent, false);
             else
                 parent = transform;
-            if (i == 0) {
-                roots.push_back(gameObject);
-                if (IsBuiltClass(kCameraClassID)) {
-                    std::string error;
-                    if (AddComponentByName(*gameObject, "Camera", &error) == nullptr) {
-                        std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
-                        return false;
-                    }
-                }
-            }
+            if (i == 0) roots.push_back(gameObject);
             if (settings.behaviourEvery > 0 && i % settings.behaviourEvery == 0) {
                 std::string error;
                 if (AddComponentByName(*gameObject, SampleBehaviour::kClassName, &error) == nullptr) {
@@ -568,28 +773,18 @@ bool WriteLevel(const Settings& settings, int level) {
                 writer.AddObject(*gameObject->GetComponentAtIndex(c));
         }
     }
-    // A directional light over each level, so that its objects are lit.
-    if (IsBuiltClass(Morva::GameObject::kClassID) && IsBuiltClass(Morva::Light::kClassID)) {
-        Morva::GameObject* sun = Morva::CreateGameObjectWithTransform("Sun");
-        if (sun == nullptr) return false;
-        roots.push_back(sun);
-        std::string error;
-        Morva::Light* light = static_cast<Morva::Light*>(AddComponentByName(*sun, "Light", &error));
-        if (light == nullptr) {
-            std::fprintf(stderr, "Sun: %s\n", error.c_str());
-            return false;
-        }
-        light->SetType(kLightDirectional);
-        // Tilted 50 degrees down about X.
-        sun->GetTransform()->SetRotation(Quaternionf(0.42261826f, 0, 0, 0.90630779f));
-        writer.AddObject(*sun);
-        for (int c = 0; c < sun->GetComponentCount(); ++c) writer.AddObject(*sun->GetComponentAtIndex(c));
+    if (IsBuiltClass(Morva::GameObject::kClassID)) {
+        if (!AddSampleCamera(writer, roots) || !AddSampleLights(writer, roots)) return false;
     }
     std::vector<Morva::Object*> assets;
-    if (IsBuiltClass(Morva::GameObject::kClassID) && !AddLitObjects(writer, assets, roots)) return false;
-    if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddAnimatedCube(writer, assets, roots))
+    SampleLook look;
+    const bool drawn = IsBuiltClass(Morva::GameObject::kClassID) && MakeSampleLook(writer, assets, look);
+    if (drawn && !AddLitObjects(writer, look, roots)) return false;
+    if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) &&
+        !AddAnimatedCube(writer, drawn ? &look : nullptr, assets, roots))
         return false;
-    if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) && !AddPhysicsScene(writer, roots, scripts))
+    if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) &&
+        !AddPhysicsScene(writer, drawn ? &look : nullptr, roots, scripts))
         return false;
     // The script assets last, once each, after every object that uses them.
     for (MonoScript* script : scripts) writer.AddObject(*script);

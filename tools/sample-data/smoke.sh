@@ -44,9 +44,21 @@ test "$(grep -c ': class 65 BoxCollider' "$out/level0.txt")" -eq 5
 test "$(grep -c 'm_IsTrigger (bool) 1' "$out/level0.txt")" -eq 1
 grep -q 'm_ClassName (string) "PhysicsLogger"' "$out/level0.txt"
 if grep -q '^Script error' "$out/level0.txt"; then echo "level0's scripts were refused"; exit 1; fi
-# Each level's directional light, and the default spot cookie of the built-in resources.
-grep -q ': class 108 Light' "$out/level0.txt"
+# Each level's camera, its directional and point lights (the point light left to the base pass as a
+# vertex light), and the default spot cookie of the built-in resources.
+grep -q 'm_Name (string) "Main Camera"' "$out/level1.txt"
+test "$(grep -c ': class 20 Camera' "$out/level0.txt")" -eq 1
+test "$(grep -c ': class 108 Light' "$out/level0.txt")" -eq 2
 grep -q 'm_Name (string) "Sun"' "$out/level1.txt"
+grep -q 'm_Name (string) "Lamp"' "$out/level1.txt"
+grep -A30 ': class 108 Light' "$out/level0.txt" | grep -q 'm_RenderMode (int) 2'
+# The drawn objects: a generated checker texture and lit materials referring to it, three lit cubes in
+# every level, and in the first the floor, the three falling boxes and the animated cube.
+grep -q 'm_Name (string) "SampleChecker"' "$out/level1.txt"
+grep -q ': class 28 Texture2D' "$out/level0.txt"
+grep -q 'name (string) "_MainTex"' "$out/level0.txt"
+test "$(grep -c ': class 23 MeshRenderer' "$out/level1.txt")" -eq 3
+test "$(grep -c ': class 23 MeshRenderer' "$out/level0.txt")" -eq 8
 grep -q 'path ID 10001: class 28 Texture2D' "$out/builtin.txt"
 if grep -q 'is not built: fields not shown' "$out/mainData.txt" "$out/level0.txt"; then
     echo "a class the player builds printed no fields"; exit 1
