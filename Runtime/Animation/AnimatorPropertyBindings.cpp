@@ -173,6 +173,23 @@ Morva::Transform* FindPathInHierarchy(const std::vector<std::pair<uint32_t, Morv
     return nullptr;
 }
 
+// The position of the name ID among the avatar's skeleton node names; -1 when absent.
+int32_t AvatarNodeOfNameID(const kinetra::AvatarConstant& avatar, uint32_t nameID) {
+    const uint32_t* names = avatar.m_SkeletonNameIDArray.Get();
+    for (uint32_t i = 0; names != nullptr && i < avatar.m_SkeletonNameIDCount; ++i)
+        if (names[i] == nameID) return int32_t(i);
+    return -1;
+}
+
+// Without a transform hierarchy a transform stands for the skeleton node whose name ID is its path.
+Morva::Transform* FindNodeInHierarchy(const std::vector<std::pair<uint32_t, Morva::Transform*>>& hierarchy,
+                                      const kinetra::AvatarConstant& avatar, int32_t node) {
+    if (node < 0) return nullptr;
+    for (const auto& [id, transform] : hierarchy)
+        if (AvatarNodeOfNameID(avatar, id) == node) return transform;
+    return nullptr;
+}
+
 // Registers the destroy callback once per distinct object.
 void WatchBoundObject(Morva::Object* object, AnimatorControllerBinding* binding) {
     if (object != nullptr && !object->HasEventCallback(&BoundTransformDestroyed, binding))
@@ -475,10 +492,37 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
     ok = ok && (constants.m_DefaultValues = kinetra::CreateValueArray(&output, allocator)) != nullptr;
     if (ok && controller.m_LayerCount != 0)
         ok = (constants.m_LayerRootMotion = allocator.ConstructArray<uint8_t>(controller.m_LayerCount)) != nullptr;
+    const kinetra::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    if (ok) {
+        // A layer carries the generic root motion when its mask holds the root-motion bone.
+        uint32_t boneID = 0;
+        const int32_t bone = avatar.m_RootMotionBoneIndex;
+        if (bone >= 0 && skeleton != nullptr && uint32_t(bone) < skeleton->m_Count && !skeleton->m_ID.IsNull())
+            boneID = skeleton->m_ID[uint32_t(bone)];
+        for (uint32_t l = 0; l < controller.m_LayerCount; ++l) {
+            const kinetra::LayerConstant* layer = controller.m_LayerArray[l].Get();
+            const kinetra::SkeletonMask* mask = layer != nullptr ? layer->m_SkeletonMask.Get() : nullptr;
+            uint8_t uses = 0;
+            for (uint32_t e = 0; mask != nullptr && e < mask->m_Count && !uses; ++e)
+                uses = mask->m_Data[e].m_Weight > 0.0f && mask->m_Data[e].m_PathHash == boneID ? 1 : 0;
+            constants.m_LayerRootMotion[l] = uses;
+        }
+    }
+    if (ok && skeleton != nullptr && skeleton->m_Count != 0) {
+        binding->m_NodeValueIndices = allocator.ConstructArray<kinetra::SkeletonTQSMap>(skeleton->m_Count);
+        ok = binding->m_NodeValueIndices != nullptr;
+        if (ok) binding->m_NodeCount = skeleton->m_Count;
+        constants.m_NodeValueIndices = binding->m_NodeValueIndices;
+        constants.m_NodeValueCount = binding->m_NodeCount;
+    }
 
+    // With a hierarchy transforms are found by path; without, by the skeleton node their path names.
     std::vector<std::pair<uint32_t, Morva::Transform*>> hierarchy;
-    if (ok && root != nullptr && hasTransformHierarchy)
-        CollectHierarchy(*root, kinetra::kEmptyPathRegister, 0, hierarchy);
+    if (ok && root != nullptr) CollectHierarchy(*root, kinetra::kEmptyPathRegister, 0, hierarchy);
+    auto transformOfPath = [&](uint32_t path) -> Morva::Transform* {
+        if (hasTransformHierarchy) return FindPathInHierarchy(hierarchy, path);
+        return FindNodeInHierarchy(hierarchy, avatar, kinetra::FindSkeletonNodeIndex(skeleton, path));
+    };
     uint32_t transformValues = 0;
     for (uint32_t v = 0; v < output.m_Count; ++v) {
         const kinetra::ValueConstant& entry = output.m_ValueArray[v];
@@ -513,11 +557,15 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
             AnimatorBoundTransform& bound = binding->m_Transforms[t++];
             bound.kind = kind;
             bound.valueIndex = entry.m_Index;
-            for (const auto& [path, transform] : hierarchy)
-                if (path == entry.m_ID) {
-                    bound.transform = transform;
-                    break;
-                }
+            if (hasTransformHierarchy) bound.transform = FindPathInHierarchy(hierarchy, entry.m_ID);
+            // The skeleton node the value animates: with a hierarchy only when its transform exists.
+            const int32_t node = hasTransformHierarchy && bound.transform == nullptr
+                                     ? -1
+                                     : kinetra::FindSkeletonNodeIndex(skeleton, entry.m_ID);
+            if (node >= 0 && uint32_t(node) < binding->m_NodeCount) {
+                kinetra::SkeletonTQSMap& slot = binding->m_NodeValueIndices[node];
+                (kind == 1 ? slot.m_TIndex : kind == 2 ? slot.m_QIndex : slot.m_SIndex) = int32_t(entry.m_Index);
+            }
             if (bound.transform == nullptr) continue;
             // Values no clip writes keep what the transform held at binding.
             const Vector3f& p = bound.transform->GetLocalPosition();
@@ -532,6 +580,10 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
             if (bound.transform == root) binding->m_BindsRoot = true;
         }
         binding->m_TransformCount = t;
+        // Without a hierarchy the values of skeleton nodes start from the avatar's pose.
+        const kinetra::SkeletonPose* avatarPose = avatar.m_AvatarSkeletonPose.Get();
+        if (!hasTransformHierarchy && skeleton != nullptr && avatarPose != nullptr && binding->m_NodeValueIndices)
+            kinetra::SkeletonPoseToValues(*skeleton, *avatarPose, binding->m_NodeValueIndices, defaults);
         for (uint32_t i = 0; i < t; ++i)
             if (binding->m_Transforms[i].transform != nullptr &&
                 !binding->m_Transforms[i].transform->HasEventCallback(&BoundTransformDestroyed, binding))
@@ -542,7 +594,7 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
         // defaults of what no clip writes.
         AnimationBindingCache& cache = GetAnimationBindingCache();
         for (uint32_t i = 0; i < binding->m_FloatPropertyCount; ++i) {
-            Morva::Transform* transform = FindPathInHierarchy(hierarchy, set.m_FloatBindings[i].path);
+            Morva::Transform* transform = transformOfPath(set.m_FloatBindings[i].path);
             BoundProperty& property = binding->m_FloatProperties[i];
             if (transform == nullptr) continue;
             cache.BindFloat(set.m_FloatBindings[i], *transform, property);
@@ -551,7 +603,7 @@ AnimatorControllerBinding* CreateAnimatorControllerBinding(const kinetra::Animat
             WatchBoundObject(property.target, binding);
         }
         for (uint32_t i = 0; i < binding->m_ReferencePropertyCount; ++i) {
-            Morva::Transform* transform = FindPathInHierarchy(hierarchy, set.m_ReferenceBindings[i].path);
+            Morva::Transform* transform = transformOfPath(set.m_ReferenceBindings[i].path);
             BoundProperty& property = binding->m_ReferenceProperties[i];
             if (transform == nullptr) continue;
             cache.BindObjectReference(set.m_ReferenceBindings[i], *transform, property);
@@ -593,6 +645,7 @@ void DestroyAnimatorControllerBinding(AnimatorControllerBinding* binding, kinetr
     kinetra::DestroyValueArray(binding->m_Constants.m_DefaultValues, allocator);
     allocator.Deallocate(binding->m_Constants.m_LayerRootMotion);
     allocator.Deallocate(binding->m_Transforms);
+    allocator.Deallocate(binding->m_NodeValueIndices);
     kinetra::DestroyValueArrayConstant(binding->m_OwnedOutputConstant, allocator);
     allocator.Deallocate(binding);
 }
@@ -702,17 +755,85 @@ void ExposedTransformDestroyed(void* userData, Morva::Object* sender, int32_t ev
         if (bindings->m_Exposed[i].transform != nullptr &&
             static_cast<Morva::Object*>(bindings->m_Exposed[i].transform) == sender)
             bindings->m_Exposed[i].transform = nullptr;
+    for (uint32_t i = 0; i < bindings->m_NodeCount; ++i)
+        if (bindings->m_NodeTransforms[i] != nullptr &&
+            static_cast<Morva::Object*>(bindings->m_NodeTransforms[i]) == sender)
+            bindings->m_NodeTransforms[i] = nullptr;
 }
 
-// The position of the name ID among the avatar's skeleton node names; -1 when absent.
-int32_t SkeletonNodeOfName(const kinetra::AvatarConstant& avatar, uint32_t nameID) {
-    const uint32_t* names = avatar.m_SkeletonNameIDArray.Get();
-    for (uint32_t i = 0; names != nullptr && i < avatar.m_SkeletonNameIDCount; ++i)
-        if (names[i] == nameID) return int32_t(i);
-    return -1;
+void WatchSkeletonTransform(Morva::Transform* transform, AnimatorSkeletonBindings* bindings) {
+    if (transform != nullptr && !transform->HasEventCallback(&ExposedTransformDestroyed, bindings))
+        transform->AddEventCallback(&ExposedTransformDestroyed, bindings);
+}
+
+// With a hierarchy: the human bones' nodes and the chain from the first of them to the root take
+// the transforms at their paths; generic nodes are left to the controller binding.
+bool BindHumanSkeletonTransforms(Morva::Transform& root, const kinetra::AvatarConstant& avatar,
+                                 AnimatorSkeletonBindings& bindings, kinetra::memory::Allocator& allocator) {
+    const kinetra::Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    if (skeleton == nullptr || skeleton->m_Count == 0) return true;
+    bindings.m_NodeTransforms = allocator.ConstructArray<Morva::Transform*>(skeleton->m_Count);
+    if (bindings.m_NodeTransforms == nullptr) return false;
+    bindings.m_NodeCount = skeleton->m_Count;
+    const int32_t* humanNodes = avatar.m_HumanSkeletonIndexArray.Get();
+    const uint32_t humanCount = humanNodes != nullptr ? avatar.m_HumanSkeletonIndexCount : 0;
+    if (humanCount == 0) return true;
+    std::vector<uint8_t> wanted(skeleton->m_Count, 0);
+    const kinetra::Node* nodes = skeleton->m_Node.Get();
+    // Parents come before their children, so the walk up ends; a bad link ends it too.
+    for (int32_t n = humanNodes[0]; n >= 0 && uint32_t(n) < skeleton->m_Count && !wanted[uint32_t(n)];
+         n = nodes != nullptr && nodes[n].m_ParentId < n ? nodes[n].m_ParentId : -1)
+        wanted[uint32_t(n)] = 1;
+    for (uint32_t i = 0; i < humanCount; ++i)
+        if (humanNodes[i] >= 0 && uint32_t(humanNodes[i]) < skeleton->m_Count) wanted[uint32_t(humanNodes[i])] = 1;
+    std::vector<std::pair<uint32_t, Morva::Transform*>> hierarchy;
+    CollectHierarchy(root, kinetra::kEmptyPathRegister, 0, hierarchy);
+    for (const auto& [path, transform] : hierarchy) {
+        const int32_t node = kinetra::FindSkeletonNodeIndex(skeleton, path);
+        if (node < 0 || !wanted[uint32_t(node)] || bindings.m_NodeTransforms[node] != nullptr) continue;
+        bindings.m_NodeTransforms[node] = transform;
+        bindings.m_HumanBonesBound = 3;
+    }
+    return true;
 }
 
 }  // namespace
+
+AnimatorSkeletonBindings* CreateSkeletonTransformBindings(Morva::Transform& root, const kinetra::AvatarConstant& avatar,
+                                                          bool hasTransformHierarchy,
+                                                          kinetra::memory::Allocator& allocator) {
+    if (!hasTransformHierarchy) return CreateExposedTransformBindings(root, avatar, allocator);
+    AnimatorSkeletonBindings* bindings = allocator.Construct<AnimatorSkeletonBindings>();
+    if (bindings == nullptr) return nullptr;
+    if (!BindHumanSkeletonTransforms(root, avatar, *bindings, allocator)) {
+        DestroySkeletonBindings(bindings, allocator);
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < bindings->m_NodeCount; ++i)
+        WatchSkeletonTransform(bindings->m_NodeTransforms[i], bindings);
+    return bindings;
+}
+
+void WriteSkeletonPose(const AnimatorSkeletonBindings& bindings, const kinetra::SkeletonPose& localPose) {
+    const uint32_t count = std::min(bindings.m_NodeCount, localPose.m_Count);
+    for (uint32_t i = 1; i < count; ++i) {
+        Morva::Transform* transform = bindings.m_NodeTransforms[i];
+        if (transform == nullptr) continue;
+        const kinetra::xform& x = localPose.m_X[i];
+        transform->SetLocalPositionDeferred(Vector3f(x.t.x, x.t.y, x.t.z));
+        const float length = std::sqrt(x.q.x * x.q.x + x.q.y * x.q.y + x.q.z * x.q.z + x.q.w * x.q.w);
+        if (length > 0.0f)
+            transform->SetLocalRotationDeferred(
+                Quaternionf(x.q.x / length, x.q.y / length, x.q.z / length, x.q.w / length));
+    }
+}
+
+void AnnounceSkeletonTransformChanges(const AnimatorSkeletonBindings& bindings) {
+    if (bindings.m_HumanBonesBound == 0) return;
+    for (uint32_t i = 0; i < bindings.m_NodeCount; ++i)
+        if (Morva::Transform* transform = bindings.m_NodeTransforms[i])
+            if (transform->GetPendingChanges() != 0) transform->SendPendingTransformChanges();
+}
 
 AnimatorSkeletonBindings* CreateExposedTransformBindings(Morva::Transform& root, const kinetra::AvatarConstant& avatar,
                                                          kinetra::memory::Allocator& allocator) {
@@ -727,7 +848,7 @@ AnimatorSkeletonBindings* CreateExposedTransformBindings(Morva::Transform& root,
             kinetra::ExtendPathRegister(kinetra::kEmptyPathRegister, std::string_view(owner->GetName())));
         AnimatorExposedTransform record;
         record.transform = child;
-        record.node = SkeletonNodeOfName(avatar, path);
+        record.node = AvatarNodeOfNameID(avatar, path);
         record.placementNode = record.node;
         if (Morva::SkinnedMeshRenderer* skin = owner->QueryComponent<Morva::SkinnedMeshRenderer>()) {
             const Morva::Mesh* mesh = skin->GetMesh();
@@ -761,6 +882,10 @@ void DestroySkeletonBindings(AnimatorSkeletonBindings* bindings, kinetra::memory
     for (uint32_t i = 0; i < bindings->m_ExposedCount; ++i)
         if (Morva::Transform* transform = bindings->m_Exposed[i].transform)
             transform->RemoveEventCallback(&ExposedTransformDestroyed, bindings);
+    for (uint32_t i = 0; i < bindings->m_NodeCount; ++i)
+        if (Morva::Transform* transform = bindings->m_NodeTransforms[i])
+            transform->RemoveEventCallback(&ExposedTransformDestroyed, bindings);
+    allocator.Deallocate(bindings->m_NodeTransforms);
     allocator.Deallocate(bindings->m_Exposed);
     allocator.Deallocate(bindings);
 }

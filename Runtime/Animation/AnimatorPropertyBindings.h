@@ -18,6 +18,7 @@ class Transform;
 namespace kinetra {
 struct AnimationSet;
 struct SkeletonPose;
+struct SkeletonTQSMap;
 namespace memory {
 class Allocator;
 }
@@ -56,6 +57,10 @@ struct AnimatorControllerBinding {
     bool m_HasTransformHierarchy = true;
     // The constant optimisation dropped every constant transform value of the set.
     bool m_AllConstantsDropped = false;
+    // Per avatar skeleton node, the indices of the values that animate its position, rotation and
+    // scale (owned; null without a skeleton). The evaluation reads it through m_Constants.
+    kinetra::SkeletonTQSMap* m_NodeValueIndices = nullptr;
+    uint32_t m_NodeCount = 0;
 };
 
 // How many of the set's transform bindings the animator must evaluate: the varying ones, plus the
@@ -98,14 +103,32 @@ struct AnimatorExposedTransform {
 };
 
 struct AnimatorSkeletonBindings {
+    // Without transform hierarchy: the exposed children.
     AnimatorExposedTransform* m_Exposed = nullptr;
     uint32_t m_ExposedCount = 0;
+    // With transform hierarchy: per skeleton node the transform the human pose is written into
+    // (null for nodes generic curves drive through the controller binding, and once destroyed).
+    Morva::Transform** m_NodeTransforms = nullptr;
+    uint32_t m_NodeCount = 0;
+    // 3 when some human bone or its chain to the root found a transform, else 0.
+    uint8_t m_HumanBonesBound = 0;
 };
 
+// The avatar skeleton's transforms below root: with a transform hierarchy the human bones and the
+// nodes from the first human bone up to the root (matched by path); without, the exposed children
+// (below). Null on failure.
+AnimatorSkeletonBindings* CreateSkeletonTransformBindings(Morva::Transform& root, const kinetra::AvatarConstant& avatar,
+                                                          bool hasTransformHierarchy,
+                                                          kinetra::memory::Allocator& allocator);
 // For an animator without transform hierarchy: the root's direct children whose name (or whose
 // skinned mesh's root bone) is a node of the avatar's skeleton. Null on failure.
 AnimatorSkeletonBindings* CreateExposedTransformBindings(Morva::Transform& root, const kinetra::AvatarConstant& avatar,
                                                          kinetra::memory::Allocator& allocator);
 void DestroySkeletonBindings(AnimatorSkeletonBindings* bindings, kinetra::memory::Allocator& allocator);
+// Worker-safe: writes the local skeleton pose into the bound node transforms (every node but the
+// root) through their deferred setters; no message.
+void WriteSkeletonPose(const AnimatorSkeletonBindings& bindings, const kinetra::SkeletonPose& localPose);
+// Main thread: announces the deferred writes of the bound node transforms.
+void AnnounceSkeletonTransformChanges(const AnimatorSkeletonBindings& bindings);
 // Main thread: puts each exposed transform at its placement node of the global pose.
 void PlaceExposedTransforms(const AnimatorSkeletonBindings& bindings, const kinetra::SkeletonPose& globalPose);

@@ -21,7 +21,6 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Time/TimeManager.h"
@@ -236,19 +235,13 @@ void Morva::Animator::BindAvatar(const kinetra::AvatarConstant* constant) {
         ClearBindings();
         return;
     }
-    // Without a transform hierarchy the root's children named after skeleton nodes follow the pose.
+    // The human pose reaches the bones' transforms (with a hierarchy), or the root's children named
+    // after skeleton nodes follow the pose (without); generic transforms are bound through the
+    // controller binding.
     Morva::Transform* root = GetBindingRoot();
-    if (!m_HasTransformHierarchy && root != nullptr && !constant->m_AvatarSkeleton.IsNull())
-        set.m_AvatarSkeletonBindings = CreateExposedTransformBindings(*root, *constant, m_Allocator);
-    // Generic root-motion bones and the bindings between avatar nodes and transforms or values are not
-    // built: such avatars play what they can, and say so once.
-    if (!kinetra::AvatarIsHuman(*constant) && constant->m_RootMotionBoneIndex != -1)
-        ReportPendingHook(PendingHook::AnimatorClipRootMotion);
-    const kinetra::Skeleton* skeleton = constant->m_AvatarSkeleton.Get();
-    if ((!constant->m_Human.IsNull() && m_HasTransformHierarchy) ||
-        (!m_HasTransformHierarchy && skeleton != nullptr && skeleton->m_Count != 0))
-        ReportPendingHook(PendingHook::AnimatorHumanPoses);
-    // Generic transforms are bound through the controller binding.
+    if (root != nullptr && !constant->m_AvatarSkeleton.IsNull())
+        set.m_AvatarSkeletonBindings =
+            CreateSkeletonTransformBindings(*root, *constant, m_HasTransformHierarchy, m_Allocator);
     if (Morva::Transform* transform = GetGameObjectPtr()->GetTransform()) {
         kinetra::AvatarMemory& memory = *set.m_AvatarMemory;
         memory.m_AvatarX.t = AnimatorFloat4(transform->GetPosition(), 0);

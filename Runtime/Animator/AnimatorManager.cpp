@@ -220,9 +220,13 @@ void Morva::Animator::WriteSkeletonPose() {
     AnimatorControllerBinding* binding = GetControllerBinding();
     if (binding == nullptr || m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput == nullptr) return;
     const kinetra::ValueArray& values = *m_MemorySet.m_AvatarOutput->m_DynamicValuesOutput;
+    const AnimatorSkeletonBindings* skeletonBindings =
+        static_cast<const AnimatorSkeletonBindings*>(m_MemorySet.m_AvatarSkeletonBindings);
     if (m_HasTransformHierarchy) {
-        // The root's own values are the root-motion step's to write. A human's skeleton pose reaches
-        // its transforms through the avatar skeleton binding, which is not built yet.
+        // A human's pose goes to its bones first; the root's own values are the root-motion step's.
+        const kinetra::SkeletonPose* pose = m_MemorySet.m_AvatarOutput->m_SkeletonPoseOutput;
+        if (skeletonBindings != nullptr && pose != nullptr && kinetra::AvatarIsHuman(*m_MemorySet.m_AvatarConstant))
+            ::WriteSkeletonPose(*skeletonBindings, *pose);
         WriteTransformValues(*binding, values, true);
         return;
     }
@@ -235,8 +239,10 @@ void Morva::Animator::WriteSkeletonPose() {
     const int32_t* reverse = human && avatar.m_HumanSkeletonReverseIndexCount >= skeleton->m_Count
                                  ? avatar.m_HumanSkeletonReverseIndexArray.Get()
                                  : nullptr;
-    // Nodes other than the human ones take the avatar's default pose until curves are bound to nodes.
-    kinetra::GenericValuesToSkeletonPose(*skeleton, *defaults, values, nullptr, *pose, reverse, 1);
+    // Nodes no curve animates take the avatar's default pose; a human's own nodes keep the retarget.
+    const kinetra::SkeletonTQSMap* nodes =
+        binding->m_NodeCount >= skeleton->m_Count ? binding->m_NodeValueIndices : nullptr;
+    kinetra::GenericValuesToSkeletonPose(*skeleton, *defaults, values, nodes, *pose, reverse, 1);
     if (!human) pose->m_X[0] = m_MemorySet.m_AvatarMemory->m_AvatarX;
     kinetra::SkeletonPoseLocalToGlobal(*skeleton, *pose, *pose);
     m_MemorySet.m_AvatarMemory->m_SkeletonPoseOutputReady = true;
@@ -246,7 +252,12 @@ void Morva::Animator::FinishSecondPass(float deltaTime) {
     Morva::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActive()) return;
     AnimatorControllerBinding* binding = GetControllerBinding();
-    if (binding != nullptr && m_HasTransformHierarchy) AnnounceTransformChanges(*binding);
+    if (binding != nullptr && m_HasTransformHierarchy) {
+        if (m_MemorySet.m_AvatarSkeletonBindings != nullptr)
+            AnnounceSkeletonTransformChanges(
+                *static_cast<const AnimatorSkeletonBindings*>(m_MemorySet.m_AvatarSkeletonBindings));
+        AnnounceTransformChanges(*binding);
+    }
     if (!m_HasTransformHierarchy && m_MemorySet.m_AvatarSkeletonBindings != nullptr &&
         m_MemorySet.m_AvatarMemory != nullptr && m_MemorySet.m_AvatarMemory->m_SkeletonPoseOutputReady &&
         m_MemorySet.m_AvatarOutput != nullptr && m_MemorySet.m_AvatarOutput->m_SkeletonPoseOutput != nullptr)

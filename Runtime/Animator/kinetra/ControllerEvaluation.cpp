@@ -4,11 +4,13 @@
 
 #include "Runtime/Animator/kinetra/AnimationSet.h"
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
+#include "Runtime/Animator/kinetra/BindingNames.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Animator/kinetra/ClipMotion.h"
 #include "Runtime/Animator/kinetra/ClipSampling.h"
 #include "Runtime/Animator/kinetra/HumanPoseOps.h"
 #include "Runtime/Animator/kinetra/PoseMath.h"
+#include "Runtime/Animator/kinetra/SkeletonPoseOps.h"
 #include "Runtime/Animator/kinetra/StateMachineEvaluation.h"
 #include "Runtime/Animator/kinetra/ValueArrayOps.h"
 
@@ -196,11 +198,10 @@ void EvaluateStateClips(LayerContext& context, const StateOutput& state, uint32_
         motionInput.reverse = reverse;
         motionInput.mirror = list.m_Mirror[i] != 0;
         motionInput.cycleOffset = list.m_CycleOffset[i];
-        // A generic root-motion bone's motion (ComputeClipMotion) must also be rebased out of the
-        // bone's own values, which needs the node-to-value binding: until then such clips carry no
-        // root motion and the bone keeps its curves.
         if (motion != nullptr && clip != nullptr && memory != nullptr && context.human)
             SamplePreviousRootAndFeet(*muscle, motionInput, *motion, *memory);
+        else if (motion != nullptr && clip != nullptr && memory != nullptr && context.rootBone)
+            ComputeClipMotion(*muscle, motionInput, *motion, *memory);
         uint32_t sampled = 0;
         if (clip != nullptr && memory != nullptr && buffer != nullptr) {
             SampleClip(*clip, *memory, t, buffer);
@@ -214,6 +215,36 @@ void EvaluateStateClips(LayerContext& context, const StateOutput& state, uint32_
         if (context.additive || loopBlend)
             ReadClipReferenceValues(*muscle, entry, *context.ws.m_ClipMask, *context.ws.m_ClipStartValues,
                                     *context.ws.m_ClipStopValues);
+        if (motion != nullptr && context.rootBone && !context.human && !context.additive) {
+            // The bone's own values lose the motion the object is moved by, and so do the
+            // reference values the loop blend reads.
+            AvatarWorkspace* aws = context.avatarWorkspace;
+            SkeletonPose* local = aws != nullptr ? aws->m_RootMotionSkeletonPoseWsA : nullptr;
+            SkeletonPose* global = aws != nullptr ? aws->m_RootMotionSkeletonPoseWsB : nullptr;
+            const AvatarConstant* avatar = context.constants.m_Avatar;
+            if (local != nullptr && global != nullptr && avatar != nullptr) {
+                const SkeletonTQSMap* nodes = context.constants.m_NodeValueIndices;
+                const uint32_t nodeCount = context.constants.m_NodeValueCount;
+                RebaseRootMotionBone(*avatar, nodes, nodeCount, motion->m_MotionX, values, *local, *global);
+                if (loopBlend) {
+                    RebaseRootMotionBone(*avatar, nodes, nodeCount, motion->m_MotionStartX,
+                                         *context.ws.m_ClipStartValues, *local, *global);
+                    RebaseRootMotionBone(*avatar, nodes, nodeCount, motion->m_MotionStopX, *context.ws.m_ClipStopValues,
+                                         *local, *global);
+                }
+            }
+        }
+        if (motion != nullptr) {
+            // How much gravity the move keeps: the clip's "GravityWeight" curve, else full for
+            // clips that hold their height over the loop.
+            const int32_t gravity = context.set.m_GravityWeightIndex;
+            const ValueArrayMask& clipMask = *context.ws.m_ClipMask;
+            if (gravity >= 0 && uint32_t(gravity) < values.m_FloatCount && uint32_t(gravity) < clipMask.m_FloatCount &&
+                clipMask.m_FloatValues[gravity])
+                motion->m_GravityWeight = values.m_FloatValues[gravity];
+            else
+                motion->m_GravityWeight = muscle->m_LoopBlendPositionY ? 1.0f : 0.0f;
+        }
         if (context.additive)
             SubtractReferenceValues(*context.ws.m_ClipStartValues, values, *context.ws.m_ClipMask);
         else if (loopBlend)
@@ -467,8 +498,10 @@ void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInpu
             // A later layer without clips leaves the outputs as the layers before it made them.
             if (context.rootMotion) {
                 if (n != 0 && ws->m_BlendingState.m_MotionBlending.Get() != nullptr)
-                    BlendLayerMotion(*ws->m_BlendingState.m_MotionBlending, i, context.additive, *output.m_MotionOutput,
-                                     rootBone, human, layer->m_BodyMask, w);
+                    BlendLayerMotion(
+                        *ws->m_BlendingState.m_MotionBlending, i, context.additive, *output.m_MotionOutput,
+                        rootBone && constants.m_LayerRootMotion != nullptr && constants.m_LayerRootMotion[i] != 0,
+                        human, layer->m_BodyMask, w);
                 else if (i == 0)
                     InitMotionOutput(*output.m_MotionOutput);
             }
@@ -514,6 +547,67 @@ void ApplyFeetPivot(const AvatarConstant& avatar, const AvatarInput& input, Avat
     xform delta = motion.m_DX;
     delta.t = delta.t * avatar.m_Human->m_Scale;
     workspace.m_AvatarX = XFormMul(memory.m_AvatarX, delta);
+}
+
+void RebaseRootMotionBone(const AvatarConstant& avatar, const SkeletonTQSMap* nodeValueIndices, uint32_t nodeCount,
+                          const xform& motionX, ValueArray& values, SkeletonPose& localPose, SkeletonPose& globalPose) {
+    const Skeleton* chain = avatar.m_RootMotionSkeleton.Get();
+    const Skeleton* skeleton = avatar.m_AvatarSkeleton.Get();
+    if (chain == nullptr || skeleton == nullptr || chain->m_Count < 2 || chain->m_Node.IsNull() ||
+        localPose.m_Count < chain->m_Count || globalPose.m_Count < chain->m_Count)
+        return;
+    const uint32_t count = chain->m_Count;
+    const uint32_t bone = count - 1;
+    const int32_t boneParent = chain->m_Node[bone].m_ParentId;
+    if (boneParent < 0 || uint32_t(boneParent) >= bone) return;
+    // The chain's nodes as avatar nodes: by the stored table, else by their path IDs.
+    const int32_t* table =
+        avatar.m_RootMotionSkeletonIndexCount == count ? avatar.m_RootMotionSkeletonIndexArray.Get() : nullptr;
+    auto avatarNode = [&](uint32_t i) -> int32_t {
+        int32_t node =
+            table != nullptr ? table[i] : (chain->m_ID.IsNull() ? -1 : FindSkeletonNodeIndex(skeleton, chain->m_ID[i]));
+        return node >= 0 && uint32_t(node) < skeleton->m_Count ? node : -1;
+    };
+    const SkeletonPose* defaults =
+        !avatar.m_DefaultPose.IsNull() ? avatar.m_DefaultPose.Get() : avatar.m_AvatarSkeletonPose.Get();
+    static const SkeletonTQSMap kUnbound;
+    auto bindingOf = [&](int32_t node) -> const SkeletonTQSMap& {
+        return node >= 0 && nodeValueIndices != nullptr && uint32_t(node) < nodeCount ? nodeValueIndices[node]
+                                                                                      : kUnbound;
+    };
+    xform* local = localPose.m_X.Get();
+    xform* global = globalPose.m_X.Get();
+    for (uint32_t i = bone; i >= 1; --i) {
+        const int32_t node = avatarNode(i);
+        const SkeletonTQSMap& b = bindingOf(node);
+        xform d;
+        if (node >= 0 && defaults != nullptr && uint32_t(node) < defaults->m_Count) d = defaults->m_X[uint32_t(node)];
+        local[i].t = b.m_TIndex >= 0 && uint32_t(b.m_TIndex) < values.m_PositionCount
+                         ? values.m_PositionValues[b.m_TIndex]
+                         : d.t;
+        local[i].q = b.m_QIndex >= 0 && uint32_t(b.m_QIndex) < values.m_QuaternionCount
+                         ? values.m_QuaternionValues[b.m_QIndex]
+                         : d.q;
+        local[i].s =
+            b.m_SIndex >= 0 && uint32_t(b.m_SIndex) < values.m_ScaleCount ? values.m_ScaleValues[b.m_SIndex] : d.s;
+    }
+    local[0] = xform();
+    SkeletonPoseLocalToGlobal(*chain, localPose, globalPose, count);
+    const xform boneGlobal = global[bone];
+    // Under the moved root the bone keeps its place: its parent's globals are recomputed.
+    local[0] = motionX;
+    if (avatar.m_RootMotionBoneIndex > 0) SkeletonPoseLocalToGlobal(*chain, localPose, globalPose, bone);
+    local[bone] = XFormInvMul(global[boneParent], boneGlobal);
+    local[0] = xform();
+    for (uint32_t i = 0; i < count; ++i) {
+        const SkeletonTQSMap& b = bindingOf(avatarNode(i));
+        if (b.m_TIndex >= 0 && uint32_t(b.m_TIndex) < values.m_PositionCount)
+            values.m_PositionValues[b.m_TIndex] = local[i].t;
+        if (b.m_QIndex >= 0 && uint32_t(b.m_QIndex) < values.m_QuaternionCount)
+            values.m_QuaternionValues[b.m_QIndex] = local[i].q;
+        if (b.m_SIndex >= 0 && uint32_t(b.m_SIndex) < values.m_ScaleCount)
+            values.m_ScaleValues[b.m_SIndex] = local[i].s;
+    }
 }
 
 void AccumulateRootMotion(const AvatarConstant& avatar, const AvatarInput*, const AvatarOutput& output,

@@ -11,13 +11,20 @@ namespace kinetra {
 struct AvatarConstant;
 struct AnimationSet;
 struct AnimationSetMemory;
+struct SkeletonTQSMap;
 
-// What the controller binding hands to the layer stage: the output values, their defaults, and
-// per layer whether it carries generic root motion.
+// What the controller binding hands to the layer stage: the output values, their defaults, per
+// layer whether it carries generic root motion, and per avatar skeleton node the values that
+// animate it.
 struct ControllerBindingConstant {
     const ValueArrayConstant* m_OutputConstant = nullptr;
     ValueArray* m_DefaultValues = nullptr;
-    uint8_t* m_LayerRootMotion = nullptr;  // one byte per controller layer
+    // One byte per controller layer: its skeleton mask holds the avatar's root-motion bone.
+    uint8_t* m_LayerRootMotion = nullptr;
+    // Per avatar skeleton node (m_NodeValueCount of them) its position, rotation and scale value
+    // indices; null without a skeleton.
+    const SkeletonTQSMap* m_NodeValueIndices = nullptr;
+    uint32_t m_NodeValueCount = 0;
     const AvatarConstant* m_Avatar = nullptr;
     const ControllerConstant* m_Controller = nullptr;
     const AnimationSet* m_AnimationSet = nullptr;
@@ -58,6 +65,11 @@ void EvaluateLayers(const ControllerBindingConstant& constants, const AvatarInpu
 // The feet pivot of a human: keeps the supporting foot planted across the frame's motion.
 void ApplyFeetPivot(const AvatarConstant& avatar, const AvatarInput& input, AvatarOutput& output, AvatarMemory& memory,
                     AvatarWorkspace& workspace);
+// Takes the clip's motion out of the generic root-motion bone: the chain from the avatar root to the
+// bone is posed from values (or the default pose), its root set to motionX, and the bone's local
+// values rewritten so that it keeps the place it had under an unmoved root.
+void RebaseRootMotionBone(const AvatarConstant& avatar, const SkeletonTQSMap* nodeValueIndices, uint32_t nodeCount,
+                          const xform& motionX, ValueArray& values, SkeletonPose& localPose, SkeletonPose& globalPose);
 void AccumulateRootMotion(const AvatarConstant& avatar, const AvatarInput* input, const AvatarOutput& output,
                           AvatarMemory& memory, const AvatarWorkspace* workspace);
 

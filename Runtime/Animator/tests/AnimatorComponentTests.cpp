@@ -58,9 +58,11 @@ struct CurveBinding {
     int classID;
 };
 
-// A generic clip of dense frames (frame-major, one float per curve), sampled at rate.
+// A generic clip of dense frames (frame-major, one float per curve), sampled at rate; unboundCurves
+// more curves follow the bound ones in every frame.
 Morva::AnimationClip* MakeGenericClip(const char* name, const std::vector<CurveBinding>& bindings, int frames,
-                                      float rate, const std::vector<float>& samples, float stop, bool loop) {
+                                      float rate, const std::vector<float>& samples, float stop, bool loop,
+                                      uint32_t unboundCurves = 0) {
     Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     clip->SetName(name);
     clip->SetAnimationType(Morva::AnimationClip::kGeneric);
@@ -75,6 +77,7 @@ Morva::AnimationClip* MakeGenericClip(const char* name, const std::vector<CurveB
         clip->GetBindingConstant().genericBindings.push_back(g);
         curves += b.classID == 4 ? (b.attribute == 2 ? 4 : 3) : 1;
     }
+    curves += unboundCurves;
     testsupport::ClipTable table;
     table.denseFrames = frames;
     table.denseCurves = curves;
@@ -517,26 +520,99 @@ TEST_F(AnimatorTest, StoredFormRoundTripsAndSurvivesTruncation) {
 
 namespace {
 
-TEST_F(AnimatorTest, RootMotionAvatarsSayTheirClipMotionWaitsAndLeaveTheObjectWhereScriptsPutIt) {
+// A generic avatar whose "Cube" node carries the root motion, with the chain from the root to it.
+Avatar* MakeRootMotionBoneAvatar() {
     testsupport::AvatarTable table;
     table.skeleton = {{"", -1}, {"Cube", 0}};
     table.rootMotionBone = 1;
-    Avatar* avatar = Keep(testsupport::MakeAvatar(table));
+    Avatar* avatar = testsupport::MakeEmptyAvatar();
+    testsupport::AnimationTOS tos;
+    kinetra::memory::ChainedAllocator& memory = avatar->GetBlobAllocator();
+    kinetra::AvatarConstant* constant = testsupport::BuildAvatarConstant(table, memory, &tos);
+    constant->m_RootMotionSkeleton = testsupport::BuildSkeleton(table.skeleton, memory, &tos);
+    int32_t* chain = memory.ConstructArray<int32_t>(2);
+    chain[0] = 0;
+    chain[1] = 1;
+    constant->m_RootMotionSkeletonIndexArray = chain;
+    constant->m_RootMotionSkeletonIndexCount = 2;
+    avatar->SetAvatarConstant(constant, tos, 0);
+    return avatar;
+}
+
+// One layer playing one looping state of the clip.
+testsupport::ControllerTable SingleStateTable(const char* clip) {
+    testsupport::ControllerTable table;
+    testsupport::StateMachineRow machine;
+    testsupport::StateRow state = NamedState(clip);
+    state.loop = true;
+    state.motionSets = {{Leaf(clip)}};
+    machine.states = {state};
+    table.machines = {machine};
+    table.layers = {testsupport::LayerRow{}};
+    return table;
+}
+
+TEST_F(AnimatorTest, ARootMotionBoneMovesTheObjectAndKeepsItsOwnValuesAtTheRoot) {
+    // Cube x = 10 t over a looping second, and the clip's motion curves say the same.
+    std::vector<float> samples;
+    for (float x : {0.0f, 10.0f})
+        for (float v : {x, 0.0f, 0.0f, x, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f}) samples.push_back(v);
+    Morva::AnimationClip* clip =
+        Keep(MakeGenericClip("Slide", {{"Cube", 1, 4}}, 2, 1.0f, samples, 1.0f, true, /*motion curves*/ 7));
+    kinetra::ClipMuscleConstant* muscle = const_cast<kinetra::ClipMuscleConstant*>(clip->GetMuscleClip());
+    for (int i = 0; i < 7; ++i) muscle->m_IndexArray[i] = 3 + i;
+    muscle->m_MotionStopX.t = kinetra::float4(10, 0, 0, 0);
+    animator->SetAvatar(Keep(MakeRootMotionBoneAvatar()));
+    Play(Controller(SingleStateTable("Slide"), {clip}));
     ResetPendingHooksForTests();
     ScopedLogCapture logs;
-    animator->SetAvatar(avatar);
-    Play(Controller(Table(), {idle, walk}));
-    EXPECT_EQ(logs.Count("root motion of clips on generic avatars with a root-motion bone"), 1);
+    root->GetTransform()->SetPosition(Vector3f(3, 0, 0));
+    const struct {
+        float dt, x;
+    } frames[] = {{0.25f, 5.5f}, {0.25f, 8.0f}, {0.4f, 12.0f}, {0.2f, 14.0f}};  // the last one wraps the loop
+    for (const auto& frame : frames) {
+        animator->Update(frame.dt);
+        EXPECT_NEAR(animator->GetDeltaPosition().x, 10.0f * frame.dt, 1e-4f);
+        ExpectPosition(root->GetTransform()->GetPosition(), frame.x, 0, 0);
+        // The bone's own curve is rebased out: it stays where the moving object is.
+        ExpectPosition(CubePosition(), 0, 0, 0);
+    }
+    EXPECT_EQ(logs.Count("root motion"), 0) << "nothing waits any more";
+
+    // Without the avatar the same clip just slides the child, and the object stays.
+    animator->SetAvatar(nullptr);
     root->GetTransform()->SetPosition(Vector3f(3, 0, 0));
     animator->Update(0.25f);
     EXPECT_EQ(animator->GetDeltaPosition().x, 0.0f);
-    EXPECT_EQ(root->GetTransform()->GetPosition().x, 3.0f);
+    ExpectPosition(root->GetTransform()->GetPosition(), 3, 0, 0);
     ExpectPosition(CubePosition(), 2.5f, 0, 0);
-    animator->Update(0.25f);
-    EXPECT_EQ(logs.Count("root motion of clips on generic avatars with a root-motion bone"), 1)
-        << "reported once per run";
 }
 
+TEST_F(AnimatorTest, WithoutATransformHierarchyCurvesReachTheSkeletonPoseAndTheExposedChildren) {
+    testsupport::AvatarTable table;
+    table.skeleton = {{"", -1}, {"Cube", 0}, {"Still", 0}};
+    const kinetra::float4 up(0, 5, 0, 0), unit(1, 1, 1, 1), identity(0, 0, 0, 1);
+    table.pose = {kinetra::xform(), kinetra::xform(kinetra::float4(0, 0, 1, 0), identity, unit),
+                  kinetra::xform(up, identity, unit)};
+    animator->SetAvatar(Keep(testsupport::MakeAvatar(table)));
+    animator->SetHasTransformHierarchy(false);
+    Play(Controller(Table(), {idle, walk}));
+    root->GetTransform()->SetPosition(Vector3f(3, 0, 0));
+    animator->Update(0.25f);
+    const kinetra::SkeletonPose* pose = animator->GetSkeletonPoseOutput();
+    ASSERT_NE(pose, nullptr);
+    ASSERT_EQ(pose->m_Count, 3u);
+    // Cube's curve gives x = 2.5 (its other components the curve's 0), below the object at x = 3;
+    // the node no curve animates keeps the avatar's pose.
+    const kinetra::xform& cubeNode = pose->m_X[1];
+    EXPECT_NEAR(cubeNode.t.x, 5.5f, 1e-4f);
+    EXPECT_NEAR(cubeNode.t.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(cubeNode.t.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(pose->m_X[2].t.x, 3.0f, 1e-4f);
+    EXPECT_NEAR(pose->m_X[2].t.y, 5.0f, 1e-4f);
+    // The child named after the node follows it.
+    ExpectPosition(cube->GetTransform()->GetPosition(), 5.5f, 0, 0);
+}
 }  // namespace
 
 namespace {

@@ -238,6 +238,97 @@ TEST_F(KinetraAnimationTest, HumanRootMotionAccumulatesOverFramesAndAcrossTheLoo
     DestroyObjectImmediate(human, false);
 }
 
+AnimatorController* MakeWalkController(Morva::AnimationClip* walk) {
+    testsupport::ControllerTable controllerTable;
+    testsupport::StateMachineRow machine;
+    testsupport::StateRow state;
+    state.name = "Walk";
+    state.loop = true;
+    testsupport::BlendNodeRow leaf;
+    leaf.clip = "Walk";
+    state.motionSets = {{leaf}};
+    machine.states = {state};
+    controllerTable.machines = {machine};
+    controllerTable.layers = {testsupport::LayerRow{}};
+    AnimatorController* controller = testsupport::MakeController(controllerTable);
+    controller->SetAnimationClips({AnimationClipReference{walk->GetInstanceID()}});
+    controller->RebuildAnimationSetBindings();
+    return controller;
+}
+
+TEST_F(KinetraAnimationTest, HumanBonesOfAHierarchyTakeTheSkeletonPose) {
+    testsupport::AvatarTable table;
+    table.skeleton = {{"", -1}, {"Hips", 0}, {"Spine", 1}};
+    table.pose = {kinetra::xform(),
+                  kinetra::xform(kinetra::float4(0, 1, 0, 0), kinetra::float4(0, 0, 0, 1), kinetra::float4(1, 1, 1, 1)),
+                  kinetra::xform(kinetra::float4(0, 0.5f, 0.25f, 0), kinetra::QuatAxisAngle(1, 0, 0, 0.3f),
+                                 kinetra::float4(1, 1, 1, 1))};
+    table.human = true;
+    table.humanSkeleton = table.skeleton;
+    table.humanBones = {{kinetra::kHips, 1}, {kinetra::kSpine, 2}};
+    Avatar* human = testsupport::MakeAvatar(table, "Human");
+    Morva::AnimationClip* walk = MakeWalkingHumanClip();
+    AnimatorController* controller = MakeWalkController(walk);
+
+    // The animator with a hierarchy drives Hips and Spine; its twin without one computes the same
+    // skeleton pose into its output only.
+    Morva::GameObject* hips = Morva::CreateGameObjectWithTransform("Hips");
+    hips->GetTransform()->SetParent(root->GetTransform(), false);
+    Morva::GameObject* spine = Morva::CreateGameObjectWithTransform("Spine");
+    spine->GetTransform()->SetParent(hips->GetTransform(), false);
+    hips->GetTransform()->SetLocalPosition(Vector3f(7, 7, 7));
+    spine->GetTransform()->SetLocalPosition(Vector3f(7, 7, 7));
+    Morva::GameObject* twin = Morva::CreateGameObjectWithTransform("Twin");
+    std::string error;
+    auto* twinAnimator = static_cast<Morva::Animator*>(
+        AddComponentByClassID(*twin, Morva::Animator::kClassID, nullptr, nullptr, &error));
+    ASSERT_NE(twinAnimator, nullptr) << error;
+    twinAnimator->SetHasTransformHierarchy(false);
+    for (Morva::Animator* a : {animator, twinAnimator}) {
+        a->SetAvatar(human);
+        a->SetRuntimeAnimatorController(controller);
+    }
+    for (float dt : {0.25f, 0.25f, 0.3f}) {
+        animator->Update(dt);
+        twinAnimator->Update(dt);
+        // The bones' locals are the animator's own skeleton pose output...
+        const kinetra::SkeletonPose* local = animator->GetMemorySet().m_AvatarOutput->m_SkeletonPoseOutput;
+        ASSERT_NE(local, nullptr);
+        Morva::Transform* bones[3] = {nullptr, hips->GetTransform(), spine->GetTransform()};
+        for (int n = 1; n < 3; ++n) {
+            const kinetra::xform& x = local->m_X[n];
+            const Vector3f p = bones[n]->GetLocalPosition();
+            EXPECT_NEAR(p.x, x.t.x, 1e-5f);
+            EXPECT_NEAR(p.y, x.t.y, 1e-5f);
+            EXPECT_NEAR(p.z, x.t.z, 1e-5f);
+            const Quaternionf q = bones[n]->GetLocalRotation();
+            const float dot =
+                std::fabs(q.x * x.q.x + q.y * x.q.y + q.z * x.q.z + q.w * x.q.w) / std::sqrt(kinetra::Dot4(x.q, x.q));
+            EXPECT_NEAR(dot, 1.0f, 1e-5f) << n;
+        }
+        // ...and in the world they stand where the twin's global pose puts its nodes.
+        const kinetra::SkeletonPose* global = twinAnimator->GetSkeletonPoseOutput();
+        ASSERT_NE(global, nullptr);
+        for (int n = 1; n < 3; ++n) {
+            const Vector3f p = bones[n]->GetPosition();
+            EXPECT_NEAR(p.x, global->m_X[n].t.x, 1e-4f) << n;
+            EXPECT_NEAR(p.y, global->m_X[n].t.y, 1e-4f) << n;
+            EXPECT_NEAR(p.z, global->m_X[n].t.z, 1e-4f) << n;
+        }
+    }
+    EXPECT_LT(hips->GetTransform()->GetLocalPosition().x, 6.0f) << "the pose replaced the starting values";
+
+    // A destroyed bone leaves its slot empty and the others written.
+    DestroyObjectImmediate(spine, false);
+    animator->Update(0.1f);
+    EXPECT_NEAR(hips->GetTransform()->GetLocalPosition().y,
+                animator->GetMemorySet().m_AvatarOutput->m_SkeletonPoseOutput->m_X[1].t.y, 1e-5f);
+    DestroyObjectImmediate(twin, false);
+    DestroyObjectImmediate(controller, false);
+    DestroyObjectImmediate(walk, false);
+    DestroyObjectImmediate(human, false);
+}
+
 }  // namespace
 
 #include "Runtime/Meshes/Mesh.h"
