@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <type_traits>
@@ -19,6 +20,7 @@
 #include "Runtime/GfxDevice/threaded/ThreadedVBO.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/PassState.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Shaders/runtime/ShaderProgram.h"
 #include "Runtime/Shaders/runtime/TexEnv.h"
 
@@ -477,6 +479,23 @@ void GfxDeviceClient::UpdateTexGenMasks(int unit, int texGen) {
         m_TexGenNormalMask |= bit;
     else
         m_TexGenNormalMask &= ~bit;
+}
+
+void GfxDeviceClient::UpdateCombinerTexGenMasks(const ClientTextureCombiners& combiners,
+                                                const Tintora::PropertySheet* props) {
+    // Each stage generates coordinates as the texture its property resolves to says, whatever its
+    // dimension; units past the stages generate none.
+    const int count = std::min({combiners.count, int(combiners.bindings.size()), 32});
+    for (int unit = 0; unit < count; ++unit) {
+        const Tintora::TexEnv* env = Tintora::PropertySheet::GetTextureWithFallback(
+            props, combiners.bindings[size_t(unit)].textureName, kTexEnvDimAny);
+        UpdateTexGenMasks(unit, env != nullptr ? env->GetTexGen() : kTexGenDisabled);
+    }
+    if (count < 32) {
+        const uint32_t kept = count > 0 ? (1u << count) - 1u : 0u;
+        m_TexGenPositionMask &= kept;
+        m_TexGenNormalMask &= kept;
+    }
 }
 
 void GfxDeviceClient::SetTextureTransform(int unit, int dimension, int texGen, bool identity, const float* matrix) {
@@ -1550,6 +1569,7 @@ void GfxDeviceClient::DeleteTextureCombiners(TextureCombinersHandle*& combiners)
 void GfxDeviceClient::SetTextureCombiners(TextureCombinersHandle* combiners, const Tintora::PropertySheet* props) {
     if (combiners == nullptr) return;
     ClientTextureCombiners* client = reinterpret_cast<ClientTextureCombiners*>(combiners);
+    UpdateCombinerTexGenMasks(*client, props);
     // The stages resolve against the properties of this moment, which a list could not patch yet.
     if (m_RecordingDepth > 0) m_RecordFailed = true;
     if (!WritesThreadedOnly()) {

@@ -330,6 +330,7 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     // (never into a recording, whose replay comes later).
     bool WritesSynchronous() const { return m_WritingCommands && m_RecordingDepth == 0 && HasWorkerThread(); }
     void UpdateTexGenMasks(int unit, int texGen);
+    void UpdateCombinerTexGenMasks(const ClientTextureCombiners& combiners, const Tintora::PropertySheet* props);
 
     std::unique_ptr<GfxDeviceWorker> m_Worker;
     bool m_OwnsRealDevice = false;

@@ -27,6 +27,7 @@
 #include "Runtime/Shaders/runtime/ShaderBuild.h"
 #include "Runtime/Shaders/runtime/ShaderErrors.h"
 #include "Runtime/Shaders/runtime/ShaderProgram.h"
+#include "Runtime/Shaders/runtime/TexEnv.h"
 #include "Runtime/Textures/Image.h"
 #include "testsupport/RecordingGfxDevice.h"
 
@@ -666,14 +667,61 @@ TEST_P(GfxDeviceClientCommands, TextureCombinersTravelAsCommandsWithTheClientsOw
     EXPECT_NE(real.set[0], combiners) << "the device gets its own object, not the client's";
     EXPECT_NE(real.set[0], nullptr);
     EXPECT_EQ(real.madeCounts, std::vector<int>{2});
-    if (GetParam() != kCommandForwarding)
+    if (GetParam() != kCommandForwarding) {
         EXPECT_EQ(real.colors, (std::vector<float>{1, 0, 0, 0.5f, 2, 0, 0, 0.5f})) << "literal constant colours";
+    }
     client.DeleteTextureCombiners(combiners);
     EXPECT_EQ(combiners, nullptr);
     client.DeleteTextureCombiners(combiners);  // a null handle is nothing
     client.FinishRendering();
     EXPECT_EQ(real.deleted, 1);
     EXPECT_TRUE(real.CallTexts("ReleaseThreadOwnership").empty()) << "no hand-over";
+    ResetGraphicsCaps();
+}
+
+TEST_P(GfxDeviceClientCommands, SettingCombinersMirrorsTheTexGenOfEachStagesTexture) {
+    EnsureGraphicsObjectModelForTests();
+    ResetGraphicsCaps();
+    GetGraphicsCaps().maxTexUnits = 4;
+    Tintora::StaticInitialize();
+    {
+        // Stage 0 takes eye-linear coordinates (position), stage 1 cube normals (normal), stage 2 a texture
+        // without generation.
+        Tintora::PropertySheet& sheet = *new Tintora::PropertySheet();
+        const int names[3] = {FastPropertyName("_TexGenA").index, FastPropertyName("_TexGenB").index,
+                              FastPropertyName("_TexGenC").index};
+        const int modes[3] = {kTexGenEyeLinear, kTexGenCubeNormal, kTexGenDisabled};
+        Tintora::TextureBinding stages[3];
+        for (int i = 0; i < 3; ++i) {
+            sheet.SetRawTexture(names[i], 20 + i, 4, 4, 0.25f, 0.25f, 1, 1)->SetTexGen(modes[i]);
+            stages[i].textureName = names[i];
+        }
+        threadedcommandtest::CombinerTestDevice real;
+        const uint32_t ring = GetParam() == kCommandSmallRing ? 512 : 0;
+        GfxDeviceClient client(&real, false, GetParam() != kCommandForwarding, ring);
+        // Earlier transforms left bits on units the combiners take over and on one past them.
+        client.SetTextureTransform(1, 2, kTexGenObject, true, nullptr);
+        client.SetTextureTransform(2, 2, kTexGenSphereMap, true, nullptr);
+        client.SetTextureTransform(5, 2, kTexGenObject, true, nullptr);
+        TextureCombinersHandle* combiners = client.CreateTextureCombiners(3, stages, &sheet);
+        ASSERT_NE(combiners, nullptr);
+        client.SetTextureCombiners(combiners, &sheet);
+        struct Expected {
+            int unit;
+            bool position, normal;
+        };
+        const Expected expected[] = {{0, true, false}, {1, false, true}, {2, false, false}, {5, false, false}};
+        for (const Expected& e : expected) {
+            EXPECT_EQ(client.IsPositionRequiredForTexGenUnit(e.unit), e.position) << "unit " << e.unit;
+            EXPECT_EQ(client.IsNormalRequiredForTexGenUnit(e.unit), e.normal) << "unit " << e.unit;
+        }
+        EXPECT_TRUE(client.IsPositionRequiredForTexGen());
+        EXPECT_TRUE(client.IsNormalRequiredForTexGen());
+        client.DeleteTextureCombiners(combiners);
+        client.FinishRendering();
+        sheet.Release();
+    }
+    Tintora::StaticCleanup();
     ResetGraphicsCaps();
 }
 
