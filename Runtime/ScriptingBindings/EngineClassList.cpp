@@ -31,7 +31,7 @@ const EngineClassEntry kEngineClasses[] = {
     {64, "MeshCollider", ""},
     {136, "CapsuleCollider", ""},
     {143, "CharacterController", ""},
-    {154, "TerrainCollider", "terrain"},
+    {154, "TerrainCollider", ""},
     {50, "Rigidbody2D", ""},
     {53, "Collider2D", ""},
     {61, "BoxCollider2D", ""},

@@ -321,6 +321,12 @@ void Heightmap::UpdateHeightFieldAndColliders() {
 
 void Heightmap::ReleaseNxHeightField() {
     if (m_NxHeightField == nullptr) return;
+    // Shapes made from the field go first, or the kit keeps (and leaks) a field still in use.
+    for (ColliderNode* node = m_Colliders.next; node != &m_Colliders;) {
+        ColliderNode* next = node->next;
+        if (node->release != nullptr) node->release(node);
+        node = next;
+    }
     if (IPhysics* physics = GetIPhysics()) physics->ReleaseHeightField(m_NxHeightField);
     m_NxHeightField = nullptr;
 }
@@ -331,6 +337,14 @@ void Heightmap::LinkCollider(ColliderNode& node) {
     node.next = &m_Colliders;
     m_Colliders.previous->next = &node;
     m_Colliders.previous = &node;
+}
+
+void Heightmap::LinkColliderFirst(ColliderNode& node) {
+    UnlinkCollider(node);
+    node.previous = &m_Colliders;
+    node.next = m_Colliders.next;
+    m_Colliders.next->previous = &node;
+    m_Colliders.next = &node;
 }
 
 void Heightmap::UnlinkCollider(ColliderNode& node) {

@@ -81,13 +81,19 @@ class Heightmap {
     PPtr<Morva::PhysicMaterial>& GetDefaultPhysicMaterial() { return m_DefaultPhysicMaterial; }
 
     // The collider list hook the terrain collider registers with (called when its shape changes).
+    // release drops the user's shapes: a field still used by a shape cannot be released.
     struct ColliderNode {
         ColliderNode* previous = this;
         ColliderNode* next = this;
         void (*recreate)(ColliderNode* node) = nullptr;
+        void (*release)(ColliderNode* node) = nullptr;
     };
     void LinkCollider(ColliderNode& node);
+    // Links the node as the list's first (the last collider created comes first).
+    void LinkColliderFirst(ColliderNode& node);
     static void UnlinkCollider(ColliderNode& node);
+    // The list's head: its next is the first node; the walk ends back at the head.
+    const ColliderNode& GetColliderList() const { return m_Colliders; }
 
   private:
     float ComputeMaximumHeightError(int x, int y, int level) const;

@@ -11,6 +11,7 @@
 #include "Runtime/Physics/PhysicMaterial.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/TerrainIntermediateRenderers.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainPatchStrips.h"
@@ -227,6 +228,7 @@ void RegisterTerrainClasses() {
     // The terrain manager lives as long as the terrain asset class.
     AddClassLifecycleCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, &InstallTerrainManager, nullptr,
                                &UninstallTerrainManager);
+    RegisterTerrainColliderClass();
     // The patch renderers' block pool and the shared patch strips live from start-up to shut-down. Order
     // -1: the pool goes after the render lists (order 0) have deleted the patch renderers they hold.
     RegisterInitializeAndCleanupCallbacks(&TerrainRenderingStartup, &TerrainRenderingShutdown, -1);

@@ -67,7 +67,7 @@
       "nodes keep the default pose)",                                                                                 \
       "avatar skeleton and node-to-value bindings (MorvaAnimation, Runtime/Animation)")                               \
     /* Terrain, navigation and UI. */                                                                                 \
-    X(MessageHandlersTerrain, "native message handlers of TerrainCollider and Tree",                                  \
+    X(MessageHandlersTerrain, "native message handlers of Tree (TerrainCollider's are in)",                           \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                             \
       "terrain (MorvaTerrain, Runtime/Terrain)")                                                                      \
     X(TerrainTreePrototypes, "tree prototypes rebuilt when a terrain asset awakes (TreeDatabase::RefreshPrototypes)", \
