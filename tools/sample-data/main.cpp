@@ -71,6 +71,8 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/Player.h"
@@ -674,6 +676,135 @@ bool AddAnimatedCube(SerializedFileWriter& writer, const SampleLook* look, std::
     return true;
 }
 
+// Sparks: textured billboards tinted by their vertex colours, added over what is behind them.
+#define SAMPLE_SPARK_PROGRAM                                                  \
+    "#ifdef VERTEX\n"                                                         \
+    "attribute vec4 _glesVertex;\n"                                           \
+    "attribute vec4 _glesColor;\n"                                            \
+    "attribute vec4 _glesMultiTexCoord0;\n"                                   \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                \
+    "varying lowp vec4 v_color;\n"                                            \
+    "varying mediump vec2 v_uv;\n"                                            \
+    "void main() {\n"                                                         \
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                     \
+    "  v_color = _glesColor;\n"                                               \
+    "  v_uv = _glesMultiTexCoord0.xy;\n"                                      \
+    "}\n"                                                                     \
+    "#endif\n"                                                                \
+    "#ifdef FRAGMENT\n"                                                       \
+    "uniform sampler2D _MainTex;\n"                                           \
+    "varying lowp vec4 v_color;\n"                                            \
+    "varying mediump vec2 v_uv;\n"                                            \
+    "void main() { gl_FragData[0] = v_color * texture2D(_MainTex, v_uv); }\n" \
+    "#endif\n"
+
+const char* const kSampleSparkShader =
+    "Shader \"Sample/Spark\" {\n"
+    "Properties { _MainTex (\"Particle\", 2D) = \"white\" {} }\n"
+    "SubShader {\n"
+    "  Tags { \"Queue\" = \"Transparent\" \"RenderType\" = \"Transparent\" }\n"
+    "  Cull Off ZWrite Off Lighting Off Blend SrcAlpha One\n"
+    "  Pass {\n"
+    "    Program \"vp\" {\n"
+    "    SubProgram \"gles \" {\n"
+    "      Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord\n"
+    "\"!!GLES\n" SAMPLE_SPARK_PROGRAM
+    "\"\n"
+    "    }\n"
+    "    SubProgram \"gles3 \" {\n"
+    "      Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord\n"
+    "\"!!GLES3\n" SAMPLE_SPARK_PROGRAM
+    "\"\n"
+    "    }\n"
+    "    }\n"
+    "  }\n"
+    "}\n"
+    "}\n";
+
+// A round white dot fading out from its middle, the sparks' texture.
+Morva::Texture2D* MakeSparkTexture() {
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
+    texture->Reset();
+    texture->SetName("SampleSpark");
+    if (!texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1)) return texture;
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float dx = (float(x) + 0.5f - 16.0f) / 16.0f, dy = (float(y) + 0.5f - 16.0f) / 16.0f;
+            const float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            uint8_t* p = pixels + (y * 32 + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(int(falloff * falloff * 255.0f + 0.5f));
+        }
+    texture->SetWrapMode(kTexWrapClamp);
+    return texture;
+}
+
+// "Fountain": a particle system right of the boxes throwing warm sparks up a narrow cone; gravity
+// pulls them back and they fade over their life. It is prewarmed, so the first frame already shows
+// a full fountain. Its renderer draws the sparks with the level's spark material.
+bool AddParticleFountain(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets,
+                         std::vector<Morva::GameObject*>& roots) {
+    if (!IsBuiltClass(Morva::ParticleSystem::kClassID) || !IsBuiltClass(ParticleSystemRenderer::kClassID)) return true;
+    Morva::Shader* shader = CreateObject<Morva::Shader>();
+    shader->SetName("Sample-Spark.shader");
+    shader->SetScriptText(kSampleSparkShader);
+    Morva::Texture2D* texture = MakeSparkTexture();
+    Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+    material->SetName("SampleSpark");
+    material->GetSavedProperties().GetOrAddTexEnv(FastPropertyName("_MainTex").index).m_Texture =
+        texture->GetInstanceID();
+    for (Morva::Object* asset : std::initializer_list<Morva::Object*>{shader, texture, material}) {
+        assets.push_back(asset);
+        writer.AddObject(*asset);
+    }
+
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Fountain");
+    if (go == nullptr) return false;
+    roots.push_back(go);
+    // The cone opens along local +z: turned to point up.
+    go->GetTransform()->SetPositionAndRotation(Vector3f(1.9f, 0.0f, 2.6f),
+                                               AxisAngleToQuaternion(Vector3f(1, 0, 0), -90.0f * kDeg2Rad));
+    std::string error;
+    auto* system = static_cast<Morva::ParticleSystem*>(
+        AddComponentByClassID(*go, Morva::ParticleSystem::kClassID, nullptr, nullptr, &error));
+    auto* renderer = go->QueryComponent<ParticleSystemRenderer>();
+    if (system == nullptr || renderer == nullptr) {
+        std::fprintf(stderr, "Fountain: %s\n", system == nullptr ? error.c_str() : "no particle renderer");
+        return false;
+    }
+    Morva::ParticleSystemSettings& settings = system->GetSettings();
+    settings.lengthInSec = 2.0f;
+    settings.looping = true;
+    settings.prewarm = true;
+    settings.randomSeed = 1234;
+    Morva::InitialModule& initial = system->GetInitialModule();
+    initial.startLifetime.SetScalar(1.6f);
+    initial.startSpeed.SetScalar(6.0f);
+    initial.startSize.SetScalar(0.3f);
+    initial.gravityModifier = 0.8f;
+    initial.startColor.minMaxState = Morva::kMinMaxGradientTwoColors;
+    initial.startColor.minColor = ColorRGBA32(255, 120, 30, 255);
+    initial.startColor.maxColor = ColorRGBA32(255, 230, 90, 255);
+    system->GetEmissionModule().data.rate.SetScalar(80.0f);
+    Morva::ShapeModule& shape = system->GetShapeModule();
+    shape.type = Morva::ShapeModule::kCone;
+    shape.angle = 12.0f;
+    shape.radius = 0.15f;
+    Morva::ColorModule& color = system->GetColorModule();
+    color.SetEnabled(true);
+    color.gradient.minMaxState = Morva::kMinMaxGradientGradient;
+    const ColorRGBA32 white[2] = {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255)};
+    const uint16_t ends[2] = {0, 65535};
+    const uint8_t alphas[2] = {255, 0};
+    color.gradient.maxGradient.SetColorKeys(white, ends, 2);
+    color.gradient.maxGradient.SetAlphaKeys(alphas, ends, 2);
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialRaw(0, material);
+    AddWithComponents(writer, *go);
+    return true;
+}
+
 // A root object with the given components at a position, and the sample script when one is named; it
 // and its components go into the file.
 Morva::GameObject* AddPhysicsObject(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots,
@@ -783,6 +914,7 @@ bool WriteLevel(const Settings& settings, int level) {
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) &&
         !AddAnimatedCube(writer, drawn ? &look : nullptr, assets, roots))
         return false;
+    if (level == 1 && drawn && !AddParticleFountain(writer, assets, roots)) return false;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) &&
         !AddPhysicsScene(writer, drawn ? &look : nullptr, roots, scripts))
         return false;

@@ -60,6 +60,11 @@ grep -q 'name (string) "_MainTex"' "$out/level0.txt"
 test "$(grep -c ': class 23 MeshRenderer' "$out/level1.txt")" -eq 3
 test "$(grep -c ': class 23 MeshRenderer' "$out/level0.txt")" -eq 8
 grep -q 'path ID 10001: class 28 Texture2D' "$out/builtin.txt"
+# The first level's prewarmed fountain: a particle system with its renderer and the spark material.
+grep -q ': class 198 ParticleSystem' "$out/level0.txt"
+grep -q ': class 199 ParticleSystemRenderer' "$out/level0.txt"
+grep -A40 ': class 198 ParticleSystem' "$out/level0.txt" | grep -q 'prewarm (bool) 1'
+grep -q 'm_Name (string) "SampleSpark"' "$out/level0.txt"
 if grep -q 'is not built: fields not shown' "$out/mainData.txt" "$out/level0.txt"; then
     echo "a class the player builds printed no fields"; exit 1
 fi
