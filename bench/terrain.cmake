@@ -8,3 +8,8 @@ morva_benchmark(TerrainBench
 morva_benchmark(TerrainDrawGLES30Bench
   SOURCES ${CMAKE_SOURCE_DIR}/bench/terrain/TerrainDrawGLES30Bench.cpp
   LINKS MorvaTerrain MorvaGraphics MorvaIOSPlatform morva_gles morva_player_setup)
+# A frame of grass for a walking camera through the detail renderer's cached patch meshes against
+# building the window's patch meshes every frame.
+morva_benchmark(DetailRendererBench
+  SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Terrain/bench/DetailRendererBench.cpp
+  LINKS MorvaTerrain morva_player_setup)

@@ -93,7 +93,7 @@ DetailRenderer::DetailRenderer(TerrainData* terrainData, int lightmapIndex, cons
             missing = true;
         }
         m_Materials[mode] = Material::CreateMaterialWithShader(shader, 13);
-        m_Materials[mode]->SetFloat(DetailPropertyID("_Cutoff"), 0.375f);
+        if (m_Materials[mode] != nullptr) m_Materials[mode]->SetFloat(DetailPropertyID("_Cutoff"), 0.375f);
     }
     if (missing)
         ErrorString(
