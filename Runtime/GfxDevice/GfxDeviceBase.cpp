@@ -251,7 +251,11 @@ void GfxDevice::CreateComputeBuffer(ComputeBufferID, size_t, size_t, uint32_t) {
 void GfxDevice::DestroyComputeBuffer(ComputeBufferID) {}
 void GfxDevice::UpdateComputeConstantBuffers(int, ConstantBufferHandle*, uint32_t, const uint32_t*, const uint8_t*,
                                              uint32_t) {}
+void GfxDevice::UpdateComputeConstantBuffers(int, ConstantBufferHandle*, uint32_t, size_t, const uint8_t*, const int*,
+                                             const int*, const int*) {}
 void GfxDevice::UpdateComputeResources(int, const int*, const int*, int, const ComputeBufferID*, const int*) {}
+void GfxDevice::UpdateComputeResources(int, const uint64_t*, const int*, int, const uint32_t*, int, const uint64_t*,
+                                       const int*, int, const uint64_t*, const uint64_t*, const int*) {}
 void GfxDevice::DispatchComputeProgram(ComputeProgramHandle&, int, int, int) {}
 void GfxDevice::DrawProcedural(int, int, int) {}
 void GfxDevice::DrawProceduralIndirect(int, ComputeBufferID, uint32_t) {}

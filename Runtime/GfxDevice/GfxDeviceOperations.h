@@ -264,10 +264,20 @@
       (int count, ConstantBufferHandle* buffers, uint32_t bindMask, const uint32_t* sizes, const uint8_t* data,        \
        uint32_t dirtyMask),                                                                                            \
       (count, buffers, bindMask, sizes, data, dirtyMask))                                                              \
+    X(BASE, void, UpdateComputeConstantBuffers,                                                                        \
+      (int count, ConstantBufferHandle* buffers, uint32_t bindMask, size_t dataSize, const uint8_t* data,              \
+       const int* offsets, const int* sizes, const int* bindPoints),                                                   \
+      (count, buffers, bindMask, dataSize, data, offsets, sizes, bindPoints))                                          \
     X(BASE, void, UpdateComputeResources,                                                                              \
       (int textureCount, const int* textures, const int* samplers, int bufferCount, const ComputeBufferID* buffers,    \
        const int* bindPoints),                                                                                         \
       (textureCount, textures, samplers, bufferCount, buffers, bindPoints))                                            \
+    X(BASE, void, UpdateComputeResources,                                                                              \
+      (int textureCount, const uint64_t* textures, const int* textureBindPoints, int samplerCount,                     \
+       const uint32_t* samplers, int bufferCount, const uint64_t* buffers, const int* bufferBindPoints,                \
+       int targetCount, const uint64_t* targetTextures, const uint64_t* targetBuffers, const int* targetBindPoints),   \
+      (textureCount, textures, textureBindPoints, samplerCount, samplers, bufferCount, buffers, bufferBindPoints,      \
+       targetCount, targetTextures, targetBuffers, targetBindPoints))                                                  \
     X(BASE, void, DispatchComputeProgram, (ComputeProgramHandle & program, int x, int y, int z), (program, x, y, z))   \
     X(BASE, void, DrawProcedural, (int topology, int vertexCount, int instanceCount),                                  \
       (topology, vertexCount, instanceCount))                                                                          \

@@ -3,6 +3,7 @@
 // description, the real device (directly or on the render worker) fills in the real counterpart.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,15 @@ struct ClientTextureCombiners {
 struct ClientComputeProgram {
     ComputeProgramHandle realProgram = 0;
 };
+
+// A compute constant buffer: the handle the client hands out is this record's address. The worker reads
+// the device's handle at byte 0 and the size at byte 8.
+struct ClientConstantBuffer {
+    ConstantBufferHandle realBuffer = 0;
+    uint32_t size = 0;
+};
+static_assert(offsetof(ClientConstantBuffer, realBuffer) == 0 && offsetof(ClientConstantBuffer, size) == 8,
+              "the worker finds the handle and the size where the command stream says");
 
 // Surface states the client tracks for restore decisions.
 enum ClientSurfaceState {

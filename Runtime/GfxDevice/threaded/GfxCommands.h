@@ -133,8 +133,12 @@ enum GfxCommand : uint32_t {
     kGfxCmd_ClearRandomWriteTargets = 10143,
     kGfxCmd_CreateComputeProgram = 10144,
     kGfxCmd_DestroyComputeProgram = 10145,
+    kGfxCmd_CreateComputeConstantBuffers = 10146,
+    kGfxCmd_DestroyComputeConstantBuffers = 10147,
     kGfxCmd_CreateComputeBuffer = 10148,
     kGfxCmd_DestroyComputeBuffer = 10149,
+    kGfxCmd_UpdateComputeConstantBuffers = 10150,
+    kGfxCmd_UpdateComputeResources = 10151,
     kGfxCmd_DispatchComputeProgram = 10152,
     kGfxCmd_DrawProcedural = 10153,
     kGfxCmd_DrawProceduralIndirect = 10154,
@@ -158,6 +162,9 @@ bool IsGfxCommandHandled(uint32_t opcode);
 
 // Streamed payloads travel in chunks of this size; payloads up to half the ring travel inline.
 enum { kGfxStreamChunkSize = 4096, kGfxReadbackChunkSize = 16384 };
+// Compute constant-buffer and resource lists travel with at most this many entries each; the reader keeps
+// them in arrays of this size.
+enum { kGfxMaxComputeListEntries = 16 };
 // A prepared texture stage travels in a record of this size.
 enum { kGfxTexEnvRecordSize = 88 };
 

@@ -1656,6 +1656,142 @@ void GfxDeviceClient::DispatchComputeProgram(ComputeProgramHandle& program, int 
     WriteGfxItem<int32_t>(*m_CurrentStream, z);
 }
 
+// --- Compute constant buffers and resources -------------------------------------------------------
+
+namespace {
+inline uint32_t ComputeListValue(const int* values, int i) { return values != nullptr ? uint32_t(values[i]) : 0u; }
+inline uint64_t ComputeListValue(const uint64_t* values, int i) { return values != nullptr ? values[i] : 0u; }
+inline uint32_t ComputeListValue(const uint32_t* values, int i) { return values != nullptr ? values[i] : 0u; }
+bool ComputeListFits(int count) { return count >= 0 && count <= kGfxMaxComputeListEntries; }
+}  // namespace
+
+void GfxDeviceClient::CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* outBuffers) {
+    if (count <= 0 || outBuffers == nullptr) return;
+    // A list replayed twice would make the buffers twice into the same records.
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    for (int first = 0; first < count; first += kGfxMaxComputeListEntries) {
+        const int n = std::min(count - first, int(kGfxMaxComputeListEntries));
+        ClientConstantBuffer* made[kGfxMaxComputeListEntries];
+        for (int i = 0; i < n; ++i) {
+            made[i] = new ClientConstantBuffer;
+            made[i]->size = sizes != nullptr ? sizes[first + i] : 0u;
+            outBuffers[first + i] = reinterpret_cast<ConstantBufferHandle>(made[i]);
+        }
+        if (m_WritingCommands) {
+            WriteOpcode(kGfxCmd_CreateComputeConstantBuffers);
+            WriteGfxItem<uint32_t>(*m_CurrentStream, uint32_t(n));
+            for (int i = 0; i < n; ++i) WriteGfxAddress(*m_CurrentStream, made[i]);
+            continue;
+        }
+        uint32_t realSizes[kGfxMaxComputeListEntries];
+        ConstantBufferHandle real[kGfxMaxComputeListEntries] = {};
+        for (int i = 0; i < n; ++i) realSizes[i] = made[i]->size;
+        if (m_RealDevice != nullptr) m_RealDevice->CreateComputeConstantBuffers(n, realSizes, real);
+        for (int i = 0; i < n; ++i) made[i]->realBuffer = real[i];
+    }
+}
+
+void GfxDeviceClient::DestroyComputeConstantBuffers(int count, ConstantBufferHandle* buffers) {
+    if (count <= 0 || buffers == nullptr) return;
+    // The worker frees the records: a second replay would free them again.
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    for (int first = 0; first < count; first += kGfxMaxComputeListEntries) {
+        const int n = std::min(count - first, int(kGfxMaxComputeListEntries));
+        ConstantBufferHandle* group = buffers + first;
+        if (m_WritingCommands) {
+            WriteOpcode(kGfxCmd_DestroyComputeConstantBuffers);
+            WriteGfxItem<uint32_t>(*m_CurrentStream, uint32_t(n));
+            for (int i = 0; i < n; ++i)
+                WriteGfxAddress(*m_CurrentStream, reinterpret_cast<ClientConstantBuffer*>(group[i]));
+        } else {
+            ConstantBufferHandle real[kGfxMaxComputeListEntries];
+            for (int i = 0; i < n; ++i) {
+                ClientConstantBuffer* record = reinterpret_cast<ClientConstantBuffer*>(group[i]);
+                real[i] = record != nullptr ? record->realBuffer : 0;
+                delete record;
+            }
+            if (m_RealDevice != nullptr) m_RealDevice->DestroyComputeConstantBuffers(n, real);
+        }
+        for (int i = 0; i < n; ++i) group[i] = 0;
+    }
+}
+
+void GfxDeviceClient::UpdateComputeConstantBuffers(int count, ConstantBufferHandle* buffers, uint32_t bindMask,
+                                                   size_t dataSize, const uint8_t* data, const int* offsets,
+                                                   const int* sizes, const int* bindPoints) {
+    if (count == 0) return;
+    if (!ComputeListFits(count) || buffers == nullptr) {
+        ErrorString("Compute constant buffer update refused: more than 16 buffers, or none given");
+        return;
+    }
+    if (dataSize > 0xFFFFFFFFu || (data == nullptr && dataSize != 0)) {
+        ErrorString("Compute constant buffer update refused: no data or larger than 4 GiB");
+        return;
+    }
+    if (!m_WritingCommands) {
+        ConstantBufferHandle real[kGfxMaxComputeListEntries];
+        for (int i = 0; i < count; ++i) {
+            const ClientConstantBuffer* record = reinterpret_cast<const ClientConstantBuffer*>(buffers[i]);
+            real[i] = record != nullptr ? record->realBuffer : 0;
+        }
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateComputeConstantBuffers(count, real, bindMask, dataSize, data, offsets, sizes,
+                                                       bindPoints);
+        return;
+    }
+    CommandStreamBuffer& stream = *m_CurrentStream;
+    WriteOpcode(kGfxCmd_UpdateComputeConstantBuffers);
+    WriteGfxItem<uint32_t>(stream, uint32_t(count));
+    WriteGfxItem<uint32_t>(stream, bindMask);
+    for (int i = 0; i < count; ++i) {
+        WriteGfxAddress(stream, reinterpret_cast<ClientConstantBuffer*>(buffers[i]));
+        WriteGfxItem<uint32_t>(stream, ComputeListValue(offsets, i));
+        WriteGfxItem<uint32_t>(stream, ComputeListValue(sizes, i));
+        WriteGfxItem<uint32_t>(stream, ComputeListValue(bindPoints, i));
+    }
+    WriteGfxItem<uint64_t>(stream, uint64_t(dataSize));
+    stream.WriteStreamingData(data, uint32_t(dataSize), 4, GfxStreamChunkSize(stream));
+}
+
+void GfxDeviceClient::UpdateComputeResources(int textureCount, const uint64_t* textures, const int* textureBindPoints,
+                                             int samplerCount, const uint32_t* samplers, int bufferCount,
+                                             const uint64_t* buffers, const int* bufferBindPoints, int targetCount,
+                                             const uint64_t* targetTextures, const uint64_t* targetBuffers,
+                                             const int* targetBindPoints) {
+    if (!ComputeListFits(textureCount) || !ComputeListFits(samplerCount) || !ComputeListFits(bufferCount) ||
+        !ComputeListFits(targetCount)) {
+        ErrorString("Compute resource update refused: a list has more than 16 entries");
+        return;
+    }
+    if (!m_WritingCommands) {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateComputeResources(textureCount, textures, textureBindPoints, samplerCount, samplers,
+                                                 bufferCount, buffers, bufferBindPoints, targetCount, targetTextures,
+                                                 targetBuffers, targetBindPoints);
+        return;
+    }
+    CommandStreamBuffer& stream = *m_CurrentStream;
+    WriteOpcode(kGfxCmd_UpdateComputeResources);
+    WriteGfxItem<uint32_t>(stream, uint32_t(textureCount));
+    for (int i = 0; i < textureCount; ++i) {
+        WriteGfxItem<uint64_t>(stream, ComputeListValue(textures, i));
+        WriteGfxItem<uint32_t>(stream, ComputeListValue(textureBindPoints, i));
+    }
+    WriteGfxItem<uint32_t>(stream, uint32_t(samplerCount));
+    for (int i = 0; i < samplerCount; ++i) WriteGfxItem<uint32_t>(stream, ComputeListValue(samplers, i));
+    WriteGfxItem<uint32_t>(stream, uint32_t(bufferCount));
+    for (int i = 0; i < bufferCount; ++i) {
+        WriteGfxItem<uint64_t>(stream, ComputeListValue(buffers, i));
+        WriteGfxItem<uint32_t>(stream, ComputeListValue(bufferBindPoints, i));
+    }
+    WriteGfxItem<uint32_t>(stream, uint32_t(targetCount));
+    for (int i = 0; i < targetCount; ++i) {
+        WriteGfxItem<uint64_t>(stream, ComputeListValue(targetTextures, i));
+        WriteGfxItem<uint64_t>(stream, ComputeListValue(targetBuffers, i));
+        WriteGfxItem<uint32_t>(stream, ComputeListValue(targetBindPoints, i));
+    }
+}
+
 // --- GPU skinning --------------------------------------------------------------------------------
 
 GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo() {

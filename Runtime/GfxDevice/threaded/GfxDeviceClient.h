@@ -6,9 +6,9 @@
 // (matrices, viewport, scissor, fog, active surfaces, state objects) is mirrored here, so getters
 // never wait for the worker.
 //
-// Operations that do not travel as commands yet (skinning on the CPU, compute
-// constant buffers and resources, native texture queries) run on the calling thread while the client
-// holds the device: the worker hands it over (an ownership exchange), the call runs, the worker takes
+// Operations that do not travel as commands yet (skinning on the CPU, the six-value forms of
+// the compute constant-buffer and resource updates, native texture queries) run on the calling thread
+// while the client holds the device: the worker hands it over (an ownership exchange), the call runs, the worker takes
 // it back.
 
 #include <array>
@@ -271,6 +271,19 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     ComputeProgramHandle CreateComputeProgram(const uint8_t* code, size_t codeSize) override;
     void DestroyComputeProgram(ComputeProgramHandle& program) override;
     void DispatchComputeProgram(ComputeProgramHandle& program, int x, int y, int z) override;
+    // Constant buffers are the client's records (lists of any length go in groups of 16); updates and
+    // resources take lists of at most 16 entries each.
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* outBuffers) override;
+    void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* buffers) override;
+    using GfxDeviceClientBase::UpdateComputeConstantBuffers;
+    void UpdateComputeConstantBuffers(int count, ConstantBufferHandle* buffers, uint32_t bindMask, size_t dataSize,
+                                      const uint8_t* data, const int* offsets, const int* sizes,
+                                      const int* bindPoints) override;
+    using GfxDeviceClientBase::UpdateComputeResources;
+    void UpdateComputeResources(int textureCount, const uint64_t* textures, const int* textureBindPoints,
+                                int samplerCount, const uint32_t* samplers, int bufferCount, const uint64_t* buffers,
+                                const int* bufferBindPoints, int targetCount, const uint64_t* targetTextures,
+                                const uint64_t* targetBuffers, const int* targetBindPoints) override;
     GPUSkinningInfo* CreateGPUSkinningInfo() override;
     void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override;
     void SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override;

@@ -26,6 +26,19 @@ inline RenderSurfaceHandle WorkerRealSurface(uint64_t address) {
     ClientRenderSurface* surface = reinterpret_cast<ClientRenderSurface*>(static_cast<uintptr_t>(address));
     return surface != nullptr ? surface->realSurface : nullptr;
 }
+// Lists longer than any writer sends: the stream is corrupt, and nothing after it can be trusted.
+uint32_t WorkerComputeListCount(CommandStreamBuffer& stream) {
+    const uint32_t count = ReadGfxItem<uint32_t>(stream);
+    if (count > uint32_t(kGfxMaxComputeListEntries)) {
+        ReportLogFormat(kLogModeError, "Compute list of %u entries in the command stream (at most %d)", count,
+                        int(kGfxMaxComputeListEntries));
+        std::abort();
+    }
+    return count;
+}
+inline ConstantBufferHandle WorkerConstantBuffer(const ClientConstantBuffer* record) {
+    return record != nullptr ? record->realBuffer : 0;
+}
 inline VBO* WorkerCellVBO(uint64_t address) {
     ThreadedVBOCell* cell = reinterpret_cast<ThreadedVBOCell*>(static_cast<uintptr_t>(address));
     return cell != nullptr ? cell->realVBO.load() : nullptr;
@@ -806,6 +819,88 @@ void GfxDeviceWorker::RunLaterCommand(CommandStreamBuffer& stream, uint32_t opco
             const int32_t z = ReadGfxItem<int32_t>(stream);
             ComputeProgramHandle real = program != nullptr ? program->realProgram : 0;
             device.DispatchComputeProgram(real, x, y, z);
+            break;
+        }
+        case kGfxCmd_CreateComputeConstantBuffers: {
+            const uint32_t count = WorkerComputeListCount(stream);
+            ClientConstantBuffer* records[kGfxMaxComputeListEntries];
+            uint32_t sizes[kGfxMaxComputeListEntries];
+            ConstantBufferHandle made[kGfxMaxComputeListEntries] = {};
+            for (uint32_t i = 0; i < count; ++i) {
+                records[i] = ReadGfxAddress<ClientConstantBuffer>(stream);
+                sizes[i] = records[i] != nullptr ? records[i]->size : 0u;
+            }
+            device.CreateComputeConstantBuffers(int(count), sizes, made);
+            for (uint32_t i = 0; i < count; ++i)
+                if (records[i] != nullptr) records[i]->realBuffer = made[i];
+            stream.ReleaseReadData();
+            break;
+        }
+        case kGfxCmd_DestroyComputeConstantBuffers: {
+            const uint32_t count = WorkerComputeListCount(stream);
+            ConstantBufferHandle handles[kGfxMaxComputeListEntries];
+            for (uint32_t i = 0; i < count; ++i) {
+                ClientConstantBuffer* record = ReadGfxAddress<ClientConstantBuffer>(stream);
+                handles[i] = WorkerConstantBuffer(record);
+                delete record;
+            }
+            device.DestroyComputeConstantBuffers(int(count), handles);
+            stream.ReleaseReadData();
+            break;
+        }
+        case kGfxCmd_UpdateComputeConstantBuffers: {
+            const uint32_t count = WorkerComputeListCount(stream);
+            const uint32_t bindMask = ReadGfxItem<uint32_t>(stream);
+            ConstantBufferHandle handles[kGfxMaxComputeListEntries];
+            int offsets[kGfxMaxComputeListEntries], sizes[kGfxMaxComputeListEntries];
+            int bindPoints[kGfxMaxComputeListEntries];
+            for (uint32_t i = 0; i < count; ++i) {
+                handles[i] = WorkerConstantBuffer(ReadGfxAddress<ClientConstantBuffer>(stream));
+                offsets[i] = ReadGfxItem<int32_t>(stream);
+                sizes[i] = ReadGfxItem<int32_t>(stream);
+                bindPoints[i] = ReadGfxItem<int32_t>(stream);
+            }
+            const uint64_t size = ReadGfxItem<uint64_t>(stream);
+            if (size > 0xFFFFFFFFull) {
+                ErrorString("Compute constant data larger than 4 GiB in the command stream");
+                std::abort();
+            }
+            m_Scratch.resize(size_t(size));
+            stream.ReadStreamingData(m_Scratch.data(), uint32_t(size), 4, GfxStreamChunkSize(stream));
+            device.UpdateComputeConstantBuffers(int(count), handles, bindMask, size_t(size),
+                                                size != 0 ? m_Scratch.data() : nullptr, offsets, sizes, bindPoints);
+            stream.ReleaseReadData();
+            break;
+        }
+        case kGfxCmd_UpdateComputeResources: {
+            // Each list is copied out before the next is read.
+            uint64_t textures[kGfxMaxComputeListEntries], buffers[kGfxMaxComputeListEntries];
+            uint64_t targetTextures[kGfxMaxComputeListEntries], targetBuffers[kGfxMaxComputeListEntries];
+            int textureBindPoints[kGfxMaxComputeListEntries], bufferBindPoints[kGfxMaxComputeListEntries];
+            int targetBindPoints[kGfxMaxComputeListEntries];
+            uint32_t samplers[kGfxMaxComputeListEntries];
+            const uint32_t textureCount = WorkerComputeListCount(stream);
+            for (uint32_t i = 0; i < textureCount; ++i) {
+                textures[i] = ReadGfxItem<uint64_t>(stream);
+                textureBindPoints[i] = ReadGfxItem<int32_t>(stream);
+            }
+            const uint32_t samplerCount = WorkerComputeListCount(stream);
+            for (uint32_t i = 0; i < samplerCount; ++i) samplers[i] = ReadGfxItem<uint32_t>(stream);
+            const uint32_t bufferCount = WorkerComputeListCount(stream);
+            for (uint32_t i = 0; i < bufferCount; ++i) {
+                buffers[i] = ReadGfxItem<uint64_t>(stream);
+                bufferBindPoints[i] = ReadGfxItem<int32_t>(stream);
+            }
+            const uint32_t targetCount = WorkerComputeListCount(stream);
+            for (uint32_t i = 0; i < targetCount; ++i) {
+                targetTextures[i] = ReadGfxItem<uint64_t>(stream);
+                targetBuffers[i] = ReadGfxItem<uint64_t>(stream);
+                targetBindPoints[i] = ReadGfxItem<int32_t>(stream);
+            }
+            device.UpdateComputeResources(int(textureCount), textures, textureBindPoints, int(samplerCount), samplers,
+                                          int(bufferCount), buffers, bufferBindPoints, int(targetCount), targetTextures,
+                                          targetBuffers, targetBindPoints);
+            stream.ReleaseReadData();
             break;
         }
         case kGfxCmd_CreateTextureCombiners: {

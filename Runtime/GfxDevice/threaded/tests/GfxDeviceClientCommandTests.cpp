@@ -725,6 +725,157 @@ TEST_P(GfxDeviceClientCommands, SettingCombinersMirrorsTheTexGenOfEachStagesText
     ResetGraphicsCaps();
 }
 
+namespace threadedcommandtest {
+// Hands out numbered constant buffers and writes each compute list call out with its arrays' contents.
+class ComputeListDevice : public CommandTestDevice {
+  public:
+    using CommandTestDevice::UpdateComputeConstantBuffers;
+    using CommandTestDevice::UpdateComputeResources;
+    void CreateComputeConstantBuffers(int count, const uint32_t* sizes, ConstantBufferHandle* out) override {
+        std::string text = "create";
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(out[i], 0u) << "the device gets a zeroed array";
+            out[i] = ++m_NextBuffer + 1000;
+            text += " " + std::to_string(sizes[i]);
+        }
+        log.push_back(text);
+    }
+    void DestroyComputeConstantBuffers(int count, ConstantBufferHandle* buffers) override {
+        log.push_back("destroy" + List(count, buffers));
+    }
+    void UpdateComputeConstantBuffers(int count, ConstantBufferHandle* buffers, uint32_t bindMask, size_t dataSize,
+                                      const uint8_t* data, const int* offsets, const int* sizes,
+                                      const int* bindPoints) override {
+        log.push_back("update" + List(count, buffers) + " mask " + std::to_string(bindMask) + " offsets" +
+                      List(count, offsets) + " sizes" + List(count, sizes) + " points" + List(count, bindPoints) +
+                      " data " + std::to_string(dataSize));
+        updateBytes.assign(data, data + dataSize);
+    }
+    void UpdateComputeResources(int textureCount, const uint64_t* textures, const int* textureBindPoints,
+                                int samplerCount, const uint32_t* samplers, int bufferCount, const uint64_t* buffers,
+                                const int* bufferBindPoints, int targetCount, const uint64_t* targetTextures,
+                                const uint64_t* targetBuffers, const int* targetBindPoints) override {
+        log.push_back("resources" + List(textureCount, textures) + List(textureCount, textureBindPoints) + " |" +
+                      List(samplerCount, samplers) + " |" + List(bufferCount, buffers) +
+                      List(bufferCount, bufferBindPoints) + " |" + List(targetCount, targetTextures) +
+                      List(targetCount, targetBuffers) + List(targetCount, targetBindPoints));
+    }
+    std::vector<std::string> log;
+    std::vector<uint8_t> updateBytes;
+
+  private:
+    template <class T>
+    static std::string List(int count, const T* values) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += " " + std::to_string(values[i]);
+        return text;
+    }
+    uint64_t m_NextBuffer = 0;
+};
+}  // namespace threadedcommandtest
+
+TEST_P(GfxDeviceClientCommands, ComputeConstantBuffersAndResourcesTravelWithTheirLists) {
+    threadedcommandtest::ComputeListDevice real;
+    const uint32_t ring = GetParam() == kCommandSmallRing ? 512 : 0;
+    GfxDeviceClient client(&real, false, GetParam() != kCommandForwarding, ring);
+    client.FinishRendering();
+    real.ClearCalls();
+    GfxDevice& device = client;
+
+    const uint32_t sizes[3] = {16, 32, 48};
+    ConstantBufferHandle buffers[3] = {};
+    device.CreateComputeConstantBuffers(3, sizes, buffers);
+    for (ConstantBufferHandle handle : buffers) EXPECT_NE(handle, 0u);
+    // The update names the buffers by the client's records; the device sees its own handles (0 for none).
+    ConstantBufferHandle update[3] = {buffers[2], 0, buffers[0]};
+    // 300 bytes: chunks of a quarter of the small ring, so the data crosses its wrap.
+    std::vector<uint8_t> data(300);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7 + 1);
+    const int offsets[3] = {0, 16, 48}, bufferSizes[3] = {16, 32, 252}, points[3] = {4, 5, 6};
+    device.UpdateComputeConstantBuffers(3, update, 0x5u, data.size(), data.data(), offsets, bufferSizes, points);
+    device.UpdateComputeConstantBuffers(0, update, 0x5u, 0, nullptr, nullptr, nullptr, nullptr);
+    const uint64_t textures[2] = {70, 0x100000000ull}, resourceBuffers[1] = {9}, targetTextures[1] = {11},
+                   targetBuffers[1] = {12};
+    const int textureBindPoints[2] = {0, 1}, bufferBindPoints[1] = {2}, targetBindPoints[1] = {3};
+    const uint32_t samplers[3] = {7, 8, 9};
+    device.UpdateComputeResources(2, textures, textureBindPoints, 3, samplers, 1, resourceBuffers, bufferBindPoints, 1,
+                                  targetTextures, targetBuffers, targetBindPoints);
+    device.UpdateComputeResources(0, nullptr, nullptr, 0, nullptr, 0, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+    ConstantBufferHandle destroy[4] = {buffers[1], 0, buffers[0], buffers[2]};
+    device.DestroyComputeConstantBuffers(4, destroy);
+    for (ConstantBufferHandle handle : destroy) EXPECT_EQ(handle, 0u) << "the caller's entries are cleared";
+    client.FinishRendering();
+
+    const std::vector<std::string> expected = {
+        "create 16 32 48",
+        "update 1003 0 1001 mask 5 offsets 0 16 48 sizes 16 32 252 points 4 5 6 data 300",
+        "resources 70 4294967296 0 1 | 7 8 9 | 9 2 | 11 12 3",
+        "resources | | |",
+        "destroy 1002 0 1001 1003",
+    };
+    EXPECT_EQ(real.log, expected);
+    EXPECT_EQ(real.updateBytes, data);
+    EXPECT_TRUE(real.CallTexts("ReleaseThreadOwnership").empty()) << "no hand-over";
+}
+
+TEST_P(GfxDeviceClientCommands, ComputeListsPastSixteenEntriesAreSplitOrRefused) {
+    threadedcommandtest::ComputeListDevice real;
+    const uint32_t ring = GetParam() == kCommandSmallRing ? 512 : 0;
+    GfxDeviceClient client(&real, false, GetParam() != kCommandForwarding, ring);
+    client.FinishRendering();
+    static std::vector<std::string> errors;
+    errors.clear();
+    SetLogReceivedCallback([](const std::string& message, const std::string&, LogType) { errors.push_back(message); },
+                           true);
+
+    // Making and freeing buffers goes in groups the device's arrays hold.
+    std::vector<uint32_t> sizes(20, 4);
+    std::vector<ConstantBufferHandle> buffers(20, 0);
+    client.CreateComputeConstantBuffers(20, sizes.data(), buffers.data());
+    for (ConstantBufferHandle handle : buffers) EXPECT_NE(handle, 0u);
+    // An update of more buffers, or a resource list longer than that, has no form the device could take.
+    std::vector<int> values(20, 0);
+    std::vector<uint64_t> wide(20, 1);
+    std::vector<uint32_t> samplers(20, 1);
+    client.UpdateComputeConstantBuffers(17, buffers.data(), 1, 0, nullptr, values.data(), values.data(), values.data());
+    client.UpdateComputeResources(1, wide.data(), values.data(), 17, samplers.data(), 0, nullptr, nullptr, 0, nullptr,
+                                  nullptr, nullptr);
+    client.DestroyComputeConstantBuffers(20, buffers.data());
+    client.FinishRendering();
+    SetLogReceivedCallback(nullptr, true);
+
+    ASSERT_EQ(real.log.size(), 4u);
+    EXPECT_EQ(real.log[0], "create 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4");
+    EXPECT_EQ(real.log[1], "create 4 4 4 4");
+    EXPECT_EQ(real.log[2], "destroy 1001 1002 1003 1004 1005 1006 1007 1008 1009 1010 1011 1012 1013 1014 1015 1016");
+    EXPECT_EQ(real.log[3], "destroy 1017 1018 1019 1020");
+    EXPECT_EQ(errors.size(), 2u);
+    for (ConstantBufferHandle handle : buffers) EXPECT_EQ(handle, 0u);
+}
+
+TEST(GfxDeviceClientCommands, ARecordingThatMakesOrFreesConstantBuffersYieldsNoList) {
+    // A list replayed twice would make the buffers twice, or free the client's records twice.
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroy" : "create");
+        threadedcommandtest::ComputeListDevice real;
+        GfxDeviceClient client(&real, false, true, 0);
+        const uint32_t size = 64;
+        ConstantBufferHandle buffer = 0;
+        if (destroy) client.CreateComputeConstantBuffers(1, &size, &buffer);
+        ASSERT_TRUE(client.BeginRecording());
+        if (destroy)
+            client.DestroyComputeConstantBuffers(1, &buffer);
+        else
+            client.CreateComputeConstantBuffers(1, &size, &buffer);
+        ThreadedDisplayList* list = reinterpret_cast<ThreadedDisplayList*>(1);
+        EXPECT_FALSE(client.EndRecording(&list));
+        EXPECT_EQ(list, nullptr);
+        if (!destroy) client.DestroyComputeConstantBuffers(1, &buffer);
+        client.FinishRendering();
+        EXPECT_EQ(real.log, (std::vector<std::string>{"create 64", "destroy 1001"})) << "what was recorded ran once";
+    }
+}
+
 TEST(GfxDeviceClientCommands, TextureCombinersTheDeviceCannotRunAreRefusedWithNull) {
     struct Case {
         const char* name;

@@ -248,6 +248,26 @@ TEST(GfxCommandStream, TheWorkerStopsOnACodeNoWriterProduces) {
     }
 }
 
+TEST(GfxCommandStream, TheWorkerStopsOnAComputeListLongerThanAnyWriterSends) {
+    for (uint32_t opcode : {10146u, 10147u, 10150u, 10151u}) {
+        EXPECT_DEATH(
+            {
+                SetLogReceivedCallback([](const std::string& message, const std::string&,
+                                          LogType) { std::fputs(message.c_str(), stderr); },
+                                       true);
+                CommandStreamBuffer stream;
+                stream.Create(CommandStreamBuffer::kModeGrowable, 0);
+                WriteGfxOpcode(stream, opcode);
+                WriteGfxItem<uint32_t>(stream, 17);
+                NullGfxDevice device;
+                GfxDeviceWorker worker(&stream);
+                worker.StartWithDevice(&device, false);
+                worker.RunCommand(stream);
+            },
+            "Compute list of 17 entries");
+    }
+}
+
 TEST(GfxDeviceClientPacing, TwoPresentsPostOnceAndBeginFrameWaitsOnce) {
     ThreadedTestDevice real;
     GfxDeviceClient client(&real, false, true, 0);
