@@ -17,7 +17,8 @@
 // every frame; "Sun", a directional light tilted 50 degrees down, and "Lamp", a warm point light the
 // base pass takes as a vertex light; and three lit cubes "LitCube0".."LitCube2" drawn through the
 // level's "Sample/Lit" shader with plain and checkered materials (the checker texture is generated
-// here).
+// here); and "Title", the word "Morva" as 3D text in the built-in font. The first level adds
+// "Fountain", a prewarmed particle system of fading sparks.
 // The first level also holds "AnimatedCube" (a small gold cube under "AnimatedCubeStage"), whose
 // Animator plays a two-state controller stored in the level with its clips: "Rise" lifts the cube by 1
 // over 0.1 s, then (exit time 1) "Slide" moves it along x by 2 over 0.2 s, looping.
@@ -84,6 +85,7 @@
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextMesh.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/UI/UIShaders.h"
 #include "platform/ios/PlistValue.h"
@@ -134,6 +136,9 @@ constexpr int32_t kBuiltinErrorShaderID = 17;
 constexpr int32_t kBuiltinClearShaderID = 68;
 constexpr int32_t kBuiltinBlitCopyShaderID = 66;
 const char* const kBuiltinResourcesPath = "Library/morva default resources";
+constexpr int32_t kBuiltinArialMaterialID = 10100;
+constexpr int32_t kBuiltinArialFontID = 10102;
+constexpr int32_t kBuiltinArialTextureID = 10103;
 
 // The built-in shaders, made once from their committed texts; the name table refers to them.
 // The canvas UI's shaders are found by name only, so they take identifiers of their own.
@@ -805,6 +810,47 @@ bool AddParticleFountain(SerializedFileWriter& writer, std::vector<Morva::Object
     return true;
 }
 
+// "Title": the word "Morva" as 3D text floating over the back of the scene, laid out in the built-in
+// font and drawn with the font's own material. Both live in the built-in resources; the level refers
+// to them through stand-in objects that are mapped there and never written.
+bool AddTitleText(SerializedFileWriter& writer, std::vector<Morva::Object*>& standIns,
+                  std::vector<Morva::GameObject*>& roots) {
+    if (!IsBuiltClass(TextMesh::kClassID) || !IsBuiltClass(Morva::Font::kClassID)) return true;
+    Morva::Material* fontMaterial = CreateObject<Morva::Material>();
+    Morva::Font* font = CreateObject<Morva::Font>();
+    standIns.push_back(fontMaterial);
+    standIns.push_back(font);
+    writer.MapExternalObject(fontMaterial->GetInstanceID(), kBuiltinResourcesPath, kBuiltinArialMaterialID);
+    writer.MapExternalObject(font->GetInstanceID(), kBuiltinResourcesPath, kBuiltinArialFontID);
+
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Title");
+    if (go == nullptr) return false;
+    roots.push_back(go);
+    go->GetTransform()->SetPosition(Vector3f(0.0f, 3.4f, 4.5f));
+    std::string error;
+    Morva::MeshRenderer* renderer = static_cast<Morva::MeshRenderer*>(
+        static_cast<Morva::Renderer*>(AddComponentByName(*go, "MeshRenderer", &error)));
+    TextMesh* text =
+        renderer != nullptr
+            ? static_cast<TextMesh*>(AddComponentByClassID(*go, TextMesh::kClassID, nullptr, nullptr, &error))
+            : nullptr;
+    if (text == nullptr) {
+        std::fprintf(stderr, "Title: %s\n", error.c_str());
+        return false;
+    }
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterialRaw(0, fontMaterial);
+    text->SetFont(font);
+    text->SetText("Morva");
+    text->SetAnchor(4);  // middle centre
+    text->SetAlignment(1);
+    text->SetFontSize(64);
+    text->SetCharacterSize(0.25f);
+    text->SetColor(ColorRGBA32(255, 245, 200, 255));
+    AddWithComponents(writer, *go);
+    return true;
+}
+
 // A root object with the given components at a position, and the sample script when one is named; it
 // and its components go into the file.
 Morva::GameObject* AddPhysicsObject(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots,
@@ -915,6 +961,8 @@ bool WriteLevel(const Settings& settings, int level) {
         !AddAnimatedCube(writer, drawn ? &look : nullptr, assets, roots))
         return false;
     if (level == 1 && drawn && !AddParticleFountain(writer, assets, roots)) return false;
+    std::vector<Morva::Object*> standIns;
+    if (drawn && !AddTitleText(writer, standIns, roots)) return false;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) &&
         !AddPhysicsScene(writer, drawn ? &look : nullptr, roots, scripts))
         return false;
@@ -925,6 +973,7 @@ bool WriteLevel(const Settings& settings, int level) {
     bool ok = WriteFile(writer, settings.out + "/" + name);
     for (Morva::GameObject* root : roots) DestroySingleObject(root);
     for (Morva::Object* asset : assets) DestroySingleObject(asset);
+    for (Morva::Object* standIn : standIns) DestroySingleObject(standIn);
     return ok;
 }
 
@@ -934,9 +983,6 @@ bool WriteSharedAssets(const Settings& settings, int level) {
     return WriteFile(writer, settings.out + "/sharedassets" + std::to_string(level) + ".assets");
 }
 
-constexpr int32_t kBuiltinArialMaterialID = 10100;
-constexpr int32_t kBuiltinArialFontID = 10102;
-constexpr int32_t kBuiltinArialTextureID = 10103;
 constexpr int32_t kBuiltinSoftCookieID = 10001;
 const char* const kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -968,7 +1014,10 @@ bool WriteBuiltinResources(const Settings& settings) {
         if (builtin.localID == kBuiltinFontShaderID) textShader = builtin.shader;
     Morva::Material* material = Morva::Material::CreateMaterialWithShader(textShader, 0);
     material->SetName("Arial.ttf");
-    material->SetTexture(FastPropertyName("_MainTex").index, texture);
+    // Straight into the saved sheet: SetTexture keeps only properties of a parsed shader, and the text
+    // shader is parsed when the player loads it.
+    material->GetSavedProperties().GetOrAddTexEnv(FastPropertyName("_MainTex").index).m_Texture =
+        texture->GetInstanceID();
     layout.m_DefaultMaterial.SetInstanceID(material->GetInstanceID());
     writer.AddObject(*material, kBuiltinArialMaterialID);
     // Sprite renderers without a material of their own draw with this one.
