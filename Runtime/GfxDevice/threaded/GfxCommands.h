@@ -421,6 +421,10 @@ struct alignas(8) GfxCmdDynamicBatchSprite {
     uint64_t indices;
     uint32_t indexCount, color;
 };
+// A skin description travels as a 120-byte block, zero past the record.
+struct alignas(8) GfxCmdSkinMesh {
+    uint8_t bytes[120];
+};
 struct alignas(4) GfxCmdBatchingStats {
     int32_t tris, verts, calls;
 };
@@ -438,7 +442,8 @@ static_assert(sizeof(GfxCmdClear) == 28 && sizeof(GfxCmdMaterial) == 68 && sizeo
                   sizeof(GfxCmdBeginStaticBatching) == 44 && sizeof(GfxCmdStaticBatchMesh) == 32 &&
                   sizeof(GfxCmdEndStaticBatching) == 80 && sizeof(GfxCmdBeginDynamicBatching) == 72 &&
                   sizeof(GfxCmdDynamicBatchMesh) == 184 && sizeof(GfxCmdDynamicBatchSprite) == 96 &&
-                  sizeof(GfxCmdBatchingStats) == 12 && sizeof(GfxCmdShaders) == 120 && sizeof(GfxCmdFogVariant) == 16,
+                  sizeof(GfxCmdBatchingStats) == 12 && sizeof(GfxCmdSkinMesh) == 120 && sizeof(GfxCmdShaders) == 120 &&
+                  sizeof(GfxCmdFogVariant) == 16,
               "command records keep their wire sizes");
 
 // --- Payloads ------------------------------------------------------------------------------------

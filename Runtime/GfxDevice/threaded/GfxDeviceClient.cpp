@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVBO.h"
+#include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/PassState.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
@@ -746,9 +747,41 @@ void GfxDeviceClient::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int 
     SubmitCommands();
 }
 
+void GfxDeviceClient::BeginSkinning(int maxSkinCount) {
+    if (!WritesThreadedOnly()) {
+        if (m_RealDevice != nullptr) m_RealDevice->BeginSkinning(maxSkinCount);
+        return;
+    }
+    WriteOpcode(kGfxCmd_BeginSkinning);
+    WriteGfxItem<int32_t>(*m_CurrentStream, maxSkinCount);
+    GfxDevice::BeginSkinning(maxSkinCount);
+}
+
 bool GfxDeviceClient::SkinMesh(const SkinMeshInfo& skin, VBO* vbo) {
-    DirectCall direct(*this);
-    return m_RealDevice != nullptr && m_RealDevice->SkinMesh(skin, RealVBOOf(vbo));
+    if (!WritesThreadedOnly()) return m_RealDevice != nullptr && m_RealDevice->SkinMesh(skin, RealVBOOf(vbo));
+    ThreadedVBO* threaded = dynamic_cast<ThreadedVBO*>(vbo);
+    if (skin.outputVertices != nullptr || threaded == nullptr) return GfxDevice::SkinMesh(skin, vbo);
+    // The record's pose block goes to the render thread, which frees it: a list replayed twice would free it
+    // twice.
+    if (m_RecordingDepth > 0) m_RecordFailed = true;
+    static_assert(sizeof(SkinMeshInfo) <= sizeof(GfxCmdSkinMesh), "a skin description fits its block");
+    WriteOpcode(kGfxCmd_SkinMesh);
+    GfxCmdSkinMesh c{};
+    std::memcpy(c.bytes, static_cast<const void*>(&skin), sizeof(SkinMeshInfo));
+    WriteGfxItem(*m_CurrentStream, c);
+    WriteGfxAddress(*m_CurrentStream, threaded->GetCell());
+    SubmitCommands();
+    // Whether the buffer maps is learnt on the render thread; the record is taken either way.
+    return true;
+}
+
+void GfxDeviceClient::EndSkinning() {
+    if (!WritesThreadedOnly()) {
+        if (m_RealDevice != nullptr) m_RealDevice->EndSkinning();
+        return;
+    }
+    WriteOpcode(kGfxCmd_EndSkinning);
+    GfxDevice::EndSkinning();
 }
 
 // --- Render surfaces ----------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 // (matrices, viewport, scissor, fog, active surfaces, state objects) is mirrored here, so getters
 // never wait for the worker.
 //
-// Operations that do not travel as commands yet (skinning on the CPU, the six-value forms of
+// Operations that do not travel as commands yet (the six-value forms of
 // the compute constant-buffer and resource updates, native texture queries) run on the calling thread
 // while the client holds the device: the worker hands it over (an ownership exchange), the call runs, the worker takes
 // it back.
@@ -154,7 +154,11 @@ class GfxDeviceClient : public GfxDeviceClientBase {
     void DeleteVBO(VBO* vbo) override;
     DynamicVBO& GetDynamicVBO() override;
     void EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transformType, int sourceChannels) override;
+    // Threaded, buffers are skinned on the render thread; records that name their own output are skinned
+    // here by the shared code.
+    void BeginSkinning(int maxSkinCount) override;
     bool SkinMesh(const SkinMeshInfo& skin, VBO* vbo) override;
+    void EndSkinning() override;
     RenderSurfaceHandle CreateRenderColorSurface(int textureID, int width, int height, int samples, int dimension,
                                                  int format, uint32_t createFlags) override;
     RenderSurfaceHandle CreateRenderDepthSurface(int textureID, int width, int height, int samples, int dimension,

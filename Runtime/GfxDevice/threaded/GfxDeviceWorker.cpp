@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
@@ -50,6 +51,8 @@ GfxDeviceWorker::GfxDeviceWorker(CommandStreamBuffer* mainStream)
 
 GfxDeviceWorker::~GfxDeviceWorker() {
     JoinThread();
+    // A batch left open: its buffers may be gone with the device, so only the records are freed.
+    EndSkinBatch(false);
     for (ThreadedDisplayList*& list : m_DisplayLists) {
         if (list != nullptr) list->Release();
         list = nullptr;
@@ -154,6 +157,45 @@ void GfxDeviceWorker::EndDisplayList() {
     m_DisplayListStreams[m_Depth].Destroy();
     m_CurrentStream = m_Depth > 0 ? &m_DisplayListStreams[m_Depth - 1] : m_MainStream;
     if (list != nullptr) list->Release();
+}
+
+void GfxDeviceWorker::BeginSkinBatch(int maxSkinCount) {
+    EndSkinBatch(true);
+    JobScheduler* scheduler = GetJobScheduler();
+    m_SkinGroupCapacity = std::max(maxSkinCount, 1);
+    m_SkinGroup = scheduler != nullptr ? scheduler->BeginGroup(m_SkinGroupCapacity) : -1;
+    m_SkinJobs = 0;
+}
+
+void GfxDeviceWorker::AddSkinRecord(const void* description, VBO* vbo) {
+    SkinMeshInfo& record = m_SkinBatch.emplace_back();
+    std::memcpy(static_cast<void*>(&record), description, sizeof(SkinMeshInfo));
+    // A buffer that cannot be mapped leaves its record in the batch without a job; the record is still freed
+    // when the batch ends.
+    VertexStreamData mapped;
+    if (vbo == nullptr || !vbo->MapVertexStream(mapped, 0)) return;
+    record.outputVertices = mapped.buffer;
+    m_SkinMappedVBOs.push_back(vbo);
+    JobScheduler* scheduler = GetJobScheduler();
+    // Past the count the batch was opened for, the group has no room: the job runs here.
+    if (scheduler != nullptr && m_SkinGroup >= 0 && m_SkinJobs < m_SkinGroupCapacity &&
+        scheduler->SubmitJob(m_SkinGroup, &SkinMeshJob, &record, nullptr)) {
+        ++m_SkinJobs;
+        return;
+    }
+    SkinMeshJob(&record);
+}
+
+void GfxDeviceWorker::EndSkinBatch(bool unmap) {
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler != nullptr && m_SkinGroup >= 0) scheduler->WaitForGroup(m_SkinGroup);
+    m_SkinGroup = -1;
+    m_SkinJobs = 0;
+    for (SkinMeshInfo& record : m_SkinBatch) record.Release();
+    m_SkinBatch.clear();
+    if (unmap)
+        for (VBO* vbo : m_SkinMappedVBOs) vbo->UnmapVertexStream(0);
+    m_SkinMappedVBOs.clear();
 }
 
 void GfxDeviceWorker::CallDisplayListDirect(ThreadedDisplayList* list) {
@@ -821,6 +863,22 @@ void GfxDeviceWorker::RunLaterCommand(CommandStreamBuffer& stream, uint32_t opco
             device.DispatchComputeProgram(real, x, y, z);
             break;
         }
+        case kGfxCmd_BeginSkinning:
+            BeginSkinBatch(ReadGfxItem<int32_t>(stream));
+            break;
+        case kGfxCmd_SkinMesh: {
+            // The description is copied out and the space released before the buffer is mapped.
+            const GfxCmdSkinMesh& c = ReadGfxItem<GfxCmdSkinMesh>(stream);
+            GfxCmdSkinMesh description;
+            std::memcpy(&description, &c, sizeof(description));
+            VBO* vbo = WorkerCellVBO(ReadGfxItem<uint64_t>(stream));
+            stream.ReleaseReadData();
+            AddSkinRecord(description.bytes, vbo);
+            break;
+        }
+        case kGfxCmd_EndSkinning:
+            EndSkinBatch(true);
+            break;
         case kGfxCmd_CreateComputeConstantBuffers: {
             const uint32_t count = WorkerComputeListCount(stream);
             ClientConstantBuffer* records[kGfxMaxComputeListEntries];

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Semaphore.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Meshes/SkinMeshInfo.h"
 
 class Thread;
 class ThreadedDisplayList;
@@ -76,6 +78,11 @@ class GfxDeviceWorker {
     const void* ReadPayload(CommandStreamBuffer& stream, uint32_t size);
     void BeginDisplayList(ThreadedDisplayList* list);
     void EndDisplayList();
+    // Skinning into mapped buffers with the job scheduler (on this thread when there is none).
+    void BeginSkinBatch(int maxSkinCount);
+    void AddSkinRecord(const void* description, VBO* vbo);
+    // Waits for the jobs, frees the records and, when asked, unmaps the buffers.
+    void EndSkinBatch(bool unmap);
 
     int m_Depth = 0;
     std::unique_ptr<Thread> m_Thread;
@@ -87,6 +94,12 @@ class GfxDeviceWorker {
     std::vector<MaterialPropertyRecord> m_PropertyRecords;
     std::vector<float> m_PropertyValues;
     std::vector<Matrix4x4f> m_BonePoses;
+    // Jobs hold their records by address until the batch ends, so records must never move.
+    std::deque<SkinMeshInfo> m_SkinBatch;
+    std::vector<VBO*> m_SkinMappedVBOs;
+    int m_SkinGroup = -1;
+    int m_SkinGroupCapacity = 0;
+    int m_SkinJobs = 0;
     std::vector<uint8_t> m_TexEnvRecords;
     std::vector<float> m_TexEnvColors;
     Semaphore m_FrameSemaphore;

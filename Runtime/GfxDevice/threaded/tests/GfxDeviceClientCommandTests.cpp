@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -21,6 +22,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVBO.h"
+#include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
@@ -469,6 +471,116 @@ class SkinTestDevice : public CommandTestDevice {
     std::vector<float> poseCorners;
 };
 }  // namespace threadedcommandtest
+
+namespace threadedcommandtest {
+// Three positions in a buffer whose stream 0 the device can map (or not), and a skin that moves vertex 1
+// by bone 1 and the others by bone 0.
+struct SkinFixture {
+    float positions[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    int32_t bones[3] = {0, 1, 0};
+
+    VBO* MakeBuffer(GfxDevice& device, int streamMode) {
+        VertexBufferData data;
+        data.channels[kShaderChannelVertex].dimension = 3;
+        data.streams[0].channelMask = 1;
+        data.streams[0].stride = 12;
+        data.buffer = reinterpret_cast<uint8_t*>(positions);
+        data.bufferSize = sizeof(positions);
+        data.vertexCount = 3;
+        VBO* vbo = device.CreateVBO();
+        vbo->SetVertexStreamMode(0, streamMode);
+        vbo->UpdateVertexData(data);
+        return vbo;
+    }
+    SkinMeshInfo MakeSkin(float moveX, float moveY) {
+        SkinMeshInfo skin;
+        skin.bonesPerVertex = 1;
+        skin.skin = bones;
+        skin.boneCount = 2;
+        skin.sourceVertices = positions;
+        skin.sourceStride = skin.outputStride = 12;
+        skin.vertexCount = 3;
+        EXPECT_TRUE(skin.Allocate());
+        skin.poseMatrices[0].SetTranslate(Vector3f(moveX, 0, 0));
+        skin.poseMatrices[1].SetTranslate(Vector3f(0, moveY, 0));
+        return skin;
+    }
+    static std::vector<float> Contents(VBO* vbo) {
+        VBO* real = dynamic_cast<ThreadedVBO*>(vbo) != nullptr ? static_cast<ThreadedVBO*>(vbo)->GetRealVBO() : vbo;
+        const float* data = reinterpret_cast<const float*>(static_cast<BufferedVBO*>(real)->GetVertexDataCopy());
+        return std::vector<float>(data, data + 9);
+    }
+};
+}  // namespace threadedcommandtest
+
+TEST_P(GfxDeviceClientCommands, CPUSkinningWritesIntoTheMappedBuffersOnTheRenderThread) {
+    const bool ownScheduler = GetJobScheduler() == nullptr;
+    if (ownScheduler) CreateJobScheduler();
+    {
+        threadedcommandtest::SkinFixture fixture;
+        CommandTestDevice real;
+        const uint32_t ring = GetParam() == kCommandSmallRing ? 512 : 0;
+        GfxDeviceClient client(&real, false, GetParam() != kCommandForwarding, ring);
+        VBO* first = fixture.MakeBuffer(client, kStreamModeDynamic);
+        VBO* second = fixture.MakeBuffer(client, kStreamModeDynamic);
+        VBO* unmappable = fixture.MakeBuffer(client, kStreamModeNoAccess);
+        client.FinishRendering();
+        real.ClearCalls();
+
+        // The batch is opened for one record but takes four: past the count, jobs run where the batch runs.
+        float copy[3][3] = {};
+        client.BeginSkinning(1);
+        EXPECT_TRUE(client.SkinMesh(fixture.MakeSkin(10, 20), first));
+        client.SkinMesh(fixture.MakeSkin(30, 40), unmappable);
+        EXPECT_TRUE(client.SkinMesh(fixture.MakeSkin(50, 60), second));
+        // A record that names its own output is skinned into it.
+        SkinMeshInfo own = fixture.MakeSkin(1, 2);
+        own.outputVertices = copy;
+        EXPECT_TRUE(client.SkinMesh(own, nullptr));
+        client.EndSkinning();
+        client.FinishRendering();
+
+        EXPECT_EQ(threadedcommandtest::SkinFixture::Contents(first),
+                  (std::vector<float>{10, 0, 0, 1, 20, 0, 10, 1, 0}));
+        EXPECT_EQ(threadedcommandtest::SkinFixture::Contents(second),
+                  (std::vector<float>{50, 0, 0, 1, 60, 0, 50, 1, 0}));
+        EXPECT_EQ(threadedcommandtest::SkinFixture::Contents(unmappable),
+                  (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}))
+            << "a buffer that cannot be mapped is left alone";
+        EXPECT_EQ(std::vector<float>(&copy[0][0], &copy[0][0] + 9), (std::vector<float>{1, 0, 0, 1, 2, 0, 1, 1, 0}));
+        if (GetParam() != kCommandForwarding) {
+            EXPECT_TRUE(real.CallTexts("SkinMesh").empty()) << "the render thread skins; the device is not asked";
+            EXPECT_TRUE(real.CallTexts("ReleaseThreadOwnership").empty()) << "no hand-over";
+        }
+        // Another batch maps the buffers again: the last one unmapped them.
+        client.BeginSkinning(1);
+        client.SkinMesh(fixture.MakeSkin(7, 8), first);
+        client.EndSkinning();
+        client.FinishRendering();
+        EXPECT_EQ(threadedcommandtest::SkinFixture::Contents(first), (std::vector<float>{7, 0, 0, 1, 8, 0, 7, 1, 0}));
+        for (VBO* vbo : {first, second, unmappable}) client.DeleteVBO(vbo);
+        client.FinishRendering();
+    }
+    if (ownScheduler) DestroyJobScheduler();
+}
+
+TEST(GfxDeviceClientCommands, ARecordingThatSkinsIntoABufferYieldsNoListButSkinsOnce) {
+    threadedcommandtest::SkinFixture fixture;
+    CommandTestDevice real;
+    GfxDeviceClient client(&real, false, true, 0);
+    VBO* vbo = fixture.MakeBuffer(client, kStreamModeDynamic);
+    ASSERT_TRUE(client.BeginRecording());
+    client.BeginSkinning(1);
+    client.SkinMesh(fixture.MakeSkin(3, 4), vbo);
+    client.EndSkinning();
+    ThreadedDisplayList* list = nullptr;
+    EXPECT_FALSE(client.EndRecording(&list)) << "the replay frees the record's poses, so it may run only once";
+    EXPECT_EQ(list, nullptr);
+    client.FinishRendering();
+    EXPECT_EQ(threadedcommandtest::SkinFixture::Contents(vbo), (std::vector<float>{3, 0, 0, 1, 4, 0, 3, 1, 0}));
+    client.DeleteVBO(vbo);
+    client.FinishRendering();
+}
 
 TEST(GfxDeviceClientCommands, GPUSkinningGoesThroughTheClientsRecordAndTheDevicesOperations) {
     std::vector<std::vector<std::string>> calls;
