@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorPropertyBindings.h"
 #include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -586,6 +587,37 @@ TEST_F(AnimatorTest, ARootMotionBoneMovesTheObjectAndKeepsItsOwnValuesAtTheRoot)
     EXPECT_EQ(animator->GetDeltaPosition().x, 0.0f);
     ExpectPosition(root->GetTransform()->GetPosition(), 3, 0, 0);
     ExpectPosition(CubePosition(), 2.5f, 0, 0);
+}
+
+TEST_F(AnimatorTest, OnlyLayersWhoseMaskHoldsTheRootMotionBoneCarryItsMotion) {
+    testsupport::ControllerTable table;
+    const struct {
+        std::vector<std::pair<std::string, float>> mask;
+        uint8_t carries;
+    } rows[] = {
+        {{}, 0},                // an empty mask names no bone
+        {{{"Cube", 1.0f}}, 1},  // the bone
+        {{{"Cube", 0.0f}}, 0},  // the bone without weight
+        {{{"Other", 1.0f}, {"Cube", 0.5f}}, 1},
+        {{{"Other", 1.0f}}, 0},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        testsupport::StateMachineRow machine;
+        testsupport::StateRow state = NamedState("Idle");
+        state.motionSets = {{Leaf("Idle")}};
+        machine.states = {state};
+        table.machines.push_back(machine);
+        testsupport::LayerRow layer;
+        layer.stateMachine = uint32_t(i);
+        layer.mask = rows[i].mask;
+        table.layers.push_back(layer);
+    }
+    animator->SetAvatar(Keep(MakeRootMotionBoneAvatar()));
+    Play(Controller(table, {idle}));
+    ASSERT_TRUE(animator->IsValid());
+    const uint8_t* flags = animator->GetControllerBinding()->m_Constants.m_LayerRootMotion;
+    ASSERT_NE(flags, nullptr);
+    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(flags[i], rows[i].carries) << i;
 }
 
 TEST_F(AnimatorTest, WithoutATransformHierarchyCurvesReachTheSkeletonPoseAndTheExposedChildren) {

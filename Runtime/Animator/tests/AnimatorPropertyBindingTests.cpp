@@ -12,6 +12,7 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorOverrideController.h"
+#include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/kinetra/AnimationSet.h"
 #include "Runtime/Animator/kinetra/BindingNames.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
@@ -262,6 +263,39 @@ TEST_F(PropertyBindingTest, AnimatorsWriteOtherComponentsFloatProperties) {
     lensCamera = nullptr;
     EXPECT_EQ(binding->m_FloatProperties[0].kind, kBoundNone);
     animator->Update(0.1f);
+}
+
+TEST_F(PropertyBindingTest, WithoutAHierarchyPropertiesBindOnlyThroughSkeletonNodes) {
+    // "Lens" is a node of the avatar's skeleton; "Ghost" has a camera but no node.
+    Morva::GameObject* ghost = Morva::CreateGameObjectWithTransform("Ghost");
+    ghost->GetTransform()->SetParent(root->GetTransform(), false);
+    std::string error;
+    Morva::Camera* ghostCamera = static_cast<Morva::Camera*>(AddComponentByName(*ghost, "Camera", &error));
+    ASSERT_NE(ghostCamera, nullptr) << error;
+    testsupport::AvatarTable table;
+    table.skeleton = {{"", -1}, {"Lens", 0}};
+    Avatar* avatar = Keep(testsupport::MakeAvatar(table));
+    Morva::AnimationClip* clip = PropertyClip("Depths",
+                                              {PropertyBinding("Lens", "m_Depth", kPropertyCameraClassID),
+                                               PropertyBinding("Ghost", "m_Depth", kPropertyCameraClassID)},
+                                              {2.0f, 2.0f}, {6.0f, 6.0f});
+    Morva::Animator* animator = AddAnimator();
+    animator->SetHasTransformHierarchy(false);
+    animator->SetAvatar(avatar);
+    animator->SetRuntimeAnimatorController(OneStateController(clip));
+    ASSERT_TRUE(animator->IsValid());
+    const AnimatorControllerBinding* binding = animator->GetControllerBinding();
+    ASSERT_NE(binding, nullptr);
+    ASSERT_EQ(binding->m_FloatPropertyCount, 2u);
+    const kinetra::AnimationSet& set = *binding->m_Constants.m_AnimationSet;
+    for (uint32_t i = 0; i < 2; ++i) {
+        const bool lensPath = set.m_FloatBindings[i].path == kinetra::HashName("Lens");
+        EXPECT_EQ(binding->m_FloatProperties[i].target, lensPath ? lensCamera : nullptr) << i;
+    }
+    const float ghostDepth = ghostCamera->GetDepth();
+    animator->Update(0.25f);
+    EXPECT_NEAR(lensCamera->GetDepth(), 3.0f, 1e-5f);
+    EXPECT_EQ(ghostCamera->GetDepth(), ghostDepth);
 }
 
 TEST_F(PropertyBindingTest, OverrideControllersPlayTheirReplacementClips) {
