@@ -55,17 +55,6 @@
     X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                     \
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                           \
       "legacy animation (MorvaAnimation, Runtime/Animation)")                                                         \
-    X(AnimatorClipRootMotion,                                                                                         \
-      "root motion of clips on generic avatars with a root-motion bone (the bone's own curves "                       \
-      "rebased out of its values)",                                                                                   \
-      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; the motion output stays at rest)",               \
-      "node-to-value bindings of the animator controller binding (MorvaAnimation, Runtime/Animation)")                \
-    X(AnimatorHumanPoses,                                                                                             \
-      "avatar skeleton poses written into bound transforms, and generic curves into the skeleton "                    \
-      "pose output without a transform hierarchy",                                                                    \
-      "Runtime/Animator/Animator.cpp: Animator::BindAvatar (reports; generic values are written alone, or non-human " \
-      "nodes keep the default pose)",                                                                                 \
-      "avatar skeleton and node-to-value bindings (MorvaAnimation, Runtime/Animation)")                               \
     /* Terrain, navigation and UI. */                                                                                 \
     X(MessageHandlersTerrain, "native message handlers of Tree (TerrainCollider's are in)",                           \
       "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                             \
