@@ -1,7 +1,8 @@
 // 200 animators of 40 transforms, each playing a controller of two layers (one looping clip of
 // position and rotation curves per layer, the second layer at half weight), both passes per frame:
 // the Animator update against a plain loop that samples the same dense clips, blends the layers
-// and writes the same transforms. The update on the process's job workers against none.
+// and writes the same transforms. The update on the process's job workers against none, and on an
+// avatar with a root-motion bone against none.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,8 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/Avatar.h"
+#include "Runtime/Animator/kinetra/AvatarConstant.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -63,8 +66,31 @@ Morva::AnimationClip* MakeBenchClip(const char* name, const std::vector<float>& 
     muscle->m_Clip = testsupport::BuildClip(table, memory);
     muscle->m_StopTime = 1.0f;
     muscle->m_LoopTime = true;
+    // The first bone's position and rotation curves double as the clip's motion curves; only an
+    // avatar with a root-motion bone reads them.
+    for (int i = 0; i < kCurvesPerBone; ++i) muscle->m_IndexArray[i] = i;
     clip->SetMuscleClip(muscle, 1024);
     return clip;
+}
+
+// A generic avatar of the bench's bones whose first bone carries the root motion.
+Avatar* MakeRootMotionBoneAvatar() {
+    testsupport::AvatarTable table;
+    table.skeleton = {{"", -1}};
+    for (int b = 0; b < kBones; ++b) table.skeleton.push_back({BoneName(b), 0});
+    table.rootMotionBone = 1;
+    Avatar* avatar = testsupport::MakeEmptyAvatar();
+    testsupport::AnimationTOS tos;
+    kinetra::memory::ChainedAllocator& memory = avatar->GetBlobAllocator();
+    kinetra::AvatarConstant* constant = testsupport::BuildAvatarConstant(table, memory, &tos);
+    constant->m_RootMotionSkeleton = testsupport::BuildSkeleton({{"", -1}, {BoneName(0), 0}}, memory, &tos);
+    int32_t* chain = memory.ConstructArray<int32_t>(2);
+    chain[0] = 0;
+    chain[1] = 1;
+    constant->m_RootMotionSkeletonIndexArray = chain;
+    constant->m_RootMotionSkeletonIndexCount = 2;
+    avatar->SetAvatarConstant(constant, tos, 0);
+    return avatar;
 }
 
 struct AnimatorBenchWorld {
@@ -136,6 +162,19 @@ void BM_AnimatorUpdate(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAnimators);
 }
 BENCHMARK(BM_AnimatorUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same animators on an avatar whose first bone carries the root motion: every clip leaf also
+// samples its motion and rebases the bone, and the roots move (against BM_AnimatorUpdate/0).
+void BM_AnimatorUpdateRootMotionBone(benchmark::State& state) {
+    AnimatorBenchWorld& world = World();
+    static Avatar* avatar = MakeRootMotionBoneAvatar();
+    for (Morva::Animator* animator : world.animators) animator->SetAvatar(avatar);
+    for (auto _ : state)
+        Morva::Animator::UpdateAnimators(world.animators.data(), world.animators.size(), true, true, kFrameDelta, 0.0f);
+    for (Morva::Animator* animator : world.animators) animator->SetAvatar(nullptr);
+    state.SetItemsProcessed(state.iterations() * kAnimators);
+}
+BENCHMARK(BM_AnimatorUpdateRootMotionBone)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same work written plainly: sample both clips' frames, blend the upper layer at half weight,
 // write each bone's local position and rotation and announce the changes.
