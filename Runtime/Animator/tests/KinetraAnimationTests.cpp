@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "Runtime/Animation/AnimatorPropertyBindings.h"
 #include "Runtime/Animation/tests/LegacyAnimationTestSupport.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Threads/JobScheduler.h"
 #include "testsupport/AnimationConstantBuilder.h"
 
 using namespace legacyanimtest;
@@ -256,7 +258,8 @@ AnimatorController* MakeWalkController(Morva::AnimationClip* walk) {
     return controller;
 }
 
-TEST_F(KinetraAnimationTest, HumanBonesOfAHierarchyTakeTheSkeletonPose) {
+// A human of Hips and Spine whose spine leans forward in its default pose.
+Avatar* MakeLeaningHumanAvatar() {
     testsupport::AvatarTable table;
     table.skeleton = {{"", -1}, {"Hips", 0}, {"Spine", 1}};
     table.pose = {kinetra::xform(),
@@ -266,7 +269,11 @@ TEST_F(KinetraAnimationTest, HumanBonesOfAHierarchyTakeTheSkeletonPose) {
     table.human = true;
     table.humanSkeleton = table.skeleton;
     table.humanBones = {{kinetra::kHips, 1}, {kinetra::kSpine, 2}};
-    Avatar* human = testsupport::MakeAvatar(table, "Human");
+    return testsupport::MakeAvatar(table, "Human");
+}
+
+TEST_F(KinetraAnimationTest, HumanBonesOfAHierarchyTakeTheSkeletonPose) {
+    Avatar* human = MakeLeaningHumanAvatar();
     Morva::AnimationClip* walk = MakeWalkingHumanClip();
     AnimatorController* controller = MakeWalkController(walk);
 
@@ -324,6 +331,55 @@ TEST_F(KinetraAnimationTest, HumanBonesOfAHierarchyTakeTheSkeletonPose) {
     EXPECT_NEAR(hips->GetTransform()->GetLocalPosition().y,
                 animator->GetMemorySet().m_AvatarOutput->m_SkeletonPoseOutput->m_X[1].t.y, 1e-5f);
     DestroyObjectImmediate(twin, false);
+    DestroyObjectImmediate(controller, false);
+    DestroyObjectImmediate(walk, false);
+    DestroyObjectImmediate(human, false);
+}
+
+TEST_F(KinetraAnimationTest, HumanAnimatorsOnJobWorkersWriteTheSameBonesAsOnTheMainThread) {
+    Avatar* human = MakeLeaningHumanAvatar();
+    Morva::AnimationClip* walk = MakeWalkingHumanClip();
+    AnimatorController* controller = MakeWalkController(walk);
+    // Two groups of identical humans, each with its own hierarchy: one updated inline, one with
+    // every stage's jobs on the workers.
+    constexpr int kPerGroup = 6;
+    std::vector<Morva::GameObject*> objects;
+    std::vector<Morva::Animator*> groups[2];
+    std::vector<Morva::Transform*> spines[2];
+    for (int g = 0; g < 2; ++g)
+        for (int i = 0; i < kPerGroup; ++i) {
+            Morva::GameObject* object = Morva::CreateGameObjectWithTransform("Walker");
+            Morva::GameObject* hips = Morva::CreateGameObjectWithTransform("Hips");
+            hips->GetTransform()->SetParent(object->GetTransform(), false);
+            Morva::GameObject* spine = Morva::CreateGameObjectWithTransform("Spine");
+            spine->GetTransform()->SetParent(hips->GetTransform(), false);
+            std::string error;
+            auto* walker = static_cast<Morva::Animator*>(
+                AddComponentByClassID(*object, Morva::Animator::kClassID, nullptr, nullptr, &error));
+            ASSERT_NE(walker, nullptr) << error;
+            walker->SetAvatar(human);
+            walker->SetRuntimeAnimatorController(controller);
+            objects.push_back(object);
+            groups[g].push_back(walker);
+            spines[g].push_back(spine->GetTransform());
+        }
+    for (float dt : {0.25f, 0.3f, 0.3f}) {
+        Morva::Animator::UpdateAnimators(groups[0].data(), groups[0].size(), true, true, dt, 0.0f);
+        CreateJobScheduler();
+        Morva::Animator::UpdateAnimators(groups[1].data(), groups[1].size(), true, true, dt, 0.0f);
+        DestroyJobScheduler();
+        for (int i = 0; i < kPerGroup; ++i) {
+            const Vector3f a = spines[0][size_t(i)]->GetPosition(), b = spines[1][size_t(i)]->GetPosition();
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+            EXPECT_EQ(a.z, b.z);
+            const Quaternionf qa = spines[0][size_t(i)]->GetLocalRotation();
+            const Quaternionf qb = spines[1][size_t(i)]->GetLocalRotation();
+            EXPECT_EQ(qa.x, qb.x);
+            EXPECT_EQ(qa.w, qb.w);
+        }
+    }
+    for (Morva::GameObject* object : objects) DestroyObjectImmediate(object, false);
     DestroyObjectImmediate(controller, false);
     DestroyObjectImmediate(walk, false);
     DestroyObjectImmediate(human, false);
