@@ -6,8 +6,17 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/logging/Debug.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/Texture.h"
+#include "scripting-api/ui/canvas/CanvasClasses.h"
+#include "scripting-api/ui/controls/Button.h"
+#include "scripting-api/ui/core/Image.h"
+#include "scripting-api/ui/core/Text.h"
 
 namespace Sample {
 
@@ -50,9 +59,88 @@ MORVA_BIND(PhysicsLogger) {
     MORVA_METHOD(OnCollisionEnter, MethodAttr::Private);
 }
 
+namespace {
+
+// A child of parent with a RectTransform pinned to one corner (anchor and pivot both at it), offset by
+// position and of the given size in canvas pixels, and the CanvasRenderer a graphic on it draws through
+// (the graphic classes do not add it themselves).
+MorvaEngine::GameObject* OverlayElement(MorvaEngine::GameObject* parent, const char* name, MorvaEngine::Vector2 corner,
+                                        MorvaEngine::Vector2 position, MorvaEngine::Vector2 size) {
+    auto* types = managed::Array<System::Type*>::New(2);
+    (*types)[0] = managed::TypeOf<MorvaEngine::RectTransform>();
+    (*types)[1] = managed::TypeOf<MorvaEngine::CanvasRenderer>();
+    auto* go = managed::New<MorvaEngine::GameObject>(System::String::New(name), types);
+    auto* rect = managed::As<MorvaEngine::RectTransform*>(go->get_transform());
+    rect->SetParent(parent->get_transform(), false);
+    rect->set_anchorMin(corner);
+    rect->set_anchorMax(corner);
+    rect->set_pivot(corner);
+    rect->set_anchoredPosition(position);
+    rect->set_sizeDelta(size);
+    return go;
+}
+
+MorvaEngine::UI::Text* OverlayText(MorvaEngine::GameObject* go, MorvaEngine::Font* font, const char* text, int32_t size,
+                                   MorvaEngine::TextAnchor alignment, MorvaEngine::Color color) {
+    auto* label = go->AddComponent<MorvaEngine::UI::Text>();
+    label->set_font(font);
+    label->set_fontSize(size);
+    label->set_alignment(alignment);
+    label->set_color(color);
+    label->set_text(System::String::New(text));
+    return label;
+}
+
+}  // namespace
+
+void Overlay::Start() {
+    using MorvaEngine::Color;
+    using MorvaEngine::Vector2;
+    MorvaEngine::GameObject* root = get_gameObject();
+    auto* font = managed::As<MorvaEngine::Font*>(MorvaEngine::Resources::GetBuiltinResource(
+        managed::TypeOf<MorvaEngine::Font>(), System::String::New("Arial.ttf")));
+
+    MorvaEngine::GameObject* caption =
+        OverlayElement(root, "Caption", Vector2{0, 1}, Vector2{20, -16}, Vector2{920, 40});
+    OverlayText(caption, font, "Morva sample: lit meshes, textures, particles, physics, 3D text and canvas UI", 22,
+                MorvaEngine::TextAnchor::UpperLeft, Color{1, 1, 1, 1});
+
+    // The picture: a 64 x 64 texture made here, a diagonal blend of two colours under a light grid.
+    auto* texture = managed::New<MorvaEngine::Texture2D>(64, 64);
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            const float t = float(x + y) / 126.0f;
+            const bool grid = x % 16 == 0 || y % 16 == 0;
+            texture->SetPixel(x, y, grid ? Color{1, 1, 1, 1} : Color{0.1f + 0.8f * t, 0.3f, 0.9f - 0.6f * t, 1});
+        }
+    texture->Apply();
+    MorvaEngine::GameObject* picture =
+        OverlayElement(root, "Picture", Vector2{0, 0}, Vector2{20, 20}, Vector2{128, 128});
+    picture->AddComponent<MorvaEngine::UI::RawImage>()->set_texture(texture);
+
+    MorvaEngine::GameObject* buttonObject =
+        OverlayElement(root, "Button", Vector2{1, 0}, Vector2{-20, 20}, Vector2{200, 56});
+    buttonObject->AddComponent<MorvaEngine::UI::Image>()->set_color(Color{0.95f, 0.55f, 0.15f, 1});
+    auto* button = buttonObject->AddComponent<MorvaEngine::UI::Button>();
+    button->get_onClick()->AddListener(
+        managed::NewDelegate<MorvaEngine::Events::MorvaAction<>>(this, &Overlay::OnButtonClicked));
+    MorvaEngine::GameObject* label =
+        OverlayElement(buttonObject, "Label", Vector2{0.5f, 0.5f}, Vector2{0, 0}, Vector2{200, 56});
+    OverlayText(label, font, "Press", 26, MorvaEngine::TextAnchor::MiddleCenter, Color{0.1f, 0.1f, 0.15f, 1});
+}
+
+void Overlay::OnButtonClicked() { MorvaEngine::Debug::Log(System::String::New("Overlay button clicked")); }
+
+MORVA_BIND(Overlay) {
+    using namespace managed;
+    MORVA_METHOD(Start, MethodAttr::Private);
+    MORVA_METHOD(OnButtonClicked, MethodAttr::Public);
+}
+
 void RegisterSampleScriptClasses() {
     static std::once_flag s_once;
-    std::call_once(s_once, [] { managed::ClassList<Spinner, PhysicsLogger>::Register(managed::GetGameImage()); });
+    std::call_once(s_once,
+                   [] { managed::ClassList<Spinner, PhysicsLogger, Overlay>::Register(managed::GetGameImage()); });
 }
 
 }  // namespace Sample

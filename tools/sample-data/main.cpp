@@ -87,6 +87,8 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Text/TextMesh.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/RectTransform.h"
 #include "Runtime/UI/UIShaders.h"
 #include "platform/ios/PlistValue.h"
 #include "scripting-api/ScriptingApi.h"
@@ -826,7 +828,7 @@ bool AddTitleText(SerializedFileWriter& writer, std::vector<Morva::Object*>& sta
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Title");
     if (go == nullptr) return false;
     roots.push_back(go);
-    go->GetTransform()->SetPosition(Vector3f(0.0f, 3.4f, 4.5f));
+    go->GetTransform()->SetPosition(Vector3f(0.0f, 3.2f, 4.5f));
     std::string error;
     Morva::MeshRenderer* renderer = static_cast<Morva::MeshRenderer*>(
         static_cast<Morva::Renderer*>(AddComponentByName(*go, "MeshRenderer", &error)));
@@ -847,6 +849,23 @@ bool AddTitleText(SerializedFileWriter& writer, std::vector<Morva::Object*>& sta
     text->SetFontSize(64);
     text->SetCharacterSize(0.25f);
     text->SetColor(ColorRGBA32(255, 245, 200, 255));
+    AddWithComponents(writer, *go);
+    return true;
+}
+
+// "Overlay": a screen-space canvas over the whole view; the sample assembly's Sample.Overlay on it
+// fills it with a caption, a picture and a button when the level starts.
+bool AddOverlay(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots,
+                std::vector<MonoScript*>& scripts) {
+    if (!IsBuiltClass(UI::Canvas::kClassID) || !IsBuiltClass(UI::RectTransform::kClassID)) return true;
+    Morva::GameObject* go = CreateGameObject("Overlay", "RectTransform", "Canvas", nullptr);
+    if (go == nullptr) {
+        std::fprintf(stderr, "Overlay: no canvas\n");
+        return false;
+    }
+    roots.push_back(go);
+    if (UI::Canvas* canvas = go->QueryComponent<UI::Canvas>()) canvas->SetRenderMode(UI::kScreenSpaceOverlay);
+    if (!AddSampleScript(*go, "Overlay", scripts)) return false;
     AddWithComponents(writer, *go);
     return true;
 }
@@ -963,6 +982,7 @@ bool WriteLevel(const Settings& settings, int level) {
     if (level == 1 && drawn && !AddParticleFountain(writer, assets, roots)) return false;
     std::vector<Morva::Object*> standIns;
     if (drawn && !AddTitleText(writer, standIns, roots)) return false;
+    if (drawn && !AddOverlay(writer, roots, scripts)) return false;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) &&
         !AddPhysicsScene(writer, drawn ? &look : nullptr, roots, scripts))
         return false;

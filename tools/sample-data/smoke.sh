@@ -73,6 +73,11 @@ grep -A20 ': class 102 TextMesh' "$out/level0.txt" | grep -A2 'm_Font (PPtr<Font
 grep -q 'file ID 1: "Library/morva default resources"' "$out/level0.txt"
 grep -A20 'path ID 10100: class 21 Material' "$out/builtin.txt" | grep -A5 'name (string) "_MainTex"' |
     grep -q 'm_PathID (int) 10103'
+# The screen overlay in every level: a canvas on a rectangle transform, drawn over the screen, with the
+# sample script that fills it.
+grep -A8 ': class 223 Canvas' "$out/level1.txt" | grep -q 'm_RenderMode (int) 0'
+grep -q ': class 224 RectTransform' "$out/level1.txt"
+grep -q 'm_ClassName (string) "Overlay"' "$out/level0.txt"
 if grep -q 'is not built: fields not shown' "$out/mainData.txt" "$out/level0.txt"; then
     echo "a class the player builds printed no fields"; exit 1
 fi
