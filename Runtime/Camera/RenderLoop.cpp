@@ -8,12 +8,13 @@
 #include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/DeferredRenderLoop.h"
 #include "Runtime/Camera/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Camera/ReplacementRender.h"
 #include "Runtime/Camera/VertexLitRenderLoop.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/assets/Material.h"
@@ -299,12 +300,20 @@ void RenderLoop::Render(int renderingPath, CullResults& results) {
 
     queueMin = 0;
     queueMax = kRenderLoopTransparentQueueFirst;
+    DeferredOutputs deferred;
     switch (renderingPath) {
-        case 2:
-            // The deferred lighting path is not part of this engine yet: its objects draw forward.
-            ReportPendingHook(PendingHook::DeferredLightingPath);
-            RenderForwardList(*this, opaqueObjects, true, false, 0, lights, linear, true);
+        case 2: {
+            RenderObjectList leftOver(MemoryLabel::DynamicArray);
+            RenderDeferredOpaque(*this, opaqueObjects, leftOver, lights, linear, deferred);
+            if (!leftOver.empty()) {
+                const int32_t shadowID = deferred.mainShadow != nullptr ? deferred.mainShadow->GetInstanceID() : 0;
+                RenderForwardList(*this, leftOver, true, true, shadowID, lights, linear, false);
+                if (camera != nullptr)
+                    RenderListIntoDepthTextures(*camera, deferred.depthTarget, deferred.depthNormals, leftOver,
+                                                deferred.separateDepth, true, true);
+            }
             break;
+        }
         case 1:
             RenderForwardList(*this, opaqueObjects, true, false, 0, lights, linear, true);
             break;
@@ -332,6 +341,9 @@ void RenderLoop::Render(int renderingPath, CullResults& results) {
         RenderVertexLitList(*this, transparentObjects, false, lights, linear, false);
     else
         RenderForwardList(*this, transparentObjects, false, false, 0, lights, linear, false);
+    if (camera != nullptr)
+        RenderListIntoDepthTextures(*camera, deferred.depthTarget, deferred.depthNormals, transparentObjects,
+                                    deferred.separateDepth, false, false);
 }
 
 void RenderLoopRenderCamera(RenderLoop& loop, CullResults& results, int renderingPath) {

@@ -11,10 +11,13 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
+#include "Runtime/Textures/RenderTexture.h"
 
 using Morva::Material;
 
@@ -120,4 +123,43 @@ void RenderObjectsWithReplacementShader(const RenderObjectList& list, Morva::Sha
                             uint16_t(renderer->GetSortingOrder16()));
     }
     DrawReplacementEntries(ReplacementCameraMatrix(), entries);
+}
+
+void RenderListIntoDepthTextures(Morva::Camera& camera, Morva::RenderTexture* depthTarget,
+                                 Morva::RenderTexture* depthNormals, const RenderObjectList& list, bool separateDepth,
+                                 bool afterOpaque, bool opaqueCall) {
+    if (depthTarget == nullptr || list.empty() || !IsGfxDevice()) return;
+    const int restoreFlags = opaqueCall ? 2 : 18;
+    ScriptMapper* mapper = GetScriptMapperPtr();
+    auto findShader = [mapper](const char* name) -> Morva::Shader* {
+        Morva::Shader* shader = mapper != nullptr ? mapper->FindShader(name) : nullptr;
+        return shader != nullptr && shader->IsSupported() ? shader : nullptr;
+    };
+    GfxDevice& device = GetGfxDevice();
+    // The camera's own depth buffer: the current target's, read before another target is made current.
+    const RenderSurfaceHandle cameraDepth = device.GetActiveRenderDepthSurface();
+    const int mode = camera.GetDepthTextureMode();
+    if (GetGraphicsCaps().hasNativeDepthTexture && !afterOpaque && (mode & 1) != 0) {
+        if (Morva::Shader* shader = findShader("Hidden/Camera-DepthTexture")) {
+            Morva::RenderTexture* target = Morva::RenderTexture::EnsureCreated(depthTarget);
+            if (target != nullptr) {
+                RenderSurfaceHandle color = target->GetColorSurface();
+                const RenderSurfaceHandle depth = separateDepth ? target->GetDepthSurface() : cameraDepth;
+                Morva::RenderTexture::SetActiveTargets(1, &color, depth, &target, 0, -1, kRTKeepViewport);
+                RenderObjectsWithReplacementShader(list, *shader, "RenderType");
+                camera.SetupRender(restoreFlags);
+            }
+        }
+    }
+    if (depthNormals != nullptr && (mode & 2) != 0) {
+        if (Morva::Shader* shader = findShader("Hidden/Camera-DepthNormalTexture")) {
+            Morva::RenderTexture* target = Morva::RenderTexture::EnsureCreated(depthNormals);
+            if (target != nullptr) {
+                RenderSurfaceHandle color = target->GetColorSurface();
+                Morva::RenderTexture::SetActiveTargets(1, &color, cameraDepth, &target, 0, -1, kRTKeepViewport);
+                RenderObjectsWithReplacementShader(list, *shader, "RenderType");
+                camera.SetupRender(restoreFlags);
+            }
+        }
+    }
 }

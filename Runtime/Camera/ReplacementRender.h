@@ -11,8 +11,10 @@
 
 struct RenderNode;
 namespace Morva {
+class Camera;
+class RenderTexture;
 class Shader;
-}
+}  // namespace Morva
 
 struct ReplacementEntry {
     float sortDistance;  // camera-space z: larger is nearer
@@ -32,3 +34,9 @@ void RenderNodesWithReplacementShader(RenderNode* nodes, size_t count, Morva::Sh
 void RenderObjectsWithReplacementShader(const RenderObjectList& list, Morva::Shader& shader, const std::string& tag);
 // Sorts entries by the replacement order (layer, sorting order, subshader, nearer first, secondary order).
 void SortReplacementEntries(ReplacementEntry* entries, size_t count);
+// Adds a list drawn outside the deferred passes to the deferred path's depth texture (after the
+// transparent list only) and depth-normals texture, then sets the camera up again (restore flags 2 after
+// the opaque call, 18 after the transparent one).
+void RenderListIntoDepthTextures(Morva::Camera& camera, Morva::RenderTexture* depthTarget,
+                                 Morva::RenderTexture* depthNormals, const RenderObjectList& list, bool separateDepth,
+                                 bool afterOpaque, bool opaqueCall);

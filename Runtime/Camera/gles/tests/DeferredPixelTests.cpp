@@ -1,0 +1,492 @@
+// The deferred lighting path drawn through the real GLES devices on Mesa: a plane and a cube under a
+// point light give the forward path's picture (the light as a marked volume, as a shape seen from
+// inside it, and as a screen quad), lights outside the view add nothing, layers a light leaves out stay
+// unlit while at most four layers are left out, and a device without the path renders forward. The ES 2
+// device draws the depth into a texture of its own, the ES 3 device copies its depth buffer.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/DeferredRenderLoop.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Math/Quaternionf.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Textures/RenderBufferManager.h"
+#include "platform/ios/Screen.h"
+#if MORVA_GLES_TEST_LEVEL == 2
+#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
+#else
+#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "testsupport/GlesTestSupport.h"
+#endif
+
+namespace deferredpixel {
+namespace {
+
+#if MORVA_GLES_TEST_LEVEL == 2
+using DeferredPixelBase = gles20test::DeviceES2Test;
+#else
+using DeferredPixelBase = gles30test::DeviceES3Test;
+#endif
+
+std::string DeferredTestProgram(const std::string& vertex, const std::string& fragment) {
+    return "#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" + fragment + "#endif\n";
+}
+
+std::string DeferredTestSubPrograms(const std::string& binds, const std::string& text) {
+    std::string out;
+    for (const char* level : {"gles ", "gles3 "}) {
+        out += std::string("    SubProgram \"") + level + "\" {\n      " + binds + "\n";
+        out += std::string("\"") + (level[4] == '3' ? "!!GLES3\n" : "!!GLES\n") + text + "\"\n    }\n";
+    }
+    return out;
+}
+
+std::string DeferredTestTextures(const std::vector<std::string>& names) {
+    std::string out = "    Program \"fp\" {\n";
+    for (const char* level : {"gles ", "gles3 "}) {
+        out += std::string("      SubProgram \"") + level + "\" {";
+        for (size_t i = 0; i < names.size(); ++i) out += " SetTexture " + std::to_string(i) + " [" + names[i] + "] 2D";
+        out += std::string(" \"") + (level[4] == '3' ? "!!GLES3" : "!!GLES") + "\" }\n";
+    }
+    return out + "    }\n";
+}
+
+const char* const kDeferredTestWorldVertex =
+    "attribute vec4 _glesVertex;\n"
+    "attribute vec3 _glesNormal;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "varying highp vec3 v_world;\n"
+    "varying highp vec3 v_normal;\n"
+    "void main() {\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  v_world = (_Object2World * _glesVertex).xyz;\n"
+    "  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"
+    "}\n";
+
+const char* const kDeferredTestPlainVertex =
+    "attribute vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
+
+// Base pass: world normals. Final pass: the light buffer holds 2^-light (lights multiply into it).
+// Forward: black base, one additive pass per light with the same lighting as the light shader.
+std::string DeferredTestObjectShader() {
+    const std::string binds = "Bind \"vertex\" Vertex Bind \"normal\" Normal";
+    std::string text =
+        "Shader \"Test/DeferredLambert\" {\n"
+        "SubShader {\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"PrePassBase\" }\n"
+        "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += DeferredTestSubPrograms(
+        binds, DeferredTestProgram(kDeferredTestWorldVertex,
+                                   "precision highp float;\n"
+                                   "varying highp vec3 v_world;\n"
+                                   "varying highp vec3 v_normal;\n"
+                                   "void main() { gl_FragData[0] = vec4(normalize(v_normal) * 0.5 + 0.5, 1.0); }\n"));
+    text +=
+        "    }\n"
+        "  }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"PrePassFinal\" }\n"
+        "    Cull Off ZWrite Off ZTest LEqual Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text +=
+        DeferredTestSubPrograms("Bind \"vertex\" Vertex",
+                                DeferredTestProgram(kDeferredTestPlainVertex,
+                                                    "precision highp float;\n"
+                                                    "uniform sampler2D _LightBuffer;\n"
+                                                    "void main() {\n"
+                                                    "  vec3 l = texture2D(_LightBuffer, gl_FragCoord.xy / 64.0).rgb;\n"
+                                                    "  gl_FragData[0] = vec4(-log2(max(l, vec3(1.0 / 1024.0))), 1.0);\n"
+                                                    "}\n"));
+    text += "    }\n" + DeferredTestTextures({"_LightBuffer"}) +
+            "  }\n"
+            "  Pass { Tags { \"LightMode\" = \"ForwardBase\" } Cull Off Lighting Off Color (0, 0, 0, 1) }\n"
+            "  Pass {\n"
+            "    Tags { \"LightMode\" = \"ForwardAdd\" }\n"
+            "    Cull Off ZWrite Off ZTest LEqual Blend One One Lighting Off Fog { Mode Off }\n"
+            "    Program \"vp\" {\n";
+    text += DeferredTestSubPrograms(binds,
+                                    DeferredTestProgram(kDeferredTestWorldVertex,
+                                                        "precision highp float;\n"
+                                                        "uniform highp vec4 _WorldSpaceLightPos0;\n"
+                                                        "uniform highp vec4 _LightColor0;\n"
+                                                        "uniform highp mat4 _LightMatrix0;\n"
+                                                        "varying highp vec3 v_world;\n"
+                                                        "varying highp vec3 v_normal;\n"
+                                                        "void main() {\n"
+                                                        "  vec3 lc = (_LightMatrix0 * vec4(v_world, 1.0)).xyz;\n"
+                                                        "  float atten = max(0.0, 1.0 - dot(lc, lc));\n"
+                                                        "  vec3 l = normalize(_WorldSpaceLightPos0.xyz - v_world);\n"
+                                                        "  float lit = max(0.0, dot(normalize(v_normal), l)) * atten;\n"
+                                                        "  gl_FragData[0] = vec4(_LightColor0.rgb * 2.0 * lit, 1.0);\n"
+                                                        "}\n"));
+    text +=
+        "    }\n"
+        "  }\n"
+        "}\n"
+        "}\n";
+    return text;
+}
+
+// The light pass: the pixel's world position from the depth copy and the test's clip-to-world matrix,
+// its normal from the normals buffer; 2^-light multiplied into the buffer.
+std::string DeferredTestLightShader() {
+    std::string text =
+        "Shader \"Hidden/Internal-PrePassLighting\" {\n"
+        "SubShader {\n"
+        "  Pass {\n"
+        "    ZWrite Off Blend DstColor Zero Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += DeferredTestSubPrograms(
+        "Bind \"vertex\" Vertex",
+        DeferredTestProgram(kDeferredTestPlainVertex,
+                            "precision highp float;\n"
+                            "uniform sampler2D _CameraDepthTexture;\n"
+                            "uniform sampler2D _CameraNormalsTexture;\n"
+                            "uniform highp vec4 _LightPos;\n"
+                            "uniform highp vec4 _LightColor;\n"
+                            "uniform highp mat4 _TestClipToWorld;\n"
+                            "void main() {\n"
+                            "  vec2 uv = gl_FragCoord.xy / 64.0;\n"
+                            "  float d = texture2D(_CameraDepthTexture, uv).r;\n"
+                            "  vec4 w = _TestClipToWorld * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);\n"
+                            "  vec3 world = w.xyz / w.w;\n"
+                            "  vec3 n = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);\n"
+                            "  vec3 toLight = _LightPos.xyz - world;\n"
+                            "  float atten = max(0.0, 1.0 - dot(toLight, toLight) * _LightPos.w);\n"
+                            "  float lit = max(0.0, dot(n, normalize(toLight))) * atten;\n"
+                            "  gl_FragData[0] = vec4(exp2(-_LightColor.rgb * lit), 1.0);\n"
+                            "}\n"));
+    text += "    }\n" + DeferredTestTextures({"_CameraDepthTexture", "_CameraNormalsTexture"}) +
+            "  }\n"
+            "}\n"
+            "}\n";
+    return text;
+}
+
+class DeferredPixelTest : public DeferredPixelBase {
+  protected:
+    void SetUp() override {
+        DeferredPixelBase::SetUp();
+        if (HasFatalFailure()) return;
+        Tintora::StaticInitialize();
+        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
+        if (!IsRenderManagerCreated()) InitializeRenderManager();
+        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
+        if (GetLightManagerPtr() == nullptr) CreateLightManager();
+        renderSettings = CreateObject<RenderSettings>();
+        renderSettings->Reset();
+        renderSettings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
+        SetGlobalManagerAt(kRenderSettings, renderSettings);
+        if (GetQualitySettingsPtr() == nullptr) {
+            ownQuality = CreateObject<Morva::QualitySettings>();
+            ownQuality->Reset();
+            SetGlobalManagerAt(kQualitySettings, ownQuality);
+        }
+        savedQuality = Level();
+        Level().shadows = 0;
+        Level().pixelLightCount = 4;
+        Level().antiAliasing = 0;
+        savedCaps = GetGraphicsCaps();
+        DeriveDeferredLightingSupport(GetGraphicsCaps(), 0);
+
+        mapper = GetScriptMapperPtr();
+        if (mapper == nullptr) {
+            mapper = CreateObject<ScriptMapper>();
+            objects.push_back(mapper->GetInstanceID());
+            SetGlobalManagerAt(kScriptMapper, mapper);
+            ownMapper = true;
+        }
+        Morva::Shader* lighting = MakeShader(DeferredTestLightShader());
+        mapper->GetShaders().Add(lighting->GetInstanceID(), "Hidden/Internal-PrePassLighting");
+        // The deferred camera draws into a working texture that the built-in copy brings to the screen.
+        Morva::Shader* copy = MakeShader(testsupport::BuiltinShaderSource("Internal-BlitCopy.shader"));
+        mapper->GetShaders().Add(copy->GetInstanceID(), "Hidden/BlitCopy");
+        mapper->GetShaders().RebuildNameToObject();
+        shader = MakeShader(DeferredTestObjectShader());
+        SetClearShaderOverride(MakeShader(testsupport::BuiltinShaderSource("Internal-Clear.shader")));
+        // Volume stand-ins: a box around the unit sphere, faces wound outwards.
+        Morva::Mesh* box = MakeBoxMesh(1.0f);
+        SetDeferredLightVolumeMeshes(box, box, box);
+    }
+    void TearDown() override {
+        SetClearShaderOverride(nullptr);
+        SetDeferredLightVolumeMeshes(nullptr, nullptr, nullptr);
+        if (ownMapper) {
+            SetGlobalManagerAt(kScriptMapper, nullptr);
+            ownMapper = false;
+        }
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
+                if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
+                    DestroyObjectImmediate(go);
+                else
+                    DestroySingleObject(object);
+            }
+        objects.clear();
+        GetGraphicsCaps() = savedCaps;
+        Level() = savedQuality;
+        if (ownQuality != nullptr) {
+            SetGlobalManagerAt(kQualitySettings, nullptr);
+            DestroySingleObject(ownQuality);
+            ownQuality = nullptr;
+        }
+        SetGlobalManagerAt(kRenderSettings, nullptr);
+        if (renderSettings != nullptr) DestroySingleObject(renderSettings);
+        GetRenderBufferManager().Cleanup();
+        ios::GetScreenManager().Reset();
+        Tintora::StaticCleanup();
+        DeferredPixelBase::TearDown();
+    }
+
+    static QualitySetting& Level() {
+        Morva::QualitySettings& quality = *GetQualitySettingsPtr();
+        return quality.GetLevels()[size_t(quality.GetCurrentIndex())];
+    }
+    Morva::Shader* MakeShader(const std::string& text) {
+        testsupport::GlesCapturedOutput log;
+        Morva::Shader* made = CreateObject<Morva::Shader>();
+        objects.push_back(made->GetInstanceID());
+        EXPECT_TRUE(made->SetScriptText(text)) << log.All();
+        EXPECT_TRUE(made->IsSupported()) << log.All();
+        return made;
+    }
+    Morva::Mesh* NewMesh() {
+        Morva::Mesh* mesh =
+            CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+        objects.push_back(mesh->GetInstanceID());
+        return mesh;
+    }
+    // A box of half-size h centred at the origin: 24 vertices with face normals, each face wound
+    // counter-clockwise seen from outside.
+    Morva::Mesh* MakeBoxMesh(float h) {
+        std::vector<Vector3f> positions, normals;
+        std::vector<uint32_t> triangles;
+        const Vector3f axes[3] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1)};
+        for (int axis = 0; axis < 3; ++axis)
+            for (float sign : {-1.0f, 1.0f}) {
+                const Vector3f n = axes[axis] * sign;
+                Vector3f u = axes[(axis + 1) % 3] * h, v = axes[(axis + 2) % 3] * h;
+                if (sign < 0) std::swap(u, v);
+                const uint32_t base = uint32_t(positions.size());
+                const Vector3f c = n * h;
+                for (const Vector3f& p : {c - u - v, c + u - v, c + u + v, c - u + v}) {
+                    positions.push_back(p);
+                    normals.push_back(n);
+                }
+                for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u}) triangles.push_back(base + index);
+            }
+        Morva::Mesh* mesh = NewMesh();
+        mesh->SetVertices(positions.data(), int(positions.size()));
+        mesh->SetNormals(normals.data(), int(normals.size()));
+        mesh->SetSubMeshCount(1);
+        mesh->SetTriangles(triangles.data(), int(triangles.size()), 0);
+        mesh->RecalculateBounds();
+        return mesh;
+    }
+    Morva::GameObject* MakeRenderer(const char* name, Morva::Mesh* mesh, const Vector3f& position) {
+        Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+        objects.push_back(material->GetInstanceID());
+        Morva::GameObject* go = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        objects.push_back(go->GetInstanceID());
+        go->GetTransform()->SetPosition(position);
+        static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
+        auto* renderer =
+            static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialRaw(0, material);
+        return go;
+    }
+    // A 20 x 20 ground at y = 0 facing up, and a unit cube standing on it at the origin.
+    Morva::GameObject* MakeScene() {
+        Morva::Mesh* plane = NewMesh();
+        const Vector3f positions[4] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+        const Vector3f up[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        plane->SetVertices(positions, 4);
+        plane->SetNormals(up, 4);
+        plane->SetSubMeshCount(1);
+        plane->SetTriangles(triangles, 6, 0);
+        plane->RecalculateBounds();
+        Morva::GameObject* ground = MakeRenderer("Ground", plane, Vector3f(0, 0, 0));
+        MakeRenderer("Cube", MakeBoxMesh(0.5f), Vector3f(0, 0.5f, 0));
+        return ground;
+    }
+    Morva::Light& MakePointLight(const Vector3f& position, float range, float intensity) {
+        Morva::GameObject* go = CreateGameObject("Point", "Transform", "Light", nullptr);
+        objects.push_back(go->GetInstanceID());
+        go->GetTransform()->SetPosition(position);
+        Morva::Light& light = *go->QueryComponent<Morva::Light>();
+        light.SetType(kLightPoint);
+        light.SetColor(ColorRGBAf(1, 1, 1, 1));
+        light.SetIntensity(intensity);
+        light.SetRange(range);
+        return light;
+    }
+    // Eight units above the origin looking straight down: screen right is +x, screen up is +z.
+    Morva::Camera& MakeCamera() {
+        Morva::GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+        objects.push_back(go->GetInstanceID());
+        go->GetTransform()->SetPositionAndRotation(Vector3f(0, 8, 0),
+                                                   AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
+        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
+        camera.Reset();
+        camera.SetClearFlags(Morva::Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+        camera.SetFieldOfView(60);
+        return camera;
+    }
+    // Renders with the path and returns the whole picture.
+    std::vector<uint8_t> Render(Morva::Camera& camera, int path) {
+        camera.SetRenderingPath(path);
+        Matrix4x4f clipToWorld;
+        InvertMatrix4x4Full(camera.GetWorldToClipMatrix(), clipToWorld);
+        if (Tintora::PropertySheet* global = Tintora::GetGlobalProperties())
+            global->SetMatrix(FastPropertyName("_TestClipToWorld").index, 16, clipToWorld.GetPtr());
+        GfxDevice& device = GetGfxDevice();
+        device.BeginFrame();
+        {
+            testsupport::GlesCapturedOutput log;
+            camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
+        }
+        device.EndFrame();
+        return ReadPixelsRGBA(0, 0, 64, 64);
+    }
+    // The largest channel difference between two pictures, and where.
+    static int MaxDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int* where = nullptr) {
+        int worst = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const int d = std::abs(int(a[i]) - int(b[i]));
+            if (d > worst) {
+                worst = d;
+                if (where != nullptr) *where = int(i / 4);
+            }
+        }
+        return worst;
+    }
+    static int RedAt(const std::vector<uint8_t>& picture, int x, int y) { return picture[size_t((y * 64 + x) * 4)]; }
+    static int CountLit(const std::vector<uint8_t>& picture) {
+        int count = 0;
+        for (size_t i = 0; i < picture.size(); i += 4)
+            if (picture[i] > 8) ++count;
+        return count;
+    }
+
+    RenderSettings* renderSettings = nullptr;
+    Morva::QualitySettings* ownQuality = nullptr;
+    ScriptMapper* mapper = nullptr;
+    bool ownMapper = false;
+    QualitySetting savedQuality;
+    GraphicsCaps savedCaps;
+    Morva::Shader* shader = nullptr;
+    std::vector<int32_t> objects;
+};
+
+// The light reaches the camera (inside its volume: back faces, depth "greater"), stays clear of both
+// planes (a marked volume), or crosses both (a screen quad); each matches the forward picture.
+TEST_F(DeferredPixelTest, APointLightLightsThePlaneAndCubeAsTheForwardPathDoes) {
+    ASSERT_TRUE(GetGraphicsCaps().hasPrePassRenderLoop);
+    MakeScene();
+    Morva::Light& light = MakePointLight(Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 0.5f);
+    Morva::Camera& camera = MakeCamera();
+    struct Case {
+        const char* what;
+        Vector3f position;
+        float range;
+        float farClip;
+    };
+    const Case cases[] = {
+        {"volume clear of both planes", Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 1000.0f},
+        {"camera inside the volume", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 1000.0f},
+        {"volume across both planes", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 9.0f},
+    };
+    for (const Case& c : cases) {
+        light.GetGameObjectPtr()->GetTransform()->SetPosition(c.position);
+        light.SetRange(c.range);
+        camera.SetFar(c.farClip);
+        const std::vector<uint8_t> forward = Render(camera, 1);
+        const std::vector<uint8_t> deferred = Render(camera, 2);
+        EXPECT_EQ(camera.CalculateRenderingPath(), 2);
+        EXPECT_GT(CountLit(forward), 200) << c.what;
+        int where = -1;
+        EXPECT_LE(MaxDifference(forward, deferred, &where), 8)
+            << c.what << " at " << where % 64 << ", " << where / 64 << ": forward "
+            << RedAt(forward, where % 64, where / 64) << " deferred " << RedAt(deferred, where % 64, where / 64);
+        EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << c.what << ": the path's textures go back";
+    }
+}
+
+TEST_F(DeferredPixelTest, ALightOutsideTheViewAddsNothing) {
+    MakeScene();
+    Morva::Camera& camera = MakeCamera();
+    const std::vector<uint8_t> dark = Render(camera, 2);
+    // Without lights the objects read the no-light value (white in the buffer, no light on them).
+    EXPECT_EQ(CountLit(dark), 0);
+    MakePointLight(Vector3f(40.0f, 2.0f, 0.0f), 5.0f, 1.0f);
+    const std::vector<uint8_t> withFarLight = Render(camera, 2);
+    EXPECT_EQ(MaxDifference(dark, withFarLight), 0);
+}
+
+TEST_F(DeferredPixelTest, LayersALightLeavesOutStayUnlitUpToFourExcludedLayers) {
+    Morva::GameObject* ground = MakeScene();
+    Morva::Light& light = MakePointLight(Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 0.5f);
+    // The light leaves out layers 8 to 12: the first four get stencil bits, the fifth does not.
+    light.SetCullingMask(~(0x1Fu << 8));
+    Morva::Camera& camera = MakeCamera();
+    const int groundX = 40, groundY = 24;  // a ground pixel beside the cube
+    const std::vector<uint8_t> lit = Render(camera, 2);
+    ASSERT_GT(RedAt(lit, groundX, groundY), 20);
+    struct LayerCase {
+        int layer;
+        bool lit;
+    };
+    for (const LayerCase& c : {LayerCase{8, false}, LayerCase{11, false}, LayerCase{12, true}}) {
+        ground->SetLayer(uint32_t(c.layer));
+        const std::vector<uint8_t> picture = Render(camera, 2);
+        if (c.lit)
+            EXPECT_NEAR(RedAt(picture, groundX, groundY), RedAt(lit, groundX, groundY), 2) << c.layer;
+        else
+            EXPECT_EQ(RedAt(picture, groundX, groundY), 0) << c.layer;
+    }
+}
+
+TEST_F(DeferredPixelTest, ADeviceWithoutThePathRendersForward) {
+    MakeScene();
+    MakePointLight(Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 0.5f);
+    Morva::Camera& camera = MakeCamera();
+    const std::vector<uint8_t> forward = Render(camera, 1);
+    GetGraphicsCaps().hasPrePassRenderLoop = false;
+    camera.SetRenderingPath(2);
+    EXPECT_EQ(camera.CalculateRenderingPath(), 1);
+    EXPECT_EQ(MaxDifference(forward, Render(camera, 2)), 0);
+}
+
+}  // namespace
+}  // namespace deferredpixel
