@@ -28,9 +28,6 @@
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                \
       "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "            \
       "SetGrabPassServices)")                                                                                         \
-    X(DeferredLightingPath, "the deferred lighting path of cameras that resolve to rendering path 2",                 \
-      "Runtime/Camera/RenderLoop.cpp: RenderLoop::Render (reports once; the opaque list draws forward)",              \
-      "deferred lighting (MorvaGraphics, Runtime/Camera: RenderDeferredOpaque, RenderListIntoDepthTextures)")         \
     X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                      \
       "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                           \
       "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                  \
