@@ -1,5 +1,6 @@
 #include "tools/sample-behaviours/SampleScripts.h"
 
+#include <cmath>
 #include <mutex>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
@@ -24,11 +26,32 @@ int64_t Spinner::s_UpdateCalls = 0;
 int64_t Spinner::s_StartCalls = 0;
 
 void Spinner::Start() { ++s_StartCalls; }
-void Spinner::Update() { ++s_UpdateCalls; }
+void Spinner::Update() {
+    ++s_UpdateCalls;
+    get_transform()->Rotate(0.0f, speed * MorvaEngine::Time::get_deltaTime(), 0.0f);
+}
 
 MORVA_BIND(Spinner) {
     using namespace managed;
     MORVA_FIELD(speed);
+    MORVA_METHOD(Start, MethodAttr::Private);
+    MORVA_METHOD(Update, MethodAttr::Private);
+}
+
+void Bobber::Start() { start_ = get_transform()->get_localPosition(); }
+
+// The phase is kept from the frames' own steps, so the motion starts at rest wherever the level's
+// clock stands.
+void Bobber::Update() {
+    time_ += MorvaEngine::Time::get_deltaTime();
+    const float offset = height * std::sin(time_ * cycles * 6.2831853f);
+    get_transform()->set_localPosition(MorvaEngine::Vector3{start_.x, start_.y + offset, start_.z});
+}
+
+MORVA_BIND(Bobber) {
+    using namespace managed;
+    MORVA_FIELD(height);
+    MORVA_FIELD(cycles);
     MORVA_METHOD(Start, MethodAttr::Private);
     MORVA_METHOD(Update, MethodAttr::Private);
 }
@@ -139,8 +162,8 @@ MORVA_BIND(Overlay) {
 
 void RegisterSampleScriptClasses() {
     static std::once_flag s_once;
-    std::call_once(s_once,
-                   [] { managed::ClassList<Spinner, PhysicsLogger, Overlay>::Register(managed::GetGameImage()); });
+    std::call_once(
+        s_once, [] { managed::ClassList<Spinner, Bobber, PhysicsLogger, Overlay>::Register(managed::GetGameImage()); });
 }
 
 }  // namespace Sample

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {
 class Collider;
@@ -20,6 +21,7 @@ class Spinner : public MorvaEngine::MonoBehaviour {
 
   public:
     void Start();
+    // Turns the object about its own up axis by speed degrees per second of game time.
     void Update();
 
     float speed = 45.0f;  // degrees per second, serialized
@@ -27,6 +29,23 @@ class Spinner : public MorvaEngine::MonoBehaviour {
     // Calls since the counters were last reset (the player prints them per frame).
     static int64_t s_UpdateCalls;
     static int64_t s_StartCalls;
+};
+
+// Moves its object up and down about where it started: height times the sine of the game time at
+// cycles per second.
+class Bobber : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", Bobber, MorvaEngine::MonoBehaviour)
+
+  public:
+    void Start();
+    void Update();
+
+    float height = 0.5f;  // serialized
+    float cycles = 0.8f;  // serialized
+
+  private:
+    MorvaEngine::Vector3 start_{0, 0, 0};
+    float time_ = 0.0f;
 };
 
 // Logs "<object> OnTriggerEnter <other>" and "<object> OnCollisionEnter <other>" with the names of

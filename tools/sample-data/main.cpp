@@ -250,7 +250,8 @@ bool WriteMainData(const Settings& settings) {
 
 // Adds a script of the sample assembly (Sample.<className>); the script asset it binds is collected
 // once for the level file.
-bool AddSampleScript(Morva::GameObject& gameObject, const char* className, std::vector<MonoScript*>& scripts) {
+bool AddSampleScript(Morva::GameObject& gameObject, const char* className, std::vector<MonoScript*>& scripts,
+                     ScriptingObject** instance = nullptr) {
     MonoManager* manager = GetMonoManagerPtr();
     ScriptingClass* klass = manager ? manager->FindClassInAssemblies("Sample", className) : nullptr;
     if (klass == nullptr) {
@@ -277,6 +278,7 @@ bool AddSampleScript(Morva::GameObject& gameObject, const char* className, std::
         return false;
     }
     if (std::find(scripts.begin(), scripts.end(), script) == scripts.end()) scripts.push_back(script);
+    if (instance != nullptr) *instance = behaviour->GetInstance();
     return true;
 }
 
@@ -588,20 +590,23 @@ bool AddSampleLights(SerializedFileWriter& writer, std::vector<Morva::GameObject
     return true;
 }
 
-// Three lit cubes left of the centre: a red one turned to show three faces, a checkered one on it and
-// a blue one beside them, near the point light.
-bool AddLitObjects(SerializedFileWriter& writer, const SampleLook& look, std::vector<Morva::GameObject*>& roots) {
+// Three lit cubes left of the centre: a red one turned to show three faces, a checkered one on it that
+// the sample's Sample.Spinner turns, and a blue one beside them that Sample.Bobber moves up and down,
+// near the point light.
+bool AddLitObjects(SerializedFileWriter& writer, const SampleLook& look, std::vector<Morva::GameObject*>& roots,
+                   std::vector<MonoScript*>& scripts) {
     struct CubeRow {
         const char* name;
         Vector3f position;
         float yawDegrees;
         Vector3f scale;
         Morva::Material* material;
+        const char* script;
     };
     const CubeRow rows[] = {
-        {"LitCube0", Vector3f(-3.6f, 0.6f, 2.6f), 35.0f, Vector3f(1.2f, 1.2f, 1.2f), look.red},
-        {"LitCube1", Vector3f(-3.6f, 1.65f, 2.6f), 10.0f, Vector3f(0.9f, 0.9f, 0.9f), look.white},
-        {"LitCube2", Vector3f(-1.8f, 0.4f, 3.6f), -25.0f, Vector3f(0.8f, 0.8f, 0.8f), look.blue},
+        {"LitCube0", Vector3f(-3.6f, 0.6f, 2.6f), 35.0f, Vector3f(1.2f, 1.2f, 1.2f), look.red, nullptr},
+        {"LitCube1", Vector3f(-3.6f, 1.65f, 2.6f), 10.0f, Vector3f(0.9f, 0.9f, 0.9f), look.white, "Spinner"},
+        {"LitCube2", Vector3f(-1.8f, 0.8f, 3.6f), -25.0f, Vector3f(0.8f, 0.8f, 0.8f), look.blue, "Bobber"},
     };
     for (const CubeRow& row : rows) {
         Morva::GameObject* go = Morva::CreateGameObjectWithTransform(row.name);
@@ -612,6 +617,14 @@ bool AddLitObjects(SerializedFileWriter& writer, const SampleLook& look, std::ve
         transform->SetPositionAndRotation(row.position,
                                           AxisAngleToQuaternion(Vector3f(0, 1, 0), row.yawDegrees * kDeg2Rad));
         transform->SetLocalScale(row.scale);
+        ScriptingObject* instance = nullptr;
+        if (row.script != nullptr && !AddSampleScript(*go, row.script, scripts, &instance)) return false;
+        // Faster than the scripts' defaults, so a few frames show the motion.
+        if (auto* spinner = dynamic_cast<Sample::Spinner*>(instance)) spinner->speed = 120.0f;
+        if (auto* bobber = dynamic_cast<Sample::Bobber*>(instance)) {
+            bobber->height = 0.4f;
+            bobber->cycles = 1.5f;
+        }
         AddWithComponents(writer, *go);
     }
     return true;
@@ -662,7 +675,7 @@ bool AddAnimatedCube(SerializedFileWriter& writer, const SampleLook* look, std::
     Morva::GameObject* cube = Morva::CreateGameObjectWithTransform("AnimatedCube");
     if (stage == nullptr || cube == nullptr) return false;
     roots.push_back(stage);
-    stage->GetTransform()->SetPosition(Vector3f(-4.2f, 0.35f, -1.6f));
+    stage->GetTransform()->SetPosition(Vector3f(-3.8f, 0.35f, -1.6f));
     cube->GetTransform()->SetParent(stage->GetTransform(), false);
     cube->GetTransform()->SetLocalScale(Vector3f(0.7f, 0.7f, 0.7f));
     if (look != nullptr && !AddSampleRenderer(*cube, look->cube, look->gold)) return false;
@@ -975,7 +988,7 @@ bool WriteLevel(const Settings& settings, int level) {
     std::vector<Morva::Object*> assets;
     SampleLook look;
     const bool drawn = IsBuiltClass(Morva::GameObject::kClassID) && MakeSampleLook(writer, assets, look);
-    if (drawn && !AddLitObjects(writer, look, roots)) return false;
+    if (drawn && !AddLitObjects(writer, look, roots, scripts)) return false;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) &&
         !AddAnimatedCube(writer, drawn ? &look : nullptr, assets, roots))
         return false;

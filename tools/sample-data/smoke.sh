@@ -78,6 +78,11 @@ grep -A20 'path ID 10100: class 21 Material' "$out/builtin.txt" | grep -A5 'name
 grep -A8 ': class 223 Canvas' "$out/level1.txt" | grep -q 'm_RenderMode (int) 0'
 grep -q ': class 224 RectTransform' "$out/level1.txt"
 grep -q 'm_ClassName (string) "Overlay"' "$out/level0.txt"
+# The scripts that move things: the checkered cube's spinner and the blue cube's bobber, with the
+# speeds the generator gave them.
+grep -q 'm_ClassName (string) "Bobber"' "$out/level1.txt"
+grep -q 'speed (float) 120' "$out/level1.txt"
+grep -q 'cycles (float) 1.5' "$out/level1.txt"
 if grep -q 'is not built: fields not shown' "$out/mainData.txt" "$out/level0.txt"; then
     echo "a class the player builds printed no fields"; exit 1
 fi
