@@ -15,6 +15,7 @@
 #include "Runtime/Terrain/TerrainIntermediateRenderers.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainPatchStrips.h"
+#include "Runtime/Terrain/Tree.h"
 #include "Runtime/Textures/Texture2D.h"
 
 using Morva::GameObject;
@@ -175,14 +176,18 @@ void TerrainData::AwakeAfterLoad(int awakeMode) {
     m_SplatDatabase.CreateMissingAlphamaps(awakeMode);
     m_DetailDatabase.SetDirty();
     if (threaded) m_DetailDatabase.RefreshDirtyPrototypes();
-    // The tree prototypes' rebuild belongs here; it waits for the tree database's refresh (ledger of
-    // pending hooks: TerrainTreePrototypes).
+    m_TreeDatabase.RefreshPrototypes();
     UpdateUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.UpdateHeightFieldAndColliders();
     if (threaded && m_SplatDatabase.GetBasemap() != nullptr)
         m_SplatDatabase.UploadBasemap();
     else
         m_SplatDatabase.RecalculateBasemapIfDirty();
+}
+
+void TerrainData::CheckConsistency() {
+    Super::CheckConsistency();
+    m_TreeDatabase.ValidateTrees();
 }
 
 void TerrainData::UpdateUsers(int flags) {
@@ -228,6 +233,8 @@ void RegisterTerrainClasses() {
     // The terrain manager lives as long as the terrain asset class.
     AddClassLifecycleCallbacks(TerrainData::kClassID, &TerrainData::RegisterClass, &InstallTerrainManager, nullptr,
                                &UninstallTerrainManager);
+    AddClassLifecycleCallbacks(Morva::Tree::kClassID, &Morva::Tree::RegisterClass, &Morva::Tree::InitializeClass,
+                               nullptr, nullptr);
     RegisterTerrainColliderClass();
     // The patch renderers' block pool and the shared patch strips live from start-up to shut-down. Order
     // -1: the pool goes after the render lists (order 0) have deleted the patch renderers they hold.

@@ -37,6 +37,7 @@ class TerrainData : public NamedObject {
 
     void AwakeAfterLoad(int awakeMode) override;
     void AwakeAfterLoadThreaded() override;
+    void CheckConsistency() override;
 
     void UpdateUsers(int flags);
     void AddUser(Morva::GameObject* gameObject);

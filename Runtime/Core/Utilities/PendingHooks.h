@@ -53,12 +53,6 @@
       "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                           \
       "legacy animation (MorvaAnimation, Runtime/Animation)")                                                         \
     /* Terrain, navigation and UI. */                                                                                 \
-    X(MessageHandlersTerrain, "native message handlers of Tree (TerrainCollider's are in)",                           \
-      "Runtime/Core/SceneGraph/GameObject.cpp: the class message table (classes absent)",                             \
-      "terrain (MorvaTerrain, Runtime/Terrain)")                                                                      \
-    X(TerrainTreePrototypes, "tree prototypes rebuilt when a terrain asset awakes (TreeDatabase::RefreshPrototypes)", \
-      "Runtime/Terrain/TerrainData.cpp: TerrainData::AwakeAfterLoad (step left out; users still get 8)",              \
-      "trees (MorvaTerrain, Runtime/Terrain: TreeDatabase::RefreshPrototypes, ValidateTrees)")                        \
     X(CanvasCameraServices,                                                                                           \
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",        \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",              \
