@@ -619,15 +619,17 @@ TEST_F(AudioComponents, LastErrorIsWrittenFromTheLoadingThreadUnderItsGuard) {
     StartAudio();
     std::vector<uint8_t> junk(512, 0x5A);
     std::atomic<bool> done{false};
+    std::atomic<size_t> reads{0};
+    // The loader keeps writing until the main thread has read a few times, so the two overlap even
+    // when the machine is busy and the loader would otherwise finish before the first read.
     std::thread loader([&] {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 200 || reads.load() < 20; ++i) {
             AudioKit::CreateSoundExInfo info;
             info.length = unsigned(junk.size());
             EXPECT_EQ(m_Manager->CreateFMODSound(junk.data(), info, AudioKit::kOpenMemory, false), nullptr);
         }
         done = true;
     });
-    size_t reads = 0;
     while (!done) {
         std::string text = m_Manager->GetLastErrorString();
         EXPECT_TRUE(text.empty() || text == "Unsupported file or audio format.") << text;
@@ -635,7 +637,7 @@ TEST_F(AudioComponents, LastErrorIsWrittenFromTheLoadingThreadUnderItsGuard) {
     }
     loader.join();
     EXPECT_EQ(m_Manager->GetLastErrorCode(), AudioKit::kErrFormat);
-    EXPECT_GT(reads, 0u);
+    EXPECT_GE(reads.load(), 20u);
 }
 
 }  // namespace
