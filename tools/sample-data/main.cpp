@@ -17,8 +17,10 @@
 // every frame; "Sun", a directional light tilted 50 degrees down, and "Lamp", a warm point light the
 // base pass takes as a vertex light; and three lit cubes "LitCube0".."LitCube2" drawn through the
 // level's "Sample/Lit" shader with plain and checkered materials (the checker texture is generated
-// here); and "Title", the word "Morva" as 3D text in the built-in font. The first level adds
-// "Fountain", a prewarmed particle system of fading sparks.
+// here); "Title", the word "Morva" (the first level) or "Level N" as 3D text in the built-in font; and
+// "Overlay", a screen-space canvas the sample's Sample.Overlay fills with a caption, a picture and a
+// button. The first level adds "Fountain", a prewarmed particle system of fading sparks; the others a
+// checkered "Ground".
 // The first level also holds "AnimatedCube" (a small gold cube under "AnimatedCubeStage"), whose
 // Animator plays a two-state controller stored in the level with its clips: "Rise" lifts the cube by 1
 // over 0.1 s, then (exit time 1) "Slide" moves it along x by 2 over 0.2 s, looping.
@@ -825,10 +827,10 @@ bool AddParticleFountain(SerializedFileWriter& writer, std::vector<Morva::Object
     return true;
 }
 
-// "Title": the word "Morva" as 3D text floating over the back of the scene, laid out in the built-in
+// "Title": a word ("Morva" in the first level) as 3D text floating over the back of the scene, laid out in the built-in
 // font and drawn with the font's own material. Both live in the built-in resources; the level refers
 // to them through stand-in objects that are mapped there and never written.
-bool AddTitleText(SerializedFileWriter& writer, std::vector<Morva::Object*>& standIns,
+bool AddTitleText(SerializedFileWriter& writer, const std::string& title, std::vector<Morva::Object*>& standIns,
                   std::vector<Morva::GameObject*>& roots) {
     if (!IsBuiltClass(TextMesh::kClassID) || !IsBuiltClass(Morva::Font::kClassID)) return true;
     Morva::Material* fontMaterial = CreateObject<Morva::Material>();
@@ -856,7 +858,7 @@ bool AddTitleText(SerializedFileWriter& writer, std::vector<Morva::Object*>& sta
     renderer->SetMaterialCount(1);
     renderer->SetMaterialRaw(0, fontMaterial);
     text->SetFont(font);
-    text->SetText("Morva");
+    text->SetText(title);
     text->SetAnchor(4);  // middle centre
     text->SetAlignment(1);
     text->SetFontSize(64);
@@ -994,7 +996,17 @@ bool WriteLevel(const Settings& settings, int level) {
         return false;
     if (level == 1 && drawn && !AddParticleFountain(writer, assets, roots)) return false;
     std::vector<Morva::Object*> standIns;
-    if (drawn && !AddTitleText(writer, standIns, roots)) return false;
+    // The first level is titled with the engine's name, the others with their number, so a switch shows.
+    if (drawn && !AddTitleText(writer, level == 1 ? "Morva" : "Level " + std::to_string(level), standIns, roots))
+        return false;
+    // The first level's floor is part of its physics scene; the others get one to stand on.
+    if (drawn && level != 1) {
+        Morva::GameObject* ground = Morva::CreateGameObjectWithTransform("Ground");
+        if (ground == nullptr || !AddSampleRenderer(*ground, look.floor, look.checkerMaterial)) return false;
+        roots.push_back(ground);
+        ground->GetTransform()->SetPosition(Vector3f(0, -0.5f, 0));
+        AddWithComponents(writer, *ground);
+    }
     if (drawn && !AddOverlay(writer, roots, scripts)) return false;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) &&
         !AddPhysicsScene(writer, drawn ? &look : nullptr, roots, scripts))

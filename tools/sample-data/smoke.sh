@@ -53,12 +53,12 @@ grep -q 'm_Name (string) "Sun"' "$out/level1.txt"
 grep -q 'm_Name (string) "Lamp"' "$out/level1.txt"
 grep -A30 ': class 108 Light' "$out/level0.txt" | grep -q 'm_RenderMode (int) 2'
 # The drawn objects: a generated checker texture and lit materials referring to it, three lit cubes in
-# every level with the title's renderer, and in the first the floor, the three falling boxes and the
-# animated cube.
+# every level with the title's renderer, in the first the floor, the three falling boxes and the
+# animated cube, in the others a ground.
 grep -q 'm_Name (string) "SampleChecker"' "$out/level1.txt"
 grep -q ': class 28 Texture2D' "$out/level0.txt"
 grep -q 'name (string) "_MainTex"' "$out/level0.txt"
-test "$(grep -c ': class 23 MeshRenderer' "$out/level1.txt")" -eq 4
+test "$(grep -c ': class 23 MeshRenderer' "$out/level1.txt")" -eq 5
 test "$(grep -c ': class 23 MeshRenderer' "$out/level0.txt")" -eq 9
 grep -q 'path ID 10001: class 28 Texture2D' "$out/builtin.txt"
 # The first level's prewarmed fountain: a particle system with its renderer and the spark material.
@@ -68,7 +68,8 @@ grep -A40 ': class 198 ParticleSystem' "$out/level0.txt" | grep -q 'prewarm (boo
 grep -q 'm_Name (string) "SampleSpark"' "$out/level0.txt"
 # 3D text in every level: a text mesh laid out in the built-in font (a reference into the built-in
 # resources), whose material samples the font's glyph texture.
-grep -q 'm_Text (string) "Morva"' "$out/level1.txt"
+grep -q 'm_Text (string) "Morva"' "$out/level0.txt"
+grep -q 'm_Text (string) "Level 2"' "$out/level1.txt"
 grep -A20 ': class 102 TextMesh' "$out/level0.txt" | grep -A2 'm_Font (PPtr<Font>)' | grep -q 'm_PathID (int) 10102'
 grep -q 'file ID 1: "Library/morva default resources"' "$out/level0.txt"
 grep -A20 'path ID 10100: class 21 Material' "$out/builtin.txt" | grep -A5 'name (string) "_MainTex"' |
