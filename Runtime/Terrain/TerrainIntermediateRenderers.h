@@ -39,4 +39,6 @@ class TreeMeshIntermediateRenderer : public MeshIntermediateRenderer {
     static void* operator new(size_t, void* place) { return place; }
     static void operator delete(void*, void*) {}
     static void operator delete(void*) {}
+    // The tree renderer re-layers its kept renderers each frame.
+    void SetLayer(int layer) { m_Layer = layer < 32 && layer >= 0 ? layer : 0; }
 };
