@@ -6,45 +6,80 @@
 #include <cstdio>
 
 #include "Classes/DisplayManager.h"
+#include "Classes/MetalHelper.h"
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "platform/ios/MetalTextureCache.h"
 #include "platform/ios/VideoTextureCache.h"
 
 namespace {
 bool s_CanUseCVTextureCache = false;
-// What the cache answers when asked for a Metal cache: none exists in this system.
-constexpr int32_t kCVTextureCacheNoMetalCache = -6680;
+
+using CVCacheKind = ios::VideoCacheObject::Kind;
+ios::GLTextureCache* AsGLTextureCache(ios::VideoCacheObject* object) {
+    return object != nullptr && object->kind() == CVCacheKind::GLCache ? static_cast<ios::GLTextureCache*>(object)
+                                                                       : nullptr;
+}
+ios::MetalTextureCache* AsMetalTextureCache(ios::VideoCacheObject* object) {
+    return object != nullptr && object->kind() == CVCacheKind::MetalCache ? static_cast<ios::MetalTextureCache*>(object)
+                                                                          : nullptr;
+}
+ios::GLCacheTexture* AsGLCacheTexture(ios::VideoCacheObject* object) {
+    return object != nullptr && object->kind() == CVCacheKind::GLTexture ? static_cast<ios::GLCacheTexture*>(object)
+                                                                         : nullptr;
+}
+ios::MetalCacheTexture* AsMetalCacheTexture(ios::VideoCacheObject* object) {
+    return object != nullptr && object->kind() == CVCacheKind::MetalTexture
+               ? static_cast<ios::MetalCacheTexture*>(object)
+               : nullptr;
+}
 }  // namespace
 
 bool CanUseCVTextureCache() { return s_CanUseCVTextureCache; }
 void SetCanUseCVTextureCache(bool usable) { s_CanUseCVTextureCache = usable; }
 
-ios::GLTextureCache* CreateCVTextureCache() {
+ios::VideoCacheObject* CreateCVTextureCache() {
     if (!CanUseCVTextureCache()) return nullptr;
-    ios::GLTextureCache* cache = nullptr;
-    if (MorvaSelectedRenderingAPI() == apiMetal) ReportPendingHook(PendingHook::ShellMetalTextureCache);
-    const int32_t result = MorvaSelectedRenderingAPI() == apiMetal
-                               ? kCVTextureCacheNoMetalCache
-                               : ios::GLTextureCache::Create(MorvaMainContext(), &cache);
-    if (result != 0) {
-        std::printf("Error at CVOpenGLESTextureCacheCreate: %d\n", result);
+    ios::VideoCacheObject* result = nullptr;
+    int32_t status = 0;
+    if (MorvaSelectedRenderingAPI() == apiMetal) {
+        ios::MetalTextureCache* cache = nullptr;
+        status = ios::MetalTextureCache::Create(MorvaShellMetalDevice(), &cache);
+        result = cache;
+    } else {
+        ios::GLTextureCache* cache = nullptr;
+        status = ios::GLTextureCache::Create(MorvaMainContext(), &cache);
+        result = cache;
+    }
+    // The platform's message names the OpenGL ES call for either API.
+    if (status != 0) {
+        std::printf("Error at CVOpenGLESTextureCacheCreate: %d\n", status);
         return nullptr;
     }
-    return cache;
+    return result;
 }
 
-void FlushCVTextureCache(ios::GLTextureCache* cache) {
-    if (cache != nullptr) cache->Flush(0);
+void FlushCVTextureCache(ios::VideoCacheObject* cache) {
+    if (ios::MetalTextureCache* metal = AsMetalTextureCache(cache)) metal->Flush(0);
+    if (ios::GLTextureCache* gl = AsGLTextureCache(cache)) gl->Flush(0);
 }
 
-ios::GLCacheTexture* CreateTextureFromCVTextureCache(ios::GLTextureCache* cache, ios::PixelBuffer* image, int32_t width,
-                                                     int32_t height) {
+ios::VideoCacheObject* CreateTextureFromCVTextureCache(ios::VideoCacheObject* cache, ios::PixelBuffer* image,
+                                                       int32_t width, int32_t height) {
     if (!CanUseCVTextureCache() || cache == nullptr || image == nullptr) return nullptr;
-    ios::GLCacheTexture* texture = nullptr;
-    const int32_t result = cache->CreateTextureFromImage(image, GL_TEXTURE_2D, GL_RGBA, width, height, GL_BGRA_EXT,
-                                                         GL_UNSIGNED_BYTE, 0, &texture);
+    ios::VideoCacheObject* texture = nullptr;
+    int32_t result = ios::kVideoTextureCacheInvalidArgument;
+    if (ios::MetalTextureCache* metal = AsMetalTextureCache(cache)) {
+        ios::MetalCacheTexture* made = nullptr;
+        result = metal->CreateTextureFromImage(image, kMetalDisplayColorFormat, width, height, 0, &made);
+        texture = made;
+    } else if (ios::GLTextureCache* gl = AsGLTextureCache(cache)) {
+        ios::GLCacheTexture* made = nullptr;
+        result = gl->CreateTextureFromImage(image, GL_TEXTURE_2D, GL_RGBA, width, height, GL_BGRA_EXT, GL_UNSIGNED_BYTE,
+                                            0, &made);
+        texture = made;
+    }
     if (result != 0) {
         std::printf("Error at CVOpenGLESTextureCacheCreateTextureFromImage: %d\n", result);
         return nullptr;
@@ -52,26 +87,46 @@ ios::GLCacheTexture* CreateTextureFromCVTextureCache(ios::GLTextureCache* cache,
     return texture;
 }
 
-uint32_t GetGLTextureFromCVTextureCache(ios::GLCacheTexture* texture) {
+uint32_t GetGLTextureFromCVTextureCache(ios::VideoCacheObject* texture) {
     AssertMsg(MorvaSelectedRenderingAPI() != apiMetal, "MorvaSelectedRenderingAPI() != apiMetal");
-    if (!CanUseCVTextureCache() || texture == nullptr) return 0;
-    return texture->Name();
+    ios::GLCacheTexture* gl = AsGLCacheTexture(texture);
+    if (!CanUseCVTextureCache() || gl == nullptr) return 0;
+    return gl->Name();
 }
 
-uintptr_t GetTextureFromCVTextureCache(ios::GLCacheTexture* texture) { return GetGLTextureFromCVTextureCache(texture); }
+mtl::Texture* GetMetalTextureFromCVTextureCache(ios::VideoCacheObject* texture) {
+    AssertMsg(MorvaSelectedRenderingAPI() == apiMetal, "MorvaSelectedRenderingAPI() == apiMetal");
+    ios::MetalCacheTexture* metal = AsMetalCacheTexture(texture);
+    return metal != nullptr ? metal->Texture() : nullptr;
+}
+
+uintptr_t GetTextureFromCVTextureCache(ios::VideoCacheObject* texture) {
+    if (MorvaSelectedRenderingAPI() == apiMetal)
+        return reinterpret_cast<uintptr_t>(GetMetalTextureFromCVTextureCache(texture));
+    return GetGLTextureFromCVTextureCache(texture);
+}
 
 ios::PixelBuffer* CreatePixelBufferForCVTextureCache(int32_t width, int32_t height) {
     return ios::PixelBuffer::Create(width, height);
 }
 
-ios::GLCacheTexture* CreateReadableRTFromCVTextureCache(ios::GLTextureCache* cache, int32_t width, int32_t height,
-                                                        ios::PixelBuffer** pixelBuffer) {
+ios::VideoCacheObject* CreateReadableRTFromCVTextureCache(ios::VideoCacheObject* cache, int32_t width, int32_t height,
+                                                          ios::PixelBuffer** pixelBuffer) {
     ios::PixelBuffer* buffer = CreatePixelBufferForCVTextureCache(width, height);
-    if (pixelBuffer != nullptr) *pixelBuffer = buffer;
-    return CreateTextureFromCVTextureCache(cache, buffer, width, height);
+    ios::VideoCacheObject* texture = CreateTextureFromCVTextureCache(cache, buffer, width, height);
+    // Without a place for the buffer the texture's own reference keeps it.
+    if (pixelBuffer != nullptr)
+        *pixelBuffer = buffer;
+    else if (buffer != nullptr)
+        buffer->Release();
+    return texture;
 }
 
-bool IsCVTextureFlipped(ios::GLCacheTexture* texture) { return texture != nullptr && texture->IsFlipped(); }
+bool IsCVTextureFlipped(ios::VideoCacheObject* texture) {
+    if (ios::MetalCacheTexture* metal = AsMetalCacheTexture(texture)) return metal->IsFlipped();
+    if (ios::GLCacheTexture* gl = AsGLCacheTexture(texture)) return gl->IsFlipped();
+    return false;
+}
 
 // --- Sampling ------------------------------------------------------------------------------------
 

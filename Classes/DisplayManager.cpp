@@ -47,7 +47,9 @@ DisplayConnection::DisplayConnection(ios::Screen* screen) : m_Screen(screen) {
 }
 
 DisplayConnection::~DisplayConnection() {
-    if (MorvaDisplaySurfaceGLES* surface = surfaceGLES()) {
+    // A Metal record is not asked for as a GLES one (that is an assertion failure).
+    if (MorvaDisplaySurfaceGLES* surface =
+            m_Surface != nullptr && m_Surface->api != apiMetal ? surfaceGLES() : nullptr) {
         DestroySystemRenderingSurfaceGLES(surface);
         DestroyRenderingSurfaceGLES(surface);
         DestroySharedDepthbufferGLES(surface);

@@ -1,14 +1,22 @@
 #include "Classes/MetalHelper.h"
 
 #include <atomic>
+#include <cstring>
 
+#include "Classes/CVTextureCache.h"
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineDisplay.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/Screenshot.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Math/Rect.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
+#include "Runtime/Textures/LowerResBlitTexture.h"
+#include "platform/ios/Screen.h"
+#include "platform/ios/VideoTextureCache.h"
 #include "platform/metal/Metal.h"
 
 namespace {
@@ -118,13 +126,32 @@ void CreateSystemRenderingSurfaceMTL(MorvaDisplaySurfaceMTL* surface) {
 void DestroyRenderingSurfaceMTL(MorvaDisplaySurfaceMTL* surface) {
     MetalDisplayRelease(surface->targetColorRT);
     MetalDisplayRelease(surface->targetAAColorRT);
+    if (auto* texture = static_cast<ios::VideoCacheObject*>(surface->cvTextureCacheTexture)) texture->Release();
+    if (auto* buffer = static_cast<ios::PixelBuffer*>(surface->cvPixelBuffer)) buffer->Release();
+    if (auto* cache = static_cast<ios::VideoCacheObject*>(surface->cvTextureCache)) cache->Release();
+    surface->cvTextureCacheTexture = surface->cvPixelBuffer = surface->cvTextureCache = nullptr;
 }
 
 void CreateRenderingSurfaceMTL(MorvaDisplaySurfaceMTL* surface) {
     DestroyRenderingSurfaceMTL(surface);
     const bool needTarget = surface->targetW != surface->systemW || surface->targetH != surface->systemH;
-    if (surface->useCVTextureCache != 0) ReportPendingHook(PendingHook::ShellMetalTextureCache);
-    if (needTarget || surface->useCVTextureCache != 0)
+    if (surface->useCVTextureCache != 0) {
+        // A target the CPU can read: a pixel buffer and the cache's texture over it.
+        ios::VideoCacheObject* cache = CreateCVTextureCache();
+        ios::PixelBuffer* buffer = nullptr;
+        ios::VideoCacheObject* texture = cache != nullptr
+                                             ? CreateReadableRTFromCVTextureCache(cache, int32_t(surface->targetW),
+                                                                                  int32_t(surface->targetH), &buffer)
+                                             : nullptr;
+        surface->cvTextureCache = cache;
+        surface->cvPixelBuffer = buffer;
+        surface->cvTextureCacheTexture = texture;
+        if (texture != nullptr) {
+            surface->targetColorRT = mtl::retainAs(GetMetalTextureFromCVTextureCache(texture));
+            if (surface->targetColorRT != nullptr) surface->targetColorRT->label = "targetColorRT";
+        }
+    }
+    if ((needTarget || surface->useCVTextureCache != 0) && surface->targetColorRT == nullptr)
         surface->targetColorRT = MetalDisplayTexture(surface->device, mtl::TextureType2D, kMetalDisplayColorFormat,
                                                      surface->targetW, surface->targetH, 1, "targetColorRT");
     if (surface->msaaSamples > 1)
@@ -233,8 +260,13 @@ void PreparePresentMTL(MorvaDisplaySurfaceMTL* surface) {
             return;
         }
         SetMetalBackBuffer(AsMetalRecord(surface->systemColorBuffer), AsMetalRecord(surface->systemDepthBuffer));
-        // The scaled blit of the target onto the screen waits for the Metal blit's program.
-        ReportPendingHook(PendingHook::GfxRealDevices);
+        // The device's back-buffer records now hold the system pair; drawing into them keeps the blit in
+        // the pass the copy blit's own target switch would ask for.
+        if (GfxDeviceMetal* device = GetActiveGfxDeviceMetal())
+            SetMetalRenderTarget(static_cast<RenderSurfaceMetal*>(device->GetBackBufferColorSurface()),
+                                 static_cast<RenderSurfaceMetal*>(device->GetBackBufferDepthSurface()));
+        BlitMetalDisplayTexture(surface->targetColorRT, int(surface->targetW), int(surface->targetH),
+                                int(surface->systemW), int(surface->systemH));
         CallRenderPluginFrameResolved();
     }
 }
@@ -317,6 +349,52 @@ void DestroyMetalDisplaySurface(RenderSurfaceMetal* surface) {
 
 void SetMetalBackBuffer(RenderSurfaceMetal* color, RenderSurfaceMetal* depth) {
     SetMetalBackBufferSurfaces(color, depth);
+}
+
+void SetMetalRenderTarget(RenderSurfaceMetal* color, RenderSurfaceMetal* depth) {
+    EndMetalRenderPass();
+    MetalRenderTargets targets;
+    std::memset(&targets, 0, sizeof(targets));
+    targets.color[0] = color;
+    targets.depth = depth;
+    targets.colorCount = 1;
+    if (GfxDeviceMetal* device = GetActiveGfxDeviceMetal()) {
+        RenderSurfaceHandle colors[1] = {color};
+        device->SetRenderTargets(1, colors, depth, 0, 0);
+    } else {
+        ApplyMetalRenderTargets(targets);
+    }
+    if (color == nullptr || depth == nullptr) return;
+    static const float kMetalTargetClearColor[4] = {0, 0, 0, 0};
+    BeginMetalRenderPass(0x7, kMetalTargetClearColor, 0, 1.0f);
+}
+
+void BlitMetalDisplayTexture(mtl::Texture* texture, int width, int height, int windowWidth, int windowHeight) {
+    GfxDeviceMetal* device = GetActiveGfxDeviceMetal();
+    if (device == nullptr || texture == nullptr || width <= 0 || height <= 0) return;
+    auto* blit = static_cast<LowerResBlitTexture*>(ios::GetBlitTexture());
+    if (blit == nullptr) {
+        ErrorString("The display's blit texture could not be made");
+        return;
+    }
+    const bool hasRenderManager = IsRenderManagerCreated();
+    const Rectf previous = hasRenderManager ? GetRenderManager().GetWindowRect() : Rectf();
+    if (hasRenderManager) GetRenderManager().SetWindowRect(Rectf(0, 0, float(windowWidth), float(windowHeight)));
+    // The target's rows run top to bottom: a negative vertical texel size has the blit read it upright.
+    blit->SetSize(width, height, true);
+    const int textureID = blit->GetTextureID();
+    device->RegisterMetalTexture(textureID, texture, true);
+    device->SetTextureParams(textureID, kTexDim2D, /*bilinear*/ 1, /*clamp*/ 1, 0, /*mipmaps*/ false, false);
+    device->SetViewport(0, 0, windowWidth, windowHeight);
+    // A pass opened by SetMetalRenderTarget is cleared on load already; otherwise the clear becomes the
+    // load action of the pass the blit opens.
+    if (GetMetalModuleState().passState != kMetalEncoderOpen) {
+        const float black[4] = {0, 0, 0, 0};
+        device->Clear(1, black, 1.0f, 0);
+    }
+    ImageFilters::Blit(blit, nullptr);
+    if (hasRenderManager) GetRenderManager().SetWindowRect(previous);
+    EndMetalRenderPass();
 }
 
 void MetalFrameCompleted(int frame) {

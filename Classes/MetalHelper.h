@@ -104,6 +104,12 @@ RenderSurfaceMetal* CreateMetalPlaceholderSurface(RenderSurfaceMetal* surface, b
                                                   bool backBuffer);
 void DestroyMetalDisplaySurface(RenderSurfaceMetal* surface);
 void SetMetalBackBuffer(RenderSurfaceMetal* color, RenderSurfaceMetal* depth);
+// Ends the current render encoder (the previous target's mipmaps are made when it asks for them) and
+// opens a pass into the pair, cleared on load.
+void SetMetalRenderTarget(RenderSurfaceMetal* color, RenderSurfaceMetal* depth);
+// Copies an off-screen target onto the current render target (the screen), scaled from width x height
+// to the window, with the engine's copy blit; the render encoder is ended afterwards.
+void BlitMetalDisplayTexture(mtl::Texture* texture, int width, int height, int windowWidth, int windowHeight);
 void MetalFrameCompleted(int frame);
 
 // The services the Metal device asks of the shell, installed when Metal is chosen: the framework's

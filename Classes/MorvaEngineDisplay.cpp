@@ -202,7 +202,9 @@ void MorvaInitMainDisplayRendering(int* width, int* height) {
     if (DisplayManager::Exists()) {
         if (DisplayConnection* main = DisplayManager::Instance().mainDisplay()) {
             main->initRendering();
-            if (main->surfaceGLES() != nullptr) MorvaSetCurrentContext(main->surfaceGLES()->context);
+            // Only an OpenGL ES display has a context to make current.
+            if (main->surface() != nullptr && main->surface()->api != apiMetal && main->surfaceGLES() != nullptr)
+                MorvaSetCurrentContext(main->surfaceGLES()->context);
         }
     }
     if (width != nullptr) *width = w;

@@ -53,7 +53,7 @@ endif()
 morva_library(MorvaIOSPlatform
   DIRS platform/ios
   PUBLIC_LINKS MorvaCore MorvaPlayer
-  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles PkgConfig::PUGIXML)
+  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles PkgConfig::PUGIXML MorvaMetalPlatform)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
   LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
@@ -304,8 +304,8 @@ morva_gles_pixel_tests(MorvaShellDisplayGLES DIR Classes/tests/displays LINKS Mo
 # device into the shell's test binary made its sensor tests fail to make a PlayerSettings (cause not found).
 if(MORVA_BUILD_TESTS)
   add_executable(MorvaShellMetalTests ${CMAKE_SOURCE_DIR}/Classes/tests/metal/MetalDisplayTests.cpp)
-  target_link_libraries(MorvaShellMetalTests PRIVATE MorvaShell MorvaGraphics morva_engine_setup MorvaIOSPlatform
-    GTest::gtest_main GTest::gtest)
+  target_link_libraries(MorvaShellMetalTests PRIVATE MorvaShell MorvaGraphics morva_player_setup morva_engine_setup
+    MorvaIOSPlatform MorvaMetalPlatform GTest::gtest_main GTest::gtest)
   target_include_directories(MorvaShellMetalTests PRIVATE ${CMAKE_SOURCE_DIR})
   add_test(NAME MorvaShellMetalTests COMMAND MorvaShellMetalTests --gtest_brief=1)
   set_tests_properties(MorvaShellMetalTests PROPERTIES LABELS subsystem32)

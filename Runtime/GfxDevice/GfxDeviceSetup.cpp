@@ -4,7 +4,7 @@
 
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
@@ -51,8 +51,13 @@ void RegisterGfxDeviceConstructor(int renderer, GfxDeviceConstructor constructor
 GfxDevice* CreateRealGfxDevice(int renderer) {
     int slot = GfxConstructorSlot(renderer);
     if (slot < 0) return nullptr;
+    // Every back end registers with the graphics classes at start-up; asking before that is a start-up
+    // order fault, reported instead of answered with an empty device.
     if (s_GfxDeviceConstructors[slot] == nullptr) {
-        ReportPendingHook(PendingHook::GfxRealDevices);
+        ReportLogFormat(kLogModeError,
+                        "No graphics device of renderer %d is registered: RegisterGraphicsClasses must run before "
+                        "a device is made",
+                        renderer);
         return nullptr;
     }
     return s_GfxDeviceConstructors[slot]();

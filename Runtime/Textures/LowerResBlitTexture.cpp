@@ -15,9 +15,10 @@ LowerResBlitTexture* LowerResBlitTexture::Create() {
     return texture;
 }
 
-void LowerResBlitTexture::SetSize(int width, int height) {
+void LowerResBlitTexture::SetSize(int width, int height, bool rowsTopDown) {
     m_Width = width;
     m_Height = height;
     m_TexelSizeX = width > 0 ? 1.0f / float(width) : 1.0f;
     m_TexelSizeY = height > 0 ? 1.0f / float(height) : 1.0f;
+    if (rowsTopDown) m_TexelSizeY = -m_TexelSizeY;
 }

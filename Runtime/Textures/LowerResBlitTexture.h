@@ -26,8 +26,9 @@ class LowerResBlitTexture : public Morva::Texture {
     void UnloadFromGfxDevice(bool) override {}
     void UploadToGfxDevice() override {}
 
-    // The native texture's size in pixels, and the texel size from it.
-    void SetSize(int width, int height);
+    // The native texture's size in pixels, and the texel size from it; a texture whose rows run top to
+    // bottom (Metal's) gets a negative vertical texel size, so blits read it the right way up.
+    void SetSize(int width, int height, bool rowsTopDown = false);
 
   private:
     int m_Width = 0, m_Height = 0;

@@ -50,8 +50,9 @@ void BM_SampleThroughCache(benchmark::State& state) {
     VideoSamplingBenchSetup& setup = BenchSetup();
     if (!setup.ready) return state.SkipWithError("no ES 3 context");
     CMVideoSampling sampling{};
-    if (ios::GLTextureCache::Create(setup.context, &sampling.cvTextureCache) != 0)
-        return state.SkipWithError("no cache");
+    ios::GLTextureCache* cache = nullptr;
+    if (ios::GLTextureCache::Create(setup.context, &cache) != 0) return state.SkipWithError("no cache");
+    sampling.cvTextureCache = cache;
     SetCanUseCVTextureCache(true);
     uint8_t counter = 0;
     for (auto _ : state) {

@@ -71,16 +71,32 @@ class SampleBuffer {
     PixelBuffer* m_Image;
 };
 
+// A texture cache or one of its textures, of either rendering API: the shell hands them around
+// without knowing which (as the platform's reference-counted objects are), and each one is retained
+// and released through itself, whatever API is selected when it goes.
+class VideoCacheObject {
+  public:
+    enum class Kind { GLCache, GLTexture, MetalCache, MetalTexture };
+    virtual Kind kind() const = 0;
+    virtual void Retain() = 0;
+    virtual void Release() = 0;
+
+  protected:
+    VideoCacheObject() = default;
+    virtual ~VideoCacheObject() = default;
+};
+
 class GLTextureCache;
 
 // A GL texture the cache made from a pixel buffer; it keeps the buffer retained.
-class GLCacheTexture {
+class GLCacheTexture final : public VideoCacheObject {
   public:
     GLCacheTexture(const GLCacheTexture&) = delete;
     GLCacheTexture& operator=(const GLCacheTexture&) = delete;
-    void Retain() { ++m_RefCount; }
+    Kind kind() const override { return Kind::GLTexture; }
+    void Retain() override { ++m_RefCount; }
     // The last release hands the GL name back to the cache, which reuses it after the next flush.
-    void Release();
+    void Release() override;
     uint32_t Name() const { return m_Name; }
     uint32_t Target() const { return m_Target; }
     bool IsFlipped() const { return false; }  // rows are stored top row first, as GL reads them
@@ -89,7 +105,7 @@ class GLCacheTexture {
     friend class GLTextureCache;
     GLCacheTexture(GLTextureCache* cache, PixelBuffer* image, uint32_t target, uint32_t name, int32_t width,
                    int32_t height);
-    ~GLCacheTexture();
+    ~GLCacheTexture() override;
     int32_t m_RefCount = 1;
     GLTextureCache* m_Cache;
     PixelBuffer* m_Image;
@@ -99,15 +115,16 @@ class GLCacheTexture {
     int32_t m_Height;
 };
 
-class GLTextureCache {
+class GLTextureCache final : public VideoCacheObject {
   public:
     // 0 and a new cache over the context; kVideoTextureCacheNoContext without one.
     static int32_t Create(EAGLContext* context, GLTextureCache** out);
     GLTextureCache(const GLTextureCache&) = delete;
     GLTextureCache& operator=(const GLTextureCache&) = delete;
-    void Retain() { ++m_RefCount; }
+    Kind kind() const override { return Kind::GLCache; }
+    void Retain() override { ++m_RefCount; }
     // The last release deletes the GL names of released textures; live textures must be released first.
-    void Release();
+    void Release() override;
 
     // Makes a texture of plane 0 of a BGRA pixel buffer: target GL_TEXTURE_2D, internal format GL_RGBA,
     // format GL_BGRA_EXT, type GL_UNSIGNED_BYTE, width and height the buffer's. 0 and the texture, or
@@ -132,7 +149,7 @@ class GLTextureCache {
         int32_t height;
     };
     explicit GLTextureCache(EAGLContext* context) : m_Context(context) {}
-    ~GLTextureCache();
+    ~GLTextureCache() override;
     void DeleteAllTextures();
     int32_t m_RefCount = 1;
     int32_t m_LiveTextures = 0;

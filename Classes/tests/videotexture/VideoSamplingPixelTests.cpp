@@ -94,9 +94,10 @@ TEST_F(VideoSamplingTest, CacheTexturesShowEachFrameAndReturnTheLastOneToTheCach
         EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
         EXPECT_EQ(TextureParameter(texture, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
         // One live texture: the previous one went back, the cache was flushed and its GL texture reused.
-        EXPECT_EQ(sampling.cvTextureCache->LiveTextureCount(), 1);
-        EXPECT_EQ(sampling.cvTextureCache->PendingDeletionCount(), 0u);
-        EXPECT_EQ(sampling.cvTextureCache->RecycledTextureCount(), 0u);
+        const auto* cache = static_cast<const ios::GLTextureCache*>(sampling.cvTextureCache);
+        EXPECT_EQ(cache->LiveTextureCount(), 1);
+        EXPECT_EQ(cache->PendingDeletionCount(), 0u);
+        EXPECT_EQ(cache->RecycledTextureCount(), 0u);
         if (firstTexture == 0) firstTexture = texture;
         EXPECT_EQ(texture, firstTexture);
         // The image stays retained by the sampling after the frame is gone.
@@ -156,10 +157,10 @@ TEST_F(VideoSamplingTest, WithoutTheCacheTwoTexturesAlternate) {
 }
 
 TEST_F(VideoSamplingTest, ReadableTargetsAndRefusals) {
-    ios::GLTextureCache* cache = CreateCVTextureCache();
+    auto* cache = static_cast<ios::GLTextureCache*>(CreateCVTextureCache());
     ASSERT_NE(cache, nullptr);
     ios::PixelBuffer* buffer = nullptr;
-    ios::GLCacheTexture* target = CreateReadableRTFromCVTextureCache(cache, 4, 3, &buffer);
+    auto* target = static_cast<ios::GLCacheTexture*>(CreateReadableRTFromCVTextureCache(cache, 4, 3, &buffer));
     ASSERT_NE(target, nullptr);
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(buffer->Width(), 4);
@@ -180,10 +181,10 @@ TEST_F(VideoSamplingTest, ReadableTargetsAndRefusals) {
     EXPECT_EQ(cache->RecycledTextureCount(), 1u);
     // Only a texture of the same size takes the flushed one's place.
     ios::PixelBuffer* other = CreatePixelBufferForCVTextureCache(2, 2);
-    ios::GLCacheTexture* small = CreateTextureFromCVTextureCache(cache, other, 2, 2);
+    ios::VideoCacheObject* small = CreateTextureFromCVTextureCache(cache, other, 2, 2);
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(cache->RecycledTextureCount(), 1u);
-    ios::GLCacheTexture* again = CreateTextureFromCVTextureCache(cache, buffer, 4, 3);
+    ios::VideoCacheObject* again = CreateTextureFromCVTextureCache(cache, buffer, 4, 3);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(cache->RecycledTextureCount(), 0u);
     small->Release();
@@ -195,7 +196,7 @@ TEST_F(VideoSamplingTest, ReadableTargetsAndRefusals) {
     SetCanUseCVTextureCache(false);
     EXPECT_EQ(CreateCVTextureCache(), nullptr);
     EXPECT_EQ(GetGLTextureFromCVTextureCache(nullptr), 0u);
-    // There is no Metal cache: asked for one, creation fails aloud.
+    // Metal without the application's Metal device: asked for a cache, creation fails aloud.
     SetCanUseCVTextureCache(true);
     MorvaSetSelectedRenderingAPI(apiNone);
     MorvaSetSelectedRenderingAPI(apiMetal);

@@ -17,13 +17,6 @@
 // X(identifier, what waits, where its caller is, which module fills it)
 #define MORVA_PENDING_HOOKS(X)                                                                                        \
     /* Rendering. */                                                                                                  \
-    X(GfxRealDevices,                                                                                                 \
-      "the Metal display's scaled blit of an off-screen target onto the drawable; a real device asked for before "    \
-      "the shell chose its API (the shell installs its Metal services when Metal is chosen)",                         \
-      "Classes/MetalHelper.cpp: PreparePresentMTL (reports; the target is not copied to the screen); "                \
-      "Runtime/GfxDevice/metal/GfxDeviceMetal.cpp: CreateMetalGfxDevice (null without MetalShellServices); "          \
-      "Runtime/GfxDevice/GfxDeviceSetup.cpp: CreateRealGfxDevice (null while no constructor is registered)",          \
-      "Metal display blit (Classes/: BlitMetalDisplayTexture over the Metal device's blit program)")                  \
     X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)", \
       "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                \
       "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "            \
@@ -58,9 +51,6 @@
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",              \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                         \
     /* Application shell. */                                                                                          \
-    X(ShellMetalTextureCache, "the Metal texture cache: video and camera frames as Metal textures",                   \
-      "Classes/CVTextureCache.cpp: CreateCVTextureCache (with Metal: printed, null; sampling gives 0)",               \
-      "application shell Metal display (Classes/, platform/metal: a texture cache over the Metal layer's device)")    \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \
       "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                 \

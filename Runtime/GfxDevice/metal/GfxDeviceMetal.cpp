@@ -6,7 +6,6 @@
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
@@ -142,11 +141,9 @@ void InitMetalCaps(GraphicsCaps& caps) {
 }
 
 GfxDevice* CreateMetalGfxDevice() {
-    // Without the shell's Metal display there is nothing to start or draw into.
-    if (s_MetalShell.getMetalDevice == nullptr) {
-        ReportPendingHook(PendingHook::GfxRealDevices);
-        return nullptr;
-    }
+    // The shell installs its Metal services when its probe chose Metal; before that there is no Metal
+    // device to make one over, and no display to start.
+    if (s_MetalShell.getMetalDevice == nullptr) return nullptr;
     int width = 0, height = 0;
     if (s_MetalShell.startAppShellRendering != nullptr) s_MetalShell.startAppShellRendering(&width, &height);
     PrintToConsole("Init: screen size %ix%i\n", width, height);
