@@ -13,3 +13,8 @@ morva_benchmark(TerrainDrawGLES30Bench
 morva_benchmark(DetailRendererBench
   SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Terrain/bench/DetailRendererBench.cpp
   LINKS MorvaTerrain morva_player_setup)
+# Culling 100,000 trees for a camera that sees about 5 % of them: the tree renderer's spatial tree
+# against testing every tree's box against the frustum.
+morva_benchmark(TreeCullBench
+  SOURCES ${CMAKE_SOURCE_DIR}/Runtime/Terrain/bench/TreeCullBench.cpp
+  LINKS MorvaTerrain morva_player_setup)
