@@ -6,8 +6,17 @@
 
 #include <cmath>
 
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RendererScene.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Terrain/BillboardTrees.h"
 #include "Runtime/Terrain/TerrainIntermediateRenderers.h"
 #include "Runtime/Terrain/TreeRenderer.h"
@@ -312,4 +321,65 @@ TEST_F(TreeRendering, BillboardCornersCarryAtlasEdgesSizesAndTheTintedColour) {
     MakeTreeBillboardCorners(renderer, 0, true, v, box);
     EXPECT_EQ(v[0].color.r, uint8_t(std::pow((200 / 255.0f + 0.055f) / 1.055f, 2.4f) * 255 + 0.5f));
     EXPECT_EQ(v[0].color.a, 255);
+}
+
+TEST_F(TreeRendering, MeshTreesGetTheirBendTintCutoffAndFadeThroughTheirRenderers) {
+    Morva::GameObject* prefab =
+        Prefab(BoxMesh(AABB(Vector3f(0, 1, 0), Vector3f(1, 1, 1))), {TreeMaterial(0.25f, ColorRGBAf(0.5f, 1, 1, 1))});
+    TerrainData* data = TreeTerrain(256, 10, {prefab});
+    TreeDatabase& trees = data->GetTreeDatabase();
+    // At 10, 45 and 60 units along x from the camera.
+    for (float x : {10.0f, 45.0f, 60.0f}) {
+        TreeInstance tree = Instance(x / 256, 0, 0, 2, 3);
+        tree.color = ColorRGBA32(200, 100, 50, 255);
+        tree.lightmapColor = ColorRGBA32(127, 255, 255, 255);
+        trees.GetInstances().push_back(tree);
+    }
+    GraphicsCaps& caps = GetGraphicsCaps();
+    const bool renderTextures = caps.hasRenderToTexture;
+    caps.hasRenderToTexture = false;
+    Morva::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
+    m_Objects.push_back(cameraObject->GetInstanceID());
+    Morva::Camera& camera = *cameraObject->QueryComponent<Morva::Camera>();
+    camera.Reset();
+    cameraObject->GetTransform()->SetPosition(Vector3f(0, 5, 0));
+    TreeRenderer renderer(trees, Vector3f(0, 0, 0), 2);
+    auto properties = [&](int instance) { return renderer.GetRenderer(size_t(instance))->GetCustomProperties(); };
+
+    // Without render textures there is no atlas: meshes reach the billboard distance (40), nothing beyond.
+    renderer.Render(camera, {}, 50, 3, 40, 100, 10);
+    EXPECT_FALSE(renderer.HasUsableAtlas());
+    EXPECT_EQ(renderer.GetMeshTrees(), (std::vector<int>{0}));
+    TreeMeshIntermediateRenderer& near = *renderer.GetRenderer(0);
+    EXPECT_EQ(near.GetLayer(), 3);
+    EXPECT_TRUE(near.GetCastShadows());
+    EXPECT_EQ(near.GetLightmapIndexInt(), 254);  // the terrain is lightmapped
+    const MaterialPropertyBlock* block = properties(0);
+    ASSERT_NE(block, nullptr);
+    EXPECT_FLOAT_EQ(*block->FindFloat(FastPropertyName("_SquashAmount").index), 1.0f);
+    EXPECT_FLOAT_EQ(*block->FindFloat(FastPropertyName("_Cutoff").index), 0.25f);
+    const float* scale = block->FindVector(FastPropertyName("_Scale").index);
+    EXPECT_EQ(Vector4f(scale[0], scale[1], scale[2], scale[3]), Vector4f(2, 3, 2, 1));
+    // Tint: colour * (lightmap colour + 1) >> 8 per channel, times the prefab material's colour.
+    const float* colour = block->FindVector(FastPropertyName("_Color").index);
+    EXPECT_FLOAT_EQ(colour[0], float((200 * 128) >> 8) / 255 * 0.5f);
+    EXPECT_FLOAT_EQ(colour[1], float((100 * 256) >> 8) / 255);
+    EXPECT_FLOAT_EQ(colour[3], float((255 * 256) >> 8) / 255);
+    EXPECT_NE(near.GetPropertyBlockHash(), 0u);
+    // No wind: no bend.
+    const float* bend = block->FindProperty(FastPropertyName("_TerrainEngineBendTree").index, 4, 4);
+    ASSERT_NE(bend, nullptr);
+    EXPECT_FLOAT_EQ(bend[0], 1.0f);
+    EXPECT_FLOAT_EQ(bend[5], 1.0f);
+
+    // With render textures the atlas is made on the next frame: the tree at 45 fades half way across 40..50.
+    caps.hasRenderToTexture = true;
+    renderer.Render(camera, {}, 50, 3, 40, 100, 10);
+    const bool usable = renderer.HasUsableAtlas();
+    caps.hasRenderToTexture = renderTextures;
+    ASSERT_TRUE(usable);
+    EXPECT_EQ(renderer.GetMeshTrees(), (std::vector<int>{0, 1}));
+    EXPECT_NEAR(*properties(1)->FindFloat(FastPropertyName("_SquashAmount").index), 0.5f + 0.5f * 0.04f, 1e-5f);
+    EXPECT_FALSE(renderer.GetRenderer(1)->GetCastShadows());
+    ClearCameraIntermediateRenderers(camera);
 }
