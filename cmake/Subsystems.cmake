@@ -300,8 +300,8 @@ morva_tests(MorvaShellTests LABEL subsystem32
 # screen, the scaled off-screen target, the multisample resolve and the rebuild decisions.
 morva_gles_pixel_tests(MorvaShellDisplayGLES DIR Classes/tests/displays LINKS MorvaShell
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
-# The Metal displays' frames over the stand-in framework. A binary of its own: linking the Metal
-# device into the shell's test binary made its sensor tests fail to make a PlayerSettings (cause not found).
+# The Metal displays' frames over the stand-in framework. A binary of its own: its suites start the
+# engine with the graphics classes and a Metal device, apart from the shell suites' scripting world.
 if(MORVA_BUILD_TESTS)
   add_executable(MorvaShellMetalTests ${CMAKE_SOURCE_DIR}/Classes/tests/metal/MetalDisplayTests.cpp)
   target_link_libraries(MorvaShellMetalTests PRIVATE MorvaShell MorvaGraphics morva_player_setup morva_engine_setup

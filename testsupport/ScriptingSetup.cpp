@@ -1,6 +1,8 @@
 #include "testsupport/ScriptingSetup.h"
 
 #include <cstdarg>
+#include <cstdio>
+#include <string>
 
 #include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Bundles/AssetBundle.h"
@@ -53,11 +55,38 @@ void RegisterWorldClasses() {
     }
 }
 
+// The class groups a set-up asks for that the world already started lacks ("" when none): the class
+// registry is built once, so a suite asking for more after another suite started the world would
+// make its objects of placeholder classes, and which suite runs first decides it.
+std::string MissingWorldClassGroups(const ScriptingSetup& started, const ScriptingSetup& asked) {
+    std::string missing;
+    auto check = [&](bool has, bool wants, const char* name) {
+        if (wants && !has) missing += missing.empty() ? name : std::string(", ") + name;
+    };
+    check(started.assetClasses, asked.assetClasses, "assetClasses");
+    check(started.assetClasses || started.textAssetClass, asked.textAssetClass, "textAssetClass");
+    check(started.graphicsClasses, asked.graphicsClasses, "graphicsClasses");
+    check(started.physicsClasses, asked.physicsClasses, "physicsClasses");
+    check(started.physics2DClasses, asked.physics2DClasses, "physics2DClasses");
+    check(started.animationClasses, asked.animationClasses, "animationClasses");
+    check(started.uiClasses, asked.uiClasses, "uiClasses");
+    check(started.textClasses, asked.textClasses, "textClasses");
+    return missing;
+}
+
 }  // namespace
 
 void StartScriptingWorld(const ScriptingSetup& setup) {
     static bool done = false;
-    if (done) return;
+    if (done) {
+        const std::string missing = MissingWorldClassGroups(s_Setup, setup);
+        if (!missing.empty())
+            std::fprintf(stderr,
+                         "StartScriptingWorld: the world was started by an earlier suite without %s; start every "
+                         "suite of a test binary with the same set-up\n",
+                         missing.c_str());
+        return;
+    }
     done = true;
     s_Setup = setup;
     EngineSetup engine;

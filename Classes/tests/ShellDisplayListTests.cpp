@@ -23,7 +23,13 @@ namespace {
 
 class ShellDisplayListTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { testsupport::StartScriptingWorld(testsupport::ScriptingSetup()); }
+    // Every suite of the shell's binary starts the one world with the same classes, so whichever runs
+    // first, the settings classes the others make objects of are there.
+    static void SetUpTestSuite() {
+        testsupport::ScriptingSetup setup;
+        setup.assetClasses = true;
+        testsupport::StartScriptingWorld(setup);
+    }
     void TearDown() override {
         DisplayManager::Destroy();
         ios::ResetScreensForTests();

@@ -27,7 +27,13 @@ std::vector<std::string> s_ShellKeyboardCalls;
 
 class ShellKeyboardTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { testsupport::StartScriptingWorld(testsupport::ScriptingSetup()); }
+    // Every suite of the shell's binary starts the one world with the same classes, so whichever runs
+    // first, the settings classes the others make objects of are there.
+    static void SetUpTestSuite() {
+        testsupport::ScriptingSetup setup;
+        setup.assetClasses = true;
+        testsupport::StartScriptingWorld(setup);
+    }
     void SetUp() override {
         s_ShellKeyboardCalls.clear();
         savedEntry_ = GetMorvaEngineEntryPoints();
