@@ -14,6 +14,7 @@
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Time/TimeManager.h"
 
 using Morva::Camera;
@@ -28,11 +29,14 @@ std::unordered_set<const TerrainInstance*>& LiveTerrainInstances() {
     return s_Live;
 }
 
-// The tree renderer of an entry. Tree rendering is connected when the tree renderer lands; until then
-// entries hold none and the per-entry tree steps skip.
-TreeRenderer* CreateEntryTreeRenderer(TerrainData&, const Vector3f&, int) { return nullptr; }
-void DestroyEntryTreeRenderer(TreeRenderer*& renderer) { renderer = nullptr; }
-void ReloadEntryTrees(TreeRenderer*) {}
+TreeRenderer* CreateEntryTreeRenderer(TerrainData& data, const Vector3f& position, int lightmapIndex) {
+    return MORVA_NEW(TreeRenderer, MemoryLabel::Terrain)(data.GetTreeDatabase(), position, lightmapIndex);
+}
+
+void DestroyEntryTreeRenderer(TreeRenderer*& renderer) {
+    MORVA_DELETE(renderer, MemoryLabel::Terrain);
+    renderer = nullptr;
+}
 }  // namespace
 
 int GetTerrainFrameCount() {
@@ -142,6 +146,7 @@ void TerrainInstance::SetLightmapIndex(int index) {
     m_LightmapIndex = index;
     for (Renderers& entry : m_Renderers) {
         entry.terrain->SetLightmapIndex(index);
+        entry.trees->SetLightmapIndex(index);
         entry.details->SetLightmapIndex(index);
     }
 }
@@ -176,12 +181,36 @@ void TerrainInstance::ApplyDelayedHeightmapModification() {
     std::vector<int> recomputed;
     data->GetHeightmap().RecomputeInvalidPatches(recomputed);
     if (recomputed.empty()) return;
-    // Tree seating on the new heights waits for the tree database (TreeDatabase::RecalculateTreePositions).
+    data->GetTreeDatabase().RecalculateTreePositions();
     for (Renderers& entry : m_Renderers) {
         entry.terrain->ReloadPrecomputedError();
         entry.terrain->ReloadBounds();
         entry.details->ReloadAllDetails();
     }
+}
+
+void TerrainInstance::AddTreeInstance(const TreeInstance& tree) {
+    TerrainData* data = GetTerrainData();
+    if (data == nullptr) return;
+    TreeDatabase& trees = data->GetTreeDatabase();
+    const bool hadTrees = !trees.GetInstances().empty();
+    if (!trees.AddTree(tree) || m_Renderers.empty()) return;
+    for (Renderers& entry : m_Renderers) {
+        if (hadTrees) {
+            entry.trees->InjectTree();
+        } else {
+            // The first tree: the renderer made without trees has no spatial tree to take it in.
+            DestroyEntryTreeRenderer(entry.trees);
+            entry.trees = CreateEntryTreeRenderer(*data, GetPosition(), m_LightmapIndex);
+        }
+    }
+}
+
+void TerrainInstance::RemoveTrees(float x, float z, float radius, int prototypeIndex) {
+    TerrainData* data = GetTerrainData();
+    if (data == nullptr) return;
+    if (data->GetTreeDatabase().RemoveTrees(Vector2f(x, z), prototypeIndex, radius) == 0 || m_Renderers.empty()) return;
+    for (Renderers& entry : m_Renderers) entry.trees->RemoveTrees(Vector3f(x, z, 0), radius, prototypeIndex);
 }
 
 TerrainInstance::Renderers* TerrainInstance::GetRenderersForCurrentCamera() {
@@ -241,7 +270,7 @@ void TerrainInstance::ApplyDelayedChanges() {
     if (pending & kTerrainDelayedHeightmapUpdate)
         for (Renderers& entry : m_Renderers) entry.terrain->ReloadPrecomputedError();
     if (pending & (kTerrainHeightmap | kTerrainTreeInstances))
-        for (Renderers& entry : m_Renderers) ReloadEntryTrees(entry.trees);
+        for (Renderers& entry : m_Renderers) entry.trees->ReloadTrees(kTreeMaxInstancesPerLeaf);
     if (pending & kTerrainHeightmap) {
         for (Renderers& entry : m_Renderers) entry.details->ReloadAllDetails();
         for (Renderers& entry : m_Renderers) entry.terrain->ReloadAll();

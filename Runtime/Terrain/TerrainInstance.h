@@ -14,6 +14,7 @@ class TerrainData;
 class TerrainRenderer;
 class TreeRenderer;
 class DetailRenderer;
+struct TreeInstance;
 namespace Morva {
 class Camera;
 class GameObject;
@@ -69,6 +70,9 @@ class TerrainInstance {
     // Height at the world position relative to the terrain's own height.
     float SampleHeight(const Vector3f& position) const;
     void ApplyDelayedHeightmapModification();
+    void AddTreeInstance(const TreeInstance& tree);
+    // position: normalized (x, z); prototype index -1 matches every prototype.
+    void RemoveTrees(float x, float z, float radius, int prototypeIndex);
 
     // Terrain manager side. Null when the current camera does not see the layer or there is no data.
     Renderers* GetRenderersForCurrentCamera();

@@ -12,6 +12,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 using Morva::Camera;
 
@@ -29,10 +30,6 @@ bool TerrainDrawsDetails(const TerrainInstance& terrain) {
            double(terrain.detailObjectDistance) > kTerrainMinimumDrawDistance;
 }
 
-// Tree drawing and collection are connected when the tree renderer lands; entries hold none until then.
-void RenderTerrainTrees(TerrainInstance::Renderers&, Camera&, const std::vector<Morva::Light*>&,
-                        const TerrainInstance&) {}
-void CollectEntryTreeRenderers(TerrainInstance::Renderers&, std::vector<AABB>&, std::vector<SceneNode>&) {}
 }  // namespace
 
 void* TerrainManager::GetNxHeightField(Heightmap& heightmap) { return heightmap.GetNxHeightField(); }
@@ -110,7 +107,10 @@ void TerrainManager::CullAllTerrains(uint32_t cullingMask) {
         if (TerrainDrawsDetails(*terrain))
             renderers->details->Render(*camera, layer, terrain->collectDetailPatches, terrain->detailObjectDistance,
                                        terrain->GetDetailObjectDensity());
-        if (TerrainDrawsTrees(*terrain)) RenderTerrainTrees(*renderers, *camera, lights, *terrain);
+        if (TerrainDrawsTrees(*terrain))
+            renderers->trees->Render(*camera, lights, terrain->treeMaximumFullLODCount, layer,
+                                     terrain->treeBillboardDistance, terrain->treeDistance,
+                                     terrain->treeCrossFadeLength);
     }
 }
 
@@ -146,7 +146,7 @@ void TerrainManager::CollectTreeRenderers(std::vector<AABB>& bounds, std::vector
     for (TerrainInstance* terrain : m_ActiveTerrains) {
         if (!TerrainDrawsTrees(*terrain)) continue;
         if (TerrainInstance::Renderers* entry = terrain->GetRenderersForCurrentCamera())
-            CollectEntryTreeRenderers(*entry, bounds, renderers);
+            entry->trees->CollectTreeRenderers(renderers, bounds);
     }
 }
 
