@@ -67,6 +67,7 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Meshes/LineRenderer.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
@@ -76,6 +77,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Particles/TrailRenderer.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/Rigidbody.h"
 #include "Runtime/Player/Player.h"
@@ -402,6 +404,89 @@ const char* const kSampleLitShader =
     "}\n"
     "}\n";
 
+// Sparks: textured billboards tinted by their vertex colours, added over what is behind them.
+#define SAMPLE_SPARK_PROGRAM                                                  \
+    "#ifdef VERTEX\n"                                                         \
+    "attribute vec4 _glesVertex;\n"                                           \
+    "attribute vec4 _glesColor;\n"                                            \
+    "attribute vec4 _glesMultiTexCoord0;\n"                                   \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                \
+    "varying lowp vec4 v_color;\n"                                            \
+    "varying mediump vec2 v_uv;\n"                                            \
+    "void main() {\n"                                                         \
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                     \
+    "  v_color = _glesColor;\n"                                               \
+    "  v_uv = _glesMultiTexCoord0.xy;\n"                                      \
+    "}\n"                                                                     \
+    "#endif\n"                                                                \
+    "#ifdef FRAGMENT\n"                                                       \
+    "uniform sampler2D _MainTex;\n"                                           \
+    "varying lowp vec4 v_color;\n"                                            \
+    "varying mediump vec2 v_uv;\n"                                            \
+    "void main() { gl_FragData[0] = v_color * texture2D(_MainTex, v_uv); }\n" \
+    "#endif\n"
+
+const char* const kSampleSparkShader =
+    "Shader \"Sample/Spark\" {\n"
+    "Properties { _MainTex (\"Particle\", 2D) = \"white\" {} }\n"
+    "SubShader {\n"
+    "  Tags { \"Queue\" = \"Transparent\" \"RenderType\" = \"Transparent\" }\n"
+    "  Cull Off ZWrite Off Lighting Off Blend SrcAlpha One\n"
+    "  Pass {\n"
+    "    Program \"vp\" {\n"
+    "    SubProgram \"gles \" {\n"
+    "      Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord\n"
+    "\"!!GLES\n" SAMPLE_SPARK_PROGRAM
+    "\"\n"
+    "    }\n"
+    "    SubProgram \"gles3 \" {\n"
+    "      Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord\n"
+    "\"!!GLES3\n" SAMPLE_SPARK_PROGRAM
+    "\"\n"
+    "    }\n"
+    "    }\n"
+    "  }\n"
+    "}\n"
+    "}\n";
+
+// A round white dot fading out from its middle, the sparks' texture.
+Morva::Texture2D* MakeSparkTexture() {
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
+    texture->Reset();
+    texture->SetName("SampleSpark");
+    if (!texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1)) return texture;
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float dx = (float(x) + 0.5f - 16.0f) / 16.0f, dy = (float(y) + 0.5f - 16.0f) / 16.0f;
+            const float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            uint8_t* p = pixels + (y * 32 + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(int(falloff * falloff * 255.0f + 0.5f));
+        }
+    texture->SetWrapMode(kTexWrapClamp);
+    return texture;
+}
+
+// A strip texture for trails and lines: white, opaque along the middle row and fading to both edges
+// (strips run their texture's v across their width).
+Morva::Texture2D* MakeGlowStripTexture() {
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
+    texture->Reset();
+    texture->SetName("SampleGlowStrip");
+    if (!texture->InitTexture(4, 32, kTexFormatRGBA32, 0, 1)) return texture;
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const float across = 1.0f - std::fabs((float(y) + 0.5f) / 16.0f - 1.0f);
+            uint8_t* p = pixels + (y * 4 + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(int(std::sqrt(across) * 255.0f + 0.5f));
+        }
+    texture->SetWrapMode(kTexWrapClamp);
+    return texture;
+}
+
 // The meshes and materials every level draws with, stored once in the level file.
 struct SampleLook {
     Morva::Shader* litShader = nullptr;
@@ -413,6 +498,9 @@ struct SampleLook {
     Morva::Material* blue = nullptr;
     Morva::Material* gold = nullptr;
     Morva::Material* white = nullptr;
+    Morva::Shader* sparkShader = nullptr;  // additive, vertex-coloured, textured
+    Morva::Texture2D* glowStrip = nullptr;
+    Morva::Material* glow = nullptr;  // the spark shader over the glow strip: trails and lines
 };
 
 // A box of the given size centred on its origin: four vertices a face with the face's normal, and
@@ -484,8 +572,10 @@ Morva::Material* MakeLitMaterial(Morva::Shader* shader, const char* name, const 
     return material;
 }
 
-// Makes the level's shared look; false when a class it needs is not built (the level then draws nothing).
-bool MakeSampleLook(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets, SampleLook& look) {
+// Makes the level's shared look (with the spark shader and glow material when the level has particles
+// or strips); false when a class it needs is not built (the level then draws nothing).
+bool MakeSampleLook(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets, SampleLook& look,
+                    bool withGlow) {
     for (int classID : {Morva::Mesh::kClassID, Morva::MeshFilter::kClassID, Morva::MeshRenderer::kClassID,
                         Morva::Material::kClassID, Morva::Shader::kClassID, Morva::Texture2D::kClassID})
         if (!IsBuiltClass(classID)) return false;
@@ -504,6 +594,19 @@ bool MakeSampleLook(SerializedFileWriter& writer, std::vector<Morva::Object*>& a
     for (Morva::Object* asset :
          std::initializer_list<Morva::Object*>{look.litShader, look.checker, look.cube, look.floor,
                                                look.checkerMaterial, look.red, look.blue, look.gold, look.white}) {
+        assets.push_back(asset);
+        writer.AddObject(*asset);
+    }
+    if (!withGlow) return true;
+    look.sparkShader = CreateObject<Morva::Shader>();
+    look.sparkShader->SetName("Sample-Spark.shader");
+    look.sparkShader->SetScriptText(kSampleSparkShader);
+    look.glowStrip = MakeGlowStripTexture();
+    look.glow = Morva::Material::CreateMaterialWithShader(look.sparkShader, 0);
+    look.glow->SetName("SampleGlow");
+    look.glow->GetSavedProperties().GetOrAddTexEnv(FastPropertyName("_MainTex").index).m_Texture =
+        look.glowStrip->GetInstanceID();
+    for (Morva::Object* asset : std::initializer_list<Morva::Object*>{look.sparkShader, look.glowStrip, look.glow}) {
         assets.push_back(asset);
         writer.AddObject(*asset);
     }
@@ -695,88 +798,74 @@ bool AddAnimatedCube(SerializedFileWriter& writer, const SampleLook* look, std::
     writer.AddObject(*controller);
     AddWithComponents(writer, *stage);
     AddWithComponents(writer, *cube);
+    // A glowing trail behind the cube: a child, since its renderer cannot share the cube's game object.
+    if (look != nullptr && look->glow != nullptr && IsBuiltClass(Morva::TrailRenderer::kClassID)) {
+        Morva::GameObject* trailObject = Morva::CreateGameObjectWithTransform("AnimatedCubeTrail");
+        if (trailObject == nullptr) return false;
+        trailObject->GetTransform()->SetParent(cube->GetTransform(), false);
+        std::string trailError;
+        auto* trail = static_cast<Morva::TrailRenderer*>(static_cast<Morva::Renderer*>(
+            AddComponentByClassID(*trailObject, Morva::TrailRenderer::kClassID, nullptr, nullptr, &trailError)));
+        if (trail == nullptr) {
+            std::fprintf(stderr, "AnimatedCubeTrail: %s\n", trailError.c_str());
+            return false;
+        }
+        trail->SetTime(0.5f);
+        trail->SetWidths(0.6f, 0.0f);
+        const ColorRGBA32 colours[5] = {ColorRGBA32(255, 220, 80, 255), ColorRGBA32(255, 170, 40, 200),
+                                        ColorRGBA32(255, 120, 20, 140), ColorRGBA32(220, 60, 10, 70),
+                                        ColorRGBA32(160, 20, 0, 0)};
+        for (int i = 0; i < 5; ++i) trail->GetColors().m_Color[i] = colours[i];
+        trail->SetMaterialCount(1);
+        trail->SetMaterialRaw(0, look->glow);
+        AddWithComponents(writer, *trailObject);
+    }
     return true;
 }
 
-// Sparks: textured billboards tinted by their vertex colours, added over what is behind them.
-#define SAMPLE_SPARK_PROGRAM                                                  \
-    "#ifdef VERTEX\n"                                                         \
-    "attribute vec4 _glesVertex;\n"                                           \
-    "attribute vec4 _glesColor;\n"                                            \
-    "attribute vec4 _glesMultiTexCoord0;\n"                                   \
-    "uniform highp mat4 glstate_matrix_mvp;\n"                                \
-    "varying lowp vec4 v_color;\n"                                            \
-    "varying mediump vec2 v_uv;\n"                                            \
-    "void main() {\n"                                                         \
-    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                     \
-    "  v_color = _glesColor;\n"                                               \
-    "  v_uv = _glesMultiTexCoord0.xy;\n"                                      \
-    "}\n"                                                                     \
-    "#endif\n"                                                                \
-    "#ifdef FRAGMENT\n"                                                       \
-    "uniform sampler2D _MainTex;\n"                                           \
-    "varying lowp vec4 v_color;\n"                                            \
-    "varying mediump vec2 v_uv;\n"                                            \
-    "void main() { gl_FragData[0] = v_color * texture2D(_MainTex, v_uv); }\n" \
-    "#endif\n"
-
-const char* const kSampleSparkShader =
-    "Shader \"Sample/Spark\" {\n"
-    "Properties { _MainTex (\"Particle\", 2D) = \"white\" {} }\n"
-    "SubShader {\n"
-    "  Tags { \"Queue\" = \"Transparent\" \"RenderType\" = \"Transparent\" }\n"
-    "  Cull Off ZWrite Off Lighting Off Blend SrcAlpha One\n"
-    "  Pass {\n"
-    "    Program \"vp\" {\n"
-    "    SubProgram \"gles \" {\n"
-    "      Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord\n"
-    "\"!!GLES\n" SAMPLE_SPARK_PROGRAM
-    "\"\n"
-    "    }\n"
-    "    SubProgram \"gles3 \" {\n"
-    "      Bind \"vertex\" Vertex Bind \"color\" Color Bind \"texcoord\" TexCoord\n"
-    "\"!!GLES3\n" SAMPLE_SPARK_PROGRAM
-    "\"\n"
-    "    }\n"
-    "    }\n"
-    "  }\n"
-    "}\n"
-    "}\n";
-
-// A round white dot fading out from its middle, the sparks' texture.
-Morva::Texture2D* MakeSparkTexture() {
-    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
-    texture->Reset();
-    texture->SetName("SampleSpark");
-    if (!texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1)) return texture;
-    uint8_t* pixels = texture->GetRawImageData();
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const float dx = (float(x) + 0.5f - 16.0f) / 16.0f, dy = (float(y) + 0.5f - 16.0f) / 16.0f;
-            const float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            uint8_t* p = pixels + (y * 32 + x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(int(falloff * falloff * 255.0f + 0.5f));
-        }
-    texture->SetWrapMode(kTexWrapClamp);
-    return texture;
+// "FountainRing": a line renderer drawing a glowing ring on the floor around the fountain, its colour
+// running from gold to red around the circle.
+bool AddFountainRing(SerializedFileWriter& writer, const SampleLook& look, std::vector<Morva::GameObject*>& roots) {
+    if (look.glow == nullptr || !IsBuiltClass(Morva::LineRenderer::kClassID)) return true;
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("FountainRing");
+    if (go == nullptr) return false;
+    roots.push_back(go);
+    std::string error;
+    auto* line = static_cast<Morva::LineRenderer*>(static_cast<Morva::Renderer*>(
+        AddComponentByClassID(*go, Morva::LineRenderer::kClassID, nullptr, nullptr, &error)));
+    if (line == nullptr) {
+        std::fprintf(stderr, "FountainRing: %s\n", error.c_str());
+        return false;
+    }
+    std::vector<Vector3f> points;
+    for (int i = 0; i <= 32; ++i) {
+        const float angle = float(i) / 32.0f * 2.0f * kPI;
+        points.push_back(Vector3f(1.9f + 0.9f * std::cos(angle), 0.03f, 2.6f + 0.9f * std::sin(angle)));
+    }
+    line->SetUseWorldSpace(true);
+    line->SetPositions(points);
+    line->SetWidth(0.18f, 0.18f);
+    line->SetColors(ColorRGBAf(1, 0.85f, 0.3f, 1), ColorRGBAf(1, 0.25f, 0.1f, 1));
+    line->SetMaterialCount(1);
+    line->SetMaterialRaw(0, look.glow);
+    AddWithComponents(writer, *go);
+    return true;
 }
 
 // "Fountain": a particle system right of the boxes throwing warm sparks up a narrow cone; gravity
 // pulls them back and they fade over their life. It is prewarmed, so the first frame already shows
 // a full fountain. Its renderer draws the sparks with the level's spark material.
-bool AddParticleFountain(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets,
+bool AddParticleFountain(SerializedFileWriter& writer, const SampleLook& look, std::vector<Morva::Object*>& assets,
                          std::vector<Morva::GameObject*>& roots) {
-    if (!IsBuiltClass(Morva::ParticleSystem::kClassID) || !IsBuiltClass(ParticleSystemRenderer::kClassID)) return true;
-    Morva::Shader* shader = CreateObject<Morva::Shader>();
-    shader->SetName("Sample-Spark.shader");
-    shader->SetScriptText(kSampleSparkShader);
+    if (look.sparkShader == nullptr || !IsBuiltClass(Morva::ParticleSystem::kClassID) ||
+        !IsBuiltClass(ParticleSystemRenderer::kClassID))
+        return true;
     Morva::Texture2D* texture = MakeSparkTexture();
-    Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+    Morva::Material* material = Morva::Material::CreateMaterialWithShader(look.sparkShader, 0);
     material->SetName("SampleSpark");
     material->GetSavedProperties().GetOrAddTexEnv(FastPropertyName("_MainTex").index).m_Texture =
         texture->GetInstanceID();
-    for (Morva::Object* asset : std::initializer_list<Morva::Object*>{shader, texture, material}) {
+    for (Morva::Object* asset : std::initializer_list<Morva::Object*>{texture, material}) {
         assets.push_back(asset);
         writer.AddObject(*asset);
     }
@@ -989,12 +1078,13 @@ bool WriteLevel(const Settings& settings, int level) {
     }
     std::vector<Morva::Object*> assets;
     SampleLook look;
-    const bool drawn = IsBuiltClass(Morva::GameObject::kClassID) && MakeSampleLook(writer, assets, look);
+    const bool drawn = IsBuiltClass(Morva::GameObject::kClassID) && MakeSampleLook(writer, assets, look, level == 1);
     if (drawn && !AddLitObjects(writer, look, roots, scripts)) return false;
     if (level == 1 && IsBuiltClass(Morva::GameObject::kClassID) &&
         !AddAnimatedCube(writer, drawn ? &look : nullptr, assets, roots))
         return false;
-    if (level == 1 && drawn && !AddParticleFountain(writer, assets, roots)) return false;
+    if (level == 1 && drawn && !AddParticleFountain(writer, look, assets, roots)) return false;
+    if (level == 1 && drawn && !AddFountainRing(writer, look, roots)) return false;
     std::vector<Morva::Object*> standIns;
     // The first level is titled with the engine's name, the others with their number, so a switch shows.
     if (drawn && !AddTitleText(writer, level == 1 ? "Morva" : "Level " + std::to_string(level), standIns, roots))

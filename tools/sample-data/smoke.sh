@@ -66,6 +66,10 @@ grep -q ': class 198 ParticleSystem' "$out/level0.txt"
 grep -q ': class 199 ParticleSystemRenderer' "$out/level0.txt"
 grep -A40 ': class 198 ParticleSystem' "$out/level0.txt" | grep -q 'prewarm (bool) 1'
 grep -q 'm_Name (string) "SampleSpark"' "$out/level0.txt"
+# Strips: a trail behind the animated cube and a ring of line around the fountain, both glowing.
+grep -q ': class 96 TrailRenderer' "$out/level0.txt"
+grep -q ': class 120 LineRenderer' "$out/level0.txt"
+grep -q 'm_Name (string) "SampleGlowStrip"' "$out/level0.txt"
 # 3D text in every level: a text mesh laid out in the built-in font (a reference into the built-in
 # resources), whose material samples the font's glyph texture.
 grep -q 'm_Text (string) "Morva"' "$out/level0.txt"
