@@ -385,3 +385,35 @@ TEST_F(TerrainInstanceWorld, InterpolatedHeightAnswersInsideTheTerrainIncludingI
     EXPECT_TRUE(NavMeshTerrainHeight(data, origin, Vector3f(42, 0, 52), &navHeight));
     EXPECT_FLOAT_EQ(navHeight, origin.y + data->GetHeightmap().GetInterpolatedHeight(1, 1));
 }
+
+TEST_F(TerrainInstanceWorld, DelayedHeightEditsRefreshTheRenderersOnlyWhenPatchesWereRecomputed) {
+    TerrainInstance* terrain = MakeInstance();
+    terrain->GetGameObject()->GetTransform()->SetPosition(Vector3f(10, 4, 20));
+    TerrainData* data = terrain->GetTerrainData();
+    DetailDatabase& details = data->GetDetailDatabase();
+    details.GetDetailPrototypes().resize(1);
+    details.SetPatchGrid(1, 8);
+    details.GetPatches()[0].layerIndices = {0};
+    details.GetPatches()[0].numberOfObjects.assign(64, 1);
+    details.RefreshPrototypes();
+    TerrainInstance::Renderers* entry = terrain->GetRenderersForCurrentCamera();
+    entry->details->GetPatch(0, 0, kDetailGrass, 1.0f);
+
+    // Nothing awaits recomputation: the renderers keep what they have.
+    terrain->ApplyDelayedHeightmapModification();
+    EXPECT_EQ(entry->details->GetPatchCache(kDetailGrass).size(), 1u);
+    EXPECT_FLOAT_EQ(entry->terrain->GetNodes().back().bounds.GetMax().y, 4);
+
+    // A slope rising along x to 5 units: the patch bounds follow and the details are dropped.
+    std::vector<int16_t> heights(17 * 17);
+    for (int x = 0; x < 17; ++x)
+        for (int y = 0; y < 17; ++y) heights[size_t(y) + size_t(x) * 17] = int16_t(x * 32766 / 32);
+    data->GetHeightmap().SetResolutionAndHeights(0, Vector3f(1, 10, 1), heights);
+    terrain->ApplyDelayedHeightmapModification();
+    EXPECT_TRUE(entry->details->GetPatchCache(kDetailGrass).empty());
+    EXPECT_NEAR(entry->terrain->GetNodes().back().bounds.GetMax().y, 4 + 5, 1e-3f);
+
+    // Heights are sampled relative to the terrain, at the position's normalized place on it.
+    EXPECT_NEAR(terrain->SampleHeight(Vector3f(10 + 8, 100, 20 + 3)), 2.5f, 1e-3f);
+    EXPECT_NEAR(terrain->SampleHeight(Vector3f(10 + 16, 0, 20)), 5.0f, 1e-3f);
+}
