@@ -119,11 +119,50 @@ void TerrainInstance::OnDisable() {
     Flush();
 }
 
+namespace {
+// Renderers dropped while cameras cull and render: the intermediate renderers they submitted (patch
+// nodes, grass with its property blocks, mesh trees in their pool) may still be drawn by the camera at
+// hand, so they are deleted at the next culling pass instead.
+struct RetiredTerrainRenderers {
+    TerrainRenderer* terrain;
+    TreeRenderer* trees;
+    DetailRenderer* details;
+};
+std::vector<RetiredTerrainRenderers>& RetiredRendererList() {
+    static std::vector<RetiredTerrainRenderers> s_Retired;
+    return s_Retired;
+}
+
+void DeleteTerrainRenderers(TerrainRenderer* terrain, TreeRenderer* trees, DetailRenderer* details) {
+    DestroyEntryTreeRenderer(trees);
+    MORVA_DELETE(terrain, MemoryLabel::Terrain);
+    MORVA_DELETE(details, MemoryLabel::Terrain);
+}
+
+bool CamerasAreRendering() {
+    RenderManager* manager = GetRenderManagerPtr();
+    return manager != nullptr && manager->IsRendering();
+}
+}  // namespace
+
+void ReleaseRetiredTerrainRenderers() {
+    std::vector<RetiredTerrainRenderers> retired;
+    retired.swap(RetiredRendererList());
+    for (RetiredTerrainRenderers& r : retired) DeleteTerrainRenderers(r.terrain, r.trees, r.details);
+}
+
+size_t CountRetiredTerrainRenderers() { return RetiredRendererList().size(); }
+
 void TerrainInstance::DestroyRenderers(Renderers& entry) {
-    DestroyEntryTreeRenderer(entry.trees);
-    MORVA_DELETE(entry.terrain, MemoryLabel::Terrain);
+    // Tree, height-map and detail renderers go in that order.
+    if (CamerasAreRendering()) {
+        RetiredRendererList().push_back({entry.terrain, entry.trees, entry.details});
+    } else {
+        ReleaseRetiredTerrainRenderers();
+        DeleteTerrainRenderers(entry.terrain, entry.trees, entry.details);
+    }
+    entry.trees = nullptr;
     entry.terrain = nullptr;
-    MORVA_DELETE(entry.details, MemoryLabel::Terrain);
     entry.details = nullptr;
 }
 

@@ -124,6 +124,11 @@ class TerrainInstance {
     RendererList m_Renderers;
 };
 
+// Deletes the renderers dropped while cameras were rendering (the culling pass and the manager's
+// clean-up call it); the count is for tests.
+void ReleaseRetiredTerrainRenderers();
+size_t CountRetiredTerrainRenderers();
+
 // The frame number renderer entries are stamped with (the time manager's frame count; 0 without one).
 int GetTerrainFrameCount();
 // The camera being culled or rendered (the render manager's current camera), or null.

@@ -54,6 +54,8 @@ bool TerrainManager::GetInterpolatedHeight(Morva::Object* object, const Vector3f
 }
 
 void TerrainManager::CullAllTerrains(uint32_t cullingMask) {
+    // The previous camera has rendered: what was dropped meanwhile can go.
+    ReleaseRetiredTerrainRenderers();
     Camera* camera = GetTerrainCurrentCamera();
     m_CulledTerrains.clear();
     if (camera == nullptr) return;
@@ -167,4 +169,5 @@ void UninstallTerrainManager() {
     SetNavMeshTerrainHeightFunction(nullptr);
     SetTerrainManager(nullptr);
     if (manager != nullptr) MORVA_DELETE(manager, MemoryLabel::Terrain);
+    ReleaseRetiredTerrainRenderers();
 }

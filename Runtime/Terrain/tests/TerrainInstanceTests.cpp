@@ -417,3 +417,24 @@ TEST_F(TerrainInstanceWorld, DelayedHeightEditsRefreshTheRenderersOnlyWhenPatche
     EXPECT_NEAR(terrain->SampleHeight(Vector3f(10 + 8, 100, 20 + 3)), 2.5f, 1e-3f);
     EXPECT_NEAR(terrain->SampleHeight(Vector3f(10 + 16, 0, 20)), 5.0f, 1e-3f);
 }
+
+TEST_F(TerrainInstanceWorld, RenderersDroppedWhileCamerasRenderAreDeletedAtTheNextCullingPass) {
+    TerrainInstance* terrain = MakeInstance();
+    terrain->OnEnable();
+    RenderManager& manager = GetRenderManager();
+    manager.AddCamera(m_Camera);
+    manager.RenderCameras();
+    ASSERT_EQ(terrain->GetRendererEntries().size(), 1u);
+    EXPECT_EQ(CountRetiredTerrainRenderers(), 0u);
+    // Moved: the camera's pass flushes the terrain while the camera still has this frame to draw.
+    terrain->GetGameObject()->GetTransform()->SetPosition(Vector3f(1, 0, 0));
+    manager.RenderCameras();
+    EXPECT_EQ(CountRetiredTerrainRenderers(), 1u);
+    ASSERT_EQ(terrain->GetRendererEntries().size(), 1u);
+    manager.RenderCameras();
+    EXPECT_EQ(CountRetiredTerrainRenderers(), 0u);
+    // Outside rendering a flush deletes at once.
+    terrain->Flush();
+    EXPECT_EQ(CountRetiredTerrainRenderers(), 0u);
+    manager.RemoveCamera(m_Camera);
+}
