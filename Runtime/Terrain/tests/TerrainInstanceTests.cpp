@@ -438,3 +438,26 @@ TEST_F(TerrainInstanceWorld, RenderersDroppedWhileCamerasRenderAreDeletedAtTheNe
     EXPECT_EQ(CountRetiredTerrainRenderers(), 0u);
     manager.RemoveCamera(m_Camera);
 }
+
+TEST_F(TerrainInstanceWorld, HeightmapOnlyTerrainsDrawEveryPatchWithTheSplatMaterialsHoweverFar) {
+    TerrainInstance* terrain = MakeInstance();
+    terrain->OnEnable();
+    terrain->basemapDistance = 0;
+    struct Case {
+        int flags;
+        bool near;
+    } cases[] = {{kRenderHeightmap, true}, {kRenderAll, false}, {kRenderHeightmap | kRenderTrees, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        terrain->editorRenderFlags = c.flags;
+        Manager().CullAllTerrains(~0u);
+        int drawn = 0;
+        for (const QuadTreeNode& node : terrain->GetExistingTerrainRendererForCurrentCamera()->GetNodes()) {
+            if (node.state != kNodeDrawn) continue;
+            ++drawn;
+            EXPECT_EQ((node.flags & kNodeNear) != 0, c.near);
+        }
+        EXPECT_GT(drawn, 0);
+        ClearCameraIntermediateRenderers(*m_Camera);
+    }
+}
