@@ -256,11 +256,16 @@ RenderTexture* DeferredTemp(int width, int height, int depthFormat, int colorFor
     return texture;
 }
 
-// Makes the texture's colour current with another depth buffer.
+// The camera's viewport in its target, kept while the path switches between camera-sized textures.
+int s_DeferredViewport[4] = {0, 0, 1, 1};
+
+// Makes the texture's colour current with another depth buffer, over the camera's viewport.
 bool DeferredSetTargets(RenderTexture* texture, RenderSurfaceHandle depth, uint32_t flags) {
     if (RenderTexture::EnsureCreated(texture) == nullptr) return false;
     RenderSurfaceHandle color = texture->GetColorSurface();
-    RenderTexture::SetActiveTargets(1, &color, depth, &texture, 0, -1, flags);
+    RenderTexture::SetActiveTargets(1, &color, depth, &texture, 0, -1, flags | kRTKeepViewport);
+    GetGfxDevice().SetViewport(s_DeferredViewport[0], s_DeferredViewport[1], s_DeferredViewport[2],
+                               s_DeferredViewport[3]);
     return true;
 }
 
@@ -533,7 +538,7 @@ RenderTexture* DeferredLightShadows(DeferredLightContext& context, const ActiveL
             collect != nullptr ? DeferredTemp(state.width, state.height, kDepthFormatNone, kRTFormatARGB32) : nullptr;
         if (screen != nullptr) {
             SetShadowsKeywords(kLightDirectional, shadowType, false, false);
-            RenderTexture::SetActive(screen, 0, -1, kRTKeepViewport);
+            DeferredSetTargets(screen, nullptr, 0);
             const float clearColor[4] = {1, 0, 1, 0};
             device.Clear(kClearColorBit, clearColor, 1.0f, 0);
             LoadFullScreenOrtho(false, device, -1.0f, 100.0f);
@@ -941,6 +946,7 @@ void RenderDeferredOpaque(RenderLoop& loop, RenderObjectList& opaque, RenderObje
         DeferredSetBuiltinVector("morva_Ambient", ambient.r, ambient.g, ambient.b, ambient.a);
     }
 
+    device.GetViewport(s_DeferredViewport);
     // The camera's current target with its surfaces.
     const int32_t targetID = camera.GetCurrentTargetTexture();
     state.target = targetID != 0 ? dynamic_object_cast<RenderTexture>(FindObjectFromInstanceID(targetID)) : nullptr;
@@ -979,8 +985,12 @@ void RenderDeferredOpaque(RenderLoop& loop, RenderObjectList& opaque, RenderObje
     // The ES 2 device cannot sample the depth buffer it draws with: depth goes into a texture of its own.
     if (device.GetRenderer() == kGfxRendererGLES20) {
         RenderTexture* separate = DeferredTemp(state.width, state.height, kDepthFormat24, kRTFormatDepth);
-        if (separate != nullptr && RenderTexture::EnsureCreated(separate) != nullptr) {
-            RenderTexture::SetActive(separate, 0, -1, kRTKeepViewport);
+        if (separate != nullptr && RenderTexture::EnsureCreated(separate) == nullptr) {
+            GetRenderBufferManager().ReleaseTempBuffer(separate);
+            separate = nullptr;
+        }
+        if (separate != nullptr) {
+            DeferredSetTargets(separate, separate->GetDepthSurface(), 0);
             DeferredRegister(state, separate);
             const float clearColor[4] = {0, 0, 0, 0};
             device.Clear(kClearColorBit | kClearDepthBit | kClearStencilBit, clearColor, 1.0f, 0);

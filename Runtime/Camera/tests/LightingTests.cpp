@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -31,6 +32,10 @@
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "testsupport/PlayerSetup.h"
+
+namespace cameratest {
+void RegisterCameraTestClasses();
+}  // namespace cameratest
 
 namespace lightingtest {
 
@@ -62,7 +67,9 @@ class LightingLogCapture {
     }
 };
 
-void RegisterLightingTestClasses() { RegisterGraphicsClasses(); }
+// The object model starts once per process: whichever suite starts it registers what every suite of
+// this executable needs (the render-loop suite's materials and shaders among them).
+void RegisterLightingTestClasses() { cameratest::RegisterCameraTestClasses(); }
 
 float BuiltinVector(const char* name, int lane) {
     int index = -1;
