@@ -27,6 +27,7 @@
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Textures/Texture.h"
+#include "Runtime/Textures/WebCamTexture.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/MetalTextureCache.h"
@@ -435,6 +436,26 @@ TEST_F(MetalShellLaunchTest, TheProbeInstallsTheShellServicesAndTheEngineGetsARe
     EXPECT_NE(GetMetalModuleState().commandBuffer, nullptr);
     device.EndFrame();
     mtl::release(TakeMetalCommandBuffer());
+    // A camera frame sampled through the cache is the texture the engine's camera texture binds.
+    CMVideoSampling sampling;
+    CMVideoSampling_Initialize(&sampling);
+    std::vector<uint8_t> bytes;
+    ios::PixelBuffer* image = Frame(3, &bytes);
+    ios::SampleBuffer* sample = ios::SampleBuffer::Create(image);
+    int32_t width = 0, height = 0;
+    const uintptr_t frame = CMVideoSampling_SampleBuffer(&sampling, sample, &width, &height);
+    ASSERT_NE(frame, 0u);
+    CameraCaptureRecord record;
+    record.textureID = 9100;
+    WebCamTexture::SetCameraFrameTexture(intptr_t(frame), &record);
+    const MetalTextureRecord* bound = static_cast<GfxDeviceMetal&>(device).FindTexture(record.textureID);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(bound->texture), frame);
+    EXPECT_EQ(Read(bound->texture), bytes);
+    device.DeleteTexture(record.textureID);
+    sample->Release();
+    image->Release();
+    CMVideoSampling_Uninitialize(&sampling);
     DisplayManager::Destroy();
     // No step of the Metal start took the display for an OpenGL ES one.
     EXPECT_TRUE(ios::TakeAssertionFailures().empty());
