@@ -383,3 +383,53 @@ TEST_F(TreeRendering, MeshTreesGetTheirBendTintCutoffAndFadeThroughTheirRenderer
     EXPECT_FALSE(renderer.GetRenderer(1)->GetCastShadows());
     ClearCameraIntermediateRenderers(camera);
 }
+
+TEST_F(TreeRendering, RebuildsForgetDrawnLeavesAndUnknownPrototypesOrHugeLeavesAreBounded) {
+    TerrainData* data = Terrain();
+    TreeDatabase& trees = data->GetTreeDatabase();
+    const TreeDistances d{10, 0, 1000};
+    Morva::Plane planes[6];
+    Frustum(planes, true);
+
+    // A far leaf of 1000 trees on one spot is drawn as a billboard mesh; an added tree rebuilds the
+    // spatial tree, and the drawn list must not keep the old leaf.
+    trees.GetInstances().assign(1000, Instance(0.5f, 0.5f, 0));
+    {
+        TreeRenderer renderer(trees, Vector3f(0, 0, 0), -1);
+        renderer.CullTrees(Vector3f(0, 10, 0), planes, d);
+        ASSERT_EQ(renderer.GetDrawnBillboardLeaves().size(), 1u);
+        const int32_t oldMesh = renderer.GetDrawnBillboardLeaves()[0]->mesh;
+        ASSERT_TRUE(trees.AddTree(Instance(0.9f, 0.9f, 0)));
+        renderer.InjectTree();
+        EXPECT_TRUE(renderer.GetDrawnBillboardLeaves().empty());
+        EXPECT_EQ(FindObjectFromInstanceID(oldMesh), nullptr);
+        renderer.CullTrees(Vector3f(0, 10, 0), planes, d);
+        EXPECT_EQ(renderer.GetDrawnBillboardLeaves().size(), 2u);
+    }
+
+    // An instance naming a prototype that does not exist (a stored list not yet validated) gets no
+    // renderer, is never listed and gets an empty billboard quad.
+    trees.GetInstances() = {Instance(0.02f, 0, 0), Instance(0.03f, 0, 7)};
+    {
+        TreeRenderer renderer(trees, Vector3f(0, 0, 0), -1);
+        EXPECT_EQ(renderer.GetInstanceRenderers(1), std::make_pair(-1, 0));
+        renderer.CullTrees(Vector3f(0, 10, 0), planes, TreeDistances{100, 0, 1000});
+        EXPECT_EQ(renderer.GetMeshTrees(), (std::vector<int>{0}));
+        TreeBillboardVertex v[4];
+        AABB box;
+        MakeTreeBillboardCorners(renderer, 1, false, v, box);
+        EXPECT_EQ(v[3].uv1, Vector2f(0, 0));
+    }
+
+    // A billboard mesh holds at most 16,250 trees (65,000 vertices under 16-bit indices).
+    trees.GetInstances().assign(16300, Instance(0.5f, 0.5f, 0));
+    {
+        TreeRenderer renderer(trees, Vector3f(0, 0, 0), -1);
+        renderer.CullTrees(Vector3f(0, 10, 0), planes, d);
+        ASSERT_EQ(renderer.GetDrawnBillboardLeaves().size(), 1u);
+        Morva::Mesh* mesh = ResolveInstanceReference<Morva::Mesh>(renderer.GetDrawnBillboardLeaves()[0]->mesh);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->GetVertexCount(), 65000u);
+        EXPECT_EQ(mesh->GetTotalIndexCount(), 16250u * 6);
+    }
+}
