@@ -14,8 +14,9 @@
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
 // assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
 // Every level has a root "Main Camera" framing the scene from above and behind, so the player renders
-// every frame; "Sun", a directional light tilted 50 degrees down, and "Lamp", a warm point light the
-// base pass takes as a vertex light; and three lit cubes "LitCube0".."LitCube2" drawn through the
+// every frame; "Sun", a directional light tilted 50 degrees down (casting hard shadows after the first
+// level; the global quality levels turn shadows on), and "Lamp", a warm point light the base pass
+// takes as a vertex light; and three lit cubes "LitCube0".."LitCube2" drawn through the
 // level's "Sample/Lit" shader with plain and checkered materials (the checker texture is generated
 // here); "Title", the word "Morva" (the first level) or "Level N" as 3D text in the built-in font; and
 // "Overlay", a screen-space canvas the sample's Sample.Overlay fills with a caption, a picture and a
@@ -85,6 +86,7 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
@@ -232,6 +234,13 @@ bool WriteMainData(const Settings& settings) {
             for (int level = 0; level < settings.levels; ++level)
                 build->levels.push_back("Assets/Level" + std::to_string(level) + ".scene");
         }
+        // Shadows on at every quality level, reaching over the whole sample scene.
+        if (Morva::QualitySettings* quality = dynamic_object_cast<Morva::QualitySettings>(manager)) {
+            for (QualitySetting& setting : quality->GetLevels()) {
+                setting.shadows = 1;
+                setting.shadowDistance = std::max(setting.shadowDistance, 25.0f);
+            }
+        }
         // The name table finds the built-in shaders by their declared names.
         if (ScriptMapper* mapper = dynamic_object_cast<ScriptMapper>(manager)) {
             for (const BuiltinShader& builtin : g_BuiltinShaders) {
@@ -317,92 +326,198 @@ Morva::AnimationClip* MakeCubeClip(const char* name, const std::vector<float>& f
     return clip;
 }
 
-// The sample levels' lit objects: a forward base pass lit per pixel by the main directional light,
-// the level's ambient and the first vertex light (the point light, marked not important so the base
-// pass takes it), over the material's texture; a fixed-function vertex-lit subshader for cameras on
-// that path.
-#define SAMPLE_LIT_VERTEX                                                  \
-    "attribute vec4 _glesVertex;\n"                                        \
-    "attribute vec3 _glesNormal;\n"                                        \
-    "attribute vec4 _glesMultiTexCoord0;\n"                                \
-    "uniform highp mat4 glstate_matrix_mvp;\n"                             \
-    "uniform highp mat4 _Object2World;\n"                                  \
-    "uniform highp vec4 _MainTex_ST;\n"                                    \
-    "varying highp vec3 v_normal;\n"                                       \
-    "varying highp vec3 v_position;\n"                                     \
-    "varying mediump vec2 v_uv;\n"                                         \
-    "void main() {\n"                                                      \
-    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"                  \
-    "  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"         \
-    "  v_position = (_Object2World * _glesVertex).xyz;\n"                  \
-    "  v_uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;\n" \
-    "}\n"
-#define SAMPLE_LIT_FRAGMENT                                                                                \
-    "precision highp float;\n"                                                                             \
-    "uniform sampler2D _MainTex;\n"                                                                        \
-    "uniform lowp vec4 _Color;\n"                                                                          \
-    "uniform highp vec4 _WorldSpaceLightPos0;\n"                                                           \
-    "uniform highp vec4 _LightColor0;\n"                                                                   \
-    "uniform highp vec4 morva_SHAr;\n"                                                                     \
-    "uniform highp vec4 morva_SHAg;\n"                                                                     \
-    "uniform highp vec4 morva_SHAb;\n"                                                                     \
-    "uniform highp vec4 morva_4LightPosX0;\n"                                                              \
-    "uniform highp vec4 morva_4LightPosY0;\n"                                                              \
-    "uniform highp vec4 morva_4LightPosZ0;\n"                                                              \
-    "uniform highp vec4 morva_4LightAtten0;\n"                                                             \
-    "uniform highp vec4 morva_LightColor0;\n"                                                              \
-    "varying highp vec3 v_normal;\n"                                                                       \
-    "varying highp vec3 v_position;\n"                                                                     \
-    "varying mediump vec2 v_uv;\n"                                                                         \
-    "void main() {\n"                                                                                      \
-    "  vec3 n = normalize(v_normal);\n"                                                                    \
-    "  vec3 c = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz));\n"                          \
-    "  c += vec3(dot(morva_SHAr, vec4(n, 1.0)), dot(morva_SHAg, vec4(n, 1.0)), "                           \
-    "dot(morva_SHAb, vec4(n, 1.0)));\n"                                                                    \
-    "  vec3 toLight = vec3(morva_4LightPosX0.x, morva_4LightPosY0.x, morva_4LightPosZ0.x) - v_position;\n" \
-    "  float d2 = dot(toLight, toLight);\n"                                                                \
-    "  float atten = 1.0 / (1.0 + d2 * morva_4LightAtten0.x);\n"                                           \
-    "  c += morva_LightColor0.rgb * atten * max(0.0, dot(n, toLight * inversesqrt(max(d2, 1e-6))));\n"     \
-    "  vec4 albedo = texture2D(_MainTex, v_uv) * _Color;\n"                                                \
-    "  gl_FragData[0] = vec4(albedo.rgb * c, albedo.a);\n"                                                 \
-    "}\n"
-
-const char* const kSampleLitShader =
-    "Shader \"Sample/Lit\" {\n"
-    "Properties {\n"
-    "  _Color (\"Color\", Color) = (1,1,1,1)\n"
-    "  _MainTex (\"Base\", 2D) = \"white\" {}\n"
-    "}\n"
-    "SubShader {\n"
-    "  Tags { \"RenderType\" = \"Opaque\" }\n"
-    "  Pass {\n"
-    "    Tags { \"LightMode\" = \"ForwardBase\" }\n"
-    "    Cull Back\n"
-    "    Program \"vp\" {\n"
-    "    SubProgram \"gles \" {\n"
-    "      Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord\n"
-    "\"!!GLES\n#ifdef VERTEX\n" SAMPLE_LIT_VERTEX "#endif\n#ifdef FRAGMENT\n" SAMPLE_LIT_FRAGMENT
-    "#endif\n\"\n"
-    "    }\n"
-    "    SubProgram \"gles3 \" {\n"
-    "      Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord\n"
-    "\"!!GLES3\n#ifdef VERTEX\n" SAMPLE_LIT_VERTEX "#endif\n#ifdef FRAGMENT\n" SAMPLE_LIT_FRAGMENT
-    "#endif\n\"\n"
-    "    }\n"
-    "    }\n"
-    "  }\n"
-    "}\n"
-    "SubShader {\n"
-    "  Tags { \"RenderType\" = \"Opaque\" }\n"
-    "  Pass {\n"
-    "    Tags { \"LightMode\" = \"Vertex\" }\n"
-    "    Cull Back\n"
-    "    Material { Diffuse [_Color] Ambient [_Color] }\n"
-    "    Lighting On\n"
-    "    SetTexture [_MainTex] { combine texture * primary double }\n"
-    "  }\n"
-    "}\n"
+// The sample levels' lit objects: a forward base pass lit per pixel by the main directional light
+// (shadowed by its map when the light casts shadows), the level's ambient and the first vertex light
+// (the point light, marked not important so the base pass takes it), over the material's texture; a
+// shadow-caster pass; and a fixed-function vertex-lit subshader for cameras on that path. The
+// receiver has three variants: no shadows, a depth map compared in the shader, and one the hardware
+// compares (GLSL ES 3.00 on ES 3, the shadow-sampler extension on ES 2).
+const char* const kSampleLitVertexBody =
+    "void main() {\n"
+    "  vec4 world = _Object2World * _glesVertex;\n"
+    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"
+    "  v_position = world.xyz;\n"
+    "  v_shadow = _World2Shadow * world;\n"
+    "  v_uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;\n"
     "}\n";
+const char* const kSampleLitUniforms =
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp mat4 _Object2World;\n"
+    "uniform highp mat4 _World2Shadow;\n"
+    "uniform highp vec4 _MainTex_ST;\n"
+    "uniform lowp vec4 _Color;\n"
+    "uniform highp vec4 _WorldSpaceLightPos0;\n"
+    "uniform highp vec4 _LightColor0;\n"
+    "uniform highp vec4 _LightShadowData;\n"
+    "uniform highp vec4 morva_SHAr;\n"
+    "uniform highp vec4 morva_SHAg;\n"
+    "uniform highp vec4 morva_SHAb;\n"
+    "uniform highp vec4 morva_4LightPosX0;\n"
+    "uniform highp vec4 morva_4LightPosY0;\n"
+    "uniform highp vec4 morva_4LightPosZ0;\n"
+    "uniform highp vec4 morva_4LightAtten0;\n"
+    "uniform highp vec4 morva_LightColor0;\n";
+// The lit colour given the main light's shadow attenuation `atten` and the albedo `albedo`.
+const char* const kSampleLitShading =
+    "  vec3 n = normalize(v_normal);\n"
+    "  vec3 c = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * atten;\n"
+    "  c += vec3(dot(morva_SHAr, vec4(n, 1.0)), dot(morva_SHAg, vec4(n, 1.0)), dot(morva_SHAb, vec4(n, 1.0)));\n"
+    "  vec3 toLight = vec3(morva_4LightPosX0.x, morva_4LightPosY0.x, morva_4LightPosZ0.x) - v_position;\n"
+    "  float d2 = dot(toLight, toLight);\n"
+    "  c += morva_LightColor0.rgb / (1.0 + d2 * morva_4LightAtten0.x) *\n"
+    "       max(0.0, dot(n, toLight * inversesqrt(max(d2, 1e-6))));\n";
+
+// One receiver program in GLSL ES 1.00 (both devices compile it): header lines, the shadow sampler
+// declaration and the expression of the main light's attenuation.
+std::string SampleLitProgram100(const char* header, const char* sampler, const char* attenuation) {
+    return std::string(header) +
+           "#ifdef VERTEX\n"
+           "attribute vec4 _glesVertex;\n"
+           "attribute vec3 _glesNormal;\n"
+           "attribute vec4 _glesMultiTexCoord0;\n" +
+           kSampleLitUniforms +
+           "varying highp vec3 v_normal;\n"
+           "varying highp vec3 v_position;\n"
+           "varying highp vec4 v_shadow;\n"
+           "varying mediump vec2 v_uv;\n" +
+           kSampleLitVertexBody +
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "precision highp float;\n" +
+           kSampleLitUniforms + "uniform sampler2D _MainTex;\n" + sampler +
+           "varying highp vec3 v_normal;\n"
+           "varying highp vec3 v_position;\n"
+           "varying highp vec4 v_shadow;\n"
+           "varying mediump vec2 v_uv;\n"
+           "void main() {\n"
+           "  float atten = " +
+           attenuation + ";\n" + kSampleLitShading +
+           "  vec4 albedo = texture2D(_MainTex, v_uv) * _Color;\n"
+           "  gl_FragData[0] = vec4(albedo.rgb * c, albedo.a);\n"
+           "}\n"
+           "#endif\n";
+}
+
+// The hardware-compared receiver on ES 3: GLSL ES 3.00.
+std::string SampleLitProgram300Native() {
+    return std::string(
+               "#version 300 es\n"
+               "#ifdef VERTEX\n"
+               "in vec4 _glesVertex;\n"
+               "in vec3 _glesNormal;\n"
+               "in vec4 _glesMultiTexCoord0;\n") +
+           kSampleLitUniforms +
+           "out highp vec3 v_normal;\n"
+           "out highp vec3 v_position;\n"
+           "out highp vec4 v_shadow;\n"
+           "out mediump vec2 v_uv;\n" +
+           kSampleLitVertexBody +
+           "#endif\n"
+           "#ifdef FRAGMENT\n"
+           "precision highp float;\n" +
+           kSampleLitUniforms +
+           "uniform sampler2D _MainTex;\n"
+           "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
+           "in highp vec3 v_normal;\n"
+           "in highp vec3 v_position;\n"
+           "in highp vec4 v_shadow;\n"
+           "in mediump vec2 v_uv;\n"
+           "out vec4 fragColor;\n"
+           "void main() {\n"
+           "  float atten = mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz));\n" +
+           kSampleLitShading +
+           "  vec4 albedo = texture(_MainTex, v_uv) * _Color;\n"
+           "  fragColor = vec4(albedo.rgb * c, albedo.a);\n"
+           "}\n"
+           "#endif\n";
+}
+
+// A "gles " and a "gles3 " sub-program of one variant; the ES 3 one runs the ES 2 text unless given its own.
+std::string SampleLitSubPrograms(const char* keywords, const char* binds, const std::string& gles2,
+                                 const std::string& gles3 = std::string()) {
+    std::string out;
+    for (int level : {2, 3}) {
+        out += level == 2 ? "    SubProgram \"gles \" {\n" : "    SubProgram \"gles3 \" {\n";
+        if (keywords[0] != '\0') out += std::string("      Keywords { ") + keywords + " }\n";
+        out += std::string("      ") + binds + "\n";
+        out += std::string("\"") + (level == 2 ? "!!GLES\n" : "!!GLES3\n") +
+               (level == 3 && !gles3.empty() ? gles3 : gles2) + "\"\n";
+        out += "    }\n";
+    }
+    return out;
+}
+
+// The caster pushes its depth away from the light by the light's bias.
+const char* const kSampleLitCasterProgram =
+    "#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "uniform highp vec4 morva_LightShadowBias;\n"
+    "void main() {\n"
+    "  vec4 p = glstate_matrix_mvp * _glesVertex;\n"
+    "  p.z += morva_LightShadowBias.x * p.w;\n"
+    "  gl_Position = p;\n"
+    "}\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "void main() { gl_FragData[0] = vec4(1.0); }\n"
+    "#endif\n";
+
+std::string SampleLitShaderText() {
+    const char* binds = "Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord";
+    std::string text =
+        "Shader \"Sample/Lit\" {\n"
+        "Properties {\n"
+        "  _Color (\"Color\", Color) = (1,1,1,1)\n"
+        "  _MainTex (\"Base\", 2D) = \"white\" {}\n"
+        "}\n"
+        "SubShader {\n"
+        "  Tags { \"RenderType\" = \"Opaque\" }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ForwardBase\" }\n"
+        "    Cull Back\n"
+        "    Program \"vp\" {\n";
+    text += SampleLitSubPrograms("\"SHADOWS_OFF\"", binds, SampleLitProgram100("", "", "1.0"));
+    text += SampleLitSubPrograms(
+        "\"SHADOWS_DEPTH\"", binds,
+        SampleLitProgram100("", "uniform sampler2D _ShadowMapTexture;\n",
+                            "texture2D(_ShadowMapTexture, v_shadow.xy).r < v_shadow.z ? _LightShadowData.x : 1.0"));
+    text += SampleLitSubPrograms(
+        "\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", binds,
+        SampleLitProgram100("#extension GL_EXT_shadow_samplers : require\n",
+                            "uniform lowp sampler2DShadow _ShadowMapTexture;\n",
+                            "mix(_LightShadowData.x, 1.0, shadow2DEXT(_ShadowMapTexture, v_shadow.xyz))"),
+        SampleLitProgram300Native());
+    text +=
+        "    }\n"
+        "    Program \"fp\" {\n"
+        "      SubProgram \"gles \" { SetTexture 0 [_MainTex] 2D SetTexture 1 [_ShadowMapTexture] 2D \"!!GLES\" }\n"
+        "      SubProgram \"gles3 \" { SetTexture 0 [_MainTex] 2D SetTexture 1 [_ShadowMapTexture] 2D \"!!GLES3\" }\n"
+        "    }\n"
+        "  }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+        "    Cull Front ZWrite On ZTest LEqual\n"
+        "    Program \"vp\" {\n";
+    text += SampleLitSubPrograms("", "Bind \"vertex\" Vertex", kSampleLitCasterProgram);
+    text +=
+        "    }\n"
+        "  }\n"
+        "}\n"
+        "SubShader {\n"
+        "  Tags { \"RenderType\" = \"Opaque\" }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"Vertex\" }\n"
+        "    Cull Back\n"
+        "    Material { Diffuse [_Color] Ambient [_Color] }\n"
+        "    Lighting On\n"
+        "    SetTexture [_MainTex] { combine texture * primary double }\n"
+        "  }\n"
+        "}\n"
+        "}\n";
+    return text;
+}
 
 // Sparks: textured billboards tinted by their vertex colours, added over what is behind them.
 #define SAMPLE_SPARK_PROGRAM                                                  \
@@ -581,7 +696,7 @@ bool MakeSampleLook(SerializedFileWriter& writer, std::vector<Morva::Object*>& a
         if (!IsBuiltClass(classID)) return false;
     look.litShader = CreateObject<Morva::Shader>();
     look.litShader->SetName("Sample-Lit.shader");
-    look.litShader->SetScriptText(kSampleLitShader);
+    look.litShader->SetScriptText(SampleLitShaderText());
     look.checker = MakeCheckerTexture();
     look.cube = MakeSampleBox("SampleCube", Vector3f(1, 1, 1), 1.0f);
     look.floor = MakeSampleBox("SampleFloor", Vector3f(10, 1, 10), 2.0f);
@@ -653,9 +768,10 @@ bool AddSampleCamera(SerializedFileWriter& writer, std::vector<Morva::GameObject
     return true;
 }
 
-// The level's lights: "Sun", a directional light tilted 50 degrees down and turned 30 degrees about y,
-// and "Lamp", a warm point light left of the centre that the base pass takes as its first vertex light.
-bool AddSampleLights(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots) {
+// The level's lights: "Sun", a directional light tilted 50 degrees down and turned 30 degrees about y
+// (casting hard shadows when sunShadows), and "Lamp", a warm point light left of the centre that the
+// base pass takes as its first vertex light.
+bool AddSampleLights(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots, bool sunShadows) {
     if (!IsBuiltClass(Morva::Light::kClassID)) return true;
     struct LightRow {
         const char* name;
@@ -689,6 +805,12 @@ bool AddSampleLights(SerializedFileWriter& writer, std::vector<Morva::GameObject
         light->SetIntensity(row.intensity);
         light->SetRange(row.range);
         if (row.type == kLightPoint) light->SetRenderMode(kLightRenderNotImportant);
+        // The sun casts hard shadows onto the ground and the cubes where asked.
+        if (row.type == kLightDirectional && sunShadows) {
+            light->SetShadowType(kLightShadowsHard);
+            light->GetShadowSettingsForEdit().m_Strength = 0.7f;
+            light->GetShadowSettingsForEdit().m_Bias = 0.15f;
+        }
         go->GetTransform()->SetPositionAndRotation(row.position, row.rotation);
         AddWithComponents(writer, *go);
     }
@@ -1074,7 +1196,9 @@ bool WriteLevel(const Settings& settings, int level) {
         }
     }
     if (IsBuiltClass(Morva::GameObject::kClassID)) {
-        if (!AddSampleCamera(writer, roots) || !AddSampleLights(writer, roots)) return false;
+        // The first level keeps the sun's shadows off: it is the frame compared across the ES 2 and ES 3
+        // devices, and the ES 2 device on Mesa (no render-to-cubemap) draws no shadow maps.
+        if (!AddSampleCamera(writer, roots) || !AddSampleLights(writer, roots, level != 1)) return false;
     }
     std::vector<Morva::Object*> assets;
     SampleLook look;

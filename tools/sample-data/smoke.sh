@@ -52,6 +52,15 @@ test "$(grep -c ': class 108 Light' "$out/level0.txt")" -eq 2
 grep -q 'm_Name (string) "Sun"' "$out/level1.txt"
 grep -q 'm_Name (string) "Lamp"' "$out/level1.txt"
 grep -A30 ': class 108 Light' "$out/level0.txt" | grep -q 'm_RenderMode (int) 2'
+# Shadows: on at every quality level; the sun casts them in the later levels, not in the first (the
+# frame compared across both devices).
+if grep -q 'shadows (int) 0' "$out/mainData.txt"; then echo "a quality level without shadows"; exit 1; fi
+grep -q 'shadows (int) 1' "$out/mainData.txt"
+grep -A20 ': class 108 Light' "$out/level1.txt" | grep -A1 'm_Shadows (ShadowSettings)' | grep -q 'm_Type (int) 1'
+if grep -A20 ': class 108 Light' "$out/level0.txt" | grep -A1 'm_Shadows (ShadowSettings)' | grep -q 'm_Type (int) 1'; then
+    echo "the first level's sun casts shadows"; exit 1
+fi
+grep -q '"LightMode" = "ShadowCaster"' "$out/level1.txt"
 # The drawn objects: a generated checker texture and lit materials referring to it, three lit cubes in
 # every level with the title's renderer, in the first the floor, the three falling boxes and the
 # animated cube, in the others a ground.
