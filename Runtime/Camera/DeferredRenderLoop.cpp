@@ -632,11 +632,14 @@ RenderTexture* RenderDeferredLight(DeferredLightContext& context, const ActiveLi
                                  CalculateDeferredLightLayerExclusion(light.GetCullingMask(), *context.layers));
     DeferredSetGlobalVector("_LightAsQuad", plan.quad ? 1.0f : 0.0f, 0, 0, 0);
 
+    // A light without a map of its own must not sample the one of the light before it.
+    SetNoShadowsKeywords();
     RenderTexture* shadowTexture = nullptr;
     if (light.GetShadowType() != kLightShadowsNone && active.shadowsOn && !context.receiverBounds->IsEmpty() &&
         context.qualityShadows != 0 && context.haveShadowData && DeviceSupportsShadows()) {
         const Matrix4x4f view(device.GetViewMatrix()), projection(device.GetProjectionMatrix());
         shadowTexture = DeferredLightShadows(context, active);
+        if (shadowTexture == nullptr) SetNoShadowsKeywords();
         DeferredMakeLightBufferCurrent(context);
         device.SetProjectionMatrix(projection.GetPtr());
         device.SetViewMatrix(view.GetPtr());
@@ -772,6 +775,7 @@ RenderTexture* RenderDeferredLights(DeferredState& state, const ActiveLights& li
         DeferredSetBuiltinVector("morva_LightmapFade", fade[0], fade[1], context.dual ? fade[2] : 1.0f,
                                  context.dual ? fade[3] : 1.0f);
         device.SetStencilState(context.disabledStencil, 0);
+        SetNoShadowsKeywords();
         if (context.lightBuffer == nullptr) {
             const int format = state.hdr ? GetGfxDevice().GetDefaultHDRRenderTextureFormat() : int(kRTFormatARGB32);
             context.lightBuffer = DeferredTemp(16, 16, kDepthFormatNone, format);

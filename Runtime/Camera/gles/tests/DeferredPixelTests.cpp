@@ -54,11 +54,17 @@ std::string DeferredTestProgram(const std::string& vertex, const std::string& fr
     return "#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" + fragment + "#endif\n";
 }
 
-std::string DeferredTestSubPrograms(const std::string& binds, const std::string& text) {
+std::string DeferredTestSubPrograms(const std::string& binds, const std::string& text,
+                                    const std::string& keywords = std::string(),
+                                    const std::string& es3Text = std::string()) {
     std::string out;
     for (const char* level : {"gles ", "gles3 "}) {
-        out += std::string("    SubProgram \"") + level + "\" {\n      " + binds + "\n";
-        out += std::string("\"") + (level[4] == '3' ? "!!GLES3\n" : "!!GLES\n") + text + "\"\n    }\n";
+        const bool es3 = level[4] == '3';
+        out += std::string("    SubProgram \"") + level + "\" {\n";
+        if (!keywords.empty()) out += "      Keywords { " + keywords + " }\n";
+        out += "      " + binds + "\n";
+        out += std::string("\"") + (es3 ? "!!GLES3\n" : "!!GLES\n") + (es3 && !es3Text.empty() ? es3Text : text) +
+               "\"\n    }\n";
     }
     return out;
 }
@@ -149,14 +155,77 @@ std::string DeferredTestObjectShader() {
     text +=
         "    }\n"
         "  }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+        "    Cull Off ZWrite On ZTest LEqual Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += DeferredTestSubPrograms("Bind \"vertex\" Vertex",
+                                    DeferredTestProgram("attribute vec4 _glesVertex;\n"
+                                                        "uniform highp mat4 glstate_matrix_mvp;\n"
+                                                        "uniform highp vec4 morva_LightShadowBias;\n"
+                                                        "void main() {\n"
+                                                        "  vec4 p = glstate_matrix_mvp * _glesVertex;\n"
+                                                        "  p.z += morva_LightShadowBias.x * p.w;\n"
+                                                        "  gl_Position = p;\n"
+                                                        "}\n",
+                                                        "void main() { gl_FragData[0] = vec4(1.0); }\n"));
+    text +=
+        "    }\n"
+        "  }\n"
         "}\n"
         "}\n";
     return text;
 }
 
 // The light pass: the pixel's world position from the depth copy and the test's clip-to-world matrix,
-// its normal from the normals buffer; 2^-light multiplied into the buffer.
+// its normal from the normals buffer; 2^-light multiplied into the buffer. Spot lights with shadows
+// attenuate by their map ("SHADOWS_DEPTH", compared in hardware with "SHADOWS_NATIVE").
+#define DEFERREDTEST_LIGHT_HEAD                  \
+    "precision highp float;\n"                   \
+    "uniform sampler2D _CameraDepthTexture;\n"   \
+    "uniform sampler2D _CameraNormalsTexture;\n" \
+    "uniform highp vec4 _LightPos;\n"            \
+    "uniform highp vec4 _LightColor;\n"          \
+    "uniform highp vec4 _LightShadowData;\n"     \
+    "uniform highp mat4 _World2Shadow;\n"        \
+    "uniform highp mat4 _TestClipToWorld;\n"
+
+#define DEFERREDTEST_LIGHT_BODY                                                     \
+    "  vec2 uv = gl_FragCoord.xy / 64.0;\n"                                         \
+    "  float d = texture2D(_CameraDepthTexture, uv).r;\n"                           \
+    "  vec4 w = _TestClipToWorld * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);\n"     \
+    "  vec3 world = w.xyz / w.w;\n"                                                 \
+    "  vec3 n = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);\n" \
+    "  vec3 toLight = _LightPos.xyz - world;\n"                                     \
+    "  float atten = max(0.0, 1.0 - dot(toLight, toLight) * _LightPos.w);\n"        \
+    "  float lit = max(0.0, dot(n, normalize(toLight))) * atten;\n"                 \
+    "  vec4 s = _World2Shadow * vec4(world, 1.0);\n"
+
+std::string DeferredTestLightFragment(const char* header, const char* shadow) {
+    return std::string(header) + DEFERREDTEST_LIGHT_HEAD +
+           "void main() {\n" DEFERREDTEST_LIGHT_BODY "  lit *= " + shadow +
+           ";\n  gl_FragData[0] = vec4(exp2(-_LightColor.rgb * lit), 1.0);\n}\n";
+}
+
+const char* const kDeferredTestNativeES3 =
+    "#version 300 es\n"
+    "#ifdef VERTEX\n"
+    "in vec4 _glesVertex;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "#define texture2D texture\n" DEFERREDTEST_LIGHT_HEAD
+    "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
+    "out vec4 fragColor;\n"
+    "void main() {\n" DEFERREDTEST_LIGHT_BODY
+    "  lit *= mix(_LightShadowData.x, 1.0, textureProj(_ShadowMapTexture, s));\n"
+    "  fragColor = vec4(exp2(-_LightColor.rgb * lit), 1.0);\n"
+    "}\n"
+    "#endif\n";
+
 std::string DeferredTestLightShader() {
+    const std::string binds = "Bind \"vertex\" Vertex";
     std::string text =
         "Shader \"Hidden/Internal-PrePassLighting\" {\n"
         "SubShader {\n"
@@ -164,31 +233,30 @@ std::string DeferredTestLightShader() {
         "    ZWrite Off Blend DstColor Zero Lighting Off Fog { Mode Off }\n"
         "    Program \"vp\" {\n";
     text += DeferredTestSubPrograms(
-        "Bind \"vertex\" Vertex",
+        binds, DeferredTestProgram(kDeferredTestPlainVertex, DeferredTestLightFragment("", "1.0")), "\"SHADOWS_OFF\"");
+    text += DeferredTestSubPrograms(
+        binds,
         DeferredTestProgram(kDeferredTestPlainVertex,
-                            "precision highp float;\n"
-                            "uniform sampler2D _CameraDepthTexture;\n"
-                            "uniform sampler2D _CameraNormalsTexture;\n"
-                            "uniform highp vec4 _LightPos;\n"
-                            "uniform highp vec4 _LightColor;\n"
-                            "uniform highp mat4 _TestClipToWorld;\n"
-                            "void main() {\n"
-                            "  vec2 uv = gl_FragCoord.xy / 64.0;\n"
-                            "  float d = texture2D(_CameraDepthTexture, uv).r;\n"
-                            "  vec4 w = _TestClipToWorld * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);\n"
-                            "  vec3 world = w.xyz / w.w;\n"
-                            "  vec3 n = normalize(texture2D(_CameraNormalsTexture, uv).xyz * 2.0 - 1.0);\n"
-                            "  vec3 toLight = _LightPos.xyz - world;\n"
-                            "  float atten = max(0.0, 1.0 - dot(toLight, toLight) * _LightPos.w);\n"
-                            "  float lit = max(0.0, dot(n, normalize(toLight))) * atten;\n"
-                            "  gl_FragData[0] = vec4(exp2(-_LightColor.rgb * lit), 1.0);\n"
-                            "}\n"));
-    text += "    }\n" + DeferredTestTextures({"_CameraDepthTexture", "_CameraNormalsTexture"}) +
+                            DeferredTestLightFragment("uniform sampler2D _ShadowMapTexture;\n",
+                                                      "(texture2D(_ShadowMapTexture, s.xy / s.w).r < s.z / s.w ? "
+                                                      "_LightShadowData.x : 1.0)")),
+        "\"SHADOWS_DEPTH\"");
+    text += DeferredTestSubPrograms(
+        binds,
+        DeferredTestProgram(
+            kDeferredTestPlainVertex,
+            DeferredTestLightFragment("#extension GL_EXT_shadow_samplers : require\n"
+                                      "uniform lowp sampler2DShadow _ShadowMapTexture;\n",
+                                      "mix(_LightShadowData.x, 1.0, shadow2DProjEXT(_ShadowMapTexture, s))")),
+        "\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", kDeferredTestNativeES3);
+    text += "    }\n" + DeferredTestTextures({"_CameraDepthTexture", "_CameraNormalsTexture", "_ShadowMapTexture"}) +
             "  }\n"
             "}\n"
             "}\n";
     return text;
 }
+#undef DEFERREDTEST_LIGHT_HEAD
+#undef DEFERREDTEST_LIGHT_BODY
 
 class DeferredPixelTest : public DeferredPixelBase {
   protected:
@@ -231,9 +299,10 @@ class DeferredPixelTest : public DeferredPixelBase {
         mapper->GetShaders().RebuildNameToObject();
         shader = MakeShader(DeferredTestObjectShader());
         SetClearShaderOverride(MakeShader(testsupport::BuiltinShaderSource("Internal-Clear.shader")));
-        // Volume stand-ins: a box around the unit sphere, faces wound outwards.
+        // Volume stand-ins: a box around the unit sphere and the spot's pyramid (apex at the light, base
+        // (+-1, +-1, 1)), faces wound outwards.
         Morva::Mesh* box = MakeBoxMesh(1.0f);
-        SetDeferredLightVolumeMeshes(box, box, box);
+        SetDeferredLightVolumeMeshes(box, box, MakePyramidMesh());
     }
     void TearDown() override {
         SetClearShaderOverride(nullptr);
@@ -310,6 +379,25 @@ class DeferredPixelTest : public DeferredPixelBase {
         mesh->RecalculateBounds();
         return mesh;
     }
+    Morva::Mesh* MakePyramidMesh() {
+        const Vector3f positions[5] = {{0, 0, 0}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}};
+        std::vector<uint32_t> triangles = {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 1, 1, 3, 2, 1, 4, 3};
+        // Each triangle counter-clockwise seen from outside: its normal points away from the centre.
+        const Vector3f centre(0, 0, 0.75f);
+        for (size_t t = 0; t < triangles.size(); t += 3) {
+            const Vector3f& a = positions[triangles[t]];
+            const Vector3f& b = positions[triangles[t + 1]];
+            const Vector3f& c = positions[triangles[t + 2]];
+            if (Dot(Cross(b - a, c - a), (a + b + c) * (1.0f / 3.0f) - centre) < 0.0f)
+                std::swap(triangles[t + 1], triangles[t + 2]);
+        }
+        Morva::Mesh* mesh = NewMesh();
+        mesh->SetVertices(positions, 5);
+        mesh->SetSubMeshCount(1);
+        mesh->SetTriangles(triangles.data(), int(triangles.size()), 0);
+        mesh->RecalculateBounds();
+        return mesh;
+    }
     Morva::GameObject* MakeRenderer(const char* name, Morva::Mesh* mesh, const Vector3f& position) {
         Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
         objects.push_back(material->GetInstanceID());
@@ -323,8 +411,8 @@ class DeferredPixelTest : public DeferredPixelBase {
         renderer->SetMaterialRaw(0, material);
         return go;
     }
-    // A 20 x 20 ground at y = 0 facing up, and a unit cube standing on it at the origin.
-    Morva::GameObject* MakeScene() {
+    // A 20 x 20 ground at y = 0 facing up (receiving only), and a unit cube centred above the origin.
+    Morva::GameObject* MakeScene(float cubeHeight = 0.5f) {
         Morva::Mesh* plane = NewMesh();
         const Vector3f positions[4] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
         const Vector3f up[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
@@ -335,7 +423,8 @@ class DeferredPixelTest : public DeferredPixelBase {
         plane->SetTriangles(triangles, 6, 0);
         plane->RecalculateBounds();
         Morva::GameObject* ground = MakeRenderer("Ground", plane, Vector3f(0, 0, 0));
-        MakeRenderer("Cube", MakeBoxMesh(0.5f), Vector3f(0, 0.5f, 0));
+        static_cast<Morva::Renderer*>(ground->FindComponentOfExactClass(23))->SetCastShadows(false);
+        MakeRenderer("Cube", MakeBoxMesh(0.5f), Vector3f(0, cubeHeight, 0));
         return ground;
     }
     Morva::Light& MakePointLight(const Vector3f& position, float range, float intensity) {
@@ -475,6 +564,46 @@ TEST_F(DeferredPixelTest, LayersALightLeavesOutStayUnlitUpToFourExcludedLayers) 
         else
             EXPECT_EQ(RedAt(picture, groundX, groundY), 0) << c.layer;
     }
+}
+
+// A spot light's map darkens the ground by the shadow strength where the raised cube's shadow falls
+// (x in [0, 2.25], z in [-0.75, 0.75]) and leaves the rest as the same light without shadows lights it.
+TEST_F(DeferredPixelTest, ASpotLightsShadowMapDarkensOnlyTheShadowedGround) {
+    Level().shadows = 1;
+    Level().shadowResolution = 3;
+    Level().shadowProjection = 1;
+    Level().shadowDistance = 20.0f;
+    GetGraphicsCaps().videoMemoryMB = 256.0f;  // Mesa reports none; the map size reads it
+    MakeScene(1.5f);
+    Morva::GameObject* go = CreateGameObject("Spot", "Transform", "Light", nullptr);
+    objects.push_back(go->GetInstanceID());
+    go->GetTransform()->SetPositionAndRotation(Vector3f(-3, 6, 0),
+                                               AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
+    Morva::Light& spot = *go->QueryComponent<Morva::Light>();
+    spot.SetType(kLightSpot);
+    spot.SetColor(ColorRGBAf(1, 1, 1, 1));
+    spot.SetIntensity(0.5f);
+    spot.SetSpotAngle(120.0f);
+    spot.SetRange(12.0f);
+    spot.GetShadowSettingsForEdit().m_Strength = 0.5f;
+    Morva::Camera& camera = MakeCamera();
+    const std::vector<uint8_t> plain = Render(camera, 2);
+    spot.SetShadowType(kLightShadowsHard);
+    const std::vector<uint8_t> shadowed = Render(camera, 2);
+    const float pixelsPerUnit = 32.0f / (8.0f * std::tan(3.14159265f / 6.0f));
+    struct Point {
+        float x, z;
+        bool inShadow;
+    };
+    const Point points[] = {{1.3f, 0.0f, true},  {1.6f, 0.3f, true},  {-2.0f, 0.0f, false},
+                            {1.3f, 2.0f, false}, {3.2f, 0.0f, false}, {-1.0f, -2.0f, false}};
+    for (const Point& p : points) {
+        const int px = int(std::floor(32.0f + p.x * pixelsPerUnit)), py = int(std::floor(32.0f + p.z * pixelsPerUnit));
+        const int before = RedAt(plain, px, py), after = RedAt(shadowed, px, py);
+        ASSERT_GT(before, 40) << p.x << ", " << p.z;
+        EXPECT_NEAR(after, p.inShadow ? before / 2 : before, 4) << p.x << ", " << p.z;
+    }
+    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map goes back to the pool";
 }
 
 TEST_F(DeferredPixelTest, ADeviceWithoutThePathRendersForward) {
