@@ -21,6 +21,7 @@
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Settings/PlayerSettings.h"
 #include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Text/TextModule.h"
 #include "Runtime/Time/TimeManager.h"
 #include "Runtime/UI/UIModule.h"
@@ -49,6 +50,7 @@ void RegisterWorldClasses() {
     if (s_Setup.animationClasses) RegisterAnimatorAssetClasses();
     if (s_Setup.uiClasses) RegisterUIClasses();
     if (s_Setup.textClasses) RegisterTextClasses();
+    if (s_Setup.terrainClasses) RegisterTerrainClasses();
     if (s_Setup.graphicsClasses) {
         RegisterGraphicsClasses();
         RegisterShaderAssetClasses();
@@ -71,6 +73,7 @@ std::string MissingWorldClassGroups(const ScriptingSetup& started, const Scripti
     check(started.animationClasses, asked.animationClasses, "animationClasses");
     check(started.uiClasses, asked.uiClasses, "uiClasses");
     check(started.textClasses, asked.textClasses, "textClasses");
+    check(started.terrainClasses, asked.terrainClasses, "terrainClasses");
     return missing;
 }
 

@@ -13,6 +13,7 @@ struct ScriptingSetup {
     bool animationClasses = false;            // the Animation component, clips and the animator's assets
     bool uiClasses = false;                   // rect transforms, canvases, canvas groups and canvas renderers
     bool textClasses = false;                 // fonts, text meshes and the GUI elements (starts the font system)
+    bool terrainClasses = false;              // terrain assets and colliders (the terrain manager starts with them)
     bool managerClassIDs = false;             // resolve the manager table's class IDs
     bool messageHandlers = true;              // game object message identifiers and handlers
     bool keepManagedStackTraces = false;      // leave the manager's log hook that adds managed stack traces

@@ -64,6 +64,7 @@ void RegisterAllInternalCalls() {
     RegisterRandomBindings();
     RegisterRendererBindings();
     RegisterSpriteBindings();
+    RegisterTerrainBindings();
     RegisterTextureBindings();
     RegisterTimeBindings();
     RegisterTransformBindings();

@@ -1,7 +1,7 @@
 #pragma once
 // Internal calls of the 2D physics: the queries of MorvaEngine.Physics2D, Rigidbody2D, Collider2D,
 // BoxCollider2D and the 2D accessors of Component; and the 3D colliders written after the first
-// physics calls (SphereCollider) or waiting for the terrain (TerrainCollider).
+// physics calls (SphereCollider) and with the terrain (TerrainCollider).
 
 #include <cstdint>
 
@@ -95,6 +95,6 @@ class TerrainData;
       float(MorvaEngine::SphereCollider*))                                                                             \
     X(SphereCollider_set_radius, "MorvaEngine.SphereCollider::set_radius(System.Single)", Bound,                       \
       void(MorvaEngine::SphereCollider*, float))                                                                       \
-    /* TerrainCollider: its body comes with the terrain collider. */                                                   \
-    X(TerrainCollider_set_terrainData, "MorvaEngine.TerrainCollider::set_terrainData(MorvaEngine.TerrainData)",        \
-      Pending, void(MorvaEngine::TerrainCollider*, MorvaEngine::TerrainData*))
+    /* TerrainCollider (body in TerrainBindings.cpp). */                                                               \
+    X(TerrainCollider_set_terrainData, "MorvaEngine.TerrainCollider::set_terrainData(MorvaEngine.TerrainData)", Bound, \
+      void(MorvaEngine::TerrainCollider*, MorvaEngine::TerrainData*))

@@ -46,6 +46,7 @@ void RegisterCanvasBindings();
 void RegisterTextGeneratorBindings();
 void RegisterGUIElementBindings();
 void RegisterSendMouseEventsBindings();
+void RegisterTerrainBindings();
 void RegisterTextureBindings();
 void RegisterTimeBindings();
 void RegisterTransformBindings();

@@ -19,6 +19,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
+#include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
@@ -173,12 +174,18 @@ TEST_F(MotionApiTest, EnumeratorWithoutOuterRaisesNullReference) {
 // Calls whose component is not built are declared, never registered, and fail loudly.
 TEST_F(MotionApiTest, PendingComponentCallsRaiseMissingMethod) {
     auto* animator = managed::New<Animator>();
-    auto* terrainData = managed::New<TerrainData>();
+    TreeInstance tree{};
+    Vector2 position{0.5f, 0.5f};
     struct Case {
         const char* name;
         std::function<void()> call;
     } cases[] = {
-        {"TerrainData.heightmapWidth", [&] { terrainData->get_heightmapWidth(); }},
+        {"Terrain.AddTreeInstance",
+         [&] { ICallCell<ICall::Terrain_INTERNAL_CALL_Internal_AddTreeInstance>::Invoke(nullptr, 0, &tree); }},
+        {"Terrain.RemoveTrees",
+         [&] {
+             ICallCell<ICall::Terrain_INTERNAL_CALL_Internal_RemoveTrees>::Invoke(nullptr, 0, &position, 1.0f, -1);
+         }},
     };
     for (const Case& c : cases) {
         System::Exception* ex = managed::CatchManaged(c.call);
@@ -423,31 +430,29 @@ TEST_F(MotionApiTest, TerrainSerializesItsSettingsButNotItsInstance) {
     EXPECT_EQ(terrain->m_TerrainInstance, 0);
 }
 
-std::vector<std::string> g_TerrainMessages;
-
-// The terrain is a script behaviour of the engine image: it is added like a game's script, keeps its
-// defaults, and its messages reach the instance creation, which fails loudly until the terrain exists.
+// The terrain is a script behaviour of the engine image: it is added like a game's script and keeps its
+// defaults; enabling it makes its native instance (the terrain manager's active terrain), destroying it
+// frees the instance and forgets it, all without an error.
 TEST_F(MotionApiTest, TerrainIsAddedAsAScriptBehaviour) {
-    g_TerrainMessages.clear();
-    SetLogReceivedCallback([](const std::string& message, const std::string& stack,
-                              ::LogType) { g_TerrainMessages.push_back(message + "\n" + stack); },
-                           false);
+    std::vector<std::string> errors;
+    static std::vector<std::string>* s_Errors = nullptr;
+    s_Errors = &errors;
+    SetLogReceivedCallback(
+        [](const std::string& message, const std::string&, ::LogType) { s_Errors->push_back(message); }, false);
     SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
     auto* go = managed::New<GameObject>(System::String::New("Ground"));
     Terrain* terrain = go->AddComponent<Terrain>();
     ASSERT_NE(terrain, nullptr);
     EXPECT_EQ(terrain->m_TreeDistance, 5000.0f);
-    EXPECT_EQ(terrain->m_TerrainInstance, 0);
+    EXPECT_NE(terrain->m_TerrainInstance, 0);
+    EXPECT_EQ(Terrain::get_activeTerrain(), terrain);
     MorvaEngine::Object::DestroyImmediate(go);
     SetLogReceivedCallback(nullptr, false);
     SetConsoleFilterCallback(nullptr);
-    std::vector<std::string> reached;
-    for (const std::string& m : g_TerrainMessages) {
-        if (m.find("Terrain::MakeSureObjectIsAlive") == std::string::npos) continue;
-        for (const char* message : {"OnEnable", "OnDisable", "OnDestroy"})
-            if (m.find(std::string("Terrain.") + message) != std::string::npos) reached.push_back(message);
-    }
-    EXPECT_EQ(reached, (std::vector<std::string>{"OnEnable", "OnDisable", "OnDestroy"}));
+    s_Errors = nullptr;
+    EXPECT_EQ(terrain->m_TerrainInstance, 0);
+    EXPECT_EQ(Terrain::get_activeTerrain(), nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 }  // namespace MotionAudioTerrainApiTests

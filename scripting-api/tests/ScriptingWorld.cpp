@@ -13,6 +13,7 @@ void EnsureScriptingWorld() {
     setup.graphicsClasses = true;
     setup.uiClasses = true;
     setup.textClasses = true;  // fonts for the canvas texts
+    setup.terrainClasses = true;
     testsupport::StartScriptingWorld(setup);
 }
 
