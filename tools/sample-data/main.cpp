@@ -101,6 +101,7 @@
 #include "testsupport/AnimationConstantBuilder.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
+#include "tools/sample-data/SampleLitShader.h"
 
 namespace {
 
@@ -331,107 +332,8 @@ Morva::AnimationClip* MakeCubeClip(const char* name, const std::vector<float>& f
 // (the point light, marked not important so the base pass takes it), over the material's texture; a
 // shadow-caster pass; and a fixed-function vertex-lit subshader for cameras on that path. The
 // receiver has three variants: no shadows, a depth map compared in the shader, and one the hardware
-// compares (GLSL ES 3.00 on ES 3, the shadow-sampler extension on ES 2).
-const char* const kSampleLitVertexBody =
-    "void main() {\n"
-    "  vec4 world = _Object2World * _glesVertex;\n"
-    "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
-    "  v_normal = (_Object2World * vec4(_glesNormal, 0.0)).xyz;\n"
-    "  v_position = world.xyz;\n"
-    "  v_shadow = _World2Shadow * world;\n"
-    "  v_uv = _glesMultiTexCoord0.xy * _MainTex_ST.xy + _MainTex_ST.zw;\n"
-    "}\n";
-const char* const kSampleLitUniforms =
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "uniform highp mat4 _Object2World;\n"
-    "uniform highp mat4 _World2Shadow;\n"
-    "uniform highp vec4 _MainTex_ST;\n"
-    "uniform lowp vec4 _Color;\n"
-    "uniform highp vec4 _WorldSpaceLightPos0;\n"
-    "uniform highp vec4 _LightColor0;\n"
-    "uniform highp vec4 _LightShadowData;\n"
-    "uniform highp vec4 morva_SHAr;\n"
-    "uniform highp vec4 morva_SHAg;\n"
-    "uniform highp vec4 morva_SHAb;\n"
-    "uniform highp vec4 morva_4LightPosX0;\n"
-    "uniform highp vec4 morva_4LightPosY0;\n"
-    "uniform highp vec4 morva_4LightPosZ0;\n"
-    "uniform highp vec4 morva_4LightAtten0;\n"
-    "uniform highp vec4 morva_LightColor0;\n";
-// The lit colour given the main light's shadow attenuation `atten` and the albedo `albedo`.
-const char* const kSampleLitShading =
-    "  vec3 n = normalize(v_normal);\n"
-    "  vec3 c = _LightColor0.rgb * max(0.0, dot(n, _WorldSpaceLightPos0.xyz)) * atten;\n"
-    "  c += vec3(dot(morva_SHAr, vec4(n, 1.0)), dot(morva_SHAg, vec4(n, 1.0)), dot(morva_SHAb, vec4(n, 1.0)));\n"
-    "  vec3 toLight = vec3(morva_4LightPosX0.x, morva_4LightPosY0.x, morva_4LightPosZ0.x) - v_position;\n"
-    "  float d2 = dot(toLight, toLight);\n"
-    "  c += morva_LightColor0.rgb / (1.0 + d2 * morva_4LightAtten0.x) *\n"
-    "       max(0.0, dot(n, toLight * inversesqrt(max(d2, 1e-6))));\n";
-
-// One receiver program in GLSL ES 1.00 (both devices compile it): header lines, the shadow sampler
-// declaration and the expression of the main light's attenuation.
-std::string SampleLitProgram100(const char* header, const char* sampler, const char* attenuation) {
-    return std::string(header) +
-           "#ifdef VERTEX\n"
-           "attribute vec4 _glesVertex;\n"
-           "attribute vec3 _glesNormal;\n"
-           "attribute vec4 _glesMultiTexCoord0;\n" +
-           kSampleLitUniforms +
-           "varying highp vec3 v_normal;\n"
-           "varying highp vec3 v_position;\n"
-           "varying highp vec4 v_shadow;\n"
-           "varying mediump vec2 v_uv;\n" +
-           kSampleLitVertexBody +
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "precision highp float;\n" +
-           kSampleLitUniforms + "uniform sampler2D _MainTex;\n" + sampler +
-           "varying highp vec3 v_normal;\n"
-           "varying highp vec3 v_position;\n"
-           "varying highp vec4 v_shadow;\n"
-           "varying mediump vec2 v_uv;\n"
-           "void main() {\n"
-           "  float atten = " +
-           attenuation + ";\n" + kSampleLitShading +
-           "  vec4 albedo = texture2D(_MainTex, v_uv) * _Color;\n"
-           "  gl_FragData[0] = vec4(albedo.rgb * c, albedo.a);\n"
-           "}\n"
-           "#endif\n";
-}
-
-// The hardware-compared receiver on ES 3: GLSL ES 3.00.
-std::string SampleLitProgram300Native() {
-    return std::string(
-               "#version 300 es\n"
-               "#ifdef VERTEX\n"
-               "in vec4 _glesVertex;\n"
-               "in vec3 _glesNormal;\n"
-               "in vec4 _glesMultiTexCoord0;\n") +
-           kSampleLitUniforms +
-           "out highp vec3 v_normal;\n"
-           "out highp vec3 v_position;\n"
-           "out highp vec4 v_shadow;\n"
-           "out mediump vec2 v_uv;\n" +
-           kSampleLitVertexBody +
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "precision highp float;\n" +
-           kSampleLitUniforms +
-           "uniform sampler2D _MainTex;\n"
-           "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
-           "in highp vec3 v_normal;\n"
-           "in highp vec3 v_position;\n"
-           "in highp vec4 v_shadow;\n"
-           "in mediump vec2 v_uv;\n"
-           "out vec4 fragColor;\n"
-           "void main() {\n"
-           "  float atten = mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz));\n" +
-           kSampleLitShading +
-           "  vec4 albedo = texture(_MainTex, v_uv) * _Color;\n"
-           "  fragColor = vec4(albedo.rgb * c, albedo.a);\n"
-           "}\n"
-           "#endif\n";
-}
+// compares (GLSL ES 3.00 on ES 3, the shadow-sampler extension on ES 2). The programs' text is in
+// SampleLitShader.h, which the sample frame benchmark compiles too.
 
 // A "gles " and a "gles3 " sub-program of one variant; the ES 3 one runs the ES 2 text unless given its own.
 std::string SampleLitSubPrograms(const char* keywords, const char* binds, const std::string& gles2,
@@ -447,22 +349,6 @@ std::string SampleLitSubPrograms(const char* keywords, const char* binds, const 
     }
     return out;
 }
-
-// The caster pushes its depth away from the light by the light's bias.
-const char* const kSampleLitCasterProgram =
-    "#ifdef VERTEX\n"
-    "attribute vec4 _glesVertex;\n"
-    "uniform highp mat4 glstate_matrix_mvp;\n"
-    "uniform highp vec4 morva_LightShadowBias;\n"
-    "void main() {\n"
-    "  vec4 p = glstate_matrix_mvp * _glesVertex;\n"
-    "  p.z += morva_LightShadowBias.x * p.w;\n"
-    "  gl_Position = p;\n"
-    "}\n"
-    "#endif\n"
-    "#ifdef FRAGMENT\n"
-    "void main() { gl_FragData[0] = vec4(1.0); }\n"
-    "#endif\n";
 
 std::string SampleLitShaderText() {
     const char* binds = "Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord";
