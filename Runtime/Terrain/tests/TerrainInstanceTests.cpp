@@ -461,3 +461,46 @@ TEST_F(TerrainInstanceWorld, HeightmapOnlyTerrainsDrawEveryPatchWithTheSplatMate
         ClearCameraIntermediateRenderers(*m_Camera);
     }
 }
+
+TEST_F(TerrainInstanceWorld, NeighbourTerrainsAreBalancedAfterBothChoseTheirLevels) {
+    auto bumpy = [](int x, int y) { return int16_t(((x * 7 + y * 13) % 5) * 300); };
+    auto make = [&](float x) {
+        TerrainInstance* terrain = MakeInstance(0, false);
+        terrain->SetTerrainData(MakeTerrain(2, Vector3f(1, 100, 1), bumpy));
+        terrain->GetGameObject()->GetTransform()->SetPosition(Vector3f(x, 0, 0));
+        return terrain;
+    };
+    TerrainInstance* left = make(0);
+    TerrainInstance* right = make(64);
+    left->heightmapPixelError = 0.01f;
+    left->heightmapMaximumLOD = -1;  // as fine as the error asks
+    right->heightmapMaximumLOD = 2;  // its own choice: the root alone
+    left->SetNeighbors(nullptr, nullptr, right, nullptr);
+    right->SetNeighbors(left, nullptr, nullptr, nullptr);
+    // The fine terrain comes first: balanced before the coarse one chose its level, the seam would be
+    // left two levels apart.
+    left->OnEnable();
+    right->OnEnable();
+    Manager().CullAllTerrains(~0u);
+
+    auto seamNodes = [](TerrainRenderer& renderer, bool maxSide) {
+        std::vector<const QuadTreeNode*> nodes;
+        for (const QuadTreeNode& node : renderer.GetNodes()) {
+            const float x = maxSide ? node.bounds.GetMax().x : node.bounds.GetMin().x;
+            if (node.state == kNodeDrawn && std::fabs(x - 64) < 1e-3f) nodes.push_back(&node);
+        }
+        return nodes;
+    };
+    const auto leftSeam = seamNodes(*left->GetExistingTerrainRendererForCurrentCamera(), true);
+    const auto rightSeam = seamNodes(*right->GetExistingTerrainRendererForCurrentCamera(), false);
+    ASSERT_FALSE(leftSeam.empty());
+    ASSERT_FALSE(rightSeam.empty());
+    EXPECT_GT(rightSeam.size(), 1u) << "the coarse root was split along the seam";
+    for (const QuadTreeNode* l : leftSeam)
+        for (const QuadTreeNode* r : rightSeam) {
+            const bool touch =
+                l->bounds.GetMin().z < r->bounds.GetMax().z && r->bounds.GetMin().z < l->bounds.GetMax().z;
+            if (touch) EXPECT_LE(std::abs(l->level - r->level), 1) << l->level << " next to " << r->level;
+        }
+    ClearCameraIntermediateRenderers(*m_Camera);
+}
