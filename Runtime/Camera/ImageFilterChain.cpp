@@ -28,12 +28,20 @@ bool ChainTextureIsHDR(const RenderTexture* texture) {
            texture->GetColorFormat() == GetGfxDevice().GetDefaultHDRRenderTextureFormat();
 }
 
+// The depth a script's blit into a target borrows while a filter's callback runs (nested chains of
+// other cameras keep their own record on the stack).
+ImageFilterBlitDepth s_ImageFilterBlitDepth;
+
+}  // namespace
+
+const ImageFilterBlitDepth& GetImageFilterBlitDepth() { return s_ImageFilterBlitDepth; }
+
 // Makes a destination of the chain active. A render texture of the source's size without a depth
 // buffer of its own, or the camera's final target, draws with the source's depth buffer, so filters
 // that draw into it keep depth testing against the scene.
-void ActivateChainTarget(RenderTexture* destination, RenderTexture* depthSource, bool isFinal) {
+void ActivateChainTarget(RenderTexture* destination, RenderTexture* depthSource, bool isFinal, uint32_t flags) {
     if (destination == nullptr) {
-        RenderTexture::SetActive(nullptr);
+        RenderTexture::SetActive(nullptr, 0, -1, flags);
         return;
     }
     RenderTexture::EnsureCreated(destination);
@@ -45,15 +53,13 @@ void ActivateChainTarget(RenderTexture* destination, RenderTexture* depthSource,
                         destination->GetHeight() == depthSource->GetHeight() &&
                         destination->GetAntiAliasing() == depthSource->GetAntiAliasing();
     if (!borrow) {
-        RenderTexture::SetActive(destination);
+        RenderTexture::SetActive(destination, 0, -1, flags);
         return;
     }
     RenderSurfaceHandle color = destination->GetColorSurface();
     RenderTexture* textures[1] = {destination};
-    RenderTexture::SetActiveTargets(1, &color, depthSource->GetDepthSurface(), textures, 0, -1, 0);
+    RenderTexture::SetActiveTargets(1, &color, depthSource->GetDepthSurface(), textures, 0, -1, flags);
 }
-
-}  // namespace
 
 bool ImageFilters::DeviceSupportsImageFilters() {
     const GraphicsCaps& caps = GetGraphicsCaps();
@@ -217,13 +223,19 @@ void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoTexture, b
             destination = spare;
         }
         const bool destinationIsFinal = destination == finalTarget;
-        ActivateChainTarget(destination, source, destinationIsFinal);
+        ActivateChainTarget(destination, source, destinationIsFinal, 0);
         // Pool textures are overwritten whole; the back buffer and the camera's own target may hold
         // other cameras' pictures.
         if (destination != nullptr && !destinationIsFinal && destination->GetColorSurface() != nullptr)
             device.DiscardContents(destination->GetColorSurface());
         const int32_t sourceID = ChainTextureID(source), destinationID = ChainTextureID(destination);
-        filter.callback(filter.behaviour, source, destination);
+        {
+            // A blit of the script into a target of this chain borrows the source's depth as the chain does.
+            const ImageFilterBlitDepth outer = s_ImageFilterBlitDepth;
+            s_ImageFilterBlitDepth = {sourceID, finalID, true};
+            filter.callback(filter.behaviour, source, destination);
+            s_ImageFilterBlitDepth = outer;
+        }
         if (!alive) {
             // The camera is gone with its working targets; only the chain's own temporaries are left.
             for (int32_t id : obtained)
@@ -266,7 +278,7 @@ void ImageFilters::DoRender(RenderTexture* finalTarget, bool forceIntoTexture, b
     device.SetSRGBWrite(false);
     if (beforeTransparent) {
         // The transparent objects draw into the picture, depth-tested against the scene.
-        if (ran > 0) ActivateChainTarget(GetSavedTarget(), GetFirstTarget(), GetSavedTarget() == finalTarget);
+        if (ran > 0) ActivateChainTarget(GetSavedTarget(), GetFirstTarget(), GetSavedTarget() == finalTarget, 0);
     } else {
         ReleaseTargets();
         m_SavedTarget = finalID;

@@ -93,7 +93,14 @@ ImageFilterBlitSource PrepareImageFilterBlit(GfxDevice& device, Morva::Texture* 
     Morva::RenderTexture* active = Morva::RenderTexture::GetActive();
     const bool multisampled = active != nullptr && active->GetAntiAliasing() > 1;
     if (setTarget || multisampled) {
-        Morva::RenderTexture::SetActive(destination, 0, -1, multisampled ? 2u : 0u);
+        const uint32_t flags = multisampled ? 2u : 0u;
+        const ImageFilterBlitDepth& chain = GetImageFilterBlitDepth();
+        Morva::RenderTexture* depthSource =
+            chain.active && chain.sourceID != 0 ? PPtr<Morva::RenderTexture>(chain.sourceID).Get() : nullptr;
+        if (depthSource != nullptr && destination != nullptr)
+            ActivateChainTarget(destination, depthSource, destination->GetInstanceID() == chain.finalID, flags);
+        else
+            Morva::RenderTexture::SetActive(destination, 0, -1, flags);
         device.SetSRGBWrite(destination != nullptr && destination->GetSRGBReadWrite());
     }
     ImageFilterBlitSource out;

@@ -122,6 +122,19 @@ class ImageFilters {
 // A temporary render texture of the current camera's pixel size (halved where asked) for the chain:
 // with a 24-bit depth buffer when asked, the device's default HDR or LDR format, sRGB only in linear
 // colour space without HDR, and flipped where render textures are upside down.
+// While a filter's callback runs: the chain's source (whose depth buffer a blit into the chain's
+// targets borrows) and its final target (0 for the back buffer).
+struct ImageFilterBlitDepth {
+    int32_t sourceID = 0;
+    int32_t finalID = 0;
+    bool active = false;
+};
+const ImageFilterBlitDepth& GetImageFilterBlitDepth();
+// Makes a chain target active: a render texture of the depth source's size without depth of its own,
+// or the final target, draws with the depth source's depth buffer (flags as RenderTexture::SetActive).
+void ActivateChainTarget(Morva::RenderTexture* destination, Morva::RenderTexture* depthSource, bool isFinal,
+                         uint32_t flags);
+
 Morva::RenderTexture* GetImageFilterTarget(bool withDepth, bool hdr, bool linearColorSpace, int antiAliasing,
                                            bool halfWidth = false, bool halfHeight = false);
 
