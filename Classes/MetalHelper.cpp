@@ -312,12 +312,11 @@ int MetalPrepareFrame(MorvaDisplaySurfaceMTL* mainSurface) {
 
 void MetalCommitFrame() {
     EndMetalRenderPass();
-    mtl::CommandBuffer* buffer = TakeMetalCommandBuffer();
+    mtl::CommandBuffer* buffer = CurrentMetalCommandBuffer();
     if (buffer == nullptr) return;
     const int frame = s_MetalDisplayCurrentFrame;
     mtl::addCompletedHandler(buffer, [frame](mtl::CommandBuffer*) { MetalFrameCompleted(frame); });
     mtl::commit(buffer);
-    mtl::release(buffer);
 }
 
 int MetalLastFrameIndex() { return s_MetalDisplayCurrentFrame; }
@@ -404,6 +403,17 @@ void MetalFrameCompleted(int frame) {
 
 // --- Shell services --------------------------------------------------------------------------------------
 
+mtl::CommandQueue* MorvaMainDisplayMetalCommandQueue() {
+    if (!DisplayManager::Exists() || DisplayManager::Instance().mainDisplay() == nullptr) return nullptr;
+    MorvaDisplaySurfaceBase* base = DisplayManager::Instance().mainDisplay()->surface();
+    if (base == nullptr || base->api != apiMetal) return nullptr;
+    return static_cast<MorvaDisplaySurfaceMTL*>(base)->commandQueue;
+}
+
+mtl::CommandBuffer* CurrentMetalCommandBuffer() {
+    return static_cast<mtl::CommandBuffer*>(mtl::autorelease(TakeMetalCommandBuffer()));
+}
+
 mtl::Device* MorvaShellMetalDevice() {
     if (s_MetalDisplayDevice == nullptr && GetMetalDevice() != nullptr) s_MetalDisplayDevice = new mtl::Device();
     return s_MetalDisplayDevice;
@@ -415,12 +425,7 @@ void InstallMetalShellServices() {
     services.startAppShellRendering = [](int* width, int* height) { MorvaInitMainDisplayRendering(width, height); };
     services.getMetalFrameworkBundle = [] { return s_MetalDisplayBundle; };
     services.getMetalDevice = [] { return MorvaShellMetalDevice(); };
-    services.getMainDisplayCommandQueue = []() -> mtl::CommandQueue* {
-        if (!DisplayManager::Exists() || DisplayManager::Instance().mainDisplay() == nullptr) return nullptr;
-        MorvaDisplaySurfaceBase* base = DisplayManager::Instance().mainDisplay()->surface();
-        if (base == nullptr || base->api != apiMetal) return nullptr;
-        return static_cast<MorvaDisplaySurfaceMTL*>(base)->commandQueue;
-    };
+    services.getMainDisplayCommandQueue = &MorvaMainDisplayMetalCommandQueue;
     services.startFrameRendering = [] { MorvaStartFrameRendering(); };
     services.presentFrameViaAppController = [] { PresentFrameViaAppController(); };
     SetMetalShellServices(services);

@@ -116,3 +116,8 @@ void MetalFrameCompleted(int frame);
 // device and bundle (made here once), the main display's command queue, frame start and present.
 void InstallMetalShellServices();
 mtl::Device* MorvaShellMetalDevice();
+// The main display's command queue (null until it has a Metal surface); the device's frames take their
+// command buffers from it.
+mtl::CommandQueue* MorvaMainDisplayMetalCommandQueue();
+// The frame's command buffer, autoreleased, and forgotten by the device so the shell can commit it.
+mtl::CommandBuffer* CurrentMetalCommandBuffer();

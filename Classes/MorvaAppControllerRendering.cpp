@@ -54,7 +54,7 @@ const void* MorvaGetEAGLContext() {
 }
 const void* MorvaGetMetalBundle() { return s_MetalBundleLoaded ? &kMetalBundleToken : nullptr; }
 const void* GetMetalDevice() { return s_MetalDeviceMade ? &kMetalDeviceToken : nullptr; }
-const void* MorvaGetMetalCommandQueue() { return nullptr; }
+const void* MorvaGetMetalCommandQueue() { return MorvaMainDisplayMetalCommandQueue(); }
 void MorvaSetSelectedRenderingAPI(int api) {
     s_SelectedRenderingAPI = api;
     s_RenderingAPISelected = api != apiNone;

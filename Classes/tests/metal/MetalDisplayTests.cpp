@@ -431,6 +431,7 @@ TEST_F(MetalShellLaunchTest, TheProbeInstallsTheShellServicesAndTheEngineGetsARe
     ASSERT_EQ(main->surface()->api, apiMetal);
     auto* metal = static_cast<MorvaDisplaySurfaceMTL*>(main->surface());
     EXPECT_EQ(metal->device, MorvaShellMetalDevice());
+    EXPECT_EQ(MorvaGetMetalCommandQueue(), metal->commandQueue);
     device.BeginFrame();
     EXPECT_EQ(GetMetalModuleState().commandQueue, metal->commandQueue);
     EXPECT_NE(GetMetalModuleState().commandBuffer, nullptr);
