@@ -249,7 +249,75 @@ std::string DeferredTestLightShader() {
                                       "uniform lowp sampler2DShadow _ShadowMapTexture;\n",
                                       "mix(_LightShadowData.x, 1.0, shadow2DProjEXT(_ShadowMapTexture, s))")),
         "\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", kDeferredTestNativeES3);
+    // A directional light's shadows come collected on screen (with "SHADOWS_NATIVE" beside on devices that
+    // compare in hardware).
+    const std::string screen = DeferredTestProgram(
+        kDeferredTestPlainVertex,
+        DeferredTestLightFragment("uniform sampler2D _ShadowMapTexture;\n", "texture2D(_ShadowMapTexture, uv).r"));
+    text += DeferredTestSubPrograms(binds, screen, "\"SHADOWS_SCREEN\"");
+    text += DeferredTestSubPrograms(binds, screen, "\"SHADOWS_SCREEN\" \"SHADOWS_NATIVE\"");
     text += "    }\n" + DeferredTestTextures({"_CameraDepthTexture", "_CameraNormalsTexture", "_ShadowMapTexture"}) +
+            "  }\n"
+            "}\n"
+            "}\n";
+    return text;
+}
+// The collection of a directional light's shadows: each pixel's attenuation from its world position
+// (depth copy and the test's clip-to-world matrix) against the light's map.
+std::string DeferredTestCollectFragment(const char* header, const char* attenuation) {
+    return std::string(header) + DEFERREDTEST_LIGHT_HEAD +
+           "void main() {\n"
+           "  vec2 uv = gl_FragCoord.xy / 64.0;\n"
+           "  float d = texture2D(_CameraDepthTexture, uv).r;\n"
+           "  vec4 w = _TestClipToWorld * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);\n"
+           "  vec4 s = _World2Shadow * vec4(w.xyz / w.w, 1.0);\n"
+           "  gl_FragData[0] = vec4(" +
+           attenuation + ");\n}\n";
+}
+
+std::string DeferredTestCollectShader() {
+    const std::string binds = "Bind \"vertex\" Vertex";
+    const char* const nativeES3 =
+        "#version 300 es\n"
+        "#ifdef VERTEX\n"
+        "in vec4 _glesVertex;\n"
+        "uniform highp mat4 glstate_matrix_mvp;\n"
+        "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "#define texture2D texture\n" DEFERREDTEST_LIGHT_HEAD
+        "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
+        "out vec4 fragColor;\n"
+        "void main() {\n"
+        "  vec2 uv = gl_FragCoord.xy / 64.0;\n"
+        "  float d = texture(_CameraDepthTexture, uv).r;\n"
+        "  vec4 w = _TestClipToWorld * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);\n"
+        "  vec4 s = _World2Shadow * vec4(w.xyz / w.w, 1.0);\n"
+        "  fragColor = vec4(mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, s.xyz)));\n"
+        "}\n"
+        "#endif\n";
+    std::string text =
+        "Shader \"Hidden/Internal-PrePassCollectShadows\" {\n"
+        "SubShader {\n"
+        "  Pass {\n"
+        "    ZTest Always ZWrite Off Cull Off Lighting Off Fog { Mode Off }\n"
+        "    Program \"vp\" {\n";
+    text += DeferredTestSubPrograms(
+        binds,
+        DeferredTestProgram(kDeferredTestPlainVertex,
+                            DeferredTestCollectFragment("uniform sampler2D _ShadowMapTexture;\n",
+                                                        "texture2D(_ShadowMapTexture, s.xy).r < s.z ? "
+                                                        "_LightShadowData.x : 1.0")),
+        "\"SHADOWS_DEPTH\"");
+    text += DeferredTestSubPrograms(
+        binds,
+        DeferredTestProgram(kDeferredTestPlainVertex,
+                            DeferredTestCollectFragment("#extension GL_EXT_shadow_samplers : require\n"
+                                                        "uniform lowp sampler2DShadow _ShadowMapTexture;\n",
+                                                        "mix(_LightShadowData.x, 1.0, "
+                                                        "shadow2DEXT(_ShadowMapTexture, s.xyz))")),
+        "\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", nativeES3);
+    text += "    }\n" + DeferredTestTextures({"_CameraDepthTexture", "_ShadowMapTexture"}) +
             "  }\n"
             "}\n"
             "}\n";
@@ -293,6 +361,8 @@ class DeferredPixelTest : public DeferredPixelBase {
         }
         Morva::Shader* lighting = MakeShader(DeferredTestLightShader());
         mapper->GetShaders().Add(lighting->GetInstanceID(), "Hidden/Internal-PrePassLighting");
+        Morva::Shader* collect = MakeShader(DeferredTestCollectShader());
+        mapper->GetShaders().Add(collect->GetInstanceID(), "Hidden/Internal-PrePassCollectShadows");
         // The deferred camera draws into a working texture that the built-in copy brings to the screen.
         Morva::Shader* copy = MakeShader(testsupport::BuiltinShaderSource("Internal-BlitCopy.shader"));
         mapper->GetShaders().Add(copy->GetInstanceID(), "Hidden/BlitCopy");
@@ -604,6 +674,49 @@ TEST_F(DeferredPixelTest, ASpotLightsShadowMapDarkensOnlyTheShadowedGround) {
         EXPECT_NEAR(after, p.inShadow ? before / 2 : before, 4) << p.x << ", " << p.z;
     }
     EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map goes back to the pool";
+}
+
+// The main directional light (down and towards +x at 45 degrees, far away along its direction) gets its
+// map collected on screen: the cube's shadow (x in [0.5, 2.5], z in [-0.5, 0.5] on the ground) darkens by
+// the strength, the rest keeps the unshadowed light.
+TEST_F(DeferredPixelTest, TheMainDirectionalLightsShadowsAreCollectedOnScreen) {
+    Level().shadows = 1;
+    Level().shadowResolution = 3;
+    Level().shadowProjection = 1;
+    Level().shadowCascades = 1;
+    Level().shadowDistance = 20.0f;
+    GetGraphicsCaps().videoMemoryMB = 256.0f;
+    MakeScene(1.5f);
+    Morva::GameObject* go = CreateGameObject("Sun", "Transform", "Light", nullptr);
+    objects.push_back(go->GetInstanceID());
+    const float kPi = 3.14159265f;
+    const Quaternionf rotation =
+        AxisAngleToQuaternion(Vector3f(0, 0, 1), -kPi / 4.0f) * AxisAngleToQuaternion(Vector3f(0, 1, 0), kPi / 2.0f);
+    go->GetTransform()->SetPositionAndRotation(Vector3f(-707.1f, 707.1f, 0), rotation);
+    Morva::Light& sun = *go->QueryComponent<Morva::Light>();
+    sun.SetType(kLightDirectional);
+    sun.SetColor(ColorRGBAf(1, 1, 1, 1));
+    sun.SetIntensity(0.5f);
+    sun.SetRange(100000.0f);
+    sun.GetShadowSettingsForEdit().m_Strength = 0.6f;
+    Morva::Camera& camera = MakeCamera();
+    const std::vector<uint8_t> plain = Render(camera, 2);
+    sun.SetShadowType(kLightShadowsHard);
+    const std::vector<uint8_t> shadowed = Render(camera, 2);
+    const float pixelsPerUnit = 32.0f / (8.0f * std::tan(kPi / 6.0f));
+    struct Point {
+        float x, z;
+        bool inShadow;
+    };
+    const Point points[] = {{1.2f, 0.0f, true},   {1.8f, 0.2f, true},   {2.3f, -0.3f, true}, {1.5f, 1.2f, false},
+                            {1.5f, -1.2f, false}, {-2.0f, 0.0f, false}, {3.2f, 0.0f, false}};
+    for (const Point& p : points) {
+        const int px = int(std::floor(32.0f + p.x * pixelsPerUnit)), py = int(std::floor(32.0f + p.z * pixelsPerUnit));
+        const int before = RedAt(plain, px, py), after = RedAt(shadowed, px, py);
+        ASSERT_GT(before, 100) << p.x << ", " << p.z;
+        EXPECT_NEAR(after, p.inShadow ? int(std::lround(before * 0.4f)) : before, 5) << p.x << ", " << p.z;
+    }
+    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map and the collected texture go back";
 }
 
 TEST_F(DeferredPixelTest, ADeviceWithoutThePathRendersForward) {
