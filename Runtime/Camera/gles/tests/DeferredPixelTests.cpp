@@ -719,6 +719,29 @@ TEST_F(DeferredPixelTest, TheMainDirectionalLightsShadowsAreCollectedOnScreen) {
     EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map and the collected texture go back";
 }
 
+// A cube whose shader has no pre-pass passes is handed back and drawn forward, depth-tested against the
+// deferred ground and cube.
+TEST_F(DeferredPixelTest, ObjectsWithoutPrePassPassesDrawForward) {
+    MakeScene();
+    MakePointLight(Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 0.5f);
+    Morva::Shader* plainRed = MakeShader(
+        "Shader \"Test/PlainRed\" { SubShader { Pass { Cull Off ZWrite On ZTest LEqual Lighting Off "
+        "Color (1, 0, 0, 1) } } }\n");
+    // Half sunk into the ground at x = -2: only its upper half shows.
+    Morva::GameObject* red = MakeRenderer("Red", MakeBoxMesh(0.5f), Vector3f(-2.0f, 0.0f, 0.0f));
+    Morva::Material* redMaterial = Morva::Material::CreateMaterialWithShader(plainRed, 0);
+    objects.push_back(redMaterial->GetInstanceID());
+    static_cast<Morva::Renderer*>(red->FindComponentOfExactClass(23))->SetMaterialRaw(0, redMaterial);
+    Morva::Camera& camera = MakeCamera();
+    const std::vector<uint8_t> forward = Render(camera, 1);
+    const std::vector<uint8_t> deferred = Render(camera, 2);
+    const int px = int(32.0f - 2.0f * 32.0f / (8.0f * std::tan(3.14159265f / 6.0f)));
+    EXPECT_EQ(RedAt(deferred, px, 32), 255);
+    EXPECT_EQ(deferred[size_t((32 * 64 + px) * 4 + 1)], 0);
+    int where = -1;
+    EXPECT_LE(MaxDifference(forward, deferred, &where), 8) << where % 64 << ", " << where / 64;
+}
+
 TEST_F(DeferredPixelTest, ADeviceWithoutThePathRendersForward) {
     MakeScene();
     MakePointLight(Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 0.5f);
