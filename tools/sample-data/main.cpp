@@ -13,15 +13,15 @@
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
 // assembly's Sample.Spinner script; each level file holds the script asset its spinners use.
-// Every level has a root "Main Camera" framing the scene from above and behind, so the player renders
-// every frame; "Sun", a directional light tilted 50 degrees down (casting hard shadows after the first
-// level; the global quality levels turn shadows on), and "Lamp", a warm point light the base pass
-// takes as a vertex light; and three lit cubes "LitCube0".."LitCube2" drawn through the
-// level's "Sample/Lit" shader with plain and checkered materials (the checker texture is generated
-// here); "Title", the word "Morva" (the first level) or "Level N" as 3D text in the built-in font; and
-// "Overlay", a screen-space canvas the sample's Sample.Overlay fills with a caption, a picture and a
-// button. The first level adds "Fountain", a prewarmed particle system of fading sparks; the others a
-// checkered "Ground".
+// Every level has a root "Main Camera" framing the scene from above and behind over a generated
+// gradient sky, so the player renders every frame; "Sun", a directional light tilted 50 degrees down
+// (casting hard shadows after the first level; the global quality levels turn shadows on), and
+// "Lamp", a warm point light the base pass takes as a vertex light; three lit cubes
+// "LitCube0".."LitCube2" drawn through the level's "Sample/Lit" shader with plain and checkered
+// materials (the checker texture is generated here); "Title", the word "Morva" (the first level) or
+// "Level N" as 3D text in the built-in font; and "Overlay", a screen-space canvas the sample's
+// Sample.Overlay fills with a caption, a picture and a button. The first level adds "Fountain", a
+// prewarmed particle system of fading sparks; the others a checkered "Ground".
 // The first level also holds "AnimatedCube" (a small gold cube under "AnimatedCubeStage"), whose
 // Animator plays a two-state controller stored in the level with its clips: "Rise" lifts the cube by 1
 // over 0.1 s, then (exit time 1) "Slide" moves it along x by 2 over 0.2 s, looping.
@@ -54,6 +54,7 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Math/MathUtils.h"
@@ -637,8 +638,54 @@ void AddWithComponents(SerializedFileWriter& writer, Morva::GameObject& go) {
     for (int c = 0; c < go.GetComponentCount(); ++c) writer.AddObject(*go.GetComponentAtIndex(c));
 }
 
-// The camera that frames every level: above and behind the scene, looking down 22 degrees at it.
-bool AddSampleCamera(SerializedFileWriter& writer, std::vector<Morva::GameObject*>& roots) {
+// The sky: one pass over the whole sky-box cube, blending from a pale horizon to a deep zenith by
+// the height of the view direction, and darker below the horizon.
+#define SAMPLE_SKY_PROGRAM                                                                                  \
+    "#ifdef VERTEX\n"                                                                                       \
+    "attribute vec4 _glesVertex;\n"                                                                         \
+    "uniform highp mat4 glstate_matrix_mvp;\n"                                                              \
+    "varying highp vec3 v_direction;\n"                                                                     \
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; v_direction = _glesVertex.xyz; }\n"      \
+    "#endif\n"                                                                                              \
+    "#ifdef FRAGMENT\n"                                                                                     \
+    "precision highp float;\n"                                                                              \
+    "varying highp vec3 v_direction;\n"                                                                     \
+    "void main() {\n"                                                                                       \
+    "  float h = normalize(v_direction).y;\n"                                                               \
+    "  vec3 zenith = vec3(0.08, 0.18, 0.45);\n"                                                             \
+    "  vec3 horizon = vec3(0.46, 0.60, 0.80);\n"                                                            \
+    "  vec3 ground = vec3(0.30, 0.32, 0.36);\n"                                                             \
+    "  vec3 c = h >= 0.0 ? mix(horizon, zenith, pow(h, 0.6)) : mix(horizon, ground, min(1.0, -h * 4.0));\n" \
+    "  gl_FragData[0] = vec4(c, 1.0);\n"                                                                    \
+    "}\n"                                                                                                   \
+    "#endif\n"
+
+const char* const kSampleSkyShader =
+    "Shader \"Sample/Sky\" {\n"
+    "SubShader {\n"
+    "  Tags { \"Queue\" = \"Background\" \"RenderType\" = \"Background\" }\n"
+    "  Pass {\n"
+    "    ZWrite Off Cull Off\n"
+    "    Program \"vp\" {\n"
+    "    SubProgram \"gles \" {\n"
+    "      Bind \"vertex\" Vertex\n"
+    "\"!!GLES\n" SAMPLE_SKY_PROGRAM
+    "\"\n"
+    "    }\n"
+    "    SubProgram \"gles3 \" {\n"
+    "      Bind \"vertex\" Vertex\n"
+    "\"!!GLES3\n" SAMPLE_SKY_PROGRAM
+    "\"\n"
+    "    }\n"
+    "    }\n"
+    "  }\n"
+    "}\n"
+    "}\n";
+
+// The camera that frames every level: above and behind the scene, looking down 22 degrees at it,
+// clearing to the sample's sky (a Skybox component with the sky material, both stored in the level).
+bool AddSampleCamera(SerializedFileWriter& writer, std::vector<Morva::Object*>& assets,
+                     std::vector<Morva::GameObject*>& roots) {
     if (!IsBuiltClass(kCameraClassID)) return true;
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Main Camera");
     if (go == nullptr) return false;
@@ -650,6 +697,24 @@ bool AddSampleCamera(SerializedFileWriter& writer, std::vector<Morva::GameObject
     }
     go->GetTransform()->SetPositionAndRotation(Vector3f(0, 3.3f, -6.8f),
                                                AxisAngleToQuaternion(Vector3f(1, 0, 0), 22.0f * kDeg2Rad));
+    if (IsBuiltClass(Skybox::kClassID) && IsBuiltClass(Morva::Material::kClassID) &&
+        IsBuiltClass(Morva::Shader::kClassID)) {
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName("Sample-Sky.shader");
+        shader->SetScriptText(kSampleSkyShader);
+        Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+        material->SetName("SampleSky");
+        assets.push_back(shader);
+        assets.push_back(material);
+        writer.AddObject(*shader);
+        writer.AddObject(*material);
+        auto* sky = static_cast<Skybox*>(AddComponentByClassID(*go, Skybox::kClassID, nullptr, nullptr, &error));
+        if (sky == nullptr) {
+            std::fprintf(stderr, "Main Camera: %s\n", error.c_str());
+            return false;
+        }
+        sky->SetMaterial(material);
+    }
     AddWithComponents(writer, *go);
     return true;
 }
@@ -1081,12 +1146,12 @@ bool WriteLevel(const Settings& settings, int level) {
                 writer.AddObject(*gameObject->GetComponentAtIndex(c));
         }
     }
+    std::vector<Morva::Object*> assets;
     if (IsBuiltClass(Morva::GameObject::kClassID)) {
         // The first level keeps the sun's shadows off: it is the frame compared across the ES 2 and ES 3
         // devices, and the ES 2 device on Mesa (no render-to-cubemap) draws no shadow maps.
-        if (!AddSampleCamera(writer, roots) || !AddSampleLights(writer, roots, level != 1)) return false;
+        if (!AddSampleCamera(writer, assets, roots) || !AddSampleLights(writer, roots, level != 1)) return false;
     }
-    std::vector<Morva::Object*> assets;
     SampleLook look;
     const bool drawn = IsBuiltClass(Morva::GameObject::kClassID) && MakeSampleLook(writer, assets, look, level == 1);
     if (drawn && !AddLitObjects(writer, look, roots, scripts)) return false;

@@ -44,6 +44,9 @@ test "$(grep -c ': class 65 BoxCollider' "$out/level0.txt")" -eq 5
 test "$(grep -c 'm_IsTrigger (bool) 1' "$out/level0.txt")" -eq 1
 grep -q 'm_ClassName (string) "PhysicsLogger"' "$out/level0.txt"
 if grep -q '^Script error' "$out/level0.txt"; then echo "level0's scripts were refused"; exit 1; fi
+# Each level's camera clears to the sample's sky: a Skybox component with the one-pass sky material.
+grep -q ': class 45 Skybox' "$out/level1.txt"
+grep -q 'm_Name (string) "SampleSky"' "$out/level0.txt"
 # Each level's camera, its directional and point lights (the point light left to the base pass as a
 # vertex light), and the default spot cookie of the built-in resources.
 grep -q 'm_Name (string) "Main Camera"' "$out/level1.txt"
