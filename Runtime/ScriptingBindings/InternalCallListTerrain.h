@@ -1,7 +1,6 @@
 #pragma once
 // Internal calls of the terrain: the managed Terrain behaviour (its native instance crosses as a
-// pointer-sized integer) and the TerrainData asset (bodies in TerrainBindings.cpp). Adding and removing
-// trees through the instance waits for the terrain instance's tree edits.
+// pointer-sized integer) and the TerrainData asset (bodies in TerrainBindings.cpp).
 
 #include <cstdint>
 
@@ -112,7 +111,7 @@ class TerrainData;
     X(Terrain_INTERNAL_CALL_Internal_AddTreeInstance,                                                                  \
       "MorvaEngine.Terrain::INTERNAL_CALL_Internal_AddTreeInstance(MorvaEngine.Terrain,System.IntPtr,MorvaEngine."     \
       "TreeInstance&)",                                                                                                \
-      Pending, void(MorvaEngine::Terrain*, intptr_t, MorvaEngine::TreeInstance*))                                      \
+      Bound, void(MorvaEngine::Terrain*, intptr_t, MorvaEngine::TreeInstance*))                                        \
     X(Terrain_Internal_SetNeighbors,                                                                                   \
       "MorvaEngine.Terrain::Internal_SetNeighbors(System.IntPtr,System.IntPtr,System.IntPtr,System.IntPtr,System."     \
       "IntPtr)",                                                                                                       \
@@ -123,7 +122,7 @@ class TerrainData;
     X(Terrain_INTERNAL_CALL_Internal_RemoveTrees,                                                                      \
       "MorvaEngine.Terrain::INTERNAL_CALL_Internal_RemoveTrees(MorvaEngine.Terrain,System.IntPtr,MorvaEngine.Vector2&" \
       ",System.Single,System.Int32)",                                                                                  \
-      Pending, void(MorvaEngine::Terrain*, intptr_t, MorvaEngine::Vector2*, float, int32_t))                           \
+      Bound, void(MorvaEngine::Terrain*, intptr_t, MorvaEngine::Vector2*, float, int32_t))                             \
     X(Terrain_Internal_OnTerrainChanged,                                                                               \
       "MorvaEngine.Terrain::Internal_OnTerrainChanged(System.IntPtr,MorvaEngine.TerrainChangedFlags)", Bound,          \
       void(intptr_t, int32_t))                                                                                         \

@@ -102,7 +102,7 @@ const ICallClassEntry kClassTable[] = {
     {"MorvaEngine.SpriteRenderer", 3, ""},
     {"MorvaEngine.Sprites.DataUtility", 4, ""},
     {"MorvaEngine.SystemInfo", 11, ""},
-    {"MorvaEngine.Terrain", 49, "tree instances added and removed through the terrain instance"},
+    {"MorvaEngine.Terrain", 49, ""},
     {"MorvaEngine.TerrainCollider", 1, ""},
     {"MorvaEngine.TerrainData", 8, ""},
     {"MorvaEngine.TextAsset", 2, ""},

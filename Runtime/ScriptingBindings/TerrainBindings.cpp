@@ -206,6 +206,17 @@ float Terrain_INTERNAL_CALL_Internal_SampleHeight(MorvaEngine::Terrain*, intptr_
 void Terrain_Internal_ApplyDelayedHeightmapModification(intptr_t i) {
     TerrainInstanceOrThrow(i).ApplyDelayedHeightmapModification();
 }
+void Terrain_INTERNAL_CALL_Internal_AddTreeInstance(MorvaEngine::Terrain*, intptr_t i,
+                                                    MorvaEngine::TreeInstance* tree) {
+    TerrainInstance& instance = TerrainInstanceOrThrow(i);
+    ::TreeInstance native;
+    std::memcpy(static_cast<void*>(&native), tree, sizeof(native));
+    instance.AddTreeInstance(native);
+}
+void Terrain_INTERNAL_CALL_Internal_RemoveTrees(MorvaEngine::Terrain*, intptr_t i, Vector2* position, float radius,
+                                                int32_t prototypeIndex) {
+    TerrainInstanceOrThrow(i).RemoveTrees(position->x, position->y, radius, prototypeIndex);
+}
 void Terrain_Internal_SetNeighbors(intptr_t i, intptr_t left, intptr_t top, intptr_t right, intptr_t bottom) {
     TerrainInstance& instance = TerrainInstanceOrThrow(i);
     TerrainInstance* l = TerrainNeighborOrThrow(left);
@@ -290,9 +301,11 @@ void RegisterTerrainBindings() {
     MORVA_REGISTER_TERRAIN_ICALL(Terrain_Internal_SetCollectDetailPatches)
     MORVA_REGISTER_TERRAIN_ICALL(Terrain_INTERNAL_CALL_Internal_SampleHeight)
     MORVA_REGISTER_TERRAIN_ICALL(Terrain_Internal_ApplyDelayedHeightmapModification)
+    MORVA_REGISTER_TERRAIN_ICALL(Terrain_INTERNAL_CALL_Internal_AddTreeInstance)
     MORVA_REGISTER_TERRAIN_ICALL(Terrain_Internal_SetNeighbors)
     MORVA_REGISTER_TERRAIN_ICALL(Terrain_Internal_GetPosition)
     MORVA_REGISTER_TERRAIN_ICALL(Terrain_Internal_Flush)
+    MORVA_REGISTER_TERRAIN_ICALL(Terrain_INTERNAL_CALL_Internal_RemoveTrees)
     MORVA_REGISTER_TERRAIN_ICALL(Terrain_Internal_OnTerrainChanged)
     MORVA_REGISTER_TERRAIN_ICALL(Terrain_Internal_OnEnable)
     MORVA_REGISTER_TERRAIN_ICALL(Terrain_Internal_OnDisable)

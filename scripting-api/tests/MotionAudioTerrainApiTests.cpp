@@ -171,8 +171,9 @@ TEST_F(MotionApiTest, EnumeratorWithoutOuterRaisesNullReference) {
     EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
 }
 
-// Calls whose component is not built are declared, never registered, and fail loudly.
-TEST_F(MotionApiTest, PendingComponentCallsRaiseMissingMethod) {
+// Calls whose native object is missing fail loudly: the animator's without a component, the terrain's
+// tree edits with no live terrain instance.
+TEST_F(MotionApiTest, ComponentCallsWithoutANativeObjectRaiseNullReference) {
     auto* animator = managed::New<Animator>();
     TreeInstance tree{};
     Vector2 position{0.5f, 0.5f};
@@ -180,6 +181,8 @@ TEST_F(MotionApiTest, PendingComponentCallsRaiseMissingMethod) {
         const char* name;
         std::function<void()> call;
     } cases[] = {
+        {"Animator.SetFloat", [&] { animator->SetFloat(System::String::New("Speed"), 1.0f); }},
+        {"Animator.Play", [&] { animator->Play(System::String::New("Idle")); }},
         {"Terrain.AddTreeInstance",
          [&] { ICallCell<ICall::Terrain_INTERNAL_CALL_Internal_AddTreeInstance>::Invoke(nullptr, 0, &tree); }},
         {"Terrain.RemoveTrees",
@@ -190,14 +193,7 @@ TEST_F(MotionApiTest, PendingComponentCallsRaiseMissingMethod) {
     for (const Case& c : cases) {
         System::Exception* ex = managed::CatchManaged(c.call);
         ASSERT_NE(ex, nullptr) << c.name;
-        EXPECT_NE(dynamic_cast<System::MissingMethodException*>(ex), nullptr) << c.name;
-    }
-    // The animator's calls are written: one without a native component raises the null reference.
-    for (auto call : {std::function<void()>([&] { animator->SetFloat(System::String::New("Speed"), 1.0f); }),
-                      std::function<void()>([&] { animator->Play(System::String::New("Idle")); })}) {
-        System::Exception* ex = managed::CatchManaged(call);
-        ASSERT_NE(ex, nullptr);
-        EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
+        EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr) << c.name;
     }
 }
 

@@ -253,6 +253,32 @@ TEST_F(TerrainApiTest, ActiveTerrainsAreTheEnabledTerrainsManagedComponents) {
     EXPECT_EQ(Terrain::get_activeTerrains()->Length(), 0);
 }
 
+TEST_F(TerrainApiTest, TreesAddedAndRemovedThroughTheTerrainReachItsAsset) {
+    ::TerrainData* native = MakeAsset();
+    native->GetTreeDatabase().GetTreePrototypes().resize(2);
+    auto* go = managed::New<GameObject>(System::String::New("Ground"));
+    Terrain* terrain = go->AddComponent<Terrain>();
+    terrain->set_terrainData(Wrap(native));
+    MorvaEngine::TreeInstance tree{};
+    tree.m_Position = Vector3{0.5f, 0, 0.5f};
+    tree.m_WidthScale = tree.m_HeightScale = 1;
+    tree.m_Index = 1;
+    terrain->AddTreeInstance(tree);
+    tree.m_Position = Vector3{0.1f, 0, 0.1f};
+    tree.m_Index = 0;
+    terrain->AddTreeInstance(tree);
+    ASSERT_EQ(native->GetTreeDatabase().GetInstances().size(), 2u);
+    EXPECT_EQ(native->GetTreeDatabase().GetInstances()[0].index, 1);
+    EXPECT_FLOAT_EQ(native->GetTreeDatabase().GetInstances()[1].position.x, 0.1f);
+    // Only prototype 1 within the radius of the middle goes.
+    terrain->RemoveTrees(Vector2{0.5f, 0.5f}, 0.05f, 0);
+    EXPECT_EQ(native->GetTreeDatabase().GetInstances().size(), 2u);
+    terrain->RemoveTrees(Vector2{0.5f, 0.5f}, 0.05f, 1);
+    ASSERT_EQ(native->GetTreeDatabase().GetInstances().size(), 1u);
+    EXPECT_EQ(native->GetTreeDatabase().GetInstances()[0].index, 0);
+    MorvaEngine::Object::DestroyImmediate(go);
+}
+
 TEST_F(TerrainApiTest, TerrainCollidersTakeTheirAssetFromManagedCode) {
     ::TerrainData* native = MakeAsset();
     auto* go = managed::New<GameObject>(System::String::New("Ground"));

@@ -167,7 +167,8 @@ TEST_F(InternalCallFrameTest, EmptyBodiesAreMarkedAndGizmosColourReadsWhite) {
 }
 
 TEST_F(InternalCallFrameTest, PendingCallRaisesMissingMethodWhenReached) {
-    // A named pending call, or else an unwritten call of a class still waiting for its subsystem.
+    // A named pending call, or else an unwritten call of a class still waiting for its subsystem; with
+    // every call of the table written, a signature no body was registered for.
     std::string signature;
     if (!GetPendingICalls().empty()) {
         signature = GetPendingICalls()[0].signature;
@@ -179,7 +180,7 @@ TEST_F(InternalCallFrameTest, PendingCallRaisesMissingMethodWhenReached) {
             }
         }
     }
-    ASSERT_FALSE(signature.empty());
+    if (signature.empty()) signature = "MorvaEngine.Object::NeverRegistered()";
     managed::InternalCall<void()> cell{signature.c_str()};
     System::Exception* ex = managed::CatchManaged([&] { cell(); });
     ASSERT_NE(ex, nullptr);
