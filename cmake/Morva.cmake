@@ -21,6 +21,39 @@ set(MORVA_LIB_PCH_HEADERS
   <algorithm> <atomic> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
   <limits> <map> <memory> <mutex> <string> <unordered_map> <utility> <vector>)
 
+# With g++ every library reuses one precompiled header of these, and every test suite one of
+# MORVA_TEST_PCH_HEADERS, instead of each target building its own (seventy-odd identical headers
+# cost about a fifth of a cold build). The headers are the same for all; what could differ between
+# targets (definitions, include folders) does not reach the standard library or GoogleTest, and a
+# header that does not fit is refused by the compiler (-Winvalid-pch) and parsed instead. clang
+# checks its precompiled headers more strictly, so the clang builds keep one per target.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(MORVA_SHARED_PCH ON)
+else()
+  set(MORVA_SHARED_PCH OFF)
+endif()
+
+# Gives the target the precompiled header of its kind (LIB or TEST).
+function(_morva_precompiled_headers target kind)
+  if(NOT MORVA_SHARED_PCH)
+    target_precompile_headers(${target} PRIVATE ${MORVA_${kind}_PCH_HEADERS})
+    return()
+  endif()
+  string(TOLOWER ${kind} lower)
+  set(donor morva_${lower}_pch)
+  if(NOT TARGET ${donor})
+    add_library(${donor} OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch-anchor.cpp)
+    target_precompile_headers(${donor} PRIVATE ${MORVA_${kind}_PCH_HEADERS})
+    if(kind STREQUAL "TEST")
+      target_link_libraries(${donor} PRIVATE GTest::gtest)
+      if(NOT MORVA_SANITIZE AND NOT MORVA_FUZZ AND MORVA_TEST_OPT)
+        target_compile_options(${donor} PRIVATE ${MORVA_TEST_OPT})
+      endif()
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
+endfunction()
+
 function(_morva_speedups target)
   if(MORVA_UNITY AND NOT target IN_LIST MORVA_UNITY_PENDING)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${MORVA_UNITY_BATCH}
@@ -57,7 +90,7 @@ function(morva_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${MORVA_GENERATED_DIR})
     _morva_speedups(${name})
     # Libraries hold C++ sources only (C libraries such as the LZMA decoder are targets of their own).
-    target_precompile_headers(${name} PRIVATE ${MORVA_LIB_PCH_HEADERS})
+    _morva_precompiled_headers(${name} LIB)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     if(ARG_SYSTEM_INCLUDES)
       target_include_directories(${name} SYSTEM PUBLIC ${ARG_SYSTEM_INCLUDES})
@@ -110,7 +143,7 @@ function(morva_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # Every suite's sources parse GoogleTest and much of the standard library before their own
   # code: precompiled once per suite, that front-end work is not repeated in each test source.
-  target_precompile_headers(${name} PRIVATE ${MORVA_TEST_PCH_HEADERS})
+  _morva_precompiled_headers(${name} TEST)
   _morva_test_speedups(${name})
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}")
@@ -125,4 +158,8 @@ function(morva_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # Benchmarks compile like the libraries, so they share the libraries' precompiled header.
+  if(MORVA_SHARED_PCH)
+    _morva_precompiled_headers(${name} LIB)
+  endif()
 endfunction()
