@@ -5,6 +5,8 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/ITerrainManager.h"
+#include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -103,8 +105,10 @@ void TerrainCollider::Create(Morva::Rigidbody* ignore) {
     TerrainData* data = m_TerrainData.Get();
     if (data == nullptr) return;
     Heightmap& heightmap = data->GetHeightmap();
-    NxHeightField* field = static_cast<NxHeightField*>(heightmap.GetNxHeightField());
-    if (field == nullptr) return;  // no physics module, or a map without samples
+    ITerrainManager* terrain = GetITerrainManager();
+    NxHeightField* field =
+        terrain != nullptr ? static_cast<NxHeightField*>(terrain->GetNxHeightField(heightmap)) : nullptr;
+    if (field == nullptr) return;  // no terrain or physics module, or a map without samples
 
     const Vector3f& scale = heightmap.GetScale();
     NxShapeDesc desc(NX_SHAPE_HEIGHTFIELD);
@@ -121,7 +125,7 @@ void TerrainCollider::Create(Morva::Rigidbody* ignore) {
     desc.holeMaterial = 1;
     desc.meshFlags = 1;
     // The low seven bits of the material travel in every sample.
-    desc.materialIndexHighBits = uint16_t(heightmap.GetMaterialIndex() >> 7);
+    desc.materialIndexHighBits = uint16_t(terrain->GetMaterialIndex(heightmap) >> 7);
     FinalizeCreate(desc, true, ignore);
     if (m_Shape == nullptr) return;
 
@@ -134,11 +138,12 @@ void TerrainCollider::CreateTreeColliders() {
     TerrainData* data = m_TerrainData.Get();
     GameObject* gameObject = GetGameObjectPtr();
     NxScene* scene = GetPhysicsScene();
-    if (data == nullptr || gameObject == nullptr || scene == nullptr) return;
+    ITerrainManager* terrain = GetITerrainManager();
+    if (data == nullptr || gameObject == nullptr || scene == nullptr || terrain == nullptr) return;
     TreeDatabase& trees = data->GetTreeDatabase();
     const std::vector<TreePrototype>& prototypes = trees.GetTreePrototypes();
     const Vector3f origin = GetComponentTransform().GetPosition();
-    const Vector3f size = data->GetHeightmap().GetSize();
+    const Vector3f size = terrain->GetHeightmapSize(data->GetHeightmap());
 
     NxShapeDesc capsule(NX_SHAPE_CAPSULE);
     capsule.shapeFlags = kTerrainColliderShapeFlags;

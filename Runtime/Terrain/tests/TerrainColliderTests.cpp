@@ -12,6 +12,8 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Physics/Colliders.h"
 #include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Serialization/TransferUtility.h"
+#include "Runtime/Serialization/TypeTree.h"
 #include "Runtime/Terrain/TerrainCollider.h"
 #include "Runtime/Terrain/tests/TerrainTestSupport.h"
 #include "platform/physics/PhysicsKit.h"
@@ -300,4 +302,34 @@ TEST_F(TerrainColliderTest, MaterialCannotBeSetAndTheStoredRecordLeavesItOut) {
     EXPECT_EQ(collider->GetShape(), nullptr);
     collider->SetMaterial(PPtr<Morva::PhysicMaterial>());
     EXPECT_EQ(CountLogs("Setting the Material property is not supported for Colliders of type TerrainCollider."), 1);
+}
+
+TEST_F(TerrainColliderTest, StoredRecordIsTheColliderPartWithoutMaterialThenTheAssetAndTheTreeFlag) {
+    TerrainData* data = MakeTerrain(0, Vector3f(1, 10, 1), ColliderTestSample);
+    TerrainCollider* source = MakeCollider(data);
+    source->SetCreateTreeColliders(false);
+    source->SetIsTrigger(true);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(WriteObjectToVector(*source, bytes, 0));
+    // ... m_IsTrigger, m_Enabled, two pad bytes, the asset reference (file, path ID), the flag.
+    ASSERT_GE(bytes.size(), 13u);
+    const size_t tail = bytes.size() - 13;
+    EXPECT_EQ(bytes[tail], 1) << "trigger";
+    EXPECT_EQ(bytes[tail + 1], 1) << "enabled";
+    EXPECT_EQ(bytes[tail + 2] | bytes[tail + 3], 0) << "aligned to 4";
+    EXPECT_EQ(bytes.back(), 0) << "no tree colliders, nothing after it";
+
+    TypeTree tree;
+    GenerateTypeTree(*source, tree, 0);
+    EXPECT_EQ(tree.m_Type, "TerrainCollider");
+    std::vector<std::string> names;
+    for (const TypeTree& child : tree.m_Children) names.push_back(std::string(child.m_Name.c_str()));
+    EXPECT_EQ(names, (std::vector<std::string>{"m_GameObject", "m_IsTrigger", "m_Enabled", "m_TerrainData",
+                                               "m_CreateTreeColliders"}));
+
+    TerrainCollider* copy = Add<TerrainCollider>(MakeObject("Copy", Vector3f(0, 0, 0)));
+    ASSERT_TRUE(ReadObjectFromVector(*copy, bytes, 0));
+    EXPECT_FALSE(copy->GetCreateTreeColliders());
+    EXPECT_TRUE(copy->GetIsTrigger());
+    EXPECT_EQ(copy->GetTerrainDataInstanceID(), data->GetInstanceID());
 }
