@@ -602,6 +602,19 @@ TEST_F(DeferredPixelTest, APointLightLightsThePlaneAndCubeAsTheForwardPathDoes) 
     }
 }
 
+// Without its volume mesh (no built-in resources here) a light clear of both planes still lights what
+// it reaches, drawn over its screen rectangle.
+TEST_F(DeferredPixelTest, ALightWithoutItsVolumeMeshIsDrawnOverItsScreenRectangle) {
+    SetDeferredLightVolumeMeshes(nullptr, nullptr, nullptr);
+    MakeScene();
+    MakePointLight(Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 0.5f);
+    Morva::Camera& camera = MakeCamera();
+    const std::vector<uint8_t> forward = Render(camera, 1);
+    const std::vector<uint8_t> deferred = Render(camera, 2);
+    EXPECT_GT(CountLit(forward), 200);
+    EXPECT_LE(MaxDifference(forward, deferred), 8);
+}
+
 TEST_F(DeferredPixelTest, ALightOutsideTheViewAddsNothing) {
     MakeScene();
     Morva::Camera& camera = MakeCamera();
