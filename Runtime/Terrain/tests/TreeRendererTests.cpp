@@ -72,7 +72,9 @@ TEST_F(TreeRendering, LeavesHoldAtMost500UnlessTheirTreesShareOneSpot) {
         size_t total = 0;
         for (size_t s : sizes) {
             total += s;
-            if (!c.oneSpot) EXPECT_LE(s, 500u);
+            if (!c.oneSpot) {
+                EXPECT_LE(s, 500u);
+            }
         }
         EXPECT_EQ(total, size_t(c.count));
     }
@@ -261,7 +263,9 @@ TEST_F(TreeRendering, AFarLeafIsOneBillboardMeshOrderedForTheCameraSector) {
         EXPECT_EQ(leaf->sortedSector, c.sector);
         EXPECT_EQ(leaf->meshState, 1);
         // Kept from frame to frame; only its order changes.
-        if (meshID != 0) EXPECT_EQ(leaf->mesh, meshID);
+        if (meshID != 0) {
+            EXPECT_EQ(leaf->mesh, meshID);
+        }
         meshID = leaf->mesh;
         Morva::Mesh* mesh = ResolveInstanceReference<Morva::Mesh>(leaf->mesh);
         ASSERT_NE(mesh, nullptr);
