@@ -19,6 +19,17 @@ done
 "$diff_tool" "$work/gles3/frame-0008.png" "$work/gles2/frame-0008.png" --tolerance 8 --max-differing 0.01 ||
     { echo "the ES 2 and ES 3 frames differ"; exit 1; }
 
+# A level whose shader cannot run on the device: its objects draw with the error shader (magenta), and
+# the run says so once.
+"$generator" --bundle "$work/broken" --levels 3 --objects 2 >/dev/null
+sed -i 's/Lighting On/Lighting Qn/g' "$work/broken/Data/level0" "$work/broken/Data/level1"
+"$player" --data "$work/broken" "${frame_options[@]}" --capture-dir "$work/broken-frames" >"$work/broken.txt" 2>&1 ||
+    { echo "the run with a broken shader failed"; cat "$work/broken.txt"; exit 1; }
+[[ "$(grep -c "^WARNING: Shader Unsupported: 'Sample/Lit' - Setting to default shader.$" "$work/broken.txt")" == 1 ]] ||
+    { echo "the broken shader was not reported once"; grep -i shader "$work/broken.txt"; exit 1; }
+magenta="$("$diff_tool" --count ff00ff "$work/broken-frames/frame-0008.png" | cut -d' ' -f1)"
+[[ "$magenta" -ge 15000 ]] || { echo "the error shader drew $magenta pixels, expected the floor and boxes"; exit 1; }
+
 made_with="$(cat "${stored%.png}.mesa")"
 running="$(grep -m1 "^Version:  " "$work/gles3.txt" | sed 's/^Version:  //')"
 if [[ "$made_with" != "$running" ]]; then

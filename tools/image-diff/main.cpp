@@ -2,11 +2,13 @@
 //
 //   morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]
 //   morva-image-diff --colours A.png
+//   morva-image-diff --count RRGGBB A.png
 //
 // The first form prints the largest channel difference and how many pixels differ by more than T
 // (default 0) in any channel; status 0 when that share of the pixels is at most FRACTION (default 0),
 // 1 when it is larger or the sizes differ. The second prints the number of distinct colours (a blank
-// frame has one). Status 2 when a file cannot be read.
+// frame has one), the third how many pixels have exactly that colour (alpha ignored). Status 2 when a
+// file cannot be read.
 #include <png.h>
 
 #include <algorithm>
@@ -60,7 +62,8 @@ bool ParseFraction(const char* text, double low, double high, double& out) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]\n"
-                 "       morva-image-diff --colours A.png\n");
+                 "       morva-image-diff --colours A.png\n"
+                 "       morva-image-diff --count RRGGBB A.png\n");
     return 2;
 }
 
@@ -75,10 +78,26 @@ int CountColours(const char* path) {
     return 0;
 }
 
+int CountColour(const char* hex, const char* path) {
+    char* end = nullptr;
+    const unsigned long rgb = std::strtoul(hex, &end, 16);
+    if (std::strlen(hex) != 6 || *end != '\0') return Usage();
+    RgbaImage image;
+    if (!ReadRgba(path, image)) return 2;
+    uint64_t count = 0;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
+        if ((uint32_t(image.pixels[i]) << 16 | uint32_t(image.pixels[i + 1]) << 8 | image.pixels[i + 2]) == rgb)
+            ++count;
+    std::printf("%llu of %llu pixels\n", static_cast<unsigned long long>(count),
+                static_cast<unsigned long long>(image.pixels.size() / 4));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--colours") == 0) return CountColours(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--count") == 0) return CountColour(argv[2], argv[3]);
     if (argc < 3) return Usage();
     double tolerance = 0, maxDiffering = 0;
     for (int i = 3; i < argc; i += 2) {
