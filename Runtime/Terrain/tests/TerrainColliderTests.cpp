@@ -22,7 +22,7 @@ using Morva::GameObject;
 using Morva::TerrainCollider;
 using terraintest::TerrainWorld;
 
-namespace {
+namespace terraincollidertest {
 
 int16_t ColliderTestSample(int x, int y) { return int16_t((x * 211 + y * 97) % 20000); }
 
@@ -73,7 +73,10 @@ class TerrainColliderTest : public TerrainWorld {
     }
 };
 
-}  // namespace
+}  // namespace terraincollidertest
+
+using terraincollidertest::ColliderTestSample;
+using terraincollidertest::TerrainColliderTest;
 
 TEST_F(TerrainColliderTest, HeightFieldShapeCarriesTheMapsScalesAndStandsUnrotatedAtTheObjectsPosition) {
     const Vector3f scale(2, 300, 3);

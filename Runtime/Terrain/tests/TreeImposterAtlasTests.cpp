@@ -21,7 +21,7 @@
 
 using terraintest::TerrainWorld;
 
-namespace {
+namespace imposteratlastest {
 
 constexpr float kAtlasDegrees = 3.14159265358979f / 180.0f;
 
@@ -107,7 +107,10 @@ class TreeImposterAtlasTest : public TerrainWorld {
     }
 };
 
-}  // namespace
+}  // namespace imposteratlastest
+
+using imposteratlastest::kAtlasDegrees;
+using imposteratlastest::TreeImposterAtlasTest;
 
 TEST(TreeImposterAtlasWidth, NearerPowerOfTwoOfTheSummedWidthAtMost2048) {
     const struct {
