@@ -44,66 +44,82 @@ inline constexpr const char* kSampleLitShading =
 // One receiver program in GLSL ES 1.00 (both devices compile it): header lines, the shadow sampler
 // declaration and the expression of the main light's attenuation.
 inline std::string SampleLitProgram100(const char* header, const char* sampler, const char* attenuation) {
-    return std::string(header) +
-           "#ifdef VERTEX\n"
-           "attribute vec4 _glesVertex;\n"
-           "attribute vec3 _glesNormal;\n"
-           "attribute vec4 _glesMultiTexCoord0;\n" +
-           kSampleLitUniforms +
-           "varying highp vec3 v_normal;\n"
-           "varying highp vec3 v_position;\n"
-           "varying highp vec4 v_shadow;\n"
-           "varying mediump vec2 v_uv;\n" +
-           kSampleLitVertexBody +
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "precision highp float;\n" +
-           kSampleLitUniforms + "uniform sampler2D _MainTex;\n" + sampler +
-           "varying highp vec3 v_normal;\n"
-           "varying highp vec3 v_position;\n"
-           "varying highp vec4 v_shadow;\n"
-           "varying mediump vec2 v_uv;\n"
-           "void main() {\n"
-           "  float atten = " +
-           attenuation + ";\n" + kSampleLitShading +
-           "  vec4 albedo = texture2D(_MainTex, v_uv) * _Color;\n"
-           "  gl_FragData[0] = vec4(albedo.rgb * c, albedo.a);\n"
-           "}\n"
-           "#endif\n";
+    // Appended piece by piece: one long chain of + trips GCC's array-bounds check on the moved strings.
+    std::string text = header;
+    text +=
+        "#ifdef VERTEX\n"
+        "attribute vec4 _glesVertex;\n"
+        "attribute vec3 _glesNormal;\n"
+        "attribute vec4 _glesMultiTexCoord0;\n";
+    text += kSampleLitUniforms;
+    text +=
+        "varying highp vec3 v_normal;\n"
+        "varying highp vec3 v_position;\n"
+        "varying highp vec4 v_shadow;\n"
+        "varying mediump vec2 v_uv;\n";
+    text += kSampleLitVertexBody;
+    text +=
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "precision highp float;\n";
+    text += kSampleLitUniforms;
+    text += "uniform sampler2D _MainTex;\n";
+    text += sampler;
+    text +=
+        "varying highp vec3 v_normal;\n"
+        "varying highp vec3 v_position;\n"
+        "varying highp vec4 v_shadow;\n"
+        "varying mediump vec2 v_uv;\n"
+        "void main() {\n"
+        "  float atten = ";
+    text += attenuation;
+    text += ";\n";
+    text += kSampleLitShading;
+    text +=
+        "  vec4 albedo = texture2D(_MainTex, v_uv) * _Color;\n"
+        "  gl_FragData[0] = vec4(albedo.rgb * c, albedo.a);\n"
+        "}\n"
+        "#endif\n";
+    return text;
 }
 
 // The hardware-compared receiver on ES 3: GLSL ES 3.00.
 inline std::string SampleLitProgram300Native() {
-    return std::string(
-               "#version 300 es\n"
-               "#ifdef VERTEX\n"
-               "in vec4 _glesVertex;\n"
-               "in vec3 _glesNormal;\n"
-               "in vec4 _glesMultiTexCoord0;\n") +
-           kSampleLitUniforms +
-           "out highp vec3 v_normal;\n"
-           "out highp vec3 v_position;\n"
-           "out highp vec4 v_shadow;\n"
-           "out mediump vec2 v_uv;\n" +
-           kSampleLitVertexBody +
-           "#endif\n"
-           "#ifdef FRAGMENT\n"
-           "precision highp float;\n" +
-           kSampleLitUniforms +
-           "uniform sampler2D _MainTex;\n"
-           "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
-           "in highp vec3 v_normal;\n"
-           "in highp vec3 v_position;\n"
-           "in highp vec4 v_shadow;\n"
-           "in mediump vec2 v_uv;\n"
-           "out vec4 fragColor;\n"
-           "void main() {\n"
-           "  float atten = mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz));\n" +
-           kSampleLitShading +
-           "  vec4 albedo = texture(_MainTex, v_uv) * _Color;\n"
-           "  fragColor = vec4(albedo.rgb * c, albedo.a);\n"
-           "}\n"
-           "#endif\n";
+    std::string text =
+        "#version 300 es\n"
+        "#ifdef VERTEX\n"
+        "in vec4 _glesVertex;\n"
+        "in vec3 _glesNormal;\n"
+        "in vec4 _glesMultiTexCoord0;\n";
+    text += kSampleLitUniforms;
+    text +=
+        "out highp vec3 v_normal;\n"
+        "out highp vec3 v_position;\n"
+        "out highp vec4 v_shadow;\n"
+        "out mediump vec2 v_uv;\n";
+    text += kSampleLitVertexBody;
+    text +=
+        "#endif\n"
+        "#ifdef FRAGMENT\n"
+        "precision highp float;\n";
+    text += kSampleLitUniforms;
+    text +=
+        "uniform sampler2D _MainTex;\n"
+        "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
+        "in highp vec3 v_normal;\n"
+        "in highp vec3 v_position;\n"
+        "in highp vec4 v_shadow;\n"
+        "in mediump vec2 v_uv;\n"
+        "out vec4 fragColor;\n"
+        "void main() {\n"
+        "  float atten = mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz));\n";
+    text += kSampleLitShading;
+    text +=
+        "  vec4 albedo = texture(_MainTex, v_uv) * _Color;\n"
+        "  fragColor = vec4(albedo.rgb * c, albedo.a);\n"
+        "}\n"
+        "#endif\n";
+    return text;
 }
 
 // The caster pushes its depth away from the light by the light's bias.
