@@ -281,6 +281,7 @@ void DrawShadowCasters(int index, const std::vector<ShadowCaster>& casters, cons
     }
     std::sort(items.begin(), items.end(),
               [](const CasterSortItem& a, const CasterSortItem& b) { return a.key < b.key; });
+    device.GetFrameStats().shadowCasters += int32_t(items.size());
 
     BatchRenderer batch;
     const ChannelAssigns* channels = nullptr;

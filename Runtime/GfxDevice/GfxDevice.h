@@ -53,7 +53,9 @@ struct GfxDeviceStats {
     int32_t leadingCounters[6] = {};
     DrawGroup draw;
     BatchGroup batch;
-    int32_t middleCounters[2] = {};
+    // Shadow-caster parts the shadow maps drew this frame (one per sorted caster item).
+    int32_t shadowCasters = 0;
+    int32_t middleCounters[1] = {};
     int64_t batchTime = 0;
     int32_t trailingCounters[2] = {};
     int32_t stateCounters[6] = {};

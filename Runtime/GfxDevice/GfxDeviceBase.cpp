@@ -1,6 +1,7 @@
 // The base behaviour every device inherits, the base state and its reset and release steps, the
 // ID counters and the native texture map.
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <sparsehash/dense_hash_map>
 
@@ -63,10 +64,15 @@ void ResetGraphicsProcessTables() {
 
 // --- Statistics record -----------------------------------------------------------------------------
 
+// The shadow-caster counter takes the first slot after the batch group; the record's layout is fixed.
+static_assert(offsetof(GfxDeviceStats, shadowCasters) ==
+              offsetof(GfxDeviceStats, batch) + sizeof(GfxDeviceStats::BatchGroup));
+
 void GfxDeviceStats::ClearDrawStats() {
     std::memset(leadingCounters, 0, sizeof(leadingCounters));
     draw = DrawGroup();
     batch = BatchGroup();
+    shadowCasters = 0;
     std::memset(middleCounters, 0, sizeof(middleCounters));
     batchTime = 0;
     std::memset(trailingCounters, 0, sizeof(trailingCounters));
@@ -82,6 +88,7 @@ void GfxDeviceStats::CopyDrawStats(const GfxDeviceStats& other) {
     std::memcpy(leadingCounters, other.leadingCounters, sizeof(leadingCounters));
     draw = other.draw;
     batch = other.batch;
+    shadowCasters = other.shadowCasters;
     std::memcpy(middleCounters, other.middleCounters, sizeof(middleCounters));
     batchTime = other.batchTime;
     std::memcpy(trailingCounters, other.trailingCounters, sizeof(trailingCounters));

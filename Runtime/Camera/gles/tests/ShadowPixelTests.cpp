@@ -727,6 +727,30 @@ TEST_F(ShadowPixelTest, CubeShadowDarkensTheGroundByTheStrengthExactlyWhereItFal
     EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map goes back to the pool";
 }
 
+// The frame statistics count the caster parts the map drew: three casting cubes add three; the ground and
+// a cube that does not cast add nothing.
+TEST_F(ShadowPixelTest, AShadowedFrameCountsEachDrawnCasterOnce) {
+    Morva::Shader* shader = MakeShader();
+    MakeGround(shader);
+    for (float x : {-2.0f, 0.0f, 2.0f}) MakeCube(shader, Vector3f(x, 1.5f, -1.0f));
+    Renderer(MakeCube(shader, Vector3f(0, 1.5f, 2.0f)))->SetCastShadows(false);
+    Morva::Light& light = MakeSlantedLight(kLightShadowsHard, 0.6f);
+    Morva::Camera& camera = MakeCamera();
+    GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    struct Case {
+        int shadowType;
+        int added;
+    };
+    for (const Case& c : {Case{kLightShadowsHard, 3}, Case{kLightShadowsNone, 0}}) {
+        light.SetShadowType(c.shadowType);
+        const int32_t before = stats.shadowCasters;
+        Render(camera);
+        EXPECT_EQ(stats.shadowCasters - before, c.added) << c.shadowType;
+    }
+    stats.ClearDrawStats();
+    EXPECT_EQ(stats.shadowCasters, 0);
+}
+
 TEST_F(ShadowPixelTest, ACasterOutsideTheViewCastsIntoItAndIsToldItBecameVisible) {
     Morva::Shader* shader = MakeShader();
     MakeGround(shader);
