@@ -139,6 +139,7 @@ struct SampleBenchSetup {
     std::string error;
     Morva::Camera* camera = nullptr;
     bool ready = false;
+    bool booted = false;  // the engine started: it is shut down at the end
     int litRenderers = 0;
     // Level 1 by default; MORVA_SAMPLE_BENCH_LEVEL picks another (2 has the sun's shadows).
     int level = 1;
@@ -233,6 +234,7 @@ struct SampleBenchSetup {
         if (!PlayerInitEngineGraphics()) return Fail("the engine's graphics did not start");
         GetRenderManager().SetWindowRect(Rectf(0, 0, float(kSampleBenchWidth), float(kSampleBenchHeight)));
         PlayerStartFirstLevel();
+        booted = true;
         if (!LoadSampleBenchLevel(level)) return Fail("the level did not load");
         return true;
     }
@@ -606,7 +608,11 @@ struct SampleBenchSetup {
     }
 };
 
+// Set once the set-up ran: the engine is then shut down at the end of main.
+bool g_SampleBenchStarted = false;
+
 SampleBenchSetup& SampleBench() {
+    g_SampleBenchStarted = true;
     static SampleBenchSetup setup;
     return setup;
 }
@@ -679,3 +685,19 @@ void BM_SampleFrameRawGL(benchmark::State& state) {
 BENCHMARK(BM_SampleFrameRawGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// The engine is shut down as the shell shuts it down before the process ends, not left to the exit
+// handlers alone.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_SampleBenchStarted && SampleBench().booted) {
+        PlayerShutdown(true, true);
+        ios::ReleaseScreenManager();
+        DestroyGfxDevice();
+        PlayerCleanupAtExit();
+    }
+    return 0;
+}
