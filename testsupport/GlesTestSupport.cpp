@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -119,6 +120,21 @@ std::string GlesCapturedOutput::All() const {
     std::string all;
     for (const std::string& line : lines) all += line + "\n";
     return all;
+}
+
+std::string RenderCameraFrame(Morva::Camera& camera, const std::function<void()>& beforeRender) {
+    GfxDevice& device = GetGfxDevice();
+    device.BeginFrame();
+    std::string text;
+    {
+        GlesCapturedOutput log;
+        if (beforeRender) beforeRender();
+        camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
+        text = log.All();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << text;
+    }
+    device.EndFrame();
+    return text;
 }
 
 void GlesPixelTest::SetUp() {

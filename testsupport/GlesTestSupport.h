@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "testsupport/RecordingGfxDevice.h"
 
 struct RenderSurfaceGLES;
+namespace Morva {
+class Camera;
+}
 
 namespace testsupport {
 
@@ -46,6 +50,10 @@ class GlesCapturedOutput {
     std::string All() const;
     std::vector<std::string> lines;
 };
+
+// One device frame of the camera rendering alone to its target; beforeRender runs inside the frame
+// first (e.g. to submit renderers). A GL error fails the test with the log of the frame; returns that log.
+std::string RenderCameraFrame(Morva::Camera& camera, const std::function<void()>& beforeRender = nullptr);
 
 class GlesPixelTest : public ::testing::Test {
   protected:

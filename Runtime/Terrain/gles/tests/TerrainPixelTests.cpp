@@ -8,134 +8,40 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Math/ColorRGBA.h"
-#include "Runtime/Core/Math/Quaternionf.h"
-#include "Runtime/Core/Objects/ComponentRequirements.h"
-#include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsModule.h"
-#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
-#include "Runtime/Mono/TextAsset.h"
-#include "Runtime/Shaders/assets/ScriptMapper.h"
-#include "Runtime/Shaders/assets/Shader.h"
-#include "Runtime/Shaders/runtime/PropertySheet.h"
-#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
-#include "Runtime/Terrain/gles/tests/TerrainTestShaders.h"
-#include "Runtime/Textures/Texture2D.h"
-#include "platform/ios/Screen.h"
-#include "testsupport/GlesTestSupport.h"
-#include "testsupport/PlayerSetup.h"
+#include "Runtime/Terrain/gles/tests/TerrainSceneFixture.h"
 
 namespace terrainpixel {
 namespace {
 
-void RegisterTerrainPixelClasses() {
-    RegisterGraphicsClasses();
-    RegisterTextAssetClass();
-    RegisterShaderAssetClasses();
-    RegisterTerrainClasses();
-}
-
-class TerrainPixelTest : public gles30test::DeviceES3Test {
+class TerrainPixelTest : public terrainscenetest::TerrainSceneTest {
   protected:
     void SetUp() override {
-        testsupport::StartPlayerObjectModel(&RegisterTerrainPixelClasses);
-        DeviceES3Test::SetUp();
+        TerrainSceneTest::SetUp();
         if (HasFatalFailure()) return;
-        Tintora::StaticInitialize();
-        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
-        if (!IsRenderManagerCreated()) InitializeRenderManager();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
-        mapper = Keep(CreateObject<ScriptMapper>());
-        SetGlobalManagerAt(kScriptMapper, mapper);
-        for (const char* text : {kTerrainTestFirstPassShader, kTerrainTestAddPassShader, kTerrainTestBaseMapShader}) {
-            testsupport::GlesCapturedOutput log;
-            Morva::Shader* shader = Keep(CreateObject<Morva::Shader>());
-            ASSERT_TRUE(shader->SetScriptText(text)) << log.All();
-            ASSERT_TRUE(shader->IsSupported()) << log.All();
-            mapper->GetShaders().Add(shader->GetInstanceID(), shader->GetName());
-        }
-        mapper->GetShaders().RebuildNameToObject();
+        ASSERT_NO_FATAL_FAILURE(LoadShaders({}));
     }
     void TearDown() override {
         // The renderer gives its vertex buffers back to the device before the device goes.
         renderer.reset();
-        SetGlobalManagerAt(kScriptMapper, nullptr);
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
-                if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
-                    DestroyObjectImmediate(go);
-                else
-                    DestroySingleObject(object);
-            }
-        objects.clear();
-        ios::GetScreenManager().Reset();
-        Tintora::StaticCleanup();
-        DeviceES3Test::TearDown();
-    }
-
-    template <class T>
-    T* Keep(T* object) {
-        objects.push_back(object->GetInstanceID());
-        return object;
-    }
-    Morva::Texture2D* SolidTexture(const ColorRGBAf& colour) {
-        Morva::Texture2D* texture = Keep(CreateObject<Morva::Texture2D>());
-        EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0));
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) texture->SetPixel(0, x, y, colour);
-        texture->Apply(false, false);
-        return texture;
+        TerrainSceneTest::TearDown();
     }
     // A flat 33 x 33 terrain (two levels of patches) 32 units on a side, centred under the camera, with
     // two layers: layer 0 magenta and layer 1 cyan, weighted 0.2 and 0.8 everywhere by one alphamap.
     TerrainData* MakeTerrain() {
-        TerrainData* data = Keep(CreateObject<TerrainData>());
-        data->GetHeightmap().SetResolutionAndHeights(1, Vector3f(1, 10, 1), std::vector<int16_t>(33 * 33, 0));
-        std::vector<int> recomputed;
-        data->GetHeightmap().RecomputeInvalidPatches(recomputed);
-        SplatDatabase& splats = data->GetSplatDatabase();
-        splats.GetSplatPrototypes().resize(2);
-        splats.GetSplatPrototypes()[0].texture = SolidTexture(ColorRGBAf(1, 0, 1, 1));
-        splats.GetSplatPrototypes()[1].texture = SolidTexture(ColorRGBAf(0, 1, 1, 1));
-        for (SplatPrototype& splat : splats.GetSplatPrototypes()) splat.tileSize = Vector2f(32, 32);
-        splats.SetAlphamapResolution(4);
-        splats.SetBaseMapResolution(4);
-        splats.GetAlphaTextures() = {PPtr<Morva::Texture2D>(SolidTexture(ColorRGBAf(0.2f, 0.8f, 0, 0)))};
+        TerrainData* data =
+            FlatTerrainData({ColorRGBAf(1, 0, 1, 1), ColorRGBAf(0, 1, 1, 1)}, ColorRGBAf(0.2f, 0.8f, 0, 0));
         renderer = std::make_unique<TerrainRenderer>(data, Vector3f(-16, 0, -16), -1);
         return data;
     }
     // An orthographic camera 10 units above the origin looking straight down at 16 x 16 units.
-    Morva::Camera& MakeCamera() {
-        Morva::GameObject* go = Keep(CreateGameObject("Camera", "Transform", "Camera", nullptr));
-        go->GetTransform()->SetPositionAndRotation(Vector3f(0, 10, 0),
-                                                   AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
-        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
-        camera.Reset();
-        camera.SetClearFlags(Morva::Camera::kSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(8);
-        return camera;
-    }
+    Morva::Camera& MakeCamera() { return MakeOrthographicCamera(Vector3f(0, 10, 0), 3.14159265f / 2.0f, 8); }
     // The patch renderer's levels and submission for the camera, then the camera's render.
     void Render(Morva::Camera& camera, float basemapDistance) {
-        GfxDevice& device = GetGfxDevice();
-        device.BeginFrame();
-        {
-            testsupport::GlesCapturedOutput log;
+        testsupport::RenderCameraFrame(camera, [&] {
             renderer->SelectLODs(camera, 0, 1, basemapDistance);
             renderer->Render(&camera, 0, false, nullptr);
-            camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
-        }
-        device.EndFrame();
+        });
     }
     int CountDrawnNodes() {
         int drawn = 0;
@@ -143,9 +49,7 @@ class TerrainPixelTest : public gles30test::DeviceES3Test {
         return drawn;
     }
 
-    ScriptMapper* mapper = nullptr;
     std::unique_ptr<TerrainRenderer> renderer;
-    std::vector<int32_t> objects;
 };
 
 // Near patches blend the layers by the alphamap in the splat pass: 0.2 magenta + 0.8 cyan. Beyond the

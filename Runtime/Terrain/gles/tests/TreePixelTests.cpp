@@ -5,45 +5,16 @@
 
 #include <vector>
 
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Math/ColorRGBA.h"
-#include "Runtime/Core/Math/Quaternionf.h"
-#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/ITerrainManager.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
-#include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GraphicsModule.h"
-#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Shaders/assets/Material.h"
-#include "Runtime/Shaders/assets/ScriptMapper.h"
-#include "Runtime/Shaders/assets/Shader.h"
-#include "Runtime/Shaders/runtime/PropertySheet.h"
-#include "Runtime/Terrain/TerrainData.h"
-#include "Runtime/Terrain/TerrainInstance.h"
 #include "Runtime/Terrain/TreeRenderer.h"
-#include "Runtime/Terrain/gles/tests/TerrainTestShaders.h"
-#include "Runtime/Textures/Texture2D.h"
-#include "platform/ios/Screen.h"
-#include "testsupport/GlesTestSupport.h"
-#include "testsupport/PlayerSetup.h"
+#include "Runtime/Terrain/gles/tests/TerrainSceneFixture.h"
 
 namespace treepixel {
-
-void RegisterTreePixelClasses() {
-    RegisterGraphicsClasses();
-    RegisterTextAssetClass();
-    RegisterShaderAssetClasses();
-    RegisterTerrainClasses();
-}
 
 // The mesh tree in plain red.
 const char* const kTreePixelMeshShader =
@@ -106,64 +77,18 @@ const char* const kTreePixelBillboardShader =
     "} }\n"
     "}\n";
 
-class TreePixelTest : public gles30test::DeviceES3Test {
+class TreePixelTest : public terrainscenetest::TerrainSceneTest {
   protected:
     void SetUp() override {
-        testsupport::StartPlayerObjectModel(&RegisterTreePixelClasses);
-        DeviceES3Test::SetUp();
+        TerrainSceneTest::SetUp();
         if (HasFatalFailure()) return;
-        Tintora::StaticInitialize();
-        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
-        if (!IsRenderManagerCreated()) InitializeRenderManager();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
         ASSERT_NE(GetITerrainManager(), nullptr);
-        ScriptMapper* mapper = Keep(CreateObject<ScriptMapper>());
-        SetGlobalManagerAt(kScriptMapper, mapper);
-        for (const char* text : {kTerrainTestFirstPassShader, kTerrainTestAddPassShader, kTerrainTestBaseMapShader,
-                                 kTreePixelMeshShader, kTreePixelBillboardShader}) {
-            testsupport::GlesCapturedOutput log;
-            Morva::Shader* shader = Keep(CreateObject<Morva::Shader>());
-            ASSERT_TRUE(shader->SetScriptText(text)) << log.All();
-            ASSERT_TRUE(shader->IsSupported()) << log.All();
-            mapper->GetShaders().Add(shader->GetInstanceID(), shader->GetName());
+        std::vector<Morva::Shader*> loaded;
+        ASSERT_NO_FATAL_FAILURE(LoadShaders({kTreePixelMeshShader, kTreePixelBillboardShader}, &loaded));
+        for (Morva::Shader* shader : loaded)
             if (shader->GetDeclaredName() == "Test/Tree Mesh") meshShader = shader;
-        }
-        mapper->GetShaders().RebuildNameToObject();
-    }
-    void TearDown() override {
-        // The terrain's renderers give their buffers back to the device before the device goes.
-        if (terrain != nullptr) {
-            terrain->OnDisable();
-            TerrainInstance::Destroy(terrain);
-            terrain = nullptr;
-        }
-        SetGlobalManagerAt(kScriptMapper, nullptr);
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
-                if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
-                    DestroyObjectImmediate(go);
-                else
-                    DestroySingleObject(object);
-            }
-        objects.clear();
-        ios::GetScreenManager().Reset();
-        Tintora::StaticCleanup();
-        DeviceES3Test::TearDown();
     }
 
-    template <class T>
-    T* Keep(T* object) {
-        objects.push_back(object->GetInstanceID());
-        return object;
-    }
-    Morva::Texture2D* SolidTexture(const ColorRGBAf& colour) {
-        Morva::Texture2D* texture = Keep(CreateObject<Morva::Texture2D>());
-        EXPECT_TRUE(texture->InitTexture(4, 4, kTexFormatRGBA32, 0));
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) texture->SetPixel(0, x, y, colour);
-        texture->Apply(false, false);
-        return texture;
-    }
     // A 2 x 2 x 2 box standing on its pivot.
     Morva::GameObject* TreePrefab() {
         Morva::Mesh* mesh = Keep(CreateObject<Morva::Mesh>(MemoryLabel::BaseObject));
@@ -189,17 +114,7 @@ class TreePixelTest : public gles30test::DeviceES3Test {
     // A flat 32 x 32 terrain centred on the origin in one cyan layer, with a tree at (-3, -5) and a blue-tinted
     // tree at (3, 3), on an enabled terrain component's instance.
     void MakeTerrain() {
-        TerrainData* data = Keep(CreateObject<TerrainData>());
-        data->GetHeightmap().SetResolutionAndHeights(1, Vector3f(1, 10, 1), std::vector<int16_t>(33 * 33, 0));
-        std::vector<int> recomputed;
-        data->GetHeightmap().RecomputeInvalidPatches(recomputed);
-        SplatDatabase& splats = data->GetSplatDatabase();
-        splats.GetSplatPrototypes().resize(1);
-        splats.GetSplatPrototypes()[0].texture = SolidTexture(ColorRGBAf(0, 1, 1, 1));
-        splats.GetSplatPrototypes()[0].tileSize = Vector2f(32, 32);
-        splats.SetAlphamapResolution(4);
-        splats.SetBaseMapResolution(4);
-        splats.GetAlphaTextures() = {PPtr<Morva::Texture2D>(SolidTexture(ColorRGBAf(1, 0, 0, 0)))};
+        TerrainData* data = FlatTerrainData({ColorRGBAf(0, 1, 1, 1)}, ColorRGBAf(1, 0, 0, 0));
         TreeDatabase& trees = data->GetTreeDatabase();
         trees.GetTreePrototypes().push_back({PPtr<Morva::GameObject>(TreePrefab()), 1.0f});
         trees.RefreshPrototypes();
@@ -212,10 +127,7 @@ class TreePixelTest : public gles30test::DeviceES3Test {
             trees.GetInstances().push_back(tree);
         }
 
-        Morva::GameObject* go = Keep(Morva::CreateGameObjectWithTransform("Terrain"));
-        go->GetTransform()->SetPosition(Vector3f(-16, 0, -16));
-        terrain = TerrainInstance::Create(go);
-        terrain->SetTerrainData(data);
+        PlaceTerrain(data);
         // The camera stands about 15.3 units from the first tree and 23.2 from the second.
         terrain->treeBillboardDistance = 19;
         terrain->treeCrossFadeLength = 0;
@@ -223,28 +135,8 @@ class TreePixelTest : public gles30test::DeviceES3Test {
         terrain->OnEnable();
     }
     // An orthographic camera above and behind the origin, looking down at 45 degrees over 12 x 12 units.
-    Morva::Camera& MakeCamera() {
-        Morva::GameObject* go = Keep(CreateGameObject("Camera", "Transform", "Camera", nullptr));
-        go->GetTransform()->SetPositionAndRotation(Vector3f(0, 20, -20),
-                                                   AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 4.0f));
-        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
-        camera.Reset();
-        camera.SetClearFlags(Morva::Camera::kSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-        camera.SetOrthographic(true);
-        camera.SetOrthographicSize(6);
-        return camera;
-    }
-    void Render(Morva::Camera& camera) {
-        GfxDevice& device = GetGfxDevice();
-        device.BeginFrame();
-        {
-            testsupport::GlesCapturedOutput log;
-            camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
-        }
-        device.EndFrame();
-    }
+    Morva::Camera& MakeCamera() { return MakeOrthographicCamera(Vector3f(0, 20, -20), 3.14159265f / 4.0f, 6); }
+    void Render(Morva::Camera& camera) { testsupport::RenderCameraFrame(camera); }
     // The pixel where a world point lands: x across, y up the view (the camera's up is (0, 0.707, 0.707)).
     std::vector<uint8_t> PixelAt(const Vector3f& world) {
         const float x = (world.x + 6) / 12 * 64;
@@ -253,8 +145,6 @@ class TreePixelTest : public gles30test::DeviceES3Test {
     }
 
     Morva::Shader* meshShader = nullptr;
-    TerrainInstance* terrain = nullptr;
-    std::vector<int32_t> objects;
 };
 
 TEST_F(TreePixelTest, NearTreeDrawsItsMeshAndFarTreeItsBillboardOverTheGround) {
