@@ -129,16 +129,18 @@ void IntermediateRenderers::FillCullList(RendererCullList& list) const {
     list.count = int(m_Nodes.size());
 }
 
+// The lists are never destroyed: the player's cleanup may run from an exit handler, after the
+// destructors of statics made later than its registration, and it still clears them then.
 IntermediateRenderers& GetSceneIntermediateRenderers() {
-    static IntermediateRenderers s_SceneList;
-    return s_SceneList;
+    static IntermediateRenderers* s_SceneList = new IntermediateRenderers();
+    return *s_SceneList;
 }
 
 namespace {
 // By camera instance ID: the lists live outside the camera component, which knows nothing of them.
 std::map<int32_t, std::unique_ptr<IntermediateRenderers>>& CameraIntermediateLists() {
-    static std::map<int32_t, std::unique_ptr<IntermediateRenderers>> s_Lists;
-    return s_Lists;
+    static auto* s_Lists = new std::map<int32_t, std::unique_ptr<IntermediateRenderers>>();
+    return *s_Lists;
 }
 }  // namespace
 

@@ -313,6 +313,24 @@ TEST_F(IntermediateRendererTest, ADestroyedMeshLeavesARendererThatDrawsNothing) 
     EXPECT_EQ(GetGfxDevice().GetFrameStats().draw.calls, drawsBefore);
 }
 
+// A program that ends without shutting the player down cleans up from its exit handler, which runs
+// after the destructors of statics made later than its registration: the lists must still be there.
+TEST_F(IntermediateRendererTest, ThePoolsCanBeCleanedUpFromAnExitHandler) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit([] { CleanupIntermediateRendererPools(); });
+            Morva::Mesh* mesh = NewMesh(1);
+            CreateMeshIntermediateRenderer(At(Vector3f(0, 0, 5)), mesh, UnitBox(), PPtr<Morva::Material>(), 0, true,
+                                           true, 0, nullptr);
+            Morva::Camera* camera = CreateObject<Morva::Camera>();
+            CreateMeshIntermediateRenderer(At(Vector3f(0, 0, 6)), mesh, UnitBox(), PPtr<Morva::Material>(), 0, true,
+                                           true, 0, &GetCameraIntermediateRenderers(*camera));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(IntermediateRendererTest, ClearingFromAnIndexKeepsTheEntriesBeforeIt) {
     Morva::Mesh* mesh = NewMesh(1);
     std::vector<IntermediateRenderer*> made;

@@ -56,7 +56,9 @@ TEST(HaloStripTest, ColourFadesOverTheLastRadiusAndHalosTooCloseOrOnOtherLayersA
         const HaloRecord halo = LensHalo(Vector3f(1, 2, c.z), 2.0f, c.layers);
         std::vector<LensEffectVertex> out(kHaloVertexCount);
         ASSERT_EQ(BuildHaloVertices(&halo, 1, Matrix4x4f(), 1u | 2u, out.data()), c.drawn);
-        if (c.drawn == 1) EXPECT_EQ(out[0].color, c.color.GetUInt32());
+        if (c.drawn == 1) {
+            EXPECT_EQ(out[0].color, c.color.GetUInt32());
+        }
     }
 }
 
