@@ -166,14 +166,7 @@ TEST_F(ImageFilterBlitDepthPixelTest, AScriptBlitInsideTheChainTestsAgainstTheSc
         filter.callback = index == 2 ? &GreenWhereNearerFilter : &CopyFilter;
         camera.AddImageFilter(filter);
     }
-    GfxDevice& device = GetGfxDevice();
-    device.BeginFrame();
-    {
-        testsupport::GlesCapturedOutput log;
-        camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
-    }
-    device.EndFrame();
+    testsupport::RenderCameraFrame(camera);
     Morva::RenderTexture::SetActive(nullptr);
     EXPECT_EQ(RGB(10, 32), (std::vector<int>{0, 255, 0})) << "over the quad";
     const std::vector<int> background = RGB(54, 32);

@@ -186,20 +186,13 @@ class ImageFilterChainPixelTest : public ChainPixelBase {
         return filter;
     }
     void Render(Morva::Camera& camera, const float* backBufferColor = nullptr) {
-        GfxDevice& device = GetGfxDevice();
-        device.BeginFrame();
-        if (backBufferColor != nullptr) {
+        const std::string log = testsupport::RenderCameraFrame(camera, [&] {
+            if (backBufferColor == nullptr) return;
             Morva::RenderTexture::SetActive(nullptr);
-            device.SetViewport(0, 0, 64, 64);
-            device.Clear(kClearColorBit | kClearDepthBit, backBufferColor, 1.0f, 0);
-        }
-        {
-            testsupport::GlesCapturedOutput log;
-            camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
-            EXPECT_EQ(log.All().find("Attempting to release"), std::string::npos) << log.All();
-        }
-        device.EndFrame();
+            GetGfxDevice().SetViewport(0, 0, 64, 64);
+            GetGfxDevice().Clear(kClearColorBit | kClearDepthBit, backBufferColor, 1.0f, 0);
+        });
+        EXPECT_EQ(log.find("Attempting to release"), std::string::npos) << log;
         Morva::RenderTexture::SetActive(nullptr);
     }
     std::vector<int> RGB(int x, int y) {

@@ -211,16 +211,7 @@ class RenderLoopPixelTest : public RenderLoopPixelBase {
         camera.SetRenderingPath(renderingPath);
         return camera;
     }
-    void Render(Morva::Camera& camera) {
-        GfxDevice& device = GetGfxDevice();
-        device.BeginFrame();
-        {
-            testsupport::GlesCapturedOutput log;
-            camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
-        }
-        device.EndFrame();
-    }
+    void Render(Morva::Camera& camera) { testsupport::RenderCameraFrame(camera); }
     std::vector<uint8_t> At(int x, int y) { return ReadPixelsRGBA(x, y, 1, 1); }
     static int Expected(float value) { return int(std::lround(std::min(std::max(value, 0.0f), 1.0f) * 255.0f)); }
 

@@ -667,16 +667,7 @@ class ShadowPixelTest : public ShadowPixelBase {
         camera.SetRenderingPath(1);
         return camera;
     }
-    void Render(Morva::Camera& camera) {
-        GfxDevice& device = GetGfxDevice();
-        device.BeginFrame();
-        {
-            testsupport::GlesCapturedOutput log;
-            camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
-        }
-        device.EndFrame();
-    }
+    void Render(Morva::Camera& camera) { testsupport::RenderCameraFrame(camera); }
     // The pixel that shows ground point (x, 0, z).
     int GroundRed(float x, float z) {
         const float pixelsPerUnit = 32.0f / (8.0f * std::tan(3.14159265f / 6.0f));
