@@ -5,40 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Meshes/MeshFilter.h"
-#include "Runtime/Meshes/MeshRenderer.h"
-#include "Runtime/Shaders/assets/Material.h"
-#include "Runtime/Shaders/assets/ScriptMapper.h"
-#include "Runtime/Shaders/assets/Shader.h"
-#include "Runtime/Textures/RenderBufferManager.h"
+#include "Runtime/Camera/gles/tests/ImageFilterSceneFixture.h"
 #include "Runtime/Textures/RenderTexture.h"
-#include "platform/ios/Screen.h"
-#if MORVA_GLES_TEST_LEVEL == 2
-#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
-#else
-#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
-#include "testsupport/GlesTestSupport.h"
-#endif
 
 namespace imagefilterblitdepth {
 namespace {
-
-#if MORVA_GLES_TEST_LEVEL == 2
-using BlitDepthPixelBase = gles20test::DeviceES2Test;
-#else
-using BlitDepthPixelBase = gles30test::DeviceES3Test;
-#endif
 
 const char* const kBlitDepthRedShader =
     "Shader \"Test/Red\" { SubShader { Pass { Cull Off ZWrite On ZTest LEqual Lighting Off Color (1, 0, 0, 1) } } "
@@ -68,89 +40,24 @@ void CopyFilter(Morva::Component*, Morva::Object* source, Morva::Object* destina
     ImageFilters::Blit(static_cast<Morva::Texture*>(source), static_cast<Morva::RenderTexture*>(destination));
 }
 
-class ImageFilterBlitDepthPixelTest : public BlitDepthPixelBase {
+class ImageFilterBlitDepthPixelTest : public imagefilterscenetest::ImageFilterSceneTest {
   protected:
     void SetUp() override {
-        BlitDepthPixelBase::SetUp();
+        ImageFilterSceneTest::SetUp();
         if (HasFatalFailure()) return;
-        Tintora::StaticInitialize();
-        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
-        if (!IsRenderManagerCreated()) InitializeRenderManager();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
-        renderSettings = CreateObject<RenderSettings>();
-        renderSettings->Reset();
-        SetGlobalManagerAt(kRenderSettings, renderSettings);
-        mapper = CreateObject<ScriptMapper>();
-        SetGlobalManagerAt(kScriptMapper, mapper);
-        Morva::Shader* copy = MakeShader(testsupport::BuiltinShaderSource("Internal-BlitCopy.shader"));
-        mapper->GetShaders().Add(copy->GetInstanceID(), "Hidden/BlitCopy");
-        mapper->GetShaders().RebuildNameToObject();
-        SetClearShaderOverride(MakeShader(testsupport::BuiltinShaderSource("Internal-Clear.shader")));
-        BlitDepth().copy = MakeMaterial(copy);
-        BlitDepth().green = MakeMaterial(MakeShader(kBlitDepthGreenBehindShader));
+        BlitDepth().copy = MakeMaterial(copyShader);
+        BlitDepth().green = MakeMaterial(kBlitDepthGreenBehindShader);
     }
     void TearDown() override {
-        SetClearShaderOverride(nullptr);
         BlitDepth() = BlitDepthState();
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (Morva::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object);
-        objects.clear();
-        SetGlobalManagerAt(kRenderSettings, nullptr);
-        if (renderSettings != nullptr) DestroySingleObject(renderSettings);
-        SetGlobalManagerAt(kScriptMapper, nullptr);
-        if (mapper != nullptr) DestroySingleObject(mapper);
-        GetRenderBufferManager().Cleanup();
-        ios::GetScreenManager().Reset();
-        Tintora::StaticCleanup();
-        BlitDepthPixelBase::TearDown();
+        ImageFilterSceneTest::TearDown();
     }
-    Morva::Shader* MakeShader(const std::string& text) {
-        testsupport::GlesCapturedOutput log;
-        Morva::Shader* shader = CreateObject<Morva::Shader>();
-        objects.push_back(shader->GetInstanceID());
-        EXPECT_TRUE(shader->SetScriptText(text)) << log.All();
-        EXPECT_TRUE(shader->IsSupported()) << log.All();
-        return shader;
-    }
-    Morva::Material* MakeMaterial(Morva::Shader* shader) {
-        Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
-        objects.push_back(material->GetInstanceID());
-        return material;
-    }
-    // A red quad over the left half of the view, five units in front of the camera.
-    void MakeLeftQuad() {
-        Morva::Mesh* mesh =
-            CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-        objects.push_back(mesh->GetInstanceID());
-        const Vector3f positions[4] = {{-20, -20, 0}, {0, -20, 0}, {0, 20, 0}, {-20, 20, 0}};
-        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-        mesh->SetVertices(positions, 4);
-        mesh->SetSubMeshCount(1);
-        mesh->SetTriangles(triangles, 6, 0);
-        mesh->RecalculateBounds();
-        Morva::GameObject* go = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
-        objects.push_back(go->GetInstanceID());
-        go->GetTransform()->SetPosition(Vector3f(0, 0, 5));
-        static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
-        auto* renderer =
-            static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialRaw(0, MakeMaterial(MakeShader(kBlitDepthRedShader)));
-    }
-    std::vector<int> RGB(int x, int y) {
-        const std::vector<uint8_t> p = ReadPixelsRGBA(x, y, 1, 1);
-        return {p[0], p[1], p[2]};
-    }
-
-    RenderSettings* renderSettings = nullptr;
-    ScriptMapper* mapper = nullptr;
-    std::vector<int32_t> objects;
 };
 
 // An orthographic camera: the quad's depth (about 0.005) lies in front of the blit's quad (about
 // 0.009), the cleared background (1.0) behind it, so the green blit shows exactly over the red quad.
 TEST_F(ImageFilterBlitDepthPixelTest, AScriptBlitInsideTheChainTestsAgainstTheScenesDepth) {
-    MakeLeftQuad();
+    MakeQuad(kBlitDepthRedShader, -20, 0, 5);  // red over the left half of the view
     Morva::GameObject* go = CreateGameObject("Camera", "Transform", "Camera", "MeshFilter", "Skybox", nullptr);
     objects.push_back(go->GetInstanceID());
     Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();

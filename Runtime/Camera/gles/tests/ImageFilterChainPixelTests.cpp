@@ -7,41 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/ImageFilters.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Camera/gles/tests/ImageFilterSceneFixture.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Meshes/MeshFilter.h"
-#include "Runtime/Meshes/MeshRenderer.h"
-#include "Runtime/Shaders/assets/Material.h"
-#include "Runtime/Shaders/assets/ScriptMapper.h"
-#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
-#include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
-#include "platform/ios/Screen.h"
-#if MORVA_GLES_TEST_LEVEL == 2
-#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
-#else
-#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
-#include "testsupport/GlesTestSupport.h"
-#endif
 
 namespace imagefilterchainpixel {
 namespace {
-
-#if MORVA_GLES_TEST_LEVEL == 2
-using ChainPixelBase = gles20test::DeviceES2Test;
-#else
-using ChainPixelBase = gles30test::DeviceES3Test;
-#endif
 
 const char* const kInvertShader =
     "Shader \"Test/Invert\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} }\n"
@@ -90,80 +63,20 @@ void HalveFilter(Morva::Component*, Morva::Object* source, Morva::Object* destin
                                    static_cast<Morva::RenderTexture*>(destination), ChainState().halve, 0, true);
 }
 
-class ImageFilterChainPixelTest : public ChainPixelBase {
+class ImageFilterChainPixelTest : public imagefilterscenetest::ImageFilterSceneTest {
   protected:
     void SetUp() override {
-        ChainPixelBase::SetUp();
+        ImageFilterSceneTest::SetUp();
         if (HasFatalFailure()) return;
-        Tintora::StaticInitialize();
-        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
-        if (!IsRenderManagerCreated()) InitializeRenderManager();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
-        renderSettings = CreateObject<RenderSettings>();
-        renderSettings->Reset();
-        SetGlobalManagerAt(kRenderSettings, renderSettings);
-        // The chain's own copies use the built-in copy shader, found by name.
-        mapper = CreateObject<ScriptMapper>();
-        SetGlobalManagerAt(kScriptMapper, mapper);
-        Morva::Shader* copy = MakeShader(testsupport::BuiltinShaderSource("Internal-BlitCopy.shader").c_str());
-        mapper->GetShaders().Add(copy->GetInstanceID(), "Hidden/BlitCopy");
-        mapper->GetShaders().RebuildNameToObject();
-        // Cameras clear rectangles of the back buffer with the built-in clear shader.
-        Morva::Shader* clear = MakeShader(testsupport::BuiltinShaderSource("Internal-Clear.shader").c_str());
-        SetClearShaderOverride(clear);
         ChainState() = ChainFilterState();
         ChainState().invert = MakeMaterial(kInvertShader);
         ChainState().halve = MakeMaterial(kHalveShader);
     }
     void TearDown() override {
-        SetClearShaderOverride(nullptr);
         ChainState() = ChainFilterState();
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (Morva::Object* object = FindObjectFromInstanceID(*it)) DestroyObjectImmediate(object);
-        objects.clear();
-        SetGlobalManagerAt(kRenderSettings, nullptr);
-        if (renderSettings != nullptr) DestroySingleObject(renderSettings);
-        SetGlobalManagerAt(kScriptMapper, nullptr);
-        if (mapper != nullptr) DestroySingleObject(mapper);
-        GetRenderBufferManager().Cleanup();
-        ios::GetScreenManager().Reset();
-        Tintora::StaticCleanup();
-        ChainPixelBase::TearDown();
+        ImageFilterSceneTest::TearDown();
     }
 
-    Morva::Shader* MakeShader(const char* text) {
-        testsupport::GlesCapturedOutput log;
-        Morva::Shader* shader = CreateObject<Morva::Shader>();
-        objects.push_back(shader->GetInstanceID());
-        EXPECT_TRUE(shader->SetScriptText(text)) << log.All();
-        EXPECT_TRUE(shader->IsSupported()) << log.All();
-        return shader;
-    }
-    Morva::Material* MakeMaterial(const char* shaderText) {
-        Morva::Material* material = Morva::Material::CreateMaterialWithShader(MakeShader(shaderText), 0);
-        objects.push_back(material->GetInstanceID());
-        return material;
-    }
-    // A quad facing the camera at depth z over x0..x1 (the view spans about ±2.9 at depth 5).
-    void MakeQuad(const char* shaderText, float x0, float x1, float z) {
-        Morva::Mesh* mesh =
-            CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-        objects.push_back(mesh->GetInstanceID());
-        const Vector3f positions[4] = {{x0, -20, 0}, {x1, -20, 0}, {x1, 20, 0}, {x0, 20, 0}};
-        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-        mesh->SetVertices(positions, 4);
-        mesh->SetSubMeshCount(1);
-        mesh->SetTriangles(triangles, 6, 0);
-        mesh->RecalculateBounds();
-        Morva::GameObject* go = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
-        objects.push_back(go->GetInstanceID());
-        go->GetTransform()->SetPosition(Vector3f(0, 0, z));
-        static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
-        auto* renderer =
-            static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialRaw(0, MakeMaterial(shaderText));
-    }
     // Component 0 the transform, 1 the camera; 2, 3 (and 4) stand for the script behaviours of filters.
     Morva::Camera& MakeCamera(const char* extraComponent = nullptr) {
         Morva::GameObject* go =
@@ -195,19 +108,11 @@ class ImageFilterChainPixelTest : public ChainPixelBase {
         EXPECT_EQ(log.find("Attempting to release"), std::string::npos) << log;
         Morva::RenderTexture::SetActive(nullptr);
     }
-    std::vector<int> RGB(int x, int y) {
-        const std::vector<uint8_t> p = ReadPixelsRGBA(x, y, 1, 1);
-        return {p[0], p[1], p[2]};
-    }
     static void ExpectRGB(const std::vector<int>& pixel, int r, int g, int b, const std::string& what) {
         EXPECT_NEAR(pixel[0], r, 3) << what;
         EXPECT_NEAR(pixel[1], g, 3) << what;
         EXPECT_NEAR(pixel[2], b, 3) << what;
     }
-
-    RenderSettings* renderSettings = nullptr;
-    ScriptMapper* mapper = nullptr;
-    std::vector<int32_t> objects;
 };
 
 // The scene: red on the left half, the background (51, 102, 153) on the right.
