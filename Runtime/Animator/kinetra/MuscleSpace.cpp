@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
 #include "Runtime/Animator/kinetra/PoseMath.h"
 #include "Runtime/Animator/kinetra/RuntimeRecords.h"
@@ -106,6 +110,147 @@ float AngleToMuscle(float a, float lo, float hi) {
     if (a < 0.0f) return lo < 0.0f ? a / -lo : (lo > 0.0f ? a : 0.0f);
     return hi > 0.0f ? a / hi : (hi < 0.0f ? a : 0.0f);
 }
+
+#if defined(__SSE2__)
+// Muscle-to-rotation for up to four bones at once, one bone a lane: the bones' chains of divisions and
+// square roots overlap instead of following each other. Each lane does the operations of
+// MusclesToQuaternion in the same order, so the rotations are the same to the bit.
+class MuscleBatch {
+  public:
+    void Add(const Axes& axes, const float4& muscles, float4* result) {
+        const int lane = m_Count;
+        const float* lo = &axes.m_Limit.m_Min.x;
+        const float* hi = &axes.m_Limit.m_Max.x;
+        const float* sgn = &axes.m_Sgn.x;
+        const float* mv = &muscles.x;
+        for (int i = 0; i < 3; ++i) {
+            m_Muscle[i][lane] = mv[i];
+            // MuscleToAngle as a factor of the muscle: the limit's size, 1 for a limit of the wrong sign.
+            m_Negative[i][lane] = lo[i] < 0.0f ? -lo[i] : (lo[i] != 0.0f ? 1.0f : 0.0f);
+            m_Positive[i][lane] = hi[i] > 0.0f ? hi[i] : (hi[i] != 0.0f ? 1.0f : 0.0f);
+            m_Sign[i][lane] = MuscleSign(sgn[i]);
+        }
+        m_Type1[lane] = axes.m_Type == 1 ? -1 : 0;
+        m_Type2[lane] = axes.m_Type == 2 ? -1 : 0;
+        const float* pre = &axes.m_PreQ.x;
+        const float* post = &axes.m_PostQ.x;
+        for (int i = 0; i < 4; ++i) {
+            m_Pre[i][lane] = pre[i];
+            m_PostConjugate[i][lane] = i < 3 ? -post[i] : post[i];
+        }
+        m_Result[lane] = result;
+        if (++m_Count == 4) Flush();
+    }
+
+    void Flush() {
+        if (m_Count == 0) return;
+        // Idle lanes repeat lane 0; their results are dropped.
+        for (int lane = m_Count; lane < 4; ++lane) {
+            for (int i = 0; i < 3; ++i) {
+                m_Muscle[i][lane] = m_Muscle[i][0];
+                m_Negative[i][lane] = m_Negative[i][0];
+                m_Positive[i][lane] = m_Positive[i][0];
+                m_Sign[i][lane] = m_Sign[i][0];
+            }
+            m_Type1[lane] = m_Type1[0];
+            m_Type2[lane] = m_Type2[0];
+            for (int i = 0; i < 4; ++i) {
+                m_Pre[i][lane] = m_Pre[i][0];
+                m_PostConjugate[i][lane] = m_PostConjugate[i][0];
+            }
+        }
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 half = _mm_set1_ps(0.5f);
+        const __m128 one = _mm_set1_ps(1.0f);
+        const __m128 halfMin = _mm_set1_ps(kMuscleHalfAngleMin);
+        const __m128 halfMax = _mm_set1_ps(kMuscleHalfAngleMax);
+        __m128 t[3];
+        for (int i = 0; i < 3; ++i) {
+            const __m128 m = _mm_loadu_ps(m_Muscle[i]);
+            const __m128 negative = _mm_cmplt_ps(m, zero);
+            const __m128 factor = Select(negative, _mm_loadu_ps(m_Negative[i]), _mm_loadu_ps(m_Positive[i]));
+            // A zero factor gives +0 whatever the muscle's sign, as the scalar form does.
+            const __m128 angle = _mm_and_ps(_mm_mul_ps(m, factor), _mm_cmpneq_ps(factor, zero));
+            __m128 h = _mm_mul_ps(angle, half);
+            h = Select(_mm_cmplt_ps(h, halfMin), halfMin, h);
+            h = Select(_mm_cmpgt_ps(h, halfMax), halfMax, h);
+            const __m128 h2 = _mm_mul_ps(h, h);
+            const __m128 numerator = _mm_add_ps(h, _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(-0.0957823f), h2), h));
+            const __m128 denominator = _mm_add_ps(_mm_add_ps(one, _mm_mul_ps(_mm_set1_ps(-0.42716306f), h2)),
+                                                  _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.0097099366f), h2), h2));
+            t[i] = _mm_mul_ps(_mm_div_ps(numerator, denominator), _mm_loadu_ps(m_Sign[i]));
+        }
+        const __m128 type1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_Type1)));
+        const __m128 type2 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_Type2)));
+        const __m128 xz = _mm_mul_ps(t[0], t[2]);
+        const __m128 xy = _mm_mul_ps(t[0], t[1]);
+        __m128 q[4];
+        q[0] = t[0];
+        q[1] = Select(type1, _mm_add_ps(t[1], xz), Select(type2, _mm_sub_ps(t[1], xz), t[1]));
+        q[2] = Select(type1, _mm_sub_ps(t[2], xy), Select(type2, _mm_add_ps(t[2], xy), t[2]));
+        q[3] = one;
+        Normalize(q);
+        __m128 pre[4], post[4];
+        for (int i = 0; i < 4; ++i) {
+            pre[i] = _mm_loadu_ps(m_Pre[i]);
+            post[i] = _mm_loadu_ps(m_PostConjugate[i]);
+        }
+        __m128 r[4];
+        Multiply(pre, q, r);
+        Multiply(r, post, q);
+        Normalize(q);
+        alignas(16) float out[4][4];
+        for (int i = 0; i < 4; ++i) _mm_store_ps(out[i], q[i]);
+        for (int lane = 0; lane < m_Count; ++lane)
+            *m_Result[lane] = float4(out[0][lane], out[1][lane], out[2][lane], out[3][lane]);
+        m_Count = 0;
+    }
+
+  private:
+    static __m128 Select(__m128 mask, __m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+    }
+    // Normalize4 per lane: the same estimate and refinement steps, a zero-length lane left as it is.
+    static void Normalize(__m128 (&q)[4]) {
+        const __m128 lengthSquared =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q[0], q[0]), _mm_mul_ps(q[1], q[1])), _mm_mul_ps(q[2], q[2])),
+                       _mm_mul_ps(q[3], q[3]));
+        const __m128 threeHalves = _mm_set1_ps(1.5f);
+        const __m128 halfLength = _mm_mul_ps(_mm_set1_ps(0.5f), lengthSquared);
+        __m128 e = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(lengthSquared));
+        e = _mm_mul_ps(e, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(halfLength, e), e)));
+        e = _mm_mul_ps(e, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(halfLength, e), e)));
+        const __m128 positive = _mm_cmpgt_ps(lengthSquared, _mm_setzero_ps());
+        for (int i = 0; i < 4; ++i) q[i] = Select(positive, _mm_mul_ps(q[i], e), q[i]);
+    }
+    // QuatMul per lane, with its sums in the same order.
+    static void Multiply(const __m128 (&a)[4], const __m128 (&b)[4], __m128 (&r)[4]) {
+        r[0] =
+            _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(a[3], b[0]), _mm_mul_ps(a[0], b[3])), _mm_mul_ps(a[1], b[2])),
+                       _mm_mul_ps(a[2], b[1]));
+        r[1] =
+            _mm_add_ps(_mm_add_ps(_mm_sub_ps(_mm_mul_ps(a[3], b[1]), _mm_mul_ps(a[0], b[2])), _mm_mul_ps(a[1], b[3])),
+                       _mm_mul_ps(a[2], b[0]));
+        r[2] =
+            _mm_add_ps(_mm_sub_ps(_mm_add_ps(_mm_mul_ps(a[3], b[2]), _mm_mul_ps(a[0], b[1])), _mm_mul_ps(a[1], b[0])),
+                       _mm_mul_ps(a[2], b[3]));
+        r[3] =
+            _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(a[3], b[3]), _mm_mul_ps(a[0], b[0])), _mm_mul_ps(a[1], b[1])),
+                       _mm_mul_ps(a[2], b[2]));
+    }
+
+    float m_Muscle[3][4];
+    float m_Negative[3][4];
+    float m_Positive[3][4];
+    float m_Sign[3][4];
+    int32_t m_Type1[4];
+    int32_t m_Type2[4];
+    float m_Pre[4][4];
+    float m_PostConjugate[4][4];
+    float4* m_Result[4];
+    int m_Count = 0;
+};
+#endif
 
 }  // namespace
 
@@ -295,11 +440,34 @@ void HandMusclesToSkeleton(const Hand& hand, const Skeleton& skeleton, const Han
 void HumanMusclesToSkeleton(const Human& human, const HumanPose& pose, SkeletonPose& localPose) {
     const Skeleton* skeleton = human.m_Skeleton.Get();
     if (skeleton == nullptr) return;
+    // Every rotation is worked out before any is stored, so a node shared by two bones still ends with
+    // the later bone's rotation, as when they are stored one by one.
+    float4 rotations[kLastHumanBone];
+    int32_t nodes[kLastHumanBone];
+    int32_t count = 0;
+#if defined(__SSE2__)
+    MuscleBatch batch;
+#endif
     for (int32_t bone = 1; bone < kLastHumanBone; ++bone) {
         const int32_t node = HumanBoneNode(human, bone);
-        if (node < 0) continue;
-        MusclesToRotation(*skeleton, localPose, BoneMuscleVector(pose.m_DoFArray, bone), node);
+        if (node < 0 || uint32_t(node) >= localPose.m_Count) continue;
+        const float4 muscles = BoneMuscleVector(pose.m_DoFArray, bone);
+#if defined(__SSE2__)
+        const Axes* axes = NodeAxes(*skeleton, node);
+        if (axes != nullptr && axes->m_Type != 3) {
+            batch.Add(*axes, muscles, &rotations[count]);
+        } else {
+            rotations[count] = MusclesToQuaternion(*skeleton, muscles, node);
+        }
+#else
+        rotations[count] = MusclesToQuaternion(*skeleton, muscles, node);
+#endif
+        nodes[count++] = node;
     }
+#if defined(__SSE2__)
+    batch.Flush();
+#endif
+    for (int32_t i = 0; i < count; ++i) localPose.m_X[nodes[i]].q = rotations[i];
     if (human.m_HasLeftHand && !human.m_LeftHand.IsNull())
         HandMusclesToSkeleton(*human.m_LeftHand, *skeleton, pose.m_LeftHandPose, localPose);
     if (human.m_HasRightHand && !human.m_RightHand.IsNull())

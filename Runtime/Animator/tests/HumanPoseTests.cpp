@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "Runtime/Animator/kinetra/Allocator.h"
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
@@ -284,6 +286,62 @@ TEST(MuscleSpaceTest, EulerAxesTypeReturnsAngleOverLimit) {
     EXPECT_NEAR(RotationToMuscles(*f.skeleton, *f.pose, 1).x, 0.4f / 0.7f, 1e-4f);
     MusclesToRotation(*f.skeleton, *f.pose, float4(), 1);
     ExpectSameRotation(f.pose->m_X[1].q, float4(0, 0, 0, 1));
+}
+
+// The whole-pose conversion works on several bones at once; it must store for every bone exactly what
+// the bone-by-bone conversion stores, whatever the bone's axes kind and limits.
+TEST(MuscleSpaceTest, WholePoseConversionStoresWhatEachBoneConvertsToAlone) {
+    memory::ChainedAllocator allocator{1 << 14};
+    std::vector<testsupport::SkeletonRow> rows = {{"Root", -1}};
+    for (int b = 0; b < kLastHumanBone; ++b) rows.push_back({GetHumanBoneName(b), b == 0 ? 0 : 1});
+    Skeleton* skeleton = testsupport::BuildSkeleton(rows, allocator, nullptr);
+    const struct {
+        uint32_t type;
+        float4 min, max, sgn;
+    } kinds[] = {
+        {1, float4(-0.6f, -0.8f, -1.2f, 0), float4(0.7f, 0.5f, 1.4f, 0), float4(1, -1, 1, 1)},
+        {2, float4(-1.0f, 0.0f, 0.4f, 0), float4(0.0f, 0.9f, -0.3f, 0), float4(-1, 1, -1, 1)},
+        {0, float4(-2.0f, -0.1f, -0.5f, 0), float4(2.0f, 0.2f, 0.0f, 0), float4(1, 1, -1, 1)},
+        {3, float4(-0.6f, -0.8f, -1.2f, 0), float4(0.7f, 0.5f, 1.4f, 0), float4(1, 1, 1, 1)},
+        {7, float4(0.3f, 0.3f, -0.3f, 0), float4(-0.2f, 1.0f, 0.6f, 0), float4(-1, -1, -1, 1)},
+    };
+    const int kindCount = int(sizeof(kinds) / sizeof(kinds[0]));
+    Axes* axes = allocator.ConstructArray<Axes>(uint32_t(kindCount));
+    for (int k = 0; k < kindCount; ++k) {
+        axes[k].m_Type = kinds[k].type;
+        axes[k].m_Limit.m_Min = kinds[k].min;
+        axes[k].m_Limit.m_Max = kinds[k].max;
+        axes[k].m_Sgn = kinds[k].sgn;
+        axes[k].m_PreQ = QuatAxisAngle(0.0f, 0.6f, 0.8f, 0.3f * float(k));
+        axes[k].m_PostQ = QuatAxisAngle(0.8f, 0.0f, 0.6f, -0.2f * float(k));
+    }
+    skeleton->m_AxesArray = axes;
+    skeleton->m_AxesCount = uint32_t(kindCount);
+    // Every sixth bone has no axes; the others cycle through the kinds.
+    for (int b = 1; b < kLastHumanBone; ++b) skeleton->m_Node[b + 1].m_AxesId = b % 6 == 0 ? -1 : b % kindCount;
+    Human human;
+    human.m_Skeleton = skeleton;
+    for (int b = 0; b < kLastHumanBone; ++b) human.m_HumanBoneIndex[size_t(b)] = b + 1;
+    human.m_HumanBoneIndex[kLeftToes] = -1;
+    human.m_HumanBoneIndex[kRightEye] = human.m_HumanBoneIndex[kLeftEye];  // the later bone wins the node
+    HumanPose pose;
+    for (int i = 0; i < kHumanDoFCount; ++i) pose.m_DoFArray[i] = 0.45f * float((i * 7) % 13 - 6);
+    pose.m_DoFArray[4] = 0.0f;
+    pose.m_DoFArray[5] = -0.0f;
+
+    SkeletonPose* whole = CreateSkeletonPose(*skeleton, allocator);
+    SkeletonPose* alone = CreateSkeletonPose(*skeleton, allocator);
+    HumanMusclesToSkeleton(human, pose, *whole);
+    for (int b = 1; b < kLastHumanBone; ++b) {
+        const int32_t node = HumanBoneNode(human, b);
+        if (node >= 0) MusclesToRotation(*skeleton, *alone, BoneMuscleVector(pose.m_DoFArray, b), node);
+    }
+    for (uint32_t n = 0; n < skeleton->m_Count; ++n) {
+        const float4 a = whole->m_X[n].q, b = alone->m_X[n].q;
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof(float4)), 0)
+            << "node " << n << ": " << a.x << " " << a.y << " " << a.z << " " << a.w << " vs " << b.x << " " << b.y
+            << " " << b.z << " " << b.w;
+    }
 }
 
 TEST(MuscleSpaceTest, MissingNeckFoldsItsMusclesOntoTheHead) {
