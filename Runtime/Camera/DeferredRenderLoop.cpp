@@ -614,6 +614,8 @@ RenderTexture* RenderDeferredLight(DeferredLightContext& context, const ActiveLi
     DeferredSetGlobalVector("_LightPos", position.x, position.y, position.z, 1.0f / (range * range));
     DeferredSetGlobalVector("_LightDir", direction.x, direction.y, direction.z, 0.0f);
     if (light.GetType() != kLightArea) DeferredSetBuiltinMatrix("_LightMatrix0", DeferredLightMatrix(light));
+    // The lighting shader's variant follows the light's type (and cookie), as lit passes do.
+    light.SetLightKeyword();
 
     if (lighting != nullptr) {
         Morva::Texture* cookie = light.GetCookie();

@@ -27,6 +27,8 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
@@ -97,9 +99,17 @@ const char* const kDeferredTestPlainVertex =
     "uniform highp mat4 glstate_matrix_mvp;\n"
     "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n";
 
+// The fall-off of the built-in lighting shader (the attenuation ramp's curve) over x = distance^2 / range^2.
+const char* const kDeferredTestRampAttenuation =
+    "  float atten = x > 1.0 ? 0.0 : 1.0 / (1.0 + 25.0 * x);\n"
+    "  if (x >= 0.64) atten *= 1.0 - (x - 0.64) / 0.36;\n";
+// The test light shader's fall-off.
+const char* const kDeferredTestLinearAttenuation = "  float atten = max(0.0, 1.0 - x);\n";
+
 // Base pass: world normals. Final pass: the light buffer holds 2^-light (lights multiply into it).
-// Forward: black base, one additive pass per light with the same lighting as the light shader.
-std::string DeferredTestObjectShader() {
+// Forward: black base, one additive pass per light with the same lighting as the light shader (whose
+// fall-off the attenuation text gives).
+std::string DeferredTestObjectShader(const char* attenuation = kDeferredTestLinearAttenuation) {
     const std::string binds = "Bind \"vertex\" Vertex Bind \"normal\" Normal";
     std::string text =
         "Shader \"Test/DeferredLambert\" {\n"
@@ -137,21 +147,22 @@ std::string DeferredTestObjectShader() {
             "    Tags { \"LightMode\" = \"ForwardAdd\" }\n"
             "    Cull Off ZWrite Off ZTest LEqual Blend One One Lighting Off Fog { Mode Off }\n"
             "    Program \"vp\" {\n";
-    text += DeferredTestSubPrograms(binds,
-                                    DeferredTestProgram(kDeferredTestWorldVertex,
-                                                        "precision highp float;\n"
-                                                        "uniform highp vec4 _WorldSpaceLightPos0;\n"
-                                                        "uniform highp vec4 _LightColor0;\n"
-                                                        "uniform highp mat4 _LightMatrix0;\n"
-                                                        "varying highp vec3 v_world;\n"
-                                                        "varying highp vec3 v_normal;\n"
-                                                        "void main() {\n"
-                                                        "  vec3 lc = (_LightMatrix0 * vec4(v_world, 1.0)).xyz;\n"
-                                                        "  float atten = max(0.0, 1.0 - dot(lc, lc));\n"
-                                                        "  vec3 l = normalize(_WorldSpaceLightPos0.xyz - v_world);\n"
-                                                        "  float lit = max(0.0, dot(normalize(v_normal), l)) * atten;\n"
-                                                        "  gl_FragData[0] = vec4(_LightColor0.rgb * 2.0 * lit, 1.0);\n"
-                                                        "}\n"));
+    text += DeferredTestSubPrograms(
+        binds, DeferredTestProgram(kDeferredTestWorldVertex,
+                                   "precision highp float;\n"
+                                   "uniform highp vec4 _WorldSpaceLightPos0;\n"
+                                   "uniform highp vec4 _LightColor0;\n"
+                                   "uniform highp mat4 _LightMatrix0;\n"
+                                   "varying highp vec3 v_world;\n"
+                                   "varying highp vec3 v_normal;\n"
+                                   "void main() {\n"
+                                   "  vec3 lc = (_LightMatrix0 * vec4(v_world, 1.0)).xyz;\n"
+                                   "  float x = dot(lc, lc);\n" +
+                                       std::string(attenuation) +
+                                       "  vec3 l = normalize(_WorldSpaceLightPos0.xyz - v_world);\n"
+                                       "  float lit = max(0.0, dot(normalize(v_normal), l)) * atten;\n"
+                                       "  gl_FragData[0] = vec4(_LightColor0.rgb * 2.0 * lit, 1.0);\n"
+                                       "}\n"));
     text +=
         "    }\n"
         "  }\n"
@@ -389,6 +400,8 @@ class DeferredPixelTest : public DeferredPixelBase {
                     DestroySingleObject(object);
             }
         objects.clear();
+        if (ownBuiltins) DestroyBuiltinResourceManager();
+        if (ownPersistentManager) DestroyPersistentManager();
         GetGraphicsCaps() = savedCaps;
         Level() = savedQuality;
         if (ownQuality != nullptr) {
@@ -402,6 +415,50 @@ class DeferredPixelTest : public DeferredPixelBase {
         ios::GetScreenManager().Reset();
         Tintora::StaticCleanup();
         DeferredPixelBase::TearDown();
+    }
+
+    // The engine's deferred shaders as a game gets them: each made from its committed text under the
+    // instance ID of its row in the built-in resource table, fetched from the table by file name and
+    // entered in the shader name table by its declared name in place of the test's texts.
+    void InstallBuiltinDeferredShaders() {
+        if (GetPersistentManager() == nullptr) {
+            CreatePathNamePersistentManager();
+            ownPersistentManager = true;
+        }
+        ownBuiltins = true;
+        BuiltinResourceManager& table = GetBuiltinResourceManager();
+        table.SetResourcePath("Library/morva default resources");
+        struct Row {
+            int32_t localID;
+            const char* file;
+            const char* name;
+        };
+        const Row rows[] = {{61, "Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
+                            {63, "Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting"},
+                            {64, "Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
+                            {65, "Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"}};
+        for (const Row& row : rows) table.RegisterResource(row.localID, row.file, "Shader");
+        table.SortResources();
+        NameToObjectMap& names = mapper->GetShaders();
+        for (const Row& row : rows) {
+            const BuiltinResourceManager::Resource* entry = table.FindResource(Morva::Shader::kClassID, row.file);
+            ASSERT_NE(entry, nullptr) << row.file;
+            ASSERT_NE(entry->instanceID, 0) << row.file;
+            auto* made = static_cast<Morva::Shader*>(CreateObjectOfClass(
+                Morva::Shader::kClassID, entry->instanceID, MemoryLabel::BaseObject, kCreateObjectDefault));
+            objects.push_back(made->GetInstanceID());
+            {
+                testsupport::GlesCapturedOutput log;
+                ASSERT_TRUE(made->SetScriptText(testsupport::BuiltinShaderSource(row.file))) << row.file << log.All();
+                ASSERT_TRUE(made->IsSupported()) << row.file << log.All();
+            }
+            Morva::Object* found = table.GetResource(Morva::Shader::kClassID, row.file);
+            ASSERT_EQ(found, static_cast<Morva::Object*>(made)) << row.file;
+            for (auto it = names.m_ObjectToName.begin(); it != names.m_ObjectToName.end();)
+                it = it->second == row.name ? names.m_ObjectToName.erase(it) : std::next(it);
+            names.Add(found->GetInstanceID(), row.name);
+        }
+        names.RebuildNameToObject();
     }
 
     static QualitySetting& Level() {
@@ -565,6 +622,8 @@ class DeferredPixelTest : public DeferredPixelBase {
     QualitySetting savedQuality;
     GraphicsCaps savedCaps;
     Morva::Shader* shader = nullptr;
+    bool ownBuiltins = false;
+    bool ownPersistentManager = false;
     std::vector<int32_t> objects;
 };
 
@@ -599,6 +658,40 @@ TEST_F(DeferredPixelTest, APointLightLightsThePlaneAndCubeAsTheForwardPathDoes) 
             << c.what << " at " << where % 64 << ", " << where / 64 << ": forward "
             << RedAt(forward, where % 64, where / 64) << " deferred " << RedAt(deferred, where % 64, where / 64);
         EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << c.what << ": the path's textures go back";
+    }
+}
+
+// The engine's own lighting shaders, found by name through the built-in resources, light the plane and
+// the cube as the forward path does, with the light as a marked volume, seen from inside, and as a quad.
+TEST_F(DeferredPixelTest, TheBuiltinShadersLightThePlaneAndCubeAsTheForwardPathDoes) {
+    InstallBuiltinDeferredShaders();
+    if (HasFatalFailure()) return;
+    shader = MakeShader(DeferredTestObjectShader(kDeferredTestRampAttenuation));
+    MakeScene();
+    Morva::Light& light = MakePointLight(Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 0.5f);
+    Morva::Camera& camera = MakeCamera();
+    struct Case {
+        const char* what;
+        Vector3f position;
+        float range;
+        float farClip;
+    };
+    const Case cases[] = {
+        {"volume clear of both planes", Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 1000.0f},
+        {"camera inside the volume", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 1000.0f},
+        {"volume across both planes", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 9.0f},
+    };
+    for (const Case& c : cases) {
+        light.GetGameObjectPtr()->GetTransform()->SetPosition(c.position);
+        light.SetRange(c.range);
+        camera.SetFar(c.farClip);
+        const std::vector<uint8_t> forward = Render(camera, 1);
+        const std::vector<uint8_t> deferred = Render(camera, 2);
+        EXPECT_GT(CountLit(forward), 200) << c.what;
+        int where = -1;
+        EXPECT_LE(MaxDifference(forward, deferred, &where), 8)
+            << c.what << " at " << where % 64 << ", " << where / 64 << ": forward "
+            << RedAt(forward, where % 64, where / 64) << " deferred " << RedAt(deferred, where % 64, where / 64);
     }
 }
 
@@ -713,23 +806,33 @@ TEST_F(DeferredPixelTest, TheMainDirectionalLightsShadowsAreCollectedOnScreen) {
     sun.SetRange(100000.0f);
     sun.GetShadowSettingsForEdit().m_Strength = 0.6f;
     Morva::Camera& camera = MakeCamera();
-    const std::vector<uint8_t> plain = Render(camera, 2);
-    sun.SetShadowType(kLightShadowsHard);
-    const std::vector<uint8_t> shadowed = Render(camera, 2);
-    const float pixelsPerUnit = 32.0f / (8.0f * std::tan(kPi / 6.0f));
-    struct Point {
-        float x, z;
-        bool inShadow;
-    };
-    const Point points[] = {{1.2f, 0.0f, true},   {1.8f, 0.2f, true},   {2.3f, -0.3f, true}, {1.5f, 1.2f, false},
-                            {1.5f, -1.2f, false}, {-2.0f, 0.0f, false}, {3.2f, 0.0f, false}};
-    for (const Point& p : points) {
-        const int px = int(std::floor(32.0f + p.x * pixelsPerUnit)), py = int(std::floor(32.0f + p.z * pixelsPerUnit));
-        const int before = RedAt(plain, px, py), after = RedAt(shadowed, px, py);
-        ASSERT_GT(before, 100) << p.x << ", " << p.z;
-        EXPECT_NEAR(after, p.inShadow ? int(std::lround(before * 0.4f)) : before, 5) << p.x << ", " << p.z;
+    // The test's lighting and collecting texts, then the engine's built-in shaders.
+    for (const bool builtin : {false, true}) {
+        if (builtin) {
+            InstallBuiltinDeferredShaders();
+            if (HasFatalFailure()) return;
+        }
+        sun.SetShadowType(kLightShadowsNone);
+        const std::vector<uint8_t> plain = Render(camera, 2);
+        sun.SetShadowType(kLightShadowsHard);
+        const std::vector<uint8_t> shadowed = Render(camera, 2);
+        const float pixelsPerUnit = 32.0f / (8.0f * std::tan(kPi / 6.0f));
+        struct Point {
+            float x, z;
+            bool inShadow;
+        };
+        const Point points[] = {{1.2f, 0.0f, true},   {1.8f, 0.2f, true},   {2.3f, -0.3f, true}, {1.5f, 1.2f, false},
+                                {1.5f, -1.2f, false}, {-2.0f, 0.0f, false}, {3.2f, 0.0f, false}};
+        for (const Point& p : points) {
+            const int px = int(std::floor(32.0f + p.x * pixelsPerUnit));
+            const int py = int(std::floor(32.0f + p.z * pixelsPerUnit));
+            const int before = RedAt(plain, px, py), after = RedAt(shadowed, px, py);
+            ASSERT_GT(before, 100) << p.x << ", " << p.z << (builtin ? " (built-in)" : "");
+            EXPECT_NEAR(after, p.inShadow ? int(std::lround(before * 0.4f)) : before, 5)
+                << p.x << ", " << p.z << (builtin ? " (built-in)" : "");
+        }
+        EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map and the collected texture go back";
     }
-    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map and the collected texture go back";
 }
 
 // A cube whose shader has no pre-pass passes is handed back and drawn forward, depth-tested against the
