@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/RenderSurfaceGLES30.h"
+#include "Runtime/GfxDevice/gles30/VBOGLES30.h"
 #include "platform/ios/MainGLContext.h"
 
 namespace gles30test {
@@ -312,6 +313,26 @@ void DeviceES3Test::PrepareFlatDrawing() {
     es3->Clear(3, black, 1.0f, 0);
     const float red[4] = {1, 0, 0, 1};
     es3->SetColor(red);
+}
+
+std::vector<float> DeviceES3Test::ReadStreamFloats(GLES3VBO* vbo, int count) {
+    DataBufferGLES30* buffer = vbo->GetCurrentBuffer(0);
+    if (buffer == nullptr) {
+        ADD_FAILURE() << "the stream has no GL buffer";
+        return {};
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->GetName());
+    const GLsizeiptr size = GLsizeiptr(count) * GLsizeiptr(sizeof(float));
+    const float* mapped = static_cast<const float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, size, GL_MAP_READ_BIT));
+    std::vector<float> floats;
+    if (mapped != nullptr) {
+        floats.assign(mapped, mapped + count);
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        ADD_FAILURE() << "the stream's GL buffer could not be mapped";
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return floats;
 }
 
 int DeviceES3Test::CountRed(int x0, int y0, int width, int height) {

@@ -12,6 +12,8 @@
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "testsupport/GlesTestSupport.h"
 
+class GLES3VBO;
+
 namespace gles30test {
 
 class DeviceES3Test : public testsupport::GlesPixelTest {
@@ -41,6 +43,9 @@ class DeviceES3Test : public testsupport::GlesPixelTest {
     int CountRed(int x0 = 0, int y0 = 0, int width = 64, int height = 64);
     // An immediate-mode quad over (0, 0)..(size, size) in pixel space with uvs 0..1 in the current colour.
     void DrawTexturedQuad(float size);
+    // The first `count` floats of a buffer's stream 0 as its current GL buffer holds them, mapped for
+    // reading (empty, with a test failure, when the stream has no buffer or it cannot be mapped).
+    std::vector<float> ReadStreamFloats(GLES3VBO* vbo, int count);
 
     GfxDeviceGLES30* es3 = nullptr;
 };

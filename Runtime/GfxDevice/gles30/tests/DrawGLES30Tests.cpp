@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/gles30/DataBufferGLES30.h"
 #include "Runtime/GfxDevice/gles30/VBOGLES30.h"
 #include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
+#include "Runtime/GfxDevice/threaded/tests/SkinTestFixture.h"
 #include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 
@@ -383,43 +384,17 @@ TEST_F(DrawES3Test, StaticBatchesDrawTheirJoinedIndicesOverTheCoveredRange) {
 TEST_F(DrawES3Test, SkinningJobsWriteStraightIntoTheMappedStream) {
     bool ownScheduler = GetJobScheduler() == nullptr;
     if (ownScheduler) CreateJobScheduler();
-    const float positions[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    VertexBufferData data;
-    data.channels[kShaderChannelVertex].dimension = 3;
-    data.streams[0].channelMask = 1;
-    data.streams[0].stride = 12;
-    data.buffer = reinterpret_cast<uint8_t*>(const_cast<float(*)[3]>(positions));
-    data.bufferSize = sizeof(positions);
-    data.vertexCount = 3;
-    VBO* vbo = es3->CreateVBO();
-    vbo->SetVertexStreamMode(0, kStreamModeDynamic);
-    vbo->UpdateVertexData(data);
-
-    const int32_t bones[3] = {0, 1, 0};
-    SkinMeshInfo skin;
-    skin.bonesPerVertex = 1;
-    skin.skin = bones;
-    skin.boneCount = 2;
-    skin.sourceVertices = positions;
-    skin.sourceStride = skin.outputStride = 12;
-    skin.vertexCount = 3;
-    ASSERT_TRUE(skin.Allocate());
-    skin.poseMatrices[0].SetTranslate(Vector3f(10, 0, 0));
-    skin.poseMatrices[1].SetTranslate(Vector3f(0, 20, 0));
+    skintest::SkinFixture fixture;
+    VBO* vbo = fixture.MakeBuffer(*es3, kStreamModeDynamic);
+    SkinMeshInfo skin = fixture.MakeSkin(10, 20);
+    ASSERT_NE(skin.poseMatrices, nullptr);
     es3->BeginSkinning(1);
     ASSERT_TRUE(es3->SkinMesh(skin, vbo));
     es3->EndSkinning();
 
     // The skinned vertices are in the GL buffer the stream mapped.
     auto* gles = static_cast<GLES3VBO*>(vbo);
-    ASSERT_NE(gles->GetCurrentBuffer(0), nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, gles->GetCurrentBuffer(0)->GetName());
-    const float* out = static_cast<const float*>(glMapBufferRange(GL_ARRAY_BUFFER, 0, 36, GL_MAP_READ_BIT));
-    ASSERT_NE(out, nullptr);
-    const float expected[9] = {10, 0, 0, 1, 20, 0, 10, 1, 0};
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(out[i], expected[i]) << "component " << i;
-    glUnmapBuffer(GL_ARRAY_BUFFER);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    EXPECT_EQ(ReadStreamFloats(gles, 9), (std::vector<float>{10, 0, 0, 1, 20, 0, 10, 1, 0}));
     es3->DeleteVBO(vbo);
     if (ownScheduler) DestroyJobScheduler();
 }

@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/threaded/ThreadedVBO.h"
+#include "Runtime/GfxDevice/threaded/tests/SkinTestFixture.h"
 #include "Runtime/Meshes/SkinMeshInfo.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
@@ -473,38 +474,8 @@ class SkinTestDevice : public CommandTestDevice {
 }  // namespace threadedcommandtest
 
 namespace threadedcommandtest {
-// Three positions in a buffer whose stream 0 the device can map (or not), and a skin that moves vertex 1
-// by bone 1 and the others by bone 0.
-struct SkinFixture {
-    float positions[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    int32_t bones[3] = {0, 1, 0};
-
-    VBO* MakeBuffer(GfxDevice& device, int streamMode) {
-        VertexBufferData data;
-        data.channels[kShaderChannelVertex].dimension = 3;
-        data.streams[0].channelMask = 1;
-        data.streams[0].stride = 12;
-        data.buffer = reinterpret_cast<uint8_t*>(positions);
-        data.bufferSize = sizeof(positions);
-        data.vertexCount = 3;
-        VBO* vbo = device.CreateVBO();
-        vbo->SetVertexStreamMode(0, streamMode);
-        vbo->UpdateVertexData(data);
-        return vbo;
-    }
-    SkinMeshInfo MakeSkin(float moveX, float moveY) {
-        SkinMeshInfo skin;
-        skin.bonesPerVertex = 1;
-        skin.skin = bones;
-        skin.boneCount = 2;
-        skin.sourceVertices = positions;
-        skin.sourceStride = skin.outputStride = 12;
-        skin.vertexCount = 3;
-        EXPECT_TRUE(skin.Allocate());
-        skin.poseMatrices[0].SetTranslate(Vector3f(moveX, 0, 0));
-        skin.poseMatrices[1].SetTranslate(Vector3f(0, moveY, 0));
-        return skin;
-    }
+// The skin fixture, reading a buffer back through the client's proxy to the real buffer's copy.
+struct SkinFixture : skintest::SkinFixture {
     static std::vector<float> Contents(VBO* vbo) {
         VBO* real = dynamic_cast<ThreadedVBO*>(vbo) != nullptr ? static_cast<ThreadedVBO*>(vbo)->GetRealVBO() : vbo;
         const float* data = reinterpret_cast<const float*>(static_cast<BufferedVBO*>(real)->GetVertexDataCopy());

@@ -226,45 +226,37 @@ TEST(GfxCommandStream, ARingInCallerMemoryCarriesCommandsAcrossItsWrap) {
     EXPECT_EQ(materials.back(), "SetMaterial(ptr, ptr, ptr, ptr, 49)");
 }
 
+namespace threadedtest {
+// Runs one stream (the opcode, then what writeRest adds) on a worker over a null device, in a death
+// check's child: the log goes to the error stream, which the check reads.
+void RunStreamWithLogOnStderr(uint32_t opcode, void (*writeRest)(CommandStreamBuffer&)) {
+    SetLogReceivedCallback(
+        [](const std::string& message, const std::string&, LogType) { std::fputs(message.c_str(), stderr); }, true);
+    CommandStreamBuffer stream;
+    stream.Create(CommandStreamBuffer::kModeGrowable, 0);
+    WriteGfxOpcode(stream, opcode);
+    writeRest(stream);
+    NullGfxDevice device;
+    GfxDeviceWorker worker(&stream);
+    worker.StartWithDevice(&device, false);
+    worker.RunCommand(stream);
+}
+}  // namespace threadedtest
+
 TEST(GfxCommandStream, TheWorkerStopsOnACodeNoWriterProduces) {
     for (uint32_t opcode : {10002u, 10161u, 10000u, 10164u}) {
         EXPECT_TRUE(opcode < kGfxCmd_First || opcode > kGfxCmd_Last || IsGfxCommandUnused(opcode));
-        EXPECT_DEATH(
-            {
-                // The log goes to the console; the death check reads the error stream.
-                SetLogReceivedCallback([](const std::string& message, const std::string&,
-                                          LogType) { std::fputs(message.c_str(), stderr); },
-                                       true);
-                CommandStreamBuffer stream;
-                stream.Create(CommandStreamBuffer::kModeGrowable, 0);
-                WriteGfxOpcode(stream, opcode);
-                WriteGfxOpcode(stream, kGfxCmd_InvalidateState);
-                NullGfxDevice device;
-                GfxDeviceWorker worker(&stream);
-                worker.StartWithDevice(&device, false);
-                worker.RunCommand(stream);
-            },
-            "Gfx command not handled: " + std::to_string(opcode));
+        EXPECT_DEATH(threadedtest::RunStreamWithLogOnStderr(
+                         opcode, [](CommandStreamBuffer& stream) { WriteGfxOpcode(stream, kGfxCmd_InvalidateState); }),
+                     "Gfx command not handled: " + std::to_string(opcode));
     }
 }
 
 TEST(GfxCommandStream, TheWorkerStopsOnAComputeListLongerThanAnyWriterSends) {
     for (uint32_t opcode : {10146u, 10147u, 10150u, 10151u}) {
-        EXPECT_DEATH(
-            {
-                SetLogReceivedCallback([](const std::string& message, const std::string&,
-                                          LogType) { std::fputs(message.c_str(), stderr); },
-                                       true);
-                CommandStreamBuffer stream;
-                stream.Create(CommandStreamBuffer::kModeGrowable, 0);
-                WriteGfxOpcode(stream, opcode);
-                WriteGfxItem<uint32_t>(stream, 17);
-                NullGfxDevice device;
-                GfxDeviceWorker worker(&stream);
-                worker.StartWithDevice(&device, false);
-                worker.RunCommand(stream);
-            },
-            "Compute list of 17 entries");
+        EXPECT_DEATH(threadedtest::RunStreamWithLogOnStderr(
+                         opcode, [](CommandStreamBuffer& stream) { WriteGfxItem<uint32_t>(stream, 17); }),
+                     "Compute list of 17 entries");
     }
 }
 
