@@ -31,7 +31,6 @@
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/Screenshot.h"
 #include "Runtime/Animator/Animator.h"
-#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -45,16 +44,13 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
-#include "Runtime/ScriptingBindings/EngineClassList.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Time/TimeManager.h"
-#include "Runtime/UI/UIModule.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/Views.h"
-#include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
+#include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 
 namespace {
@@ -206,20 +202,6 @@ std::string BundleOfDataOption(const std::string& data) {
     return path.string();
 }
 
-// Loads a level through the preload queue and waits for it, as a script's LoadLevel would.
-bool LoadLevelNow(int index) {
-    std::string levelPath, sharedPath;
-    int resolved = -1;
-    if (!GetLevelPaths(std::string(), index, levelPath, sharedPath, resolved)) return false;
-    PreloadLevelOperation* operation =
-        PreloadLevelOperation::LoadLevel(levelPath, sharedPath, resolved, PreloadLevelOperation::kLoadLevel, true);
-    PreloadQueueInstance().WaitForAllOperations();
-    // A level file that cannot be opened completes as a failed load.
-    bool loaded = operation->IsDone() && !operation->HasFailed();
-    operation->Release();
-    return loaded;
-}
-
 void FailLevelLoad(int level) {
     std::fprintf(stderr, "Level %d could not be loaded from %s\n", level, s_Options.data.c_str());
     PlayerShutdown(true, true);
@@ -229,17 +211,10 @@ void FailLevelLoad(int level) {
 // The first level, then the level the options start with.
 void LoadPlayerFirstLevels() {
     MorvaLoadFirstLevel();
-    if (s_Options.level > 0 && !LoadLevelNow(s_Options.level)) FailLevelLoad(s_Options.level);
+    if (s_Options.level > 0 && !Sample::LoadSampleLevelNow(s_Options.level)) FailLevelLoad(s_Options.level);
 }
 
 bool InstallNullDeviceForShell(int) { return InstallNullGfxDevice(&PresentFrameViaAppController) != nullptr; }
-
-// The optional modules in their order: audio, canvas UI, then the sample behaviours.
-void ProvideSampleModule() {
-    RegisterAudioModule();
-    RegisterUIModule();
-    AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr});
-}
 
 // Where each animator left its object this frame (the sample's animated cube).
 void PrintAnimatedPositions() {
@@ -294,7 +269,7 @@ class HeadlessAppController final : public MorvaAppController {
     void repaint() override {
         if (m_Frame + 1 == s_Options.switchFrame && !MorvaIsPaused()) {
             std::printf("switching to level %d\n", s_Options.switchLevel);
-            if (!LoadLevelNow(s_Options.switchLevel)) FailLevelLoad(s_Options.switchLevel);
+            if (!Sample::LoadSampleLevelNow(s_Options.switchLevel)) FailLevelLoad(s_Options.switchLevel);
         }
         SampleBehaviour::s_UpdateCalls = 0;
         Sample::Spinner::s_UpdateCalls = 0;
@@ -382,17 +357,10 @@ int main(int argc, char** argv) {
         ios::GetFrameClock().SetStepped(s_Options.dt);
     SetTimeManagerClock(&ios::FrameClockSeconds, nullptr);
     SetMonotonicClock(&ios::FrameClockNanoseconds);
-    SetRuntimeModuleProvider(&ProvideSampleModule);
+    SetRuntimeModuleProvider(&Sample::ProvideSamplePlayerModules);
 
-    // The program's images: internal calls and module classes first, then the engine API and the
-    // sample assembly.
-    ScriptingRegistrations registrations{};
-    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
-    registrations.registerModuleClasses = &RegisterModuleClasses;
-    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
-    registrations.registerGameClasses = &Sample::RegisterSampleScriptClasses;
-    SetMorvaScriptingRegistrations(registrations);
-    SetEngineClassRegistration(&RegisterAllEngineClasses);
+    // The sample player's scripting images, in their order.
+    SetMorvaScriptingRegistrations(Sample::RegisterSamplePlayerScripting());
 
     // The devices draw into the display manager's surfaces over the headless GL context (MorvaMain
     // installs it); the null device draws nothing and the API probe answers from the framework

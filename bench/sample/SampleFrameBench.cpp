@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -43,20 +42,17 @@
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/ShaderPropertyIDs.h"
-#include "Runtime/ScriptingBindings/EngineClassList.h"
-#include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
-#include "Runtime/UI/UIModule.h"
 #include "bench/RawGLProgram.h"
 #include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/Views.h"
-#include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
+#include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 #include "tools/sample-data/SampleLitShader.h"
 
@@ -74,26 +70,6 @@ FrameTimingRecord g_SampleBenchPresented = {};
 void SampleBenchPresent() {
     g_SampleBenchPresented = GetFrameTimingRecord();
     ios::PresentMainGLDisplay();
-}
-
-// The player's optional modules in its order: audio, canvas UI, then the sample behaviours.
-void ProvideSampleBenchModules() {
-    RegisterAudioModule();
-    RegisterUIModule();
-    AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr});
-}
-
-// Loads a level through the preload queue and waits for it, as a script's LoadLevel would.
-bool LoadSampleBenchLevel(int index) {
-    std::string levelPath, sharedPath;
-    int resolved = -1;
-    if (!GetLevelPaths(std::string(), index, levelPath, sharedPath, resolved)) return false;
-    PreloadLevelOperation* operation =
-        PreloadLevelOperation::LoadLevel(levelPath, sharedPath, resolved, PreloadLevelOperation::kLoadLevel, true);
-    PreloadQueueInstance().WaitForAllOperations();
-    bool loaded = operation->IsDone() && !operation->HasFailed();
-    operation->Release();
-    return loaded;
 }
 
 // One stage of a program text holding both: its define goes after the version line, if any.
@@ -208,16 +184,10 @@ struct SampleBenchSetup {
         SetBundlePath(bundle);
         ios::Screen::Main().Set(float(kSampleBenchWidth), float(kSampleBenchHeight), 1, 1);
         SetTimeManagerClock([](void*) { return g_SampleBenchClock; }, nullptr);
-        SetRuntimeModuleProvider(&ProvideSampleBenchModules);
 
-        // The player's images: internal calls and module classes first, then the engine API and the
-        // sample assembly.
-        ScriptingRegistrations registrations{};
-        registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
-        registrations.registerModuleClasses = &RegisterModuleClasses;
-        registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
-        registrations.registerGameClasses = &Sample::RegisterSampleScriptClasses;
-        SetEngineClassRegistration(&RegisterAllEngineClasses);
+        // The player's modules and scripting images, in its order.
+        SetRuntimeModuleProvider(&Sample::ProvideSamplePlayerModules);
+        const ScriptingRegistrations registrations = Sample::RegisterSamplePlayerScripting();
 
         PlayerInitRuntime();
         const std::string data = bundle + "/Data";
@@ -235,7 +205,7 @@ struct SampleBenchSetup {
         GetRenderManager().SetWindowRect(Rectf(0, 0, float(kSampleBenchWidth), float(kSampleBenchHeight)));
         PlayerStartFirstLevel();
         booted = true;
-        if (!LoadSampleBenchLevel(level)) return Fail("the level did not load");
+        if (!Sample::LoadSampleLevelNow(level)) return Fail("the level did not load");
         return true;
     }
 
