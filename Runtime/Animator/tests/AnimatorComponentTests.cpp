@@ -105,6 +105,16 @@ testsupport::BlendNodeRow Leaf(const char* clip) {
     return row;
 }
 
+// A state machine of one state, named after the clip it plays.
+testsupport::StateMachineRow OneStateMachine(const char* clip, bool loop = false) {
+    testsupport::StateMachineRow machine;
+    testsupport::StateRow state = NamedState(clip);
+    state.loop = loop;
+    state.motionSets = {{Leaf(clip)}};
+    machine.states = {state};
+    return machine;
+}
+
 class AnimatorTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -179,11 +189,7 @@ class AnimatorTest : public ::testing::Test {
         table.machines = {machine};
         table.layers = {testsupport::LayerRow{}};
         if (secondLayerMode >= 0) {
-            testsupport::StateMachineRow second;
-            testsupport::StateRow liftState = NamedState("Lift");
-            liftState.motionSets = {{Leaf("Lift")}};
-            second.states = {liftState};
-            table.machines.push_back(second);
+            table.machines.push_back(OneStateMachine("Lift"));
             testsupport::LayerRow layer;
             layer.stateMachine = 1;
             layer.weight = secondWeight;
@@ -543,12 +549,7 @@ Avatar* MakeRootMotionBoneAvatar() {
 // One layer playing one looping state of the clip.
 testsupport::ControllerTable SingleStateTable(const char* clip) {
     testsupport::ControllerTable table;
-    testsupport::StateMachineRow machine;
-    testsupport::StateRow state = NamedState(clip);
-    state.loop = true;
-    state.motionSets = {{Leaf(clip)}};
-    machine.states = {state};
-    table.machines = {machine};
+    table.machines = {OneStateMachine(clip, true)};
     table.layers = {testsupport::LayerRow{}};
     return table;
 }
@@ -602,11 +603,7 @@ TEST_F(AnimatorTest, OnlyLayersWhoseMaskHoldsTheRootMotionBoneCarryItsMotion) {
         {{{"Other", 1.0f}}, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        testsupport::StateMachineRow machine;
-        testsupport::StateRow state = NamedState("Idle");
-        state.motionSets = {{Leaf("Idle")}};
-        machine.states = {state};
-        table.machines.push_back(machine);
+        table.machines.push_back(OneStateMachine("Idle"));
         testsupport::LayerRow layer;
         layer.stateMachine = uint32_t(i);
         layer.mask = rows[i].mask;

@@ -192,14 +192,8 @@ Morva::AnimationClip* MakeWalkingHumanClip() {
     return clip;
 }
 
-TEST_F(KinetraAnimationTest, HumanRootMotionAccumulatesOverFramesAndAcrossTheLoop) {
-    testsupport::AvatarTable table;
-    table.skeleton = {{"", -1}, {"Hips", 0}, {"Spine", 1}};
-    table.human = true;
-    table.humanSkeleton = {{"", -1}, {"Hips", 0}, {"Spine", 1}};
-    table.humanBones = {{kinetra::kHips, 1}, {kinetra::kSpine, 2}};
-    Avatar* human = testsupport::MakeAvatar(table, "Human");
-    Morva::AnimationClip* walk = MakeWalkingHumanClip();
+// A controller of one looping state that plays the walk clip.
+AnimatorController* MakeWalkController(Morva::AnimationClip* walk) {
     testsupport::ControllerTable controllerTable;
     testsupport::StateMachineRow machine;
     testsupport::StateRow state;
@@ -214,6 +208,18 @@ TEST_F(KinetraAnimationTest, HumanRootMotionAccumulatesOverFramesAndAcrossTheLoo
     AnimatorController* controller = testsupport::MakeController(controllerTable);
     controller->SetAnimationClips({AnimationClipReference{walk->GetInstanceID()}});
     controller->RebuildAnimationSetBindings();
+    return controller;
+}
+
+TEST_F(KinetraAnimationTest, HumanRootMotionAccumulatesOverFramesAndAcrossTheLoop) {
+    testsupport::AvatarTable table;
+    table.skeleton = {{"", -1}, {"Hips", 0}, {"Spine", 1}};
+    table.human = true;
+    table.humanSkeleton = {{"", -1}, {"Hips", 0}, {"Spine", 1}};
+    table.humanBones = {{kinetra::kHips, 1}, {kinetra::kSpine, 2}};
+    Avatar* human = testsupport::MakeAvatar(table, "Human");
+    Morva::AnimationClip* walk = MakeWalkingHumanClip();
+    AnimatorController* controller = MakeWalkController(walk);
 
     animator->SetHasTransformHierarchy(false);
     animator->SetApplyRootMotion(true);
@@ -238,24 +244,6 @@ TEST_F(KinetraAnimationTest, HumanRootMotionAccumulatesOverFramesAndAcrossTheLoo
     DestroyObjectImmediate(controller, false);
     DestroyObjectImmediate(walk, false);
     DestroyObjectImmediate(human, false);
-}
-
-AnimatorController* MakeWalkController(Morva::AnimationClip* walk) {
-    testsupport::ControllerTable controllerTable;
-    testsupport::StateMachineRow machine;
-    testsupport::StateRow state;
-    state.name = "Walk";
-    state.loop = true;
-    testsupport::BlendNodeRow leaf;
-    leaf.clip = "Walk";
-    state.motionSets = {{leaf}};
-    machine.states = {state};
-    controllerTable.machines = {machine};
-    controllerTable.layers = {testsupport::LayerRow{}};
-    AnimatorController* controller = testsupport::MakeController(controllerTable);
-    controller->SetAnimationClips({AnimationClipReference{walk->GetInstanceID()}});
-    controller->RebuildAnimationSetBindings();
-    return controller;
 }
 
 // A human of Hips and Spine whose spine leans forward in its default pose.
