@@ -75,6 +75,20 @@ class TerrainInstanceWorld : public TerrainWorld {
         if (withData) terrain->SetTerrainData(MakeTerrain(0, Vector3f(1, 10, 1), [](int, int) { return int16_t(0); }));
         return terrain;
     }
+    // One detail prototype (drawn with `texture` when given) over grid x grid patches of 8 x 8 cells, one
+    // object in every cell.
+    DetailDatabase& FillDetails(TerrainInstance* terrain, int grid, Morva::Texture2D* texture = nullptr) {
+        DetailDatabase& details = terrain->GetTerrainData()->GetDetailDatabase();
+        details.GetDetailPrototypes().resize(1);
+        if (texture != nullptr) details.GetDetailPrototypes()[0].prototypeTexture = texture;
+        details.SetPatchGrid(grid, 8);
+        for (DetailPatch& patch : details.GetPatches()) {
+            patch.layerIndices = {0};
+            patch.numberOfObjects.assign(64, 1);
+        }
+        details.RefreshPrototypes();
+        return details;
+    }
     void Forget(TerrainInstance* terrain) { std::erase(m_Terrains, terrain); }
     void AdvanceFrames(int count) {
         for (int i = 0; i < count; ++i) m_Time->Update();
@@ -165,15 +179,7 @@ TEST_F(TerrainInstanceWorld, CamerasThatDoNotSeeTheLayerGetNoRenderers) {
 TEST_F(TerrainInstanceWorld, ChangeFlagsAreMergedAndAppliedOnceExceptTheImmediateOnes) {
     TerrainInstance* terrain = MakeInstance();
     TerrainData* data = terrain->GetTerrainData();
-    DetailDatabase& details = data->GetDetailDatabase();
-    details.GetDetailPrototypes().resize(1);
-    details.GetDetailPrototypes()[0].prototypeTexture = MakeSolidTexture(4, ColorRGBA32(0, 255, 0, 255));
-    details.SetPatchGrid(2, 8);
-    for (DetailPatch& patch : details.GetPatches()) {
-        patch.layerIndices = {0};
-        patch.numberOfObjects.assign(64, 1);
-    }
-    details.RefreshPrototypes();
+    DetailDatabase& details = FillDetails(terrain, 2, MakeSolidTexture(4, ColorRGBA32(0, 255, 0, 255)));
     DetailRenderer* renderer = terrain->GetRenderersForCurrentCamera()->details;
     auto fill = [&] {
         for (int z = 0; z < 2; ++z)
@@ -212,12 +218,7 @@ TEST_F(TerrainInstanceWorld, ChangeFlagsAreMergedAndAppliedOnceExceptTheImmediat
 
 TEST_F(TerrainInstanceWorld, DensityIsClampedAndOnlyAChangeDropsCachedDetails) {
     TerrainInstance* terrain = MakeInstance();
-    DetailDatabase& details = terrain->GetTerrainData()->GetDetailDatabase();
-    details.GetDetailPrototypes().resize(1);
-    details.SetPatchGrid(1, 8);
-    details.GetPatches()[0].layerIndices = {0};
-    details.GetPatches()[0].numberOfObjects.assign(64, 1);
-    details.RefreshPrototypes();
+    DetailDatabase& details = FillDetails(terrain, 1);
     DetailRenderer* renderer = terrain->GetRenderersForCurrentCamera()->details;
     renderer->GetPatch(0, 0, kDetailGrass, 1.0f);
     struct Case {
@@ -295,12 +296,7 @@ TEST_F(TerrainInstanceWorld, EnablingTwiceKeepsOneEntryAndRemovingTheActiveTerra
 TEST_F(TerrainInstanceWorld, CullingPassFlushesMovedTerrainsAndDrawsDetailsOnlyAboveTheMinimumDistance) {
     TerrainInstance* terrain = MakeInstance();
     terrain->OnEnable();
-    DetailDatabase& details = terrain->GetTerrainData()->GetDetailDatabase();
-    details.GetDetailPrototypes().resize(1);
-    details.SetPatchGrid(1, 8);
-    details.GetPatches()[0].layerIndices = {0};
-    details.GetPatches()[0].numberOfObjects.assign(64, 1);
-    details.RefreshPrototypes();
+    DetailDatabase& details = FillDetails(terrain, 1);
     struct Case {
         float distance;
         int flags;
@@ -390,12 +386,7 @@ TEST_F(TerrainInstanceWorld, DelayedHeightEditsRefreshTheRenderersOnlyWhenPatche
     TerrainInstance* terrain = MakeInstance();
     terrain->GetGameObject()->GetTransform()->SetPosition(Vector3f(10, 4, 20));
     TerrainData* data = terrain->GetTerrainData();
-    DetailDatabase& details = data->GetDetailDatabase();
-    details.GetDetailPrototypes().resize(1);
-    details.SetPatchGrid(1, 8);
-    details.GetPatches()[0].layerIndices = {0};
-    details.GetPatches()[0].numberOfObjects.assign(64, 1);
-    details.RefreshPrototypes();
+    DetailDatabase& details = FillDetails(terrain, 1);
     TerrainInstance::Renderers* entry = terrain->GetRenderersForCurrentCamera();
     entry->details->GetPatch(0, 0, kDetailGrass, 1.0f);
 
