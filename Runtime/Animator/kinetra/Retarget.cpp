@@ -1,5 +1,9 @@
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
 #include "Runtime/Animator/kinetra/BindingNames.h"
 #include "Runtime/Animator/kinetra/HumanPasses.h"
@@ -35,6 +39,183 @@ const Axes* TwistNodeAxes(const Skeleton& skeleton, int32_t node) {
     const int32_t id = skeleton.m_Node[node].m_AxesId;
     return id >= 0 && uint32_t(id) < skeleton.m_AxesCount ? &skeleton.m_AxesArray[id] : nullptr;
 }
+
+#if defined(__SSE2__)
+// Quaternions of four limbs, one a lane. Every operation repeats the scalar pose arithmetic lane by lane
+// in the same order, so the results are the same to the bit.
+struct TwistQuatLanes {
+    __m128 x, y, z, w;
+};
+
+__m128 TwistSelect(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+
+TwistQuatLanes TwistGather(const float4* const (&q)[4]) {
+    TwistQuatLanes r;
+    r.x = _mm_setr_ps(q[0]->x, q[1]->x, q[2]->x, q[3]->x);
+    r.y = _mm_setr_ps(q[0]->y, q[1]->y, q[2]->y, q[3]->y);
+    r.z = _mm_setr_ps(q[0]->z, q[1]->z, q[2]->z, q[3]->z);
+    r.w = _mm_setr_ps(q[0]->w, q[1]->w, q[2]->w, q[3]->w);
+    return r;
+}
+
+void TwistScatter(const TwistQuatLanes& q, float4* const (&out)[4]) {
+    alignas(16) float x[4], y[4], z[4], w[4];
+    _mm_store_ps(x, q.x);
+    _mm_store_ps(y, q.y);
+    _mm_store_ps(z, q.z);
+    _mm_store_ps(w, q.w);
+    for (int i = 0; i < 4; ++i) *out[i] = float4(x[i], y[i], z[i], w[i]);
+}
+
+TwistQuatLanes TwistMul(const TwistQuatLanes& a, const TwistQuatLanes& b) {
+    TwistQuatLanes r;
+    r.x = _mm_sub_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(a.w, b.x), _mm_mul_ps(a.x, b.w)), _mm_mul_ps(a.y, b.z)),
+                     _mm_mul_ps(a.z, b.y));
+    r.y = _mm_add_ps(_mm_add_ps(_mm_sub_ps(_mm_mul_ps(a.w, b.y), _mm_mul_ps(a.x, b.z)), _mm_mul_ps(a.y, b.w)),
+                     _mm_mul_ps(a.z, b.x));
+    r.z = _mm_add_ps(_mm_sub_ps(_mm_add_ps(_mm_mul_ps(a.w, b.z), _mm_mul_ps(a.x, b.y)), _mm_mul_ps(a.y, b.x)),
+                     _mm_mul_ps(a.z, b.w));
+    r.w = _mm_sub_ps(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(a.w, b.w), _mm_mul_ps(a.x, b.x)), _mm_mul_ps(a.y, b.y)),
+                     _mm_mul_ps(a.z, b.z));
+    return r;
+}
+
+TwistQuatLanes TwistConjugate(const TwistQuatLanes& q) {
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    return TwistQuatLanes{_mm_xor_ps(q.x, sign), _mm_xor_ps(q.y, sign), _mm_xor_ps(q.z, sign), q.w};
+}
+
+__m128 TwistDot4(const TwistQuatLanes& a, const TwistQuatLanes& b) {
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z)),
+                      _mm_mul_ps(a.w, b.w));
+}
+
+TwistQuatLanes TwistNormalize(const TwistQuatLanes& q) {
+    const __m128 lengthSquared = TwistDot4(q, q);
+    const __m128 threeHalves = _mm_set1_ps(1.5f);
+    const __m128 halfLength = _mm_mul_ps(_mm_set1_ps(0.5f), lengthSquared);
+    __m128 e = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(lengthSquared));
+    e = _mm_mul_ps(e, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(halfLength, e), e)));
+    e = _mm_mul_ps(e, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(halfLength, e), e)));
+    const __m128 positive = _mm_cmpgt_ps(lengthSquared, _mm_setzero_ps());
+    return TwistQuatLanes{
+        TwistSelect(positive, _mm_mul_ps(q.x, e), q.x), TwistSelect(positive, _mm_mul_ps(q.y, e), q.y),
+        TwistSelect(positive, _mm_mul_ps(q.z, e), q.z), TwistSelect(positive, _mm_mul_ps(q.w, e), q.w)};
+}
+
+// TwistXAxis per lane (w 0).
+TwistQuatLanes TwistXAxisLanes(const TwistQuatLanes& q) {
+    const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f);
+    TwistQuatLanes r;
+    r.x = _mm_sub_ps(one, _mm_mul_ps(two, _mm_add_ps(_mm_mul_ps(q.y, q.y), _mm_mul_ps(q.z, q.z))));
+    r.y = _mm_mul_ps(two, _mm_add_ps(_mm_mul_ps(q.x, q.y), _mm_mul_ps(q.w, q.z)));
+    r.z = _mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(q.x, q.z), _mm_mul_ps(q.w, q.y)));
+    r.w = _mm_setzero_ps();
+    return r;
+}
+
+// AlignTwistAxis per lane; lanes whose node has no axes keep q.
+TwistQuatLanes TwistAlignLanes(const TwistQuatLanes& reference, const TwistQuatLanes& q, const TwistQuatLanes& post,
+                               __m128 hasAxes) {
+    const TwistQuatLanes a = TwistXAxisLanes(TwistNormalize(TwistMul(q, post)));
+    const TwistQuatLanes b = TwistXAxisLanes(TwistNormalize(TwistMul(reference, post)));
+    const __m128 la =
+        _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, a.x), _mm_mul_ps(a.y, a.y)), _mm_mul_ps(a.z, a.z)));
+    const __m128 lb =
+        _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(b.x, b.x), _mm_mul_ps(b.y, b.y)), _mm_mul_ps(b.z, b.z)));
+    TwistQuatLanes s;
+    s.x = _mm_sub_ps(_mm_mul_ps(a.y, b.z), _mm_mul_ps(a.z, b.y));
+    s.y = _mm_sub_ps(_mm_mul_ps(a.z, b.x), _mm_mul_ps(a.x, b.z));
+    s.z = _mm_sub_ps(_mm_mul_ps(a.x, b.y), _mm_mul_ps(a.y, b.x));
+    s.w = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(la, lb), _mm_mul_ps(a.x, b.x)), _mm_mul_ps(a.y, b.y)),
+                     _mm_mul_ps(a.z, b.z));
+    const __m128 turn = _mm_and_ps(hasAxes, _mm_cmpgt_ps(TwistDot4(s, s), _mm_setzero_ps()));
+    const TwistQuatLanes aligned = TwistNormalize(TwistMul(TwistNormalize(s), q));
+    return TwistQuatLanes{TwistSelect(turn, aligned.x, q.x), TwistSelect(turn, aligned.y, q.y),
+                          TwistSelect(turn, aligned.z, q.z), TwistSelect(turn, aligned.w, q.w)};
+}
+
+// Rows {0, 2, 4, 6} and then {1, 3, 5, 7} of the twist table, the four limbs side by side. Each limb's
+// rows touch only that limb's three nodes, so when the twelve nodes are distinct this is the table's
+// order limb by limb. False (nothing changed) when the limbs cannot be taken side by side.
+bool DistributeTwistsSideBySide(const Human& human, SkeletonPose& local, SkeletonPose& scratch) {
+    const Skeleton& skeleton = *human.m_Skeleton;
+    int32_t node[8], child[8], parent[8];
+    for (int r = 0; r < 8; ++r) {
+        node[r] = HumanBoneNode(human, kTwistTable[r].bone);
+        child[r] = HumanBoneNode(human, kTwistTable[r].child);
+        if (node[r] < 0 || child[r] < 0 || uint32_t(node[r]) >= local.m_Count || uint32_t(child[r]) >= local.m_Count ||
+            uint32_t(node[r]) >= scratch.m_Count || uint32_t(child[r]) >= scratch.m_Count ||
+            skeleton.m_Node[child[r]].m_ParentId != node[r])
+            return false;
+        parent[r] = skeleton.m_Node[node[r]].m_ParentId;
+        if (parent[r] < 0 || uint32_t(parent[r]) >= scratch.m_Count) return false;
+    }
+    // Twelve distinct nodes: each limb's end, middle and root (rows 2k and 2k + 1 share the middle).
+    int32_t used[12];
+    for (int k = 0; k < 4; ++k) {
+        if (child[2 * k + 1] != node[2 * k]) return false;
+        used[3 * k] = child[2 * k];
+        used[3 * k + 1] = node[2 * k];
+        used[3 * k + 2] = node[2 * k + 1];
+    }
+    for (int i = 0; i < 12; ++i)
+        for (int j = i + 1; j < 12; ++j)
+            if (used[i] == used[j]) return false;
+    // The bones' parents may be each other's nodes (a middle is the next row's bone), but a row's
+    // parent must not be another limb's node, or the scratch identities would collide.
+    for (int r = 0; r < 8; ++r)
+        for (int i = 0; i < 12; ++i)
+            if (used[i] == parent[r] && i / 3 != r / 2) return false;
+
+    const float4 identity(0, 0, 0, 1);
+    for (int phase = 0; phase < 2; ++phase) {
+        int32_t n[4], c[4], p[4];
+        float4 twisted[4];
+        float4 post[4];
+        const float4* postPtr[4];
+        float hasAxes[4];
+        for (int k = 0; k < 4; ++k) {
+            const int r = 2 * k + phase;
+            n[k] = node[r];
+            c[k] = child[r];
+            p[k] = parent[r];
+            scratch.m_X[p[k]].q = identity;
+        }
+        const float4* nodeQ[4] = {&local.m_X[n[0]].q, &local.m_X[n[1]].q, &local.m_X[n[2]].q, &local.m_X[n[3]].q};
+        const float4* childQ[4] = {&local.m_X[c[0]].q, &local.m_X[c[1]].q, &local.m_X[c[2]].q, &local.m_X[c[3]].q};
+        const TwistQuatLanes reference = TwistGather(nodeQ);
+        const TwistQuatLanes identities{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_set1_ps(1.0f)};
+        const TwistQuatLanes boneGlobal = TwistNormalize(TwistMul(identities, reference));
+        const TwistQuatLanes childRelative = TwistNormalize(TwistMul(boneGlobal, TwistGather(childQ)));
+        float4* const scratchNode[4] = {&scratch.m_X[n[0]].q, &scratch.m_X[n[1]].q, &scratch.m_X[n[2]].q,
+                                        &scratch.m_X[n[3]].q};
+        float4* const scratchChild[4] = {&scratch.m_X[c[0]].q, &scratch.m_X[c[1]].q, &scratch.m_X[c[2]].q,
+                                         &scratch.m_X[c[3]].q};
+        TwistScatter(boneGlobal, scratchNode);
+        TwistScatter(childRelative, scratchChild);
+        for (int k = 0; k < 4; ++k) {
+            const float factor = human.*kTwistTable[2 * k + phase].factor;
+            const float4 m = RotationToMuscles(skeleton, local, n[k]);
+            twisted[k] = MusclesToQuaternion(skeleton, float4(factor * m.x, m.y, m.z, 0.0f), n[k]);
+            const Axes* axes = TwistNodeAxes(skeleton, n[k]);
+            post[k] = axes != nullptr ? axes->m_PostQ : identity;
+            postPtr[k] = &post[k];
+            hasAxes[k] = axes != nullptr ? 1.0f : 0.0f;
+        }
+        const float4* twistedPtr[4] = {&twisted[0], &twisted[1], &twisted[2], &twisted[3]};
+        const __m128 hasAxesMask = _mm_cmpneq_ps(_mm_loadu_ps(hasAxes), _mm_setzero_ps());
+        const TwistQuatLanes aligned =
+            TwistAlignLanes(reference, TwistGather(twistedPtr), TwistGather(postPtr), hasAxesMask);
+        const TwistQuatLanes childLocal = TwistNormalize(TwistMul(TwistConjugate(aligned), childRelative));
+        float4* const outNode[4] = {&local.m_X[n[0]].q, &local.m_X[n[1]].q, &local.m_X[n[2]].q, &local.m_X[n[3]].q};
+        float4* const outChild[4] = {&local.m_X[c[0]].q, &local.m_X[c[1]].q, &local.m_X[c[2]].q, &local.m_X[c[3]].q};
+        TwistScatter(aligned, outNode);
+        TwistScatter(childLocal, outChild);
+    }
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -96,6 +277,9 @@ void DistributeTwist(const Human& human, SkeletonPose& local, SkeletonPose& scra
 
 void DistributeHumanTwists(const Human& human, SkeletonPose& local, SkeletonPose& scratch) {
     if (human.m_Skeleton.IsNull()) return;
+#if defined(__SSE2__)
+    if (DistributeTwistsSideBySide(human, local, scratch)) return;
+#endif
     for (const TwistRow& row : kTwistTable)
         DistributeTwist(human, local, scratch, row.bone, row.child, human.*row.factor);
 }

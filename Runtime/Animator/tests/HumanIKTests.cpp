@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Animator/kinetra/Allocator.h"
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
@@ -326,6 +327,60 @@ TEST(HumanTwistTest, FactorsKeepTheChildRelativeToTheBonesParent) {
         if (factor == 1.0f) ExpectSameRotationQ(f.local->m_X[HumanFixture::kLUA].q, oldBone, 1e-4f);
         if (factor == 0.0f) EXPECT_NEAR(m.x, 0.0f, 0.05f);
         if (factor == 0.5f) EXPECT_NEAR(m.x, 0.25f, 0.05f);
+    }
+}
+
+// The whole set of twists runs the four limbs side by side; it must leave exactly what the table's
+// rows leave one by one, whatever the limbs' axes kinds, and also when a limb is incomplete.
+TEST(HumanTwistTest, AllTwistsMatchTheRowsAppliedOneByOne) {
+    const struct {
+        const char* name;
+        int missingBone;
+    } cases[] = {{"all limbs", -1}, {"no right forearm", kRightLowerArm}, {"no left foot", kLeftFoot}};
+    for (const auto& c : cases) {
+        HumanFixture a, b;
+        for (HumanFixture* f : {&a, &b}) {
+            Axes* axes = f->allocator.ConstructArray<Axes>(5);
+            const uint32_t types[5] = {1, 2, 0, 3, 1};
+            for (int k = 0; k < 5; ++k) {
+                axes[k].m_Type = types[k];
+                axes[k].m_Limit.m_Min = float4(-1.2f + 0.1f * float(k), -0.8f, k == 2 ? 0.0f : -1.0f, 0);
+                axes[k].m_Limit.m_Max = float4(0.9f, 1.1f - 0.2f * float(k), 0.7f, 0);
+                axes[k].m_Sgn = float4(k % 2 == 0 ? 1.0f : -1.0f, 1, -1, 1);
+                axes[k].m_PreQ = QuatAxisAngle(0.0f, 0.6f, 0.8f, 0.2f * float(k));
+                axes[k].m_PostQ = QuatAxisAngle(0.8f, 0.0f, 0.6f, -0.3f * float(k));
+            }
+            f->skeleton->m_AxesArray = axes;
+            f->skeleton->m_AxesCount = 5;
+            const int limbNodes[] = {HumanFixture::kLUL,   HumanFixture::kLLL,  HumanFixture::kRUL, HumanFixture::kRLL,
+                                     HumanFixture::kLUA,   HumanFixture::kLLA,  HumanFixture::kRUA, HumanFixture::kRLA,
+                                     HumanFixture::kLFoot, HumanFixture::kRHand};
+            for (int i = 0; i < 10; ++i) {
+                f->skeleton->m_Node[limbNodes[i]].m_AxesId = i == 6 ? -1 : i % 5;
+                f->local->m_X[limbNodes[i]].q = QuatMul(QuatAxisAngle(1, 0, 0, 0.4f + 0.1f * float(i)),
+                                                        QuatAxisAngle(0, 0.6f, 0.8f, -0.3f * float(i)));
+            }
+            f->human->m_ArmTwist = 0.25f;
+            f->human->m_ForeArmTwist = 0.0f;
+            f->human->m_UpperLegTwist = 0.75f;
+            f->human->m_LegTwist = 1.0f;
+            if (c.missingBone >= 0) f->human->m_HumanBoneIndex[size_t(c.missingBone)] = -1;
+        }
+        DistributeHumanTwists(*a.human, *a.local, *a.scratch);
+        const struct {
+            int32_t bone, child;
+            float factor;
+        } rows[] = {{kLeftLowerArm, kLeftHand, 0.0f},   {kLeftUpperArm, kLeftLowerArm, 0.25f},
+                    {kRightLowerArm, kRightHand, 0.0f}, {kRightUpperArm, kRightLowerArm, 0.25f},
+                    {kLeftLowerLeg, kLeftFoot, 1.0f},   {kLeftUpperLeg, kLeftLowerLeg, 0.75f},
+                    {kRightLowerLeg, kRightFoot, 1.0f}, {kRightUpperLeg, kRightLowerLeg, 0.75f}};
+        for (const auto& row : rows) DistributeTwist(*b.human, *b.local, *b.scratch, row.bone, row.child, row.factor);
+        for (uint32_t n = 0; n < a.skeleton->m_Count; ++n) {
+            const float4 qa = a.local->m_X[n].q, qb = b.local->m_X[n].q;
+            EXPECT_EQ(std::memcmp(&qa, &qb, sizeof(float4)), 0)
+                << c.name << ", node " << n << ": " << qa.x << " " << qa.y << " " << qa.z << " " << qa.w << " vs "
+                << qb.x << " " << qb.y << " " << qb.z << " " << qb.w;
+        }
     }
 }
 
