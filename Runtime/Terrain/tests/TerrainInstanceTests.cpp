@@ -178,7 +178,6 @@ TEST_F(TerrainInstanceWorld, CamerasThatDoNotSeeTheLayerGetNoRenderers) {
 
 TEST_F(TerrainInstanceWorld, ChangeFlagsAreMergedAndAppliedOnceExceptTheImmediateOnes) {
     TerrainInstance* terrain = MakeInstance();
-    TerrainData* data = terrain->GetTerrainData();
     DetailDatabase& details = FillDetails(terrain, 2, MakeSolidTexture(4, ColorRGBA32(0, 255, 0, 255)));
     DetailRenderer* renderer = terrain->GetRenderersForCurrentCamera()->details;
     auto fill = [&] {
@@ -218,7 +217,7 @@ TEST_F(TerrainInstanceWorld, ChangeFlagsAreMergedAndAppliedOnceExceptTheImmediat
 
 TEST_F(TerrainInstanceWorld, DensityIsClampedAndOnlyAChangeDropsCachedDetails) {
     TerrainInstance* terrain = MakeInstance();
-    DetailDatabase& details = FillDetails(terrain, 1);
+    FillDetails(terrain, 1);
     DetailRenderer* renderer = terrain->GetRenderersForCurrentCamera()->details;
     renderer->GetPatch(0, 0, kDetailGrass, 1.0f);
     struct Case {
@@ -296,7 +295,7 @@ TEST_F(TerrainInstanceWorld, EnablingTwiceKeepsOneEntryAndRemovingTheActiveTerra
 TEST_F(TerrainInstanceWorld, CullingPassFlushesMovedTerrainsAndDrawsDetailsOnlyAboveTheMinimumDistance) {
     TerrainInstance* terrain = MakeInstance();
     terrain->OnEnable();
-    DetailDatabase& details = FillDetails(terrain, 1);
+    FillDetails(terrain, 1);
     struct Case {
         float distance;
         int flags;
@@ -386,7 +385,7 @@ TEST_F(TerrainInstanceWorld, DelayedHeightEditsRefreshTheRenderersOnlyWhenPatche
     TerrainInstance* terrain = MakeInstance();
     terrain->GetGameObject()->GetTransform()->SetPosition(Vector3f(10, 4, 20));
     TerrainData* data = terrain->GetTerrainData();
-    DetailDatabase& details = FillDetails(terrain, 1);
+    FillDetails(terrain, 1);
     TerrainInstance::Renderers* entry = terrain->GetRenderersForCurrentCamera();
     entry->details->GetPatch(0, 0, kDetailGrass, 1.0f);
 
