@@ -299,6 +299,58 @@ bool DeferredBeyondShadowRange(const RenderObjectEntry& entry, const Matrix4x4f&
     return entry.viewDepth - reach > range;
 }
 
+// Consecutive static-batched objects drawn with the same transform kind, material, shader, lightmap,
+// scale, LOD fade and property block join one batch; any other object flushes it. `reuse` counts
+// the objects joined since the last flush.
+struct DeferredBatchRun {
+    struct Key {
+        int transformType = -1;
+        Material* material = nullptr;
+        Morva::Shader* shader = nullptr;
+        int subShader = -2;
+        int lightmapIndex = -1;
+        float st[4] = {0, 0, 0, 0};
+        float invScale = 0.0f, lodFade = 0.0f;
+        uint32_t hash = 0;
+    };
+    Key previous;
+    int reuse = 0;
+
+    // The base pass has no lightmap: its keys keep index -1 and a zero tiling.
+    static Key KeyOf(const RenderObjectEntry& entry, int subShader, float lodFade, int lightmapIndex = -1,
+                     const float* st = nullptr) {
+        const BaseRenderer* renderer = entry.node->renderer;
+        Key key;
+        key.transformType = entry.node->transformInfo.transformType;
+        key.material = entry.material;
+        key.shader = entry.shader;
+        key.subShader = subShader;
+        key.lightmapIndex = lightmapIndex;
+        if (st != nullptr) std::memcpy(key.st, st, sizeof(key.st));
+        key.invScale = entry.node->transformInfo.invScale;
+        key.lodFade = lodFade;
+        key.hash = renderer->GetPropertyBlockHash();
+        return key;
+    }
+
+    // Joins the object to the running batch, or flushes the batch and starts a new one at it.
+    void Next(BatchRenderer& batch, bool staticBatch, const Key& key, float lodFadeTolerance) {
+        const bool continues =
+            staticBatch && key.transformType == previous.transformType && key.material == previous.material &&
+            key.shader == previous.shader && key.subShader == previous.subShader &&
+            key.lightmapIndex == previous.lightmapIndex && std::memcmp(key.st, previous.st, sizeof(key.st)) == 0 &&
+            std::fabs(key.invScale - previous.invScale) < 1e-6f &&
+            std::fabs(key.lodFade - previous.lodFade) < lodFadeTolerance && key.hash == previous.hash;
+        if (continues) {
+            ++reuse;
+        } else {
+            batch.Flush();
+            reuse = 0;
+            previous = key;
+        }
+    }
+};
+
 // --- Base pass ---------------------------------------------------------------------------------------
 
 RenderTexture* RenderDeferredBasePass(DeferredState& state, const LightStencilLayers& layers,
@@ -333,15 +385,7 @@ RenderTexture* RenderDeferredBasePass(DeferredState& state, const LightStencilLa
     const float range = state.shadowCullData != nullptr ? state.shadowCullData->shadowRange : 0.0f;
 
     BatchRenderer batch;
-    int reuse = 0;
-    struct {
-        int transformType = -1;
-        Material* material = nullptr;
-        Morva::Shader* shader = nullptr;
-        int subShader = -2;
-        float invScale = 0.0f, lodFade = 0.0f;
-        uint32_t hash = 0;
-    } previous;
+    DeferredBatchRun run;
     int lastPass = -1, lastStencil = -1;
     const ChannelAssigns* channels = nullptr;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -358,24 +402,8 @@ RenderTexture* RenderDeferredBasePass(DeferredState& state, const LightStencilLa
             continue;
         }
         const float lodFade = GetRenderNodeLODFade(*entry.node);
-        const bool continues =
-            renderer->GetStaticBatchIndex() != 0 && info.transformType == previous.transformType &&
-            entry.material == previous.material && entry.shader == previous.shader && subShader == previous.subShader &&
-            std::fabs(info.invScale - previous.invScale) < 1e-6f && std::fabs(lodFade - previous.lodFade) < 0.0625f &&
-            renderer->GetPropertyBlockHash() == previous.hash;
-        if (continues) {
-            ++reuse;
-        } else {
-            batch.Flush();
-            reuse = 0;
-            previous.transformType = info.transformType;
-            previous.material = entry.material;
-            previous.shader = entry.shader;
-            previous.subShader = subShader;
-            previous.invScale = info.invScale;
-            previous.lodFade = lodFade;
-            previous.hash = renderer->GetPropertyBlockHash();
-        }
+        run.Next(batch, renderer->GetStaticBatchIndex() != 0, DeferredBatchRun::KeyOf(entry, subShader, lodFade),
+                 0.0625f);
         SetObjectLODFadeAndScale(device, lodFade, info.invScale);
         DeferredApplyPropertyBlock(device, renderer);
         const int layer = renderer->GetLayer();
@@ -387,8 +415,8 @@ RenderTexture* RenderDeferredBasePass(DeferredState& state, const LightStencilLa
             bool setUp = true;
             if (int(j) != lastPass || stencilValue != lastStencil) {
                 batch.Flush();
-                reuse = 0;
-            } else if (reuse > 1) {
+                run.reuse = 0;
+            } else if (run.reuse > 1) {
                 setUp = false;
             }
             if (setUp) {
@@ -821,17 +849,7 @@ void RenderDeferredFinalPass(DeferredState& state, RenderTexture* lightBuffer, b
     device.SetViewMatrix(loop.worldToCamera.GetPtr());
 
     BatchRenderer batch;
-    int reuse = 0;
-    struct {
-        int transformType = -1;
-        Material* material = nullptr;
-        Morva::Shader* shader = nullptr;
-        int subShader = -2;
-        int lightmapIndex = -1;
-        float st[4] = {0, 0, 0, 0};
-        float invScale = 0.0f, lodFade = 0.0f;
-        uint32_t hash = 0;
-    } previous;
+    DeferredBatchRun run;
     int lastPass = -1;
     const ChannelAssigns* channels = nullptr;
     const RenderObjectList& list = *state.opaque;
@@ -846,28 +864,8 @@ void RenderDeferredFinalPass(DeferredState& state, RenderTexture* lightBuffer, b
         const Vector4f st = staticBatch ? Vector4f(1, 1, 0, 0) : renderer->GetLightmapTilingOffset();
         const float stValues[4] = {st.x, st.y, st.z, st.w};
         const float lodFade = GetRenderNodeLODFade(*entry.node);
-        const bool continues = staticBatch && info.transformType == previous.transformType &&
-                               entry.material == previous.material && entry.shader == previous.shader &&
-                               subShader == previous.subShader && int(entry.lightmapIndex) == previous.lightmapIndex &&
-                               std::memcmp(stValues, previous.st, sizeof(stValues)) == 0 &&
-                               std::fabs(info.invScale - previous.invScale) < 1e-6f &&
-                               std::fabs(lodFade - previous.lodFade) < 1e-6f &&
-                               renderer->GetPropertyBlockHash() == previous.hash;
-        if (continues) {
-            ++reuse;
-        } else {
-            batch.Flush();
-            reuse = 0;
-            previous.transformType = info.transformType;
-            previous.material = entry.material;
-            previous.shader = entry.shader;
-            previous.subShader = subShader;
-            previous.lightmapIndex = entry.lightmapIndex;
-            std::memcpy(previous.st, stValues, sizeof(stValues));
-            previous.invScale = info.invScale;
-            previous.lodFade = lodFade;
-            previous.hash = renderer->GetPropertyBlockHash();
-        }
+        run.Next(batch, staticBatch,
+                 DeferredBatchRun::KeyOf(entry, subShader, lodFade, int(entry.lightmapIndex), stValues), 1e-6f);
         SetObjectLODFadeAndScale(device, lodFade, info.invScale);
         DeferredApplyPropertyBlock(device, renderer);
         for (size_t j = 0; j < sub->passes.size(); ++j) {
@@ -875,9 +873,9 @@ void RenderDeferredFinalPass(DeferredState& state, RenderTexture* lightBuffer, b
             const bool passChanged = int(j) != lastPass;
             if (passChanged) {
                 batch.Flush();
-                reuse = 0;
+                run.reuse = 0;
             }
-            if (passChanged || reuse < 2) {
+            if (passChanged || run.reuse < 2) {
                 if (const LightmapSettings* settings = GetLightmapSettingsPtr())
                     SetupLightmaps(*settings, entry.lightmapIndex, st, false);
                 float sh[9][3] = {};
