@@ -145,6 +145,11 @@ bool WriteFile(SerializedFileWriter& writer, const std::string& path) {
 constexpr int32_t kBuiltinErrorShaderID = 17;
 constexpr int32_t kBuiltinClearShaderID = 68;
 constexpr int32_t kBuiltinBlitCopyShaderID = 66;
+// The deferred lighting path's shaders and the camera's depth-texture replacement shader.
+constexpr int32_t kBuiltinDepthTextureShaderID = 61;
+constexpr int32_t kBuiltinPrePassLightingShaderID = 63;
+constexpr int32_t kBuiltinPrePassCollectShadowsShaderID = 64;
+constexpr int32_t kBuiltinCombineDepthNormalsShaderID = 65;
 const char* const kBuiltinResourcesPath = "Library/morva default resources";
 constexpr int32_t kBuiltinArialMaterialID = 10100;
 constexpr int32_t kBuiltinArialFontID = 10102;
@@ -171,6 +176,10 @@ BuiltinShader g_BuiltinShaders[] = {
     {"Internal-ErrorShader.shader", kBuiltinErrorShaderID, nullptr, nullptr},
     {"Internal-Clear.shader", kBuiltinClearShaderID, nullptr, nullptr},
     {"Internal-BlitCopy.shader", kBuiltinBlitCopyShaderID, nullptr, nullptr},
+    {"Camera-DepthTexture.shader", kBuiltinDepthTextureShaderID, nullptr, nullptr},
+    {"Internal-PrePassLighting.shader", kBuiltinPrePassLightingShaderID, nullptr, nullptr},
+    {"Internal-PrePassCollectShadows.shader", kBuiltinPrePassCollectShadowsShaderID, nullptr, nullptr},
+    {"Internal-CombineDepthNormals.shader", kBuiltinCombineDepthNormalsShaderID, nullptr, nullptr},
     {"UI-Default.shader", kBuiltinUIDefaultShaderID, &UI::GetDefaultUIShaderText, nullptr},
     {"UI-DefaultFont.shader", kBuiltinUIDefaultFontShaderID, &UI::GetDefaultUIFontShaderText, nullptr},
     {"Font.shader", kBuiltinFontShaderID, nullptr, nullptr},

@@ -21,6 +21,9 @@ grep -q 'path ID 68: class 48 Shader' "$out/builtin.txt"
 # The GUI's clip shaders and the GUI texture shader.
 grep -q 'path ID 9000: class 48 Shader' "$out/builtin.txt"
 grep -q 'path ID 9002: class 48 Shader' "$out/builtin.txt"
+# The deferred lighting path's shaders and the depth-texture shader, found by name.
+for id in 61 63 64 65; do grep -q "path ID $id: class 48 Shader" "$out/builtin.txt"; done
+grep -q 'second (string) "Hidden/Internal-PrePassLighting"' "$out/mainData.txt"
 grep -q 'second (string) "Hidden/InternalErrorShader"' "$out/mainData.txt"
 grep -q 'second (string) "UI/Default"' "$out/mainData.txt"
 grep -q 'data (string) "Enemy"' "$out/mainData.txt"
