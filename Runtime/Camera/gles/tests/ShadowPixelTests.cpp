@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererScene.h"
 #include "Runtime/Camera/Shadows.h"
+#include "Runtime/Camera/gles/tests/LitScenePixelFixture.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -33,21 +34,9 @@
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "platform/ios/Screen.h"
-#if MORVA_GLES_TEST_LEVEL == 2
-#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
-#else
-#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
-#include "testsupport/GlesTestSupport.h"
-#endif
 
 namespace shadowpixel {
 namespace {
-
-#if MORVA_GLES_TEST_LEVEL == 2
-using ShadowPixelBase = gles20test::DeviceES2Test;
-#else
-using ShadowPixelBase = gles30test::DeviceES3Test;
-#endif
 
 std::string ShadowTestProgramText(const std::string& vertex, const std::string& fragment) {
     return "#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" + fragment + "#endif\n";
@@ -507,26 +496,11 @@ std::string ShadowTestCollectorShaderText() {
     return text;
 }
 
-class ShadowPixelTest : public ShadowPixelBase {
+class ShadowPixelTest : public litscenetest::LitSceneTest {
   protected:
     void SetUp() override {
-        ShadowPixelBase::SetUp();
+        LitSceneTest::SetUp();
         if (HasFatalFailure()) return;
-        Tintora::StaticInitialize();
-        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
-        if (!IsRenderManagerCreated()) InitializeRenderManager();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
-        if (GetLightManagerPtr() == nullptr) CreateLightManager();
-        renderSettings = CreateObject<RenderSettings>();
-        renderSettings->Reset();
-        renderSettings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
-        SetGlobalManagerAt(kRenderSettings, renderSettings);
-        if (GetQualitySettingsPtr() == nullptr) {
-            ownQuality = CreateObject<Morva::QualitySettings>();
-            ownQuality->Reset();
-            SetGlobalManagerAt(kQualitySettings, ownQuality);
-        }
-        savedQuality = Level();
         Level().shadows = 1;
         Level().shadowResolution = 3;
         Level().shadowProjection = 1;
@@ -537,80 +511,10 @@ class ShadowPixelTest : public ShadowPixelBase {
         savedVideoMemory = GetGraphicsCaps().videoMemoryMB;
         GetGraphicsCaps().videoMemoryMB = 256.0f;
     }
-    void TearDown() override {
-        if (ownMapper) {
-            SetGlobalManagerAt(kScriptMapper, nullptr);
-            ownMapper = false;
-        }
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
-                if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
-                    DestroyObjectImmediate(go);
-                else
-                    DestroySingleObject(object);
-            }
-        objects.clear();
-        GetGraphicsCaps().videoMemoryMB = savedVideoMemory;
-        Level() = savedQuality;
-        if (ownQuality != nullptr) {
-            SetGlobalManagerAt(kQualitySettings, nullptr);
-            DestroySingleObject(ownQuality);
-            ownQuality = nullptr;
-        }
-        SetGlobalManagerAt(kRenderSettings, nullptr);
-        if (renderSettings != nullptr) DestroySingleObject(renderSettings);
-        GetRenderBufferManager().Cleanup();
-        ios::GetScreenManager().Reset();
-        Tintora::StaticCleanup();
-        ShadowPixelBase::TearDown();
-    }
+    void AfterObjectsDestroyed() override { GetGraphicsCaps().videoMemoryMB = savedVideoMemory; }
 
-    Morva::Shader* MakeShader(const std::string& text = ShadowTestShaderText()) {
-        testsupport::GlesCapturedOutput log;
-        Morva::Shader* shader = CreateObject<Morva::Shader>();
-        objects.push_back(shader->GetInstanceID());
-        EXPECT_TRUE(shader->SetScriptText(text)) << log.All();
-        EXPECT_TRUE(shader->IsSupported()) << log.All();
-        return shader;
-    }
-    Morva::GameObject* MakeRenderer(const char* name, Morva::Mesh* mesh, Morva::Shader* shader,
-                                    const Vector3f& position) {
-        Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
-        objects.push_back(material->GetInstanceID());
-        Morva::GameObject* go = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
-        objects.push_back(go->GetInstanceID());
-        go->GetTransform()->SetPosition(position);
-        static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
-        Morva::MeshRenderer* renderer = Renderer(go);
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialRaw(0, material);
-        return go;
-    }
-    static Morva::MeshRenderer* Renderer(Morva::GameObject* go) {
-        return static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
-    }
-    Morva::Mesh* NewMesh() {
-        Morva::Mesh* mesh =
-            CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-        objects.push_back(mesh->GetInstanceID());
-        return mesh;
-    }
-    // A 20 x 20 ground at y = 0 facing up.
-    Morva::GameObject* MakeGround(Morva::Shader* shader) {
-        Morva::Mesh* mesh = NewMesh();
-        const Vector3f positions[4] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
-        const Vector3f normals[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-        mesh->SetVertices(positions, 4);
-        mesh->SetNormals(normals, 4);
-        mesh->SetSubMeshCount(1);
-        mesh->SetTriangles(triangles, 6, 0);
-        mesh->RecalculateBounds();
-        Morva::GameObject* ground = MakeRenderer("Ground", mesh, shader, Vector3f(0, 0, 0));
-        // The ground only receives: its own depth would need a slope-scaled bias at this map size.
-        Renderer(ground)->SetCastShadows(false);
-        return ground;
-    }
+    using LitSceneTest::MakeShader;
+    Morva::Shader* MakeShader() { return MakeShader(ShadowTestShaderText()); }
     // A unit cube (24 vertices, face normals) centred at the position.
     Morva::GameObject* MakeCube(Morva::Shader* shader, const Vector3f& position) {
         Morva::Mesh* mesh = NewMesh();
@@ -653,17 +557,9 @@ class ShadowPixelTest : public ShadowPixelBase {
         light.GetShadowSettingsForEdit().m_Strength = strength;
         return light;
     }
-    // Eight units above the origin looking straight down: screen right is +x, screen up is +z.
+    // The top camera on the forward path.
     Morva::Camera& MakeCamera() {
-        Morva::GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
-        objects.push_back(go->GetInstanceID());
-        go->GetTransform()->SetPositionAndRotation(Vector3f(0, 8, 0),
-                                                   AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
-        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
-        camera.Reset();
-        camera.SetClearFlags(Morva::Camera::kSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
-        camera.SetFieldOfView(60);
+        Morva::Camera& camera = MakeTopCamera();
         camera.SetRenderingPath(1);
         return camera;
     }
@@ -677,17 +573,7 @@ class ShadowPixelTest : public ShadowPixelBase {
     }
     static int Expected(float value) { return int(std::lround(std::min(std::max(value, 0.0f), 1.0f) * 255.0f)); }
 
-    RenderSettings* renderSettings = nullptr;
-    static QualitySetting& Level() {
-        Morva::QualitySettings& quality = *GetQualitySettingsPtr();
-        return quality.GetLevels()[size_t(quality.GetCurrentIndex())];
-    }
-
-    Morva::QualitySettings* ownQuality = nullptr;
-    bool ownMapper = false;
-    QualitySetting savedQuality;
     float savedVideoMemory = 0.0f;
-    std::vector<int32_t> objects;
 };
 
 struct GroundPoint {
