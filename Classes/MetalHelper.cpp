@@ -371,14 +371,9 @@ void SetMetalRenderTarget(RenderSurfaceMetal* color, RenderSurfaceMetal* depth) 
 void BlitMetalDisplayTexture(mtl::Texture* texture, int width, int height, int windowWidth, int windowHeight) {
     GfxDeviceMetal* device = GetActiveGfxDeviceMetal();
     if (device == nullptr || texture == nullptr || width <= 0 || height <= 0) return;
-    auto* blit = static_cast<LowerResBlitTexture*>(ios::GetBlitTexture());
-    if (blit == nullptr) {
-        ErrorString("The display's blit texture could not be made");
-        return;
-    }
-    const bool hasRenderManager = IsRenderManagerCreated();
-    const Rectf previous = hasRenderManager ? GetRenderManager().GetWindowRect() : Rectf();
-    if (hasRenderManager) GetRenderManager().SetWindowRect(Rectf(0, 0, float(windowWidth), float(windowHeight)));
+    DisplayBlitScope scope(windowWidth, windowHeight);
+    LowerResBlitTexture* blit = scope.Texture();
+    if (blit == nullptr) return;
     // The target's rows run top to bottom: a negative vertical texel size has the blit read it upright.
     blit->SetSize(width, height, true);
     const int textureID = blit->GetTextureID();
@@ -392,7 +387,6 @@ void BlitMetalDisplayTexture(mtl::Texture* texture, int width, int height, int w
         device->Clear(1, black, 1.0f, 0);
     }
     ImageFilters::Blit(blit, nullptr);
-    if (hasRenderManager) GetRenderManager().SetWindowRect(previous);
     EndMetalRenderPass();
 }
 

@@ -158,16 +158,27 @@ void DestroyDisplayBlitTexture(void*) {
 }
 }  // namespace
 
-void BlitDisplayTexture(uint32_t texture, int width, int height, int windowWidth, int windowHeight) {
-    if (!IsGfxDevice() || width <= 0 || height <= 0) return;
-    auto* blit = static_cast<LowerResBlitTexture*>(ios::GetBlitTexture());
-    if (blit == nullptr) {
+DisplayBlitScope::DisplayBlitScope(int windowWidth, int windowHeight) {
+    m_Texture = static_cast<LowerResBlitTexture*>(ios::GetBlitTexture());
+    if (m_Texture == nullptr) {
         ErrorString("The display's blit texture could not be made");
         return;
     }
-    const bool hasRenderManager = IsRenderManagerCreated();
-    const Rectf previous = hasRenderManager ? GetRenderManager().GetWindowRect() : Rectf();
-    if (hasRenderManager) GetRenderManager().SetWindowRect(Rectf(0, 0, float(windowWidth), float(windowHeight)));
+    m_HasRenderManager = IsRenderManagerCreated();
+    if (!m_HasRenderManager) return;
+    m_Previous = GetRenderManager().GetWindowRect();
+    GetRenderManager().SetWindowRect(Rectf(0, 0, float(windowWidth), float(windowHeight)));
+}
+
+DisplayBlitScope::~DisplayBlitScope() {
+    if (m_HasRenderManager) GetRenderManager().SetWindowRect(m_Previous);
+}
+
+void BlitDisplayTexture(uint32_t texture, int width, int height, int windowWidth, int windowHeight) {
+    if (!IsGfxDevice() || width <= 0 || height <= 0) return;
+    DisplayBlitScope scope(windowWidth, windowHeight);
+    LowerResBlitTexture* blit = scope.Texture();
+    if (blit == nullptr) return;
     GfxDevice& device = GetGfxDevice();
     // Size and texel size of the target, no pixels kept; the device texture is the shell's.
     blit->SetSize(width, height);
@@ -176,7 +187,6 @@ void BlitDisplayTexture(uint32_t texture, int width, int height, int windowWidth
     const float black[4] = {0, 0, 0, 0};
     device.Clear(1, black, 1.0f, 0);
     ImageFilters::Blit(blit, nullptr);
-    if (hasRenderManager) GetRenderManager().SetWindowRect(previous);
 }
 
 void DetachCamerasFromDisplay(void* color, void* depth) {

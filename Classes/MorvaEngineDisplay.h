@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Math/Rect.h"
+
+class LowerResBlitTexture;
+
 namespace ios {
 struct LastHeadingValues;
 struct LastLocationValues;
@@ -44,6 +48,22 @@ void DestroyDisplayDepthSurface(int api, void* surface);
 void BindDisplaySurfaces(int api, void* color, void* depth, uint32_t framebuffer);
 void SetDisplayBackBuffer(int api, void* color, void* depth);
 void BlitDisplayTexture(uint32_t texture, int width, int height, int windowWidth, int windowHeight);
+// The display's blit texture for copying a target onto the screen (each device's blit uses it): the
+// render manager's window rect is the whole window while the copy draws and is put back when the
+// scope ends. Texture() is null, and the failure reported, when the texture could not be made.
+class DisplayBlitScope {
+  public:
+    DisplayBlitScope(int windowWidth, int windowHeight);
+    ~DisplayBlitScope();
+    DisplayBlitScope(const DisplayBlitScope&) = delete;
+    DisplayBlitScope& operator=(const DisplayBlitScope&) = delete;
+    LowerResBlitTexture* Texture() const { return m_Texture; }
+
+  private:
+    LowerResBlitTexture* m_Texture = nullptr;
+    bool m_HasRenderManager = false;
+    Rectf m_Previous;
+};
 void DetachCamerasFromDisplay(void* color, void* depth);
 void RebuildDisplayList();
 // The OpenGL ES devices' start: the main display's rendering and context; true when the probe's
