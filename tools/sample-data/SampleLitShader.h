@@ -41,35 +41,43 @@ inline constexpr const char* kSampleLitShading =
     "  c += morva_LightColor0.rgb / (1.0 + d2 * morva_4LightAtten0.x) *\n"
     "       max(0.0, dot(n, toLight * inversesqrt(max(d2, 1e-6))));\n";
 
-// One receiver program in GLSL ES 1.00 (both devices compile it): header lines, the shadow sampler
-// declaration and the expression of the main light's attenuation.
-inline std::string SampleLitProgram100(const char* header, const char* sampler, const char* attenuation) {
-    // Appended piece by piece: one long chain of + trips GCC's array-bounds check on the moved strings.
-    std::string text = header;
-    text +=
-        "#ifdef VERTEX\n"
-        "attribute vec4 _glesVertex;\n"
-        "attribute vec3 _glesNormal;\n"
-        "attribute vec4 _glesMultiTexCoord0;\n";
+// The varyings the vertex stage writes and the fragment stage reads, under the stage's qualifier.
+inline void AppendSampleLitVaryings(std::string& text, const char* qualifier) {
+    for (const char* line :
+         {" highp vec3 v_normal;\n", " highp vec3 v_position;\n", " highp vec4 v_shadow;\n", " mediump vec2 v_uv;\n"}) {
+        text += qualifier;
+        text += line;
+    }
+}
+
+// The vertex stage and the fragment stage's opening up to its uniforms, with the language version's
+// qualifiers for attributes and for the varyings the vertex stage writes.
+inline void AppendSampleLitVertexStage(std::string& text, const char* attribute, const char* varyingOut) {
+    text += "#ifdef VERTEX\n";
+    for (const char* line : {" vec4 _glesVertex;\n", " vec3 _glesNormal;\n", " vec4 _glesMultiTexCoord0;\n"}) {
+        text += attribute;
+        text += line;
+    }
     text += kSampleLitUniforms;
-    text +=
-        "varying highp vec3 v_normal;\n"
-        "varying highp vec3 v_position;\n"
-        "varying highp vec4 v_shadow;\n"
-        "varying mediump vec2 v_uv;\n";
+    AppendSampleLitVaryings(text, varyingOut);
     text += kSampleLitVertexBody;
     text +=
         "#endif\n"
         "#ifdef FRAGMENT\n"
         "precision highp float;\n";
     text += kSampleLitUniforms;
+}
+
+// One receiver program in GLSL ES 1.00 (both devices compile it): header lines, the shadow sampler
+// declaration and the expression of the main light's attenuation.
+inline std::string SampleLitProgram100(const char* header, const char* sampler, const char* attenuation) {
+    // Appended piece by piece: one long chain of + trips GCC's array-bounds check on the moved strings.
+    std::string text = header;
+    AppendSampleLitVertexStage(text, "attribute", "varying");
     text += "uniform sampler2D _MainTex;\n";
     text += sampler;
+    AppendSampleLitVaryings(text, "varying");
     text +=
-        "varying highp vec3 v_normal;\n"
-        "varying highp vec3 v_position;\n"
-        "varying highp vec4 v_shadow;\n"
-        "varying mediump vec2 v_uv;\n"
         "void main() {\n"
         "  float atten = ";
     text += attenuation;
@@ -85,31 +93,13 @@ inline std::string SampleLitProgram100(const char* header, const char* sampler, 
 
 // The hardware-compared receiver on ES 3: GLSL ES 3.00.
 inline std::string SampleLitProgram300Native() {
-    std::string text =
-        "#version 300 es\n"
-        "#ifdef VERTEX\n"
-        "in vec4 _glesVertex;\n"
-        "in vec3 _glesNormal;\n"
-        "in vec4 _glesMultiTexCoord0;\n";
-    text += kSampleLitUniforms;
-    text +=
-        "out highp vec3 v_normal;\n"
-        "out highp vec3 v_position;\n"
-        "out highp vec4 v_shadow;\n"
-        "out mediump vec2 v_uv;\n";
-    text += kSampleLitVertexBody;
-    text +=
-        "#endif\n"
-        "#ifdef FRAGMENT\n"
-        "precision highp float;\n";
-    text += kSampleLitUniforms;
+    std::string text = "#version 300 es\n";
+    AppendSampleLitVertexStage(text, "in", "out");
     text +=
         "uniform sampler2D _MainTex;\n"
-        "uniform lowp sampler2DShadow _ShadowMapTexture;\n"
-        "in highp vec3 v_normal;\n"
-        "in highp vec3 v_position;\n"
-        "in highp vec4 v_shadow;\n"
-        "in mediump vec2 v_uv;\n"
+        "uniform lowp sampler2DShadow _ShadowMapTexture;\n";
+    AppendSampleLitVaryings(text, "in");
+    text +=
         "out vec4 fragColor;\n"
         "void main() {\n"
         "  float atten = mix(_LightShadowData.x, 1.0, texture(_ShadowMapTexture, v_shadow.xyz));\n";

@@ -460,42 +460,39 @@ const char* const kSampleSparkShader =
     "}\n"
     "}\n";
 
-// A round white dot fading out from its middle, the sparks' texture.
-Morva::Texture2D* MakeSparkTexture() {
+// A width x height RGBA texture made here rather than read from an image file: pixel(x, y, rgba) sets
+// each pixel, row by row.
+template <typename PixelFn>
+Morva::Texture2D* MakeSampleTexture(const char* name, int width, int height, TextureWrapMode wrap, PixelFn pixel) {
     Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
     texture->Reset();
-    texture->SetName("SampleSpark");
-    if (!texture->InitTexture(32, 32, kTexFormatRGBA32, 0, 1)) return texture;
+    texture->SetName(name);
+    if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1)) return texture;
     uint8_t* pixels = texture->GetRawImageData();
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const float dx = (float(x) + 0.5f - 16.0f) / 16.0f, dy = (float(y) + 0.5f - 16.0f) / 16.0f;
-            const float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            uint8_t* p = pixels + (y * 32 + x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(int(falloff * falloff * 255.0f + 0.5f));
-        }
-    texture->SetWrapMode(kTexWrapClamp);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixel(x, y, pixels + (y * width + x) * 4);
+    texture->SetWrapMode(wrap);
     return texture;
+}
+
+// A round white dot fading out from its middle, the sparks' texture.
+Morva::Texture2D* MakeSparkTexture() {
+    return MakeSampleTexture("SampleSpark", 32, 32, kTexWrapClamp, [](int x, int y, uint8_t* p) {
+        const float dx = (float(x) + 0.5f - 16.0f) / 16.0f, dy = (float(y) + 0.5f - 16.0f) / 16.0f;
+        const float falloff = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+        p[0] = p[1] = p[2] = 255;
+        p[3] = uint8_t(int(falloff * falloff * 255.0f + 0.5f));
+    });
 }
 
 // A strip texture for trails and lines: white, opaque along the middle row and fading to both edges
 // (strips run their texture's v across their width).
 Morva::Texture2D* MakeGlowStripTexture() {
-    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
-    texture->Reset();
-    texture->SetName("SampleGlowStrip");
-    if (!texture->InitTexture(4, 32, kTexFormatRGBA32, 0, 1)) return texture;
-    uint8_t* pixels = texture->GetRawImageData();
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 4; ++x) {
-            const float across = 1.0f - std::fabs((float(y) + 0.5f) / 16.0f - 1.0f);
-            uint8_t* p = pixels + (y * 4 + x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = uint8_t(int(std::sqrt(across) * 255.0f + 0.5f));
-        }
-    texture->SetWrapMode(kTexWrapClamp);
-    return texture;
+    return MakeSampleTexture("SampleGlowStrip", 4, 32, kTexWrapClamp, [](int, int y, uint8_t* p) {
+        const float across = 1.0f - std::fabs((float(y) + 0.5f) / 16.0f - 1.0f);
+        p[0] = p[1] = p[2] = 255;
+        p[3] = uint8_t(int(std::sqrt(across) * 255.0f + 0.5f));
+    });
 }
 
 // The meshes and materials every level draws with, stored once in the level file.
@@ -553,22 +550,13 @@ Morva::Mesh* MakeSampleBox(const char* name, const Vector3f& size, float uvRepea
 
 // A 64 x 64 checker of 8-pixel cells, made here rather than read from an image file.
 Morva::Texture2D* MakeCheckerTexture() {
-    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
-    texture->Reset();
-    texture->SetName("SampleChecker");
-    if (!texture->InitTexture(64, 64, kTexFormatRGBA32, 0, 1)) return texture;
-    uint8_t* pixels = texture->GetRawImageData();
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const bool light = ((x / 8) + (y / 8)) % 2 == 0;
-            uint8_t* p = pixels + (y * 64 + x) * 4;
-            p[0] = light ? 235 : 60;
-            p[1] = light ? 235 : 70;
-            p[2] = light ? 225 : 90;
-            p[3] = 255;
-        }
-    texture->SetWrapMode(kTexWrapRepeat);
-    return texture;
+    return MakeSampleTexture("SampleChecker", 64, 64, kTexWrapRepeat, [](int x, int y, uint8_t* p) {
+        const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+        p[0] = light ? 235 : 60;
+        p[1] = light ? 235 : 70;
+        p[2] = light ? 225 : 90;
+        p[3] = 255;
+    });
 }
 
 Morva::Material* MakeLitMaterial(Morva::Shader* shader, const char* name, const ColorRGBAf& color,
