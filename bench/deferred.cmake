@@ -2,5 +2,5 @@
 # point lights, through the deferred path (base, light and final passes) against the same frame through
 # the forward path (one additive pass per object and light).
 morva_benchmark(DeferredFrameBench
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/deferred/DeferredFrameBench.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/deferred/DeferredFrameBench.cpp ${CMAKE_CURRENT_LIST_DIR}/Gles3BenchScene.cpp
   LINKS MorvaGraphics MorvaIOSPlatform morva_gles morva_player_setup)

@@ -8,5 +8,5 @@ morva_benchmark(ShadowCasterBench
 # with the light's shadows on (map render, casters, receivers sampling it) against the same frame with
 # them off.
 morva_benchmark(ShadowFrameBench
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/shadows/ShadowFrameBench.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/shadows/ShadowFrameBench.cpp ${CMAKE_CURRENT_LIST_DIR}/Gles3BenchScene.cpp
   LINKS MorvaGraphics MorvaIOSPlatform morva_gles morva_player_setup)

@@ -10,31 +10,23 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Meshes/MeshFilter.h"
-#include "Runtime/Meshes/MeshRenderer.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
-#include "platform/ios/MainGLContext.h"
-#include "platform/ios/Screen.h"
-#include "testsupport/PlayerSetup.h"
+#include "bench/Gles3BenchScene.h"
 
 namespace {
 
@@ -106,25 +98,6 @@ std::string DeferredFrameLightShader() {
            "[_CameraNormalsTexture] 2D \"!!GLES3\" } }\n  }\n}\n}\n";
 }
 
-void RegisterDeferredFrameBenchClasses() {
-    RegisterGraphicsClasses();
-    RegisterTextAssetClass();
-    RegisterShaderAssetClasses();
-}
-
-Morva::Mesh* DeferredFrameQuad(float half) {
-    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-    const Vector3f positions[4] = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
-    const Vector3f normals[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-    mesh->SetVertices(positions, 4);
-    mesh->SetNormals(normals, 4);
-    mesh->SetSubMeshCount(1);
-    mesh->SetTriangles(triangles, 6, 0);
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
 Morva::Shader* DeferredFrameShader(const std::string& text) {
     Morva::Shader* shader = CreateObject<Morva::Shader>();
     return shader->SetScriptText(text) && shader->IsSupported() ? shader : nullptr;
@@ -136,24 +109,9 @@ struct DeferredFrameSetup {
     bool ready = false;
 
     DeferredFrameSetup() {
-        if (!ios::StartMainGLContext(3, 64, 64) || !LoadGles3EntryPoints()) return;
-        SetGLExtensionTextProvider(nullptr);
-        InitGLES3Caps(GetGraphicsCaps());
-        DeriveDeferredLightingSupport(GetGraphicsCaps(), 0);
-        testsupport::StartPlayerObjectModel(&RegisterDeferredFrameBenchClasses);
-        device = new GfxDeviceGLES30();
-        SetGfxDevice(device);
-        Tintora::StaticInitialize();
-        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
-        RenderSettings* settings = CreateObject<RenderSettings>();
-        settings->Reset();
-        SetGlobalManagerAt(kRenderSettings, settings);
-        Morva::QualitySettings* quality = CreateObject<Morva::QualitySettings>();
-        quality->Reset();
-        SetGlobalManagerAt(kQualitySettings, quality);
-        QualitySetting& level = quality->GetLevels()[size_t(quality->GetCurrentIndex())];
+        device = StartGles3BenchScene([](GraphicsCaps& caps) { DeriveDeferredLightingSupport(caps, 0); });
+        if (device == nullptr) return;
+        QualitySetting& level = AddGles3BenchQualitySettings();
         level.shadows = 0;
         level.pixelLightCount = 8;
         level.antiAliasing = 0;
@@ -169,20 +127,11 @@ struct DeferredFrameSetup {
         mapper->GetShaders().Add(copy->GetInstanceID(), "Hidden/BlitCopy");
         mapper->GetShaders().RebuildNameToObject();
         Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
-        Morva::Mesh* quad = DeferredFrameQuad(0.3f);
-        Morva::Mesh* ground = DeferredFrameQuad(40.0f);
-        auto place = [&](Morva::Mesh* mesh, const Vector3f& position) {
-            Morva::GameObject* go = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
-            go->GetTransform()->SetPosition(position);
-            static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
-            auto* renderer =
-                static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
-            renderer->SetMaterialCount(1);
-            renderer->SetMaterialRaw(0, material);
-        };
-        place(ground, Vector3f(0, 0, 0));
+        Morva::Mesh* quad = MakeGles3BenchGroundQuad(0.3f);
+        PlaceGles3BenchMesh(MakeGles3BenchGroundQuad(40.0f), material, Vector3f(0, 0, 0));
         for (int i = 0; i < kDeferredFrameObjects; ++i)
-            place(quad, Vector3f(float(i % 50) - 25.0f, 1.0f + float(i % 3) * 0.5f, float(i / 50) - 20.0f));
+            PlaceGles3BenchMesh(quad, material,
+                                Vector3f(float(i % 50) - 25.0f, 1.0f + float(i % 3) * 0.5f, float(i / 50) - 20.0f));
         // Eight point lights of range 12 spread over the view.
         for (int i = 0; i < 8; ++i) {
             Morva::GameObject* go = CreateGameObject("Point", "Transform", "Light", nullptr);
@@ -192,14 +141,7 @@ struct DeferredFrameSetup {
             light->SetRange(12.0f);
             light->SetIntensity(0.5f);
         }
-        Morva::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
-        cameraObject->GetTransform()->SetPositionAndRotation(Vector3f(0, 30, -5),
-                                                             AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.4f));
-        camera = cameraObject->QueryComponent<Morva::Camera>();
-        camera->Reset();
-        camera->SetClearFlags(Morva::Camera::kSolidColor);
-        camera->SetFieldOfView(90);
-        camera->SetFar(200);
+        camera = MakeGles3BenchCamera(Vector3f(0, 30, -5), AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.4f));
         Matrix4x4f clipToWorld;
         InvertMatrix4x4Full(camera->GetWorldToClipMatrix(), clipToWorld);
         if (Tintora::PropertySheet* global = Tintora::GetGlobalProperties())
@@ -230,12 +172,7 @@ void DeferredFrameRun(benchmark::State& state, int path) {
     DeferredFrameSetup& s = DeferredFrame();
     if (!s.ready) return state.SkipWithError("no GL context or bench shader");
     s.camera->SetRenderingPath(path);
-    for (auto _ : state) {
-        s.device->BeginFrame();
-        s.camera->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-        s.device->EndFrame();
-        glFinish();
-    }
+    for (auto _ : state) RenderGles3BenchFrame(*s.device, *s.camera);
     state.SetItemsProcessed(state.iterations() * kDeferredFrameObjects);
 }
 

@@ -9,29 +9,21 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Meshes/MeshFilter.h"
-#include "Runtime/Meshes/MeshRenderer.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "bench/Gles3BenchScene.h"
 #include "bench/RawGLProgram.h"
-#include "platform/ios/MainGLContext.h"
-#include "platform/ios/Screen.h"
-#include "testsupport/PlayerSetup.h"
 
 namespace {
 
@@ -80,12 +72,6 @@ const char* const kRenderLoopBenchShader =
     "}\n"
     "}\n";
 
-void RegisterRenderLoopBenchClasses() {
-    RegisterGraphicsClasses();
-    RegisterTextAssetClass();
-    RegisterShaderAssetClasses();
-}
-
 struct RenderLoopBenchSetup {
     GfxDeviceGLES30* device = nullptr;
     Morva::Camera* camera = nullptr;
@@ -99,44 +85,20 @@ struct RenderLoopBenchSetup {
     bool ready = false;
 
     RenderLoopBenchSetup() {
-        if (!ios::StartMainGLContext(3, 64, 64) || !LoadGles3EntryPoints()) return;
-        SetGLExtensionTextProvider(nullptr);
-        InitGLES3Caps(GetGraphicsCaps());
-        testsupport::StartPlayerObjectModel(&RegisterRenderLoopBenchClasses);
-        device = new GfxDeviceGLES30();
-        SetGfxDevice(device);
-        Tintora::StaticInitialize();
-        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
-        RenderSettings* settings = CreateObject<RenderSettings>();
-        settings->Reset();
-        settings->SetAmbientLight(ColorRGBAf(0.1f, 0.1f, 0.1f, 1));
-        SetGlobalManagerAt(kRenderSettings, settings);
+        device = StartGles3BenchScene();
+        if (device == nullptr) return;
+        Gles3BenchRenderSettings().SetAmbientLight(ColorRGBAf(0.1f, 0.1f, 0.1f, 1));
 
         Morva::Shader* shader = CreateObject<Morva::Shader>();
         if (!shader->SetScriptText(kRenderLoopBenchShader) || !shader->IsSupported()) return;
         Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
-        mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-        const Vector3f positions[4] = {{-0.4f, -0.4f, 0}, {0.4f, -0.4f, 0}, {0.4f, 0.4f, 0}, {-0.4f, 0.4f, 0}};
-        const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
-        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-        mesh->SetVertices(positions, 4);
-        mesh->SetNormals(normals, 4);
-        mesh->SetSubMeshCount(1);
-        mesh->SetTriangles(triangles, 6, 0);
-        mesh->RecalculateBounds();
+        const Vector3f corners[4] = {{-0.4f, -0.4f, 0}, {0.4f, -0.4f, 0}, {0.4f, 0.4f, 0}, {-0.4f, 0.4f, 0}};
+        mesh = MakeGles3BenchQuad(corners, Vector3f(0, 0, -1));
 
         // A 50 x 40 grid of quads in front of the camera.
         for (int i = 0; i < kRenderLoopBenchObjects; ++i) {
-            Morva::GameObject* go = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
             const Vector3f position(float(i % 50) - 25.0f, float(i / 50) - 20.0f, 40.0f + float(i % 7));
-            go->GetTransform()->SetPosition(position);
-            static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
-            auto* renderer =
-                static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
-            renderer->SetMaterialCount(1);
-            renderer->SetMaterialRaw(0, material);
+            Morva::GameObject* go = PlaceGles3BenchMesh(mesh, material, position);
             worlds.push_back(go->GetTransform()->GetLocalToWorldMatrix());
         }
         Morva::GameObject* sun = CreateGameObject("Sun", "Transform", "Light", nullptr);
@@ -152,12 +114,7 @@ struct RenderLoopBenchSetup {
             light->SetRange(15.0f);
             light->SetIntensity(0.5f);
         }
-        Morva::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
-        camera = cameraObject->QueryComponent<Morva::Camera>();
-        camera->Reset();
-        camera->SetClearFlags(Morva::Camera::kSolidColor);
-        camera->SetFieldOfView(90);
-        camera->SetFar(200);
+        camera = MakeGles3BenchCamera(Vector3f(0, 0, 0), Quaternionf::identity());
         camera->SetRenderingPath(1);
         viewProjection = camera->GetProjectionMatrix() * camera->GetWorldToCameraMatrix();
         MakeRawPath();
@@ -211,12 +168,7 @@ RenderLoopBenchSetup& RenderLoopBench() {
 void BM_RenderLoopForward2000Renderers8Lights(benchmark::State& state) {
     RenderLoopBenchSetup& s = RenderLoopBench();
     if (!s.ready) return state.SkipWithError("no GL context or bench shader");
-    for (auto _ : state) {
-        s.device->BeginFrame();
-        s.camera->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-        s.device->EndFrame();
-        glFinish();
-    }
+    for (auto _ : state) RenderGles3BenchFrame(*s.device, *s.camera);
     state.SetItemsProcessed(state.iterations() * kRenderLoopBenchObjects);
 }
 BENCHMARK(BM_RenderLoopForward2000Renderers8Lights)->Unit(benchmark::kMillisecond);

@@ -9,29 +9,21 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
 #include "Runtime/GfxDevice/gles30/GfxDeviceGLES30.h"
 #include "Runtime/Meshes/Mesh.h"
-#include "Runtime/Meshes/MeshFilter.h"
-#include "Runtime/Meshes/MeshRenderer.h"
-#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Settings/QualitySettings.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
-#include "platform/ios/MainGLContext.h"
-#include "platform/ios/Screen.h"
-#include "testsupport/PlayerSetup.h"
+#include "bench/Gles3BenchScene.h"
 
 namespace {
 
@@ -92,25 +84,6 @@ const char* const kShadowFrameShader =
     "}\n";
 #undef SHADOWFRAME_RECEIVER
 
-void RegisterShadowFrameBenchClasses() {
-    RegisterGraphicsClasses();
-    RegisterTextAssetClass();
-    RegisterShaderAssetClasses();
-}
-
-Morva::Mesh* ShadowFrameQuad(float half) {
-    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-    const Vector3f positions[4] = {{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}};
-    const Vector3f normals[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-    mesh->SetVertices(positions, 4);
-    mesh->SetNormals(normals, 4);
-    mesh->SetSubMeshCount(1);
-    mesh->SetTriangles(triangles, 6, 0);
-    mesh->RecalculateBounds();
-    return mesh;
-}
-
 struct ShadowFrameSetup {
     GfxDeviceGLES30* device = nullptr;
     Morva::Camera* camera = nullptr;
@@ -118,24 +91,9 @@ struct ShadowFrameSetup {
     bool ready = false;
 
     ShadowFrameSetup() {
-        if (!ios::StartMainGLContext(3, 64, 64) || !LoadGles3EntryPoints()) return;
-        SetGLExtensionTextProvider(nullptr);
-        InitGLES3Caps(GetGraphicsCaps());
-        GetGraphicsCaps().videoMemoryMB = 256.0f;
-        testsupport::StartPlayerObjectModel(&RegisterShadowFrameBenchClasses);
-        device = new GfxDeviceGLES30();
-        SetGfxDevice(device);
-        Tintora::StaticInitialize();
-        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
-        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
-        RenderSettings* settings = CreateObject<RenderSettings>();
-        settings->Reset();
-        SetGlobalManagerAt(kRenderSettings, settings);
-        Morva::QualitySettings* quality = CreateObject<Morva::QualitySettings>();
-        quality->Reset();
-        SetGlobalManagerAt(kQualitySettings, quality);
-        QualitySetting& level = quality->GetLevels()[size_t(quality->GetCurrentIndex())];
+        device = StartGles3BenchScene([](GraphicsCaps& caps) { caps.videoMemoryMB = 256.0f; });
+        if (device == nullptr) return;
+        QualitySetting& level = AddGles3BenchQualitySettings();
         level.shadows = 1;
         level.shadowResolution = 3;
         level.shadowProjection = 1;
@@ -144,35 +102,19 @@ struct ShadowFrameSetup {
         Morva::Shader* shader = CreateObject<Morva::Shader>();
         if (!shader->SetScriptText(kShadowFrameShader) || !shader->IsSupported()) return;
         Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
-        Morva::Mesh* quad = ShadowFrameQuad(0.3f);
-        Morva::Mesh* ground = ShadowFrameQuad(40.0f);
-        auto place = [&](Morva::Mesh* mesh, const Vector3f& position) {
-            Morva::GameObject* go = CreateGameObject("Quad", "Transform", "MeshFilter", "MeshRenderer", nullptr);
-            go->GetTransform()->SetPosition(position);
-            static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
-            auto* renderer =
-                static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
-            renderer->SetMaterialCount(1);
-            renderer->SetMaterialRaw(0, material);
-        };
-        place(ground, Vector3f(0, 0, 0));
+        Morva::Mesh* quad = MakeGles3BenchGroundQuad(0.3f);
+        PlaceGles3BenchMesh(MakeGles3BenchGroundQuad(40.0f), material, Vector3f(0, 0, 0));
         // A 50 x 40 grid of quads floating one to two units above the ground.
         for (int i = 0; i < kShadowFrameObjects; ++i)
-            place(quad, Vector3f(float(i % 50) - 25.0f, 1.0f + float(i % 3) * 0.5f, float(i / 50) - 20.0f));
+            PlaceGles3BenchMesh(quad, material,
+                                Vector3f(float(i % 50) - 25.0f, 1.0f + float(i % 3) * 0.5f, float(i / 50) - 20.0f));
         Morva::GameObject* light = CreateGameObject("Sun", "Transform", "Light", nullptr);
         light->GetTransform()->SetRotation(AxisAngleToQuaternion(Vector3f(0, 0, 1), -0.6f) *
                                            AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707963f));
         sun = light->QueryComponent<Morva::Light>();
         sun->SetType(kLightDirectional);
         sun->SetShadowType(kLightShadowsHard);
-        Morva::GameObject* cameraObject = CreateGameObject("Camera", "Transform", "Camera", nullptr);
-        cameraObject->GetTransform()->SetPositionAndRotation(Vector3f(0, 30, -5),
-                                                             AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.4f));
-        camera = cameraObject->QueryComponent<Morva::Camera>();
-        camera->Reset();
-        camera->SetClearFlags(Morva::Camera::kSolidColor);
-        camera->SetFieldOfView(90);
-        camera->SetFar(200);
+        camera = MakeGles3BenchCamera(Vector3f(0, 30, -5), AxisAngleToQuaternion(Vector3f(1, 0, 0), 1.4f));
         camera->SetRenderingPath(1);
         ready = true;
     }
@@ -187,12 +129,7 @@ void ShadowFrameRun(benchmark::State& state, int shadowType) {
     ShadowFrameSetup& s = ShadowFrame();
     if (!s.ready) return state.SkipWithError("no GL context or bench shader");
     s.sun->SetShadowType(shadowType);
-    for (auto _ : state) {
-        s.device->BeginFrame();
-        s.camera->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-        s.device->EndFrame();
-        glFinish();
-    }
+    for (auto _ : state) RenderGles3BenchFrame(*s.device, *s.camera);
     state.SetItemsProcessed(state.iterations() * kShadowFrameObjects);
 }
 
