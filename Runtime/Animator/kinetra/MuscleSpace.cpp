@@ -206,7 +206,6 @@ class MuscleBatch {
         m_Count = 0;
     }
 
-  private:
     static __m128 Select(__m128 mask, __m128 a, __m128 b) {
         return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
     }
@@ -239,6 +238,7 @@ class MuscleBatch {
                        _mm_mul_ps(a[2], b[2]));
     }
 
+  private:
     float m_Muscle[3][4];
     float m_Negative[3][4];
     float m_Positive[3][4];
@@ -247,6 +247,87 @@ class MuscleBatch {
     int32_t m_Type2[4];
     float m_Pre[4][4];
     float m_PostConjugate[4][4];
+    float4* m_Result[4];
+    int m_Count = 0;
+};
+
+// Rotation-to-muscle for up to four bones at once, one bone a lane, as QuaternionToMuscles does it
+// (same operations per lane; the arctangents stay one by one).
+class RotationBatch {
+  public:
+    void Add(const Axes& axes, const float4& rotation, float4* result) {
+        const int lane = m_Count;
+        const float* q = &rotation.x;
+        const float* pre = &axes.m_PreQ.x;
+        const float* post = &axes.m_PostQ.x;
+        for (int i = 0; i < 4; ++i) {
+            m_Rotation[i][lane] = q[i];
+            m_PreConjugate[i][lane] = i < 3 ? -pre[i] : pre[i];
+            m_Post[i][lane] = post[i];
+        }
+        m_Type1[lane] = axes.m_Type == 1 ? -1 : 0;
+        m_Type2[lane] = axes.m_Type == 2 ? -1 : 0;
+        m_Axes[lane] = &axes;
+        m_Result[lane] = result;
+        if (++m_Count == 4) Flush();
+    }
+
+    void Flush() {
+        if (m_Count == 0) return;
+        for (int lane = m_Count; lane < 4; ++lane) {
+            for (int i = 0; i < 4; ++i) {
+                m_Rotation[i][lane] = m_Rotation[i][0];
+                m_PreConjugate[i][lane] = m_PreConjugate[i][0];
+                m_Post[i][lane] = m_Post[i][0];
+            }
+            m_Type1[lane] = m_Type1[0];
+            m_Type2[lane] = m_Type2[0];
+        }
+        __m128 q[4], pre[4], post[4], r[4];
+        for (int i = 0; i < 4; ++i) {
+            q[i] = _mm_loadu_ps(m_Rotation[i]);
+            pre[i] = _mm_loadu_ps(m_PreConjugate[i]);
+            post[i] = _mm_loadu_ps(m_Post[i]);
+        }
+        MuscleBatch::Normalize(q);
+        MuscleBatch::Multiply(pre, q, r);
+        MuscleBatch::Multiply(r, post, q);
+        MuscleBatch::Normalize(q);
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 w = MuscleBatch::Select(_mm_cmpneq_ps(q[3], zero), q[3], _mm_set1_ps(0.000022555f));
+        const __m128 x = _mm_div_ps(q[0], w), y = _mm_div_ps(q[1], w), z = _mm_div_ps(q[2], w);
+        const __m128 d = _mm_add_ps(_mm_set1_ps(1.0f), _mm_mul_ps(x, x));
+        const __m128 xz = _mm_mul_ps(x, z), xy = _mm_mul_ps(x, y);
+        const __m128 type1 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_Type1)));
+        const __m128 type2 = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_Type2)));
+        const __m128 ty = MuscleBatch::Select(type1, _mm_div_ps(_mm_sub_ps(y, xz), d),
+                                              MuscleBatch::Select(type2, _mm_div_ps(_mm_add_ps(y, xz), d), y));
+        const __m128 tz = MuscleBatch::Select(type1, _mm_div_ps(_mm_add_ps(z, xy), d),
+                                              MuscleBatch::Select(type2, _mm_div_ps(_mm_sub_ps(z, xy), d), z));
+        alignas(16) float t[3][4];
+        _mm_store_ps(t[0], x);
+        _mm_store_ps(t[1], ty);
+        _mm_store_ps(t[2], tz);
+        for (int lane = 0; lane < m_Count; ++lane) {
+            const Axes& axes = *m_Axes[lane];
+            const float* lo = &axes.m_Limit.m_Min.x;
+            const float* hi = &axes.m_Limit.m_Max.x;
+            const float* sgn = &axes.m_Sgn.x;
+            float m[3];
+            for (int i = 0; i < 3; ++i)
+                m[i] = AngleToMuscle(2.0f * std::atan(t[i][lane] * MuscleSign(sgn[i])), lo[i], hi[i]);
+            *m_Result[lane] = float4(m[0], m[1], m[2], 0.0f);
+        }
+        m_Count = 0;
+    }
+
+  private:
+    float m_Rotation[4][4];
+    float m_PreConjugate[4][4];
+    float m_Post[4][4];
+    int32_t m_Type1[4];
+    int32_t m_Type2[4];
+    const Axes* m_Axes[4];
     float4* m_Result[4];
     int m_Count = 0;
 };
@@ -380,6 +461,40 @@ float4 QuaternionToMuscles(const Skeleton& skeleton, const float4& rotation, int
     }
     return float4(AngleToMuscle(a[0], lo[0], hi[0]), AngleToMuscle(a[1], lo[1], hi[1]),
                   AngleToMuscle(a[2], lo[2], hi[2]), 0.0f);
+}
+
+void MusclesToQuaternions(const Skeleton& skeleton, const int32_t* nodes, const float4* muscles, int32_t count,
+                          float4* rotations) {
+#if defined(__SSE2__)
+    MuscleBatch batch;
+    for (int32_t i = 0; i < count; ++i) {
+        const Axes* axes = NodeAxes(skeleton, nodes[i]);
+        if (axes != nullptr && axes->m_Type != 3)
+            batch.Add(*axes, muscles[i], &rotations[i]);
+        else
+            rotations[i] = MusclesToQuaternion(skeleton, muscles[i], nodes[i]);
+    }
+    batch.Flush();
+#else
+    for (int32_t i = 0; i < count; ++i) rotations[i] = MusclesToQuaternion(skeleton, muscles[i], nodes[i]);
+#endif
+}
+
+void QuaternionsToMuscles(const Skeleton& skeleton, const int32_t* nodes, const float4* rotations, int32_t count,
+                          float4* muscles) {
+#if defined(__SSE2__)
+    RotationBatch batch;
+    for (int32_t i = 0; i < count; ++i) {
+        const Axes* axes = NodeAxes(skeleton, nodes[i]);
+        if (axes != nullptr && axes->m_Type != 3)
+            batch.Add(*axes, rotations[i], &muscles[i]);
+        else
+            muscles[i] = QuaternionToMuscles(skeleton, rotations[i], nodes[i]);
+    }
+    batch.Flush();
+#else
+    for (int32_t i = 0; i < count; ++i) muscles[i] = QuaternionToMuscles(skeleton, rotations[i], nodes[i]);
+#endif
 }
 
 float4 RotationToMuscles(const Skeleton& skeleton, const SkeletonPose& localPose, int32_t node) {

@@ -68,6 +68,12 @@ void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const 
 float4 MusclesToQuaternion(const Skeleton& skeleton, const float4& muscles, int32_t node);
 float4 RotationToMuscles(const Skeleton& skeleton, const SkeletonPose& localPose, int32_t node);
 float4 QuaternionToMuscles(const Skeleton& skeleton, const float4& q, int32_t node);
+// The same conversions for count nodes at once, several a time: each result is what the one-node form
+// gives for that node.
+void MusclesToQuaternions(const Skeleton& skeleton, const int32_t* nodes, const float4* muscles, int32_t count,
+                          float4* rotations);
+void QuaternionsToMuscles(const Skeleton& skeleton, const int32_t* nodes, const float4* rotations, int32_t count,
+                          float4* muscles);
 
 float4 ToAxesFrame(const Human& human, int32_t node, const float4& q);
 float4 FromAxesFrame(const Human& human, int32_t node, const float4& q);

@@ -194,15 +194,18 @@ bool DistributeTwistsSideBySide(const Human& human, SkeletonPose& local, Skeleto
                                          &scratch.m_X[c[3]].q};
         TwistScatter(boneGlobal, scratchNode);
         TwistScatter(childRelative, scratchChild);
+        float4 rotations[4], muscles[4];
+        for (int k = 0; k < 4; ++k) rotations[k] = *nodeQ[k];
+        QuaternionsToMuscles(skeleton, n, rotations, 4, muscles);
         for (int k = 0; k < 4; ++k) {
             const float factor = human.*kTwistTable[2 * k + phase].factor;
-            const float4 m = RotationToMuscles(skeleton, local, n[k]);
-            twisted[k] = MusclesToQuaternion(skeleton, float4(factor * m.x, m.y, m.z, 0.0f), n[k]);
+            muscles[k] = float4(factor * muscles[k].x, muscles[k].y, muscles[k].z, 0.0f);
             const Axes* axes = TwistNodeAxes(skeleton, n[k]);
             post[k] = axes != nullptr ? axes->m_PostQ : identity;
             postPtr[k] = &post[k];
             hasAxes[k] = axes != nullptr ? 1.0f : 0.0f;
         }
+        MusclesToQuaternions(skeleton, n, muscles, 4, twisted);
         const float4* twistedPtr[4] = {&twisted[0], &twisted[1], &twisted[2], &twisted[3]};
         const __m128 hasAxesMask = _mm_cmpneq_ps(_mm_loadu_ps(hasAxes), _mm_setzero_ps());
         const TwistQuatLanes aligned =

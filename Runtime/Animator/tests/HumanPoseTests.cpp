@@ -342,6 +342,20 @@ TEST(MuscleSpaceTest, WholePoseConversionStoresWhatEachBoneConvertsToAlone) {
             << "node " << n << ": " << a.x << " " << a.y << " " << a.z << " " << a.w << " vs " << b.x << " " << b.y
             << " " << b.z << " " << b.w;
     }
+    // And back: the several-at-a-time muscles of those rotations are the one-node form's, to the bit.
+    std::vector<int32_t> nodes;
+    std::vector<float4> rotations;
+    for (uint32_t n = 1; n < skeleton->m_Count; ++n) {
+        nodes.push_back(int32_t(n));
+        rotations.push_back(whole->m_X[n].q);
+    }
+    rotations[5] = float4(0.3f, -0.2f, 0.1f, 0.0f);  // node 6, plain frame: w exactly 0 takes the small stand-in
+    std::vector<float4> muscles(nodes.size());
+    QuaternionsToMuscles(*skeleton, nodes.data(), rotations.data(), int32_t(nodes.size()), muscles.data());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const float4 alone = QuaternionToMuscles(*skeleton, rotations[i], nodes[i]);
+        EXPECT_EQ(std::memcmp(&alone, &muscles[i], sizeof(float4)), 0) << "node " << nodes[i];
+    }
 }
 
 TEST(MuscleSpaceTest, MissingNeckFoldsItsMusclesOntoTheHead) {
