@@ -16,6 +16,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/gles/tests/LitScenePixelFixture.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -36,21 +37,9 @@
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "platform/ios/Screen.h"
-#if MORVA_GLES_TEST_LEVEL == 2
-#include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
-#else
-#include "Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.h"
-#include "testsupport/GlesTestSupport.h"
-#endif
 
 namespace deferredpixel {
 namespace {
-
-#if MORVA_GLES_TEST_LEVEL == 2
-using DeferredPixelBase = gles20test::DeviceES2Test;
-#else
-using DeferredPixelBase = gles30test::DeviceES3Test;
-#endif
 
 std::string DeferredTestProgram(const std::string& vertex, const std::string& fragment) {
     return "#ifdef VERTEX\n" + vertex + "#endif\n#ifdef FRAGMENT\n" + fragment + "#endif\n";
@@ -337,26 +326,11 @@ std::string DeferredTestCollectShader() {
 #undef DEFERREDTEST_LIGHT_HEAD
 #undef DEFERREDTEST_LIGHT_BODY
 
-class DeferredPixelTest : public DeferredPixelBase {
+class DeferredPixelTest : public litscenetest::LitSceneTest {
   protected:
     void SetUp() override {
-        DeferredPixelBase::SetUp();
+        LitSceneTest::SetUp();
         if (HasFatalFailure()) return;
-        Tintora::StaticInitialize();
-        ios::GetScreenManager().UpdateSurfaceSize(64, 64, 1);
-        if (!IsRenderManagerCreated()) InitializeRenderManager();
-        GetRenderManager().SetWindowRect(Rectf(0, 0, 64, 64));
-        if (GetLightManagerPtr() == nullptr) CreateLightManager();
-        renderSettings = CreateObject<RenderSettings>();
-        renderSettings->Reset();
-        renderSettings->SetAmbientLight(ColorRGBAf(0, 0, 0, 1));
-        SetGlobalManagerAt(kRenderSettings, renderSettings);
-        if (GetQualitySettingsPtr() == nullptr) {
-            ownQuality = CreateObject<Morva::QualitySettings>();
-            ownQuality->Reset();
-            SetGlobalManagerAt(kQualitySettings, ownQuality);
-        }
-        savedQuality = Level();
         Level().shadows = 0;
         Level().pixelLightCount = 4;
         Level().antiAliasing = 0;
@@ -388,33 +362,12 @@ class DeferredPixelTest : public DeferredPixelBase {
     void TearDown() override {
         SetClearShaderOverride(nullptr);
         SetDeferredLightVolumeMeshes(nullptr, nullptr, nullptr);
-        if (ownMapper) {
-            SetGlobalManagerAt(kScriptMapper, nullptr);
-            ownMapper = false;
-        }
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
-                if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
-                    DestroyObjectImmediate(go);
-                else
-                    DestroySingleObject(object);
-            }
-        objects.clear();
+        LitSceneTest::TearDown();
+    }
+    void AfterObjectsDestroyed() override {
         if (ownBuiltins) DestroyBuiltinResourceManager();
         if (ownPersistentManager) DestroyPersistentManager();
         GetGraphicsCaps() = savedCaps;
-        Level() = savedQuality;
-        if (ownQuality != nullptr) {
-            SetGlobalManagerAt(kQualitySettings, nullptr);
-            DestroySingleObject(ownQuality);
-            ownQuality = nullptr;
-        }
-        SetGlobalManagerAt(kRenderSettings, nullptr);
-        if (renderSettings != nullptr) DestroySingleObject(renderSettings);
-        GetRenderBufferManager().Cleanup();
-        ios::GetScreenManager().Reset();
-        Tintora::StaticCleanup();
-        DeferredPixelBase::TearDown();
     }
 
     // The engine's deferred shaders as a game gets them: each made from its committed text under the
@@ -461,24 +414,6 @@ class DeferredPixelTest : public DeferredPixelBase {
         names.RebuildNameToObject();
     }
 
-    static QualitySetting& Level() {
-        Morva::QualitySettings& quality = *GetQualitySettingsPtr();
-        return quality.GetLevels()[size_t(quality.GetCurrentIndex())];
-    }
-    Morva::Shader* MakeShader(const std::string& text) {
-        testsupport::GlesCapturedOutput log;
-        Morva::Shader* made = CreateObject<Morva::Shader>();
-        objects.push_back(made->GetInstanceID());
-        EXPECT_TRUE(made->SetScriptText(text)) << log.All();
-        EXPECT_TRUE(made->IsSupported()) << log.All();
-        return made;
-    }
-    Morva::Mesh* NewMesh() {
-        Morva::Mesh* mesh =
-            CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-        objects.push_back(mesh->GetInstanceID());
-        return mesh;
-    }
     // A box of half-size h centred at the origin: 24 vertices with face normals, each face wound
     // counter-clockwise seen from outside.
     Morva::Mesh* MakeBoxMesh(float h) {
@@ -525,32 +460,13 @@ class DeferredPixelTest : public DeferredPixelBase {
         mesh->RecalculateBounds();
         return mesh;
     }
+    using LitSceneTest::MakeRenderer;
     Morva::GameObject* MakeRenderer(const char* name, Morva::Mesh* mesh, const Vector3f& position) {
-        Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
-        objects.push_back(material->GetInstanceID());
-        Morva::GameObject* go = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
-        objects.push_back(go->GetInstanceID());
-        go->GetTransform()->SetPosition(position);
-        static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
-        auto* renderer =
-            static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
-        renderer->SetMaterialCount(1);
-        renderer->SetMaterialRaw(0, material);
-        return go;
+        return MakeRenderer(name, mesh, shader, position);
     }
     // A 20 x 20 ground at y = 0 facing up (receiving only), and a unit cube centred above the origin.
     Morva::GameObject* MakeScene(float cubeHeight = 0.5f) {
-        Morva::Mesh* plane = NewMesh();
-        const Vector3f positions[4] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
-        const Vector3f up[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-        plane->SetVertices(positions, 4);
-        plane->SetNormals(up, 4);
-        plane->SetSubMeshCount(1);
-        plane->SetTriangles(triangles, 6, 0);
-        plane->RecalculateBounds();
-        Morva::GameObject* ground = MakeRenderer("Ground", plane, Vector3f(0, 0, 0));
-        static_cast<Morva::Renderer*>(ground->FindComponentOfExactClass(23))->SetCastShadows(false);
+        Morva::GameObject* ground = MakeGround(shader);
         MakeRenderer("Cube", MakeBoxMesh(0.5f), Vector3f(0, cubeHeight, 0));
         return ground;
     }
@@ -565,19 +481,7 @@ class DeferredPixelTest : public DeferredPixelBase {
         light.SetRange(range);
         return light;
     }
-    // Eight units above the origin looking straight down: screen right is +x, screen up is +z.
-    Morva::Camera& MakeCamera() {
-        Morva::GameObject* go = CreateGameObject("Camera", "Transform", "Camera", nullptr);
-        objects.push_back(go->GetInstanceID());
-        go->GetTransform()->SetPositionAndRotation(Vector3f(0, 8, 0),
-                                                   AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
-        Morva::Camera& camera = *go->QueryComponent<Morva::Camera>();
-        camera.Reset();
-        camera.SetClearFlags(Morva::Camera::kSolidColor);
-        camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
-        camera.SetFieldOfView(60);
-        return camera;
-    }
+    Morva::Camera& MakeCamera() { return MakeTopCamera(); }
     // Renders with the path and returns the whole picture.
     std::vector<uint8_t> Render(Morva::Camera& camera, int path) {
         camera.SetRenderingPath(path);
@@ -585,14 +489,7 @@ class DeferredPixelTest : public DeferredPixelBase {
         InvertMatrix4x4Full(camera.GetWorldToClipMatrix(), clipToWorld);
         if (Tintora::PropertySheet* global = Tintora::GetGlobalProperties())
             global->SetMatrix(FastPropertyName("_TestClipToWorld").index, 16, clipToWorld.GetPtr());
-        GfxDevice& device = GetGfxDevice();
-        device.BeginFrame();
-        {
-            testsupport::GlesCapturedOutput log;
-            camera.StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, "");
-            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
-        }
-        device.EndFrame();
+        testsupport::RenderCameraFrame(camera);
         return ReadPixelsRGBA(0, 0, 64, 64);
     }
     // The largest channel difference between two pictures, and where.
@@ -615,16 +512,10 @@ class DeferredPixelTest : public DeferredPixelBase {
         return count;
     }
 
-    RenderSettings* renderSettings = nullptr;
-    Morva::QualitySettings* ownQuality = nullptr;
-    ScriptMapper* mapper = nullptr;
-    bool ownMapper = false;
-    QualitySetting savedQuality;
     GraphicsCaps savedCaps;
     Morva::Shader* shader = nullptr;
     bool ownBuiltins = false;
     bool ownPersistentManager = false;
-    std::vector<int32_t> objects;
 };
 
 // The light reaches the camera (inside its volume: back faces, depth "greater"), stays clear of both
