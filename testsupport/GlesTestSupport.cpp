@@ -7,6 +7,9 @@
 #include <iterator>
 
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -120,6 +123,17 @@ std::string GlesCapturedOutput::All() const {
     std::string all;
     for (const std::string& line : lines) all += line + "\n";
     return all;
+}
+
+void DestroyKeptObjects(std::vector<int32_t>& instanceIDs) {
+    for (auto it = instanceIDs.rbegin(); it != instanceIDs.rend(); ++it)
+        if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
+            if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
+                DestroyObjectImmediate(go);
+            else
+                DestroySingleObject(object);
+        }
+    instanceIDs.clear();
 }
 
 std::string RenderCameraFrame(Morva::Camera& camera, const std::function<void()>& beforeRender) {

@@ -51,6 +51,10 @@ class GlesCapturedOutput {
     std::vector<std::string> lines;
 };
 
+// Destroys the objects of the instance IDs that still exist, last made first (a game object with its
+// components), and clears the list.
+void DestroyKeptObjects(std::vector<int32_t>& instanceIDs);
+
 // One device frame of the camera rendering alone to its target; beforeRender runs inside the frame
 // first (e.g. to submit renderers). A GL error fails the test with the log of the frame; returns that log.
 std::string RenderCameraFrame(Morva::Camera& camera, const std::function<void()>& beforeRender = nullptr);

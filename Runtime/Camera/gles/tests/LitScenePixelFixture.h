@@ -66,14 +66,7 @@ class LitSceneTest : public LitScenePixelBase {
             SetGlobalManagerAt(kScriptMapper, nullptr);
             ownMapper = false;
         }
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
-                if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
-                    DestroyObjectImmediate(go);
-                else
-                    DestroySingleObject(object);
-            }
-        objects.clear();
+        testsupport::DestroyKeptObjects(objects);
         AfterObjectsDestroyed();
         Level() = savedQuality;
         if (ownQuality != nullptr) {

@@ -60,14 +60,7 @@ class TerrainSceneTest : public gles30test::DeviceES3Test {
             terrain = nullptr;
         }
         SetGlobalManagerAt(kScriptMapper, nullptr);
-        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-            if (Morva::Object* object = FindObjectFromInstanceID(*it)) {
-                if (auto* go = dynamic_object_cast<Morva::GameObject>(object))
-                    DestroyObjectImmediate(go);
-                else
-                    DestroySingleObject(object);
-            }
-        objects.clear();
+        testsupport::DestroyKeptObjects(objects);
         ios::GetScreenManager().Reset();
         Tintora::StaticCleanup();
         DeviceES3Test::TearDown();
