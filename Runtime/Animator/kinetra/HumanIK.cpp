@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
 #include "Runtime/Animator/kinetra/HumanPasses.h"
@@ -39,6 +40,15 @@ void IKLocalRotationFromGlobal(const Skeleton& skeleton, const SkeletonPose& glo
     const int32_t parent = IKParent(skeleton, node);
     local.m_X[node].q =
         parent < 0 ? global.m_X[node].q : Normalize4(QuatMul(QuatConjugate(global.m_X[parent].q), global.m_X[node].q));
+}
+
+// Whether node lies on the path from end up to top (both included).
+bool IKOnChain(const Skeleton& skeleton, int32_t end, int32_t node, int32_t top) {
+    for (int32_t n = end; n >= 0; n = IKParent(skeleton, n)) {
+        if (n == node) return true;
+        if (n == top) return false;
+    }
+    return false;
 }
 
 // A rotation applied to v without normalising u first (the look-at clamp's formula).
@@ -232,9 +242,13 @@ void SolveHumanIK(const Human& human, HumanPose& pose, SkeletonPose& local, Skel
         float4 goalT = goal.m_X.t;
         goalT.w = 0.0f;
         const float4 partial = global.m_X[end].t + (goalT - global.m_X[end].t) * w;
+        const float4 midT = local.m_X[mid].t, endT = local.m_X[end].t;
         StretchLimb(skeleton, root, mid, end, partial, (j < 2 ? human.m_LegStretch : human.m_ArmStretch) * w, local,
                     global);
-        ChainLocalToGlobal(skeleton, local, global, end, root);
+        // The chain's globals from the root down stand as computed above unless the stretch moved a joint.
+        if (std::memcmp(&midT, &local.m_X[mid].t, sizeof(float4)) != 0 ||
+            std::memcmp(&endT, &local.m_X[end].t, sizeof(float4)) != 0 || !IKOnChain(skeleton, end, root, hips))
+            ChainLocalToGlobal(skeleton, local, global, end, root);
         SolveLimbIK(skeleton, root, mid, end, goalT, w, local, global);
     }
     for (int32_t j = 0; j < kHumanGoalCount; ++j) {

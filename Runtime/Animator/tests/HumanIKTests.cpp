@@ -325,8 +325,12 @@ TEST(HumanTwistTest, FactorsKeepTheChildRelativeToTheBonesParent) {
         ExpectSameRotationQ(after, before, 1e-5f);
         const float4 m = RotationToMuscles(*f.skeleton, *f.local, HumanFixture::kLUA);
         if (factor == 1.0f) ExpectSameRotationQ(f.local->m_X[HumanFixture::kLUA].q, oldBone, 1e-4f);
-        if (factor == 0.0f) EXPECT_NEAR(m.x, 0.0f, 0.05f);
-        if (factor == 0.5f) EXPECT_NEAR(m.x, 0.25f, 0.05f);
+        if (factor == 0.0f) {
+            EXPECT_NEAR(m.x, 0.0f, 0.05f);
+        }
+        if (factor == 0.5f) {
+            EXPECT_NEAR(m.x, 0.25f, 0.05f);
+        }
     }
 }
 
