@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/ITerrainManager.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -33,9 +34,11 @@ int16_t TerrainApiSample(int x, int y) { return int16_t(x * 1000 + y * 37); }
 class TerrainApiTest : public ::testing::Test {
   protected:
     void SetUp() override { scriptingtest::EnsureScriptingWorld(); }
+    // Game objects go with their components: a transform left behind would name a freed game object
+    // in later searches of every object.
     void TearDown() override {
         for (int32_t id : m_Objects)
-            if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroySingleObject(object);
+            if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object, false);
     }
     // A 17 x 17 asset, sample (x, y) = x * 1000 + y * 37, and its managed wrapper.
     ::TerrainData* MakeAsset() {
