@@ -21,13 +21,12 @@ set(MORVA_LIB_PCH_HEADERS
   <algorithm> <atomic> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
   <limits> <map> <memory> <mutex> <string> <unordered_map> <utility> <vector>)
 
-# With g++ every library reuses one precompiled header of these, and every test suite one of
-# MORVA_TEST_PCH_HEADERS, instead of each target building its own (seventy-odd identical headers
-# cost about a fifth of a cold build). The headers are the same for all; what could differ between
-# targets (definitions, include folders) does not reach the standard library or GoogleTest, and a
-# header that does not fit is refused by the compiler (-Winvalid-pch) and parsed instead. clang
-# checks its precompiled headers more strictly, so the clang builds keep one per target.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# Every library and benchmark reuses one precompiled header of MORVA_LIB_PCH_HEADERS, and every test
+# suite one of MORVA_TEST_PCH_HEADERS, instead of each target building its own (seventy-odd identical
+# headers cost about a fifth of a cold build). The headers are the same for all; what differs between
+# targets (definitions, include folders) does not reach the standard library or GoogleTest, and g++
+# refuses a header that does not fit (-Winvalid-pch) and parses it instead. g++ and clang only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(MORVA_SHARED_PCH ON)
 else()
   set(MORVA_SHARED_PCH OFF)
