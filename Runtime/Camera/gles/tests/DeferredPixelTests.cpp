@@ -98,7 +98,10 @@ const char* const kDeferredTestLinearAttenuation = "  float atten = max(0.0, 1.0
 // Base pass: world normals. Final pass: the light buffer holds 2^-light (lights multiply into it).
 // Forward: black base, one additive pass per light with the same lighting as the light shader (whose
 // fall-off the attenuation text gives).
-std::string DeferredTestObjectShader(const char* attenuation = kDeferredTestLinearAttenuation) {
+// With a cube caster, the caster's "SHADOWS_CUBE" variant writes each caster's distance from a point light
+// (a fraction of the range, packed into the four channels) into the light's cube map.
+std::string DeferredTestObjectShader(const char* attenuation = kDeferredTestLinearAttenuation,
+                                     bool cubeCaster = false) {
     const std::string binds = "Bind \"vertex\" Vertex Bind \"normal\" Normal";
     std::string text =
         "Shader \"Test/DeferredLambert\" {\n"
@@ -169,6 +172,27 @@ std::string DeferredTestObjectShader(const char* attenuation = kDeferredTestLine
                                                         "  gl_Position = p;\n"
                                                         "}\n",
                                                         "void main() { gl_FragData[0] = vec4(1.0); }\n"));
+    if (cubeCaster)
+        text += DeferredTestSubPrograms(
+            "Bind \"vertex\" Vertex",
+            DeferredTestProgram(
+                "attribute vec4 _glesVertex;\n"
+                "uniform highp mat4 glstate_matrix_mvp;\n"
+                "uniform highp mat4 _Object2World;\n"
+                "varying highp vec3 v_world;\n"
+                "void main() {\n"
+                "  gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+                "  v_world = (_Object2World * _glesVertex).xyz;\n"
+                "}\n",
+                "precision highp float;\n"
+                "uniform highp vec4 _LightPositionRange;\n"
+                "varying highp vec3 v_world;\n"
+                "void main() {\n"
+                "  float f = min(length(v_world - _LightPositionRange.xyz) * _LightPositionRange.w, 0.999);\n"
+                "  vec4 enc = fract(vec4(1.0, 255.0, 65025.0, 16581375.0) * f);\n"
+                "  gl_FragData[0] = enc - enc.yzww * vec4(1.0 / 255.0, 1.0 / 255.0, 1.0 / 255.0, 0.0);\n"
+                "}\n"),
+            "\"SHADOWS_CUBE\"");
     text +=
         "    }\n"
         "  }\n"
@@ -727,6 +751,40 @@ TEST_F(DeferredPixelTest, ASpotLightsShadowMapDarkensOnlyTheShadowedGround) {
         EXPECT_NEAR(after, p.inShadow ? before / 2 : before, 4) << p.x << ", " << p.z;
     }
     EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map goes back to the pool";
+}
+
+// The engine's lighting shader gives a shadowed point light its cube map: the raised cube's shadow from a
+// light at (-3, 6, 0) (x in [0, 2.25], z in [-0.75, 0.75] on the ground) darkens by the strength, the rest
+// of the ground keeps the light it has without shadows.
+TEST_F(DeferredPixelTest, ThePointLightsCubeMapDarkensOnlyTheShadowedGround) {
+    InstallBuiltinDeferredShaders();
+    if (HasFatalFailure()) return;
+    shader = MakeShader(DeferredTestObjectShader(kDeferredTestRampAttenuation, true));
+    Level().shadows = 1;
+    Level().shadowResolution = 3;
+    Level().shadowDistance = 20.0f;
+    GetGraphicsCaps().videoMemoryMB = 256.0f;  // Mesa reports none; the map size reads it
+    MakeScene(1.5f);
+    Morva::Light& light = MakePointLight(Vector3f(-3, 6, 0), 30.0f, 1.0f);
+    light.GetShadowSettingsForEdit().m_Strength = 0.5f;
+    Morva::Camera& camera = MakeCamera();
+    const std::vector<uint8_t> plain = Render(camera, 2);
+    light.SetShadowType(kLightShadowsHard);
+    const std::vector<uint8_t> shadowed = Render(camera, 2);
+    const float pixelsPerUnit = 32.0f / (8.0f * std::tan(3.14159265f / 6.0f));
+    struct Point {
+        float x, z;
+        bool inShadow;
+    };
+    const Point points[] = {{1.3f, 0.0f, true},  {1.6f, 0.3f, true},  {-2.0f, 0.0f, false},
+                            {1.3f, 2.0f, false}, {3.2f, 0.0f, false}, {-1.0f, -2.0f, false}};
+    for (const Point& p : points) {
+        const int px = int(std::floor(32.0f + p.x * pixelsPerUnit)), py = int(std::floor(32.0f + p.z * pixelsPerUnit));
+        const int before = RedAt(plain, px, py), after = RedAt(shadowed, px, py);
+        ASSERT_GT(before, 40) << p.x << ", " << p.z;
+        EXPECT_NEAR(after, p.inShadow ? before / 2 : before, 4) << p.x << ", " << p.z;
+    }
+    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the cube map goes back to the pool";
 }
 
 // The main directional light (down and towards +x at 45 degrees, far away along its direction) gets its
