@@ -35,6 +35,7 @@
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "platform/ios/Screen.h"
 
@@ -785,6 +786,46 @@ TEST_F(DeferredPixelTest, ThePointLightsCubeMapDarkensOnlyTheShadowedGround) {
         EXPECT_NEAR(after, p.inShadow ? before / 2 : before, 4) << p.x << ", " << p.z;
     }
     EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the cube map goes back to the pool";
+}
+
+// A point light's cube cookie lights only where it is white: with only the face below the light (-y)
+// white, ground under the light keeps its light and ground off to the sides, whose directions fall on
+// the black faces, goes dark.
+TEST_F(DeferredPixelTest, APointLightsCubeCookieLightsOnlyWhereItIsWhite) {
+    InstallBuiltinDeferredShaders();
+    if (HasFatalFailure()) return;
+    shader = MakeShader(DeferredTestObjectShader(kDeferredTestRampAttenuation));
+    MakeScene();
+    Morva::Light& light = MakePointLight(Vector3f(0, 3, 0), 20.0f, 1.0f);
+    Morva::Camera& camera = MakeCamera();
+    const std::vector<uint8_t> plain = Render(camera, 2);
+
+    Morva::Cubemap* cookie = CreateObject<Morva::Cubemap>();
+    objects.push_back(cookie->GetInstanceID());
+    cookie->Reset();
+    ASSERT_TRUE(cookie->InitTexture(4, 4, kTexFormatRGBA32, 0, 6));
+    for (int face = 0; face < 6; ++face) {
+        uint8_t* pixels = cookie->GetRawImageData() + face * cookie->GetCompleteImageSize();
+        const uint8_t value = face == 3 ? 255 : 0;  // the faces run +x, -x, +y, -y, +z, -z
+        std::fill(pixels, pixels + 64, value);
+    }
+    cookie->AwakeAfterLoad(4);
+    ASSERT_TRUE(cookie->IsUploaded());
+    light.SetCookie(PPtr<Morva::Texture>(cookie));
+    const std::vector<uint8_t> cookied = Render(camera, 2);
+    const float pixelsPerUnit = 32.0f / (8.0f * std::tan(3.14159265f / 6.0f));
+    struct Point {
+        float x, z;
+        bool white;
+    };
+    const Point points[] = {{2.0f, 0.0f, true},  {-2.0f, 1.0f, true},  {1.0f, -2.0f, true},
+                            {4.0f, 0.0f, false}, {-4.0f, 0.5f, false}, {0.5f, 4.0f, false}};
+    for (const Point& p : points) {
+        const int px = int(std::floor(32.0f + p.x * pixelsPerUnit)), py = int(std::floor(32.0f + p.z * pixelsPerUnit));
+        const int before = RedAt(plain, px, py), after = RedAt(cookied, px, py);
+        ASSERT_GT(before, 40) << p.x << ", " << p.z;
+        EXPECT_NEAR(after, p.white ? before : 0, 4) << p.x << ", " << p.z;
+    }
 }
 
 // The main directional light (down and towards +x at 45 degrees, far away along its direction) gets its
