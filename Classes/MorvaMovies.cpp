@@ -8,7 +8,11 @@
 
 namespace {
 ViewControllerClassRecord& MovieControllerClassRecord() {
-    static ViewControllerClassRecord record{"MorvaVideoViewController"};
+    static ViewControllerClassRecord record = [] {
+        ViewControllerClassRecord made;
+        made.name = "MorvaVideoViewController";
+        return made;
+    }();
     return record;
 }
 

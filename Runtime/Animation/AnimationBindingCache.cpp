@@ -29,6 +29,10 @@ constexpr int kScriptBindingClassID = 114;
 constexpr uint32_t kNotAnimatableFlag = 0x800000;
 constexpr float kBoolThreshold = 0.001f;
 
+}  // namespace
+
+// The cache's own record holds these tables, so they have a named home.
+namespace animation_binding_tables {
 struct BindingTableEntry {
     uint32_t hash;
     int32_t offset;
@@ -41,6 +45,11 @@ struct PropertyTable {
     int32_t classID = 0;
     std::vector<BindingTableEntry> entries;  // by hash, ascending
 };
+}  // namespace animation_binding_tables
+
+namespace {
+using animation_binding_tables::BindingTableEntry;
+using animation_binding_tables::PropertyTable;
 
 int32_t AnimatableKind(const TypeTree& node) {
     if ((node.m_MetaFlag & kNotAnimatableFlag) != 0) return kBoundNone;

@@ -193,7 +193,9 @@ TEST_F(MetalDisplayTest, SurfaceTexturesFollowTheTargetAndSampleCount) {
             EXPECT_EQ(surface->targetAAColorRT->label, "targetAAColorRT");
             EXPECT_EQ(surface->depthTex->textureType, mtl::TextureType2DMultisample);
         }
-        if (c.target) EXPECT_EQ(surface->targetColorRT->label, "targetColorRT");
+        if (c.target) {
+            EXPECT_EQ(surface->targetColorRT->label, "targetColorRT");
+        }
         EXPECT_EQ(surface->systemColorBuffer != nullptr, c.systemRecords);
         EXPECT_EQ(surface->systemDepthBuffer != nullptr, c.systemRecords);
         ASSERT_NE(surface->renderColorBuffer, nullptr);
@@ -201,7 +203,9 @@ TEST_F(MetalDisplayTest, SurfaceTexturesFollowTheTargetAndSampleCount) {
         auto* color = static_cast<RenderSurfaceMetal*>(surface->renderColorBuffer);
         EXPECT_EQ(color->width, int(c.w));
         // A multisampled target resolves into the off-screen target.
-        if (c.aa && c.target) EXPECT_EQ(color->secondTexture, surface->targetColorRT);
+        if (c.aa && c.target) {
+            EXPECT_EQ(color->secondTexture, surface->targetColorRT);
+        }
         // Without a target the drawable's texture becomes the render colour at frame start.
         StartFrameRenderingMTL(surface);
         ASSERT_NE(surface->drawable, nullptr);

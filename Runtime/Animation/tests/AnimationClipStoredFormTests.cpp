@@ -230,8 +230,9 @@ void ExpectSameMuscleClips(const kinetra::ClipMuscleConstant& a, const kinetra::
 template <class Curve>
 void ExpectSameKeys(const Curve& a, const Curve& b) {
     ASSERT_EQ(a.GetKeyCount(), b.GetKeyCount());
-    if (a.GetKeyCount() > 0)
+    if (a.GetKeyCount() > 0) {
         EXPECT_EQ(std::memcmp(&a.GetKey(0), &b.GetKey(0), sizeof(a.GetKey(0)) * size_t(a.GetKeyCount())), 0);
+    }
     EXPECT_EQ(a.m_PreInfinity, b.m_PreInfinity);
     EXPECT_EQ(a.m_PostInfinity, b.m_PostInfinity);
 }

@@ -79,7 +79,9 @@ TEST(RendererAnimationBindingNames, TheCacheParsesEachRendererAttribute) {
         GenericBinding parsed;
         parsed.attribute = 0xDEADBEEFu;
         EXPECT_EQ(binding->RecognizeAttribute(row.text, row.reference, parsed), row.accepted) << row.text;
-        if (row.accepted) EXPECT_EQ(parsed.attribute, row.attribute) << row.text;
+        if (row.accepted) {
+            EXPECT_EQ(parsed.attribute, row.attribute) << row.text;
+        }
     }
 }
 

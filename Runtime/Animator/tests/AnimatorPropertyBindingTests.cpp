@@ -375,8 +375,6 @@ TEST_F(PropertyBindingTest, OverrideControllersRoundTripAndSurviveNamingEachOthe
     first->ReleaseBindingSet();
 }
 
-}  // namespace
-
 GenericBinding LensTransformBinding(uint32_t attribute) {
     GenericBinding binding;
     binding.path = kinetra::HashName("Lens");
@@ -451,3 +449,5 @@ TEST_F(PropertyBindingTest, AnimatorsDropConstantTransformValuesTheirTransformsA
         DestroyObjectImmediate(animator, false);
     }
 }
+
+}  // namespace

@@ -53,7 +53,6 @@ class SplatShaders : public TerrainWorld {
     Morva::Shader* m_AddPass = nullptr;
     Morva::Shader* m_Diffuse = nullptr;
 };
-}  // namespace
 
 TEST_F(SplatShaders, NoLayersDrawOneFirstPassWithoutTextures) {
     TerrainData* data = Terrain(0);
@@ -125,3 +124,5 @@ TEST_F(SplatShaders, ChangingTheTemplateRebuildsEveryMaterial) {
     EXPECT_EQ(set.GetAddPassShader(), m_AddPass);  // the built-in add pass by name
     EXPECT_EQ(set.GetBaseMapShader(), m_Diffuse);
 }
+
+}  // namespace

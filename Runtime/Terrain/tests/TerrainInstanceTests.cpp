@@ -490,7 +490,9 @@ TEST_F(TerrainInstanceWorld, NeighbourTerrainsAreBalancedAfterBothChoseTheirLeve
         for (const QuadTreeNode* r : rightSeam) {
             const bool touch =
                 l->bounds.GetMin().z < r->bounds.GetMax().z && r->bounds.GetMin().z < l->bounds.GetMax().z;
-            if (touch) EXPECT_LE(std::abs(l->level - r->level), 1) << l->level << " next to " << r->level;
+            if (touch) {
+                EXPECT_LE(std::abs(l->level - r->level), 1) << l->level << " next to " << r->level;
+            }
         }
     ClearCameraIntermediateRenderers(*m_Camera);
 }

@@ -664,7 +664,9 @@ TEST(MetalTextureRecords, TexturesAreAccountedWhileTheyLiveAndRecordsAreReused) 
                                    0, 0);
             uintptr_t replaced = reinterpret_cast<uintptr_t>(device.FindTexture(id)->texture);
             EXPECT_EQ(GetExternalAllocationSize(replaced), c.size / 2 * c.size / 2 * 4) << c.what;
-            if (replaced != key) EXPECT_EQ(GetExternalAllocationSize(key), -1) << c.what;
+            if (replaced != key) {
+                EXPECT_EQ(GetExternalAllocationSize(key), -1) << c.what;
+            }
             key = replaced;
         }
         device.DeleteTexture(id);
