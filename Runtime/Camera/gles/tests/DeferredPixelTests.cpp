@@ -530,6 +530,30 @@ class DeferredPixelTest : public litscenetest::LitSceneTest {
         return worst;
     }
     static int RedAt(const std::vector<uint8_t>& picture, int x, int y) { return picture[size_t((y * 64 + x) * 4)]; }
+    // The light (strength 0.5, over the scene of MakeScene(1.5)) without and with hard shadows: the raised
+    // cube's shadow (x in [0, 2.25], z in [-0.75, 0.75] on the ground) halves its light, the rest of the
+    // ground keeps it, and the shadow map goes back to the pool.
+    void ExpectTheRaisedCubesShadowHalvesTheLight(Morva::Light& light) {
+        Morva::Camera& camera = MakeCamera();
+        const std::vector<uint8_t> plain = Render(camera, 2);
+        light.SetShadowType(kLightShadowsHard);
+        const std::vector<uint8_t> shadowed = Render(camera, 2);
+        const float pixelsPerUnit = 32.0f / (8.0f * std::tan(3.14159265f / 6.0f));
+        struct Point {
+            float x, z;
+            bool inShadow;
+        };
+        const Point points[] = {{1.3f, 0.0f, true},  {1.6f, 0.3f, true},  {-2.0f, 0.0f, false},
+                                {1.3f, 2.0f, false}, {3.2f, 0.0f, false}, {-1.0f, -2.0f, false}};
+        for (const Point& p : points) {
+            const int px = int(std::floor(32.0f + p.x * pixelsPerUnit)),
+                      py = int(std::floor(32.0f + p.z * pixelsPerUnit));
+            const int before = RedAt(plain, px, py), after = RedAt(shadowed, px, py);
+            ASSERT_GT(before, 40) << p.x << ", " << p.z;
+            EXPECT_NEAR(after, p.inShadow ? before / 2 : before, 4) << p.x << ", " << p.z;
+        }
+        EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map goes back to the pool";
+    }
     static int CountLit(const std::vector<uint8_t>& picture) {
         int count = 0;
         for (size_t i = 0; i < picture.size(); i += 4)
@@ -734,24 +758,7 @@ TEST_F(DeferredPixelTest, ASpotLightsShadowMapDarkensOnlyTheShadowedGround) {
     spot.SetSpotAngle(120.0f);
     spot.SetRange(12.0f);
     spot.GetShadowSettingsForEdit().m_Strength = 0.5f;
-    Morva::Camera& camera = MakeCamera();
-    const std::vector<uint8_t> plain = Render(camera, 2);
-    spot.SetShadowType(kLightShadowsHard);
-    const std::vector<uint8_t> shadowed = Render(camera, 2);
-    const float pixelsPerUnit = 32.0f / (8.0f * std::tan(3.14159265f / 6.0f));
-    struct Point {
-        float x, z;
-        bool inShadow;
-    };
-    const Point points[] = {{1.3f, 0.0f, true},  {1.6f, 0.3f, true},  {-2.0f, 0.0f, false},
-                            {1.3f, 2.0f, false}, {3.2f, 0.0f, false}, {-1.0f, -2.0f, false}};
-    for (const Point& p : points) {
-        const int px = int(std::floor(32.0f + p.x * pixelsPerUnit)), py = int(std::floor(32.0f + p.z * pixelsPerUnit));
-        const int before = RedAt(plain, px, py), after = RedAt(shadowed, px, py);
-        ASSERT_GT(before, 40) << p.x << ", " << p.z;
-        EXPECT_NEAR(after, p.inShadow ? before / 2 : before, 4) << p.x << ", " << p.z;
-    }
-    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the map goes back to the pool";
+    ExpectTheRaisedCubesShadowHalvesTheLight(spot);
 }
 
 // The engine's lighting shader gives a shadowed point light its cube map: the raised cube's shadow from a
@@ -768,24 +775,7 @@ TEST_F(DeferredPixelTest, ThePointLightsCubeMapDarkensOnlyTheShadowedGround) {
     MakeScene(1.5f);
     Morva::Light& light = MakePointLight(Vector3f(-3, 6, 0), 30.0f, 1.0f);
     light.GetShadowSettingsForEdit().m_Strength = 0.5f;
-    Morva::Camera& camera = MakeCamera();
-    const std::vector<uint8_t> plain = Render(camera, 2);
-    light.SetShadowType(kLightShadowsHard);
-    const std::vector<uint8_t> shadowed = Render(camera, 2);
-    const float pixelsPerUnit = 32.0f / (8.0f * std::tan(3.14159265f / 6.0f));
-    struct Point {
-        float x, z;
-        bool inShadow;
-    };
-    const Point points[] = {{1.3f, 0.0f, true},  {1.6f, 0.3f, true},  {-2.0f, 0.0f, false},
-                            {1.3f, 2.0f, false}, {3.2f, 0.0f, false}, {-1.0f, -2.0f, false}};
-    for (const Point& p : points) {
-        const int px = int(std::floor(32.0f + p.x * pixelsPerUnit)), py = int(std::floor(32.0f + p.z * pixelsPerUnit));
-        const int before = RedAt(plain, px, py), after = RedAt(shadowed, px, py);
-        ASSERT_GT(before, 40) << p.x << ", " << p.z;
-        EXPECT_NEAR(after, p.inShadow ? before / 2 : before, 4) << p.x << ", " << p.z;
-    }
-    EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << "the cube map goes back to the pool";
+    ExpectTheRaisedCubesShadowHalvesTheLight(light);
 }
 
 // A point light's cube cookie lights only where it is white: with only the face below the light (-y)
