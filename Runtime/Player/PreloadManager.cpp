@@ -104,6 +104,9 @@ void PreloadManager::UpdateStep(bool force) {
     }
     if (start) {
         if (s_ThreadHooks.captureDomain != nullptr) s_ThreadHooks.captureDomain();
+        // The thread takes its first operation under the queue's lock, so holding it here means the
+        // operation (and the streams it makes) sees the lowered priority, never the start value.
+        std::lock_guard<std::mutex> lock(m_QueueMutex);
         if (m_Thread.Run(&PreloadManager::ThreadEntry, this, kLoadingThreadStackSize))
             m_Thread.SetPriority(Thread::kBelowNormalPriority);
     }
