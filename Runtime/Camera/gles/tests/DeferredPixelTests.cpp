@@ -561,6 +561,45 @@ class DeferredPixelTest : public litscenetest::LitSceneTest {
         return count;
     }
 
+    // A point light over the scene of MakeScene: clear of both planes (a marked volume), reaching the
+    // camera (inside its volume: back faces, depth "greater") and across both planes (a screen quad); each
+    // picture within 8 of the forward one. With checkPathAndPool, also the path the camera resolves to and
+    // the path's textures going back to the pool.
+    void ExpectPointLightCasesMatchForward(bool checkPathAndPool) {
+        Morva::Light& light = MakePointLight(Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 0.5f);
+        Morva::Camera& camera = MakeCamera();
+        struct Case {
+            const char* what;
+            Vector3f position;
+            float range;
+            float farClip;
+        };
+        const Case cases[] = {
+            {"volume clear of both planes", Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 1000.0f},
+            {"camera inside the volume", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 1000.0f},
+            {"volume across both planes", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 9.0f},
+        };
+        for (const Case& c : cases) {
+            light.GetGameObjectPtr()->GetTransform()->SetPosition(c.position);
+            light.SetRange(c.range);
+            camera.SetFar(c.farClip);
+            const std::vector<uint8_t> forward = Render(camera, 1);
+            const std::vector<uint8_t> deferred = Render(camera, 2);
+            if (checkPathAndPool) {
+                EXPECT_EQ(camera.CalculateRenderingPath(), 2);
+            }
+            EXPECT_GT(CountLit(forward), 200) << c.what;
+            int where = -1;
+            EXPECT_LE(MaxDifference(forward, deferred, &where), 8)
+                << c.what << " at " << where % 64 << ", " << where / 64 << ": forward "
+                << RedAt(forward, where % 64, where / 64) << " deferred " << RedAt(deferred, where % 64, where / 64);
+            if (checkPathAndPool) {
+                EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u)
+                    << c.what << ": the path's textures go back";
+            }
+        }
+    }
+
     GraphicsCaps savedCaps;
     Morva::Shader* shader = nullptr;
     bool ownBuiltins = false;
@@ -572,33 +611,7 @@ class DeferredPixelTest : public litscenetest::LitSceneTest {
 TEST_F(DeferredPixelTest, APointLightLightsThePlaneAndCubeAsTheForwardPathDoes) {
     ASSERT_TRUE(GetGraphicsCaps().hasPrePassRenderLoop);
     MakeScene();
-    Morva::Light& light = MakePointLight(Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 0.5f);
-    Morva::Camera& camera = MakeCamera();
-    struct Case {
-        const char* what;
-        Vector3f position;
-        float range;
-        float farClip;
-    };
-    const Case cases[] = {
-        {"volume clear of both planes", Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 1000.0f},
-        {"camera inside the volume", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 1000.0f},
-        {"volume across both planes", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 9.0f},
-    };
-    for (const Case& c : cases) {
-        light.GetGameObjectPtr()->GetTransform()->SetPosition(c.position);
-        light.SetRange(c.range);
-        camera.SetFar(c.farClip);
-        const std::vector<uint8_t> forward = Render(camera, 1);
-        const std::vector<uint8_t> deferred = Render(camera, 2);
-        EXPECT_EQ(camera.CalculateRenderingPath(), 2);
-        EXPECT_GT(CountLit(forward), 200) << c.what;
-        int where = -1;
-        EXPECT_LE(MaxDifference(forward, deferred, &where), 8)
-            << c.what << " at " << where % 64 << ", " << where / 64 << ": forward "
-            << RedAt(forward, where % 64, where / 64) << " deferred " << RedAt(deferred, where % 64, where / 64);
-        EXPECT_EQ(GetRenderBufferManager().GetHandedOutCount(), 0u) << c.what << ": the path's textures go back";
-    }
+    ExpectPointLightCasesMatchForward(true);
 }
 
 // The engine's own lighting shaders, found by name through the built-in resources, light the plane and
@@ -608,31 +621,7 @@ TEST_F(DeferredPixelTest, TheBuiltinShadersLightThePlaneAndCubeAsTheForwardPathD
     if (HasFatalFailure()) return;
     shader = MakeShader(DeferredTestObjectShader(kDeferredTestRampAttenuation));
     MakeScene();
-    Morva::Light& light = MakePointLight(Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 0.5f);
-    Morva::Camera& camera = MakeCamera();
-    struct Case {
-        const char* what;
-        Vector3f position;
-        float range;
-        float farClip;
-    };
-    const Case cases[] = {
-        {"volume clear of both planes", Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 1000.0f},
-        {"camera inside the volume", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 1000.0f},
-        {"volume across both planes", Vector3f(1.0f, 4.0f, -1.0f), 6.0f, 9.0f},
-    };
-    for (const Case& c : cases) {
-        light.GetGameObjectPtr()->GetTransform()->SetPosition(c.position);
-        light.SetRange(c.range);
-        camera.SetFar(c.farClip);
-        const std::vector<uint8_t> forward = Render(camera, 1);
-        const std::vector<uint8_t> deferred = Render(camera, 2);
-        EXPECT_GT(CountLit(forward), 200) << c.what;
-        int where = -1;
-        EXPECT_LE(MaxDifference(forward, deferred, &where), 8)
-            << c.what << " at " << where % 64 << ", " << where / 64 << ": forward "
-            << RedAt(forward, where % 64, where / 64) << " deferred " << RedAt(deferred, where % 64, where / 64);
-    }
+    ExpectPointLightCasesMatchForward(false);
 }
 
 // With the depth-normals texture asked for, the built-in combination leaves in it the view-space normal
