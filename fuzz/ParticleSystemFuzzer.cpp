@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The harness keeps memory in reach; the limit from the file is honoured below it.
     Morva::InitialModule& initial = system->GetInitialModule();
     initial.maxNumParticles = std::min(initial.maxNumParticles, 5000);
+    // The stored speed multiplies the simulated time; a fast system runs one fixed step per slice of it,
+    // so thousands of steps over thousands of particles are correct and only slow. Kept at most 10 here.
+    system->GetSettings().speed = std::min(system->GetSettings().speed, 10.0f);
     if (selector & 2) system->GetSettings().moveWithTransform = false;
     system->ComputeSupportsProcedural();
     system->GetRunState().playing = true;
