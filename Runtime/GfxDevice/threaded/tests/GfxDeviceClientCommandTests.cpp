@@ -377,6 +377,23 @@ class ProgramTestDevice : public CommandTestDevice {
     std::vector<int32_t> firstInts;
     std::vector<std::vector<bool>> stagePrograms;
 };
+// A one-pass shader built from its text on the device that makes programs, and its programs selected
+// by stage (the vertex program, stage 1, must be there).
+struct BuiltTestShader {
+    std::vector<int> dependencies;
+    std::unique_ptr<Tintora::ParserShader> tree;
+    ShaderErrors errors;
+    std::unique_ptr<Tintora::IntShader> shader;
+    SubProgram* selected[6] = {};
+};
+inline void BuildTestShader(ProgramTestDevice& builder, const std::string& text, BuiltTestShader& out) {
+    out.shader = Tintora::ParseAndBuildShader(text.data(), text.size(), out.dependencies, false, out.tree, out.errors,
+                                              builder.GetRenderer(), nullptr);
+    ASSERT_NE(out.shader, nullptr);
+    out.shader->subShaders[0]->passes[0]->state.SelectPrograms(out.selected, nullptr);
+    ASSERT_NE(out.selected[1], nullptr);
+}
+
 }  // namespace threadedcommandtest
 
 TEST(GfxDeviceClientCommands, ShaderProgramsTravelWithTheirPreparedValues) {
@@ -389,15 +406,9 @@ TEST(GfxDeviceClientCommands, ShaderProgramsTravelWithTheirPreparedValues) {
     Tintora::StaticInitialize();
     const std::string text =
         "Shader \"T\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" Vector 0 [_ListV] } } } } }";
-    std::vector<int> dependencies;
-    std::unique_ptr<Tintora::ParserShader> tree;
-    ShaderErrors errors;
-    std::unique_ptr<Tintora::IntShader> shader = Tintora::ParseAndBuildShader(
-        text.data(), text.size(), dependencies, false, tree, errors, builder.GetRenderer(), nullptr);
-    ASSERT_NE(shader, nullptr);
-    SubProgram* selected[6] = {};
-    shader->subShaders[0]->passes[0]->state.SelectPrograms(selected, nullptr);
-    ASSERT_NE(selected[1], nullptr);
+    threadedcommandtest::BuiltTestShader built;
+    ASSERT_NO_FATAL_FAILURE(threadedcommandtest::BuildTestShader(builder, text, built));
+    SubProgram* const* selected = built.selected;
     SubProgram* stages[6] = {selected[1], selected[2], selected[3], selected[4], selected[5], nullptr};
     const int name = FastPropertyName("_ListV").index;
 
@@ -428,7 +439,7 @@ TEST(GfxDeviceClientCommands, ShaderProgramsTravelWithTheirPreparedValues) {
         calls.push_back(texts);
     }
     EXPECT_EQ(calls[0], calls[1]) << "parameters made the same way in both modes";
-    shader.reset();
+    built.shader.reset();
     Tintora::StaticCleanup();
     SetGfxDevice(nullptr);
 }
@@ -613,15 +624,9 @@ TEST(GfxDeviceClientCommands, ADisplayListWithAGlobalTextureReplaysWithTheTextur
     Tintora::StaticInitialize();
     const std::string text =
         "Shader \"T\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" SetTexture 0 [_ListTex] 2D } } } } }";
-    std::vector<int> dependencies;
-    std::unique_ptr<Tintora::ParserShader> tree;
-    ShaderErrors errors;
-    std::unique_ptr<Tintora::IntShader> shader = Tintora::ParseAndBuildShader(
-        text.data(), text.size(), dependencies, false, tree, errors, builder.GetRenderer(), nullptr);
-    ASSERT_NE(shader, nullptr);
-    SubProgram* selected[6] = {};
-    shader->subShaders[0]->passes[0]->state.SelectPrograms(selected, nullptr);
-    ASSERT_NE(selected[1], nullptr);
+    threadedcommandtest::BuiltTestShader built;
+    ASSERT_NO_FATAL_FAILURE(threadedcommandtest::BuildTestShader(builder, text, built));
+    SubProgram* const* selected = built.selected;
     SubProgram* stages[6] = {selected[1], nullptr, nullptr, nullptr, nullptr, nullptr};
     const int name = FastPropertyName("_ListTex").index;
 
@@ -649,7 +654,7 @@ TEST(GfxDeviceClientCommands, ADisplayListWithAGlobalTextureReplaysWithTheTextur
         // Each call replays with the texture of its moment (a kept recording does not run by itself).
         EXPECT_EQ(real.firstInts, (std::vector<int32_t>{78, 79}));
     }
-    shader.reset();
+    built.shader.reset();
     Tintora::StaticCleanup();
     SetGfxDevice(nullptr);
 }
@@ -1001,15 +1006,9 @@ TEST(GfxDeviceClientCommands, ADisplayListWithAGlobalBufferReplaysWithTheBufferO
     Tintora::StaticInitialize();
     const std::string text =
         "Shader \"B\" { SubShader { Pass { Program \"vp\" { SubProgram { \"ok\" SetBuffer 0 [_ListBuf] } } } } }";
-    std::vector<int> dependencies;
-    std::unique_ptr<Tintora::ParserShader> tree;
-    ShaderErrors errors;
-    std::unique_ptr<Tintora::IntShader> shader = Tintora::ParseAndBuildShader(
-        text.data(), text.size(), dependencies, false, tree, errors, builder.GetRenderer(), nullptr);
-    ASSERT_NE(shader, nullptr);
-    SubProgram* selected[6] = {};
-    shader->subShaders[0]->passes[0]->state.SelectPrograms(selected, nullptr);
-    ASSERT_NE(selected[1], nullptr);
+    threadedcommandtest::BuiltTestShader built;
+    ASSERT_NO_FATAL_FAILURE(threadedcommandtest::BuildTestShader(builder, text, built));
+    SubProgram* const* selected = built.selected;
     SubProgram* stages[6] = {selected[1], nullptr, nullptr, nullptr, nullptr, nullptr};
     const int name = FastPropertyName("_ListBuf").index;
 
@@ -1036,7 +1035,7 @@ TEST(GfxDeviceClientCommands, ADisplayListWithAGlobalBufferReplaysWithTheBufferO
         }
         EXPECT_EQ(real.firstInts, (std::vector<int32_t>{78, 79}));
     }
-    shader.reset();
+    built.shader.reset();
     Tintora::StaticCleanup();
     SetGfxDevice(nullptr);
 }
