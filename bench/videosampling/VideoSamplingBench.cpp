@@ -46,14 +46,8 @@ VideoSamplingBenchSetup& BenchSetup() {
     return s_Setup;
 }
 
-void BM_SampleThroughCache(benchmark::State& state) {
-    VideoSamplingBenchSetup& setup = BenchSetup();
-    if (!setup.ready) return state.SkipWithError("no ES 3 context");
-    CMVideoSampling sampling{};
-    ios::GLTextureCache* cache = nullptr;
-    if (ios::GLTextureCache::Create(setup.context, &cache) != 0) return state.SkipWithError("no cache");
-    sampling.cvTextureCache = cache;
-    SetCanUseCVTextureCache(true);
+// Samples a freshly touched frame per iteration until the GL queue is done, then releases the sampling.
+void RunSamplingLoop(benchmark::State& state, VideoSamplingBenchSetup& setup, CMVideoSampling& sampling) {
     uint8_t counter = 0;
     for (auto _ : state) {
         setup.Touch(++counter);
@@ -64,6 +58,17 @@ void BM_SampleThroughCache(benchmark::State& state) {
     CMVideoSampling_Uninitialize(&sampling);
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_SampleThroughCache(benchmark::State& state) {
+    VideoSamplingBenchSetup& setup = BenchSetup();
+    if (!setup.ready) return state.SkipWithError("no ES 3 context");
+    CMVideoSampling sampling{};
+    ios::GLTextureCache* cache = nullptr;
+    if (ios::GLTextureCache::Create(setup.context, &cache) != 0) return state.SkipWithError("no cache");
+    sampling.cvTextureCache = cache;
+    SetCanUseCVTextureCache(true);
+    RunSamplingLoop(state, setup, sampling);
+}
 BENCHMARK(BM_SampleThroughCache)->Unit(benchmark::kMicrosecond);
 
 void BM_SampleIntoTwoTextures(benchmark::State& state) {
@@ -72,15 +77,7 @@ void BM_SampleIntoTwoTextures(benchmark::State& state) {
     SetCanUseCVTextureCache(false);
     CMVideoSampling sampling;
     CMVideoSampling_Initialize(&sampling);
-    uint8_t counter = 0;
-    for (auto _ : state) {
-        setup.Touch(++counter);
-        int32_t width = 0, height = 0;
-        benchmark::DoNotOptimize(CMVideoSampling_SampleBuffer(&sampling, setup.sample, &width, &height));
-        glFinish();
-    }
-    CMVideoSampling_Uninitialize(&sampling);
-    state.SetItemsProcessed(state.iterations());
+    RunSamplingLoop(state, setup, sampling);
 }
 BENCHMARK(BM_SampleIntoTwoTextures)->Unit(benchmark::kMicrosecond);
 
