@@ -429,3 +429,122 @@ morva_gles_pixel_tests(MorvaTextGLES DIR Runtime/Text/gles/tests LEVELS 2 LINKS 
 morva_gles_pixel_tests(MorvaGUIElementsGLES DIR Runtime/GUIElements/gles/tests LINKS MorvaText Freetype::Freetype
   SOURCES Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp
   testsupport/FreeTypeGlyph.cpp)
+
+# The game assembly's libraries above the framework core and the bindable values: the UI widget toolkit
+# (subsystems 7 and 8), the framework services (9), the resource manager's generic core (15) and the game
+# (10-18 and 33-40, one library as one assembly, its folders per subsystem). Each has one class list in a
+# .cpp, made of one family per folder; the player registers the modules in this order. The toolkit, the
+# services and the resource core link nothing of the game.
+morva_library(LiroToolkit
+  DIRS ui-toolkit
+  PUBLIC_LINKS MorvaScripting)
+morva_tests(LiroToolkitTests LABEL "subsystem7;subsystem8"
+  DIRS ui-toolkit
+  LINKS LiroToolkit morva_scripting_setup
+  MAIN morva_managed_test_main)
+
+set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts framework/billing framework/web
+    framework/plugins framework/async framework/social framework/sound)
+morva_library(PinwaleServices
+  DIRS ${MORVA_SERVICES_DIRS}
+  PUBLIC_LINKS PinwaleCore MorvaScripting)
+morva_tests(PinwaleServicesTests LABEL subsystem9
+  DIRS ${MORVA_SERVICES_DIRS}
+  LINKS PinwaleServices morva_scripting_setup
+  MAIN morva_managed_test_main)
+
+set(MORVA_RESOURCES_DIRS game/resources/core game/resources/download game/resources/assetbundle game/resources/raw)
+morva_library(PellingsResources
+  DIRS ${MORVA_RESOURCES_DIRS}
+  PUBLIC_LINKS PinwaleCore MorvaScripting)
+morva_tests(PellingsResourcesTests LABEL subsystem15
+  DIRS ${MORVA_RESOURCES_DIRS}
+  LINKS PellingsResources morva_scripting_setup
+  MAIN morva_managed_test_main)
+
+morva_library(VantorGame
+  DIRS game
+  PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit PinwaleBindings PinwaleCore MorvaScripting)
+get_target_property(_morva_game_sources VantorGame SOURCES)
+list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")
+set_property(TARGET VantorGame PROPERTY SOURCES ${_morva_game_sources})
+# The game's suites, one per subsystem group, so a change in one group relinks its own suite and the
+# library. A screen's folder joins its group's list here.
+function(vantor_tests name)
+  cmake_parse_arguments(ARG "" "" "LABELS;DIRS;LINKS" ${ARGN})
+  morva_tests(${name} LABEL "${ARG_LABELS}" DIRS ${ARG_DIRS}
+    LINKS VantorGame morva_scripting_setup ${ARG_LINKS}
+    MAIN morva_managed_test_main)
+endfunction()
+# The player's start-up of the whole assembly, with the sample scripts it registers beside the game.
+vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample_scripts)
+vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common)
+vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model)
+vantor_tests(VantorMasterDataTests LABELS "subsystem13;subsystem14" DIRS game/masterdata)
+vantor_tests(VantorResourceBridgeTests LABELS subsystem15 DIRS game/resources/bridge)
+vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle)
+set(_vantor_screens_33 intro opening-movie title signup user-policy world-select my-page login-bonus receive-confirm
+    present-box mission other-menu other-menu-support other-menu-option other-menu-status other-menu-history
+    other-menu-book other-menu-serial)
+set(_vantor_screens_34 quest-stage-select loading-tips)
+set(_vantor_screens_35 character-detail character-powerup item-box soul-piece)
+set(_vantor_screens_36 shop gacha gacha-result gold-shop billing-confirm coin-shop soulticket-shop)
+set(_vantor_screens_37 team-battle team-battle-result team-edit time-buff-item theater-only-quest theater-playing)
+set(_vantor_screens_38 chat friend friend-invitation data-linking edit-name edit-comment)
+set(_vantor_screens_39 character-theater)
+foreach(_group 33 34 35 36 37 38 39)
+  list(TRANSFORM _vantor_screens_${_group} PREPEND game/menus/)
+endforeach()
+vantor_tests(VantorStartScreensTests LABELS subsystem33 DIRS ${_vantor_screens_33})
+vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_34})
+vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_screens_35})
+vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})
+vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_37})
+vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38})
+vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39})
+vantor_tests(VantorEffectsTests LABELS subsystem40 DIRS game/effects)
+
+# The game assembly's build-cost rules, checked at configure time: the declarative form's heavy part
+# (Binding.h: metadata, invokers, class lists) expands only in .cpp files, never in a header that other
+# classes include.
+function(_morva_check_lean_headers)
+  set(offenders)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    foreach(header IN LISTS headers)
+      file(STRINGS ${header} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/managed/Binding\\.h[>\"]")
+      if(hits)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${header})
+        list(APPEND offenders ${rel})
+      endif()
+    endforeach()
+  endforeach()
+  if(offenders)
+    list(JOIN offenders "\n  " text)
+    message(FATAL_ERROR "Headers of the game assembly include platform/managed/Binding.h (include it in the "
+                        ".cpp that defines the class's Bind):\n  ${text}")
+  endif()
+endfunction()
+_morva_check_lean_headers(ui-toolkit ${MORVA_SERVICES_DIRS} game)
+# The toolkit, the services and the resource core sit below the game: none of their sources includes a
+# game header (the resource core's own folders aside).
+function(_morva_check_below_game)
+  set(offenders)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    foreach(source IN LISTS sources)
+      file(STRINGS ${source} hits REGEX "^[ \t]*#[ \t]*include[ \t]*\"game/")
+      list(FILTER hits EXCLUDE REGEX "\"game/resources/(core|download|assetbundle|raw)/")
+      if(hits)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
+        list(APPEND offenders ${rel})
+      endif()
+    endforeach()
+  endforeach()
+  if(offenders)
+    list(JOIN offenders "\n  " text)
+    message(FATAL_ERROR "Sources below the game include game headers (the game calls them, not the other way):"
+                        "\n  ${text}")
+  endif()
+endfunction()
+_morva_check_below_game(ui-toolkit ${MORVA_SERVICES_DIRS} ${MORVA_RESOURCES_DIRS})

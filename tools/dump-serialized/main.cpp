@@ -32,6 +32,7 @@
 #include "Runtime/Serialization/TypeTree.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
+#include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 
 namespace {
@@ -223,7 +224,7 @@ int main(int argc, char** argv) {
     ScriptingRegistrations registrations{};
     registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
     registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
-    registrations.registerGameClasses = &Sample::RegisterSampleScriptClasses;
+    registrations.registerGameClasses = &Sample::RegisterSampleGameClasses;
     if (!StartScriptingRuntime(registrations)) {
         std::fprintf(stderr, "the scripting runtime did not start\n");
         return 1;

@@ -11,6 +11,7 @@
 #include "Runtime/ScriptingBindings/EngineClassList.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/UI/UIModule.h"
+#include "game/startup/GameRegistration.h"
 #include "scripting-api/ScriptingApi.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -23,12 +24,17 @@ void ProvideSamplePlayerModules() {
     AddModuleInitializer(RuntimeModuleEntry{&RegisterSampleBehaviourClasses, nullptr});
 }
 
+void RegisterSampleGameClasses() {
+    Vantor::RegisterGameAssemblyClasses();
+    RegisterSampleScriptClasses();
+}
+
 ScriptingRegistrations RegisterSamplePlayerScripting() {
     ScriptingRegistrations registrations{};
     registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
     registrations.registerModuleClasses = &RegisterModuleClasses;
     registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
-    registrations.registerGameClasses = &RegisterSampleScriptClasses;
+    registrations.registerGameClasses = &RegisterSampleGameClasses;
     SetEngineClassRegistration(&RegisterAllEngineClasses);
     return registrations;
 }

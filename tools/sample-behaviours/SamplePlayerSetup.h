@@ -10,8 +10,14 @@ namespace Sample {
 // Installed with SetRuntimeModuleProvider.
 void ProvideSamplePlayerModules();
 
+// The game assembly's classes as the player registers them: every module of the game in dependency
+// order (game/startup/GameRegistration.h), then the sample scripts. The generator and the dumper
+// register the same, so the scripts levels and prefabs name resolve alike everywhere.
+void RegisterSampleGameClasses();
+
 // Installs the engine's native class registration and returns the scripting images in the player's
-// order: internal calls and module classes first, then the engine API and the sample assembly.
+// order: internal calls and module classes first, then the engine API and the game assembly
+// (RegisterSampleGameClasses).
 ScriptingRegistrations RegisterSamplePlayerScripting();
 
 // Loads a level through the preload queue and waits for it, as a script's LoadLevel would. False

@@ -160,10 +160,15 @@ MORVA_BIND(Overlay) {
     MORVA_METHOD(OnButtonClicked, MethodAttr::Public);
 }
 
+namespace {
+using SampleScriptClassList = managed::ClassList<Spinner, Bobber, PhysicsLogger, Overlay>;
+}
+
 void RegisterSampleScriptClasses() {
     static std::once_flag s_once;
-    std::call_once(
-        s_once, [] { managed::ClassList<Spinner, Bobber, PhysicsLogger, Overlay>::Register(managed::GetGameImage()); });
+    std::call_once(s_once, [] { SampleScriptClassList::Register(managed::GetGameImage()); });
 }
+
+size_t SampleScriptClassCount() { return SampleScriptClassList::kCount; }
 
 }  // namespace Sample

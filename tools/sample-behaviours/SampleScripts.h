@@ -4,6 +4,7 @@
 // receives; Sample.Overlay builds the canvas overlay. The generator puts them on level objects; the headless player
 // runs them through the scripting bridge.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "scripting-api/behaviours/Behaviour.h"
@@ -71,5 +72,7 @@ class Overlay : public MorvaEngine::MonoBehaviour {
 
 // Registers the sample classes in the game image (after the engine API's classes).
 void RegisterSampleScriptClasses();
+// The number of classes they add to the game image.
+size_t SampleScriptClassCount();
 
 }  // namespace Sample

@@ -101,6 +101,7 @@
 #include "scripting-api/ScriptingApi.h"
 #include "testsupport/AnimationConstantBuilder.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
+#include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 #include "tools/sample-data/SampleLitShader.h"
 
@@ -1332,7 +1333,7 @@ int main(int argc, char** argv) {
     ScriptingRegistrations registrations{};
     registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
     registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
-    registrations.registerGameClasses = &Sample::RegisterSampleScriptClasses;
+    registrations.registerGameClasses = &Sample::RegisterSampleGameClasses;
     if (!StartScriptingRuntime(registrations)) {
         std::fprintf(stderr, "the scripting runtime did not start\n");
         return 1;

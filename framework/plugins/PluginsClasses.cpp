@@ -1,0 +1,13 @@
+#include "framework/plugins/PluginsClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Pinwale {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using PluginsClassesList = managed::ClassList<>;
+static_assert(PluginsClassesList::kCount == PluginsClasses::kClassCount, "PluginsClasses.h counts the folder's list");
+}  // namespace
+
+void PluginsClasses::Register(managed::Image* image) { PluginsClassesList::Register(image); }
+}  // namespace Pinwale

@@ -1,0 +1,30 @@
+#include "framework/services/ServicesRegistration.h"
+
+#include "framework/accounts/AccountsClasses.h"
+#include "framework/async/AsyncClasses.h"
+#include "framework/billing/BillingClasses.h"
+#include "framework/network/NetworkClasses.h"
+#include "framework/plugins/PluginsClasses.h"
+#include "framework/social/SocialClasses.h"
+#include "framework/sound/SoundClasses.h"
+#include "framework/web/WebClasses.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Metadata.h"
+
+namespace Pinwale {
+namespace {
+// One family per folder, each listing its own classes; a family whose classes derive from
+// another folder's comes after it.
+using ServicesClassList = managed::ClassList<NetworkClasses, AccountsClasses, BillingClasses, WebClasses,
+                                             PluginsClasses, AsyncClasses, SocialClasses, SoundClasses>;
+bool s_ServicesClassesRegistered = false;
+}  // namespace
+
+void RegisterServicesClasses() {
+    if (s_ServicesClassesRegistered) return;
+    s_ServicesClassesRegistered = true;
+    ServicesClassList::Register(managed::GetGameImage());
+}
+
+size_t ServicesClassCount() { return ServicesClassList::kCount; }
+}  // namespace Pinwale

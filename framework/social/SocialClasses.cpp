@@ -1,0 +1,13 @@
+#include "framework/social/SocialClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Pinwale {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using SocialClassesList = managed::ClassList<>;
+static_assert(SocialClassesList::kCount == SocialClasses::kClassCount, "SocialClasses.h counts the folder's list");
+}  // namespace
+
+void SocialClasses::Register(managed::Image* image) { SocialClassesList::Register(image); }
+}  // namespace Pinwale

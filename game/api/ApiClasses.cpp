@@ -1,0 +1,13 @@
+#include "game/api/ApiClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using ApiClassesList = managed::ClassList<>;
+static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
+}  // namespace
+
+void ApiClasses::Register(managed::Image* image) { ApiClassesList::Register(image); }
+}  // namespace Vantor

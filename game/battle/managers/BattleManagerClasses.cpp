@@ -1,0 +1,14 @@
+#include "game/battle/managers/BattleManagerClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using BattleManagerClassesList = managed::ClassList<>;
+static_assert(BattleManagerClassesList::kCount == BattleManagerClasses::kClassCount,
+              "BattleManagerClasses.h counts the folder's list");
+}  // namespace
+
+void BattleManagerClasses::Register(managed::Image* image) { BattleManagerClassesList::Register(image); }
+}  // namespace Vantor

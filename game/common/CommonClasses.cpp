@@ -1,0 +1,13 @@
+#include "game/common/CommonClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using CommonClassesList = managed::ClassList<>;
+static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
+}  // namespace
+
+void CommonClasses::Register(managed::Image* image) { CommonClassesList::Register(image); }
+}  // namespace Vantor

@@ -1,0 +1,14 @@
+#include "game/menus/character-powerup/CharacterPowerupMenuClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using CharacterPowerupMenuClassesList = managed::ClassList<>;
+static_assert(CharacterPowerupMenuClassesList::kCount == CharacterPowerupMenuClasses::kClassCount,
+              "CharacterPowerupMenuClasses.h counts the folder's list");
+}  // namespace
+
+void CharacterPowerupMenuClasses::Register(managed::Image* image) { CharacterPowerupMenuClassesList::Register(image); }
+}  // namespace Vantor

@@ -1,0 +1,16 @@
+#pragma once
+// The classes of game/menus/edit-name/ (screens of subsystem 38), one family of the game's class list.
+
+#include <cstddef>
+
+namespace managed {
+class Image;
+}
+
+namespace Vantor {
+// A class of this folder joins the list in EditNameMenuClasses.cpp; kClassCount grows with it (checked there).
+struct EditNameMenuClasses {
+    static constexpr size_t kClassCount = 0;
+    static void Register(managed::Image* image);
+};
+}  // namespace Vantor

@@ -1,0 +1,14 @@
+#include "game/menus/login-bonus/LoginBonusMenuClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using LoginBonusMenuClassesList = managed::ClassList<>;
+static_assert(LoginBonusMenuClassesList::kCount == LoginBonusMenuClasses::kClassCount,
+              "LoginBonusMenuClasses.h counts the folder's list");
+}  // namespace
+
+void LoginBonusMenuClasses::Register(managed::Image* image) { LoginBonusMenuClassesList::Register(image); }
+}  // namespace Vantor

@@ -1,0 +1,16 @@
+#pragma once
+// The classes of game/menus/my-page/ (screens of subsystem 33), one family of the game's class list.
+
+#include <cstddef>
+
+namespace managed {
+class Image;
+}
+
+namespace Vantor {
+// A class of this folder joins the list in MyPageMenuClasses.cpp; kClassCount grows with it (checked there).
+struct MyPageMenuClasses {
+    static constexpr size_t kClassCount = 0;
+    static void Register(managed::Image* image);
+};
+}  // namespace Vantor

@@ -1,0 +1,14 @@
+#include "game/menus/other-menu-serial/OtherMenuSerialMenuClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using OtherMenuSerialMenuClassesList = managed::ClassList<>;
+static_assert(OtherMenuSerialMenuClassesList::kCount == OtherMenuSerialMenuClasses::kClassCount,
+              "OtherMenuSerialMenuClasses.h counts the folder's list");
+}  // namespace
+
+void OtherMenuSerialMenuClasses::Register(managed::Image* image) { OtherMenuSerialMenuClassesList::Register(image); }
+}  // namespace Vantor

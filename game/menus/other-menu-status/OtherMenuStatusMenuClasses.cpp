@@ -1,0 +1,14 @@
+#include "game/menus/other-menu-status/OtherMenuStatusMenuClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using OtherMenuStatusMenuClassesList = managed::ClassList<>;
+static_assert(OtherMenuStatusMenuClassesList::kCount == OtherMenuStatusMenuClasses::kClassCount,
+              "OtherMenuStatusMenuClasses.h counts the folder's list");
+}  // namespace
+
+void OtherMenuStatusMenuClasses::Register(managed::Image* image) { OtherMenuStatusMenuClassesList::Register(image); }
+}  // namespace Vantor

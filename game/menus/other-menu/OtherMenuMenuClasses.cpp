@@ -1,0 +1,14 @@
+#include "game/menus/other-menu/OtherMenuMenuClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using OtherMenuMenuClassesList = managed::ClassList<>;
+static_assert(OtherMenuMenuClassesList::kCount == OtherMenuMenuClasses::kClassCount,
+              "OtherMenuMenuClasses.h counts the folder's list");
+}  // namespace
+
+void OtherMenuMenuClasses::Register(managed::Image* image) { OtherMenuMenuClassesList::Register(image); }
+}  // namespace Vantor

@@ -1,0 +1,16 @@
+#pragma once
+// The classes of game/menus/signup/ (screens of subsystem 33), one family of the game's class list.
+
+#include <cstddef>
+
+namespace managed {
+class Image;
+}
+
+namespace Vantor {
+// A class of this folder joins the list in SignupMenuClasses.cpp; kClassCount grows with it (checked there).
+struct SignupMenuClasses {
+    static constexpr size_t kClassCount = 0;
+    static void Register(managed::Image* image);
+};
+}  // namespace Vantor

@@ -1,0 +1,16 @@
+#pragma once
+// The classes of game/menus/theater-only-quest/ (screens of subsystem 37), one family of the game's class list.
+
+#include <cstddef>
+
+namespace managed {
+class Image;
+}
+
+namespace Vantor {
+// A class of this folder joins the list in TheaterOnlyQuestMenuClasses.cpp; kClassCount grows with it (checked there).
+struct TheaterOnlyQuestMenuClasses {
+    static constexpr size_t kClassCount = 0;
+    static void Register(managed::Image* image);
+};
+}  // namespace Vantor

@@ -1,0 +1,14 @@
+#include "game/menus/user-policy/UserPolicyMenuClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using UserPolicyMenuClassesList = managed::ClassList<>;
+static_assert(UserPolicyMenuClassesList::kCount == UserPolicyMenuClasses::kClassCount,
+              "UserPolicyMenuClasses.h counts the folder's list");
+}  // namespace
+
+void UserPolicyMenuClasses::Register(managed::Image* image) { UserPolicyMenuClassesList::Register(image); }
+}  // namespace Vantor

@@ -1,0 +1,14 @@
+#include "game/resources/bridge/ResourceBridgeClasses.h"
+
+#include "platform/managed/Binding.h"
+
+namespace Vantor {
+namespace {
+// In registration order: a base before the classes that derive from it.
+using ResourceBridgeClassesList = managed::ClassList<>;
+static_assert(ResourceBridgeClassesList::kCount == ResourceBridgeClasses::kClassCount,
+              "ResourceBridgeClasses.h counts the folder's list");
+}  // namespace
+
+void ResourceBridgeClasses::Register(managed::Image* image) { ResourceBridgeClassesList::Register(image); }
+}  // namespace Vantor

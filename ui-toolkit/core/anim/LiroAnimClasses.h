@@ -1,0 +1,14 @@
+#pragma once
+// The classes of ui-toolkit/core/anim/ (event delegates and tweens), one family of the UI toolkit's class list.
+
+#include <cstddef>
+
+namespace managed {
+class Image;
+}
+
+// A class of this folder joins the list in LiroAnimClasses.cpp; kClassCount grows with it (checked there).
+struct LiroAnimClasses {
+    static constexpr size_t kClassCount = 0;
+    static void Register(managed::Image* image);
+};
