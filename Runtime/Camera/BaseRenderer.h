@@ -5,6 +5,7 @@
 // copies into its render nodes, the optional per-renderer property block and the sort key.
 
 #include <cstdint>
+#include <vector>
 
 #include "Runtime/Core/Math/AABB.h"
 #include "Runtime/Core/Math/Matrix4x4f.h"
@@ -92,7 +93,9 @@ class BaseRenderer {
     void ComputePropertyBlockHash();
     MaterialPropertyBlock* GetCustomProperties() const { return m_CustomProperties; }
     uint32_t GetPropertyBlockHash() const { return m_PropertyBlockHash; }
-    // Writes the block's entries that the sub-shader uses into a material (shadow and deferred passes).
+    // Writes the block's entries that the sub-shader uses into a material (passes that draw with another
+    // shader than the renderer's own: replacement and vertex-lit passes). PropertyBlockOnMaterial below
+    // gives the material its own values back afterwards.
     void ApplyPropertyBlockToMaterial(Morva::Material& material, const Morva::Shader& shader, int subShaderIndex) const;
 
     RendererType GetRendererType() const { return RendererType(m_RendererType); }
@@ -121,4 +124,22 @@ class BaseRenderer {
     MaterialPropertyBlock* m_CustomProperties = nullptr;
     uint32_t m_PropertyBlockHash = 0;
     uint32_t m_SortKey = 0;
+};
+
+// A renderer's property block written into a material for the passes activated while it lives
+// (ApplyPropertyBlockToMaterial); the material's own values come back when it ends. Materials are
+// shared and saved: one renderer's overrides must stay out of the next renderer's draw and the asset.
+class PropertyBlockOnMaterial {
+  public:
+    PropertyBlockOnMaterial(const BaseRenderer& renderer, Morva::Material& material, const Morva::Shader& shader,
+                            int subShaderIndex);
+    ~PropertyBlockOnMaterial();
+    PropertyBlockOnMaterial(const PropertyBlockOnMaterial&) = delete;
+    PropertyBlockOnMaterial& operator=(const PropertyBlockOnMaterial&) = delete;
+
+    struct SavedValue;
+
+  private:
+    Morva::Material& m_Material;
+    std::vector<SavedValue> m_Saved;
 };

@@ -56,6 +56,8 @@ void DrawReplacementEntries(const Matrix4x4f& worldToCamera, std::vector<Replace
     for (const ReplacementEntry& entry : entries) {
         device.SetInverseScale(1.0f);
         BaseRenderer* renderer = entry.node->renderer;
+        // The replacement passes read the material: the renderer's block goes into it while they draw.
+        PropertyBlockOnMaterial block(*renderer, *entry.material, *entry.shader, entry.subShaderIndex);
         const int passCount = entry.shader->GetPassCount(entry.subShaderIndex);
         for (int pass = 0; pass < passCount; ++pass) {
             const ChannelAssigns* channels =

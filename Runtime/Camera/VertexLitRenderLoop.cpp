@@ -129,6 +129,8 @@ void DrawVertexLitList(VertexLitRenderState& state, bool sRGBWrite, bool clearFi
         device.SetWorldMatrix(identity.GetPtr());
         if (renderSettings != nullptr) renderSettings->SetupAmbient();
         SetObjectLODFadeAndScale(device, data.lodFade, data.invScale);
+        // The pass activated below reads the material, so the renderer's block goes into it meanwhile.
+        PropertyBlockOnMaterial block(*renderer, *entry.material, *entry.shader, data.subShaderIndex);
         if (reuse == 0) {
             if (lightmapSettings != nullptr) SetupLightmaps(*lightmapSettings, entry.lightmapIndex, st, false);
             SetupVertexLights(drawn.lights->count, drawn.lights->GetLights());

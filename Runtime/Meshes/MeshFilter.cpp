@@ -4,6 +4,7 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshRenderer.h"
+#include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Player/UnloadUnusedAssets.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
 #include "Runtime/Serialization/TransferFunctions.h"
@@ -70,7 +71,13 @@ Morva::Mesh* Morva::MeshFilter::GetSharedMesh() const { return m_Mesh.Get(); }
 
 void Morva::MeshFilter::SetMeshReference(PPtr<Morva::Mesh> mesh) {
     m_Mesh = mesh;
-    if (Morva::MeshRenderer* renderer = MeshFilterRendererOf(GetGameObjectPtr())) renderer->SetSharedMesh(mesh);
+    Morva::GameObject* gameObject = GetGameObjectPtr();
+    if (Morva::MeshRenderer* renderer = MeshFilterRendererOf(gameObject)) renderer->SetSharedMesh(mesh);
+    // A mesh particle emitter beside the filter emits from the filter's mesh.
+    if (gameObject != nullptr)
+        if (auto* emitter = dynamic_object_cast<Morva::ParticleEmitter>(
+                gameObject->FindComponentOfClass(Morva::ParticleEmitter::kMeshParticleEmitterClassID)))
+            emitter->SetEmitterMesh(mesh);
 }
 
 void Morva::MeshFilter::SetMesh(Morva::Mesh* mesh) { SetMeshReference(PPtr<Morva::Mesh>(mesh)); }

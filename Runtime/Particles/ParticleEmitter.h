@@ -10,9 +10,12 @@
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Math/Vector3f.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 
 namespace Morva {
+
+class Mesh;
 
 // The native form of the managed legacy particle (48 bytes).
 struct LegacyParticle {
@@ -68,6 +71,8 @@ class ParticleEmitter : public Component {
   public:
     typedef Component Super;
     static constexpr int kMaxParticles = 16250;
+    // The concrete emitter that emits from the surface of a mesh.
+    static constexpr int kMeshParticleEmitterClassID = 87;
     ~ParticleEmitter() override;
 
     // The frame's driver: every listed emitter, unless the frame is shorter than 1e-4 s.
@@ -79,6 +84,9 @@ class ParticleEmitter : public Component {
     void TimedEmit(float dt);
     void Emit(int count, float inverseTimeStep);
     void ResetEmitterPosition();
+    // The mesh a mesh emitter emits from; the mesh filter on the same game object hands it over.
+    void SetEmitterMesh(PPtr<Mesh> mesh) { m_EmitterMesh = mesh; }
+    PPtr<Mesh> GetEmitterMesh() const { return m_EmitterMesh; }
     void AnimatorStep(LegacyParticleAnimator& animator, float dt);
     void ColliderStep(const LegacyWorldParticleCollider& collider, float dt);
 
@@ -122,6 +130,7 @@ class ParticleEmitter : public Component {
     bool AutodestructDue() const;
     std::vector<LegacyParticle> m_Particles;
     LegacyParticleInfo m_Info;
+    PPtr<Mesh> m_EmitterMesh;
     ParticleEmitter* m_Next = nullptr;
     ParticleEmitter* m_Prev = nullptr;
 };

@@ -59,7 +59,8 @@ bool ExtractCollisionData(Morva::Mesh& mesh, std::vector<Vector3f>& positions, s
                           std::vector<uint16_t>& remap) {
     const uint32_t vertexCount = mesh.GetVertexCount();
     if (vertexCount == 0) return false;
-    if (!mesh.GetIsReadable() || mesh.GetVertexData().GetDataPtr() == nullptr) {
+    // The data decides, not the readable flag: a mesh that keeps its vertices for its collider cooks.
+    if (mesh.GetVertexData().GetDataPtr() == nullptr) {
         ReportLogMessage("CollisionMeshData couldn't be created because the mesh has been marked as non-accessible",
                          __LINE__, kLogModeError, mesh.GetInstanceID());
         return false;

@@ -84,9 +84,9 @@ int32_t Physics2D_INTERNAL_CALL_Internal_CircleCast(Vector2* origin, float radiu
 
 int32_t Physics2D_INTERNAL_CALL_GetRayIntersectionNonAlloc(Ray* ray, managed::ArrayBase* results, float distance,
                                                            int32_t layerMask) {
-    if (results == nullptr) RaiseNullException("results");
+    // A null array holds nothing: it counts as length 0, like an empty one.
     auto* array = static_cast<managed::Array<MorvaEngine::RaycastHit2D>*>(results);
-    int32_t capacity = array->Length();
+    const int32_t capacity = array != nullptr ? array->Length() : 0;
     if (capacity <= 0) return 0;
     std::vector<Morva::RaycastHit2D> hits(static_cast<size_t>(capacity));
     Vector3f origin(ray->m_Origin.x, ray->m_Origin.y, ray->m_Origin.z);

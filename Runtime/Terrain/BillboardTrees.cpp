@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
@@ -151,10 +152,8 @@ void SetTreeBillboardCameraParameters(MaterialPropertyBlock& block, const Matrix
 }
 
 Mesh* CreateTreeBillboardMesh(const char* name) {
-    Mesh* mesh = CreateObject<Mesh>(MemoryLabel::BaseObject);
-    mesh->Reset();
-    mesh->AwakeAfterLoad(4);
-    mesh->SetHideFlags(4);
-    mesh->SetName(name);
+    Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->SetHideFlags(kDontSave);
+    if (name != nullptr) mesh->SetName(name);
     return mesh;
 }

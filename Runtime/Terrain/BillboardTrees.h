@@ -49,5 +49,6 @@ void SetTreeBillboardIndices(const std::vector<int>& order, Morva::Mesh& mesh);
 void SetTreeBillboardCameraParameters(MaterialPropertyBlock& block, const Matrix4x4f& atlasCameraToWorld,
                                       const Vector3f& cameraPosition, float pitchFade, float upFade,
                                       float sqrTreeDistance);
-// A "tree billboard" mesh made by code (not saved).
+// A mesh made from code for the tree renderer, never saved (hide flags 4); named when a name is given
+// (a billboard batch's mesh is "tree billboard", the loose mesh refilled at every draw has none).
 Morva::Mesh* CreateTreeBillboardMesh(const char* name);

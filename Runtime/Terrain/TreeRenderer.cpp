@@ -538,7 +538,7 @@ void TreeRenderer::DrawBillboards(Morva::Camera& camera, int layer) {
     if (m_LooseBillboards.empty()) return;
     Mesh* loose = GetLooseBillboardMesh();
     if (loose == nullptr) {
-        loose = CreateTreeBillboardMesh("tree billboard");
+        loose = CreateTreeBillboardMesh(nullptr);
         loose->MarkDynamic();
         m_LooseBillboardMesh = loose->GetInstanceID();
     }

@@ -108,9 +108,11 @@ class Binder : public MemberBuilder<Binder<T>, T> {
     }
     // An attribute on the class itself, wherever in Bind it is listed (Attribute<A>() applies to
     // the member listed last).
-    template <class A>
-    Binder& ClassAttribute(const char* text = "") {
-        this->klass_->AddAttribute(AttributeData{&ClassOf<A>, text});
+    // Numbers after the text are the attribute's further arguments: ClassAttribute<AddComponentMenu>("UI/Mask", 13).
+    template <class A, class... Numbers>
+    Binder& ClassAttribute(const char* text = "", Numbers... numbers) {
+        static_assert((std::is_arithmetic_v<Numbers> && ...), "attribute arguments after the text are numbers");
+        this->klass_->AddAttribute(AttributeData{&ClassOf<A>, text, {double(numbers)...}});
         return *this;
     }
     // The type attributes in place of Public (Abstract is added for an abstract C++ class).

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/managed/Object.h"
@@ -92,11 +93,14 @@ inline constexpr uint32_t OwnClassOnly = 8;
 
 inline constexpr int kMaxInvokeArguments = 10;
 
-// An attribute applied to a class, field or method: its class and at most one text argument
-// (FormerlySerializedAs("old") is the only argument the engine reads).
+// An attribute applied to a class, field or method: its class, at most one text argument and the
+// numeric arguments after it (AddComponentMenu("UI/Mask", 13): the text, then the order).
 struct AttributeData {
+    AttributeData(ClassGetter attributeClass, std::string argument, std::vector<double> more = {})
+        : klass(attributeClass), text(std::move(argument)), numbers(std::move(more)) {}
     ClassGetter klass;
     std::string text;
+    std::vector<double> numbers;
 };
 
 class Image {

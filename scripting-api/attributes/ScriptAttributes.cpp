@@ -105,6 +105,7 @@ System::Attribute* MaterializeAttribute(const managed::AttributeData& data) {
         FillRequiredTypes(require, data.text);
     } else if (auto* menu = managed::As<AddComponentMenu*>(attribute)) {
         menu->m_AddComponentMenu = text;
+        menu->m_Ordering = data.numbers.empty() ? 0 : int32_t(data.numbers[0]);
     } else if (auto* item = managed::As<ContextMenu*>(attribute)) {
         item->m_ItemName = text;
     } else if (auto* former = managed::As<Serialization::FormerlySerializedAsAttribute*>(attribute)) {

@@ -66,7 +66,7 @@ class RequireComponent : public System::Attribute {
     System::Type* m_Type2 = nullptr;
 };
 
-// Registration text: the menu name; ordering 0.
+// Registration text: the menu name; the first number after it: the ordering (0 without one).
 class AddComponentMenu : public System::Attribute {
     MORVA_CLASS("MorvaEngine", AddComponentMenu, System::Attribute)
   public:

@@ -2,6 +2,7 @@
 // the hit records with their collider wrappers, and the Rigidbody2D and collider calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -93,12 +94,13 @@ TEST_F(Physics2DApiTest, QueriesReturnHitsWithTheirColliderWrappers) {
     EXPECT_NE(Physics2D::OverlapPoint(Vector2{5, 0}, -1), nullptr);
     EXPECT_EQ(Physics2D::OverlapCircle(Vector2{0, 0}, 1.0f, -1), nullptr);
 
-    // A 3D ray through both squares writes no more hits than the array holds.
+    // A 3D ray through both squares writes no more hits than the array holds; a null array counts as
+    // length 0 (-1 below).
     MorvaEngine::Ray ray{MorvaEngine::Vector3{5, 0, -10}, MorvaEngine::Vector3{0, 0, 1}};
-    for (int32_t capacity : {0, 1, 2, 5}) {
-        auto* results = managed::Array<MorvaEngine::RaycastHit2D>::New(capacity);
+    for (int32_t capacity : {-1, 0, 1, 2, 5}) {
+        auto* results = capacity < 0 ? nullptr : managed::Array<MorvaEngine::RaycastHit2D>::New(capacity);
         int32_t written = Physics2D::GetRayIntersectionNonAlloc(ray, results, inf, -1);
-        EXPECT_EQ(written, capacity < 2 ? capacity : 2) << capacity;
+        EXPECT_EQ(written, capacity < 2 ? std::max(capacity, 0) : 2) << capacity;
         if (capacity >= 1) {
             EXPECT_EQ(NameOf((*results)[0].get_collider()), "Near");
         }

@@ -70,9 +70,66 @@ TEST_F(ScriptAttributeTest, AppliedAttributesMaterializeWithTheirArguments) {
     ASSERT_NE(renamed, nullptr);
     EXPECT_EQ(Text(renamed->get_oldName()), "old");
 
+    // The numbers after the text are the further arguments: a menu entry's order, 0 without one.
+    struct {
+        managed::AttributeData data;
+        int32_t order;
+    } const menus[] = {
+        {{&managed::ClassOf<MorvaEngine::AddComponentMenu>, "UI/Mask", {13}}, 13},
+        {{&managed::ClassOf<MorvaEngine::AddComponentMenu>, "Layout/Canvas Scaler"}, 0},
+    };
+    for (const auto& m : menus) {
+        auto* menu = managed::As<MorvaEngine::AddComponentMenu*>(MorvaEngine::MaterializeAttribute(m.data));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(Text(menu->m_AddComponentMenu), m.data.text);
+        EXPECT_EQ(menu->m_Ordering, m.order) << m.data.text;
+    }
+
     // The abstract base has no instances.
     managed::AttributeData base{&managed::ClassOf<MorvaEngine::PropertyAttribute>, ""};
     EXPECT_EQ(MorvaEngine::MaterializeAttribute(base), nullptr);
+}
+
+TEST_F(ScriptAttributeTest, UiComponentsCarryTheirMenuEntriesAndOrders) {
+    struct Case {
+        const char* ns;
+        const char* name;
+        const char* menu;
+        int32_t order;
+    } const cases[] = {
+        {"MorvaEngine.UI", "Image", "UI/Image", 10},
+        {"MorvaEngine.UI", "Text", "UI/Text", 11},
+        {"MorvaEngine.UI", "RawImage", "UI/Raw Image", 12},
+        {"MorvaEngine.UI", "Mask", "UI/Mask", 13},
+        {"MorvaEngine.UI", "Shadow", "UI/Effects/Shadow", 14},
+        {"MorvaEngine.UI", "Outline", "UI/Effects/Outline", 15},
+        {"MorvaEngine.UI", "PositionAsUV1", "UI/Effects/Position As UV1", 16},
+        {"MorvaEngine.UI", "Button", "UI/Button", 30},
+        {"MorvaEngine.UI", "InputField", "UI/Input Field", 31},
+        {"MorvaEngine.UI", "Scrollbar", "UI/Scrollbar", 32},
+        {"MorvaEngine.UI", "ScrollRect", "UI/Scroll Rect", 33},
+        {"MorvaEngine.UI", "Slider", "UI/Slider", 34},
+        {"MorvaEngine.UI", "Toggle", "UI/Toggle", 35},
+        {"MorvaEngine.UI", "ToggleGroup", "UI/Toggle Group", 36},
+        {"MorvaEngine.UI", "Selectable", "UI/Selectable", 70},
+        {"MorvaEngine.UI", "GraphicRaycaster", "Event/Graphic Raycaster", 0},
+        {"MorvaEngine.UI", "CanvasScaler", "Layout/Canvas Scaler", 0},
+        {"MorvaEngine.EventSystems", "EventSystem", "Event/Event System", 0},
+        {"MorvaEngine.EventSystems", "StandaloneInputModule", "Event/Standalone Input Module", 0},
+        {"MorvaEngine.EventSystems", "TouchInputModule", "Event/Touch Input Module", 0},
+    };
+    managed::Class* menuClass = managed::ClassOf<MorvaEngine::AddComponentMenu>();
+    for (const Case& c : cases) {
+        managed::Class* klass = managed::FindClassAnywhere(c.ns, c.name);
+        ASSERT_NE(klass, nullptr) << c.name;
+        MorvaEngine::AddComponentMenu* menu = nullptr;
+        for (const managed::AttributeData& data : klass->GetAttributes())
+            if (data.klass != nullptr && data.klass() == menuClass)
+                menu = managed::As<MorvaEngine::AddComponentMenu*>(MorvaEngine::MaterializeAttribute(data));
+        ASSERT_NE(menu, nullptr) << c.name;
+        EXPECT_EQ(Text(menu->m_AddComponentMenu), c.menu) << c.name;
+        EXPECT_EQ(menu->m_Ordering, c.order) << c.name;
+    }
 }
 
 TEST_F(ScriptAttributeTest, TheBridgeFindsTheMarkersByName) {

@@ -23,6 +23,7 @@
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/IntShader.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/ShaderKeywords.h"
 #include "testsupport/PlayerSetup.h"
 
@@ -454,6 +455,58 @@ TEST_F(RenderLoopTest, LevelOfDetailFadeSwitchesTheKeywordOffOnlyAt0999) {
         EXPECT_EQ(vector[3], 0.25f);
         EXPECT_EQ(vector[0], 0.0f);
     }
+}
+
+// Records the material's colour as its replacement pass draws it.
+class RenderLoopBlockRenderer : public RenderLoopTestRenderer {
+  public:
+    void Render(int subsetIndex, const ChannelAssigns& channels) override {
+        RenderLoopTestRenderer::Render(subsetIndex, channels);
+        seen.push_back(materials[0]->GetColor(FastPropertyName("_Color").index));
+    }
+    void SetBlock(MaterialPropertyBlock* block) {
+        m_CustomProperties = block;
+        ComputePropertyBlockHash();
+    }
+    std::vector<ColorRGBAf> seen;
+};
+
+TEST_F(RenderLoopTest, ReplacementPassesReadTheBlockThroughTheMaterialWhichKeepsItsOwnValues) {
+    Morva::Shader* own = CreateObject<Morva::Shader>();
+    shaders.push_back(own);
+    ASSERT_TRUE(own->SetScriptText(
+        "Shader \"Test/Own\" { Properties { _Color (\"Tint\", Color) = (1,1,1,1) _Gloss (\"Gloss\", Float) = 0.25 }"
+        " SubShader { Pass { Color [_Color] } } }\n"));
+    // The replacement pass reads _Color only: the block's _Gloss stays out of the material.
+    Morva::Shader* replacement = CreateObject<Morva::Shader>();
+    shaders.push_back(replacement);
+    ASSERT_TRUE(replacement->SetScriptText("Shader \"Test/Tint\" { SubShader { Pass { Color [_Color] } } }\n"));
+    Morva::Material* shared = NewMaterial(-1);
+    shared->SetShader(own);
+    const int color = FastPropertyName("_Color").index, gloss = FastPropertyName("_Gloss").index;
+
+    MaterialPropertyBlock block;
+    const float red[4] = {1, 0, 0, 1};
+    block.AddPropertyColor(color, red);
+    block.AddPropertyFloat(gloss, 0.75f);
+    RenderLoopBlockRenderer withBlock, without;
+    withBlock.materials.push_back(shared);
+    without.materials.push_back(shared);
+    withBlock.SetBlock(&block);
+    // The renderer with the block is nearer, so it draws first and the other one after it.
+    RenderNode nodes[2] = {MakeNode(withBlock, Vector3f(0, 0, -1)), MakeNode(without, Vector3f(0, 0, -5))};
+    RenderNodesWithReplacementShader(nodes, 2, *replacement, "");
+
+    ASSERT_EQ(withBlock.seen.size(), 1u);
+    ASSERT_EQ(without.seen.size(), 1u);
+    EXPECT_EQ(withBlock.seen[0].g, 0.0f);  // the block's red
+    EXPECT_EQ(without.seen[0].g, 1.0f);    // the material's own white again
+    EXPECT_EQ(shared->GetColor(color).g, 1.0f);
+    EXPECT_EQ(shared->GetSavedProperties().m_Colors[color].g, 1.0f);
+    EXPECT_EQ(shared->GetFloat(gloss), 0.25f);
+    withBlock.SetBlock(nullptr);
+    for (Morva::Shader* shader : shaders) DestroySingleObject(shader);
+    shaders.clear();
 }
 
 TEST_F(RenderLoopTest, ReplacementEntriesSortByLayerSubshaderAndNearerFirst) {

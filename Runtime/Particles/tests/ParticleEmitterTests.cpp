@@ -8,6 +8,9 @@
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Particles/ParticleEmitter.h"
 #include "Runtime/Particles/tests/ParticleTestWorld.h"
 #include "Runtime/Player/PlayerModules.h"
@@ -41,6 +44,20 @@ class TestParticleEmitter : public ParticleEmitter {
     }
 };
 
+// A mesh emitter (the class a mesh filter hands its mesh to); it sets particles up like the test emitter.
+class TestMeshParticleEmitter : public TestParticleEmitter {
+  public:
+    static constexpr int kClassID = ParticleEmitter::kMeshParticleEmitterClassID;
+    static constexpr const char* kClassName = "MeshParticleEmitter";
+    TestMeshParticleEmitter(MemoryLabel label, int mode) : TestParticleEmitter(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() {
+        ParticleEmitter::RegisterClass();  // classes register in ID order, and the base's is higher
+        AddClassToRegistry(kClassID, ParticleEmitter::kClassID, kClassName, sizeof(TestMeshParticleEmitter),
+                           &ProduceObject<TestMeshParticleEmitter>, false);
+    }
+};
+
 void RegisterParticleFramePhaseTestClasses();
 void RegisterParticleRendererTestClasses();
 
@@ -50,6 +67,9 @@ void RegisterParticleTestClasses() {
     RegisterParticleRendererTestClasses();
     AddClassLifecycleCallbacks(TestParticleEmitter::kClassID, &TestParticleEmitter::RegisterClass, nullptr, nullptr,
                                nullptr);
+    AddClassLifecycleCallbacks(TestMeshParticleEmitter::kClassID, &TestMeshParticleEmitter::RegisterClass, nullptr,
+                               nullptr, nullptr);
+    RegisterRendererClasses();
 }
 
 namespace {
@@ -73,17 +93,46 @@ class WallRaycast final : public IRaycast {
 
 class LegacyEmitterTest : public ParticleWorldTest {
   protected:
-    TestParticleEmitter* MakeEmitter() {
+    TestParticleEmitter* MakeEmitter(int classID = TestParticleEmitter::kClassID) {
         GameObject* go = CreateGameObjectWithTransform("Emitter");
         m_Objects.push_back(go->GetInstanceID());
         std::string error;
-        auto* emitter = static_cast<TestParticleEmitter*>(
-            AddComponentByClassID(*go, TestParticleEmitter::kClassID, nullptr, nullptr, &error));
+        auto* emitter =
+            static_cast<TestParticleEmitter*>(AddComponentByClassID(*go, classID, nullptr, nullptr, &error));
         EXPECT_NE(emitter, nullptr) << error;
         emitter->AddToEmitterList();
         return emitter;
     }
+    template <class T>
+    T* Add(TestParticleEmitter* emitter) {
+        std::string error;
+        T* component =
+            static_cast<T*>(AddComponentByClassID(*emitter->GetGameObjectPtr(), T::kClassID, nullptr, nullptr, &error));
+        EXPECT_NE(component, nullptr) << error;
+        return component;
+    }
 };
+
+TEST_F(LegacyEmitterTest, TheMeshFilterHandsItsMeshToAMeshEmitterBesideIt) {
+    Morva::Mesh* mesh = CreateMeshFromCode(kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    m_Objects.push_back(mesh->GetInstanceID());
+    TestParticleEmitter* meshEmitter = MakeEmitter(TestMeshParticleEmitter::kClassID);
+    TestParticleEmitter* plain = MakeEmitter();
+    Morva::MeshFilter* beside = Add<Morva::MeshFilter>(meshEmitter);
+    Morva::MeshFilter* besidePlain = Add<Morva::MeshFilter>(plain);
+    beside->SetMesh(mesh);
+    besidePlain->SetMesh(mesh);
+    EXPECT_EQ(meshEmitter->GetEmitterMesh(), PPtr<Morva::Mesh>(mesh));
+    EXPECT_EQ(plain->GetEmitterMesh().GetInstanceID(), 0);  // only a mesh emitter takes it
+    // A copy made for the filter is handed over too, and clearing the filter clears the emitter.
+    Morva::Mesh* copy = beside->GetInstantiatedMesh();
+    m_Objects.push_back(copy->GetInstanceID());
+    EXPECT_EQ(meshEmitter->GetEmitterMesh(), PPtr<Morva::Mesh>(copy));
+    beside->SetMesh(nullptr);
+    EXPECT_EQ(meshEmitter->GetEmitterMesh().GetInstanceID(), 0);
+    meshEmitter->RemoveFromEmitterList();
+    plain->RemoveFromEmitterList();
+}
 
 TEST_F(LegacyEmitterTest, FrameDriverTimedAndOneShotEmission) {
     TestParticleEmitter* e = MakeEmitter();

@@ -156,10 +156,29 @@ TEST_F(MeshColliderTest, LinesAndIndicesFromDamagedFilesRefuseToCook) {
     EXPECT_FALSE(CookMesh(*damaged, false, Matrix4x4f(), 0, stream));
     EXPECT_EQ(CountLogs("an index lies outside the mesh's vertices"), 1);
 
-    Morva::Mesh* hidden = FloorMesh();
-    hidden->SetIsReadable(false);
-    EXPECT_FALSE(CookMesh(*hidden, false, Matrix4x4f(), 0, stream));
-    EXPECT_EQ(CountLogs("marked as non-accessible"), 1);
+    // Whether a mesh cooks depends on its vertex data being in memory, not on its readable flag.
+    struct {
+        const char* name;
+        bool readable;
+        bool dataFreed;
+        bool cooks;
+    } const cases[] = {
+        {"readable", true, false, true},
+        {"non-readable, vertices kept for its collider", false, false, true},
+        {"non-readable, vertices gone to the device", false, true, false},
+        {"readable flag set, vertices gone", true, true, false},
+    };
+    int refused = 0;
+    for (const auto& c : cases) {
+        Morva::Mesh* mesh = FloorMesh();
+        mesh->SetIsReadable(c.readable);
+        if (c.dataFreed) mesh->GetVertexData().FreeData();
+        MemoryStream cooked(nullptr, 0);
+        EXPECT_EQ(CookMesh(*mesh, false, Matrix4x4f(), 0, cooked), c.cooks) << c.name;
+        EXPECT_EQ(cooked.GetLength() > 0, c.cooks) << c.name;
+        refused += c.cooks ? 0 : 1;
+        EXPECT_EQ(CountLogs("marked as non-accessible"), refused) << c.name;
+    }
 }
 
 TEST_F(MeshColliderTest, StreamGrowsByPagesAndReadsOnlyWhatItHolds) {

@@ -271,6 +271,7 @@ TEST_F(TreeRendering, AFarLeafIsOneBillboardMeshOrderedForTheCameraSector) {
         ASSERT_NE(mesh, nullptr);
         EXPECT_STREQ(mesh->GetName(), "tree billboard");
         EXPECT_EQ(mesh->GetHideFlags(), 4);
+        EXPECT_LT(leaf->mesh, 0);  // made from code: a run-time instance ID
         EXPECT_EQ(mesh->GetVertexCount(), 12u);
         EXPECT_EQ(firstQuads(), c.order);
     }
@@ -339,6 +340,8 @@ TEST_F(TreeRendering, MeshTreesGetTheirBendTintCutoffAndFadeThroughTheirRenderer
         tree.lightmapColor = ColorRGBA32(127, 255, 255, 255);
         trees.GetInstances().push_back(tree);
     }
+    // And one 70 units ahead of the camera, beyond the meshes' reach.
+    trees.GetInstances().push_back(Instance(0, 70.0f / 256, 0, 2, 3));
     GraphicsCaps& caps = GetGraphicsCaps();
     const bool renderTextures = caps.hasRenderToTexture;
     caps.hasRenderToTexture = false;
@@ -385,6 +388,13 @@ TEST_F(TreeRendering, MeshTreesGetTheirBendTintCutoffAndFadeThroughTheirRenderer
     EXPECT_EQ(renderer.GetMeshTrees(), (std::vector<int>{0, 1}));
     EXPECT_NEAR(*properties(1)->FindFloat(FastPropertyName("_SquashAmount").index), 0.5f + 0.5f * 0.04f, 1e-5f);
     EXPECT_FALSE(renderer.GetRenderer(1)->GetCastShadows());
+    // The tree ahead is a loose billboard: its mesh is made from code, dynamic, unnamed and not saved.
+    const Morva::Mesh* loose = renderer.GetLooseBillboardMesh();
+    ASSERT_NE(loose, nullptr);
+    EXPECT_LT(loose->GetInstanceID(), 0);
+    EXPECT_TRUE(loose->IsDynamic());
+    EXPECT_STREQ(loose->GetName(), "");
+    EXPECT_EQ(loose->GetHideFlags(), 4);
     ClearCameraIntermediateRenderers(camera);
 }
 

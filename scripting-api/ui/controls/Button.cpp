@@ -40,7 +40,7 @@ MORVA_BIND(ButtonClickedEvent) {}
 MORVA_BIND(Button) {
     using namespace managed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassAttribute<AddComponentMenu>("UI/Button");
+    b.ClassAttribute<AddComponentMenu>("UI/Button", 30);
     b.Interface<EventSystems::IPointerClickHandler>();
     b.Interface<EventSystems::ISubmitHandler>();
     MORVA_FIELD(m_OnClick, FieldAttr::Private)

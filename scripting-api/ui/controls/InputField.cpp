@@ -1216,7 +1216,7 @@ MORVA_BIND(InputFieldOnValidateInput) {}
 MORVA_BIND(InputField) {
     using namespace managed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassAttribute<AddComponentMenu>("UI/Input Field");
+    b.ClassAttribute<AddComponentMenu>("UI/Input Field", 31);
     b.Interface<EventSystems::IUpdateSelectedHandler>();
     b.Interface<EventSystems::IBeginDragHandler>();
     b.Interface<EventSystems::IDragHandler>();

@@ -359,7 +359,7 @@ MORVA_BIND(ScrollRectEvent) {}
 MORVA_BIND(ScrollRect) {
     using namespace managed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassAttribute<AddComponentMenu>("UI/Scroll Rect");
+    b.ClassAttribute<AddComponentMenu>("UI/Scroll Rect", 33);
     b.ClassAttribute<RequireComponent>("MorvaEngine.RectTransform");
     b.ClassAttribute<SelectionBaseAttribute>();
     b.ClassAttribute<ExecuteInEditMode>();

@@ -257,7 +257,7 @@ MORVA_BIND(ScrollEvent) {}
 MORVA_BIND(Scrollbar) {
     using namespace managed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassAttribute<AddComponentMenu>("UI/Scrollbar");
+    b.ClassAttribute<AddComponentMenu>("UI/Scrollbar", 32);
     b.ClassAttribute<RequireComponent>("MorvaEngine.RectTransform");
     b.Interface<EventSystems::IBeginDragHandler>();
     b.Interface<EventSystems::IDragHandler>();

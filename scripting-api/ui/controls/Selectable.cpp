@@ -504,7 +504,7 @@ MORVA_BIND(Selectable) {
     using MorvaEngine::Serialization::FormerlySerializedAsAttribute;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
     constexpr uint32_t kHook = MethodAttr::Private | MethodAttr::Virtual;
-    b.ClassAttribute<AddComponentMenu>("UI/Selectable");
+    b.ClassAttribute<AddComponentMenu>("UI/Selectable", 70);
     b.ClassAttribute<DisallowMultipleComponent>();
     b.ClassAttribute<ExecuteInEditMode>();
     b.ClassAttribute<SelectionBaseAttribute>();

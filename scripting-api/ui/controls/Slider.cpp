@@ -255,7 +255,7 @@ MORVA_BIND(SliderEvent) {}
 MORVA_BIND(Slider) {
     using namespace managed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassAttribute<AddComponentMenu>("UI/Slider");
+    b.ClassAttribute<AddComponentMenu>("UI/Slider", 34);
     b.ClassAttribute<RequireComponent>("MorvaEngine.RectTransform");
     b.Interface<EventSystems::IDragHandler>();
     b.Interface<EventSystems::IInitializePotentialDragHandler>();

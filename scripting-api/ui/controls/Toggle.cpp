@@ -137,7 +137,7 @@ MORVA_BIND(ToggleEvent) {}
 MORVA_BIND(Toggle) {
     using namespace managed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassAttribute<AddComponentMenu>("UI/Toggle");
+    b.ClassAttribute<AddComponentMenu>("UI/Toggle", 35);
     b.ClassAttribute<RequireComponent>("MorvaEngine.RectTransform");
     b.Interface<EventSystems::IPointerClickHandler>();
     b.Interface<EventSystems::ISubmitHandler>();
@@ -163,7 +163,7 @@ MORVA_BIND(Toggle) {
 
 MORVA_BIND(ToggleGroup) {
     using namespace managed;
-    b.ClassAttribute<AddComponentMenu>("UI/Toggle Group");
+    b.ClassAttribute<AddComponentMenu>("UI/Toggle Group", 36);
     MORVA_FIELD(m_AllowSwitchOff, FieldAttr::Private).Attribute<SerializeField>();
     MORVA_FIELD(m_Toggles, FieldAttr::Private);
     MORVA_PROPERTY(allowSwitchOff);

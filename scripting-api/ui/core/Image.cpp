@@ -644,7 +644,7 @@ MORVA_BIND(Image) {
     b.Interface<MorvaEngine::ISerializationCallbackReceiver>();
     b.Interface<ILayoutElement>();
     b.Interface<MorvaEngine::ICanvasRaycastFilter>();
-    b.ClassAttribute<AddComponentMenu>("UI/Image");
+    b.ClassAttribute<AddComponentMenu>("UI/Image", 10);
     MORVA_FIELD(m_Sprite, FieldAttr::Private)
         .Attribute<SerializeField>()
         .Attribute<MorvaEngine::Serialization::FormerlySerializedAsAttribute>("m_Frame");
@@ -688,7 +688,7 @@ MORVA_BIND(Image) {
 MORVA_BIND(RawImage) {
     using namespace managed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
-    b.ClassAttribute<AddComponentMenu>("UI/Raw Image");
+    b.ClassAttribute<AddComponentMenu>("UI/Raw Image", 12);
     MORVA_FIELD(m_Texture, FieldAttr::Private)
         .Attribute<SerializeField>()
         .Attribute<MorvaEngine::Serialization::FormerlySerializedAsAttribute>("m_Tex");

@@ -301,7 +301,7 @@ MORVA_BIND(Mask) {
     b.Interface<IMask>();
     b.Interface<ICanvasRaycastFilter>();
     b.Interface<IMaterialModifier>();
-    b.ClassAttribute<AddComponentMenu>("UI/Mask");
+    b.ClassAttribute<AddComponentMenu>("UI/Mask", 13);
     b.ClassAttribute<ExecuteInEditMode>();
     MORVA_FIELD(m_ShowMaskGraphic, FieldAttr::Private)
         .Attribute<SerializeField>()

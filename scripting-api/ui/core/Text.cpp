@@ -373,7 +373,7 @@ MORVA_BIND(Text) {
     using namespace managed;
     constexpr uint32_t kVirtual = MethodAttr::Public | MethodAttr::Virtual;
     b.Interface<ILayoutElement>();
-    b.ClassAttribute<AddComponentMenu>("UI/Text");
+    b.ClassAttribute<AddComponentMenu>("UI/Text", 11);
     MORVA_FIELD(m_FontData, FieldAttr::Private).Attribute<SerializeField>();
     MORVA_FIELD(m_Text, FieldAttr::Family).Attribute<SerializeField>();
     MORVA_FIELD(m_TextCache, FieldAttr::Private);

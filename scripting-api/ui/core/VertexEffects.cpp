@@ -159,7 +159,7 @@ MORVA_BIND(BaseVertexEffect) {
 
 MORVA_BIND(Shadow) {
     using namespace managed;
-    b.ClassAttribute<AddComponentMenu>("UI/Effects/Shadow");
+    b.ClassAttribute<AddComponentMenu>("UI/Effects/Shadow", 14);
     MORVA_FIELD(m_EffectColor, FieldAttr::Private).Attribute<SerializeField>();
     MORVA_FIELD(m_EffectDistance, FieldAttr::Private).Attribute<SerializeField>();
     MORVA_FIELD(m_UseGraphicAlpha, FieldAttr::Private).Attribute<SerializeField>();
@@ -171,13 +171,13 @@ MORVA_BIND(Shadow) {
 
 MORVA_BIND(Outline) {
     using namespace managed;
-    b.ClassAttribute<AddComponentMenu>("UI/Effects/Outline");
+    b.ClassAttribute<AddComponentMenu>("UI/Effects/Outline", 15);
     MORVA_METHOD(ModifyVertices, MethodAttr::Public | MethodAttr::Virtual);
 }
 
 MORVA_BIND(PositionAsUV1) {
     using namespace managed;
-    b.ClassAttribute<AddComponentMenu>("UI/Effects/Position As UV1");
+    b.ClassAttribute<AddComponentMenu>("UI/Effects/Position As UV1", 16);
     MORVA_METHOD(ModifyVertices, MethodAttr::Public | MethodAttr::Virtual);
 }
 

@@ -413,6 +413,7 @@ MORVA_BIND(BaseRaycaster) {
 
 MORVA_BIND(EventSystem) {
     using namespace managed;
+    b.ClassAttribute<AddComponentMenu>("Event/Event System");
     MORVA_FIELD(m_SystemInputModules, FieldAttr::Private);
     MORVA_FIELD(m_CurrentInputModule, FieldAttr::Private);
     MORVA_FIELD(m_FirstSelected, FieldAttr::Private)

@@ -623,6 +623,7 @@ MORVA_BIND(PointerInputModule) {
 
 MORVA_BIND(StandaloneInputModule) {
     using namespace managed;
+    b.ClassAttribute<AddComponentMenu>("Event/Standalone Input Module");
     MORVA_FIELD(m_NextAction, FieldAttr::Private);
     MORVA_FIELD(m_LastMousePosition, FieldAttr::Private);
     MORVA_FIELD(m_MousePosition, FieldAttr::Private);
@@ -642,6 +643,7 @@ MORVA_BIND(StandaloneInputModule) {
 
 MORVA_BIND(TouchInputModule) {
     using namespace managed;
+    b.ClassAttribute<AddComponentMenu>("Event/Touch Input Module");
     MORVA_FIELD(m_LastMousePosition, FieldAttr::Private);
     MORVA_FIELD(m_MousePosition, FieldAttr::Private);
     MORVA_FIELD(m_AllowActivationOnStandalone, FieldAttr::Private).Attribute<SerializeField>();
