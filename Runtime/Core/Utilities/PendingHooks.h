@@ -50,6 +50,11 @@
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",        \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",              \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                         \
+    /* Sample server. */                                                                                              \
+    X(SampleRoomServer, "the sample server's room server for the co-op battle's realtime rooms",                      \
+      "tools/sample-server/SampleServer.cpp: SampleServer::Start (opens no room port; the deployment settings get "   \
+      "roomPort 0)",                                                                                                  \
+      "realtime rooms (platform/rooms: its room server, which the sample server then starts)")                        \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

@@ -1,0 +1,52 @@
+#pragma once
+// The server's half of the client's account scheme: Base64, the keyed signatures (Base64 of the
+// lower-case hexadecimal HMAC-SHA1 digest), the XOR masks that carry the common and session keys,
+// the RSA key that opens the mask data, and the secrets the server derives from its seed.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace MorvaSampleServer {
+
+std::string Base64Encode(std::string_view bytes);
+// Strict standard Base64 with "=" padding and no white space; false for anything else.
+bool Base64Decode(std::string_view text, std::string& bytes);
+
+std::string HexLower(std::string_view bytes);
+
+// The signature of the account scheme over text, keyed with key: Base64 of the ASCII bytes of the
+// lower-case hexadecimal HMAC-SHA1 digest (56 characters).
+std::string SchemeSignature(std::string_view key, std::string_view text);
+
+// Equality that takes the same time wherever the texts differ (signatures, passwords).
+bool ConstantTimeEquals(std::string_view a, std::string_view b);
+
+// data[i] XOR key[i mod key length]; key must not be empty.
+std::string XorMask(std::string_view data, std::string_view key);
+
+// length bytes derived from the seed for one purpose (HMAC-SHA256 of the label in counter mode).
+std::string DerivedSecret(std::string_view seed, std::string_view label, size_t length);
+
+// MD5 of a file's bytes as 32 lower-case hexadecimal digits; false when it cannot be read.
+bool FileMd5Hex(const std::string& path, std::string& hex);
+
+// The RSA private key that opens the client's mask data (PKCS#1 v1.5 padding, the client's default).
+class MaskKey {
+  public:
+    MaskKey();
+    ~MaskKey();
+    MaskKey(const MaskKey&) = delete;
+    MaskKey& operator=(const MaskKey&) = delete;
+
+    bool LoadPem(const std::string& path);
+    bool IsLoaded() const;
+    // The plaintext of Base64 mask data; false when it is not Base64 or does not decrypt.
+    bool Open(std::string_view maskData, std::string& plain) const;
+
+  private:
+    struct Key;
+    std::unique_ptr<Key> key_;
+};
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,216 @@
+#include "tools/sample-server/ApiRoad.h"
+
+#include <httplib.h>
+
+#include <cctype>
+#include <cstdio>
+#include <exception>
+
+#include "tools/sample-server/ServerContext.h"
+
+namespace MorvaSampleServer {
+namespace {
+
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+// Answers of signed requests kept per account for resends, and accounts kept at most.
+constexpr size_t kRememberedPerAccount = 16;
+constexpr size_t kRememberedAccounts = 1024;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The members every answer ends with: the server's clock and the (never announced) maintenance window.
+void WriteCommonMembers(JsonWriter& json, int64_t now) {
+    json.Key("request_time");
+    json.Int64(now);
+    json.Key("maint_start_time");
+    json.Int64(0);
+    json.Key("maint_end_time");
+    json.Int64(0);
+}
+
+void WriteError(httplib::Response& response, ApiError error, const std::string& message, int64_t now) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter json(buffer);
+    json.StartObject();
+    json.Key("message");
+    json.String(message.c_str());
+    json.Key("custom_message");
+    json.StartObject();
+    json.EndObject();
+    WriteCommonMembers(json, now);
+    json.EndObject();
+    response.set_header("X-ERROR-CODE", std::to_string(static_cast<int32_t>(error)));
+    response.set_header("X-ERROR-DICTKEY", ApiErrorDictKey(error));
+    response.set_content(buffer.GetString(), buffer.GetSize(), kJsonType);
+}
+
+// The common headers, when sent, must name what the game has.
+ApiError CheckCommonHeaders(const ApiRequest& request, std::string& message) {
+    const std::string& world = request.Header("X-WORLD");
+    if (!world.empty() && world != "jp" && world != "gl") {
+        message = "unknown world";
+        return ApiError::InvalidWorld;
+    }
+    const std::string& language = request.Header("X-LANGUAGE");
+    if (!language.empty() && language != "ja" && language != "en") {
+        message = "unknown language";
+        return ApiError::InvalidLanguage;
+    }
+    const std::string& platform = request.Header("X-PLATFORM");
+    if (!platform.empty() && platform != "APPLE") {
+        message = "unknown platform";
+        return ApiError::UnknownPlatform;
+    }
+    return ApiError::None;
+}
+
+const ApiHandlerEntry* FindHandler(const std::string& path) {
+    for (const ApiHandlerEntry& entry : ApiHandlerTable())
+        if (path == entry.path) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+void ApiRoad::Install(httplib::Server& server) {
+    server.set_payload_max_length(kMaxApiBodyBytes);
+    auto answer = [this](const httplib::Request& request, httplib::Response& response) { Answer(request, response); };
+    server.Get(".*", answer);
+    server.Post(".*", answer);
+    // What the HTTP layer refuses before routing (a body over the limit, a malformed request, a method
+    // the API has no use for) gets the API's error form as well, keeping its status.
+    server.set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
+        if (!response.has_header("X-ERROR-CODE") && response.status != 500)
+            WriteError(response, ApiError::ApiFormat, "request refused", context_.clock.Now());
+        if (logRequests_)
+            std::fprintf(stderr, "morva-sample-server: api %s -> HTTP %d\n", request.method.c_str(), response.status);
+    });
+}
+
+void ApiRoad::Answer(const httplib::Request& http, httplib::Response& response) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const int64_t now = context_.clock.Now();
+    ApiRequest request;
+    request.path = http.path.size() > 1 ? http.path.substr(1) : std::string();
+    ApiError error = ApiError::None;
+    std::string message;
+    const ApiHandlerEntry* entry = FindHandler(request.path);
+    if (!entry) {
+        error = ApiError::NotFound;
+        message = "no such API";
+    } else if (http.method != (entry->method == ApiMethod::Get ? "GET" : "POST")) {
+        error = ApiError::ApiFormat;
+        message = "wrong method";
+    }
+    if (error == ApiError::None) {
+        for (const auto& [name, value] : http.headers) request.headers[Upper(name)] = value;
+        request.requestId = request.Header("X-REQUEST-ID");
+        request.body = http.body;
+        const size_t queryStart = http.target.find('?');
+        // The URI the client signed: the API host it was given and the path and query it sent.
+        request.uriText = context_.apiBase + (http.target.size() > 1 ? http.target.substr(1) : std::string());
+        std::string reason;
+        error = CheckCommonHeaders(request, message);
+        if (error == ApiError::None &&
+            (!ParseFormFields(request.body, request.form, reason) ||
+             (queryStart != std::string::npos &&
+              !ParseFormFields(std::string_view(http.target).substr(queryStart + 1), request.query, reason)))) {
+            error = ApiError::ApiFormat;
+            message = reason;
+        }
+    }
+    ApiAnswer answer;
+    std::string sessionKey;
+    if (error == ApiError::None && entry->signing == ApiSigning::Session) {
+        std::string identity;
+        request.signer = context_.FindIdentifiedAccount(request, answer, identity);
+        const std::string& signature = request.Header("X-SIGNATURE");
+        const std::string& masterHash = request.Header("X-MASTER-HASH");
+        if (!request.signer) {
+            error = answer.Error();
+            message = answer.Message();
+        } else if (request.signer->authCount == 0) {
+            error = ApiError::InvalidAuthToken;
+            message = "no login behind this request";
+        } else if (!IsRequestId(request.requestId) || signature.empty()) {
+            error = ApiError::Validation;
+            message = "X-REQUEST-ID and X-SIGNATURE required";
+        } else {
+            sessionKey = context_.SessionKeyFor(*request.signer);
+            const std::string expected =
+                SchemeSignature(sessionKey, request.uriText + "-" + request.requestId + "-" + request.body);
+            if (!ConstantTimeEquals(expected, signature)) {
+                error = ApiError::Authentication;
+                message = "bad signature";
+            } else if (!masterHash.empty() && masterHash != context_.Master().hash) {
+                error = ApiError::NotMatchCurrentResourceUpdate;
+                message = "the master database has changed";
+            }
+        }
+        if (error == ApiError::None) {
+            if (const CachedAnswer* earlier = Recall(request.signer->userId, request.requestId)) {
+                if (earlier->body != request.body) {
+                    error = ApiError::Validation;
+                    message = "request id used for another request";
+                } else {
+                    response.set_header("X-SIGNATURE", earlier->signature);
+                    response.set_content(earlier->answerBody, kJsonType);
+                    return;
+                }
+            }
+            answer.SignWith(sessionKey, request.requestId);
+        }
+    }
+    if (error == ApiError::None) {
+        answer.Json().StartObject();
+        try {
+            entry->handler(request, context_, answer);
+        } catch (const std::exception& failure) {
+            // A fault of the server, not of the request: reported as one, without the client's data.
+            std::fprintf(stderr, "morva-sample-server: %s failed: %s\n", entry->path, failure.what());
+            response.status = 500;
+            return;
+        }
+        error = answer.Error();
+        message = answer.Message();
+    }
+    for (const auto& [name, value] : answer.Headers()) response.set_header(name, value);
+    if (error != ApiError::None) {
+        WriteError(response, error, message, now);
+    } else {
+        JsonWriter& json = answer.Json();
+        WriteCommonMembers(json, now);
+        json.EndObject();
+        const std::string body(answer.Buffer().GetString(), answer.Buffer().GetSize());
+        if (!answer.SignKey().empty()) {
+            const std::string signature = SchemeSignature(answer.SignKey(), answer.SignRequestId() + "-" + body);
+            response.set_header("X-SIGNATURE", signature);
+            if (entry->signing == ApiSigning::Session)
+                Remember(request.signer->userId, CachedAnswer{request.requestId, request.body, body, signature});
+        }
+        response.set_content(body, kJsonType);
+    }
+    if (logRequests_)
+        std::fprintf(stderr, "morva-sample-server: api %s /%s -> %d\n", http.method.c_str(), request.path.c_str(),
+                     static_cast<int32_t>(error));
+}
+
+void ApiRoad::Remember(int64_t userId, CachedAnswer answer) {
+    if (answered_.size() >= kRememberedAccounts && !answered_.count(userId)) answered_.clear();
+    std::deque<CachedAnswer>& answers = answered_[userId];
+    answers.push_back(std::move(answer));
+    while (answers.size() > kRememberedPerAccount) answers.pop_front();
+}
+
+const ApiRoad::CachedAnswer* ApiRoad::Recall(int64_t userId, const std::string& requestId) {
+    const auto found = answered_.find(userId);
+    if (found == answered_.end()) return nullptr;
+    for (const CachedAnswer& answer : found->second)
+        if (answer.requestId == requestId) return &answer;
+    return nullptr;
+}
+
+}  // namespace MorvaSampleServer

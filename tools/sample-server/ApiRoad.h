@@ -1,0 +1,54 @@
+#pragma once
+// The road of one API request, as the client's transport expects it to be answered: the path looked
+// up in the handler table, the common headers and the form read, a signed request's signature
+// checked, the handler run, and the answer signed. Every refusal is an answer with "X-ERROR-CODE"
+// (HTTP status 200, so that the client's error handling reads the code rather than retrying a
+// broken connection); nothing a client sends ends the server.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace MorvaSampleServer {
+
+struct ServerContext;
+
+// Largest request body the API reads; larger ones are refused before they are read.
+inline constexpr size_t kMaxApiBodyBytes = 1 << 20;
+
+class ApiRoad {
+  public:
+    ApiRoad(ServerContext& context, bool logRequests) : context_(context), logRequests_(logRequests) {}
+
+    // Routes every path and method of server to Answer, and answers what the HTTP layer refuses by
+    // itself (oversized bodies, bad request lines) with the API's error form too.
+    void Install(httplib::Server& server);
+    void Answer(const httplib::Request& request, httplib::Response& response);
+
+  private:
+    struct CachedAnswer {
+        std::string requestId;
+        std::string body;  // the request's body, which a resend repeats
+        std::string answerBody;
+        std::string signature;
+    };
+    void Remember(int64_t userId, CachedAnswer answer);
+    const CachedAnswer* Recall(int64_t userId, const std::string& requestId);
+
+    ServerContext& context_;
+    bool logRequests_;
+    // Handlers run one at a time: the state file, the context and the resend memory are shared.
+    std::mutex mutex_;
+    // The last answers of signed requests per account, so that a resend of the same request (same id,
+    // same body: the client's retries) gets the same answer instead of running its handler again.
+    std::map<int64_t, std::deque<CachedAnswer>> answered_;
+};
+
+}  // namespace MorvaSampleServer

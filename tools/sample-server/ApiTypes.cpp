@@ -1,0 +1,77 @@
+#include "tools/sample-server/ApiTypes.h"
+
+#include <limits>
+
+namespace MorvaSampleServer {
+
+std::string ApiErrorDictKey(ApiError error) {
+    switch (error) {
+        case ApiError::None:
+            return "";
+        case ApiError::NotFound:
+            return "error_exception_not_found";
+        case ApiError::Validation:
+            return "error_exception_validation";
+        case ApiError::InvalidWorld:
+            return "error_exception_invalid_world";
+        case ApiError::InvalidLanguage:
+            return "error_exception_invalid_language";
+        case ApiError::Authentication:
+            return "error_exception_authentication";
+        case ApiError::AuthCount:
+            return "error_exception_auth_count";
+        case ApiError::NotMatchCurrentResourceUpdate:
+            return "error_exception_not_match_current_resource_update";
+        case ApiError::OpensslPrivateKey:
+            return "error_exception_openssl_private_key";
+        case ApiError::UnknownPlatform:
+            return "error_exception_unknown_platform";
+        case ApiError::InvalidAuthToken:
+            return "error_exception_invalid_auth_token";
+        case ApiError::ApiFormat:
+            return "error_exception_api_format";
+        case ApiError::DeviceNotFound:
+            return "error_exception_device_not_found";
+    }
+    return "";
+}
+
+const std::string& ApiRequest::Header(std::string_view upperName) const {
+    static const std::string kEmpty;
+    const auto found = headers.find(std::string(upperName));
+    return found == headers.end() ? kEmpty : found->second;
+}
+
+bool RequireField(const FormFields& fields, std::string_view name, ApiAnswer& answer, std::string& value) {
+    const std::string* found = fields.Find(name);
+    if (!found) {
+        answer.Fail(ApiError::Validation, "missing field " + std::string(name));
+        return false;
+    }
+    value = *found;
+    return true;
+}
+
+bool ParseDecimal(std::string_view text, int64_t& value) {
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative) text.remove_prefix(1);
+    if (text.empty() || text.size() > 19) return false;
+    uint64_t magnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        magnitude = magnitude * 10 + static_cast<uint64_t>(c - '0');
+    }
+    const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit) return false;
+    value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
+bool IsRequestId(std::string_view text) {
+    if (text.size() != 32) return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,97 @@
+#include "tools/sample-server/AssetHost.h"
+
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace MorvaSampleServer {
+namespace {
+
+// Longest path and deepest folder nesting the host looks at.
+constexpr size_t kMaxAssetPath = 1024;
+constexpr size_t kMaxAssetDepth = 16;
+
+}  // namespace
+
+AssetHost::AssetHost(std::string root, bool logRequests) : logRequests_(logRequests) {
+    std::error_code error;
+    if (!root.empty()) {
+        const std::filesystem::path canonical = std::filesystem::canonical(root, error);
+        if (!error) root_ = canonical.string();
+    }
+}
+
+bool AssetHost::Resolve(const std::string& requestPath, std::string& file, int& status) const {
+    status = 404;
+    if (root_.empty() || requestPath.size() < 2 || requestPath.size() > kMaxAssetPath || requestPath[0] != '/')
+        return false;
+    std::filesystem::path path(root_);
+    size_t depth = 0;
+    size_t start = 1;
+    while (start <= requestPath.size()) {
+        size_t end = requestPath.find('/', start);
+        if (end == std::string::npos) end = requestPath.size();
+        const std::string segment = requestPath.substr(start, end - start);
+        // Every segment a plain name: no empty, "." or ".." segments, no hidden names, no separators
+        // or NULs that the decoded path might carry.
+        if (segment.empty() || segment[0] == '.' || segment.find('\\') != std::string::npos ||
+            segment.find('\0') != std::string::npos || ++depth > kMaxAssetDepth) {
+            status = 403;
+            return false;
+        }
+        path /= segment;
+        start = end + 1;
+    }
+    // Links are followed, but what they lead to must still lie inside the folder.
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    if (error) return false;
+    const std::string resolved = canonical.string();
+    if (resolved.compare(0, root_.size(), root_) != 0 || resolved.size() <= root_.size() ||
+        resolved[root_.size()] != '/') {
+        status = 403;
+        return false;
+    }
+    struct stat info {};
+    if (stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    file = resolved;
+    status = 200;
+    return true;
+}
+
+void AssetHost::Install(httplib::Server& server) {
+    // Requests to the asset host carry no body.
+    server.set_payload_max_length(0);
+    server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        std::string file;
+        int status = 0;
+        if (Resolve(request.path, file, status)) {
+            auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
+            std::error_code error;
+            const auto size = std::filesystem::file_size(file, error);
+            if (!*stream || error) {
+                status = 404;
+            } else {
+                response.set_content_provider(static_cast<size_t>(size), "application/octet-stream",
+                                              [stream](size_t offset, size_t length, httplib::DataSink& sink) {
+                                                  std::vector<char> chunk(std::min<size_t>(length, 1 << 16));
+                                                  stream->seekg(static_cast<std::streamoff>(offset));
+                                                  stream->read(chunk.data(),
+                                                               static_cast<std::streamsize>(chunk.size()));
+                                                  const auto got = static_cast<size_t>(stream->gcount());
+                                                  return got > 0 && sink.write(chunk.data(), got);
+                                              });
+            }
+        }
+        response.status = status;
+        if (status != 200) response.set_content(status == 403 ? "forbidden\n" : "not found\n", "text/plain");
+        if (logRequests_) std::fprintf(stderr, "morva-sample-server: asset %s -> %d\n", request.path.c_str(), status);
+    });
+}
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,28 @@
+#pragma once
+// The asset host: the files of one data folder (the master database, asset bundles, raw images and
+// the version files beside them) served by GET and HEAD. Only regular files inside the folder are
+// served: a path with "." or ".." segments, a hidden name or a link that leads outside is refused.
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace MorvaSampleServer {
+
+class AssetHost {
+  public:
+    // root may be empty: then every path is not found.
+    AssetHost(std::string root, bool logRequests);
+    void Install(httplib::Server& server);
+
+    // Resolves a request path ("/master/master.db") to a file inside the folder; false (with the HTTP
+    // status to answer, 403 or 404) when it names nothing that may be served.
+    bool Resolve(const std::string& requestPath, std::string& file, int& status) const;
+
+  private:
+    std::string root_;  // canonical, without a trailing "/"
+    bool logRequests_;
+};
+
+}  // namespace MorvaSampleServer

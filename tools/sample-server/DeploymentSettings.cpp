@@ -1,0 +1,74 @@
+#include "tools/sample-server/DeploymentSettings.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tools/sample-server/FormBody.h"
+
+namespace MorvaSampleServer {
+namespace {
+
+void SetMember(rapidjson::Document& document, const char* key, rapidjson::Value value) {
+    auto& allocator = document.GetAllocator();
+    if (auto found = document.FindMember(key); found != document.MemberEnd())
+        found->value = std::move(value);
+    else
+        document.AddMember(rapidjson::Value(key, allocator), std::move(value), allocator);
+}
+
+void SetText(rapidjson::Document& document, const char* key, const std::string& text) {
+    SetMember(document, key, rapidjson::Value(text.c_str(), document.GetAllocator()));
+}
+
+}  // namespace
+
+bool WriteDeploymentSettings(const std::string& path, const DeploymentEndpoints& endpoints, std::string& error) {
+    rapidjson::Document document;
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!ReadJsonText(text, document) || !document.IsObject()) {
+            error = "the settings file " + path + " is not a JSON object";
+            return false;
+        }
+    } else {
+        document.SetObject();
+    }
+    SetText(document, "apiHost", endpoints.apiHost);
+    SetText(document, "assetHost", endpoints.assetHost);
+    SetText(document, "chatHost", endpoints.chatHost);
+    SetMember(document, "chatPort", rapidjson::Value(endpoints.chatPort));
+    SetText(document, "roomHost", endpoints.roomHost);
+    SetMember(document, "roomPort", rapidjson::Value(endpoints.roomPort));
+    SetText(document, "caFile", endpoints.caFile);
+
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 2);
+    document.Accept(writer);
+    const std::string temp = path + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
+        out.put('\n');
+        if (!out.flush()) {
+            std::remove(temp.c_str());
+            error = "cannot write the settings file " + path;
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        error = "cannot replace the settings file " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,20 @@
+// Every path of the game server's API: its method, how it is signed, and its handler. A feature adds
+// its handler file under handlers/, declares the handlers in handlers/Handlers.h and lists them here.
+#include "tools/sample-server/handlers/Handlers.h"
+
+namespace MorvaSampleServer {
+
+namespace {
+
+constexpr ApiHandlerEntry kApiHandlers[] = {
+    {"player_authentication/register", ApiMethod::Post, ApiSigning::None, &HandleRegister},
+    {"player_authentication/login", ApiMethod::Post, ApiSigning::None, &HandleLogin},
+    {"master/get_current_master_data", ApiMethod::Get, ApiSigning::None, &HandleGetCurrentMasterData},
+    {"sample/info", ApiMethod::Post, ApiSigning::Session, &HandleSampleInfo},
+};
+
+}  // namespace
+
+std::span<const ApiHandlerEntry> ApiHandlerTable() { return kApiHandlers; }
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,44 @@
+#include "tools/sample-server/PlayerJson.h"
+
+namespace MorvaSampleServer {
+
+void WritePlayerMember(JsonWriter& json, const Player& player) {
+    auto integer = [&](const char* key, int64_t value) {
+        json.Key(key);
+        json.Int64(value);
+    };
+    auto text = [&](const char* key, const std::string& value) {
+        json.Key(key);
+        json.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+    };
+    json.Key("player");
+    json.StartObject();
+    integer("id", player.id);
+    text("name", player.name);
+    integer("level", player.level);
+    integer("exp", player.exp);
+    integer("max_character", player.maxCharacter);
+    integer("max_team", player.maxTeam);
+    integer("ap", player.ap);
+    integer("ap_rest_second", 0);
+    integer("coin", player.coin);
+    integer("friend_point", player.friendPoint);
+    integer("friend_max", player.friendMax);
+    integer("total_login_count", player.totalLoginCount);
+    integer("age_verification_status", 0);
+    integer("gold", player.gold);
+    integer("present_count", 0);
+    integer("tutorial_status", player.tutorialStatus);
+    integer("user_type", player.userType);
+    text("last_login_count_updated", player.lastLoginCountUpdated);
+    // Absent before the first login: the client reads a missing date as none.
+    if (!player.lastLoginDate.empty()) text("last_login_date", player.lastLoginDate);
+    text("comment", player.comment);
+    text("name_change_time_regulation", "");
+    json.Key("opened_guerrilla_quest_event_ids");
+    json.StartArray();
+    json.EndArray();
+    json.EndObject();
+}
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,265 @@
+#include "tools/sample-server/PlayerStore.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace MorvaSampleServer {
+namespace {
+
+// Bumped when the tables change; an older file is refused with a hint to start over.
+constexpr const char* kSchemaVersion = "1";
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS accounts ("
+    " user_id INTEGER PRIMARY KEY, device_id TEXT NOT NULL UNIQUE, common_key BLOB NOT NULL,"
+    " auth_count INTEGER NOT NULL DEFAULT 0, kind TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS players ("
+    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), name TEXT NOT NULL, comment TEXT NOT NULL,"
+    " level INTEGER NOT NULL, exp INTEGER NOT NULL, ap INTEGER NOT NULL, coin INTEGER NOT NULL,"
+    " gold INTEGER NOT NULL, friend_point INTEGER NOT NULL, max_character INTEGER NOT NULL,"
+    " max_team INTEGER NOT NULL, friend_max INTEGER NOT NULL, total_login_count INTEGER NOT NULL,"
+    " user_type INTEGER NOT NULL, tutorial_status INTEGER NOT NULL, last_login_date TEXT NOT NULL,"
+    " last_login_count_updated TEXT NOT NULL);";
+
+// One prepared statement, finalised on scope exit.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement& Bind(int index, int64_t value) {
+        if (stmt_) sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    Statement& Bind(int index, const std::string& text) {
+        if (stmt_) sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& BindBlob(int index, const std::string& bytes) {
+        if (stmt_) sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+    std::string Text(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+    std::string Blob(int column) const {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+        return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+const char* KindName(AccountKind kind) { return kind == AccountKind::Ready ? "ready" : "new"; }
+
+}  // namespace
+
+PlayerStore::~PlayerStore() { Close(); }
+
+void PlayerStore::Close() {
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool PlayerStore::Execute(const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : "SQLite error";
+    sqlite3_free(message);
+    return false;
+}
+
+bool PlayerStore::Open(const std::string& path, bool reset, std::string& error) {
+    Close();
+    std::error_code fsError;
+    const std::filesystem::path file(path);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), fsError);
+    if (reset) {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::filesystem::remove(path + suffix, fsError);
+    }
+    // Created readable by the owner only (the common keys are in it).
+    const mode_t previous = umask(077);
+    const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    umask(previous);
+    if (rc != SQLITE_OK) {
+        error = "cannot open the state file " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+        Close();
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    if (!Execute("PRAGMA foreign_keys = ON;", error) || !Execute(kSchema, error)) {
+        error = "cannot set up the state file " + path + ": " + error;
+        Close();
+        return false;
+    }
+    Statement read(db_, "SELECT value FROM meta WHERE key = 'schema'");
+    if (read.Step() == SQLITE_ROW) {
+        if (read.Text(0) != kSchemaVersion) {
+            error = "the state file " + path + " is from another version of the server; start over with --reset";
+            Close();
+            return false;
+        }
+        return true;
+    }
+    Statement write(db_, "INSERT INTO meta (key, value) VALUES ('schema', ?1)");
+    if (write.Bind(1, std::string(kSchemaVersion)).Step() != SQLITE_DONE) {
+        error = "cannot write the state file " + path;
+        Close();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Account> PlayerStore::FindAccount(const char* sql, const std::string* text, int64_t number) {
+    if (!db_) return std::nullopt;
+    Statement find(db_, sql);
+    if (text)
+        find.Bind(1, *text);
+    else
+        find.Bind(1, number);
+    if (find.Step() != SQLITE_ROW) return std::nullopt;
+    Account account;
+    account.userId = find.Int(0);
+    account.deviceId = find.Text(1);
+    account.commonKey = find.Blob(2);
+    account.authCount = static_cast<int32_t>(find.Int(3));
+    return account;
+}
+
+std::optional<Account> PlayerStore::FindByDeviceId(const std::string& deviceId) {
+    return FindAccount("SELECT user_id, device_id, common_key, auth_count FROM accounts WHERE device_id = ?1",
+                       &deviceId, 0);
+}
+
+std::optional<Account> PlayerStore::FindByUserId(int64_t userId) {
+    return FindAccount("SELECT user_id, device_id, common_key, auth_count FROM accounts WHERE user_id = ?1", nullptr,
+                       userId);
+}
+
+int64_t PlayerStore::NextUserId() {
+    if (!db_) return 0;
+    Statement next(db_, "SELECT COALESCE(MAX(user_id), 0) + 1 FROM accounts");
+    return next.Step() == SQLITE_ROW ? next.Int(0) : 0;
+}
+
+bool PlayerStore::CreateAccount(const Account& account, const Player& player, AccountKind kind) {
+    if (!db_) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    Statement insertAccount(db_,
+                            "INSERT INTO accounts (user_id, device_id, common_key, auth_count, kind)"
+                            " VALUES (?1, ?2, ?3, ?4, ?5)");
+    insertAccount.Bind(1, account.userId)
+        .Bind(2, account.deviceId)
+        .BindBlob(3, account.commonKey)
+        .Bind(4, account.authCount)
+        .Bind(5, std::string(KindName(kind)));
+    Statement insertPlayer(db_,
+                           "INSERT INTO players (player_id, name, comment, level, exp, ap, coin, gold, friend_point,"
+                           " max_character, max_team, friend_max, total_login_count, user_type, tutorial_status,"
+                           " last_login_date, last_login_count_updated)"
+                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+    insertPlayer.Bind(1, player.id)
+        .Bind(2, player.name)
+        .Bind(3, player.comment)
+        .Bind(4, player.level)
+        .Bind(5, player.exp)
+        .Bind(6, player.ap)
+        .Bind(7, player.coin)
+        .Bind(8, player.gold)
+        .Bind(9, player.friendPoint)
+        .Bind(10, player.maxCharacter)
+        .Bind(11, player.maxTeam)
+        .Bind(12, player.friendMax)
+        .Bind(13, player.totalLoginCount)
+        .Bind(14, player.userType)
+        .Bind(15, player.tutorialStatus)
+        .Bind(16, player.lastLoginDate)
+        .Bind(17, player.lastLoginCountUpdated);
+    const bool ok = insertAccount.Step() == SQLITE_DONE && insertPlayer.Step() == SQLITE_DONE;
+    Execute(ok ? "COMMIT;" : "ROLLBACK;", error);
+    return ok;
+}
+
+bool PlayerStore::RecordLogin(int64_t userId, int32_t authCount, const std::string& loginDate) {
+    if (!db_) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    Statement account(db_, "UPDATE accounts SET auth_count = ?2 WHERE user_id = ?1");
+    account.Bind(1, userId).Bind(2, authCount);
+    Statement player(db_,
+                     "UPDATE players SET total_login_count = total_login_count + 1, last_login_date = ?2,"
+                     " last_login_count_updated = ?2 WHERE player_id = ?1");
+    player.Bind(1, userId).Bind(2, loginDate);
+    const bool ok = account.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1 && player.Step() == SQLITE_DONE &&
+                    sqlite3_changes(db_) == 1;
+    Execute(ok ? "COMMIT;" : "ROLLBACK;", error);
+    return ok;
+}
+
+std::optional<Player> PlayerStore::LoadPlayer(int64_t playerId) {
+    if (!db_) return std::nullopt;
+    Statement load(db_,
+                   "SELECT player_id, name, comment, level, exp, ap, coin, gold, friend_point, max_character,"
+                   " max_team, friend_max, total_login_count, user_type, tutorial_status, last_login_date,"
+                   " last_login_count_updated FROM players WHERE player_id = ?1");
+    load.Bind(1, playerId);
+    if (load.Step() != SQLITE_ROW) return std::nullopt;
+    Player p;
+    p.id = load.Int(0);
+    p.name = load.Text(1);
+    p.comment = load.Text(2);
+    auto i32 = [&](int column) { return static_cast<int32_t>(load.Int(column)); };
+    p.level = i32(3);
+    p.exp = i32(4);
+    p.ap = i32(5);
+    p.coin = i32(6);
+    p.gold = i32(7);
+    p.friendPoint = i32(8);
+    p.maxCharacter = i32(9);
+    p.maxTeam = i32(10);
+    p.friendMax = i32(11);
+    p.totalLoginCount = i32(12);
+    p.userType = i32(13);
+    p.tutorialStatus = i32(14);
+    p.lastLoginDate = load.Text(15);
+    p.lastLoginCountUpdated = load.Text(16);
+    return p;
+}
+
+Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind kind) {
+    Player p;
+    p.id = playerId;
+    p.name = name;
+    p.maxCharacter = 100;
+    p.maxTeam = 5;
+    p.friendMax = 20;
+    if (kind == AccountKind::Ready) {
+        // Finished the tutorial (user type Normal, step TutorialEnd), with some play behind it.
+        p.level = 12;
+        p.exp = 4800;
+        p.ap = 30;
+        p.coin = 50;
+        p.gold = 12000;
+        p.friendPoint = 300;
+        p.userType = 1;
+        p.tutorialStatus = 70;
+    } else {
+        // At the start of the tutorial (user type Tutorial, step Initialize).
+        p.level = 1;
+        p.ap = 20;
+        p.userType = 0;
+        p.tutorialStatus = 1;
+    }
+    return p;
+}
+
+}  // namespace MorvaSampleServer

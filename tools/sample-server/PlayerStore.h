@@ -1,0 +1,75 @@
+#pragma once
+// Player state in a SQLite file, so a second run of the server continues the same accounts. Every
+// statement is parameterised; callers serialise access (the server runs one handler at a time).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace MorvaSampleServer {
+
+// Which player a sign-up makes: one at the start of the tutorial, or one who has finished it.
+enum class AccountKind { New, Ready };
+
+struct Account {
+    int64_t userId = 0;
+    std::string deviceId;
+    std::string commonKey;  // key bytes
+    int32_t authCount = 0;  // the last login counter accepted (0 before the first login)
+};
+
+// The player record the client reads (its "player" object).
+struct Player {
+    int64_t id = 0;
+    std::string name;
+    std::string comment;
+    int32_t level = 1;
+    int32_t exp = 0;
+    int32_t ap = 0;
+    int32_t coin = 0;
+    int32_t gold = 0;
+    int32_t friendPoint = 0;
+    int32_t maxCharacter = 0;
+    int32_t maxTeam = 0;
+    int32_t friendMax = 0;
+    int32_t totalLoginCount = 0;
+    int32_t userType = 0;        // 0 tutorial, 1 normal
+    int32_t tutorialStatus = 0;  // the tutorial step reached
+    std::string lastLoginDate;   // "yyyy-MM-dd HH:mm:ss", empty before the first login
+    std::string lastLoginCountUpdated;
+};
+
+class PlayerStore {
+  public:
+    PlayerStore() = default;
+    ~PlayerStore();
+    PlayerStore(const PlayerStore&) = delete;
+    PlayerStore& operator=(const PlayerStore&) = delete;
+
+    // Opens (creating) the state file; reset removes an earlier one first. The file is readable by
+    // its owner only: it holds the accounts' common keys.
+    bool Open(const std::string& path, bool reset, std::string& error);
+    void Close();
+
+    std::optional<Account> FindByDeviceId(const std::string& deviceId);
+    std::optional<Account> FindByUserId(int64_t userId);
+    // The user id the next account gets.
+    int64_t NextUserId();
+    // Stores a new account and its player; false when the device id is taken or the write fails.
+    bool CreateAccount(const Account& account, const Player& player, AccountKind kind);
+    // Records an accepted login: the counter, the login time, the login count.
+    bool RecordLogin(int64_t userId, int32_t authCount, const std::string& loginDate);
+    std::optional<Player> LoadPlayer(int64_t playerId);
+
+  private:
+    bool Execute(const char* sql, std::string& error);
+    std::optional<Account> FindAccount(const char* sql, const std::string* text, int64_t number);
+
+    sqlite3* db_ = nullptr;
+};
+
+// The player a sign-up makes for the kind.
+Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind kind);
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,171 @@
+#include "tools/sample-server/SampleServer.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "tools/sample-server/ApiRoad.h"
+#include "tools/sample-server/AssetHost.h"
+#include "tools/sample-server/DeploymentSettings.h"
+#include "tools/sample-server/SampleCertificates.h"
+#include "tools/sample-server/ServerContext.h"
+#include "tools/sample-server/chat/ChatServer.h"
+
+namespace MorvaSampleServer {
+namespace {
+
+// How long a connection may stay silent in the middle of a request or answer.
+constexpr int kHttpTimeoutSeconds = 10;
+
+// The certificates and the account key, written with the sample's own when the folder lacks them.
+bool PrepareKeys(const std::string& dir, std::string& error) {
+    auto has = [&](const char* name) { return std::filesystem::is_regular_file(std::filesystem::path(dir) / name); };
+    if ((!has(kSampleCaFile) || !has(kSampleServerCertFile) || !has(kSampleServerKeyFile)) &&
+        !WriteSampleCertificates(dir)) {
+        error = "cannot write the sample certificates into " + dir;
+        return false;
+    }
+    if ((!has(kSampleAccountKeyFile) || !has(kSampleAccountPublicKeyFile)) && !WriteSampleAccountKey(dir)) {
+        error = "cannot write the sample account key into " + dir;
+        return false;
+    }
+    return true;
+}
+
+// An HTTPS server on 127.0.0.1 at a free port, not yet accepting.
+std::unique_ptr<httplib::SSLServer> MakeHttpsServer(const std::string& certsDir, int& port, std::string& error) {
+    const std::string cert = (std::filesystem::path(certsDir) / kSampleServerCertFile).string();
+    const std::string key = (std::filesystem::path(certsDir) / kSampleServerKeyFile).string();
+    auto server = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
+    if (!server->is_valid()) {
+        error = "cannot load the TLS certificate from " + certsDir;
+        return nullptr;
+    }
+    server->set_read_timeout(kHttpTimeoutSeconds, 0);
+    server->set_write_timeout(kHttpTimeoutSeconds, 0);
+    port = server->bind_to_any_port("127.0.0.1");
+    if (port <= 0) {
+        error = "cannot listen on 127.0.0.1";
+        return nullptr;
+    }
+    return server;
+}
+
+std::string HttpsBase(int port) { return "https://127.0.0.1:" + std::to_string(port) + "/"; }
+
+}  // namespace
+
+// An HTTPS server and the thread of its listen loop.
+struct Listener {
+    std::unique_ptr<httplib::SSLServer> server;
+    std::thread thread;
+    std::atomic<bool> ended{false};
+
+    void Run() {
+        thread = std::thread([this] {
+            server->listen_after_bind();
+            ended = true;
+        });
+    }
+    void Stop() {
+        // A stop before the listen loop has begun would be lost: wait until it runs (or has returned).
+        if (thread.joinable()) {
+            while (!server->is_running() && !ended) std::this_thread::yield();
+            server->stop();
+            thread.join();
+        }
+    }
+};
+
+struct SampleServer::Parts {
+    ServerContext context;
+    ChatConfig chatConfig;
+    std::unique_ptr<ApiRoad> road;
+    std::unique_ptr<MorvaSampleServer::AssetHost> assetHost;
+    Listener api;
+    Listener assets;
+    ChatServer chat;
+    int apiPort = 0;
+    int assetPort = 0;
+    std::string caFile;
+};
+
+SampleServer::SampleServer() = default;
+SampleServer::~SampleServer() { Stop(); }
+
+bool SampleServer::Start(const SampleServerOptions& options, std::string& error) {
+    Stop();
+    auto parts = std::make_unique<Parts>();
+    ServerContext& context = parts->context;
+    if (!PrepareKeys(options.certsDir, error)) return false;
+    std::error_code fsError;
+    parts->caFile =
+        std::filesystem::absolute(std::filesystem::path(options.certsDir) / kSampleCaFile, fsError).string();
+    if (!context.maskKey.LoadPem((std::filesystem::path(options.certsDir) / kSampleAccountKeyFile).string())) {
+        error = "cannot load the account key from " + options.certsDir;
+        return false;
+    }
+    if (!options.dataDir.empty() && !std::filesystem::is_directory(options.dataDir, fsError)) {
+        error = "the data folder " + options.dataDir + " does not exist";
+        return false;
+    }
+    if (!context.store.Open(options.statePath, options.reset, error)) return false;
+    context.seed = options.seed;
+    if (options.fixedTime) context.clock.Fix(*options.fixedTime);
+    context.newAccountKind = options.accountKind;
+    context.dataDir = options.dataDir;
+    parts->chatConfig = options.chat ? *options.chat : MakeSampleChatConfig(options.seed);
+    context.chat = &parts->chatConfig;
+
+    parts->api.server = MakeHttpsServer(options.certsDir, parts->apiPort, error);
+    if (!parts->api.server) return false;
+    parts->assets.server = MakeHttpsServer(options.certsDir, parts->assetPort, error);
+    if (!parts->assets.server) return false;
+    context.apiBase = HttpsBase(parts->apiPort);
+    context.assetBase = HttpsBase(parts->assetPort);
+    parts->road = std::make_unique<ApiRoad>(context, options.logRequests);
+    parts->road->Install(*parts->api.server);
+    parts->assetHost = std::make_unique<MorvaSampleServer::AssetHost>(options.dataDir, options.logRequests);
+    parts->assetHost->Install(*parts->assets.server);
+    if (!parts->chat.Start(parts->chatConfig, 0, error)) return false;
+
+    if (!options.settingsPath.empty()) {
+        DeploymentEndpoints endpoints;
+        endpoints.apiHost = context.apiBase;
+        endpoints.assetHost = context.assetBase;
+        endpoints.chatHost = "127.0.0.1";
+        endpoints.chatPort = parts->chat.Port();
+        // No room server yet (see the pending-hook ledger): port 0 names none.
+        endpoints.roomHost = "127.0.0.1";
+        endpoints.roomPort = 0;
+        endpoints.caFile = parts->caFile;
+        if (!WriteDeploymentSettings(options.settingsPath, endpoints, error)) return false;
+    }
+    parts->api.Run();
+    parts->assets.Run();
+    parts_ = std::move(parts);
+    return true;
+}
+
+void SampleServer::Stop() {
+    if (!parts_) return;
+    parts_->chat.Stop();
+    parts_->api.Stop();
+    parts_->assets.Stop();
+    parts_.reset();
+}
+
+int SampleServer::ApiPort() const { return parts_ ? parts_->apiPort : 0; }
+int SampleServer::AssetPort() const { return parts_ ? parts_->assetPort : 0; }
+int SampleServer::ChatPort() const { return parts_ ? parts_->chat.Port() : 0; }
+std::string SampleServer::ApiHost() const { return parts_ ? parts_->context.apiBase : std::string(); }
+std::string SampleServer::AssetHost() const { return parts_ ? parts_->context.assetBase : std::string(); }
+std::string SampleServer::CaFile() const { return parts_ ? parts_->caFile : std::string(); }
+const ChatConfig& SampleServer::Chat() const {
+    static const ChatConfig kNone;
+    return parts_ ? parts_->chatConfig : kNone;
+}
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,52 @@
+#pragma once
+// The sample server: the game server's API, the asset host and the chat server on 127.0.0.1, each on
+// a port chosen at start, all over the sample deployment's keys. Tests start it in their own process;
+// morva-sample-server (main.cpp) starts it from the command line.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tools/sample-server/PlayerStore.h"
+#include "tools/sample-server/chat/ChatHub.h"
+
+namespace MorvaSampleServer {
+
+struct SampleServerOptions {
+    std::string dataDir;       // the asset host's folder; empty for none
+    std::string certsDir;      // TLS files and the account key; written there when missing
+    std::string statePath;     // the SQLite player state
+    std::string settingsPath;  // the deployment settings to point at this server; empty for none
+    std::string seed = "morva";
+    bool reset = false;  // start the state over
+    AccountKind accountKind = AccountKind::New;
+    std::optional<int64_t> fixedTime;  // Unix seconds every answer gives as the server's time
+    bool logRequests = false;          // one line per request (never headers or bodies)
+    std::optional<ChatConfig> chat;    // the chat rooms; the sample's rooms for the seed when absent
+};
+
+class SampleServer {
+  public:
+    SampleServer();
+    ~SampleServer();
+    SampleServer(const SampleServer&) = delete;
+    SampleServer& operator=(const SampleServer&) = delete;
+
+    // Starts every part or none; false with a reason.
+    bool Start(const SampleServerOptions& options, std::string& error);
+    void Stop();
+
+    int ApiPort() const;
+    int AssetPort() const;
+    int ChatPort() const;
+    std::string ApiHost() const;    // "https://127.0.0.1:PORT/"
+    std::string AssetHost() const;  // likewise
+    std::string CaFile() const;     // the CA clients trust for these hosts
+    const ChatConfig& Chat() const;
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,68 @@
+#pragma once
+// What every handler of the game server shares: the player state, the account keys, the clock, the
+// hosts the client was given and the published master database. Handlers run one at a time, so the
+// context needs no locks of its own.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "tools/sample-server/AccountCrypto.h"
+#include "tools/sample-server/ApiTypes.h"
+#include "tools/sample-server/PlayerStore.h"
+
+namespace MorvaSampleServer {
+
+struct ChatConfig;
+
+// Unix seconds: the real clock, or a fixed moment (--time) so that answers repeat byte for byte.
+class ServerClock {
+  public:
+    void Fix(int64_t unixSeconds) { fixed_ = unixSeconds; }
+    int64_t Now() const;
+
+  private:
+    std::optional<int64_t> fixed_;
+};
+
+// "yyyy-MM-dd HH:mm:ss" in UTC, the date-time text of the player record.
+std::string DateTimeText(int64_t unixSeconds);
+
+// Where the master database lies under the data folder, and so under the asset host.
+inline constexpr const char* kMasterDatabasePath = "master/master.db";
+
+struct MasterDatabase {
+    std::string hash;  // MD5 of the published (encrypted) file, lower-case hexadecimal; empty without one
+    std::string url;   // where the asset host serves it
+};
+
+struct ServerContext {
+    std::string seed;
+    ServerClock clock;
+    PlayerStore store;
+    MaskKey maskKey;
+    AccountKind newAccountKind = AccountKind::New;
+    std::string apiBase;    // "https://127.0.0.1:PORT/", as the client's API host
+    std::string assetBase;  // the asset host, likewise
+    std::string dataDir;    // the asset host's folder; empty when none was given
+    const ChatConfig* chat = nullptr;
+
+    // The published master database, hashed again only when the file changed.
+    MasterDatabase Master();
+
+    // Secrets of an account, derived from the seed so that a state and a seed give the same answers.
+    std::string DeviceIdFor(int64_t userId) const;            // a GUID in its 36-character form
+    std::string CommonKeyFor(int64_t userId) const;           // 32 key bytes
+    std::string SessionKeyFor(const Account& account) const;  // 32 key bytes of the account's current login
+
+    // The account a request names by "X-USER-ID" (decimal) or else "X-DEVICE-ID", with the identity text
+    // as sent (what the client signs). Fails the answer (Validation without an identity, DeviceNotFound
+    // for an unknown one) and returns none.
+    std::optional<Account> FindIdentifiedAccount(const ApiRequest& request, ApiAnswer& answer, std::string& identity);
+
+  private:
+    int64_t masterSize_ = -1;
+    int64_t masterTime_ = -1;
+    std::string masterHash_;
+};
+
+}  // namespace MorvaSampleServer

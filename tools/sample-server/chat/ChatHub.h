@@ -1,0 +1,115 @@
+#pragma once
+// The chat server's protocol, apart from its sockets: registration (PASS, NICK, USER), the rooms'
+// bots as the client's chat speaks to them (the authentication bot invites a client that names a
+// room's channel and password, the log bot replays the room's history ending with "__LOG_EOF__"),
+// JOIN, PART, NAMES, channel and private messages, activity notices, PING and PONG both ways, and
+// QUIT. The socket loop feeds it bytes and the time, and sends what it queues per connection.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace MorvaSampleServer {
+
+struct IrcMessage;
+
+struct ChatRoomConfig {
+    std::string channel;   // "#room1"
+    std::string password;  // the channel password the game server hands out with the room
+};
+
+struct ChatConfig {
+    std::string serverName = "morva.chat";
+    std::string serverPassword;  // the connection password ("PASS"); empty for none
+    std::string authBot = "morva_auth";
+    std::string logBot = "morva_log";
+    std::string newsBot = "morva_news";
+    std::vector<ChatRoomConfig> rooms;
+    size_t historyLimit = 50;        // history entries kept per room
+    int64_t pingIntervalMs = 60000;  // silence after which the server sends PING
+    int64_t pingTimeoutMs = 60000;   // further silence after which it drops the connection
+    int64_t registrationTimeoutMs = 60000;
+};
+
+// The sample's rooms: "#room1" to "#room3", with the connection and channel passwords derived from
+// the seed (so a seed always gives the same rooms).
+ChatConfig MakeSampleChatConfig(std::string_view seed);
+
+// Limits on what one connection may cost.
+inline constexpr size_t kMaxChatClients = 256;
+inline constexpr size_t kMaxChatLineBytes = 4096;
+inline constexpr size_t kMaxChatQueuedBytes = 1 << 20;
+inline constexpr size_t kMaxNickLength = 96;
+
+class ChatHub {
+  public:
+    explicit ChatHub(ChatConfig config);
+
+    // A new connection from host; queues the line the client waits for before it registers.
+    int Connect(const std::string& host, int64_t nowMs);
+    // Bytes received from a connection: every complete line is handled.
+    void Receive(int id, std::string_view bytes, int64_t nowMs);
+    // The connection is gone (closed by either side): its rooms hear that it quit.
+    void Disconnect(int id);
+    // Pings silent connections and drops those that stay silent.
+    void Tick(int64_t nowMs);
+
+    // Takes the bytes queued for a connection.
+    std::string TakeOutput(int id);
+    bool HasOutput(int id) const;
+    // True once the connection should be closed after its queued bytes are sent.
+    bool ShouldClose(int id) const;
+    bool IsConnected(int id) const { return clients_.count(id) != 0; }
+    size_t ClientCount() const { return clients_.size(); }
+    const ChatConfig& Config() const { return config_; }
+
+  private:
+    struct Client {
+        std::string host;
+        std::string input;
+        std::string output;
+        std::string nick;
+        std::string user;
+        bool passAccepted = false;
+        bool registered = false;
+        bool closing = false;
+        int64_t connectedAt = 0;
+        int64_t lastHeard = 0;
+        int64_t pingSentAt = -1;
+        std::set<std::string> invited;
+        std::set<std::string> channels;
+    };
+    struct Room {
+        std::string password;
+        std::deque<std::string> history;
+        std::set<int> members;
+    };
+
+    void HandleLine(int id, Client& client, std::string_view line);
+    void HandleRegistration(int id, Client& client, const IrcMessage& message);
+    void HandleMessage(int id, Client& client, const IrcMessage& message);
+    void HandleBotMessage(int id, Client& client, const std::string& bot, const std::string& text);
+    void Join(int id, Client& client, const std::string& channel);
+    void Leave(int id, Client& client, const std::string& channel, const std::string& line);
+    void SendNames(Client& client, const std::string& channel);
+    void Send(Client& client, std::string_view line);
+    void Numeric(Client& client, const char* code, std::string_view rest);
+    void Close(Client& client, std::string_view reason);
+    void Quit(int id, Client& client, const std::string& reason);
+    void AddHistory(Room& room, std::string entry);
+    std::string Prefix(const Client& client) const;
+    std::string BotPrefix(const std::string& bot) const;
+    bool IsReservedNick(const std::string& key) const;
+
+    ChatConfig config_;
+    std::map<int, Client> clients_;
+    std::map<std::string, Room> rooms_;
+    std::map<std::string, int> nicks_;  // lower-cased nick -> connection
+    int nextId_ = 1;
+};
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,133 @@
+#include "tools/sample-server/chat/ChatServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace MorvaSampleServer {
+namespace {
+
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+struct Connection {
+    int fd = -1;
+    std::string pending;  // taken from the hub, not yet accepted by the socket
+};
+
+}  // namespace
+
+bool ChatServer::Start(const ChatConfig& config, int port, std::string& error) {
+    Stop();
+    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int yes = 1;
+    socklen_t length = sizeof(address);
+    if (listenFd_ < 0 || setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes)) != 0 ||
+        bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(listenFd_, 64) != 0 ||
+        getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        pipe2(wakeFds_, O_NONBLOCK | O_CLOEXEC) != 0) {
+        error = std::string("cannot listen for chat: ") + std::strerror(errno);
+        Stop();
+        return false;
+    }
+    port_ = ntohs(address.sin_port);
+    stopping_ = false;
+    auto hub = std::make_shared<ChatHub>(config);
+    thread_ = std::thread([this, hub] { Run(*hub); });
+    return true;
+}
+
+void ChatServer::Stop() {
+    stopping_ = true;
+    if (wakeFds_[1] >= 0) (void)!write(wakeFds_[1], "x", 1);
+    if (thread_.joinable()) thread_.join();
+    for (int* fd : {&listenFd_, &wakeFds_[0], &wakeFds_[1]}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+    port_ = 0;
+}
+
+void ChatServer::Run(ChatHub& hub) {
+    std::map<int, Connection> connections;  // hub id -> socket
+    auto drop = [&](std::map<int, Connection>::iterator it) {
+        close(it->second.fd);
+        hub.Disconnect(it->first);
+        return connections.erase(it);
+    };
+    std::vector<pollfd> fds;
+    std::vector<int> ids;
+    while (!stopping_) {
+        fds.assign({{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}});
+        ids.assign({0, 0});
+        for (auto& [id, connection] : connections) {
+            const bool writing = !connection.pending.empty() || hub.HasOutput(id);
+            fds.push_back({connection.fd, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0});
+            ids.push_back(id);
+        }
+        // A quarter second at most, so pings and time-outs are looked at often enough.
+        if (poll(fds.data(), fds.size(), 250) < 0 && errno != EINTR) break;
+        const int64_t now = SteadyMs();
+        if (fds[0].revents & POLLIN) {
+            while (true) {
+                sockaddr_in peer{};
+                socklen_t length = sizeof(peer);
+                const int fd =
+                    accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+                if (fd < 0) break;
+                char host[INET_ADDRSTRLEN] = "127.0.0.1";
+                inet_ntop(AF_INET, &peer.sin_addr, host, sizeof(host));
+                connections[hub.Connect(host, now)].fd = fd;
+            }
+        }
+        for (size_t i = 2; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const auto it = connections.find(ids[i]);
+            char buffer[16384];
+            const ssize_t n = read(it->second.fd, buffer, sizeof(buffer));
+            if (n > 0)
+                hub.Receive(ids[i], std::string_view(buffer, static_cast<size_t>(n)), now);
+            else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+                drop(it);
+        }
+        hub.Tick(now);
+        for (auto it = connections.begin(); it != connections.end();) {
+            Connection& connection = it->second;
+            connection.pending += hub.TakeOutput(it->first);
+            bool failed = connection.pending.size() > kMaxChatQueuedBytes;
+            while (!failed && !connection.pending.empty()) {
+                const ssize_t n =
+                    send(connection.fd, connection.pending.data(), connection.pending.size(), MSG_NOSIGNAL);
+                if (n > 0) {
+                    connection.pending.erase(0, static_cast<size_t>(n));
+                } else {
+                    failed = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+                    break;
+                }
+            }
+            if (failed || (connection.pending.empty() && hub.ShouldClose(it->first)))
+                it = drop(it);
+            else
+                ++it;
+        }
+    }
+    for (auto it = connections.begin(); it != connections.end();) it = drop(it);
+}
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,18 @@
+#pragma once
+// The handlers of the game server's API, one file per server feature as the client has one request
+// class per feature; HandlerTable.cpp maps each path to its handler.
+#include "tools/sample-server/ApiTypes.h"
+
+namespace MorvaSampleServer {
+
+// PlayerAuthenticationHandlers.cpp: sign-up and login of the account scheme.
+void HandleRegister(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleLogin(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
+// MasterHandlers.cpp: the current master database.
+void HandleGetCurrentMasterData(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
+// SampleHandlers.cpp: the developer test route of the sample request.
+void HandleSampleInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
+}  // namespace MorvaSampleServer

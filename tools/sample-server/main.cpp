@@ -1,0 +1,114 @@
+// morva-sample-server: plays the game's servers for the sample run on 127.0.0.1 (the API over HTTPS,
+// the asset host over HTTPS, the chat server over plain TCP), prints where each listens, points the
+// sample bundle's deployment settings at them and serves until it is interrupted. See README.md.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/sample-server/ApiTypes.h"
+#include "tools/sample-server/SampleServer.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: morva-sample-server [options]\n"
+    "  --data DIR         serve the sample data folder DIR on the asset host\n"
+    "  --certs DIR        TLS certificates and account key (written there when missing)\n"
+    "  --state FILE       player state (SQLite); default " MORVA_SAMPLE_SERVER_DEFAULT_STATE
+    "\n"
+    "  --reset            start the player state over\n"
+    "  --account new|ready  players signing up start the tutorial (new) or have finished it (ready)\n"
+    "  --seed TEXT        seed of every key and id the server makes (default morva)\n"
+    "  --settings FILE    point the bundle's deployment settings FILE at this server\n"
+    "  --time SECONDS     answer with this Unix time as the server's clock (default: the real clock)\n"
+    "  --log-requests     print one line per request (never headers or bodies)\n";
+
+bool Fail(const std::string& message) {
+    std::fprintf(stderr, "morva-sample-server: %s\n", message.c_str());
+    return false;
+}
+
+bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions& options) {
+    options.certsDir = MORVA_SAMPLE_SERVER_DEFAULT_CERTS;
+    options.statePath = MORVA_SAMPLE_SERVER_DEFAULT_STATE;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return Fail(arg + " needs a value");
+            out = argv[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--data") {
+            if (!value(options.dataDir)) return false;
+        } else if (arg == "--certs") {
+            if (!value(options.certsDir)) return false;
+        } else if (arg == "--state") {
+            if (!value(options.statePath)) return false;
+        } else if (arg == "--settings") {
+            if (!value(options.settingsPath)) return false;
+        } else if (arg == "--seed") {
+            if (!value(options.seed)) return false;
+        } else if (arg == "--reset") {
+            options.reset = true;
+        } else if (arg == "--log-requests") {
+            options.logRequests = true;
+        } else if (arg == "--account") {
+            if (!value(text)) return false;
+            if (text == "new")
+                options.accountKind = MorvaSampleServer::AccountKind::New;
+            else if (text == "ready")
+                options.accountKind = MorvaSampleServer::AccountKind::Ready;
+            else
+                return Fail("--account takes new or ready");
+        } else if (arg == "--time") {
+            int64_t seconds = 0;
+            if (!value(text)) return false;
+            if (!MorvaSampleServer::ParseDecimal(text, seconds) || seconds < 0)
+                return Fail("--time takes Unix seconds");
+            options.fixedTime = seconds;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else {
+            std::fputs(kUsage, stderr);
+            return Fail("unknown option " + arg);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    MorvaSampleServer::SampleServerOptions options;
+    if (!ParseOptions(argc, argv, options)) return 2;
+
+    // Served until SIGINT or SIGTERM; a peer that goes away mid-write must not end the process.
+    signal(SIGPIPE, SIG_IGN);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before any thread starts, so all inherit it
+
+    MorvaSampleServer::SampleServer server;
+    std::string error;
+    if (!server.Start(options, error)) {
+        Fail(error);
+        return 1;
+    }
+    std::printf("morva-sample-server: api %s\n", server.ApiHost().c_str());
+    std::printf("morva-sample-server: assets %s\n", server.AssetHost().c_str());
+    std::printf("morva-sample-server: chat 127.0.0.1:%d\n", server.ChatPort());
+    std::printf("morva-sample-server: ready\n");
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+    return 0;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The tests' client: HTTPS through libcurl with the sample CA and every check on, the account scheme
+// computed as the client's framework computes it (independently of the server's code), and a raw
+// TLS exchange for requests no well-behaved client library sends.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/sample-server/SampleServer.h"
+
+namespace SampleServerTest {
+
+// A folder under /tmp removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+std::string ReadFileText(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+
+struct HttpAnswer {
+    int curlCode = 0;  // CURLE_OK is 0
+    long status = 0;
+    std::map<std::string, std::string> headers;  // names upper-cased
+    std::string body;
+    std::string Header(const std::string& upperName) const {
+        const auto found = headers.find(upperName);
+        return found == headers.end() ? std::string() : found->second;
+    }
+};
+
+// A GET (no body) or POST to url, trusting caFile only ("" trusts nothing), with the given
+// "Name: value" header lines.
+HttpAnswer Https(const std::string& url, const std::string& caFile, const std::vector<std::string>& headers,
+                 const std::optional<std::string>& postBody);
+
+// Sends request text as is over TLS to 127.0.0.1:port (verified against caFile) and returns all that
+// comes back until the server closes or goes quiet.
+std::string RawTlsExchange(int port, const std::string& caFile, const std::string& request);
+
+// The client's side of the account scheme.
+std::string B64(const std::string& bytes);
+std::string UnB64(const std::string& text);
+std::string XorBytes(const std::string& data, const std::string& key);
+// Base64 of the lower-case hexadecimal HMAC-SHA1 of text keyed with key.
+std::string ClientSignature(const std::string& key, const std::string& text);
+// The text RSA-encrypted (PKCS#1 v1.5) under a public key in the XML "RSAKeyValue" form, in Base64.
+std::string ClientMaskData(const std::string& publicKeyXml, const std::string& text);
+
+// One installation of the game as the account scheme sees it.
+class SampleClient {
+  public:
+    SampleClient(const MorvaSampleServer::SampleServer& server, const std::string& publicKeyXml)
+        : api_(server.ApiHost()), ca_(server.CaFile()), publicKey_(publicKeyXml) {}
+
+    // Sign-up with the given random string; keeps the ids and the unmasked common key on success.
+    HttpAnswer Register(const std::string& random = "0123456789abcdefghijklmnopqrstuv");
+    // Login by device id with the stored counter + 1 and the body "dummy=dummy"; keeps the session key
+    // and the counter when the answer's signature checks out.
+    HttpAnswer Login(const std::string& random = "zyxwvutsrqponmlkjihgfedcba987654",
+                     const std::string& requestId = "0123456789abcdef0123456789abcdef");
+    // A signed request to pathAndQuery (relative to the API host) with the form body.
+    HttpAnswer Signed(const std::string& pathAndQuery, const std::string& body, const std::string& requestId,
+                      const std::vector<std::string>& extraHeaders = {});
+    // True when the answer's "X-SIGNATURE" is the session key's signature of request id and body.
+    bool AnswerSignedFor(const HttpAnswer& answer, const std::string& requestId) const;
+
+    void UseServer(const MorvaSampleServer::SampleServer& server) {
+        api_ = server.ApiHost();
+        ca_ = server.CaFile();
+    }
+
+    std::string deviceId;
+    std::string userId;
+    std::string commonKey;  // bytes
+    int authCount = 0;
+    std::string sessionKey;  // bytes
+    std::string lastLoginError;
+
+  private:
+    std::string api_;
+    std::string ca_;
+    std::string publicKey_;
+};
+
+}  // namespace SampleServerTest
