@@ -1,6 +1,7 @@
 #include "Classes/MorvaAppController.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -56,6 +57,15 @@ int MorvaConsoleToSystemLog(int, const char* format, va_list args) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
     ios::NSLogText(text.c_str());
     return 1;
+}
+
+// The system log writes to standard error here: when that is the stream standard output already
+// writes to (output and errors piped together), the copy would print every console line twice.
+bool MorvaSystemLogIsStandardOutput() {
+    struct stat out {};
+    struct stat err {};
+    return fstat(fileno(stdout), &out) == 0 && fstat(fileno(stderr), &err) == 0 && out.st_dev == err.st_dev &&
+           out.st_ino == err.st_ino;
 }
 }  // namespace
 
@@ -268,7 +278,8 @@ void MorvaStartupTrampoline() {
     SetSystemVersionFlags();
     std::fputs("\n", stdout);
     // Output to a pipe reaches no console: copy console messages to the system log too.
-    if (std::ftell(stdout) < 0 && !isatty(fileno(stdout))) SetConsoleFilterCallback(&MorvaConsoleToSystemLog);
+    if (std::ftell(stdout) < 0 && !isatty(fileno(stdout)) && !MorvaSystemLogIsStandardOutput())
+        SetConsoleFilterCallback(&MorvaConsoleToSystemLog);
     setenv("XDG_CONFIG_HOME", (ios::HomeDirectory() + "/Documents").c_str(), 1);
     CallMorvaShellHook(GetMorvaShellHooks().loadGameControllerFramework);
 }

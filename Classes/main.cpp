@@ -5,7 +5,8 @@
 //
 //   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]
 //                [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
-//                [--capture N[,M...]] [--capture-every K] [--capture-dir DIR] [-flag [value...]]
+//                [--capture N[,M...]] [--capture-every K] [--capture-dir DIR] [--log-summary]
+//                [-flag [value...]]
 //
 // --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
 // refresh period of the stepped clock: a frame's time step is the display link's interval times it.
@@ -17,7 +18,8 @@
 // --capture-every every K-th frame as PNG files (frame-0001.png ...) through the shell's screen capture,
 // into --capture-dir (by default the folder "frames" beside the player's build folder, build/frames); the
 // run prints the folder at the end. Each frame line ends with the draw calls and triangles the device
-// counted for the frame.
+// counted for the frame. --log-summary prints, at the end, how many errors, assertions, exceptions and
+// warnings the engine reported (a start-up check looks for none).
 // Exit status 1 when the bundle is missing or cannot be read.
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,7 @@
 #include "Runtime/Core/Utilities/ApplicationFolders.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
 #include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
@@ -69,6 +72,7 @@ struct PlayerOptions {
     std::vector<int> captureFrames;  // sorted, without repeats
     int captureEvery = 0;
     std::string captureDir;
+    bool logSummary = false;
 };
 PlayerOptions s_Options;
 
@@ -76,7 +80,7 @@ int PlayerUsage() {
     std::fprintf(stderr,
                  "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]"
                  " [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] [--capture N[,M...]]"
-                 " [--capture-every K] [--capture-dir DIR] [-flag [value...]]\n");
+                 " [--capture-every K] [--capture-dir DIR] [--log-summary] [-flag [value...]]\n");
     return 2;
 }
 
@@ -133,6 +137,10 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
         }
         if (arg == "--real-time") {
             options.realTime = true;
+            continue;
+        }
+        if (arg == "--log-summary") {
+            options.logSummary = true;
             continue;
         }
         if (i + 1 >= argc) return PlayerUsage();
@@ -312,6 +320,12 @@ class HeadlessAppController final : public MorvaAppController {
         MorvaAppController::WillTerminate(application);
         if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0)
             std::printf("captured %d frames into %s\n", m_Captured, s_Options.captureDir.c_str());
+        if (s_Options.logSummary)
+            std::printf("logged %llu errors, %llu assertions, %llu exceptions, %llu warnings\n",
+                        static_cast<unsigned long long>(GetLogMessageCount(LogType::Error)),
+                        static_cast<unsigned long long>(GetLogMessageCount(LogType::Assert)),
+                        static_cast<unsigned long long>(GetLogMessageCount(LogType::Exception)),
+                        static_cast<unsigned long long>(GetLogMessageCount(LogType::Warning)));
     }
 
   private:

@@ -1,6 +1,5 @@
 #include "testsupport/ScriptingSetup.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -105,13 +104,10 @@ void StartScriptingWorld(const ScriptingSetup& setup) {
     StartScriptingRuntime(registrations);
     if (setup.afterRuntimeStart != nullptr) setup.afterRuntimeStart();
 
-    // The API is not complete yet: reports about missing common classes are expected here.
-    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
     MonoManager* manager = CreateObject<MonoManager>();
     manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
     manager->AwakeAfterLoad(0);
     if (!setup.keepManagedStackTraces) SetLogMessageCallback(nullptr);
-    SetConsoleFilterCallback(nullptr);
 }
 
 }  // namespace testsupport

@@ -21,8 +21,7 @@ struct ScriptingSetup {
     void (*afterRuntimeStart)() = nullptr;    // runs once the runtime is up, before the assemblies load
 };
 
-// Once per process. Reports the assemblies raise about common classes the API lacks are expected
-// and kept off the console.
+// Once per process.
 void StartScriptingWorld(const ScriptingSetup& setup);
 
 }  // namespace testsupport

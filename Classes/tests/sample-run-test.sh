@@ -9,18 +9,23 @@ trap 'rm -rf "$work"' EXIT
 # A refresh period of 1/60 s and the display link's interval 2 (no target frame rate): 1/30 s a frame.
 # The golden run keeps the null device, whose output does not depend on the machine's GL driver.
 "$player" --data "$work" --frames 12 --dt 0.0166666667 --switch 2@7 --gfx null >"$work/out.txt" 2>&1
-# The scripting manager's reports of engine API classes and members not written yet are left out:
-# they shrink as the API grows (each is a message line and three lines of report tail).
-awk '/^(Unable to find (type|method|field) |Mono Class .* couldn.t be found!)/ { skip = 4 } skip > 0 { skip--; next } { print }' \
-    "$work/out.txt" |
-    sed -e "s|$work|DATA|g" -e 's/^\(Initialize engine version: [^ ]*\) (.*)$/\1 (REV)/' \
-        -e 's/^\(-> registered mono modules\) .*$/\1 ADDRESS/' >"$work/masked.txt"
+sed -e "s|$work|DATA|g" -e 's/^\(Initialize engine version: [^ ]*\) (.*)$/\1 (REV)/' \
+    -e 's/^\(-> registered mono modules\) .*$/\1 ADDRESS/' "$work/out.txt" >"$work/masked.txt"
 if [[ "${UPDATE_GOLDEN:-}" == 1 ]]; then cp "$work/masked.txt" "$golden"; exit 0; fi
 diff -u "$golden" "$work/masked.txt"
 
+# A quiet start on every device: the sample run reports no error, assertion or exception.
+clean_log() {
+    grep -qx "logged 0 errors, 0 assertions, 0 exceptions, [0-9]* warnings" "$1" ||
+        { echo "$2 reported errors:"; cat "$1"; exit 1; }
+}
+"$player" --data "$work" --frames 3 --gfx null --log-summary >"$work/null.txt" 2>&1
+clean_log "$work/null.txt" "the null run"
+
 # The OpenGL ES 3.0 device, the default: frames begin, clear, end and present on Mesa, and the frame
 # and level lines are those of the golden run.
-"$player" --data "$work" --frames 12 --dt 0.0166666667 --switch 2@7 >"$work/gles3.txt" 2>&1
+"$player" --data "$work" --frames 12 --dt 0.0166666667 --switch 2@7 --log-summary >"$work/gles3.txt" 2>&1
+clean_log "$work/gles3.txt" "the ES 3 run"
 grep -q "^Version:  OpenGL ES 3" "$work/gles3.txt" || { echo "no ES 3 context"; cat "$work/gles3.txt"; exit 1; }
 grep -q "Creating OpenGL ES 3.0 graphics device" "$work/gles3.txt" || { echo "no ES 3 device"; cat "$work/gles3.txt"; exit 1; }
 grep -q "^-> applicationWillTerminate()" "$work/gles3.txt" || { echo "the ES 3 run did not terminate"; exit 1; }
@@ -60,11 +65,24 @@ for bad in "--size 0x10" "--size 10" "--capture 0" "--capture 1,,2" "--capture-e
 done
 
 # The OpenGL ES 2.0 device on the headless context: Mesa reports ES 2.0 and the frames run.
-"$player" --data "$work" --frames 2 --gfx gles2 >"$work/gles2.txt" 2>&1
+"$player" --data "$work" --frames 2 --gfx gles2 --log-summary >"$work/gles2.txt" 2>&1
+clean_log "$work/gles2.txt" "the ES 2 run"
 grep -q "^Version:  OpenGL ES 2.0" "$work/gles2.txt" || { echo "no ES 2.0 context"; cat "$work/gles2.txt"; exit 1; }
 grep -q "^-> applicationWillTerminate()" "$work/gles2.txt" || { echo "the ES 2 run did not terminate"; exit 1; }
 grep -q "Creating OpenGLES2.0 graphics device" "$work/gles2.txt" || { echo "no ES 2 device"; exit 1; }
 grep -q "^frame 2 " "$work/gles2.txt" || { echo "the ES 2 run stopped early"; cat "$work/gles2.txt"; exit 1; }
+
+# Output and errors piped together print each start-up line once (the system log's copy goes to the
+# same pipe); with only the output piped the copy still reaches the error stream.
+"$player" --data "$work" --frames 1 2>&1 | cat >"$work/piped.txt"
+extensions="$(grep -A1 "^Version:  " "$work/piped.txt" | sed -n 2p)"  # the extension list's first line
+for line in "$(grep -m1 "^Renderer: " "$work/piped.txt")" "$extensions" "Creating OpenGL ES 3.0 graphics device" \
+    "$(grep -m1 "^Requesting Resolution: " "$work/piped.txt")" "$(grep -m1 "^Initialize engine" "$work/piped.txt")"; do
+    [[ -n "$line" && "$(grep -cxF -- "$line" "$work/piped.txt")" == 1 ]] ||
+        { echo "'$line' not printed once:"; cat "$work/piped.txt"; exit 1; }
+done
+"$player" --data "$work" --frames 1 2>"$work/syslog.txt" | cat >/dev/null
+grep -q "^Creating OpenGL ES 3.0 graphics device" "$work/syslog.txt" || { echo "no system log copy"; exit 1; }
 
 # The data folder itself names its bundle, also relative; a missing or corrupt one ends the player
 # with status 1.

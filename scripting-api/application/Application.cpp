@@ -194,6 +194,16 @@ MORVA_BIND(iPhone) {
     MORVA_GETTER(generation, kStatic);
 }
 
+MORVA_BIND(Resolution) {
+    using namespace managed;
+    MORVA_FIELD(m_Width, FieldAttr::Private);
+    MORVA_FIELD(m_Height, FieldAttr::Private);
+    MORVA_FIELD(m_RefreshRate, FieldAttr::Private);
+    MORVA_PROPERTY(width);
+    MORVA_PROPERTY(height);
+    MORVA_PROPERTY(refreshRate);
+}
+
 MORVA_BIND(Screen) {
     using namespace managed;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
@@ -276,7 +286,7 @@ void RegisterApplicationDeviceClasses() {
     managed::ClassList<NetworkReachability, UserAuthorization, ScreenOrientation, RenderTextureFormat>::Register(
         engine);
 
-    managed::ClassList<LogCallback, Application, iPhone, Screen, SystemInfo, Profiler>::Register(engine);
+    managed::ClassList<LogCallback, Application, iPhone, Resolution, Screen, SystemInfo, Profiler>::Register(engine);
 }
 
 }  // namespace MorvaEngine

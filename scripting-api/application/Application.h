@@ -140,6 +140,22 @@ class iPhone : public System::Object {
     static int32_t get_generation();  // an iPhoneGeneration value
 };
 
+// A screen resolution record; the properties read and write the fields without checks.
+struct Resolution {
+    MORVA_VALUE_TYPE("MorvaEngine", Resolution)
+  public:
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    int32_t m_RefreshRate = 0;
+
+    int32_t get_width() const { return m_Width; }
+    void set_width(int32_t value) { m_Width = value; }
+    int32_t get_height() const { return m_Height; }
+    void set_height(int32_t value) { m_Height = value; }
+    int32_t get_refreshRate() const { return m_RefreshRate; }
+    void set_refreshRate(int32_t value) { m_RefreshRate = value; }
+};
+
 class Screen : public System::Object {
     MORVA_CLASS("MorvaEngine", Screen, System::Object)
   public:
@@ -175,7 +191,7 @@ class Profiler : public System::Object {
     static uint32_t GetTotalReservedMemory();
 };
 
-// Application, iPhone, Screen, SystemInfo, Profiler and their enumerations.
+// Application, iPhone, Resolution, Screen, SystemInfo, Profiler and their enumerations.
 void RegisterApplicationDeviceClasses();
 
 }  // namespace MorvaEngine

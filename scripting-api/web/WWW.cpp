@@ -576,6 +576,13 @@ MORVA_BIND(WWWTranscoder) {
     MORVA_METHOD(ByteArrayContains, kStatic);
 }
 
+MORVA_BIND(CacheIndex) {
+    b.HoldsReferences();
+    MORVA_FIELD(name);
+    MORVA_FIELD(bytesUsed);
+    MORVA_FIELD(expires);
+}
+
 MORVA_BIND(Caching) {
     using namespace managed;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
@@ -585,7 +592,7 @@ MORVA_BIND(Caching) {
 void RegisterWebApiClasses() {
     using namespace managed;
     managed::Image* engine = GetEngineImage();
-    managed::ClassList<WWW, WWWForm, WWWTranscoder, Caching>::Register(engine);
+    managed::ClassList<WWW, WWWForm, WWWTranscoder, CacheIndex, Caching>::Register(engine);
 }
 
 }  // namespace MorvaEngine

@@ -1,7 +1,8 @@
 #pragma once
 // MorvaEngine.WWW (a handle on one engine web request), MorvaEngine.WWWForm (a POST body and its
 // Content-Type from fields and files), MorvaEngine.WWWTranscoder (the URL and quoted-printable byte
-// coders both use) and MorvaEngine.Caching (is a bundle version in the download cache).
+// coders both use), MorvaEngine.Caching (is a bundle version in the download cache) and the cache's
+// index record MorvaEngine.CacheIndex.
 //
 // Overloads taking an encoding are C++ members only: the class library has no managed encoding
 // object, so they take the class library's encoding (null where the managed form accepts null).
@@ -159,6 +160,16 @@ class WWWTranscoder : public System::Object {
     static ByteArray* Byte2Hex(uint8_t b, ByteArray* hexChars);
     static uint8_t Hex2Byte(ByteArray* b, int32_t offset);
     static bool ByteArrayContains(ByteArray* array, uint8_t b);
+};
+
+// One download cache as its index describes it: the cache's name, the bytes its bundles use and
+// when it expires (seconds since 1970).
+struct CacheIndex {
+    MORVA_VALUE_TYPE("MorvaEngine", CacheIndex)
+  public:
+    System::String* name = nullptr;
+    int32_t bytesUsed = 0;
+    int32_t expires = 0;
 };
 
 class Caching : public System::Object {

@@ -15,6 +15,8 @@ std::atomic<LogReceivedCallback> gLogReceivedCallback{nullptr};
 std::atomic<bool> gLogReceivedAnyThread{false};
 std::atomic<ConsoleFilterCallback> gConsoleFilterCallback{nullptr};
 std::atomic<FILE*> gConsoleStream{nullptr};
+// Messages reported, by LogType (a start-up check asks whether any error was reported).
+std::atomic<uint64_t> gLogMessageCounts[5] = {};
 
 // A report made while the same thread is already reporting (from a callback or the console
 // filter) is dropped, so a misbehaving callback cannot recurse forever.
@@ -37,6 +39,11 @@ int ConsoleLevelFromMode(uint32_t mode) {
     if (mode & 0x280) return 2;
     if (mode & kLogModeAssert) return 1;
     return 0;
+}
+
+uint64_t GetLogMessageCount(LogType type) {
+    const int index = int(type);
+    return index >= 0 && index < 5 ? gLogMessageCounts[index].load(std::memory_order_relaxed) : 0;
 }
 
 void SetLogMessageCallback(LogMessageCallback callback) { gLogMessageCallback.store(callback); }
@@ -79,6 +86,7 @@ void EmitPreparedLogMessage(const char* message, const char* callbackStackTrace,
     const LogType type = LogTypeFromMode(mode);
     if (tReporting) return;
     tReporting = true;
+    gLogMessageCounts[int(type)].fetch_add(1, std::memory_order_relaxed);
 
     if (!message) message = "";
     if (!callbackStackTrace) callbackStackTrace = "";

@@ -28,6 +28,8 @@ enum LogMode : uint32_t {
 enum class LogType : int { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
 
 LogType LogTypeFromMode(uint32_t mode);
+// Messages reported since the process started, of one type.
+uint64_t GetLogMessageCount(LogType type);
 // Level handed to the console filter: 3 log, 2 warning, 1 assert, 0 error; plain prints use 5.
 int ConsoleLevelFromMode(uint32_t mode);
 

@@ -360,6 +360,18 @@ TEST_F(BridgeTest, UnloadFromScriptRefusesNonAssets) {
 
 // --- Scripting manager ---
 
+// The start-up table against the whole engine API: a required class or method the API lacks is an
+// error at every start, so none may be missing.
+TEST_F(BridgeTest, CommonLookupFindsEveryRequiredClassAndMethod) {
+    CapturedReports reports;
+    Manager().LookupCommonClasses();
+    EXPECT_EQ(reports.Count("Unable to find"), 0u) << testing::PrintToString(reports.messages);
+    EXPECT_EQ(reports.Count("couldn't be found"), 0u) << testing::PrintToString(reports.messages);
+    for (const char* name : {"Resolution", "CacheIndex", "Object", "System.Single[]"})
+        EXPECT_NE(FindCommonScriptingClass(name), nullptr) << name;
+    EXPECT_TRUE(FindCommonScriptingClass("Resolution")->IsValueType());
+}
+
 TEST_F(BridgeTest, AssemblyListKeepsEmptyNamesAsNullImages) {
     EXPECT_EQ(Manager().GetAssemblyCount(), 3);
     EXPECT_EQ(Manager().GetAssemblyImage(0), GetScriptingAssemblyImage("MorvaEngine.dll"));

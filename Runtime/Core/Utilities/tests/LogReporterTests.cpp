@@ -70,7 +70,9 @@ TEST_F(LogReporterTest, ModeSelectsLogTypeAndConsoleLevel) {
         EXPECT_EQ(LogTypeFromMode(c.mode), c.type);
         EXPECT_EQ(ConsoleLevelFromMode(c.mode), c.level);
         captured = Captured();
+        const uint64_t counted = GetLogMessageCount(c.type);
         EmitLogMessage("m", 0, "", 0, c.mode, 0, 0);
+        EXPECT_EQ(GetLogMessageCount(c.type), counted + 1) << "each report is counted under its type";
         ASSERT_EQ(captured.receivedTypes.size(), 1u);
         EXPECT_EQ(captured.receivedTypes[0], c.type);
         ASSERT_EQ(captured.consoleLevels.size(), 1u);
@@ -108,8 +110,10 @@ TEST_F(LogReporterTest, FilterReturningZeroSuppressesOnlyTheConsoleLine) {
 
 TEST_F(LogReporterTest, NestedReportsOnTheSameThreadAreDropped) {
     captured.reenterFromReceived = true;
+    const uint64_t errors = GetLogMessageCount(LogType::Error);
     EmitLogMessage("outer", 0, "", 0, kLogModeError, 0, 0);
     EXPECT_EQ(captured.received, std::vector<std::string>{"outer"});
+    EXPECT_EQ(GetLogMessageCount(LogType::Error), errors + 1) << "a dropped report is not counted";
     ASSERT_EQ(captured.consoleTexts.size(), 1u);
 
     captured = Captured();
