@@ -41,8 +41,8 @@ struct BuiltinShaderParamIndices {
     VectorParamData vec[1];
 };
 
-// The per-frame counters the devices and batching increase. The timing operations come with the
-// batching and statistics code; the draw and batch groups are what the back ends add to.
+// The per-frame counters the devices and batching increase. Draw counters (uploads, the draw and
+// batch groups, shadow casters, draw time) are what a frame drew; state counters what it switched.
 struct GfxDeviceStats {
     struct DrawGroup {
         int32_t calls = 0, tris = 0, trisSent = 0, verts = 0;
@@ -50,15 +50,17 @@ struct GfxDeviceStats {
     struct BatchGroup {
         int32_t batches = 0, batchedCalls = 0, batchedTris = 0, batchedVerts = 0;
     };
-    int32_t leadingCounters[6] = {};
+    // Whole vertex and index buffers sent to the GPU, and their bytes.
+    int32_t vertexUploads = 0, vertexUploadBytes = 0;
+    int32_t indexUploads = 0, indexUploadBytes = 0;
     DrawGroup draw;
     BatchGroup batch;
     // Shadow-caster parts the shadow maps drew this frame (one per sorted caster item).
     int32_t shadowCasters = 0;
-    int32_t middleCounters[1] = {};
-    int64_t batchTime = 0;
-    int32_t trailingCounters[2] = {};
-    int32_t stateCounters[6] = {};
+    // Ticks (GetGfxStatsTicks) spent in timed draw calls and in batching operations.
+    int64_t drawTime = 0;
+    // Render-target sets made current (an unchanged set is not counted).
+    int32_t renderTargetChanges = 0;
     int32_t screenWidth = 64, screenHeight = 64;
     int32_t screenBytesPerPixel[3] = {4, 4, 4};
     int32_t sampleCount = 0;
@@ -85,6 +87,13 @@ struct GfxDeviceStats {
     void EndClientFrameTiming();
     void EndRenderThreadFrameTiming();
 };
+
+// The clock of the draw time: monotonic nanoseconds.
+int64_t GetGfxStatsTicks();
+// Counts one upload of a whole vertex or index buffer in the real device's statistics (nothing
+// without a device).
+void AddVertexUploadStats(size_t bytes);
+void AddIndexUploadStats(size_t bytes);
 
 // Primitives that indexCount indices make in the topology (0 triangles, 1 strip, 2 quads, 3 lines,
 // 4 line strip, 5 points; 0 for any other).

@@ -1,6 +1,10 @@
 // The base behaviour every device inherits, the base state and its reset and release steps, the
 // ID counters and the native texture map.
+#include <time.h>
+
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <sparsehash/dense_hash_map>
@@ -68,35 +72,56 @@ void ResetGraphicsProcessTables() {
 static_assert(offsetof(GfxDeviceStats, shadowCasters) ==
               offsetof(GfxDeviceStats, batch) + sizeof(GfxDeviceStats::BatchGroup));
 
+int64_t GetGfxStatsTicks() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// A frame's byte counters stop at the largest 32-bit count rather than wrapping.
+static void AddUploadStats(int32_t GfxDeviceStats::*uploads, int32_t GfxDeviceStats::*total, size_t bytes) {
+    if (!IsGfxDevice()) return;
+    GfxDeviceStats& stats = GetRealGfxDevice().GetFrameStats();
+    ++(stats.*uploads);
+    stats.*total = int32_t(std::min<uint64_t>(uint64_t(uint32_t(stats.*total)) + bytes, uint64_t(INT32_MAX)));
+}
+
+void AddVertexUploadStats(size_t bytes) {
+    AddUploadStats(&GfxDeviceStats::vertexUploads, &GfxDeviceStats::vertexUploadBytes, bytes);
+}
+
+void AddIndexUploadStats(size_t bytes) {
+    AddUploadStats(&GfxDeviceStats::indexUploads, &GfxDeviceStats::indexUploadBytes, bytes);
+}
+
 void GfxDeviceStats::ClearDrawStats() {
-    std::memset(leadingCounters, 0, sizeof(leadingCounters));
+    vertexUploads = vertexUploadBytes = indexUploads = indexUploadBytes = 0;
     draw = DrawGroup();
     batch = BatchGroup();
     shadowCasters = 0;
-    std::memset(middleCounters, 0, sizeof(middleCounters));
-    batchTime = 0;
-    std::memset(trailingCounters, 0, sizeof(trailingCounters));
-    std::memset(stateCounters, 0, sizeof(stateCounters));
+    drawTime = 0;
+    renderTargetChanges = 0;
 }
 
 void GfxDeviceStats::ClearStateStats() {
-    std::memset(stateCounters, 0, sizeof(stateCounters));
+    renderTargetChanges = 0;
     clientFrameTime = 0.0f;
 }
 
 void GfxDeviceStats::CopyDrawStats(const GfxDeviceStats& other) {
-    std::memcpy(leadingCounters, other.leadingCounters, sizeof(leadingCounters));
+    vertexUploads = other.vertexUploads;
+    vertexUploadBytes = other.vertexUploadBytes;
+    indexUploads = other.indexUploads;
+    indexUploadBytes = other.indexUploadBytes;
     draw = other.draw;
     batch = other.batch;
     shadowCasters = other.shadowCasters;
-    std::memcpy(middleCounters, other.middleCounters, sizeof(middleCounters));
-    batchTime = other.batchTime;
-    std::memcpy(trailingCounters, other.trailingCounters, sizeof(trailingCounters));
+    drawTime = other.drawTime;
     renderThreadFrameTime = other.renderThreadFrameTime;
 }
 
 void GfxDeviceStats::CopyStateStats(const GfxDeviceStats& other) {
-    std::memcpy(stateCounters, other.stateCounters, sizeof(stateCounters));
+    renderTargetChanges = other.renderTargetChanges;
     clientFrameTime = other.clientFrameTime;
 }
 

@@ -3,7 +3,6 @@
 // frame statistics. One static batch, one dynamic batch and one skinning group are open at a time.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -23,11 +22,6 @@
 namespace {
 
 constexpr uint32_t kBatchingStaticIndexCapacity = 49152;
-
-int64_t BatchingTicks() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 struct StaticBatchState {
     bool active = false;
@@ -165,7 +159,7 @@ void GfxDevice::BeginStaticBatching(const ChannelAssigns& channels, int topology
     if (batch.indices == nullptr)
         batch.indices = static_cast<uint16_t*>(
             MORVA_MALLOC_ALIGNED(MemoryLabel::ImmediateGeometry, kBatchingStaticIndexCapacity * 2, 32));
-    batch.startTime = BatchingTicks();
+    batch.startTime = GetGfxStatsTicks();
     batch.channels = channels;
     batch.indexCount = batch.vertexTotal = batch.meshCount = 0;
     batch.smallestFirstVertex = 0xFFFFFFFFu;
@@ -199,7 +193,7 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transf
     if (batch.indexCount > 0)
         vbo.DrawCustomIndexed(batch.channels, batch.indices, batch.indexCount, GfxPrimitiveType(batch.topology),
                               batch.smallestFirstVertex, batch.largestVertexEnd, batch.vertexTotal);
-    m_Stats.batchTime += BatchingTicks() - batch.startTime;
+    m_Stats.drawTime += GetGfxStatsTicks() - batch.startTime;
     AddBatchingStats(GetBatchPrimitiveCount(batch.topology, batch.indexCount), int(batch.vertexTotal),
                      int(batch.meshCount));
 }
@@ -209,7 +203,7 @@ void GfxDevice::EndStaticBatching(VBO& vbo, const Matrix4x4f& matrix, int transf
 void GfxDevice::BeginDynamicBatching(const ChannelAssigns& channels, uint32_t channelMask, size_t stride,
                                      size_t maxVertices, size_t maxIndices, int topology) {
     DynamicBatchState& batch = GetDynamicBatch();
-    batch.startTime = BatchingTicks();
+    batch.startTime = GetGfxStatsTicks();
     batch.channels = channels;
     batch.channelMask = channelMask;
     batch.vertexCapacity = uint32_t(maxVertices);
@@ -303,7 +297,7 @@ void GfxDevice::EndDynamicBatching(int transformType) {
     Matrix4x4f identity;
     SetWorldMatrixAndType(identity.GetPtr(), transformType);
     if (batch.vertexCount > 0 && batch.indexCount > 0) chunk.DrawChunk(batch.channels);
-    m_Stats.batchTime += BatchingTicks() - batch.startTime;
+    m_Stats.drawTime += GetGfxStatsTicks() - batch.startTime;
     // Quads were written as triangle indices: they count as triangles.
     int countedTopology = batch.topology == kPrimitiveQuads ? kPrimitiveTriangles : batch.topology;
     AddBatchingStats(GetBatchPrimitiveCount(countedTopology, batch.indexCount), int(batch.vertexCount),

@@ -413,6 +413,7 @@ bool SetRenderTargetsGLES(int count, RenderSurfaceGLES* const* colors, RenderSur
     set.mipLevel = mipLevel;
     set.cubeFace = face;
     if (set == s.current) return false;
+    if (IsGfxDevice()) ++GetRealGfxDevice().GetFrameStats().renderTargetChanges;
     ReadBackbufferFormatGLES2();
     RunLoadStoreActionsGLES2(false);
     s.current = set;

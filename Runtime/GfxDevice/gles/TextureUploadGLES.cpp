@@ -499,7 +499,9 @@ void DrawVBOGLES(const BufferedVBO& vbo, uint32_t vertexBuffer, uint32_t indexBu
     device.BeforeDrawCall(false);
     static const GLenum kModes[6] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP, GL_POINTS};
     GLenum mode = topology >= 0 && topology < 6 ? kModes[topology] : GL_TRIANGLES;
+    const int64_t start = GetGfxStatsTicks();
     gGL.glDrawElements(mode, indexCount, GL_UNSIGNED_SHORT, indices);
+    const int64_t elapsed = GetGfxStatsTicks() - start;
     int primitives = 0;
     switch (topology) {
         case kPrimitiveTriangles:
@@ -523,9 +525,10 @@ void DrawVBOGLES(const BufferedVBO& vbo, uint32_t vertexBuffer, uint32_t indexBu
         default:
             break;
     }
-    GfxDeviceStats::DrawGroup& stats = device.GetFrameStats().draw;
-    stats.calls += 1;
-    stats.tris += primitives;
-    stats.trisSent += primitives;
-    stats.verts += vertexCount;
+    GfxDeviceStats& stats = device.GetFrameStats();
+    stats.drawTime += elapsed;
+    stats.draw.calls += 1;
+    stats.draw.tris += primitives;
+    stats.draw.trisSent += primitives;
+    stats.draw.verts += vertexCount;
 }

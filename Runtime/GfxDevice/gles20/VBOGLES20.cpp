@@ -89,7 +89,6 @@ void GLES2VBO::UploadVertexBuffers(bool reallocate) {
     m_UseVertexBuffer = !dynamic || VBOES2UsesClientThreading() || m_VertexDataSize > kGLES2ClientVertexBytes;
     if (m_UseVertexBuffer) {
         if (firstToGenerate >= 0) gGL.glGenBuffers(GLsizei(count - firstToGenerate), &m_VertexBuffers[firstToGenerate]);
-        GfxDeviceStats* stats = IsGfxDevice() ? &GetRealGfxDevice().GetFrameStats() : nullptr;
         for (int i = 0; i < count; ++i) {
             gGL.glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffers[i]);
             if (reallocate) {
@@ -98,7 +97,7 @@ void GLES2VBO::UploadVertexBuffers(bool reallocate) {
             } else {
                 gGL.glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(m_VertexDataSize), m_VertexData);
             }
-            if (stats != nullptr) ++stats->stateCounters[0];
+            AddVertexUploadStats(m_VertexDataSize);
         }
         if (!HasStreamWithMode(kStreamModeDynamic) && !HasStreamWithMode(kStreamModeWritePersist)) FreeVertexData();
     }
@@ -122,7 +121,7 @@ void GLES2VBO::UploadIndexBuffer() {
         gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
         gGL.glBufferData(GL_ELEMENT_ARRAY_BUFFER, size, m_IndexData, m_IndexUsage);
         VBOES2RecordAllocation(m_IndexBuffer, uint64_t(size), this);
-        if (IsGfxDevice()) ++GetRealGfxDevice().GetFrameStats().stateCounters[1];
+        AddIndexUploadStats(uint32_t(size));
         m_IndexBufferSize = size;
         gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     } else {
@@ -202,6 +201,7 @@ void GLES2VBO::UnmapVertexStream(unsigned stream) {
         gGlesExtensions->unmapBuffer(GL_ARRAY_BUFFER);
     } else if (m_VertexData != nullptr) {
         gGL.glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(m_VertexDataSize), m_VertexData);
+        AddVertexUploadStats(m_VertexDataSize);
     }
     gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
     m_MappedWholeBuffer = false;
@@ -355,6 +355,7 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels) {
 
     GLsizei indexCount = GLsizei(m_LastChunkIndices);
     int primitives = 0;
+    const int64_t start = GetGfxStatsTicks();
     switch (mode) {
         case kDrawIndexedTriangles:
         case kDrawIndexedQuads:
@@ -388,6 +389,7 @@ void DynamicGLES2VBO::DrawChunk(const ChannelAssigns& channels) {
             break;
     }
     GfxDeviceStats& stats = device.GetFrameStats();
+    stats.drawTime += GetGfxStatsTicks() - start;
     stats.draw.calls += 1;
     stats.draw.tris += primitives;
     stats.draw.trisSent += primitives;

@@ -15,9 +15,6 @@
 
 namespace {
 
-// The per-frame state counter that counts render-target switches on this device.
-constexpr int kRenderTargetSwitchCounterGLES30 = 2;
-
 RenderSurfaceGLES30* AsSurfaceGLES30(RenderSurfaceHandle handle) { return static_cast<RenderSurfaceGLES30*>(handle); }
 
 bool IsScreenshotFormatGLES30(uint32_t format) {
@@ -154,7 +151,7 @@ void GfxDeviceGLES30::SetRenderTargets(int count, const RenderSurfaceHandle* col
         BindFramebufferGLES30(framebuffer);
         s.currentFramebuffer = framebuffer;
     }
-    ++GetRealGfxDevice().GetFrameStats().stateCounters[kRenderTargetSwitchCounterGLES30];
+    ++GetRealGfxDevice().GetFrameStats().renderTargetChanges;
 }
 
 void GfxDeviceGLES30::ResolveColorSurface(RenderSurfaceHandle sourceHandle, RenderSurfaceHandle destinationHandle) {

@@ -180,7 +180,9 @@ void DrawIndexedGLES30(GLES3VBO& vbo, DataBufferGLES30* indexBuffer, const Chann
     gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer != nullptr ? indexBuffer->GetName() : 0);
     static const GLenum kModes[6] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLES, GL_LINES, GL_LINE_STRIP, GL_POINTS};
     GLenum mode = topology >= 0 && topology < 6 ? kModes[topology] : GL_TRIANGLES;
+    const int64_t start = GetGfxStatsTicks();
     gGL.glDrawElements(mode, GLsizei(indexCount), GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(byteOffset));
+    device.GetFrameStats().drawTime += GetGfxStatsTicks() - start;
     VBOES3AddStats(VBOES3Primitives(topology, indexCount), vertexCount);
     gGL.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     for (unsigned s = 0; s < unsigned(kMaxVertexStreams); ++s)
@@ -254,10 +256,12 @@ void GLES3VBO::UpdateVertexData(const VertexBufferData& data) {
             std::memset(stream.cpuCopy, 0, size_t(size));
         stream.buffers[0] = AcquireStreamBuffer(s, int(size));
         if (stream.buffers[0] == nullptr) continue;
-        if (hasBytes)
+        if (hasBytes) {
             stream.buffers[0]->AllocateStorage(int(size), stream.cpuCopy);
-        else
+            AddVertexUploadStats(size_t(size));
+        } else {
             stream.buffers[0]->ReallocateStorage(int(size));
+        }
     }
 }
 
@@ -273,7 +277,9 @@ void GLES3VBO::UpdateIndexData(const IndexBufferData& data) {
     if (m_IndexBuffer == nullptr) m_IndexBuffer = AcquireDataBuffer(GetDataBufferPool(), bytes, kind);
     const uint16_t* indices = static_cast<const uint16_t*>(data.indices);
     m_IndexCopy.assign(indices, indices + bytes / 2);
-    if (m_IndexBuffer != nullptr) m_IndexBuffer->AllocateStorage(bytes, m_IndexCopy.data());
+    if (m_IndexBuffer == nullptr) return;
+    m_IndexBuffer->AllocateStorage(bytes, m_IndexCopy.data());
+    AddIndexUploadStats(size_t(bytes));
 }
 
 void GLES3VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount,
@@ -367,9 +373,10 @@ void GLES3VBO::UnmapVertexStream(unsigned streamIndex) {
     Stream& stream = m_StreamsES3[streamIndex];
     DataBufferGLES30* current = stream.buffers[stream.current];
     if (current != nullptr) {
-        if (stream.mappedCopy)
+        if (stream.mappedCopy) {
             current->AllocateStorage(m_VertexCount * int(stream.stride), stream.cpuCopy);
-        else
+            AddVertexUploadStats(size_t(m_VertexCount) * stream.stride);
+        } else
             current->Unmap();
     }
     stream.mappedCopy = false;

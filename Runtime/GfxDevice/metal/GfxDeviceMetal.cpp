@@ -315,7 +315,7 @@ void GfxDeviceMetal::SetRenderTargets(int count, const RenderSurfaceHandle* colo
     targets.mipLevel = mipLevel;
     targets.face = std::clamp(cubeFace, 0, 5);
     if (std::memcmp(&targets, &s_MetalModule.targets, sizeof(targets)) == 0) return;
-    ++m_Stats.stateCounters[0];
+    ++m_Stats.renderTargetChanges;
     InvalidateState();
     ApplyMetalRenderTargets(targets);
 }

@@ -238,6 +238,7 @@ void MetalVBO::UpdateVertexData(const VertexBufferData& data) {
         if (length != 0 && data.buffer != nullptr && data.streams[stream].offset + length <= data.bufferSize) {
             m_StreamBuffers[stream] = MetalUpdateBuffer(m_StreamBuffers[stream], false,
                                                         data.buffer + data.streams[stream].offset, length, nullptr);
+            AddVertexUploadStats(size_t(length));
             m_StrideWord |= (data.streams[stream].stride & 0xFF) << (8 * stream);
         } else {
             mtl::release(m_StreamBuffers[stream]);
@@ -253,6 +254,7 @@ void MetalVBO::UpdateIndexData(const IndexBufferData& data) {
         uint64_t actual = 0;
         m_IndexBuffer = MetalUpdateBuffer(m_IndexBuffer, false, data.indices, uint64_t(data.count) * 2, &actual);
         m_IndexByteLength = uint32_t(actual);
+        AddIndexUploadStats(size_t(actual));
     } else {
         mtl::release(m_IndexBuffer);
         m_IndexBuffer = nullptr;

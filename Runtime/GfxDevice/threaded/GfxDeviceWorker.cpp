@@ -1115,15 +1115,22 @@ void GfxDeviceWorker::RunVBOCommand(CommandStreamBuffer& stream, uint32_t opcode
             break;
         }
         case kGfxCmd_VBOUnmapVertexStream: {
+            stream.ReleaseReadData();
             const GfxCmdVBOStream c = ReadGfxItem<GfxCmdVBOStream>(stream);
             VBO* vbo = WorkerCellVBO(c.cell);
             VertexStreamData mapped;
-            const bool map = vbo != nullptr && c.stream < kMaxVertexStreams && vbo->MapVertexStream(mapped, c.stream);
+            bool map = false;
+            // With the device in an invalid state the data is dropped quietly; it is consumed either way
+            // so the stream stays in step.
+            if (device.IsValidState()) {
+                map = vbo != nullptr && c.stream < kMaxVertexStreams && vbo->MapVertexStream(mapped, c.stream);
+                if (!map) ErrorString("Failed to map vertex stream!");
+            }
             // The real stream takes the bytes straight from the ring, never more than it holds.
             const bool fits =
                 map && mapped.buffer != nullptr && uint64_t(mapped.stride) * mapped.vertexCount >= c.value;
             stream.ReadStreamingData(fits ? mapped.buffer : nullptr, c.value, 4, GfxStreamChunkSize(stream));
-            if (map) vbo->UnmapVertexStream(c.stream);
+            if (map && mapped.buffer != nullptr) vbo->UnmapVertexStream(c.stream);
             break;
         }
         case kGfxCmd_VBOSetVertexStreamMode: {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/gles/GlesContext.h"
 #include "Runtime/GfxDevice/gles20/VBOGLES20.h"
 #include "Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.h"
 
@@ -29,19 +30,29 @@ struct PositionData {
     VertexBufferData data;
 };
 
+// Behind the threaded client the render thread draws what the main thread wrote long before: even
+// small dynamic data then goes through GL buffers.
+struct ThreadingModeScope {
+    explicit ThreadingModeScope(int mode) { SetGfxThreadingMode(mode); }
+    ~ThreadingModeScope() { SetGfxThreadingMode(kGfxThreadingModeDirect); }
+};
+
 TEST_F(DeviceES2Test, SmallDynamicDataIsDrawnFromClientMemory) {
     struct Case {
         uint32_t bytes;  // a multiple of 16 so the buffered copy has exactly this size
+        int threading;
         bool client;
     };
-    for (Case c : {Case{1024, true}, Case{1040, false}}) {
+    for (Case c : {Case{1024, kGfxThreadingModeDirect, true}, Case{1040, kGfxThreadingModeDirect, false},
+                   Case{1024, kGfxThreadingModeThreaded, false}, Case{1024, kGfxThreadingModeNonThreaded, true}}) {
+        ThreadingModeScope threading(c.threading);
         VBO* vbo = es2->CreateVBO();
         vbo->SetVertexStreamMode(0, kStreamModeDynamic);
         PositionData data(c.bytes / 12 + (c.bytes % 12 != 0));
         data.data.vertexCount = c.bytes / 16;
         data.data.streams[0].stride = 16;
         vbo->UpdateVertexData(data.data);
-        EXPECT_EQ(vbo->IsVertexDataInClientMemory(), c.client) << c.bytes;
+        EXPECT_EQ(vbo->IsVertexDataInClientMemory(), c.client) << c.bytes << " threading " << c.threading;
         es2->DeleteVBO(vbo);
     }
     // A static buffer always uses a GL buffer and drops its CPU copy.
@@ -54,7 +65,15 @@ TEST_F(DeviceES2Test, SmallDynamicDataIsDrawnFromClientMemory) {
 }
 
 TEST_F(DeviceES2Test, DynamicIndicesUpToFiveHundredTwelveStayInClientMemory) {
-    for (uint32_t count : {512u, 513u}) {
+    struct Case {
+        uint32_t count;
+        int threading;
+        bool client;
+    };
+    for (Case c : {Case{512, kGfxThreadingModeDirect, true}, Case{513, kGfxThreadingModeDirect, false},
+                   Case{512, kGfxThreadingModeThreaded, false}}) {
+        ThreadingModeScope threading(c.threading);
+        const uint32_t count = c.count;
         VBO* vbo = es2->CreateVBO();
         vbo->SetIndicesDynamic(true);
         std::vector<uint16_t> indices(count, 0);
@@ -62,7 +81,7 @@ TEST_F(DeviceES2Test, DynamicIndicesUpToFiveHundredTwelveStayInClientMemory) {
         data.indices = indices.data();
         data.count = count;
         vbo->UpdateIndexData(data);
-        EXPECT_EQ(vbo->IsIndexDataInClientMemory(), count == 512u) << count;
+        EXPECT_EQ(vbo->IsIndexDataInClientMemory(), c.client) << count << " threading " << c.threading;
         es2->DeleteVBO(vbo);
     }
 }
@@ -87,6 +106,92 @@ TEST_F(DeviceES2Test, MappingADynamicBufferRotatesThroughThree) {
     EXPECT_EQ(vbo->GetVertexBufferName(1), 0u);
     EXPECT_EQ(vbo->GetVertexBufferName(2), 0u);
     es2->DeleteVBO(vbo);
+}
+
+// Stream 1 (four 4-byte colours) sits after stream 0's 48 bytes: a range mapping hands out the range's
+// own first byte, so what is written lands at byte 48 and stream 0 keeps its bytes.
+TEST_F(DeviceES2Test, MappingAStreamAtAnOffsetWritesItsOwnRange) {
+    if (!GetGLES2DeviceCaps().hasMapBufferRange || gGlesExtensions->mapBufferRange == nullptr)
+        GTEST_SKIP() << "no buffer range mapping on this context";
+    auto* vbo = static_cast<GLES2VBO*>(es2->CreateVBO());
+    std::vector<uint8_t> bytes(64);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i + 1);
+    VertexBufferData data;
+    data.channels[kShaderChannelVertex] = {0, 0, kChannelFormatFloat, 3};
+    data.channels[kShaderChannelColor] = {1, 0, kChannelFormatColor, 4};
+    data.streams[0].channelMask = 1u << kShaderChannelVertex;
+    data.streams[0].stride = 12;
+    data.streams[1].channelMask = 1u << kShaderChannelColor;
+    data.streams[1].offset = 48;
+    data.streams[1].stride = 4;
+    data.buffer = bytes.data();
+    data.bufferSize = uint32_t(bytes.size());
+    data.vertexCount = 4;
+    vbo->UpdateVertexData(data);
+    ASSERT_TRUE(vbo->UsesVertexBuffer());
+
+    VertexStreamData out;
+    ASSERT_TRUE(vbo->MapVertexStream(out, 1));
+    EXPECT_EQ(out.stride, 4u);
+    EXPECT_EQ(out.vertexCount, 4u);
+    for (int i = 0; i < 16; ++i) out.buffer[i] = uint8_t(0xA0 + i);
+    vbo->UnmapVertexStream(1);
+
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, vbo->GetVertexBufferName(vbo->GetCurrentBufferIndex()));
+    const uint8_t* stored =
+        static_cast<const uint8_t*>(gGlesExtensions->mapBufferRange(GL_ARRAY_BUFFER, 0, 64, GL_MAP_READ_BIT_EXT));
+    ASSERT_NE(stored, nullptr);
+    std::vector<uint8_t> expected(bytes.begin(), bytes.begin() + 48);
+    for (int i = 0; i < 16; ++i) expected.push_back(uint8_t(0xA0 + i));
+    EXPECT_EQ(std::vector<uint8_t>(stored, stored + 64), expected);
+    gGlesExtensions->unmapBuffer(GL_ARRAY_BUFFER);
+    gGL.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    es2->DeleteVBO(vbo);
+}
+
+// Every whole-buffer upload is counted with its bytes (a dynamic buffer uploads its three rotating
+// buffers; client-memory data uploads nothing); indexed and chunk draws add their time.
+TEST_F(DeviceES2Test, UploadsAreCountedWithTheirBytesAndDrawsAreTimed) {
+    es2->ResetFrameStats();
+    const GfxDeviceStats& stats = es2->GetFrameStats();
+    VBO* still = es2->CreateVBO();
+    PositionData four(4);
+    still->UpdateVertexData(four.data);
+    VBO* dynamic = es2->CreateVBO();
+    dynamic->SetVertexStreamMode(0, kStreamModeDynamic);
+    PositionData hundred(100);
+    dynamic->UpdateVertexData(hundred.data);
+    VBO* small = es2->CreateVBO();
+    small->SetVertexStreamMode(0, kStreamModeDynamic);
+    small->UpdateVertexData(four.data);
+    EXPECT_EQ(stats.vertexUploads, 1 + 3);
+    EXPECT_EQ(stats.vertexUploadBytes, 48 + 3 * 1200);
+
+    std::vector<uint16_t> indices(600, 0);
+    IndexBufferData index;
+    index.indices = indices.data();
+    index.count = 600;
+    still->UpdateIndexData(index);
+    small->SetIndicesDynamic(true);
+    index.count = 6;
+    small->UpdateIndexData(index);
+    EXPECT_EQ(stats.indexUploads, 1);
+    EXPECT_EQ(stats.indexUploadBytes, 1200);
+
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    still->DrawVBO(channels, 0, 6, kPrimitiveTriangles, 0, 4);
+    const int64_t afterIndexed = stats.drawTime;
+    EXPECT_GT(afterIndexed, 0);
+    DynamicVBO& chunk = es2->GetDynamicVBO();
+    void* vertices = nullptr;
+    ASSERT_TRUE(chunk.GetChunk(1u << kShaderChannelVertex, 4, 0, kDrawTriangleStrip, &vertices, nullptr));
+    std::memset(vertices, 0, 48);
+    chunk.ReleaseChunk(4, 0);
+    chunk.DrawChunk(channels);
+    EXPECT_GT(stats.drawTime, afterIndexed);
+    EXPECT_EQ(stats.draw.calls, 2);
+    for (VBO* vbo : {still, dynamic, small}) es2->DeleteVBO(vbo);
 }
 
 TEST_F(DeviceES2Test, QuadsWithSevenIndicesDrawOneQuad) {

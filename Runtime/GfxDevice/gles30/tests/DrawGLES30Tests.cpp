@@ -372,7 +372,7 @@ TEST_F(DrawES3Test, StaticBatchesDrawTheirJoinedIndicesOverTheCoveredRange) {
     EXPECT_EQ(batch.batchedCalls, 2);
     EXPECT_EQ(batch.batchedTris, 3);
     EXPECT_EQ(batch.batchedVerts, 8);
-    EXPECT_GE(es3->GetFrameStats().batchTime, 0);
+    EXPECT_GE(es3->GetFrameStats().drawTime, 0);
 
     // A buffer whose stream cannot be mapped is not skinned.
     SkinMeshInfo skin;

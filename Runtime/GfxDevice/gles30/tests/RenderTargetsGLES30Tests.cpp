@@ -20,7 +20,7 @@ class TargetsES3Test : public DeviceES3Test {
         RenderSurfaceHandle colors[1] = {color};
         es3->SetRenderTargets(1, colors, depth, 0, -1);
     }
-    int Switches() { return es3->GetFrameStats().stateCounters[2]; }
+    int Switches() { return es3->GetFrameStats().renderTargetChanges; }
     // Clears the bound target to one colour and a 4 x 4 square at (12, 22) to another.
     void PaintMarker() {
         const float blue[4] = {0, 0, 1, 1};

@@ -160,16 +160,16 @@ TEST_F(MetalPassFixture, LoadAndStoreActionsFollowClearDiscardDontStoreAndSample
 
 TEST_F(MetalPassFixture, SameTargetsChangeNothingUntilPresentForgetsThem) {
     shell.StartFrame(1);
-    int changes = device().GetFrameStats().stateCounters[0];
+    int changes = device().GetFrameStats().renderTargetChanges;
     RenderSurfaceHandle colors[1] = {&GetMetalModuleState().backBufferColor};
     device().SetRenderTargets(1, colors, &GetMetalModuleState().backBufferDepth, 0, 0);
-    EXPECT_EQ(device().GetFrameStats().stateCounters[0], changes);
+    EXPECT_EQ(device().GetFrameStats().renderTargetChanges, changes);
     EnsureMetalRenderPass();
     device().PresentToScreen();
     EXPECT_EQ(shell.presents, 1);
     EXPECT_EQ(GetMetalModuleState().passState, kMetalPassEnded);
     device().SetRenderTargets(1, colors, &GetMetalModuleState().backBufferDepth, 0, 0);
-    EXPECT_EQ(device().GetFrameStats().stateCounters[0], changes + 1);
+    EXPECT_EQ(device().GetFrameStats().renderTargetChanges, changes + 1);
     shell.FinishFrame();
 }
 

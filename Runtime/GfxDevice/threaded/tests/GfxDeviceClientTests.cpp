@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/NullVBO.h"
+#include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
 #include "Runtime/GfxDevice/threaded/GfxCommands.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/threaded/GfxDeviceWorker.h"
@@ -404,6 +405,77 @@ TEST(ThreadedVBOs, BuffersSendOnlyWhatChangesAndDrawOnTheWorker) {
     client.DeleteVBO(vbo);
     client.FinishRendering();
     EXPECT_EQ(real.GetLiveVBOCount(), 0);
+}
+
+// A real buffer whose streams can be made to refuse mapping, on a device that hands them out.
+class RefusingMapVBO : public NullVBO {
+  public:
+    bool MapVertexStream(VertexStreamData& out, unsigned stream) override {
+        return !refuse && NullVBO::MapVertexStream(out, stream);
+    }
+    bool refuse = false;
+};
+
+class MapTestDevice : public ThreadedTestDevice {
+  public:
+    VBO* CreateVBO() override {
+        made = new RefusingMapVBO();
+        made->LinkToList(GetVBOList());
+        return made;
+    }
+    void DeleteVBO(VBO* vbo) override { delete vbo; }
+    RefusingMapVBO* made = nullptr;
+};
+
+// The bytes of an unmapped stream reach the real buffer when it maps; otherwise they are consumed
+// unstored, with a report only when the mapping failed (not when the device is in an invalid state),
+// and the commands after them still replay.
+TEST(ThreadedVBOs, StreamBytesTheRealBufferCannotTakeAreConsumedAndTheStreamStaysInStep) {
+    struct Case {
+        const char* name;
+        bool refuse, lost, stored;
+        size_t reports;
+    } cases[] = {
+        {"mapped", false, false, true, 0},
+        {"refused", true, false, false, 1},
+        {"invalid state", false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapTestDevice real;
+        GfxDeviceClient client(&real, false, true, 0);
+        VBO* vbo = client.CreateVBO();
+        vbo->SetVertexStreamMode(0, kStreamModeDynamic);
+        std::vector<uint8_t> zeros(48, 0);
+        VertexBufferData data;
+        data.channels[kShaderChannelVertex].dimension = 3;
+        data.streams[0].channelMask = 1u << kShaderChannelVertex;
+        data.streams[0].stride = 12;
+        data.buffer = zeros.data();
+        data.bufferSize = uint32_t(zeros.size());
+        data.vertexCount = 4;
+        vbo->UpdateVertexData(data);
+        client.FinishRendering();
+        ASSERT_NE(real.made, nullptr);
+        real.made->refuse = c.refuse;
+        real.SetDeviceLost(c.lost, true);
+
+        GraphicsCapturedLog log;
+        VertexStreamData mapped;
+        ASSERT_TRUE(vbo->MapVertexStream(mapped, 0));
+        for (int i = 0; i < 48; ++i) mapped.buffer[i] = uint8_t(i + 1);
+        vbo->UnmapVertexStream(0);
+        vbo->DrawVBO(ChannelAssigns(), 0, 0, kPrimitiveTriangles, 0, 4);
+        client.FinishRendering();
+        EXPECT_EQ(log.Count("Failed to map vertex stream!"), c.reports);
+        EXPECT_EQ(real.made->GetDrawCount(), 1) << "the command after the stream bytes replayed";
+        const uint8_t* stored = real.made->GetStreamDataPointer(0);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored[47] == 48, c.stored);
+        real.SetDeviceLost(false, true);
+        client.DeleteVBO(vbo);
+        client.FinishRendering();
+    }
 }
 
 TEST(ThreadedVBOs, AnEmptyChunkSendsNothingAndDrawsNothing) {
