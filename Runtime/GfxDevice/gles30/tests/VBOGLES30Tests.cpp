@@ -115,6 +115,11 @@ TEST_F(VBOES3Test, ARewrittenStreamRotatesThroughThreeBuffersAndDrawsWhatWasWrit
 
 TEST_F(VBOES3Test, AFailedMappingWritesTheCPUCopyAndUploadsIt) {
     GLES3VBO* vbo = MakeSquare(0, 0, kStreamModeDynamic);
+    const GfxDeviceStats& stats = es3->GetFrameStats();
+    EXPECT_EQ(stats.vertexUploads, 1);
+    EXPECT_EQ(stats.vertexUploadBytes, 48);
+    EXPECT_EQ(stats.indexUploads, 1);
+    EXPECT_EQ(stats.indexUploadBytes, 12);
     auto realMap = gGL3.glMapBufferRange;
     gGL3.glMapBufferRange = [](GLenum, GLintptr, GLsizeiptr, GLbitfield) -> void* { return nullptr; };
     VertexStreamData stream;
@@ -125,7 +130,10 @@ TEST_F(VBOES3Test, AFailedMappingWritesTheCPUCopyAndUploadsIt) {
     EXPECT_EQ(stream.buffer, vbo->GetStreamES3(0).cpuCopy);
     SquarePositions(20, 20, reinterpret_cast<float(*)[3]>(stream.buffer));
     vbo->UnmapVertexStream(0);
+    EXPECT_EQ(stats.vertexUploads, 2) << "the CPU copy is uploaded whole";
+    EXPECT_EQ(stats.vertexUploadBytes, 96);
     Draw(*vbo);
+    EXPECT_GT(stats.drawTime, 0) << "indexed draws are timed";
     EXPECT_EQ(CountRed(20, 20, 4, 4), 16);
     EXPECT_EQ(CountRed(), 16);
     es3->DeleteVBO(vbo);

@@ -82,8 +82,13 @@ TEST_F(MetalDrawFixture, AFrameRecordsTheClearPassTheStateAndTheDrawInOrder) {
     EXPECT_EQ(lines, expected);
     auto* encoder = static_cast<mtl::RenderCommandEncoder*>(buffer->encoders[0]);
     EXPECT_EQ(encoder->pass.colorAttachments[0]->loadAction, mtl::LoadActionClear);
-    EXPECT_EQ(device().GetFrameStats().draw.calls, 1);
-    EXPECT_EQ(device().GetFrameStats().draw.tris, 1);
+    const GfxDeviceStats& stats = device().GetFrameStats();
+    EXPECT_EQ(stats.draw.calls, 1);
+    EXPECT_EQ(stats.draw.tris, 1);
+    EXPECT_EQ(stats.vertexUploads, 1);
+    EXPECT_EQ(stats.vertexUploadBytes, 36);
+    EXPECT_EQ(stats.indexUploads, 1);
+    EXPECT_GE(stats.indexUploadBytes, 6) << "the index buffer's length, at least the indices";
 }
 
 TEST_F(MetalDrawFixture, StaticDrawsAreBoundedAndCountedAsTheBuffersAllow) {
