@@ -6,6 +6,8 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerSeams.h"
+#include "Runtime/Settings/PlayerSettings.h"
 
 namespace testsupport {
 
@@ -22,6 +24,22 @@ void StartPlayerObjectModel(void (*registerClasses)()) {
     InitializeManagerClassIDs();
     InitializeClasses();
     BuildMessageHandlers();
+}
+
+LinearRenderingScope::LinearRenderingScope() {
+    m_SavedSettings = GetPlayerSettingsPtr();
+    PlayerSettings* settings = CreateObject<PlayerSettings>();
+    settings->m_ActiveColorSpace = 1;
+    SetGlobalManagerAt(kPlayerSettings, settings);
+    m_Settings = settings;
+    m_SavedSeam = GetPlayerSeams().supportsLinearColorSpace;
+    GetPlayerSeams().supportsLinearColorSpace = [] { return true; };
+}
+
+LinearRenderingScope::~LinearRenderingScope() {
+    GetPlayerSeams().supportsLinearColorSpace = m_SavedSeam;
+    SetGlobalManagerAt(kPlayerSettings, m_SavedSettings);
+    DestroySingleObject(m_Settings);
 }
 
 }  // namespace testsupport

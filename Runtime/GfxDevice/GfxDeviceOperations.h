@@ -177,8 +177,8 @@
       (textureID, data, dataSize, mipLevel, x, y, width, height, format))                                              \
     X(PURE, void, UploadTextureCube,                                                                                   \
       (int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format, int mipCount,      \
-       uint32_t uploadFlags),                                                                                          \
-      (textureID, data, dataSize, faceDataSize, size, format, mipCount, uploadFlags))                                  \
+       uint32_t uploadFlags, int colorSpace),                                                                          \
+      (textureID, data, dataSize, faceDataSize, size, format, mipCount, uploadFlags, colorSpace))                      \
     X(PURE, void, UploadTexture3D,                                                                                     \
       (int textureID, const uint8_t* data, size_t dataSize, int width, int height, int depth, int format,              \
        int mipCount, uint32_t uploadFlags),                                                                            \

@@ -56,7 +56,7 @@ void Morva::Cubemap::UploadTexture(bool force) {
     }
     const uint32_t flags = (force || !m_TextureUploaded) ? 1u : 0u;
     GetRealGfxDevice().UploadTextureCube(m_TexID, m_TexData, size_t(faces), m_CompleteImageSize, GetGLWidth(),
-                                         m_TextureFormat, CountMipmaps(), flags);
+                                         m_TextureFormat, CountMipmaps(), flags, GetActiveColorSpace());
     // Cube faces only ever sample clamped: repeating would bleed the opposite edge into the seams.
     m_TextureSettings.m_WrapMode = kTexWrapClamp;
     ApplySettings();

@@ -584,9 +584,9 @@ void GfxDeviceGLES20::UploadTextureSubData2D(int textureID, const uint8_t* data,
 }
 
 void GfxDeviceGLES20::UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size,
-                                        int format, int mipCount, uint32_t) {
+                                        int format, int mipCount, uint32_t, int colorSpace) {
     ES2ReuploadGuard(m_State, textureID);
-    UploadTextureCubeGLES(textureID, data, dataSize, faceDataSize, size, format, mipCount, 0);
+    UploadTextureCubeGLES(textureID, data, dataSize, faceDataSize, size, format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES20::UploadTexture3D(int, const uint8_t*, size_t, int, int, int, int, int, uint32_t) {

@@ -480,8 +480,8 @@ void GfxDeviceGLES30::UploadTextureSubData2D(int textureID, const uint8_t* data,
 }
 
 void GfxDeviceGLES30::UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size,
-                                        int format, int mipCount, uint32_t) {
-    UploadTextureCubeGLES30(textureID, data, dataSize, faceDataSize, size, format, mipCount, 0);
+                                        int format, int mipCount, uint32_t, int colorSpace) {
+    UploadTextureCubeGLES30(textureID, data, dataSize, faceDataSize, size, format, mipCount, colorSpace);
 }
 
 void GfxDeviceGLES30::UploadTexture3D(int textureID, const uint8_t* data, size_t dataSize, int width, int height,

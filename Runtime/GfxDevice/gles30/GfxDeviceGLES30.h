@@ -146,7 +146,7 @@ class GfxDeviceGLES30 : public GfxDeviceNullDefaults {
     void UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x, int y,
                                 int width, int height, int format) override;
     void UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format,
-                           int mipCount, uint32_t uploadFlags) override;
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override;
     void UploadTexture3D(int textureID, const uint8_t* data, size_t dataSize, int width, int height, int depth,
                          int format, int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(int textureID) override;

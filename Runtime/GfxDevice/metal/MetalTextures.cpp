@@ -274,13 +274,13 @@ void GfxDeviceMetal::UploadTextureSubData2D(int textureID, const uint8_t* data, 
 }
 
 void GfxDeviceMetal::UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size,
-                                       int format, int mipCount, uint32_t) {
+                                       int format, int mipCount, uint32_t, int colorSpace) {
     if (data == nullptr || size <= 0 || faceDataSize <= 0) return;
     TextureFormat source = TextureFormat(format);
     int minimum = format == 32 || format == 33 ? 16 : GetTextureFormatMinimumSize(source);
     int minimumLevels = CalculateMipLevelCount(std::max(1, minimum), std::max(1, minimum), 1);
     int levels = mipCount < minimumLevels ? 1 : mipCount - minimumLevels + 1;
-    MetalUploadFormat upload = GetMetalUploadFormat(format, false);
+    MetalUploadFormat upload = GetMetalUploadFormat(format, colorSpace == 1);
     MetalTextureRecord* record =
         PrepareMetalTextureRecord(textureID, mtl::TextureTypeCube, upload.pixelFormat, size, size, 1, levels,
                                   MetalTextureAccountedBytes(size, size, format, levels, 6));

@@ -558,10 +558,10 @@ void GfxDeviceClient::UploadTextureSubData2D(int textureID, const uint8_t* data,
 }
 
 void GfxDeviceClient::UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size,
-                                        int format, int mipCount, uint32_t uploadFlags) {
+                                        int format, int mipCount, uint32_t uploadFlags, int colorSpace) {
     if (!m_WritingCommands)
         return m_RealDevice->UploadTextureCube(textureID, data, dataSize, faceDataSize, size, format, mipCount,
-                                               uploadFlags);
+                                               uploadFlags, colorSpace);
     if (dataSize > 0xFFFFFFFFull) {
         ErrorString("Texture upload larger than 4 GiB refused");
         return;
@@ -569,7 +569,7 @@ void GfxDeviceClient::UploadTextureCube(int textureID, const uint8_t* data, size
     if (m_RecordingDepth > 0) m_RecordFailed = true;
     WriteOpcode(kGfxCmd_UploadTextureCube);
     GfxCmdUploadTextureN c{
-        textureID, uint32_t(dataSize), {faceDataSize, size, format, mipCount, int32_t(uploadFlags), 0}, 0};
+        textureID, uint32_t(dataSize), {faceDataSize, size, format, mipCount, int32_t(uploadFlags), colorSpace}, 0};
     WriteGfxItem(*m_CurrentStream, c);
     WriteBulkData(data, uint32_t(dataSize));
 }

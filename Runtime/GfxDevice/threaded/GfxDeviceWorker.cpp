@@ -443,7 +443,8 @@ void GfxDeviceWorker::RunCommandRecord(CommandStreamBuffer& stream, uint32_t opc
             const uint8_t* data = static_cast<const uint8_t*>(ReadPayload(stream, c.dataSize));
             const int32_t* v = c.values;
             if (opcode == kGfxCmd_UploadTextureCube)
-                device.UploadTextureCube(int(c.textureID), data, c.dataSize, v[0], v[1], v[2], v[3], uint32_t(v[4]));
+                device.UploadTextureCube(int(c.textureID), data, c.dataSize, v[0], v[1], v[2], v[3], uint32_t(v[4]),
+                                         v[5]);
             else
                 device.UploadTexture3D(int(c.textureID), data, c.dataSize, v[0], v[1], v[2], v[3], v[4],
                                        uint32_t(v[5]));

@@ -16,6 +16,7 @@
 #include "Runtime/Textures/Cubemap.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/Texture3D.h"
+#include "testsupport/PlayerSetup.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ class VolumeRecordingDevice : public NullGfxDevice {
         int textureID, faceSize, size, format, mipCount;
         uint32_t flags;
         std::vector<uint8_t> bytes;
+        int colorSpace;
     };
     struct VolumeUpload {
         int textureID, width, height, depth, format, mipCount;
@@ -32,9 +34,9 @@ class VolumeRecordingDevice : public NullGfxDevice {
         size_t bytes;
     };
     void UploadTextureCube(int textureID, const uint8_t* data, size_t dataSize, int faceDataSize, int size, int format,
-                           int mipCount, uint32_t uploadFlags) override {
+                           int mipCount, uint32_t uploadFlags, int colorSpace) override {
         cubes.push_back(CubeUpload{textureID, faceDataSize, size, format, mipCount, uploadFlags,
-                                   std::vector<uint8_t>(data, data + dataSize)});
+                                   std::vector<uint8_t>(data, data + dataSize), colorSpace});
     }
     void UploadTexture3D(int textureID, const uint8_t*, size_t dataSize, int width, int height, int depth, int format,
                          int mipCount, uint32_t uploadFlags) override {
@@ -143,6 +145,16 @@ TEST_F(VolumeTextureTest, CubemapUploadsSixFacesOnceAndClampsAfterwards) {
 
     cube->UploadTexture(false);
     EXPECT_EQ(device.cubes.back().flags, 0u) << "a second upload updates the texture";
+
+    // The faces' colour space reaches the device only while rendering is linear.
+    cube->SetColorSpace(1);
+    cube->UploadTexture(false);
+    EXPECT_EQ(device.cubes.back().colorSpace, 0) << "gamma rendering";
+    {
+        testsupport::LinearRenderingScope linear;
+        cube->UploadTexture(false);
+    }
+    EXPECT_EQ(device.cubes.back().colorSpace, 1) << "linear rendering passes the faces' colour space";
 
     // Not readable: the CPU copy goes after the upload.
     cube->SetIsReadable(false);

@@ -66,22 +66,21 @@ GLuint MakeTestProgramES3(const char* fragment) {
 }
 }  // namespace
 
-std::vector<uint8_t> DeviceES3Test::FetchTexels(GLuint texture, int width, int height) {
+std::vector<uint8_t> DeviceES3Test::DrawThroughTestProgram(const char* fragment, GLenum target, GLuint texture,
+                                                           int width, int height) {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    GLuint target = 0, framebuffer = 0;
-    glGenTextures(1, &target);
+    GLuint colour = 0, framebuffer = 0;
+    glGenTextures(1, &colour);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, target);
+    glBindTexture(GL_TEXTURE_2D, colour);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    GLuint program = MakeTestProgramES3(
-        "#version 300 es\nprecision highp float; uniform sampler2D t; out vec4 c;\n"
-        "void main() { c = texelFetch(t, ivec2(gl_FragCoord.xy), 0); }\n");
+    glBindTexture(target, texture);
+    GLuint program = MakeTestProgramES3(fragment);
     glUseProgram(program);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -95,9 +94,25 @@ std::vector<uint8_t> DeviceES3Test::FetchTexels(GLuint texture, int width, int h
     glDeleteProgram(program);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(bound));
     glDeleteFramebuffers(1, &framebuffer);
-    glDeleteTextures(1, &target);
+    glDeleteTextures(1, &colour);
     es3->InvalidateState();
     return pixels;
+}
+
+std::vector<uint8_t> DeviceES3Test::FetchTexels(GLuint texture, int width, int height) {
+    return DrawThroughTestProgram(
+        "#version 300 es\nprecision highp float; uniform sampler2D t; out vec4 c;\n"
+        "void main() { c = texelFetch(t, ivec2(gl_FragCoord.xy), 0); }\n",
+        GL_TEXTURE_2D, texture, width, height);
+}
+
+std::vector<uint8_t> DeviceES3Test::SampleCubeFaces(GLuint texture) {
+    return DrawThroughTestProgram(
+        "#version 300 es\nprecision highp float; uniform highp samplerCube t; out vec4 c;\n"
+        "const vec3 d[6] = vec3[6](vec3(1, 0, 0), vec3(-1, 0, 0), vec3(0, 1, 0), vec3(0, -1, 0), vec3(0, 0, 1),\n"
+        "                          vec3(0, 0, -1));\n"
+        "void main() { c = texture(t, d[int(gl_FragCoord.x)]); }\n",
+        GL_TEXTURE_CUBE_MAP, texture, 6, 1);
 }
 
 void DeviceES3Test::DrawSolid(float r, float g, float b, float a) {

@@ -31,6 +31,13 @@ class DeviceES3Test : public testsupport::GlesPixelTest {
     // Level 0 of a 2D texture as a shader reads it (texelFetch into an RGBA8 target): works for
     // compressed textures, which cannot be framebuffer attachments.
     std::vector<uint8_t> FetchTexels(GLuint texture, int width, int height);
+    // The centre of each face of a cube texture (+X, -X, +Y, -Y, +Z, -Z) as a shader samples it, one
+    // RGBA pixel each.
+    std::vector<uint8_t> SampleCubeFaces(GLuint texture);
+    // Runs a full-screen program of the test's own, with the texture bound to `target` on unit 0, into
+    // an RGBA8 target of the given size, and reads the target back.
+    std::vector<uint8_t> DrawThroughTestProgram(const char* fragment, GLenum target, GLuint texture, int width,
+                                                int height);
     // Draws a full-screen triangle of one colour into whatever framebuffer is bound, with the GL
     // state as it is (blend, depth, stencil), through a small program of the test's own.
     void DrawSolid(float r, float g, float b, float a);

@@ -67,12 +67,24 @@ TEST_F(MetalResourceFixture, PVRTCCubeMapsUploadOnlyTheLevelsOfAtLeast16) {
     int id = device().CreateTextureID();
     int faceBytes = CalculateMipMapOffset(256, 256, TextureFormat(32), 9);
     std::vector<uint8_t> faces(size_t(faceBytes) * 6, 1);
-    device().UploadTextureCube(id, faces.data(), faces.size(), faceBytes, 256, 32, 9, 0);
+    device().UploadTextureCube(id, faces.data(), faces.size(), faceBytes, 256, 32, 9, 0, 0);
     ASSERT_NE(Texture(id), nullptr);
     EXPECT_EQ(Texture(id)->textureType, mtl::TextureTypeCube);
     EXPECT_EQ(Texture(id)->mipmapLevelCount, 5u);
     EXPECT_EQ(Texture(id)->pixelFormat, mtl::PixelFormatPVRTC_RGB_4BPP);
     EXPECT_EQ(Texture(id)->writes.size(), 30u);
+}
+
+TEST_F(MetalResourceFixture, CubeMapsTakeTheSRGBFormatInTheSRGBColourSpace) {
+    std::vector<uint8_t> faces(4 * 4 * 4 * 6, 9);
+    for (int colorSpace : {0, 1}) {
+        int id = device().CreateTextureID();
+        device().UploadTextureCube(id, faces.data(), faces.size(), 64, 4, kTexFormatRGBA32, 1, 0, colorSpace);
+        ASSERT_NE(Texture(id), nullptr);
+        EXPECT_EQ(Texture(id)->pixelFormat,
+                  colorSpace == 1 ? mtl::PixelFormatRGBA8Unorm_sRGB : mtl::PixelFormatRGBA8Unorm);
+        device().DeleteTexture(id);
+    }
 }
 
 TEST_F(MetalResourceFixture, BindsAreSkippedForRepeatsAndSamplersAreShared) {

@@ -535,7 +535,7 @@ TEST_F(MetalFixedFunctionFixture, CombinerTexturesAreBoundToTheirUnitsAndCubeUni
     std::vector<uint8_t> pixels(4 * 4 * 4 * 6, 0x80);
     const int flat = d.CreateTextureID(), cube = d.CreateTextureID();
     d.UploadTexture2D(flat, 2, pixels.data(), 64, 4, 4, kTexFormatRGBA32, 1, 0, 0, 0, 0);
-    d.UploadTextureCube(cube, pixels.data(), pixels.size(), 64, 4, kTexFormatRGBA32, 1, 0);
+    d.UploadTextureCube(cube, pixels.data(), pixels.size(), 64, 4, kTexFormatRGBA32, 1, 0, 0);
     stages.assign(2, Tintora::TextureBinding());
     for (Tintora::TextureBinding& stage : stages) stage.colorCombiner = stage.alphaCombiner = kTextureTimesPrimary;
     combiners = d.CreateTextureCombiners(2, stages.data(), nullptr);
@@ -650,7 +650,7 @@ TEST(MetalTextureRecords, TexturesAreAccountedWhileTheyLiveAndRecordsAreReused) 
         int id = device.CreateTextureID();
         if (c.cube)
             device.UploadTextureCube(id, data.data(), data.size(), c.size * c.size * 4, c.size, kTexFormatRGBA32,
-                                     c.levels, 0);
+                                     c.levels, 0, 0);
         else
             device.UploadTexture2D(id, 2, data.data(), data.size(), c.size, c.size, kTexFormatRGBA32, c.levels, 0, 0, 0,
                                    0);

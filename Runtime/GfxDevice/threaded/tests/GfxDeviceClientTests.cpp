@@ -116,7 +116,7 @@ void RunTypicalOperations(GfxDevice& device) {
     device.UploadTexture2D(77, 2, small.data(), small.size(), 4, 4, 4, 1, 0, 0, 0, 0);
     device.UploadTexture2D(78, 2, large.data(), large.size(), 50, 100, 4, 1, 0, 0, 0, 0);
     device.UploadTextureSubData2D(77, small.data(), 16, 0, 1, 1, 2, 2, 4);
-    device.UploadTextureCube(79, small.data(), small.size(), 16, 2, 4, 1, 0);
+    device.UploadTextureCube(79, small.data(), small.size(), 16, 2, 4, 1, 0, 1);
     device.UploadTexture3D(80, small.data(), small.size(), 2, 2, 4, 4, 1, 0);
     RenderSurfaceHandle color = device.CreateRenderColorSurface(0, 16, 16, 1, 2, 0, 0);
     RenderSurfaceHandle depthSurface = device.CreateRenderDepthSurface(0, 16, 16, 1, 2, 2, 0);
