@@ -80,7 +80,8 @@ morva_tests(MorvaPlayerTests LABEL subsystem2
 # Managed-code bridge (subsystem 3).
 morva_library(MorvaMono
   DIRS Runtime/Mono
-  PUBLIC_LINKS MorvaPlayer MorvaManaged)
+  PUBLIC_LINKS MorvaPlayer MorvaManaged
+  PRIVATE_LINKS ZLIB::ZLIB)
 morva_tests(MorvaMonoTests LABEL subsystem3
   DIRS Runtime/Mono
   LINKS MorvaMono MorvaScripting morva_scripting_setup

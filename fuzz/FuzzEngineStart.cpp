@@ -26,6 +26,7 @@ void StartEngineOnce(std::initializer_list<EngineStartStep> registerClasses, uns
     InitializeClassRegistry();
     if (flags & kStartManagerClassIDs) InitializeManagerClassIDs();
     InitializeClasses();
+    PostInitializeClasses();
     if (flags & kStartGameObjectMessages) {
         Morva::GameObject::InitializeMessageIdentifiers();
         Morva::GameObject::InitializeMessageHandlers();

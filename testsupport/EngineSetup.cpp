@@ -21,6 +21,8 @@ void StartEngine(const EngineSetup& setup) {
     InitializeClassRegistry();
     if (setup.managerClassIDs) InitializeManagerClassIDs();
     InitializeClasses();
+    // As the player's start-up: classes finish starting (custom animation bindings register here).
+    PostInitializeClasses();
     if (setup.messageHandlers) {
         Morva::GameObject::InitializeMessageIdentifiers();
         Morva::GameObject::InitializeMessageHandlers();

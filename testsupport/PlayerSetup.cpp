@@ -23,6 +23,8 @@ void StartPlayerObjectModel(void (*registerClasses)()) {
     RegisterAllMessageIdentifiers();
     InitializeManagerClassIDs();
     InitializeClasses();
+    // As the player's start-up: classes finish starting (custom animation bindings register here).
+    PostInitializeClasses();
     BuildMessageHandlers();
 }
 

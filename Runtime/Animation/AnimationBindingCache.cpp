@@ -11,9 +11,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
-#include "Runtime/Meshes/RendererAnimationBindings.h"
 #include "Runtime/Mono/MonoBehaviour.h"
-#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -147,30 +145,6 @@ Morva::MonoBehaviour* FindScriptBehaviour(Morva::GameObject& gameObject, int32_t
     return nullptr;
 }
 
-// A script component's enabled state ("m_Enabled"), served for class 114 under type 24.
-class MonoBehaviourAnimationBinding final : public IAnimationBinding {
-  public:
-    float ReadFloat(const BoundProperty& property) const override {
-        return GetMonoBehaviourPropertyBinding().GetFloatValue(property.target);
-    }
-    void WriteFloat(const BoundProperty& property, float value) const override {
-        GetMonoBehaviourPropertyBinding().SetFloatValue(property.target, value);
-    }
-    void WriteReference(const BoundProperty&, int32_t) const override {}
-    int32_t ReadReference(const BoundProperty&) const override { return 0; }
-    bool RecognizeAttribute(const std::string& attribute, bool isReferenceCurve,
-                            GenericBinding& binding) const override {
-        if (!GetMonoBehaviourPropertyBinding().GenerateBinding(attribute, isReferenceCurve)) return false;
-        binding.attribute = kinetra::HashName(attribute);
-        return true;
-    }
-    int32_t Bind(Morva::Object&, const GenericBinding& binding, BoundProperty&) const override {
-        if (binding.isPPtrCurve || binding.attribute != kinetra::HashName("m_Enabled")) return kUnboundValue;
-        return GetMonoBehaviourPropertyBinding().GetValueType();
-    }
-};
-
-const MonoBehaviourAnimationBinding g_MonoBehaviourAnimationBinding;
 AnimationBindingCache* g_AnimationBindingCache = nullptr;
 
 }  // namespace
@@ -298,19 +272,17 @@ void ClearAnimationBindingScriptTables() {
     if (g_AnimationBindingCache != nullptr) g_AnimationBindingCache->ClearScriptTables();
 }
 void CreateAnimationBindingCacheAtStart() { GetAnimationBindingCache(); }
+void ReceiveAnimationBinding(int classID, int customType, const IAnimationBinding* binding) {
+    if (g_AnimationBindingCache != nullptr)
+        g_AnimationBindingCache->RegisterIAnimationBinding(classID, customType, binding);
+}
 }  // namespace
 
 AnimationBindingCache& GetAnimationBindingCache() {
     if (g_AnimationBindingCache == nullptr) {
         g_AnimationBindingCache = new AnimationBindingCache();
-        g_AnimationBindingCache->RegisterIAnimationBinding(
-            kScriptBindingClassID, MonoBehaviourPropertyBinding::kCustomBindingType, &g_MonoBehaviourAnimationBinding);
-        // Blend-shape weights, material slots, material properties and sprites of the renderers.
-        size_t rendererBindingCount = 0;
-        const RendererAnimationBindingEntry* rendererBindings = GetRendererAnimationBindings(rendererBindingCount);
-        for (size_t i = 0; i < rendererBindingCount; ++i)
-            g_AnimationBindingCache->RegisterIAnimationBinding(
-                rendererBindings[i].classID, rendererBindings[i].customType, rendererBindings[i].binding);
+        // The custom bindings come from the classes that own them (registered at their start-up).
+        SetAnimationBindingReceiver(&ReceiveAnimationBinding);
         // Script classes can be reloaded: their tables are dropped when the bindings are asked to.
         GetGlobalCallbacks()[kAnimationBindings].Register(&ClearAnimationBindingScriptTables);
     }
@@ -319,6 +291,7 @@ AnimationBindingCache& GetAnimationBindingCache() {
 
 void DestroyAnimationBindingCache() {
     if (g_AnimationBindingCache == nullptr) return;
+    SetAnimationBindingReceiver(nullptr);
     GetGlobalCallbacks()[kAnimationBindings].Unregister(&ClearAnimationBindingScriptTables);
     delete g_AnimationBindingCache;
     g_AnimationBindingCache = nullptr;

@@ -7,57 +7,12 @@
 // subsystems register under a custom binding type.
 
 #include <cstdint>
-#include <string>
 
-struct GenericBinding;
+#include "Runtime/Core/Objects/AnimationBinding.h"
+
 namespace Morva {
 class Transform;
 }
-namespace Morva {
-class Object;
-}
-
-class IAnimationBinding;
-
-// All zero: unbound.
-struct BoundProperty {
-    void* address = nullptr;  // the field; custom kinds store what their binding needs
-    int32_t kind = 0;         // see AnimationBindingKind; 20..24: the custom binding type
-    const IAnimationBinding* customBinding = nullptr;
-    Morva::Object* target = nullptr;
-};
-
-enum AnimationBindingKind : int32_t {
-    kBoundNone = 0,
-    kBoundFloatField = 5,
-    kBoundBoolField = 6,
-    kBoundGameObjectActive = 7,
-    kBoundScriptReference = 9,
-};
-
-// Value type codes of the bind operations (a reference curve answers the referenced class ID).
-constexpr int32_t kUnboundValue = -1;
-constexpr int32_t kBoolValueType = 100001;
-constexpr int32_t kFloatValueType = 100002;
-
-// A property that is not a plain field; implementations are stateless and live for the process.
-class IAnimationBinding {
-  public:
-    virtual float ReadFloat(const BoundProperty& property) const = 0;
-    virtual void WriteFloat(const BoundProperty& property, float value) const = 0;
-    virtual void WriteReference(const BoundProperty& property, int32_t instanceID) const = 0;
-    virtual int32_t ReadReference(const BoundProperty& property) const = 0;
-    // For tools: whether the attribute name is served here (fills the binding's attribute).
-    virtual bool RecognizeAttribute(const std::string& attribute, bool isReferenceCurve,
-                                    GenericBinding& binding) const = 0;
-    // Fills the prepared property; a value type code, or -1 when the binding does not apply.
-    virtual int32_t Bind(Morva::Object& target, const GenericBinding& binding, BoundProperty& property) const = 0;
-    virtual std::string PropertyPathToAttribute(Morva::Object&, const std::string&) const { return std::string(); }
-    virtual std::string AttributeToPropertyPath(const BoundProperty&) const { return std::string(); }
-
-  protected:
-    ~IAnimationBinding() = default;
-};
 
 class AnimationBindingCache {
   public:
@@ -87,7 +42,8 @@ class AnimationBindingCache {
     Impl* m_Impl;
 };
 
-// The process's cache, made on first use with the engine's own custom bindings registered.
+// The process's cache, made on first use; it receives the custom bindings that the classes owning
+// them register (RegisterAnimationBinding).
 AnimationBindingCache& GetAnimationBindingCache();
 void DestroyAnimationBindingCache();
 // Enters the cache's creation and clean-up in the engine's start-up table (once).

@@ -12,6 +12,7 @@
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Memory/DynamicArray.h"
+#include "Runtime/Core/Objects/AnimationBinding.h"
 #include "Runtime/Core/Objects/PPtr.h"
 
 namespace Morva {
@@ -76,18 +77,6 @@ struct PPtrCurve {
     PPtr<MonoScript> script;
     std::vector<PPtrKeyframe> curve;
 };
-
-#pragma pack(push, 1)
-struct GenericBinding {
-    uint32_t path = 0;
-    uint32_t attribute = 0;
-    int32_t script = 0;  // instance ID
-    uint16_t classID = 0;
-    uint8_t customType = 0;
-    uint8_t isPPtrCurve = 0;
-};
-#pragma pack(pop)
-static_assert(sizeof(GenericBinding) == 16, "GenericBinding is stored as 16 packed bytes");
 
 struct AnimationClipBindingConstant {
     DynamicArray<GenericBinding> genericBindings;

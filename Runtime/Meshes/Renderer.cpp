@@ -13,6 +13,7 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Meshes/GameObjectBounds.h"
+#include "Runtime/Meshes/RendererAnimationBindings.h"
 #include "Runtime/Player/PlayerSeams.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Shaders/assets/Material.h"
@@ -440,7 +441,8 @@ void Morva::Renderer::UpdateSortKey() {
 
 void RegisterRendererBaseClass() {
     AddClassLifecycleCallbacks(Morva::Renderer::kClassID, &Morva::Renderer::RegisterClass,
-                               &Morva::Renderer::InitializeClass, nullptr, &Morva::Renderer::CleanupClass);
+                               &Morva::Renderer::InitializeClass, &RegisterRendererAnimationBindings,
+                               &Morva::Renderer::CleanupClass);
     GetPlayerSeams().finishParticlesAndUpdateRenderers.Install(FinishParticlesStep::kUpdateRenderers,
                                                                &RendererUpdateRenderersStep);
     InstallRendererSceneSeams();

@@ -6,8 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Runtime/Animation/AnimationBindingCache.h"
-#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Core/Objects/AnimationBinding.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Meshes/Mesh.h"
@@ -253,18 +252,21 @@ const RendererMaterialPropertyBinding g_RendererMaterialPropertyBinding;
 const BlendShapeWeightBinding g_BlendShapeWeightBinding;
 const SpriteRendererSpriteBinding g_SpriteRendererSpriteBinding;
 
-const RendererAnimationBindingEntry kRendererAnimationBindingTable[] = {
-    {kSkinnedRendererBindingClassID, kBlendShapeWeightBinding, &g_BlendShapeWeightBinding},
-    {kRendererBindingClassID, kRendererMaterialSlotBinding, &g_RendererMaterialSlotBinding},
-    {kRendererBindingClassID, kRendererMaterialPropertyBinding, &g_RendererMaterialPropertyBinding},
-    {kSpriteRendererBindingClassID, kSpriteRendererSpriteBinding, &g_SpriteRendererSpriteBinding},
-};
-
 }  // namespace
 
-const RendererAnimationBindingEntry* GetRendererAnimationBindings(size_t& count) {
-    count = sizeof(kRendererAnimationBindingTable) / sizeof(kRendererAnimationBindingTable[0]);
-    return kRendererAnimationBindingTable;
+void RegisterRendererAnimationBindings() {
+    RegisterAnimationBinding(kRendererBindingClassID, kRendererMaterialSlotBinding, &g_RendererMaterialSlotBinding);
+    RegisterAnimationBinding(kRendererBindingClassID, kRendererMaterialPropertyBinding,
+                             &g_RendererMaterialPropertyBinding);
+}
+
+void RegisterSkinnedMeshRendererAnimationBindings() {
+    RegisterAnimationBinding(kSkinnedRendererBindingClassID, kBlendShapeWeightBinding, &g_BlendShapeWeightBinding);
+}
+
+void RegisterSpriteRendererAnimationBindings() {
+    RegisterAnimationBinding(kSpriteRendererBindingClassID, kSpriteRendererSpriteBinding,
+                             &g_SpriteRendererSpriteBinding);
 }
 
 const IAnimationBinding& GetRendererAnimationBinding(RendererAnimationBindingType type) {

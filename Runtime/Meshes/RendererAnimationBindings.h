@@ -3,8 +3,8 @@
 // renderer's slots, float curves that animate one value of a material property through the
 // renderer's property block (the shared material never changes), float curves on a skinned mesh
 // renderer's blend-shape weights ("blendShape." and the channel name) and object-reference curves
-// that swap a sprite renderer's sprite. The animation binding cache registers them under their
-// custom binding types when it is made; the bindings are stateless and live for the process.
+// that swap a sprite renderer's sprite. Each renderer class registers the bindings of its own
+// properties from its post-initialise step; the bindings are stateless and live for the process.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,15 +18,13 @@ enum RendererAnimationBindingType : int {
     kSpriteRendererSpriteBinding = 23,
 };
 
-struct RendererAnimationBindingEntry {
-    int classID;
-    int customType;
-    const IAnimationBinding* binding;
-};
-
-// The four bindings with the class each serves; count receives their number.
-const RendererAnimationBindingEntry* GetRendererAnimationBindings(size_t& count);
 const IAnimationBinding& GetRendererAnimationBinding(RendererAnimationBindingType type);
+
+// The post-initialise steps: Renderer (class 25: material slots and material properties),
+// SkinnedMeshRenderer (137: blend-shape weights), SpriteRenderer (212: the sprite).
+void RegisterRendererAnimationBindings();
+void RegisterSkinnedMeshRendererAnimationBindings();
+void RegisterSpriteRendererAnimationBindings();
 
 // The attribute of a "blendShape." curve: the standard CRC-32 of the channel name's bytes.
 uint32_t ComputeBlendShapeNameHash(const char* name, size_t length);

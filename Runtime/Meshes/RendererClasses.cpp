@@ -2,6 +2,7 @@
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Meshes/Renderer.h"
+#include "Runtime/Meshes/RendererAnimationBindings.h"
 #include "Runtime/Meshes/SkinnedMeshRenderer.h"
 
 void RegisterRendererClasses() {
@@ -10,7 +11,8 @@ void RegisterRendererClasses() {
     s_Registered = true;
     RegisterRendererBaseClass();
     AddClassLifecycleCallbacks(Morva::SkinnedMeshRenderer::kClassID, &Morva::SkinnedMeshRenderer::RegisterClass,
-                               &Morva::SkinnedMeshRenderer::InitializeClass, nullptr,
+                               &Morva::SkinnedMeshRenderer::InitializeClass,
+                               &RegisterSkinnedMeshRendererAnimationBindings,
                                &Morva::SkinnedMeshRenderer::CleanupClass);
     AddClassLifecycleCallbacks(Morva::MeshRenderer::kClassID, &Morva::MeshRenderer::RegisterClass,
                                &Morva::MeshRenderer::InitializeClass, nullptr, nullptr);

@@ -17,6 +17,7 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingInvocation.h"
@@ -1308,6 +1309,7 @@ void InstallScriptComponentHooks() {
 void RegisterMonoBehaviourClass() {
     RegisterMonoScriptClass();
     AddClassLifecycleCallbacks(Morva::MonoBehaviour::kClassID, &Morva::MonoBehaviour::RegisterClass,
-                               &Morva::MonoBehaviour::InitializeClass, nullptr, &Morva::MonoBehaviour::CleanupClass);
+                               &Morva::MonoBehaviour::InitializeClass, &RegisterMonoBehaviourAnimationBinding,
+                               &Morva::MonoBehaviour::CleanupClass);
     InstallScriptComponentHooks();
 }

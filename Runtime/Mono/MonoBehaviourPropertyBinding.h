@@ -1,27 +1,24 @@
 #pragma once
 // The animation binding of a script component's enabled state ("m_Enabled", a bool curve). The
-// animation module registers it for class 114 (custom binding type 24) when it builds its binding
-// cache; it holds no state.
+// script component class registers it for class 114 under custom binding type 24 when it starts
+// (its post-initialise step); it holds no state.
 
-#include <string>
+#include "Runtime/Core/Objects/AnimationBinding.h"
 
-namespace Morva {
-class Object;
-}
-
-class MonoBehaviourPropertyBinding {
+class MonoBehaviourPropertyBinding final : public IAnimationBinding {
   public:
     static constexpr int kCustomBindingType = 24;
-    static constexpr int kBoolValueType = 100001;
 
-    float GetFloatValue(Morva::Object* target) const;  // 1 when enabled, else 0
-    void SetFloatValue(Morva::Object* target, float value) const;
-    void SetPPtrValue(Morva::Object*, int) const {}
-    int GetPPtrValue(Morva::Object*) const { return 0; }
-    bool GenerateBinding(const std::string& attribute, bool pptrCurve) const;
-    int GetValueType() const { return kBoolValueType; }
-    std::string SerializedPropertyPathToCurveAttribute(Morva::Object*, const char*) const { return std::string(); }
-    std::string CurveAttributeToSerializedPath(Morva::Object*) const { return std::string(); }
+    float ReadFloat(const BoundProperty& property) const override;  // 1 when enabled, else 0
+    void WriteFloat(const BoundProperty& property, float value) const override;
+    void WriteReference(const BoundProperty&, int32_t) const override {}
+    int32_t ReadReference(const BoundProperty&) const override { return 0; }
+    // "m_Enabled" on a float curve; the attribute is the CRC-32 of the name.
+    bool RecognizeAttribute(const std::string& attribute, bool isReferenceCurve,
+                            GenericBinding& binding) const override;
+    int32_t Bind(Morva::Object& target, const GenericBinding& binding, BoundProperty& property) const override;
 };
 
 const MonoBehaviourPropertyBinding& GetMonoBehaviourPropertyBinding();
+// The script component class's post-initialise step.
+void RegisterMonoBehaviourAnimationBinding();

@@ -7,6 +7,7 @@
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Meshes/RendererAnimationBindings.h"
 #include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Textures/Texture2D.h"
@@ -170,5 +171,6 @@ MORVA_IMPLEMENT_OBJECT_SERIALIZE(Morva::Sprite)
 void RegisterSpriteClasses() {
     AddClassLifecycleCallbacks(Morva::Sprite::kClassID, &Morva::Sprite::RegisterClass, nullptr, nullptr, nullptr);
     AddClassLifecycleCallbacks(Morva::SpriteRenderer::kClassID, &Morva::SpriteRenderer::RegisterClass,
-                               &Morva::SpriteRenderer::InitializeClass, nullptr, &Morva::SpriteRenderer::CleanupClass);
+                               &Morva::SpriteRenderer::InitializeClass, &RegisterSpriteRendererAnimationBindings,
+                               &Morva::SpriteRenderer::CleanupClass);
 }

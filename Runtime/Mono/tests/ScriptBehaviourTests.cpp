@@ -999,15 +999,23 @@ TEST_F(ScriptTest, EnabledStateAnimationBinding) {
     GameObject* go = MakeObject("animated");
     Morva::MonoBehaviour* behaviour = Add(go, "Life");
     const MonoBehaviourPropertyBinding& binding = GetMonoBehaviourPropertyBinding();
-    EXPECT_TRUE(binding.GenerateBinding("m_Enabled", false));
-    EXPECT_FALSE(binding.GenerateBinding("m_Enabled", true));
-    EXPECT_FALSE(binding.GenerateBinding("m_Name", false));
-    EXPECT_EQ(binding.GetFloatValue(behaviour), 1.0f);
+    GenericBinding curve;
+    EXPECT_TRUE(binding.RecognizeAttribute("m_Enabled", false, curve));
+    EXPECT_EQ(curve.attribute, 0xC50BCE51u);  // CRC-32 of "m_Enabled"
+    GenericBinding other;
+    EXPECT_FALSE(binding.RecognizeAttribute("m_Enabled", true, other));
+    EXPECT_FALSE(binding.RecognizeAttribute("m_Name", false, other));
+    BoundProperty property;
+    property.target = behaviour;
+    EXPECT_EQ(binding.Bind(*behaviour, curve, property), kBoolValueType);
+    curve.isPPtrCurve = 1;
+    EXPECT_EQ(binding.Bind(*behaviour, curve, property), kUnboundValue);
+    EXPECT_EQ(binding.ReadFloat(property), 1.0f);
     const std::pair<float, bool> writes[] = {{0.0005f, false}, {-0.5f, true}, {0.001f, false}, {0.0011f, true}};
     for (const auto& [value, enabled] : writes) {
-        binding.SetFloatValue(behaviour, value);
+        binding.WriteFloat(property, value);
         EXPECT_EQ(behaviour->GetEnabled(), enabled) << value;
-        EXPECT_EQ(binding.GetFloatValue(behaviour), enabled ? 1.0f : 0.0f);
+        EXPECT_EQ(binding.ReadFloat(property), enabled ? 1.0f : 0.0f);
     }
     Take();
 }
