@@ -104,6 +104,31 @@ TEST(SystemFonts, LaterVersionsPickTheirRows) {
     EXPECT_FALSE(ios::IsSystemVersionAtLeast("8.10"));
 }
 
+// Helvetica Neue's medium italic face (10) reports no italic flag: it is a normal face of the family,
+// and its style name is not "Regular", so it leaves the entry of the regular face (0) in place.
+TEST(SystemFonts, HelveticaNeueMediumItalicDoesNotReplaceTheRegularFace) {
+    for (const char* version : {"8.1", "8.2"}) {
+        SCOPED_TRACE(version);
+        TextTempFolder folder;
+        const std::string neue =
+            folder.Write(std::string(version) == "8.2" ? "HelveticaNeue.ttc" : "_H_HelveticaNeue.ttc", {});
+        SystemFontScene scene({folder.path}, version);
+        std::string family, style, path;
+        int styleFlags = -1, faceFlags = 0, count = 0, face = -1;
+        ASSERT_TRUE(ReadFontFaceInfo(neue, family, style, styleFlags, faceFlags, 10, count));
+        EXPECT_EQ("Helvetica Neue", family);
+        EXPECT_EQ("Medium Italic", style);
+        EXPECT_EQ(0, styleFlags);
+        EXPECT_EQ(0x859, faceFlags);
+        EXPECT_EQ(11, count);
+        ASSERT_TRUE(Find("Helvetica Neue", kStyleNormal, path, face));
+        EXPECT_EQ(neue, path);
+        EXPECT_EQ(0, face);
+        ASSERT_TRUE(Find("Helvetica Neue", kStyleBoldAndItalic, path, face));
+        EXPECT_EQ(3, face);
+    }
+}
+
 // Unknown files are read through FreeType; the same family in two folders names the first folder's
 // file unless a later face has the canonical style name (DejaVu's regular style is "Book").
 TEST(SystemFonts, UnknownFilesAreReadThroughFreeType) {
