@@ -11,6 +11,7 @@
 #include "Runtime/Core/Memory/MemoryPool.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 
 namespace {
 
@@ -91,6 +92,20 @@ void* MeshIntermediateRenderer::operator new(size_t size) {
 }
 void MeshIntermediateRenderer::operator delete(void* block) {
     if (block != nullptr) IntermediatePool(kMeshIntermediatePool).Deallocate(block);
+}
+
+MeshIntermediateRendererWithDistanceSortingOrder::MeshIntermediateRendererWithDistanceSortingOrder() = default;
+
+MeshIntermediateRendererWithDistanceSortingOrder::~MeshIntermediateRendererWithDistanceSortingOrder() {
+    if (m_CustomProperties == m_OwnProperties) m_CustomProperties = nullptr;
+    delete m_OwnProperties;
+}
+
+void MeshIntermediateRendererWithDistanceSortingOrder::CopyPropertyBlock(const MaterialPropertyBlock& block) {
+    if (m_OwnProperties == nullptr) m_OwnProperties = new MaterialPropertyBlock();
+    m_OwnProperties->CopyFrom(block);
+    m_CustomProperties = m_OwnProperties;
+    ComputePropertyBlockHash();
 }
 
 void* MeshIntermediateRendererWithDistanceSortingOrder::operator new(size_t size) {

@@ -69,8 +69,15 @@ class MeshIntermediateRenderer : public IntermediateRenderer {
 
 class MeshIntermediateRendererWithDistanceSortingOrder : public MeshIntermediateRenderer {
   public:
+    MeshIntermediateRendererWithDistanceSortingOrder();
+    ~MeshIntermediateRendererWithDistanceSortingOrder() override;
     void SetSortingOrder(uint16_t order) { m_SortingOrder = order; }
     int GetSortingOrder16() const override { return m_SortingOrder; }
+    // Sorting order in the high 16 bits, sorting-layer value in the low 16.
+    void SetSortKey(uint32_t key) { m_SortKey = key; }
+    // Copies the block's properties and values into the renderer's own block, which the renderer then
+    // draws with: the source may change or go before the frame is drawn.
+    void CopyPropertyBlock(const MaterialPropertyBlock& block);
 
     // Blocks of the "MeshIntermediateRendererWithDistanceSortingOrder" pool.
     static void* operator new(size_t size);
@@ -78,6 +85,7 @@ class MeshIntermediateRendererWithDistanceSortingOrder : public MeshIntermediate
 
   private:
     uint16_t m_SortingOrder = 0;
+    MaterialPropertyBlock* m_OwnProperties = nullptr;
 };
 
 // One list of intermediate renderers: scene nodes with their world bounds in a parallel array.

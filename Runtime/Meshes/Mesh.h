@@ -129,6 +129,10 @@ class Mesh : public NamedObject {
     void AppendSubMeshTriangles(std::vector<uint32_t>& out, uint32_t submesh) const;
     bool SetTriangles(const uint32_t* indices, uint32_t count, uint32_t submesh, int topology = kPrimitiveTriangles);
     bool SetIndices(const void* indices, uint32_t count, uint32_t submesh, int topology, int flags);
+    // Lays out submeshCount submeshes of 16-bit triangle lists with the given index counts back to back
+    // and sizes the index buffer for them, in one pass: code that fills a mesh itself then writes the
+    // indices through GetSubMeshBuffer16, the vertex ranges and boxes, and marks the mesh changed.
+    void ReserveSubMeshTriangles(const uint32_t* indexCounts, uint32_t submeshCount);
     void RecalculateBounds();
     void SetBounds(const AABB& bounds);
     void RecalculateNormals();
@@ -166,6 +170,8 @@ class Mesh : public NamedObject {
     std::vector<uint8_t>& GetIndexBuffer() { return m_IndexBuffer; }
     const std::vector<uint8_t>& GetIndexBuffer() const { return m_IndexBuffer; }
     const SubMesh& GetSubMesh(uint32_t i) const { return m_SubMeshes[i]; }
+    // Code that fills a mesh itself writes each submesh's local box here.
+    SubMesh& GetSubMesh(uint32_t i) { return m_SubMeshes[i]; }
     DynamicArray<BoneInfluence>& GetSkin() { return m_Skin; }
     const DynamicArray<BoneInfluence>& GetSkin() const { return m_Skin; }
     DynamicArray<Matrix4x4f>& GetBindPose() { return m_BindPose; }

@@ -199,6 +199,21 @@ bool Morva::Mesh::SetIndices(const void* indices, uint32_t count, uint32_t subme
     return true;
 }
 
+void Morva::Mesh::ReserveSubMeshTriangles(const uint32_t* indexCounts, uint32_t submeshCount) {
+    WaitForRenderFence();
+    m_SubMeshes.clear();
+    m_SubMeshes.resize(submeshCount);
+    size_t bytes = 0;
+    for (uint32_t k = 0; k < submeshCount; ++k) {
+        SubMesh& s = m_SubMeshes[k];
+        s.firstByte = uint32_t(bytes);
+        s.indexCount = indexCounts[k];
+        s.topology = kPrimitiveTriangles;
+        bytes += size_t(indexCounts[k]) * 2;
+    }
+    m_IndexBuffer.resize(bytes);
+}
+
 void Morva::Mesh::ReplaceSubMeshIndices(uint32_t submesh, const void* indices, uint32_t count, int topology,
                                         int flags) {
     SubMesh& s = m_SubMeshes[submesh];

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
@@ -469,8 +470,8 @@ AABB Canvas::GetBounds() {
     if (m_BoundsDirty != 0) {
         MinMaxAABB box;
         for (auto& entry : m_BatchedMeshes) {
-            const CanvasMeshData* mesh = entry.second.mesh;
-            if (mesh != nullptr && !mesh->vertices.empty()) box.Encapsulate(MinMaxAABB(mesh->bounds));
+            const Morva::Mesh* mesh = entry.second.mesh.Get();
+            if (mesh != nullptr && mesh->GetVertexCount() != 0) box.Encapsulate(MinMaxAABB(mesh->GetBounds()));
         }
         for (Canvas* nested : m_NestedCanvases) {
             AABB nestedBounds = nested->GetBounds();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -11,8 +12,10 @@
 #include "Runtime/Core/Memory/MemoryManager.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Textures/Texture.h"
 
@@ -347,21 +350,33 @@ inline uint8_t CanvasColorToByte(float value) {
     return uint8_t(clamped * 255.0f + 0.5f);
 }
 
-void ReleaseBatchedMeshGeometry(BatchedMesh& record) {
-    if (record.mesh != nullptr) {
-        record.mesh->~CanvasMeshData();
-        FreeWithLabel(record.mesh, MemoryLabel::DynamicArray);
-        record.mesh = nullptr;
-    }
+constexpr uint32_t kBatchedMeshChannels = 63;  // position, normal, colour, uv, uv2, tangent
+
+// The batched mesh's vertex layout is the UI vertex's: each vertex is written as one record.
+bool BatchedMeshHoldsUIVertices(const VertexData& data) {
+    return data.GetChannelStride(kVertexChannelPosition) == sizeof(UIVertex) &&
+           data.GetChannelOffset(kVertexChannelPosition) == offsetof(UIVertex, position) &&
+           data.GetChannelOffset(kVertexChannelNormal) == offsetof(UIVertex, normal) &&
+           data.GetChannelOffset(kVertexChannelColor) == offsetof(UIVertex, color) &&
+           data.GetChannelOffset(kVertexChannelUV) == offsetof(UIVertex, uv0) &&
+           data.GetChannelOffset(kVertexChannelUV2) == offsetof(UIVertex, uv1) &&
+           data.GetChannelOffset(kVertexChannelTangent) == offsetof(UIVertex, tangent);
 }
 
-CanvasMeshData& EnsureBatchedMeshGeometry(BatchedMesh& record) {
-    if (record.mesh == nullptr) {
-        void* memory = AllocateLabeled(sizeof(CanvasMeshData), alignof(CanvasMeshData), MemoryLabel::DynamicArray,
-                                       kAllocateOptionNone, __FILE__, __LINE__);
-        record.mesh = new (memory) CanvasMeshData();
+void ReleaseBatchedMeshGeometry(BatchedMesh& record) {
+    if (Morva::Mesh* mesh = record.mesh.Get()) DestroySingleObject(mesh);
+    record.mesh = PPtr<Morva::Mesh>();
+}
+
+Morva::Mesh& EnsureBatchedMeshGeometry(BatchedMesh& record) {
+    Morva::Mesh* mesh = record.mesh.Get();
+    if (mesh == nullptr) {
+        mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+        mesh->SetHideFlags(kHideAndDontSave);
+        mesh->SetName("BatchedMesh");
+        record.mesh = PPtr<Morva::Mesh>(mesh);
     }
-    return *record.mesh;
+    return *mesh;
 }
 
 void FreePropertyBlocks(BatchedMesh& record) {
@@ -437,20 +452,20 @@ void WriteElementVertices(const CanvasDrawElement& element, float canvasAlphaQua
     }
 }
 
-// Frees the property blocks and empties the arrays; the geometry keeps its storage for the refill.
+// Frees the property blocks and empties the arrays; the meshes stay for the refill (a record left
+// without batches has its mesh emptied afterwards).
 void ResetBatchedMeshes(BatchedMeshMap& meshes) {
     for (auto& entry : meshes) {
         BatchedMesh& record = entry.second;
         FreePropertyBlocks(record);
         record.materials.clear();
         record.placeholderFlags.clear();
-        if (record.mesh != nullptr) {
-            record.mesh->vertices.resize(0);
-            record.mesh->indices.resize(0);
-            record.mesh->subMeshes.resize(0);
-            record.mesh->bounds = AABB();
-        }
     }
+}
+
+void EmptyBatchedMesh(BatchedMesh& record) {
+    Morva::Mesh* mesh = record.mesh.Get();
+    if (mesh != nullptr && (mesh->GetVertexCount() != 0 || mesh->GetTotalIndexCount() != 0)) mesh->Clear(true);
 }
 
 }  // namespace
@@ -458,61 +473,71 @@ void ResetBatchedMeshes(BatchedMeshMap& meshes) {
 void FillBatchedMesh(const CanvasBatch* batches, int32_t batchCount, BatchedMesh& record, float canvasAlpha) {
     int64_t sum = 0;
     for (int32_t k = 0; k < batchCount; ++k) sum += batches[k].vertexSum;
-    CanvasMeshData& mesh = EnsureBatchedMeshGeometry(record);
+    Morva::Mesh& mesh = EnsureBatchedMeshGeometry(record);
     if (sum > kMaxCanvasMeshVertices) {
         ReportLogFormat(kLogModeError, "Canvas element contains more than %d vertices. This is not supported",
                         kMaxCanvasMeshVertices);
+        EmptyBatchedMesh(record);  // no geometry from an earlier build stays under the new batches
     } else {
         const int32_t vertexTotal = int32_t(sum);
-        mesh.vertices.resize(size_t(vertexTotal));
-        mesh.subMeshes.resize(size_t(batchCount));
+        mesh.ResizeVertices(uint32_t(vertexTotal), kBatchedMeshChannels, VertexData::SingleStreamLayout,
+                            VertexData::FloatChannelLayout);
+        mesh.UpdateColorOrder();
+        VertexData& data = mesh.GetVertexData();
+        UIVertex* vertices = reinterpret_cast<UIVertex*>(data.GetDataPtr());
+        if (vertexTotal != 0 && (vertices == nullptr || !BatchedMeshHoldsUIVertices(data))) {
+            ErrorStringObject("Canvas mesh could not take the UI vertex layout", mesh.GetInstanceID());
+            vertices = nullptr;
+        }
         // Quantised to what a byte of alpha can hold.
         const float a = float(uint32_t(std::floor(canvasAlpha * 255.0f + 0.5f)) & 0xFFu) / 255.0f;
         const bool linear = GetActiveColorSpace() == 1;
-        uint32_t indexTotal = 0;
-        for (int32_t k = 0; k < batchCount; ++k) indexTotal += uint32_t(batches[k].vertexSum / 4) * 6u;
-        mesh.indices.resize(indexTotal);
-        MinMaxAABB meshBox;
-        uint32_t vertexCursor = 0, indexCursor = 0;
-        for (int32_t k = 0; k < batchCount; ++k) {
+        // Whole quads only, so no index leaves its batch's own vertices.
+        std::vector<uint32_t> indexCounts(size_t(batchCount), 0);
+        for (int32_t k = 0; k < batchCount && vertices != nullptr; ++k) {
             const CanvasBatch& batch = batches[k];
-            CanvasSubMesh& sub = mesh.subMeshes[size_t(k)];
-            sub.firstVertex = vertexCursor;
-            sub.firstIndex = indexCursor;
+            uint32_t written = 0;
+            for (int32_t e = 0; batch.real != 0 && e < batch.elementCount; ++e)
+                if (batch.firstElement[e].vertexCount > 0 && batch.firstElement[e].vertices != nullptr)
+                    written += uint32_t(batch.firstElement[e].vertexCount);
+            indexCounts[size_t(k)] = written / 4 * 6;
+        }
+        mesh.ReserveSubMeshTriangles(indexCounts.data(), uint32_t(batchCount));
+        MinMaxAABB meshBox;
+        uint32_t vertexCursor = 0;
+        for (int32_t k = 0; k < batchCount && vertices != nullptr; ++k) {
+            const CanvasBatch& batch = batches[k];
+            const uint32_t firstVertex = vertexCursor;
             MinMaxAABB box;
             if (batch.real != 0) {
                 for (int32_t e = 0; e < batch.elementCount; ++e) {
                     const CanvasDrawElement& element = batch.firstElement[e];
                     if (element.vertexCount <= 0 || element.vertices == nullptr) continue;
-                    WriteElementVertices(element, a, linear, &mesh.vertices[vertexCursor], box.m_Min, box.m_Max);
+                    WriteElementVertices(element, a, linear, &vertices[vertexCursor], box.m_Min, box.m_Max);
                     vertexCursor += uint32_t(element.vertexCount);
                 }
             }
-            sub.vertexCount = vertexCursor - sub.firstVertex;
-            // Whole quads only, so no index leaves the batch's own vertices.
-            const uint32_t quads = sub.vertexCount / 4;
-            for (uint32_t q = 0; q < quads; ++q) {
-                uint16_t v = uint16_t(sub.firstVertex + q * 4);
-                uint16_t* idx = &mesh.indices[indexCursor + q * 6];
-                idx[0] = v;
-                idx[1] = uint16_t(v + 1);
-                idx[2] = uint16_t(v + 2);
-                idx[3] = uint16_t(v + 2);
-                idx[4] = uint16_t(v + 3);
-                idx[5] = v;
+            const uint32_t quads = indexCounts[size_t(k)] / 6;
+            if (uint16_t* idx = quads != 0 ? mesh.GetSubMeshBuffer16(uint32_t(k)) : nullptr) {
+                for (uint32_t q = 0; q < quads; ++q, idx += 6) {
+                    const uint16_t v = uint16_t(firstVertex + q * 4);
+                    idx[0] = v;
+                    idx[1] = uint16_t(v + 1);
+                    idx[2] = uint16_t(v + 2);
+                    idx[3] = uint16_t(v + 2);
+                    idx[4] = uint16_t(v + 3);
+                    idx[5] = v;
+                }
             }
-            sub.indexCount = quads * 6;
-            indexCursor += sub.indexCount;
-            if (box.IsEmpty()) {
-                sub.localBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-            } else {
-                sub.localBounds = box.ToAABB();
-                meshBox.Encapsulate(box);
-            }
+            mesh.RecalculateSubMeshVertexRange(uint32_t(k));
+            // A batch without vertices has a zero box.
+            mesh.GetSubMesh(uint32_t(k)).localAABB =
+                box.IsEmpty() ? AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)) : box.ToAABB();
+            if (!box.IsEmpty()) meshBox.Encapsulate(box);
         }
-        mesh.indices.resize(indexCursor);
-        mesh.bounds = meshBox.IsEmpty() ? AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)) : meshBox.ToAABB();
-        ++mesh.fillCount;
+        mesh.SetBounds(meshBox.IsEmpty() ? AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)) : meshBox.ToAABB());
+        mesh.SetChannelsDirty(kBatchedMeshChannels, true);
+        ++record.fillCount;
     }
     record.materials.resize(size_t(batchCount));
     record.placeholderFlags.resize(size_t(batchCount));
@@ -576,6 +601,14 @@ void BuildBatchedMeshes(const CanvasDrawElement* elements, int32_t count, Batche
     BatchedMesh& last = meshes[meshIndex];
     if (batchCount > runStart) FillBatchedMesh(&batches[size_t(runStart)], batchCount - runStart, last, canvasAlpha);
     EnsureBatchedMeshGeometry(meshes[0]);
+    for (auto& entry : meshes)
+        if (entry.second.BatchCount() == 0) EmptyBatchedMesh(entry.second);
+}
+
+const UIVertex* GetBatchedMeshVertices(const Morva::Mesh& mesh) {
+    const VertexData& data = mesh.GetVertexData();
+    if (data.GetDataPtr() == nullptr || !BatchedMeshHoldsUIVertices(data)) return nullptr;
+    return reinterpret_cast<const UIVertex*>(data.GetDataPtr());
 }
 
 }  // namespace UI

@@ -12,9 +12,13 @@
 #include "Runtime/Core/Math/Matrix4x4f.h"
 #include "Runtime/Core/Math/Rect.h"
 #include "Runtime/Core/Memory/DynamicArray.h"
+#include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/UI/UIVertex.h"
 
 class MaterialPropertyBlock;
+namespace Morva {
+class Mesh;
+}
 
 namespace UI {
 
@@ -86,29 +90,15 @@ struct CanvasBatch {
     uint8_t real = 1;  // 0 for a nested canvas's placeholder
 };
 
-// The geometry a batched mesh holds: interleaved UI vertices (all six channels), 16-bit triangle
-// indices and one submesh per batch with its local box.
-struct CanvasSubMesh {
-    uint32_t firstIndex = 0;
-    uint32_t indexCount = 0;
-    uint32_t firstVertex = 0;
-    uint32_t vertexCount = 0;
-    AABB localBounds;
-};
-struct CanvasMeshData {
-    DynamicArray<UIVertex> vertices{MemoryLabel::DynamicArray};
-    DynamicArray<uint16_t> indices{MemoryLabel::DynamicArray};
-    DynamicArray<CanvasSubMesh> subMeshes{MemoryLabel::DynamicArray};
-    AABB bounds;
-    int32_t fillCount = 0;  // how often it was filled (a refused fill leaves it as it was)
-};
-
-// One mesh of a canvas and what each of its batches draws with.
+// One mesh of a canvas and what each of its batches draws with. The mesh is an engine mesh made from
+// code on first need and kept ("BatchedMesh", hidden and never saved); its submeshes are the batches,
+// its vertices UI vertices in canvas space (all six channels in the default interleaved layout).
 struct BatchedMesh {
     DynamicArray<int32_t> materials{MemoryLabel::DynamicArray};
     DynamicArray<MaterialPropertyBlock*> propertyBlocks{MemoryLabel::DynamicArray};
-    CanvasMeshData* mesh = nullptr;
+    PPtr<Morva::Mesh> mesh;
     DynamicArray<uint8_t> placeholderFlags{MemoryLabel::DynamicArray};
+    int32_t fillCount = 0;  // how often the mesh was filled (a refused fill leaves it as it was)
     int32_t BatchCount() const { return int32_t(materials.size()); }
 };
 typedef std::map<int32_t, BatchedMesh> BatchedMeshMap;
@@ -136,5 +126,8 @@ int32_t CountBatches(const BatchedMeshMap& meshes);
 
 // Gamma to linear for one colour component, as the canvas converts vertex and element colours.
 float CanvasGammaToLinear(float value);
+
+// The vertices of a batched mesh as UI vertices, or null when it holds none.
+const UIVertex* GetBatchedMeshVertices(const Morva::Mesh& mesh);
 
 }  // namespace UI

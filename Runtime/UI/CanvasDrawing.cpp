@@ -11,6 +11,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
 #include "Runtime/UI/Canvas.h"
@@ -64,8 +65,8 @@ void DrawCanvasBatch(const BatchedMesh& record, int32_t batch) {
         const void* channels = services->setPass(material, pass);
         if (channels == nullptr) continue;
         if (block != nullptr) GetGfxDevice().SetMaterialProperties(*block);
-        if (record.mesh != nullptr && size_t(batch) < record.mesh->subMeshes.size())
-            services->drawSubMesh(channels, *record.mesh, batch);
+        Morva::Mesh* mesh = record.mesh.Get();
+        if (mesh != nullptr && uint32_t(batch) < mesh->GetSubMeshCount()) services->drawSubMesh(channels, *mesh, batch);
     }
 }
 
@@ -78,7 +79,7 @@ void SubmitCanvasBatch(Canvas& canvas, const BatchedMesh& record, const Matrix4x
     }
     CanvasBatchSubmission submission;
     submission.localToWorld = localToWorld;
-    submission.mesh = record.mesh;
+    submission.mesh = record.mesh.Get();
     submission.subMeshIndex = batch;
     submission.order = order;
     submission.bounds = canvas.GetRootCanvas()->GetBounds();

@@ -68,41 +68,18 @@ Rectf CanvasWindowRect() {
     return Rectf(float(rect.x), float(rect.y), float(rect.width), float(rect.height));
 }
 
-// One canvas batch as a one-frame renderer: it draws its sub-mesh of the canvas mesh through the
-// canvas material table with the pass the render loop chose.
-class CanvasBatchRenderer : public IntermediateRenderer {
-  public:
-    void Set(const UI::CanvasBatchSubmission& submission) {
-        m_Mesh = submission.mesh;
-        m_SubMesh = submission.subMeshIndex;
-        m_Order = submission.order;
-        m_SortKey = submission.sortingKey;
-        SetCustomProperties(const_cast<MaterialPropertyBlock*>(submission.properties));
-    }
-    void Render(int, const ChannelAssigns& channels) override {
-        const UI::CanvasMaterialServices* materials = UI::GetCanvasMaterialServices();
-        if (materials == nullptr || materials->drawSubMesh == nullptr || m_Mesh == nullptr) return;
-        if (m_SubMesh < 0 || size_t(m_SubMesh) >= m_Mesh->subMeshes.size()) return;
-        materials->drawSubMesh(&channels, *m_Mesh, m_SubMesh);
-    }
-    int GetSubsetIndex(int) const override { return m_SubMesh; }
-    int GetSortingOrder16() const override { return m_Order; }
-
-  private:
-    const UI::CanvasMeshData* m_Mesh = nullptr;
-    int m_SubMesh = 0;
-    uint16_t m_Order = 0;
-};
-
+// One canvas batch as a one-frame mesh renderer with its 16-bit order, its own copy of the batch's
+// property block and the sorting root's sort key.
 void CanvasSubmitBatch(const UI::CanvasBatchSubmission& submission) {
     Morva::Camera* camera = CanvasCamera(submission.camera);
-    IntermediateRenderers& list =
-        camera != nullptr ? GetCameraIntermediateRenderers(*camera) : GetSceneIntermediateRenderers();
-    CanvasBatchRenderer* renderer = new CanvasBatchRenderer();
-    renderer->Initialize(submission.localToWorld, submission.bounds, PPtr<Morva::Material>(submission.material),
-                         int(submission.layer), false, false);
-    renderer->Set(submission);
-    list.Add(renderer, int(submission.layer));
+    IntermediateRenderers* list = camera != nullptr ? &GetCameraIntermediateRenderers(*camera) : nullptr;
+    auto* renderer =
+        static_cast<MeshIntermediateRendererWithDistanceSortingOrder*>(CreateMeshIntermediateRendererWithSortingOrder(
+            submission.localToWorld, submission.mesh, submission.order, submission.bounds,
+            PPtr<Morva::Material>(submission.material), int(submission.layer), false, false, submission.subMeshIndex,
+            list));
+    if (submission.properties != nullptr) renderer->CopyPropertyBlock(*submission.properties);
+    renderer->SetSortKey(submission.sortingKey);
 }
 
 const UI::CanvasCameraServices kCanvasEngineCameraServices = {

@@ -1,16 +1,17 @@
-// The canvas UI's material table over the engine's materials, shaders and the device's dynamic
-// vertex buffer: default UI materials from shaders found by name, stencil copies of materials,
-// pass activation and the draw of one batch.
+// The canvas UI's material table over the engine's materials, shaders and meshes: default UI
+// materials from shaders found by name, stencil copies of materials, pass activation and the draw
+// of one batch (a submesh of the canvas's mesh).
 
 #include <strings.h>
 
 #include <cstring>
 
+#include "Runtime/Camera/BatchRenderer.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/VBO.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
@@ -22,10 +23,6 @@
 namespace {
 
 using Morva::Material;
-
-// A batch's vertices carry all six channels in the default interleaved layout.
-constexpr uint32_t kCanvasVertexChannels = 63;
-static_assert(sizeof(UI::UIVertex) == 60, "the default layout of all six channels is 60 bytes");
 
 Material* CanvasMaterial(int32_t instanceID) {
     return instanceID != 0 ? ResolveInstanceReference<Material>(instanceID) : nullptr;
@@ -100,33 +97,12 @@ const void* CanvasSetPass(int32_t material, int pass) {
     return m->SetPass(pass, shader->GetActiveSubShaderIndex());
 }
 
-// One batch through the device's dynamic buffer: its vertex range, with indices rebased to it.
-void CanvasDrawSubMesh(const void* channels, const UI::CanvasMeshData& mesh, int subMeshIndex) {
-    if (channels == nullptr || !IsGfxDevice() || subMeshIndex < 0 || size_t(subMeshIndex) >= mesh.subMeshes.size())
+// One batch: a submesh of the canvas's mesh, drawn from the mesh's own vertex buffer.
+void CanvasDrawSubMesh(const void* channels, Morva::Mesh& mesh, int subMeshIndex) {
+    if (channels == nullptr || !IsGfxDevice() || subMeshIndex < 0 || uint32_t(subMeshIndex) >= mesh.GetSubMeshCount())
         return;
-    const UI::CanvasSubMesh& sub = mesh.subMeshes[size_t(subMeshIndex)];
-    if (sub.indexCount == 0 || sub.vertexCount == 0) return;
-    if (uint64_t(sub.firstVertex) + sub.vertexCount > mesh.vertices.size() ||
-        uint64_t(sub.firstIndex) + sub.indexCount > mesh.indices.size())
-        return;
-    DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
-    void* vertices = nullptr;
-    void* indices = nullptr;
-    if (!vbo.GetChunk(kCanvasVertexChannels, sub.vertexCount, sub.indexCount, kDrawIndexedTriangles, &vertices,
-                      &indices))
-        return;
-    std::memcpy(vertices, &mesh.vertices[sub.firstVertex], size_t(sub.vertexCount) * sizeof(UI::UIVertex));
-    uint16_t* out = static_cast<uint16_t*>(indices);
-    uint32_t written = 0;
-    for (uint32_t k = 0; k < sub.indexCount; ++k) {
-        const uint32_t index = mesh.indices[sub.firstIndex + k];
-        // The submesh's vertex range was computed from its indices; anything outside it is not drawn.
-        if (index < sub.firstVertex || index - sub.firstVertex >= sub.vertexCount) continue;
-        out[written++] = uint16_t(index - sub.firstVertex);
-    }
-    written -= written % 3;
-    vbo.ReleaseChunk(sub.vertexCount, written);
-    if (written != 0) vbo.DrawChunk(*static_cast<const ChannelAssigns*>(channels));
+    if (mesh.GetSubMesh(uint32_t(subMeshIndex)).indexCount == 0) return;
+    DrawMeshSubMesh(*static_cast<const ChannelAssigns*>(channels), mesh, subMeshIndex);
 }
 
 const UI::CanvasMaterialServices kCanvasEngineMaterialServices = [] {

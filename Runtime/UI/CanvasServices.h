@@ -14,12 +14,11 @@
 
 namespace Morva {
 class Object;
-}
+class Mesh;
+}  // namespace Morva
 class MaterialPropertyBlock;
 
 namespace UI {
-
-struct CanvasMeshData;
 
 struct CanvasRay {
     Vector3f origin;
@@ -29,7 +28,7 @@ struct CanvasRay {
 // One batch handed to a camera as a mesh intermediate renderer with a 16-bit sorting order.
 struct CanvasBatchSubmission {
     Matrix4x4f localToWorld;
-    const CanvasMeshData* mesh = nullptr;
+    Morva::Mesh* mesh = nullptr;
     int32_t subMeshIndex = 0;
     uint16_t order = 0;
     AABB bounds;  // the root canvas's bounds
@@ -71,8 +70,8 @@ struct CanvasMaterialServices {
     int (*passCount)(int32_t material) = nullptr;
     bool (*passIsAlways)(int32_t material, int pass) = nullptr;
     const void* (*setPass)(int32_t material, int pass) = nullptr;
-    // Draws one submesh of the batched geometry with a channel assignment.
-    void (*drawSubMesh)(const void* channels, const CanvasMeshData& mesh, int subMeshIndex) = nullptr;
+    // Draws one submesh of a batched mesh with a channel assignment.
+    void (*drawSubMesh)(const void* channels, Morva::Mesh& mesh, int subMeshIndex) = nullptr;
 };
 
 // Null until the module installs its table; installing null removes it.

@@ -38,6 +38,11 @@ class MaterialPropertyBlock {
     bool GetColor(int name, float* outColor) const;
 
     void Clear();
+    // This block becomes an owned copy of the other's properties and values.
+    void CopyFrom(const MaterialPropertyBlock& other) {
+        m_Properties.assign(other.m_Properties.begin(), other.m_Properties.end());
+        m_Values.assign(other.m_Values.begin(), other.m_Values.end());
+    }
     bool IsEmpty() const { return m_Properties.empty(); }
     const DynamicArray<Property>& GetProperties() const { return m_Properties; }
     const DynamicArray<float>& GetValues() const { return m_Values; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/tests/UITestWorld.h"
 
@@ -190,12 +192,29 @@ TEST(CanvasBatchingTest, MeshesSplitUnderTheIndexLimitAndOversizedBatchesAreRefu
         UI::BuildBatchedMeshes(f.elements.data(), 3, meshes, 1.0f);
         ASSERT_EQ(meshes.size(), 2u);
         EXPECT_EQ(meshes[0].BatchCount(), 2);
-        EXPECT_EQ(meshes[0].mesh->vertices.size(), 60000u);
+        EXPECT_EQ(meshes[0].mesh->GetVertexCount(), 60000u);
         EXPECT_EQ(meshes[1].BatchCount(), 1);
-        EXPECT_EQ(meshes[1].mesh->vertices.size(), 30000u);
-        EXPECT_EQ(meshes[1].mesh->subMeshes[0].indexCount, 45000u);
+        EXPECT_EQ(meshes[1].mesh->GetVertexCount(), 30000u);
+        EXPECT_EQ(meshes[1].mesh->GetSubMesh(0).indexCount, 45000u);
         EXPECT_EQ(meshes[1].materials[0], 102);
+        // Each record's mesh is an engine mesh made from code, hidden and never saved.
+        for (const auto& entry : meshes) {
+            const Morva::Mesh* mesh = entry.second.mesh.Get();
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_STREQ(mesh->GetName(), "BatchedMesh");
+            EXPECT_EQ(mesh->GetHideFlags(), kHideAndDontSave);
+            EXPECT_LT(mesh->GetInstanceID(), 0);
+            EXPECT_EQ(FindObjectFromInstanceID(mesh->GetInstanceID()), mesh);
+        }
+        const int32_t first = meshes[0].mesh.GetInstanceID();
+        // A rebuild refills the meshes it has; the destroy ends them.
+        UI::BuildBatchedMeshes(f.elements.data(), 1, meshes, 1.0f);
+        EXPECT_EQ(meshes[0].mesh.GetInstanceID(), first);
+        EXPECT_EQ(meshes[0].mesh->GetVertexCount(), 30000u);
+        EXPECT_EQ(meshes[1].BatchCount(), 0);
+        EXPECT_EQ(meshes[1].mesh->GetVertexCount(), 0u);
         UI::DestroyBatchedMeshes(meshes);
+        EXPECT_EQ(FindObjectFromInstanceID(first), nullptr);
     }
     struct Case {
         int quads;
@@ -212,7 +231,7 @@ TEST(CanvasBatchingTest, MeshesSplitUnderTheIndexLimitAndOversizedBatchesAreRefu
         // The refused batch keeps its material but has no geometry.
         EXPECT_EQ(meshes[0].BatchCount(), 1);
         EXPECT_EQ(meshes[0].materials[0], 100);
-        EXPECT_EQ(meshes[0].mesh->vertices.size(), c.refused ? 0u : size_t(c.quads) * 4);
+        EXPECT_EQ(meshes[0].mesh->GetVertexCount(), c.refused ? 0u : uint32_t(c.quads) * 4);
         UI::DestroyBatchedMeshes(meshes);
     }
 }
@@ -239,23 +258,29 @@ TEST(CanvasBatchingTest, FillTransformsVerticesAndBakesColourAndAlpha) {
         e.alphaMultiplier = c.alphaMultiplier;
         UI::BatchedMeshMap meshes;
         UI::BuildBatchedMeshes(f.elements.data(), 1, meshes, c.canvasAlpha);
-        const UI::CanvasMeshData& mesh = *meshes[0].mesh;
-        ASSERT_EQ(mesh.vertices.size(), 8u);
-        const UI::UIVertex& v = mesh.vertices[0];
+        const Morva::Mesh& mesh = *meshes[0].mesh;
+        ASSERT_EQ(mesh.GetVertexCount(), 8u);
+        const UI::UIVertex* vertices = UI::GetBatchedMeshVertices(mesh);
+        ASSERT_NE(vertices, nullptr);
+        const UI::UIVertex& v = vertices[0];
         EXPECT_EQ(v.color.r, c.first.r);
         EXPECT_EQ(v.color.g, c.first.g);
         EXPECT_EQ(v.color.b, c.first.b);
         EXPECT_EQ(v.color.a, c.first.a);
         // Positions in canvas space; normals and tangents lose the scale.
-        EXPECT_FLOAT_EQ(mesh.vertices[2].position[0], 5 + 20);
-        EXPECT_FLOAT_EQ(mesh.vertices[2].position[1], 6 + 20);
+        EXPECT_FLOAT_EQ(vertices[2].position[0], 5 + 20);
+        EXPECT_FLOAT_EQ(vertices[2].position[1], 6 + 20);
         EXPECT_FLOAT_EQ(v.normal[2], -1.0f);
         EXPECT_FLOAT_EQ(v.tangent[0], 1.0f);
         EXPECT_FLOAT_EQ(v.tangent[3], -1.0f);
-        EXPECT_EQ(mesh.indices.size(), 12u);
-        EXPECT_EQ(mesh.indices[6], 4);
-        EXPECT_EQ(mesh.indices[11], 4);
-        EXPECT_FLOAT_EQ(mesh.subMeshes[0].localBounds.GetCenter().x, 5 + 20);
+        ASSERT_EQ(mesh.GetTotalIndexCount(), 12u);
+        const uint16_t* indices = mesh.GetSubMeshBuffer16(0);
+        EXPECT_EQ(indices[6], 4);
+        EXPECT_EQ(indices[11], 4);
+        EXPECT_FLOAT_EQ(mesh.GetSubMesh(0).localAABB.GetCenter().x, 5 + 20);
+        EXPECT_FLOAT_EQ(mesh.GetBounds().GetCenter().x, 5 + 20);
+        EXPECT_EQ(mesh.GetSubMesh(0).firstVertex, 0u);
+        EXPECT_EQ(mesh.GetSubMesh(0).vertexCount, 8u);
         UI::DestroyBatchedMeshes(meshes);
     }
 }

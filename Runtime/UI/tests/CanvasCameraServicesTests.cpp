@@ -9,6 +9,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Shaders/runtime/MaterialPropertyBlock.h"
 #include "Runtime/UI/CanvasBatching.h"
 #include "Runtime/UI/CanvasServices.h"
 #include "Runtime/UI/UIModule.h"
@@ -62,17 +64,31 @@ TEST_F(CanvasCameraServicesTest, CameraQueriesAnswerFromTheCamera) {
 
 TEST_F(CanvasCameraServicesTest, BatchesGoToTheCameraOrToEveryCamera) {
     Morva::Camera& camera = NewCamera();
-    UI::CanvasMeshData mesh;
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
     UI::CanvasBatchSubmission submission;
-    submission.mesh = &mesh;
+    submission.mesh = mesh;
     submission.order = 7;
     submission.bounds = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
     submission.camera = &camera;
+    submission.sortingKey = (3u << 16) | 2u;
+    auto* block = new MaterialPropertyBlock();
+    block->AddPropertyFloat(5, 0.25f);
+    submission.properties = block;
     IntermediateRenderers& own = GetCameraIntermediateRenderers(camera);
     const size_t sceneBefore = GetSceneIntermediateRenderers().GetRendererCount();
     services->submitBatch(submission);
     ASSERT_EQ(own.GetRendererCount(), 1u);
-    EXPECT_EQ(own.GetSceneNodes()[0].renderer->GetSortingOrder16(), 7);
+    auto* renderer = static_cast<MeshIntermediateRenderer*>(own.GetSceneNodes()[0].renderer);
+    EXPECT_EQ(renderer->GetSortingOrder16(), 7);
+    EXPECT_EQ(renderer->GetSortKey(), submission.sortingKey);
+    EXPECT_EQ(renderer->GetMesh(), mesh);
+    // The renderer draws with its own copy of the batch's block: the batch's may go before the frame.
+    ASSERT_NE(renderer->GetCustomProperties(), nullptr);
+    EXPECT_NE(renderer->GetCustomProperties(), block);
+    EXPECT_NE(renderer->GetPropertyBlockHash(), 0u);
+    delete block;
+    submission.properties = nullptr;
+    EXPECT_EQ(*renderer->GetCustomProperties()->FindFloat(5), 0.25f);
     submission.camera = nullptr;
     services->submitBatch(submission);
     EXPECT_EQ(GetSceneIntermediateRenderers().GetRendererCount(), sceneBefore + 1);
@@ -80,6 +96,7 @@ TEST_F(CanvasCameraServicesTest, BatchesGoToTheCameraOrToEveryCamera) {
     ClearCameraIntermediateRenderers(camera);
     // The camera's list may be released by the clear: ask for it again.
     EXPECT_EQ(GetCameraIntermediateRenderers(camera).GetRendererCount(), 0u);
+    DestroySingleObject(mesh);
 }
 
 void CanvasTestFillLists(Morva::Camera&, SceneCullingParameters&) {}

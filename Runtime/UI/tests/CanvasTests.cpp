@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
@@ -79,8 +80,8 @@ UI::CanvasMaterialServices MakeFakeMaterialServices() {
     s.passCount = [](int32_t id) { return FakeMaterials()[id].passes; };
     s.passIsAlways = [](int32_t id, int) { return FakeMaterials()[id].alwaysPass; };
     s.setPass = [](int32_t, int) { return static_cast<const void*>(&s_FakeChannels); };
-    s.drawSubMesh = [](const void*, const UI::CanvasMeshData& mesh, int subMesh) {
-        const UI::CanvasSubMesh& sub = mesh.subMeshes[size_t(subMesh)];
+    s.drawSubMesh = [](const void*, Morva::Mesh& mesh, int subMesh) {
+        const SubMesh& sub = mesh.GetSubMesh(uint32_t(subMesh));
         FakeDraws().push_back("submesh " + std::to_string(subMesh) + " indices " + std::to_string(sub.indexCount));
     };
     return s;
@@ -492,17 +493,17 @@ TEST_F(CanvasTest, AMovedCanvasRefreshesMatricesWithoutRebuildingItsBatches) {
     Canvas* canvas = Add<Canvas>(object);
     CanvasRenderer* renderer = MakeQuad(object, "a", Rectf(0, 0, 10, 10), 900001);
     ASSERT_TRUE(canvas->Prepare());
-    const int32_t fills = canvas->GetBatchedMeshes()[0].mesh->fillCount;
+    const int32_t fills = canvas->GetBatchedMeshes()[0].fillCount;
     object->GetTransform()->SetPosition(Vector3f(100, 0, 0));
     EXPECT_EQ(renderer->GetDirtyBits(), UI::kDirtyMatrix | UI::kDirtyCanvasRect);
     canvas->Prepare();
-    EXPECT_EQ(canvas->GetBatchedMeshes()[0].mesh->fillCount, fills);
+    EXPECT_EQ(canvas->GetBatchedMeshes()[0].fillCount, fills);
     // The element stays in canvas space.
     EXPECT_FLOAT_EQ(canvas->GetDrawList().elements[0].canvasRect.x, 0.0f);
     // A change of the renderer itself does rebuild.
     renderer->SetColor(std::array<float, 4>{1, 0, 0, 1}.data());
     canvas->Prepare();
-    EXPECT_EQ(canvas->GetBatchedMeshes()[0].mesh->fillCount, fills + 1);
+    EXPECT_EQ(canvas->GetBatchedMeshes()[0].fillCount, fills + 1);
 }
 
 TEST_F(CanvasTest, AnOverlayCanvasWithoutBatchesDrawsItsNestedCanvases) {

@@ -5,6 +5,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Serialization/AllowNameConversionTable.h"
@@ -25,6 +26,7 @@ void RegisterUITestClasses() {
     // A rectangle transform added beside a sprite renderer takes the sprite's size.
     RegisterRendererClasses();
     RegisterSpriteClasses();
+    RegisterMeshClasses();  // the canvases' batched meshes
     RegisterUIClasses();
 }
 
