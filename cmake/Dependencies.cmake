@@ -59,5 +59,13 @@ add_library(morva_recast INTERFACE)
 target_include_directories(morva_recast SYSTEM INTERFACE ${MORVA_RECAST_INCLUDE})
 target_link_libraries(morva_recast INTERFACE ${MORVA_RECAST_LIB} ${MORVA_DETOUR_LIB})
 
+# RapidJSON is header-only. Debian's 1.1.0 adds to the null pointer of its still empty stacks (reader,
+# writer, document) on their first push, which clang's undefined-behaviour sanitizer reports on every
+# parse; code using it is built without that one check in the sanitizer builds.
+add_library(morva_rapidjson INTERFACE)
+if(MORVA_SANITIZE OR MORVA_FUZZ)
+  target_compile_options(morva_rapidjson INTERFACE -fno-sanitize=pointer-overflow)
+endif()
+
 # sparsehash is header-only.
 find_path(MORVA_SPARSEHASH_INCLUDE sparsehash/dense_hash_map REQUIRED)

@@ -247,6 +247,21 @@ int main(int argc, char** argv) {
               "HTTP/1.1 301 Moved\r\nLocation: /x\r\n\r\nHTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
               "Set-Cookie: a=1\r\nset-cookie: b=2\r\nX-Folded: one\r\n two\r\nContent-Length: 5\r\n\r\n");
 
+    // Requests to the sample server as the client forms them: the login's placeholder body, a sign-up,
+    // a request carrying JSON in a field; and a chat session (pieces cut at \x01, each led by the byte
+    // that picks its connection) that registers, enters a room, talks and pings.
+    WriteSeed("fuzz_sample_server_request", 0, "dummy=dummy");
+    WriteSeed("fuzz_sample_server_request", 1, "platform=APPLE&name=name");
+    WriteSeed("fuzz_sample_server_request", 2,
+              "XXX=XXX&json=%7B%22teams%22%3A%5B%7B%22id%22%3A1%2C%22members%22%3A%5B3%2C4%5D%7D%5D%7D");
+    WriteSeed("fuzz_sample_chat", 0,
+              std::string("\x00PASS pass\nNICK _MFRGG_1\nUSER 1 0 * :_MFRGG_1\n\x01") +
+                  "\x00PRIVMSG morva_auth auth:#room1:room\nPRIVMSG morva_log logplease:#room1\nJOIN #room1\n\x01" +
+                  "\x01PASS pass\nNICK _MJRGE_2\nUSER 2 0 * :_MJRGE_2\nPRIVMSG morva_auth auth:#room1:room\n"
+                  "JOIN #room1\n\x01" +
+                  "\x00PRIVMSG #room1 :hello :) there\nPRIVMSG morva_auth activity:#room1:12\nPING :x\n\x01" +
+                  "\x41PONG :morva.chat\nPART #room1 :bye\nQUIT :done\n");
+
     const char* patterns[][2] = {{"\\[(\\w+)\\]([^\\[\\]]+)\\[-\\]", "[b]bold[-] text"},
                                  {"(?<year>\\d{4})-(\\d\\d)", "on 2024-05 and 1999-12"},
                                  {"^\\s*(a|b)+?$", "abab"},

@@ -145,7 +145,8 @@ void ApiRoad::Answer(const httplib::Request& http, httplib::Response& response) 
             if (!ConstantTimeEquals(expected, signature)) {
                 error = ApiError::Authentication;
                 message = "bad signature";
-            } else if (!masterHash.empty() && masterHash != context_.Master().hash) {
+            } else if (const std::string served = context_.Master().hash;
+                       !masterHash.empty() && !served.empty() && masterHash != served) {
                 error = ApiError::NotMatchCurrentResourceUpdate;
                 message = "the master database has changed";
             }

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "tools/sample-server/FormBody.h"
 
@@ -16,8 +15,8 @@ namespace {
 
 void SetMember(rapidjson::Document& document, const char* key, rapidjson::Value value) {
     auto& allocator = document.GetAllocator();
-    if (auto found = document.FindMember(key); found != document.MemberEnd())
-        found->value = std::move(value);
+    if (document.HasMember(key))
+        document[key] = std::move(value);
     else
         document.AddMember(rapidjson::Value(key, allocator), std::move(value), allocator);
 }

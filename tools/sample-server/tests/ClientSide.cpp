@@ -34,6 +34,20 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, error);
 }
 
+MorvaSampleServer::SampleServerOptions ServerOptionsIn(const TempDir& dir) {
+    MorvaSampleServer::SampleServerOptions options;
+    options.dataDir = dir / "data";
+    std::filesystem::create_directories(options.dataDir);
+    options.certsDir = dir / "certs";
+    options.statePath = dir / "state.sqlite";
+    options.fixedTime = 1700000000;
+    return options;
+}
+
+std::string PublicKeyIn(const MorvaSampleServer::SampleServerOptions& options) {
+    return ReadFileText(options.certsDir + "/account-public.xml");
+}
+
 std::string ReadFileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -122,7 +136,16 @@ std::string RawTlsExchange(int port, const std::string& caFile, const std::strin
         if (SSL_connect(ssl) == 1 && SSL_write(ssl, request.data(), static_cast<int>(request.size())) > 0) {
             char buffer[4096];
             int n = 0;
-            while ((n = SSL_read(ssl, buffer, sizeof(buffer))) > 0) response.append(buffer, static_cast<size_t>(n));
+            // Until the answer is complete (its head and Content-Length bytes), or the server closes.
+            auto complete = [&] {
+                const size_t head = response.find("\r\n\r\n");
+                if (head == std::string::npos) return false;
+                const size_t field = response.find("Content-Length: ");
+                const size_t length = field < head ? std::strtoul(response.c_str() + field + 16, nullptr, 10) : 0;
+                return response.size() >= head + 4 + length;
+            };
+            while (!complete() && (n = SSL_read(ssl, buffer, sizeof(buffer))) > 0)
+                response.append(buffer, static_cast<size_t>(n));
         }
         SSL_free(ssl);
     }

@@ -24,6 +24,11 @@ class TempDir {
     std::string path_;
 };
 
+// Options for a server in dir: its data folder ("data", created), certificates, state, a fixed clock.
+MorvaSampleServer::SampleServerOptions ServerOptionsIn(const TempDir& dir);
+// The account key's public half as the client holds it.
+std::string PublicKeyIn(const MorvaSampleServer::SampleServerOptions& options);
+
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 
@@ -43,8 +48,8 @@ struct HttpAnswer {
 HttpAnswer Https(const std::string& url, const std::string& caFile, const std::vector<std::string>& headers,
                  const std::optional<std::string>& postBody);
 
-// Sends request text as is over TLS to 127.0.0.1:port (verified against caFile) and returns all that
-// comes back until the server closes or goes quiet.
+// Sends request text as is over TLS to 127.0.0.1:port (verified against caFile) and returns the answer
+// (head and body) that comes back.
 std::string RawTlsExchange(int port, const std::string& caFile, const std::string& request);
 
 // The client's side of the account scheme.

@@ -1,0 +1,28 @@
+// What a client puts into a request to the sample server beyond what the HTTP layer reads: the input
+// as a form body (or query), every field's value as the JSON text some fields carry, and the input
+// itself as JSON. Whatever is accepted must be bounded as the readers promise.
+#include <rapidjson/document.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "tools/sample-server/FormBody.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    MorvaSampleServer::FormFields fields;
+    std::string reason;
+    if (MorvaSampleServer::ParseFormFields(text, fields, reason)) {
+        if (fields.All().size() > MorvaSampleServer::kMaxFormFields) std::abort();
+        for (const auto& [name, value] : fields.All()) {
+            if (name.empty()) std::abort();
+            rapidjson::Document document;
+            MorvaSampleServer::ReadJsonText(value, document);
+        }
+    }
+    rapidjson::Document document;
+    MorvaSampleServer::ReadJsonText(text, document);
+    return 0;
+}

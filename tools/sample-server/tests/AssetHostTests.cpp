@@ -1,0 +1,63 @@
+// The asset host serves the files of its data folder, version files included, and nothing outside it
+// however the path is spelt.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/tests/ClientSide.h"
+
+namespace {
+
+using namespace SampleServerTest;
+
+class AssetHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options_ = ServerOptionsIn(dir_);
+        WriteFileText(options_.dataDir + "/bundles/a.bundle", std::string("bundle\0bytes", 12));
+        WriteFileText(options_.dataDir + "/bundles/a.bundle.version", "3\n");
+        WriteFileText(options_.dataDir + "/.hidden", "hidden");
+        WriteFileText(dir_ / "outside/secret.txt", "secret");
+        std::filesystem::create_directory_symlink(dir_ / "outside", options_.dataDir + "/link-out");
+        std::filesystem::create_symlink(dir_ / "outside/secret.txt", options_.dataDir + "/link-file");
+        std::filesystem::create_symlink(options_.dataDir + "/bundles/a.bundle", options_.dataDir + "/link-in");
+        std::string error;
+        ASSERT_TRUE(server_.Start(options_, error)) << error;
+    }
+    HttpAnswer Get(const std::string& path) { return Https(server_.AssetHost() + path, server_.CaFile(), {}, {}); }
+
+    TempDir dir_;
+    MorvaSampleServer::SampleServerOptions options_;
+    MorvaSampleServer::SampleServer server_;
+};
+
+TEST_F(AssetHostTest, ServesTheFilesOfItsFolderByteForByte) {
+    struct Case {
+        const char* path;
+        std::string body;
+    };
+    for (const Case& c : {Case{"bundles/a.bundle", std::string("bundle\0bytes", 12)},
+                          Case{"bundles/a.bundle.version", "3\n"}, Case{"link-in", std::string("bundle\0bytes", 12)}}) {
+        const HttpAnswer answer = Get(c.path);
+        EXPECT_EQ(answer.status, 200) << c.path;
+        EXPECT_EQ(answer.body, c.body) << c.path;
+    }
+    EXPECT_EQ(Get("bundles/missing.bundle").status, 404);
+    EXPECT_EQ(Get("bundles").status, 404);
+}
+
+TEST_F(AssetHostTest, RefusesEveryPathOutsideItsFolder) {
+    for (const char* path : {"../outside/secret.txt", "%2e%2e/outside/secret.txt", "bundles/../../outside/secret.txt",
+                             "..%2foutside%2fsecret.txt", "bundles%5c..%5c..%5coutside%5csecret.txt", ".hidden",
+                             "bundles//a.bundle", "link-out/secret.txt", "link-file", "bundles/a.bundle%00.txt"}) {
+        const HttpAnswer answer = Get(path);
+        EXPECT_TRUE(answer.status == 403 || answer.status == 404) << path << ": " << answer.status;
+        EXPECT_EQ(answer.body.find("secret"), std::string::npos) << path;
+        EXPECT_EQ(answer.body.find("hidden"), std::string::npos) << path;
+    }
+    // Requests to the asset host carry no body.
+    EXPECT_NE(Https(server_.AssetHost() + "bundles/a.bundle", server_.CaFile(), {}, std::string("x")).status, 200);
+}
+
+}  // namespace

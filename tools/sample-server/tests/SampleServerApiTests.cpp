@@ -1,0 +1,337 @@
+// The game server's API over HTTPS as the client's transport and account scheme use it: sign-up,
+// login and a signed request, each answer checked as the client checks it; every refusal as an
+// "X-ERROR-CODE" answer; state kept across restarts; answers that repeat for a state and a seed.
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <rapidjson/document.h>
+
+#include <functional>
+
+#include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/tests/ClientSide.h"
+
+namespace {
+
+using namespace SampleServerTest;
+using MorvaSampleServer::SampleServer;
+using MorvaSampleServer::SampleServerOptions;
+
+rapidjson::Document Json(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    return document;
+}
+
+std::string Md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) hex += {kHex[digest[i] >> 4], kHex[digest[i] & 15]};
+    return hex;
+}
+
+class SampleServerApi : public ::testing::Test {
+  protected:
+    void Start(SampleServer& server, const SampleServerOptions& options) {
+        std::string error;
+        ASSERT_TRUE(server.Start(options, error)) << error;
+    }
+    // A started server with one client signed up and logged in.
+    void StartWithLoggedInClient() {
+        options_ = ServerOptionsIn(dir_);
+        WriteFileText(options_.dataDir + "/master/master.db", std::string(4096, 'm'));
+        Start(server_, options_);
+        client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
+        ASSERT_EQ(client_->Register().Header("X-ERROR-CODE"), "");
+        client_->Login();
+        ASSERT_EQ(client_->lastLoginError, "");
+    }
+
+    TempDir dir_;
+    SampleServerOptions options_;
+    SampleServer server_;
+    std::unique_ptr<SampleClient> client_;
+};
+
+TEST_F(SampleServerApi, SignedUpClientLogsInAndItsSignedRequestIsAnsweredSigned) {
+    StartWithLoggedInClient();
+    EXPECT_EQ(client_->userId, "1");
+    EXPECT_EQ(client_->deviceId.size(), 36u);
+    EXPECT_EQ(client_->commonKey.size(), 32u);
+    EXPECT_EQ(client_->authCount, 1);
+
+    // The login answer (checked by the client above) carries the player and the master database.
+    const HttpAnswer second = client_->Login("abcdefghijklmnopqrstuvwxyz543210", "11112222333344445555666677778888");
+    ASSERT_EQ(client_->lastLoginError, "");
+    const rapidjson::Document login = Json(second.body);
+    ASSERT_TRUE(login.IsObject());
+    EXPECT_STREQ(login["player"]["name"].GetString(), "name");
+    EXPECT_EQ(login["player"]["id"].GetInt(), 1);
+    EXPECT_EQ(login["player"]["total_login_count"].GetInt(), 2);
+    EXPECT_EQ(login["request_time"].GetInt64(), 1700000000);
+    const std::string masterUrl = login["master_data"]["url"].GetString();
+    EXPECT_EQ(masterUrl, server_.AssetHost() + "master/master.db");
+    const HttpAnswer master = Https(masterUrl, server_.CaFile(), {}, std::nullopt);
+    EXPECT_EQ(master.status, 200);
+    EXPECT_EQ(master.body, std::string(4096, 'm'));
+    EXPECT_EQ(login["master_data"]["hash"].GetString(), Md5Hex(master.body));
+
+    // A signed request with a query and the base's placeholder field, as the request base sends it.
+    const std::string id = "aaaabbbbccccddddeeeeffff00001111";
+    const HttpAnswer sample =
+        client_->Signed("sample/info?_force_player_id=7", "XXX=XXX", id, {"X-MASTER-HASH: " + Md5Hex(master.body)});
+    EXPECT_EQ(sample.status, 200);
+    EXPECT_EQ(sample.Header("X-ERROR-CODE"), "");
+    EXPECT_TRUE(client_->AnswerSignedFor(sample, id));
+    EXPECT_EQ(Json(sample.body)["player_id"].GetInt(), 7);
+    const HttpAnswer own = client_->Signed("sample/info", "", "aaaabbbbccccddddeeeeffff00002222");
+    EXPECT_TRUE(client_->AnswerSignedFor(own, "aaaabbbbccccddddeeeeffff00002222"));
+    EXPECT_EQ(Json(own.body)["player_id"].GetInt(), 1);
+}
+
+TEST_F(SampleServerApi, RefusalsCarryTheErrorCodeTheClientsErrorHandlingReads) {
+    StartWithLoggedInClient();
+    const std::string api = server_.ApiHost();
+    const std::string ca = server_.CaFile();
+    const std::string mask = ClientMaskData(PublicKeyIn(options_), "0123456789abcdefghijklmnopqrstuv");
+    SampleClient& client = *client_;
+    SampleClient stranger(server_, PublicKeyIn(options_));  // signed up, never logged in
+    ASSERT_EQ(stranger.Register().Header("X-ERROR-CODE"), "");
+    auto signedWith = [&](const std::string& path, const std::string& body, const std::vector<std::string>& headers) {
+        return Https(api + path, ca, headers, body);
+    };
+    const std::string goodId = "0000111122223333444455556666777a";
+    const std::string goodSignature = ClientSignature(client.sessionKey, api + "sample/info-" + goodId + "-a=1");
+    struct Case {
+        const char* name;
+        std::function<HttpAnswer()> send;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"unknown path", [&] { return Https(api + "no/such_api", ca, {}, std::string("a=1")); }, "1001"},
+        {"wrong method", [&] { return Https(api + "player_authentication/login", ca, {}, std::nullopt); }, "9005"},
+        {"sign-up without a name",
+         [&] { return Https(api + "player_authentication/register", ca, {"X-MASK-DATA: " + mask}, "platform=APPLE"); },
+         "1002"},
+        {"sign-up from another platform",
+         [&] {
+             return Https(api + "player_authentication/register", ca, {"X-MASK-DATA: " + mask},
+                          "platform=OTHER&name=n");
+         },
+         "4108"},
+        {"mask data the key does not open",
+         [&] {
+             return Https(api + "player_authentication/register", ca, {"X-MASK-DATA: " + B64(std::string(128, 'x'))},
+                          "platform=APPLE&name=n");
+         },
+         "4105"},
+        {"form with a bad escape",
+         [&] {
+             return Https(api + "player_authentication/register", ca, {"X-MASK-DATA: " + mask},
+                          "platform=APPLE&name=%zz");
+         },
+         "9005"},
+        {"unknown world",
+         [&] {
+             return Https(api + "player_authentication/register", ca, {"X-WORLD: xx", "X-MASK-DATA: " + mask},
+                          "platform=APPLE&name=n");
+         },
+         "1009"},
+        {"login with a wrong signature",
+         [&] {
+             return Https(api + "player_authentication/login", ca,
+                          {"X-DEVICE-ID: " + client.deviceId, "X-AUTH-COUNT: 2",
+                           "X-AUTHORIZATION: " + ClientSignature("wrong key", client.deviceId + "-2-dummy=dummy"),
+                           "X-MASK-DATA: " + mask, "X-REQUEST-ID: " + goodId},
+                          std::string("dummy=dummy"));
+         },
+         "4101"},
+        {"login of an unknown device",
+         [&] {
+             return Https(api + "player_authentication/login", ca,
+                          {"X-DEVICE-ID: 00000000-0000-0000-0000-000000000000", "X-AUTH-COUNT: 1", "X-AUTHORIZATION: x",
+                           "X-MASK-DATA: " + mask, "X-REQUEST-ID: " + goodId},
+                          std::string("dummy=dummy"));
+         },
+         "9013"},
+        {"signed request with a wrong signature",
+         [&] {
+             return signedWith(
+                 "sample/info", "a=1",
+                 {"X-DEVICE-ID: " + client.deviceId, "X-REQUEST-ID: " + goodId,
+                  "X-SIGNATURE: " + ClientSignature(client.sessionKey, api + "sample/info-" + goodId + "-a=2")});
+         },
+         "4101"},
+        {"signed request whose body changed on the way",
+         [&] {
+             return signedWith(
+                 "sample/info", "a=2",
+                 {"X-DEVICE-ID: " + client.deviceId, "X-REQUEST-ID: " + goodId, "X-SIGNATURE: " + goodSignature});
+         },
+         "4101"},
+        {"signed request without a request id",
+         [&] {
+             return signedWith("sample/info", "a=1",
+                               {"X-DEVICE-ID: " + client.deviceId, "X-SIGNATURE: " + goodSignature});
+         },
+         "1002"},
+        {"signed request for another master database",
+         [&] {
+             return signedWith("sample/info", "a=1",
+                               {"X-DEVICE-ID: " + client.deviceId, "X-REQUEST-ID: " + goodId,
+                                "X-SIGNATURE: " + goodSignature, "X-MASTER-HASH: 0123"});
+         },
+         "4103"},
+        {"signed request before any login", [&] { return stranger.Signed("sample/info", "a=1", goodId); }, "9003"},
+        {"sample request with a bad player id",
+         [&] { return client.Signed("sample/info?_force_player_id=abc", "", goodId); }, "1002"},
+    };
+    for (const Case& c : cases) {
+        const HttpAnswer answer = c.send();
+        EXPECT_EQ(answer.status, 200) << c.name;
+        EXPECT_EQ(answer.Header("X-ERROR-CODE"), c.code) << c.name;
+        EXPECT_NE(answer.Header("X-ERROR-DICTKEY").find("error_exception_"), std::string::npos) << c.name;
+        EXPECT_EQ(answer.Header("X-SIGNATURE"), "") << c.name;
+        const rapidjson::Document body = Json(answer.body);
+        ASSERT_TRUE(body.IsObject()) << c.name;
+        EXPECT_TRUE(body["custom_message"].IsObject()) << c.name;
+    }
+    // A login with a counter the server does not expect learns the one it does.
+    client.authCount = 4;
+    const HttpAnswer stale = client.Login();
+    EXPECT_EQ(stale.Header("X-ERROR-CODE"), "4102");
+    EXPECT_EQ(stale.Header("X-AUTH-COUNT"), "1");
+    client.authCount = 1;
+    client.Login();
+    EXPECT_EQ(client.lastLoginError, "");
+}
+
+TEST_F(SampleServerApi, ResendOfASignedRequestGetsTheFirstAnswerAndAnotherBodyIsRefused) {
+    StartWithLoggedInClient();
+    const std::string id = "99998888777766665555444433332222";
+    const HttpAnswer first = client_->Signed("sample/info", "XXX=XXX", id);
+    const HttpAnswer resend = client_->Signed("sample/info", "XXX=XXX", id);
+    EXPECT_EQ(resend.Header("X-ERROR-CODE"), "");
+    EXPECT_EQ(resend.body, first.body);
+    EXPECT_EQ(resend.Header("X-SIGNATURE"), first.Header("X-SIGNATURE"));
+    EXPECT_EQ(client_->Signed("sample/info", "XXX=other", id).Header("X-ERROR-CODE"), "1002");
+}
+
+TEST_F(SampleServerApi, StateSurvivesARestartAndResetStartsOver) {
+    StartWithLoggedInClient();
+    server_.Stop();
+    SampleServer second;
+    Start(second, options_);
+    client_->UseServer(second);
+    // The session of the first run still signs, and the next login continues the counter.
+    const HttpAnswer sample = client_->Signed("sample/info", "", "12121212121212121212121212121212");
+    EXPECT_TRUE(client_->AnswerSignedFor(sample, "12121212121212121212121212121212"));
+    const HttpAnswer login = client_->Login();
+    EXPECT_EQ(client_->lastLoginError, "");
+    EXPECT_EQ(client_->authCount, 2);
+    EXPECT_EQ(Json(login.body)["player"]["total_login_count"].GetInt(), 2);
+    second.Stop();
+
+    options_.reset = true;
+    SampleServer third;
+    Start(third, options_);
+    client_->UseServer(third);
+    EXPECT_EQ(client_->Login().Header("X-ERROR-CODE"), "9013");
+}
+
+TEST_F(SampleServerApi, AccountKindDecidesWhereANewPlayerStarts) {
+    struct Case {
+        MorvaSampleServer::AccountKind kind;
+        int userType;
+        int tutorialStatus;
+    };
+    for (const Case& c :
+         {Case{MorvaSampleServer::AccountKind::New, 0, 1}, Case{MorvaSampleServer::AccountKind::Ready, 1, 70}}) {
+        TempDir dir;
+        SampleServerOptions options = ServerOptionsIn(dir);
+        options.accountKind = c.kind;
+        SampleServer server;
+        Start(server, options);
+        SampleClient client(server, PublicKeyIn(options));
+        client.Register();
+        const rapidjson::Document login = Json(client.Login().body);
+        ASSERT_TRUE(login.IsObject());
+        EXPECT_EQ(login["player"]["user_type"].GetInt(), c.userType);
+        EXPECT_EQ(login["player"]["tutorial_status"].GetInt(), c.tutorialStatus);
+    }
+}
+
+TEST_F(SampleServerApi, AnswersRepeatForAStateAndSeed) {
+    struct Run {
+        HttpAnswer registered, login;
+        std::string loginBody;  // with the asset host's port (chosen at start) taken out
+    };
+    auto run = [&](const std::string& seed) {
+        TempDir dir;
+        SampleServerOptions options = ServerOptionsIn(dir);
+        options.seed = seed;
+        SampleServer server;
+        Start(server, options);
+        SampleClient client(server, PublicKeyIn(options));
+        Run result{client.Register(), {}, {}};
+        result.login = client.Login();
+        result.loginBody = result.login.body;
+        const size_t host = result.loginBody.find(server.AssetHost());
+        if (host != std::string::npos) result.loginBody.replace(host, server.AssetHost().size(), "ASSETS/");
+        return result;
+    };
+    const Run a = run("one"), b = run("one"), c = run("two");
+    for (const char* header : {"X-USER-ID", "X-DEVICE-ID", "X-AUTHORIZATION-KEY"})
+        EXPECT_EQ(a.registered.Header(header), b.registered.Header(header)) << header;
+    EXPECT_NE(a.loginBody.find("ASSETS/master/master.db"), std::string::npos);
+    EXPECT_EQ(a.loginBody, b.loginBody);
+    EXPECT_EQ(a.login.Header("X-SESSION-KEY"), b.login.Header("X-SESSION-KEY"));
+    EXPECT_NE(a.registered.Header("X-DEVICE-ID"), c.registered.Header("X-DEVICE-ID"));
+    EXPECT_NE(a.login.Header("X-SESSION-KEY"), c.login.Header("X-SESSION-KEY"));
+}
+
+TEST_F(SampleServerApi, CurlReachesTheServerOnlyThroughTheCaFileWithItsChecksOn) {
+    StartWithLoggedInClient();
+    const std::string url = server_.ApiHost() + "master/get_current_master_data";
+    const HttpAnswer trusted = Https(url, server_.CaFile(), {}, std::nullopt);
+    EXPECT_EQ(trusted.curlCode, 0);
+    EXPECT_EQ(trusted.status, 200);
+    EXPECT_EQ(Json(trusted.body)["url"].GetString(), server_.AssetHost() + "master/master.db");
+    // Without the CA, or under a name the certificate does not carry, the checks refuse the server.
+    EXPECT_NE(Https(url, "", {}, std::nullopt).curlCode, 0);
+    const std::string byName =
+        "https://localhost:" + std::to_string(server_.ApiPort()) + "/master/get_current_master_data";
+    EXPECT_NE(Https(byName, server_.CaFile(), {}, std::nullopt).curlCode, 0);
+}
+
+TEST_F(SampleServerApi, RequestsTheHttpLayerRefusesStillCarryTheApiError) {
+    StartWithLoggedInClient();
+    struct Case {
+        const char* name;
+        std::string request;
+        const char* status;
+    };
+    const Case cases[] = {
+        // Read past and dropped, never kept.
+        {"oversized body",
+         "POST /player_authentication/register HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+         "Content-Length: 2097152\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n" +
+             std::string(2097152, 'a'),
+         "HTTP/1.1 413"},
+        {"malformed request line", "GARBAGE\r\n\r\n", "HTTP/1.1 400"},
+        {"another method",
+         "DELETE /player_authentication/login HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", "HTTP/1.1 40"},
+    };
+    for (const Case& c : cases) {
+        const std::string response = RawTlsExchange(server_.ApiPort(), server_.CaFile(), c.request);
+        EXPECT_EQ(response.rfind(c.status, 0), 0u) << c.name << ": " << response.substr(0, 40);
+        EXPECT_NE(response.find("X-ERROR-CODE: 9005"), std::string::npos) << c.name;
+    }
+    // The server goes on answering.
+    EXPECT_EQ(Https(server_.ApiHost() + "master/get_current_master_data", server_.CaFile(), {}, std::nullopt).status,
+              200);
+}
+
+}  // namespace
