@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 
 namespace GraphKit {
@@ -56,6 +57,29 @@ namespace {
 
 std::atomic<bool> s_GraphKitAccepts{false};
 std::atomic<int> s_GraphKitPushes{0};
+
+// Failures tests ask for and the shuffle requests they read; the generation worker calls the kit too.
+struct GraphKitFailure {
+    int code = 0;
+    int skip = 0;
+};
+std::mutex s_GraphKitTestMutex;
+GraphKitFailure s_GraphKitFailures[kOperationCount];
+std::vector<ShuffleRequest> s_GraphKitShuffles;
+
+// The code a failure asked for answers this call, or 0 when the call runs.
+int TakeFailure(Operation operation) {
+    std::lock_guard<std::mutex> lock(s_GraphKitTestMutex);
+    GraphKitFailure& failure = s_GraphKitFailures[operation];
+    if (failure.code == 0) return 0;
+    if (failure.skip > 0) {
+        --failure.skip;
+        return 0;
+    }
+    const int code = failure.code;
+    failure = GraphKitFailure();
+    return code;
+}
 
 const uint32_t kGraphKitPackageMagic = 0x314B474Du;  // "MGK1"
 const uint32_t kGraphKitLinkedMagic = 0x314C474Du;   // "MGL1"
@@ -168,7 +192,24 @@ void BaseColour(const Handle* handle, const PackageOutput& output, int x, int y,
 void SetAcceptsPackages(bool accepts) { s_GraphKitAccepts.store(accepts); }
 bool GetAcceptsPackages() { return s_GraphKitAccepts.load(); }
 int GetPushCount() { return s_GraphKitPushes.load(); }
-void ResetCounters() { s_GraphKitPushes.store(0); }
+
+void ResetCounters() {
+    s_GraphKitPushes.store(0);
+    std::lock_guard<std::mutex> lock(s_GraphKitTestMutex);
+    for (GraphKitFailure& failure : s_GraphKitFailures) failure = GraphKitFailure();
+    s_GraphKitShuffles.clear();
+}
+
+void FailOperation(Operation operation, int code, int skip) {
+    if (operation >= kOperationCount) return;
+    std::lock_guard<std::mutex> lock(s_GraphKitTestMutex);
+    s_GraphKitFailures[operation] = GraphKitFailure{code, std::max(skip, 0)};
+}
+
+std::vector<ShuffleRequest> GetShuffleRequests() {
+    std::lock_guard<std::mutex> lock(s_GraphKitTestMutex);
+    return s_GraphKitShuffles;
+}
 
 // --- Package form -------------------------------------------------------------------------------------
 
@@ -228,18 +269,21 @@ bool ReadPackage(const void* data, size_t size, std::vector<PackageGraph>* graph
 
 int CreateLinkerContext(LinkerContext** out, uint32_t, uint32_t) {
     if (out == nullptr) return kResultBadArgument;
+    if (int failed = TakeFailure(kOpCreateLinkerContext)) return failed;
     *out = new LinkerContext();
     return kResultOk;
 }
 
 int RegisterLinkerCallback(LinkerContext* context, uint32_t callbackType, IdentifierCollisionCallback callback) {
     if (context == nullptr || callbackType != kCallbackIdentifierCollision) return kResultBadArgument;
+    if (int failed = TakeFailure(kOpRegisterLinkerCallback)) return failed;
     context->callback = callback;
     return kResultOk;
 }
 
 int CreateLinkerHandle(LinkerHandle** out, LinkerContext* context) {
     if (out == nullptr || context == nullptr) return kResultBadArgument;
+    if (int failed = TakeFailure(kOpCreateLinkerHandle)) return failed;
     *out = new LinkerHandle();
     (*out)->context = context;
     return kResultOk;
@@ -248,6 +292,7 @@ int CreateLinkerHandle(LinkerHandle** out, LinkerContext* context) {
 int PushPackage(LinkerHandle* handle, const void* data, size_t size) {
     if (handle == nullptr) return kResultBadArgument;
     if (!GetAcceptsPackages()) return kResultUnsupported;
+    if (int failed = TakeFailure(kOpPushPackage)) return failed;
     std::vector<PackageGraph> graphs;
     if (!ReadPackage(data, size, &graphs)) return kResultBadPackage;
     s_GraphKitPushes.fetch_add(1);
@@ -268,9 +313,14 @@ int PushPackage(LinkerHandle* handle, const void* data, size_t size) {
     return kResultOk;
 }
 
-int CreateShuffledOutput(LinkerHandle* handle, uint32_t* newIdentifier, uint32_t formatCode, uint32_t mipmaps, uint32_t,
-                         const OutputShuffle* description) {
+int CreateShuffledOutput(LinkerHandle* handle, uint32_t* newIdentifier, uint32_t formatCode, uint32_t mipmaps,
+                         uint32_t mode, const OutputShuffle* description) {
     if (handle == nullptr || newIdentifier == nullptr || description == nullptr) return kResultBadArgument;
+    {
+        std::lock_guard<std::mutex> lock(s_GraphKitTestMutex);
+        s_GraphKitShuffles.push_back(ShuffleRequest{formatCode, mipmaps, mode, *description});
+    }
+    if (int failed = TakeFailure(kOpCreateShuffledOutput)) return failed;
     // Every channel must name an output of a pushed graph.
     for (const ChannelEntry& entry : description->channels) {
         if (entry.sourceChannel > 3) return kResultBadArgument;
@@ -292,6 +342,7 @@ int CreateShuffledOutput(LinkerHandle* handle, uint32_t* newIdentifier, uint32_t
 
 int FixInput(LinkerHandle* handle, uint32_t inputIdentifier, const int32_t values[4]) {
     if (handle == nullptr || values == nullptr) return kResultBadArgument;
+    if (int failed = TakeFailure(kOpFixInput)) return failed;
     if (handle->usedInputs.count(inputIdentifier) == 0) return kResultUnknownIdentifier;
     handle->fixed[inputIdentifier] = {values[0], values[1], values[2], values[3]};
     return kResultOk;
@@ -299,6 +350,7 @@ int FixInput(LinkerHandle* handle, uint32_t inputIdentifier, const int32_t value
 
 int SelectOutputs(LinkerHandle* handle, uint32_t mode, uint32_t identifier) {
     if (handle == nullptr) return kResultBadArgument;
+    if (int failed = TakeFailure(mode == 2 ? kOpClearSelection : kOpSelectOutput)) return failed;
     if (mode == 2) {
         handle->selectionCleared = true;
         handle->selected.clear();
@@ -312,6 +364,7 @@ int SelectOutputs(LinkerHandle* handle, uint32_t mode, uint32_t identifier) {
 
 int Link(LinkerHandle* handle, const void** data, size_t* size) {
     if (handle == nullptr || data == nullptr || size == nullptr) return kResultBadArgument;
+    if (int failed = TakeFailure(kOpLink)) return failed;
     if (handle->graphs.empty()) return kResultBadArgument;
     GraphKitWriter w;
     w.U32(kGraphKitLinkedMagic);
@@ -395,6 +448,7 @@ int ReleaseContext(Context* context) {
 
 int CreateHandle(Handle** out, Context* context, const void* data, size_t size, void*) {
     if (out == nullptr || context == nullptr || data == nullptr) return kResultBadArgument;
+    if (int failed = TakeFailure(kOpCreateHandle)) return failed;
     uint32_t header[2];
     GraphKitReader peek(data, size == 0 ? 8 : size);
     if (!peek.U32(header[0]) || !peek.U32(header[1]) || header[0] != kGraphKitLinkedMagic) return kResultBadPackage;

@@ -62,7 +62,36 @@ void SetAcceptsPackages(bool accepts);
 bool GetAcceptsPackages();
 // Counters for tests: pushes made into main or discovery linker handles since the last reset.
 int GetPushCount();
+// Clears the counters, the recorded shuffle requests and every failure asked for.
 void ResetCounters();
+
+// Operations a test can make fail. Output selection counts as two: clearing it (mode 2) and selecting
+// one output (mode 1).
+enum Operation : uint32_t {
+    kOpCreateLinkerContext,
+    kOpRegisterLinkerCallback,
+    kOpCreateLinkerHandle,
+    kOpPushPackage,
+    kOpCreateShuffledOutput,
+    kOpFixInput,
+    kOpClearSelection,
+    kOpSelectOutput,
+    kOpLink,
+    kOpCreateHandle,
+    kOperationCount
+};
+// The call of the operation that follows `skip` further calls answers `code` (non-zero) and does
+// nothing else; one call fails per request.
+void FailOperation(Operation operation, int code, int skip = 0);
+
+// What CreateShuffledOutput was asked for, in call order, since the last reset (refused calls too).
+struct ShuffleRequest {
+    uint32_t formatCode = 0;
+    uint32_t mipmaps = 0;
+    uint32_t mode = 0;
+    OutputShuffle description;
+};
+std::vector<ShuffleRequest> GetShuffleRequests();
 
 // --- Linker -------------------------------------------------------------------------------------------
 int CreateLinkerContext(LinkerContext** out, uint32_t apiVersion, uint32_t platform);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/Memory/MemoryManager.h"
@@ -92,6 +94,7 @@ class ProceduralTest : public ::testing::Test {
     void TearDown() override {
         for (auto it = m_Objects.rbegin(); it != m_Objects.rend(); ++it) DestroyObjectByInstanceID(*it);
         DestroyProceduralSystem();
+        GraphKit::ResetCounters();
         GraphKit::SetAcceptsPackages(false);
         SetGfxDevice(m_Previous);
     }
@@ -745,6 +748,151 @@ TEST_F(ProceduralTest, FixedSizeAndSeedAreExcusedAndRelinkOnce) {
     PackSubstances(broken);
     EXPECT_TRUE(other->IsBroken());
     EXPECT_EQ(log.Count("Failed to pack substances (SubstanceInputDesc)"), 1u);
+}
+
+// What each texture's shuffled output is built from: its own output's channels in slot order (with
+// levels by usage mode), the alpha from the alpha source's output, the kit format of the texture's
+// format, its mipmaps and mode 2; inputs that alter the alpha source come to alter the texture too.
+TEST_F(ProceduralTest, ShuffledOutputsDescribeEachTexturesChannels) {
+    using Entry = GraphKit::ChannelEntry;
+    const uint32_t u = kBrickOutput, alpha = kTileOutput;
+    struct Case {
+        const char* name;
+        int format, usage, mipmaps;
+        bool grayscale;
+        uint32_t alphaSource;  // package output of the alpha, 0 for none
+        uint32_t code, levelsUsed;
+        Entry slots[4];
+    } cases[] = {
+        {"plain", 1, 0, 1, false, 0, GraphKit::kOutputRaw, 0, {{u, 0}, {u, 1}, {u, 2}, {u, 3}}},
+        {"grayscale alpha", 1, 0, 0, true, 0, GraphKit::kOutputRaw, 0, {{u, 0}, {u, 1}, {u, 2}, {u, 0}}},
+        {"alpha source", 1, 0, 0, false, alpha, GraphKit::kOutputRaw, 0, {{u, 0}, {u, 1}, {u, 2}, {alpha, 3}}},
+        {"grayscale alpha source", 1, 0, 0, true, alpha, GraphKit::kOutputRaw, 0, {{u, 0}, {u, 1}, {u, 2}, {alpha, 0}}},
+        {"usage 3",
+         1,
+         3,
+         0,
+         false,
+         0,
+         GraphKit::kOutputRaw,
+         1,
+         {{u, 1, 1.0f, 0.0f}, {u, 1, 1.0f, 0.0f}, {u, 1, 1.0f, 0.0f}, {u, 0, 0.0f, 1.0f}}},
+        {"usage 4",
+         1,
+         4,
+         0,
+         false,
+         0,
+         GraphKit::kOutputRaw,
+         1,
+         {{u, 0, 0.0f, 1.0f}, {u, 1, 1.0f, 0.0f}, {u, 2, 0.0f, 1.0f}, {u, 3, 0.0f, 1.0f}}},
+        {"PVRTC RGBA", 0, 0, 1, false, 0, GraphKit::kOutputPVRTC, 0, {{u, 0}, {u, 1}, {u, 2}, {u, 3}}},
+        {"PVRTC RGB", 2, 0, 0, false, 0, GraphKit::kOutputPVRTC, 0, {{u, 0}, {u, 1}, {u, 2}, {u, 3}}},
+    };
+    ProceduralMaterial* material = MakeSource(MakePackage());
+    material->GetTextureReferences().clear();
+    material->GetInputs()[0].alteredTexturesUID = {alpha};  // the tint alters the alpha source's output
+    for (const Case& c : cases) {
+        ProceduralTexture* texture = MakeTexture(u, c.format);
+        texture->SetUsageMode(c.usage);  // after the format is resolved, which turns 3 into 4
+        texture->SetMipmaps(c.mipmaps);
+        texture->SetAlphaSourceIsGrayscale(c.grayscale);
+        texture->SetAlphaSource(c.alphaSource != 0 ? 1 : 0);
+        texture->SetAlphaSourceUID(uint64_t(c.alphaSource) << 32);
+        material->GetTextureReferences().push_back(texture);
+    }
+    material->AwakeDependencies(false);
+    std::vector<ProceduralMaterial*> batch{material};
+    PackSubstances(batch);
+    ASSERT_FALSE(material->IsBroken());
+    const std::vector<GraphKit::ShuffleRequest> requests = GraphKit::GetShuffleRequests();
+    ASSERT_EQ(requests.size(), std::size(cases));
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const Case& c = cases[i];
+        const GraphKit::ShuffleRequest& r = requests[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(r.formatCode, c.code);
+        EXPECT_EQ(r.mipmaps, uint32_t(c.mipmaps));
+        EXPECT_EQ(r.mode, 2u);
+        EXPECT_EQ(r.description.levelsUsed, c.levelsUsed);
+        for (int slot = 0; slot < 4; ++slot) {
+            const Entry& got = r.description.channels[slot];
+            EXPECT_EQ(got.outputIdentifier, c.slots[slot].outputIdentifier) << "slot " << slot;
+            EXPECT_EQ(got.sourceChannel, c.slots[slot].sourceChannel) << "slot " << slot;
+            if (c.levelsUsed == 0) continue;
+            EXPECT_EQ(got.level0, c.slots[slot].level0) << "slot " << slot;
+            EXPECT_EQ(got.level1, c.slots[slot].level1) << "slot " << slot;
+        }
+    }
+    EXPECT_EQ(material->GetInputs()[0].alteredTexturesUID, (std::set<uint32_t>{u, alpha}));
+}
+
+// Each kit failure breaks the materials it concerns, says which step failed, and leaves the others of
+// the batch linked; the batch's pushed state ends with it whatever failed.
+TEST_F(ProceduralTest, KitFailuresBreakTheMaterialsConcernedAndLinkTheRest) {
+    enum Broken { kNone, kBricks, kTiles, kBoth };
+    struct Case {
+        GraphKit::Operation operation;
+        int code, skip;
+        bool discover;  // the bricks input has no identifier yet: a second linker finds it
+        const char* message;
+        Broken broken;
+    } cases[] = {
+        {GraphKit::kOpCreateLinkerContext, 1, 0, false, "Failed to initialize substance linker", kBoth},
+        {GraphKit::kOpRegisterLinkerCallback, 1, 0, false, "Failed to initialize substance linker", kBoth},
+        {GraphKit::kOpCreateLinkerHandle, 1, 0, false, "Failed to initialize substance linker", kBoth},
+        {GraphKit::kOpCreateLinkerContext, 1, 1, true, "Failed to initialize substance linker", kBricks},
+        {GraphKit::kOpLink, 1, 0, true, "Failed to initialize substance linker", kBricks},
+        {GraphKit::kOpPushPackage, 1, 0, false, "Failed to pack substance (substanceLinkerHandlePushAssemblyMemory)",
+         kBricks},
+        {GraphKit::kOpCreateShuffledOutput, 5, 0, false, "Failed to pack substance (ShuffleOutputs, 5)", kBricks},
+        {GraphKit::kOpClearSelection, 1, 0, false, "Failed to pack substances (substanceLinkerHandleSelectOutputs)",
+         kBoth},
+        // Outputs are selected from the last material to the first: the first selection is the tiles'.
+        {GraphKit::kOpSelectOutput, 4, 0, false, "Failed to pack substance (Substance_Linker_Select_Select, 4)",
+         kTiles},
+        {GraphKit::kOpLink, 1, 0, false, "Failed to pack substances (substanceLinkerHandleLink)", kBoth},
+        {GraphKit::kOpCreateHandle, 1, 0, false, "Failed to pack substances (substanceHandleInit)", kBoth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message + std::string(" / operation ") + std::to_string(c.operation));
+        GraphKit::ResetCounters();
+        SubstanceArchive* package = MakePackage();
+        ProceduralMaterial* bricks = CloneOf(MakeSource(package, "Bricks"));
+        ProceduralMaterial* tiles = CloneOf(MakeSource(package, "Tiles"));
+        for (ProceduralMaterial* m : {bricks, tiles}) m->SetFlag(kProceduralLinkedDataInPackage, false);
+        if (c.discover) bricks->GetInputs()[0].internalIdentifier = 0;
+        GraphKit::FailOperation(c.operation, c.code, c.skip);
+        GraphicsCapturedLog log;
+        std::vector<ProceduralMaterial*> batch{bricks, tiles};
+        PackSubstances(batch);
+        EXPECT_EQ(log.Count(c.message), 1u) << testing::PrintToString(log.messages);
+        EXPECT_EQ(bricks->IsBroken(), c.broken == kBricks || c.broken == kBoth);
+        EXPECT_EQ(tiles->IsBroken(), c.broken == kTiles || c.broken == kBoth);
+        EXPECT_EQ(bricks->GetLinkedData() != nullptr, !bricks->IsBroken());
+        EXPECT_EQ(tiles->GetLinkedData() != nullptr, !tiles->IsBroken());
+        EXPECT_FALSE(package->m_Pushed);
+        EXPECT_TRUE(package->m_PushedPrototypes.empty());
+        for (ProceduralMaterial* m : {bricks, tiles})
+            if (m->GetLinkedData() != nullptr) m->ReleaseSubstanceHandle();
+    }
+}
+
+// A size input the kit refuses to fix stays an input of the handle; the refusal is not reported and
+// the material links.
+TEST_F(ProceduralTest, ARefusedFixLeavesTheInputVariable) {
+    ProceduralMaterial* source = MakeSource(MakePackage());
+    source->GetInputs().push_back(MakeInput("$outputsize", 9, 30, 1));
+    ProceduralMaterial* clone = CloneOf(source);
+    clone->SetFlag(kProceduralLinkedDataInPackage, false);
+    clone->SetFlag(kProceduralFixSizeAndSeed, true);
+    GraphKit::FailOperation(GraphKit::kOpFixInput, 2);
+    GraphicsCapturedLog log;
+    std::vector<ProceduralMaterial*> alone{clone};
+    PackSubstances(alone);
+    EXPECT_FALSE(clone->IsBroken());
+    EXPECT_TRUE(log.messages.empty()) << testing::PrintToString(log.messages);
+    EXPECT_EQ(clone->FindInput("$outputsize")->internalIndex, 1u) << "still described by the handle";
 }
 
 TEST_F(ProceduralTest, ReloadingTexturesRegeneratesProceduralOnes) {
