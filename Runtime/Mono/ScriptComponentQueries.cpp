@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptComponentQueries.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Runtime/Core/Objects/ClassIDs.h"
@@ -15,10 +16,18 @@
 using Morva::Component;
 using Morva::GameObject;
 
+void FoundComponents::Grow() {
+    const bool onHeap = data_ != inline_;
+    heap_.resize(size_t(capacity_) * 2);  // keeps what the heap already held
+    if (!onHeap) std::copy(inline_, inline_ + size_, heap_.begin());
+    data_ = heap_.data();
+    capacity_ = int(heap_.size());
+}
+
 namespace {
 
 void CollectFrom(GameObject& gameObject, const ComponentSearchClass& search, bool includeInactive,
-                 std::vector<Component*>& out) {
+                 FoundComponents& out) {
     if (!includeInactive && !gameObject.IsActiveInHierarchy()) return;
     for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
         Component* component = gameObject.GetComponentAtIndex(i);
@@ -29,7 +38,7 @@ void CollectFrom(GameObject& gameObject, const ComponentSearchClass& search, boo
 }
 
 void CollectSubtree(GameObject& gameObject, const ComponentSearchClass& search, bool includeInactive,
-                    std::vector<Component*>& out) {
+                    FoundComponents& out) {
     CollectFrom(gameObject, search, includeInactive, out);
     Morva::Transform* transform = gameObject.GetTransform();
     if (transform == nullptr) return;
@@ -78,7 +87,7 @@ ScriptingObject* FindComponentByScriptingType(GameObject& gameObject, ScriptingO
 
 ScriptingClass* CollectComponentsOfScriptingType(GameObject& gameObject, ScriptingClass* klass,
                                                  bool useSearchTypeAsArrayType, bool recursive, bool includeInactive,
-                                                 bool towardsParents, std::vector<Component*>& out) {
+                                                 bool towardsParents, FoundComponents& out) {
     ScriptingClass* elementClass = useSearchTypeAsArrayType ? klass : ClassIDToScriptingClass(kComponentClassID);
     if (klass == nullptr) return elementClass;
     const ComponentSearchClass search = GetComponentSearchClass(klass);
@@ -100,13 +109,12 @@ ScriptingClass* CollectComponentsOfScriptingType(GameObject& gameObject, Scripti
 ScriptingArray* GetComponentsOfScriptingType(GameObject& gameObject, ScriptingClass* klass,
                                              bool useSearchTypeAsArrayType, bool recursive, bool includeInactive,
                                              bool towardsParents) {
-    std::vector<Component*> found;
+    FoundComponents found;
     ScriptingClass* elementClass = CollectComponentsOfScriptingType(gameObject, klass, useSearchTypeAsArrayType,
                                                                     recursive, includeInactive, towardsParents, found);
     if (elementClass == nullptr) return nullptr;
-    ScriptingArray* array = CreateScriptingArray(elementClass, sizeof(void*), int(found.size()));
-    for (size_t i = 0; i < found.size(); ++i)
-        SetScriptingArrayObjectElement(array, int(i), GetScriptingWrapper(found[i]));
+    ScriptingArray* array = CreateScriptingArray(elementClass, sizeof(void*), found.size());
+    for (int i = 0; i < found.size(); ++i) SetScriptingArrayObjectElement(array, i, GetScriptingWrapper(found[i]));
     return array;
 }
 

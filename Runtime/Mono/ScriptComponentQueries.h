@@ -24,10 +24,35 @@ ScriptingObject* FindComponentByScriptingTypeUnchecked(Morva::GameObject& gameOb
 // Raises System.ArgumentException "Type cannot be null." for a null type (from internal calls only).
 ScriptingObject* FindComponentByScriptingType(Morva::GameObject& gameObject, ScriptingObject* systemType);
 
+// The components a search found, in order: inline up to 32 (no allocation for the common query),
+// on the heap beyond.
+class FoundComponents {
+  public:
+    FoundComponents() = default;
+    FoundComponents(const FoundComponents&) = delete;
+    FoundComponents& operator=(const FoundComponents&) = delete;
+
+    void push_back(Morva::Component* component) {
+        if (size_ == capacity_) Grow();
+        data_[size_++] = component;
+    }
+    int size() const { return size_; }
+    Morva::Component* operator[](int i) const { return data_[i]; }
+
+  private:
+    void Grow();
+    static constexpr int kInline = 32;
+    Morva::Component* inline_[kInline];
+    Morva::Component** data_ = inline_;
+    int size_ = 0;
+    int capacity_ = kInline;
+    std::vector<Morva::Component*> heap_;
+};
+
 // The shared search; returns the array element class (the search class, or Component).
 ScriptingClass* CollectComponentsOfScriptingType(Morva::GameObject& gameObject, ScriptingClass* klass,
                                                  bool useSearchTypeAsArrayType, bool recursive, bool includeInactive,
-                                                 bool towardsParents, std::vector<Morva::Component*>& out);
+                                                 bool towardsParents, FoundComponents& out);
 ScriptingArray* GetComponentsOfScriptingType(Morva::GameObject& gameObject, ScriptingClass* klass,
                                              bool useSearchTypeAsArrayType, bool recursive, bool includeInactive,
                                              bool towardsParents);

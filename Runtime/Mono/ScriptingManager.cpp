@@ -1,6 +1,7 @@
 #include "Runtime/Mono/ScriptingManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "Runtime/Core/Objects/ClassTable.h"
@@ -247,7 +248,15 @@ ScriptingClass* FindScriptingClass(const char* /*assemblyName*/, const char* ns,
 
 // --- ScriptingManager ---------------------------------------------------------------------------
 
-ScriptingManager::ScriptingManager(MemoryLabel label, int creationMode) : Super(label, creationMode) {
+namespace {
+// Every class table gets its own generation, so an answer cached in a class for another table (or
+// an earlier fill of this one) never counts.
+std::atomic<uint32_t> s_ClassTableGenerations{0};
+uint32_t NextClassTableGeneration() { return s_ClassTableGenerations.fetch_add(1, std::memory_order_relaxed) + 1; }
+}  // namespace
+
+ScriptingManager::ScriptingManager(MemoryLabel label, int creationMode)
+    : Super(label, creationMode), m_ClassTableGeneration(NextClassTableGeneration()) {
     SetGlobalManagerAt(kMonoManager, this);
 }
 
@@ -336,12 +345,19 @@ void ScriptingManager::RebuildClassTables() {
     m_ReverseTable.erase(std::unique(m_ReverseTable.begin(), m_ReverseTable.end(),
                                      [](const auto& a, const auto& b) { return a.first == b.first; }),
                          m_ReverseTable.end());
+    m_ClassTableGeneration = NextClassTableGeneration();
 }
 
 int ScriptingManager::FindClassIDForScriptingClass(ScriptingClass* klass) const {
+    if (klass == nullptr) return -1;
+    // Component queries ask this per call: the answer is kept in the class, tagged with the table.
+    const uint64_t cached = klass->bridgeCache.load(std::memory_order_relaxed);
+    if (static_cast<uint32_t>(cached >> 32) == m_ClassTableGeneration) return static_cast<int32_t>(uint32_t(cached));
     auto it = std::lower_bound(m_ReverseTable.begin(), m_ReverseTable.end(), klass,
                                [](const auto& entry, ScriptingClass* k) { return entry.first < k; });
-    return it != m_ReverseTable.end() && it->first == klass ? it->second : -1;
+    const int classID = it != m_ReverseTable.end() && it->first == klass ? it->second : -1;
+    klass->bridgeCache.store((uint64_t(m_ClassTableGeneration) << 32) | uint32_t(classID), std::memory_order_relaxed);
+    return classID;
 }
 
 void ScriptingManager::NormalizeScripts() {

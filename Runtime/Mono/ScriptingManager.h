@@ -72,6 +72,7 @@ class ScriptingManager : public GlobalGameManager {
     std::vector<PPtr<MonoScript>> m_Scripts;
     std::vector<ScriptingClass*> m_ClassTable;
     std::vector<std::pair<ScriptingClass*, int>> m_ReverseTable;
+    uint32_t m_ClassTableGeneration = 0;
     void NormalizeScripts();
 };
 

@@ -1,5 +1,6 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Core/Objects/ClassIDs.h"
@@ -11,13 +12,9 @@
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Ref.h"
 
+int32_t g_ScriptingReferenceDataOffset = static_cast<int32_t>(managed::kObjectHeaderSize);
+
 namespace {
-
-int32_t s_ReferenceDataOffset = static_cast<int32_t>(managed::kObjectHeaderSize);
-
-ScriptingReferenceData* ReferenceData(ScriptingObject* wrapper) {
-    return reinterpret_cast<ScriptingReferenceData*>(reinterpret_cast<char*>(wrapper) + s_ReferenceDataOffset);
-}
 
 // Hooks for the object model (its pointers are untyped).
 uint32_t HookNewHandle(ScriptingObjectPtr object) {
@@ -36,20 +33,7 @@ bool WrapperIsAlive(System::Object* wrapper) { return IsNativeObjectAlive(wrappe
 
 }  // namespace
 
-void SetScriptingReferenceDataOffset(int32_t offset) { s_ReferenceDataOffset = offset; }
-
-int32_t GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper) {
-    return wrapper ? ReferenceData(wrapper)->instanceID : 0;
-}
-void SetScriptingWrapperInstanceID(ScriptingObject* wrapper, int32_t instanceID) {
-    if (wrapper) ReferenceData(wrapper)->instanceID = instanceID;
-}
-Morva::Object* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper) {
-    return wrapper ? ReferenceData(wrapper)->cachedPtr : nullptr;
-}
-void SetScriptingWrapperCachedPtr(ScriptingObject* wrapper, Morva::Object* object) {
-    if (wrapper) ReferenceData(wrapper)->cachedPtr = object;
-}
+void SetScriptingReferenceDataOffset(int32_t offset) { g_ScriptingReferenceDataOffset = offset; }
 
 ScriptingObject* NewScriptingWrapperForClassID(int classID) {
     ScriptingManager* manager = GetScriptingManagerPtr();
@@ -68,9 +52,9 @@ ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Morva::Object* o
     if (ScriptingObjectPtr existing = object->GetCachedScriptingObject())
         return static_cast<ScriptingObject*>(existing);
     if (!wrapper) return nullptr;
-    ScriptingReferenceData* data = ReferenceData(wrapper);
-    data->cachedPtr = object;
-    data->instanceID = object->GetInstanceID();
+    ScriptingReferenceData& data = ScriptingWrapperReferenceData(wrapper);
+    data.cachedPtr = object;
+    data.instanceID = object->GetInstanceID();
     object->SetCachedScriptingObject(wrapper);
     return wrapper;
 }
@@ -159,5 +143,7 @@ void InstallScriptingObjectHooks() {
 }
 
 void InstallScriptingLivenessHook(ScriptingClass* engineObjectClass) {
-    if (engineObjectClass) managed::SetLivenessHook(engineObjectClass, &WrapperIsAlive);
+    if (engineObjectClass)
+        managed::SetLivenessHook(engineObjectClass, &WrapperIsAlive,
+                                 g_ScriptingReferenceDataOffset + offsetof(ScriptingReferenceData, cachedPtr));
 }

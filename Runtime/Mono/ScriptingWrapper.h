@@ -26,13 +26,28 @@ ScriptingObject* NewScriptingWrapperForClassID(int classID);
 // Under the object lock: binds wrapper to object unless it has one already; returns the bound one.
 ScriptingObject* BindScriptingWrapper(ScriptingObject* wrapper, Morva::Object* object);
 
-// Accessors; reading tolerates a null wrapper.
-int32_t GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper);
-void SetScriptingWrapperInstanceID(ScriptingObject* wrapper, int32_t instanceID);
-Morva::Object* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper);
-void SetScriptingWrapperCachedPtr(ScriptingObject* wrapper, Morva::Object* object);
 // Where the reference data sits in a wrapper (found at start-up from the managed Object class).
 void SetScriptingReferenceDataOffset(int32_t offset);
+extern int32_t g_ScriptingReferenceDataOffset;
+// The reference data of a (non-null) wrapper.
+inline ScriptingReferenceData& ScriptingWrapperReferenceData(ScriptingObject* wrapper) {
+    return *reinterpret_cast<ScriptingReferenceData*>(reinterpret_cast<char*>(wrapper) +
+                                                      g_ScriptingReferenceDataOffset);
+}
+
+// Accessors; reading tolerates a null wrapper.
+inline int32_t GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper) {
+    return wrapper ? ScriptingWrapperReferenceData(wrapper).instanceID : 0;
+}
+inline void SetScriptingWrapperInstanceID(ScriptingObject* wrapper, int32_t instanceID) {
+    if (wrapper) ScriptingWrapperReferenceData(wrapper).instanceID = instanceID;
+}
+inline Morva::Object* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper) {
+    return wrapper ? ScriptingWrapperReferenceData(wrapper).cachedPtr : nullptr;
+}
+inline void SetScriptingWrapperCachedPtr(ScriptingObject* wrapper, Morva::Object* object) {
+    if (wrapper) ScriptingWrapperReferenceData(wrapper).cachedPtr = object;
+}
 
 // The native class ID a managed class maps to, or -1 (a scriptable object counts as MonoBehaviour).
 int ScriptingClassToClassID(ScriptingClass* klass);

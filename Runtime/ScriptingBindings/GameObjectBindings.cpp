@@ -1,5 +1,6 @@
 // GameObject: creation, adding and finding components, layer, tag, activation, search by tag and
 // name path, script messages.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -48,34 +49,58 @@ ScriptingArray* GetComponentsForScripting(Morva::GameObject& gameObject, Scripti
                                         recursive, includeInactive, reverse);
 }
 
+namespace {
+// Where List`1 keeps its array, count and version: the same offsets for every element type. The
+// list class seen last is remembered, so a query of a known list reads no field table.
+struct ComponentListLayout {
+    int32_t items = 0, size = 0, version = 0;
+};
+std::atomic<ScriptingClass*> s_LastComponentListClass{nullptr};
+ComponentListLayout s_ComponentListLayoutSeen;
+
+bool FindComponentListLayout(ScriptingClass* listClass, ComponentListLayout& layout) {
+    if (listClass == s_LastComponentListClass.load(std::memory_order_acquire)) {
+        layout = s_ComponentListLayoutSeen;
+        return true;
+    }
+    ScriptingField* itemsField = GetListItemsField(listClass);
+    ScriptingField* sizeField = FindScriptingField(listClass, "_size");
+    ScriptingField* versionField = FindScriptingField(listClass, "_version");
+    if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr) return false;
+    layout.items = GetScriptingFieldOffset(itemsField);
+    layout.size = GetScriptingFieldOffset(sizeField);
+    layout.version = GetScriptingFieldOffset(versionField);
+    s_ComponentListLayoutSeen = layout;  // main thread only, as every component query
+    s_LastComponentListClass.store(listClass, std::memory_order_release);
+    return true;
+}
+}  // namespace
+
 void FillComponentListForScripting(Morva::GameObject& gameObject, ScriptingObject* searchType,
                                    ScriptingObject* listElementType, bool recursive, bool includeInactive, bool reverse,
                                    ScriptingObject* resultList) {
     if (resultList == nullptr) RaiseArgumentException("The results list cannot be null");
-    ScriptingClass* listClass = GetScriptingObjectClass(resultList);
-    ScriptingField* itemsField = GetListItemsField(listClass);
-    ScriptingField* sizeField = FindScriptingField(listClass, "_size");
-    ScriptingField* versionField = FindScriptingField(listClass, "_version");
-    if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr)
+    ComponentListLayout layout;
+    if (!FindComponentListLayout(GetScriptingObjectClass(resultList), layout))
         RaiseArgumentException("The results list is not a List of components");
 
-    std::vector<Component*> found;
+    FoundComponents found;
     ScriptingClass* searchClass = GetScriptingClassFromSystemType(searchType);
     CollectComponentsOfScriptingType(gameObject, searchClass, true, recursive, includeInactive, reverse, found);
-    const int count = int(found.size());
+    const int count = found.size();
 
     char* list = reinterpret_cast<char*>(resultList);
-    auto& items = *reinterpret_cast<ScriptingArray**>(list + GetScriptingFieldOffset(itemsField));
+    auto& items = *reinterpret_cast<ScriptingArray**>(list + layout.items);
     if (items == nullptr || GetScriptingArrayLength(items) < count) {
         ScriptingClass* elementClass = GetScriptingClassFromSystemType(listElementType);
         if (elementClass == nullptr) elementClass = searchClass;
         items = CreateScriptingArray(elementClass, sizeof(void*), count);
     }
-    for (int i = 0; i < count; ++i) SetScriptingArrayObjectElement(items, i, GetScriptingWrapper(found[size_t(i)]));
+    for (int i = 0; i < count; ++i) SetScriptingArrayObjectElement(items, i, GetScriptingWrapper(found[i]));
     for (int i = count, length = GetScriptingArrayLength(items); i < length; ++i)
         SetScriptingArrayObjectElement(items, i, nullptr);
-    *reinterpret_cast<int32_t*>(list + GetScriptingFieldOffset(sizeField)) = count;
-    ++*reinterpret_cast<int32_t*>(list + GetScriptingFieldOffset(versionField));
+    *reinterpret_cast<int32_t*>(list + layout.size) = count;
+    ++*reinterpret_cast<int32_t*>(list + layout.version);
 }
 
 namespace MorvaEngine {

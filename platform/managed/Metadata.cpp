@@ -336,13 +336,15 @@ System::Object* Class::Clone(System::Object* obj) {
     return static_cast<System::Object*>(mem);
 }
 
-System::Object* Class::GetTypeObject() {
+System::Object* Class::MakeTypeObject() {
     if (typeHandle_.load(std::memory_order_acquire) == 0) {
         uint32_t handle = NewGCHandle(New<System::Type>(this));
         uint32_t expected = 0;
         if (!typeHandle_.compare_exchange_strong(expected, handle)) FreeGCHandle(handle);  // another thread won
     }
-    return GetGCHandleTarget(typeHandle_.load(std::memory_order_acquire));
+    System::Object* type = GetGCHandleTarget(typeHandle_.load(std::memory_order_acquire));
+    typeObject_.store(type, std::memory_order_release);
+    return type;
 }
 
 Class* ClassFromTypeObject(System::Object* type) {

@@ -282,8 +282,12 @@ class Class {
     System::Object* CreateInstance();
     // A memberwise copy of obj (which must be of this class); null when the class cannot be copied.
     System::Object* Clone(System::Object* obj);
-    // The System.Type object of the class (created on first use, never collected).
-    System::Object* GetTypeObject();
+    // The System.Type object of the class (created on first use, never collected): one load
+    // once made.
+    System::Object* GetTypeObject() {
+        System::Object* type = typeObject_.load(std::memory_order_acquire);
+        return type != nullptr ? type : MakeTypeObject();
+    }
 
     // Registration (Registration.h builds on these).
     Class(Image* image, std::string ns, std::string name, ClassKind kind, Class* parent);
@@ -331,8 +335,11 @@ class Class {
     }
     BoxEqualsFn GetBoxEquals() const { return boxEquals_; }
     BoxHashFn GetBoxHash() const { return boxHash_; }
-    // The liveness hook's cached answer for this class (0 unknown, 1 engine object, 2 not).
+    // The liveness hook's cached answer for this class (0: not asked; see EngineLiveness in Ref.h).
     mutable uint8_t engineObjectState = 0;
+    // The engine bridge's cached per-class answer (its native class ID), tagged with the bridge's
+    // table generation so a rebuilt table invalidates it: one atomic word, (generation << 32) | value.
+    mutable std::atomic<uint64_t> bridgeCache{0};
 
   private:
     Image* image_;
@@ -364,6 +371,10 @@ class Class {
     BoxEqualsFn boxEquals_ = nullptr;
     BoxHashFn boxHash_ = nullptr;
     std::atomic<uint32_t> typeHandle_{0};
+    // The handle's target, read without the handle table; the handle keeps it alive and the
+    // collector never moves objects.
+    std::atomic<System::Object*> typeObject_{nullptr};
+    System::Object* MakeTypeObject();
 };
 
 // Array class of an element class (rank 1 or 2), created on first use.

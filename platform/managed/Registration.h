@@ -49,6 +49,8 @@ template <class T>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsRef<Ptr<T>> : std::true_type {};
 
 // How one C++ parameter type travels in the args array.
 template <class A>
@@ -89,6 +91,15 @@ struct Arg<Ref<T>> {
 };
 template <class T>
 struct Arg<const Ref<T>&> : Arg<Ref<T>> {};
+template <class T>
+struct Arg<Ptr<T>> {
+    static constexpr bool kReference = true;
+    static constexpr bool kByRef = false;
+    static ClassGetter Type() { return &ClassOf<T>; }
+    static Ptr<T> Get(void* p) { return Ptr<T>(static_cast<T*>(static_cast<System::Object*>(p))); }
+};
+template <class T>
+struct Arg<const Ptr<T>&> : Arg<Ptr<T>> {};
 
 // How a C++ result becomes the invoke result.
 template <class R>
@@ -118,6 +129,11 @@ template <class T>
 struct Result<Ref<T>> {
     static ClassGetter Type() { return &ClassOf<T>; }
     static System::Object* ToObject(const Ref<T>& r) { return r.Get(); }
+};
+template <class T>
+struct Result<Ptr<T>> {
+    static ClassGetter Type() { return &ClassOf<T>; }
+    static System::Object* ToObject(const Ptr<T>& r) { return r.Get(); }
 };
 template <>
 struct Result<Enumerator> {
