@@ -12,6 +12,7 @@
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "platform/managed/Type.h"
 
 using Morva::Component;
 using Morva::GameObject;
@@ -26,15 +27,45 @@ void FoundComponents::Grow() {
 
 namespace {
 
+inline ComponentSearchClass SearchClassOf(ScriptingClass* klass) {
+    ComponentSearchClass search;
+    search.klass = klass;
+    if (ScriptingManager* manager = GetScriptingManagerPtr())
+        search.classID = manager->FindClassIDForScriptingClass(klass);
+    return search;
+}
+
+// A native search class is an integer comparison or one bit of the derivation matrix, asked before
+// the component itself is resolved; only script components are asked for their managed class.
+inline Component* MatchingComponentAt(GameObject& gameObject, int index, const ComponentSearchClass& search) {
+    const int componentClassID = gameObject.GetComponentClassIDAtIndex(index);
+    if (search.classID >= 0) {
+        if (componentClassID != search.classID &&
+            (search.classID == kCameraClassID || search.classID == kAnimationClassID ||
+             !IsDerivedFrom(componentClassID, search.classID)))
+            return nullptr;
+        return gameObject.GetComponentAtIndex(index);
+    }
+    if (componentClassID != Morva::MonoBehaviour::kClassID) return nullptr;
+    Component* component = gameObject.GetComponentAtIndex(index);
+    if (component == nullptr ||
+        !IsScriptingClassOrSubclass(static_cast<Morva::MonoBehaviour*>(component)->GetClass(), search.klass))
+        return nullptr;
+    return component;
+}
+
+// GetScriptingWrapper, without the call for a component that already has its wrapper.
+inline ScriptingObject* ComponentWrapper(Component* component) {
+    if (ScriptingObjectPtr wrapper = component->GetCachedScriptingObject())
+        return static_cast<ScriptingObject*>(wrapper);
+    return GetScriptingWrapper(component);
+}
+
 void CollectFrom(GameObject& gameObject, const ComponentSearchClass& search, bool includeInactive,
                  FoundComponents& out) {
     if (!includeInactive && !gameObject.IsActiveInHierarchy()) return;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-        Component* component = gameObject.GetComponentAtIndex(i);
-        if (component != nullptr &&
-            ComponentMatchesSearch(*component, gameObject.GetComponentClassIDAtIndex(i), search))
-            out.push_back(component);
-    }
+    for (int i = 0, count = gameObject.GetComponentCount(); i < count; ++i)
+        if (Component* component = MatchingComponentAt(gameObject, i, search)) out.push_back(component);
 }
 
 void CollectSubtree(GameObject& gameObject, const ComponentSearchClass& search, bool includeInactive,
@@ -48,15 +79,17 @@ void CollectSubtree(GameObject& gameObject, const ComponentSearchClass& search, 
                 CollectSubtree(*childObject, search, includeInactive, out);
 }
 
+inline ScriptingObject* FindFirstComponent(GameObject& gameObject, ScriptingClass* klass) {
+    if (klass == nullptr) return nullptr;
+    const ComponentSearchClass search = SearchClassOf(klass);
+    for (int i = 0, count = gameObject.GetComponentCount(); i < count; ++i)
+        if (Component* component = MatchingComponentAt(gameObject, i, search)) return ComponentWrapper(component);
+    return nullptr;
+}
+
 }  // namespace
 
-ComponentSearchClass GetComponentSearchClass(ScriptingClass* klass) {
-    ComponentSearchClass search;
-    search.klass = klass;
-    if (ScriptingManager* manager = GetScriptingManagerPtr())
-        search.classID = manager->FindClassIDForScriptingClass(klass);
-    return search;
-}
+ComponentSearchClass GetComponentSearchClass(ScriptingClass* klass) { return SearchClassOf(klass); }
 
 bool ComponentMatchesSearch(Component& component, int componentClassID, const ComponentSearchClass& search) {
     if (search.classID >= 0) {
@@ -69,20 +102,12 @@ bool ComponentMatchesSearch(Component& component, int componentClassID, const Co
 }
 
 ScriptingObject* FindComponentByScriptingTypeUnchecked(GameObject& gameObject, ScriptingClass* klass) {
-    if (klass == nullptr) return nullptr;
-    const ComponentSearchClass search = GetComponentSearchClass(klass);
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
-        Component* component = gameObject.GetComponentAtIndex(i);
-        if (component != nullptr &&
-            ComponentMatchesSearch(*component, gameObject.GetComponentClassIDAtIndex(i), search))
-            return GetScriptingWrapper(component);
-    }
-    return nullptr;
+    return FindFirstComponent(gameObject, klass);
 }
 
 ScriptingObject* FindComponentByScriptingType(GameObject& gameObject, ScriptingObject* systemType) {
     if (systemType == nullptr) RaiseArgumentException("Type cannot be null.");
-    return FindComponentByScriptingTypeUnchecked(gameObject, GetScriptingClassFromSystemType(systemType));
+    return FindFirstComponent(gameObject, managed::ClassFromTypeObject(systemType));
 }
 
 ScriptingClass* CollectComponentsOfScriptingType(GameObject& gameObject, ScriptingClass* klass,
@@ -90,7 +115,7 @@ ScriptingClass* CollectComponentsOfScriptingType(GameObject& gameObject, Scripti
                                                  bool towardsParents, FoundComponents& out) {
     ScriptingClass* elementClass = useSearchTypeAsArrayType ? klass : ClassIDToScriptingClass(kComponentClassID);
     if (klass == nullptr) return elementClass;
-    const ComponentSearchClass search = GetComponentSearchClass(klass);
+    const ComponentSearchClass search = SearchClassOf(klass);
     if (!recursive) {
         CollectFrom(gameObject, search, includeInactive, out);
     } else if (!towardsParents) {
@@ -114,7 +139,7 @@ ScriptingArray* GetComponentsOfScriptingType(GameObject& gameObject, ScriptingCl
                                                                     recursive, includeInactive, towardsParents, found);
     if (elementClass == nullptr) return nullptr;
     ScriptingArray* array = CreateScriptingArray(elementClass, sizeof(void*), found.size());
-    for (int i = 0; i < found.size(); ++i) SetScriptingArrayObjectElement(array, i, GetScriptingWrapper(found[i]));
+    for (int i = 0; i < found.size(); ++i) SetScriptingArrayObjectElement(array, i, ComponentWrapper(found[i]));
     return array;
 }
 

@@ -348,11 +348,7 @@ void ScriptingManager::RebuildClassTables() {
     m_ClassTableGeneration = NextClassTableGeneration();
 }
 
-int ScriptingManager::FindClassIDForScriptingClass(ScriptingClass* klass) const {
-    if (klass == nullptr) return -1;
-    // Component queries ask this per call: the answer is kept in the class, tagged with the table.
-    const uint64_t cached = klass->bridgeCache.load(std::memory_order_relaxed);
-    if (static_cast<uint32_t>(cached >> 32) == m_ClassTableGeneration) return static_cast<int32_t>(uint32_t(cached));
+int ScriptingManager::LookUpClassIDForScriptingClass(ScriptingClass* klass) const {
     auto it = std::lower_bound(m_ReverseTable.begin(), m_ReverseTable.end(), klass,
                                [](const auto& entry, ScriptingClass* k) { return entry.first < k; });
     const int classID = it != m_ReverseTable.end() && it->first == klass ? it->second : -1;

@@ -11,6 +11,7 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "platform/managed/Metadata.h"
 
 class MonoScript;
 
@@ -60,7 +61,14 @@ class ScriptingManager : public GlobalGameManager {
     ScriptingClass* GetClassForClassID(int classID) const {
         return classID >= 0 && static_cast<size_t>(classID) < m_ClassTable.size() ? m_ClassTable[classID] : nullptr;
     }
-    int FindClassIDForScriptingClass(ScriptingClass* klass) const;
+    // -1 when the class is not an engine class's own. Component queries ask this per call: the
+    // answer is kept in the class, tagged with this table's generation.
+    int FindClassIDForScriptingClass(ScriptingClass* klass) const {
+        if (klass == nullptr) return -1;
+        const uint64_t cached = klass->bridgeCache.load(std::memory_order_relaxed);
+        if (static_cast<uint32_t>(cached >> 32) == m_ClassTableGeneration) return int32_t(uint32_t(cached));
+        return LookUpClassIDForScriptingClass(klass);
+    }
     size_t GetClassTableSize() const { return m_ClassTable.size(); }
     size_t GetReverseTableSize() const { return m_ReverseTable.size(); }
 
@@ -74,6 +82,7 @@ class ScriptingManager : public GlobalGameManager {
     std::vector<std::pair<ScriptingClass*, int>> m_ReverseTable;
     uint32_t m_ClassTableGeneration = 0;
     void NormalizeScripts();
+    int LookUpClassIDForScriptingClass(ScriptingClass* klass) const;
 };
 
 class MonoManager : public ScriptingManager {

@@ -36,15 +36,18 @@ class InternalCall<R(A...)> {
     R operator()(A... args) {
         using Fn = R (*)(A...);
         InternalCallFn fn = cell_.load(std::memory_order_relaxed);
-        if (!fn) {
-            fn = ResolveInternalCall(signature_);
-            if (!fn) ThrowMissingInternalCall(signature_);
-            cell_.store(fn, std::memory_order_relaxed);
-        }
+        if (__builtin_expect(fn == nullptr, 0)) fn = Resolve();
         return reinterpret_cast<Fn>(fn)(args...);
     }
 
   private:
+    // Out of the calling path, so a resolved call is a load, a test and a jump.
+    [[gnu::noinline, gnu::cold]] InternalCallFn Resolve() {
+        InternalCallFn fn = ResolveInternalCall(signature_);
+        if (!fn) ThrowMissingInternalCall(signature_);
+        cell_.store(fn, std::memory_order_relaxed);
+        return fn;
+    }
     const char* signature_;
     std::atomic<InternalCallFn> cell_{nullptr};
 };

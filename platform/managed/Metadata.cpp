@@ -347,11 +347,6 @@ System::Object* Class::MakeTypeObject() {
     return type;
 }
 
-Class* ClassFromTypeObject(System::Object* type) {
-    if (type == nullptr || type->GetClass() != ClassOf<System::Type>()) return nullptr;
-    return static_cast<System::Type*>(type)->GetClassHandle();
-}
-
 // ---- Arrays, generics, value types
 
 Class* GetArrayClass(Class* element, int rank) {

@@ -20,6 +20,10 @@ class Type final : public Object {
 }  // namespace System
 
 namespace managed {
-// The class of a System.Type object; null for null.
-Class* ClassFromTypeObject(System::Object* type);
+// The class of a System.Type object; null for null or another object.
+inline Class* ClassFromTypeObject(System::Object* type) {
+    return type != nullptr && type->GetClass() == ClassOf<System::Type>()
+               ? static_cast<System::Type*>(type)->GetClassHandle()
+               : nullptr;
+}
 }  // namespace managed

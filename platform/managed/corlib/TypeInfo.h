@@ -31,7 +31,8 @@ System::Object* CastToClass(System::Object* obj, Class* k);
 // `obj is T`, `obj as T`, `(T)obj` for references (T is X*) and value types (boxed T).
 template <class T>
 bool Is(System::Object* obj) {
-    return IsInstanceOfClass(obj, ClassOf<std::remove_pointer_t<T>>());
+    Class* k = ClassOf<std::remove_pointer_t<T>>();
+    return obj != nullptr && (obj->GetClass() == k || IsInstanceOfClass(obj, k));  // the exact class without a call
 }
 template <class T>
 requires std::is_pointer_v<T> T As(System::Object* obj) { return Is<T>(obj) ? static_cast<T>(obj) : nullptr; }
