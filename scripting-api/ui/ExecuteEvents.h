@@ -7,6 +7,7 @@
 
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/InterfaceCast.h"
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Metadata.h"
@@ -39,7 +40,7 @@ class IMoveHandler;
 class ISubmitHandler;
 class ICancelHandler;
 
-// The handler list holds the components themselves; T is reached from them with dynamic_cast.
+// The handler list holds the components themselves; T is reached from them with InterfaceCast.
 using HandlerList = managed::List<MorvaEngine::Component*>;
 
 namespace detail {
@@ -62,7 +63,7 @@ managed::Class* EventFunctionDefinition();
 
 template <class T>
 T* AsHandler(MorvaEngine::Component* component) {
-    return dynamic_cast<T*>(static_cast<System::Object*>(component));
+    return managed::InterfaceCast<T>(component);
 }
 }  // namespace detail
 

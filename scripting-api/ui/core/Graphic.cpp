@@ -2,6 +2,7 @@
 
 #include "Runtime/ScriptingBindings/InternalCallFrame.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/InterfaceCast.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
@@ -143,10 +144,10 @@ void Graphic::set_material(MorvaEngine::Material* value) {
 
 MorvaEngine::Material* Graphic::get_materialForRendering() {
     managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
-    get_gameObject()->GetComponents<MorvaEngine::Component>(components);
+    GetComponents(managed::TypeOf<MorvaEngine::Component>(), components);
     MorvaEngine::Material* currentMat = get_material();
     for (int32_t i = 0; i < components->Count(); ++i) {
-        auto* modifier = dynamic_cast<IMaterialModifier*>(static_cast<System::Object*>((*components)[i]));
+        auto* modifier = managed::InterfaceCast<IMaterialModifier>((*components)[i]);
         if (modifier != nullptr) currentMat = modifier->GetModifiedMaterial(currentMat);
     }
     ComponentListPool::Release(components);
@@ -176,9 +177,9 @@ void Graphic::UpdateGeometry() {
         if (r.m_Width >= 0 && r.m_Height >= 0) OnFillVBO(vbo);
     }
     managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
-    get_gameObject()->GetComponents<MorvaEngine::Component>(components);
+    GetComponents(managed::TypeOf<MorvaEngine::Component>(), components);
     for (int32_t i = 0; i < components->Count(); ++i) {
-        auto* modifier = dynamic_cast<IVertexModifier*>(static_cast<System::Object*>((*components)[i]));
+        auto* modifier = managed::InterfaceCast<IVertexModifier>((*components)[i]);
         if (modifier != nullptr) modifier->ModifyVertices(vbo);
     }
     ComponentListPool::Release(components);
@@ -223,10 +224,11 @@ bool Graphic::Raycast(Vector2 sp, MorvaEngine::Camera* eventCamera) {
     while (Live(t)) {
         t->get_gameObject()->GetComponents<MorvaEngine::Component>(components);
         for (int32_t i = 0; i < components->Count(); ++i) {
+            // Every component: the canvas group, a native component, is a filter too.
             System::Object* component = (*components)[i];
-            auto* filter = dynamic_cast<MorvaEngine::ICanvasRaycastFilter*>(component);
+            auto* filter = managed::InterfaceCast<MorvaEngine::ICanvasRaycastFilter>(component);
             if (filter == nullptr) continue;
-            if (auto* group = dynamic_cast<MorvaEngine::CanvasGroup*>(component)) {
+            if (auto* group = managed::As<MorvaEngine::CanvasGroup*>(component)) {
                 if (ignoreParentGroups) continue;
                 ignoreParentGroups = group->get_ignoreParentGroups();
             }
@@ -322,9 +324,9 @@ void Graphic::OnDisable() {
 
 void Graphic::SendGraphicEnabledDisabled() {
     managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
-    get_gameObject()->GetComponents<MorvaEngine::Component>(components);
+    GetComponents(managed::TypeOf<MorvaEngine::Component>(), components);
     for (int32_t i = 0; i < components->Count(); ++i) {
-        auto* listener = dynamic_cast<IGraphicEnabledDisabled*>(static_cast<System::Object*>((*components)[i]));
+        auto* listener = managed::InterfaceCast<IGraphicEnabledDisabled>((*components)[i]);
         if (listener != nullptr) listener->OnSiblingGraphicEnabledDisabled();
     }
     ComponentListPool::Release(components);

@@ -1,6 +1,7 @@
 #include "scripting-api/ui/core/Masking.h"
 
 #include "platform/managed/Binding.h"
+#include "platform/managed/InterfaceCast.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -47,9 +48,9 @@ MorvaEngine::Material* MaskingMaterialCopy(MorvaEngine::Material* source, const 
 
 // Whether any component of the level implements IMask (and, when enabledOnly, reports enabled).
 bool LevelHasMask(MorvaEngine::Transform* level, managed::List<MorvaEngine::Component*>* list, bool enabledOnly) {
-    level->get_gameObject()->GetComponents<MorvaEngine::Component>(list);
+    level->GetComponents(managed::TypeOf<MorvaEngine::Component>(), list);
     for (int32_t i = 0; i < list->Count(); ++i) {
-        auto* mask = dynamic_cast<IMask*>(static_cast<System::Object*>((*list)[i]));
+        auto* mask = managed::InterfaceCast<IMask>((*list)[i]);
         if (mask != nullptr && (!enabledOnly || mask->MaskEnabled())) return true;
     }
     return false;
@@ -240,8 +241,7 @@ void Mask::NotifyMaskStateChanged() {
     for (int32_t i = 0; i < list->Count(); ++i) {
         MorvaEngine::Component* c = (*list)[i];
         if (!Live(c) || c->get_gameObject() == own) continue;
-        if (auto* maskable = dynamic_cast<IMaskable*>(static_cast<System::Object*>(c)))
-            maskable->ParentMaskStateChanged();
+        if (auto* maskable = managed::InterfaceCast<IMaskable>(c)) maskable->ParentMaskStateChanged();
     }
     ComponentListPool::Release(list);
 }

@@ -26,9 +26,8 @@ void GroupSetAxis(Vector2& v, int32_t axis, float value) { (axis == 0 ? v.x : v.
 template <class I>
 I* FirstLayoutComponent(MorvaEngine::Component* on) {
     managed::List<MorvaEngine::Component*>* list = ComponentListPool::Get();
-    on->get_gameObject()->GetComponents<MorvaEngine::Component>(list);
-    I* found = nullptr;
-    for (int32_t i = 0; i < list->Count() && found == nullptr; ++i) found = AsLayoutInterface<I>((*list)[i]);
+    GetLayoutComponents<I>(on, list);
+    I* found = list->Count() > 0 ? AsLayoutInterface<I>((*list)[0]) : nullptr;
     ComponentListPool::Release(list);
     return found;
 }

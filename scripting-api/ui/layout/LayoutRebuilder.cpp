@@ -58,14 +58,14 @@ MorvaEngine::RectTransform* LayoutChildRect(MorvaEngine::RectTransform* rect, in
 // Fills the list with the rect's components implementing I, then strips disabled behaviours.
 template <class I>
 void CollectLayoutComponents(MorvaEngine::RectTransform* rect, managed::List<MorvaEngine::Component*>* list) {
-    rect->get_gameObject()->GetComponents<MorvaEngine::Component>(list);
-    list->RemoveAll([](MorvaEngine::Component* c) { return AsLayoutInterface<I>(c) == nullptr; });
+    GetLayoutComponents<I>(rect, list);
     LayoutRebuilder::StripDisabledBehavioursFromList(list);
 }
 
+// Not enabled, or not isActiveAndEnabled: the second alone says both (it holds only when enabled).
 bool DisabledLayoutBehaviour(MorvaEngine::Component* c) {
     auto* behaviour = managed::As<MorvaEngine::Behaviour*>(c);
-    return behaviour != nullptr && (!behaviour->get_enabled() || !behaviour->get_isActiveAndEnabled());
+    return behaviour != nullptr && !behaviour->get_isActiveAndEnabled();
 }
 
 void PassCalculateHorizontal(MorvaEngine::Component* e) {
@@ -240,7 +240,7 @@ float LayoutUtility::GetLayoutProperty(MorvaEngine::RectTransform* rect, LayoutP
     float best = defaultValue;
     int32_t bestPriority = std::numeric_limits<int32_t>::min();
     managed::List<MorvaEngine::Component*>* list = ComponentListPool::Get();
-    rect->get_gameObject()->GetComponents<MorvaEngine::Component>(list);
+    GetLayoutComponents<ILayoutElement>(rect, list);
     for (int32_t i = 0; i < list->Count(); ++i) {
         MorvaEngine::Component* component = (*list)[i];
         ILayoutElement* element = AsLayoutInterface<ILayoutElement>(component);

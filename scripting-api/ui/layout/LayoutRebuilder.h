@@ -7,8 +7,10 @@
 
 #include <cstdint>
 
+#include "platform/managed/InterfaceCast.h"
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
+#include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
 #include "scripting-api/ui/core/CanvasUpdateRegistry.h"
 #include "scripting-api/ui/eventsystems/EventSystem.h"
@@ -118,7 +120,15 @@ class LayoutElement : public EventSystems::UIBehaviour, public ILayoutElement, p
 // The component as one of the layout interfaces, or null.
 template <class I>
 I* AsLayoutInterface(MorvaEngine::Component* component) {
-    return dynamic_cast<I*>(static_cast<System::Object*>(component));
+    return managed::InterfaceCast<I>(component);
+}
+// The components of `on`'s game object implementing I, in component order. The C++ interface
+// decides, as every cast in the library does, so a script whose class was listed without the
+// interface still takes part.
+template <class I>
+void GetLayoutComponents(MorvaEngine::Component* on, managed::List<MorvaEngine::Component*>* list) {
+    on->GetComponents(managed::TypeOf<MorvaEngine::Component>(), list);
+    list->RemoveAll([](MorvaEngine::Component* c) { return AsLayoutInterface<I>(c) == nullptr; });
 }
 
 }  // namespace MorvaEngine::UI
