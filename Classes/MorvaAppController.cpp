@@ -19,6 +19,7 @@
 #include "Classes/MorvaView.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "platform/ios/Application.h"
+#include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/NotificationStore.h"
 #include "platform/ios/SystemServices.h"
@@ -115,6 +116,8 @@ bool MorvaAppController::DidFinishLaunchingWithOptions(ios::Application& applica
     if (!application.GeneratesDeviceOrientationNotifications())
         application.BeginGeneratingDeviceOrientationNotifications();
 
+    // The deployment's own certificate authority, if it names one, before any request can start.
+    ios::ApplyDeploymentSettings();
     Engine().bootEngineNoGfx(ios::BundleFolder());
 
     // Video frames reach the GPU through the texture cache from here on.

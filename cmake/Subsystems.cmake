@@ -53,7 +53,7 @@ endif()
 morva_library(MorvaIOSPlatform
   DIRS platform/ios
   PUBLIC_LINKS MorvaCore MorvaPlayer
-  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles PkgConfig::PUGIXML MorvaMetalPlatform)
+  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles PkgConfig::PUGIXML MorvaMetalPlatform morva_rapidjson)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
   LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)

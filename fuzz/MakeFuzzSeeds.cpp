@@ -36,6 +36,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzSeeds.h"
 #include "platform/ios/MovieAsset.h"
+#include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/PlistValue.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/xml/Xml.h"
@@ -241,6 +242,16 @@ int main(int argc, char** argv) {
         orientations.Append(ios::PlistValue::String("A & <B>"));
         info.Set("UISupportedInterfaceOrientations", orientations);
         WriteSeed("fuzz_info_plist", 0, ios::WritePlistXML(info));
+    }
+
+    {
+        ios::DeploymentSettings deployment;
+        deployment.SetString("apiHost", "https://127.0.0.1:8443/");
+        deployment.SetInteger("chatPort", 6667);
+        deployment.SetString("caFile", "certs/ca.pem");
+        deployment.SetBool("debug", false);
+        deployment.SetString("note", "quote \" and \u00e9");
+        WriteSeed("fuzz_deployment_settings", 0, ios::WriteDeploymentSettings(deployment));
     }
 
     WriteSeed("fuzz_www_headers", 0,

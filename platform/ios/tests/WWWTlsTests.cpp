@@ -6,6 +6,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,8 @@
 #include <thread>
 
 #include "Runtime/Core/Threads/Thread.h"
+#include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/SystemServices.h"
 #include "platform/ios/WWW.h"
 
 namespace {
@@ -127,6 +130,46 @@ TEST_F(WWWTlsTest, NamedAuthorityIsTrustedForTheNamesItsCertificateCarries) {
     url = Serve("other");
     EXPECT_EQ(Fetch(url, nullptr), "An SSL error has occurred and a secure connection to the server cannot be made.");
     Stop();
+}
+
+// The bundle's deployment settings name the authority: the launch hands it to web requests. A name
+// that leaves the data folder is not used, and the system's authorities (which do not know the server)
+// stay in force: nothing is trusted without a check.
+TEST_F(WWWTlsTest, TheBundlesDeploymentSettingsNameTheTrustedAuthority) {
+    const std::string bundle = dir_ + "/bundle";
+    ASSERT_EQ(::mkdir(bundle.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((bundle + "/Data").c_str(), 0700), 0);
+    // The same authority inside the data folder and just outside it.
+    ASSERT_EQ(::link((dir_ + "/ip.pem").c_str(), (bundle + "/Data/ca.pem").c_str()), 0);
+    ASSERT_EQ(::link((dir_ + "/ip.pem").c_str(), (bundle + "/ip.pem").c_str()), 0);
+    const std::string previousBundle = ios::BundleFolder();
+    ios::SetBundleFolder(bundle);
+    struct Case {
+        const char* caFile;
+        bool trusted;
+    };
+    for (const Case& c : {Case{"ca.pem", true}, Case{"../ip.pem", false}}) {
+        SetWebRequestCertificateAuthorities("");
+        ios::DeploymentSettings settings;
+        settings.SetString("caFile", c.caFile);
+        FILE* file = std::fopen(ios::DeploymentSettingsPath().c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        const std::string text = ios::WriteDeploymentSettings(settings);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+        ios::ReloadMainDeploymentSettings();
+        ios::ApplyDeploymentSettings();
+        std::string url = Serve("ip");
+        std::string body;
+        EXPECT_EQ(Fetch(url, &body).empty(), c.trusted) << c.caFile;
+        EXPECT_EQ(body == "secret", c.trusted) << c.caFile;
+        Stop();
+    }
+    ios::SetBundleFolder(previousBundle);
+    ios::ReloadMainDeploymentSettings();
+    for (const char* f : {"/Data/ca.pem", "/Data/deployment.json", "/ip.pem"}) std::remove((bundle + f).c_str());
+    ::rmdir((bundle + "/Data").c_str());
+    ::rmdir(bundle.c_str());
 }
 
 }  // namespace
