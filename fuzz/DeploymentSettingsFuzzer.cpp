@@ -9,8 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ios::DeploymentSettings settings;
-    if (!ios::ParseDeploymentSettings(std::string_view(reinterpret_cast<const char*>(data), size), settings))
-        return 0;
+    if (!ios::ParseDeploymentSettings(std::string_view(reinterpret_cast<const char*>(data), size), settings)) return 0;
     ios::DeploymentSettings again;
     if (!ios::ParseDeploymentSettings(ios::WriteDeploymentSettings(settings), again) || !(again == settings))
         __builtin_trap();

@@ -1,0 +1,291 @@
+#include "tools/sample-data/SampleDataCommon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Threads/Thread.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Mono/ScriptingManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/ScriptingBindings/EngineClassList.h"
+#include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Settings/QualitySettings.h"
+#include "Runtime/Shaders/assets/Material.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "Runtime/UI/UIShaders.h"
+#include "platform/ios/PlistValue.h"
+#include "scripting-api/ScriptingApi.h"
+#include "tools/sample-behaviours/SampleBehaviours.h"
+#include "tools/sample-behaviours/SamplePlayerSetup.h"
+
+namespace SampleData {
+
+bool IsBuiltClass(int classID) {
+    RTTI* record = FindClassRecord(classID);
+    return record != nullptr && record->factory != nullptr && !record->isAbstract && !IsPlaceholderClass(classID);
+}
+
+bool WriteSerializedFile(SerializedFileWriter& writer, const std::string& path) {
+    if (!writer.WriteToFile(path, SerializedFileWriteOptions())) {
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", path.c_str());
+    return true;
+}
+
+// Identifiers of the built-in resource table (Runtime/Resources/ResourceManager.cpp).
+constexpr int32_t kBuiltinErrorShaderID = 17;
+constexpr int32_t kBuiltinClearShaderID = 68;
+constexpr int32_t kBuiltinBlitCopyShaderID = 66;
+// The deferred lighting path's shaders and the camera's depth-texture replacement shader.
+constexpr int32_t kBuiltinDepthTextureShaderID = 61;
+constexpr int32_t kBuiltinPrePassLightingShaderID = 63;
+constexpr int32_t kBuiltinPrePassCollectShadowsShaderID = 64;
+constexpr int32_t kBuiltinCombineDepthNormalsShaderID = 65;
+
+// The built-in shaders, made once from their committed texts; the name table refers to them.
+// The canvas UI's shaders are found by name only, so they take identifiers of their own.
+constexpr int32_t kBuiltinUIDefaultShaderID = 10770;
+constexpr int32_t kBuiltinUIDefaultFontShaderID = 10771;
+constexpr int32_t kBuiltinFontShaderID = 10101;
+constexpr int32_t kBuiltinSpriteShaderID = 10753;
+constexpr int32_t kBuiltinSpriteMaterialID = 10754;
+// The immediate-mode GUI's clip shaders and the GUI elements' texture shader.
+constexpr int32_t kBuiltinGUIClipShaderID = 9000;
+constexpr int32_t kBuiltinGUIClipTextShaderID = 9001;
+constexpr int32_t kBuiltinGUITextureShaderID = 9002;
+struct BuiltinShader {
+    const char* file;
+    int32_t localID;
+    const char* (*text)();  // null: read the file from the committed built-in texts
+    Morva::Shader* shader;
+};
+BuiltinShader g_BuiltinShaders[] = {
+    {"Internal-ErrorShader.shader", kBuiltinErrorShaderID, nullptr, nullptr},
+    {"Internal-Clear.shader", kBuiltinClearShaderID, nullptr, nullptr},
+    {"Internal-BlitCopy.shader", kBuiltinBlitCopyShaderID, nullptr, nullptr},
+    {"Camera-DepthTexture.shader", kBuiltinDepthTextureShaderID, nullptr, nullptr},
+    {"Internal-PrePassLighting.shader", kBuiltinPrePassLightingShaderID, nullptr, nullptr},
+    {"Internal-PrePassCollectShadows.shader", kBuiltinPrePassCollectShadowsShaderID, nullptr, nullptr},
+    {"Internal-CombineDepthNormals.shader", kBuiltinCombineDepthNormalsShaderID, nullptr, nullptr},
+    {"UI-Default.shader", kBuiltinUIDefaultShaderID, &UI::GetDefaultUIShaderText, nullptr},
+    {"UI-DefaultFont.shader", kBuiltinUIDefaultFontShaderID, &UI::GetDefaultUIFontShaderText, nullptr},
+    {"Font.shader", kBuiltinFontShaderID, nullptr, nullptr},
+    {"Sprites-Default.shader", kBuiltinSpriteShaderID, nullptr, nullptr},
+    {"Internal-GUITextureClip.shader", kBuiltinGUIClipShaderID, nullptr, nullptr},
+    {"Internal-GUITextureClipText.shader", kBuiltinGUIClipTextShaderID, nullptr, nullptr},
+    {"Internal-GUITexture.shader", kBuiltinGUITextureShaderID, nullptr, nullptr}};
+
+bool CreateBuiltinShaders() {
+    for (BuiltinShader& builtin : g_BuiltinShaders) {
+        std::string path = std::string(MORVA_BUILTIN_SHADER_DIR) + "/" + builtin.file;
+        std::string text;
+        if (builtin.text != nullptr) {
+            text = builtin.text();
+        } else {
+            std::ifstream in(path, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        if (text.empty()) {
+            std::fprintf(stderr, "could not read %s\n", path.c_str());
+            return false;
+        }
+        builtin.shader = CreateObject<Morva::Shader>();
+        builtin.shader->SetName(builtin.file);
+        // Only the text is stored; the player parses it when it loads the shader.
+        builtin.shader->TextAsset::SetScriptText(text);
+        builtin.shader->SetShaderIsBaked(true);
+    }
+    return true;
+}
+
+// The declared name of a shader text: the quoted name after the first "Shader" keyword.
+std::string DeclaredShaderName(const std::string& text) {
+    size_t keyword = text.find("Shader \"");
+    if (keyword == std::string::npos) return std::string();
+    size_t start = keyword + 8;
+    size_t end = text.find('"', start);
+    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+}
+
+bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options) {
+    for (size_t i = 0; i < options.tags.size(); ++i) RegisterTag(kFirstUserTag + int(i), options.tags[i].c_str());
+    for (const auto& layer : options.layers) RegisterLayerName(layer.first, layer.second.c_str());
+
+    SerializedFileWriter writer;
+    std::vector<Morva::Object*> managers;
+    for (int slot = 0; slot < kGlobalManagerCount; ++slot) {
+        int classID = ClassIDForName(GetManagerSlotClassName(slot));
+        if (classID < 0 || !IsBuiltClass(classID)) {
+            std::printf("mainData: %s is not built yet; left out\n", GetManagerSlotClassName(slot));
+            continue;
+        }
+        Morva::Object* manager = CreateObjectOfClass(classID, 0, MemoryLabel::BaseObject, kCreateObjectDefault);
+        if (manager == nullptr) continue;
+        manager->Reset();
+        // The scripting manager loads the engine API and the sample assembly.
+        if (MonoManager* scripting = dynamic_object_cast<MonoManager>(manager)) {
+            scripting->GetAssemblyNames() = {"MorvaEngine.dll", "Assembly-CSharp.dll"};
+            scripting->AwakeAfterLoad(0);
+        }
+        // The build lists every generated level, so the player can load them by index or name.
+        if (BuildSettings* build = dynamic_object_cast<BuildSettings>(manager)) build->levels = options.levelPaths;
+        // Shadows on at every quality level, reaching over the whole sample scene.
+        Morva::QualitySettings* quality = dynamic_object_cast<Morva::QualitySettings>(manager);
+        if (quality != nullptr && options.shadows) {
+            for (QualitySetting& setting : quality->GetLevels()) {
+                setting.shadows = 1;
+                setting.shadowDistance = std::max(setting.shadowDistance, 25.0f);
+            }
+        }
+        // The name table finds the built-in shaders by their declared names.
+        if (ScriptMapper* mapper = dynamic_object_cast<ScriptMapper>(manager)) {
+            for (const BuiltinShader& builtin : g_BuiltinShaders) {
+                if (builtin.shader == nullptr) continue;
+                mapper->GetShaders().Add(builtin.shader->GetInstanceID(),
+                                         DeclaredShaderName(builtin.shader->GetScript()));
+                writer.MapExternalObject(builtin.shader->GetInstanceID(), kBuiltinResourcesPath, builtin.localID);
+            }
+        }
+        managers.push_back(manager);
+        writer.AddObject(*manager);
+    }
+    bool ok = WriteSerializedFile(writer, dataFolder + "/mainData");
+    // The scripting manager stays: the levels' script components need it.
+    for (Morva::Object* manager : managers) {
+        if (dynamic_object_cast<MonoManager>(manager) == nullptr) DestroySingleObject(manager);
+    }
+    return ok;
+}
+
+
+constexpr int32_t kBuiltinSoftCookieID = 10001;
+
+bool WriteBuiltinResources(const std::string& dataFolder) {
+    std::ifstream in(kBuiltinFontFile, std::ios::binary);
+    std::vector<char> fontBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (fontBytes.empty()) {
+        std::fprintf(stderr, "could not read %s (fonts-dejavu-core)\n", kBuiltinFontFile);
+        return false;
+    }
+    SerializedFileWriter writer;
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
+    texture->Reset();
+    texture->SetName("Arial.ttf");
+    Morva::Font* font = CreateObject<Morva::Font>();
+    font->Reset();
+    font->SetName("Arial.ttf");
+    FontLayout& layout = font->GetLayout();
+    layout.m_ConvertCase = kDynamicFont;
+    layout.m_FontData = std::move(fontBytes);
+    layout.m_FontSize = 16;
+    layout.m_LineSpacing = 19.0f;
+    layout.m_Ascent = 15.0f;
+    layout.m_FontNames = {"Arial"};
+    layout.m_Texture.SetInstanceID(texture->GetInstanceID());
+    // The font draws with the text shader over its own glyph texture.
+    Morva::Shader* textShader = nullptr;
+    for (const BuiltinShader& builtin : g_BuiltinShaders)
+        if (builtin.localID == kBuiltinFontShaderID) textShader = builtin.shader;
+    Morva::Material* material = Morva::Material::CreateMaterialWithShader(textShader, 0);
+    material->SetName("Arial.ttf");
+    // Straight into the saved sheet: SetTexture keeps only properties of a parsed shader, and the text
+    // shader is parsed when the player loads it.
+    material->GetSavedProperties().GetOrAddTexEnv(FastPropertyName("_MainTex").index).m_Texture =
+        texture->GetInstanceID();
+    layout.m_DefaultMaterial.SetInstanceID(material->GetInstanceID());
+    writer.AddObject(*material, kBuiltinArialMaterialID);
+    // Sprite renderers without a material of their own draw with this one.
+    Morva::Shader* spriteShader = nullptr;
+    for (const BuiltinShader& builtin : g_BuiltinShaders)
+        if (builtin.localID == kBuiltinSpriteShaderID) spriteShader = builtin.shader;
+    Morva::Material* spriteMaterial = Morva::Material::CreateMaterialWithShader(spriteShader, 0);
+    spriteMaterial->SetName("Sprites-Default");
+    writer.AddObject(*spriteMaterial, kBuiltinSpriteMaterialID);
+    writer.AddObject(*texture, kBuiltinArialTextureID);
+    writer.AddObject(*font, kBuiltinArialFontID);
+    // The default cookie of spot lights: a soft round falloff, opaque in the middle.
+    Morva::Texture2D* softCookie = CreateObject<Morva::Texture2D>();
+    softCookie->Reset();
+    softCookie->SetName("Soft.psd");
+    if (softCookie->InitTexture(64, 64, kTexFormatAlpha8, 0, 1)) {
+        uint8_t* pixels = softCookie->GetRawImageData();
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float dx = (float(x) + 0.5f - 32.0f) / 32.0f, dy = (float(y) + 0.5f - 32.0f) / 32.0f;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float v = d >= 1.0f ? 0.0f : (d <= 0.5f ? 1.0f : 1.0f - (d - 0.5f) / 0.5f);
+                pixels[y * 64 + x] = uint8_t(int(v * 255.0f + 0.5f));
+            }
+    }
+    writer.AddObject(*softCookie, kBuiltinSoftCookieID);
+    for (const BuiltinShader& builtin : g_BuiltinShaders)
+        if (builtin.shader != nullptr) writer.AddObject(*builtin.shader, builtin.localID);
+    bool ok = WriteSerializedFile(writer, dataFolder + "/morva default resources");
+    DestroySingleObject(softCookie);
+    DestroySingleObject(font);
+    DestroySingleObject(spriteMaterial);
+    DestroySingleObject(material);
+    DestroySingleObject(texture);
+    return ok;
+}
+
+
+// The application bundle around the data folder: its Info.plist and the (empty) assemblies folder.
+bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, const std::string& identifier) {
+    ios::PlistValue info = ios::PlistValue::MakeDictionary();
+    info.Set("CFBundleIdentifier", ios::PlistValue::String(identifier));
+    info.Set("CFBundleVersion", ios::PlistValue::String("1.0"));
+    info.Set("CFBundleExecutable", ios::PlistValue::String("morva-player"));
+    info.Set("UIStatusBarHidden", ios::PlistValue::Boolean(true));
+    info.Set("UIStatusBarStyle", ios::PlistValue::String("UIStatusBarStyleDefault"));
+    ios::PlistValue orientations = ios::PlistValue::MakeArray();
+    orientations.Append(ios::PlistValue::String("UIInterfaceOrientationPortrait"));
+    info.Set("UISupportedInterfaceOrientations", orientations);
+    if (!CreateDirectoryRecursive(dataFolder + "/Managed")) return false;
+    std::FILE* file = std::fopen((bundle + "/Info.plist").c_str(), "wb");
+    if (file == nullptr) return false;
+    const std::string text = ios::WritePlistXML(info);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+
+bool StartSampleDataEngine() {
+    static bool s_Started = false;
+    if (s_Started) return true;
+    s_Started = true;
+    Thread::SetMainThreadID();
+    InitializeObjectRegistries();
+    ScriptingRegistrations registrations{};
+    registrations.registerAllInternalCalls = &MorvaEngine::RegisterAllInternalCalls;
+    registrations.registerEngineClasses = &MorvaEngine::RegisterScriptingApiClasses;
+    registrations.registerGameClasses = &Sample::RegisterSampleGameClasses;
+    if (!StartScriptingRuntime(registrations)) {
+        std::fprintf(stderr, "the scripting runtime did not start\n");
+        return false;
+    }
+    RegisterAllEngineClasses();
+    RegisterSampleBehaviourClasses();
+    InitializeClassRegistry();
+    InitializeManagerClassIDs();
+    InitializeClasses();
+    return true;
+}
+
+}  // namespace SampleData

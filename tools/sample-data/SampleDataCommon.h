@@ -1,0 +1,49 @@
+#pragma once
+// What the engine sample and the game sample write alike: the built-in resources (the dynamic font over
+// DejaVu Sans, the built-in shaders and materials), the global managers in "mainData", the application
+// bundle's frame (Info.plist, Data/Managed/) and the engine start of the generator.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class SerializedFileWriter;
+
+namespace SampleData {
+
+// The built-in resources file as levels refer to it, and the identifiers of the objects in it that
+// sample objects use.
+inline constexpr const char* kBuiltinResourcesPath = "Library/morva default resources";
+inline constexpr int32_t kBuiltinArialMaterialID = 10100;
+inline constexpr int32_t kBuiltinArialFontID = 10102;
+inline constexpr int32_t kBuiltinArialTextureID = 10103;
+// The font file of the built-in dynamic font and of generated bitmap fonts (fonts-dejavu-core).
+inline constexpr const char* kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Whether the class is registered with a factory (not abstract, not a placeholder).
+bool IsBuiltClass(int classID);
+// Writes the file and prints "wrote PATH"; false with a message when it cannot.
+bool WriteSerializedFile(SerializedFileWriter& writer, const std::string& path);
+
+// Starts the object model and the scripting runtime with the player's classes and the whole game
+// assembly, as the player registers them. Once per process; false with a message on failure.
+bool StartSampleDataEngine();
+
+// Makes the built-in shaders from their committed texts; before WriteMainData and WriteBuiltinResources.
+bool CreateBuiltinShaders();
+
+struct MainDataOptions {
+    std::vector<std::string> levelPaths;  // the build's levels, in order ("Assets/Intro.scene")
+    std::vector<std::string> tags;        // user tags from the first user tag on
+    std::vector<std::pair<int, std::string>> layers;
+    bool shadows = true;  // shadows at every quality level, reaching 25 units
+};
+// "mainData": every built global manager; the scripting manager stays alive for the levels' scripts.
+bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options);
+// "morva default resources" in the data folder.
+bool WriteBuiltinResources(const std::string& dataFolder);
+// The application bundle around the data folder: its Info.plist and the (empty) assemblies folder.
+bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, const std::string& identifier);
+
+}  // namespace SampleData
