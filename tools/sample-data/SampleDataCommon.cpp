@@ -165,14 +165,14 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
         managers.push_back(manager);
         writer.AddObject(*manager);
     }
-    bool ok = WriteSerializedFile(writer, dataFolder + "/mainData");
+    bool ok = !options.firstLevelObjects || options.firstLevelObjects(writer);
+    ok = ok && WriteSerializedFile(writer, dataFolder + "/mainData");
     // The scripting manager stays: the levels' script components need it.
     for (Morva::Object* manager : managers) {
         if (dynamic_object_cast<MonoManager>(manager) == nullptr) DestroySingleObject(manager);
     }
     return ok;
 }
-
 
 constexpr int32_t kBuiltinSoftCookieID = 10001;
 
@@ -245,7 +245,6 @@ bool WriteBuiltinResources(const std::string& dataFolder) {
     return ok;
 }
 
-
 // The application bundle around the data folder: its Info.plist and the (empty) assemblies folder.
 bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, const std::string& identifier) {
     ios::PlistValue info = ios::PlistValue::MakeDictionary();
@@ -264,7 +263,6 @@ bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, 
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
     return std::fclose(file) == 0 && written;
 }
-
 
 bool StartSampleDataEngine() {
     static bool s_Started = false;

@@ -4,6 +4,7 @@
 // bundle's frame (Info.plist, Data/Managed/) and the engine start of the generator.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,8 @@ struct MainDataOptions {
     std::vector<std::string> tags;        // user tags from the first user tag on
     std::vector<std::pair<int, std::string>> layers;
     bool shadows = true;  // shadows at every quality level, reaching 25 units
+    // The first level's objects (mainData is the first level's file), added after the managers.
+    std::function<bool(SerializedFileWriter&)> firstLevelObjects;
 };
 // "mainData": every built global manager; the scripting manager stays alive for the levels' scripts.
 bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options);

@@ -39,6 +39,10 @@
 //   morva-sample-data (--out DIR | --bundle DIR) [--levels N] [--objects K] [--behaviour-every B] [--script-every S]
 //                     [--tag NAME]...
 //                     [--layer INDEX=NAME]...
+//   morva-sample-data --game --bundle DIR --server DIR [--descriptions DIR] [--seed TEXT]
+//
+// --game writes the game sample instead (tools/sample-data/game/GameSample.h): the application bundle the
+// player runs from its boot level "Intro" and the data folder the sample server serves.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -105,6 +109,7 @@
 #include "tools/sample-behaviours/SampleScripts.h"
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/SampleLitShader.h"
+#include "tools/sample-data/game/GameSample.h"
 
 namespace {
 using namespace SampleData;
@@ -124,7 +129,8 @@ int Usage() {
                  "usage: morva-sample-data (--out DIR | --bundle DIR) [--levels N] [--objects K] [--behaviour-every B] "
                  "[--script-every S] "
                  "[--tag NAME]... "
-                 "[--layer INDEX=NAME]...\n");
+                 "[--layer INDEX=NAME]...\n"
+                 "       morva-sample-data --game --bundle DIR --server DIR [--descriptions DIR] [--seed TEXT]\n");
     return 2;
 }
 
@@ -1050,7 +1056,35 @@ bool WriteSharedAssets(const Settings& settings, int level) {
 
 }  // namespace
 
+// --game: the game sample from its descriptions (tools/sample-data/descriptions by default).
+int WriteGameSampleFromArguments(int argc, char** argv) {
+    SampleData::GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage();
+        if (arg == "--bundle")
+            options.bundle = argv[++i];
+        else if (arg == "--server")
+            options.server = argv[++i];
+        else if (arg == "--descriptions")
+            options.descriptions = argv[++i];
+        else if (arg == "--seed")
+            options.seed = argv[++i];
+        else
+            return Usage();
+    }
+    if (options.bundle.empty() || options.server.empty()) return Usage();
+    std::string error;
+    if (!SampleData::WriteGameSample(options, error)) {
+        std::fprintf(stderr, "morva-sample-data: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--game") return WriteGameSampleFromArguments(argc, argv);
     Settings settings;
     std::string bundle;
     for (int i = 1; i < argc; ++i) {

@@ -1,0 +1,279 @@
+#include "tools/sample-data/game/GameDescriptions.h"
+
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace SampleData {
+
+namespace {
+// A cell's escapes; false for an unknown one.
+bool UnescapeCell(const std::string& cell, std::optional<std::string>& out) {
+    if (cell == "\\N") {
+        out.reset();
+        return true;
+    }
+    std::string text;
+    for (size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] != '\\') {
+            text.push_back(cell[i]);
+            continue;
+        }
+        if (++i == cell.size()) return false;
+        switch (cell[i]) {
+            case 't':
+                text.push_back('\t');
+                break;
+            case 'n':
+                text.push_back('\n');
+                break;
+            case '\\':
+                text.push_back('\\');
+                break;
+            default:
+                return false;
+        }
+    }
+    out = std::move(text);
+    return true;
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> cells;
+    size_t start = 0;
+    while (true) {
+        const size_t tab = line.find('\t', start);
+        cells.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return cells;
+}
+
+bool IsTableName(const std::string& name) {
+    if (name.empty() || !(std::isalpha(uint8_t(name[0])) || name[0] == '_')) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(uint8_t(c)) || c == '_'; });
+}
+}  // namespace
+
+bool ParseMasterTable(const std::string& name, const std::string& text, MasterTable& out, std::string& error) {
+    out = MasterTable{name, {}, {}};
+    if (!IsTableName(name)) {
+        error = "the table name \"" + name + "\" is not a plain identifier";
+        return false;
+    }
+    size_t start = 0;
+    int lineNumber = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const std::string where = name + ".tsv:" + std::to_string(lineNumber) + ": ";
+        std::vector<std::string> cells = SplitTabs(line);
+        if (out.columns.empty()) {
+            for (const std::string& cell : cells) {
+                const size_t colon = cell.find(':');
+                MasterColumn column{cell.substr(0, colon), colon == std::string::npos ? "" : cell.substr(colon + 1)};
+                if (!IsTableName(column.name) ||
+                    (column.type != "INTEGER" && column.type != "REAL" && column.type != "TEXT")) {
+                    error =
+                        where + "a column is \"name:INTEGER\", \"name:REAL\" or \"name:TEXT\", not \"" + cell + "\"";
+                    return false;
+                }
+                for (const MasterColumn& other : out.columns) {
+                    if (other.name == column.name) {
+                        error = where + "the column " + column.name + " appears twice";
+                        return false;
+                    }
+                }
+                out.columns.push_back(std::move(column));
+            }
+            continue;
+        }
+        if (cells.size() != out.columns.size()) {
+            error =
+                where + std::to_string(cells.size()) + " cells for " + std::to_string(out.columns.size()) + " columns";
+            return false;
+        }
+        std::vector<std::optional<std::string>> row(cells.size());
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (!UnescapeCell(cells[c], row[c])) {
+                error = where + "a bad escape in column " + out.columns[c].name;
+                return false;
+            }
+            const MasterColumn& column = out.columns[c];
+            if (!row[c] || column.type == "TEXT") continue;
+            const std::string& value = *row[c];
+            char* endPointer = nullptr;
+            if (column.type == "INTEGER")
+                (void)std::strtoll(value.c_str(), &endPointer, 10);
+            else
+                (void)std::strtod(value.c_str(), &endPointer);
+            if (value.empty() || endPointer != value.c_str() + value.size()) {
+                error = where + "\"" + value + "\" is not " + (column.type == "INTEGER" ? "an integer" : "a number") +
+                        " (column " + column.name + ")";
+                return false;
+            }
+        }
+        out.rows.push_back(std::move(row));
+    }
+    if (out.columns.empty()) {
+        error = name + ".tsv: no column line";
+        return false;
+    }
+    return true;
+}
+
+const Description* DescriptionSet::Find(const std::vector<Description>& kind, const std::string& name) const {
+    for (const Description& d : kind)
+        if (d.name == name) return &d;
+    return nullptr;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string& error) {
+    std::error_code code;
+    const std::filesystem::path file(path);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), code);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        error = "could not write " + path;
+        return false;
+    }
+    const bool written = size == 0 || std::fwrite(data, 1, size, out) == size;
+    if (std::fclose(out) != 0 || !written) {
+        error = "could not write " + path;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+// The files of one kind folder with the given extension, in name order.
+std::vector<std::filesystem::path> KindFiles(const std::string& folder, const char* kind, const char* extension) {
+    std::vector<std::filesystem::path> files;
+    std::error_code code;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/" + kind, code))
+        if (entry.is_regular_file() && entry.path().extension() == extension) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool ReadJsonKind(const std::string& folder, const char* kind, std::vector<Description>& out, std::string& error) {
+    for (const std::filesystem::path& path : KindFiles(folder, kind, ".json")) {
+        Description d;
+        d.name = path.stem().string();
+        d.path = std::string(kind) + "/" + path.filename().string();
+        std::string text;
+        if (!ReadWholeFile(path.string(), text)) {
+            error = "could not read " + path.string();
+            return false;
+        }
+        d.document = std::make_unique<rapidjson::Document>();
+        d.document->Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag |
+                          rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(),
+                                                                                                  text.size());
+        if (d.document->HasParseError()) {
+            error = d.path + ": " + rapidjson::GetParseError_En(d.document->GetParseError()) + " at offset " +
+                    std::to_string(d.document->GetErrorOffset());
+            return false;
+        }
+        if (!d.document->IsObject()) {
+            error = d.path + ": a description is one JSON object";
+            return false;
+        }
+        out.push_back(std::move(d));
+    }
+    return true;
+}
+}  // namespace
+
+bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::string& error) {
+    out = DescriptionSet();
+    if (!std::filesystem::is_directory(folder)) {
+        error = "no descriptions folder " + folder;
+        return false;
+    }
+    for (const std::filesystem::path& path : KindFiles(folder, "master", ".tsv")) {
+        std::string text;
+        if (!ReadWholeFile(path.string(), text)) {
+            error = "could not read " + path.string();
+            return false;
+        }
+        MasterTable table;
+        if (!ParseMasterTable(path.stem().string(), text, table, error)) return false;
+        out.tables.push_back(std::move(table));
+    }
+    return ReadJsonKind(folder, "atlases", out.atlases, error) && ReadJsonKind(folder, "fonts", out.fonts, error) &&
+           ReadJsonKind(folder, "prefabs", out.prefabs, error) && ReadJsonKind(folder, "levels", out.levels, error) &&
+           ReadJsonKind(folder, "bundles", out.bundles, error);
+}
+
+namespace {
+bool WrongType(const Description& d, const char* key, const char* what, std::string& error) {
+    error = d.path + ": \"" + key + "\" must be " + what;
+    return false;
+}
+}  // namespace
+
+bool GetString(const Description& d, const rapidjson::Value& object, const char* key, std::string& value,
+               std::string& error) {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) return true;
+    if (!it->value.IsString()) return WrongType(d, key, "a text", error);
+    value.assign(it->value.GetString(), it->value.GetStringLength());
+    return true;
+}
+
+bool GetInt(const Description& d, const rapidjson::Value& object, const char* key, int64_t& value, std::string& error) {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) return true;
+    if (!it->value.IsInt64()) return WrongType(d, key, "a whole number", error);
+    value = it->value.GetInt64();
+    return true;
+}
+
+bool GetFloat(const Description& d, const rapidjson::Value& object, const char* key, float& value, std::string& error) {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) return true;
+    if (!it->value.IsNumber()) return WrongType(d, key, "a number", error);
+    value = float(it->value.GetDouble());
+    return true;
+}
+
+bool GetBool(const Description& d, const rapidjson::Value& object, const char* key, bool& value, std::string& error) {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) return true;
+    if (!it->value.IsBool()) return WrongType(d, key, "true or false", error);
+    value = it->value.GetBool();
+    return true;
+}
+
+bool GetFloats(const Description& d, const rapidjson::Value& object, const char* key, float* values, size_t count,
+               std::string& error) {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd()) return true;
+    const rapidjson::Value& array = it->value;
+    if (!array.IsArray() || array.Size() != count) return WrongType(d, key, "an array of numbers", error);
+    for (rapidjson::SizeType i = 0; i < array.Size(); ++i) {
+        if (!array[i].IsNumber()) return WrongType(d, key, "an array of numbers", error);
+        values[i] = float(array[i].GetDouble());
+    }
+    return true;
+}
+
+}  // namespace SampleData

@@ -1,0 +1,70 @@
+#pragma once
+// The game sample's descriptions: text files kept in the repository, a folder per kind ("master" tables,
+// "atlases", "fonts", "prefabs", "levels", "bundles"), so a screen's data is a description, not code.
+//
+// A master table is a tab-separated file named after its table ("m_constant.tsv"): lines starting with
+// "#" are comments, the first other line names the columns as "name:TYPE" (INTEGER, REAL or TEXT; the
+// first column is the primary key), every further line is a row. In a cell, "\N" is NULL and "\t", "\n",
+// "\\" stand for a tab, a line break and a backslash. The other kinds are JSON objects (comments and
+// trailing commas allowed), one per file, named by the file's name without ".json".
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace SampleData {
+
+struct MasterColumn {
+    std::string name;
+    std::string type;  // INTEGER, REAL or TEXT
+};
+
+struct MasterTable {
+    std::string name;
+    std::vector<MasterColumn> columns;
+    std::vector<std::vector<std::optional<std::string>>> rows;  // a cell per column; nullopt is NULL
+};
+
+// Reads one table from its text; false with a message naming the line.
+bool ParseMasterTable(const std::string& name, const std::string& text, MasterTable& out, std::string& error);
+
+// One JSON description; its name is the file's name without ".json".
+struct Description {
+    std::string name;
+    std::string path;
+    std::unique_ptr<rapidjson::Document> document;
+};
+
+// Every description of a folder, in name order.
+struct DescriptionSet {
+    std::vector<MasterTable> tables;
+    std::vector<Description> atlases, fonts, prefabs, levels, bundles;
+
+    const Description* Find(const std::vector<Description>& kind, const std::string& name) const;
+};
+
+// Reads the folder's kinds (a missing kind folder is an empty kind); false with a message naming the file.
+bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::string& error);
+
+// Member access with messages that name the description: each returns false and sets error when the
+// member is present but of another type; an absent member leaves the value as it was (the default).
+bool GetString(const Description& d, const rapidjson::Value& object, const char* key, std::string& value,
+               std::string& error);
+bool GetInt(const Description& d, const rapidjson::Value& object, const char* key, int64_t& value, std::string& error);
+bool GetFloat(const Description& d, const rapidjson::Value& object, const char* key, float& value, std::string& error);
+bool GetBool(const Description& d, const rapidjson::Value& object, const char* key, bool& value, std::string& error);
+// "[x, y, z]" style arrays of numbers of the given length.
+bool GetFloats(const Description& d, const rapidjson::Value& object, const char* key, float* values, size_t count,
+               std::string& error);
+
+// The whole file's bytes; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& text);
+// Writes bytes to a file, creating its folder; false with a message.
+bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string& error);
+
+}  // namespace SampleData

@@ -1,0 +1,402 @@
+#include "tools/sample-data/game/GameSample.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Runtime/Bundles/AssetBundle.h"
+#include "Runtime/Bundles/BundleStreamWriter.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "platform/ios/DeploymentSettings.h"
+#include "tools/sample-data/SampleDataCommon.h"
+#include "tools/sample-data/game/GameDescriptions.h"
+#include "tools/sample-data/game/ImagePacking.h"
+#include "tools/sample-data/game/MasterDatabase.h"
+#include "tools/sample-data/game/ObjectBuilder.h"
+
+namespace SampleData {
+
+std::string SampleMasterDatabaseKey(const std::string& seed) {
+    return Sha256Hex("master database key of the sample deployment\n" + seed).substr(0, 32);
+}
+
+std::string SampleAssetKey(const std::string& seed) {
+    static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789-:.#~]ABCDEFGHIJKLMNOPQRSTUV";
+    const std::string digest = Sha256Hex("asset key of the sample deployment\n" + seed);
+    std::string key;
+    for (size_t i = 0; i < 32; ++i) key.push_back(kAlphabet[std::stoi(digest.substr(i * 2, 2), nullptr, 16) % 64]);
+    return key;
+}
+
+namespace {
+const char* const kBootLevel = "Intro";
+// The fixed change time of generated rows, so the output does not depend on the clock.
+const char* const kGeneratedRowTime = "2000-01-01 00:00:00";
+
+std::string JsonText(const rapidjson::Value& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+    if (!WriteWholeFile(path, text.data(), text.size(), error)) return false;
+    std::printf("wrote %s\n", path.c_str());
+    return true;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    if (!WriteWholeFile(path, bytes.data(), bytes.size(), error)) return false;
+    std::printf("wrote %s\n", path.c_str());
+    return true;
+}
+
+// A name that is one plain path segment (bundle and asset names become file names and URL parts).
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(uint8_t(c)) || c == '_' || c == '-' || c == '.'; });
+}
+
+struct BundleRecord {
+    std::string name;
+    int64_t version = 1;
+    std::string tag;
+    std::string dependencies;
+    int64_t plainSize = 0;
+    int64_t encryptedSize = 0;
+    std::string hash;
+    struct Asset {
+        std::string name;
+        bool i18n;
+    };
+    std::vector<Asset> assets;
+};
+
+// One asset bundle: a serialized file holding the bundle object (path 1) and its assets, in a stream,
+// padded with zeros to whole cipher blocks and enciphered.
+bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTable& assets, const std::string& key,
+                      const std::string& serverFolder, BundleRecord& record, std::string& error) {
+    const rapidjson::Value& root = *d.document;
+    record.name = d.name;
+    if (!IsPlainName(record.name) || !GetInt(d, root, "version", record.version, error) ||
+        !GetString(d, root, "tag", record.tag, error))
+        return false;
+    if (record.version < 1 || record.version > 0x7fffffff) {
+        error = d.path + ": \"version\" is 1 or more";
+        return false;
+    }
+    auto deps = root.FindMember("dependencies");
+    if (deps != root.MemberEnd()) {
+        if (!deps->value.IsArray()) {
+            error = d.path + ": \"dependencies\" is an array of bundle names";
+            return false;
+        }
+        for (const rapidjson::Value& dep : deps->value.GetArray()) {
+            if (!dep.IsString() || set.Find(set.bundles, dep.GetString()) == nullptr) {
+                error = d.path + ": a dependency names another described bundle";
+                return false;
+            }
+            record.dependencies += std::string(record.dependencies.empty() ? "" : "&") + dep.GetString();
+        }
+    }
+    auto list = root.FindMember("assets");
+    if (list == root.MemberEnd() || !list->value.IsArray() || list->value.Empty()) {
+        error = d.path + ": a bundle lists its \"assets\"";
+        return false;
+    }
+    Morva::AssetBundle* bundle = CreateObject<Morva::AssetBundle>();
+    bundle->m_RuntimeCompatibility = 1;
+    ObjectBuilder builder(set, assets);
+    std::vector<std::pair<std::string, Morva::Object*>> contents;
+    bool ok = true;
+    for (const rapidjson::Value& entry : list->value.GetArray()) {
+        if (!entry.IsObject()) {
+            error = d.path + ": an asset is a JSON object";
+            ok = false;
+            break;
+        }
+        std::string name, asset, prefab;
+        bool i18n = false;
+        if (!GetString(d, entry, "name", name, error) || !GetString(d, entry, "asset", asset, error) ||
+            !GetString(d, entry, "prefab", prefab, error) || !GetBool(d, entry, "i18n", i18n, error)) {
+            ok = false;
+            break;
+        }
+        Morva::Object* object = nullptr;
+        if (!prefab.empty()) {
+            const Description* p = set.Find(set.prefabs, prefab);
+            object = p != nullptr ? builder.BuildRoot(*p, *p->document, error) : nullptr;
+            if (p == nullptr) error = d.path + ": no prefab \"" + prefab + "\"";
+        } else {
+            object = assets.Find(asset);
+            if (object == nullptr || assets.IsBuiltin(object)) error = d.path + ": no asset \"" + asset + "\"";
+            if (assets.IsBuiltin(object)) object = nullptr;
+        }
+        if (object == nullptr || name.empty()) {
+            if (name.empty()) error = d.path + ": every asset has a \"name\"";
+            ok = false;
+            break;
+        }
+        contents.emplace_back(name, object);
+        record.assets.push_back(BundleRecord::Asset{name, i18n});
+    }
+    ok = ok && builder.Finish(error);
+    std::vector<uint8_t> fileBytes;
+    if (ok) {
+        SerializedFileWriter writer;
+        writer.AddObject(*bundle, 1);
+        builder.AddTo(writer);
+        for (const auto& [name, object] : contents)
+            if (writer.PathIDOf(object->GetInstanceID()) == 0) writer.AddObject(*object);
+        // Each asset preloads the whole file's objects: a prefab needs its components, scripts and assets.
+        std::vector<Morva::Object*> preload;
+        builder.CollectObjects(preload);
+        for (const auto& [name, object] : contents)
+            if (std::find(preload.begin(), preload.end(), object) == preload.end()) preload.push_back(object);
+        for (Morva::Object* object : preload) bundle->m_PreloadTable.push_back(PPtr<Morva::Object>(object));
+        for (size_t i = 0; i < contents.size(); ++i) {
+            AssetInfo info;
+            info.asset = PPtr<Morva::Object>(contents[i].second);
+            info.preloadIndex = 0;
+            info.preloadSize = int32_t(preload.size());
+            bundle->m_Container.emplace(contents[i].first, info);
+            if (i == 0) bundle->m_MainAsset = info;
+        }
+        ok = writer.Write(fileBytes, SerializedFileWriteOptions());
+        if (!ok) error = d.path + ": the bundle's file could not be written";
+    }
+    DestroySingleObject(bundle);
+    if (!ok) return false;
+    std::vector<uint8_t> stream;
+    if (!WriteBundleStream({BundleStreamFile{"CAB-" + record.name, std::move(fileBytes)}}, BundleStreamOptions(),
+                           &stream, &error)) {
+        error = d.path + ": " + error;
+        return false;
+    }
+    record.plainSize = int64_t(stream.size());
+    stream.resize((stream.size() + 31) / 32 * 32, 0);
+    std::vector<uint8_t> enciphered;
+    if (!EncipherBlocks256(stream, key, enciphered)) {
+        error = "the asset key is not 32 bytes";
+        return false;
+    }
+    record.encryptedSize = int64_t(enciphered.size());
+    record.hash = Md5Hex(enciphered);
+    return WriteBytes(serverFolder + "/asset_bundle/ios/" + std::to_string(record.version) + "/" + record.name,
+                      enciphered, error);
+}
+
+MasterTable AssetBundleTable(const std::vector<BundleRecord>& records) {
+    MasterTable table{"m_asset_bundle",
+                      {{"id", "INTEGER"},
+                       {"asset_bundle_name", "TEXT"},
+                       {"version", "INTEGER"},
+                       {"tag", "TEXT"},
+                       {"dependencies", "TEXT"},
+                       {"ios_file_size", "INTEGER"},
+                       {"ios_encrypted_file_size", "INTEGER"},
+                       {"android_file_size", "INTEGER"},
+                       {"android_encrypted_file_size", "INTEGER"},
+                       {"updated", "TEXT"}},
+                      {}};
+    for (size_t i = 0; i < records.size(); ++i) {
+        const BundleRecord& r = records[i];
+        table.rows.push_back({std::to_string(i + 1), r.name, std::to_string(r.version), r.tag, r.dependencies,
+                              std::to_string(r.plainSize), std::to_string(r.encryptedSize), std::to_string(r.plainSize),
+                              std::to_string(r.encryptedSize), std::string(kGeneratedRowTime)});
+    }
+    return table;
+}
+
+MasterTable AssetMapTable(const std::vector<BundleRecord>& records, std::string& error) {
+    MasterTable table{"m_asset_map",
+                      {{"id", "INTEGER"}, {"asset_bundle_name", "TEXT"}, {"asset_name", "TEXT"}, {"i18n", "INTEGER"}},
+                      {}};
+    std::vector<std::string> names;
+    for (const BundleRecord& r : records) {
+        for (const BundleRecord::Asset& a : r.assets) {
+            if (std::find(names.begin(), names.end(), a.name) != names.end())
+                error = "the asset name \"" + a.name + "\" is in two bundles";
+            names.push_back(a.name);
+            table.rows.push_back({std::to_string(table.rows.size() + 1), r.name, a.name,
+                                  a.i18n ? std::optional<std::string>("1") : std::nullopt});
+        }
+    }
+    return table;
+}
+
+MasterTable RawImageTable() {
+    return MasterTable{"m_raw_image",
+                       {{"id", "INTEGER"},
+                        {"tag", "TEXT"},
+                        {"path", "TEXT"},
+                        {"version", "INTEGER"},
+                        {"encrypted_file_size", "INTEGER"},
+                        {"updated", "TEXT"}},
+                       {}};
+}
+
+// A level's objects from its description: {"objects": [object descriptions]}.
+bool BuildLevel(const DescriptionSet& set, const Description& d, ObjectBuilder& builder, std::string& error) {
+    auto objects = d.document->FindMember("objects");
+    if (objects == d.document->MemberEnd() || !objects->value.IsArray()) {
+        error = d.path + ": a level lists its \"objects\"";
+        return false;
+    }
+    (void)set;
+    for (const rapidjson::Value& object : objects->value.GetArray())
+        if (builder.BuildRoot(d, object, error) == nullptr) return false;
+    return builder.Finish(error);
+}
+
+ios::DeploymentSettings SampleDeployment(const std::string& seed) {
+    // Production-shaped placeholders in a reserved domain; the sample server rewrites the hosts, ports and
+    // the certificate authority once it has bound its ports.
+    ios::DeploymentSettings deployment;
+    deployment.SetString("apiHost", "https://api.vantor.invalid/");
+    deployment.SetString("assetHost", "https://assets.vantor.invalid/");
+    deployment.SetString("chatHost", "chat.vantor.invalid");
+    deployment.SetInteger("chatPort", 6667);
+    deployment.SetString("roomHost", "rooms.vantor.invalid");
+    deployment.SetInteger("roomPort", 0);
+    deployment.SetString("caFile", "");
+    deployment.SetString("masterDatabaseKey", SampleMasterDatabaseKey(seed));
+    deployment.SetString("assetBundleKey", SampleAssetKey(seed));
+    return deployment;
+}
+}  // namespace
+
+bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
+    DescriptionSet set;
+    if (!ReadDescriptions(options.descriptions, set, error)) return false;
+    if (set.Find(set.levels, kBootLevel) == nullptr) {
+        error = "no boot level: levels/" + std::string(kBootLevel) + ".json";
+        return false;
+    }
+    for (const MasterTable& table : set.tables) {
+        if (table.name == "m_asset_bundle" || table.name == "m_asset_map" || table.name == "m_raw_image") {
+            error = "master/" + table.name + ".tsv: this table is made from the bundle descriptions";
+            return false;
+        }
+    }
+    const std::string data = options.bundle + "/Data";
+    std::error_code code;
+    std::filesystem::remove_all(options.bundle, code);
+    std::filesystem::remove_all(options.server, code);
+    if (!CreateDirectoryRecursive(data) || !CreateDirectoryRecursive(options.server) ||
+        !WriteBundleFrame(options.bundle, data, "com.vantor.sample")) {
+        error = "could not make " + options.bundle + " and " + options.server;
+        return false;
+    }
+    if (!StartSampleDataEngine() || !CreateBuiltinShaders()) {
+        error = "the generator's engine did not start";
+        return false;
+    }
+
+    AssetTable assets;
+    for (const Description& d : set.atlases) {
+        PackedAtlas atlas;
+        if (!PackAtlas(d, atlas, error)) return false;
+        assets.Add("atlas:" + d.name, ToTexture(atlas.image, d.name));
+    }
+    for (const Description& d : set.fonts) {
+        PackedFont font;
+        if (!PackFont(d, font, error)) return false;
+        assets.Add("font:" + d.name, ToTexture(font.image, d.name));
+    }
+
+    // Levels: the boot level first (it is mainData), then the others by name.
+    std::vector<const Description*> levels{set.Find(set.levels, kBootLevel)};
+    for (const Description& d : set.levels)
+        if (d.name != kBootLevel) levels.push_back(&d);
+    MainDataOptions mainData;
+    mainData.shadows = false;
+    for (const Description* d : levels) mainData.levelPaths.push_back("Assets/Scenes/" + d->name + ".scene");
+    // The boot level's objects live until mainData is written.
+    ObjectBuilder bootBuilder(set, assets);
+    bool bootBuilt = false;
+    std::string levelError;
+    mainData.firstLevelObjects = [&](SerializedFileWriter& writer) {
+        if (!BuildLevel(set, *levels[0], bootBuilder, levelError)) return false;
+        bootBuilder.AddTo(writer);
+        bootBuilt = true;
+        return true;
+    };
+    if (!WriteMainData(data, mainData) || !bootBuilt) {
+        error = levelError.empty() ? "mainData could not be written" : levelError;
+        return false;
+    }
+    if (!WriteBuiltinResources(data)) {
+        error = "the built-in resources could not be written";
+        return false;
+    }
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (i > 0) {
+            ObjectBuilder builder(set, assets);
+            if (!BuildLevel(set, *levels[i], builder, error)) return false;
+            SerializedFileWriter writer;
+            builder.AddTo(writer);
+            if (!WriteSerializedFile(writer, data + "/level" + std::to_string(i - 1))) {
+                error = "a level could not be written";
+                return false;
+            }
+        }
+        SerializedFileWriter shared;
+        if (!WriteSerializedFile(shared, data + "/sharedassets" + std::to_string(i) + ".assets")) {
+            error = "a shared-assets file could not be written";
+            return false;
+        }
+    }
+
+    const std::string assetKey = SampleAssetKey(options.seed);
+    std::vector<BundleRecord> records;
+    rapidjson::Document versions(rapidjson::kObjectType);
+    rapidjson::Value bundleList(rapidjson::kArrayType);
+    auto& allocator = versions.GetAllocator();
+    for (const Description& d : set.bundles) {
+        BundleRecord record;
+        if (!WriteAssetBundle(set, d, assets, assetKey, options.server, record, error)) return false;
+        rapidjson::Value entry(rapidjson::kObjectType);
+        entry.AddMember("name", rapidjson::Value(record.name.c_str(), allocator), allocator);
+        entry.AddMember("version", record.version, allocator);
+        entry.AddMember("size", record.plainSize, allocator);
+        entry.AddMember("encryptedSize", record.encryptedSize, allocator);
+        entry.AddMember("hash", rapidjson::Value(record.hash.c_str(), allocator), allocator);
+        bundleList.PushBack(entry, allocator);
+        records.push_back(std::move(record));
+    }
+    versions.AddMember("bundles", bundleList, allocator);
+    if (!WriteText(options.server + "/asset_bundle/ios/versions.json", JsonText(versions), error)) return false;
+
+    std::vector<MasterTable> tables = set.tables;
+    tables.push_back(AssetBundleTable(records));
+    tables.push_back(AssetMapTable(records, error));
+    if (!error.empty()) return false;
+    tables.push_back(RawImageTable());
+    std::sort(tables.begin(), tables.end(), [](const MasterTable& a, const MasterTable& b) { return a.name < b.name; });
+    std::vector<uint8_t> plain, enciphered;
+    if (!BuildMasterDatabase(tables, plain, error)) return false;
+    if (!EncipherBlocks256(plain, SampleMasterDatabaseKey(options.seed), enciphered)) {
+        error = "the master key is not 32 bytes";
+        return false;
+    }
+    rapidjson::Document master(rapidjson::kObjectType);
+    const std::string hash = Md5Hex(enciphered);
+    master.AddMember("hash", rapidjson::Value(hash.c_str(), master.GetAllocator()), master.GetAllocator());
+    master.AddMember("size", int64_t(enciphered.size()), master.GetAllocator());
+    if (!WriteBytes(options.server + "/master/master.db", enciphered, error) ||
+        !WriteText(options.server + "/master/version.json", JsonText(master), error))
+        return false;
+
+    return WriteText(data + "/deployment.json", ios::WriteDeploymentSettings(SampleDeployment(options.seed)), error);
+}
+
+}  // namespace SampleData

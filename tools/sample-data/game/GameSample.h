@@ -1,0 +1,36 @@
+#pragma once
+// The game sample: an application bundle for the player and the data folder the sample server serves,
+// made from the descriptions (GameDescriptions.h). The same descriptions and seed give the same bytes.
+//
+// The bundle: Info.plist, Data/mainData (the managers and the boot level "Intro"), Data/level<N> for the
+// other levels (in name order), their empty shared-assets files, the built-in resources and
+// Data/deployment.json (hosts, ports and keys; platform/ios/DeploymentSettings.h).
+//
+// The server folder:
+//   master/master.db          the master database, enciphered with the deployment's master key
+//   master/version.json       {"hash": MD5 of master.db in lower-case hexadecimal, "size": its bytes}
+//   asset_bundle/ios/<version>/<name>   each asset bundle, enciphered with the asset key
+//   asset_bundle/ios/versions.json      {"bundles": [{"name", "version", "size" (plain), "encryptedSize",
+//                                        "hash" (MD5 of the enciphered file)}, ...]}
+// The master tables m_asset_bundle and m_asset_map are made from the bundle descriptions; m_raw_image is
+// made empty until raw images are described.
+
+#include <string>
+
+namespace SampleData {
+
+struct GameSampleOptions {
+    std::string descriptions;     // the descriptions folder
+    std::string bundle;           // the application bundle to write
+    std::string server;           // the server's data folder to write
+    std::string seed = "sample";  // the sample deployment's keys derive from it
+};
+
+bool WriteGameSample(const GameSampleOptions& options, std::string& error);
+
+// The sample deployment's keys: the master-database key (32 lower-case hexadecimal digits) and the asset
+// key (32 printable characters), derived from the seed so the repository holds no key.
+std::string SampleMasterDatabaseKey(const std::string& seed);
+std::string SampleAssetKey(const std::string& seed);
+
+}  // namespace SampleData

@@ -1,0 +1,386 @@
+// The game sample's readers and packers: master tables read with their errors, the master database as the
+// client reads it (deciphered with the deployment's key, opened by SQLite), serialized fields set by name,
+// a prefab whose script is named by class and resolves when loaded, atlases and fonts packed without
+// overlap, and the whole sample as the server and the player find it.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Text/TextMesh.h"
+#include "platform/ios/DeploymentSettings.h"
+#include "platform/managed/Metadata.h"
+#include "tools/sample-behaviours/SampleScripts.h"
+#include "tools/sample-data/SampleDataCommon.h"
+#include "tools/sample-data/game/GameDescriptions.h"
+#include "tools/sample-data/game/GameSample.h"
+#include "tools/sample-data/game/ImagePacking.h"
+#include "tools/sample-data/game/MasterDatabase.h"
+#include "tools/sample-data/game/ObjectBuilder.h"
+
+namespace {
+
+using namespace SampleData;
+
+std::string TempFolder(const char* tag) {
+    std::string pattern = std::string("/tmp/morva-") + tag + "-XXXXXX";
+    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+    return pattern;
+}
+
+Description JsonDescription(const std::string& name, const std::string& text) {
+    Description d;
+    d.name = name;
+    d.path = name + ".json";
+    d.document = std::make_unique<rapidjson::Document>();
+    d.document->Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(text.c_str());
+    EXPECT_FALSE(d.document->HasParseError()) << text;
+    return d;
+}
+
+TEST(MasterTables, RowsReadWithTheirNullsEscapesAndTypes) {
+    MasterTable table;
+    std::string error;
+    ASSERT_TRUE(ParseMasterTable("m_item",
+                                 "# items\nid:INTEGER\tname:TEXT\trate:REAL\n"
+                                 "1\tA\\tB\\\\C\\nD\t0.5\n2\t\\N\t-3\n\n3\t\t1e2\r\n",
+                                 table, error))
+        << error;
+    ASSERT_EQ(table.columns.size(), 3u);
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(*table.rows[0][1], "A\tB\\C\nD");
+    EXPECT_FALSE(table.rows[1][1].has_value());
+    EXPECT_EQ(*table.rows[2][1], "");
+    EXPECT_EQ(*table.rows[2][2], "1e2");
+}
+
+TEST(MasterTables, BadTablesAreRefusedNamingTheLine) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"m_x", "", "no column line"},
+        {"m x", "id:INTEGER\n", "plain identifier"},
+        {"m_x", "id\n", "name:INTEGER"},
+        {"m_x", "id:BLOB\n", "name:INTEGER"},
+        {"m_x", "id:INTEGER\tid:TEXT\n", "appears twice"},
+        {"m_x", "id:INTEGER\tname:TEXT\n1\n", "m_x.tsv:2: 1 cells for 2 columns"},
+        {"m_x", "id:INTEGER\n\n1x\n", "m_x.tsv:3: \"1x\" is not an integer"},
+        {"m_x", "id:INTEGER\trate:REAL\n1\t\n", "is not a number"},
+        {"m_x", "id:INTEGER\tname:TEXT\n1\ta\\qb\n", "bad escape"},
+        {"m_x", "id:INTEGER\tname:TEXT\n1\ttrailing\\\n", "bad escape"},
+    };
+    for (const Case& c : cases) {
+        MasterTable table;
+        std::string error;
+        EXPECT_FALSE(ParseMasterTable(c.name, c.text, table, error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// The client's road: decipher with the key's 32 characters, then SQLite reads it.
+TEST(MasterDatabase, DecipheredWithTheKeyItIsTheDatabaseOfTheTables) {
+    MasterTable table{"m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"weight", "INTEGER"}}, {}};
+    table.rows.push_back({std::string("a.b"), std::string("x'y"), std::string("7")});
+    table.rows.push_back({std::string("c"), std::nullopt, std::string("-2")});
+    std::vector<uint8_t> plain, enciphered, deciphered;
+    std::string error;
+    ASSERT_TRUE(BuildMasterDatabase({table}, plain, error)) << error;
+    const std::string key = SampleMasterDatabaseKey("test");
+    ASSERT_EQ(key.size(), 32u);
+    ASSERT_TRUE(EncipherBlocks256(plain, key, enciphered));
+    EXPECT_EQ(enciphered.size(), plain.size());
+    EXPECT_NE(enciphered, plain);
+    EXPECT_EQ(Md5Hex(enciphered).size(), 32u);
+    ASSERT_TRUE(DecipherBlocks256(enciphered, key, deciphered));
+    ASSERT_EQ(deciphered, plain);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(deciphered.size()));
+    std::memcpy(copy, deciphered.data(), deciphered.size());
+    ASSERT_EQ(sqlite3_deserialize(db, "main", copy, sqlite3_int64(deciphered.size()), sqlite3_int64(deciphered.size()),
+                                  SQLITE_DESERIALIZE_FREEONCLOSE),
+              SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id, value, weight FROM m_constant ORDER BY id", -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), "x'y");
+    EXPECT_EQ(sqlite3_column_int(statement, 2), 7);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_type(statement, 1), SQLITE_NULL);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+
+    // The same tables, the same bytes; a wrong key or a partial block is refused.
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(BuildMasterDatabase({table}, again, error));
+    EXPECT_EQ(again, plain);
+    EXPECT_FALSE(EncipherBlocks256(plain, key.substr(0, 31), enciphered));
+    EXPECT_FALSE(EncipherBlocks256(std::vector<uint8_t>(33), key, enciphered));
+}
+
+class EngineObjectsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartSampleDataEngine()); }
+};
+
+TEST_F(EngineObjectsTest, FieldsAreSetByTheirSerializedNamesAndRefusedWhenUnknown) {
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Text");
+    std::string error;
+    auto* text = static_cast<TextMesh*>(AddComponentByName(*go, "TextMesh", &error));
+    ASSERT_NE(text, nullptr) << error;
+    auto noReferences = [](void*, const rapidjson::Value&, std::string& why) -> Morva::Object* {
+        why = "no references here";
+        return nullptr;
+    };
+    Description good =
+        JsonDescription("good", R"({"m_Text": "Intro", "m_CharacterSize": 0.25, "m_Color": {"rgba": 4278222847}})");
+    ASSERT_TRUE(SetSerializedFields(*text, *good.document, noReferences, nullptr, error)) << error;
+    EXPECT_EQ(text->GetText(), "Intro");
+    EXPECT_FLOAT_EQ(text->GetCharacterSize(), 0.25f);
+    struct Case {
+        const char* fields;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"m_Txt": "x"})", "no such field"},
+        {R"({"m_Text": 3})", "a text"},
+        {R"({"m_FontSize": "big"})", "a whole number"},
+        {R"({"m_Color": [1, 2]})", "an array of the record's members"},
+        {R"({"m_Color": {"rgba": 1.5}})", "a whole number"},
+        {R"({"m_Font": {"ref": "Nowhere"}})", "no references here"},
+    };
+    for (const Case& c : cases) {
+        Description bad = JsonDescription("bad", c.fields);
+        EXPECT_FALSE(SetSerializedFields(*text, *bad.document, noReferences, nullptr, error)) << c.fields;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        // A refused set leaves the fields as they were.
+        EXPECT_EQ(text->GetText(), "Intro");
+    }
+    DestroyGameObjectHierarchy(*go);
+}
+
+// A prefab names its script by class; written to a file and loaded back, the script resolves by that name
+// and the behaviour keeps its described field.
+TEST_F(EngineObjectsTest, APrefabsScriptResolvesByClassNameWhenLoaded) {
+    DescriptionSet set;
+    Description prefab =
+        JsonDescription("Spinning", R"({"components": [{"script": "Sample.Spinner", "fields": {"speed": 12.5}}],
+                       "children": [{"name": "Child", "position": [1, 2, 3]}]})");
+    const std::string folder = TempFolder("prefab");
+    SetBaseFolder(folder);
+    CreatePathNamePersistentManager(2);
+    int32_t rootPathID = 0, behaviourPathID = 0, scriptPathID = 0;
+    {
+        AssetTable assets;
+        ObjectBuilder builder(set, assets);
+        std::string error;
+        Morva::GameObject* root = builder.BuildRoot(prefab, *prefab.document, error);
+        ASSERT_NE(root, nullptr) << error;
+        ASSERT_TRUE(builder.Finish(error)) << error;
+        SerializedFileWriter writer;
+        builder.AddTo(writer);
+        rootPathID = writer.PathIDOf(root->GetInstanceID());
+        auto* behaviour = root->QueryComponent<Morva::MonoBehaviour>();
+        behaviourPathID = writer.PathIDOf(behaviour->GetInstanceID());
+        scriptPathID = writer.PathIDOf(behaviour->GetScript().GetInstanceID());
+        ASSERT_NE(scriptPathID, 0);
+        ASSERT_TRUE(writer.WriteToFile(folder + "/prefab.assets", SerializedFileWriteOptions()));
+    }
+    // As a whole file loads: the script asset is there when its behaviour binds it.
+    auto* script = dynamic_object_cast<MonoScript>(
+        ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("prefab.assets", scriptPathID)));
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->GetScriptClassName(), "Spinner");
+    EXPECT_EQ(script->GetNamespace(), "Sample");
+    auto* loaded = dynamic_object_cast<Morva::MonoBehaviour>(
+        ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("prefab.assets", behaviourPathID)));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetClass(), managed::ClassOf<Sample::Spinner>());
+    auto* spinner = static_cast<Sample::Spinner*>(loaded->GetInstance());
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FLOAT_EQ(spinner->speed, 12.5f);
+    Morva::Object* root =
+        ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("prefab.assets", rootPathID));
+    ASSERT_NE(root, nullptr);
+    DestroyGameObjectHierarchy(*static_cast<Morva::GameObject*>(root));
+    DestroyPersistentManager();
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(EngineObjectsTest, PrefabsThatContainThemselvesAndUnknownScriptsAreRefused) {
+    DescriptionSet set;
+    set.prefabs.push_back(JsonDescription("Loop", R"({"children": [{"prefab": "Loop"}]})"));
+    Description unknown = JsonDescription("Unknown", R"({"components": [{"script": "Vantor.NoSuchScreen"}]})");
+    AssetTable assets;
+    ObjectBuilder builder(set, assets);
+    std::string error;
+    EXPECT_EQ(builder.BuildRoot(set.prefabs[0], *set.prefabs[0].document, error), nullptr);
+    EXPECT_NE(error.find("nest deeper"), std::string::npos) << error;
+    EXPECT_EQ(builder.BuildRoot(unknown, *unknown.document, error), nullptr);
+    EXPECT_NE(error.find("no script class Vantor.NoSuchScreen"), std::string::npos) << error;
+}
+
+bool Overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+
+TEST(ImagePacking, AtlasSpritesAreDrawnInsideTheImageWithoutOverlap) {
+    Description d = JsonDescription("shapes", R"({"padding": 2, "sprites": [
+        {"name": "white", "shape": "rect", "size": [6, 4], "fill": [1, 1, 1, 1]},
+        {"name": "ring", "shape": "circle", "size": [40, 40], "fill": [0, 0, 1, 1], "outline": [1, 0, 0, 1],
+         "outlineWidth": 3},
+        {"name": "arrow", "shape": "triangle", "direction": "left", "size": [20, 10]},
+        {"name": "panel", "shape": "roundRect", "size": [70, 30], "radius": 6, "border": [6, 6, 6, 6]}]})");
+    PackedAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(PackAtlas(d, atlas, error)) << error;
+    const PackedImage& image = atlas.image;
+    EXPECT_EQ(image.width & (image.width - 1), 0);
+    EXPECT_EQ(image.height & (image.height - 1), 0);
+    ASSERT_EQ(atlas.sprites.size(), 4u);
+    for (size_t i = 0; i < atlas.sprites.size(); ++i) {
+        const PackedSprite& a = atlas.sprites[i];
+        EXPECT_GE(a.x, 2);
+        EXPECT_GE(a.y, 2);
+        EXPECT_LE(a.x + a.width + 2, image.width);
+        EXPECT_LE(a.y + a.height + 2, image.height);
+        for (size_t j = i + 1; j < atlas.sprites.size(); ++j) {
+            const PackedSprite& b = atlas.sprites[j];
+            EXPECT_FALSE(Overlap(a.x - 2, a.y - 2, a.width + 4, a.height + 4, b.x, b.y, b.width, b.height))
+                << a.name << " and " << b.name;
+        }
+    }
+    auto pixel = [&](int x, int y) { return &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4]; };
+    const PackedSprite& white = atlas.sprites[0];
+    EXPECT_EQ(pixel(white.x + 1, white.y + 1)[0], 255);
+    EXPECT_EQ(pixel(white.x + 1, white.y + 1)[3], 255);
+    const PackedSprite& ring = atlas.sprites[1];
+    // Blue inside, red on the outline, clear in the corner.
+    EXPECT_EQ(pixel(ring.x + 20, ring.y + 20)[2], 255);
+    EXPECT_EQ(pixel(ring.x + 20, ring.y + 1)[0], 255);
+    EXPECT_EQ(pixel(ring.x, ring.y)[3], 0);
+    EXPECT_EQ(atlas.sprites[3].borderLeft, 6);
+
+    const char* bad[] = {R"({"sprites": []})", R"({"sprites": [{"name": "a", "shape": "star", "size": [4, 4]}]})",
+                         R"({"sprites": [{"name": "a", "size": [0, 4]}]})",
+                         R"({"sprites": [{"name": "a", "size": [4, 4]}, {"name": "a", "size": [4, 4]}]})",
+                         R"({"maxSize": 16, "sprites": [{"name": "a", "size": [40, 4]}]})"};
+    for (const char* text : bad) {
+        Description b = JsonDescription("bad", text);
+        EXPECT_FALSE(PackAtlas(b, atlas, error)) << text;
+    }
+}
+
+TEST(ImagePacking, FontGlyphsComeFromDejaVuWithTheirMetrics) {
+    Description d = JsonDescription("font", R"({"size": 20, "characters": "AVa é"})");
+    PackedFont font;
+    std::string error;
+    ASSERT_TRUE(PackFont(d, font, error)) << error;
+    ASSERT_EQ(font.glyphs.size(), 5u);  // space, A, V, a, é in code-point order
+    EXPECT_EQ(font.glyphs[0].codePoint, uint32_t(' '));
+    EXPECT_EQ(font.glyphs[4].codePoint, 0xe9u);
+    EXPECT_GT(font.glyphs[0].advance, 0);
+    const PackedGlyph& a = font.glyphs[1];
+    EXPECT_GT(a.width, 5);
+    EXPECT_GT(a.height, 10);
+    EXPECT_GT(font.lineHeight, 20);
+    EXPECT_GT(font.baseline, 10);
+    // The glyph's pixels hold coverage.
+    int covered = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            covered += font.image.rgba[(size_t(a.y + y) * size_t(font.image.width) + size_t(a.x + x)) * 4 + 3] > 128;
+    EXPECT_GT(covered, a.width);
+
+    const char* bad[] = {R"({"size": 20, "characters": ""})", R"({"size": 2, "characters": "A"})",
+                         R"({"size": 20, "characters": "A", "file": "../../etc/passwd"})",
+                         R"({"size": 20, "characters": "\u00ff", "file": "NoSuch.ttf"})"};
+    for (const char* text : bad) {
+        Description b = JsonDescription("bad", text);
+        EXPECT_FALSE(PackFont(b, font, error)) << text;
+    }
+}
+
+// The whole sample, as the server and the client find it: the master database deciphers with the
+// deployment's key and lists the bundles the server folder holds, each of which deciphers to a bundle
+// stream of the listed size.
+TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
+    const std::string folder = TempFolder("game-sample");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    std::string error;
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/deployment.json", text));
+    ios::DeploymentSettings deployment;
+    ASSERT_TRUE(ios::ParseDeploymentSettings(text, deployment, &error)) << error;
+    const std::string masterKey = deployment.GetString("masterDatabaseKey");
+    const std::string assetKey = deployment.GetString("assetBundleKey");
+    EXPECT_EQ(deployment.GetInteger("chatPort"), 6667);
+
+    std::string master;
+    ASSERT_TRUE(ReadWholeFile(options.server + "/master/master.db", master));
+    std::vector<uint8_t> enciphered(master.begin(), master.end()), plain;
+    ASSERT_TRUE(ReadWholeFile(options.server + "/master/version.json", text));
+    EXPECT_NE(text.find("\"hash\":\"" + Md5Hex(enciphered) + "\""), std::string::npos) << text;
+    ASSERT_TRUE(DecipherBlocks256(enciphered, masterKey, plain));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(plain.size()));
+    std::memcpy(copy, plain.data(), plain.size());
+    ASSERT_EQ(sqlite3_deserialize(db, "main", copy, sqlite3_int64(plain.size()), sqlite3_int64(plain.size()),
+                                  SQLITE_DESERIALIZE_FREEONCLOSE),
+              SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT asset_bundle_name, version, ios_file_size, ios_encrypted_file_size "
+                                 "FROM m_asset_bundle",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    int bundles = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ++bundles;
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        std::string file;
+        ASSERT_TRUE(ReadWholeFile(
+            options.server + "/asset_bundle/ios/" + std::to_string(sqlite3_column_int(statement, 1)) + "/" + name,
+            file))
+            << name;
+        EXPECT_EQ(int64_t(file.size()), sqlite3_column_int64(statement, 3)) << name;
+        std::vector<uint8_t> stream;
+        ASSERT_TRUE(DecipherBlocks256(std::vector<uint8_t>(file.begin(), file.end()), assetKey, stream)) << name;
+        stream.resize(size_t(sqlite3_column_int64(statement, 2)));
+        EXPECT_EQ(std::string(stream.begin(), stream.begin() + 8), "MorvaWeb") << name;
+    }
+    sqlite3_finalize(statement);
+    EXPECT_GE(bundles, 1);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM m_constant WHERE id='db.common_cache_number'", -1, &statement,
+                                 nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
