@@ -95,7 +95,9 @@ bool ParseDeploymentSettings(std::string_view text, DeploymentSettings& out, std
     if (!document.IsObject()) return FailDeployment(out, error, "the file holds no object");
     if (document.MemberCount() > kMaxDeploymentEntries) return FailDeployment(out, error, "too many members");
     DeploymentSettings settings;
-    for (const auto& member : document.GetObject()) {
+    // By index: the member iterators' comparison is ambiguous to C++20 compilers in a range-for.
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i) {
+        const auto& member = *(document.MemberBegin() + i);
         const std::string key(member.name.GetString(), member.name.GetStringLength());
         if (key.empty() || key.size() > kMaxDeploymentTextBytes) return FailDeployment(out, error, "a bad key");
         if (settings.Has(key)) return FailDeployment(out, error, "the key \"" + key + "\" appears twice");

@@ -240,7 +240,8 @@ void BindClosed(Class* k) {
 template <class... T>
 struct ClassList {
     static constexpr size_t kCount = (detail::CountOf<T>() + ... + 0);
-    static void Register(Image* image) { (detail::RegisterOne<T>(image), ...); }
+    // An empty list (a folder's family before its first class) leaves the image unused.
+    static void Register([[maybe_unused]] Image* image) { (detail::RegisterOne<T>(image), ...); }
 };
 
 // Several modules' lists registered into one image, in order.

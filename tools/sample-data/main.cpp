@@ -39,7 +39,7 @@
 //   morva-sample-data (--out DIR | --bundle DIR) [--levels N] [--objects K] [--behaviour-every B] [--script-every S]
 //                     [--tag NAME]...
 //                     [--layer INDEX=NAME]...
-//   morva-sample-data --game --bundle DIR --server DIR [--descriptions DIR] [--seed TEXT]
+//   morva-sample-data --game --bundle DIR --server DIR [--certs DIR] [--descriptions DIR] [--seed TEXT]
 //
 // --game writes the game sample instead (tools/sample-data/game/GameSample.h): the application bundle the
 // player runs from its boot level "Intro" and the data folder the sample server serves.
@@ -130,7 +130,8 @@ int Usage() {
                  "[--script-every S] "
                  "[--tag NAME]... "
                  "[--layer INDEX=NAME]...\n"
-                 "       morva-sample-data --game --bundle DIR --server DIR [--descriptions DIR] [--seed TEXT]\n");
+                 "       morva-sample-data --game --bundle DIR --server DIR [--certs DIR] [--descriptions DIR] "
+                 "[--seed TEXT]\n");
     return 2;
 }
 
@@ -1067,6 +1068,8 @@ int WriteGameSampleFromArguments(int argc, char** argv) {
             options.bundle = argv[++i];
         else if (arg == "--server")
             options.server = argv[++i];
+        else if (arg == "--certs")
+            options.certs = argv[++i];
         else if (arg == "--descriptions")
             options.descriptions = argv[++i];
         else if (arg == "--seed")

@@ -67,7 +67,9 @@ TEST(GameAssembly, ScriptsNamedByClassResolveFromStartUp) {
         script->Init("", c.name, c.ns, "Assembly-CSharp.dll", false);
         script->AwakeAfterLoad(0);
         EXPECT_EQ(script->GetClass(), c.expected) << c.ns << "." << c.name;
-        if (c.expected != nullptr) EXPECT_EQ(script->GetScriptKind(), kScriptKindBehaviour) << c.name;
+        if (c.expected != nullptr) {
+            EXPECT_EQ(script->GetScriptKind(), kScriptKindBehaviour) << c.name;
+        }
         DestroySingleObject(script);
     }
 }

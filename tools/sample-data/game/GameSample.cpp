@@ -19,6 +19,7 @@
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/MasterDatabase.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
+#include "tools/sample-server/SampleCertificates.h"
 
 namespace SampleData {
 
@@ -267,7 +268,7 @@ ios::DeploymentSettings SampleDeployment(const std::string& seed) {
     deployment.SetInteger("chatPort", 6667);
     deployment.SetString("roomHost", "rooms.vantor.invalid");
     deployment.SetInteger("roomPort", 0);
-    deployment.SetString("caFile", "");
+    deployment.SetString("caFile", kSampleCaFile);
     deployment.SetString("masterDatabaseKey", SampleMasterDatabaseKey(seed));
     deployment.SetString("assetBundleKey", SampleAssetKey(seed));
     return deployment;
@@ -288,9 +289,16 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         }
     }
     const std::string data = options.bundle + "/Data";
+    const std::string certs = !options.certs.empty()
+                                  ? options.certs
+                                  : (std::filesystem::path(options.server).parent_path() / "certs").string();
     std::error_code code;
     std::filesystem::remove_all(options.bundle, code);
     std::filesystem::remove_all(options.server, code);
+    if (!WriteSampleCertificates(certs) || !WriteSampleAccountKey(certs)) {
+        error = "could not write the sample certificates into " + certs;
+        return false;
+    }
     if (!CreateDirectoryRecursive(data) || !CreateDirectoryRecursive(options.server) ||
         !WriteBundleFrame(options.bundle, data, "com.vantor.sample")) {
         error = "could not make " + options.bundle + " and " + options.server;
@@ -396,6 +404,12 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         !WriteText(options.server + "/master/version.json", JsonText(master), error))
         return false;
 
+    // The client trusts the sample CA through the bundle's own copy.
+    std::string ca;
+    if (!ReadWholeFile(certs + "/" + kSampleCaFile, ca) || !WriteText(data + "/" + kSampleCaFile, ca, error)) {
+        if (error.empty()) error = "could not read the sample CA";
+        return false;
+    }
     return WriteText(data + "/deployment.json", ios::WriteDeploymentSettings(SampleDeployment(options.seed)), error);
 }
 

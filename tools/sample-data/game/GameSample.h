@@ -4,7 +4,11 @@
 //
 // The bundle: Info.plist, Data/mainData (the managers and the boot level "Intro"), Data/level<N> for the
 // other levels (in name order), their empty shared-assets files, the built-in resources and
-// Data/deployment.json (hosts, ports and keys; platform/ios/DeploymentSettings.h).
+// Data/deployment.json (hosts, ports and keys; platform/ios/DeploymentSettings.h) with Data/ca.pem, the
+// sample CA it names.
+//
+// The certificates' folder (kept apart from the served folder, as it holds the server's private key):
+// the sample CA, the server's certificate and key and the account key pair the sample server uses.
 //
 // The server folder:
 //   master/master.db          the master database, enciphered with the deployment's master key
@@ -23,6 +27,7 @@ struct GameSampleOptions {
     std::string descriptions;     // the descriptions folder
     std::string bundle;           // the application bundle to write
     std::string server;           // the server's data folder to write
+    std::string certs;            // the sample certificates' folder; empty: "certs" beside the server folder
     std::string seed = "sample";  // the sample deployment's keys derive from it
 };
 

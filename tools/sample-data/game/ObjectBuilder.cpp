@@ -198,7 +198,8 @@ struct FieldWriter {
     }
 
     bool CheckMembers(const TypeTree& node, const rapidjson::Value& value, const std::string& path) {
-        for (const auto& member : value.GetObject()) {
+        for (rapidjson::SizeType m = 0; m < value.MemberCount(); ++m) {
+            const auto& member = *(value.MemberBegin() + m);
             bool known = false;
             for (const TypeTree& child : node.m_Children) known = known || child.m_Name == member.name.GetString();
             if (known) continue;

@@ -337,6 +337,12 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     const std::string masterKey = deployment.GetString("masterDatabaseKey");
     const std::string assetKey = deployment.GetString("assetBundleKey");
     EXPECT_EQ(deployment.GetInteger("chatPort"), 6667);
+    // The CA the bundle names is the one the server's certificate comes from.
+    std::string bundleCa, serverCa;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/" + deployment.GetString("caFile"), bundleCa));
+    ASSERT_TRUE(ReadWholeFile(folder + "/certs/ca.pem", serverCa));
+    EXPECT_EQ(bundleCa, serverCa);
+    EXPECT_NE(bundleCa.find("BEGIN CERTIFICATE"), std::string::npos);
 
     std::string master;
     ASSERT_TRUE(ReadWholeFile(options.server + "/master/master.db", master));
