@@ -1,19 +1,111 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds, generates the sample application bundle
-# (Info.plist, Data/, an empty Data/Managed/) and runs the player on it. Options pass through to the
-# player (--frames N, --data DIR, --dt SECONDS, --real-time, --level N, --switch LEVEL@FRAME,
-# --gfx gles3|gles2|null, --size WxH, --capture N[,M...], --capture-every K, --capture-dir DIR,
-# --log-summary); without --data the generated sample bundle (three levels) is used.
+# The main job: installs what is missing, builds what the run needs (printing the build's progress),
+# generates the sample's data and runs the headless player on it. --sample picks what runs:
+#   engine  the engine's sample bundle (three levels; the default)
+#   ui      the UI toolkit's showcase level (not built yet)
+#   game    the game sample: its bundle and server data are generated, the sample server is started on
+#           127.0.0.1 with a player state under build/, the player runs from the boot level "Intro"
+#           against it, and the server is stopped when the player ends; both print
+# Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
+# --level N, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
+# --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is used.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
+
+sample=engine
+args=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --sample)
+            [ $# -ge 2 ] || { echo "run.sh: --sample takes engine, ui or game" >&2; exit 2; }
+            sample="$2"
+            shift 2
+            ;;
+        --sample=*)
+            sample="${1#--sample=}"
+            shift
+            ;;
+        *)
+            args+=("$1")
+            shift
+            ;;
+    esac
+done
+case "$sample" in
+    engine | game) ;;
+    ui)
+        echo "run.sh: the UI toolkit's showcase level is not built yet; --sample engine and --sample game run" >&2
+        exit 1
+        ;;
+    *)
+        echo "run.sh: --sample takes engine, ui or game, not \"$sample\"" >&2
+        exit 2
+        ;;
+esac
+has_option() {
+    local name="$1" arg
+    for arg in "${args[@]+"${args[@]}"}"; do [ "$arg" = "$name" ] && return 0; done
+    return 1
+}
+
 bash scripts/setup.sh
-bash scripts/build.sh build >/dev/null
-args=("$@")
-if [[ " $* " != *" --data "* ]]; then
-    bundle="build/sample-data"
-    rm -rf "$bundle"
-    ./build/tools/morva-sample-data --bundle "$bundle" --levels 3 --objects 6 >/dev/null
-    args+=(--data "$bundle")
+targets="morva-player morva-sample-data"
+[ "$sample" = game ] && targets="$targets morva-sample-server"
+echo "== build: $targets"
+MORVA_BUILD_TARGETS="$targets" bash scripts/build.sh build
+
+if [ "$sample" = engine ]; then
+    if ! has_option --data; then
+        bundle="build/sample-data"
+        rm -rf "$bundle"
+        ./build/tools/morva-sample-data --bundle "$bundle" --levels 3 --objects 6 >/dev/null
+        args+=(--data "$bundle")
+    fi
+    exec ./build/tools/morva-player "${args[@]}"
 fi
-exec ./build/tools/morva-player "${args[@]}"
+
+# The game sample.
+root="build/game-sample"
+echo "== game sample: $root"
+if ! ./build/tools/morva-sample-data --game --bundle "$root/bundle" --server "$root/server" --certs "$root/certs" \
+    >"build/game-sample.log" 2>&1; then
+    cat "build/game-sample.log" >&2
+    echo "run.sh: the game sample could not be generated" >&2
+    exit 1
+fi
+mkdir -p build/sample-server
+server_log="$root/server.log"
+./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \
+    --state build/sample-server/state.sqlite --settings "$root/bundle/Data/deployment.json" --log-requests \
+    >"$server_log" 2>&1 &
+server_pid=$!
+stop_server() {
+    if kill -0 "$server_pid" 2>/dev/null; then
+        kill -TERM "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+    # What it printed while the player ran (its start-up lines were printed before).
+    tail -n +"$((printed + 1))" "$server_log" | sed 's/^/server: /'
+    echo "== sample server stopped"
+}
+printed=0
+trap stop_server EXIT
+# Ready once it has bound its ports and rewritten the deployment settings.
+for _ in $(seq 1 300); do
+    grep -q ': ready$' "$server_log" && break
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+        echo "run.sh: the sample server did not start" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+grep -q ': ready$' "$server_log" || { echo "run.sh: the sample server did not become ready" >&2; exit 1; }
+printed=$(wc -l <"$server_log")
+sed 's/^/server: /' "$server_log"
+has_option --data || args+=(--data "$root/bundle")
+has_option --level || args+=(--level 0)
+echo "== player"
+status=0
+./build/tools/morva-player "${args[@]}" || status=$?
+exit "$status"
