@@ -8,7 +8,8 @@
 #           against it, and the server is stopped when the player ends; both print
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
-# --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is used.
+# --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
+# used.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
