@@ -69,8 +69,3 @@ endif()
 
 # sparsehash is header-only.
 find_path(MORVA_SPARSEHASH_INCLUDE sparsehash/dense_hash_map REQUIRED)
-
-# RapidJSON is header-only (the deployment settings and the sample-data descriptions read JSON with it).
-find_path(MORVA_RAPIDJSON_INCLUDE rapidjson/document.h REQUIRED)
-add_library(morva_rapidjson INTERFACE)
-target_include_directories(morva_rapidjson SYSTEM INTERFACE ${MORVA_RAPIDJSON_INCLUDE})
