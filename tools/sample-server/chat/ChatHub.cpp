@@ -146,7 +146,10 @@ void ChatHub::HandleLine(int id, Client& client, std::string_view line) {
     } else if (command == "PONG") {
         // Hearing anything counts as an answer to our PING.
     } else if (command == "QUIT") {
-        Quit(id, client, "Quit: " + (message.params.empty() ? std::string() : message.params.back()));
+        // The game's client sends its quit text without a colon: every word belongs to it.
+        std::string text;
+        for (const std::string& word : message.params) text += (text.empty() ? "" : " ") + word;
+        Quit(id, client, "Quit: " + text);
     } else if (command == "CAP") {
         // No capabilities to negotiate.
     } else if (command == "PASS" || command == "NICK" || command == "USER") {

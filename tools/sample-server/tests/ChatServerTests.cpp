@@ -145,8 +145,8 @@ TEST_F(ChatServerTest, ClientsEnterARoomHearEachOtherAndLaterOnesHearTheHistory)
     EXPECT_EQ(history, (std::vector<std::string>{"p[_MFRGG_1] hello :) there", "aabc activity 12"}));
 
     // Leaving is announced to those who stay.
-    c.Send("QUIT :bye");
-    EXPECT_EQ(a.ReadUntil(" QUIT "), ":_MNRWK_3!3@127.0.0.1 QUIT :Quit: bye");
+    c.Send("QUIT Client Disconnected");
+    EXPECT_EQ(a.ReadUntil(" QUIT "), ":_MNRWK_3!3@127.0.0.1 QUIT :Quit: Client Disconnected");
     EXPECT_TRUE(c.ClosedByServer());
 }
 
