@@ -244,6 +244,7 @@ morva_tests(MorvaScriptingTests LABEL subsystem4
 if(TARGET MorvaScriptingTests)
   set_source_files_properties(${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/GraphicTests.cpp
     ${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/CanvasApiTests.cpp
+    ${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/MaskTests.cpp
     ${CMAKE_SOURCE_DIR}/scripting-api/ui/tests/UiLibraryWorld.cpp
     TARGET_DIRECTORY MorvaScriptingTests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   # Its own translation unit: it includes engine and scripting headers side by side on purpose.

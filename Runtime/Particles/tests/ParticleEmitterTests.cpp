@@ -2,12 +2,18 @@
 // one-shot emission, the particle limit, the animator step and the world collider step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/ModuleInterfaces.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/MeshFilter.h"
 #include "Runtime/Meshes/Renderer.h"
@@ -74,9 +80,10 @@ void RegisterParticleTestClasses() {
 
 namespace {
 
-// A wall at x = 1 facing -x.
+// A wall at x = 1 facing -x; its hits name colliderID as the collider.
 class WallRaycast final : public IRaycast {
   public:
+    int32_t colliderID = 0;
     size_t BatchIntersect(const RaycastSegment*, size_t, RaycastBatchHit*, uint32_t, bool) override { return 0; }
     bool Intersect(const Vector3f& origin, const Vector3f& direction, uint32_t, RaycastServiceHit& hit,
                    float maxDistance) override {
@@ -86,13 +93,26 @@ class WallRaycast final : public IRaycast {
         const Vector3f point = origin + direction * distance;
         hit.point[0] = point.x, hit.point[1] = point.y, hit.point[2] = point.z;
         hit.normal[0] = -1.0f, hit.normal[1] = 0.0f, hit.normal[2] = 0.0f;
-        hit.colliderInstanceID = hit.bodyInstanceID = 0;
+        hit.colliderInstanceID = hit.bodyInstanceID = colliderID;
         return true;
     }
 };
 
 class LegacyEmitterTest : public ParticleWorldTest {
   protected:
+    void SetUp() override {
+        ParticleWorldTest::SetUp();
+        m_Calls = CreateObject<DelayedCallManager>();
+        SetGlobalManagerAt(kDelayedCallManager, m_Calls);
+    }
+    void TearDown() override {
+        m_Calls->ClearAll();
+        SetGlobalManagerAt(kDelayedCallManager, nullptr);
+        DestroySingleObject(m_Calls);
+        ParticleWorldTest::TearDown();
+    }
+    DelayedCallManager* m_Calls = nullptr;
+
     TestParticleEmitter* MakeEmitter(int classID = TestParticleEmitter::kClassID) {
         GameObject* go = CreateGameObjectWithTransform("Emitter");
         m_Objects.push_back(go->GetInstanceID());
@@ -190,6 +210,100 @@ TEST_F(LegacyEmitterTest, AnimatorColourForcesAndDeaths) {
     EXPECT_FLOAT_EQ(particles[0].m_Velocity.y, -5.0f);
     EXPECT_FLOAT_EQ(particles[0].m_Position.y, -2.5f);
     EXPECT_EQ(e->GetParticleInfo().minBounds.y, -2.5f);
+    e->RemoveFromEmitterList();
+}
+
+TEST_F(LegacyEmitterTest, AutodestructDestroysTheGameObjectOnceNothingIsLeftToEmit) {
+    const struct {
+        const char* name;
+        int autodestruct;
+        bool oneShot;
+        float rate;
+        bool stopAfterFirstFrame;
+        bool destroyed;
+    } cases[] = {
+        {"off", 0, true, 3, false, false},
+        {"a one-shot burst that died", 1, true, 3, false, true},
+        {"still emitting, no particle yet", 1, false, 0, false, false},
+        {"stopped emitting before any particle", 1, false, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestParticleEmitter* e = MakeEmitter();
+        const int32_t id = e->GetGameObjectPtr()->GetInstanceID();
+        LegacyParticleAnimator animator;
+        animator.autodestruct = c.autodestruct;
+        e->animator = &animator;
+        e->m_OneShot = c.oneShot;
+        e->m_MinEmission = e->m_MaxEmission = c.rate;
+        e->m_MaxEnergy = 0.1f;  // particles live two frames of 0.05 s
+        size_t most = 0;
+        for (int frame = 0; frame < 6; ++frame) {
+            AdvanceClock(0.05f);
+            ParticleEmitter::UpdateAllEmitters();
+            m_Calls->Update(~0);
+            if (frame == 0 && c.stopAfterFirstFrame) e->m_Emit = false;
+            if (FindObjectFromInstanceID(id) == nullptr) break;
+            most = std::max(most, e->GetParticles().size());
+        }
+        EXPECT_EQ(FindObjectFromInstanceID(id) == nullptr, c.destroyed);
+        if (c.autodestruct == 1 && c.oneShot) {
+            EXPECT_EQ(most, 3u);  // the burst, which never fired again once dying
+        }
+        if (FindObjectFromInstanceID(id) != nullptr) e->RemoveFromEmitterList();
+    }
+}
+
+TEST_F(LegacyEmitterTest, CollisionMessagesGoBothWaysWhenAsked) {
+    WallRaycast wall;
+    IRaycast* previous = GetIRaycast();
+    SetIRaycast(&wall);
+    TestParticleEmitter* e = MakeEmitter();
+    e->GetGameObjectPtr()->SetName("Sparks");
+    AddCollisionListener(*e->GetGameObjectPtr());
+    GameObject* wallObject = CreateGameObjectWithTransform("Wall");
+    m_Objects.push_back(wallObject->GetInstanceID());
+    wall.colliderID = AddCollisionListener(*wallObject)->GetInstanceID();
+    for (bool send : {false, true}) {
+        SCOPED_TRACE(send);
+        e->GetParticles().clear();
+        e->Emit(1, 0.0f);
+        e->GetParticles()[0].m_Position = Vector3f(0.9f, 0, 0);
+        e->GetParticles()[0].m_Velocity = Vector3f(10, 0, 0);
+        LegacyWorldParticleCollider collider;
+        collider.sendCollisionMessage = send;
+        CollisionListenerLog().clear();
+        e->ColliderStep(collider, 0.02f);
+        EXPECT_EQ(CollisionListenerLog(),
+                  send ? (std::vector<std::string>{"Sparks<-Wall", "Wall<-Sparks"}) : std::vector<std::string>{});
+        EXPECT_FLOAT_EQ(e->GetParticles()[0].m_Velocity.x, -5.0f);
+    }
+    SetIRaycast(previous);
+    e->RemoveFromEmitterList();
+}
+
+TEST_F(LegacyEmitterTest, LocalSpaceParticlesCollideInTheWorldAndStayLocal) {
+    WallRaycast wall;
+    IRaycast* previous = GetIRaycast();
+    SetIRaycast(&wall);
+    TestParticleEmitter* e = MakeEmitter();
+    e->m_UseWorldSpace = false;
+    // The emitter at x 0.5 turned a quarter about y: its local +z is the world's +x.
+    Transform* transform = e->GetGameObjectPtr()->GetTransform();
+    transform->SetPosition(Vector3f(0.5f, 0, 0));
+    transform->SetRotation(AxisAngleToQuaternion(Vector3f(0, 1, 0), 1.5707964f));
+    e->Emit(1, 0.0f);
+    LegacyParticle& p = e->GetParticles()[0];
+    p.m_Position = Vector3f(0, 0, 0.4f);  // world (0.9, 0, 0)
+    p.m_Velocity = Vector3f(0, 0, 10);    // world (10, 0, 0): into the wall
+    LegacyWorldParticleCollider collider;
+    e->ColliderStep(collider, 0.02f);
+    // Bounced in the world (half speed back, 0.51 sizes off the wall) and brought back into local space.
+    EXPECT_NEAR(p.m_Velocity.z, -5.0f, 1e-4f);
+    EXPECT_NEAR(p.m_Velocity.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(p.m_Position.z, 1.0f - 0.51f - 0.5f, 1e-4f);
+    EXPECT_NEAR(p.m_Position.x, 0.0f, 1e-4f);
+    SetIRaycast(previous);
     e->RemoveFromEmitterList();
 }
 

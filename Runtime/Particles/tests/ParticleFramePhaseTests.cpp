@@ -51,6 +51,15 @@ class CollisionListener : public Component {
     }
 };
 
+Component* AddCollisionListener(GameObject& gameObject) {
+    std::string error;
+    Component* listener = AddComponentByClassID(gameObject, CollisionListener::kClassID, nullptr, nullptr, &error);
+    EXPECT_NE(listener, nullptr) << error;
+    return listener;
+}
+
+std::vector<std::string>& CollisionListenerLog() { return CollisionListener::Log(); }
+
 void RegisterParticleFramePhaseTestClasses() {
     RegisterMeshClasses();  // the shape module's mesh
     AddClassLifecycleCallbacks(CollisionListener::kClassID, &CollisionListener::RegisterClass,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -30,5 +31,10 @@ class ParticleWorldTest : public ::testing::Test {
 };
 
 void EnsureParticleWorld();
+
+// A component recording the "OnParticleCollision" messages its game object receives, as
+// "receiver<-argument" by game object name.
+Morva::Component* AddCollisionListener(Morva::GameObject& gameObject);
+std::vector<std::string>& CollisionListenerLog();
 
 }  // namespace particletest

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,92 @@ TEST_F(ImageTest, RawImageFillsItsRectAndSnapsOddSizes) {
     EXPECT_FLOAT_EQ(rt->get_sizeDelta().x, 510);
     EXPECT_FLOAT_EQ(rt->get_sizeDelta().y, 512);
     MorvaEngine::Object::DestroyImmediate(texture);
+}
+
+TEST_F(ImageTest, RawImageCornersCarryTheUVRectAndTheColour) {
+    MGameObject* go = UiGo("raw");
+    auto* rt = static_cast<RectTransform*>(go->get_transform());
+    rt->set_sizeDelta(Vector2{100, 100});
+    RawImage* raw = go->AddComponent<RawImage>();
+    auto* texture = managed::New<MorvaEngine::Texture2D>(64, 64);
+    raw->set_texture(texture);
+    raw->set_uvRect(MorvaEngine::Rect{0.25f, 0.5f, 0.5f, 0.25f});
+    raw->set_color(MorvaEngine::Color{1, 0, 0.2f, 0.6f});
+    VertexList* vbo = managed::New<VertexList>();
+    raw->OnFillVBO(vbo);
+    ASSERT_EQ(vbo->Count(), 4);
+    // Bottom-left, top-left, top-right, bottom-right, with the rect's corners as UVs.
+    const float uvs[4][2] = {{0.25f, 0.5f}, {0.25f, 0.75f}, {0.75f, 0.75f}, {0.75f, 0.5f}};
+    const float xy[4][2] = {{-50, -50}, {-50, 50}, {50, 50}, {50, -50}};
+    for (int32_t i = 0; i < 4; ++i) {
+        const MorvaEngine::UIVertex& v = (*vbo)[i];
+        EXPECT_FLOAT_EQ(v.uv0.x, uvs[i][0]) << i;
+        EXPECT_FLOAT_EQ(v.uv0.y, uvs[i][1]) << i;
+        EXPECT_FLOAT_EQ(v.position.x, xy[i][0]) << i;
+        EXPECT_FLOAT_EQ(v.position.y, xy[i][1]) << i;
+        EXPECT_FLOAT_EQ(v.position.z, 0) << i;
+        EXPECT_EQ(v.color.r, 255) << i;
+        EXPECT_EQ(v.color.g, 0) << i;
+        EXPECT_EQ(v.color.b, 51) << i;
+        EXPECT_EQ(v.color.a, 153) << i;
+    }
+    MorvaEngine::Object::DestroyImmediate(texture);
+}
+
+TEST_F(ImageTest, RawImageMarksOnlyRealChangesDirty) {
+    MGameObject* go = UiGo("raw");
+    RawImage* raw = go->AddComponent<RawImage>();
+    auto* first = managed::New<MorvaEngine::Texture2D>(8, 8);
+    auto* second = managed::New<MorvaEngine::Texture2D>(8, 8);
+    raw->set_texture(first);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool vertices, material;
+    } cases[] = {
+        {"the same texture", [&] { raw->set_texture(first); }, false, false},
+        {"another texture", [&] { raw->set_texture(second); }, true, true},
+        {"an identical UV rect", [&] { raw->set_uvRect(raw->get_uvRect()); }, false, false},
+        {"another UV rect",
+         [&] {
+             raw->set_uvRect(MorvaEngine::Rect{0, 0, 0.5f, 1});
+         },
+         true, false},
+    };
+    for (const auto& c : cases) {
+        raw->m_VertsDirty = raw->m_MaterialDirty = false;
+        c.change();
+        EXPECT_EQ(raw->m_VertsDirty, c.vertices) << c.name;
+        EXPECT_EQ(raw->m_MaterialDirty, c.material) << c.name;
+    }
+    MorvaEngine::Object::DestroyImmediate(first);
+    MorvaEngine::Object::DestroyImmediate(second);
+}
+
+TEST_F(ImageTest, RawImageWithoutATextureDrawsTheWhiteTextureOrNothing) {
+    MGameObject* go = UiGo("raw");
+    auto* rt = static_cast<RectTransform*>(go->get_transform());
+    rt->set_sizeDelta(Vector2{30, 20});
+    RawImage* raw = go->AddComponent<RawImage>();
+    // A texture that is gone counts as none.
+    auto* texture = managed::New<MorvaEngine::Texture2D>(8, 8);
+    raw->set_texture(texture);
+    MorvaEngine::Object::DestroyImmediate(texture);
+    MorvaEngine::Texture* white = raw->Graphic::get_mainTexture();
+    EXPECT_EQ(raw->get_mainTexture(), white);
+    VertexList* vbo = managed::New<VertexList>();
+    vbo->Add(MorvaEngine::UIVertex::get_simpleVert());
+    raw->OnFillVBO(vbo);
+    raw->SetNativeSize();
+    if (white == nullptr) {
+        // Nothing to draw: the list and the rect are left as they were.
+        EXPECT_EQ(vbo->Count(), 1);
+        EXPECT_FLOAT_EQ(rt->get_sizeDelta().x, 30);
+        EXPECT_FLOAT_EQ(rt->get_sizeDelta().y, 20);
+    } else {
+        EXPECT_EQ(vbo->Count(), 4);
+        EXPECT_FLOAT_EQ(rt->get_sizeDelta().x, float(white->get_width()));
+    }
 }
 
 TEST_F(ImageTest, AlphaHitTestReadsThePixelOfTheDrawnSprite) {

@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Material.h"
@@ -26,6 +27,7 @@ using UiImage = MorvaEngine::UI::Image;
 using MGameObject = MorvaEngine::GameObject;
 using MMaterial = MorvaEngine::Material;
 using MShader = MorvaEngine::Shader;
+using MorvaEngine::Vector2;
 
 const char* const kStencilShader =
     "Shader \"Test/UIStencil\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} _StencilComp (\"Comp\", Float) "
@@ -171,6 +173,55 @@ TEST_F(MaskTest, MaskGraphicWritesColourOnlyWhenShownAndWarnsWithoutProperties) 
     mask->set_enabled(false);
     EXPECT_EQ(mask->GetModifiedMaterial(base_), base_);
     EXPECT_FALSE(mask->MaskEnabled());
+}
+
+TEST_F(MaskTest, TheMaskFlagsItsRendererAndRejectsRaycastsOutsideItsRectangle) {
+    MGameObject* maskGo = MaskGo("mask", nullptr);
+    auto* rect = static_cast<MorvaEngine::RectTransform*>(maskGo->get_transform());
+    rect->set_pivot(Vector2{0, 0});
+    rect->set_sizeDelta(Vector2{100, 50});
+    Mask* mask = maskGo->GetComponent<Mask>();
+    auto* renderer = static_cast<UI::CanvasRenderer*>(
+        FindObjectFromInstanceID(maskGo->GetComponent<MorvaEngine::CanvasRenderer>()->GetInstanceID()));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->GetIsMask());
+    mask->set_enabled(false);
+    EXPECT_FALSE(renderer->GetIsMask());
+    mask->set_enabled(true);
+    EXPECT_TRUE(renderer->GetIsMask());
+
+    // Content reaching past the mask is hit only where the mask's rectangle is (screen = world here).
+    UiImage* content = Content("content", maskGo);
+    auto* contentRect = static_cast<MorvaEngine::RectTransform*>(content->get_transform());
+    contentRect->set_pivot(Vector2{0, 0});
+    contentRect->set_sizeDelta(Vector2{300, 50});
+    const struct {
+        Vector2 point;
+        bool inMask;
+    } points[] = {{{10, 25}, true}, {{99, 49}, true}, {{150, 25}, false}, {{-1, 25}, false}, {{10, 60}, false}};
+    for (const auto& p : points) {
+        EXPECT_EQ(mask->IsRaycastLocationValid(p.point, nullptr), p.inMask) << p.point.x << ", " << p.point.y;
+        EXPECT_EQ(content->Raycast(p.point, nullptr), p.inMask) << p.point.x << ", " << p.point.y;
+    }
+    // Every filter up the hierarchy is asked, a disabled mask's too.
+    mask->set_enabled(false);
+    EXPECT_FALSE(content->Raycast(Vector2{150, 25}, nullptr));
+}
+
+TEST_F(MaskTest, MovingAGraphicInOrOutOfAMaskRecalculatesItsStencil) {
+    MGameObject* maskGo = MaskGo("mask", nullptr);
+    MGameObject* outside = UiGo("outside", nullptr);
+    UiImage* content = Content("content", maskGo);
+    MMaterial* masked = content->get_material();
+    EXPECT_EQ(StencilOf(masked), 1);
+    content->get_transform()->SetParent(outside->get_transform(), false);
+    EXPECT_EQ(content->get_material(), base_);
+    EXPECT_FALSE(content->m_IncludeForMasking);
+    EXPECT_EQ(EntryFor(masked), nullptr) << "the stencil copy was given back";
+    MGameObject* inner = MaskGo("inner", maskGo);
+    content->get_transform()->SetParent(inner->get_transform(), false);
+    EXPECT_EQ(StencilOf(content->get_material()), 3);
+    EXPECT_EQ(content->m_StencilValue, 2);
 }
 
 TEST_F(MaskTest, DepthIsClampedAtEightLevels) {
