@@ -50,6 +50,7 @@ kinetra::TransitionConstant* BuildTransition(const TransitionRow& row, Allocator
     transition->m_TransitionDuration = row.duration;
     transition->m_TransitionOffset = row.offset;
     transition->m_Atomic = row.atomic;
+    transition->m_CanTransitionToSelf = row.canTransitionToSelf;
     transition->m_ID = row.name.empty() ? 0 : NameID(row.name, tos);
     transition->m_UserID = transition->m_ID;
     transition->m_ConditionConstantCount = uint32_t(row.conditions.size());

@@ -55,6 +55,7 @@ struct TransitionRow {
     float duration = 0.25f;
     float offset = 0;
     bool atomic = true;
+    bool canTransitionToSelf = false;
     std::vector<ConditionRow> conditions;
     std::string name;
 };

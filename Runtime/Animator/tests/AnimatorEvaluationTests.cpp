@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "Runtime/Animator/kinetra/Allocator.h"
 #include "Runtime/Animator/kinetra/AnimationSet.h"
@@ -425,9 +426,10 @@ testsupport::ControllerTable InterruptTable(bool atomic) {
 
 class InterruptionTest : public StateMachineStepTest {
   protected:
-    void Use(bool atomic) {
+    void Use(bool atomic) { UseTable(InterruptTable(atomic)); }
+    void UseTable(const testsupport::ControllerTable& table) {
         TearDown();
-        controller = testsupport::BuildControllerConstant(InterruptTable(atomic), blob, nullptr);
+        controller = testsupport::BuildControllerConstant(table, blob, nullptr);
         set = CreateAnimationSet(controller, 0, blob);
         memory = CreateControllerMemory(*controller, avatar, output, heap);
         ws = CreateControllerWorkspace(*controller, avatar, *set, output, heap);
@@ -437,6 +439,130 @@ class InterruptionTest : public StateMachineStepTest {
         input.m_GotoStateInfos = requests;
     }
 };
+
+// One machine of the given states (named from the list), parameters B (bool), I (int), F (float),
+// Go, Flag, Jump and Other (triggers).
+testsupport::ControllerTable MachineTable(std::vector<testsupport::StateRow> states,
+                                          std::vector<testsupport::TransitionRow> anyState = {}) {
+    testsupport::ControllerTable table;
+    table.parameters = {{"B", kBoolType},       {"I", kIntType},        {"F", kFloatType},      {"Go", kTriggerType},
+                        {"Flag", kTriggerType}, {"Jump", kTriggerType}, {"Other", kTriggerType}};
+    testsupport::StateMachineRow machine;
+    machine.states = std::move(states);
+    machine.anyState = std::move(anyState);
+    table.machines = {machine};
+    table.layers = {testsupport::LayerRow{}};
+    return table;
+}
+
+// Their places in the boolean values (booleans and triggers in parameter order).
+enum MachineTableTrigger { kGo = 1, kFlag = 2, kJump = 3, kOther = 4 };
+
+testsupport::TransitionRow To(uint32_t destination, std::vector<testsupport::ConditionRow> conditions) {
+    testsupport::TransitionRow row;
+    row.destination = destination;
+    row.duration = 1.0f;
+    row.atomic = false;
+    row.conditions = std::move(conditions);
+    return row;
+}
+
+TEST_F(InterruptionTest, ConditionModesCompareTheirParameters) {
+    struct Case {
+        const char* name;
+        testsupport::ConditionRow condition;
+        int b, i;
+        float f;
+        bool fires;
+    } const cases[] = {
+        {"2: false, is false", {2, "B", 0}, 0, 0, 0, true},
+        {"2: false, is true", {2, "B", 0}, 1, 0, 0, false},
+        {"3: float above", {3, "F", 0.5f}, 0, 0, 0.6f, true},
+        {"3: float equal is not above", {3, "F", 0.5f}, 0, 0, 0.5f, false},
+        {"3: int above", {3, "I", 2.5f}, 0, 3, 0, true},
+        {"3: a bool is never compared", {3, "B", 0}, 1, 0, 0, false},
+        {"4: float below", {4, "F", 0.5f}, 0, 0, 0.4f, true},
+        {"4: int below", {4, "I", 2.5f}, 0, 2, 0, true},
+        {"4: int above is not below", {4, "I", 2.5f}, 0, 3, 0, false},
+        {"6: int equal", {6, "I", 3}, 0, 3, 0, true},
+        {"6: int different", {6, "I", 3}, 0, 2, 0, false},
+        {"7: int different", {7, "I", 3}, 0, 2, 0, true},
+        {"7: int equal", {7, "I", 3}, 0, 3, 0, false},
+        {"0: never", {0, "B", 0}, 1, 0, 0, false},
+        {"8: never", {8, "B", 0}, 1, 0, 0, false},
+        {"an unknown parameter", {2, "Nope", 0}, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::StateRow idle = EvalNamedState("Idle");
+        idle.transitions = {To(1, {c.condition})};
+        UseTable(MachineTable({idle, EvalNamedState("Walk")}));
+        Bool(0) = uint8_t(c.b);
+        memory->m_Values->m_IntValues[0] = c.i;
+        memory->m_Values->m_FloatValues[0] = c.f;
+        Step(0.1f);
+        EXPECT_EQ(Machine().m_InTransition, c.fires);
+    }
+}
+
+TEST_F(InterruptionTest, ATransitionToTheCurrentStateNeedsItsToSelfFlag) {
+    for (bool toSelf : {false, true}) {
+        SCOPED_TRACE(toSelf);
+        testsupport::StateRow idle = EvalNamedState("Idle");
+        testsupport::TransitionRow self = To(0, {{1, "Flag"}});
+        self.canTransitionToSelf = toSelf;
+        idle.transitions = {self, To(1, {{1, "Flag"}})};
+        // An any-state transition to the current state is held to the same rule.
+        testsupport::TransitionRow anySelf = To(0, {{1, "Go"}});
+        anySelf.canTransitionToSelf = toSelf;
+        UseTable(MachineTable({idle, EvalNamedState("Walk")}, {anySelf}));
+        Bool(kFlag) = 1;
+        Step(0.1f);
+        ASSERT_TRUE(Machine().m_InTransition);
+        // Without the flag the self transition is passed over and the next candidate is taken.
+        EXPECT_EQ(Machine().m_TransitionId, toSelf ? 0u : 1u);
+        EXPECT_EQ(Machine().m_NextStateIndex, toSelf ? 0u : 1u);
+
+        UseTable(MachineTable({idle, EvalNamedState("Walk")}, {anySelf}));
+        Bool(kGo) = 1;
+        Step(0.1f);
+        EXPECT_EQ(Machine().m_InTransition, toSelf);
+        if (toSelf) {
+            EXPECT_EQ(Machine().m_TransitionId, 20000u);
+        }
+    }
+}
+
+TEST_F(InterruptionTest, AnAnyStateTransitionIsInterruptedOnlyByEarlierAnyStateTransitions) {
+    testsupport::StateRow idle = EvalNamedState("Idle");
+    idle.transitions = {To(1, {{1, "Other"}})};
+    const std::vector<testsupport::TransitionRow> anyState = {To(1, {{1, "Flag"}}), To(2, {{1, "Go"}}),
+                                                              To(3, {{1, "Jump"}})};
+    UseTable(MachineTable({idle, EvalNamedState("Walk"), EvalNamedState("Run"), EvalNamedState("Jump")}, anyState));
+    Bool(kJump) = 1;  // any-state transition 2
+    Step(0.1f);
+    ASSERT_TRUE(Machine().m_InTransition);
+    EXPECT_EQ(Machine().m_TransitionId, 20002u);
+    Bool(kOther) = 1;  // a state transition cannot interrupt an any-state one
+    Step(0.1f);
+    EXPECT_EQ(Machine().m_TransitionId, 20002u);
+    Bool(kGo) = 1;  // any-state transition 1 comes earlier
+    Step(0.1f);
+    EXPECT_EQ(Machine().m_TransitionId, 20001u);
+    EXPECT_EQ(Machine().m_NextStateIndex, 2u);
+    EXPECT_TRUE(Machine().m_InInterruptedTransition);
+    Bool(kFlag) = 1;  // any-state transition 0 comes earlier still
+    Step(0.1f);
+    EXPECT_EQ(Machine().m_TransitionId, 20000u);
+    EXPECT_EQ(Machine().m_NextStateIndex, 1u);
+
+    // With no transition running, any-state transitions are tested before the state's own.
+    UseTable(MachineTable({idle, EvalNamedState("Walk"), EvalNamedState("Run"), EvalNamedState("Jump")}, anyState));
+    Bool(kOther) = 1;
+    Bool(kGo) = 1;
+    Step(0.1f);
+    EXPECT_EQ(Machine().m_TransitionId, 20001u);
+}
 
 TEST_F(InterruptionTest, OnlyEarlierTransitionsInterruptAndAtomicOnesNever) {
     Use(false);

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "Runtime/Animator/kinetra/Allocator.h"
 #include "Runtime/Animator/kinetra/AvatarConstant.h"
 #include "Runtime/Animator/kinetra/BindingNames.h"
+#include "Runtime/Animator/kinetra/ControllerConstant.h"
 #include "Runtime/Animator/kinetra/HumanPasses.h"
 #include "Runtime/Animator/kinetra/HumanPoseOps.h"
 #include "Runtime/Animator/kinetra/MuscleSpace.h"
@@ -408,6 +411,107 @@ TEST(HumanPosePassTest, HipsPlaceTheCentreOfMassAtTheRoot) {
     HumanPoseToSkeleton(*g.human, body, nullptr, avatarX, out, *g.local, *g.global);
     EXPECT_EQ(g.local->m_X[HumanFixture::kHipsN].t, float4(0, 1, 0, 0));
     EXPECT_TRUE(std::isfinite(g.local->m_X[HumanFixture::kHipsN].q.w));
+}
+
+// Each bone's point, seen alone: only that bone carries mass, so the centre of mass is its point.
+TEST(HumanPosePassTest, EachBoneWeighsAtItsMassPointAndMissingBonesChangeTheTorsoPoints) {
+    memory::ChainedAllocator allocator{1 << 14};
+    std::vector<testsupport::SkeletonRow> rows = {{"Root", -1}};
+    for (int b = 0; b <= kRightHand; ++b) rows.push_back({"B" + std::to_string(b), 0});
+    Skeleton* skeleton = testsupport::BuildSkeleton(rows, allocator, nullptr);
+    SkeletonPose* global = CreateSkeletonPose(*skeleton, allocator);
+    // Human bone b sits at node b + 1, at a point of its own.
+    auto P = [](int b) { return float4(float(b), 0.1f * float(b * b), -2.0f * float(b) + 1.0f, 0); };
+    for (int b = 0; b <= kRightHand; ++b) global->m_X[b + 1].t = P(b);
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, float>> masses;
+        std::vector<int> missing;
+        float4 point;
+    } cases[] = {
+        {"hips: the upper legs and the spine", {{kHips, 1}}, {}, (P(1) + P(2) + P(7)) * 0.33333334f},
+        {"upper leg to lower leg", {{kLeftUpperLeg, 1}}, {}, (P(1) + P(3)) * 0.5f},
+        {"spine with a chest", {{kSpine, 1}}, {}, (P(7) + P(8)) * 0.5f},
+        {"spine without a chest", {{kSpine, 1}}, {kChest}, P(7) * 0.1f + (P(13) + P(14)) * 0.45f},
+        {"chest with neck and shoulders", {{kChest, 1}}, {}, (P(8) + P(9) + P(11) + P(12)) * 0.25f},
+        {"chest without a neck", {{kChest, 1}}, {kNeck}, (P(8) + P(13) + P(14)) * 0.33333334f},
+        {"chest without a left shoulder", {{kChest, 1}}, {kLeftShoulder}, (P(8) + P(13) + P(14)) * 0.33333334f},
+        {"left lower arm: upper arm to hand", {{kLeftLowerArm, 1}}, {}, (P(13) + P(17)) * 0.5f},
+        {"right lower arm: lower arm to hand", {{kRightLowerArm, 1}}, {}, (P(16) + P(18)) * 0.5f},
+        {"head at its own point", {{kHead, 1}}, {}, P(10)},
+        {"neck and head by their masses", {{kNeck, 3}, {kHead, 1}}, {}, ((P(9) + P(10)) * 1.5f + P(10)) * 0.25f},
+        {"a missing bone weighs nothing", {{kNeck, 3}, {kHead, 1}}, {kNeck}, P(10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Human human;
+        human.m_Skeleton = skeleton;
+        for (size_t b = 0; b < kHumanBoneCount; ++b) {
+            human.m_HumanBoneIndex[b] = b <= size_t(kRightHand) ? int32_t(b) + 1 : -1;
+            human.m_HumanBoneMass[b] = 0.0f;
+        }
+        for (int b : c.missing) human.m_HumanBoneIndex[size_t(b)] = -1;
+        for (const auto& [bone, mass] : c.masses) human.m_HumanBoneMass[size_t(bone)] = mass;
+        float4 center;
+        ASSERT_TRUE(CenterOfMass(human, *global, center));
+        ExpectNearPoint(center, c.point, 1e-4f);
+    }
+}
+
+// With two layers the body is placed from the first output pose and turned by the muscles of the
+// second; with one, the first pose does both.
+TEST(HumanPosePassTest, ASecondLayersMusclesTurnTheBonesWhileTheFirstPlacesTheBody) {
+    int32_t x, y, z;
+    GetBoneMuscles(kLeftUpperArm, x, y, z);
+    ASSERT_GE(z, 0);
+    HumanPose first;
+    first.m_RootX = xform(float4(0.3f, 0.9f, -0.2f, 0), QuatAxisAngle(0, 1, 0, 0.8f), float4(1, 1, 1, 1));
+    first.m_DoFArray[z] = 0.6f;
+    HumanPose second = first;
+    second.m_RootX = xform(float4(9, 9, 9, 0), QuatAxisAngle(1, 0, 0, 1.0f), float4(1, 1, 1, 1));
+    second.m_DoFArray[z] = -0.7f;
+    second.m_GoalArray[2].m_X.t = float4(0.5f, 1.5f, 0.25f, 0);
+    AvatarMemory memory;
+    memory.m_AvatarX = xform(float4(5, 0, 1, 0), QuatAxisAngle(0, 1, 0, -0.3f), float4(1, 1, 1, 1));
+
+    // What the first pose alone gives, and what its body turned by the second's muscles would give alone.
+    HumanPose turned = first;
+    turned.m_DoFArray[z] = -0.7f;
+    HumanFixture byFirst, byTurned;
+    HumanPose outFirst, outTurned;
+    HumanPoseToSkeleton(*byFirst.human, first, nullptr, memory.m_AvatarX, outFirst, *byFirst.local, *byFirst.global);
+    HumanPoseToSkeleton(*byTurned.human, turned, nullptr, memory.m_AvatarX, outTurned, *byTurned.local,
+                        *byTurned.global);
+    const float4 hipsByFirst = byFirst.local->m_X[HumanFixture::kHipsN].t;
+    ASSERT_GT(IKTestLength(byTurned.local->m_X[HumanFixture::kHipsN].t - hipsByFirst), 1e-4f)
+        << "the turned arm moves the centre of mass";
+
+    for (uint32_t layers : {1u, 2u}) {
+        SCOPED_TRACE(layers);
+        HumanFixture f;
+        AvatarConstant avatar;
+        avatar.m_Human = f.human;
+        ControllerConstant controller;
+        controller.m_LayerCount = layers;
+        HumanPose out = first, base = second;
+        AvatarOutput output;
+        output.m_HumanPoseOutput = &out;
+        output.m_HumanPoseBaseOutput = &base;
+        AvatarWorkspace workspace;
+        workspace.m_BodySkeletonPoseWs = f.local;
+        workspace.m_BodySkeletonPoseWsA = f.global;
+        HumanPosePass(avatar, AvatarInput(), output, memory, workspace, &controller);
+
+        // The root and the Hips come from the first pose either way.
+        ExpectNearPoint(base.m_RootX.t, outFirst.m_RootX.t, 1e-5f);
+        ExpectNearPoint(f.local->m_X[HumanFixture::kHipsN].t, hipsByFirst, 1e-5f);
+        // The arm turns by the second layer's muscles only when there is a second layer.
+        const HumanFixture& expected = layers == 2 ? byTurned : byFirst;
+        ExpectSameRotationQ(f.local->m_X[HumanFixture::kLUA].q, expected.local->m_X[HumanFixture::kLUA].q, 1e-5f);
+        EXPECT_EQ(base.m_DoFArray[z], layers == 2 ? -0.7f : 0.6f);
+        const HumanPose& goals = layers == 2 ? second : first;
+        ExpectNearPoint(base.m_GoalArray[2].m_X.t, XFormMul(memory.m_AvatarX, goals.m_GoalArray[2].m_X).t, 1e-5f);
+    }
 }
 
 TEST(HumanPosePassTest, FeetSpacingMovesFootGoalsOnlyHorizontally) {
