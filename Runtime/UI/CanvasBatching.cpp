@@ -480,6 +480,8 @@ void FillBatchedMesh(const CanvasBatch* batches, int32_t batchCount, BatchedMesh
         EmptyBatchedMesh(record);  // no geometry from an earlier build stays under the new batches
     } else {
         const int32_t vertexTotal = int32_t(sum);
+        // The render thread may still read the vertices of the last fill.
+        mesh.WaitForRenderFence();
         mesh.ResizeVertices(uint32_t(vertexTotal), kBatchedMeshChannels, VertexData::SingleStreamLayout,
                             VertexData::FloatChannelLayout);
         mesh.UpdateColorOrder();
