@@ -17,6 +17,11 @@ if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_engine_setup STATIC testsupport/EngineSetup.cpp)
   target_link_libraries(morva_engine_setup PUBLIC MorvaCore)
 endif()
+# Engine frames on a stepped clock, for suites that run behaviours.
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_engine_frames STATIC testsupport/EngineFrames.cpp)
+  target_link_libraries(morva_engine_frames PUBLIC MorvaCore)
+endif()
 morva_tests(MorvaCoreTests LABEL subsystem1
   DIRS Runtime/Core
   LINKS MorvaCore morva_engine_setup)
@@ -326,7 +331,7 @@ morva_library(PinwaleCore
   PRIVATE_LINKS OpenSSL::Crypto)
 morva_tests(PinwaleCoreTests LABEL subsystem5
   DIRS framework/core framework/localization plugins/ios
-  LINKS PinwaleCore morva_scripting_setup
+  LINKS PinwaleCore morva_scripting_setup morva_engine_frames
   MAIN morva_managed_test_main)
 morva_library(PinwaleBindings
   DIRS framework/bindings
@@ -450,9 +455,17 @@ set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts 
 morva_library(PinwaleServices
   DIRS ${MORVA_SERVICES_DIRS}
   PUBLIC_LINKS PinwaleCore MorvaScripting)
+# A scripted HTTP(S) server on the loopback interface for the services' suites (its own target: the
+# HTTP library's build flags change its types).
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_loopback_http STATIC testsupport/LoopbackHttpServer.cpp)
+  target_include_directories(morva_loopback_http PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(morva_loopback_http PUBLIC Threads::Threads PRIVATE PkgConfig::HTTPLIB OpenSSL::SSL
+    OpenSSL::Crypto)
+endif()
 morva_tests(PinwaleServicesTests LABEL subsystem9
   DIRS ${MORVA_SERVICES_DIRS}
-  LINKS PinwaleServices morva_scripting_setup
+  LINKS PinwaleServices morva_scripting_setup morva_engine_frames morva_loopback_http
   MAIN morva_managed_test_main)
 
 set(MORVA_RESOURCES_DIRS game/resources/core game/resources/download game/resources/assetbundle game/resources/raw)

@@ -6,6 +6,7 @@ namespace managed {
 void RegisterThreadingClasses();
 void RegisterCryptographyClasses();
 void RegisterXmlClasses();
+void RegisterNetClasses();
 namespace corlib {
 void RegisterIOClasses();
 void RegisterNumberFormatting();
@@ -21,5 +22,6 @@ void RegisterClassLibrary() {
     RegisterCryptographyClasses();
     RegisterXmlClasses();
     corlib::RegisterIOClasses();
+    RegisterNetClasses();
 }
 }  // namespace managed

@@ -55,6 +55,10 @@
       "tools/sample-server/SampleServer.cpp: SampleServer::Start (opens no room port; the deployment settings get "   \
       "roomPort 0)",                                                                                                  \
       "realtime rooms (platform/rooms: its room server, which the sample server then starts)")                        \
+    /* Framework services. */                                                                                         \
+    X(WebClientTransport, "exchanges of the web-client worker pool (Text, Binary and Download requests by default)",  \
+      "framework/network/WebClientWorker.cpp: WebClientWorker::Connect (reports once; the error handler gets 400)",   \
+      "the customized web client and its transport (PinwaleServices, framework/network)")                             \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

@@ -46,11 +46,11 @@ bool ThreadingRaises(F&& fn) {
 }
 
 // Made in a frame of its own so no stale copy of the pointer stays in the caller's frame.
-__attribute__((noinline)) System::WeakReference* WeakToGarbage() {
+__attribute__((noinline)) System::WeakReference* WeakReferenceToGarbage() {
     return managed::New<System::WeakReference>(System::String::New("short-lived"));
 }
 
-__attribute__((noinline)) void ScrubStack() {
+__attribute__((noinline)) void ScrubThreadingStack() {
     volatile char scratch[4096];
     for (auto& c : scratch) c = 0;
 }
@@ -58,9 +58,9 @@ __attribute__((noinline)) void ScrubStack() {
 TEST_F(ManagedThreading, WeakReferenceClearsAfterCollectionAndKeepsLiveTargets) {
     System::String* kept = System::String::New("kept");
     auto* strongly = managed::New<System::WeakReference>(kept);
-    System::WeakReference* weak = WeakToGarbage();
+    System::WeakReference* weak = WeakReferenceToGarbage();
     for (int i = 0; i < 10 && weak->get_IsAlive(); ++i) {
-        ScrubStack();
+        ScrubThreadingStack();
         System::GC::Collect();
     }
     EXPECT_FALSE(weak->get_IsAlive());
@@ -134,7 +134,7 @@ TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
     System::WeakReference* weak = StartOneShot(fired, rooted);
     EXPECT_TRUE(rooted);
     for (int i = 0; i < 3; ++i) {
-        ScrubStack();
+        ScrubThreadingStack();
         System::GC::Collect();
     }
     EXPECT_TRUE(ThreadingWaitFor([&] { return fired.load() > 0; }));
@@ -146,7 +146,7 @@ TEST_F(ManagedThreading, ArmedTimerKeepsItselfAliveUntilItFires) {
     // The sanitizer's fake stacks keep stale pointers the conservative scan then finds.
     for (int i = 0; i < 20 && weak->get_IsAlive(); ++i) {
         std::this_thread::sleep_for(5ms);
-        ScrubStack();
+        ScrubThreadingStack();
         System::GC::Collect();
     }
     EXPECT_FALSE(weak->get_IsAlive()) << "a fired one-shot timer must be collectable";

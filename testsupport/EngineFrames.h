@@ -1,0 +1,26 @@
+#pragma once
+// Engine frames on a stepped clock for suites that run behaviours: a time manager and a
+// delayed-call manager made by Start (over the world the suite started) and destroyed by Stop.
+// A frame runs the player loop's behaviour and delayed-call passes.
+
+class TimeManager;
+class DelayedCallManager;
+
+namespace testsupport {
+
+class EngineFrames {
+  public:
+    void Start();
+    void Stop();
+    // Advances the clock by seconds and runs one frame: time, delayed calls, Update, LateUpdate.
+    void Frame(double seconds);
+    // The clock's reading in seconds (it starts at 100 on every Start).
+    double Now() const;
+    TimeManager& Time() { return *time_; }
+
+  private:
+    TimeManager* time_ = nullptr;
+    DelayedCallManager* calls_ = nullptr;
+};
+
+}  // namespace testsupport

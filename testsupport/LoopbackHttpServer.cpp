@@ -1,0 +1,305 @@
+#include "testsupport/LoopbackHttpServer.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace testsupport {
+namespace {
+
+struct KeyAndCertificate {
+    EVP_PKEY* key = nullptr;
+    X509* cert = nullptr;
+    ~KeyAndCertificate() {
+        X509_free(cert);
+        EVP_PKEY_free(key);
+    }
+};
+
+bool AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+    bool ok = ext != nullptr && X509_add_ext(cert, ext, -1) == 1;
+    X509_EXTENSION_free(ext);
+    return ok;
+}
+
+// A certificate for `commonName`, signed by `issuer` (itself when null).
+bool MakeCertificate(KeyAndCertificate& out, const char* commonName, const KeyAndCertificate* issuer,
+                     const std::string& subjectAltName, long serial) {
+    out.key = EVP_EC_gen("P-256");
+    out.cert = X509_new();
+    if (out.key == nullptr || out.cert == nullptr) return false;
+    X509* cert = out.cert;
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_set_pubkey(cert, out.key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1, 0);
+    X509* issuerCert = issuer != nullptr ? issuer->cert : cert;
+    EVP_PKEY* issuerKey = issuer != nullptr ? issuer->key : out.key;
+    X509_set_issuer_name(cert, X509_get_subject_name(issuerCert));
+    bool ok = true;
+    if (issuer == nullptr) {
+        ok = AddExtension(cert, issuerCert, NID_basic_constraints, "critical,CA:TRUE") &&
+             AddExtension(cert, issuerCert, NID_key_usage, "critical,keyCertSign,cRLSign") &&
+             AddExtension(cert, issuerCert, NID_subject_key_identifier, "hash");
+    } else {
+        ok = AddExtension(cert, issuerCert, NID_basic_constraints, "critical,CA:FALSE") &&
+             AddExtension(cert, issuerCert, NID_key_usage, "critical,digitalSignature,keyEncipherment") &&
+             AddExtension(cert, issuerCert, NID_ext_key_usage, "serverAuth") &&
+             AddExtension(cert, issuerCert, NID_subject_alt_name, subjectAltName.c_str()) &&
+             AddExtension(cert, issuerCert, NID_authority_key_identifier, "keyid:always");
+    }
+    return ok && X509_sign(cert, issuerKey, EVP_sha256()) > 0;
+}
+
+bool WritePem(const std::string& path, X509* cert, EVP_PKEY* key) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) return false;
+    bool ok = cert != nullptr ? PEM_write_X509(f, cert) == 1
+                              : PEM_write_PrivateKey(f, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    return std::fclose(f) == 0 && ok;
+}
+
+int PortOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
+// The library gives a handler no socket: the connection is found by its two ports among the
+// process's descriptors and shut down, so the client sees the connection end with no answer.
+void ShutDownConnection(int localPort, int remotePort) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (fds == nullptr) return;
+    while (dirent* entry = ::readdir(fds)) {
+        char* end = nullptr;
+        long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0') continue;
+        sockaddr_storage local{}, peer{};
+        socklen_t localSize = sizeof(local), peerSize = sizeof(peer);
+        if (::getsockname(int(fd), reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
+        if (::getpeername(int(fd), reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
+        if (PortOf(local) == localPort && PortOf(peer) == remotePort) ::shutdown(int(fd), SHUT_RDWR);
+    }
+    ::closedir(fds);
+}
+
+}  // namespace
+
+std::string LoopbackRequest::Header(const std::string& name) const {
+    for (const auto& [key, value] : headers)
+        if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+    return std::string();
+}
+
+bool LoopbackRequest::HasHeader(const std::string& name) const {
+    for (const auto& header : headers)
+        if (strcasecmp(header.first.c_str(), name.c_str()) == 0) return true;
+    return false;
+}
+
+struct LoopbackHttpServer::State {
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    int port = 0;
+    bool tls = false;
+    bool stopped = false;
+    std::string folder;
+    std::string authorityFile;
+    std::string otherAuthorityFile;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::map<std::string, LoopbackReply> scripts;
+    std::vector<LoopbackRequest> requests;
+
+    // Sleeps up to the time unless the server stops first; false once stopped.
+    bool Pause(int milliseconds) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return !wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return stopped; });
+    }
+
+    void Handle(const httplib::Request& req, httplib::Response& res) {
+        LoopbackRequest record;
+        record.method = req.method;
+        record.path = req.path;
+        record.target = req.target;
+        for (const auto& header : req.headers) record.headers.push_back(header);
+        record.body = req.body;
+        LoopbackReply reply;
+        bool scripted = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            requests.push_back(std::move(record));
+            auto it = scripts.find(req.path);
+            if (it != scripts.end()) {
+                reply = it->second;
+                scripted = true;
+            }
+        }
+        if (!scripted) {
+            res.status = 404;
+            res.set_content("no script", "text/plain");
+            return;
+        }
+        if (reply.stallMilliseconds > 0 && !Pause(reply.stallMilliseconds)) reply.closeWithoutAnswer = true;
+        if (reply.closeWithoutAnswer) {
+            ShutDownConnection(req.local_port, req.remote_port);
+            return;
+        }
+        res.status = reply.status;
+        for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+        if (reply.chunkSize == 0) {
+            if (reply.contentType.empty()) {
+                res.body = reply.body;
+            } else {
+                res.set_content(reply.body, reply.contentType.c_str());
+            }
+            return;
+        }
+        auto body = std::make_shared<std::string>(reply.body);
+        const size_t chunk = reply.chunkSize;
+        const int pause = reply.chunkPauseMilliseconds;
+        res.set_chunked_content_provider(reply.contentType,
+                                         [this, body, chunk, pause](size_t offset, httplib::DataSink& sink) {
+                                             if (offset >= body->size()) {
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             if (offset > 0 && pause > 0 && !Pause(pause)) return false;
+                                             size_t n = std::min(chunk, body->size() - offset);
+                                             return sink.write(body->data() + offset, n);
+                                         });
+    }
+
+    void Start() {
+        httplib::Server::Handler handler = [this](const httplib::Request& req, httplib::Response& res) {
+            Handle(req, res);
+        };
+        const char* any = ".*";
+        server->Get(any, handler);
+        server->Post(any, handler);
+        server->Put(any, handler);
+        server->Patch(any, handler);
+        server->Delete(any, handler);
+        server->Options(any, handler);
+        // One request per connection: a stop then waits for no idle keep-alive connection.
+        server->set_keep_alive_max_count(1);
+        port = server->bind_to_any_port("127.0.0.1");
+        if (port <= 0) throw std::runtime_error("loopback server: no port");
+        thread = std::thread([this] { server->listen_after_bind(); });
+        while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    void MakeCertificates(const LoopbackTlsOptions& options) {
+        char pattern[] = "/tmp/morva-loopback-tls-XXXXXX";
+        if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("loopback server: no folder");
+        folder = pattern;
+        authorityFile = folder + "/authority.pem";
+        otherAuthorityFile = folder + "/other-authority.pem";
+        KeyAndCertificate authority, other, leaf;
+        bool ok =
+            MakeCertificate(authority, "Morva Test Authority", nullptr, "", 1) &&
+            MakeCertificate(other, "Morva Other Authority", nullptr, "", 2) &&
+            MakeCertificate(leaf, "loopback", &authority, options.subjectAltName, 3) &&
+            WritePem(authorityFile, authority.cert, nullptr) && WritePem(otherAuthorityFile, other.cert, nullptr) &&
+            WritePem(folder + "/server.pem", leaf.cert, nullptr) && WritePem(folder + "/server.key", nullptr, leaf.key);
+        if (!ok) throw std::runtime_error("loopback server: certificates not made");
+    }
+
+    void RemoveFolder() {
+        if (folder.empty()) return;
+        for (const char* name : {"/authority.pem", "/other-authority.pem", "/server.pem", "/server.key"})
+            std::remove((folder + name).c_str());
+        ::rmdir(folder.c_str());
+        folder.clear();
+    }
+};
+
+LoopbackHttpServer::LoopbackHttpServer() : state_(std::make_unique<State>()) {
+    state_->server = std::make_unique<httplib::Server>();
+    state_->Start();
+}
+
+LoopbackHttpServer::LoopbackHttpServer(const LoopbackTlsOptions& tls) : state_(std::make_unique<State>()) {
+    state_->tls = true;
+    state_->MakeCertificates(tls);
+    std::string cert = state_->folder + "/server.pem";
+    std::string key = state_->folder + "/server.key";
+    state_->server = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
+    if (!state_->server->is_valid()) throw std::runtime_error("loopback server: TLS set-up failed");
+    state_->Start();
+}
+
+LoopbackHttpServer::~LoopbackHttpServer() {
+    Stop();
+    state_->RemoveFolder();
+}
+
+void LoopbackHttpServer::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->stopped) return;
+        state_->stopped = true;
+    }
+    state_->wake.notify_all();
+    state_->server->stop();
+    if (state_->thread.joinable()) state_->thread.join();
+}
+
+void LoopbackHttpServer::Script(const std::string& path, LoopbackReply reply) {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->scripts[path] = std::move(reply);
+}
+
+std::string LoopbackHttpServer::Url(const std::string& pathAndQuery) const {
+    return std::string(state_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(state_->port) + pathAndQuery;
+}
+
+int LoopbackHttpServer::Port() const { return state_->port; }
+
+std::vector<LoopbackRequest> LoopbackHttpServer::Requests() const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    return state_->requests;
+}
+
+size_t LoopbackHttpServer::RequestCount(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    size_t n = 0;
+    for (const LoopbackRequest& r : state_->requests)
+        if (r.path == path) ++n;
+    return n;
+}
+
+void LoopbackHttpServer::ClearRequests() {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->requests.clear();
+}
+
+const std::string& LoopbackHttpServer::AuthorityFile() const { return state_->authorityFile; }
+const std::string& LoopbackHttpServer::OtherAuthorityFile() const { return state_->otherAuthorityFile; }
+
+}  // namespace testsupport
