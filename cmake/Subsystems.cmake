@@ -444,7 +444,7 @@ morva_gles_pixel_tests(MorvaGUIElementsGLES DIR Runtime/GUIElements/gles/tests L
 # services and the resource core link nothing of the game.
 morva_library(LiroToolkit
   DIRS ui-toolkit
-  PUBLIC_LINKS MorvaScripting)
+  PUBLIC_LINKS PinwaleCore MorvaScripting)
 morva_tests(LiroToolkitTests LABEL "subsystem7;subsystem8"
   DIRS ui-toolkit
   LINKS LiroToolkit morva_scripting_setup

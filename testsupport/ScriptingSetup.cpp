@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Animator/AnimatorRegistration.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -50,6 +51,7 @@ void RegisterWorldClasses() {
     if (s_Setup.uiClasses) RegisterUIClasses();
     if (s_Setup.textClasses) RegisterTextClasses();
     if (s_Setup.terrainClasses) RegisterTerrainClasses();
+    if (s_Setup.audioClasses) RegisterAudioClasses();
     if (s_Setup.graphicsClasses) {
         RegisterGraphicsClasses();
         RegisterShaderAssetClasses();
@@ -73,6 +75,7 @@ std::string MissingWorldClassGroups(const ScriptingSetup& started, const Scripti
     check(started.uiClasses, asked.uiClasses, "uiClasses");
     check(started.textClasses, asked.textClasses, "textClasses");
     check(started.terrainClasses, asked.terrainClasses, "terrainClasses");
+    check(started.audioClasses, asked.audioClasses, "audioClasses");
     return missing;
 }
 

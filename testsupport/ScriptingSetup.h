@@ -14,6 +14,7 @@ struct ScriptingSetup {
     bool uiClasses = false;                   // rect transforms, canvases, canvas groups and canvas renderers
     bool textClasses = false;                 // fonts, text meshes and the GUI elements (starts the font system)
     bool terrainClasses = false;              // terrain assets and colliders (the terrain manager starts with them)
+    bool audioClasses = false;                // audio sources, listeners, clips (no audio manager is made)
     bool managerClassIDs = false;             // resolve the manager table's class IDs
     bool messageHandlers = true;              // game object message identifiers and handlers
     bool keepManagedStackTraces = false;      // leave the manager's log hook that adds managed stack traces

@@ -106,8 +106,8 @@ MORVA_BIND(WebCamDevice) {
 }
 
 using AudioApiClasses =
-    managed::ClassList<PCMReaderCallback, PCMSetPositionCallback, AudioClip, AudioSource, WebCamDevice>;
-static_assert(AudioApiClasses::kCount == 5);
+    managed::ClassList<PCMReaderCallback, PCMSetPositionCallback, AudioClip, AudioSource, AudioListener, WebCamDevice>;
+static_assert(AudioApiClasses::kCount == 6);
 
 void RegisterAudioApiClasses() { AudioApiClasses::Register(managed::GetEngineImage()); }
 

@@ -61,6 +61,11 @@ class AudioSource : public Behaviour {
     void set_priority(int32_t value);
 };
 
+// The component that hears sounds (one per scene is heard).
+class AudioListener : public Behaviour {
+    MORVA_MEMBERLESS_CLASS("MorvaEngine", AudioListener, Behaviour)
+};
+
 // A camera of the device; bit 0 of the flags means front-facing.
 struct WebCamDevice {
     MORVA_VALUE_TYPE("MorvaEngine", WebCamDevice)

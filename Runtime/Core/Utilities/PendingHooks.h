@@ -59,6 +59,31 @@
     X(WebClientTransport, "exchanges of the web-client worker pool (Text, Binary and Download requests by default)",  \
       "framework/network/WebClientWorker.cpp: WebClientWorker::Connect (reports once; the error handler gets 400)",   \
       "the customized web client and its transport (PinwaleServices, framework/network)")                             \
+    /* UI toolkit. */                                                                                                 \
+    X(LiroScrollView,                                                                                                 \
+      "the scroll view's refreshes: its position after a panel's clip region changes, its scroll bars after widgets " \
+      "join a panel and after each spring step",                                                                      \
+      "ui-toolkit/core/panels/UIPanel.cpp: set_baseClipRegion, UpdateSelf; ui-toolkit/core/anim/SpringPosition.cpp: " \
+      "SpringPosition::Update, SpringPanel::AdvanceTowardsPosition (nothing: no object carries a scroll view yet)",   \
+      "the scroll view (LiroToolkit, ui-toolkit/interaction: UIScrollView)")                                          \
+    X(LiroSprite, "LiroTools::AddSprite (a simple or sliced sprite child taken from an atlas by name)",               \
+      "ui-toolkit/core/util/LiroTools.h (not declared until the sprite exists)",                                      \
+      "atlas sprites (LiroToolkit, ui-toolkit/core/widgets: UISprite, UIAtlas)")                                      \
+    X(LiroTextCodes, "LiroTools::ParseColor and LiroTools::StripSymbols (inline colour and symbol codes)",            \
+      "ui-toolkit/core/util/LiroTools.h (not declared until the text layout exists)",                                 \
+      "the text layout (LiroToolkit, ui-toolkit/core/text: LiroText)")                                                \
+    X(LiroUICamera,                                                                                                   \
+      "the UI cameras' part: their pass in FindCameraForLayer, the 2D collider for 2D event types, the UICamera on "  \
+      "the camera CreateUI makes, a root panel's kinematic rigid body for 3D event types",                            \
+      "ui-toolkit/core/util/LiroTools.cpp: FindCameraForLayer, AddWidgetCollider, CreateUI; "                         \
+      "ui-toolkit/core/panels/UIPanel.cpp: OnInit (nothing: no UI camera exists yet)",                                \
+      "the UI camera (LiroToolkit, ui-toolkit/core/input: UICamera)")                                                 \
+    X(LiroScreenAnchors,                                                                                              \
+      "the screen-anchoring components' part: MakePixelPerfect leaves a UIAnchor's transform alone, UIRoot disables " \
+      "a UIOrthoCamera at start",                                                                                     \
+      "ui-toolkit/core/util/LiroTools.cpp: MakePixelPerfect; ui-toolkit/core/panels/UIRoot.cpp: Start (nothing: "     \
+      "neither component exists yet)",                                                                                \
+      "screen anchoring (LiroToolkit, ui-toolkit/core/panels: UIAnchor, UIOrthoCamera)")                              \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

@@ -9,6 +9,6 @@ class Image;
 
 // A class of this folder joins the list in LiroPanelClasses.cpp; kClassCount grows with it (checked there).
 struct LiroPanelClasses {
-    static constexpr size_t kClassCount = 0;
+    static constexpr size_t kClassCount = 10;
     static void Register(managed::Image* image);
 };

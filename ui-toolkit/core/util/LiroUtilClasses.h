@@ -9,6 +9,6 @@ class Image;
 
 // A class of this folder joins the list in LiroUtilClasses.cpp; kClassCount grows with it (checked there).
 struct LiroUtilClasses {
-    static constexpr size_t kClassCount = 0;
+    static constexpr size_t kClassCount = 5;
     static void Register(managed::Image* image);
 };

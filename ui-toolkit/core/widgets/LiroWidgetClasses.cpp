@@ -1,10 +1,17 @@
 #include "ui-toolkit/core/widgets/LiroWidgetClasses.h"
 
 #include "platform/managed/Binding.h"
+#include "ui-toolkit/core/widgets/UIGeometry.h"
+#include "ui-toolkit/core/widgets/UIRect.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/core/widgets/WidgetEnums.h"
 
 namespace {
 // In registration order: a base before the classes that derive from it.
-using LiroWidgetClassesList = managed::ClassList<>;
+using LiroWidgetClassesList =
+    managed::ClassList<UIRectAnchorUpdate, UIWidgetPivot, UIWidgetAspectRatioSource, UIRectAnchorPoint, UIRect,
+                       UIWidgetOnDimensionsChanged, UIWidgetOnPostFillCallback, UIWidgetHitCheck, UIGeometry, UIWidget,
+                       UISnapshotPoint>;
 static_assert(LiroWidgetClassesList::kCount == LiroWidgetClasses::kClassCount,
               "LiroWidgetClasses.h counts the folder's list");
 }  // namespace

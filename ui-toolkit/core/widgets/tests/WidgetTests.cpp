@@ -1,0 +1,169 @@
+// The base widget: its defaults, sizing through anchors and the aspect rules, pivot changes that keep
+// the drawn rectangle, corners, the setters' failures, panel membership and the panel order.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Material.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/util/LiroMath.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/tests/TestWidgets.h"
+#include "ui-toolkit/tests/ToolkitWorld.h"
+
+namespace widgettest {
+using MorvaEngine::Vector3;
+using Pivot = UIWidget::Pivot;
+
+class WidgetTest : public liroTest::ToolkitTest {};
+
+void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
+}
+
+TEST_F(WidgetTest, ANewWidgetIsAWhiteCentredHundredSquareThatFindsItsPanel) {
+    liroTest::TestUI ui = MakeUI();
+    UIWidget* w = scene.Child(ui.root, "W")->AddComponent<UIWidget>();
+    EXPECT_EQ(w->get_width(), 100);
+    EXPECT_EQ(w->get_height(), 100);
+    EXPECT_EQ(w->get_pivot(), Pivot::Center);
+    EXPECT_EQ(w->get_depth(), 0);
+    EXPECT_EQ(w->get_color(), (MorvaEngine::Color{1, 1, 1, 1}));
+    EXPECT_FALSE(w->panel);
+    frames.Frame();
+    EXPECT_TRUE(w->panel == ui.panel);
+    EXPECT_EQ(ui.panel->widgets->get_Count(), 1);
+}
+
+TEST_F(WidgetTest, ACentredWidgetAnchoredOnBothSidesChangesWidthInEvenSteps) {
+    liroTest::TestUI ui = MakeUI();
+    UIWidget* target = scene.Child(ui.root, "Target")->AddComponent<UIWidget>();
+    target->SetDimensions(300, 100);
+    UIWidget* w = scene.Child(ui.root, "W")->AddComponent<UIWidget>();
+    w->SetAnchor(target->get_gameObject(), 100, 0, -100, 0);
+    frames.Frame();
+    ASSERT_EQ(w->get_width(), 100);
+    struct Case {
+        int32_t set;
+        int32_t width;
+    };
+    // From 100: 103 widens by 2 (one pixel each side); 101 changes nothing; 99 narrows by 2.
+    for (const Case& c : {Case{103, 102}, Case{101, 100}, Case{99, 98}, Case{1, 2}}) {
+        w->set_width(100);
+        frames.Frame();
+        ASSERT_EQ(w->get_width(), 100);
+        w->set_width(c.set);
+        EXPECT_EQ(w->get_width(), c.width) << "set " << c.set;
+        frames.Frame();  // the anchors reproduce the new size
+        EXPECT_EQ(w->get_width(), c.width) << "after a frame, set " << c.set;
+        EXPECT_NEAR(w->get_cachedTransform()->get_localPosition().x, 0.0f, 1e-4f) << "set " << c.set;
+    }
+}
+
+TEST_F(WidgetTest, TheMinimumWidthAndTheAspectRules) {
+    liroTest::TestUI ui = MakeUI();
+    UIWidget* w = scene.Child(ui.root, "W")->AddComponent<UIWidget>();
+    w->set_width(1);
+    EXPECT_EQ(w->get_width(), 2);
+
+    w->SetDimensions(300, 100);
+    EXPECT_FLOAT_EQ(w->aspectRatio, 3.0f);  // Free keeps the ratio of what was set
+
+    w->keepAspectRatio = UIWidget::AspectRatioSource::BasedOnHeight;
+    w->aspectRatio = 2.0f;
+    w->set_width(500);  // the height drives the width: nothing happens
+    EXPECT_EQ(w->get_width(), 300);
+    w->SetDimensions(300, 100 + 1);
+    EXPECT_EQ(w->get_width(), 202);
+    EXPECT_EQ(w->get_height(), 101);
+
+    w->keepAspectRatio = UIWidget::AspectRatioSource::BasedOnWidth;
+    w->set_height(10);
+    EXPECT_EQ(w->get_height(), 101);
+    w->SetDimensions(400, 1);
+    EXPECT_EQ(w->get_height(), 200);
+}
+
+TEST_F(WidgetTest, APivotChangeKeepsTheDrawnRectangleWhileRawPivotMovesIt) {
+    liroTest::TestUI ui = MakeUI();
+    UIWidget* w = scene.Child(ui.root, "W")->AddComponent<UIWidget>();
+    w->SetDimensions(100, 50);
+    managed::Array<Vector3>* c = w->get_worldCorners();
+    Vector3 before0 = c->Get()[0], before2 = c->Get()[2];
+    w->set_pivot(Pivot::TopLeft);
+    ExpectNear(w->get_cachedTransform()->get_localPosition(), Vector3{-50, 25, 0}, "moved to the old top-left");
+    c = w->get_worldCorners();
+    ExpectNear(c->Get()[0], before0, "bottom-left stays");
+    ExpectNear(c->Get()[2], before2, "top-right stays");
+
+    w->set_rawPivot(Pivot::BottomLeft);
+    ExpectNear(w->get_cachedTransform()->get_localPosition(), Vector3{-50, 25, 0}, "the transform stays");
+    managed::Array<Vector3>* local = w->get_localCorners();
+    ExpectNear(local->Get()[0], Vector3{0, 0, 0}, "corner 0");
+    ExpectNear(local->Get()[1], Vector3{0, 50, 0}, "corner 1");
+    ExpectNear(local->Get()[2], Vector3{100, 50, 0}, "corner 2");
+    ExpectNear(local->Get()[3], Vector3{100, 0, 0}, "corner 3");
+    EXPECT_EQ(local, w->get_worldCorners());  // one shared array per widget
+}
+
+TEST_F(WidgetTest, TheMaterialSettersOfAPlainWidgetFailWithTheClassName) {
+    liroTest::TestUI ui = MakeUI();
+    UIWidget* w = scene.Child(ui.root, "W")->AddComponent<UIWidget>();
+    const struct {
+        std::function<void()> set;
+        const char* message;
+    } cases[] = {{[&] { w->set_material(nullptr); }, "UIWidget has no material setter"},
+                 {[&] { w->set_mainTexture(nullptr); }, "UIWidget has no mainTexture setter"},
+                 {[&] { w->set_shader(nullptr); }, "UIWidget has no shader setter"}};
+    for (const auto& c : cases) {
+        try {
+            c.set();
+            ADD_FAILURE() << c.message;
+        } catch (const managed::ManagedException& e) {
+            EXPECT_EQ(e.Get()->GetClass()->GetName(), "NotImplementedException");
+            EXPECT_EQ(e.Get()->get_Message()->ToUTF8(), c.message);
+        }
+    }
+}
+
+TEST_F(WidgetTest, WidgetsOfOneDepthSortByMaterialInstanceIDWithAMaterialBeforeNone) {
+    liroTest::TestUI ui = MakeUI();
+    MorvaEngine::Material* m1 = shaders.MaterialFor("Unlit/Transparent Colored");
+    MorvaEngine::Material* m2 = shaders.MaterialFor("Unlit/Text");
+    LiroTestQuad* a = AddQuad(ui.root, "A", 3, m1);
+    LiroTestQuad* b = AddQuad(ui.root, "B", 3, m2);
+    LiroTestQuad* none = AddQuad(ui.root, "None", 3);
+    LiroTestQuad* deeper = AddQuad(ui.root, "Deeper", 2);
+    int32_t expected = m1->GetInstanceID() < m2->GetInstanceID() ? -1 : 1;
+    EXPECT_EQ(UIWidget::PanelCompareFunc(a, b), expected);
+    EXPECT_EQ(UIWidget::PanelCompareFunc(b, a), -expected);
+    EXPECT_EQ(UIWidget::PanelCompareFunc(a, none), -1);
+    EXPECT_EQ(UIWidget::PanelCompareFunc(none, a), 1);
+    EXPECT_EQ(UIWidget::PanelCompareFunc(deeper, a), -1);
+    EXPECT_EQ(UIWidget::PanelCompareFunc(a, a), 0);
+}
+
+TEST_F(WidgetTest, DepthWithoutAPanelIsStoredAndWithOneReordersThePanelsList) {
+    liroTest::TestUI ui = MakeUI();
+    LiroTestQuad* a = AddQuad(ui.root, "A", 5);
+    EXPECT_EQ(a->get_depth(), 5);
+    EXPECT_EQ(a->get_raycastDepth(), 5);  // no panel before start
+    LiroTestQuad* b = AddQuad(ui.root, "B", 1);
+    frames.Frame();
+    ASSERT_EQ(ui.panel->widgets->get_Count(), 2);
+    EXPECT_EQ((*ui.panel->widgets)[0], b);
+    a->set_depth(0);
+    EXPECT_EQ((*ui.panel->widgets)[0], a);
+    ui.panel->set_depth(2);
+    EXPECT_EQ(a->get_raycastDepth(), 2000);
+}
+
+}  // namespace widgettest
