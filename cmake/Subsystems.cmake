@@ -449,6 +449,17 @@ morva_tests(LiroToolkitTests LABEL "subsystem7;subsystem8"
   DIRS ui-toolkit
   LINKS LiroToolkit morva_scripting_setup
   MAIN morva_managed_test_main)
+if(TARGET LiroToolkitTests)
+  get_target_property(_liro_test_sources LiroToolkitTests SOURCES)
+  list(FILTER _liro_test_sources EXCLUDE REGEX "/ui-toolkit/core/panels/gles/tests/")
+  set_property(TARGET LiroToolkitTests PROPERTY SOURCES ${_liro_test_sources})
+endif()
+# Panels drawn through the toolkit's shaders on Mesa, in the toolkit's world (the managed test main
+# starts the runtime first); the ES 2 process runs one clip case.
+morva_gles_pixel_tests(LiroToolkitGles DIR ui-toolkit/core/panels/gles/tests
+  LINKS morva_managed_test_main LiroToolkit morva_scripting_setup
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp
+          Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 
 set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts framework/billing framework/web
     framework/plugins framework/async framework/social framework/sound)

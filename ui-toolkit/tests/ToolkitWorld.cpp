@@ -113,6 +113,7 @@ MorvaEngine::GameObject* ToolkitScene::Child(MorvaEngine::GameObject* parent, co
 }
 
 void ToolkitScene::Track(MorvaEngine::GameObject* go) { ids_.push_back(go->GetInstanceID()); }
+void ToolkitScene::TrackObject(MorvaEngine::Object* obj) { ids_.push_back(obj->GetInstanceID()); }
 
 void ToolkitScene::Clear() {
     // Children go with their parents: the last made first.
@@ -160,7 +161,8 @@ void ToolkitShaders::Remove() {
         DestroySingleObject(mapper_);
         mapper_ = nullptr;
     }
-    if (installed_) Tintora::StaticCleanup();
+    // The global property sheet and the property-name table stay for the process, as in the player:
+    // draw calls keep the clip properties' IDs they resolved once.
     installed_ = false;
 }
 

@@ -23,6 +23,7 @@ class LiroTestQuad;
 namespace MorvaEngine {
 class Camera;
 class GameObject;
+class Object;
 class Material;
 class Shader;
 class Texture;
@@ -56,6 +57,8 @@ class ToolkitScene {
     MorvaEngine::GameObject* Make(const char* name);
     MorvaEngine::GameObject* Child(MorvaEngine::GameObject* parent, const char* name);
     void Track(MorvaEngine::GameObject* go);
+    // Any engine object (a texture, a material) to destroy with the scene.
+    void TrackObject(MorvaEngine::Object* obj);
     void Clear();
 
   private:

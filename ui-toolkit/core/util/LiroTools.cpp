@@ -549,6 +549,12 @@ MorvaEngine::AudioSource* LiroTools::PlaySound(MorvaEngine::AudioClip* clip, flo
     return nullptr;
 }
 
+void ResetLiroToolsSoundForTests() {
+    s_volumeLoaded = false;
+    s_globalVolume = 1.0f;
+    s_listener = nullptr;
+}
+
 int32_t LiroTools::RandomRange(int32_t min, int32_t max) {
     if (min == max) return min;
     return MorvaEngine::Random::Range(min, max + 1);

@@ -179,3 +179,6 @@ class LiroTools : public System::Object {
     // The shared result array of GetSides and GetWorldCorners.
     static managed::Array<Vector3>* SharedSides();
 };
+
+// Tests only: the preferred volume is read again from the preferences, and the kept listener is forgotten.
+void ResetLiroToolsSoundForTests();

@@ -142,6 +142,7 @@ TEST_F(LiroToolsTest, DestroyWhilePlayingDetachesAtOnce) {
 
 TEST_F(LiroToolsTest, SoundsPlayThroughOneKeptListenerAtThePreferredVolume) {
     // The volume is read from the preferences once, on the first read: a set before it changes nothing.
+    ResetLiroToolsSoundForTests();
     MorvaEngine::PlayerPrefs::SetFloat(S("Sound"), 0.3f);
     LiroTools::set_soundVolume(1.0f);
     EXPECT_FLOAT_EQ(LiroTools::get_soundVolume(), 0.3f);

@@ -1,0 +1,30 @@
+// The toolkit's class list: its count, and the global, nested and generic names scripts and prefabs
+// use to find the classes in the game image.
+
+#include <gtest/gtest.h>
+
+#include "platform/managed/Metadata.h"
+#include "ui-toolkit/ToolkitRegistration.h"
+#include "ui-toolkit/tests/ToolkitWorld.h"
+
+namespace toolkitregistrationtest {
+
+TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
+    EXPECT_EQ(ToolkitClassCount(), 33u);
+    managed::Image* game = managed::GetGameImage();
+    for (const char* name : {"BetterList`1", "BetterList`1/CompareFunc", "RealTime", "LiroMath", "LiroTools", "UIRect",
+                             "UIRect/AnchorPoint", "UIRect/AnchorUpdate", "UIWidget", "UIWidget/Pivot",
+                             "UIWidget/AspectRatioSource", "UIWidget/OnDimensionsChanged", "UIWidget/OnPostFillCallback",
+                             "UIWidget/HitCheck", "UIGeometry", "UISnapshotPoint", "UIPanel", "UIPanel/RenderQueue",
+                             "UIPanel/OnGeometryUpdated", "UIPanel/OnClippingMoved", "UIDrawCall", "UIDrawCall/Clipping",
+                             "UIDrawCall/OnRenderCallback", "UIRoot", "UIRoot/Scaling", "UIRoot/Constraint",
+                             "SpringPosition", "SpringPosition/OnFinished", "SpringPanel", "SpringPanel/OnFinished",
+                             "AnimatedAlpha", "AnimatedColor", "AnimatedWidget"}) {
+        EXPECT_NE(game->FindClass("", name), nullptr) << name;
+    }
+    managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_NE(anchor->GetFlags() & managed::TypeAttr::Serializable, 0u);  // stored with the rects
+}
+
+}  // namespace toolkitregistrationtest
