@@ -12,14 +12,39 @@ namespace toolkitregistrationtest {
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
     EXPECT_EQ(ToolkitClassCount(), 33u);
     managed::Image* game = managed::GetGameImage();
-    for (const char* name : {"BetterList`1", "BetterList`1/CompareFunc", "RealTime", "LiroMath", "LiroTools", "UIRect",
-                             "UIRect/AnchorPoint", "UIRect/AnchorUpdate", "UIWidget", "UIWidget/Pivot",
-                             "UIWidget/AspectRatioSource", "UIWidget/OnDimensionsChanged", "UIWidget/OnPostFillCallback",
-                             "UIWidget/HitCheck", "UIGeometry", "UISnapshotPoint", "UIPanel", "UIPanel/RenderQueue",
-                             "UIPanel/OnGeometryUpdated", "UIPanel/OnClippingMoved", "UIDrawCall", "UIDrawCall/Clipping",
-                             "UIDrawCall/OnRenderCallback", "UIRoot", "UIRoot/Scaling", "UIRoot/Constraint",
-                             "SpringPosition", "SpringPosition/OnFinished", "SpringPanel", "SpringPanel/OnFinished",
-                             "AnimatedAlpha", "AnimatedColor", "AnimatedWidget"}) {
+    for (const char* name : {"BetterList`1",
+                             "BetterList`1/CompareFunc",
+                             "RealTime",
+                             "LiroMath",
+                             "LiroTools",
+                             "UIRect",
+                             "UIRect/AnchorPoint",
+                             "UIRect/AnchorUpdate",
+                             "UIWidget",
+                             "UIWidget/Pivot",
+                             "UIWidget/AspectRatioSource",
+                             "UIWidget/OnDimensionsChanged",
+                             "UIWidget/OnPostFillCallback",
+                             "UIWidget/HitCheck",
+                             "UIGeometry",
+                             "UISnapshotPoint",
+                             "UIPanel",
+                             "UIPanel/RenderQueue",
+                             "UIPanel/OnGeometryUpdated",
+                             "UIPanel/OnClippingMoved",
+                             "UIDrawCall",
+                             "UIDrawCall/Clipping",
+                             "UIDrawCall/OnRenderCallback",
+                             "UIRoot",
+                             "UIRoot/Scaling",
+                             "UIRoot/Constraint",
+                             "SpringPosition",
+                             "SpringPosition/OnFinished",
+                             "SpringPanel",
+                             "SpringPanel/OnFinished",
+                             "AnimatedAlpha",
+                             "AnimatedColor",
+                             "AnimatedWidget"}) {
         EXPECT_NE(game->FindClass("", name), nullptr) << name;
     }
     managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");

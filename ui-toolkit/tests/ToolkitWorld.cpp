@@ -2,35 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Managers/BehaviourManager.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
-#include "Runtime/Time/TimeManager.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Time/TimeManager.h"
 #include "framework/core/CoreRegistration.h"
 #include "platform/ios/Screen.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
+#include "testsupport/ScriptingSetup.h"
+#include "ui-toolkit/ToolkitRegistration.h"
+#include "ui-toolkit/core/panels/UIDrawCall.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/tests/TestWidgets.h"
-#include "platform/managed/String.h"
-#include "scripting-api/object/GameObject.h"
-#include "scripting-api/object/Transform.h"
-#include "testsupport/ScriptingSetup.h"
-#include "ui-toolkit/ToolkitRegistration.h"
-#include "ui-toolkit/core/panels/UIDrawCall.h"
 
 namespace liroTest {
 namespace {
@@ -180,7 +180,9 @@ void ToolkitTest::TearDown() {
     ios::GetScreenManager().Reset();
 }
 
-void ToolkitTest::SetScreen(int32_t width, int32_t height) { ios::GetScreenManager().UpdateSurfaceSize(width, height, 1); }
+void ToolkitTest::SetScreen(int32_t width, int32_t height) {
+    ios::GetScreenManager().UpdateSurfaceSize(width, height, 1);
+}
 
 TestUI ToolkitTest::MakeUI(int32_t screenWidth, int32_t screenHeight) {
     SetScreen(screenWidth, screenHeight);

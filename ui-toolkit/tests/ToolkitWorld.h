@@ -4,12 +4,11 @@
 // per process. Frames run the player loop's behaviour passes on a stepped clock; game objects made
 // through a ToolkitScene are destroyed with it.
 
-#include <cstdint>
-#include <vector>
-
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/managed/Ref.h"
 #include "scripting-api/math/ValueTypes.h"

@@ -167,7 +167,8 @@ void UIDrawCall::CreateMaterial() {
         if (mShader) {
             mDynamicMat->set_shader(mShader.Get());
         } else if (mClipCount != 0) {
-            Debug::LogError(Text(name + " shader doesn't have a clipped shader version for " + count + " clip regions"));
+            Debug::LogError(
+                Text(name + " shader doesn't have a clipped shader version for " + count + " clip regions"));
         }
     } else if (mShader) {
         mDynamicMat = managed::New<Material>(mShader.Get());
@@ -322,16 +323,17 @@ void UIDrawCall::OnWillRenderObject() {
                 Vector4 cr = currentPanel->drawCallClipRange;
                 if (currentPanel != panel.Get()) {
                     // The outer panel's rectangle, relative to the draw call's panel.
-                    Vector3 pos =
-                        currentPanel->get_cachedTransform()->InverseTransformPoint(panel->get_cachedTransform()->get_position());
+                    Vector3 pos = currentPanel->get_cachedTransform()->InverseTransformPoint(
+                        panel->get_cachedTransform()->get_position());
                     cr.x -= pos.x;
                     cr.y -= pos.y;
                     Vector3 v0 = panel->get_cachedTransform()->get_rotation().get_eulerAngles();
                     Vector3 v1 = currentPanel->get_cachedTransform()->get_rotation().get_eulerAngles();
                     Vector3 diff{WrapDegrees(v1.x - v0.x), WrapDegrees(v1.y - v0.y), WrapDegrees(v1.z - v0.z)};
                     if (std::fabs(diff.x) > 0.001f || std::fabs(diff.y) > 0.001f)
-                        Debug::LogWarning(MORVA_LITERAL("Panel can only be clipped properly if X and Y rotation is left at 0"),
-                                          panel.Get());
+                        Debug::LogWarning(
+                            MORVA_LITERAL("Panel can only be clipped properly if X and Y rotation is left at 0"),
+                            panel.Get());
                     angle = diff.z;
                 }
                 SetClipping(i++, cr, currentPanel->get_clipSoftness(), angle);
@@ -516,7 +518,7 @@ MORVA_BIND(UIDrawCall) {
     MORVA_PROPERTY(shader);
     MORVA_GETTER(triangles);
     MORVA_GETTER(isClipped);
-    MORVA_OVERLOAD(Create, (UIDrawCall*(UIPanel*, Material*, Texture*, Shader*)));
+    MORVA_OVERLOAD(Create, (UIDrawCall * (UIPanel*, Material*, Texture*, Shader*)));
     MORVA_METHOD(UpdateGeometry);
     MORVA_METHOD(Destroy);
     MORVA_METHOD(ClearAll);

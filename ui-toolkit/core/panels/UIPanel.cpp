@@ -319,8 +319,7 @@ bool UIPanel::IsVisible(UIWidget* w) {
     managed::Array<Vector3>* corners = nullptr;
     Vector3 c[4];
     while (managed::IsAlive(p)) {
-        if ((p->mClipping == Clipping::None || p->mClipping == Clipping::ConstrainButDontClip) &&
-            !w->hideIfOffScreen) {
+        if ((p->mClipping == Clipping::None || p->mClipping == Clipping::ConstrainButDontClip) && !w->hideIfOffScreen) {
             p = p->mParentPanel.Get();
             continue;
         }
@@ -439,7 +438,8 @@ void UIPanel::OnAnchor() {
     float lt, bt, rt, tt;
 
     auto fromSides = [](const Vector3* s, AnchorPoint* ap, bool horizontal) {
-        return (horizontal ? LiroMath::Lerp(s[0].x, s[2].x, ap->relative) : LiroMath::Lerp(s[3].y, s[1].y, ap->relative)) +
+        return (horizontal ? LiroMath::Lerp(s[0].x, s[2].x, ap->relative)
+                           : LiroMath::Lerp(s[3].y, s[1].y, ap->relative)) +
                static_cast<float>(ap->absolute);
     };
     if (leftAnchor->target == bottomAnchor->target && leftAnchor->target == rightAnchor->target &&
@@ -641,10 +641,11 @@ void UIPanel::UpdateWidgets() {
     }
     bool clipped = get_hasCumulativeClipping();
     bool changed = false;
-    for (int32_t i = 0, n = widgets->get_Count(); i < n; ++i) {
+    // The frame cannot change inside this loop; a widget removed by a callback shortens the list.
+    const int32_t frame = FrameCount();
+    for (int32_t i = 0, n = widgets->get_Count(); i < n && i < widgets->get_Count(); ++i) {
         UIWidget* w = (*widgets)[i];
-        if (!(w->panel == this) || !w->get_enabled()) continue;
-        int32_t frame = FrameCount();
+        if (w->panel.Get() != this || !w->get_enabled()) continue;
         if (w->UpdateTransform(frame) || mResized) {
             bool vis = forced || w->CalculateCumulativeAlpha(frame) > 0.001f;
             w->UpdateVisibility(vis, forced || ((clipped || w->hideIfOffScreen) ? IsVisible(w) : true));
@@ -754,11 +755,13 @@ bool UIPanel::FillDrawCall(UIDrawCall* dc) {
     int32_t count = 0;
     for (int32_t i = 0; i < widgets->get_Count();) {
         UIWidget* w = (*widgets)[i];
-        if (!managed::IsAlive(w)) {
+        // The draw call is alive, so only a widget that names it can be its widget; the liveness test
+        // (one lookup per widget) runs for those, not for every widget of every dirty draw call.
+        if (w == nullptr || (w->drawCall.Get() == dc && !managed::IsAlive(w))) {
             widgets->RemoveAt(i);
             continue;
         }
-        if (w->drawCall == dc) {
+        if (w->drawCall.Get() == dc) {
             if (w->get_isVisible() && w->get_hasVertices()) {
                 ++count;
                 if (generateNormals)
@@ -941,9 +944,9 @@ MORVA_BIND(UIPanel) {
     MORVA_METHOD(CalculateConstrainOffset, kVirtual);
     MORVA_OVERLOAD(ConstrainTargetToBounds, (bool(Transform*, Bounds&, bool)));
     MORVA_OVERLOAD(ConstrainTargetToBounds, (bool(Transform*, bool)));
-    MORVA_OVERLOAD(Find, (UIPanel*(Transform*)));
-    MORVA_OVERLOAD(Find, (UIPanel*(Transform*, bool)));
-    MORVA_OVERLOAD(Find, (UIPanel*(Transform*, bool, int32_t)));
+    MORVA_OVERLOAD(Find, (UIPanel * (Transform*)));
+    MORVA_OVERLOAD(Find, (UIPanel * (Transform*, bool)));
+    MORVA_OVERLOAD(Find, (UIPanel * (Transform*, bool, int32_t)));
     MORVA_METHOD(AddWidget);
     MORVA_METHOD(RemoveWidget);
     MORVA_METHOD(SortWidgets);

@@ -94,9 +94,9 @@ void UIRoot::Broadcast(System::String* funcName) {
 
 void UIRoot::Broadcast(System::String* funcName, System::Object* param) {
     if (param == nullptr) {
-        Debug::LogError(
-            MORVA_LITERAL("SendMessage is bugged when you try to pass 'null' in the parameter field. It behaves as if no "
-                          "parameter was specified."));
+        Debug::LogError(MORVA_LITERAL(
+            "SendMessage is bugged when you try to pass 'null' in the parameter field. It behaves as if no "
+            "parameter was specified."));
         return;
     }
     managed::List<UIRoot*>* roots = get_list();

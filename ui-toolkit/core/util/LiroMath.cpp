@@ -187,10 +187,9 @@ MorvaEngine::Rect LiroMath::ConvertToPixels(Rect rect, int32_t width, int32_t he
 }
 
 MorvaEngine::Rect LiroMath::MakePixelPerfect(Rect rect) {
-    return Rect::MinMaxRect(static_cast<float>(Mathf::RoundToInt(rect.get_xMin())),
-                            static_cast<float>(Mathf::RoundToInt(rect.get_yMin())),
-                            static_cast<float>(Mathf::RoundToInt(rect.get_xMax())),
-                            static_cast<float>(Mathf::RoundToInt(rect.get_yMax())));
+    return Rect::MinMaxRect(
+        static_cast<float>(Mathf::RoundToInt(rect.get_xMin())), static_cast<float>(Mathf::RoundToInt(rect.get_yMin())),
+        static_cast<float>(Mathf::RoundToInt(rect.get_xMax())), static_cast<float>(Mathf::RoundToInt(rect.get_yMax())));
 }
 
 MorvaEngine::Rect LiroMath::MakePixelPerfect(Rect rect, int32_t width, int32_t height) {
@@ -524,8 +523,8 @@ void LiroMath::AdjustWidget(UIWidget* w, float left, float bottom, float right, 
     }
 }
 
-void LiroMath::ResizeWidget(UIWidget* w, UIWidgetPivot pivot, float x, float y, int32_t minWidth,
-                            int32_t minHeight, int32_t maxWidth, int32_t maxHeight) {
+void LiroMath::ResizeWidget(UIWidget* w, UIWidgetPivot pivot, float x, float y, int32_t minWidth, int32_t minHeight,
+                            int32_t maxWidth, int32_t maxHeight) {
     if (pivot == UIWidgetPivot::Center) {
         int32_t dx = Mathf::RoundToInt(x - static_cast<float>(w->get_width()));
         int32_t dy = Mathf::RoundToInt(y - static_cast<float>(w->get_height()));
@@ -623,7 +622,6 @@ MORVA_BIND(LiroMath) {
     MORVA_OVERLOAD(AdjustWidget, (void(UIWidget*, float, float, float, float, int32_t, int32_t, int32_t, int32_t)));
     MORVA_OVERLOAD(AdjustWidget, (void(UIWidget*, float, float, float, float, int32_t, int32_t)));
     MORVA_OVERLOAD(AdjustWidget, (void(UIWidget*, float, float, float, float)));
-    MORVA_OVERLOAD(ResizeWidget,
-                   (void(UIWidget*, UIWidgetPivot, float, float, int32_t, int32_t, int32_t, int32_t)));
+    MORVA_OVERLOAD(ResizeWidget, (void(UIWidget*, UIWidgetPivot, float, float, int32_t, int32_t, int32_t, int32_t)));
     MORVA_OVERLOAD(ResizeWidget, (void(UIWidget*, UIWidgetPivot, float, float, int32_t, int32_t)));
 }

@@ -134,7 +134,9 @@ const float kSideViewport[4][2] = {{0, 0.5f}, {0.5f, 1}, {1, 0.5f}, {0.5f, 0}};
 const float kCornerOrtho[4][2] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
 const float kCornerViewport[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
-float MidDepth(MorvaEngine::Camera* cam) { return Mathf::Lerp(cam->get_nearClipPlane(), cam->get_farClipPlane(), 0.5f); }
+float MidDepth(MorvaEngine::Camera* cam) {
+    return Mathf::Lerp(cam->get_nearClipPlane(), cam->get_farClipPlane(), 0.5f);
+}
 }  // namespace
 
 managed::Array<MorvaEngine::Vector3>* LiroTools::SharedSides() {
@@ -247,7 +249,8 @@ System::String* LiroTools::GetTypeName(System::Object* obj) {
 }
 
 System::String* LiroTools::GetTypeName(managed::Class* klass) {
-    std::string name = klass->GetNamespace().empty() ? klass->GetName() : klass->GetNamespace() + "." + klass->GetName();
+    std::string name =
+        klass->GetNamespace().empty() ? klass->GetName() : klass->GetNamespace() + "." + klass->GetName();
     if (name.rfind("UI", 0) == 0)
         name = name.substr(2);
     else if (name.rfind("MorvaEngine.", 0) == 0)
@@ -258,7 +261,8 @@ System::String* LiroTools::GetTypeName(managed::Class* klass) {
 System::String* LiroTools::GetFuncName(System::Object* obj, System::String* method) {
     if (obj == nullptr) return System::String::New("<null>");
     managed::Class* klass = obj->GetClass();
-    std::string type = klass->GetNamespace().empty() ? klass->GetName() : klass->GetNamespace() + "." + klass->GetName();
+    std::string type =
+        klass->GetNamespace().empty() ? klass->GetName() : klass->GetNamespace() + "." + klass->GetName();
     size_t slash = type.rfind('/');
     if (slash != std::string::npos && slash > 0) type = type.substr(slash + 1);
     if (method != nullptr && method->Length() > 0) type += "/" + method->ToUTF8();
@@ -300,8 +304,8 @@ int32_t LiroTools::CalculateNextDepth(GameObject* go, bool ignoreChildrenWithCol
     for (UIWidget* w : *widgets) {
         if (ignoreChildrenWithColliders) {
             GameObject* wgo = w->get_cachedGameObject();
-            if (!(wgo == go) && (managed::IsAlive(w->get_collider()) ||
-                                 managed::IsAlive(wgo->GetComponent<MorvaEngine::Collider2D>())))
+            if (!(wgo == go) &&
+                (managed::IsAlive(w->get_collider()) || managed::IsAlive(wgo->GetComponent<MorvaEngine::Collider2D>())))
                 continue;
         }
         depth = std::max(depth, w->get_depth());
@@ -353,8 +357,7 @@ void LiroTools::NormalizeWidgetDepths(GameObject* go) {
 
 void LiroTools::NormalizeWidgetDepths(managed::Array<UIWidget*>* list) {
     if (list == nullptr || list->Length() == 0) return;
-    std::sort(list->begin(), list->end(),
-              [](UIWidget* a, UIWidget* b) { return UIWidget::FullCompareFunc(a, b) < 0; });
+    std::sort(list->begin(), list->end(), [](UIWidget* a, UIWidget* b) { return UIWidget::FullCompareFunc(a, b) < 0; });
     Renumber(list);
 }
 
@@ -406,7 +409,8 @@ UIPanel* LiroTools::CreateUI(Transform* trans, bool advanced3D, int32_t layer) {
             cam->set_cullingMask(cam->get_cullingMask() & ~mask);
         }
         Camera* cam = AddChild<Camera>(rootGo, false);
-        cam->set_clearFlags(clearColor ? MorvaEngine::CameraClearFlags::Depth : MorvaEngine::CameraClearFlags::SolidColor);
+        cam->set_clearFlags(clearColor ? MorvaEngine::CameraClearFlags::Depth
+                                       : MorvaEngine::CameraClearFlags::SolidColor);
         cam->set_backgroundColor(MorvaEngine::Color{0.5f, 0.5f, 0.5f, 1.0f});
         cam->set_cullingMask(mask);
         cam->set_depth(depth + 1.0f);
@@ -790,13 +794,13 @@ MORVA_BIND(LiroTools) {
     MORVA_METHOD(SetActiveSelf);
     MORVA_METHOD(SetActiveChildren);
     MORVA_METHOD(CallCreatePanel);
-    MORVA_OVERLOAD_OWN(AddChild, (GO*(GO*)));
-    MORVA_OVERLOAD_OWN(AddChild, (GO*(GO*, bool)));
-    MORVA_OVERLOAD_OWN(AddChild, (GO*(GO*, GO*)));
+    MORVA_OVERLOAD_OWN(AddChild, (GO * (GO*)));
+    MORVA_OVERLOAD_OWN(AddChild, (GO * (GO*, bool)));
+    MORVA_OVERLOAD_OWN(AddChild, (GO * (GO*, GO*)));
     MORVA_METHOD(GetRoot);
     MORVA_METHOD(IsChild);
     MORVA_METHOD(GetHierarchy);
-    MORVA_OVERLOAD_OWN(GetTypeName, (Str*(System::Object*)));
+    MORVA_OVERLOAD_OWN(GetTypeName, (Str * (System::Object*)));
     MORVA_METHOD(GetFuncName);
     MORVA_METHOD(SetLayer);
     MORVA_METHOD(SetChildLayer);
@@ -811,9 +815,9 @@ MORVA_BIND(LiroTools) {
     MORVA_OVERLOAD(NormalizeWidgetDepths, (void(GO*)));
     MORVA_OVERLOAD(NormalizeWidgetDepths, (void(managed::Array<UIWidget*>*)));
     MORVA_METHOD(NormalizePanelDepths);
-    MORVA_OVERLOAD(CreateUI, (UIPanel*(bool)));
-    MORVA_OVERLOAD(CreateUI, (UIPanel*(bool, int32_t)));
-    MORVA_OVERLOAD(CreateUI, (UIPanel*(T*, bool, int32_t)));
+    MORVA_OVERLOAD(CreateUI, (UIPanel * (bool)));
+    MORVA_OVERLOAD(CreateUI, (UIPanel * (bool, int32_t)));
+    MORVA_OVERLOAD(CreateUI, (UIPanel * (T*, bool, int32_t)));
     MORVA_METHOD(Destroy);
     MORVA_METHOD(DestroyImmediate);
     MORVA_OVERLOAD(Broadcast, (void(Str*)));
@@ -825,20 +829,20 @@ MORVA_BIND(LiroTools) {
     MORVA_METHOD(SetDirty);
     MORVA_METHOD(RegisterUndo);
     MORVA_PROPERTY(soundVolume);
-    MORVA_OVERLOAD(PlaySound, (MorvaEngine::AudioSource*(MorvaEngine::AudioClip*)));
-    MORVA_OVERLOAD(PlaySound, (MorvaEngine::AudioSource*(MorvaEngine::AudioClip*, float)));
-    MORVA_OVERLOAD(PlaySound, (MorvaEngine::AudioSource*(MorvaEngine::AudioClip*, float, float)));
+    MORVA_OVERLOAD(PlaySound, (MorvaEngine::AudioSource * (MorvaEngine::AudioClip*)));
+    MORVA_OVERLOAD(PlaySound, (MorvaEngine::AudioSource * (MorvaEngine::AudioClip*, float)));
+    MORVA_OVERLOAD(PlaySound, (MorvaEngine::AudioSource * (MorvaEngine::AudioClip*, float, float)));
     MORVA_METHOD(RandomRange);
     MORVA_METHOD(FindCameraForLayer);
     MORVA_GETTER(screenSize);
-    MORVA_OVERLOAD(GetSides, (managed::Array<Vector3>*(Cam*)));
-    MORVA_OVERLOAD(GetSides, (managed::Array<Vector3>*(Cam*, float)));
-    MORVA_OVERLOAD(GetSides, (managed::Array<Vector3>*(Cam*, T*)));
-    MORVA_OVERLOAD(GetSides, (managed::Array<Vector3>*(Cam*, float, T*)));
-    MORVA_OVERLOAD(GetWorldCorners, (managed::Array<Vector3>*(Cam*)));
-    MORVA_OVERLOAD(GetWorldCorners, (managed::Array<Vector3>*(Cam*, float)));
-    MORVA_OVERLOAD(GetWorldCorners, (managed::Array<Vector3>*(Cam*, T*)));
-    MORVA_OVERLOAD(GetWorldCorners, (managed::Array<Vector3>*(Cam*, float, T*)));
+    MORVA_OVERLOAD(GetSides, (managed::Array<Vector3> * (Cam*)));
+    MORVA_OVERLOAD(GetSides, (managed::Array<Vector3> * (Cam*, float)));
+    MORVA_OVERLOAD(GetSides, (managed::Array<Vector3> * (Cam*, T*)));
+    MORVA_OVERLOAD(GetSides, (managed::Array<Vector3> * (Cam*, float, T*)));
+    MORVA_OVERLOAD(GetWorldCorners, (managed::Array<Vector3> * (Cam*)));
+    MORVA_OVERLOAD(GetWorldCorners, (managed::Array<Vector3> * (Cam*, float)));
+    MORVA_OVERLOAD(GetWorldCorners, (managed::Array<Vector3> * (Cam*, T*)));
+    MORVA_OVERLOAD(GetWorldCorners, (managed::Array<Vector3> * (Cam*, float, T*)));
     MORVA_OVERLOAD(AddWidgetCollider, (void(GO*)));
     MORVA_OVERLOAD(AddWidgetCollider, (void(GO*, bool)));
     MORVA_OVERLOAD(UpdateWidgetCollider, (void(GO*)));

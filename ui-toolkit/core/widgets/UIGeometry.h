@@ -26,8 +26,8 @@ class UIGeometry : public System::Object {
     // Rebuilds the panel-space copy and the shared normal and tangent.
     void ApplyTransform(const MorvaEngine::Matrix4x4& widgetToPanel);
     // Appends the panel-space geometry; n and t are both given or both null.
-    void WriteToBuffers(BetterList<Vector3>* v, BetterList<Vector2>* u, BetterList<Color32>* c,
-                        BetterList<Vector3>* n, BetterList<Vector4>* t);
+    void WriteToBuffers(BetterList<Vector3>* v, BetterList<Vector2>* u, BetterList<Color32>* c, BetterList<Vector3>* n,
+                        BetterList<Vector4>* t);
 
     BetterList<Vector3>* verts = managed::New<BetterList<Vector3>>();
     BetterList<Vector2>* uvs = managed::New<BetterList<Vector2>>();

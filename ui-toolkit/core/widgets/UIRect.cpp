@@ -81,13 +81,15 @@ managed::Array<MorvaEngine::Vector3>* UIRect::SharedSides() {
     return s_rectSides.Get();
 }
 
+// A component's game object and transform live as long as the component, so a cache that is set is
+// alive whenever a live component is asked: only an empty cache is filled (no liveness test per call).
 MorvaEngine::GameObject* UIRect::get_cachedGameObject() {
-    if (!mGo) mGo = get_gameObject();
+    if (mGo.Get() == nullptr) mGo = get_gameObject();
     return mGo.Get();
 }
 
 MorvaEngine::Transform* UIRect::get_cachedTransform() {
-    if (!mTrans) mTrans = get_transform();
+    if (mTrans.Get() == nullptr) mTrans = get_transform();
     return mTrans.Get();
 }
 
@@ -133,7 +135,8 @@ float UIRect::get_cameraRayDistance() {
         Transform* t = get_cachedTransform();
         MorvaEngine::Plane plane =
             MorvaEngine::Plane::FromNormalAndPoint(t->get_rotation() * Vector3{0.0f, 0.0f, -1.0f}, t->get_position());
-        MorvaEngine::Ray ray = MorvaEngine::Ray::Make(ct->get_position(), ct->get_rotation() * Vector3{0.0f, 0.0f, 1.0f});
+        MorvaEngine::Ray ray =
+            MorvaEngine::Ray::Make(ct->get_position(), ct->get_rotation() * Vector3{0.0f, 0.0f, 1.0f});
         float dist = 0.0f;
         if (plane.Raycast(ray, dist)) return dist;
     }
@@ -180,9 +183,10 @@ void UIRect::Update() {
         bool anchored = false;
         // A target rect is positioned before the rects that follow it; the frame check ends cycles.
         for (AnchorPoint* ap : {leftAnchor, bottomAnchor, rightAnchor, topAnchor}) {
-            if (!ap->target) continue;
+            if (ap->target.Get() == nullptr || !ap->target) continue;
             anchored = true;
-            if (ap->rect && ap->rect->mUpdateFrame != frame) ap->rect->Update();
+            UIRect* r = ap->rect.Get();
+            if (r != nullptr && r->mUpdateFrame != frame && managed::IsAlive(r)) r->Update();
         }
         if (anchored) OnAnchor();
     }

@@ -28,6 +28,20 @@ using MorvaEngine::Mathf;
 namespace {
 using WVec3 = MorvaEngine::Vector3;
 
+// A point through rotation, scale and translation (no projective divide), inline on the hot paths.
+inline WVec3 WidgetMulPoint(const MorvaEngine::Matrix4x4& mat, WVec3 v) {
+    const float* m = mat.m;
+    return WVec3{m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12], m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
+                 m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]};
+}
+
+// The four targets are one object when their references are one (or all dead).
+bool SameTargets(UIRectAnchorPoint* l, UIRectAnchorPoint* b, UIRectAnchorPoint* r, UIRectAnchorPoint* t) {
+    auto* lt = l->target.Get();
+    if (lt == b->target.Get() && lt == r->target.Get() && lt == t->target.Get()) return true;
+    return l->target == b->target && l->target == r->target && l->target == t->target;
+}
+
 // Clamped interpolation, as the engine's.
 float ClampedLerp(float a, float b, float t) { return Mathf::Lerp(a, b, t); }
 
@@ -201,7 +215,7 @@ managed::Array<MorvaEngine::Vector3>* UIWidget::get_worldCorners() {
     get_localCorners();
     Matrix4x4 m = get_cachedTransform()->get_localToWorldMatrix();
     Vector3* c = mCorners->Get();
-    for (int32_t i = 0; i < 4; ++i) c[i] = m.MultiplyPoint3x4(c[i]);
+    for (int32_t i = 0; i < 4; ++i) c[i] = WidgetMulPoint(m, c[i]);
     return mCorners;
 }
 
@@ -215,13 +229,13 @@ managed::Array<MorvaEngine::Vector3>* UIWidget::GetSides(Transform* relativeTo) 
     float cy = (y0 + y1) * 0.5f;
     Matrix4x4 m = get_cachedTransform()->get_localToWorldMatrix();
     Vector3* c = mCorners->Get();
-    c[0] = m.MultiplyPoint3x4(Vector3{x0, cy, 0.0f});
-    c[1] = m.MultiplyPoint3x4(Vector3{cx, y1, 0.0f});
-    c[2] = m.MultiplyPoint3x4(Vector3{x1, cy, 0.0f});
-    c[3] = m.MultiplyPoint3x4(Vector3{cx, y0, 0.0f});
+    c[0] = WidgetMulPoint(m, Vector3{x0, cy, 0.0f});
+    c[1] = WidgetMulPoint(m, Vector3{cx, y1, 0.0f});
+    c[2] = WidgetMulPoint(m, Vector3{x1, cy, 0.0f});
+    c[3] = WidgetMulPoint(m, Vector3{cx, y0, 0.0f});
     if (managed::IsAlive(relativeTo)) {
         Matrix4x4 toLocal = relativeTo->get_worldToLocalMatrix();
-        for (int32_t i = 0; i < 4; ++i) c[i] = toLocal.MultiplyPoint3x4(c[i]);
+        for (int32_t i = 0; i < 4; ++i) c[i] = WidgetMulPoint(toLocal, c[i]);
     }
     return mCorners;
 }
@@ -242,8 +256,8 @@ MorvaEngine::Bounds UIWidget::CalculateBounds(Transform* relativeParent) {
     }
     Matrix4x4 toLocal = relativeParent->get_worldToLocalMatrix();
     managed::Array<Vector3>* cr = get_worldCorners();
-    Bounds b = Bounds::Make(toLocal.MultiplyPoint3x4(cr->Get()[0]), Vector3{0.0f, 0.0f, 0.0f});
-    for (int32_t j = 1; j < 4; ++j) b.Encapsulate(toLocal.MultiplyPoint3x4(cr->Get()[j]));
+    Bounds b = Bounds::Make(WidgetMulPoint(toLocal, cr->Get()[0]), Vector3{0.0f, 0.0f, 0.0f});
+    for (int32_t j = 1; j < 4; ++j) b.Encapsulate(WidgetMulPoint(toLocal, cr->Get()[j]));
     return b;
 }
 
@@ -298,8 +312,7 @@ void UIWidget::ResizeCollider() {
 
 bool UIWidget::get_hasBoxCollider() {
     MorvaEngine::Collider* c = get_collider();
-    if (managed::IsAlive(c) && c->GetClass()->IsSubclassOf(managed::ClassOf<MorvaEngine::BoxCollider>()))
-        return true;
+    if (managed::IsAlive(c) && c->GetClass()->IsSubclassOf(managed::ClassOf<MorvaEngine::BoxCollider>())) return true;
     return managed::IsAlive(GetComponent<MorvaEngine::BoxCollider2D>());
 }
 
@@ -361,8 +374,7 @@ void UIWidget::OnAnchor() {
     Vector2 pvt = get_pivotOffset();
     float lt, bt, rt, tt;
 
-    if (leftAnchor->target == bottomAnchor->target && leftAnchor->target == rightAnchor->target &&
-        leftAnchor->target == topAnchor->target) {
+    if (SameTargets(leftAnchor, bottomAnchor, rightAnchor, topAnchor)) {
         managed::Array<Vector3>* sides = leftAnchor->GetSides(parent);
         if (sides != nullptr) {
             const Vector3* s = sides->Get();
@@ -572,8 +584,8 @@ bool UIWidget::UpdateTransform(int32_t frame) {
         float y0 = -offset.y * static_cast<float>(mHeight);
         float x1 = x0 + static_cast<float>(mWidth);
         float y1 = y0 + static_cast<float>(mHeight);
-        Vector3 v0 = mLocalToPanel.MultiplyPoint3x4(Vector3{x0, y0, 0.0f});
-        Vector3 v1 = mLocalToPanel.MultiplyPoint3x4(Vector3{x1, y1, 0.0f});
+        Vector3 v0 = WidgetMulPoint(mLocalToPanel, Vector3{x0, y0, 0.0f});
+        Vector3 v1 = WidgetMulPoint(mLocalToPanel, Vector3{x1, y1, 0.0f});
         if (Vector3::SqrMagnitude(mOldV0 - v0) > 0.000001f || Vector3::SqrMagnitude(mOldV1 - v1) > 0.000001f) {
             mMoved = true;
             mOldV0 = v0;

@@ -139,8 +139,8 @@ class UIWidget : public UIRect {
     void SetDirty();
     bool UpdateTransform(int32_t frame);
     bool UpdateGeometry(int32_t frame);
-    void WriteToBuffers(BetterList<Vector3>* v, BetterList<Vector2>* u, BetterList<Color32>* c,
-                        BetterList<Vector3>* n, BetterList<Vector4>* t);
+    void WriteToBuffers(BetterList<Vector3>* v, BetterList<Vector2>* u, BetterList<Color32>* c, BetterList<Vector3>* n,
+                        BetterList<Vector4>* t);
     // Appends the widget's quads in its local space; this widget draws nothing.
     virtual void OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<Color32>* cols);
 

@@ -48,7 +48,9 @@ std::string Program(LiroBase base, LiroClip clip) {
     text += varyings;
     if (levels > 1) {
         // Into an outer panel's orientation: (sin, cos) of the turn in zw of its arguments.
-        text += "highp vec2 Turn(highp vec2 v, highp vec2 sc) { return vec2(v.x * sc.y - v.y * sc.x, v.x * sc.x + v.y * sc.y); }\n";
+        text +=
+            "highp vec2 Turn(highp vec2 v, highp vec2 sc) { return vec2(v.x * sc.y - v.y * sc.x, v.x * sc.x + v.y * "
+            "sc.y); }\n";
     }
     text +=
         "void main() {\n"

@@ -28,9 +28,7 @@ class BatchingTest : public liroTest::ToolkitTest {
     }
     int32_t Calls(UIPanel* p = nullptr) { return (p ? p : ui.panel)->drawCalls->get_Count(); }
     UIDrawCall* Call(int32_t i, UIPanel* p = nullptr) { return (*(p ? p : ui.panel)->drawCalls)[i]; }
-    MorvaEngine::Mesh* MeshOf(UIDrawCall* dc) {
-        return dc->GetComponent<MorvaEngine::MeshFilter>()->get_sharedMesh();
-    }
+    MorvaEngine::Mesh* MeshOf(UIDrawCall* dc) { return dc->GetComponent<MorvaEngine::MeshFilter>()->get_sharedMesh(); }
     MorvaEngine::Texture2D* MakeTexture() {
         auto* t = managed::New<MorvaEngine::Texture2D>(2, 2, MorvaEngine::TextureFormat::RGBA32, false);
         scene.TrackObject(t);

@@ -158,12 +158,16 @@ TEST_F(UIRootTest, ActiveHeightAndPixelSizeAdjustmentPerScalingStyle) {
         int32_t activeHeight;
     };
     const Case cases[] = {
-        {S::Constrained, true, true, false, 2048, 1536, 960},  {S::Constrained, true, true, false, 1136, 640, 721},
-        {S::Constrained, true, true, false, 1920, 1080, 720},  {S::Constrained, false, true, false, 2048, 1536, 720},
+        {S::Constrained, true, true, false, 2048, 1536, 960},
+        {S::Constrained, true, true, false, 1136, 640, 721},
+        {S::Constrained, true, true, false, 1920, 1080, 720},
+        {S::Constrained, false, true, false, 2048, 1536, 720},
         {S::ConstrainedOnMobiles, true, true, false, 2048, 1536, 960},
         {S::Constrained, false, false, false, 2560, 1080, 540},  // Fill on a screen wider than the design
-        {S::Flexible, false, true, false, 640, 1136, 1136},    {S::Flexible, false, true, true, 640, 1136, 2016},
-        {S::Flexible, false, true, false, 480, 270, 320},      {S::Flexible, false, true, false, 3000, 2000, 1536},
+        {S::Flexible, false, true, false, 640, 1136, 1136},
+        {S::Flexible, false, true, true, 640, 1136, 2016},
+        {S::Flexible, false, true, false, 480, 270, 320},
+        {S::Flexible, false, true, false, 3000, 2000, 1536},
     };
     GameObject* go = scene.Make("Root");
     auto* root = go->AddComponent<UIRoot>();
@@ -173,7 +177,8 @@ TEST_F(UIRootTest, ActiveHeightAndPixelSizeAdjustmentPerScalingStyle) {
         root->fitWidth = c.fitWidth;
         root->fitHeight = c.fitHeight;
         root->shrinkPortraitUI = c.shrink;
-        EXPECT_EQ(root->get_activeHeight(), c.activeHeight) << c.w << "x" << c.h << " style " << static_cast<int>(c.style);
+        EXPECT_EQ(root->get_activeHeight(), c.activeHeight)
+            << c.w << "x" << c.h << " style " << static_cast<int>(c.style);
     }
     EXPECT_EQ(root->get_activeScaling(), S::Flexible);
     root->scalingStyle = S::ConstrainedOnMobiles;

@@ -42,7 +42,8 @@ TEST(BetterListTest, InsertOutsideTheElementsAppendsAndAFullListGrowsBeforeShift
         int32_t index;
         std::vector<int32_t> expected;
     };
-    const Case cases[] = {{0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}}, {3, {1, 2, 3, 9}}, {-1, {1, 2, 3, 9}}, {7, {1, 2, 3, 9}}};
+    const Case cases[] = {
+        {0, {9, 1, 2, 3}}, {1, {1, 9, 2, 3}}, {3, {1, 2, 3, 9}}, {-1, {1, 2, 3, 9}}, {7, {1, 2, 3, 9}}};
     for (const Case& c : cases) {
         BetterList<int32_t>* list = ListOf({1, 2, 3});
         list->Insert(c.index, 9);

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/managed/String.h"
 #include "platform/ios/DeviceInfo.h"
+#include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
@@ -94,9 +94,9 @@ TEST(LiroMathTest, RectanglesAndPivots) {
     const struct {
         Pivot pivot;
         Vector2 offset;
-    } pivots[] = {{Pivot::TopLeft, {0, 1}},  {Pivot::Top, {0.5f, 1}},   {Pivot::TopRight, {1, 1}},
-                  {Pivot::Left, {0, 0.5f}},  {Pivot::Center, {0.5f, 0.5f}}, {Pivot::Right, {1, 0.5f}},
-                  {Pivot::BottomLeft, {0, 0}}, {Pivot::Bottom, {0.5f, 0}}, {Pivot::BottomRight, {1, 0}}};
+    } pivots[] = {{Pivot::TopLeft, {0, 1}},    {Pivot::Top, {0.5f, 1}},       {Pivot::TopRight, {1, 1}},
+                  {Pivot::Left, {0, 0.5f}},    {Pivot::Center, {0.5f, 0.5f}}, {Pivot::Right, {1, 0.5f}},
+                  {Pivot::BottomLeft, {0, 0}}, {Pivot::Bottom, {0.5f, 0}},    {Pivot::BottomRight, {1, 0}}};
     for (const auto& p : pivots) {
         EXPECT_EQ(LiroMath::GetPivotOffset(p.pivot), p.offset) << static_cast<int>(p.pivot);
         EXPECT_EQ(LiroMath::GetPivot(p.offset), p.pivot) << static_cast<int>(p.pivot);
@@ -120,11 +120,10 @@ TEST(LiroMathTest, SpringsStepWholeMillisecondsOfAtMostOneSecond) {
         bool zeroOffset, velocityKept, velocityZero;
     };
     const DampenCase cases[] = {
-        {100, 0.0004f, true, true, false},  // below half a millisecond: nothing
-        {1000, 0.016f, true, false, true},  // the full strength stops at once
-        {0, 0.016f, true, true, false},     // no strength: no NaN, nothing moves
-        {-5, 0.016f, true, true, false},
-        {5000, 0.016f, true, false, true},  // above 1000 acts as 1000
+        {100, 0.0004f, true, true, false},                                      // below half a millisecond: nothing
+        {1000, 0.016f, true, false, true},                                      // the full strength stops at once
+        {0, 0.016f, true, true, false},                                         // no strength: no NaN, nothing moves
+        {-5, 0.016f, true, true, false},    {5000, 0.016f, true, false, true},  // above 1000 acts as 1000
         {100, 0.016f, false, false, false},
     };
     for (const DampenCase& c : cases) {
@@ -166,7 +165,7 @@ TEST(LiroMathTest, DistancesToSegmentsAndQuadrilaterals) {
 class LiroMathSceneTest : public liroTest::ToolkitTest {};
 
 TEST_F(LiroMathSceneTest, AdjustByDPIFallsBackByPlatformAndKeepsEvenHeights) {
-    ios::SetHardwareModel("iPhone3,1");  // 326 dots per inch
+    ios::SetHardwareModel("iPhone3,1");         // 326 dots per inch
     EXPECT_EQ(LiroMath::AdjustByDPI(100), 30);  // 29.4 rounds to 29, odd, becomes 30
     // A model the shell knows no density for (it reports -1): the phone platform's 160.
     ios::SetHardwareModel("Unknown1,1");

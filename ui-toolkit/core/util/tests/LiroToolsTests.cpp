@@ -3,7 +3,6 @@
 // preferred volume, camera sides, widget colliders and the guarded files of the persistent folder.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -209,7 +208,8 @@ TEST_F(LiroToolsTest, WidgetCollidersFollowTheDrawRegionIn3DAndTheFullRectangleI
     w2->set_drawRegion(MorvaEngine::Vector4{0, 0, 0.5f, 1});
     auto* box2d = w2->get_gameObject()->AddComponent<MorvaEngine::BoxCollider2D>();
     LiroTools::AddWidgetCollider(w2->get_gameObject());
-    auto* nativeBox2d = static_cast<Morva::BoxCollider2D*>(ScriptingWrapperToObject(box2d, Morva::BoxCollider2D::kClassID));
+    auto* nativeBox2d =
+        static_cast<Morva::BoxCollider2D*>(ScriptingWrapperToObject(box2d, Morva::BoxCollider2D::kClassID));
     ASSERT_NE(nativeBox2d, nullptr);
     EXPECT_EQ(nativeBox2d->GetSize().x, 100.0f);
     EXPECT_EQ(nativeBox2d->GetSize().y, 50.0f);
@@ -263,8 +263,9 @@ TEST_F(LiroFilesTest, SaveAndLoadStayInsideThePersistentFolder) {
         const char* name;
         bool accepted;
     };
-    const Case cases[] = {{"plain.bin", true},      {"sub/nested.bin", true}, {"../escape.bin", false},
-                          {"sub/../../x", false},   {"/tmp/abs.bin", false},  {"..", false},
+    const Case cases[] = {{"plain.bin", true},      {"sub/nested.bin", true},
+                          {"../escape.bin", false}, {"sub/../../x", false},
+                          {"/tmp/abs.bin", false},  {"..", false},
                           {"sub\\..\\x", false},    {"", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(LiroTools::Save(S(c.name), Bytes("data")), c.accepted) << c.name;

@@ -17,8 +17,8 @@ using MorvaEngine::Vector3;
 class RectAnchorTest : public liroTest::ToolkitTest {
   protected:
     // A widget that fills target with the given offsets (left, bottom, right, top).
-    UIWidget* Follower(MorvaEngine::GameObject* parent, const char* name, MorvaEngine::GameObject* target, int l,
-                       int b, int r, int t) {
+    UIWidget* Follower(MorvaEngine::GameObject* parent, const char* name, MorvaEngine::GameObject* target, int l, int b,
+                       int r, int t) {
         UIWidget* w = scene.Child(parent, name)->AddComponent<UIWidget>();
         w->SetAnchor(target, l, b, r, t);
         return w;

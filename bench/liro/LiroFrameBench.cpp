@@ -1,0 +1,331 @@
+// The UI toolkit's per-frame path. The anchor pass of 1,000 widgets anchored on four sides to a parent
+// widget against a flat loop computing the same edges from the parent's rectangle; a panel of 1,000
+// one-quad widgets (two materials in runs of 50) updated with everything rebuilt, one colour changed,
+// nothing changed and every widget moved, against writing the same 4,000 transformed vertices, UVs and
+// colours straight into one buffer and one mesh. Rates are per widget.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdarg>
+#include <vector>
+
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceNull.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Shaders/assets/ScriptMapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Time/TimeManager.h"
+#include "framework/core/CoreRegistration.h"
+#include "platform/ios/Screen.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Mesh.h"
+#include "testsupport/ScriptingSetup.h"
+#include "ui-toolkit/ToolkitRegistration.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/panels/UIRoot.h"
+#include "ui-toolkit/core/panels/shaders/LiroShaders.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+
+// One quad over the widget's rectangle in its colour.
+class LiroBenchQuad : public UIWidget {
+    MORVA_CLASS("LiroBench", LiroBenchQuad, UIWidget)
+  public:
+    MorvaEngine::Material* get_material() override { return mat.Get(); }
+    void OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<Color32>* cols) override {
+        Vector4 d = get_drawingDimensions();
+        verts->Add(Vector3{d.x, d.y, 0});
+        verts->Add(Vector3{d.x, d.w, 0});
+        verts->Add(Vector3{d.z, d.w, 0});
+        verts->Add(Vector3{d.z, d.y, 0});
+        uvs->Add(Vector2{0, 0});
+        uvs->Add(Vector2{0, 1});
+        uvs->Add(Vector2{1, 1});
+        uvs->Add(Vector2{1, 0});
+        Color32 c = Color32::FromColor(Color{mColor.r, mColor.g, mColor.b, finalAlpha});
+        for (int i = 0; i < 4; ++i) cols->Add(c);
+    }
+    managed::Ref<MorvaEngine::Material> mat;
+};
+MORVA_BIND(LiroBenchQuad) {}
+
+namespace {
+using MorvaEngine::Color;
+using MorvaEngine::Color32;
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector2;
+using MorvaEngine::Vector3;
+
+constexpr int kWidgets = 1000;
+double g_benchClock = 10.0;
+TimeManager* g_benchTime = nullptr;
+
+void RegisterBenchWorldClasses() {
+    Pinwale::RegisterFrameworkClasses();
+    RegisterToolkitClasses();
+    managed::ClassList<LiroBenchQuad>::Register(managed::GetGameImage());
+}
+
+// The scripting world with the toolkit, a stepped clock, the toolkit's shaders on the null device and a
+// 1280 x 720 screen.
+void EnsureWorld() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    testsupport::ScriptingSetup setup;
+    setup.assetClasses = true;
+    setup.managerClassIDs = true;
+    setup.graphicsClasses = true;
+    setup.registerGameClasses = &RegisterBenchWorldClasses;
+    testsupport::StartScriptingWorld(setup);
+    SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+    ios::GetScreenManager().UpdateSurfaceSize(1280, 720, 1);
+    SetTimeManagerClock([](void*) { return g_benchClock; }, nullptr);
+    g_benchTime = CreateObject<TimeManager>();
+    g_benchTime->Reset();
+    g_benchTime->AwakeAfterLoad(0);
+    SetGlobalManagerAt(kTimeManager, g_benchTime);
+    g_benchTime->Update();
+    if (!IsGfxDevice()) SetGfxDevice(new NullGfxDevice());
+    Tintora::StaticInitialize();
+    if (!IsRenderManagerCreated()) InitializeRenderManager();
+    ScriptMapper* mapper = CreateObject<ScriptMapper>();
+    SetGlobalManagerAt(kScriptMapper, mapper);
+    for (const LiroShaderText& s : MakeLiroShaderTexts()) {
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetScriptText(s.text);
+        mapper->GetShaders().Add(shader->GetInstanceID(), shader->GetName());
+    }
+}
+
+// A new engine frame: the frame counter moves on.
+void NextFrame() {
+    g_benchClock += 1.0 / 60.0;
+    g_benchTime->Update();
+}
+
+// A root with a panel, and under it a content object holding the widgets.
+struct ToolkitScene {
+    ToolkitScene() {
+        EnsureWorld();
+        root = managed::New<GameObject>(System::String::New("UI Root"));
+        rootId = root->GetInstanceID();
+        root->set_layer(5);
+        root->AddComponent<UIRoot>()->Start();
+        panel.Reset(root->AddComponent<UIPanel>());
+        panel->Start();  // no behaviour pass runs here: the panel joins the registry now
+        content = managed::New<GameObject>(System::String::New("Content"));
+        content->get_transform()->SetParent(root->get_transform(), false);
+        content->set_layer(5);
+        contentHandle.Reset(content);
+    }
+    ~ToolkitScene() {
+        if (Morva::Object* o = FindObjectFromInstanceID(rootId)) DestroyObjectImmediate(o, true);
+    }
+    GameObject* root = nullptr;
+    GameObject* content = nullptr;
+    int32_t rootId = 0;
+    managed::Handle<UIPanel> panel;
+    managed::Handle<GameObject> contentHandle;
+};
+
+// --- The anchor pass ---
+
+struct AnchorScene : ToolkitScene {
+    AnchorScene() {
+        parentWidget = content->AddComponent<UIWidget>();
+        parentWidget->SetDimensions(800, 600);
+        widgets.Reset(managed::New<managed::List<UIWidget*>>());
+        for (int i = 0; i < kWidgets; ++i) {
+            auto* go = managed::New<GameObject>(System::String::New("W"));
+            go->get_transform()->SetParent(content->get_transform(), false);
+            UIWidget* w = go->AddComponent<UIWidget>();
+            w->SetAnchor(parentWidget->get_gameObject(), i % 50, i % 40, -(i % 30), -(i % 20));
+            widgets->Add(w);
+        }
+        Pass();
+    }
+    // One frame's refresh of every rect, as the behaviour pass calls it.
+    void Pass() {
+        NextFrame();
+        parentWidget->Update();
+        for (int32_t i = 0; i < kWidgets; ++i) (*widgets.Get())[i]->Update();
+    }
+    UIWidget* parentWidget = nullptr;
+    managed::Handle<managed::List<UIWidget*>> widgets;
+};
+
+void BM_LiroAnchorPass1000(benchmark::State& state) {
+    AnchorScene scene;
+    for (auto _ : state) scene.Pass();
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_LiroAnchorPass1000);
+
+// Baseline: the same edges, positions and sizes from the parent's rectangle in one flat loop.
+void BM_FlatAnchorEdges1000(benchmark::State& state) {
+    struct Anchor {
+        float l, b, r, t;
+    };
+    std::vector<Anchor> anchors(kWidgets);
+    for (int i = 0; i < kWidgets; ++i)
+        anchors[size_t(i)] = Anchor{float(i % 50), float(i % 40), -float(i % 30), -float(i % 20)};
+    struct Out {
+        float x, y;
+        int w, h;
+    };
+    std::vector<Out> out(kWidgets);
+    float shift = 0;
+    for (auto _ : state) {
+        shift = shift > 10 ? 0 : shift + 0.5f;
+        const float pl = -400 + shift, pr = 400 + shift, pb = -300, pt = 300;
+        for (size_t i = 0; i < size_t(kWidgets); ++i) {
+            const Anchor& a = anchors[i];
+            float l = pl + a.l, r = pr + a.r, b = pb + a.b, t = pt + a.t;
+            out[i] = Out{(l + r) * 0.5f, (b + t) * 0.5f, int(r - l + 0.5f), int(t - b + 0.5f)};
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_FlatAnchorEdges1000);
+
+// --- The panel's update ---
+
+struct PanelScene : ToolkitScene {
+    PanelScene() {
+        auto* shader = MorvaEngine::Shader::Find(System::String::New("Unlit/Transparent Colored"));
+        matA.Reset(managed::New<MorvaEngine::Material>(shader));
+        matB.Reset(managed::New<MorvaEngine::Material>(shader));
+        quads.Reset(managed::New<managed::List<LiroBenchQuad*>>());
+        for (int i = 0; i < kWidgets; ++i) {
+            auto* go = managed::New<GameObject>(System::String::New("Q"));
+            go->get_transform()->SetParent(content->get_transform(), false);
+            go->get_transform()->set_localPosition(Vector3{float(i % 40) * 30 - 600, float(i / 40) * 25 - 320, 0});
+            auto* q = go->AddComponent<LiroBenchQuad>();
+            q->mat = (i / 50) % 2 == 0 ? matA.Get() : matB.Get();
+            q->SetDimensions(24, 20);
+            q->set_depth(i);
+            q->Start();
+            quads->Add(q);
+        }
+        Update();
+        Update();
+    }
+    ~PanelScene() {
+        for (MorvaEngine::Material* m : {matA.Get(), matB.Get()})
+            if (Morva::Object* o = FindObjectFromInstanceID(m->GetInstanceID())) DestroySingleObject(o);
+    }
+    void Update() {
+        NextFrame();
+        panel->LateUpdate();
+    }
+    managed::Handle<MorvaEngine::Material> matA, matB;
+    managed::Handle<managed::List<LiroBenchQuad*>> quads;
+};
+
+void BM_LiroPanelFullRebuild1000(benchmark::State& state) {
+    PanelScene scene;
+    for (auto _ : state) {
+        scene.panel->RebuildAllDrawCalls();
+        scene.Update();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_LiroPanelFullRebuild1000);
+
+void BM_LiroPanelOneColourChange1000(benchmark::State& state) {
+    PanelScene scene;
+    int i = 0;
+    for (auto _ : state) {
+        LiroBenchQuad* q = (*scene.quads.Get())[i % kWidgets];
+        q->set_color(Color{1, float(i % 2), 1, 1});
+        ++i;
+        scene.Update();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_LiroPanelOneColourChange1000);
+
+void BM_LiroPanelNothingChanged1000(benchmark::State& state) {
+    PanelScene scene;
+    for (auto _ : state) scene.Update();
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_LiroPanelNothingChanged1000);
+
+void BM_LiroPanelEveryWidgetMoved1000(benchmark::State& state) {
+    PanelScene scene;
+    MorvaEngine::Transform* content = scene.contentHandle->get_transform();
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 10 ? 0 : x + 1;
+        content->set_localPosition(Vector3{x, 0, 0});  // moves every widget relative to the panel
+        scene.Update();
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_LiroPanelEveryWidgetMoved1000);
+
+// Baseline: the same 4,000 vertices transformed into the panel's space, with UVs and colours, written
+// straight into one buffer and handed to one mesh.
+void BM_DirectQuadBuffer1000(benchmark::State& state) {
+    EnsureWorld();
+    auto* mesh = managed::New<MorvaEngine::Mesh>();
+    managed::Handle<MorvaEngine::Mesh> keep(mesh);
+    constexpr int kVerts = kWidgets * 4;
+    auto* verts = managed::Array<Vector3>::New(kVerts);
+    auto* uvs = managed::Array<Vector2>::New(kVerts);
+    auto* cols = managed::Array<Color32>::New(kVerts);
+    auto* tris = managed::Array<int32_t>::New(kWidgets * 6);
+    managed::Handle<System::Object> keepV(verts), keepU(uvs), keepC(cols), keepT(tris);
+    for (int q = 0; q < kWidgets; ++q) {
+        const int32_t v = q * 4;
+        const int32_t idx[6] = {v, v + 1, v + 2, v + 2, v + 3, v};
+        for (int k = 0; k < 6; ++k) tris->Get()[q * 6 + k] = idx[k];
+    }
+    std::vector<Vector3> local(kVerts);
+    for (int q = 0; q < kWidgets; ++q) {
+        const float x = float(q % 40) * 30 - 600, y = float(q / 40) * 25 - 320;
+        local[size_t(q * 4)] = Vector3{x - 12, y - 10, 0};
+        local[size_t(q * 4 + 1)] = Vector3{x - 12, y + 10, 0};
+        local[size_t(q * 4 + 2)] = Vector3{x + 12, y + 10, 0};
+        local[size_t(q * 4 + 3)] = Vector3{x + 12, y - 10, 0};
+    }
+    MorvaEngine::Matrix4x4 m =
+        MorvaEngine::Matrix4x4::TRS(Vector3{3, 4, 0}, MorvaEngine::Quaternion::get_identity(), Vector3{1, 1, 1});
+    const Color32 white{255, 255, 255, 255};
+    bool first = true;
+    for (auto _ : state) {
+        Vector3* vo = verts->Get();
+        Vector2* uo = uvs->Get();
+        Color32* co = cols->Get();
+        for (int i = 0; i < kVerts; ++i) {
+            const Vector3 v = local[size_t(i)];
+            vo[i] =
+                Vector3{m.m[0] * v.x + m.m[4] * v.y + m.m[12], m.m[1] * v.x + m.m[5] * v.y + m.m[13], v.z + m.m[14]};
+            uo[i] = Vector2{float(i & 1), float((i >> 1) & 1)};
+            co[i] = white;
+        }
+        mesh->set_vertices(verts);
+        mesh->set_uv(uvs);
+        mesh->set_colors32(cols);
+        if (first) mesh->set_triangles(tris);
+        first = false;
+    }
+    if (Morva::Object* o = FindObjectFromInstanceID(mesh->GetInstanceID())) DestroySingleObject(o);
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_DirectQuadBuffer1000);
+
+}  // namespace
