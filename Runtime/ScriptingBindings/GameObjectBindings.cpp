@@ -18,7 +18,9 @@
 #include "Runtime/ScriptingBindings/SceneObjectBindings.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/String.h"
+#include "platform/managed/Type.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 
@@ -85,20 +87,21 @@ void FillComponentListForScripting(Morva::GameObject& gameObject, ScriptingObjec
         RaiseArgumentException("The results list is not a List of components");
 
     FoundComponents found;
-    ScriptingClass* searchClass = GetScriptingClassFromSystemType(searchType);
+    ScriptingClass* searchClass = managed::ClassFromTypeObject(searchType);
     CollectComponentsOfScriptingType(gameObject, searchClass, true, recursive, includeInactive, reverse, found);
     const int count = found.size();
 
     char* list = reinterpret_cast<char*>(resultList);
     auto& items = *reinterpret_cast<ScriptingArray**>(list + layout.items);
-    if (items == nullptr || GetScriptingArrayLength(items) < count) {
-        ScriptingClass* elementClass = GetScriptingClassFromSystemType(listElementType);
+    if (items == nullptr || items->Length() < count) {
+        ScriptingClass* elementClass = managed::ClassFromTypeObject(listElementType);
         if (elementClass == nullptr) elementClass = searchClass;
         items = CreateScriptingArray(elementClass, sizeof(void*), count);
     }
-    for (int i = 0; i < count; ++i) SetScriptingArrayObjectElement(items, i, GetScriptingWrapper(found[i]));
-    for (int i = count, length = GetScriptingArrayLength(items); i < length; ++i)
-        SetScriptingArrayObjectElement(items, i, nullptr);
+    // A list of references: its array holds object pointers from its first element on.
+    auto** elements = static_cast<ScriptingObject**>(items->Data());
+    for (int i = 0; i < count; ++i) elements[i] = GetScriptingWrapper(found[i]);
+    for (int i = count, length = items->Length(); i < length; ++i) elements[i] = nullptr;
     *reinterpret_cast<int32_t*>(list + layout.size) = count;
     ++*reinterpret_cast<int32_t*>(list + layout.version);
 }

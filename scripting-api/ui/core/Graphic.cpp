@@ -174,7 +174,15 @@ void Graphic::UpdateGeometry() {
     MorvaEngine::RectTransform* rt = get_rectTransform();
     if (Live(rt)) {
         Rect r = rt->get_rect();
-        if (r.m_Width >= 0 && r.m_Height >= 0) OnFillVBO(vbo);
+        if (r.m_Width >= 0 && r.m_Height >= 0) {
+            struct RectScope {
+                Graphic* g;
+                ~RectScope() { g->m_RebuildRectRead = false; }
+            } scope{this};
+            m_RebuildRect = r;
+            m_RebuildRectRead = true;
+            OnFillVBO(vbo);
+        }
     }
     managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
     GetComponents(managed::TypeOf<MorvaEngine::Component>(), components);
@@ -207,7 +215,7 @@ void Graphic::OnFillVBO(VertexList* vbo) {
 
 Rect Graphic::GetPixelAdjustedRect() {
     MorvaEngine::Canvas* c = get_canvas();
-    if (!Live(c) || !c->get_pixelPerfect()) return get_rectTransform()->get_rect();
+    if (!Live(c) || !c->get_pixelPerfect()) return m_RebuildRectRead ? m_RebuildRect : get_rectTransform()->get_rect();
     return RectTransformUtility::PixelAdjustRect(get_rectTransform(), c);
 }
 

@@ -172,6 +172,10 @@ class Graphic : public EventSystems::UIBehaviour, public ICanvasElement {
     virtual void OnFillVBO(VertexList* vbo);
 
   private:
+    // The rectangle UpdateGeometry read, which the fill's pixel-adjusted rectangle reuses while it
+    // runs: the rectangle is read once per rebuild.
+    Rect m_RebuildRect{};
+    bool m_RebuildRectRead = false;
     // Made and bound to this graphic on first use.
     ColorTweenRunner* TweenRunnerForFades();
     void CrossFadeColor(Color targetColor, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB);
