@@ -12,6 +12,7 @@
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
+#include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
@@ -27,6 +28,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Ref.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/object/Object.h"
@@ -132,6 +134,85 @@ TEST_F(ObjectApiTest, DestroyedHandlesCompareEqualToNull) {
     ASSERT_NE(ex, nullptr);
     EXPECT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr);
     EXPECT_EQ(Text(ex->get_Message()), "");
+}
+
+// Every way a wrapper comes to stand for no object, and the ways it still stands for one: the
+// liveness test (Ref, the truth value, == null) and the raising dereference of the engine calls
+// agree in each.
+TEST_F(ObjectApiTest, LivenessFollowsTheCachedPointerAndTheInstanceIDInEveryWayAnObjectGoes) {
+    struct Case {
+        const char* what;
+        MObject* wrapper;
+        bool alive;
+    };
+    // On the stack, where the collector sees the wrappers no engine object holds any more.
+    Case cases[8];
+    int count = 0;
+    auto add = [&](const char* what, MObject* wrapper, bool alive) { cases[count++] = {what, wrapper, alive}; };
+
+    // The unload takes every scene object, so it comes first; the shared world's level managers
+    // are kept out of it.
+    MObject* unloaded = Wrap(Make("unloaded"));
+    std::vector<std::pair<int, Morva::Object*>> levelManagers;
+    for (int slot = 0; slot < kManagerCount; ++slot) {
+        Morva::Object* m = GlobalManagerAt(slot);
+        if (m != nullptr && IsDerivedFrom(m->GetCachedClassID(), LevelGameManager::kClassID)) {
+            levelManagers.emplace_back(slot, m);
+            SetGlobalManagerAt(slot, nullptr);
+        }
+    }
+    UnloadLevel();
+    for (auto& [slot, m] : levelManagers) SetGlobalManagerAt(slot, m);
+    add("destroyed by a level unload", unloaded, false);
+
+    add("bound", Wrap(Make("bound")), true);
+    MObject* native = Wrap(Make("destroyed natively"));
+    DestroyObjectImmediate(GetCachedPtrFromScriptingWrapper(native), true);
+    add("destroyed natively", native, false);
+
+    MObject* scripted = Wrap(Make("destroyed by script"));
+    MObject::Destroy(scripted);
+    Frame(0.1);
+    add("destroyed by script", scripted, false);
+
+    // Only this frame's locals keep it; its object's handle is gone with the object.
+    MObject* outliving = Wrap(Make("outlives a collection"));
+    const int32_t outlivingID = outliving->GetInstanceID();
+    DestroyObjectImmediate(GetCachedPtrFromScriptingWrapper(outliving), true);
+    managed::Collect();
+    managed::RunPendingFinalizers();
+    EXPECT_EQ(outliving->GetInstanceID(), outlivingID);
+    add("outlived its object across a collection", outliving, false);
+
+    Morva::GameObject* later = Make("bound later");
+    MObject* unbound = static_cast<MObject*>(NewScriptingWrapperForClassID(Morva::GameObject::kClassID));
+    add("made before its object is bound", unbound, false);
+
+    // A cleared cached pointer with a live object behind the instance ID: found through the ID.
+    Morva::GameObject* byID = Make("instance ID only");
+    MObject* idOnly = managed::New<MObject>();
+    SetScriptingWrapperInstanceID(idOnly, byID->GetInstanceID());
+    add("cached pointer clear, object alive", idOnly, true);
+
+    auto check = [](const Case& c) {
+        managed::Ref<MObject> ref(c.wrapper);
+        EXPECT_EQ(static_cast<bool>(ref), c.alive) << c.what;
+        EXPECT_EQ(ref == nullptr, !c.alive) << c.what;
+        EXPECT_EQ(MObject::op_Implicit(c.wrapper), c.alive) << c.what;
+        EXPECT_EQ(MObject::op_Equality(c.wrapper, nullptr), !c.alive) << c.what;
+        System::Exception* ex = managed::CatchManaged([&] { c.wrapper->get_name(); });
+        if (c.alive) {
+            EXPECT_EQ(ex, nullptr) << c.what;
+        } else {
+            ASSERT_NE(dynamic_cast<System::NullReferenceException*>(ex), nullptr) << c.what;
+            EXPECT_EQ(Text(ex->get_Message()), "") << c.what;
+        }
+    };
+    for (int i = 0; i < count; ++i) check(cases[i]);
+
+    // Binding brings the early wrapper to life.
+    ASSERT_EQ(BindScriptingWrapper(unbound, later), unbound);
+    check({"bound after it was made", unbound, true});
 }
 
 TEST_F(ObjectApiTest, NamesHideFlagsAndText) {

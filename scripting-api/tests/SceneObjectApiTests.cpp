@@ -48,6 +48,26 @@ class Mover : public MorvaEngine::MonoBehaviour {
 class Idle : public MorvaEngine::MonoBehaviour {
     MORVA_MEMBERLESS_CLASS("SceneObjectTests", Idle, MorvaEngine::MonoBehaviour)
 };
+// A managed interface scripts implement, directly and through a base class.
+class IProbe {
+    MORVA_INTERFACE("SceneObjectTests", IProbe)
+  public:
+    virtual int32_t Probe() = 0;
+    virtual ~IProbe() = default;
+};
+class Prober : public MorvaEngine::MonoBehaviour, public IProbe {
+    MORVA_CLASS("SceneObjectTests", Prober, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t Probe() override { return 1; }
+};
+class DeepProber : public Prober {
+    MORVA_CLASS("SceneObjectTests", DeepProber, Prober)
+  public:
+    int32_t Probe() override { return 2; }
+};
+MORVA_BIND(IProbe) { MORVA_METHOD(Probe); }
+MORVA_BIND(Prober) { b.Interface<IProbe>(); }
+MORVA_BIND(DeepProber) {}
 
 MORVA_BIND(Mover) {
     MORVA_METHOD(Ping);
@@ -83,7 +103,7 @@ class SceneObjectApiTest : public ::testing::Test {
         static bool registered = false;
         if (registered) return;
         registered = true;
-        managed::ClassList<Mover, Idle>::Register(managed::GetGameImage());
+        managed::ClassList<Mover, Idle, IProbe, Prober, DeepProber>::Register(managed::GetGameImage());
         if (StringToTag("Untagged") == -1) RegisterDefaultTagsAndLayers();
         if (StringToTag("SceneObjectEnemy") == -1) RegisterTag(kEnemyTag, "SceneObjectEnemy");
     }
@@ -231,6 +251,58 @@ TEST_F(SceneObjectApiTest, ComponentListsReuseTheirArrayWhenLongEnoughAndAdvance
     auto* components = managed::New<System::Collections::Generic::List<MComponent*>>();
     few->get_transform()->GetComponents(managed::TypeOf<MComponent>(), components);
     EXPECT_EQ(components->Count(), 1);
+}
+
+// More matches than a search keeps inline: every one arrives, in order, in both result forms.
+TEST_F(SceneObjectApiTest, SearchesFindingManyComponentsKeepThemAllInOrder) {
+    MGameObject* root = Go("ManyRoot");
+    std::vector<Mover*> movers;
+    for (int i = 0; i < 70; ++i) movers.push_back(Go("ManyChild", root)->AddComponent<Mover>());
+    managed::Array<Mover*>* array = root->GetComponentsInChildren<Mover>(true);
+    auto* list = managed::New<System::Collections::Generic::List<Mover*>>();
+    root->GetComponentsInChildren<Mover>(true, list);
+    ASSERT_EQ(array->Length(), 70);
+    ASSERT_EQ(list->Count(), 70);
+    for (int32_t i = 0; i < 70; ++i) {
+        EXPECT_EQ((*array)[i], movers[size_t(i)]) << i;
+        EXPECT_EQ((*list)[i], movers[size_t(i)]) << i;
+    }
+}
+
+// A managed interface or base class matches scripts by their managed class (derived classes
+// included) and never an engine component; engine classes match by class ID. Each query runs
+// twice: the search class is looked up once and then kept in the class.
+TEST_F(SceneObjectApiTest, QueriesByInterfaceBaseAndEngineClassMatchTheRightComponents) {
+    MGameObject* go = Go("Probed");
+    Idle* idle = go->AddComponent<Idle>();
+    Prober* prober = go->AddComponent<Prober>();
+    DeepProber* deep = go->AddComponent<DeepProber>();
+    MTransform* transform = go->get_transform();
+    struct Case {
+        System::Type* type;
+        std::vector<MComponent*> expected;
+    };
+    const Case cases[] = {
+        {managed::TypeOf<IProbe>(), {prober, deep}},
+        {managed::TypeOf<Prober>(), {prober, deep}},
+        {managed::TypeOf<DeepProber>(), {deep}},
+        {managed::TypeOf<MorvaEngine::MonoBehaviour>(), {idle, prober, deep}},
+        {managed::TypeOf<MorvaEngine::Behaviour>(), {idle, prober, deep}},
+        {managed::TypeOf<MTransform>(), {transform}},
+        {managed::TypeOf<MComponent>(), {transform, idle, prober, deep}},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            const std::string name = c.type->get_Name()->ToUTF8();
+            EXPECT_EQ(go->GetComponent(c.type), c.expected.front()) << name;
+            auto* list = managed::New<System::Collections::Generic::List<MComponent*>>();
+            transform->GetComponents(c.type, list);
+            std::vector<MComponent*> got;
+            for (int32_t i = 0; i < list->Count(); ++i) got.push_back((*list)[i]);
+            EXPECT_EQ(got, c.expected) << name;
+        }
+    }
+    EXPECT_EQ(go->GetComponent<Prober>()->Probe(), 1);
 }
 
 TEST_F(SceneObjectApiTest, SearchesInChildrenAndParentsSkipInactiveGameObjects) {

@@ -28,6 +28,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Enumerator.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
 
@@ -109,6 +110,26 @@ class Receiver : public MorvaEngine::MonoBehaviour {
     void Update(int32_t) {}                     // parameters are refused for callbacks
     managed::Enumerator Awake() { co_return; }  // so is a coroutine Awake
     void OnTransformParentChanged(int32_t) {}   // a message that takes no parameter
+};
+
+// Game code holding references it should have tested: its Update dereferences them.
+class Careless : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Careless, MorvaEngine::MonoBehaviour)
+
+  public:
+    enum class Mistake { NullEngineObject, NullObject, DestroyedEngineObject };
+    static inline Mistake mistake = Mistake::NullEngineObject;
+    void Update() {
+        Note("Careless.Update");
+        if (mistake == Mistake::NullObject) {
+            (void)label->Length();
+        } else {
+            (void)target->get_position();  // null, or a transform whose object is gone
+        }
+        Note("Careless.after");
+    }
+    managed::Ref<MorvaEngine::Transform> target;
+    managed::Ptr<System::String> label;
 };
 
 class NeedyScript : public MorvaEngine::MonoBehaviour {
@@ -238,6 +259,12 @@ MORVA_BIND(Receiver) {
     MORVA_METHOD(OnTransformParentChanged);
 }
 
+MORVA_BIND(Careless) {
+    MORVA_METHOD(Update);
+    MORVA_FIELD(target);
+    MORVA_FIELD(label);
+}
+
 MORVA_BIND(NeedyScript) { b.ClassAttribute<MorvaEngine::RequireComponent>("MorvaEngine.GameObject"); }
 
 MORVA_BIND(SingleScript) { b.ClassAttribute<MorvaEngine::DisallowMultipleComponent>(); }
@@ -268,7 +295,7 @@ MORVA_BIND(Routines) {
 }
 
 void RegisterPlayClasses() {
-    managed::ClassList<Life, Base, Derived, Receiver, NeedyScript, SingleScript, Preferences, Killer, Victim,
+    managed::ClassList<Life, Base, Derived, Receiver, Careless, NeedyScript, SingleScript, Preferences, Killer, Victim,
                        Routines>::Register(managed::GetGameImage());
 }
 
@@ -475,6 +502,45 @@ TEST_F(ScriptTest, AwakeExceptionDisablesTheBehaviour) {
     EXPECT_EQ(LoggedExceptions()[0].instanceID, behaviour->GetInstanceID());
     Frame();
     EXPECT_TRUE(Take().empty());  // neither Start nor Update
+}
+
+// Dereferencing null (through the checked references) or a destroyed engine object raises
+// NullReferenceException in the script; the engine logs it against the behaviour and the frame,
+// and every later one, goes on.
+TEST_F(ScriptTest, AnUpdateDereferencingNullIsLoggedAndTheFramesGoOn) {
+    using Mistake = Play::Careless::Mistake;
+    struct Case {
+        Mistake mistake;
+        const char* message;
+    } cases[] = {
+        {Mistake::NullEngineObject, "NullReferenceException: Object reference not set to an instance of an object"},
+        {Mistake::NullObject, "NullReferenceException: Object reference not set to an instance of an object"},
+        {Mistake::DestroyedEngineObject, "NullReferenceException"},  // the engine's empty message
+    };
+    for (const Case& c : cases) {
+        Play::Careless::mistake = c.mistake;
+        GameObject* go = MakeObject("careless");
+        Morva::MonoBehaviour* careless = Add(go, "Careless");
+        Add(go, "Life");
+        if (c.mistake == Mistake::DestroyedEngineObject) {
+            GameObject* gone = MakeObject("gone");
+            static_cast<Play::Careless*>(careless->GetInstance())->target =
+                static_cast<MorvaEngine::Transform*>(GetScriptingWrapper(gone->GetTransform()));
+            DestroyObjectImmediate(gone);
+        }
+        Take();
+        LoggedExceptions().clear();
+        Frame();
+        Frame();
+        EXPECT_EQ(Take(), (Texts{"Start", "Careless.Update", "Update", "Careless.Update", "Update"})) << int(c.mistake);
+        ASSERT_EQ(LoggedExceptions().size(), 2u) << int(c.mistake);
+        for (const LoggedException& logged : LoggedExceptions()) {
+            EXPECT_EQ(logged.instanceID, careless->GetInstanceID());
+            EXPECT_EQ(logged.message, c.message);
+        }
+        EXPECT_TRUE(careless->GetEnabled());
+        DestroyObjectImmediate(go);
+    }
 }
 
 TEST_F(ScriptTest, MissingOrInvalidScriptLeavesNoInstance) {
