@@ -148,7 +148,7 @@ TEST(ReadmeSamples, EveryDeclarativeSampleOfTheReadmeIsCompiledHere) {
     std::vector<std::string> blocks =
         ReadmeBlocks(readme, "### A reference class: declared once", "### A constructor with side effects");
     for (const std::string& b :
-         ReadmeBlocks(readme, "### A value type, an enumeration and an interface", "### Whether an engine object")) {
+         ReadmeBlocks(readme, "### A value type, an enumeration and an interface", "### Checked references")) {
         blocks.push_back(b);
     }
     EXPECT_EQ(blocks.size(), 5u);

@@ -115,18 +115,22 @@ void PositionAsUV1::ModifyVertices(VertexList* verts) {
 
 // --- CanvasListPool and Misc ---------------------------------------------------------------------
 
-CanvasList* CanvasListPool::Get() {
+namespace {
+// Made on first use (and again after the engine image's statics were reset).
+CanvasPool* CanvasListPoolInstance() {
     if (s_CanvasListPool.Get() == nullptr) {
         s_CanvasListPool = managed::New<CanvasPool>(
             nullptr, managed::NewDelegate<Events::MorvaAction<CanvasList*>>([](CanvasList* l) { l->Clear(); }));
     }
-    return s_CanvasListPool.Get()->Get();
+    return s_CanvasListPool.Get();
 }
+}  // namespace
 
-void CanvasListPool::Release(CanvasList* toRelease) {
-    Get();  // makes the pool on first use
-    s_CanvasListPool.Get()->Release(toRelease);
-}
+CanvasList* CanvasListPool::Get() { return CanvasListPoolInstance()->Get(); }
+
+// Making the pool must not take a list out of it: every release would drop one and every get
+// allocate a new one.
+void CanvasListPool::Release(CanvasList* toRelease) { CanvasListPoolInstance()->Release(toRelease); }
 
 void Misc::Destroy(MorvaEngine::Object* obj) {
     if (!Live(obj)) return;

@@ -408,6 +408,22 @@ VertexList* OneQuad(uint8_t alpha) {
     return list;
 }
 
+// Lists given back to the canvas list pool are the ones it hands out next; it makes no new one
+// while it holds some (a graphic caches its canvas through it on every enable and re-parenting).
+TEST_F(GraphicTest, CanvasListPoolHandsBackTheListsItWasGiven) {
+    managed::List<MorvaEngine::Canvas*>* a = CanvasListPool::Get();
+    managed::List<MorvaEngine::Canvas*>* b = CanvasListPool::Get();
+    ASSERT_NE(a, b);
+    CanvasListPool::Release(a);
+    CanvasListPool::Release(b);
+    managed::List<MorvaEngine::Canvas*>* first = CanvasListPool::Get();
+    managed::List<MorvaEngine::Canvas*>* second = CanvasListPool::Get();
+    EXPECT_EQ(first, b);
+    EXPECT_EQ(second, a);
+    CanvasListPool::Release(first);
+    CanvasListPool::Release(second);
+}
+
 TEST_F(GraphicTest, ShadowAndOutlineWriteTheirCopiesBeforeTheGeometry) {
     MGameObject* go = Go("effects");
     auto* shadow = go->AddComponent<Shadow>();
