@@ -206,11 +206,7 @@ void Graphic::OnFillVBO(VertexList* vbo) {
     UIVertex vert = UIVertex::get_simpleVert();
     vert.color = Color32::FromColor(m_Color);
     const float corners[4][4] = {{x0, y0, 0, 0}, {x0, y1, 0, 1}, {x1, y1, 1, 1}, {x1, y0, 1, 0}};
-    for (const auto& c : corners) {
-        vert.position = Vector3{c[0], c[1], 0};
-        vert.uv0 = Vector2{c[2], c[3]};
-        vbo->Add(vert);
-    }
+    for (const auto& c : corners) AddVertex(vbo, vert, Vector3{c[0], c[1], 0}, Vector2{c[2], c[3]});
 }
 
 Rect Graphic::GetPixelAdjustedRect() {

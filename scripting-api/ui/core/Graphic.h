@@ -201,5 +201,14 @@ class GraphicRegistry : public System::Object {
 
 // Raises a list's capacity to at least `capacity` (pooled lists keep their storage).
 void EnsureVertexCapacity(VertexList* list, int32_t capacity);
+// Appends `base` with its position and first UV replaced. The two are written into the added
+// vertex: changing a local copy between appends made each append read back bytes just partly
+// stored, a stall per vertex.
+inline void AddVertex(VertexList* list, const UIVertex& base, Vector3 position, Vector2 uv0) {
+    list->Add(base);
+    UIVertex& added = (*list)[list->Count() - 1];
+    added.position = position;
+    added.uv0 = uv0;
+}
 
 }  // namespace MorvaEngine::UI

@@ -30,27 +30,15 @@ Vector2 s_Uv[4];
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-void ImageAddQuad(VertexList* vbo, UIVertex v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax) {
-    v.position = Vector3{posMin.x, posMin.y, 0};
-    v.uv0 = Vector2{uvMin.x, uvMin.y};
-    vbo->Add(v);
-    v.position = Vector3{posMin.x, posMax.y, 0};
-    v.uv0 = Vector2{uvMin.x, uvMax.y};
-    vbo->Add(v);
-    v.position = Vector3{posMax.x, posMax.y, 0};
-    v.uv0 = Vector2{uvMax.x, uvMax.y};
-    vbo->Add(v);
-    v.position = Vector3{posMax.x, posMin.y, 0};
-    v.uv0 = Vector2{uvMax.x, uvMin.y};
-    vbo->Add(v);
+void ImageAddQuad(VertexList* vbo, const UIVertex& v, Vector2 posMin, Vector2 posMax, Vector2 uvMin, Vector2 uvMax) {
+    AddVertex(vbo, v, Vector3{posMin.x, posMin.y, 0}, Vector2{uvMin.x, uvMin.y});
+    AddVertex(vbo, v, Vector3{posMin.x, posMax.y, 0}, Vector2{uvMin.x, uvMax.y});
+    AddVertex(vbo, v, Vector3{posMax.x, posMax.y, 0}, Vector2{uvMax.x, uvMax.y});
+    AddVertex(vbo, v, Vector3{posMax.x, posMin.y, 0}, Vector2{uvMax.x, uvMin.y});
 }
 
-void ImageAddScratchQuad(VertexList* vbo, UIVertex v) {
-    for (int i = 0; i < 4; ++i) {
-        v.position = Vector3{s_Xy[i].x, s_Xy[i].y, 0};
-        v.uv0 = s_Uv[i];
-        vbo->Add(v);
-    }
+void ImageAddScratchQuad(VertexList* vbo, const UIVertex& v) {
+    for (int i = 0; i < 4; ++i) AddVertex(vbo, v, Vector3{s_Xy[i].x, s_Xy[i].y, 0}, s_Uv[i]);
 }
 
 void ImageSetSubQuad(const Vector4& v, float tx0, float ty0, float tx1, float ty1, float fx0, float fx1, float fy0,
@@ -237,11 +225,7 @@ void Image::GenerateSimpleSprite(VertexList* vbo, bool preserveAspect) {
     const Vector4 uv = Live(sprite) ? DataUtility::GetOuterUV(sprite) : Vector4{0, 0, 0, 0};
     const float corners[4][4] = {
         {v.x, v.y, uv.x, uv.y}, {v.x, v.w, uv.x, uv.w}, {v.z, v.w, uv.z, uv.w}, {v.z, v.y, uv.z, uv.y}};
-    for (const auto& c : corners) {
-        vert.position = Vector3{c[0], c[1], 0};
-        vert.uv0 = Vector2{c[2], c[3]};
-        vbo->Add(vert);
-    }
+    for (const auto& c : corners) AddVertex(vbo, vert, Vector3{c[0], c[1], 0}, Vector2{c[2], c[3]});
 }
 
 void Image::GenerateSlicedSprite(VertexList* vbo) {
