@@ -56,6 +56,7 @@ void RegisterWorldClasses() {
         RegisterGraphicsClasses();
         RegisterShaderAssetClasses();
     }
+    if (s_Setup.registerNativeClasses != nullptr) s_Setup.registerNativeClasses();
 }
 
 // The class groups a set-up asks for that the world already started lacks ("" when none): the class

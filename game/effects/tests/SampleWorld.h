@@ -1,6 +1,6 @@
 #pragma once
-// The sample scripts' test scene: the engine with physics, legacy animation and GUI elements and the
-// whole game assembly, a 960x640 screen, and frames that run the player loop's script, physics,
+// The sample scripts' test scene: the engine with physics, legacy animation, GUI elements and materials
+// and the whole game assembly, a 960x640 screen, and frames that run the player loop's script, physics,
 // animation and delayed-call passes on a stepped clock with touches injected as the shell reports them.
 
 #include <gtest/gtest.h>
@@ -11,16 +11,23 @@
 
 #include "Runtime/Core/Math/Vector3f.h"
 #include "platform/ios/TouchInput.h"
+#include "platform/managed/ManagedClass.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/behaviours/Behaviour.h"
 
 class DelayedCallManager;
 class PhysicsManager;
+class ScriptMapper;
 class TimeManager;
 namespace Morva {
 class GameObject;
 class Object;
+class Shader;
 }  // namespace Morva
+namespace MorvaEngine {
+class Material;
+}
 namespace System {
 class Object;
 }
@@ -28,6 +35,32 @@ class Object;
 namespace sampletest {
 
 void EnsureSampleWorld();
+
+// The legacy emitter the engine keeps abstract, for the scripts that emit bursts and read life times:
+// each new particle gets the emitter's maximum energy.
+constexpr int kSampleTestEmitterClassID = 97;
+
+// Notes the messages it gets by name, with the game time of each.
+class MessageProbe : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("SampleTests", MessageProbe, MorvaEngine::MonoBehaviour)
+  public:
+    void OnSignal() { Note("OnSignal"); }
+    void OnOther() { Note("OnOther"); }
+    void OnStartFire() { Note("OnStartFire"); }
+    void OnStopFire() { Note("OnStopFire"); }
+    void OnFootstep() { Note("OnFootstep"); }
+    size_t Count(const std::string& message) const;
+    std::vector<std::string> heard;
+    std::vector<double> times;
+
+  private:
+    void Note(const char* message);
+};
+
+// A script with nothing of its own: a signal's sender, a behaviour to switch on and off.
+class PlainScript : public MorvaEngine::MonoBehaviour {
+    MORVA_MEMBERLESS_CLASS("SampleTests", PlainScript, MorvaEngine::MonoBehaviour)
+};
 
 // One report of the engine log.
 struct LogLine {
@@ -48,6 +81,10 @@ class SampleScene : public ::testing::Test {
                             Morva::GameObject* parent = nullptr, bool active = true);
     // A native component by class name.
     Morva::Object* AddNative(Morva::GameObject* go, const char* className);
+    template <class T>
+    T* AddNativeAs(Morva::GameObject* go, const char* className) {
+        return static_cast<T*>(WrapObject(AddNative(go, className)));
+    }
     // A script component of managed class T; its managed instance.
     template <class T>
     T* Script(Morva::GameObject* go) {
@@ -61,11 +98,19 @@ class SampleScene : public ::testing::Test {
     }
     static System::Object* WrapObject(Morva::Object* object);
     static void SetActive(Morva::GameObject* go, bool active);
+    // A material of a shader with the scripts' properties (_MainTex, _NoiseTex, _BumpMap, _TintColor,
+    // _SelfIllumination, _SelfIllumStrength, _Color).
+    MorvaEngine::Material* NewMaterial();
+    static float MaterialFloat(MorvaEngine::Material* material, const char* property);
+    // A mesh renderer with a new material.
+    MorvaEngine::Material* AddRenderer(Morva::GameObject* go);
 
     // One frame of dt seconds: time, delayed start-up calls, the fixed steps (FixedUpdate, animation,
     // physics), Update, animation, LateUpdate, the end of the frame. The touches given are the frame's.
     void Frame(double dt = kFrame);
     void Frames(int count, double dt = kFrame);
+    // Frames until the game time has advanced by seconds (or just past it).
+    void RunFor(double seconds, double dt = kFrame);
     void SetTouches(std::vector<ios::TouchRecord> touches) { touches_ = std::move(touches); }
     static ios::TouchRecord Touch(int32_t finger, float x, float y, int32_t phase, int32_t tapCount = 1);
     double Now() const;
@@ -77,9 +122,12 @@ class SampleScene : public ::testing::Test {
   private:
     std::vector<int32_t> objects_;
     std::vector<ios::TouchRecord> touches_;
+    std::vector<int32_t> assets_;
     TimeManager* time_ = nullptr;
     DelayedCallManager* calls_ = nullptr;
     PhysicsManager* physics_ = nullptr;
+    ScriptMapper* mapper_ = nullptr;
+    Morva::Shader* shader_ = nullptr;
 };
 
 }  // namespace sampletest

@@ -3,7 +3,6 @@
 // the SpawnObject receiver watching what it spawned.
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "game/effects/samples/Signals.h"
 #include "game/effects/tests/SampleWorld.h"
-#include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -27,35 +25,12 @@ using Vantor::ReceiverItem;
 using Vantor::SignalSender;
 using Vantor::Spawner;
 
-// Notes every signal message it gets, with the game time.
-class SignalProbe : public MorvaEngine::MonoBehaviour {
-    MORVA_CLASS("SampleTests", SignalProbe, MorvaEngine::MonoBehaviour)
-  public:
-    void OnSignal() { heard.push_back("OnSignal"); }
-    void OnOther() { heard.push_back("OnOther"); }
-    std::vector<std::string> heard;
-};
-MORVA_BIND(SignalProbe) {
-    MORVA_METHOD(OnSignal);
-    MORVA_METHOD(OnOther);
-}
-
-// A component whose signals the tests send.
-class SignalOwner : public MorvaEngine::MonoBehaviour {
-    MORVA_MEMBERLESS_CLASS("SampleTests", SignalOwner, MorvaEngine::MonoBehaviour)
-};
-
-void RegisterSignalProbes() {
-    static std::once_flag once;
-    std::call_once(once, [] { managed::ClassList<SignalProbe, SignalOwner>::Register(managed::GetGameImage()); });
-}
+using sampletest::MessageProbe;
+using SignalProbe = sampletest::MessageProbe;
+using SignalOwner = sampletest::PlainScript;
 
 class SignalsTest : public SampleScene {
   protected:
-    void SetUp() override {
-        SampleScene::SetUp();
-        RegisterSignalProbes();
-    }
     ReceiverItem* Receiver(Morva::GameObject* target, const char* action, float delay) {
         auto* item = managed::New<ReceiverItem>();
         item->receiver = target != nullptr ? Wrap<MorvaEngine::GameObject>(target) : nullptr;
@@ -128,7 +103,7 @@ TEST_F(SignalsTest, AMissingReceiverIsAWarningWithTheSenderAsContextAndTheOthers
     ASSERT_EQ(Logged("No receiver of signal"), 1u);
     for (const sampletest::LogLine& line : log) {
         if (line.message.find("No receiver") == std::string::npos) continue;
-        EXPECT_EQ(line.message, "No receiver of signal \"OnStartFire\" on object Gun (SignalOwner)");
+        EXPECT_EQ(line.message, "No receiver of signal \"OnStartFire\" on object Gun (PlainScript)");
         EXPECT_NE(line.mode & kLogModeWarning, 0u);
         EXPECT_EQ(line.instanceID, owner->GetInstanceID());
     }
