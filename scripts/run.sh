@@ -2,7 +2,8 @@
 # The main job: installs what is missing, builds what the run needs (printing the build's progress),
 # generates the sample's data and runs the headless player on it. --sample picks what runs:
 #   engine  the engine's sample bundle (three levels; the default)
-#   ui      the UI toolkit's showcase level (not built yet)
+#   ui      the UI toolkit's showcase: the game sample's bundle is generated and the player runs its level
+#           "ui-showcase" (no server)
 #   game    the game sample: its bundle and server data are generated, the sample server is started on
 #           127.0.0.1 with a player state under build/, the player runs from the boot level "Intro"
 #           against it, and the server is stopped when the player ends; both print
@@ -34,11 +35,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 case "$sample" in
-    engine | game) ;;
-    ui)
-        echo "run.sh: the UI toolkit's showcase level is not built yet; --sample engine and --sample game run" >&2
-        exit 1
-        ;;
+    engine | game | ui) ;;
     *)
         echo "run.sh: --sample takes engine, ui or game, not \"$sample\"" >&2
         exit 2
@@ -74,6 +71,18 @@ if ! ./build/tools/morva-sample-data --game --bundle "$root/bundle" --server "$r
     cat "build/game-sample.log" >&2
     echo "run.sh: the game sample could not be generated" >&2
     exit 1
+fi
+
+if [ "$sample" = ui ]; then
+    # The boot level is level 0; the other levels follow in the byte order of their names.
+    levels=$(cd tools/sample-data/descriptions/levels && ls -- *.json | sed 's/\.json$//' | grep -vx Intro | LC_ALL=C sort)
+    index=$(printf '%s\n' "$levels" | grep -nx ui-showcase | cut -d: -f1)
+    [ -n "$index" ] || { echo "run.sh: the game sample has no level ui-showcase" >&2; exit 1; }
+    has_option --data || args+=(--data "$root/bundle")
+    has_option --level || args+=(--level "$index")
+    has_option --size || args+=(--size 1280x720)
+    echo "== player: ui-showcase (level $index)"
+    exec ./build/tools/morva-player "${args[@]}"
 fi
 mkdir -p build/sample-server
 server_log="$root/server.log"

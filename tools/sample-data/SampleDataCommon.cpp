@@ -161,6 +161,10 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
                                          DeclaredShaderName(builtin.shader->GetScript()));
                 writer.MapExternalObject(builtin.shader->GetInstanceID(), kBuiltinResourcesPath, builtin.localID);
             }
+            for (const SampleShader& own : options.shaders) {
+                mapper->GetShaders().Add(own.shader->GetInstanceID(), DeclaredShaderName(own.shader->GetScript()));
+                writer.MapExternalObject(own.shader->GetInstanceID(), kBuiltinResourcesPath, own.localID);
+            }
         }
         managers.push_back(manager);
         writer.AddObject(*manager);
@@ -176,7 +180,7 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
 
 constexpr int32_t kBuiltinSoftCookieID = 10001;
 
-bool WriteBuiltinResources(const std::string& dataFolder) {
+bool WriteBuiltinResources(const std::string& dataFolder, const std::vector<SampleShader>& shaders) {
     std::ifstream in(kBuiltinFontFile, std::ios::binary);
     std::vector<char> fontBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (fontBytes.empty()) {
@@ -236,6 +240,7 @@ bool WriteBuiltinResources(const std::string& dataFolder) {
     writer.AddObject(*softCookie, kBuiltinSoftCookieID);
     for (const BuiltinShader& builtin : g_BuiltinShaders)
         if (builtin.shader != nullptr) writer.AddObject(*builtin.shader, builtin.localID);
+    for (const SampleShader& own : shaders) writer.AddObject(*own.shader, own.localID);
     bool ok = WriteSerializedFile(writer, dataFolder + "/morva default resources");
     DestroySingleObject(softCookie);
     DestroySingleObject(font);

@@ -10,6 +10,9 @@
 #include <vector>
 
 class SerializedFileWriter;
+namespace Morva {
+class Shader;
+}
 
 namespace SampleData {
 
@@ -34,18 +37,28 @@ bool StartSampleDataEngine();
 // Makes the built-in shaders from their committed texts; before WriteMainData and WriteBuiltinResources.
 bool CreateBuiltinShaders();
 
+// A sample's own shader kept with the built-in ones (in the built-in resources file, found by name only),
+// at a local identifier of its own.
+struct SampleShader {
+    Morva::Shader* shader;
+    int32_t localID;
+};
+
 struct MainDataOptions {
     std::vector<std::string> levelPaths;  // the build's levels, in order ("Assets/Intro.scene")
     std::vector<std::string> tags;        // user tags from the first user tag on
     std::vector<std::pair<int, std::string>> layers;
     bool shadows = true;  // shadows at every quality level, reaching 25 units
+    // Shaders of the sample's own, named in the script mapper beside the built-in ones (so Shader.Find
+    // finds them) and written into the built-in resources by WriteBuiltinResources.
+    std::vector<SampleShader> shaders;
     // The first level's objects (mainData is the first level's file), added after the managers.
     std::function<bool(SerializedFileWriter&)> firstLevelObjects;
 };
 // "mainData": every built global manager; the scripting manager stays alive for the levels' scripts.
 bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options);
-// "morva default resources" in the data folder.
-bool WriteBuiltinResources(const std::string& dataFolder);
+// "morva default resources" in the data folder, with the sample's own shaders.
+bool WriteBuiltinResources(const std::string& dataFolder, const std::vector<SampleShader>& shaders = {});
 // The application bundle around the data folder: its Info.plist and the (empty) assemblies folder.
 bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, const std::string& identifier);
 

@@ -12,6 +12,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "tools/sample-data/SampleDataCommon.h"
@@ -20,6 +21,7 @@
 #include "tools/sample-data/game/MasterDatabase.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
 #include "tools/sample-server/SampleCertificates.h"
+#include "ui-toolkit/core/panels/shaders/LiroShaders.h"
 
 namespace SampleData {
 
@@ -37,6 +39,8 @@ std::string SampleAssetKey(const std::string& seed) {
 
 namespace {
 const char* const kBootLevel = "Intro";
+// The UI toolkit's fifteen shaders in the built-in resources, found by name only.
+constexpr int32_t kLiroShaderFirstID = 10800;
 // The fixed change time of generated rows, so the output does not depend on the clock.
 const char* const kGeneratedRowTime = "2000-01-01 00:00:00";
 
@@ -327,6 +331,17 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         if (d.name != kBootLevel) levels.push_back(&d);
     MainDataOptions mainData;
     mainData.shadows = false;
+    // The UI toolkit's shader set, with the built-in shaders: its draw calls find every variant by name.
+    std::vector<SampleShader> uiShaders;
+    for (const LiroShaderText& text : MakeLiroShaderTexts()) {
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName(text.name.c_str());
+        // Only the text is stored; the player parses it when it loads the shader.
+        shader->TextAsset::SetScriptText(text.text);
+        shader->SetShaderIsBaked(true);
+        uiShaders.push_back(SampleShader{shader, kLiroShaderFirstID + int32_t(uiShaders.size())});
+    }
+    mainData.shaders = uiShaders;
     for (const Description* d : levels) mainData.levelPaths.push_back("Assets/Scenes/" + d->name + ".scene");
     // The boot level's objects live until mainData is written.
     ObjectBuilder bootBuilder(set, assets);
@@ -342,7 +357,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         error = levelError.empty() ? "mainData could not be written" : levelError;
         return false;
     }
-    if (!WriteBuiltinResources(data)) {
+    const bool builtinsWritten = WriteBuiltinResources(data, uiShaders);
+    for (const SampleShader& own : uiShaders) DestroySingleObject(own.shader);
+    if (!builtinsWritten) {
         error = "the built-in resources could not be written";
         return false;
     }

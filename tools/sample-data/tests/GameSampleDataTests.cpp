@@ -28,6 +28,7 @@
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/MasterDatabase.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
+#include "ui-toolkit/core/panels/shaders/LiroShaders.h"
 
 namespace {
 
@@ -343,6 +344,12 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     ASSERT_TRUE(ReadWholeFile(folder + "/certs/ca.pem", serverCa));
     EXPECT_EQ(bundleCa, serverCa);
     EXPECT_NE(bundleCa.find("BEGIN CERTIFICATE"), std::string::npos);
+
+    // The UI toolkit's shader set is stored with the built-in shaders, every variant under its name.
+    std::string builtins;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/morva default resources", builtins));
+    for (const LiroShaderText& shader : MakeLiroShaderTexts())
+        EXPECT_NE(builtins.find("Shader \"" + shader.name + "\""), std::string::npos) << shader.name;
 
     std::string master;
     ASSERT_TRUE(ReadWholeFile(options.server + "/master/master.db", master));
