@@ -6,6 +6,7 @@
 #include "Runtime/Core/Managers/BehaviourManager.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -53,6 +54,10 @@ void EnsureToolkitWorld() {
     setup.audioClasses = true;
     setup.registerGameClasses = &RegisterToolkitWorldClasses;
     testsupport::StartScriptingWorld(setup);
+    // The built-in tags and layers ("EditorOnly", "UI"), as the player starts with them.
+    static bool tagsRegistered = false;
+    if (!tagsRegistered) RegisterDefaultTagsAndLayers();
+    tagsRegistered = true;
 }
 
 void ToolkitFrames::Start() {

@@ -25,6 +25,7 @@
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Camera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
@@ -98,6 +99,48 @@ TEST_F(LiroToolsTest, DepthArithmetic) {
     EXPECT_EQ(LiroTools::AdjustDepth(nullptr, 5), 0);
     EXPECT_EQ(LiroTools::AdjustDepth(ui.root, 5), 1);
     EXPECT_EQ(ui.panel->get_depth(), 5);
+}
+
+TEST_F(LiroToolsTest, AWidgetWithoutAPanelGetsAWholeUIMadeForIt) {
+    GameObject* top = scene.Make("Top");
+    GameObject* holder = scene.Child(top, "Holder");
+    UIWidget* w = holder->AddComponent<UIWidget>();
+    frames.Frame();  // started without a panel above: one is made
+    ASSERT_TRUE(w->panel);
+    GameObject* rootGo = w->panel->get_gameObject();
+    scene.Track(rootGo);
+    EXPECT_EQ(Text(rootGo->get_name()), "UI Root");
+    auto* root = rootGo->GetComponent<UIRoot>();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->scalingStyle, UIRoot::Scaling::Flexible);
+    EXPECT_TRUE(top->get_transform()->get_parent() == rootGo->get_transform());  // its topmost ancestor moved in
+    auto* cam = rootGo->GetComponentInChildren<MorvaEngine::Camera>();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(Text(cam->get_gameObject()->get_name()), "Camera");
+    EXPECT_TRUE(cam->get_orthographic());
+    EXPECT_EQ(cam->get_orthographicSize(), 1.0f);
+    EXPECT_EQ(cam->get_cullingMask(), 1 << rootGo->get_layer());
+    EXPECT_NE(cam->get_gameObject()->GetComponent<MorvaEngine::AudioListener>(), nullptr);
+
+    // A root on the asked layer is found again; layer -1 (no transform) always builds a new one on "UI".
+    EXPECT_EQ(LiroTools::CreateUI(false, rootGo->get_layer()), w->panel.Get());
+    UIPanel* fresh = LiroTools::CreateUI(false);
+    scene.Track(fresh->get_gameObject());
+    EXPECT_NE(fresh, w->panel.Get());
+    EXPECT_EQ(fresh->get_gameObject()->get_layer(), 5);
+    EXPECT_EQ(UIRoot::get_list()->get_Count(), 2);
+    // The first camera no longer draws the new root's layer.
+    EXPECT_EQ(cam->get_cullingMask() & (1 << 5), 0);
+}
+
+TEST_F(LiroToolsTest, ImmediatelyCreateDrawCallsDrawsAHierarchyMadeThisFrame) {
+    liroTest::TestUI ui = MakeUI();
+    AddQuad(ui.root, "Q", 0, shaders.MaterialFor("Unlit/Text"));
+    EXPECT_EQ(ui.panel->drawCalls->get_Count(), 0);
+    LiroTools::ImmediatelyCreateDrawCalls(ui.root);
+    EXPECT_EQ(ui.panel->drawCalls->get_Count(), 1);
+    frames.Frame();  // the engine's own start and update change nothing
+    EXPECT_EQ(ui.panel->drawCalls->get_Count(), 1);
 }
 
 TEST_F(LiroToolsTest, NamesPathsAndHierarchy) {

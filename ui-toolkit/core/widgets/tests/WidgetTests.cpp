@@ -18,6 +18,7 @@
 #include "ui-toolkit/tests/ToolkitWorld.h"
 
 namespace widgettest {
+using MorvaEngine::GameObject;
 using MorvaEngine::Vector3;
 using Pivot = UIWidget::Pivot;
 
@@ -164,6 +165,15 @@ TEST_F(WidgetTest, DepthWithoutAPanelIsStoredAndWithOneReordersThePanelsList) {
     EXPECT_EQ((*ui.panel->widgets)[0], a);
     ui.panel->set_depth(2);
     EXPECT_EQ(a->get_raycastDepth(), 2000);
+}
+
+TEST_F(WidgetTest, ASnapshotPointTagsItsObjectEditorOnly) {
+    GameObject* go = scene.Make("Snapshot");
+    auto* point = go->AddComponent<UISnapshotPoint>();
+    EXPECT_TRUE(point->isOrthographic);
+    EXPECT_EQ(point->fieldOfView, 35);
+    frames.Frame();
+    EXPECT_EQ(go->get_tag()->ToUTF8(), "EditorOnly");
 }
 
 }  // namespace widgettest
