@@ -122,11 +122,11 @@ function(_morva_test_speedups target)
   endif()
 endfunction()
 
-# morva_tests(NAME LABEL label DIRS dir... LINKS ... [MAIN target])
-# One GoogleTest executable, registered with ctest as one test carrying the label.
-# The runner's main comes from MAIN (default GTest::gtest_main).
+# morva_tests(NAME LABEL label... DIRS dir... LINKS ... [MAIN target])
+# One GoogleTest executable, registered with ctest as one test carrying the labels (a suite of a
+# subsystem group carries each subsystem's). The runner's main comes from MAIN (default GTest::gtest_main).
 function(morva_tests name)
-  cmake_parse_arguments(ARG "" "LABEL;MAIN" "DIRS;LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "MAIN" "LABEL;DIRS;LINKS;ENVIRONMENT" ${ARGN})
   if(NOT MORVA_BUILD_TESTS)
     return()
   endif()

@@ -531,14 +531,15 @@ vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39})
 vantor_tests(VantorEffectsTests LABELS subsystem40 DIRS game/effects)
 
 # The game assembly's build-cost rules, checked at configure time: the declarative form's heavy part
-# (Binding.h: metadata, invokers, class lists) expands only in .cpp files, never in a header that other
-# classes include.
+# (Binding.h and the Registration.h under it: metadata, invokers, class lists) expands only in .cpp
+# files, never in a header that other classes include, and so does every class list.
 function(_morva_check_lean_headers)
   set(offenders)
   foreach(dir IN LISTS ARGN)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.h)
     foreach(header IN LISTS headers)
-      file(STRINGS ${header} hits REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/managed/Binding\\.h[>\"]")
+      file(STRINGS ${header} hits
+           REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]platform/managed/(Binding|Registration)\\.h[>\"]|(^|[^A-Za-z0-9_])ClassLists?<")
       if(hits)
         file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${header})
         list(APPEND offenders ${rel})
@@ -547,8 +548,9 @@ function(_morva_check_lean_headers)
   endforeach()
   if(offenders)
     list(JOIN offenders "\n  " text)
-    message(FATAL_ERROR "Headers of the game assembly include platform/managed/Binding.h (include it in the "
-                        ".cpp that defines the class's Bind):\n  ${text}")
+    message(FATAL_ERROR "Headers of the game assembly include platform/managed/Binding.h or Registration.h, or "
+                        "hold a class list (include them and keep the list in the .cpp that defines the "
+                        "class's Bind or the folder's Register):\n  ${text}")
   endif()
 endfunction()
 _morva_check_lean_headers(ui-toolkit ${MORVA_SERVICES_DIRS} game)

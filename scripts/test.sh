@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test with ctest. With CI=true it also runs the managed suites
 # with the collector's stress mode on and builds and runs the engine's test suites (runtime, object
-# model, serialization, player, bridge, scripting API, shell layer) under AddressSanitizer +
-# UndefinedBehaviorSanitizer; --full runs every suite under the sanitizers. CI's sanitizer pass is
-# built once, with clang, for both those suites and the fuzz targets (the libraries they share are
-# compiled once); it leaves out the client framework's suites, whose template-heavy tests cost the
-# most to compile and which run on the collector's checked heap. --full builds everything in a
-# separate g++ sanitizer build (build-asan).
-# At the end it prints each step's wall and CPU time, and the optimised build's CPU seconds per
-# thousand lines of code (the figure the build-cost rule of thumb in the README is kept in).
+# model, serialization, player, bridge, scripting API, shell layer) and the game's readers of stored
+# and downloaded data under AddressSanitizer + UndefinedBehaviorSanitizer; --full runs every suite
+# under the sanitizers. CI's sanitizer pass is built once, with clang, for both those suites and the
+# fuzz targets (the libraries they share are compiled once); it leaves out the client framework's
+# suites, whose template-heavy tests cost the most to compile and which run on the collector's
+# checked heap, and the game's screens and battles, which run in the optimised build and (the
+# battles) under the collector's stress mode. --full builds everything in a separate g++ sanitizer
+# build (build-asan).
+# At the end it prints each step's wall and CPU time, the optimised build's CPU seconds per thousand
+# lines of code (the figure the build-cost rule of thumb in the README is kept in) and the ten
+# dearest targets by compile time, read from Ninja's log.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 start=$(date +%s)
 
 full=0
+# The sanitizer pass's suites: the engine's (the JSON layer and the class library's readers are in
+# MorvaManagedTests), then the game's readers of stored and downloaded data: the transports' response
+# readers (services), the resource cache index (resource core), stored preferences (client common),
+# the master database store and its records, the game server's answers (API and models). A suite the
+# tree does not define yet is skipped; a reader's suite joins the list when it lands.
 sanitize_targets="MorvaManagedTests MorvaCoreTests MorvaSerializationTests MorvaPlayerTests MorvaMonoTests \
-MorvaScriptingTests MorvaIOSPlatformTests"
+MorvaScriptingTests MorvaIOSPlatformTests \
+PinwaleServicesTests PellingsResourcesTests VantorCommonTests VantorMasterDataTests VantorApiTests"
 if [ "${CI:-}" = "true" ]; then full=1; fi
 if [ "${1:-}" = "--full" ]; then full=1; sanitize_targets=""; fi
 sanitize_targets="${MORVA_SANITIZE_TARGETS-$sanitize_targets}"
@@ -27,6 +36,7 @@ jobs=$(nproc)
 # Each step's wall and CPU time (user + system of everything it ran), printed together at the end.
 summary=()
 build_cpu=0
+sanitize_cpu=0
 cpu_file=$(mktemp)
 # The children's user + system seconds so far, into cpu_seconds. `times` runs in this shell (in a
 # command substitution it would report the subshell's own children: none).
@@ -54,21 +64,70 @@ print_summary() {
     awk -v c="$build_cpu" -v l="$lines" \
       'BEGIN { printf "  optimised build: %.1f CPU s per 1000 lines (%d lines of C/C++)\n", c / (l / 1000), l }'
   fi
+  if [ "$build_cpu" -gt 0 ]; then dearest_targets build "$build_cpu"; fi
+  if [ "$sanitize_cpu" -gt 0 ]; then dearest_targets "$sanitize_dir" "$sanitize_cpu"; fi
   echo "test.sh: wall time $(($(date +%s) - start)) s"
+}
+# The ten targets that cost a build folder the most compile time, from Ninja's log (the latest entry of
+# each output; an object or precompiled header belongs to the target of its CMakeFiles/<target>.dir
+# folder, a link to the target its output is named after). The log holds each command's wall time,
+# which overstates its CPU time when Ninja runs more jobs than there are cores (its default on two
+# cores is four) or the machine is shared, so with the step's measured CPU seconds (second argument)
+# the figures are those seconds shared out in proportion to the commands' times.
+dearest_targets() {
+  local dir="$1" cpu="${2:-0}"
+  [ -f "$dir/.ninja_log" ] || return 0
+  if [ "$cpu" -gt 0 ]; then
+    echo "== dearest targets in $dir (the build's CPU seconds, shared out by Ninja's log)"
+  else
+    echo "== dearest targets in $dir (seconds from Ninja's log)"
+  fi
+  printf '  %8s %6s %8s  %s\n' compile units link target
+  awk -F '\t' '
+    NR > 1 && NF >= 5 { took[$4] = ($2 - $1) / 1000; run[$4] = $1 " " $2 " " $5 }
+    END {
+      for (out in took) {
+        if (seen[run[out]]++) continue  # one command with several outputs counts once
+        if (match(out, /CMakeFiles\/[^\/]+\.dir\//)) {
+          t = substr(out, RSTART + 11, RLENGTH - 16)
+          compile[t] += took[out]; units[t]++; total += took[out]
+        } else if (out !~ /CMakeFiles|\.ninja|cmake/) {
+          n = split(out, p, "/"); t = p[n]; sub(/^lib/, "", t); sub(/\.(a|so)$/, "", t)
+          link[t] += took[out]; links += took[out]
+        }
+      }
+      k = (cpu > 0 && total + links > 0) ? cpu / (total + links) : 1
+      sort = "sort -t \"\t\" -k1,1gr | head -n 10"
+      for (t in compile) printf "%.3f\t%s\t%d\t%.1f\n", compile[t] * k, t, units[t], link[t] * k | sort
+      close(sort)
+      printf "  all targets: %.0f s compiling, %.0f s linking\n", total * k, links * k
+    }' cpu="$cpu" "$dir/.ninja_log" |
+    awk -F '\t' 'NF == 4 { printf "  %7.0fs %6d %7.1fs  %s\n", $1, $3, $4, $2; next } { print }'
 }
 trap print_summary EXIT
 
 run_tests() { (cd build && ctest --output-on-failure -j "$jobs" --timeout 600); }
+# The collector's stress mode (a collection every Nth managed allocation), by label (each label matched
+# whole, so a later subsystem's suite does not join by its number's prefix). The engine's managed
+# suites: the class library, the bridge, the scripting API, the framework core and bindable values,
+# terrain, audio and the shell. The game's suites that hold managed objects across frames (client
+# common, API and models, battles, and the camera effects) allocate far more per test on a bigger heap,
+# so they collect less often to keep their share of the pass small; the screens' suites run in the
+# optimised build only.
+stress_engine_labels='managed|subsystem3|subsystem4|subsystem5|subsystem6|subsystem30|subsystem31|subsystem32'
+stress_game_labels='subsystem10|subsystem12|subsystem16|subsystem17|subsystem18|subsystem40'
 run_stress_tests() {
-  (cd build && MORVA_GC_STRESS=${MORVA_GC_STRESS_EVERY:-97} ctest --output-on-failure -j "$jobs" --timeout 900 \
-      -L 'managed|subsystem3|subsystem4|subsystem5|subsystem6')
+  local labels="$1" every="$2"
+  (cd build && MORVA_GC_STRESS=$every ctest --output-on-failure -j "$jobs" --timeout 900 -L "^($labels)\$" \
+      --no-tests=ignore)
 }
 # The sanitizer build: with a list of suites, the clang fuzzing build with its test suites on (the
 # suites and the fuzz targets in one build); without one (--full), every target in a g++ build.
 if [ -n "$sanitize_targets" ]; then sanitize_dir=build-fuzz; else sanitize_dir=build-asan; fi
 build_sanitized() {
   if [ "$sanitize_dir" = build-fuzz ]; then
-    MORVA_BUILD_TARGETS="$sanitize_targets morva_fuzz_all" bash scripts/build.sh build-fuzz -DMORVA_FUZZ=ON \
+    MORVA_SKIP_MISSING_TARGETS=1 MORVA_BUILD_TARGETS="$sanitize_targets morva_fuzz_all" \
+      bash scripts/build.sh build-fuzz -DMORVA_FUZZ=ON \
         -DMORVA_FUZZ_TESTS=ON -DMORVA_FUZZ_OPT=-O0 -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
   else
     bash scripts/build.sh build-asan -DMORVA_SANITIZE=ON -DMORVA_BUILD_BENCHMARKS=OFF
@@ -95,9 +154,12 @@ step "tests" run_tests
 
 if [ "$full" = 1 ]; then
   echo "== managed suites under the collector's stress mode"
-  step "tests (collector stress)" run_stress_tests
+  step "tests (collector stress)" run_stress_tests "$stress_engine_labels" "${MORVA_GC_STRESS_EVERY:-97}"
+  echo "== the game's suites that keep managed objects across frames, under the collector's stress mode"
+  step "tests (collector stress, game)" run_stress_tests "$stress_game_labels" "${MORVA_GC_STRESS_GAME_EVERY:-997}"
   echo "== build (AddressSanitizer + UndefinedBehaviorSanitizer, in $sanitize_dir): ${sanitize_targets:-everything}"
   step "build (sanitizers)" build_sanitized
+  sanitize_cpu=$last_cpu
   echo "== tests under the sanitizers"
   step "tests (sanitizers)" run_sanitized_tests
   echo "== fuzz targets, a few seconds each on their corpora (scripts/fuzz.sh runs longer)"
