@@ -24,6 +24,7 @@ class RecordingGfxDevice : public NullGfxDevice {
 #undef MORVA_GFX_RECORDING_DECLARE
     using GfxDevice::PresentFrame;
 
+    RecordingGfxDevice() { SetRecordUploads(true); }
     const std::vector<Call>& GetCalls() const { return m_Calls; }
     // The recorded calls as text, in order; only those of the given name when one is given.
     std::vector<std::string> CallTexts(const char* name = nullptr) const;

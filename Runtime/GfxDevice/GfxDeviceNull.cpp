@@ -127,14 +127,23 @@ void NullGfxDevice::UploadTexture2D(int textureID, int, const uint8_t* data, siz
         ErrorString(message);
         return;
     }
+    m_Textures[textureID] = dataSize;
+    if (!m_RecordUploads) return;
     TextureUpload upload{textureID, width, height, format, mipCount, {}};
     if (data != nullptr) upload.bytes.assign(data, data + dataSize);
     m_Uploads.push_back(std::move(upload));
-    m_Textures[textureID] = dataSize;
+}
+
+void NullGfxDevice::SetRecordUploads(bool record) {
+    m_RecordUploads = record;
+    if (record) return;
+    std::vector<TextureUpload>().swap(m_Uploads);
+    std::vector<TextureSubUpload>().swap(m_SubUploads);
 }
 
 void NullGfxDevice::UploadTextureSubData2D(int textureID, const uint8_t* data, size_t dataSize, int mipLevel, int x,
                                            int y, int width, int height, int format) {
+    if (!m_RecordUploads) return;
     TextureSubUpload upload{textureID, mipLevel, x, y, width, height, format, {}};
     if (data != nullptr) upload.bytes.assign(data, data + dataSize);
     m_SubUploads.push_back(std::move(upload));

@@ -1,6 +1,6 @@
 #pragma once
 // The headless back end: draws nothing, keeps the state its getters answer (matrices, viewport,
-// scissor, wireframe, sRGB), records texture uploads with their bytes, frames and presents, and hands
+// scissor, wireframe, sRGB), records texture uploads with their bytes when asked, frames and presents, and hands
 // each present to the callback its creator gave (the headless player's shell, a test). Tests can make
 // it lose its device to exercise the loop's recovery.
 
@@ -102,6 +102,10 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
         m_Recoverable = recoverable;
     }
 
+    // Uploads are recorded, bytes and all, only while asked for (tests that read them back): the headless
+    // player and long fuzz runs would otherwise keep every upload for the life of the process. Turning
+    // it off forgets what was recorded.
+    void SetRecordUploads(bool record);
     const std::vector<TextureUpload>& GetUploads() const { return m_Uploads; }
     const std::vector<TextureSubUpload>& GetSubUploads() const { return m_SubUploads; }
     void ClearSubUploads() { m_SubUploads.clear(); }
@@ -116,6 +120,7 @@ class NullGfxDevice : public GfxDeviceNullDefaults {
     std::vector<TextureUpload> m_Uploads;
     std::vector<TextureSubUpload> m_SubUploads;
     std::map<int, size_t> m_Textures;
+    bool m_RecordUploads = false;
     float m_World[16];
     float m_View[16];
     float m_Projection[16];

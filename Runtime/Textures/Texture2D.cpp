@@ -22,6 +22,11 @@ namespace {
 
 const int kTexture2DMaxSize = 10000;
 const size_t kPendingUploadUnlockedBytes = 0x80000;
+// A padded copy grows from the data by rounding to powers of two (at most 4x the pixels) and by
+// decoding to RGBA32 (at most 36x the bytes, from 12x12 ASTC blocks); anything beyond this multiple
+// of the bytes held, plus room for tiny textures, is a header that lies about its data.
+const int64_t kUploadGrowthLimit = 256;
+const int64_t kUploadGrowthSlack = 1 << 16;
 const char kTexture2DNotReadable[] =
     "Texture '%s' is not readable, the texture memory can not be accessed from scripts. You can make the texture "
     "readable in the Texture Import Settings.";
@@ -280,6 +285,16 @@ bool Morva::Texture2D::ExtractImageLevel(ImageReference* destination, bool scale
     return true;
 }
 
+bool Morva::Texture2D::UploadImageFits(TextureFormat format) const {
+    const int64_t width = ComputeDeviceTextureSize(m_Width, m_MipMap, format);
+    const int64_t height = ComputeDeviceTextureSize(m_Height, m_MipMap, format);
+    const int64_t image =
+        m_MipMap ? CalculateImageMipMapSize64(width, height, format) : CalculateImageSize64(width, height, format);
+    const int64_t total = image * int64_t(std::max(1, m_ImageCount));
+    return image >= 0 && total <= int64_t(INT32_MAX) &&
+           total <= kUploadGrowthLimit * int64_t(m_TexDataSize) + kUploadGrowthSlack;
+}
+
 Morva::Texture2D::UploadImage Morva::Texture2D::AllocateUploadImage(TextureFormat format) {
     UploadImage image;
     image.format = format;
@@ -322,7 +337,7 @@ void Morva::Texture2D::FillUploadImageLevel(UploadImage& image, int i, int j, bo
     ExtractImageLevel(&view, scale, i);
 }
 
-void Morva::Texture2D::PrepareUploadImages(UploadImage& main, UploadImage& unscaled) {
+bool Morva::Texture2D::PrepareUploadImages(UploadImage& main, UploadImage& unscaled) {
     if (m_TextureDimension == 1) m_TextureDimension = kTexDim2D;
     const int block = GetTextureFormatBlockSize(m_TextureFormat);
     if (m_Width % block == 0 && m_Height % block == 0 && (m_PowerOfTwo || SupportsNonPowerOfTwo())) {
@@ -330,11 +345,12 @@ void Morva::Texture2D::PrepareUploadImages(UploadImage& main, UploadImage& unsca
         unscaled = main;
         m_TexelSizeX = 1.0f / float(std::max(1, m_Width));
         m_TexelSizeY = 1.0f / float(std::max(1, m_Height));
-        return;
+        return true;
     }
     const bool padded = m_LightmapFormat == 6;
-    if (!padded)
-        main = AllocateUploadImage(IsCompressedTextureFormat(m_TextureFormat) ? kTexFormatRGBA32 : m_TextureFormat);
+    const TextureFormat mainFormat = IsCompressedTextureFormat(m_TextureFormat) ? kTexFormatRGBA32 : m_TextureFormat;
+    if ((!padded && !UploadImageFits(mainFormat)) || !UploadImageFits(m_TextureFormat)) return false;
+    if (!padded) main = AllocateUploadImage(mainFormat);
     unscaled = AllocateUploadImage(m_TextureFormat);
     const int levels = CountMipmaps();
     for (int i = 0; i < m_ImageCount; ++i)
@@ -346,6 +362,7 @@ void Morva::Texture2D::PrepareUploadImages(UploadImage& main, UploadImage& unsca
         main = unscaled;
         unscaled = UploadImage{m_TexData, m_Width, m_Height, m_TextureFormat, m_CompleteImageSize};
     }
+    return true;
 }
 
 void Morva::Texture2D::FreeUploadImages(UploadImage& main, UploadImage& unscaled, bool dropCPUCopy) {
@@ -371,8 +388,18 @@ void Morva::Texture2D::UploadTexture(bool force) {
         ErrorStringObject("Texture data holds no image; the texture is not uploaded", GetInstanceID());
         return;
     }
+    // Formats sized as holding nothing (the ATF family) have no data any device here can take.
+    if (CalculateImageSize64(m_Width, m_Height, m_TextureFormat) <= 0) {
+        ErrorStringObject(
+            FormatString("Texture format %d cannot be uploaded; the texture is not uploaded", int(m_TextureFormat)),
+            GetInstanceID());
+        return;
+    }
     UploadImage main, unscaled;
-    PrepareUploadImages(main, unscaled);
+    if (!PrepareUploadImages(main, unscaled)) {
+        ErrorStringObject("Texture data is too small for its size; the texture is not uploaded", GetInstanceID());
+        return;
+    }
     // The device reads imageSize bytes: an image must not claim more than its pixel block holds.
     if ((main.pixels == m_TexData && size_t(main.imageSize) > m_TexDataSize) ||
         (unscaled.pixels == m_TexData && size_t(unscaled.imageSize) > m_TexDataSize)) {
@@ -523,7 +550,9 @@ void Morva::Texture2D::Transfer(TransferFunction& transfer) {
                                           ? (m_MipMap ? CalculateImageMipMapSize64(m_Width, m_Height, m_TextureFormat)
                                                       : CalculateImageSize64(m_Width, m_Height, m_TextureFormat))
                                           : -1;
-        const bool agrees = sizesValid && expectedImage == int64_t(m_CompleteImageSize) &&
+        // A format sized as holding nothing (ATF) cannot describe the pixels of a non-empty texture.
+        const bool holdsPixels = expectedImage > 0 || m_Width == 0 || m_Height == 0;
+        const bool agrees = sizesValid && holdsPixels && expectedImage == int64_t(m_CompleteImageSize) &&
                             int64_t(m_ImageCount) * int64_t(m_CompleteImageSize) == int64_t(byteCount);
         if (!agrees) {
             ErrorStringObject(

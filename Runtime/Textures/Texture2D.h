@@ -108,7 +108,9 @@ class Texture2D : public Texture {
     uint8_t* AllocateTextureData(size_t size, TextureFormat format, bool fillCD);
     void DeallocateTextureData(uint8_t* data);
     void UpdatePowerOfTwo();
-    void PrepareUploadImages(UploadImage& main, UploadImage& unscaled);
+    // False, with nothing allocated, when a padded copy would outgrow what the data can justify.
+    bool PrepareUploadImages(UploadImage& main, UploadImage& unscaled);
+    bool UploadImageFits(TextureFormat format) const;
     UploadImage AllocateUploadImage(TextureFormat format);
     void FillUploadImageLevel(UploadImage& image, int i, int j, bool padCompressed, bool scale);
     void CopyBlocksToLevel(uint8_t* destination, int dstWidth, int dstHeight, int image);

@@ -72,6 +72,25 @@ namespace {
 
 constexpr uint32_t kKitClothMaxVertices = 0x10000u;  // 16-bit indices
 constexpr float kKitClothDefaultSleepVelocity = 0.15f;
+// Bullet's distance field turns a particle's place in a shape's frame into 32-bit voxel indices (voxels
+// of at least 0.025): farther than this from a shape, a particle would overflow them.
+constexpr float kKitClothContactReach = 1e7f;
+
+// The particles' bounds; false when a particle's place is not finite.
+bool KitClothNodeBounds(const btSoftBody& body, btVector3& low, btVector3& high) {
+    if (body.m_nodes.size() == 0) return false;
+    low = high = body.m_nodes[0].m_x;
+    for (int i = 1; i < body.m_nodes.size(); ++i) low.setMin(body.m_nodes[i].m_x), high.setMax(body.m_nodes[i].m_x);
+    return std::isfinite(low.x()) && std::isfinite(low.y()) && std::isfinite(low.z()) && std::isfinite(high.x()) &&
+           std::isfinite(high.y()) && std::isfinite(high.z());
+}
+
+// True when every particle inside the bounds lies within the contact reach of the point.
+bool KitClothWithinReach(const btVector3& low, const btVector3& high, const btVector3& origin) {
+    btVector3 farthest = (low - origin).absolute();
+    farthest.setMax((high - origin).absolute());
+    return farthest.length() <= kKitClothContactReach;
+}
 
 btVector3 KitClothReadVector(const void* buffer, uint32_t stride, uint32_t index) {
     const float* p = reinterpret_cast<const float*>(static_cast<const uint8_t*>(buffer) + size_t(index) * stride);
@@ -240,7 +259,9 @@ bool NxCookClothMesh(const NxClothMeshDesc& desc, NxStream& stream) {
     std::vector<float> points(size_t(desc.numVertices) * 3);
     for (uint32_t i = 0; i < desc.numVertices; ++i) {
         const btVector3 p = KitClothReadVector(desc.points, desc.pointStrideBytes, i);
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return false;
+        if (!KitCookedCoordinateInRange(p.x()) || !KitCookedCoordinateInRange(p.y()) ||
+            !KitCookedCoordinateInRange(p.z()))
+            return false;
         points[i * 3] = p.x(), points[i * 3 + 1] = p.y(), points[i * 3 + 2] = p.z();
     }
     std::vector<uint32_t> triangles(size_t(desc.numTriangles) * 3);
@@ -663,7 +684,11 @@ void NxCloth::step(float dt, const NxVec3& gravity) {
                 body.m_ndbvt.update(n.m_leaf, volume);
             }
         }
+        // Dynamics can fling particles anywhere finite; a shape out of their reach is not met.
+        btVector3 low, high;
+        const bool bounded = !met.empty() && KitClothNodeBounds(body, low, high);
         for (const Met& m : met) {
+            if (!bounded || !KitClothWithinReach(low, high, m.pose.getOrigin())) continue;
             if (m.object == s.proxy) s.proxy->setWorldTransform(m.pose);
             btCollisionObjectWrapper wrapper(nullptr, m.geometry, m.object, m.pose, -1, -1);
             body.defaultCollisionHandler(&wrapper);

@@ -119,6 +119,10 @@ void KitBreakJointQuietly(NxJoint& joint);
 // The kit's cooked form, shared by the mesh and cloth cookers: kind 1 triangles, 2 convex hull,
 // 3 cloth. Reading checks every count, index and position against what the stream holds.
 constexpr uint32_t kKitCookedCloth = 3;
+// Positions a cooked mesh may hold: within +-1e6 on every axis. Far coordinates leave float precision
+// useless for contacts, and Bullet's soft-body distance field indexes its voxels with 32-bit integers.
+constexpr float kKitCookedMaxCoordinate = 1e6f;
+bool KitCookedCoordinateInRange(float value);
 void KitWriteCookedForm(NxStream& stream, uint32_t kind, const std::vector<float>& points,
                         const std::vector<uint32_t>& triangles);
 bool KitReadCookedForm(const NxStream& stream, uint32_t kind, std::vector<float>& points,

@@ -4,7 +4,7 @@
 // Cooked form (machine byte order):
 //   uint32 magic "KMSH", uint32 version 1, uint32 kind (1 triangles, 2 convex hull),
 //   uint32 vertex count, uint32 triangle count, uint32 index size (2 or 4),
-//   vertex count x 3 float32 positions, triangle count x 3 indices of the index size.
+//   vertex count x 3 float32 positions (each within +-1e6), triangle count x 3 indices of the index size.
 // A convex mesh stores its hull: the hull's vertices and its faces cut into triangles.
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
@@ -30,7 +30,8 @@ constexpr uint32_t kKitCookedChunk = 1u << 14;
 
 bool KitReadPoint(const void* points, uint32_t stride, uint32_t index, btVector3& out) {
     const float* p = reinterpret_cast<const float*>(static_cast<const uint8_t*>(points) + size_t(index) * stride);
-    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
+    if (!KitCookedCoordinateInRange(p[0]) || !KitCookedCoordinateInRange(p[1]) || !KitCookedCoordinateInRange(p[2]))
+        return false;
     out.setValue(p[0], p[1], p[2]);
     return true;
 }
@@ -79,7 +80,7 @@ bool KitReadCooked(const NxStream& stream, uint32_t kind, std::vector<float>& po
         if (!stream.readBuffer(points.data() + at, n * uint32_t(sizeof(float)))) return false;
     }
     for (float v : points)
-        if (!std::isfinite(v)) return false;
+        if (!KitCookedCoordinateInRange(v)) return false;
     const uint32_t indexCount = triangleCount * 3;
     triangles.clear();
     std::vector<uint16_t> narrow;
@@ -114,6 +115,10 @@ float KitHullVolume(const std::vector<float>& points, const std::vector<uint32_t
 }
 
 }  // namespace
+
+bool KitCookedCoordinateInRange(float value) {
+    return std::fabs(value) <= kKitCookedMaxCoordinate;  // false for NaN and infinities too
+}
 
 void KitWriteCookedForm(NxStream& stream, uint32_t kind, const std::vector<float>& points,
                         const std::vector<uint32_t>& triangles) {

@@ -1,7 +1,9 @@
 #pragma once
 // Fixed-size blocks carved from larger bubbles, with a free list: taking and returning a block is
 // a pointer swap. No lock: one pool must not be used from two threads at once. Bubbles are given
-// back only by DeallocateAll or destruction.
+// back only by DeallocateAll or destruction. In the address-sanitizer builds each block is followed
+// by a poisoned guard zone and only the bytes handed out are addressable, so an overrun into the
+// neighbouring block or a use of a returned block is reported where it happens.
 
 #include <cstddef>
 
@@ -23,6 +25,8 @@ class MemoryPool {
     void DeallocateAll();
 
     int GetBlockSize() const { return m_BlockSize; }
+    // Bytes from one block to the next: the block size, plus the guard zone in sanitizer builds.
+    int GetBlockStride() const { return m_BlockStride; }
     int GetBlocksPerBubble() const { return m_BlocksPerBubble; }
     size_t GetBubbleCount() const { return m_Bubbles.size(); }
 
@@ -30,6 +34,7 @@ class MemoryPool {
     void AllocNewBubble();
 
     int m_BlockSize;
+    int m_BlockStride;
     int m_BubbleSize;
     int m_BlocksPerBubble;
     DynamicArray<void*> m_Bubbles;

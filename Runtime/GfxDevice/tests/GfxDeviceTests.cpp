@@ -21,6 +21,7 @@ int g_GfxPresents = 0;
 TEST(NullGfxDevice, RecordsUploadsRefusesOversizeAndPresentsThroughItsCallback) {
     NullGfxDevice device;
     device.SetMaxTextureSize(64);
+    device.SetRecordUploads(true);
     const uint8_t pixels[] = {1, 2, 3, 4};
     int id = device.CreateTextureID();
     EXPECT_GT(id, 10);
@@ -31,6 +32,8 @@ TEST(NullGfxDevice, RecordsUploadsRefusesOversizeAndPresentsThroughItsCallback) 
     ASSERT_EQ(device.GetUploads().size(), 1u);
     EXPECT_EQ(device.GetUploads()[0].bytes, std::vector<uint8_t>(pixels, pixels + 4));
     EXPECT_EQ(log.Count("exceeds the maximum texture size 64"), 1u);
+    device.UploadTextureSubData2D(id, pixels, sizeof(pixels), 0, 0, 0, 1, 1, 4);
+    EXPECT_EQ(device.GetSubUploads().size(), 1u);
 
     device.SetPresentCallback([] { ++g_GfxPresents; });
     device.BeginFrame();
@@ -46,6 +49,29 @@ TEST(NullGfxDevice, RecordsUploadsRefusesOversizeAndPresentsThroughItsCallback) 
     device.SetDeviceLost(true, true);
     EXPECT_TRUE(device.HandleInvalidState());
     EXPECT_TRUE(device.IsValidState());
+}
+
+// Kept for the life of the process, every upload's bytes once ran long fuzz runs (and would run the
+// headless player) out of memory: nothing is kept unless a reader asks, and what was kept goes when it stops.
+TEST(NullGfxDevice, KeepsUploadBytesOnlyWhileAskedTo) {
+    NullGfxDevice device;
+    const std::vector<uint8_t> pixels(64 * 64 * 4, 7);
+    const int id = device.CreateTextureID();
+    device.UploadTexture2D(id, 2, pixels.data(), pixels.size(), 64, 64, 4, 1, 0, 0, 0, 0);
+    device.UploadTextureSubData2D(id, pixels.data(), 4, 0, 0, 0, 1, 1, 4);
+    EXPECT_TRUE(device.GetUploads().empty());
+    EXPECT_TRUE(device.GetSubUploads().empty());
+    EXPECT_TRUE(device.HasTexture(id));  // the texture itself is still known
+    device.SetRecordUploads(true);
+    device.UploadTexture2D(id, 2, pixels.data(), pixels.size(), 64, 64, 4, 1, 0, 0, 0, 0);
+    device.UploadTextureSubData2D(id, pixels.data(), 4, 0, 0, 0, 1, 1, 4);
+    EXPECT_EQ(device.GetUploads().size(), 1u);
+    EXPECT_EQ(device.GetSubUploads().size(), 1u);
+    device.SetRecordUploads(false);
+    EXPECT_TRUE(device.GetUploads().empty());
+    EXPECT_TRUE(device.GetSubUploads().empty());
+    device.DeleteTexture(id);
+    EXPECT_FALSE(device.HasTexture(id));
 }
 
 int g_PluginEvents = 0;

@@ -40,6 +40,7 @@ void EnsureTextObjectModelForTests() {
 NullGfxDevice& TextTestDevice() {
     static NullGfxDevice* device = [] {
         NullGfxDevice* d = InstallNullGfxDevice();
+        d->SetRecordUploads(true);  // the glyph texture's tests read its uploads back
         GetGraphicsCaps().maxTextureSize = 4096;
         return d;
     }();

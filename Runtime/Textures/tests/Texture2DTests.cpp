@@ -404,6 +404,42 @@ TEST_F(Texture2DTest, BinaryFormRoundTripsAndRefusesHeadersThatDisagreeWithTheDa
     EXPECT_EQ(t->GetRawImageData(), nullptr);
 }
 
+// Formats sized as holding no bytes (the ATF family) once let a 33-byte stored texture of 9218 x 9219
+// with two images ask for two padded 16384-square RGBA32 chains (2.8 GB) at upload.
+TEST_F(Texture2DTest, FormatsThatHoldNoBytesAreRefusedBeforeAnyAllocation) {
+    GetGraphicsCaps().npotTextureLevel = 0;  // the padded path
+    Morva::Texture2D* made = Make();
+    ASSERT_TRUE(made->InitTexture(9218, 9219, kTexFormatATF_RGB_DXT1, kTexInitMipmaps, 2));
+    EXPECT_EQ(made->GetCompleteImageSize(), 0);
+    {
+        GraphicsCapturedLog log;
+        made->UploadTexture(false);
+        EXPECT_TRUE(device.uploads.empty());
+        EXPECT_EQ(log.Count("Texture format 38 cannot be uploaded"), 1u);
+    }
+    // Stored, such a header describes millions of pixels with no bytes: refused as read.
+    const std::vector<uint8_t> bytes = WriteTexture(*made);
+    for (TextureFormat format : {kTexFormatATF_RGB_DXT1, kTexFormatATF_RGBA_JPG, kTexFormatATF_RGB_JPG}) {
+        std::vector<uint8_t> stored = bytes;
+        std::memcpy(stored.data() + 16, &format, 4);
+        GraphicsCapturedLog log;
+        Morva::Texture2D* t = Make();
+        ReadTexture(*t, stored);
+        EXPECT_EQ(t->GetRawImageData(), nullptr) << format;
+        EXPECT_EQ(t->GetDataWidth(), 0) << format;
+        EXPECT_EQ(log.Count("is corrupt"), 1u) << format;
+        t->AwakeAfterLoad(0);
+        EXPECT_TRUE(device.uploads.empty()) << format;
+    }
+    // An empty texture of such a format still reads (nothing to describe).
+    Morva::Texture2D* empty = Make();
+    ASSERT_TRUE(empty->InitTexture(0, 0, kTexFormatATF_RGB_JPG, 0, 1));
+    Morva::Texture2D* back = Make();
+    GraphicsCapturedLog log;
+    ReadTexture(*back, WriteTexture(*empty));
+    EXPECT_EQ(log.Count("is corrupt"), 0u);
+}
+
 }  // namespace
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,65 @@ TEST_F(KitClothFixture, CookedClothMeshesReadBackWholeAndDamagedStreamsAreRefuse
     sdk->releaseClothMesh(*mesh);
     EXPECT_EQ(sdk->getNbClothMeshes(), 1u);
     EXPECT_EQ(stream.messages.back(), "NxPhysicsSDK::releaseClothMesh: a cloth still uses the mesh");
+}
+
+// A cooked cloth mesh with finite but huge coordinates once reached Bullet's soft-body contacts,
+// whose distance field indexes voxels with 32-bit integers, and crashed there.
+TEST_F(KitClothFixture, CoordinatesBeyondAMillionAreNeitherCookedNorRead) {
+    std::vector<float> points;
+    std::vector<uint16_t> triangles;
+    Sheet(2, points, triangles);
+    const KitMemoryBytes cooked = Cook(points, triangles, false);
+    struct Case {
+        float value;
+        bool accepted;
+    } cases[] = {{1e6f, true}, {-1e6f, true}, {1.0000001e6f, false}, {-1e17f, false}, {1e17f, false}, {3.4e38f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::vector<float> far = points;
+        far[4] = c.value;  // the second vertex's y
+        NxClothMeshDesc desc;
+        desc.numVertices = uint32_t(far.size() / 3);
+        desc.numTriangles = uint32_t(triangles.size() / 3);
+        desc.triangleStrideBytes = 6;
+        desc.points = far.data();
+        desc.triangles = triangles.data();
+        desc.flags = NX_MF_16_BIT_INDICES;
+        KitMemoryBytes out;
+        EXPECT_EQ(NxCookClothMesh(desc, out), c.accepted);
+        // The same place written into a stream the cooker made.
+        KitMemoryBytes stored = cooked;
+        std::memcpy(stored.bytes.data() + 24 + 4 * 4, &c.value, 4);
+        const size_t messages = stream.messages.size();
+        NxClothMesh* mesh = sdk->createClothMesh(stored);
+        EXPECT_EQ(mesh != nullptr, c.accepted);
+        if (mesh != nullptr) {
+            meshes.push_back(mesh);
+        } else {
+            ASSERT_EQ(stream.messages.size(), messages + 1);
+            EXPECT_EQ(stream.messages.back(), "NxPhysicsSDK::createClothMesh: the stream holds no cooked cloth mesh");
+        }
+    }
+}
+
+// A place far from a shape's centre overflows its distance field as well, wherever the sheet got
+// there (a pose, a push, a long fall): such a shape is not met, and the sheet falls through it.
+TEST_F(KitClothFixture, ParticlesOutOfAShapesReachPassThroughIt) {
+    NxShapeDesc box(NX_SHAPE_BOX);
+    box.dimensions = NxVec3{1e9f, 0.5f, 1e9f};
+    NxActorDesc floor;
+    floor.shapes.push_back(&box);
+    floor.globalPose.t = NxVec3{0, -2, 0};
+    ASSERT_NE(scene->createActor(floor), nullptr);
+    NxClothDesc desc = Describe(Mesh(4));
+    desc.thickness = 0.05f;
+    desc.globalPose.t = NxVec3{5e8f, -1.4f, 0};
+    NxCloth* cloth = scene->createCloth(desc);
+    ASSERT_NE(cloth, nullptr);
+    Step(10);
+    std::vector<float> particles(size_t(cloth->getNumberOfParticles()) * 3);
+    cloth->getPositions(particles.data());
+    EXPECT_LT(particles[1], -1.5f);  // below the box's top
 }
 
 TEST_F(KitClothFixture, DescriptionsOutOfRangeOrWithSmallBuffersAreRefused) {

@@ -10,6 +10,10 @@
 #include "Runtime/Core/Memory/StackAllocator.h"
 #include "Runtime/Core/Memory/tests/MemoryTestSupport.h"
 
+#if defined(MORVA_ADDRESS_SANITIZER)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 class Stack : public ::testing::Test {
@@ -115,14 +119,21 @@ TEST(TempString, UsesTheThreadStack) {
 
 TEST(MemoryPoolTest, BlocksComeFromBubblesInAddressOrder) {
     MemoryPool pool(true, "EventManager", 24, 4096);
+#if defined(MORVA_ADDRESS_SANITIZER)
+    const int stride = 24 + 16;  // each block followed by its guard zone
+#else
+    const int stride = 24;
+#endif
+    EXPECT_EQ(pool.GetBlockStride(), stride);
+    const int perBubble = 4096 / stride;
     auto* first = static_cast<char*>(pool.Allocate());
     auto* second = static_cast<char*>(pool.Allocate());
-    EXPECT_EQ(pool.GetBlocksPerBubble(), 170);
+    EXPECT_EQ(pool.GetBlocksPerBubble(), perBubble);
     EXPECT_EQ(pool.GetBubbleCount(), 1u);
-    EXPECT_EQ(second, first + 24);
+    EXPECT_EQ(second, first + stride);
     pool.Deallocate(second);
     EXPECT_EQ(pool.Allocate(), second);  // last freed, first reused
-    for (int i = 2; i < 170; ++i) pool.Allocate();
+    for (int i = 2; i < perBubble; ++i) pool.Allocate();
     EXPECT_EQ(pool.GetBubbleCount(), 1u);
     pool.Allocate();
     EXPECT_EQ(pool.GetBubbleCount(), 2u);
@@ -130,6 +141,32 @@ TEST(MemoryPoolTest, BlocksComeFromBubblesInAddressOrder) {
     EXPECT_EQ(pool.GetBubbleCount(), 0u);
     EXPECT_NE(pool.Allocate(), nullptr);
     EXPECT_EQ(pool.GetBubbleCount(), 1u);
+}
+
+// Pooled blocks once sat side by side with nothing between them, so an overrun from one pooled object
+// into the next (event entries, render buffers, terrain nodes) went unseen by the sanitizer.
+TEST(MemoryPoolTest, SanitizerSeesOverrunsAndReturnedBlocks) {
+#if !defined(MORVA_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "only the sanitizer builds poison pooled blocks";
+#else
+    MemoryPool pool(true, "mempoolalloc", 24, 4096);
+    auto* whole = static_cast<char*>(pool.Allocate());
+    auto* part = static_cast<char*>(pool.Allocate(10));
+    auto* next = static_cast<char*>(pool.Allocate());
+    struct Case {
+        const char* what;
+        const char* at;
+        bool poisoned;
+    } cases[] = {{"a whole block's first byte", whole, false},  {"a whole block's last byte", whole + 23, false},
+                 {"just past a whole block", whole + 24, true}, {"the last byte asked for", part + 9, false},
+                 {"past what was asked for", part + 10, true},  {"the guard before the next block", next - 1, true}};
+    for (const Case& c : cases) EXPECT_EQ(__asan_address_is_poisoned(c.at) != 0, c.poisoned) << c.what;
+    pool.Deallocate(part);
+    EXPECT_TRUE(__asan_address_is_poisoned(part)) << "a returned block";
+    EXPECT_EQ(pool.Allocate(), part);
+    EXPECT_FALSE(__asan_address_is_poisoned(part + 23)) << "handed out again";
+    pool.DeallocateAll();
+#endif
 }
 
 TEST(MemoryPoolTest, SmallBlocksAndOversizedRequests) {
