@@ -35,6 +35,7 @@
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzSeeds.h"
+#include "fuzz/NavFuzzTiles.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/MovieAsset.h"
 #include "platform/ios/PlistValue.h"
@@ -47,50 +48,6 @@ namespace {
 
 std::string s_SeedRoot;
 
-// A 10 x 10 square navigation tile at grid column x with a portal on its inner border; tile 0 also
-// carries an off-mesh connection.
-std::vector<uint8_t> NavSeedTile(int x) {
-    using namespace MorvaNav;
-    TileWriterInput in;
-    const float x0 = 10.0f * x, x1 = x0 + 10;
-    in.header.x = x;
-    in.header.walkableHeight = 2;
-    in.header.walkableRadius = 0.5f;
-    in.header.walkableClimb = 0.5f;
-    const float bmin[3] = {x0, 0, 0}, bmax[3] = {x1, 1, 10};
-    std::copy(bmin, bmin + 3, in.header.bmin);
-    std::copy(bmax, bmax + 3, in.header.bmax);
-    in.verts = {x0, 0, 0, x0, 0, 10, x1, 0, 10, x1, 0, 0};
-    Poly p{};
-    p.vertCount = 4;
-    for (int i = 0; i < 4; ++i) p.verts[i] = static_cast<uint16_t>(i);
-    p.neis[x == 0 ? 2 : 0] = static_cast<uint16_t>(kExternalLink | (x == 0 ? 0 : 4));
-    p.flags = 1;
-    in.polys.push_back(p);
-    in.detailMeshes.push_back(PolyDetail{0, 0, 1, 2});
-    in.detailVerts = {(x0 + x1) / 2, 0.5f, 5};
-    in.detailTris = {DetailTri{{0, 1, 4}, 1}, DetailTri{{1, 2, 4}, 0}};
-    in.detailMeshes[0].triCount = 2;
-    if (x == 0) {
-        Poly link{};
-        link.SetArea(2);
-        link.flags = 4;
-        in.offMeshPolys.push_back(link);
-        in.offMeshVerts = {2, 0, 2, 15, 0, 8};
-        OffMeshConnection con{};
-        std::copy(in.offMeshVerts.begin(), in.offMeshVerts.end(), con.pos);
-        con.rad = 0.5f;
-        con.cost = -1;
-        con.flags = kOffMeshBidirectional;
-        con.side = kInternalSide;
-        in.offMeshCons.push_back(con);
-    }
-    int size = 0;
-    uint8_t* data = WriteTileData(in, &size);
-    std::vector<uint8_t> out(data, data + size);
-    NavFree(data);
-    return out;
-}
 
 void WriteSeed(const std::string& target, int index, const std::string& bytes) {
     const std::string folder = s_SeedRoot + "/" + target;
@@ -482,12 +439,9 @@ int main(int argc, char** argv) {
     std::printf("fuzz seeds written to %s\n", s_SeedRoot.c_str());
     // Navigation mesh sets: two tiles joined by a portal and a connection, and one tile alone.
     {
-        const std::vector<uint8_t> a = NavSeedTile(0), b = NavSeedTile(1);
+        const std::vector<uint8_t> a = fuzzsupport::NavFuzzTile(0);
         const float origin[3] = {0, 0, 0};
-        WriteSeed("fuzz_navmesh_set", 0,
-                  MorvaNav::WriteMeshSet(origin, 10, 10, 2, 16,
-                                         {{1u << 5, a.data(), static_cast<int>(a.size())},
-                                          {(1u << 5) | (1u << 4), b.data(), static_cast<int>(b.size())}}));
+        WriteSeed("fuzz_navmesh_set", 0, fuzzsupport::NavFuzzFloor());
         WriteSeed("fuzz_navmesh_set", 1,
                   MorvaNav::WriteMeshSet(origin, 10, 10, 1, 16, {{1u << 4, a.data(), static_cast<int>(a.size())}}));
     }
@@ -597,7 +551,7 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_physics2d", 0, steps);
         std::string toggles = std::string("\x0B\x01\x00", 3);  // the child switched off (odd length)
         record(toggles, 12, {});
-        record(toggles, 24, {0});
+        record(toggles, 25, {0});  // the floor switched on
         record(toggles, 12, {});
         record(toggles, 10, {0, 0, 1, 1, 2});
         WriteSeed("fuzz_physics2d", 1, toggles);

@@ -1,6 +1,6 @@
-// Stored 2D physics data from outside: the binary forms of Rigidbody2D, the box, circle and edge
-// colliders and the five 2D joints read into a small 2D scene (a body with colliders and joints, a
-// child with a body and a collider, a floor), checked
+// Stored 2D physics data from outside: the binary forms of Rigidbody2D, the box, circle, edge and
+// polygon colliders and the five 2D joints read into a small 2D scene (a body with colliders and
+// joints, a child with a body and two colliders, a floor), checked
 // and awakened as a load does; steps of the 2D world and its queries are mixed in, so whatever a
 // stored size, radius or point list holds must reach Box2D valid. Input: records of
 // [kind byte][length byte][bytes].
@@ -42,7 +42,8 @@ void StartPhysics2DFuzzEngine() {
 
 struct Physics2DFuzzScene {
     std::vector<Morva::GameObject*> objects;  // body, child, floor
-    std::vector<Morva::Object*> targets;      // what kinds 0..4 read into
+    std::vector<Morva::Object*> targets;      // what kinds 0..9 read into
+    Morva::Object* polygon = nullptr;         // what kind 13 reads into
 
     Physics2DFuzzScene() {
         for (int i = 0; i < 3; ++i) objects.push_back(Morva::CreateGameObjectWithTransform("p2d"));
@@ -59,6 +60,8 @@ struct Physics2DFuzzScene {
         AddComponentByName(*objects[1], "Rigidbody2D", nullptr);
         for (const char* joint : {"HingeJoint2D", "SliderJoint2D", "WheelJoint2D", "SpringJoint2D", "DistanceJoint2D"})
             targets.push_back(AddComponentByName(*objects[0], joint, nullptr));
+        // Kind 13: the polygon collider (paths of points) on the child.
+        polygon = AddComponentByName(*objects[1], "PolygonCollider2D", nullptr);
     }
     ~Physics2DFuzzScene() {
         DestroyObjectImmediate(objects[0], true);
@@ -120,18 +123,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t length = std::min<size_t>(data[at + 1], size - at - 2);
         const uint8_t* bytes = data + at + 2;
         at += 2 + length;
-        switch (kind % 13) {
+        switch (kind % 14) {
             case 10:
                 RunPhysics2DQueries(bytes, length);
                 break;
             case 11:
-                scene.objects[1 + kind / 13 % 2]->SetActive(length % 2 == 0);
+                scene.objects[1 + kind / 14 % 2]->SetActive(length % 2 == 0);
                 break;
             case 12:
                 GetPhysics2DManager()->FixedUpdate();
                 break;
+            case 13:
+                if (scene.polygon != nullptr) ReadPhysics2DComponent(*scene.polygon, bytes, length);
+                break;
             default:
-                ReadPhysics2DComponent(*scene.targets[kind % 13], bytes, length);
+                ReadPhysics2DComponent(*scene.targets[kind % 14], bytes, length);
                 break;
         }
     }

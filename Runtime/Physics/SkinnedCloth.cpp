@@ -53,7 +53,10 @@ void Morva::SkinnedCloth::RemoveFromManager() { BaseBehaviourManager::RemoveBeha
 
 Morva::SkinnedMeshRenderer* Morva::SkinnedCloth::FindRenderer() const {
     GameObject* gameObject = GetGameObjectPtr();
-    return gameObject != nullptr ? gameObject->QueryComponent<SkinnedMeshRenderer>() : nullptr;
+    // A game object being destroyed deletes its components one by one while still listing them: the
+    // renderer may be gone already, and goes with the cloth anyway.
+    if (gameObject == nullptr || gameObject->IsDestroying()) return nullptr;
+    return gameObject->QueryComponent<SkinnedMeshRenderer>();
 }
 
 Vector3f Morva::SkinnedCloth::RootPosition(SkinnedMeshRenderer& renderer) const {

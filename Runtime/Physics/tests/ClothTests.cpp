@@ -656,6 +656,37 @@ TEST_F(ClothTest, StoredFieldsReadBackAndAttachmentsTakeTenBytesEach) {
     EXPECT_EQ(source->GetWorldVelocityScale(), 0.5f);
 }
 
+// Destroying a skinned cloth's game object deletes its renderer first; the cloth's own clean-up once
+// looked that renderer up among the deleted components (the sanitizer builds report the read).
+TEST_F(ClothTest, DestroyingASkinnedClothsObjectLooksUpNoDeletedComponent) {
+    for (bool created : {false, true}) {
+        SCOPED_TRACE(created);
+        Morva::GameObject* go = Morva::CreateGameObjectWithTransform("skinned");
+        Morva::SkinnedCloth* cloth = Add<Morva::SkinnedCloth>(go);
+        Morva::SkinnedMeshRenderer* renderer = go->QueryComponent<Morva::SkinnedMeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        if (created) {
+            renderer->SetSharedMesh(PPtr<Morva::Mesh>(GridMesh(3, 1.0f)));
+            cloth->Create();
+            ASSERT_NE(cloth->GetKitCloth(), nullptr);
+            EXPECT_EQ(renderer->GetAttachedCloth(), static_cast<Morva::Object*>(cloth));
+        }
+        const int32_t clothID = cloth->GetInstanceID(), rendererID = renderer->GetInstanceID();
+        DestroyObjectImmediate(go, true);
+        EXPECT_EQ(FindObjectFromInstanceID(clothID), nullptr);
+        EXPECT_EQ(FindObjectFromInstanceID(rendererID), nullptr);
+    }
+    // Removed on its own, the cloth still lets go of the renderer it stays beside.
+    Morva::GameObject* go = MakeObject("kept");
+    Morva::SkinnedCloth* cloth = Add<Morva::SkinnedCloth>(go);
+    Morva::SkinnedMeshRenderer* renderer = go->QueryComponent<Morva::SkinnedMeshRenderer>();
+    renderer->SetSharedMesh(PPtr<Morva::Mesh>(GridMesh(3, 1.0f)));
+    cloth->Create();
+    ASSERT_EQ(renderer->GetAttachedCloth(), static_cast<Morva::Object*>(cloth));
+    DestroyObjectImmediate(cloth, true);
+    EXPECT_EQ(renderer->GetAttachedCloth(), nullptr);
+}
+
 TEST_F(ClothTest, AClothStoredDisabledRunsOnceEnabledAndAFrameWithoutTimeAddsNoRootMotion) {
     // Stored disabled: it awakes paused and simulates once enabled (the pause count does not go
     // below zero and hold it for ever).
