@@ -2,7 +2,7 @@
 // encoding (UTF-8, UTF-16 in both orders, ASCII, and the one a name picks), and decryption with its
 // padding (Rijndael of every block size, AES and DES, CBC or ECB, PKCS #7, zero or no padding), whole
 // and fed in pieces. Input: a selector byte (bit 0 set: decryption; its other bits pick the cipher,
-// mode and padding), then the bytes.
+// mode and padding as fuzz/FuzzCipher.h reads them), then the bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzCipher.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/crypto/Symmetric.h"
 
@@ -37,27 +38,7 @@ void DecodeEveryEncoding(const uint8_t* data, size_t size) {
 }
 
 void DecryptWithPadding(uint8_t selector, const uint8_t* data, size_t size) {
-    std::unique_ptr<crypto::SymmetricAlgorithm> cipher;
-    switch ((selector >> 1) % 5) {
-        case 0:
-            cipher = crypto::SymmetricAlgorithm::CreateAes();
-            break;
-        case 1:
-            cipher = crypto::SymmetricAlgorithm::Create(crypto::CipherAlgorithm::DES);
-            break;
-        default:
-            cipher = crypto::SymmetricAlgorithm::Create(crypto::CipherAlgorithm::Rijndael);
-            cipher->SetBlockSize(128 + 64 * ((selector >> 1) % 5 - 2));
-            break;
-    }
-    cipher->SetMode((selector & 0x10) ? crypto::CipherMode::ECB : crypto::CipherMode::CBC);
-    const crypto::PaddingMode paddings[] = {crypto::PaddingMode::PKCS7, crypto::PaddingMode::Zeros,
-                                            crypto::PaddingMode::None, crypto::PaddingMode::PKCS7};
-    cipher->SetPadding(paddings[(selector >> 5) & 3]);
-    // A fixed key and IV: what matters is the ciphertext and the padding it decrypts to.
-    const crypto::Bytes key(size_t(cipher->KeySize() / 8), 0x5a), iv(size_t(cipher->BlockSize() / 8), 0xa5);
-    cipher->SetKey(key);
-    cipher->SetIV(iv);
+    std::unique_ptr<crypto::SymmetricAlgorithm> cipher = fuzzsupport::MakeFuzzCipher(selector);
     const crypto::ByteView input(data, size);
     crypto::Bytes whole;
     std::string error;

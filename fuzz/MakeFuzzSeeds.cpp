@@ -14,6 +14,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Bundles/BundleCache.h"
 #include "Runtime/Bundles/BundleStreamWriter.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -33,6 +35,7 @@
 #include "Runtime/Serialization/FontLayout.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "fuzz/FuzzCipher.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzSeeds.h"
 #include "fuzz/NavFuzzTiles.h"
@@ -40,6 +43,7 @@
 #include "platform/ios/MovieAsset.h"
 #include "platform/ios/PlistValue.h"
 #include "platform/ios/UserDefaults.h"
+#include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/xml/Xml.h"
 #include "testsupport/AnimationConstantBuilder.h"
 #include "testsupport/ShaderTextSamples.h"
@@ -47,7 +51,6 @@
 namespace {
 
 std::string s_SeedRoot;
-
 
 void WriteSeed(const std::string& target, int index, const std::string& bytes) {
     const std::string folder = s_SeedRoot + "/" + target;
@@ -121,9 +124,10 @@ std::vector<uint8_t> SceneFile(uint32_t formatVersion, bool mismatchedEntry) {
     return bytes;
 }
 
-// Stored shaders, name tables and materials come from make-shader-fuzz-seeds beside this program, and
-// stored terrain assets from make-terrain-fuzz-seeds (they link the graphics library, which this one
-// cannot link whole beside its partial class-library copies).
+// Stored shaders, name tables and materials come from make-shader-fuzz-seeds beside this program, stored
+// terrain assets from make-terrain-fuzz-seeds, and stored components, settings and clips from
+// make-component-fuzz-seeds (they link the graphics library, which this one cannot link whole beside its
+// partial class-library copies).
 int RunSeedProgram(const char* self, const char* name) {
     std::string program = self;
     const size_t slash = program.rfind('/');
@@ -598,6 +602,97 @@ int main(int argc, char** argv) {
             }
         WriteSeed("fuzz_sprite", 3, blob);
     }
+    // Time zones: TZ rules (selector 1) and a zone file of the system's database (selector 0).
+    {
+        for (const char* rule : {"EST5EDT,M3.2.0,M11.1.0", "CET-1CEST,M3.5.0,M10.5.0/3", "<+0330>-3:30", "UTC0"})
+            WriteSeed("fuzz_time_zones", int(std::string(rule).size()), std::string(1, '\1') + rule);
+        std::ifstream in("/usr/share/zoneinfo/Europe/Berlin", std::ios::binary);
+        WriteSeed("fuzz_time_zones", 0, std::string(1, '\0') + std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    // Byte decoding: a text in each encoding (selector 0), and a message encrypted by each cipher the
+    // selector can pick (fuzz/FuzzCipher.h), so decryption reaches valid padding.
+    {
+        const std::u16string text = u"utf-8 Gr\u00fc\u00dfe \u4e16\u754c \U0001F600";
+        int index = 0;
+        for (const managed::corlib::Encoding* encoding :
+             {&managed::corlib::Encoding::UTF8(), &managed::corlib::Encoding::Unicode(),
+              &managed::corlib::Encoding::BigEndianUnicode(), &managed::corlib::Encoding::ASCII()}) {
+            const std::vector<uint8_t> bytes = encoding->GetBytes(text);
+            WriteSeed("fuzz_byte_decoding", index++, std::string(1, '\0') + std::string(bytes.begin(), bytes.end()));
+        }
+        const std::string message = "a message of forty-one bytes to decrypt.";
+        for (int selector = 1; selector < 128; selector += 6) {
+            std::unique_ptr<managed::crypto::SymmetricAlgorithm> cipher =
+                fuzzsupport::MakeFuzzCipher(uint8_t(selector));
+            managed::crypto::Bytes sealed;
+            // No padding takes whole blocks only.
+            const std::string plain = message.substr(0, message.size() / 32 * 32);
+            if (!cipher->Encrypt(
+                    managed::crypto::AsBytes(cipher->Padding() == managed::crypto::PaddingMode::None ? plain : message),
+                    sealed))
+                continue;
+            WriteSeed("fuzz_byte_decoding", index++,
+                      std::string(1, char(selector)) + std::string(sealed.begin(), sealed.end()));
+        }
+    }
+    // Web texts: a response's headers with a charset, URL escapes, quoted-printable bytes, a query string.
+    {
+        WriteSeed(
+            "fuzz_web_text", 0,
+            std::string(1, '\0') + "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=\"utf-16\"\r\nX-Seed: a: b\n");
+        WriteSeed("fuzz_web_text", 1, std::string("\1a%20b+c%E3%81%82%u3044%zz"));
+        WriteSeed("fuzz_web_text", 2, std::string("\2=41=4a_x=\r\n%41+"));
+        WriteSeed("fuzz_web_text", 3, std::string("\3?a=1&b=%41%42&a=2&&flag&=z"));
+    }
+    // Shell messages: a remote notification's payload as the property-list writer writes it (selector 1)
+    // and plug-in messages to the target's objects (selector 0).
+    {
+        ios::PlistValue alert = ios::PlistValue::MakeDictionary();
+        alert.Set("body", ios::PlistValue::String("A new quest"));
+        alert.Set("show-view", ios::PlistValue::Boolean(false));
+        ios::PlistValue aps = ios::PlistValue::MakeDictionary();
+        aps.Set("alert", alert);
+        aps.Set("badge", ios::PlistValue::Integer(3));
+        aps.Set("sound", ios::PlistValue::String("default"));
+        ios::PlistValue payload = ios::PlistValue::MakeDictionary();
+        payload.Set("aps", aps);
+        payload.Set("quest", ios::PlistValue::Integer(1201));
+        WriteSeed("fuzz_shell_messages", 0, "\1" + ios::WritePlistXML(payload));
+        const char messages[] = "\0Shop\0OnMessage\0bought\0Shop/Till\0Forward\0change\0Bank\0Missing\0x";
+        WriteSeed("fuzz_shell_messages", 1, std::string(messages, sizeof(messages) - 1));
+    }
+    // The system-font scan: the DejaVu file under an unknown name, under a name the built-in table knows,
+    // and cut short.
+    {
+        std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!file.empty()) {
+            WriteSeed("fuzz_system_fonts", 0, std::string(1, '\0') + file);
+            WriteSeed("fuzz_system_fonts", 1, std::string(1, '\x05') + file);
+            WriteSeed("fuzz_system_fonts", 2, std::string(1, '\x22') + file.substr(0, file.size() / 8));
+        }
+    }
+    // The bundle cache: the bundle streams stored through the disk cache (selector 0), and "__info" files
+    // as the cache writes them, for a cached bundle (selector 1) and for the cache itself (selector 3).
+    {
+        int index = 0;
+        for (const char* stream : {"seed-0", "seed-1"}) {
+            std::ifstream in(s_SeedRoot + "/fuzz_bundle_stream/" + stream, std::ios::binary);
+            WriteSeed("fuzz_bundle_cache", index++,
+                      std::string(1, '\0') + std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        const std::string folder = s_SeedRoot + "/bundle-info.tmp";
+        ::mkdir(folder.c_str(), 0755);
+        if (WriteBundleInfo(folder, {"CAB-scene", "CAB-more"}, 1700000000) != 0) {
+            std::ifstream in(folder + "/__info", std::ios::binary);
+            const std::string info((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            WriteSeed("fuzz_bundle_cache", index++, "\1" + info);
+            WriteSeed("fuzz_bundle_cache", index++, "\3" + info);
+        }
+        std::remove((folder + "/__info").c_str());
+        ::rmdir(folder.c_str());
+    }
     if (RunSeedProgram(argv[0], "make-shader-fuzz-seeds") != 0) return 1;
+    if (RunSeedProgram(argv[0], "make-component-fuzz-seeds") != 0) return 1;
     return RunSeedProgram(argv[0], "make-terrain-fuzz-seeds");
 }

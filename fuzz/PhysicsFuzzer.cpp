@@ -4,7 +4,8 @@
 // (a body with colliders and joints, a child body, a floor of a box and a mesh, a controller, a sheet of
 // cloth, a skinned sheet), checked and awakened as a load does; fixed steps, the scene queries and
 // controller moves with floats from the bytes are mixed in, so whatever a stored size, radius, limit or
-// spring holds must reach the physics kit valid. Input: records of [kind byte][length byte][bytes].
+// spring holds must reach the physics kit valid. Input: records of [kind byte][length byte][bytes],
+// the kinds as fuzz/ComponentFuzzSlots.h numbers them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include "Runtime/Serialization/CachedReader.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 #include "Runtime/Time/TimeManager.h"
+#include "fuzz/ComponentFuzzSlots.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -63,39 +65,32 @@ Morva::Mesh* MakeFuzzSheet() {
 }
 
 void StartPhysicsFuzzEngine() {
-    fuzzsupport::StartEngineOnce(
-        {RegisterBehaviourClasses, RegisterTimeClasses, RegisterMeshClasses, RegisterRendererClasses,
-         RegisterPhysicsClasses},
-        fuzzsupport::kStartManagerClassIDs | fuzzsupport::kStartGameObjectMessages, [] {
-            CreateAllowNameConversionTable();
-            InstallNullGfxDevice();
-            SetTimeManagerClock([](void*) { return s_PhysicsFuzzClock; }, nullptr);
-            s_PhysicsFuzzTime = static_cast<TimeManager*>(
-                CreateObjectOfClass(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-            s_PhysicsFuzzTime->Reset();
-            s_PhysicsFuzzTime->AwakeAfterLoad(0);
-            s_PhysicsFuzzTime->SetFixedDeltaTime(0.02f);
-            s_PhysicsFuzzTime->SetMaximumTimestep(0.1f);
-            SetGlobalManagerAt(kTimeManager, s_PhysicsFuzzTime);
-            s_PhysicsFuzzManager = static_cast<PhysicsManager*>(
-                CreateObjectOfClass(PhysicsManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-            SetGlobalManagerAt(kPhysicsManager, s_PhysicsFuzzManager);
-            s_PhysicsFuzzManager->Reset();
-            s_PhysicsFuzzManager->AwakeAfterLoad(0);
-            s_PhysicsFuzzSheet = MakeFuzzSheet();
-        });
+    fuzzsupport::StartEngineOnce({RegisterBehaviourClasses, RegisterTimeClasses, RegisterMeshClasses,
+                                  RegisterRendererClasses, RegisterPhysicsClasses},
+                                 fuzzsupport::kStartManagerClassIDs | fuzzsupport::kStartGameObjectMessages, [] {
+                                     CreateAllowNameConversionTable();
+                                     InstallNullGfxDevice();
+                                     SetTimeManagerClock([](void*) { return s_PhysicsFuzzClock; }, nullptr);
+                                     s_PhysicsFuzzTime = static_cast<TimeManager*>(CreateObjectOfClass(
+                                         TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+                                     s_PhysicsFuzzTime->Reset();
+                                     s_PhysicsFuzzTime->AwakeAfterLoad(0);
+                                     s_PhysicsFuzzTime->SetFixedDeltaTime(0.02f);
+                                     s_PhysicsFuzzTime->SetMaximumTimestep(0.1f);
+                                     SetGlobalManagerAt(kTimeManager, s_PhysicsFuzzTime);
+                                     s_PhysicsFuzzManager = static_cast<PhysicsManager*>(CreateObjectOfClass(
+                                         PhysicsManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+                                     SetGlobalManagerAt(kPhysicsManager, s_PhysicsFuzzManager);
+                                     s_PhysicsFuzzManager->Reset();
+                                     s_PhysicsFuzzManager->AwakeAfterLoad(0);
+                                     s_PhysicsFuzzSheet = MakeFuzzSheet();
+                                 });
 }
 
 struct PhysicsFuzzScene {
     std::vector<Morva::GameObject*> objects;  // body, child, floor, player, cloth, skinned
     std::vector<Morva::Object*> targets;      // what the component kinds read into
     Morva::PhysicMaterial* material = nullptr;
-
-    Morva::Object* Add(int object, const char* className) {
-        Morva::Object* component = AddComponentByName(*objects[size_t(object)], className, nullptr);
-        targets.push_back(component);
-        return component;
-    }
 
     PhysicsFuzzScene() {
         const char* names[] = {"body", "child", "floor", "player", "cloth", "skinned"};
@@ -107,22 +102,17 @@ struct PhysicsFuzzScene {
         objects[3]->GetTransform()->SetPosition(Vector3f(3, 0, 0));
         objects[4]->GetTransform()->SetPosition(Vector3f(0, 1, 0));
         objects[5]->GetTransform()->SetPosition(Vector3f(-3, 1, 0));
-        Add(0, "Rigidbody");
-        Add(0, "BoxCollider");
-        Add(0, "SphereCollider");
-        Add(0, "CapsuleCollider");
-        Add(0, "ConstantForce");
-        Add(1, "Rigidbody");
-        Add(1, "WheelCollider");
-        Add(2, "BoxCollider");
-        static_cast<Morva::MeshCollider*>(Add(2, "MeshCollider"))->SetSharedMesh(PPtr<Morva::Mesh>(s_PhysicsFuzzSheet));
-        Add(3, "CharacterController");
-        static_cast<Morva::InteractiveCloth*>(Add(4, "InteractiveCloth"))->SetMesh(PPtr<Morva::Mesh>(s_PhysicsFuzzSheet));
-        Add(5, "SkinnedCloth");
+        for (const fuzzsupport::ComponentFuzzSlot& slot : fuzzsupport::kPhysicsFuzzSlots)
+            targets.push_back(AddComponentByName(*objects[size_t(slot.object)], slot.className, nullptr));
+        // Meshes the stored references could not name here: the sheet for the mesh collider and cloths.
+        for (Morva::Object* target : targets) {
+            if (auto* collider = dynamic_cast<Morva::MeshCollider*>(target))
+                collider->SetSharedMesh(PPtr<Morva::Mesh>(s_PhysicsFuzzSheet));
+            if (auto* cloth = dynamic_cast<Morva::InteractiveCloth*>(target))
+                cloth->SetMesh(PPtr<Morva::Mesh>(s_PhysicsFuzzSheet));
+        }
         if (auto* skin = objects[5]->QueryComponent<Morva::SkinnedMeshRenderer>())
             skin->SetSharedMesh(PPtr<Morva::Mesh>(s_PhysicsFuzzSheet));
-        for (const char* joint : {"HingeJoint", "FixedJoint", "SpringJoint", "CharacterJoint", "ConfigurableJoint"})
-            Add(0, joint);
         material = CreateObject<Morva::PhysicMaterial>();
         material->Reset();
         material->AwakeAfterLoad(0);
@@ -154,7 +144,8 @@ void ReadPhysicsComponent(Morva::Object& object, const uint8_t* data, size_t siz
     component.Deactivate(0);
     ReadPhysicsStoredForm(object, data, size);
     component.SetGameObjectInternal(gameObject);
-    if (auto* cloth = dynamic_cast<Morva::InteractiveCloth*>(&object)) cloth->SetMesh(PPtr<Morva::Mesh>(s_PhysicsFuzzSheet));
+    if (auto* cloth = dynamic_cast<Morva::InteractiveCloth*>(&object))
+        cloth->SetMesh(PPtr<Morva::Mesh>(s_PhysicsFuzzSheet));
     if (auto* collider = dynamic_cast<Morva::MeshCollider*>(&object))
         collider->SetSharedMesh(PPtr<Morva::Mesh>(s_PhysicsFuzzSheet));
     object.CheckConsistency();
@@ -200,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartPhysicsFuzzEngine();
     PhysicsFuzzScene scene;
     const size_t components = scene.targets.size();
-    const size_t kinds = components + 6;
+    const size_t kinds = components + fuzzsupport::kPhysicsFuzzOperations;
     size_t at = 0;
     int steps = 0;
     while (at + 2 <= size && steps++ < 48) {

@@ -3,7 +3,8 @@
 // component, read into a small scene (a 20 x 10 navigation floor, two agents, an obstacle, a link, a
 // terrain with its collider, a tree with a mesh renderer), checked and awakened as a load does;
 // navigation frames, agent destinations, physics steps over the height field and a ray at it are
-// mixed in. Input: records of [kind byte][length byte][bytes].
+// mixed in. Input: records of [kind byte][length byte][bytes], the kinds as fuzz/ComponentFuzzSlots.h
+// numbers them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Terrain/Tree.h"
 #include "Runtime/Time/TimeManager.h"
+#include "fuzz/ComponentFuzzSlots.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/NavFuzzTiles.h"
 
@@ -53,34 +55,34 @@ T* CreateManager() {
 }
 
 void StartTerrainNavigationEngine() {
-    fuzzsupport::StartEngineOnce(
-        {RegisterBehaviourClasses, RegisterTimeClasses, RegisterGraphicsClasses, RegisterPhysicsClasses,
-         RegisterNavigationClasses, RegisterTerrainClasses},
-        fuzzsupport::kStartManagerClassIDs | fuzzsupport::kStartGameObjectMessages, [] {
-            CreateAllowNameConversionTable();
-            InstallNullGfxDevice();
-            SetTimeManagerClock([](void*) { return s_TerrainNavClock; }, nullptr);
-            s_TerrainNavTime = CreateManager<TimeManager>();
-            s_TerrainNavTime->AwakeAfterLoad(0);
-            s_TerrainNavTime->SetFixedDeltaTime(0.02f);
-            s_TerrainNavTime->SetMaximumTimestep(0.1f);
-            SetGlobalManagerAt(kTimeManager, s_TerrainNavTime);
-            s_TerrainNavPhysics = CreateManager<PhysicsManager>();
-            SetGlobalManagerAt(kPhysicsManager, s_TerrainNavPhysics);
-            s_TerrainNavPhysics->AwakeAfterLoad(0);
-            SetGlobalManagerAt(kNavMeshLayers, CreateManager<NavMeshLayers>());
-            s_TerrainNavSettings = CreateManager<NavMeshSettings>();
-            SetGlobalManagerAt(kNavMeshSettings, s_TerrainNavSettings);
-            s_TerrainNavMesh = CreateManager<NavMesh>();
-            s_TerrainNavMesh->SetMeshData(fuzzsupport::NavFuzzFloor());
-            // A 17 x 17 height map of gentle slopes over 20 x 10 x 20.
-            s_TerrainNavData = CreateObject<TerrainData>();
-            std::vector<int16_t> heights(17 * 17);
-            for (size_t i = 0; i < heights.size(); ++i) heights[i] = int16_t((i * 211) % 3000);
-            s_TerrainNavData->GetHeightmap().SetResolutionAndHeights(0, Vector3f(20.0f / 16, 10, 20.0f / 16), heights);
-            std::vector<int> recomputed;
-            s_TerrainNavData->GetHeightmap().RecomputeInvalidPatches(recomputed);
-        });
+    fuzzsupport::StartEngineOnce({RegisterBehaviourClasses, RegisterTimeClasses, RegisterGraphicsClasses,
+                                  RegisterPhysicsClasses, RegisterNavigationClasses, RegisterTerrainClasses},
+                                 fuzzsupport::kStartManagerClassIDs | fuzzsupport::kStartGameObjectMessages, [] {
+                                     CreateAllowNameConversionTable();
+                                     InstallNullGfxDevice();
+                                     SetTimeManagerClock([](void*) { return s_TerrainNavClock; }, nullptr);
+                                     s_TerrainNavTime = CreateManager<TimeManager>();
+                                     s_TerrainNavTime->AwakeAfterLoad(0);
+                                     s_TerrainNavTime->SetFixedDeltaTime(0.02f);
+                                     s_TerrainNavTime->SetMaximumTimestep(0.1f);
+                                     SetGlobalManagerAt(kTimeManager, s_TerrainNavTime);
+                                     s_TerrainNavPhysics = CreateManager<PhysicsManager>();
+                                     SetGlobalManagerAt(kPhysicsManager, s_TerrainNavPhysics);
+                                     s_TerrainNavPhysics->AwakeAfterLoad(0);
+                                     SetGlobalManagerAt(kNavMeshLayers, CreateManager<NavMeshLayers>());
+                                     s_TerrainNavSettings = CreateManager<NavMeshSettings>();
+                                     SetGlobalManagerAt(kNavMeshSettings, s_TerrainNavSettings);
+                                     s_TerrainNavMesh = CreateManager<NavMesh>();
+                                     s_TerrainNavMesh->SetMeshData(fuzzsupport::NavFuzzFloor());
+                                     // A 17 x 17 height map of gentle slopes over 20 x 10 x 20.
+                                     s_TerrainNavData = CreateObject<TerrainData>();
+                                     std::vector<int16_t> heights(17 * 17);
+                                     for (size_t i = 0; i < heights.size(); ++i) heights[i] = int16_t((i * 211) % 3000);
+                                     s_TerrainNavData->GetHeightmap().SetResolutionAndHeights(
+                                         0, Vector3f(20.0f / 16, 10, 20.0f / 16), heights);
+                                     std::vector<int> recomputed;
+                                     s_TerrainNavData->GetHeightmap().RecomputeInvalidPatches(recomputed);
+                                 });
 }
 
 // The level's settings name the floor afresh for every input (a stored form may have named another).
@@ -93,30 +95,22 @@ struct TerrainNavigationScene {
     std::vector<Morva::GameObject*> objects;  // walker, runner, block, link, terrain, tree
     std::vector<Morva::Object*> targets;      // what the component kinds read into
 
-    Morva::Object* Add(size_t object, const char* className) {
-        Morva::Object* component = AddComponentByName(*objects[object], className, nullptr);
-        targets.push_back(component);
-        return component;
-    }
-
     TerrainNavigationScene() {
         LoadNavigationFloor();
         const char* names[] = {"walker", "runner", "block", "link", "terrain", "tree"};
-        const Vector3f places[] = {Vector3f(2, 0, 2), Vector3f(15, 0, 8), Vector3f(10, 0, 5),
+        const Vector3f places[] = {Vector3f(2, 0, 2), Vector3f(15, 0, 8),  Vector3f(10, 0, 5),
                                    Vector3f(3, 0, 3), Vector3f(0, -20, 0), Vector3f(5, 0, 5)};
         for (size_t i = 0; i < 6; ++i) {
             objects.push_back(Morva::CreateGameObjectWithTransform(names[i]));
             objects[i]->GetTransform()->SetPosition(places[i]);
         }
-        Add(0, "NavMeshAgent");
-        Add(1, "NavMeshAgent");
-        Add(2, "NavMeshObstacle");
-        Add(3, "OffMeshLink");
-        if (auto* collider = static_cast<Morva::TerrainCollider*>(Add(4, "TerrainCollider")))
-            collider->SetTerrainData(s_TerrainNavData);
         AddComponentByName(*objects[5], "MeshFilter", nullptr);
         AddComponentByName(*objects[5], "MeshRenderer", nullptr);
-        Add(5, "Tree");
+        for (const fuzzsupport::ComponentFuzzSlot& slot : fuzzsupport::kTerrainNavigationFuzzSlots)
+            targets.push_back(AddComponentByName(*objects[size_t(slot.object)], slot.className, nullptr));
+        for (Morva::Object* target : targets)
+            if (auto* collider = dynamic_cast<Morva::TerrainCollider*>(target))
+                collider->SetTerrainData(s_TerrainNavData);
     }
     ~TerrainNavigationScene() {
         for (Morva::GameObject* object : objects) DestroyObjectImmediate(object, true);
@@ -172,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StartTerrainNavigationEngine();
     TerrainNavigationScene scene;
     const size_t components = scene.targets.size();
-    const size_t kinds = components + 5;
+    const size_t kinds = components + fuzzsupport::kTerrainNavigationFuzzOperations;
     size_t at = 0;
     int steps = 0;
     while (at + 2 <= size && steps++ < 48) {

@@ -24,6 +24,9 @@ constexpr float kAgentInfinity = std::numeric_limits<float>::infinity();
 void NavMeshAgentTransformChanged(Morva::Object* receiver, int, MessageData& data) {
     static_cast<NavMeshAgent*>(receiver)->OnTransformChanged(static_cast<uint32_t>(data.data.intValue));
 }
+
+// Stored and scripted sizes may be NaN or infinite: NaN takes the low end, the rest is clamped.
+float AgentSizeInRange(float value, float low, float high) { return value >= low ? std::min(value, high) : low; }
 }  // namespace
 
 MORVA_IMPLEMENT_OBJECT_CLASS(NavMeshAgent)
@@ -93,12 +96,13 @@ void NavMeshAgent::Reset() {
 void NavMeshAgent::CheckConsistency() {
     Super::CheckConsistency();
     avoidancePriority = std::clamp<int32_t>(avoidancePriority, 0, 99);
-    m_Speed = std::clamp(m_Speed, 0.0f, 1e15f);
+    m_Speed = AgentSizeInRange(m_Speed, 0.0f, 1e15f);
     if (!(m_StoppingDistance > 0)) m_StoppingDistance = 0;
     if (!(m_Acceleration > 0)) m_Acceleration = 0;
     if (!(m_AngularSpeed > 0)) m_AngularSpeed = 0;
-    m_Height = std::max(m_Height, 1e-5f);
-    m_Radius = std::max(m_Radius, 1e-5f);
+    m_Height = AgentSizeInRange(m_Height, 1e-5f, 1e15f);
+    m_Radius = AgentSizeInRange(m_Radius, 1e-5f, 1e15f);
+    if (!std::isfinite(m_BaseOffset)) m_BaseOffset = 0;
 }
 
 void NavMeshAgent::ResetInContext() {

@@ -75,8 +75,9 @@ void NavMeshObstacle::Reset() {
 
 void NavMeshObstacle::CheckConsistency() {
     Super::CheckConsistency();
-    m_Radius = std::max(m_Radius, 1e-5f);
-    m_Height = std::max(m_Height, 1e-5f);
+    // Stored and scripted sizes may be NaN or infinite: NaN takes the low end, the rest is clamped.
+    m_Radius = m_Radius >= 1e-5f ? std::min(m_Radius, 1e15f) : 1e-5f;
+    m_Height = m_Height >= 1e-5f ? std::min(m_Height, 1e15f) : 1e-5f;
     if (!(m_MoveThreshold > 0)) m_MoveThreshold = 0;
 }
 

@@ -580,11 +580,14 @@ void ProximityGrid::Clear(float cellWidth, float cellDepth) {
     m_InvCellDepth = cellDepth > 1e-6f ? 1.0f / cellDepth : 1e6f;
 }
 
+// Cells of any place, a NaN one included (it lands in the lowest cell), stay within int.
 int ProximityGrid::CellX(float x) const {
-    return static_cast<int>(std::clamp(std::floor(x * m_InvCellWidth), -1e9f, 1e9f));
+    const float cell = std::floor(x * m_InvCellWidth);
+    return cell >= -1e9f ? static_cast<int>(std::min(cell, 1e9f)) : -1000000000;
 }
 int ProximityGrid::CellZ(float z) const {
-    return static_cast<int>(std::clamp(std::floor(z * m_InvCellDepth), -1e9f, 1e9f));
+    const float cell = std::floor(z * m_InvCellDepth);
+    return cell >= -1e9f ? static_cast<int>(std::min(cell, 1e9f)) : -1000000000;
 }
 uint32_t ProximityGrid::Bucket(int x, int z) const {
     const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;

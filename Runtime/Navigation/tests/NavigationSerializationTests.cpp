@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "Runtime/Navigation/NavMesh.h"
 #include "Runtime/Navigation/NavMeshAgent.h"
@@ -70,6 +71,43 @@ TEST_F(NavigationWorld, MeshDataAndAgentFieldsRoundTrip) {
     EXPECT_TRUE(other->m_AutoRepath);
     EXPECT_EQ(other->m_WalkableMask, 5u);
     EXPECT_EQ(other->m_ObstacleAvoidanceType, 2);
+}
+
+// A stored NaN radius once reached the crowd's proximity grid, whose cell of a NaN place was undefined.
+TEST_F(NavigationWorld, NonFiniteAgentAndObstacleSizesLandInRangeAndTheCrowdRuns) {
+    LoadFloor(10);
+    NavMeshAgent* agent = Add<NavMeshAgent>(MakeObject("agent", Vector3f(2, 0, 2)));
+    NavMeshObstacle* obstacle = Add<NavMeshObstacle>(MakeObject("obstacle", Vector3f(6, 0, 6)));
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float stored;
+        float size;  // radius and height
+        float speed;
+        float offset;  // base offset
+    } cases[] = {{nan, 1e-5f, 0, 0}, {inf, 1e15f, 1e15f, 0}, {-inf, 1e-5f, 0, 0}, {0.75f, 0.75f, 0.75f, 0.75f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        agent->m_Radius = agent->m_Height = agent->m_Speed = agent->m_BaseOffset = c.stored;
+        obstacle->m_Radius = obstacle->m_Height = c.stored;
+        // Read back as a stored form is: the checks run after the read.
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(WriteObjectToVector(*agent, bytes, 0));
+        ASSERT_TRUE(ReadObjectFromVector(*agent, bytes, 0));
+        agent->CheckConsistency();
+        bytes.clear();
+        ASSERT_TRUE(WriteObjectToVector(*obstacle, bytes, 0));
+        ASSERT_TRUE(ReadObjectFromVector(*obstacle, bytes, 0));
+        obstacle->CheckConsistency();
+        EXPECT_EQ(agent->m_Radius, c.size);
+        EXPECT_EQ(agent->m_Height, c.size);
+        EXPECT_EQ(agent->m_Speed, c.speed);
+        EXPECT_EQ(agent->m_BaseOffset, c.offset);
+        EXPECT_EQ(obstacle->m_Radius, c.size);
+        EXPECT_EQ(obstacle->m_Height, c.size);
+        agent->UpdateCrowdParams();
+        agent->SetDestination(Vector3f(8, 0, 8));
+        Step(3);
+    }
 }
 
 TEST_F(NavigationWorld, BakedLinkWithoutSuchConnectionChangesNothing) {
