@@ -4,6 +4,7 @@
 // back. Input: a selector byte (bit 0: the loading-thread awake first), then the bytes.
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "Runtime/Core/Objects/Object.h"
@@ -12,11 +13,20 @@
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Serialization/TransferUtility.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
 void StartTerrainFuzzEngine() {
     fuzzsupport::StartEngineOnce({RegisterGraphicsClasses, RegisterTerrainClasses}, 0, [] { InstallNullGfxDevice(); });
+}
+
+std::set<int32_t> LiveTextureIDs() {
+    std::vector<Morva::Object*> textures;
+    FindObjectsOfClass(Morva::Texture2D::kClassID, &textures, false);
+    std::set<int32_t> ids;
+    for (Morva::Object* texture : textures) ids.insert(texture->GetInstanceID());
+    return ids;
 }
 }  // namespace
 
@@ -25,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const uint8_t selector = data[0];
     const std::vector<uint8_t> bytes(data + 1, data + size);
+    const std::set<int32_t> texturesBefore = LiveTextureIDs();
     TerrainData* terrain = CreateObject<TerrainData>();
     if (ReadObjectFromVector(*terrain, bytes, 0)) {
         if (selector & 1) terrain->AwakeAfterLoadThreaded();
@@ -47,5 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WriteObjectToVector(*terrain, written, 0);
     }
     DestroySingleObject(terrain);
+    // The alphamaps an awake made for missing references belong to no one once the asset is gone; an
+    // unused-asset sweep would take them, and the next input must not find them (nor the run's memory).
+    for (int32_t id : LiveTextureIDs())
+        if (texturesBefore.count(id) == 0)
+            if (Morva::Object* texture = FindObjectFromInstanceID(id)) DestroySingleObject(texture);
     return 0;
 }

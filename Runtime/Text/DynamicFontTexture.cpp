@@ -191,6 +191,9 @@ bool Morva::Font::InsertGlyph(uint32_t code, int size, int style) {
 
     const int w = width + spacing + 2 * padding;
     const int h = rows + spacing + 2 * padding;
+    // A rectangle larger than a cell fits in none: the walk below would reset and search every cell of
+    // the texture first (millions of them when a stored font size of 0 leaves the cells one texel wide).
+    if (int64_t(w) > int64_t(m_PackCellSize) || int64_t(h) > int64_t(m_PackCellSize)) return false;
     std::set<PackPoint>::iterator chosen = m_PackCandidates.end();
     for (;;) {
         const bool fromStart = m_PackCandidateCursor == m_PackCandidates.begin();

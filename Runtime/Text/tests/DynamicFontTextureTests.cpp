@@ -302,6 +302,20 @@ TEST_F(GlyphTextureTest, AbsurdStoredSpacingIsHeld) {
     EXPECT_EQ(0u, log.Count("outside the font texture"));
 }
 
+// A stored font size of 0 leaves the cells one texel wide: a glyph fits in none, and finding that out
+// once walked (and reset) every cell of the texture, millions at the largest size, for every glyph.
+TEST_F(GlyphTextureTest, AGlyphLargerThanEveryCellIsRefusedWithoutWalkingTheCells) {
+    GetGraphicsCaps().maxTextureSize = 64;
+    TestDynamicFont font(std::vector<char>(), 0);
+    ASSERT_EQ(1u, font->GetPackCellSize());
+    EXPECT_FALSE(font->InsertGlyph('a', 0, 0));
+    EXPECT_EQ(0u, font->GetPackCellIndex()) << "no cell was tried";
+    TextCapturedLog log;
+    EXPECT_FALSE(Request(font.font, "a"));
+    EXPECT_EQ(1u, log.Count("Failed to generate dynamic font texture"));
+    EXPECT_EQ(0u, font->GetPackCellIndex());
+}
+
 TEST_F(GlyphTextureTest, WithoutATextureRequestsFail) {
     TestDynamicFont font(std::vector<char>(), 16, false);
     font->GetLayout().m_Texture.SetInstanceID(0);
