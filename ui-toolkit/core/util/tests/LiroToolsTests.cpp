@@ -12,6 +12,7 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Physics2D/Collider2D.h"
 #include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
@@ -24,6 +25,7 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Camera.h"
+#include "testsupport/ConsoleSilencer.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/util/LiroTools.h"
@@ -266,6 +268,14 @@ TEST_F(LiroToolsTest, WidgetCollidersFollowTheDrawRegionIn3DAndTheFullRectangleI
 
     w3->SetDimensions(200, 50);  // the widget keeps its box in step
     EXPECT_EQ(box->get_size(), (Vector3{100, 50, 0}));
+}
+
+TEST_F(LiroToolsTest, TheClipboardGoesThroughTheEnginesTextEditor) {
+    // The editor's default style looks for the built-in font, which this world does not load.
+    SetConsoleFilterCallback(&SwallowConsole);
+    LiroTools::set_clipboard(S("copied text"));
+    EXPECT_EQ(Text(LiroTools::get_clipboard()), "copied text");
+    SetConsoleFilterCallback(nullptr);
 }
 
 TEST_F(LiroToolsTest, ColourTexts) {
