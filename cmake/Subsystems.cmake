@@ -483,9 +483,10 @@ set(MORVA_RESOURCES_DIRS game/resources/core game/resources/download game/resour
 morva_library(PellingsResources
   DIRS ${MORVA_RESOURCES_DIRS}
   PUBLIC_LINKS PinwaleCore MorvaScripting)
+# The web gatherer's suite plays the asset host with a loopback server.
 morva_tests(PellingsResourcesTests LABEL subsystem15
   DIRS ${MORVA_RESOURCES_DIRS}
-  LINKS PellingsResources morva_scripting_setup
+  LINKS PellingsResources morva_scripting_setup PkgConfig::HTTPLIB
   MAIN morva_managed_test_main)
 
 morva_library(VantorGame

@@ -17,6 +17,18 @@ Class* GetDictionaryDefinition();
 }  // namespace managed
 
 namespace System::Collections::Generic {
+// A key comparer a dictionary can be made with (in place of the keys' own Equals and hash): a mixin
+// that a managed class adds beside its base.
+template <class T>
+class IEqualityComparer {
+  public:
+    virtual bool Equals(const T& x, const T& y) = 0;
+    virtual int32_t GetHashCode(const T& obj) = 0;
+
+  protected:
+    ~IEqualityComparer() = default;
+};
+
 template <class K, class V>
 class Dictionary : public Object {
   public:
@@ -28,6 +40,9 @@ class Dictionary : public Object {
     };
 
     Dictionary() = default;
+    // Null: the keys' own equality.
+    explicit Dictionary(IEqualityComparer<K>* comparer) : comparer_(comparer) {}
+    IEqualityComparer<K>* get_Comparer() const { return comparer_; }
 
     int32_t Count() const { return count_ - freeCount_; }
     int32_t get_Count() const { return Count(); }
@@ -57,11 +72,11 @@ class Dictionary : public Object {
     bool Remove(const K& key) {
         CheckKey(key);
         if (buckets_ == nullptr) return false;
-        int32_t hash = managed::EqualityTraits<K>::Hash(key) & 0x7FFFFFFF;
+        int32_t hash = HashOf(key);
         int32_t b = hash % capacity_;
         int32_t last = -1;
         for (int32_t i = buckets_[b] - 1; i >= 0; last = i, i = entries_[i].next) {
-            if (entries_[i].hash == hash && managed::EqualityTraits<K>::Equal(entries_[i].key, key)) {
+            if (entries_[i].hash == hash && KeysEqual(entries_[i].key, key)) {
                 if (last < 0) {
                     buckets_[b] = entries_[i].next + 1;
                 } else {
@@ -144,6 +159,12 @@ class Dictionary : public Object {
   private:
     static constexpr bool kEntriesPointerFree =
         (std::is_arithmetic_v<K> || std::is_enum_v<K>)&&(std::is_arithmetic_v<V> || std::is_enum_v<V>);
+    int32_t HashOf(const K& key) const {
+        return (comparer_ != nullptr ? comparer_->GetHashCode(key) : managed::EqualityTraits<K>::Hash(key)) & 0x7FFFFFFF;
+    }
+    bool KeysEqual(const K& a, const K& b) const {
+        return comparer_ != nullptr ? comparer_->Equals(a, b) : managed::EqualityTraits<K>::Equal(a, b);
+    }
     static void CheckKey(const K& key) {
         if constexpr (std::is_pointer_v<K>) {
             if (key == nullptr) managed::ThrowArgumentNull("key");
@@ -152,9 +173,9 @@ class Dictionary : public Object {
     int32_t Find(const K& key) const {
         CheckKey(key);
         if (buckets_ == nullptr) return -1;
-        int32_t hash = managed::EqualityTraits<K>::Hash(key) & 0x7FFFFFFF;
+        int32_t hash = HashOf(key);
         for (int32_t i = buckets_[hash % capacity_] - 1; i >= 0; i = entries_[i].next) {
-            if (entries_[i].hash == hash && managed::EqualityTraits<K>::Equal(entries_[i].key, key)) return i;
+            if (entries_[i].hash == hash && KeysEqual(entries_[i].key, key)) return i;
         }
         return -1;
     }
@@ -167,7 +188,7 @@ class Dictionary : public Object {
             return;
         }
         if (buckets_ == nullptr) Resize(3);
-        int32_t hash = managed::EqualityTraits<K>::Hash(key) & 0x7FFFFFFF;
+        int32_t hash = HashOf(key);
         int32_t index;
         if (freeCount_ > 0) {
             index = freeList_;
@@ -206,6 +227,7 @@ class Dictionary : public Object {
     int32_t freeList_ = -1;
     int32_t freeCount_ = 0;
     int32_t version_ = 0;
+    IEqualityComparer<K>* comparer_ = nullptr;  // inside a managed object: seen by the collector
 };
 }  // namespace System::Collections::Generic
 

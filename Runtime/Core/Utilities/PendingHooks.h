@@ -84,6 +84,17 @@
       "ui-toolkit/core/util/LiroTools.cpp: MakePixelPerfect; ui-toolkit/core/panels/UIRoot.cpp: Start (nothing: "     \
       "neither component exists yet)",                                                                                \
       "screen anchoring (LiroToolkit, ui-toolkit/core/panels: UIAnchor, UIOrthoCamera)")                              \
+    /* Resource manager (game). */                                                                                    \
+    X(ResourceManagerStartup, "the resource manager's own start-up (database, families, gatherers, scheduler)",       \
+      "game/resources/core/ResourceManagerImpl.cpp: ResourceManagerImpl::EnsureCreation (reports; the component "     \
+      "stays unconfigured and requests to it raise)",                                                                 \
+      "resource manager start-up (PellingsResources, game/resources/core: ResourceManagerImpl Awake and Configure)")  \
+    X(ResourceReaper, "kills of resources by category and by lifetime",                                               \
+      "game/resources/core/ResourceManagerImpl.cpp: KillByCategory, KillByLifetime (report; nothing is removed)",      \
+      "the reaper (PellingsResources, game/resources/core: GrimReaper)")                                              \
+    X(ResourceCacheIndex, "erasing the resource cache on disk",                                                       \
+      "game/resources/core/ResourceManagerImpl.cpp: FormatFilesystem (reports; nothing is erased)",                   \
+      "the resource cache index (PellingsResources, game/resources/core: FileSystem)")                                \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

@@ -42,6 +42,13 @@ Guid Guid::NewGuid() {
     return g;
 }
 
+int32_t Guid::GetHashCode() const {
+    const uint32_t a = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    const uint32_t b = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8;
+    const uint32_t c = uint32_t(bytes[6]) | uint32_t(bytes[7]) << 8;
+    return static_cast<int32_t>(a ^ ((b << 16) | c) ^ ((uint32_t(bytes[10]) << 24) | bytes[15]));
+}
+
 Guid Guid::FromBytes(const uint8_t (&b)[16]) {
     Guid g;
     std::memcpy(g.bytes.data(), b, 16);

@@ -25,6 +25,10 @@ struct Guid {
     static Guid Parse(std::u16string_view text);
     static bool TryParse(std::u16string_view text, Guid& out);
 
+    // The managed hash: the first field, XOR the second and third, XOR bytes 10 and 15.
+    int32_t GetHashCode() const;
+    bool IsEmpty() const { return bytes == std::array<uint8_t, 16>{}; }
+
     bool operator==(const Guid& o) const { return bytes == o.bytes; }
     bool operator!=(const Guid& o) const { return bytes != o.bytes; }
 };

@@ -55,11 +55,19 @@ managed::Array<uint8_t>* ByteArray(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+namespace {
+System::String* GuidBoxToString(const void* value) {
+    return Text(static_cast<const Guid*>(value)->ToString(u"D"));
+}
+}  // namespace
+
 void RegisterTextAndTimeClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         ClassList<System::UriFormatException, System::TimeZoneNotFoundException,
                   System::InvalidTimeZoneException>::Register(GetCorlibImage());
+        ValueTypeBuilder<Guid> guid(GetCorlibImage(), "System", "Guid");
+        guid.GetClass()->SetBoxToString(&GuidBoxToString);
     });
 }
 

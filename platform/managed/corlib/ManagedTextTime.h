@@ -23,8 +23,9 @@ namespace managed::corlib {
 
 class Encoding;
 
-// Registers UriFormatException, TimeZoneNotFoundException and InvalidTimeZoneException in the
-// core library (once; later calls do nothing).
+// Registers UriFormatException, TimeZoneNotFoundException, InvalidTimeZoneException and the value
+// type System.Guid (corlib::Guid, boxed text in the "D" form) in the core library (once; later calls
+// do nothing).
 void RegisterTextAndTimeClasses();
 
 // The managed exception for a failure: the class ManagedExceptionName gives when registered,

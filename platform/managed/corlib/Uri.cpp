@@ -319,6 +319,20 @@ bool Uri::TryCreate(std::u16string_view text, Uri& out) {
     return true;
 }
 
+bool Uri::IsWellFormedAbsolute(std::u16string_view text) {
+    if (text.empty() || text[0] == '/') return false;
+    auto isHex = [](char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c <= 0x20 || c == 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+            c == '{' || c == '|' || c == '}')
+            return false;
+        if (c == '%' && (i + 2 >= text.size() || !isHex(text[i + 1]) || !isHex(text[i + 2]))) return false;
+    }
+    Uri parsed;
+    return TryCreate(text, parsed) && parsed.IsAbsoluteUri();
+}
+
 bool Uri::Parse(std::u16string_view text, const char** error) {
     original_ = std::u16string(text);
     auto isSpace = [](char16_t c) { return CharInfo::IsWhiteSpace(c); };

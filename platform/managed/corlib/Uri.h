@@ -24,6 +24,10 @@ class Uri {
     // Raises UriFormatError unless `text` is an absolute URI or an absolute file path.
     explicit Uri(std::u16string_view text);
     static bool TryCreate(std::u16string_view text, Uri& out);
+    // Uri.IsWellFormedUriString(text, UriKind.Absolute): an absolute URI written with its scheme
+    // (not a bare file path), without surrounding white space, characters that need escaping or
+    // broken "%" escapes.
+    static bool IsWellFormedAbsolute(std::u16string_view text);
     Uri() = default;
 
     const std::u16string& OriginalString() const { return original_; }

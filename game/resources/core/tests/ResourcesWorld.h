@@ -1,0 +1,65 @@
+#pragma once
+// The resource suite's world: the engine with the scripting API, the framework and the resource
+// manager's classes, once per process. A fixture runs frames on a stepped clock, serves built-in
+// resources from the native resource table, assembles a manager component as its start-up will,
+// and records the engine log and the framework loggers' error lines.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/resources/core/ResourceTypes.h"
+
+class TimeManager;
+class DelayedCallManager;
+class ResourceManager;
+namespace MorvaEngine {
+class GameObject;
+}
+namespace Pellings {
+class ResourceManagerImpl;
+}
+
+namespace resourcestest {
+
+using Texts = std::vector<std::string>;
+
+void EnsureResourcesWorld();
+System::String* S(const char* text);
+std::string U(System::String* text);
+Pellings::PathList* Paths(std::initializer_list<const char*> paths);
+
+class ResourcesTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Advances the clock by seconds, finishes queued background loads, pumps web requests and runs
+    // one frame: time, delayed calls, Update, LateUpdate, end of frame.
+    void Frame(double seconds = 0.1);
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    float Now() const;
+
+    // A prefab served at `path` (as the built-in resources are): a game object with `children`
+    // children, active or not.
+    MorvaEngine::GameObject* AddPrefab(const char* path, int children = 0, bool active = true);
+    // A text asset served at `path`.
+    void AddText(const char* path, const char* text);
+    // The manager component, assembled as its start-up builds it: database, scheduler, the pool and
+    // unique families and the local and web gatherers.
+    Pellings::ResourceManagerImpl* AssembleManager();
+
+    // Engine log lines and the framework loggers' error lines since the last call.
+    Texts TakeEngineLog();
+    Texts TakeLoggerErrors();
+
+    ::ResourceManager* resources_ = nullptr;
+    std::vector<int32_t> owned_;
+    std::string folder_;
+};
+
+}  // namespace resourcestest
