@@ -17,7 +17,6 @@ namespace resourcestest {
 namespace {
 using namespace Pellings;
 
-std::string Message(System::Exception* e) { return e != nullptr ? U(e->get_Message()) : "<none>"; }
 
 class DatabaseTest : public ResourcesTest {
   protected:

@@ -32,11 +32,14 @@
 #include "game/resources/core/ResourcesRegistration.h"
 #include "game/resources/core/Scheduler.h"
 #include "game/resources/core/Unique.h"
+#include "game/resources/core/tests/TestPlugins.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/ConsoleSilencer.h"
 #include "testsupport/ScriptingSetup.h"
 
 namespace resourcestest {
@@ -48,7 +51,7 @@ std::mutex g_logMutex;
 Texts g_engineLog;
 Texts g_loggerErrors;
 
-void CaptureEngineLog(const std::string& message, std::string*, std::string*, int, std::string*, int*, uint32_t, int) {
+void CaptureEngineLog(const std::string& message, const std::string&, LogType) {
     std::lock_guard<std::mutex> lock(g_logMutex);
     g_engineLog.push_back(message);
 }
@@ -68,6 +71,7 @@ void RegisterWorldGameClasses() {
     Pinwale::RegisterFrameworkClasses();
     Pellings::RegisterResourcesClasses();
     managed::ClassList<ErrorLineHandler>::Register(managed::GetGameImage());
+    RegisterTestPlugins(managed::GetGameImage());
 }
 
 Morva::Object* NativeOf(MorvaEngine::Object* wrapper) {
@@ -94,6 +98,7 @@ void EnsureResourcesWorld() {
 
 System::String* S(const char* text) { return System::String::New(text); }
 std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
+std::string Message(System::Exception* e) { return e != nullptr ? U(e->get_Message()) : std::string("<none>"); }
 
 Pellings::PathList* Paths(std::initializer_list<const char*> paths) {
     auto* list = managed::New<Pellings::PathList>();
@@ -127,7 +132,9 @@ void ResourcesTest::SetUp() {
     SetGlobalManagerAt(kDelayedCallManager, g_calls);
     g_time->Update();  // the first frame carries no time
     ResetPendingHooksForTests();
-    SetLogMessageCallback(&CaptureEngineLog);
+    SetLogReceivedCallback(&CaptureEngineLog, false);
+    SetConsoleFilterCallback(&SwallowConsole);
+    Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Error);
     TakeEngineLog();
     TakeLoggerErrors();
 }
@@ -142,7 +149,8 @@ void ResourcesTest::TearDown() {
         if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object);
     Pellings::ResourceManager::set_GathererLocalPathConstraintsProviderFunc(nullptr);
     PreloadQueueInstance().WaitForAllOperations();
-    SetLogMessageCallback(nullptr);
+    SetLogReceivedCallback(nullptr, false);
+    SetConsoleFilterCallback(nullptr);
     g_calls->ClearAll();
     SetGlobalManagerAt(kDelayedCallManager, nullptr);
     DestroySingleObject(g_calls);

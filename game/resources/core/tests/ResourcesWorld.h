@@ -15,6 +15,9 @@
 class TimeManager;
 class DelayedCallManager;
 class ResourceManager;
+namespace System {
+class Exception;
+}
 namespace MorvaEngine {
 class GameObject;
 }
@@ -30,6 +33,8 @@ void EnsureResourcesWorld();
 System::String* S(const char* text);
 std::string U(System::String* text);
 Pellings::PathList* Paths(std::initializer_list<const char*> paths);
+// The exception's message, or "<none>".
+std::string Message(System::Exception* e);
 
 class ResourcesTest : public ::testing::Test {
   protected:
