@@ -67,7 +67,7 @@ TEST_F(GathererTest, LocalGatherersTakeValidPathsTheHookAllows) {
         EXPECT_FALSE(gatherer->CanProcessPath(S("bundle|icon"), nullptr));
     }
     Texts asked;
-    ResourceManager::set_GathererLocalPathConstraintsProviderFunc(
+    Pellings::ResourceManager::set_GathererLocalPathConstraintsProviderFunc(
         managed::NewDelegate<PathConstraintsFunc>([&asked](System::String* path, System::Type* type) {
             asked.push_back(U(path) + (type != nullptr ? "+type" : ""));
             return path->View().substr(0, 3) != u"dl/";
@@ -116,6 +116,7 @@ TEST_F(GathererTest, BackgroundLoadsAreDeliveredOnceInTheOrderTheyFinish) {
     EXPECT_FALSE(empty->MoveNext());
     EXPECT_EQ(finished, 1);
 
+    HoldBackgroundLoads();
     System::Collections::IEnumerator* routine =
         gatherer->Acquire(Items({"fx/a", "fx/missing", "texts/b"}), JobPreprocessStatusEnum::Clear);
     EXPECT_TRUE(routine->MoveNext());
@@ -123,9 +124,13 @@ TEST_F(GathererTest, BackgroundLoadsAreDeliveredOnceInTheOrderTheyFinish) {
     // The missing path is done at once and reported before the others.
     EXPECT_TRUE(delivered.empty());
     EXPECT_EQ(TakeLoggerErrors(), (Texts{"Pellings.GathererLocalAsync|GathererLocalAsync can't find asset: fx/missing"}));
+    ReleaseBackgroundLoads();
     PreloadQueueInstance().WaitForAllOperations();
-    EXPECT_FALSE(routine->MoveNext());
+    EXPECT_TRUE(routine->MoveNext());
     EXPECT_EQ(delivered, (Texts{"fx/a", "texts/b"}));
+    EXPECT_EQ(finished, 1) << "finished at the next step, after the end of the frame";
+    EXPECT_FALSE(routine->MoveNext());
+    EXPECT_EQ(delivered.size(), 2u);
     EXPECT_EQ(finished, 2);
     EXPECT_TRUE(TakeLoggerErrors().empty());
 }
@@ -143,6 +148,7 @@ class WebGathererTest : public GathererTest {
             res.set_content(std::string(png.begin(), png.end()), "image/png");
         });
         server_.Get("/missing.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+        server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -140,6 +140,7 @@ void ResourcesTest::SetUp() {
 }
 
 void ResourcesTest::TearDown() {
+    ReleaseBackgroundLoads();
     if (Pellings::ResourceManagerImpl* rmi = Pellings::ResourceManagerImpl::get_Instance(); managed::IsAlive(rmi)) {
         if (Morva::Object* native = NativeOf(rmi->get_gameObject())) DestroyObjectImmediate(native);
     }
@@ -165,8 +166,21 @@ void ResourcesTest::TearDown() {
     DeleteFileOrDirectory(folder_);
 }
 
+void ResourcesTest::HoldBackgroundLoads() {
+    if (holdingLoads_) return;
+    PreloadQueueInstance().LockPreloading();
+    holdingLoads_ = true;
+}
+
+void ResourcesTest::ReleaseBackgroundLoads() {
+    if (!holdingLoads_) return;
+    holdingLoads_ = false;
+    PreloadQueueInstance().UnlockPreloading();
+}
+
 void ResourcesTest::Frame(double seconds) {
     g_clock += seconds;
+    ReleaseBackgroundLoads();
     PreloadQueueInstance().WaitForAllOperations();
     UpdateWebRequests();
     g_time->Update();

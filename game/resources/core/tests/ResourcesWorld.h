@@ -48,6 +48,10 @@ class ResourcesTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) Frame();
     }
     float Now() const;
+    // Keeps the loading thread from finishing background loads until the next frame (or Release),
+    // so that a load is never done before the test looks.
+    void HoldBackgroundLoads();
+    void ReleaseBackgroundLoads();
 
     // A prefab served at `path` (as the built-in resources are): a game object with `children`
     // children, active or not.
@@ -65,6 +69,7 @@ class ResourcesTest : public ::testing::Test {
     ::ResourceManager* resources_ = nullptr;
     std::vector<int32_t> owned_;
     std::string folder_;
+    bool holdingLoads_ = false;
 };
 
 }  // namespace resourcestest

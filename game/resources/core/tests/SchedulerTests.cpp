@@ -64,6 +64,7 @@ TEST_F(SchedulerTest, ASynchronousRequestDeliversBeforeItReturnsAndLeavesNothing
 TEST_F(SchedulerTest, AsynchronousDuplicatesJoinTheQueuedJob) {
     ResourceManagerImpl* rmi = AssembleManager();
     for (const char* path : {"fx/a", "fx/b", "fx/c"}) AddPrefab(path);
+    HoldBackgroundLoads();
     Texts first, second, third;
     rmi->AddLoadRequest(Paths({"fx/a", "fx/b"}), PriorityEnum::Asynchronous, LifeTimeEnum::Short, nullptr,
                         Recorder(&first));
@@ -162,6 +163,7 @@ TEST_F(SchedulerTest, AFailingCoroutineLeavesTheQueueSoLaterRequestsStartAgain) 
 TEST_F(SchedulerTest, DeactivatingTheManagerDropsItsStoppedJobs) {
     ResourceManagerImpl* rmi = AssembleManager();
     AddPrefab("fx/a");
+    HoldBackgroundLoads();
     rmi->AddLoadRequest(Paths({"fx/a"}), PriorityEnum::Asynchronous, LifeTimeEnum::Short, nullptr, nullptr);
     ASSERT_EQ(rmi->scheduler->asyncQueue->Count(), 1);
     MorvaEngine::GameObject* owner = rmi->get_gameObject();
