@@ -1,7 +1,9 @@
 // Delegates (identity, multicast combine/remove, snapshot invocation), the containers and Ref<T>.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/managed/Exception.h"
@@ -199,6 +201,39 @@ TEST(Containers, DictionaryIteratesInInsertionOrderWhileNothingIsRemoved) {
     for (int k = 0; k < 1000; ++k) ASSERT_EQ((*ints)[k * 7]->value, k);
     ints->Clear();
     EXPECT_EQ(ints->Count(), 0);
+}
+
+// Keys equal without regard to ASCII case, all in one bucket: equality decides alone.
+class CaselessOneBucket final : public System::Collections::Generic::IEqualityComparer<System::String*> {
+  public:
+    bool Equals(System::String* const& x, System::String* const& y) override {
+        std::string a = x->ToUTF8(), b = y->ToUTF8();
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        return true;
+    }
+    int32_t GetHashCode(System::String* const&) override { return 1; }
+};
+
+TEST(Containers, DictionaryKeysFollowTheComparerItWasMadeWith) {
+    Tests::RegisterTestClasses();
+    static CaselessOneBucket caseless;
+    auto* map = New<Dictionary<System::String*, int32_t>>(&caseless);
+    EXPECT_EQ(map->get_Comparer(), &caseless);
+    for (int i = 0; i < 20; ++i) map->Add(System::String::New("Key" + std::to_string(i)), i);
+    EXPECT_TRUE(map->ContainsKey(System::String::New("KEY7")));
+    EXPECT_EQ(map->get_Item(System::String::New("kEy19")), 19);
+    EXPECT_EQ(CatchManaged([&] { map->Add(System::String::New("key3"), 0); })->GetClass(),
+              ClassOf<System::ArgumentException>());
+    EXPECT_TRUE(map->Remove(System::String::New("KEY0")));
+    EXPECT_FALSE(map->ContainsKey(System::String::New("key0")));
+    EXPECT_EQ(map->Count(), 19);
+    auto* plain = New<Dictionary<System::String*, int32_t>>();
+    EXPECT_EQ(plain->get_Comparer(), nullptr);
+    plain->Add(System::String::New("Key"), 1);
+    EXPECT_FALSE(plain->ContainsKey(System::String::New("KEY")));
 }
 
 TEST(References, RefAnswersNullOnceTheEngineObjectIsGone) {

@@ -211,6 +211,10 @@ MorvaEngine::GameObject* ResourcesTest::AddPrefab(const char* path, int children
     return prefab;
 }
 
+void ResourcesTest::ServeAs(const char* path, MorvaEngine::Object* object) {
+    resources_->AddResource(path, object->GetInstanceID());
+}
+
 void ResourcesTest::AddText(const char* path, const char* text) {
     Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
     asset->SetName(path);

@@ -20,6 +20,7 @@ class Exception;
 }
 namespace MorvaEngine {
 class GameObject;
+class Object;
 }
 namespace Pellings {
 class ResourceManagerImpl;
@@ -56,6 +57,8 @@ class ResourcesTest : public ::testing::Test {
     // A prefab served at `path` (as the built-in resources are): a game object with `children`
     // children, active or not.
     MorvaEngine::GameObject* AddPrefab(const char* path, int children = 0, bool active = true);
+    // One more path for an object already served.
+    void ServeAs(const char* path, MorvaEngine::Object* object);
     // A text asset served at `path`.
     void AddText(const char* path, const char* text);
     // The manager component, assembled as its start-up builds it: database, scheduler, the pool and

@@ -38,3 +38,13 @@ TEST(Guid, NewGuidsAreRandomVersionFour) {
     }
     EXPECT_EQ(seen.size(), 1000u);
 }
+
+TEST(Guid, HashCombinesTheFieldsAsTheManagedTypeDoes) {
+    const uint8_t bytes[16] = {0x33, 0x22, 0x11, 0x00, 0x55, 0x44, 0x77, 0x66,
+                               0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff};
+    // a ^ (b << 16 | c) ^ (f << 24 | k) with a = 0x00112233, b = 0x4455, c = 0x6677, f = 0xaa, k = 0xff.
+    EXPECT_EQ(Guid::FromBytes(bytes).GetHashCode(), static_cast<int32_t>(0x00112233u ^ 0x44556677u ^ 0xaa0000ffu));
+    EXPECT_EQ(Guid::Empty().GetHashCode(), 0);
+    EXPECT_TRUE(Guid::Empty().IsEmpty());
+    EXPECT_FALSE(Guid::FromBytes(bytes).IsEmpty());
+}

@@ -5,7 +5,9 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
+#include "platform/managed/Box.h"
 #include "platform/managed/corlib/Encoding.h"
+#include "platform/managed/corlib/Guid.h"
 #include "platform/managed/corlib/ManagedTextTime.h"
 
 using namespace managed::corlib;
@@ -72,6 +74,11 @@ TEST(ManagedTextTime, HelpersTakeAndGiveManagedValues) {
     EXPECT_EQ(Managed::UnescapeDataString(TextTimeString("%41+%E3%81%82"))->ToUTF8(), "A+\xE3\x81\x82");
     EXPECT_EQ(Managed::NewGuidString(TextTimeString("N"))->Length(), 32);
     EXPECT_EQ(Managed::NewGuidString(nullptr)->Length(), 36);
+    // System.Guid is a value type of the core library; a boxed one prints in the "D" form.
+    const Guid guid = Guid::Parse(u"00112233-4455-6677-8899-aabbccddeeff");
+    System::Object* boxed = managed::Box(guid);
+    EXPECT_EQ(boxed->GetClass(), managed::FindClassAnywhere("System", "Guid"));
+    EXPECT_EQ(boxed->ToString()->ToUTF8(), "00112233-4455-6677-8899-aabbccddeeff");
     EXPECT_EQ(Managed::ToUpperInvariant(TextTimeString("friend"))->ToUTF8(), "FRIEND");
     EXPECT_EQ(Managed::CompareOrdinalIgnoreCase(TextTimeString("None"), TextTimeString("NONE")), 0);
     EXPECT_LT(Managed::CompareOrdinalIgnoreCase(nullptr, TextTimeString("")), 0);

@@ -159,3 +159,27 @@ TEST(Uri, MalformedTextsRaiseTheUriError) {
         EXPECT_FALSE(Uri::TryCreate(c.text, out)) << UriU8(c.text);
     }
 }
+
+TEST(Uri, WellFormedAbsoluteTable) {
+    const struct {
+        const char16_t* text;
+        bool wellFormed;
+    } cases[] = {
+        {u"http://127.0.0.1:8080/raw/a.png", true},
+        {u"https://host/a%20b.png?v=1#top", true},
+        {u"file:///tmp/a.png", true},
+        {u"/tmp/a.png", false},  // a bare path stands for a file URI but is not written as one
+        {u"a.png", false},
+        {u"", false},
+        {u" http://host/a.png", false},
+        {u"http://host/a b.png", false},
+        {u"http://host/a%zz", false},
+        {u"http://host/a%2", false},
+        {u"http://host/a|b", false},
+        {u"http://host/a\\b", false},
+    };
+    for (const auto& c : cases) {
+        std::u16string text(c.text);
+        EXPECT_EQ(Uri::IsWellFormedAbsolute(text), c.wellFormed) << std::string(text.begin(), text.end());
+    }
+}
