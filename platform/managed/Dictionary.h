@@ -160,7 +160,8 @@ class Dictionary : public Object {
     static constexpr bool kEntriesPointerFree =
         (std::is_arithmetic_v<K> || std::is_enum_v<K>)&&(std::is_arithmetic_v<V> || std::is_enum_v<V>);
     int32_t HashOf(const K& key) const {
-        return (comparer_ != nullptr ? comparer_->GetHashCode(key) : managed::EqualityTraits<K>::Hash(key)) & 0x7FFFFFFF;
+        return (comparer_ != nullptr ? comparer_->GetHashCode(key) : managed::EqualityTraits<K>::Hash(key)) &
+               0x7FFFFFFF;
     }
     bool KeysEqual(const K& a, const K& b) const {
         return comparer_ != nullptr ? comparer_->Equals(a, b) : managed::EqualityTraits<K>::Equal(a, b);

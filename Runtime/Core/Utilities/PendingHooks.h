@@ -90,7 +90,7 @@
       "stays unconfigured and requests to it raise)",                                                                 \
       "resource manager start-up (PellingsResources, game/resources/core: ResourceManagerImpl Awake and Configure)")  \
     X(ResourceReaper, "kills of resources by category and by lifetime",                                               \
-      "game/resources/core/ResourceManagerImpl.cpp: KillByCategory, KillByLifetime (report; nothing is removed)",      \
+      "game/resources/core/ResourceManagerImpl.cpp: KillByCategory, KillByLifetime (report; nothing is removed)",     \
       "the reaper (PellingsResources, game/resources/core: GrimReaper)")                                              \
     X(ResourceCacheIndex, "erasing the resource cache on disk",                                                       \
       "game/resources/core/ResourceManagerImpl.cpp: FormatFilesystem (reports; nothing is erased)",                   \

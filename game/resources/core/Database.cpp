@@ -146,9 +146,9 @@ void Database::Remove(IItem* item) {
         }
     }
     if (auto* definition = managed::As<ObjectDefinition*>(object)) {
-        System::String* bucketPath =
-            definition->path != nullptr ? System::String::Concat(Constants::prefixPoolBucket(), definition->path)
-                                        : nullptr;
+        System::String* bucketPath = definition->path != nullptr
+                                         ? System::String::Concat(Constants::prefixPoolBucket(), definition->path)
+                                         : nullptr;
         PoolBucket* bucket = bucketPath != nullptr ? Get<PoolBucket>(bucketPath) : nullptr;
         if (bucket != nullptr && bucket->definition == definition) Remove(bucket);
     }

@@ -25,7 +25,9 @@ using PendingLoads = System::Collections::Generic::List<PendingLoad*>;
 
 [[noreturn]] void RefusePriorityChange() { managed::ThrowNew<System::InvalidOperationException>("%s", ""); }
 
-std::u16string Text16(System::String* text) { return text != nullptr ? std::u16string(text->View()) : std::u16string(); }
+std::u16string Text16(System::String* text) {
+    return text != nullptr ? std::u16string(text->View()) : std::u16string();
+}
 
 bool LocalGathererAccepts(System::String* path, System::Type* type) {
     if (!Utility::IsValidPath(path)) return false;
@@ -99,7 +101,8 @@ managed::Enumerator GathererLocalAsync::AcquireRoutine(GathererLocalAsync* self,
             if (managed::IsAlive(asset)) {
                 self->RaiseDataAcquired(load->get_A(), asset);
             } else {
-                logger->Error(System::String::NewUtf16(u"GathererLocalAsync can't find asset: " + Text16(load->get_A()->get_A())));
+                logger->Error(System::String::NewUtf16(u"GathererLocalAsync can't find asset: " +
+                                                       Text16(load->get_A()->get_A())));
             }
             pending->RemoveAt(index);
         }

@@ -104,7 +104,8 @@ SchedulerJob* FamilyPoolable::CreateJob(SchedulerJobParams* jobParams) {
     return MakeFamilyJob(jobParams, managed::NewDelegate<SetupItemsFunc>(this, &FamilyPoolable::OnJobDataAcquired));
 }
 
-ItemList* FamilyPoolable::OnJobDataAcquired(System::Object* data, System::String* path, SchedulerJobParams* parameters) {
+ItemList* FamilyPoolable::OnJobDataAcquired(System::Object* data, System::String* path,
+                                            SchedulerJobParams* parameters) {
     auto* definition = managed::New<ObjectDefinition>();
     definition->set_Path(path);
     definition->set_Data(data);
@@ -186,9 +187,10 @@ MorvaEngine::GameObject* ResourceManagerExtPoolable::Spawn(ResourceManagerImpl* 
     System::String* key = System::String::Concat(Constants::prefixPoolBucket(), path);
     PoolBucket* bucket = rmi->DB->Get<PoolBucket>(key);
     if (bucket == nullptr) {
-        ::Debug::LogWarning(System::String::New("ResourceManager.Spawn called without a previous AddLoadRequest.. path=" +
-                                                Utf8(path) + "\nWill try to force loading synchronously with a medium "
-                                                             "lifetime."));
+        ::Debug::LogWarning(
+            System::String::New("ResourceManager.Spawn called without a previous AddLoadRequest.. path=" + Utf8(path) +
+                                "\nWill try to force loading synchronously with a medium "
+                                "lifetime."));
         if (IsBundleAssetPath(path))
             ThrowPoolError("ResourceManager.Spawn for an asset bundle resource but AddLoadRequest wasn't called");
         auto* paths = managed::New<PathList>(1);

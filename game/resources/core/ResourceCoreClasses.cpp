@@ -12,13 +12,14 @@
 namespace Pellings {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using ResourceCoreClassesList = managed::ClassList<
-    PriorityEnum, LifeTimeEnum, CategoryEnum, JobPreprocessStatusEnum, IItem, ILifeTimed, ILifeTimedConsumer,
-    ICategorizable, IPrioritizable, IReleasable, ITyped, IUniqueID, ICanAccessDB, IData, IPoolManaged, IFamily,
-    IGatherer, TupleDefinitions, Constants, GuidComparer, Database, SchedulerJobParams, SchedulerJob, JobSynchronous,
-    JobAsynchronous, Scheduler, GathererSync, GathererASync, GathererLocalAsync, GathererLocalSync, GathererWWW,
-    Utility, ObjectDefinition, PoolBucket, ResourcePoolManaged, FamilyPoolable, ResourceManagerExtPoolable,
-    ::PoolManaged, ResourceUnique, FamilyUnique, ResourceManagerExtUnique, ResourceManagerImpl, ResourceManager>;
+using ResourceCoreClassesList =
+    managed::ClassList<PriorityEnum, LifeTimeEnum, CategoryEnum, JobPreprocessStatusEnum, IItem, ILifeTimed,
+                       ILifeTimedConsumer, ICategorizable, IPrioritizable, IReleasable, ITyped, IUniqueID, ICanAccessDB,
+                       IData, IPoolManaged, IFamily, IGatherer, TupleDefinitions, Constants, GuidComparer, Database,
+                       SchedulerJobParams, SchedulerJob, JobSynchronous, JobAsynchronous, Scheduler, GathererSync,
+                       GathererASync, GathererLocalAsync, GathererLocalSync, GathererWWW, Utility, ObjectDefinition,
+                       PoolBucket, ResourcePoolManaged, FamilyPoolable, ResourceManagerExtPoolable, ::PoolManaged,
+                       ResourceUnique, FamilyUnique, ResourceManagerExtUnique, ResourceManagerImpl, ResourceManager>;
 static_assert(ResourceCoreClassesList::kCount == ResourceCoreClasses::kClassCount,
               "ResourceCoreClasses.h counts the folder's list");
 }  // namespace

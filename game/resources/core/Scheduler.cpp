@@ -28,13 +28,15 @@ void SchedulerJob::set_Gatherer(IGatherer* value) {
 }
 
 void SchedulerJob::SetupGatherer() {
-    gatherer->set_OnAcquireFinished(managed::Combine(
-        gatherer->get_OnAcquireFinished(), managed::NewDelegate<System::Action>(this, &SchedulerJob::OnAcquireFinished)));
+    gatherer->set_OnAcquireFinished(
+        managed::Combine(gatherer->get_OnAcquireFinished(),
+                         managed::NewDelegate<System::Action>(this, &SchedulerJob::OnAcquireFinished)));
 }
 
 void SchedulerJob::OnAcquireFinished() {
-    gatherer->set_OnAcquireFinished(managed::Remove(
-        gatherer->get_OnAcquireFinished(), managed::NewDelegate<System::Action>(this, &SchedulerJob::OnAcquireFinished)));
+    gatherer->set_OnAcquireFinished(
+        managed::Remove(gatherer->get_OnAcquireFinished(),
+                        managed::NewDelegate<System::Action>(this, &SchedulerJob::OnAcquireFinished)));
     if (onJobFinished != nullptr) onJobFinished->Invoke(this);
 }
 
@@ -64,8 +66,8 @@ void JobSynchronous::Prepare(PathList* jobPaths, SchedulerJobParams* jobParamete
 void JobSynchronous::SetupGatherer() {
     SchedulerJob::SetupGatherer();
     GathererSync* sync = SyncGatherer();
-    sync->onDataAcquired = managed::Combine(sync->onDataAcquired,
-                                            managed::NewDelegate<PathDataAction>(this, &JobSynchronous::OnDataAcquired));
+    sync->onDataAcquired = managed::Combine(
+        sync->onDataAcquired, managed::NewDelegate<PathDataAction>(this, &JobSynchronous::OnDataAcquired));
 }
 
 void JobSynchronous::OnAcquireFinished() {
@@ -75,7 +77,9 @@ void JobSynchronous::OnAcquireFinished() {
                                            managed::NewDelegate<PathDataAction>(this, &JobSynchronous::OnDataAcquired));
 }
 
-void JobSynchronous::OnDataAcquired(System::String* path, System::Object* data) { DeliverItems(data, path, parameters); }
+void JobSynchronous::OnDataAcquired(System::String* path, System::Object* data) {
+    DeliverItems(data, path, parameters);
+}
 
 void JobSynchronous::set_Parameters(SchedulerJobParams* value) {
     if (parameters != nullptr) ThrowSchedulerError("JobPoolable parameters were already set");
@@ -90,10 +94,13 @@ GathererASync* JobAsynchronous::AsyncGatherer() {
     return async;
 }
 
-System::Collections::IEnumerator* JobAsynchronous::Execute() { return AsyncGatherer()->Acquire(AsyncItems, PreprocessStatus); }
+System::Collections::IEnumerator* JobAsynchronous::Execute() {
+    return AsyncGatherer()->Acquire(AsyncItems, PreprocessStatus);
+}
 
 void JobAsynchronous::Prepare(PathList* jobPaths, SchedulerJobParams* jobParameters) {
-    for (int32_t i = 0; i < jobPaths->Count(); ++i) AsyncItems->Add(managed::New<AsyncItem>((*jobPaths)[i], jobParameters));
+    for (int32_t i = 0; i < jobPaths->Count(); ++i)
+        AsyncItems->Add(managed::New<AsyncItem>((*jobPaths)[i], jobParameters));
 }
 
 void JobAsynchronous::SetupGatherer() {
@@ -106,8 +113,8 @@ void JobAsynchronous::SetupGatherer() {
 void JobAsynchronous::OnAcquireFinished() {
     SchedulerJob::OnAcquireFinished();
     GathererASync* async = AsyncGatherer();
-    async->onDataAcquired = managed::Remove(async->onDataAcquired,
-                                            managed::NewDelegate<ItemDataAction>(this, &JobAsynchronous::OnDataAcquired));
+    async->onDataAcquired = managed::Remove(
+        async->onDataAcquired, managed::NewDelegate<ItemDataAction>(this, &JobAsynchronous::OnDataAcquired));
 }
 
 void JobAsynchronous::OnDataAcquired(AsyncItem* item, System::Object* data) {
@@ -224,9 +231,10 @@ void Scheduler::OnJobItemsFinished(ItemList* items) {
 }
 
 void Scheduler::OnJobFinished(SchedulerJob* job) {
-    job->onJobItemsFinished =
-        managed::Remove(job->onJobItemsFinished, managed::NewDelegate<ItemsAction>(this, &Scheduler::OnJobItemsFinished));
-    job->onJobFinished = managed::Remove(job->onJobFinished, managed::NewDelegate<JobAction>(this, &Scheduler::OnJobFinished));
+    job->onJobItemsFinished = managed::Remove(job->onJobItemsFinished,
+                                              managed::NewDelegate<ItemsAction>(this, &Scheduler::OnJobItemsFinished));
+    job->onJobFinished =
+        managed::Remove(job->onJobFinished, managed::NewDelegate<JobAction>(this, &Scheduler::OnJobFinished));
     if (job->get_Priority() != PriorityEnum::Synchronous) asyncQueue->Remove(job);
 }
 

@@ -43,7 +43,8 @@ Guid Guid::NewGuid() {
 }
 
 int32_t Guid::GetHashCode() const {
-    const uint32_t a = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    const uint32_t a =
+        uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
     const uint32_t b = uint32_t(bytes[4]) | uint32_t(bytes[5]) << 8;
     const uint32_t c = uint32_t(bytes[6]) | uint32_t(bytes[7]) << 8;
     return static_cast<int32_t>(a ^ ((b << 16) | c) ^ ((uint32_t(bytes[10]) << 24) | bytes[15]));

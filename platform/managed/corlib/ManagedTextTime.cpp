@@ -56,9 +56,7 @@ managed::Array<uint8_t>* ByteArray(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 namespace {
-System::String* GuidBoxToString(const void* value) {
-    return Text(static_cast<const Guid*>(value)->ToString(u"D"));
-}
+System::String* GuidBoxToString(const void* value) { return Text(static_cast<const Guid*>(value)->ToString(u"D")); }
 }  // namespace
 
 void RegisterTextAndTimeClasses() {

@@ -17,7 +17,6 @@ namespace resourcestest {
 namespace {
 using namespace Pellings;
 
-
 class DatabaseTest : public ResourcesTest {
   protected:
     ResourceUnique* Unique(const char* path, System::Type* type, MorvaEngine::Object* data = nullptr) {

@@ -85,7 +85,8 @@ TEST_F(FacadeTest, RequestFormsReachTheGatherersOfTheirPriority) {
     EXPECT_EQ(RecordingGatherer::s_calls, (Texts{"chars|hero", "acquire:chars|hero:0"}));
     RecordingGatherer::s_calls.clear();
     RM::AddLoadRequest(Paths({"rec/a", "rec/b"}), PriorityEnum::Synchronous, LifeTimeEnum::Short);
-    EXPECT_TRUE(RecordingGatherer::s_calls.empty()) << "an asynchronous gatherer is not asked for a synchronous request";
+    EXPECT_TRUE(RecordingGatherer::s_calls.empty())
+        << "an asynchronous gatherer is not asked for a synchronous request";
 
     // The first registered family of a class is found.
     System::Object* first = dynamic_cast<System::Object*>((*rmi->Famillies)[1]);

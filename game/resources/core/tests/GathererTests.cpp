@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Textures/Image.h"
 #include "Runtime/Textures/ImageDecoding.h"
-#include "Runtime/Player/PreloadManager.h"
 #include "game/resources/core/Gatherers.h"
 #include "game/resources/core/ResourceManager.h"
 #include "game/resources/core/ResourceManagerImpl.h"
@@ -123,7 +123,8 @@ TEST_F(GathererTest, BackgroundLoadsAreDeliveredOnceInTheOrderTheyFinish) {
     EXPECT_TRUE(managed::Is<MorvaEngine::WaitForEndOfFrame*>(routine->get_Current()));
     // The missing path is done at once and reported before the others.
     EXPECT_TRUE(delivered.empty());
-    EXPECT_EQ(TakeLoggerErrors(), (Texts{"Pellings.GathererLocalAsync|GathererLocalAsync can't find asset: fx/missing"}));
+    EXPECT_EQ(TakeLoggerErrors(),
+              (Texts{"Pellings.GathererLocalAsync|GathererLocalAsync can't find asset: fx/missing"}));
     ReleaseBackgroundLoads();
     PreloadQueueInstance().WaitForAllOperations();
     EXPECT_TRUE(routine->MoveNext());

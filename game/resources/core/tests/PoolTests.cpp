@@ -40,10 +40,12 @@ TEST_F(PoolTest, AFirstSpawnAddsARecordAndAReuseReturnsTheSameObject) {
     Pellings::ResourceManagerImpl* rmi = Manager("fx/tap");
     auto* family = rmi->FindFamilly<Pellings::FamilyPoolable>();
     Texts events;
-    family->onSpawn = managed::NewDelegate<Pellings::PoolRecordAction>(
-        [&events](Pellings::ResourcePoolManaged* r) { events.push_back(std::string("spawn:") + (r->isUsed ? "used" : "?")); });
-    family->OnUnspawn = managed::NewDelegate<Pellings::PoolRecordAction>(
-        [&events](Pellings::ResourcePoolManaged* r) { events.push_back(std::string("unspawn:") + (r->isUsed ? "?" : "free")); });
+    family->onSpawn = managed::NewDelegate<Pellings::PoolRecordAction>([&events](Pellings::ResourcePoolManaged* r) {
+        events.push_back(std::string("spawn:") + (r->isUsed ? "used" : "?"));
+    });
+    family->OnUnspawn = managed::NewDelegate<Pellings::PoolRecordAction>([&events](Pellings::ResourcePoolManaged* r) {
+        events.push_back(std::string("unspawn:") + (r->isUsed ? "?" : "free"));
+    });
     auto* parent = managed::New<MorvaEngine::GameObject>(S("hud"));
     owned_.push_back(parent->GetInstanceID());
     const int32_t before = rmi->DB->GetAll()->Count();
@@ -147,7 +149,8 @@ TEST_F(PoolTest, SpawningAnUnrequestedPathLoadsItOrRefusesBundleAssets) {
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(rmi->DB->Get<Pellings::ObjectDefinition>(S("fx/late"))->get_LifeTime(), LifeTimeEnum::Medium);
 
-    System::Exception* bundle = managed::CatchManaged([] { RM::Spawn(S("b|a"), nullptr, CategoryEnum::Default, true); });
+    System::Exception* bundle =
+        managed::CatchManaged([] { RM::Spawn(S("b|a"), nullptr, CategoryEnum::Default, true); });
     EXPECT_TRUE(managed::Is<MorvaEngine::MorvaException*>(bundle));
     EXPECT_EQ(Message(bundle), "ResourceManager.Spawn for an asset bundle resource but AddLoadRequest wasn't called");
     EXPECT_EQ(Message(managed::CatchManaged([] { RM::Spawn(S("fx/none"), nullptr, CategoryEnum::Default, true); })),

@@ -21,7 +21,7 @@ class Exception;
 namespace MorvaEngine {
 class GameObject;
 class Object;
-}
+}  // namespace MorvaEngine
 namespace Pellings {
 class ResourceManagerImpl;
 }

@@ -21,7 +21,6 @@ namespace resourcestest {
 namespace {
 using namespace Pellings;
 
-
 // "path" per call (with ":Type" when a type was given).
 LoadCallback* Recorder(Texts* calls) {
     return managed::NewDelegate<LoadCallback>([calls](System::Type* type, System::String* path) {
@@ -113,8 +112,8 @@ TEST_F(SchedulerTest, PreprocessorsKeepTheHighestStatus) {
         ResourceManagerImpl* rmi = AssembleManager();
         int calls = 0;
         for (JobPreprocessStatusEnum answer : c.answers) {
-            rmi->AddSchedulerPreprocessor(managed::NewDelegate<JobPreprocessor>(
-                [answer, &calls](SchedulerJob* job, JobList* queue) {
+            rmi->AddSchedulerPreprocessor(
+                managed::NewDelegate<JobPreprocessor>([answer, &calls](SchedulerJob* job, JobList* queue) {
                     ++calls;
                     EXPECT_NE(job, nullptr);
                     EXPECT_NE(queue, nullptr);
@@ -127,8 +126,8 @@ TEST_F(SchedulerTest, PreprocessorsKeepTheHighestStatus) {
         RecordingGatherer::s_calls.clear();
         rmi->AddLoadRequest(Paths({path.c_str()}), PriorityEnum::Asynchronous, LifeTimeEnum::Short, nullptr, nullptr);
         EXPECT_EQ(calls, static_cast<int>(c.answers.size()));
-        const bool started = Count(RecordingGatherer::s_calls, "acquire:" + path + ":" +
-                                                                   std::to_string(static_cast<int32_t>(c.status))) == 1;
+        const bool started = Count(RecordingGatherer::s_calls,
+                                   "acquire:" + path + ":" + std::to_string(static_cast<int32_t>(c.status))) == 1;
         EXPECT_EQ(started, c.queued) << path;
         // The recording gatherer finishes in its first step: a started job has already left the queue.
         EXPECT_EQ(rmi->scheduler->asyncQueue->Count(), 0);

@@ -75,13 +75,16 @@ TEST_F(UniqueTest, ItemsAreFilledOnce) {
         const char* expected;
         void (*act)(ResourceUnique*, MorvaEngine::GameObject*);
     } cases[] = {
-        {"ResourceUnique.Data.set No data provided", [](ResourceUnique* u, MorvaEngine::GameObject*) { u->set_Data(nullptr); }},
+        {"ResourceUnique.Data.set No data provided",
+         [](ResourceUnique* u, MorvaEngine::GameObject*) { u->set_Data(nullptr); }},
         {"set UniqueResource.Data value is not a MorvaEngine.Object",
          [](ResourceUnique* u, MorvaEngine::GameObject*) { u->set_Data(S("text")); }},
         {nullptr, [](ResourceUnique* u, MorvaEngine::GameObject* p) { u->set_Data(p); }},
         {"UniqueResource.Data was already set", [](ResourceUnique* u, MorvaEngine::GameObject* p) { u->set_Data(p); }},
-        {"UniqueResource.Path was already set", [](ResourceUnique* u, MorvaEngine::GameObject*) { u->set_Path(S("q")); }},
-        {"UniqueResource.Type was already set", [](ResourceUnique* u, MorvaEngine::GameObject*) { u->set_Type(nullptr); }},
+        {"UniqueResource.Path was already set",
+         [](ResourceUnique* u, MorvaEngine::GameObject*) { u->set_Path(S("q")); }},
+        {"UniqueResource.Type was already set",
+         [](ResourceUnique* u, MorvaEngine::GameObject*) { u->set_Type(nullptr); }},
     };
     for (const auto& c : cases) {
         System::Exception* error = managed::CatchManaged([&] { c.act(unique, prefab); });

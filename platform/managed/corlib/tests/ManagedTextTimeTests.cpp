@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Box.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
-#include "platform/managed/Box.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/corlib/Guid.h"
 #include "platform/managed/corlib/ManagedTextTime.h"
