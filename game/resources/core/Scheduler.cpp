@@ -144,7 +144,12 @@ Scheduler::Scheduler(ResourceManagerImpl* owner)
 void Scheduler::AddJob(SchedulerJob* job) {
     if (job->get_Priority() == PriorityEnum::Synchronous) {
         SetupJob(job);
-        job->Execute();
+        // A synchronous job runs on the registered gatherer: one that fails must not stay attached
+        // to it, or every later synchronous load would deliver into the dead job as well.
+        if (System::Exception* error = managed::CatchManaged([job] { job->Execute(); })) {
+            job->OnAcquireFinished();
+            managed::Throw(error);
+        }
         return;
     }
     auto* async = managed::Cast<JobAsynchronous*>(job);

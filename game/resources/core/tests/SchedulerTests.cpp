@@ -203,6 +203,15 @@ TEST_F(SchedulerTest, JobMisuseRaisesTheEngineError) {
     });
     EXPECT_TRUE(managed::Is<MorvaEngine::MorvaException*>(noFactory));
     EXPECT_EQ(Message(noFactory), "SchedulerJobParams.onSetupNewItem wasn't set");
+    // The failed job left the registered gatherer: the next synchronous load delivers once, cleanly.
+    rmi->Famillies->Clear();
+    rmi->AddFamilly(managed::New<FamilyPoolable>());
+    Texts calls;
+    System::Exception* next = managed::CatchManaged([&] {
+        rmi->AddLoadRequest(Paths({"fx/a"}), PriorityEnum::Synchronous, LifeTimeEnum::Short, nullptr, Recorder(&calls));
+    });
+    EXPECT_EQ(next, nullptr) << Message(next);
+    EXPECT_EQ(calls, (Texts{"fx/a"}));
 
     auto* job = managed::New<JobSynchronous>();
     job->set_Parameters(managed::New<SchedulerJobParams>());
