@@ -33,7 +33,15 @@ morva_tests(MorvaSerializationTests LABEL subsystem2
 morva_library(MorvaManaged
   DIRS platform/managed
   PUBLIC_LINKS morva_gc Threads::Threads
-  PRIVATE_LINKS OpenSSL::Crypto PkgConfig::PUGIXML)
+  PRIVATE_LINKS OpenSSL::SSL OpenSSL::Crypto PkgConfig::PUGIXML CURL::libcurl ZLIB::ZLIB)
+# A scripted HTTP(S) server on the loopback interface for the web suites (class library, services); its
+# own target, since the HTTP library's build flags change its types.
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_loopback_http STATIC testsupport/LoopbackHttpServer.cpp)
+  target_include_directories(morva_loopback_http PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(morva_loopback_http PUBLIC Threads::Threads PRIVATE PkgConfig::HTTPLIB OpenSSL::SSL
+    OpenSSL::Crypto)
+endif()
 # Managed suites need the runtime started before any test: their main (also for later managed suites).
 if(MORVA_BUILD_TESTS)
   add_library(morva_managed_test_main STATIC platform/managed/tests/main/ManagedTestMain.cpp)
@@ -41,7 +49,7 @@ if(MORVA_BUILD_TESTS)
 endif()
 morva_tests(MorvaManagedTests LABEL managed
   DIRS platform/managed
-  LINKS MorvaManaged OpenSSL::Crypto mcrypt
+  LINKS MorvaManaged OpenSSL::Crypto mcrypt morva_loopback_http ZLIB::ZLIB
   MAIN morva_managed_test_main)
 # A managed class's Bind names its members through member pointers: a misspelt member must not
 # compile. The same source compiles without the misspelling, so the failure is the name's.
@@ -466,14 +474,6 @@ set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts 
 morva_library(PinwaleServices
   DIRS ${MORVA_SERVICES_DIRS}
   PUBLIC_LINKS PinwaleCore MorvaScripting)
-# A scripted HTTP(S) server on the loopback interface for the services' suites (its own target: the
-# HTTP library's build flags change its types).
-if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
-  add_library(morva_loopback_http STATIC testsupport/LoopbackHttpServer.cpp)
-  target_include_directories(morva_loopback_http PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(morva_loopback_http PUBLIC Threads::Threads PRIVATE PkgConfig::HTTPLIB OpenSSL::SSL
-    OpenSSL::Crypto)
-endif()
 morva_tests(PinwaleServicesTests LABEL subsystem9
   DIRS ${MORVA_SERVICES_DIRS}
   LINKS PinwaleServices morva_scripting_setup morva_engine_frames morva_loopback_http

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -218,6 +219,34 @@ int main(int argc, char** argv) {
     WriteSeed("fuzz_www_headers", 0,
               "HTTP/1.1 301 Moved\r\nLocation: /x\r\n\r\nHTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
               "Set-Cookie: a=1\r\nset-cookie: b=2\r\nX-Folded: one\r\n two\r\nContent-Length: 5\r\n\r\n");
+
+    // Response heads and bodies as the framework's transports read them: a head with a redirect, a
+    // repeated and a folded field; a selector byte before it for the response fuzzer; bodies as
+    // sent, gzip- and zlib-encoded, under their selector bytes.
+    const std::string head =
+        "HTTP/1.1 302 Found\r\nLocation: /y\r\n\r\nHTTP/1.1 404 Not Found\r\nX-Error-Code: 7\r\n"
+        "X-SIGNATURE: a\r\nX-SIGNATURE: b\r\nX-Folded: one\r\n two\r\nContent-Length: 0\r\n\r\n";
+    WriteSeed("fuzz_pinwale_response_headers", 0, head);
+    WriteSeed("fuzz_pinwale_http_response", 0, std::string("\x03") + head + "404: not found");
+    {
+        const std::string body = "{\"user\":{\"id\":42,\"name\":\"quell\"},\"items\":[1,2,3,4,5,6,7,8]}";
+        auto encode = [&body](int windowBits) {
+            z_stream z{};
+            deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+            std::string out(deflateBound(&z, uLong(body.size())), '\0');
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
+            z.avail_in = uInt(body.size());
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = uInt(out.size());
+            deflate(&z, Z_FINISH);
+            out.resize(z.total_out);
+            deflateEnd(&z);
+            return out;
+        };
+        WriteSeed("fuzz_pinwale_response_body", 0, std::string("\x08") + body);
+        WriteSeed("fuzz_pinwale_response_body", 1, std::string("\x01") + encode(31));
+        WriteSeed("fuzz_pinwale_response_body", 2, std::string("\x0a") + encode(15));
+    }
 
     // Requests to the sample server as the client forms them: the login's placeholder body, a sign-up,
     // a request carrying JSON in a field; and a chat session (pieces cut at \x01, each led by the byte

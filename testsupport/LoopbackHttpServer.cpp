@@ -133,7 +133,8 @@ struct LoopbackHttpServer::State {
 
     mutable std::mutex mutex;
     std::condition_variable wake;
-    std::map<std::string, LoopbackReply> scripts;
+    // Shared, so a large body is not copied per request.
+    std::map<std::string, std::shared_ptr<const LoopbackReply>> scripts;
     std::vector<LoopbackRequest> requests;
 
     // Sleeps up to the time unless the server stops first; false once stopped.
@@ -149,29 +150,34 @@ struct LoopbackHttpServer::State {
         record.target = req.target;
         for (const auto& header : req.headers) record.headers.push_back(header);
         record.body = req.body;
-        LoopbackReply reply;
-        bool scripted = false;
+        std::shared_ptr<const LoopbackReply> script;
         {
             std::lock_guard<std::mutex> lock(mutex);
             requests.push_back(std::move(record));
             auto it = scripts.find(req.path);
-            if (it != scripts.end()) {
-                reply = it->second;
-                scripted = true;
-            }
+            if (it != scripts.end()) script = it->second;
         }
-        if (!scripted) {
+        if (!script) {
             res.status = 404;
             res.set_content("no script", "text/plain");
             return;
         }
-        if (reply.stallMilliseconds > 0 && !Pause(reply.stallMilliseconds)) reply.closeWithoutAnswer = true;
-        if (reply.closeWithoutAnswer) {
+        const LoopbackReply& reply = *script;
+        const bool stopped = reply.stallMilliseconds > 0 && !Pause(reply.stallMilliseconds);
+        if (stopped || reply.closeWithoutAnswer) {
             ShutDownConnection(req.local_port, req.remote_port);
             return;
         }
         res.status = reply.status;
         for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+        if (reply.chunkSize == 0 && !reply.contentType.empty() && reply.body.size() >= (1u << 20)) {
+            // A large body goes out from the script itself, not from a copy.
+            res.set_content_provider(reply.body.size(), reply.contentType,
+                                     [script](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         return sink.write(script->body.data() + offset, length);
+                                     });
+            return;
+        }
         if (reply.chunkSize == 0) {
             if (reply.contentType.empty()) {
                 res.body = reply.body;
@@ -180,18 +186,18 @@ struct LoopbackHttpServer::State {
             }
             return;
         }
-        auto body = std::make_shared<std::string>(reply.body);
         const size_t chunk = reply.chunkSize;
         const int pause = reply.chunkPauseMilliseconds;
         res.set_chunked_content_provider(reply.contentType,
-                                         [this, body, chunk, pause](size_t offset, httplib::DataSink& sink) {
-                                             if (offset >= body->size()) {
+                                         [this, script, chunk, pause](size_t offset, httplib::DataSink& sink) {
+                                             const std::string& body = script->body;
+                                             if (offset >= body.size()) {
                                                  sink.done();
                                                  return true;
                                              }
                                              if (offset > 0 && pause > 0 && !Pause(pause)) return false;
-                                             size_t n = std::min(chunk, body->size() - offset);
-                                             return sink.write(body->data() + offset, n);
+                                             size_t n = std::min(chunk, body.size() - offset);
+                                             return sink.write(body.data() + offset, n);
                                          });
     }
 
@@ -271,8 +277,9 @@ void LoopbackHttpServer::Stop() {
 }
 
 void LoopbackHttpServer::Script(const std::string& path, LoopbackReply reply) {
+    auto script = std::make_shared<const LoopbackReply>(std::move(reply));
     std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->scripts[path] = std::move(reply);
+    state_->scripts[path] = std::move(script);
 }
 
 std::string LoopbackHttpServer::Url(const std::string& pathAndQuery) const {

@@ -19,6 +19,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "platform/managed/net/WebSettings.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/web/WWW.h"
@@ -130,6 +131,8 @@ int32_t Caching_IsVersionCached(System::String* url, int32_t version) {
 
 void RegisterWWWBindings() {
     InstallWebBundleDownloads();
+    // One certificate-authority setting for the engine's web requests and the class library's client.
+    managed::net::SetCertificateAuthoritiesSource(&GetWebRequestCertificateAuthorities);
     SetCoroutineWebRequestWait(&WaitForWebRequest);
     RegisterICall<ICall::WWW_InitWWW>(&WWW_InitWWW);
     RegisterICall<ICall::WWW_ctor>(&WWW_ctor);

@@ -66,6 +66,18 @@ System::String* HTTPWorker::get_Url() const {
     return request_ != nullptr ? HTTPRequest::UriText(request_->get_Uri()) : System::String::Empty();
 }
 
+HTTPWorker::ConnectCheck HTTPWorker::CheckConnect(HTTPRequest* request, ILogger* logger) {
+    if (request_ != nullptr) {
+        logger->Error(System::String::New("This object under connection."));
+        return ConnectCheck::Busy;
+    }
+    if (request == nullptr) {
+        logger->Error(System::String::New("The argument 'request' object was null. This request did not performed."));
+        return ConnectCheck::Missing;
+    }
+    return ConnectCheck::Accepted;
+}
+
 MORVA_BIND(HTTPWorker) {
     using namespace managed;
     MORVA_GETTER(Request);

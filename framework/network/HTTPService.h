@@ -26,6 +26,10 @@ namespace managed {
 class Image;
 }
 
+namespace Pinwale {
+class ILogger;
+}
+
 namespace Pinwale::Network {
 
 class HTTPRequest;
@@ -51,6 +55,10 @@ class HTTPWorker : public MorvaEngine::MonoBehaviour {
 
   protected:
     void set_Request(HTTPRequest* value) { request_ = value; }
+    // The checks every transport's Connect makes first, each logged at error level on the
+    // transport's logger: a busy worker ("This object under connection.") and a missing request.
+    enum class ConnectCheck { Accepted, Busy, Missing };
+    ConnectCheck CheckConnect(HTTPRequest* request, Pinwale::ILogger* logger);
 
   private:
     HTTPRequest* request_ = nullptr;

@@ -7,6 +7,7 @@
 #include "framework/network/HTTPTypes.h"
 #include "framework/network/StubRequest.h"
 #include "framework/network/WWWWorker.h"
+#include "framework/network/WebClientCustomized.h"
 #include "framework/network/WebClientWorker.h"
 #include "platform/managed/Binding.h"
 
@@ -22,7 +23,8 @@ using NetworkClassesList = managed::ClassList<
     N::StubRequestResult, N::StubPathRules, N::DefaultStubRequestProvider, N::StubSupportPathRules,
     N::StubConnectionSupport, N::Config, N::HTTPWorker, N::HTTPServiceDefinitions, N::HTTPService,
     // transports
-    N::WWWCreator, N::WWWConnectionState, N::WWWWorker, N::WebClientWorker>;
+    N::WWWCreator, N::WWWConnectionState, N::WWWWorker, N::WebClientCustomized, N::HttpWebRequestExtensions,
+    N::HttpWebResponseExtensions, N::WebClient, N::WebClientConnectionState, N::WebClientWorker>;
 static_assert(NetworkClassesList::kCount == NetworkClasses::kClassCount, "NetworkClasses.h counts the folder's list");
 }  // namespace
 

@@ -24,4 +24,8 @@ void LogError(ILogger* logger, const char* format, std::initializer_list<System:
     logger->Error(System::String::New(format), LogArguments(args));
 }
 
+void LogFatal(ILogger* logger, const char* format, std::initializer_list<System::Object*> args) {
+    logger->Fatal(System::String::New(format), LogArguments(args));
+}
+
 }  // namespace Pinwale::Network

@@ -17,5 +17,6 @@ namespace Pinwale::Network {
 void LogDebug(ILogger* logger, const char* format, std::initializer_list<System::Object*> args);
 void LogWarn(ILogger* logger, const char* format, std::initializer_list<System::Object*> args);
 void LogError(ILogger* logger, const char* format, std::initializer_list<System::Object*> args);
+void LogFatal(ILogger* logger, const char* format, std::initializer_list<System::Object*> args);
 
 }  // namespace Pinwale::Network

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "framework/network/Config.h"
 #include "framework/network/HTTPRequest.h"
 #include "framework/network/HTTPResponse.h"
 #include "framework/network/NetworkLog.h"
@@ -195,6 +196,24 @@ MORVA_BIND(DefaultStubRequestProvider) {
     MORVA_OVERLOAD(RegisterRuleByHost, (void(System::String*, System::String*, StubPathRules)), kStatic)
         .Params("host, mappedPath, rule");
     MORVA_METHOD(Clean, kStatic);
+}
+
+StubRequestResult* AskStubProvider(HTTPRequest* request) {
+    if (!request->get_Stub()) return nullptr;
+    StubRequestProvider* provider = Config::get_StubRequestProviderFunc();
+    if (provider == nullptr) return nullptr;
+    StubRequestResult* result = provider->Invoke(request);
+    // A provider that answers nothing declines, like a passed result.
+    return result != nullptr && !result->get_Passed() ? result : nullptr;
+}
+
+void DeliverStubResult(HTTPRequest* request, StubRequestResult* result) {
+    if (result->get_IsSuccess()) {
+        if (ResponseDelegate* handler = request->get_ResponseHandler())
+            handler->Invoke(request, result->get_Response());
+    } else if (ErrorDelegate* handler = request->get_ErrorHandler()) {
+        handler->Invoke(request, result->get_Response());
+    }
 }
 
 // --- StubConnectionSupport --------------------------------------------------------------------

@@ -67,6 +67,12 @@ class DefaultStubRequestProvider : public System::Object {
     static System::String* ResourceNameForPath(System::String* path, PathRules rule);
 };
 
+// What both transports do before their first attempt: the configured provider's answer for a
+// request whose Stub flag is set, when it is not Passed; null when the request goes to the network.
+StubRequestResult* AskStubProvider(HTTPRequest* request);
+// Hands a stub answer to the request's response handler (a success) or error handler.
+void DeliverStubResult(HTTPRequest* request, StubRequestResult* result);
+
 enum class StubSupportPathRules : int32_t { CapitalizeAndRemoveSeparator = 0, Capitalize = 1, Untouched = 2 };
 MORVA_ENUM_NAMED("Pinwale.Network", StubSupportPathRules, "StubConnectionSupport/PathRules",
                  CapitalizeAndRemoveSeparator, Capitalize, Untouched)

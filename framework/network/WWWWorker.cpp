@@ -160,15 +160,14 @@ void WWWWorker::InitConnection() {
 }
 
 void WWWWorker::Connect(HTTPRequest* request) {
-    if (get_Request() != nullptr) {
-        WorkerLogger()->Error(System::String::New("This object under connection."));
-        return;
-    }
-    if (request == nullptr) {
-        WorkerLogger()->Error(
-            System::String::New("The argument 'request' object was null. This request did not performed."));
-        InitConnection();
-        return;
+    switch (CheckConnect(request, WorkerLogger())) {
+        case ConnectCheck::Busy:
+            return;
+        case ConnectCheck::Missing:
+            InitConnection();
+            return;
+        case ConnectCheck::Accepted:
+            break;
     }
     set_Request(request);
     StartCoroutine(InternalConnect());
@@ -250,17 +249,13 @@ managed::Enumerator WWWWorker::InternalConnect() {
     HTTPRequest* request = get_Request();
     try {
         // Stub answers stand in for the network.
-        StubRequestProvider* provider = request->get_Stub() ? Config::get_StubRequestProviderFunc() : nullptr;
-        StubRequestResult* stub = provider != nullptr ? provider->Invoke(request) : nullptr;
-        if (stub != nullptr && !stub->get_Passed()) {
+        if (StubRequestResult* stub = AskStubProvider(request)) {
             if (!request->get_Sync()) co_yield nullptr;
             if (isOrderdDisconnect_) {
                 // Cancelled while the answer waited for its frame: no handler, as for any exchange.
                 WorkerLogger()->Warn(System::String::New("Disconnect order was confirmed."));
-            } else if (stub->get_IsSuccess()) {
-                CallResponseHandler(request, stub->get_Response());
             } else {
-                CallErrorHandler(request, stub->get_Response());
+                DeliverStubResult(request, stub);
             }
             InitConnection();
             co_return;

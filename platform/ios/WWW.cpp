@@ -29,6 +29,8 @@ constexpr uint64_t kMaxReservation = 16u << 20;
 constexpr size_t kMaxDownloadBytes = 0x7fffffff;
 constexpr long kMaxRedirects = 10;
 
+// Read by the class library's web client on its transfer threads too.
+std::mutex g_CertificateAuthoritiesLock;
 std::string g_CertificateAuthorities;
 double g_ConnectTimeout = 60.0;
 double g_IdleTimeout = 60.0;
@@ -334,7 +336,8 @@ void iPhoneWWW::Start(const WWWHeaders& headers, const void* postData, int postL
     // Certificate and host checks stay on (curl's defaults), stated so no later change drops them.
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!g_CertificateAuthorities.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, g_CertificateAuthorities.c_str());
+    const std::string authorities = GetWebRequestCertificateAuthorities();
+    if (!authorities.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, authorities.c_str());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(g_ConnectTimeout * 1000.0));
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &HeaderCallback);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
@@ -646,7 +649,15 @@ void SetWebRequestTimeouts(double connectSeconds, double idleSeconds) {
     g_IdleTimeout = idleSeconds;
 }
 
-void SetWebRequestCertificateAuthorities(const std::string& pemFile) { g_CertificateAuthorities = pemFile; }
+void SetWebRequestCertificateAuthorities(const std::string& pemFile) {
+    std::lock_guard<std::mutex> lock(g_CertificateAuthoritiesLock);
+    g_CertificateAuthorities = pemFile;
+}
+
+std::string GetWebRequestCertificateAuthorities() {
+    std::lock_guard<std::mutex> lock(g_CertificateAuthoritiesLock);
+    return g_CertificateAuthorities;
+}
 
 size_t GetRunningWebRequestCount() { return WebRequestEngine::Get().GetRunning(); }
 

@@ -116,6 +116,9 @@ void SetWebRequestTimeouts(double connectSeconds, double idleSeconds);
 // servers signed by the application's own authority); empty goes back to the system's. Peer and
 // host verification stay on either way.
 void SetWebRequestCertificateAuthorities(const std::string& pemFile);
+// The file set above (empty for the system's authorities); any thread. The class library's web
+// client trusts it beside the system's.
+std::string GetWebRequestCertificateAuthorities();
 // Number of transfers still attached to the engine (for tests).
 size_t GetRunningWebRequestCount();
 

@@ -55,10 +55,6 @@
       "tools/sample-server/SampleServer.cpp: SampleServer::Start (opens no room port; the deployment settings get "   \
       "roomPort 0)",                                                                                                  \
       "realtime rooms (platform/rooms: its room server, which the sample server then starts)")                        \
-    /* Framework services. */                                                                                         \
-    X(WebClientTransport, "exchanges of the web-client worker pool (Text, Binary and Download requests by default)",  \
-      "framework/network/WebClientWorker.cpp: WebClientWorker::Connect (reports once; the error handler gets 400)",   \
-      "the customized web client and its transport (PinwaleServices, framework/network)")                             \
     /* UI toolkit. */                                                                                                 \
     X(LiroScrollView,                                                                                                 \
       "the scroll view's refreshes: its position after a panel's clip region changes, its scroll bars after widgets " \

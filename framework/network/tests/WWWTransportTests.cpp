@@ -1,12 +1,18 @@
 // The engine web-request transport end to end: requests sent through the HTTP service to the
 // loopback server and polled by the worker's coroutine on the stepped clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Runtime/Bundles/BundleCache.h"
+#include "Runtime/Bundles/BundleStreamWriter.h"
+#include "Runtime/Core/Utilities/ApplicationFolders.h"
+#include "Runtime/Player/PreloadManager.h"
 #include "framework/network/Config.h"
 #include "framework/network/HTTPService.h"
 #include "framework/network/WWWWorker.h"
@@ -16,6 +22,8 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
+#include "scripting-api/rendering/Texture.h"
+#include "scripting-api/web/WWW.h"
 #include "testsupport/LoopbackHttpServer.h"
 
 namespace networktest {
@@ -251,6 +259,68 @@ TEST_F(WWWTransportTest, TimeoutsProgressAndRetriesRunOnRealTime) {
     frames_.Frame(1.5);
     EXPECT_EQ(timedOut.errors, 1);
     EXPECT_EQ(timedOut.status, 408);
+}
+
+TEST_F(WWWTransportTest, TexturesAndCachedBundlesArriveInTheirPayloadFields) {
+    // A 2 x 3 red picture.
+    const std::string png(
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x03\x08\x06"
+        "\x00\x00\x00\xb9\xea\xde\x81\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x84\x19\x30"
+        "\x18\x00\xa1\x79\x0b\xf5\x4d\xc4\x9a\x07\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
+        74);
+    server_.Script("/face.png", LoopbackReply{200, {}, png, "image/png"});
+    N::HTTPRequest* texture =
+        managed::New<N::HTTPRequest>(Text(server_.Url("/face.png").c_str()), HTTPMethod::Get, HTTPRequestType::Texture);
+    int32_t width = 0, height = 0;
+    bool answered = false;
+    texture->set_ResponseHandler(managed::NewDelegate<N::ResponseDelegate>(
+        [&width, &height, &answered](N::HTTPRequest*, N::HTTPResponse* response) {
+            answered = true;
+            if (MorvaEngine::Texture2D* picture = response->get_Texture()) {
+                width = picture->get_width();
+                height = picture->get_height();
+            }
+        }));
+    texture->set_Sync(true);
+    texture->Send();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 3);
+
+    // A bundle request goes through the download cache under its version.
+    char pattern[] = "/tmp/morva-www-cache-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    SetUserCachesPath(pattern);
+    GetBundleCacheRegistry().Setup();
+    InstallLoadingSeams();  // cached bundles are read through the preload queue
+    PreloadQueueInstance();
+    std::vector<uint8_t> stream;
+    std::string error;
+    BundleStreamOptions options;
+    options.compressed = false;
+    ASSERT_TRUE(WriteBundleStream({{"CAB-transport", std::vector<uint8_t>(3000, 5)}}, options, &stream, &error));
+    server_.Script("/pack.morva3d",
+                   LoopbackReply{200, {}, std::string(stream.begin(), stream.end()), "application/octet-stream"});
+    const std::string url = server_.Url("/pack.morva3d");
+    Outcome bundle;
+    N::HTTPRequest* pack = NewRequest(url, HTTPMethod::Get, HTTPRequestType::AssetBundle, &bundle);
+    pack->set_BundleVersion(3);
+    pack->Send();
+    // The player's frame also steps the preload queue, which stores the bundle in the cache.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!bundle.Done() && std::chrono::steady_clock::now() < deadline) {
+        frames_.Frame(0.0);
+        PreloadQueueInstance().UpdatePreloading();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // The stored file is no loadable asset file, so the engine's load of the cached bundle fails;
+    // the download itself went into the cache under the request's version.
+    EXPECT_EQ(bundle.errorText, "Cannot load cached AssetBundle.");
+    EXPECT_TRUE(MorvaEngine::Caching::IsVersionCached(Text(url.c_str()), 3));
+    EXPECT_FALSE(MorvaEngine::Caching::IsVersionCached(Text(url.c_str()), 4));
+    DestroyPreloadManager();
+    std::string command = std::string("rm -rf '") + pattern + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 TEST_F(WWWTransportTest, DisconnectEndsTheTransferAtTheNextPollWithoutAHandler) {

@@ -91,9 +91,23 @@ MORVA_BIND(Uri) {
 
 }  // namespace System
 
+namespace System::IO {
+void RegisterStreamClasses(managed::Image* image);
+}
+namespace System::Net {
+void RegisterHttpClasses(managed::Image* image);
+void RegisterWebClientClasses(managed::Image* image);
+}  // namespace System::Net
+
 namespace managed {
 void RegisterNetClasses() {
     static std::once_flag once;
-    std::call_once(once, [] { ClassList<System::UriPartial, System::Uri>::Register(GetCorlibImage()); });
+    std::call_once(once, [] {
+        Image* image = GetCorlibImage();
+        ClassList<System::UriPartial, System::Uri>::Register(image);
+        System::IO::RegisterStreamClasses(image);
+        System::Net::RegisterHttpClasses(image);
+        System::Net::RegisterWebClientClasses(image);
+    });
 }
 }  // namespace managed

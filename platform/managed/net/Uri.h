@@ -55,6 +55,7 @@ class Uri : public Object {
 }  // namespace System
 
 namespace managed {
-// System.Uri and UriPartial in the core library (once; later calls do nothing).
+// The class library's web module in the core library: System.Uri and UriPartial, the streams, the
+// HTTP request and response and the web client (once; later calls do nothing).
 void RegisterNetClasses();
 }  // namespace managed
