@@ -34,6 +34,12 @@ morva_library(MorvaManaged
   DIRS platform/managed
   PUBLIC_LINKS morva_gc Threads::Threads
   PRIVATE_LINKS OpenSSL::SSL OpenSSL::Crypto PkgConfig::PUGIXML CURL::libcurl ZLIB::ZLIB)
+# RapidJSON (header-only) is read by the JSON layer's one unit, which alone carries the sanitizer
+# exception its headers need (Dependencies.cmake says why), so the rest of the runtime keeps the check.
+if(MORVA_SANITIZE OR MORVA_FUZZ)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/managed/json/Json.cpp PROPERTIES
+    SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
+endif()
 # A scripted HTTP(S) server on the loopback interface for the web suites (class library, services); its
 # own target, since the HTTP library's build flags change its types.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)

@@ -42,12 +42,24 @@ class Dictionary : public Object {
     Dictionary() = default;
     // Null: the keys' own equality.
     explicit Dictionary(IEqualityComparer<K>* comparer) : comparer_(comparer) {}
+    // Room for `capacity` entries before the first resize.
+    explicit Dictionary(int32_t capacity) {
+        if (capacity < 0) managed::ThrowArgumentOutOfRange("capacity");
+        if (capacity > 0) Resize(capacity);
+    }
     IEqualityComparer<K>* get_Comparer() const { return comparer_; }
 
     int32_t Count() const { return count_ - freeCount_; }
     int32_t get_Count() const { return Count(); }
     void Add(const K& key, const V& value) { Insert(key, value, true); }
     void set_Item(const K& key, const V& value) { Insert(key, value, false); }
+    // set_Item for a caller that already holds the key's hash (EqualityTraits<K>::Hash of the key), as
+    // a parser does that hashed a key's text once for all the objects repeating it. A dictionary with a
+    // comparer hashes the key itself.
+    void SetItemHashed(const K& key, int32_t keyHash, const V& value) {
+        CheckKey(key);
+        InsertHashed(key, comparer_ != nullptr ? HashOf(key) : keyHash & 0x7FFFFFFF, value, false);
+    }
     V get_Item(const K& key) const {
         int32_t i = Find(key);
         if (i < 0) managed::ThrowKeyNotFound();
@@ -174,14 +186,21 @@ class Dictionary : public Object {
     int32_t Find(const K& key) const {
         CheckKey(key);
         if (buckets_ == nullptr) return -1;
-        int32_t hash = HashOf(key);
+        return FindHashed(key, HashOf(key));
+    }
+    int32_t FindHashed(const K& key, int32_t hash) const {
+        if (buckets_ == nullptr) return -1;
         for (int32_t i = buckets_[hash % capacity_] - 1; i >= 0; i = entries_[i].next) {
             if (entries_[i].hash == hash && KeysEqual(entries_[i].key, key)) return i;
         }
         return -1;
     }
     void Insert(const K& key, const V& value, bool add) {
-        int32_t found = Find(key);
+        CheckKey(key);
+        InsertHashed(key, HashOf(key), value, add);
+    }
+    void InsertHashed(const K& key, int32_t hash, const V& value, bool add) {
+        int32_t found = FindHashed(key, hash);
         if (found >= 0) {
             if (add) managed::ThrowDuplicateKey();
             entries_[found].value = value;
@@ -189,7 +208,6 @@ class Dictionary : public Object {
             return;
         }
         if (buckets_ == nullptr) Resize(3);
-        int32_t hash = HashOf(key);
         int32_t index;
         if (freeCount_ > 0) {
             index = freeList_;
@@ -205,8 +223,11 @@ class Dictionary : public Object {
         ++version_;
     }
     void Resize(int32_t capacity) {
-        auto* buckets = static_cast<int32_t*>(managed::AllocObjectMemory(sizeof(int32_t) * capacity, true));
-        auto* entries = static_cast<Entry*>(managed::AllocObjectMemory(sizeof(Entry) * capacity, kEntriesPointerFree));
+        // Entries and buckets share one block (the entries first, for their alignment).
+        const size_t entryBytes = sizeof(Entry) * static_cast<size_t>(capacity);
+        void* block = managed::AllocObjectMemory(entryBytes + sizeof(int32_t) * capacity, kEntriesPointerFree);
+        auto* entries = static_cast<Entry*>(block);
+        auto* buckets = reinterpret_cast<int32_t*>(static_cast<char*>(block) + entryBytes);
         for (int32_t i = 0; i < count_; ++i) entries[i] = entries_[i];
         for (int32_t i = count_; i < capacity; ++i) entries[i] = Entry{-1, -1, K{}, V{}};
         for (int32_t i = 0; i < count_; ++i) {
@@ -221,7 +242,7 @@ class Dictionary : public Object {
         capacity_ = capacity;
     }
 
-    int32_t* buckets_ = nullptr;  // 1-based entry index per bucket, 0 = empty
+    int32_t* buckets_ = nullptr;  // 1-based entry index per bucket, 0 = empty; inside the entries' block
     Entry* entries_ = nullptr;
     int32_t capacity_ = 0;
     int32_t count_ = 0;

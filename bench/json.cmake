@@ -1,0 +1,5 @@
+# The JSON layer: the value model of a start-up-shaped answer against RapidJSON's own document parse
+# of the same text, and the writer against RapidJSON's writer of that document.
+morva_benchmark(JsonBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/json/JsonBench.cpp
+  LINKS MorvaManaged morva_rapidjson)

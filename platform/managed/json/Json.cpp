@@ -1,0 +1,710 @@
+#include "platform/managed/json/Json.h"
+
+#include <gc/gc_allocator.h>
+// The reader's string and white-space scans a block at a time (every x86-64 processor has SSE2).
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/reader.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/managed/Box.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/ManagedFormat.h"
+#include "platform/managed/corlib/NumberFormat.h"
+
+namespace managed::json {
+namespace {
+
+// The classes the value model is made of, looked up once.
+struct ModelClasses {
+    Class* object = ClassOf<JsonObject>();
+    Class* array = ClassOf<JsonArray>();
+    Class* string = ClassOf<System::String>();
+    Class* int64 = ClassOf<int64_t>();
+    Class* float64 = ClassOf<double>();
+    Class* boolean = ClassOf<bool>();
+    Class* float32 = ClassOf<float>();
+    Class* character = ClassOf<char16_t>();
+    Class* int32 = ClassOf<int32_t>();
+    Class* int16 = ClassOf<int16_t>();
+    Class* int8 = ClassOf<int8_t>();
+    Class* uint64 = ClassOf<uint64_t>();
+    Class* uint32 = ClassOf<uint32_t>();
+    Class* uint16 = ClassOf<uint16_t>();
+    Class* uint8 = ClassOf<uint8_t>();
+};
+const ModelClasses& Model() {
+    static const ModelClasses classes;
+    return classes;
+}
+
+// Boxes shared by every parse: booleans and the small integers answers are full of. Boxes are never
+// written through, so one object per value is enough. The vector's block is scanned by the collector
+// and never freed.
+constexpr int64_t kSmallIntMin = -128;
+constexpr int64_t kSmallIntMax = 1023;
+using BoxTable = std::vector<System::Object*, traceable_allocator<System::Object*>>;
+const BoxTable& SharedBoxes() {
+    static const BoxTable table = [] {
+        BoxTable t;
+        t.reserve(static_cast<size_t>(kSmallIntMax - kSmallIntMin + 3));
+        for (int64_t v = kSmallIntMin; v <= kSmallIntMax; ++v) t.push_back(Box(v));
+        t.push_back(Box(false));
+        t.push_back(Box(true));
+        return t;
+    }();
+    return table;
+}
+System::Object* BoxInt64(int64_t v) {
+    if (v >= kSmallIntMin && v <= kSmallIntMax) return SharedBoxes()[static_cast<size_t>(v - kSmallIntMin)];
+    return Box(v);
+}
+System::Object* BoxBoolean(bool v) { return SharedBoxes()[static_cast<size_t>(kSmallIntMax - kSmallIntMin + 1 + v)]; }
+
+// Short ASCII texts already made in this parse: answers repeat the same keys (and words such as
+// skill types) in every element of their lists, and one string object serves them all. Each entry
+// also keeps the string's hash code, which the object's dictionary needs for every key.
+class TextCache {
+  public:
+    static constexpr uint32_t kMaxKeyLength = 32;
+    static constexpr uint32_t kMaxValueLength = 16;
+
+    // The text's bytes in four words, zero-padded. The text lies in the parse buffer, which has
+    // readable bytes before its start (kLeadingPadding), so a short tail is read as the word ending at
+    // the text's end: the reader has just stored the NUL after it, and a load reaching over that
+    // store would wait for it.
+    struct Probe {
+        uint64_t words[4];
+        uint32_t length;
+        uint32_t hash;
+    };
+    // False when the text is not ASCII.
+    static bool MakeProbe(const char* s, uint32_t length, Probe& probe) {
+        uint64_t high = 0;
+        uint64_t h = length * 0x9E3779B97F4A7C15ull;
+        for (uint32_t k = 0; k < 4; ++k) {
+            uint64_t word = 0;
+            const uint32_t at = k * 8;
+            if (at + 8 <= length) {
+                std::memcpy(&word, s + at, 8);
+            } else if (at < length) {
+                std::memcpy(&word, s + length - 8, 8);
+                word >>= 8 * (8 - (length - at));
+            }
+            probe.words[k] = word;
+            high |= word;
+            h ^= word * kMixers[k];
+        }
+        probe.length = length;
+        probe.hash = static_cast<uint32_t>(h ^ (h >> 32));
+        return (high & 0x8080808080808080ull) == 0;
+    }
+
+    struct Hit {
+        System::String* text;
+        int32_t stringHash;
+    };
+    bool Find(const Probe& p, Hit& hit) const {
+        if (!texts_) return false;
+        for (uint32_t i = p.hash & kMask;; i = (i + 1) & kMask) {
+            if (!texts_[i]) return false;
+            if (hashes_[i] != p.hash) continue;
+            const Entry& e = entries_[i];
+            if (e.length == p.length && e.words[0] == p.words[0] && e.words[1] == p.words[1] &&
+                e.words[2] == p.words[2] && e.words[3] == p.words[3]) {
+                hit = Hit{texts_[i], e.stringHash};
+                return true;
+            }
+        }
+    }
+    void Add(const Probe& p, const Hit& made) {
+        if (!texts_) {
+            texts_ = static_cast<System::String**>(GC_MALLOC(sizeof(System::String*) * kSlots));
+            hashes_.resize(kSlots);
+            entries_.resize(kSlots);
+        }
+        if (count_ >= kSlots / 2) return;
+        uint32_t i = p.hash & kMask;
+        while (texts_[i]) i = (i + 1) & kMask;
+        texts_[i] = made.text;
+        hashes_[i] = p.hash;
+        entries_[i] = Entry{{p.words[0], p.words[1], p.words[2], p.words[3]}, p.length, made.stringHash};
+        ++count_;
+    }
+
+  private:
+    static constexpr uint64_t kMixers[4] = {0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0xD6E8FEB86659FD93ull,
+                                            0xC2B2AE3D27D4EB4Full};
+    static constexpr uint32_t kSlots = 1024;
+    static constexpr uint32_t kMask = kSlots - 1;
+    struct Entry {
+        uint64_t words[4];
+        uint32_t length;
+        int32_t stringHash;
+    };
+    System::String** texts_ = nullptr;  // collector memory, reached from this object on the stack
+    std::vector<uint32_t> hashes_;
+    std::vector<Entry> entries_;
+    uint32_t count_ = 0;
+};
+
+bool IsAscii(const char* s, size_t length) {
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < length; ++i) {
+        if (static_cast<uint8_t>(s[i]) >= 0x80) return false;
+    }
+    return true;
+}
+
+// The length in UTF-16 units of well-formed UTF-8 (shortest forms, no surrogates, at most U+10FFFF);
+// -1 for anything else. A lone surrogate escape ("\udc00") reaches here encoded, and fails too.
+int64_t Utf16Length(const uint8_t* u, size_t length) {
+    int64_t units = 0;
+    for (size_t i = 0; i < length;) {
+        const uint8_t c = u[i];
+        if (c < 0x80) {
+            ++units;
+            ++i;
+            continue;
+        }
+        size_t n;
+        uint8_t low = 0x80, high = 0xBF;  // the range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            n = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            n = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return -1;
+        }
+        if (i + n > length || u[i + 1] < low || u[i + 1] > high) return -1;
+        for (size_t k = 2; k < n; ++k) {
+            if ((u[i + k] & 0xC0) != 0x80) return -1;
+        }
+        units += n == 4 ? 2 : 1;
+        i += n;
+    }
+    return units;
+}
+
+// ASCII as a managed string, with the string's hash code (String.GetHashCode: FNV-1a over the
+// UTF-16 units, which are the bytes here).
+System::String* WidenAscii(const char* s, size_t length, int32_t& stringHash) {
+    System::String* out = System::String::Allocate(static_cast<int32_t>(length));
+    char16_t* d = out->MutableChars();
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < length; ++i) {
+        const uint8_t c = static_cast<uint8_t>(s[i]);
+        d[i] = c;
+        h = (h ^ c) * 16777619u;
+    }
+    stringHash = static_cast<int32_t>(h);
+    return out;
+}
+
+// A string value or key as a managed string; null when it is not well-formed UTF-8.
+System::String* DecodeUtf8(const char* s, size_t length) {
+    if (IsAscii(s, length)) {
+        int32_t unused = 0;
+        return WidenAscii(s, length, unused);
+    }
+    const auto* u = reinterpret_cast<const uint8_t*>(s);
+    const int64_t units = Utf16Length(u, length);
+    if (units < 0) return nullptr;
+    System::String* out = System::String::Allocate(static_cast<int32_t>(units));
+    char16_t* d = out->MutableChars();
+    for (size_t i = 0; i < length;) {
+        uint8_t c = u[i];
+        if (c < 0x80) {
+            *d++ = c;
+            i += 1;
+        } else if (c < 0xE0) {
+            *d++ = static_cast<char16_t>(((c & 0x1F) << 6) | (u[i + 1] & 0x3F));
+            i += 2;
+        } else if (c < 0xF0) {
+            *d++ = static_cast<char16_t>(((c & 0x0F) << 12) | ((u[i + 1] & 0x3F) << 6) | (u[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            uint32_t cp =
+                ((c & 0x07u) << 18) | ((u[i + 1] & 0x3Fu) << 12) | ((u[i + 2] & 0x3Fu) << 6) | (u[i + 3] & 0x3Fu);
+            cp -= 0x10000;
+            *d++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *d++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            i += 4;
+        }
+    }
+    return out;
+}
+
+// Whether a decimal token that from_chars found out of range is too large (else too small).
+bool TokenOverflows(const char* s, size_t length) {
+    size_t i = s[0] == '-' ? 1 : 0;
+    int64_t magnitude = 0;  // the power of ten of the first significant digit, plus one
+    bool seen = false, point = false;
+    int64_t leadingZeros = 0;
+    for (; i < length && s[i] != 'e' && s[i] != 'E'; ++i) {
+        if (s[i] == '.') {
+            point = true;
+        } else if (!seen && s[i] == '0') {
+            if (point) ++leadingZeros;
+        } else if (!seen) {
+            seen = true;
+            if (point)
+                magnitude = -leadingZeros;
+            else
+                magnitude = 1;
+        } else if (!point) {
+            ++magnitude;
+        }
+    }
+    int64_t exponent = 0;
+    if (i < length) {
+        ++i;
+        bool negative = i < length && s[i] == '-';
+        if (i < length && (s[i] == '-' || s[i] == '+')) ++i;
+        for (; i < length && exponent < 100000; ++i) exponent = exponent * 10 + (s[i] - '0');
+        if (negative) exponent = -exponent;
+    }
+    return magnitude + exponent > 0;
+}
+
+// A number token: Double when it has a ".", else Int64 (0 with an exponent or beyond 64 bits).
+bool MakeNumber(const char* s, size_t length, System::Object*& out) {
+    const bool negative = s[0] == '-';
+    size_t i = negative ? 1 : 0;
+    uint64_t v = 0;
+    bool overflow = false;
+    for (; i < length; ++i) {
+        const unsigned digit = static_cast<unsigned>(s[i] - '0');
+        if (digit > 9) break;
+        overflow |= __builtin_mul_overflow(v, 10u, &v) || __builtin_add_overflow(v, uint64_t{digit}, &v);
+    }
+    if (i < length && s[i] == '.') {
+        double d = 0;
+        auto r = std::from_chars(s, s + length, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            if (TokenOverflows(s, length)) return false;
+            d = negative ? -0.0 : 0.0;
+        } else if (r.ec != std::errc() || r.ptr != s + length) {
+            return false;
+        }
+        out = Box(d);
+        return true;
+    }
+    const uint64_t limit = negative ? (uint64_t{1} << 63) : (uint64_t{1} << 63) - 1;
+    if (i < length || overflow || v > limit) {  // an exponent, or beyond 64 bits
+        out = BoxInt64(0);
+        return true;
+    }
+    out = BoxInt64(negative ? static_cast<int64_t>(0 - v) : static_cast<int64_t>(v));
+    return true;
+}
+
+// Builds the value model from the reader's events: finished values wait on a stack that the
+// collector scans until their object or array closes.
+class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, ValueBuilder> {
+  public:
+    explicit ValueBuilder(size_t textLength) : cacheTexts_(textLength >= 2048) { values_.reserve(64); }
+
+    bool Null() { return Push(nullptr); }
+    bool Bool(bool b) { return Push(BoxBoolean(b)); }
+    bool RawNumber(const char* s, rapidjson::SizeType length, bool) {
+        System::Object* v = nullptr;
+        return MakeNumber(s, length, v) && Push(v);
+    }
+    bool String(const char* s, rapidjson::SizeType length, bool) {
+        TextCache::Hit made;
+        return MakeText(s, length, TextCache::kMaxValueLength, false, made) && Push(made.text);
+    }
+    bool Key(const char* s, rapidjson::SizeType length, bool) {
+        TextCache::Hit made;
+        if (!MakeText(s, length, TextCache::kMaxKeyLength, true, made)) return false;
+        keyHashes_.push_back(made.stringHash);
+        return Push(made.text);
+    }
+    bool StartObject() { return Open(); }
+    bool StartArray() { return Open(); }
+    bool EndObject(rapidjson::SizeType members) {
+        const size_t start = frames_.back();
+        frames_.pop_back();
+        auto* object = New<JsonObject>(static_cast<int32_t>(members));
+        const size_t firstKey = keyHashes_.size() - members;
+        for (size_t i = start, k = firstKey; i < values_.size(); i += 2, ++k) {
+            object->SetItemHashed(static_cast<System::String*>(values_[i]), keyHashes_[k], values_[i + 1]);
+        }
+        values_.resize(start);
+        keyHashes_.resize(firstKey);
+        return Push(object);
+    }
+    bool EndArray(rapidjson::SizeType elements) {
+        const size_t start = frames_.back();
+        frames_.pop_back();
+        auto* array = New<JsonArray>(static_cast<int32_t>(elements));
+        for (size_t i = start; i < values_.size(); ++i) array->Add(values_[i]);
+        values_.resize(start);
+        return Push(array);
+    }
+
+    System::Object* Result() const { return values_.empty() ? nullptr : values_.back(); }
+
+  private:
+    bool Push(System::Object* v) {
+        values_.push_back(v);
+        return true;
+    }
+    bool Open() {
+        if (frames_.size() >= static_cast<size_t>(kMaxDepth)) return false;
+        frames_.push_back(values_.size());
+        return true;
+    }
+    // A key or string value; the same object for the same short ASCII text. False for ill-formed UTF-8.
+    bool MakeText(const char* s, rapidjson::SizeType length, uint32_t cacheLimit, bool hashed, TextCache::Hit& made) {
+        TextCache::Probe probe;
+        if (cacheTexts_ && length <= cacheLimit && TextCache::MakeProbe(s, length, probe)) {
+            if (cache_.Find(probe, made)) return true;
+            made.text = WidenAscii(s, length, made.stringHash);
+            cache_.Add(probe, made);
+            return true;
+        }
+        made.text = DecodeUtf8(s, length);
+        if (!made.text) return false;
+        made.stringHash = hashed ? made.text->GetHashCode() : 0;
+        return true;
+    }
+
+    std::vector<System::Object*, gc_allocator<System::Object*>> values_;
+    std::vector<size_t> frames_;
+    std::vector<int32_t> keyHashes_;  // of the keys on the value stack
+    TextCache cache_;
+    const bool cacheTexts_;
+};
+
+// In place (strings are decoded inside the text) and iterative; numbers come as their tokens. UTF-8
+// is checked where the strings are made, which also catches encoded lone surrogates.
+constexpr unsigned kParseFlags =
+    rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+
+// Bytes before a text's start, so the last word of a short string inside it can be read whole.
+constexpr size_t kLeadingPadding = 8;
+
+// The text to parse in place (strings are decoded inside it), after kLeadingPadding spaces and
+// followed by a NUL.
+std::string PaddedCopy(std::string_view utf8) {
+    std::string copy;
+    copy.reserve(kLeadingPadding + utf8.size());
+    copy.append(kLeadingPadding, ' ');
+    copy.append(utf8);
+    return copy;
+}
+
+// `text` holds `length` bytes and a NUL, with kLeadingPadding bytes before it: the reader stops at the
+// NUL, and a NUL inside the text leaves bytes unread.
+bool ParseInPlace(char* text, size_t length, System::Object*& value) {
+    rapidjson::InsituStringStream stream(text);
+    ValueBuilder builder(length);
+    rapidjson::Reader reader;
+    if (reader.Parse<kParseFlags>(stream, builder).IsError() || stream.Tell() != length) {
+        value = nullptr;
+        return false;
+    }
+    value = builder.Result();
+    return true;
+}
+
+// ---- writing
+
+struct StringOutput {
+    using Ch = char;
+    std::string* out;
+    void Put(char c) { out->push_back(c); }
+    void Flush() {}
+};
+using JsonWriter = rapidjson::Writer<StringOutput>;
+
+// UTF-16 as UTF-8, appended. An unpaired surrogate fails the conversion, or (with `replace`) becomes
+// U+FFFD so that a written text stays valid.
+bool Utf16ToUtf8(std::u16string_view s, std::string& out, bool replace) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        uint32_t c = s[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+                ++i;
+            } else if (replace) {
+                c = 0xFFFD;
+            } else {
+                return false;
+            }
+        }
+        if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        }
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    return true;
+}
+
+class ValueWriter {
+  public:
+    explicit ValueWriter(std::string& out) : output_{&out}, writer_(output_) {}
+
+    void Value(System::Object* v, int32_t depth) {
+        const ModelClasses& m = Model();
+        switch (KindOf(v)) {
+            case Kind::Null:
+                writer_.Null();
+                return;
+            case Kind::Boolean:
+                writer_.Bool(Unbox<bool>(v));
+                return;
+            case Kind::Integer: {
+                char buf[24];
+                auto r = std::to_chars(buf, buf + sizeof buf, IntegerValue(v));
+                writer_.RawValue(buf, static_cast<size_t>(r.ptr - buf), rapidjson::kNumberType);
+                return;
+            }
+            case Kind::Double:
+                Number(Unbox<double>(v), false);
+                return;
+            case Kind::String:
+                Text(static_cast<System::String*>(v)->View());
+                return;
+            case Kind::Object: {
+                Enter(depth);
+                writer_.StartObject();
+                for (auto& entry : *static_cast<JsonObject*>(v)) {
+                    Key(entry.key->View());
+                    Value(entry.value, depth + 1);
+                }
+                writer_.EndObject();
+                return;
+            }
+            case Kind::Array: {
+                Enter(depth);
+                writer_.StartArray();
+                auto* array = static_cast<JsonArray*>(v);
+                for (int32_t i = 0; i < array->Count(); ++i) Value((*array)[i], depth + 1);
+                writer_.EndArray();
+                return;
+            }
+            case Kind::Other:
+                break;
+        }
+        Class* k = v->GetClass();
+        if (k == m.float32) {
+            Number(Unbox<float>(v), true);
+        } else if (k->GetGenericDefinition() == GetListDefinition() ||
+                   k->GetGenericDefinition() == GetDictionaryDefinition()) {
+            // Its text would be the class name: a typed list or dictionary is built as a JsonArray or
+            // JsonObject by whoever sends it.
+            ThrowNew<System::ArgumentException>("Only JsonObject and JsonArray are written as JSON, not %s.",
+                                                k->GetFullName().c_str());
+        } else {
+            Text(TextOf(v));
+        }
+    }
+
+  private:
+    static void Enter(int32_t depth) {
+        if (depth >= kMaxDepth) {
+            ThrowNew<System::ArgumentException>("The value nests deeper than %d levels (or contains itself).",
+                                                static_cast<int>(kMaxDepth));
+        }
+    }
+    static std::u16string_view TextOf(System::Object* v) {
+        System::String* s = v ? corlib::ObjectToString(v, nullptr) : nullptr;
+        return s ? s->View() : std::u16string_view();
+    }
+    void Number(double value, bool single) {
+        if (!std::isfinite(value)) {
+            writer_.Null();
+            return;
+        }
+        text16_.clear();
+        if (single) {
+            corlib::AppendSingle(text16_, static_cast<float>(value), u"R");
+        } else {
+            corlib::AppendDoubleShortest(text16_, value);
+        }
+        number_.clear();
+        bool point = false;
+        for (char16_t c : text16_) {
+            if (c == u'E' && !point) number_ += ".0";  // "1E+21" would read back as an integer token
+            point |= c == u'.';
+            number_.push_back(static_cast<char>(c));
+        }
+        writer_.RawValue(number_.data(), number_.size(), rapidjson::kNumberType);
+    }
+    void Text(std::u16string_view s) {
+        utf8_.clear();
+        Utf16ToUtf8(s, utf8_, true);
+        writer_.String(utf8_.data(), static_cast<rapidjson::SizeType>(utf8_.size()));
+    }
+    void Key(std::u16string_view s) {
+        utf8_.clear();
+        Utf16ToUtf8(s, utf8_, true);
+        writer_.Key(utf8_.data(), static_cast<rapidjson::SizeType>(utf8_.size()));
+    }
+
+    StringOutput output_;
+    JsonWriter writer_;
+    std::string utf8_;
+    std::string number_;
+    std::u16string text16_;
+};
+
+bool NumberEquals(System::Object* a, Kind ka, System::Object* b, Kind kb) {
+    if (ka == Kind::Integer && kb == Kind::Integer) return IntegerValue(a) == IntegerValue(b);
+    if (ka == Kind::Double && kb == Kind::Double) return Unbox<double>(a) == Unbox<double>(b);
+    // An integer and a double: equal when the double is exactly that integer.
+    const int64_t i = ka == Kind::Integer ? IntegerValue(a) : IntegerValue(b);
+    const double d = ka == Kind::Double ? Unbox<double>(a) : Unbox<double>(b);
+    return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == std::trunc(d) &&
+           static_cast<int64_t>(d) == i;
+}
+
+}  // namespace
+
+Kind KindOf(System::Object* value) {
+    if (!value) return Kind::Null;
+    const ModelClasses& m = Model();
+    Class* k = value->GetClass();
+    if (k == m.string) return Kind::String;
+    if (k == m.int64) return Kind::Integer;
+    if (k == m.object) return Kind::Object;
+    if (k == m.array) return Kind::Array;
+    if (k == m.float64) return Kind::Double;
+    if (k == m.boolean) return Kind::Boolean;
+    if (k == m.int32 || k == m.int16 || k == m.int8 || k == m.uint32 || k == m.uint16 || k == m.uint8) {
+        return Kind::Integer;
+    }
+    if (k == m.uint64) return Unbox<uint64_t>(value) <= static_cast<uint64_t>(INT64_MAX) ? Kind::Integer : Kind::Other;
+    return Kind::Other;
+}
+
+int64_t IntegerValue(System::Object* value) {
+    const ModelClasses& m = Model();
+    Class* k = value->GetClass();
+    const void* p = UnboxAddress(value);
+    if (k == m.int64) return *static_cast<const int64_t*>(p);
+    if (k == m.int32) return *static_cast<const int32_t*>(p);
+    if (k == m.int16) return *static_cast<const int16_t*>(p);
+    if (k == m.int8) return *static_cast<const int8_t*>(p);
+    if (k == m.uint64) return static_cast<int64_t>(*static_cast<const uint64_t*>(p));
+    if (k == m.uint32) return *static_cast<const uint32_t*>(p);
+    if (k == m.uint16) return *static_cast<const uint16_t*>(p);
+    return *static_cast<const uint8_t*>(p);
+}
+
+bool TryParse(std::string_view utf8, System::Object*& value) {
+    std::string copy = PaddedCopy(utf8);
+    return ParseInPlace(copy.data() + kLeadingPadding, utf8.size(), value);
+}
+
+System::Object* Parse(std::string_view utf8) {
+    System::Object* value = nullptr;
+    TryParse(utf8, value);
+    return value;
+}
+
+bool TryParse(System::String* text, System::Object*& value) {
+    value = nullptr;
+    if (!text) return false;
+    std::string utf8(kLeadingPadding, ' ');
+    if (!Utf16ToUtf8(text->View(), utf8, false)) return false;
+    return ParseInPlace(utf8.data() + kLeadingPadding, utf8.size() - kLeadingPadding, value);
+}
+
+System::Object* Parse(System::String* text) {
+    System::Object* value = nullptr;
+    TryParse(text, value);
+    return value;
+}
+
+void Write(System::Object* value, std::string& out) {
+    ValueWriter writer(out);
+    writer.Value(value, 0);
+}
+
+std::string Write(System::Object* value) {
+    std::string out;
+    Write(value, out);
+    return out;
+}
+
+System::String* WriteString(System::Object* value) {
+    std::string out;
+    Write(value, out);
+    return DecodeUtf8(out.data(), out.size());
+}
+
+bool ValueEquals(System::Object* a, System::Object* b) {
+    const Kind ka = KindOf(a), kb = KindOf(b);
+    const bool numberA = ka == Kind::Integer || ka == Kind::Double;
+    const bool numberB = kb == Kind::Integer || kb == Kind::Double;
+    if (numberA || numberB) return numberA && numberB && NumberEquals(a, ka, b, kb);
+    if (ka != kb) return false;
+    switch (ka) {
+        case Kind::Null:
+            return true;
+        case Kind::Boolean:
+            return Unbox<bool>(a) == Unbox<bool>(b);
+        case Kind::String:
+            return System::String::Equals(static_cast<System::String*>(a), static_cast<System::String*>(b));
+        case Kind::Array: {
+            auto* x = static_cast<JsonArray*>(a);
+            auto* y = static_cast<JsonArray*>(b);
+            if (x->Count() != y->Count()) return false;
+            for (int32_t i = 0; i < x->Count(); ++i) {
+                if (!ValueEquals((*x)[i], (*y)[i])) return false;
+            }
+            return true;
+        }
+        case Kind::Object: {
+            auto* x = static_cast<JsonObject*>(a);
+            auto* y = static_cast<JsonObject*>(b);
+            if (x->Count() != y->Count()) return false;
+            auto i = x->begin();
+            auto j = y->begin();
+            for (; i != x->end(); ++i, ++j) {
+                if (!System::String::Equals(i->key, j->key) || !ValueEquals(i->value, j->value)) return false;
+            }
+            return true;
+        }
+        default:
+            return ObjectEquals(a, b);
+    }
+}
+
+}  // namespace managed::json

@@ -1,0 +1,417 @@
+// The JSON layer: the value model a text parses into, the texts it refuses, what the writer makes of
+// values, that written values read back equal, the text-form conversions against the class library's
+// parsers of the text itself, and the tree-style reader.
+#include <gc/gc_allocator.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/managed/Box.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Runtime.h"
+#include "platform/managed/corlib/NumberParse.h"
+#include "platform/managed/json/Json.h"
+#include "platform/managed/json/JsonNode.h"
+#include "testsupport/ManagedText.h"
+
+namespace managed::json {
+namespace {
+using managedtest::S;
+using managedtest::U;
+
+class JsonTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(Initialize()); }
+};
+
+JsonObject* AsObject(System::Object* v) {
+    EXPECT_EQ(KindOf(v), Kind::Object);
+    return static_cast<JsonObject*>(v);
+}
+System::Object* Member(System::Object* object, const char* key) {
+    System::Object* v = nullptr;
+    EXPECT_TRUE(AsObject(object)->TryGetValue(S(key), &v)) << key;
+    return v;
+}
+std::string Keys(System::Object* object) {
+    std::string keys;
+    for (auto& e : *AsObject(object)) keys += U(e.key) + ",";
+    return keys;
+}
+
+TEST_F(JsonTest, ObjectsKeepDocumentOrderAndARepeatedKeyReplacesInPlace) {
+    System::Object* v = Parse(std::string(R"({"b":1,"a":[true,null,"x",{}],"c":false,"b":"again"})"));
+    EXPECT_EQ(Keys(v), "b,a,c,");
+    EXPECT_EQ(U(static_cast<System::String*>(Member(v, "b"))), "again");
+    EXPECT_EQ(Unbox<bool>(Member(v, "c")), false);
+    System::Object* list = Member(v, "a");
+    ASSERT_EQ(KindOf(list), Kind::Array);
+    auto* a = static_cast<JsonArray*>(list);
+    ASSERT_EQ(a->Count(), 4);
+    EXPECT_EQ(KindOf((*a)[0]), Kind::Boolean);
+    EXPECT_EQ((*a)[1], nullptr);
+    EXPECT_EQ(KindOf((*a)[2]), Kind::String);
+    EXPECT_EQ(AsObject((*a)[3])->Count(), 0);
+}
+
+TEST_F(JsonTest, NumberTokensDecideIntegerOrDouble) {
+    struct Case {
+        const char* token;
+        Kind kind;
+        double value;  // the integer's or the double's value
+    } cases[] = {
+        {"5", Kind::Integer, 5},
+        {"-0", Kind::Integer, 0},
+        {"2.0", Kind::Double, 2.0},
+        {"-1.5", Kind::Double, -1.5},
+        {"1e5", Kind::Integer, 0},  // an exponent without a point: integer 0
+        {"2E+3", Kind::Integer, 0},
+        {"99999999999999999999", Kind::Integer, 0},  // beyond 64 bits
+        {"9223372036854775808", Kind::Integer, 0},
+        {"1.0e21", Kind::Double, 1e21},
+        {"1.5e-400", Kind::Double, 0},  // underflows to zero
+        {"0.1", Kind::Double, 0.1},
+    };
+    for (const Case& c : cases) {
+        System::Object* v = nullptr;
+        ASSERT_TRUE(TryParse(std::string(c.token), v)) << c.token;
+        ASSERT_EQ(KindOf(v), c.kind) << c.token;
+        if (c.kind == Kind::Integer) {
+            EXPECT_EQ(Unbox<int64_t>(v), static_cast<int64_t>(c.value)) << c.token;
+        } else {
+            EXPECT_EQ(Unbox<double>(v), c.value) << c.token;
+        }
+    }
+    EXPECT_EQ(Unbox<int64_t>(Parse(std::string("-9223372036854775808"))), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(Unbox<int64_t>(Parse(std::string("9223372036854775807"))), std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(JsonTest, TextsDecodeEscapesSurrogatePairsAndEveryUtf8Length) {
+    struct Case {
+        const char* json;
+        std::u16string text;
+    } cases[] = {
+        {R"("a\"b\\c\/d\n\t")", u"a\"b\\c/d\n\t"},
+        {R"("\u00e9\u65e5")", u"\u00e9\u65e5"},
+        {R"("\ud83d\ude00")", u"\U0001F600"},
+        {"\"caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80\"", u"caf\u00e9 \u65e5 \U0001F600"},
+        {R"("nul\u0000!")", std::u16string(u"nul\0!", 5)},
+    };
+    for (const Case& c : cases) {
+        System::Object* v = Parse(std::string(c.json));
+        ASSERT_EQ(KindOf(v), Kind::String) << c.json;
+        EXPECT_TRUE(static_cast<System::String*>(v)->EqualsText(c.text)) << c.json;
+    }
+}
+
+TEST_F(JsonTest, InvalidTextsParseToNothing) {
+    std::string deep(100000, '[');
+    deep += std::string(100000, ']');
+    std::string over(513, '[');
+    over += std::string(513, ']');
+    const std::string cases[] = {
+        "",
+        "   ",
+        "{",
+        "[1,",
+        R"({"a":})",
+        R"({"a" 1})",
+        "[1,]",
+        "{'a':1}",
+        "nul",
+        "NaN",
+        "Infinity",
+        "01",
+        "+1",
+        "1.",
+        ".5",
+        "1.9e308",                // beyond the double range
+        "{} x",                   // text after the value
+        std::string("{}\0x", 4),  // a NUL inside the text
+        std::string("[\"a\0\"]", 6),
+        "\"\xFF\"",          // not UTF-8
+        "\"\xC0\x80\"",      // an overlong form
+        "\"\xED\xA0\x80\"",  // an encoded surrogate
+        R"("\ud800")",       // lone surrogate escapes
+        R"("\udc00")",
+        R"("\ud800\u0041")",
+        R"("\q")",
+        "// comment\n{}",
+        deep,
+        over,
+    };
+    for (const std::string& text : cases) {
+        System::Object* v = System::String::Empty();
+        EXPECT_FALSE(TryParse(text, v)) << text.substr(0, 40);
+        EXPECT_EQ(v, nullptr);
+        EXPECT_EQ(Parse(std::string_view(text)), nullptr);
+    }
+    // The managed text form refuses an unpaired surrogate the same way.
+    EXPECT_EQ(Parse(System::String::NewUtf16(u"\"\xD800\"")), nullptr);
+    EXPECT_EQ(Parse(static_cast<System::String*>(nullptr)), nullptr);
+}
+
+TEST_F(JsonTest, NestingUpTo512LevelsParses) {
+    std::string text(kMaxDepth, '[');
+    text += "7";
+    text += std::string(kMaxDepth, ']');
+    System::Object* v = nullptr;
+    ASSERT_TRUE(TryParse(text, v));
+    for (int i = 0; i < kMaxDepth; ++i) {
+        ASSERT_EQ(KindOf(v), Kind::Array);
+        v = (*static_cast<JsonArray*>(v))[0];
+    }
+    EXPECT_EQ(Unbox<int64_t>(v), 7);
+    EXPECT_EQ(Write(Parse(text)), text);
+}
+
+TEST_F(JsonTest, WriterIsCompactOrderedAndSpellsNumbersSoTheyReadBack) {
+    auto* object = New<JsonObject>();
+    object->set_Item(S("z"), Box(int64_t{-12}));
+    object->set_Item(S("a"), Box(2.0));
+    object->set_Item(S("f"), Box(1.5));
+    object->set_Item(S("big"), Box(1e21));
+    object->set_Item(S("tiny"), Box(1e-5));
+    object->set_Item(S("third"), Box(1.0 / 3));
+    object->set_Item(S("nan"), Box(std::nan("")));
+    object->set_Item(S("i32"), Box(int32_t{7}));
+    object->set_Item(S("single"), Box(0.1f));
+    object->set_Item(S("t"), Box(true));
+    object->set_Item(S("n"), nullptr);
+    auto* list = New<JsonArray>();
+    list->Add(S("q\"\\\n\x01/\xC3\xA9"));
+    list->Add(System::String::NewUtf16(u"lone\xDC00"));
+    object->set_Item(S("list"), list);
+    EXPECT_EQ(Write(object),
+              "{\"z\":-12,\"a\":2,\"f\":1.5,\"big\":1.0E+21,\"tiny\":1.0E-05,\"third\":0.3333333333333333,\"nan\":null,"
+              "\"i32\":7,\"single\":0.1,\"t\":true,\"n\":null,"
+              "\"list\":[\"q\\\"\\\\\\n\\u0001/\xC3\xA9\",\"lone\xEF\xBF\xBD\"]}");
+    EXPECT_EQ(U(WriteString(list)), "[\"q\\\"\\\\\\n\\u0001/\xC3\xA9\",\"lone\xEF\xBF\xBD\"]");
+    EXPECT_EQ(Write(nullptr), "null");
+
+    EXPECT_EQ(Write(Box(char16_t{u'x'})), "\"x\"");  // other objects as their text
+}
+
+TEST_F(JsonTest, WriterRefusesValuesNestedTooDeeplyOrContainingThemselves) {
+    auto* cycle = New<JsonArray>();
+    cycle->Add(cycle);
+    auto* typed = New<List<int32_t>>();
+    typed->Add(1);
+    for (System::Object* value : {static_cast<System::Object*>(cycle), static_cast<System::Object*>(typed)}) {
+        System::Exception* error = CatchManaged([&] { Write(value); });
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(GetObjectClass(error), ClassOf<System::ArgumentException>());
+    }
+}
+
+TEST_F(JsonTest, ParseWriteParseGivesEqualValues) {
+    const char* corpus[] = {
+        R"({"player":{"name":"Ren","level":12,"ap":30,"ap_rest_second":600.5,"rates":{"1":100,"2":40}},"ok":true})",
+        R"([1,-1,0,2.0,2.5,-0.0,1.0e21,1.5e-7,123456789012345.0,1.0e15,9223372036854775807,-9223372036854775808])",
+        R"(["","\u0000","\ud83d\ude00","caf\u00e9",null,false,[],{},[[[]]]])",
+        R"({"a":{"a":{"a":{"a":[{"b":null}]}}},"a2":0.30000000000000004,"e":4.9e-324,"m":1.7976931348623157e308})",
+        "12",
+        "\"x\"",
+    };
+    for (const char* text : corpus) {
+        System::Object* first = nullptr;
+        ASSERT_TRUE(TryParse(std::string(text), first)) << text;
+        const std::string written = Write(first);
+        System::Object* second = nullptr;
+        ASSERT_TRUE(TryParse(written, second)) << written;
+        EXPECT_TRUE(ValueEquals(first, second)) << text << "\n" << written;
+        EXPECT_EQ(Write(second), written);
+    }
+    EXPECT_FALSE(ValueEquals(Parse(std::string("[1,2]")), Parse(std::string("[2,1]"))));
+    EXPECT_FALSE(ValueEquals(Parse(std::string(R"({"a":1,"b":2})")), Parse(std::string(R"({"b":2,"a":1})"))));
+    EXPECT_FALSE(ValueEquals(Parse(std::string("2.5")), Parse(std::string("2"))));
+    EXPECT_FALSE(ValueEquals(Parse(std::string("\"1\"")), Parse(std::string("1"))));
+}
+
+TEST_F(JsonTest, ParsedValuesSurviveCollections) {
+    std::string text = "[";
+    for (int i = 0; i < 2000; ++i)
+        text += std::string(i ? "," : "") + R"({"id":)" + std::to_string(i * 1000) + R"(,"name":"n)" +
+                std::to_string(i) + R"(","rate":)" + std::to_string(i) + ".5}";
+    text += "]";
+    System::Object* v = Parse(text);
+    Collect();
+    auto* list = static_cast<JsonArray*>(v);
+    ASSERT_EQ(list->Count(), 2000);
+    auto* last = static_cast<JsonObject*>((*list)[1999]);
+    EXPECT_EQ(IntegerValue(last->get_Item(S("id"))), 1999000);
+    EXPECT_EQ(U(static_cast<System::String*>(last->get_Item(S("name")))), "n1999");
+    EXPECT_EQ(Unbox<double>(last->get_Item(S("rate"))), 1999.5);
+}
+
+// The conversions work on the value's kind; they must give exactly what parsing its text form gives.
+TEST_F(JsonTest, TextFormConversionsMatchParsingTheTextForm) {
+    const double doubles[] = {0.0,
+                              -0.0,
+                              2.0,
+                              1.5,
+                              2.5,
+                              -3.5,
+                              1e14,
+                              999999999999999.0,
+                              1e15,
+                              123456789012345.6,
+                              2147483647.0,
+                              2147483648.0,
+                              -2147483648.0,
+                              -2147483649.0,
+                              2.0000000000000004,
+                              0.9999999999999999,
+                              1e-5,
+                              0.0001,
+                              3.4028234e38,
+                              3.5e38,
+                              1e300,
+                              1e21,
+                              16777217.0,
+                              9007199254740993.0,
+                              4.9e-324,
+                              std::numeric_limits<double>::infinity()};
+    const int64_t integers[] = {0,
+                                5,
+                                -5,
+                                2147483647,
+                                2147483648,
+                                -2147483648,
+                                -2147483649,
+                                16777217,
+                                std::numeric_limits<int64_t>::max(),
+                                std::numeric_limits<int64_t>::min()};
+    const char* texts[] = {"12",  " 12 ", "-7",         "1.5", "1e3",       "1,000", "TRUE", " false ",
+                           "abc", "",     "2147483648", "NaN", "-Infinity", "1e39",  "0x10"};
+    std::vector<System::Object*, gc_allocator<System::Object*>> values;
+    for (double d : doubles) values.push_back(Box(d));
+    for (int64_t i : integers) values.push_back(Box(i));
+    for (const char* t : texts) values.push_back(S(t));
+    values.push_back(Box(true));
+    values.push_back(Box(false));
+    values.push_back(Box(2.5f));
+    values.push_back(Parse(std::string("[1]")));
+    for (System::Object* v : values) {
+        System::String* text = TextForm(v);
+        ASSERT_NE(text, nullptr);
+        const std::u16string_view t = text->View();
+        const std::string label = U(text);
+        int32_t i32a = 0, i32b = 0;
+        ASSERT_EQ(TextFormToInt32(v, i32a), corlib::TryParseInt32(t, i32b)) << label;
+        EXPECT_EQ(i32a, i32b) << label;
+        int64_t i64a = 0, i64b = 0;
+        ASSERT_EQ(TextFormToInt64(v, i64a), corlib::TryParseInt64(t, i64b)) << label;
+        EXPECT_EQ(i64a, i64b) << label;
+        double da = 0, db = 0;
+        ASSERT_EQ(TextFormToDouble(v, da), corlib::TryParseDouble(t, db)) << label;
+        EXPECT_TRUE(da == db || (std::isnan(da) && std::isnan(db))) << label;
+        float fa = 0, fb = 0;
+        ASSERT_EQ(TextFormToSingle(v, fa), corlib::TryParseSingle(t, fb)) << label;
+        EXPECT_TRUE(fa == fb || (std::isnan(fa) && std::isnan(fb))) << label;
+        bool ba = false, bb = false;
+        ASSERT_EQ(TextFormToBoolean(v, ba), corlib::TryParseBoolean(t, bb)) << label;
+        EXPECT_EQ(ba, bb) << label;
+    }
+    EXPECT_EQ(TextForm(nullptr), nullptr);
+    EXPECT_EQ(U(TextForm(Box(1e21))), "1E+21");
+    EXPECT_EQ(U(TextForm(Box(2.0))), "2");
+    EXPECT_EQ(U(TextForm(Box(true))), "True");
+    EXPECT_EQ(U(TextForm(Parse(std::string(R"({"a":[1,2.5]})")))), R"({"a":[1,2.5]})");
+}
+
+TEST_F(JsonTest, ChangeTypeConversions) {
+    struct Case {
+        const char* json;
+        const char* int32;  // "-" = fails
+        const char* int64;
+        const char* single;
+        const char* boolean;
+        const char* text;
+    } cases[] = {
+        {"5", "5", "5", "5", "True", "5"},
+        {"0", "0", "0", "0", "False", "0"},
+        {"2.5", "2", "2", "2.5", "True", "2.5"},
+        {"3.5", "4", "4", "3.5", "True", "3.5"},
+        {"-2.5", "-2", "-2", "-2.5", "True", "-2.5"},
+        {"2147483648", "-", "2147483648", "2.147484E+09", "True", "2147483648"},
+        {"2147483647.5", "-", "2147483648", "2.147484E+09", "True", "2147483647.5"},
+        {"1.0e21", "-", "-", "1E+21", "True", "1E+21"},
+        {"true", "1", "1", "1", "True", "True"},
+        {"false", "0", "0", "0", "False", "False"},
+        {R"("12")", "12", "12", "12", "-", "12"},
+        {R"(" 12 ")", "12", "12", "12", "-", " 12 "},
+        {R"("1.5")", "-", "-", "1.5", "-", "1.5"},
+        {R"("TRUE")", "-", "-", "-", "True", "TRUE"},
+        {R"("x")", "-", "-", "-", "-", "x"},
+        {"[1]", "-", "-", "-", "-", "-"},
+        {"{}", "-", "-", "-", "-", "-"},
+        {"null", "-", "-", "-", "-", "-"},
+    };
+    for (const Case& c : cases) {
+        System::Object* v = Parse(std::string(c.json));
+        // The converted value's text, "-" when the conversion fails.
+        auto show = [v](auto convert, auto value) -> std::string {
+            return convert(v, value) ? U(TextForm(Box(value))) : std::string("-");
+        };
+        EXPECT_EQ(show(ChangeToInt32, int32_t{}), c.int32) << c.json;
+        EXPECT_EQ(show(ChangeToInt64, int64_t{}), c.int64) << c.json;
+        EXPECT_EQ(show(ChangeToSingle, float{}), c.single) << c.json;
+        EXPECT_EQ(show(ChangeToBoolean, bool{}), c.boolean) << c.json;
+        System::String* s = nullptr;
+        EXPECT_EQ(ChangeToString(v, s) ? U(s) : std::string("-"), c.text) << c.json;
+    }
+}
+
+TEST_F(JsonTest, TreeReaderWalksWithEmptyNodesAndRefusesWrongShapes) {
+    Node root = Node::Parse(std::string_view(
+        R"({"boxes":{"block2":{"box1":{"type":"coin","id":"7","amount":50},"box2":null}},
+            "drops":[{"drop_id":3,"content":{"amount":2.0}},{"drop_id":" 4 "}],"big":2147483648,"n":5})"));
+    Node box = root["boxes"]["block2"]["box1"];
+    EXPECT_EQ(U(box["type"].AsString()), "coin");
+    EXPECT_EQ(box["id"].AsInt(), 7);
+    EXPECT_EQ(box["amount"].AsInt(), 50);
+    Node missing = root["boxes"]["block1"]["box3"];  // missing all the way down
+    EXPECT_FALSE(missing.IsPresent());
+    EXPECT_EQ(missing["type"].AsString(), nullptr);
+    EXPECT_EQ(missing["amount"].AsInt(), 0);
+    EXPECT_EQ(missing.Count(), 0);
+    EXPECT_EQ(root["boxes"]["block2"]["box2"]["type"].AsString(), nullptr);  // a null reads as empty
+    ASSERT_EQ(root["drops"].Count(), 2);
+    EXPECT_EQ(root["drops"][0]["drop_id"].AsInt(), 3);
+    EXPECT_EQ(root["drops"][0]["content"]["amount"].AsInt(), 0);  // a fraction reads as 0
+    EXPECT_EQ(U(root["drops"][0]["content"]["amount"].AsString()), "2");
+    EXPECT_EQ(root["drops"][1]["drop_id"].AsInt(), 4);
+    EXPECT_EQ(root["drops"][1]["content"]["content_type"].AsString(), nullptr);
+    EXPECT_FALSE(root["drops"][2].IsPresent());
+    EXPECT_FALSE(root["drops"][-1].IsPresent());
+    EXPECT_EQ(root["big"].AsInt(), 0);
+    EXPECT_EQ(root["drops"].AsString(), nullptr);
+    EXPECT_EQ(root["pieces"].Count(), 0);
+
+    // Present values of the wrong shape where an object or array is needed.
+    std::function<void()> wrong[] = {
+        [&] { root["n"]["x"]; },
+        [&] { root["n"].Count(); },
+        [&] { root["boxes"].Count(); },
+        [&] { root["drops"]["x"]; },
+        [&] { root["boxes"][0]; },
+        [&] { Node::Parse(std::string_view("{\"a\":")); },
+        [&] { Node::Parse(std::string_view(std::string(100000, '['))); },
+        [&] { Node::Parse(static_cast<System::String*>(nullptr)); },
+    };
+    for (auto& step : wrong) {
+        System::Exception* error = CatchManaged(step);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(GetObjectClass(error), ClassOf<System::FormatException>()) << U(error->get_Message());
+    }
+}
+
+}  // namespace
+}  // namespace managed::json
