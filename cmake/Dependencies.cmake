@@ -63,11 +63,6 @@ target_link_libraries(morva_recast INTERFACE ${MORVA_RECAST_LIB} ${MORVA_DETOUR_
 # writer, document) on their first push, which clang's undefined-behaviour sanitizer reports on every
 # parse; code using it is built without that one check in the sanitizer builds.
 add_library(morva_rapidjson INTERFACE)
-# Its string and white-space scans a block at a time (every x86-64 processor has SSE2), the same for
-# every user so the reader has one shape in the whole program.
-if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
-  target_compile_definitions(morva_rapidjson INTERFACE RAPIDJSON_SSE2)
-endif()
 if(MORVA_SANITIZE OR MORVA_FUZZ)
   target_compile_options(morva_rapidjson INTERFACE -fno-sanitize=pointer-overflow)
 endif()

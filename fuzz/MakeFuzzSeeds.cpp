@@ -44,7 +44,13 @@
 #include "platform/ios/MovieAsset.h"
 #include "platform/ios/PlistValue.h"
 #include "platform/ios/UserDefaults.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/List.h"
+#include "platform/managed/Runtime.h"
+#include "platform/managed/String.h"
 #include "platform/managed/corlib/Encoding.h"
+#include "platform/managed/json/Json.h"
 #include "platform/managed/xml/Xml.h"
 #include "testsupport/AnimationConstantBuilder.h"
 #include "testsupport/ShaderTextSamples.h"
@@ -318,6 +324,40 @@ int main(int argc, char** argv) {
         writer.ToString(xml);
         WriteSeed("fuzz_xml", 0, xml);
         WriteSeed("fuzz_xml", 1, "<?xml version=\"1.0\"?><!-- c --><a x='1'><b/>t<c>u</c></a>");
+    }
+
+    // JSON texts written by the JSON layer: an answer-shaped object with every kind of value, and the
+    // answers of the records the answer fuzzer builds (selector byte first).
+    {
+        managed::Initialize();
+        namespace json = managed::json;
+        auto text = [](const char* s) { return System::String::New(s); };
+        auto* skill = managed::New<json::JsonObject>();
+        skill->set_Item(text("type"), text("hp"));
+        skill->set_Item(text("value"), managed::Box(int64_t{12}));
+        auto* skills = managed::New<json::JsonArray>();
+        skills->Add(skill);
+        skills->Add(nullptr);
+        auto* player = managed::New<json::JsonObject>();
+        player->set_Item(text("name"), text("Ren \"\xE3\x83\xAC\xE3\x83\xB3\" \xF0\x9F\x98\x80"));
+        player->set_Item(text("level"), managed::Box(int64_t{12}));
+        player->set_Item(text("ap_rest_second"), managed::Box(650.5));
+        player->set_Item(text("rates"), managed::Box(2.0));
+        player->set_Item(text("big"), managed::Box(1e21));
+        player->set_Item(text("flag"), managed::Box(true));
+        player->set_Item(text("date"), text("2024-06-01 12:30:00"));
+        player->set_Item(text("ids"), text("[1,\"2\"]"));
+        auto* answer = managed::New<json::JsonObject>();
+        answer->set_Item(text("player"), player);
+        answer->set_Item(text("unlocked_soul_skills"), skills);
+        answer->set_Item(text("count"), text(" 12 "));
+        answer->set_Item(text("none"), nullptr);
+        WriteSeed("fuzz_json_value", 0, json::Write(answer));
+        WriteSeed("fuzz_json_value", 1, json::Write(skills));
+        WriteSeed("fuzz_api_answer", 0, std::string(1, '\0') + json::Write(skill));
+        skill->set_Item(text("value"), text("7"));
+        skill->set_Item(text("type"), nullptr);
+        WriteSeed("fuzz_api_answer", 1, std::string(1, '\0') + json::Write(skill));
     }
 
     // Sound files: a short 16-bit WAV, mono and stereo, for each suggested-type byte.

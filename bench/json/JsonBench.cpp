@@ -3,6 +3,10 @@
 // generator below. The layer builds managed objects (dictionaries, lists, strings, boxed numbers);
 // the baseline builds RapidJSON's own tree with its default allocators.
 #include <benchmark/benchmark.h>
+// RapidJSON configured as the layer configures its reader (block scans of strings and white space).
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>

@@ -91,6 +91,11 @@
     X(ResourceCacheIndex, "erasing the resource cache on disk",                                                       \
       "game/resources/core/ResourceManagerImpl.cpp: FormatFilesystem (reports; nothing is erased)",                   \
       "the resource cache index (PellingsResources, game/resources/core: FileSystem)")                                \
+    /* Game. */                                                                                                       \
+    X(GameMessageTexts, "texts of message keys for the game's records (a link skill's name and description)",         \
+      "game/common/MessageTexts.cpp: GetMessageText (the empty text; called by game/model/CharacterSkillModel.cpp)",  \
+      "localization (VantorGame, game/common: I18n.GetMessage, installed with InstallMessageSource or called by "     \
+      "the callers)")                                                                                                 \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

@@ -404,21 +404,23 @@ class ValueBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Valu
 constexpr unsigned kParseFlags =
     rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
-// Bytes before a text's start, so the last word of a short string inside it can be read whole.
+// Bytes before a text's start, so the last word of a short string inside it can be read whole; NULs
+// after its end, so the reader's block scans (aligned 16-byte loads) stay inside the buffer.
 constexpr size_t kLeadingPadding = 8;
+constexpr size_t kTrailingPadding = 16;
 
-// The text to parse in place (strings are decoded inside it), after kLeadingPadding spaces and
-// followed by a NUL.
+// The text to parse in place (strings are decoded inside it), between its padding.
 std::string PaddedCopy(std::string_view utf8) {
     std::string copy;
-    copy.reserve(kLeadingPadding + utf8.size());
+    copy.reserve(kLeadingPadding + utf8.size() + kTrailingPadding);
     copy.append(kLeadingPadding, ' ');
     copy.append(utf8);
+    copy.append(kTrailingPadding, '\0');
     return copy;
 }
 
-// `text` holds `length` bytes and a NUL, with kLeadingPadding bytes before it: the reader stops at the
-// NUL, and a NUL inside the text leaves bytes unread.
+// `text` holds `length` bytes and then kTrailingPadding NULs, with kLeadingPadding bytes before it:
+// the reader stops at the first NUL, and a NUL inside the text leaves bytes unread.
 bool ParseInPlace(char* text, size_t length, System::Object*& value) {
     rapidjson::InsituStringStream stream(text);
     ValueBuilder builder(length);
@@ -643,7 +645,9 @@ bool TryParse(System::String* text, System::Object*& value) {
     if (!text) return false;
     std::string utf8(kLeadingPadding, ' ');
     if (!Utf16ToUtf8(text->View(), utf8, false)) return false;
-    return ParseInPlace(utf8.data() + kLeadingPadding, utf8.size() - kLeadingPadding, value);
+    const size_t length = utf8.size() - kLeadingPadding;
+    utf8.append(kTrailingPadding, '\0');
+    return ParseInPlace(utf8.data() + kLeadingPadding, length, value);
 }
 
 System::Object* Parse(System::String* text) {

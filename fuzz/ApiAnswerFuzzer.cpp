@@ -1,0 +1,73 @@
+// Server answers as the records read them: the first byte picks a record's builder from the table
+// below, the rest is the answer's text, read through the answer reader and built into the record,
+// whose derived values are then read. An unreadable answer (FormatException) is what the request
+// layer reports as malformed; any other exception is a fault. Each record of the server API adds its
+// builder to the table.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "framework/core/logging/Logger.h"
+#include "game/api/JsonReader.h"
+#include "game/common/MessageTexts.h"
+#include "game/model/CharacterSkillModel.h"
+#include "game/startup/GameRegistration.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
+#include "testsupport/ScriptingSetup.h"
+
+namespace {
+using Vantor::Common::Api::JsonReader;
+
+// Message texts that show their key and parameters, so the records' texts are built in full.
+System::String* KeyWithArguments(System::String* key, Vantor::MessageArguments* args) {
+    if (!args) return key;
+    for (auto& entry : *args) key = System::String::Concat(key, entry.value);
+    return key;
+}
+
+void StartWorld() {
+    static const bool started = [] {
+        testsupport::ScriptingSetup setup;
+        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        testsupport::StartScriptingWorld(setup);
+        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
+        Vantor::InstallMessageSource(&KeyWithArguments);
+        return true;
+    }();
+    (void)started;
+}
+
+struct Builder {
+    const char* record;
+    void (*build)(JsonReader* answer);
+};
+
+const Builder kBuilders[] = {
+    {"CharacterSkillModel",
+     [](JsonReader* answer) {
+         Vantor::Model::CharacterSkillModel* skill = Vantor::Model::CharacterSkillModel::CreateFromJson(answer);
+         if (!skill) return;
+         skill->get_LinkSkillName();
+         skill->get_LinkSkillDescription();
+     }},
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    StartWorld();
+    const Builder& builder = kBuilders[data[0] % std::size(kBuilders)];
+    System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    System::Exception* error = managed::CatchManaged([&] { builder.build(managed::New<JsonReader>(text)); });
+    if (error && managed::GetObjectClass(error) != managed::ClassOf<System::FormatException>()) {
+        std::fprintf(stderr, "fuzz_api_answer (%s): %s\n", builder.record, managed::ToUTF8(error->ToString()).c_str());
+        std::abort();
+    }
+    return 0;
+}
