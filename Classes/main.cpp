@@ -3,8 +3,8 @@
 // the real 60 Hz one), one engine frame per tick; a headless controller prints one line per frame,
 // and after the frames asked for the application resigns, goes to the background and terminates.
 //
-//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]
-//                [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
+//   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]
+//                [--touches FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
 //                [--capture N[,M...]] [--capture-every K] [--capture-dir DIR] [--log-summary]
 //                [-flag [value...]]
 //
@@ -19,18 +19,24 @@
 // into --capture-dir (by default the folder "frames" beside the player's build folder, build/frames); the
 // run prints the folder at the end. Each frame line ends with the draw calls and triangles the device
 // counted for the frame. --log-summary prints, at the end, how many errors, assertions, exceptions and
-// warnings the engine reported (a start-up check looks for none).
+// warnings the engine reported (a start-up check looks for none). --level names the level to start by
+// its index or by its name in the build ("SampleArena"). --touches plays a touch script
+// (tools/sample-behaviours/TouchScript.h) on the game view, frame by frame, as the system would deliver
+// the fingers; its "frames N" sets the run's length unless --frames is given.
 // Exit status 1 when the bundle is missing or cannot be read.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
+#include "Classes/MorvaView.h"
 #include "Classes/Screenshot.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Core/Managers/CallbackArray.h"
@@ -47,14 +53,17 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"
+#include "platform/ios/TouchInput.h"
 #include "platform/ios/Views.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
+#include "tools/sample-behaviours/TouchScript.h"
 
 namespace {
 
@@ -64,6 +73,9 @@ struct PlayerOptions {
     double dt = 1.0 / 60.0;
     bool realTime = false;
     int level = 1;
+    std::string levelName;  // --level by name: resolved once mainData has loaded
+    bool framesGiven = false;
+    std::string touches;  // a touch script standing in for the player's fingers
     int switchLevel = -1;
     int switchFrame = -1;
     std::string gfx = "gles3";
@@ -78,8 +90,8 @@ PlayerOptions s_Options;
 
 int PlayerUsage() {
     std::fprintf(stderr,
-                 "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N]"
-                 " [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] [--capture N[,M...]]"
+                 "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]"
+                 " [--touches FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] [--capture N[,M...]]"
                  " [--capture-every K] [--capture-dir DIR] [--log-summary] [-flag [value...]]\n");
     return 2;
 }
@@ -148,10 +160,22 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
             options.data = argv[++i];
         } else if (arg == "--frames" && ParsePlayerNumber(argv[++i], value) && value >= 0 && value <= 1e9) {
             options.frames = int(value);
+            options.framesGiven = true;
         } else if (arg == "--dt" && ParsePlayerNumber(argv[++i], value) && value > 0 && value <= 10) {
             options.dt = value;
-        } else if (arg == "--level" && ParsePlayerNumber(argv[++i], value) && value >= 0 && value < 100000) {
-            options.level = int(value);
+        } else if (arg == "--level") {
+            const std::string level = argv[++i];
+            if (ParsePlayerNumber(level.c_str(), value)) {
+                if (value < 0 || value >= 100000 || value != std::floor(value)) return PlayerUsage();
+                options.level = int(value);
+            } else if (!level.empty()) {
+                options.levelName = level;
+            } else {
+                return PlayerUsage();
+            }
+        } else if (arg == "--touches") {
+            options.touches = argv[++i];
+            if (options.touches.empty()) return PlayerUsage();
         } else if (arg == "--gfx") {
             options.gfx = argv[++i];
             if (options.gfx != "null" && options.gfx != "gles2" && options.gfx != "gles3") return PlayerUsage();
@@ -216,11 +240,60 @@ void FailLevelLoad(int level) {
     ios::ExitProcess(1);
 }
 
-// The first level, then the level the options start with.
+// The first level, then the level the options start with (by name through the build's level list).
 void LoadPlayerFirstLevels() {
     MorvaLoadFirstLevel();
+    if (!s_Options.levelName.empty()) {
+        const BuildSettings* build = GetBuildSettingsPtr();
+        const int index = build != nullptr ? build->GetLevelIndexByName(s_Options.levelName) : -1;
+        if (index < 0) {
+            std::fprintf(stderr, "No level named %s in %s\n", s_Options.levelName.c_str(), s_Options.data.c_str());
+            PlayerShutdown(true, true);
+            ios::ExitProcess(1);
+        }
+        s_Options.level = index;
+    }
     if (s_Options.level > 0 && !Sample::LoadSampleLevelNow(s_Options.level)) FailLevelLoad(s_Options.level);
 }
+
+// The touch script's fingers, injected frame by frame through the shell's touch stand-in on the game view
+// as the system would deliver them.
+class ScriptedFingers {
+  public:
+    void Load(Sample::TouchScript script) { m_Script = std::move(script); }
+
+    void Inject(int frame, ios::View* view, double time) {
+        // Fingers that ended in an earlier frame are done with.
+        for (auto it = m_Touches.begin(); it != m_Touches.end();)
+            it = it->second->phase == ios::kTouchEnded ? m_Touches.erase(it) : std::next(it);
+        std::vector<ios::Touch*> changed;
+        for (; m_Next < m_Script.events.size() && m_Script.events[m_Next].frame <= frame; ++m_Next) {
+            const Sample::TouchScriptEvent& e = m_Script.events[m_Next];
+            if (e.frame < frame || view == nullptr) continue;
+            std::unique_ptr<ios::Touch>& touch = m_Touches[e.finger];
+            if (touch == nullptr) touch = std::make_unique<ios::Touch>();
+            // The view measures in points from its top left.
+            const float scale = view->ContentScaleFactor() > 0 ? view->ContentScaleFactor() : 1.0f;
+            const ios::Point at{e.x / scale, view->Bounds().size.height - e.y / scale};
+            touch->previousLocation = e.phase == ios::kTouchBegan ? at : touch->location;
+            touch->location = at;
+            touch->phase = e.phase;
+            touch->timestamp = time;
+            touch->view = view;
+            changed.push_back(touch.get());
+        }
+        if (changed.empty()) return;
+        ios::Event event;
+        for (auto& entry : m_Touches) event.allTouches.push_back(entry.second.get());
+        ios::InjectTouches(changed, event);
+    }
+
+  private:
+    Sample::TouchScript m_Script;
+    size_t m_Next = 0;
+    std::map<int, std::unique_ptr<ios::Touch>> m_Touches;
+};
+ScriptedFingers s_ScriptedFingers;
 
 bool InstallNullDeviceForShell(int) { return InstallNullGfxDevice(&PresentFrameViaAppController) != nullptr; }
 
@@ -283,6 +356,8 @@ class HeadlessAppController final : public MorvaAppController {
         Sample::Spinner::s_UpdateCalls = 0;
         Sample::Spinner::s_StartCalls = 0;
         const uint64_t before = MorvaRunFrameCount();
+        s_ScriptedFingers.Inject(m_Frame + 1, static_cast<ios::View*>(static_cast<MorvaView*>(morvaView())),
+                                 ios::FrameClockSeconds(nullptr));
         // The capture is taken when the frame presents, while its pixels are still in the back buffer.
         const bool capture = WantsCapture(m_Frame + 1);
         if (capture) {
@@ -342,6 +417,17 @@ int main(int argc, char** argv) {
     // Lines reach the output in the order they are written, whatever the mix of output and errors.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (int status = ParsePlayerOptions(argc, argv, s_Options)) return status;
+    if (!s_Options.touches.empty()) {
+        std::string text, error;
+        Sample::TouchScript script;
+        if (!ReadStringFromFile(&text, s_Options.touches) || !Sample::ParseTouchScript(text, script, error)) {
+            std::fprintf(stderr, "The touch script %s cannot be used: %s\n", s_Options.touches.c_str(),
+                         error.empty() ? "it cannot be read" : error.c_str());
+            return 1;
+        }
+        if (!s_Options.framesGiven && script.frames > 0) s_Options.frames = script.frames;
+        s_ScriptedFingers.Load(std::move(script));
+    }
     const std::string bundle = s_Options.data.empty() ? ios::BundleFolder() : BundleOfDataOption(s_Options.data);
     if (!DirectoryExists(bundle)) {
         std::fprintf(stderr, "The data folder %s does not exist\n", s_Options.data.c_str());

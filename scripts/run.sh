@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds what the run needs (printing the build's progress),
 # generates the sample's data and runs the headless player on it. --sample picks what runs:
-#   engine  the engine's sample bundle (three levels; the default)
+#   engine  the engine's sample bundle (three levels and the described ones, "SampleArena" among them;
+#           the default); a level started by name with a touch script in the bundle plays it
+#           (--level SampleArena: the arena's stand-in fingers walk, aim and fire)
 #   ui      the UI toolkit's showcase: the game sample's bundle is generated and the player runs its level
 #           "ui-showcase" (no server)
 #   game    the game sample: its bundle and server data are generated, the sample server is started on
 #           127.0.0.1 with a player state under build/, the player runs from the boot level "Intro"
 #           against it, and the server is stopped when the player ends; both print
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
-# --level N, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
+# --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
 # --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
 # used.
 set -euo pipefail
@@ -46,6 +48,13 @@ has_option() {
     for arg in "${args[@]+"${args[@]}"}"; do [ "$arg" = "$name" ] && return 0; done
     return 1
 }
+option_value() {
+    local name="$1" i
+    for ((i = 0; i + 1 < ${#args[@]}; i++)); do
+        [ "${args[i]}" = "$name" ] && { echo "${args[i + 1]}"; return 0; }
+    done
+    return 1
+}
 
 bash scripts/setup.sh
 targets="morva-player morva-sample-data"
@@ -57,8 +66,15 @@ if [ "$sample" = engine ]; then
     if ! has_option --data; then
         bundle="build/sample-data"
         rm -rf "$bundle"
-        ./build/tools/morva-sample-data --bundle "$bundle" --levels 3 --objects 6 >/dev/null
+        ./build/tools/morva-sample-data --bundle "$bundle" --levels 3 --objects 6 --described-levels >/dev/null
         args+=(--data "$bundle")
+    fi
+    # A level started by name plays its touch script when the bundle has one.
+    level="$(option_value --level || true)"
+    data="$(option_value --data)"
+    [ -d "$data/Data" ] && data="$data/Data"
+    if [ -n "$level" ] && ! [[ "$level" =~ ^[0-9]+$ ]] && ! has_option --touches && [ -f "$data/$level.touches" ]; then
+        args+=(--touches "$data/$level.touches")
     fi
     exec ./build/tools/morva-player "${args[@]}"
 fi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -13,8 +14,12 @@
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/ScriptingBindings/EngineClassList.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
@@ -29,8 +34,12 @@
 #include "Runtime/UI/UIShaders.h"
 #include "platform/ios/PlistValue.h"
 #include "scripting-api/ScriptingApi.h"
+#include "scripting-api/behaviours/ScriptableObject.h"
+#include "scripting-api/gui/GUISkin.h"
+#include "scripting-api/gui/GUIStyle.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SamplePlayerSetup.h"
+#include "tools/sample-data/SampleLitShader.h"
 
 namespace SampleData {
 
@@ -124,6 +133,8 @@ std::string DeclaredShaderName(const std::string& text) {
 }
 
 bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options) {
+    // The built-in tags and layers as the player knows them, so levels may name them ("Player").
+    RegisterDefaultTagsAndLayers();
     for (size_t i = 0; i < options.tags.size(); ++i) RegisterTag(kFirstUserTag + int(i), options.tags[i].c_str());
     for (const auto& layer : options.layers) RegisterLayerName(layer.first, layer.second.c_str());
 
@@ -179,6 +190,71 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
 }
 
 constexpr int32_t kBuiltinSoftCookieID = 10001;
+
+// --- The immediate-mode GUI's built-in skin --------------------------------------------------------------
+
+namespace {
+// A flat picture of one colour with an opaque or faded border, for the skin's backgrounds.
+Morva::Texture2D* MakeSkinPicture(const char* name, int width, int height, const uint8_t fill[4],
+                                  const uint8_t edge[4]) {
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
+    texture->Reset();
+    texture->SetName(name);
+    if (!texture->InitTexture(width, height, kTexFormatRGBA32, 0, 1)) return texture;
+    uint8_t* pixels = texture->GetRawImageData();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool border = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            std::memcpy(pixels + (y * width + x) * 4, border ? edge : fill, 4);
+        }
+    texture->SetWrapMode(kTexWrapClamp);
+    return texture;
+}
+
+// Stored objects of the skin: the skin itself, its script record and its pictures, with their
+// identifiers in the built-in file.
+struct BuiltinSkin {
+    std::vector<std::pair<Morva::Object*, int32_t>> objects;
+};
+
+// A skin whose labels are white and whose horizontal slider and box have pictures; the other controls
+// keep the skin's plain styles. Null parts are left out when a class is not built.
+void MakeBuiltinSkin(BuiltinSkin& out) {
+    const uint8_t boxFill[4] = {20, 24, 36, 190}, boxEdge[4] = {120, 130, 160, 220};
+    const uint8_t trackFill[4] = {70, 76, 90, 255}, trackEdge[4] = {40, 44, 52, 255};
+    const uint8_t thumbFill[4] = {220, 226, 240, 255}, thumbEdge[4] = {150, 160, 180, 255};
+    Morva::Texture2D* box = MakeSkinPicture("box", 8, 8, boxFill, boxEdge);
+    Morva::Texture2D* track = MakeSkinPicture("horizontalslider", 8, 6, trackFill, trackEdge);
+    Morva::Texture2D* thumb = MakeSkinPicture("slider thumb", 12, 12, thumbFill, thumbEdge);
+    out.objects = {{box, kBuiltinSkinBoxID}, {track, kBuiltinSkinSliderID}, {thumb, kBuiltinSkinThumbID}};
+    auto* skin = MorvaEngine::ScriptableObject::CreateInstance<MorvaEngine::GUISkin>();
+    auto* native = static_cast<Morva::MonoBehaviour*>(GetCachedPtrFromScriptingWrapper(skin));
+    if (native == nullptr) return;
+    native->SetName("GameSkin");
+    auto wrap = [](Morva::Object* object) { return static_cast<MorvaEngine::Object*>(GetScriptingWrapper(object)); };
+    skin->get_label()->get_normal()->set_textColor(MorvaEngine::Color{1, 1, 1, 1});
+    skin->get_box()->get_normal()->set_background(wrap(box));
+    skin->get_box()->set_padding(managed::New<MorvaEngine::RectOffset>(4, 4, 4, 4));
+    MorvaEngine::GUIStyle* slider = skin->get_horizontalSlider();
+    slider->get_normal()->set_background(wrap(track));
+    slider->set_fixedHeight(12);
+    slider->set_margin(managed::New<MorvaEngine::RectOffset>(4, 4, 4, 4));
+    slider->set_padding(managed::New<MorvaEngine::RectOffset>(-1, -1, 0, 0));
+    MorvaEngine::GUIStyle* sliderThumb = skin->get_horizontalSliderThumb();
+    sliderThumb->get_normal()->set_background(wrap(thumb));
+    sliderThumb->set_fixedHeight(12);
+    // Without a fixed width the thumb is as wide as its padding.
+    sliderThumb->set_padding(managed::New<MorvaEngine::RectOffset>(6, 6, 6, 6));
+    // The stored skin names its script by the record the built-in file holds beside it.
+    MonoScript* script = native->GetScript().Get();
+    if (script == nullptr) {
+        script = CreateMonoScriptForClass(managed::ClassOf<MorvaEngine::GUISkin>());
+        native->SetScript(PPtr<MonoScript>(script), skin);
+    }
+    out.objects.emplace_back(native, kBuiltinSkinID);
+    out.objects.emplace_back(script, kBuiltinSkinScriptID);
+}
+}  // namespace
 
 bool WriteBuiltinResources(const std::string& dataFolder, const std::vector<SampleShader>& shaders) {
     std::ifstream in(kBuiltinFontFile, std::ios::binary);
@@ -241,7 +317,13 @@ bool WriteBuiltinResources(const std::string& dataFolder, const std::vector<Samp
     for (const BuiltinShader& builtin : g_BuiltinShaders)
         if (builtin.shader != nullptr) writer.AddObject(*builtin.shader, builtin.localID);
     for (const SampleShader& own : shaders) writer.AddObject(*own.shader, own.localID);
+    // The immediate-mode GUI's default skin.
+    BuiltinSkin skin;
+    MakeBuiltinSkin(skin);
+    for (const auto& [object, id] : skin.objects) writer.AddObject(*object, id);
     bool ok = WriteSerializedFile(writer, dataFolder + "/morva default resources");
+    for (const auto& [object, id] : skin.objects)
+        if (object->GetClassID() != MonoScript::kClassID) DestroySingleObject(object);
     DestroySingleObject(softCookie);
     DestroySingleObject(font);
     DestroySingleObject(spriteMaterial);
@@ -289,6 +371,126 @@ bool StartSampleDataEngine() {
     InitializeManagerClassIDs();
     InitializeClasses();
     return true;
+}
+
+// --- The sample's look: the lit shader and box meshes --------------------------------------------
+
+// The sample levels' lit objects: a forward base pass lit per pixel by the main directional light
+// (shadowed by its map when the light casts shadows), the level's ambient and the first vertex light
+// (the point light, marked not important so the base pass takes it), over the material's texture; a
+// shadow-caster pass; and a fixed-function vertex-lit subshader for cameras on that path. The
+// receiver has three variants: no shadows, a depth map compared in the shader, and one the hardware
+// compares (GLSL ES 3.00 on ES 3, the shadow-sampler extension on ES 2). The programs' text is in
+// SampleLitShader.h, which the sample frame benchmark compiles too.
+
+namespace {
+// A "gles " and a "gles3 " sub-program of one variant; the ES 3 one runs the ES 2 text unless given its own.
+std::string SampleLitSubPrograms(const char* keywords, const char* binds, const std::string& gles2,
+                                 const std::string& gles3 = std::string()) {
+    std::string out;
+    for (int level : {2, 3}) {
+        out += level == 2 ? "    SubProgram \"gles \" {\n" : "    SubProgram \"gles3 \" {\n";
+        if (keywords[0] != '\0') out += std::string("      Keywords { ") + keywords + " }\n";
+        out += std::string("      ") + binds + "\n";
+        out += std::string("\"") + (level == 2 ? "!!GLES\n" : "!!GLES3\n") +
+               (level == 3 && !gles3.empty() ? gles3 : gles2) + "\"\n";
+        out += "    }\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string SampleLitShaderText() {
+    const char* binds = "Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord";
+    std::string text =
+        "Shader \"Sample/Lit\" {\n"
+        "Properties {\n"
+        "  _Color (\"Color\", Color) = (1,1,1,1)\n"
+        "  _MainTex (\"Base\", 2D) = \"white\" {}\n"
+        "}\n"
+        "SubShader {\n"
+        "  Tags { \"RenderType\" = \"Opaque\" }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ForwardBase\" }\n"
+        "    Cull Back\n"
+        "    Program \"vp\" {\n";
+    text += SampleLitSubPrograms("\"SHADOWS_OFF\"", binds, SampleLitProgram100("", "", "1.0"));
+    text += SampleLitSubPrograms(
+        "\"SHADOWS_DEPTH\"", binds,
+        SampleLitProgram100("", "uniform sampler2D _ShadowMapTexture;\n",
+                            "texture2D(_ShadowMapTexture, v_shadow.xy).r < v_shadow.z ? _LightShadowData.x : 1.0"));
+    text += SampleLitSubPrograms(
+        "\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", binds,
+        SampleLitProgram100("#extension GL_EXT_shadow_samplers : require\n",
+                            "uniform lowp sampler2DShadow _ShadowMapTexture;\n",
+                            "mix(_LightShadowData.x, 1.0, shadow2DEXT(_ShadowMapTexture, v_shadow.xyz))"),
+        SampleLitProgram300Native());
+    text +=
+        "    }\n"
+        "    Program \"fp\" {\n"
+        "      SubProgram \"gles \" { SetTexture 0 [_MainTex] 2D SetTexture 1 [_ShadowMapTexture] 2D \"!!GLES\" }\n"
+        "      SubProgram \"gles3 \" { SetTexture 0 [_MainTex] 2D SetTexture 1 [_ShadowMapTexture] 2D \"!!GLES3\" }\n"
+        "    }\n"
+        "  }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"ShadowCaster\" }\n"
+        "    Cull Front ZWrite On ZTest LEqual\n"
+        "    Program \"vp\" {\n";
+    text += SampleLitSubPrograms("", "Bind \"vertex\" Vertex", kSampleLitCasterProgram);
+    text +=
+        "    }\n"
+        "  }\n"
+        "}\n"
+        "SubShader {\n"
+        "  Tags { \"RenderType\" = \"Opaque\" }\n"
+        "  Pass {\n"
+        "    Tags { \"LightMode\" = \"Vertex\" }\n"
+        "    Cull Back\n"
+        "    Material { Diffuse [_Color] Ambient [_Color] }\n"
+        "    Lighting On\n"
+        "    SetTexture [_MainTex] { combine texture * primary double }\n"
+        "  }\n"
+        "}\n"
+        "}\n";
+    return text;
+}
+
+// A box of the given size centred on its origin: four vertices a face with the face's normal, and
+// texture coordinates running 0..uvRepeat across each face.
+Morva::Mesh* MakeSampleBox(const char* name, const Vector3f& size, float uvRepeat) {
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->SetName(name);
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint32_t> indices;
+    const Vector3f h = size * 0.5f;
+    // Each face: its normal and the two axes spanning it, u x v = -normal for every face, so all six wind
+    // the same way seen from outside.
+    const Vector3f faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                                  {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                                  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    for (const auto& face : faces) {
+        const Vector3f& n = face[0];
+        const Vector3f& u = face[1];
+        const Vector3f& v = face[2];
+        const uint32_t first = uint32_t(positions.size());
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners) {
+            const Vector3f p = n + u * corner[0] + v * corner[1];
+            positions.push_back(Vector3f(p.x * h.x, p.y * h.y, p.z * h.z));
+            normals.push_back(n);
+            uvs.push_back(Vector2f((corner[0] + 1) * 0.5f * uvRepeat, (corner[1] + 1) * 0.5f * uvRepeat));
+        }
+        for (uint32_t index : {0u, 2u, 1u, 0u, 3u, 2u}) indices.push_back(first + index);
+    }
+    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+    mesh->SetNormals(normals.data(), uint32_t(normals.size()));
+    mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
+    mesh->SetSubMeshCount(1);
+    mesh->SetTriangles(indices.data(), uint32_t(indices.size()), 0);
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 }  // namespace SampleData

@@ -10,7 +10,9 @@
 #include <vector>
 
 class SerializedFileWriter;
+struct Vector3f;
 namespace Morva {
+class Mesh;
 class Shader;
 }
 
@@ -22,6 +24,12 @@ inline constexpr const char* kBuiltinResourcesPath = "Library/morva default reso
 inline constexpr int32_t kBuiltinArialMaterialID = 10100;
 inline constexpr int32_t kBuiltinArialFontID = 10102;
 inline constexpr int32_t kBuiltinArialTextureID = 10103;
+// The immediate-mode GUI's built-in skin ("GameSkin/GameSkin.guiskin"), its pictures and its script record.
+inline constexpr int32_t kBuiltinSkinID = 11000;
+inline constexpr int32_t kBuiltinSkinBoxID = 11001;
+inline constexpr int32_t kBuiltinSkinSliderID = 11009;
+inline constexpr int32_t kBuiltinSkinThumbID = 11011;
+inline constexpr int32_t kBuiltinSkinScriptID = 12001;
 // The font file of the built-in dynamic font and of generated bitmap fonts (fonts-dejavu-core).
 inline constexpr const char* kBuiltinFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -57,8 +65,16 @@ struct MainDataOptions {
 };
 // "mainData": every built global manager; the scripting manager stays alive for the levels' scripts.
 bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options);
-// "morva default resources" in the data folder, with the sample's own shaders.
+// "morva default resources" in the data folder, with the sample's own shaders and the immediate-mode GUI's
+// built-in skin.
 bool WriteBuiltinResources(const std::string& dataFolder, const std::vector<SampleShader>& shaders = {});
+// The sample levels' lit shader text ("Sample/Lit"): a forward base pass with the main light's shadows, a
+// shadow caster and a vertex-lit fallback (SampleLitShader.h holds the programs).
+std::string SampleLitShaderText();
+// A box of the given size centred on its origin: four vertices a face with the face's normal, and texture
+// coordinates running 0..uvRepeat across each face.
+Morva::Mesh* MakeSampleBox(const char* name, const Vector3f& size, float uvRepeat);
+
 // The application bundle around the data folder: its Info.plist and the (empty) assemblies folder.
 bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, const std::string& identifier);
 

@@ -38,7 +38,11 @@
 //
 //   morva-sample-data (--out DIR | --bundle DIR) [--levels N] [--objects K] [--behaviour-every B] [--script-every S]
 //                     [--tag NAME]...
-//                     [--layer INDEX=NAME]...
+//                     [--layer INDEX=NAME]... [--described-levels [DIR]]
+//
+// --described-levels adds the described levels (tools/sample-data/descriptions/engine by default; see
+// game/DescribedLevels.h) after the numbered ones, each named by its description ("SampleArena"), with
+// its touch script beside it in the data folder.
 //   morva-sample-data --game --bundle DIR --server DIR [--certs DIR] [--descriptions DIR] [--seed TEXT]
 //
 // --game writes the game sample instead (tools/sample-data/game/GameSample.h): the application bundle the
@@ -108,7 +112,7 @@
 #include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 #include "tools/sample-data/SampleDataCommon.h"
-#include "tools/sample-data/SampleLitShader.h"
+#include "tools/sample-data/game/DescribedLevels.h"
 #include "tools/sample-data/game/GameSample.h"
 
 namespace {
@@ -122,6 +126,7 @@ struct Settings {
     int scriptEvery = 2;
     std::vector<std::string> tags;
     std::vector<std::pair<int, std::string>> layers;
+    std::string described;  // the folder of described levels; empty for none
 };
 
 int Usage() {
@@ -129,7 +134,7 @@ int Usage() {
                  "usage: morva-sample-data (--out DIR | --bundle DIR) [--levels N] [--objects K] [--behaviour-every B] "
                  "[--script-every S] "
                  "[--tag NAME]... "
-                 "[--layer INDEX=NAME]...\n"
+                 "[--layer INDEX=NAME]... [--described-levels [DIR]]\n"
                  "       morva-sample-data --game --bundle DIR --server DIR [--certs DIR] [--descriptions DIR] "
                  "[--seed TEXT]\n");
     return 2;
@@ -200,84 +205,6 @@ Morva::AnimationClip* MakeCubeClip(const char* name, const std::vector<float>& f
     muscle->m_ValueArrayDeltaCount = 3;
     clip->SetMuscleClip(muscle, 1024);
     return clip;
-}
-
-// The sample levels' lit objects: a forward base pass lit per pixel by the main directional light
-// (shadowed by its map when the light casts shadows), the level's ambient and the first vertex light
-// (the point light, marked not important so the base pass takes it), over the material's texture; a
-// shadow-caster pass; and a fixed-function vertex-lit subshader for cameras on that path. The
-// receiver has three variants: no shadows, a depth map compared in the shader, and one the hardware
-// compares (GLSL ES 3.00 on ES 3, the shadow-sampler extension on ES 2). The programs' text is in
-// SampleLitShader.h, which the sample frame benchmark compiles too.
-
-// A "gles " and a "gles3 " sub-program of one variant; the ES 3 one runs the ES 2 text unless given its own.
-std::string SampleLitSubPrograms(const char* keywords, const char* binds, const std::string& gles2,
-                                 const std::string& gles3 = std::string()) {
-    std::string out;
-    for (int level : {2, 3}) {
-        out += level == 2 ? "    SubProgram \"gles \" {\n" : "    SubProgram \"gles3 \" {\n";
-        if (keywords[0] != '\0') out += std::string("      Keywords { ") + keywords + " }\n";
-        out += std::string("      ") + binds + "\n";
-        out += std::string("\"") + (level == 2 ? "!!GLES\n" : "!!GLES3\n") +
-               (level == 3 && !gles3.empty() ? gles3 : gles2) + "\"\n";
-        out += "    }\n";
-    }
-    return out;
-}
-
-std::string SampleLitShaderText() {
-    const char* binds = "Bind \"vertex\" Vertex Bind \"normal\" Normal Bind \"texcoord\" TexCoord";
-    std::string text =
-        "Shader \"Sample/Lit\" {\n"
-        "Properties {\n"
-        "  _Color (\"Color\", Color) = (1,1,1,1)\n"
-        "  _MainTex (\"Base\", 2D) = \"white\" {}\n"
-        "}\n"
-        "SubShader {\n"
-        "  Tags { \"RenderType\" = \"Opaque\" }\n"
-        "  Pass {\n"
-        "    Tags { \"LightMode\" = \"ForwardBase\" }\n"
-        "    Cull Back\n"
-        "    Program \"vp\" {\n";
-    text += SampleLitSubPrograms("\"SHADOWS_OFF\"", binds, SampleLitProgram100("", "", "1.0"));
-    text += SampleLitSubPrograms(
-        "\"SHADOWS_DEPTH\"", binds,
-        SampleLitProgram100("", "uniform sampler2D _ShadowMapTexture;\n",
-                            "texture2D(_ShadowMapTexture, v_shadow.xy).r < v_shadow.z ? _LightShadowData.x : 1.0"));
-    text += SampleLitSubPrograms(
-        "\"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\"", binds,
-        SampleLitProgram100("#extension GL_EXT_shadow_samplers : require\n",
-                            "uniform lowp sampler2DShadow _ShadowMapTexture;\n",
-                            "mix(_LightShadowData.x, 1.0, shadow2DEXT(_ShadowMapTexture, v_shadow.xyz))"),
-        SampleLitProgram300Native());
-    text +=
-        "    }\n"
-        "    Program \"fp\" {\n"
-        "      SubProgram \"gles \" { SetTexture 0 [_MainTex] 2D SetTexture 1 [_ShadowMapTexture] 2D \"!!GLES\" }\n"
-        "      SubProgram \"gles3 \" { SetTexture 0 [_MainTex] 2D SetTexture 1 [_ShadowMapTexture] 2D \"!!GLES3\" }\n"
-        "    }\n"
-        "  }\n"
-        "  Pass {\n"
-        "    Tags { \"LightMode\" = \"ShadowCaster\" }\n"
-        "    Cull Front ZWrite On ZTest LEqual\n"
-        "    Program \"vp\" {\n";
-    text += SampleLitSubPrograms("", "Bind \"vertex\" Vertex", kSampleLitCasterProgram);
-    text +=
-        "    }\n"
-        "  }\n"
-        "}\n"
-        "SubShader {\n"
-        "  Tags { \"RenderType\" = \"Opaque\" }\n"
-        "  Pass {\n"
-        "    Tags { \"LightMode\" = \"Vertex\" }\n"
-        "    Cull Back\n"
-        "    Material { Diffuse [_Color] Ambient [_Color] }\n"
-        "    Lighting On\n"
-        "    SetTexture [_MainTex] { combine texture * primary double }\n"
-        "  }\n"
-        "}\n"
-        "}\n";
-    return text;
 }
 
 // Sparks: textured billboards tinted by their vertex colours, added over what is behind them.
@@ -375,43 +302,6 @@ struct SampleLook {
     Morva::Texture2D* glowStrip = nullptr;
     Morva::Material* glow = nullptr;  // the spark shader over the glow strip: trails and lines
 };
-
-// A box of the given size centred on its origin: four vertices a face with the face's normal, and
-// texture coordinates running 0..uvRepeat across each face.
-Morva::Mesh* MakeSampleBox(const char* name, const Vector3f& size, float uvRepeat) {
-    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
-    mesh->SetName(name);
-    std::vector<Vector3f> positions, normals;
-    std::vector<Vector2f> uvs;
-    std::vector<uint32_t> indices;
-    const Vector3f h = size * 0.5f;
-    // Each face: its normal and the two axes spanning it, u x v = -normal for every face, so all six wind
-    // the same way seen from outside.
-    const Vector3f faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                                  {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-                                  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
-    for (const auto& face : faces) {
-        const Vector3f& n = face[0];
-        const Vector3f& u = face[1];
-        const Vector3f& v = face[2];
-        const uint32_t first = uint32_t(positions.size());
-        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (const auto& corner : corners) {
-            const Vector3f p = n + u * corner[0] + v * corner[1];
-            positions.push_back(Vector3f(p.x * h.x, p.y * h.y, p.z * h.z));
-            normals.push_back(n);
-            uvs.push_back(Vector2f((corner[0] + 1) * 0.5f * uvRepeat, (corner[1] + 1) * 0.5f * uvRepeat));
-        }
-        for (uint32_t index : {0u, 2u, 1u, 0u, 3u, 2u}) indices.push_back(first + index);
-    }
-    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
-    mesh->SetNormals(normals.data(), uint32_t(normals.size()));
-    mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
-    mesh->SetSubMeshCount(1);
-    mesh->SetTriangles(indices.data(), uint32_t(indices.size()), 0);
-    mesh->RecalculateBounds();
-    return mesh;
-}
 
 // A 64 x 64 checker of 8-pixel cells, made here rather than read from an image file.
 Morva::Texture2D* MakeCheckerTexture() {
@@ -1106,6 +996,9 @@ int main(int argc, char** argv) {
             settings.behaviourEvery = std::atoi(argv[++i]);
         } else if (arg == "--script-every" && hasValue) {
             settings.scriptEvery = std::atoi(argv[++i]);
+        } else if (arg == "--described-levels") {
+            settings.described =
+                hasValue && argv[i + 1][0] != '-' ? argv[++i] : std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/engine";
         } else if (arg == "--tag" && hasValue) {
             settings.tags.push_back(argv[++i]);
         } else if (arg == "--layer" && hasValue) {
@@ -1133,14 +1026,25 @@ int main(int argc, char** argv) {
 
     if (!StartSampleDataEngine()) return 1;
 
+    SampleData::DescriptionSet described;
+    std::string describedError;
+    if (!settings.described.empty() && !ReadDescriptions(settings.described, described, describedError)) {
+        std::fprintf(stderr, "morva-sample-data: %s\n", describedError.c_str());
+        return 1;
+    }
     MainDataOptions mainData;
     for (int level = 0; level < settings.levels; ++level)
         mainData.levelPaths.push_back("Assets/Level" + std::to_string(level) + ".scene");
+    for (const std::string& path : DescribedLevelPaths(described)) mainData.levelPaths.push_back(path);
     mainData.tags = settings.tags;
     mainData.layers = settings.layers;
     bool ok = CreateBuiltinShaders() && WriteMainData(settings.out, mainData) && WriteBuiltinResources(settings.out) &&
               WriteSharedAssets(settings, 0);
     for (int level = 1; ok && level < settings.levels; ++level)
         ok = WriteLevel(settings, level) && WriteSharedAssets(settings, level);
+    if (ok && !WriteDescribedLevels(described, settings.out, settings.levels, describedError)) {
+        std::fprintf(stderr, "morva-sample-data: %s\n", describedError.c_str());
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

@@ -173,6 +173,21 @@ std::vector<std::filesystem::path> KindFiles(const std::string& folder, const ch
     return files;
 }
 
+bool ReadTextKind(const std::string& folder, const char* kind, const char* extension, std::vector<TextDescription>& out,
+                  std::string& error) {
+    for (const std::filesystem::path& path : KindFiles(folder, kind, extension)) {
+        TextDescription d;
+        d.name = path.stem().string();
+        d.path = std::string(kind) + "/" + path.filename().string();
+        if (!ReadWholeFile(path.string(), d.text)) {
+            error = "could not read " + path.string();
+            return false;
+        }
+        out.push_back(std::move(d));
+    }
+    return true;
+}
+
 bool ReadJsonKind(const std::string& folder, const char* kind, std::vector<Description>& out, std::string& error) {
     for (const std::filesystem::path& path : KindFiles(folder, kind, ".json")) {
         Description d;
@@ -220,7 +235,10 @@ bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::strin
     }
     return ReadJsonKind(folder, "atlases", out.atlases, error) && ReadJsonKind(folder, "fonts", out.fonts, error) &&
            ReadJsonKind(folder, "prefabs", out.prefabs, error) && ReadJsonKind(folder, "levels", out.levels, error) &&
-           ReadJsonKind(folder, "bundles", out.bundles, error);
+           ReadJsonKind(folder, "bundles", out.bundles, error) && ReadJsonKind(folder, "meshes", out.meshes, error) &&
+           ReadJsonKind(folder, "materials", out.materials, error) && ReadJsonKind(folder, "clips", out.clips, error) &&
+           ReadTextKind(folder, "shaders", ".shader", out.shaders, error) &&
+           ReadTextKind(folder, "touches", ".touches", out.touches, error);
 }
 
 namespace {

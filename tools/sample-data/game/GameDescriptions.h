@@ -40,10 +40,21 @@ struct Description {
     std::unique_ptr<rapidjson::Document> document;
 };
 
+// A description kept as text: a shader ("shaders/<name>.shader") or a level's touch script
+// ("touches/<level>.touches").
+struct TextDescription {
+    std::string name;
+    std::string path;
+    std::string text;
+};
+
 // Every description of a folder, in name order.
 struct DescriptionSet {
     std::vector<MasterTable> tables;
     std::vector<Description> atlases, fonts, prefabs, levels, bundles;
+    // The kinds the engine sample's described levels add (DescribedLevels.h).
+    std::vector<Description> meshes, materials, clips;
+    std::vector<TextDescription> shaders, touches;
 
     const Description* Find(const std::vector<Description>& kind, const std::string& name) const;
 };

@@ -249,19 +249,6 @@ MasterTable RawImageTable() {
                        {}};
 }
 
-// A level's objects from its description: {"objects": [object descriptions]}.
-bool BuildLevel(const DescriptionSet& set, const Description& d, ObjectBuilder& builder, std::string& error) {
-    auto objects = d.document->FindMember("objects");
-    if (objects == d.document->MemberEnd() || !objects->value.IsArray()) {
-        error = d.path + ": a level lists its \"objects\"";
-        return false;
-    }
-    (void)set;
-    for (const rapidjson::Value& object : objects->value.GetArray())
-        if (builder.BuildRoot(d, object, error) == nullptr) return false;
-    return builder.Finish(error);
-}
-
 ios::DeploymentSettings SampleDeployment(const std::string& seed) {
     // Production-shaped placeholders in a reserved domain; the sample server rewrites the hosts, ports and
     // the certificate authority once it has bound its ports.
@@ -348,7 +335,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     bool bootBuilt = false;
     std::string levelError;
     mainData.firstLevelObjects = [&](SerializedFileWriter& writer) {
-        if (!BuildLevel(set, *levels[0], bootBuilder, levelError)) return false;
+        if (!BuildLevel(*levels[0], bootBuilder, levelError)) return false;
         bootBuilder.AddTo(writer);
         bootBuilt = true;
         return true;
@@ -366,7 +353,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     for (size_t i = 0; i < levels.size(); ++i) {
         if (i > 0) {
             ObjectBuilder builder(set, assets);
-            if (!BuildLevel(set, *levels[i], builder, error)) return false;
+            if (!BuildLevel(*levels[i], builder, error)) return false;
             SerializedFileWriter writer;
             builder.AddTo(writer);
             if (!WriteSerializedFile(writer, data + "/level" + std::to_string(i - 1))) {

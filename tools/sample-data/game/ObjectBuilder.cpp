@@ -394,6 +394,10 @@ Morva::GameObject* ObjectBuilder::Build(const Description& d, const rapidjson::V
             error = d.path + ": " + name + " could not be made";
             return nullptr;
         }
+        // Marked as a stored object while it is built: nothing under it is active in the hierarchy, so no
+        // script wakes or runs in the generator (the file keeps each object's own active flag).
+        go->SetIsPersistent(true);
+        go->SetActiveCachedInternal(255);  // asked again, now as a stored object
         objects_.push_back(go);
         objects_.push_back(go->GetTransform());
         if (parent != nullptr) go->GetTransform()->SetParent(parent->GetTransform(), false);
@@ -544,7 +548,11 @@ Morva::Object* ObjectBuilder::Resolve(const Description& d, const rapidjson::Val
         if (component == c->GetClassName()) return c;
         if (auto* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(c)) {
             ScriptingClass* klass = behaviour->GetClass();
-            if (klass != nullptr && component == klass->GetNamespace() + "." + klass->GetName()) return c;
+            if (klass == nullptr) continue;
+            // A script of the managed global namespace is named by its class alone.
+            const std::string full =
+                klass->GetNamespace().empty() ? klass->GetName() : klass->GetNamespace() + "." + klass->GetName();
+            if (component == full) return c;
         }
     }
     error = "\"" + path + "\" has no " + component;
@@ -579,6 +587,18 @@ void ObjectBuilder::AddTo(SerializedFileWriter& writer) const {
     assets_.MapBuiltins(writer);
     for (Morva::Object* asset : usedAssets_)
         if (!assets_.IsBuiltin(asset)) writer.AddObject(*asset);
+}
+
+// A level's objects from its description: {"objects": [object descriptions]}.
+bool BuildLevel(const Description& d, ObjectBuilder& builder, std::string& error) {
+    auto objects = d.document->FindMember("objects");
+    if (objects == d.document->MemberEnd() || !objects->value.IsArray()) {
+        error = d.path + ": a level lists its \"objects\"";
+        return false;
+    }
+    for (const rapidjson::Value& object : objects->value.GetArray())
+        if (builder.BuildRoot(d, object, error) == nullptr) return false;
+    return builder.Finish(error);
 }
 
 }  // namespace SampleData

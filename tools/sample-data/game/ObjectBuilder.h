@@ -93,6 +93,9 @@ class ObjectBuilder {
     std::vector<PendingFields> pending_;
 };
 
+// A level's objects from its description ({"objects": [object descriptions]}), fields set.
+bool BuildLevel(const Description& d, ObjectBuilder& builder, std::string& error);
+
 // Sets serialized fields of a live object from a JSON object of field names and values, through the
 // object's type tree (unknown names and values of the wrong form are errors). Exposed for tests.
 using ReferenceResolver = Morva::Object* (*)(void* context, const rapidjson::Value& reference, std::string& error);

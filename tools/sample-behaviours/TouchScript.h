@@ -1,0 +1,32 @@
+#pragma once
+// A touch script: fingers written down frame by frame, standing in for a player's hands in the sample runs
+// (the player's --touches). Lines:
+//   frames N                        how many frames the run lasts (optional)
+//   FRAME began|moved|ended FINGER X Y
+// with FRAME from 1, FINGER a small number naming one finger while it is down, and X and Y screen pixels
+// from the lower left. Blank lines and lines starting with "#" are skipped. A finger moves or ends only
+// while down, and begins only while up.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Sample {
+
+struct TouchScriptEvent {
+    int frame = 0;
+    int phase = 0;  // 0 began, 1 moved, 3 ended (the shell's touch phases)
+    int finger = 0;
+    float x = 0, y = 0;
+};
+
+struct TouchScript {
+    int frames = 0;                        // 0 when the script does not say
+    std::vector<TouchScriptEvent> events;  // by frame, in the script's order within a frame
+};
+
+// False with a message naming the line; at most kMaxTouchScriptEvents events and fingers 0..15.
+constexpr size_t kMaxTouchScriptEvents = 100000;
+bool ParseTouchScript(const std::string& text, TouchScript& out, std::string& error);
+
+}  // namespace Sample
