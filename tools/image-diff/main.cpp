@@ -3,12 +3,14 @@
 //   morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]
 //   morva-image-diff --colours A.png
 //   morva-image-diff --count RRGGBB A.png
+//   morva-image-diff --dominant red|green|blue MARGIN A.png
 //
 // The first form prints the largest channel difference and how many pixels differ by more than T
 // (default 0) in any channel; status 0 when that share of the pixels is at most FRACTION (default 0),
 // 1 when it is larger or the sizes differ. The second prints the number of distinct colours (a blank
-// frame has one), the third how many pixels have exactly that colour (alpha ignored). Status 2 when a
-// file cannot be read.
+// frame has one), the third how many pixels have exactly that colour (alpha ignored), the fourth how many
+// pixels have that channel above both others by at least MARGIN (a strongly tinted light or line). Status
+// 2 when a file cannot be read.
 #include <png.h>
 
 #include <algorithm>
@@ -63,7 +65,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]\n"
                  "       morva-image-diff --colours A.png\n"
-                 "       morva-image-diff --count RRGGBB A.png\n");
+                 "       morva-image-diff --count RRGGBB A.png\n"
+                 "       morva-image-diff --dominant red|green|blue MARGIN A.png\n");
     return 2;
 }
 
@@ -93,9 +96,30 @@ int CountColour(const char* hex, const char* path) {
     return 0;
 }
 
+int CountDominant(const char* channel, const char* margin, const char* path) {
+    const int c = std::strcmp(channel, "red") == 0     ? 0
+                  : std::strcmp(channel, "green") == 0 ? 1
+                  : std::strcmp(channel, "blue") == 0  ? 2
+                                                       : -1;
+    double by = 0;
+    if (c < 0 || !ParseFraction(margin, 0, 255, by)) return Usage();
+    RgbaImage image;
+    if (!ReadRgba(path, image)) return 2;
+    uint64_t count = 0;
+    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+        const int value = image.pixels[i + size_t(c)];
+        const int other = std::max(image.pixels[i + size_t((c + 1) % 3)], image.pixels[i + size_t((c + 2) % 3)]);
+        if (value - other >= by) ++count;
+    }
+    std::printf("%llu of %llu pixels\n", static_cast<unsigned long long>(count),
+                static_cast<unsigned long long>(image.pixels.size() / 4));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--dominant") == 0) return CountDominant(argv[2], argv[3], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "--colours") == 0) return CountColours(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "--count") == 0) return CountColour(argv[2], argv[3]);
     if (argc < 3) return Usage();

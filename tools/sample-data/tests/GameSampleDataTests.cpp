@@ -1,7 +1,8 @@
 // The game sample's readers and packers: master tables read with their errors, the master database as the
 // client reads it (deciphered with the deployment's key, opened by SQLite), serialized fields set by name,
 // a prefab whose script is named by class and resolves when loaded, atlases and fonts packed without
-// overlap, and the whole sample as the server and the player find it.
+// overlap, the whole sample as the server and the player find it, the engine sample's described levels and
+// the touch scripts that stand in for fingers.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
@@ -22,7 +24,9 @@
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/managed/Metadata.h"
 #include "tools/sample-behaviours/SampleScripts.h"
+#include "tools/sample-behaviours/TouchScript.h"
 #include "tools/sample-data/SampleDataCommon.h"
+#include "tools/sample-data/game/DescribedLevels.h"
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/GameSample.h"
 #include "tools/sample-data/game/ImagePacking.h"
@@ -394,6 +398,112 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     sqlite3_finalize(statement);
     sqlite3_close(db);
     std::filesystem::remove_all(folder);
+}
+
+// Built objects stay asleep in the generator: a script's Awake would rearrange what is written (the radius
+// of a sleeping enemy moves itself and its enemy around when it wakes).
+TEST_F(EngineObjectsTest, BuiltObjectsKeepTheirScriptsAsleep) {
+    DescriptionSet set;
+    Description level = JsonDescription("Nest", R"({"objects": [{"name": "Enemy", "children": [
+        {"name": "Radius", "components": [{"class": "SphereCollider", "fields": {"m_IsTrigger": true, "m_Radius": 9}},
+                                          {"script": "DisableOutsideRadius"}]}]}]})");
+    AssetTable assets;
+    ObjectBuilder builder(set, assets);
+    std::string error;
+    ASSERT_TRUE(BuildLevel(level, builder, error)) << error;
+    ASSERT_EQ(builder.Roots().size(), 1u);
+    Morva::GameObject* enemy = builder.Roots()[0];
+    EXPECT_STREQ(enemy->GetName(), "Enemy");
+    EXPECT_TRUE(enemy->IsActive());
+    ASSERT_EQ(enemy->GetTransform()->GetChildCount(), 1);
+    EXPECT_STREQ(enemy->GetTransform()->GetChild(0)->GetGameObjectPtr()->GetName(), "Radius");
+}
+
+// The engine sample's described levels: every description of the folder makes its asset, the arena's objects
+// resolve every reference, and the level is written with its touch script beside it.
+TEST_F(EngineObjectsTest, TheDescribedArenaIsWrittenWithItsAssetsAndTouchScript) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/engine", set, error)) << error;
+    ASSERT_EQ(DescribedLevelPaths(set), (std::vector<std::string>{"Assets/SampleArena.scene"}));
+    const std::string folder = TempFolder("described");
+    ASSERT_TRUE(WriteDescribedLevels(set, folder, 4, error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/level3"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets4.assets"));
+    std::string touches;
+    ASSERT_TRUE(ReadWholeFile(folder + "/SampleArena.touches", touches));
+    EXPECT_NE(touches.find("frames "), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(EngineObjectsTest, DescribedAssetsThatCannotBeMadeAreRefusedNamingTheirDescription) {
+    struct Case {
+        const char* kind;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"materials", R"({"shader": "shader:Missing"})", "no shader \"shader:Missing\""},
+        {"materials", R"({"shader": "shader:Sample/Lit", "textures": {"_MainTex": "atlas:none"}})", "made picture"},
+        {"materials", R"({"shader": "shader:Sample/Lit", "color": [1, 0, 0]})", "[r, g, b, a]"},
+        {"clips", R"({"curves": [{"path": "A", "rotation": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}]})", "key times rise"},
+        {"clips", R"({"wrap": "bounce", "curves": []})", "wraps"},
+        {"clips", R"({"curves": [{"path": "A", "position": [[0, 1, 2]]}]})", "[time, x, y, z]"},
+        {"clips", R"({"curves": []})", "at least one curve"},
+        {"meshes", R"({"box": [1, 2]})", "an array of numbers"},
+    };
+    for (const Case& c : cases) {
+        DescriptionSet set;
+        Description d = JsonDescription("Broken", c.text);
+        d.path = std::string(c.kind) + "/Broken.json";
+        std::string kind = c.kind;
+        (kind == "materials" ? set.materials : kind == "clips" ? set.clips : set.meshes).push_back(std::move(d));
+        const std::string folder = TempFolder("broken");
+        std::string error;
+        EXPECT_FALSE(WriteDescribedLevels(set, folder, 1, error)) << c.text;
+        EXPECT_NE(error.find(std::string(c.kind) + "/Broken.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        std::filesystem::remove_all(folder);
+    }
+}
+
+TEST(TouchScripts, LinesBecomeEventsAndMistakesNameTheirLine) {
+    Sample::TouchScript script;
+    std::string error;
+    ASSERT_TRUE(
+        Sample::ParseTouchScript("# fingers\nframes 40\n\n3 began 1 90 90\n3 began 2 800 100.5\n"
+                                 "5 moved 1 120 90\n9 ended 1 120 90\n12 began 1 10 10\n",
+                                 script, error))
+        << error;
+    EXPECT_EQ(script.frames, 40);
+    ASSERT_EQ(script.events.size(), 5u);
+    EXPECT_EQ(script.events[1].finger, 2);
+    EXPECT_FLOAT_EQ(script.events[1].y, 100.5f);
+    EXPECT_EQ(script.events[2].phase, 1);
+    EXPECT_EQ(script.events[3].phase, 3);
+    EXPECT_EQ(script.events[4].frame, 12);  // a finger that ended may begin again
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frames 0\n", "line 1: \"frames N\""},
+        {"1 began 1 0 0\n1 began 1 0 0\n", "line 2: the finger is down already"},
+        {"2 moved 1 0 0\n", "line 1: the finger is not down"},
+        {"5 began 1 0 0\n4 ended 1 0 0\n", "line 2: frames go forward"},
+        {"1 pressed 1 0 0\n", "the phase is began, moved or ended"},
+        {"1 began 16 0 0\n", "a finger from 0 to 15"},
+        {"1 began 1 nan 0\n", "X and Y are numbers"},
+        {"1 began 1 5e9 0\n", "X and Y are numbers"},
+        {"0 began 1 0 0\n", "a frame number from 1"},
+        {"-3 began 1 0 0\n", "a frame number from 1"},
+        {"1 began 1 0\n", "FRAME began|moved|ended FINGER X Y"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Sample::ParseTouchScript(c.text, script, error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
 }
 
 }  // namespace
