@@ -37,7 +37,8 @@ struct BenchFont {
     BenchFont() {
         testsupport::StartPlayerObjectModel(&RegisterFontBenchClasses);
         static NullGfxDevice* device = InstallNullGfxDevice();
-        (void)device;
+        // Each glyph's upload is copied, as a device hands it on: the figures in bench/README.md count it.
+        device->SetRecordUploads(true);
         GetGraphicsCaps().maxTextureSize = 4096;
         SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
         texture = CreateObject<Morva::Texture2D>();
