@@ -89,8 +89,11 @@ void StartPhysicsFuzzEngine() {
 
 struct PhysicsFuzzScene {
     std::vector<Morva::GameObject*> objects;  // body, child, floor, player, cloth, skinned
-    std::vector<Morva::Object*> targets;      // what the component kinds read into
+    // What the component kinds read into, by instance ID: a joint that breaks is destroyed by the step.
+    std::vector<int32_t> targets;
     Morva::PhysicMaterial* material = nullptr;
+
+    static Morva::Object* Target(int32_t id) { return id != 0 ? FindObjectFromInstanceID(id) : nullptr; }
 
     PhysicsFuzzScene() {
         const char* names[] = {"body", "child", "floor", "player", "cloth", "skinned"};
@@ -103,9 +106,13 @@ struct PhysicsFuzzScene {
         objects[4]->GetTransform()->SetPosition(Vector3f(0, 1, 0));
         objects[5]->GetTransform()->SetPosition(Vector3f(-3, 1, 0));
         for (const fuzzsupport::ComponentFuzzSlot& slot : fuzzsupport::kPhysicsFuzzSlots)
-            targets.push_back(AddComponentByName(*objects[size_t(slot.object)], slot.className, nullptr));
+            if (Morva::Object* added = AddComponentByName(*objects[size_t(slot.object)], slot.className, nullptr))
+                targets.push_back(added->GetInstanceID());
+            else
+                targets.push_back(0);
         // Meshes the stored references could not name here: the sheet for the mesh collider and cloths.
-        for (Morva::Object* target : targets) {
+        for (int32_t id : targets) {
+            Morva::Object* target = Target(id);
             if (auto* collider = dynamic_cast<Morva::MeshCollider*>(target))
                 collider->SetSharedMesh(PPtr<Morva::Mesh>(s_PhysicsFuzzSheet));
             if (auto* cloth = dynamic_cast<Morva::InteractiveCloth*>(target))
@@ -178,8 +185,8 @@ void RunPhysicsQueries(const uint8_t* bytes, size_t length) {
 
 // One fixed step as the player runs it: the behaviours' fixed update (the cloths'), then the physics.
 void StepPhysics(PhysicsFuzzScene& scene) {
-    for (Morva::Object* target : scene.targets)
-        if (auto* cloth = dynamic_cast<Morva::Cloth*>(target)) cloth->FixedUpdate();
+    for (int32_t id : scene.targets)
+        if (auto* cloth = dynamic_cast<Morva::Cloth*>(PhysicsFuzzScene::Target(id))) cloth->FixedUpdate();
     s_PhysicsFuzzClock += 0.02;
     s_PhysicsFuzzTime->Update();
     while (s_PhysicsFuzzTime->StepFixedTime()) s_PhysicsFuzzManager->Simulate();
@@ -201,7 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += 2 + length;
         const size_t which = kind % kinds;
         if (which < components) {
-            if (scene.targets[which] != nullptr) ReadPhysicsComponent(*scene.targets[which], bytes, length);
+            if (Morva::Object* target = PhysicsFuzzScene::Target(scene.targets[which]))
+                ReadPhysicsComponent(*target, bytes, length);
             continue;
         }
         switch (which - components) {
@@ -223,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ReadPhysicsStoredForm(*scene.material, bytes, length);
                 scene.material->CheckConsistency();
                 scene.material->AwakeAfterLoad(0);
-                if (auto* box = dynamic_cast<Morva::Collider*>(scene.targets[1]))
+                if (auto* box = dynamic_cast<Morva::Collider*>(PhysicsFuzzScene::Target(scene.targets[1])))
                     box->SetMaterial(PPtr<Morva::PhysicMaterial>(scene.material));
                 break;
             case 5:
