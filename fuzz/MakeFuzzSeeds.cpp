@@ -51,6 +51,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/json/Json.h"
+#include "platform/managed/crypto/Hash.h"
 #include "platform/managed/xml/Xml.h"
 #include "testsupport/AnimationConstantBuilder.h"
 #include "testsupport/ShaderTextSamples.h"
@@ -294,6 +295,23 @@ int main(int argc, char** argv) {
                             "{0f8fad5b-d9cb-469f-a165-70867728950e}",
                             "yyyy-MM-dd|2024-12-31"};
     for (int i = 0; i < 10; ++i) WriteSeed("fuzz_corlib_text", i, std::string(1, char(i)) + values[i]);
+    {
+        // TOC folders as the resource cache index writes them: "abc" at version 1, "bg/01" at version 3
+        // (its Base64 name holds "=" and its file name "_" in place of "/"), and a file with a bad hash.
+        auto record = [](const std::string& name, int32_t version, bool goodHash) {
+            const uint32_t v = static_cast<uint32_t>(version);
+            const uint8_t bytes[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+            managed::crypto::Bytes digest;
+            managed::crypto::ComputeHash(managed::crypto::HashAlgorithm::MD5, managed::crypto::ByteView(bytes, 4),
+                                         digest);
+            std::string hash = managed::crypto::ToHexLower(digest);
+            if (!goodHash) hash[0] = hash[0] == '0' ? '1' : '0';
+            const std::string content = hash + "," + std::to_string(version);
+            return std::string(1, char(name.size())) + name + std::string(1, char(content.size())) + content;
+        };
+        WriteSeed("fuzz_resource_toc", 0, record("YWJj", 1, true));
+        WriteSeed("fuzz_resource_toc", 1, record("YmcvMDE=", 3, true) + record("YWJj", 258, false));
+    }
 
     WriteSeed("fuzz_metal_program", 0,
               "metal_vs\nstruct xlatMtlShaderInput { float4 _glesVertex [[attribute(0)]]; };\n"

@@ -81,16 +81,12 @@
       "neither component exists yet)",                                                                                \
       "screen anchoring (LiroToolkit, ui-toolkit/core/panels: UIAnchor, UIOrthoCamera)")                              \
     /* Resource manager (game). */                                                                                    \
-    X(ResourceManagerStartup, "the resource manager's own start-up (database, families, gatherers, scheduler)",       \
-      "game/resources/core/ResourceManagerImpl.cpp: ResourceManagerImpl::EnsureCreation (reports; the component "     \
-      "stays unconfigured and requests to it raise)",                                                                 \
-      "resource manager start-up (PellingsResources, game/resources/core: ResourceManagerImpl Awake and Configure)")  \
-    X(ResourceReaper, "kills of resources by category and by lifetime",                                               \
-      "game/resources/core/ResourceManagerImpl.cpp: KillByCategory, KillByLifetime (report; nothing is removed)",     \
-      "the reaper (PellingsResources, game/resources/core: GrimReaper)")                                              \
-    X(ResourceCacheIndex, "erasing the resource cache on disk",                                                       \
-      "game/resources/core/ResourceManagerImpl.cpp: FormatFilesystem (reports; nothing is erased)",                   \
-      "the resource cache index (PellingsResources, game/resources/core: FileSystem)")                                \
+    X(ResourceConfigure,                                                                                              \
+      "the resource manager's plug-in configuration (asset-bundle family and gatherers, raw-image "                   \
+      "gatherer, default hooks)",                                                                                     \
+      "game/resources/core/ResourceManagerImpl.cpp: ResourceManagerImpl::Configure (nothing: the manager serves "     \
+      "built-in resources and web textures only)",                                                                    \
+      "the configuration (PellingsResources, game/resources/core: Config.Configure)")                                 \
     /* Game. */                                                                                                       \
     X(GameMessageTexts, "texts of message keys for the game's records (a link skill's name and description)",         \
       "game/common/MessageTexts.cpp: GetMessageText (the empty text; called by game/model/CharacterSkillModel.cpp)",  \

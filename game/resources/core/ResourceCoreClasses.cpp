@@ -1,8 +1,11 @@
 #include "game/resources/core/ResourceCoreClasses.h"
 
+#include "game/resources/core/Config.h"
 #include "game/resources/core/Database.h"
+#include "game/resources/core/FileSystem.h"
 #include "game/resources/core/Gatherers.h"
 #include "game/resources/core/Pools.h"
+#include "game/resources/core/Reaper.h"
 #include "game/resources/core/ResourceManager.h"
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Scheduler.h"
@@ -19,7 +22,8 @@ using ResourceCoreClassesList =
                        SchedulerJobParams, SchedulerJob, JobSynchronous, JobAsynchronous, Scheduler, GathererSync,
                        GathererASync, GathererLocalAsync, GathererLocalSync, GathererWWW, Utility, ObjectDefinition,
                        PoolBucket, ResourcePoolManaged, FamilyPoolable, ResourceManagerExtPoolable, ::PoolManaged,
-                       ResourceUnique, FamilyUnique, ResourceManagerExtUnique, ResourceManagerImpl, ResourceManager>;
+                       ResourceUnique, FamilyUnique, ResourceManagerExtUnique, Config, FileSystem, GrimReaper,
+                       Librarian, ResourceManagerImpl, ResourceManager>;
 static_assert(ResourceCoreClassesList::kCount == ResourceCoreClasses::kClassCount,
               "ResourceCoreClasses.h counts the folder's list");
 }  // namespace

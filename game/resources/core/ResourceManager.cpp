@@ -8,7 +8,9 @@
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/StringOps.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 
 namespace Pellings {
 namespace {

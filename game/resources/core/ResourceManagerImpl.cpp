@@ -5,13 +5,19 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "game/resources/core/Database.h"
+#include "game/resources/core/FileSystem.h"
+#include "game/resources/core/Gatherers.h"
+#include "game/resources/core/Pools.h"
+#include "game/resources/core/Reaper.h"
 #include "game/resources/core/Scheduler.h"
+#include "game/resources/core/Unique.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/InterfaceCast.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Collections.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/behaviours/ScriptableObject.h"
 #include "scripting-api/object/GameObject.h"
 
 namespace Pellings {
@@ -50,7 +56,55 @@ void ResourceManagerImpl::EnsureCreation() {
         component = gameObject->GetComponent<ResourceManagerImpl>();
     }
     s_instance = component;
-    if (component != nullptr && component->DB == nullptr) ReportPendingHook(PendingHook::ResourceManagerStartup);
+}
+
+void ResourceManagerImpl::Awake() {
+    ResourceManagerImpl* live = s_instance.Get();
+    if (!managed::IsAlive(live)) {
+        s_instance = this;
+        Configure();
+        MorvaEngine::Object::DontDestroyOnLoad(get_gameObject());
+        isReady = true;
+    } else if (live != this) {
+        MorvaEngine::Object::Destroy(get_gameObject());
+    }
+}
+
+void ResourceManagerImpl::Configure() {
+    DB = managed::New<Database>();
+    Filesystem = managed::New<FileSystem>();
+    librarian = managed::New<Librarian>(DB);
+    reaper = MorvaEngine::ScriptableObject::CreateInstance<GrimReaper>();
+    reaper->Initialize(DB);
+    Famillies = managed::New<FamilyList>();
+    gatherers = managed::New<GathererList>();
+    scheduler = managed::New<Scheduler>(this);
+    scheduler->onJobItemsFinished =
+        managed::NewDelegate<ItemsAction>(this, &ResourceManagerImpl::OnSchedulerJobItemsFinished);
+    auto* pools = managed::New<FamilyPoolable>();
+    pools->onSpawn = managed::NewDelegate<PoolRecordAction>(librarian, &Librarian::OnSpawn);
+    pools->OnUnspawn = managed::NewDelegate<PoolRecordAction>(librarian, &Librarian::OnUnspawn);
+    AddFamilly(pools);
+    AddFamilly(managed::New<FamilyUnique>());
+    AddGatherer(managed::New<GathererLocalAsync>());
+    AddGatherer(managed::New<GathererLocalSync>());
+    AddGatherer(managed::New<GathererWWW>());
+    // The plug-in configuration (the asset-bundle family and gatherers, the default hooks) comes
+    // with its module; until then the manager serves built-in resources and web textures only.
+    static_cast<void>(PendingHook::ResourceConfigure);
+    StartCoroutine(reaper->Reap());
+}
+
+void ResourceManagerImpl::OnDestroy() {
+    if (scheduler != nullptr) scheduler->Release();
+    if (librarian != nullptr) librarian->Release();
+    if (managed::IsAlive(reaper)) reaper->Release();
+    if (DB != nullptr) DB->Release();
+    if (gatherers != nullptr) gatherers->Clear();
+    if (Famillies != nullptr) Famillies->Clear();
+    // A second component removing itself leaves the live manager in place.
+    if (s_instance.Get() == this) s_instance = nullptr;
+    isReady = false;
 }
 
 void ResourceManagerImpl::AddLoadRequest(PathList* paths, PriorityEnum priority, LifeTimeEnum lifetime,
@@ -189,11 +243,11 @@ System::Object* ResourceManagerImpl::GetTypedObject(System::Type* type, System::
     return DB->GetOfType(type, path);
 }
 
-void ResourceManagerImpl::KillByCategory(CategoryEnum) { ReportPendingHook(PendingHook::ResourceReaper); }
+void ResourceManagerImpl::KillByCategory(CategoryEnum category) { reaper->KillByCategory(category); }
 
-void ResourceManagerImpl::KillByLifetime(LifeTimeEnum) { ReportPendingHook(PendingHook::ResourceReaper); }
+void ResourceManagerImpl::KillByLifetime(LifeTimeEnum lifetime) { reaper->KillByLifetime(lifetime); }
 
-void ResourceManagerImpl::FormatFilesystem() { ReportPendingHook(PendingHook::ResourceCacheIndex); }
+void ResourceManagerImpl::FormatFilesystem() { Filesystem->Format(); }
 
 void ResourceManagerImpl::OnDisable() {
     MorvaEngine::GameObject* gameObject = get_gameObject();
@@ -204,9 +258,16 @@ void ResourceManagerImpl::OnDisable() {
 MORVA_BIND(ResourceManagerImpl) {
     MORVA_FIELD(DB);
     MORVA_FIELD(Famillies);
+    MORVA_FIELD(Filesystem);
     MORVA_FIELD(gatherers, managed::FieldAttr::Private);
-    MORVA_FIELD(scheduler, managed::FieldAttr::Private);
     MORVA_FIELD(isReady, managed::FieldAttr::Private);
+    MORVA_FIELD(librarian, managed::FieldAttr::Private);
+    MORVA_FIELD(reaper, managed::FieldAttr::Private);
+    MORVA_FIELD(scheduler, managed::FieldAttr::Private);
+    MORVA_GETTER(IsReady);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(OnDestroy);
+    MORVA_METHOD(OnApplicationQuit);
     MORVA_GETTER(Instance);
     MORVA_METHOD(EnsureCreation);
     MORVA_METHOD(AddLoadRequest);

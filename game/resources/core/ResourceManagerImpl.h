@@ -17,6 +17,9 @@ class Coroutine;
 namespace Pellings {
 
 class Database;
+class FileSystem;
+class GrimReaper;
+class Librarian;
 class Scheduler;
 
 using FamilyList = System::Collections::Generic::List<IFamily*>;
@@ -55,23 +58,33 @@ class ResourceManagerImpl : public MorvaEngine::MonoBehaviour {
     T* Get(System::String* path) {
         return managed::Cast<T*>(GetTypedObject(managed::TypeOf<T>(), path));
     }
-    // Until the reaper and the cache index exist these report a pending hook and change nothing.
+    // The reaper's kills and the cache index's Format.
     void KillByCategory(CategoryEnum category);
     void KillByLifetime(LifeTimeEnum lifetime);
     void FormatFilesystem();
 
+    // The first live component becomes the instance and builds the manager; a later one removes
+    // its own game object.
+    void Awake();
     // The engine stops the component's coroutines when its game object is deactivated: queued jobs
     // are then dropped so that no later request waits on them.
     void OnDisable();
+    void OnDestroy();
+    void OnApplicationQuit() { isReady = false; }
+    // Configured and not shut down.
+    bool get_IsReady() const { return isReady; }
 
     System::Object* FindFamillyOfClass(managed::Class* klass);
     System::Object* GetTypedObject(System::Type* type, System::String* path);
 
     Database* DB = nullptr;
     FamilyList* Famillies = nullptr;
+    FileSystem* Filesystem = nullptr;
     GathererList* gatherers = nullptr;
-    Scheduler* scheduler = nullptr;
     bool isReady = false;
+    Librarian* librarian = nullptr;
+    GrimReaper* reaper = nullptr;
+    Scheduler* scheduler = nullptr;
 
     // Paths still to load: duplicates reported and dropped; owned paths get the new lifetime, a
     // fresh idle clock and their callback at once. Null when nothing is left.
@@ -83,6 +96,9 @@ class ResourceManagerImpl : public MorvaEngine::MonoBehaviour {
     Tuple<bool, PathList*, PathList*>* CheckAlreadyOwned(PathList* paths);
     void UpdateDuplicateLifetime(PathList* paths, LifeTimeEnum lifetime);
     void OnSchedulerJobItemsFinished(ItemList* items);
+
+  private:
+    void Configure();
 };
 
 }  // namespace Pellings

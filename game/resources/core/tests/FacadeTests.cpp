@@ -95,16 +95,5 @@ TEST_F(FacadeTest, RequestFormsReachTheGatherersOfTheirPriority) {
     EXPECT_EQ(rmi->FindFamilly<NoFactoryFamily>(), nullptr);
 }
 
-TEST_F(FacadeTest, KillsAndFormattingReportThatTheyWait) {
-    AssembleManager();
-    TakeEngineLog();
-    RM::KillByCategory(CategoryEnum::QuestEffect);
-    RM::KillByLifetime(LifeTimeEnum::Short);
-    RM::FormatFilesystem();
-    const Texts log = TakeEngineLog();
-    ASSERT_EQ(log.size(), 2u) << "each pending hook reports once";
-    EXPECT_NE(log[0].find("kills of resources by category and by lifetime skipped"), std::string::npos) << log[0];
-    EXPECT_NE(log[1].find("erasing the resource cache on disk skipped"), std::string::npos) << log[1];
-}
 }  // namespace
 }  // namespace resourcestest

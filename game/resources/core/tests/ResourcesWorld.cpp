@@ -33,6 +33,7 @@
 #include "game/resources/core/Scheduler.h"
 #include "game/resources/core/Unique.h"
 #include "game/resources/core/tests/TestPlugins.h"
+#include "platform/ios/Application.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
@@ -91,6 +92,9 @@ void EnsureResourcesWorld() {
         setup.registerGameClasses = &RegisterWorldGameClasses;
         testsupport::StartScriptingWorld(setup);
         if (!IsGfxDevice()) SetGfxDevice(new NullGfxDevice());
+        // The persistent folder (and the cache "rmfs" below it) in a home of the suite's own.
+        char home[] = "/tmp/morva-resources-home-XXXXXX";
+        if (::mkdtemp(home) != nullptr) ios::SetHomeDirectory(home);
         InstallLoadingSeams();
         Pinwale::Logger::AddHandler(managed::New<ErrorLineHandler>());
     });
@@ -224,22 +228,8 @@ void ResourcesTest::AddText(const char* path, const char* text) {
 }
 
 Pellings::ResourceManagerImpl* ResourcesTest::AssembleManager() {
-    using namespace Pellings;
-    ResourceManagerImpl::EnsureCreation();
-    ResourceManagerImpl* rmi = ResourceManagerImpl::get_Instance();
-    rmi->DB = managed::New<Database>();
-    rmi->Famillies = managed::New<FamilyList>();
-    rmi->gatherers = managed::New<GathererList>();
-    rmi->scheduler = managed::New<Scheduler>(rmi);
-    rmi->scheduler->onJobItemsFinished =
-        managed::NewDelegate<ItemsAction>(rmi, &ResourceManagerImpl::OnSchedulerJobItemsFinished);
-    rmi->AddFamilly(managed::New<FamilyPoolable>());
-    rmi->AddFamilly(managed::New<FamilyUnique>());
-    rmi->AddGatherer(managed::New<GathererLocalAsync>());
-    rmi->AddGatherer(managed::New<GathererLocalSync>());
-    rmi->AddGatherer(managed::New<GathererWWW>());
-    rmi->isReady = true;
-    return rmi;
+    Pellings::ResourceManagerImpl::EnsureCreation();
+    return Pellings::ResourceManagerImpl::get_Instance();
 }
 
 Texts ResourcesTest::TakeEngineLog() {

@@ -61,8 +61,7 @@ class ResourcesTest : public ::testing::Test {
     void ServeAs(const char* path, MorvaEngine::Object* object);
     // A text asset served at `path`.
     void AddText(const char* path, const char* text);
-    // The manager component, assembled as its start-up builds it: database, scheduler, the pool and
-    // unique families and the local and web gatherers.
+    // The manager component (made, or the live one).
     Pellings::ResourceManagerImpl* AssembleManager();
 
     // Engine log lines and the framework loggers' error lines since the last call.
