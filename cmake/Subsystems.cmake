@@ -488,7 +488,7 @@ morva_tests(PinwaleServicesTests LABEL subsystem9
 set(MORVA_RESOURCES_DIRS game/resources/core game/resources/download game/resources/assetbundle game/resources/raw)
 morva_library(PellingsResources
   DIRS ${MORVA_RESOURCES_DIRS}
-  PUBLIC_LINKS PinwaleCore MorvaScripting)
+  PUBLIC_LINKS PinwaleServices PinwaleCore MorvaScripting)
 # The web gatherer's suite plays the asset host with a loopback server.
 morva_tests(PellingsResourcesTests LABEL subsystem15
   DIRS ${MORVA_RESOURCES_DIRS}

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/CoreRegistration.h"
+#include "framework/services/ServicesRegistration.h"
 #include "game/resources/core/Database.h"
 #include "game/resources/core/Gatherers.h"
 #include "game/resources/core/Pools.h"
@@ -25,6 +26,7 @@ DelayedCallManager* g_calls = nullptr;
 
 void RegisterBenchGameClasses() {
     Pinwale::RegisterFrameworkClasses();
+    Pinwale::RegisterServicesClasses();
     Pellings::RegisterResourcesClasses();
 }
 

@@ -216,6 +216,12 @@ bool FileSystem::IsValidItemName(System::String* itemName) {
     return false;
 }
 
+bool FileSystem::CheckItemName(System::String* itemName) {
+    if (IsValidItemName(itemName)) return true;
+    ReportRefusedName(itemName);
+    return false;
+}
+
 System::String* FileSystem::ItemNameToFileName(System::String* itemName) {
     std::vector<uint8_t> bytes = managed::corlib::Encoding::ASCII().GetBytes(itemName->View());
     std::string text = managed::corlib::Base64::ToBase64Ascii(bytes.data(), bytes.size());
@@ -324,22 +330,14 @@ int32_t FileSystem::GetVersion(System::String* itemName) {
 }
 
 void FileSystem::AddEntry(System::String* itemName, int32_t version) {
-    if (mapFiles == nullptr) return;
-    if (!IsValidItemName(itemName)) {
-        ReportRefusedName(itemName);
-        return;
-    }
+    if (mapFiles == nullptr || !CheckItemName(itemName)) return;
     LockScope writing(rwl, LockScope::Write);
     mapFiles->set_Item(itemName, version);
     Serialize(itemName);
 }
 
 void FileSystem::RemoveEntry(System::String* itemName) {
-    if (mapFiles == nullptr) return;
-    if (!IsValidItemName(itemName)) {
-        ReportRefusedName(itemName);
-        return;
-    }
+    if (mapFiles == nullptr || !CheckItemName(itemName)) return;
     LockScope writing(rwl, LockScope::Write);
     mapFiles->Remove(itemName);
     const std::string root = FSPathText();

@@ -40,6 +40,8 @@ class FileSystem : public System::Object {
 
     // Whether a name may become a path below "rmfs".
     static bool IsValidItemName(System::String* itemName);
+    // The same, reporting a refused name once to the index's logger.
+    static bool CheckItemName(System::String* itemName);
     // Base64 of the name's ASCII bytes with "/" as "_", plus ".toc".
     static System::String* ItemNameToFileName(System::String* itemName);
     // The reverse, from a TOC file's path; null when it does not decode.

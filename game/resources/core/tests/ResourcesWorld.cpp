@@ -24,6 +24,7 @@
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/core/logging/Logger.h"
+#include "framework/services/ServicesRegistration.h"
 #include "game/resources/core/Database.h"
 #include "game/resources/core/Gatherers.h"
 #include "game/resources/core/Pools.h"
@@ -70,6 +71,7 @@ class ErrorLineHandler : public Pinwale::ILoggerHandler {
 
 void RegisterWorldGameClasses() {
     Pinwale::RegisterFrameworkClasses();
+    Pinwale::RegisterServicesClasses();
     Pellings::RegisterResourcesClasses();
     managed::ClassList<ErrorLineHandler>::Register(managed::GetGameImage());
     RegisterTestPlugins(managed::GetGameImage());

@@ -62,9 +62,11 @@ MORVA_BIND(CustomPooled) { b.Interface<Pellings::IPoolManaged>(); }
 MORVA_BIND(ThrowingGatherer) {}
 MORVA_BIND(RecordingGatherer) {}
 MORVA_BIND(NoFactoryFamily) { b.Interface<Pellings::IFamily>(); }
+MORVA_BIND(TestPreDownloadAsset) { b.Interface<Pellings::PluginVantor::IPreDownloadAsset>(); }
 
 void RegisterTestPlugins(managed::Image* image) {
-    managed::ClassList<CustomPooled, ThrowingGatherer, RecordingGatherer, NoFactoryFamily>::Register(image);
+    managed::ClassList<CustomPooled, ThrowingGatherer, RecordingGatherer, NoFactoryFamily,
+                       TestPreDownloadAsset>::Register(image);
 }
 
 }  // namespace resourcestest

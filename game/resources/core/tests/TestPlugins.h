@@ -8,6 +8,7 @@
 
 #include "game/resources/core/Gatherers.h"
 #include "game/resources/core/Scheduler.h"
+#include "game/resources/download/PreDownloader.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
 namespace managed {
@@ -61,6 +62,24 @@ class NoFactoryFamily : public System::Object, public Pellings::IFamily {
     MORVA_CLASS("ResourcesTests", NoFactoryFamily, System::Object)
   public:
     Pellings::SchedulerJob* CreateJob(Pellings::SchedulerJobParams* jobParams) override;
+};
+
+// A master record's file as the pre-downloader sees it.
+class TestPreDownloadAsset : public System::Object, public Pellings::PluginVantor::IPreDownloadAsset {
+    MORVA_CLASS("ResourcesTests", TestPreDownloadAsset, System::Object)
+  public:
+    TestPreDownloadAsset(int32_t version, System::String* url, System::String* path, int64_t size)
+        : version_(version), url_(url), path_(path), size_(size) {}
+    int32_t ProvideVersion() override { return version_; }
+    System::String* ProvideUrl() override { return url_; }
+    System::String* ProvidePath() override { return path_; }
+    int64_t ProvideSize() override { return size_; }
+
+  private:
+    int32_t version_ = 0;
+    System::String* url_ = nullptr;
+    System::String* path_ = nullptr;
+    int64_t size_ = 0;
 };
 
 void RegisterTestPlugins(managed::Image* image);
