@@ -234,6 +234,15 @@ morva_tests(MorvaAudioKitTests LABEL platform
   DIRS platform/audio
   LINKS MorvaAudioKit PkgConfig::OPENAL
   ENVIRONMENT ALSOFT_DRIVERS=null)
+# The sound-event engine's managed binding (platform/audio/binding) stands above the scripting API: a
+# library and a suite of its own.
+foreach(_morva_kit_target MorvaAudioKit MorvaAudioKitTests)
+  if(TARGET ${_morva_kit_target})
+    get_target_property(_morva_kit_sources ${_morva_kit_target} SOURCES)
+    list(FILTER _morva_kit_sources EXCLUDE REGEX "/platform/audio/binding/")
+    set_property(TARGET ${_morva_kit_target} PROPERTY SOURCES ${_morva_kit_sources})
+  endif()
+endforeach()
 morva_library(MorvaAudio
   DIRS Runtime/Audio
   PUBLIC_LINKS MorvaMono MorvaAudioKit MorvaIOSPlatform)
@@ -475,15 +484,25 @@ morva_gles_pixel_tests(LiroToolkitGles DIR ui-toolkit/core/panels/gles/tests
   SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp
           Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 
+morva_library(MorvaSoundKit
+  DIRS platform/audio/binding
+  PUBLIC_LINKS MorvaScripting MorvaAudioKit)
+morva_tests(MorvaSoundKitTests LABEL platform
+  DIRS platform/audio/binding
+  LINKS MorvaSoundKit morva_scripting_setup morva_engine_frames
+  MAIN morva_managed_test_main
+  ENVIRONMENT ALSOFT_DRIVERS=null)
+
 set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts framework/billing framework/web
     framework/plugins framework/async framework/social framework/sound)
 morva_library(PinwaleServices
   DIRS ${MORVA_SERVICES_DIRS}
-  PUBLIC_LINKS PinwaleCore MorvaScripting)
+  PUBLIC_LINKS PinwaleCore MorvaScripting MorvaSoundKit)
 morva_tests(PinwaleServicesTests LABEL subsystem9
   DIRS ${MORVA_SERVICES_DIRS}
   LINKS PinwaleServices morva_scripting_setup morva_engine_frames morva_loopback_http
-  MAIN morva_managed_test_main)
+  MAIN morva_managed_test_main
+  ENVIRONMENT ALSOFT_DRIVERS=null)
 
 set(MORVA_RESOURCES_DIRS game/resources/core game/resources/download game/resources/assetbundle game/resources/raw)
 morva_library(PellingsResources

@@ -40,6 +40,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzSeeds.h"
 #include "fuzz/NavFuzzTiles.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/MovieAsset.h"
 #include "platform/ios/PlistValue.h"
@@ -397,6 +398,30 @@ int main(int argc, char** argv) {
         };
         WriteSeed("fuzz_audio_decoders", 0, std::string(1, '\0') + wav(1));
         WriteSeed("fuzz_audio_decoders", 1, std::string(1, '\1') + wav(2));
+
+        // Sound banks: a parameter, a medium and events of every action kind; and an empty bank.
+        soundengine::SoundBankData bank;
+        bank.name = "Seed";
+        bank.parameters.push_back(soundengine::BankParameter{"VOL_SE_MASTER", 0.0f, 100.0f, 70.0f});
+        const std::string medium = wav(1);
+        bank.media.push_back(soundengine::BankMedium{"tone", std::vector<uint8_t>(medium.begin(), medium.end())});
+        soundengine::BankAction play;
+        play.volumeParameter = "VOL_SE_MASTER";
+        play.looping = true;
+        soundengine::BankAction stop;
+        stop.kind = soundengine::ActionKind::Stop;
+        stop.target = "Play_TONE";
+        stop.transitionMs = 100;
+        soundengine::BankAction stopAll;
+        stopAll.kind = soundengine::ActionKind::StopAll;
+        stopAll.scope = soundengine::ActionScope::Global;
+        bank.events.push_back(soundengine::BankEvent{"Play_TONE", {play}});
+        bank.events.push_back(soundengine::BankEvent{"Stop_TONE", {stop}});
+        bank.events.push_back(soundengine::BankEvent{"Stop_ALL", {stopAll}});
+        WriteSeed("fuzz_audio_sound_banks", 0, soundengine::WriteSoundBank(bank));
+        soundengine::SoundBankData empty;
+        empty.name = "Empty";
+        WriteSeed("fuzz_audio_sound_banks", 1, soundengine::WriteSoundBank(empty));
     }
 
     // Avatars and controllers: the first byte picks the class, the rest is the asset's bytes.

@@ -8,15 +8,17 @@
 #include "framework/social/SocialClasses.h"
 #include "framework/sound/SoundClasses.h"
 #include "framework/web/WebClasses.h"
+#include "platform/audio/binding/SoundKit.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
 
 namespace Pinwale {
 namespace {
 // One family per folder, each listing its own classes; a family whose classes derive from
-// another folder's comes after it.
-using ServicesClassList = managed::ClassList<NetworkClasses, AccountsClasses, BillingClasses, WebClasses,
-                                             PluginsClasses, AsyncClasses, SocialClasses, SoundClasses>;
+// another folder's comes after it. The sound-event engine's binding, which the sound facade and the
+// game call, comes first.
+using ServicesClassList = managed::ClassList<SoundKit::SoundKitClasses, NetworkClasses, AccountsClasses, BillingClasses,
+                                             WebClasses, PluginsClasses, AsyncClasses, SocialClasses, SoundClasses>;
 bool s_ServicesClassesRegistered = false;
 }  // namespace
 
