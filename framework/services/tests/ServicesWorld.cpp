@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/async/tests/AsyncTestSupport.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/network/tests/NetworkTestSupport.h"
 #include "framework/services/ServicesRegistration.h"
@@ -14,6 +15,7 @@ void RegisterServicesWorldClasses() {
     Pinwale::RegisterFrameworkClasses();
     Pinwale::RegisterServicesClasses();
     networktest::RegisterNetworkTestClasses();
+    asynctest::RegisterAsyncTestClasses();
 }
 }  // namespace
 
