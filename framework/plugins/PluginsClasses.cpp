@@ -1,11 +1,12 @@
 #include "framework/plugins/PluginsClasses.h"
 
+#include "framework/plugins/AudioJack.h"
 #include "platform/managed/Binding.h"
 
 namespace Pinwale {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using PluginsClassesList = managed::ClassList<>;
+using PluginsClassesList = managed::ClassList<AudioJackClasses>;
 static_assert(PluginsClassesList::kCount == PluginsClasses::kClassCount, "PluginsClasses.h counts the folder's list");
 }  // namespace
 

@@ -298,11 +298,13 @@ NotificationCenter& NotificationCenter::Default() {
 }
 
 int NotificationCenter::AddObserver(const std::string& name, Observer observer) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_Observers.push_back(Entry{m_NextToken, name, std::move(observer)});
     return m_NextToken++;
 }
 
 void NotificationCenter::RemoveObserver(int token) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
     for (size_t i = 0; i < m_Observers.size(); ++i)
         if (m_Observers[i].token == token) {
             m_Observers.erase(m_Observers.begin() + long(i));
@@ -312,20 +314,27 @@ void NotificationCenter::RemoveObserver(int token) {
 
 void NotificationCenter::Post(const std::string& name, const void* object, const PlistValue& userInfo) {
     NotificationRecord record{name, object, userInfo};
-    m_Posted.push_back(record);
-    // Observers may add or remove observers while they run: deliver over a snapshot.
-    std::vector<Entry> observers = m_Observers;
+    // Observers may add or remove observers, or post, while they run: deliver over a snapshot,
+    // outside the lock.
+    std::vector<Entry> observers;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Posted.push_back(record);
+        observers = m_Observers;
+    }
     for (const Entry& entry : observers)
         if (entry.name.empty() || entry.name == name) entry.observer(record);
 }
 
 std::vector<NotificationRecord> NotificationCenter::TakePosted() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
     std::vector<NotificationRecord> posted;
     posted.swap(m_Posted);
     return posted;
 }
 
 void NotificationCenter::Reset() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_Observers.clear();
     m_Posted.clear();
 }

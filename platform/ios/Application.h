@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,8 @@ struct NotificationRecord {
     const void* object = nullptr;
     PlistValue userInfo;  // null: none
 };
+// Any thread may add, remove and post: observers run on the posting thread, outside the lock, over
+// the observers registered when the post began (one removed meanwhile may still hear that post).
 class NotificationCenter {
   public:
     typedef std::function<void(const NotificationRecord&)> Observer;
@@ -209,6 +212,7 @@ class NotificationCenter {
         std::string name;
         Observer observer;
     };
+    std::mutex m_Mutex;
     std::vector<Entry> m_Observers;
     std::vector<NotificationRecord> m_Posted;
     int m_NextToken = 1;

@@ -5,6 +5,7 @@
 #include "framework/async/tests/AsyncTestSupport.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/network/tests/NetworkTestSupport.h"
+#include "framework/plugins/tests/PluginsTestSupport.h"
 #include "framework/services/ServicesRegistration.h"
 #include "testsupport/ScriptingSetup.h"
 
@@ -16,6 +17,7 @@ void RegisterServicesWorldClasses() {
     Pinwale::RegisterServicesClasses();
     networktest::RegisterNetworkTestClasses();
     asynctest::RegisterAsyncTestClasses();
+    pluginstest::RegisterPluginsTestClasses();
 }
 }  // namespace
 

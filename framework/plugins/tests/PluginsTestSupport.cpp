@@ -1,0 +1,33 @@
+#include "framework/plugins/tests/PluginsTestSupport.h"
+
+#include "framework/core/threading/MainThreadDispatcher.h"
+#include "framework/plugins/AudioJack.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+
+namespace pluginstest {
+
+std::vector<std::string>& JackStates() {
+    static std::vector<std::string> states;
+    return states;
+}
+
+void JackReceiver::OnAudioJack(System::String* state) {
+    ++received;
+    onMainThread = onMainThread && Pinwale::MainThreadDispatcher::get_IsMainThread();
+    if (get_gameObject()->get_name()->ToUTF8() != "Headphones") return;
+    JackStates().push_back(state->ToUTF8() + (AudioJack::IsHeadphones(state) ? " headphones" : "") +
+                           (AudioJack::IsBuiltInSpeaker(state) ? " speaker" : ""));
+}
+
+JackReceiver* MakeReceiver(const char* name) {
+    return managed::New<MorvaEngine::GameObject>(System::String::New(name))->AddComponent<JackReceiver>();
+}
+
+MORVA_BIND(JackReceiver) { MORVA_METHOD(OnAudioJack).Params("state"); }
+
+void RegisterPluginsTestClasses() { managed::ClassList<JackReceiver>::Register(managed::GetGameImage()); }
+
+}  // namespace pluginstest
