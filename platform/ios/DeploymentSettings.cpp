@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/ios/GameCenter.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/WWW.h"
 
@@ -213,6 +214,14 @@ bool ResolveDeploymentCertificateAuthorities(const DeploymentSettings& settings,
 
 void ApplyDeploymentSettings() {
     const DeploymentSettings& settings = MainDeploymentSettings();
+    // The device's game-service account, when the deployment names one (the sample run's player).
+    const std::string gameCenterPlayer = settings.GetString("gameCenterPlayerID");
+    if (!gameCenterPlayer.empty()) {
+        GameCenterPlayer player;
+        player.playerID = gameCenterPlayer;
+        player.alias = settings.GetString("gameCenterAlias");
+        SetGameCenterPlayerSignedIn(player);
+    }
     std::string path;
     if (!ResolveDeploymentCertificateAuthorities(settings, BundleFolder() + "/Data", path)) {
         std::fprintf(stderr, "The deployment's certificate authorities \"%s\" leave the data folder; not used\n",

@@ -245,6 +245,14 @@ void SetGameCenterLocalPlayer(const GameCenterPlayer& player, bool underage) {
     GameCenterStore().localPlayer = player;
     GameCenterStore().underage = underage;
 }
+void SetGameCenterPlayerSignedIn(const GameCenterPlayer& player) {
+    Lock lock(Mutex());
+    GameCenterState& state = GameCenterStore();
+    state.localPlayer = player;
+    state.signedIn = true;
+    state.userImage = player.hasPhoto ? player.photo : GameCenterImage();
+    state.hasUserImage = true;
+}
 void SetGameCenterSignInSucceeds(bool succeeds) {
     Lock lock(Mutex());
     GameCenterStore().signInSucceeds = succeeds;

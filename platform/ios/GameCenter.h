@@ -115,6 +115,8 @@ void ResetGameCenter();  // everything back to the start state, the queue emptie
 void SetGameCenterAvailable(bool available);
 void SetGameCenterLocalPlayer(const GameCenterPlayer& player, bool underage);
 void SetGameCenterSignInSucceeds(bool succeeds);  // the outcome of the next sign-ins
+// The player is signed in already, as on a device whose account is set up (the sample run).
+void SetGameCenterPlayerSignedIn(const GameCenterPlayer& player);
 void SetGameCenterFriends(const std::vector<std::string>& playerIDs);
 void AddGameCenterPlayer(const GameCenterPlayer& player);  // a player loads can find
 void SetGameCenterPlayerLoadFails(bool fails);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/GameCenter.h"
 
 namespace {
 
@@ -94,6 +95,23 @@ TEST(DeploymentSettings, TheCertificateAuthorityFileStaysInTheDataFolderUnlessAb
         EXPECT_EQ(ios::ResolveDeploymentCertificateAuthorities(settings, "/bundle/Data", path), c.accepted) << c.caFile;
         EXPECT_EQ(path, c.path) << c.caFile;
     }
+}
+
+TEST(DeploymentSettingsTest, ANamedGameCenterPlayerStartsSignedIn) {
+    ios::ResetGameCenter();
+    ios::DeploymentSettings settings;
+    ios::SetMainDeploymentSettings(settings);
+    ios::ApplyDeploymentSettings();
+    EXPECT_FALSE(ios::GameCenterIsAuthenticated());
+    settings.SetString("gameCenterPlayerID", "G:1000001");
+    settings.SetString("gameCenterAlias", "Sample Player");
+    ios::SetMainDeploymentSettings(settings);
+    ios::ApplyDeploymentSettings();
+    EXPECT_TRUE(ios::GameCenterIsAuthenticated());
+    EXPECT_EQ(ios::GameCenterUserID(), "G:1000001");
+    EXPECT_EQ(ios::GameCenterUserName(), "Sample Player");
+    ios::ResetGameCenter();
+    ios::ReloadMainDeploymentSettings();
 }
 
 }  // namespace

@@ -235,7 +235,8 @@ bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::strin
     }
     return ReadJsonKind(folder, "atlases", out.atlases, error) && ReadJsonKind(folder, "fonts", out.fonts, error) &&
            ReadJsonKind(folder, "prefabs", out.prefabs, error) && ReadJsonKind(folder, "levels", out.levels, error) &&
-           ReadJsonKind(folder, "bundles", out.bundles, error) && ReadJsonKind(folder, "meshes", out.meshes, error) &&
+           ReadJsonKind(folder, "bundles", out.bundles, error) && ReadJsonKind(folder, "sounds", out.sounds, error) &&
+           ReadJsonKind(folder, "meshes", out.meshes, error) &&
            ReadJsonKind(folder, "materials", out.materials, error) && ReadJsonKind(folder, "clips", out.clips, error) &&
            ReadTextKind(folder, "shaders", ".shader", out.shaders, error) &&
            ReadTextKind(folder, "touches", ".touches", out.touches, error);

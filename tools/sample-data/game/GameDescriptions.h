@@ -52,6 +52,8 @@ struct TextDescription {
 struct DescriptionSet {
     std::vector<MasterTable> tables;
     std::vector<Description> atlases, fonts, prefabs, levels, bundles;
+    // The sound-event engine's banks (SoundBanks.h).
+    std::vector<Description> sounds;
     // The kinds the engine sample's described levels add (DescribedLevels.h).
     std::vector<Description> meshes, materials, clips;
     std::vector<TextDescription> shaders, touches;

@@ -20,6 +20,7 @@
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/MasterDatabase.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
+#include "tools/sample-data/game/SoundBanks.h"
 #include "tools/sample-server/SampleCertificates.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
 
@@ -262,6 +263,9 @@ ios::DeploymentSettings SampleDeployment(const std::string& seed) {
     deployment.SetString("caFile", kSampleCaFile);
     deployment.SetString("masterDatabaseKey", SampleMasterDatabaseKey(seed));
     deployment.SetString("assetBundleKey", SampleAssetKey(seed));
+    // The device's game-service account: the sample player is signed in, so achievement reports complete.
+    deployment.SetString("gameCenterPlayerID", "G:1000001");
+    deployment.SetString("gameCenterAlias", "Sample Player");
     return deployment;
 }
 }  // namespace
@@ -407,6 +411,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     if (!WriteBytes(options.server + "/master/master.db", enciphered, error) ||
         !WriteText(options.server + "/master/version.json", JsonText(master), error))
         return false;
+
+    // The sound banks ship in the streaming assets; the sound facade copies "Init.bnk" on the first run.
+    if (!WriteSoundBanks(set, data, error)) return false;
 
     // The client trusts the sample CA through the bundle's own copy.
     std::string ca;

@@ -5,7 +5,7 @@
 // The bundle: Info.plist, Data/mainData (the managers and the boot level "Intro"), Data/level<N> for the
 // other levels (in name order), their empty shared-assets files, the built-in resources and
 // Data/deployment.json (hosts, ports and keys; platform/ios/DeploymentSettings.h) with Data/ca.pem, the
-// sample CA it names.
+// sample CA it names, and the sound banks in the streaming assets (Data/Raw/Audio/<name>.bnk, SoundBanks.h).
 //
 // The certificates' folder (kept apart from the served folder, as it holds the server's private key):
 // the sample CA, the server's certificate and key and the account key pair the sample server uses.

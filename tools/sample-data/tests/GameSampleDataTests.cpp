@@ -21,6 +21,7 @@
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Text/TextMesh.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/managed/Metadata.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -32,6 +33,7 @@
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/MasterDatabase.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
+#include "tools/sample-data/game/SoundBanks.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
 
 namespace {
@@ -397,7 +399,60 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
     sqlite3_finalize(statement);
     sqlite3_close(db);
+
+    // The sound banks ship in the streaming assets in the sound-event engine's form.
+    std::string bankFile;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/Raw/Audio/Init.bnk", bankFile));
+    soundengine::SoundBankData bank;
+    ASSERT_EQ(
+        soundengine::ReadSoundBank(reinterpret_cast<const uint8_t*>(bankFile.data()), bankFile.size(), &bank, &error),
+        soundengine::BankReadStatus::Ok)
+        << error;
+    EXPECT_EQ(bank.name, "Init");
+    ASSERT_EQ(bank.parameters.size(), 3u);
+    EXPECT_EQ(bank.parameters[0].name, "VOL_SE_MASTER");
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/Raw/Audio/SE_TITLE.bnk", bankFile));
+    ASSERT_EQ(
+        soundengine::ReadSoundBank(reinterpret_cast<const uint8_t*>(bankFile.data()), bankFile.size(), &bank, &error),
+        soundengine::BankReadStatus::Ok);
+    EXPECT_EQ(bank.events.size(), 11u);
     std::filesystem::remove_all(folder);
+}
+
+TEST(SoundBankDescriptions, BanksAreBuiltFromTonesAndBrokenOnesNameTheirDescription) {
+    Description good = JsonDescription("Bank", R"({
+        "parameters": [{"name": "VOL", "min": 0, "max": 10, "default": 5}],
+        "media": [{"name": "tone", "frequency": 440, "seconds": 0.01, "amplitude": 0.5}],
+        "events": [{"name": "Play", "actions": [{"play": "tone", "loop": true, "volume": "VOL"}]},
+                   {"name": "Stop", "actions": [{"stop": "Play", "global": true, "transitionMs": 100}]},
+                   {"name": "All", "actions": [{"stopAll": true}]}]})");
+    good.path = "sounds/Bank.json";
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(BuildSoundBank(good, bytes, error)) << error;
+    soundengine::SoundBankData bank;
+    ASSERT_EQ(soundengine::ReadSoundBank(bytes.data(), bytes.size(), &bank, &error), soundengine::BankReadStatus::Ok);
+    ASSERT_EQ(bank.media.size(), 1u);
+    EXPECT_EQ(bank.media[0].data.size(), 44u + 480u * 2u);  // a 16-bit mono WAV of 10 ms at 48 kHz
+    EXPECT_TRUE(bank.events[0].actions[0].looping);
+    EXPECT_EQ(bank.events[1].actions[0].kind, soundengine::ActionKind::Stop);
+    EXPECT_EQ(bank.events[1].actions[0].scope, soundengine::ActionScope::Global);
+    EXPECT_EQ(bank.events[2].actions[0].kind, soundengine::ActionKind::StopAll);
+    const char* broken[][2] = {
+        {R"({"events": [{"name": "E", "actions": [{"play": "missing"}]}]})", "no medium \"missing\""},
+        {R"({"media": [{"name": "t", "frequency": 0}]})", "out of range"},
+        {R"({"parameters": [{"name": "P", "min": 1, "max": 1}]})", "min < max"},
+        {R"({"events": [{"name": "E", "actions": [{}]}]})", "an action plays"},
+        {R"({"events": [{"name": "E"}]})", "lists its \"actions\""},
+    };
+    for (const auto& c : broken) {
+        Description d = JsonDescription("Broken", c[0]);
+        d.path = "sounds/Broken.json";
+        error.clear();
+        EXPECT_FALSE(BuildSoundBank(d, bytes, error)) << c[0];
+        EXPECT_NE(error.find("sounds/Broken.json"), std::string::npos) << error;
+        EXPECT_NE(error.find(c[1]), std::string::npos) << error;
+    }
 }
 
 // Built objects stay asleep in the generator: a script's Awake would rearrange what is written (the radius

@@ -1,0 +1,29 @@
+#pragma once
+// The sample's sound banks, in the sound-event engine's own form (platform/audio/SoundBank.h), made from
+// the descriptions in sounds/ and shipped in the bundle's streaming assets as Data/Raw/Audio/<name>.bnk.
+// A description is one bank named by its file:
+//
+//   {"parameters": [{"name": "VOL_SE_MASTER", "min": 0, "max": 100, "default": 70}],
+//    "media": [{"name": "tap", "frequency": 880, "seconds": 0.08, "amplitude": 0.4}],
+//    "events": [{"name": "Play_SE_UI_YES", "actions": [{"play": "tap", "loop": false,
+//                                                        "volume": "VOL_SE_MASTER", "positioned": false}]},
+//               {"name": "Stop_BGM", "actions": [{"stop": "Play_BGM", "global": true, "transitionMs": 200}]},
+//               {"name": "Stop_ALL", "actions": [{"stopAll": true}]}]}
+//
+// A medium is a sine tone (mono, 16 bits, 48 kHz) with short fades at both ends, written as a WAV file;
+// "pause" and "resume" name events as "stop" does.
+
+#include <string>
+#include <vector>
+
+namespace SampleData {
+
+struct DescriptionSet;
+struct Description;
+
+// The bank a description makes, as file bytes; false with a message naming the description.
+bool BuildSoundBank(const Description& d, std::vector<uint8_t>& bytes, std::string& error);
+// Every described bank into <data>/Raw/Audio/.
+bool WriteSoundBanks(const DescriptionSet& set, const std::string& dataFolder, std::string& error);
+
+}  // namespace SampleData
