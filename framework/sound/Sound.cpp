@@ -16,6 +16,7 @@
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/TypeInfo.h"
 #include "plugins/ios/QMPWwise.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
@@ -129,13 +130,15 @@ managed::Enumerator Sound::CreateBank(System::String* filePath, System::String* 
 void Sound::PreloadSE(System::String* bankName) { LoadSE(bankName); }
 
 void Sound::PreloadSE(System::Collections::IEnumerator* bankNames) {
-    while (bankNames->MoveNext()) LoadSE(static_cast<System::String*>(bankNames->get_Current()));
+    managed::Ptr<System::Collections::IEnumerator> names(bankNames);
+    while (names->MoveNext()) LoadSE(managed::Cast<System::String*>(names->get_Current()));
 }
 
 void Sound::PreloadBGM(System::String* bankName) { LoadBGM(bankName); }
 
 void Sound::PreloadBGM(System::Collections::IEnumerator* bankNames) {
-    while (bankNames->MoveNext()) LoadBGM(static_cast<System::String*>(bankNames->get_Current()));
+    managed::Ptr<System::Collections::IEnumerator> names(bankNames);
+    while (names->MoveNext()) LoadBGM(managed::Cast<System::String*>(names->get_Current()));
 }
 
 void Sound::LoadSE(System::String* bankName) { LoadInto(bankName, false); }

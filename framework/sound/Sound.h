@@ -14,6 +14,7 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/ManagedClass.h"
+#include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
 namespace Pinwale {
@@ -126,7 +127,8 @@ class Sound : public MorvaEngine::MonoBehaviour {
     managed::Dictionary<System::String*, uint32_t>* playingIdCtrList = nullptr;
     uint32_t playingBgmId = 0;
     System::String* curBgmName = nullptr;
-    BankResponceDelegate* bankResponceDelegate = nullptr;
+    // Checked: a post before Initialize raises NullReferenceException, as the mapping is missing.
+    managed::Ptr<BankResponceDelegate> bankResponceDelegate;
 };
 
 struct SoundFacadeClasses {

@@ -377,6 +377,17 @@ TEST_F(SoundFacadeTest, InvalidNamesRaiseArgumentNullErrors) {
     }
 }
 
+TEST_F(SoundFacadeTest, PostsWithoutAMappingRaiseNullReference) {
+    sound_->Initialize(nullptr);
+    for (auto call : {+[](Sound* s) { s->PlaySE(Text("Play_SE_TONE"), nullptr); },
+                      +[](Sound* s) { s->StopSE(Text("Play_SE_TONE")); },
+                      +[](Sound* s) { s->PlayBGM(Text("Play_BGM_1"), nullptr); }}) {
+        System::Exception* e = managed::CatchManaged([&] { call(sound_); });
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(managed::GetObjectClass(e), managed::ClassOf<System::NullReferenceException>());
+    }
+}
+
 TEST_F(SoundFacadeTest, InitBankIsCopiedFromThePackageOnlyWhenMissing) {
     const std::string persistent = root_ + "/Home/Library/Application Support/files/Audio/Init.bnk";
     // The set-up's Initialize found no bank in the package.
