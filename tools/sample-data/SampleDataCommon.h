@@ -14,7 +14,7 @@ struct Vector3f;
 namespace Morva {
 class Mesh;
 class Shader;
-}
+}  // namespace Morva
 
 namespace SampleData {
 
