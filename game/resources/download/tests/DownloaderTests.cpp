@@ -208,12 +208,14 @@ TEST_F(DownloaderTest, ErrorModesDecideWhetherTheRestIsFetched) {
 }
 
 TEST_F(DownloaderTest, ACutOrShortTransferNeverReplacesTheFileUnderItsName) {
-    host_.Script("/cut", {{AssetHost::CutAfter, Body(1000, 'n'), 400}});
+    host_.Script("/cut", {{AssetHost::CutAfter, Body(1000, 'n'), 400, 0}});
+    host_.Script("/nofolder", {{AssetHost::Full, Body(10, 'f'), 0, 0}});
     host_.Script("/short", {{AssetHost::Full, Body(500, 's'), 0, 0}});
     ::mkdir(dir_.c_str(), 0700);
     WriteFile(dir_ + "/cut.bin", "previous");
     managed::Handle<FileDownloader> batch(managed::New<FileDownloader>());
     batch->set_ErrorHandling(ErrorHandlingMode::Continuity);
+    batch->AddItem(Item("/nofolder", 10, "cut.bin/below/f.bin"));  // its folder cannot be made: a file is in the way
     batch->AddItem(Item("/cut", 1000, "cut.bin"));
     batch->AddItem(Item("/short", 1000, "short.bin"));
     batch->Start();
@@ -223,7 +225,8 @@ TEST_F(DownloaderTest, ACutOrShortTransferNeverReplacesTheFileUnderItsName) {
     EXPECT_FALSE(Exists(dir_ + "/cut.bin.part"));
     EXPECT_FALSE(Exists(dir_ + "/short.bin.part"));
     EXPECT_EQ(host_.Requests("/short"), 2) << "a short file is retried like a network error";
-    EXPECT_EQ(batch->get_FailedDownloadingCount(), 2);
+    EXPECT_EQ(host_.Requests("/nofolder"), 0);
+    EXPECT_EQ(batch->get_FailedDownloadingCount(), 3) << "the folder failure counts, and the next files still start";
 }
 
 TEST_F(DownloaderTest, AFullDiskFailsTheFileAndTheNextOneStillStarts) {
