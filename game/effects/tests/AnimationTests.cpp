@@ -14,10 +14,12 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "game/effects/samples/CharacterAnimation.h"
+#include "game/effects/samples/Movement.h"
 #include "game/effects/samples/Signals.h"
 #include "game/effects/tests/SampleWorld.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
+#include "scripting-api/audio/Audio.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
@@ -161,6 +163,53 @@ TEST_F(AnimatedTest, TheMechHarnessKeepsWalkingAndTurningWithinOne) {
         EXPECT_NEAR(harness->walking, c.walkingAfter, 1e-5f);
         EXPECT_NEAR(harness->turning, c.turningAfter, 1e-5f);
     }
+}
+
+TEST_F(AnimatedTest, TheSpiderWakesForwardSleepsBackwardAndSteersByItsMotor) {
+    std::vector<MorvaEngine::AnimationClip*> clips{Clip("activate", 0.5f), Clip("forward", 0.6f), Clip("back", 0.6f),
+                                                   Clip("left", 0.6f), Clip("right", 0.6f)};
+    Morva::GameObject* go = Character(clips);
+    auto* motor = Script<Vantor::MovementMotor>(go);
+    auto* spider = Script<Vantor::SpiderAnimation>(go);
+    spider->motor = motor;
+    spider->activateAnim = clips[0];
+    spider->forwardAnim = clips[1];
+    spider->backAnim = clips[2];
+    spider->leftAnim = clips[3];
+    spider->rightAnim = clips[4];
+    SetActive(go, true);
+    EXPECT_FLOAT_EQ(State(clips[0])->get_speed(), 1);  // waking plays forward
+    EXPECT_FLOAT_EQ(State(clips[0])->get_weight(), 1);
+
+    motor->movementDirection = Vector3{1, 0, 0};  // facing +z, moving right: a = 90
+    Frame();
+    EXPECT_NEAR(State(clips[4])->get_weight(), 1, 1e-5f);
+    EXPECT_NEAR(State(clips[1])->get_weight(), 0, 1e-5f);
+    EXPECT_NEAR(State(clips[1])->get_speed(), 1, 1e-5f);  // the speed of all four is the motor's
+    motor->movementDirection = Vector3{0, 0, 0.005f};     // too slow to steer: the weights stay
+    Frame();
+    EXPECT_NEAR(State(clips[4])->get_weight(), 1, 1e-5f);
+
+    spider->set_enabled(false);  // going to sleep: the wake-up clip backwards from its end
+    EXPECT_FLOAT_EQ(State(clips[0])->get_speed(), -1);
+    EXPECT_TRUE(managedAnimation->IsPlaying(clips[0]->get_name()));
+}
+
+TEST_F(AnimatedTest, FootstepsJitterPitchWithoutAClipAndLeaveADisabledSourceAlone) {
+    Morva::GameObject* go = Make("Feet");
+    auto* source = AddNativeAs<MorvaEngine::AudioSource>(go, "AudioSource");
+    auto* feet = Script<Vantor::FootstepHandler>(go);
+    feet->audioSource = source;
+    for (int i = 0; i < 20; ++i) {
+        feet->OnFootstep();
+        EXPECT_GE(source->get_pitch(), 0.98f);
+        EXPECT_LE(source->get_pitch(), 1.02f);
+    }
+    EXPECT_EQ(Logged("Exception"), 0u);  // the one-shot has no clip: nothing sounds, nothing fails
+    const float pitch = source->get_pitch();
+    source->set_enabled(false);
+    feet->OnFootstep();  // a disabled source is left alone
+    EXPECT_FLOAT_EQ(source->get_pitch(), pitch);
 }
 
 class PlayerAnimationTest : public AnimatedTest {
