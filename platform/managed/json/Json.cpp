@@ -559,14 +559,26 @@ class ValueWriter {
         } else {
             corlib::AppendDoubleShortest(text16_, value);
         }
+        // A token without a point reads back as an integer: "1E+21" would be 0, and the 17 digits of a
+        // large double ("44444444444444444" for 44444444444444448) another integer. Such texts keep a
+        // point; "2" for 2.0 is the integer of the same value and stays as it is.
         number_.clear();
-        bool point = false;
+        bool point = false, exponent = false;
         for (char16_t c : text16_) {
-            if (c == u'E' && !point) number_ += ".0";  // "1E+21" would read back as an integer token
+            if (c == u'E' && !point) number_ += ".0";
             point |= c == u'.';
+            exponent |= c == u'E';
             number_.push_back(static_cast<char>(c));
         }
+        if (!point && !exponent && !SpellsInteger(number_, value)) number_ += ".0";
         writer_.RawValue(number_.data(), number_.size(), rapidjson::kNumberType);
+    }
+    // Whether the digits are exactly the integral value.
+    static bool SpellsInteger(const std::string& digits, double value) {
+        int64_t i = 0;
+        auto r = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+        return r.ec == std::errc() && value >= -9223372036854775808.0 && value < 9223372036854775808.0 &&
+               value == std::trunc(value) && static_cast<int64_t>(value) == i;
     }
     void Text(std::u16string_view s) {
         utf8_.clear();

@@ -196,6 +196,10 @@ TEST_F(JsonTest, WriterIsCompactOrderedAndSpellsNumbersSoTheyReadBack) {
     EXPECT_EQ(Write(nullptr), "null");
 
     EXPECT_EQ(Write(Box(char16_t{u'x'})), "\"x\"");  // other objects as their text
+    // A double whose shortest digits are not its exact integer keeps a point (or it would read back
+    // as another integer); one that is an integer of the same value is written as that integer.
+    EXPECT_EQ(Write(Box(44444444444444448.0)), "44444444444444450.0");
+    EXPECT_EQ(Write(Box(123456789012345.0)), "123456789012345");
 }
 
 TEST_F(JsonTest, WriterRefusesValuesNestedTooDeeplyOrContainingThemselves) {
@@ -214,6 +218,7 @@ TEST_F(JsonTest, ParseWriteParseGivesEqualValues) {
     const char* corpus[] = {
         R"({"player":{"name":"Ren","level":12,"ap":30,"ap_rest_second":600.5,"rates":{"1":100,"2":40}},"ok":true})",
         R"([1,-1,0,2.0,2.5,-0.0,1.0e21,1.5e-7,123456789012345.0,1.0e15,9223372036854775807,-9223372036854775808])",
+        R"([44444444444444444.4444,12345678901234567.0,9007199254740993.0,-99999999999999999.5,1.0e17])",
         R"(["","\u0000","\ud83d\ude00","caf\u00e9",null,false,[],{},[[[]]]])",
         R"({"a":{"a":{"a":{"a":[{"b":null}]}}},"a2":0.30000000000000004,"e":4.9e-324,"m":1.7976931348623157e308})",
         "12",
