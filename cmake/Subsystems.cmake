@@ -468,21 +468,31 @@ morva_gles_pixel_tests(MorvaGUIElementsGLES DIR Runtime/GUIElements/gles/tests L
 morva_library(LiroToolkit
   DIRS ui-toolkit
   PUBLIC_LINKS PinwaleCore MorvaScripting)
+# The toolkit's suites build the sample atlas from the game sample's description with the generator's packer.
 morva_tests(LiroToolkitTests LABEL "subsystem7;subsystem8"
   DIRS ui-toolkit
-  LINKS LiroToolkit morva_scripting_setup
+  LINKS LiroToolkit morva_scripting_setup morva_sample_images
   MAIN morva_managed_test_main)
 if(TARGET LiroToolkitTests)
   get_target_property(_liro_test_sources LiroToolkitTests SOURCES)
-  list(FILTER _liro_test_sources EXCLUDE REGEX "/ui-toolkit/core/panels/gles/tests/")
+  list(FILTER _liro_test_sources EXCLUDE REGEX "/ui-toolkit/core/[a-z]+/gles/tests/")
   set_property(TARGET LiroToolkitTests PROPERTY SOURCES ${_liro_test_sources})
+  target_compile_definitions(LiroToolkitTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# Panels drawn through the toolkit's shaders on Mesa, in the toolkit's world (the managed test main
-# starts the runtime first); the ES 2 process runs one clip case.
+# Panels and image widgets drawn through the toolkit's shaders on Mesa, in the toolkit's world (the managed
+# test main starts the runtime first); the ES 2 process runs one clip case and one sliced sprite.
 morva_gles_pixel_tests(LiroToolkitGles DIR ui-toolkit/core/panels/gles/tests
-  LINKS morva_managed_test_main LiroToolkit morva_scripting_setup
-  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp
+  LINKS morva_managed_test_main LiroToolkit morva_scripting_setup morva_sample_images
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/SampleAtlas.cpp
+          ui-toolkit/core/widgets/gles/tests/LiroSpritePixelTests.cpp
           Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+foreach(_level 2 3)
+  if(TARGET LiroToolkitGles${_level}Tests)
+    target_compile_definitions(LiroToolkitGles${_level}Tests PRIVATE
+      MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+  endif()
+endforeach()
 
 morva_library(MorvaSoundKit
   DIRS platform/audio/binding

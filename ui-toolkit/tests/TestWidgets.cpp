@@ -36,11 +36,22 @@ void LiroTestQuad::OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, 
     if (onPostFill != nullptr) onPostFill->Invoke(this, lastOffset, verts, uvs, cols);
 }
 
+MorvaEngine::Texture* LiroTestSprite::get_mainTexture() {
+    if (tex) return tex.Get();
+    return mat ? mat->get_mainTexture() : nullptr;
+}
+
+MorvaEngine::Shader* LiroTestSprite::get_shader() { return mat ? mat->get_shader() : nullptr; }
+
+MORVA_BIND(LiroTestSprite) {}
+
 MORVA_BIND(LiroTestQuad) {
     MORVA_FIELD(quads);
     MORVA_FIELD(fills);
 }
 
 namespace liroTest {
-void RegisterToolkitTestClasses() { managed::ClassList<LiroTestQuad>::Register(managed::GetGameImage()); }
+void RegisterToolkitTestClasses() {
+    managed::ClassList<LiroTestQuad, LiroTestSprite>::Register(managed::GetGameImage());
+}
 }  // namespace liroTest

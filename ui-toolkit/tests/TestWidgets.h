@@ -1,11 +1,14 @@
 #pragma once
 // Test widgets: LiroTestQuad fills solid quads over its drawing rectangle in its colour (alpha times
-// the final alpha) with a material, texture and shader a test sets, and counts its fills.
+// the final alpha) with a material, texture and shader a test sets, and counts its fills. LiroTestSprite
+// runs the image widgets' fills with the border, pixel size, premultiplied flag, UV rectangles and
+// (optionally) drawing rectangle a test sets.
 
 #include <cstdint>
 
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
+#include "ui-toolkit/core/widgets/UIBasicSprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
 class LiroTestQuad : public UIWidget {
@@ -22,6 +25,32 @@ class LiroTestQuad : public UIWidget {
     int32_t quads = 1;
     int32_t fills = 0;
     int32_t lastOffset = -1;
+};
+
+class LiroTestSprite : public UIBasicSprite {
+    MORVA_CLASS("LiroTests", LiroTestSprite, UIBasicSprite)
+  public:
+    MorvaEngine::Material* get_material() override { return mat.Get(); }
+    MorvaEngine::Texture* get_mainTexture() override;
+    MorvaEngine::Shader* get_shader() override;
+    Vector4 get_border() override { return border; }
+    float get_pixelSize() override { return pixelSize; }
+    bool get_premultipliedAlpha() override { return pma; }
+    Vector4 get_drawingDimensions() override { return useDims ? dims : UIBasicSprite::get_drawingDimensions(); }
+    void OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<Color32>* cols) override {
+        Fill(verts, uvs, cols, outer, inner);
+    }
+    void ClearChanged() { mChanged = false; }
+
+    managed::Ref<MorvaEngine::Material> mat;
+    managed::Ref<MorvaEngine::Texture> tex;
+    Vector4 border{0.0f, 0.0f, 0.0f, 0.0f};
+    float pixelSize = 1.0f;
+    bool pma = false;
+    MorvaEngine::Rect outer{0.0f, 0.0f, 1.0f, 1.0f};
+    MorvaEngine::Rect inner{0.0f, 0.0f, 1.0f, 1.0f};
+    bool useDims = false;
+    Vector4 dims{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 namespace liroTest {

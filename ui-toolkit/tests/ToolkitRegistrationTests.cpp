@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 33u);
+    EXPECT_EQ(ToolkitClassCount(), 47u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -28,6 +28,20 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "UIWidget/HitCheck",
                              "UIGeometry",
                              "UISnapshotPoint",
+                             "UIBasicSprite",
+                             "UIBasicSprite/Type",
+                             "UIBasicSprite/FillDirection",
+                             "UIBasicSprite/AdvancedType",
+                             "UIBasicSprite/Flip",
+                             "UISpriteData",
+                             "UIAtlas",
+                             "UIAtlas/Sprite",
+                             "UIAtlas/Coordinates",
+                             "UISprite",
+                             "UISpriteAnimation",
+                             "UITexture",
+                             "UI2DSprite",
+                             "UI2DSpriteAnimation",
                              "UIPanel",
                              "UIPanel/RenderQueue",
                              "UIPanel/OnGeometryUpdated",
@@ -50,6 +64,11 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
     managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");
     ASSERT_NE(anchor, nullptr);
     EXPECT_NE(anchor->GetFlags() & managed::TypeAttr::Serializable, 0u);  // stored with the rects
+    for (const char* stored : {"UISpriteData", "UIAtlas/Sprite"}) {       // stored with the atlases
+        managed::Class* record = game->FindClass("", stored);
+        ASSERT_NE(record, nullptr) << stored;
+        EXPECT_NE(record->GetFlags() & managed::TypeAttr::Serializable, 0u) << stored;
+    }
 }
 
 }  // namespace toolkitregistrationtest

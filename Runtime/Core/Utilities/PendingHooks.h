@@ -62,9 +62,14 @@
       "ui-toolkit/core/panels/UIPanel.cpp: set_baseClipRegion, UpdateSelf; ui-toolkit/core/anim/SpringPosition.cpp: " \
       "SpringPosition::Update, SpringPanel::AdvanceTowardsPosition (nothing: no object carries a scroll view yet)",   \
       "the scroll view (LiroToolkit, ui-toolkit/interaction: UIScrollView)")                                          \
-    X(LiroSprite, "LiroTools::AddSprite (a simple or sliced sprite child taken from an atlas by name)",               \
-      "ui-toolkit/core/util/LiroTools.h (not declared until the sprite exists)",                                      \
-      "atlas sprites (LiroToolkit, ui-toolkit/core/widgets: UISprite, UIAtlas)")                                      \
+    X(LiroTextUsers, "the font pass of UIAtlas::MarkAsChanged (every loaded font drawn with the atlas re-linked)",    \
+      "ui-toolkit/core/widgets/UIAtlas.cpp: UIAtlas::RefreshUsers (nothing: no bitmap font exists yet)",              \
+      "bitmap fonts (LiroToolkit, ui-toolkit/core/text: UIFont)")                                                     \
+    X(LiroLabels,                                                                                                     \
+      "the label passes of UIAtlas::MarkAsChanged and UIFont::MarkAsChanged (every active label drawn with the "      \
+      "atlas or font re-linked)",                                                                                     \
+      "ui-toolkit/core/widgets/UIAtlas.cpp: UIAtlas::RefreshUsers (nothing: no label exists yet)",                    \
+      "labels (LiroToolkit, ui-toolkit/core/widgets: UILabel)")                                                       \
     X(LiroTextCodes, "LiroTools::ParseColor and LiroTools::StripSymbols (inline colour and symbol codes)",            \
       "ui-toolkit/core/util/LiroTools.h (not declared until the text layout exists)",                                 \
       "the text layout (LiroToolkit, ui-toolkit/core/text: LiroText)")                                                \

@@ -191,31 +191,38 @@ bool ReadTextKind(const std::string& folder, const char* kind, const char* exten
 bool ReadJsonKind(const std::string& folder, const char* kind, std::vector<Description>& out, std::string& error) {
     for (const std::filesystem::path& path : KindFiles(folder, kind, ".json")) {
         Description d;
-        d.name = path.stem().string();
-        d.path = std::string(kind) + "/" + path.filename().string();
-        std::string text;
-        if (!ReadWholeFile(path.string(), text)) {
-            error = "could not read " + path.string();
-            return false;
-        }
-        d.document = std::make_unique<rapidjson::Document>();
-        d.document->Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag |
-                          rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(),
-                                                                                                  text.size());
-        if (d.document->HasParseError()) {
-            error = d.path + ": " + rapidjson::GetParseError_En(d.document->GetParseError()) + " at offset " +
-                    std::to_string(d.document->GetErrorOffset());
-            return false;
-        }
-        if (!d.document->IsObject()) {
-            error = d.path + ": a description is one JSON object";
-            return false;
-        }
+        if (!ReadDescriptionFile(path.string(), kind, d, error)) return false;
         out.push_back(std::move(d));
     }
     return true;
 }
 }  // namespace
+
+bool ReadDescriptionFile(const std::string& path, const std::string& kind, Description& out, std::string& error) {
+    const std::filesystem::path file(path);
+    out = Description();
+    out.name = file.stem().string();
+    out.path = kind + "/" + file.filename().string();
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        error = "could not read " + path;
+        return false;
+    }
+    out.document = std::make_unique<rapidjson::Document>();
+    out.document->Parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag |
+                        rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag>(text.data(),
+                                                                                                text.size());
+    if (out.document->HasParseError()) {
+        error = out.path + ": " + rapidjson::GetParseError_En(out.document->GetParseError()) + " at offset " +
+                std::to_string(out.document->GetErrorOffset());
+        return false;
+    }
+    if (!out.document->IsObject()) {
+        error = out.path + ": a description is one JSON object";
+        return false;
+    }
+    return true;
+}
 
 bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::string& error) {
     out = DescriptionSet();
@@ -234,6 +241,7 @@ bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::strin
         out.tables.push_back(std::move(table));
     }
     return ReadJsonKind(folder, "atlases", out.atlases, error) && ReadJsonKind(folder, "fonts", out.fonts, error) &&
+           ReadJsonKind(folder, "pictures", out.pictures, error) &&
            ReadJsonKind(folder, "prefabs", out.prefabs, error) && ReadJsonKind(folder, "levels", out.levels, error) &&
            ReadJsonKind(folder, "bundles", out.bundles, error) && ReadJsonKind(folder, "sounds", out.sounds, error) &&
            ReadJsonKind(folder, "meshes", out.meshes, error) &&

@@ -51,7 +51,7 @@ struct TextDescription {
 // Every description of a folder, in name order.
 struct DescriptionSet {
     std::vector<MasterTable> tables;
-    std::vector<Description> atlases, fonts, prefabs, levels, bundles;
+    std::vector<Description> atlases, fonts, pictures, prefabs, levels, bundles;
     // The sound-event engine's banks (SoundBanks.h).
     std::vector<Description> sounds;
     // The kinds the engine sample's described levels add (DescribedLevels.h).
@@ -63,6 +63,9 @@ struct DescriptionSet {
 
 // Reads the folder's kinds (a missing kind folder is an empty kind); false with a message naming the file.
 bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::string& error);
+// One JSON description file on its own, named "<kind>/<file name>" in messages (tests build the sample's
+// assets from the same files the generator reads).
+bool ReadDescriptionFile(const std::string& path, const std::string& kind, Description& out, std::string& error);
 
 // Member access with messages that name the description: each returns false and sets error when the
 // member is present but of another type; an absent member leaves the value as it was (the default).

@@ -57,27 +57,22 @@ bool PackShelves(std::vector<Piece>& pieces, int padding, int maxSize, int& widt
     return height <= maxSize;
 }
 
-// Coverage of a pixel by the shape, from 4 x 4 samples.
-template <class Inside>
-float Coverage(int px, int py, Inside inside) {
-    int hits = 0;
-    for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx)
-            if (inside(float(px) + (float(sx) + 0.5f) / 4.0f, float(py) + (float(sy) + 0.5f) / 4.0f)) ++hits;
-    return float(hits) / 16.0f;
-}
-
-// Signed distance of a point to the shape's edge (negative inside), for the shapes the atlases draw.
+// Signed distance of a point to the shape's edge (negative inside), for the shapes drawn by distance; the
+// others (checker, smile, spinner) colour each sample themselves.
 struct Shape {
     std::string kind;
-    float w, h, radius;
+    float w = 0, h = 0, radius = 0, thickness = 0, innerRadius = 0.45f, cell = 8;
+    int points = 5, count = 8, lit = 0;
     std::string direction;
+
     float Distance(float x, float y) const {
-        if (kind == "circle") {
+        if (kind == "circle" || kind == "ring") {
             const float rx = w / 2, ry = h / 2;
             const float dx = (x - rx) / rx, dy = (y - ry) / ry;
-            return (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
+            const float d = (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
+            return kind == "ring" ? std::max(d, -thickness - d) : d;
         }
+        if (kind == "star") return StarDistance(x, y);
         if (kind == "triangle") {
             // Apex at the named side's middle, base across the opposite side.
             float u = x / w, v = y / h;  // 0..1
@@ -96,64 +91,211 @@ struct Shape {
         const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
         return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
     }
+
+    // A star of `points` tips pointing up, its inner corners at innerRadius of the outer radius.
+    float StarDistance(float x, float y) const {
+        const float cx = w / 2, cy = h / 2, outer = std::min(w, h) / 2, inner = outer * innerRadius;
+        const int n = std::max(points, 3) * 2;
+        float best = 1e30f;
+        bool inside = false;
+        auto corner = [&](int i) {
+            const float a = float(i) * 3.14159265f / float(n / 2) - 3.14159265f / 2;
+            const float r = (i % 2) == 0 ? outer : inner;
+            return std::pair<float, float>(cx + r * std::cos(a), cy + r * std::sin(a));
+        };
+        for (int i = 0; i < n; ++i) {
+            auto [ax, ay] = corner(i);
+            auto [bx, by] = corner((i + 1) % n);
+            const float ex = bx - ax, ey = by - ay, px = x - ax, py = y - ay;
+            const float t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+            const float dx = px - ex * t, dy = py - ey * t;
+            best = std::min(best, std::sqrt(dx * dx + dy * dy));
+            if ((ay > y) != (by > y) && x < ax + (y - ay) / (by - ay) * ex) inside = !inside;
+        }
+        return inside ? -best : best;
+    }
 };
+
+struct ShapeDraw {
+    Shape shape;
+    float fill[4] = {1, 1, 1, 1};
+    float fill2[4] = {0, 0, 0, 1};
+    float outline[4] = {0, 0, 0, 0};
+    float outlineWidth = 0;
+};
+
+struct Sample {
+    bool covered = false;
+    float rgba[4] = {0, 0, 0, 0};
+};
+
+float DiscDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
+// The colour of one point of the shape.
+Sample SampleShape(const ShapeDraw& draw, float x, float y) {
+    Sample s;
+    const Shape& shape = draw.shape;
+    auto take = [&](const float* c) {
+        s.covered = true;
+        std::copy(c, c + 4, s.rgba);
+    };
+    if (shape.kind == "checker") {
+        const int cx = int(std::floor(x / shape.cell)), cy = int(std::floor(y / shape.cell));
+        take(((cx + cy) & 1) == 0 ? draw.fill : draw.fill2);
+        return s;
+    }
+    if (shape.kind == "spinner") {
+        const float cx = shape.w / 2, cy = shape.h / 2, ring = std::min(shape.w, shape.h) * 0.36f;
+        const float dot = std::min(shape.w, shape.h) * 0.11f;
+        const int n = std::max(shape.count, 1);
+        for (int k = 0; k < n; ++k) {
+            const float a = float(k) * 6.2831853f / float(n) - 1.5707963f;
+            if (DiscDistance(x, y, cx + ring * std::cos(a), cy + ring * std::sin(a), dot) <= 0) {
+                // The lit dot brightest, the ones before it fading like a trail.
+                const int behind = ((shape.lit - k) % n + n) % n;
+                take(draw.fill);
+                s.rgba[3] *= 1.0f - 0.8f * float(behind) / float(n);
+                return s;
+            }
+        }
+        return s;
+    }
+    const float d = shape.kind == "smile" ? DiscDistance(x, y, shape.w / 2, shape.h / 2, std::min(shape.w, shape.h) / 2)
+                                          : shape.Distance(x, y);
+    if (d > 0) return s;
+    take(draw.outlineWidth > 0 && d > -draw.outlineWidth ? draw.outline : draw.fill);
+    if (shape.kind == "smile") {
+        const float m = std::min(shape.w, shape.h);
+        const bool eye = DiscDistance(x, y, shape.w * 0.35f, shape.h * 0.38f, m * 0.08f) <= 0 ||
+                         DiscDistance(x, y, shape.w * 0.65f, shape.h * 0.38f, m * 0.08f) <= 0;
+        const float mouth = std::fabs(DiscDistance(x, y, shape.w / 2, shape.h / 2, m * 0.27f));
+        if (eye || (mouth <= m * 0.04f && y > shape.h * 0.55f)) take(draw.outline);
+    }
+    return s;
+}
+
+// A pixel's colour from 4 x 4 samples: colour averaged over the covered samples, alpha over all of them.
+void ShadePixel(const ShapeDraw& draw, int px, int py, float* rgba) {
+    float sum[3] = {0, 0, 0}, alpha = 0;
+    int covered = 0;
+    for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+            const Sample s =
+                SampleShape(draw, float(px) + (float(sx) + 0.5f) / 4.0f, float(py) + (float(sy) + 0.5f) / 4.0f);
+            if (!s.covered) continue;
+            ++covered;
+            for (int c = 0; c < 3; ++c) sum[c] += s.rgba[c];
+            alpha += s.rgba[3];
+        }
+    for (int c = 0; c < 3; ++c) rgba[c] = covered > 0 ? sum[c] / float(covered) : 0.0f;
+    rgba[3] = alpha / 16.0f;
+}
 
 uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 bool ReadColor(const Description& d, const rapidjson::Value& object, const char* key, float* rgba, std::string& error) {
     return GetFloats(d, object, key, rgba, 4, error);
 }
+
+// A shape's fields of an atlas sprite or a picture's shape; size in width and height.
+bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw, float* size, std::string& error) {
+    draw.shape.kind = "rect";
+    draw.shape.direction = "up";
+    int64_t points = 5, count = 8, lit = 0;
+    if (!GetString(d, s, "shape", draw.shape.kind, error) || !GetFloats(d, s, "size", size, 2, error) ||
+        !GetFloat(d, s, "radius", draw.shape.radius, error) ||
+        !GetString(d, s, "direction", draw.shape.direction, error) ||
+        !GetFloat(d, s, "thickness", draw.shape.thickness, error) ||
+        !GetFloat(d, s, "innerRadius", draw.shape.innerRadius, error) ||
+        !GetFloat(d, s, "cell", draw.shape.cell, error) || !GetInt(d, s, "points", points, error) ||
+        !GetInt(d, s, "count", count, error) || !GetInt(d, s, "lit", lit, error) ||
+        !ReadColor(d, s, "fill", draw.fill, error) || !ReadColor(d, s, "fill2", draw.fill2, error) ||
+        !ReadColor(d, s, "outline", draw.outline, error) || !GetFloat(d, s, "outlineWidth", draw.outlineWidth, error))
+        return false;
+    static const char* const kKinds[] = {"rect", "roundRect", "circle", "triangle", "ring",
+                                         "star", "checker",   "smile",  "spinner"};
+    const bool knownShape = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                         [&](const char* k) { return draw.shape.kind == k; }) != std::end(kKinds);
+    const bool knownDirection = draw.shape.direction == "up" || draw.shape.direction == "down" ||
+                                draw.shape.direction == "left" || draw.shape.direction == "right";
+    if (!knownShape || !knownDirection || !(size[0] >= 1) || !(size[1] >= 1) || size[0] > kMaxPieceSide ||
+        size[1] > kMaxPieceSide || points < 3 || points > 64 || count < 1 || count > 64 || !(draw.shape.cell >= 1)) {
+        error = d.path +
+                ": a shape is rect, roundRect, circle, triangle (up/down/left/right), ring, star (3 to 64 "
+                "points), checker (cell of 1 or more), smile or spinner (1 to 64 dots), sized 1 to 2048";
+        return false;
+    }
+    draw.shape.points = int(points);
+    draw.shape.count = int(count);
+    draw.shape.lit = int(lit % count);
+    draw.shape.w = float(int(size[0]));
+    draw.shape.h = float(int(size[1]));
+    return true;
+}
 }  // namespace
 
 bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error) {
     out = PackedAtlas();
     const rapidjson::Value& root = *d.document;
-    int64_t padding = 1, maxSize = 1024;
-    if (!GetInt(d, root, "padding", padding, error) || !GetInt(d, root, "maxSize", maxSize, error)) return false;
+    int64_t padding = 1, maxSize = 1024, textureSize = 0;
+    if (!GetInt(d, root, "padding", padding, error) || !GetInt(d, root, "maxSize", maxSize, error) ||
+        !GetInt(d, root, "textureSize", textureSize, error))
+        return false;
     auto sprites = root.FindMember("sprites");
     if (sprites == root.MemberEnd() || !sprites->value.IsArray() || sprites->value.Empty()) {
         error = d.path + ": an atlas lists its \"sprites\"";
         return false;
     }
-    if (padding < 0 || padding > 64 || maxSize < 16 || maxSize > 8192) {
-        error = d.path + ": padding 0 to 64, maxSize 16 to 8192";
+    std::string filter = "bilinear";
+    if (!GetString(d, root, "filter", filter, error)) return false;
+    if (filter != "bilinear" && filter != "point") {
+        error = d.path + ": \"filter\" is bilinear or point";
         return false;
     }
-    struct SpriteDraw {
-        Shape shape;
-        float fill[4] = {1, 1, 1, 1};
-        float outline[4] = {0, 0, 0, 0};
-        float outlineWidth = 0;
-    };
+    out.pointFilter = filter == "point";
+    auto ui = root.FindMember("uiAtlas");
+    if (ui != root.MemberEnd()) {
+        if (!ui->value.IsObject()) {
+            error = d.path + ": \"uiAtlas\" is a JSON object";
+            return false;
+        }
+        if (!GetString(d, ui->value, "object", out.uiObject, error) ||
+            !GetString(d, ui->value, "shader", out.uiShader, error) ||
+            !GetFloat(d, ui->value, "pixelSize", out.uiPixelSize, error))
+            return false;
+        if (out.uiObject.empty() || out.uiShader.empty() || !(out.uiPixelSize >= 0.25f && out.uiPixelSize <= 4.0f)) {
+            error = d.path + ": \"uiAtlas\" names its object and shader, with a pixel size of 0.25 to 4";
+            return false;
+        }
+        out.uiAtlas = true;
+    }
+    if (padding < 0 || padding > 64 || maxSize < 16 || maxSize > 8192 ||
+        (textureSize != 0 && (textureSize < 16 || textureSize > maxSize || (textureSize & (textureSize - 1)) != 0))) {
+        error = d.path + ": padding 0 to 64, maxSize 16 to 8192, textureSize a power of two up to maxSize";
+        return false;
+    }
     std::vector<Piece> pieces;
-    std::vector<SpriteDraw> draws;
+    std::vector<ShapeDraw> draws;
     for (const rapidjson::Value& s : sprites->value.GetArray()) {
         if (!s.IsObject()) {
             error = d.path + ": a sprite is a JSON object";
             return false;
         }
         PackedSprite sprite;
-        SpriteDraw draw;
-        draw.shape.kind = "rect";
-        float size[2] = {0, 0}, border[4] = {0, 0, 0, 0};
-        draw.shape.radius = 0;
-        draw.shape.direction = "up";
-        if (!GetString(d, s, "name", sprite.name, error) || !GetString(d, s, "shape", draw.shape.kind, error) ||
-            !GetFloats(d, s, "size", size, 2, error) || !GetFloat(d, s, "radius", draw.shape.radius, error) ||
-            !GetString(d, s, "direction", draw.shape.direction, error) || !ReadColor(d, s, "fill", draw.fill, error) ||
-            !ReadColor(d, s, "outline", draw.outline, error) ||
-            !GetFloat(d, s, "outlineWidth", draw.outlineWidth, error) || !GetFloats(d, s, "border", border, 4, error))
+        ShapeDraw draw;
+        float size[2] = {0, 0}, border[4] = {0, 0, 0, 0}, trim[4] = {0, 0, 0, 0};
+        if (!GetString(d, s, "name", sprite.name, error) || !ReadShape(d, s, draw, size, error) ||
+            !GetFloats(d, s, "border", border, 4, error) || !GetFloats(d, s, "trim", trim, 4, error))
             return false;
-        const bool knownShape = draw.shape.kind == "rect" || draw.shape.kind == "roundRect" ||
-                                draw.shape.kind == "circle" || draw.shape.kind == "triangle";
-        const bool knownDirection = draw.shape.direction == "up" || draw.shape.direction == "down" ||
-                                    draw.shape.direction == "left" || draw.shape.direction == "right";
-        if (sprite.name.empty() || !knownShape || !knownDirection || size[0] < 1 || size[1] < 1 ||
-            size[0] > kMaxPieceSide || size[1] > kMaxPieceSide) {
-            error = d.path + ": sprite \"" + sprite.name +
-                    "\" needs a name, a shape (rect, roundRect, circle, triangle up/down/left/right) and a size "
-                    "of 1 to 2048";
+        if (sprite.name.empty()) {
+            error = d.path + ": every sprite has a name";
             return false;
+        }
+        for (float t : trim) {
+            if (!(t >= 0 && t <= 256)) {
+                error = d.path + ": sprite \"" + sprite.name + "\" trims 0 to 256 pixels a side";
+                return false;
+            }
         }
         for (const PackedSprite& other : out.sprites) {
             if (other.name == sprite.name) {
@@ -167,42 +309,110 @@ bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error) {
         sprite.borderRight = int(border[1]);
         sprite.borderTop = int(border[2]);
         sprite.borderBottom = int(border[3]);
-        draw.shape.w = float(sprite.width);
-        draw.shape.h = float(sprite.height);
+        sprite.paddingLeft = int(trim[0]);
+        sprite.paddingRight = int(trim[1]);
+        sprite.paddingTop = int(trim[2]);
+        sprite.paddingBottom = int(trim[3]);
         pieces.push_back(Piece{sprite.width, sprite.height});
         draws.push_back(draw);
         out.sprites.push_back(sprite);
     }
     PackedImage& image = out.image;
-    if (!PackShelves(pieces, int(padding), int(maxSize), image.width, image.height)) {
-        error = d.path + ": the sprites do not fit in " + std::to_string(maxSize) + " x " + std::to_string(maxSize);
+    const int limit = textureSize != 0 ? int(textureSize) : int(maxSize);
+    if (!PackShelves(pieces, int(padding), limit, image.width, image.height)) {
+        error = d.path + ": the sprites do not fit in " + std::to_string(limit) + " x " + std::to_string(limit);
         return false;
     }
+    if (textureSize != 0) image.width = image.height = int(textureSize);
     image.rgba.assign(size_t(image.width) * size_t(image.height) * 4, 0);
     for (size_t i = 0; i < pieces.size(); ++i) {
         PackedSprite& sprite = out.sprites[i];
         sprite.x = pieces[i].x;
         sprite.y = pieces[i].y;
-        const SpriteDraw& draw = draws[i];
         for (int py = 0; py < sprite.height; ++py) {
             for (int px = 0; px < sprite.width; ++px) {
-                const float shape = Coverage(px, py, [&](float x, float y) { return draw.shape.Distance(x, y) <= 0; });
-                const float inner =
-                    draw.outlineWidth > 0
-                        ? Coverage(px, py,
-                                   [&](float x, float y) { return draw.shape.Distance(x, y) <= -draw.outlineWidth; })
-                        : shape;
-                // The fill inside the outline, the outline's colour on the ring, alpha by coverage.
                 float rgba[4];
-                const float ring = shape - inner;
-                const float total = shape;
-                for (int c = 0; c < 3; ++c)
-                    rgba[c] = total > 0 ? (draw.fill[c] * inner + draw.outline[c] * ring) / total : 0.0f;
-                rgba[3] = draw.fill[3] * inner + draw.outline[3] * ring;
+                ShadePixel(draws[i], px, py, rgba);
                 uint8_t* p = &image.rgba[(size_t(sprite.y + py) * size_t(image.width) + size_t(sprite.x + px)) * 4];
                 for (int c = 0; c < 4; ++c) p[c] = ToByte(rgba[c]);
             }
         }
+    }
+    return true;
+}
+
+bool PackPicture(const Description& d, PackedPicture& out, std::string& error) {
+    out = PackedPicture();
+    const rapidjson::Value& root = *d.document;
+    float size[2] = {0, 0}, background[4] = {0, 0, 0, 0};
+    if (!GetFloats(d, root, "size", size, 2, error) || !GetFloats(d, root, "background", background, 4, error))
+        return false;
+    if (!(size[0] >= 1) || !(size[1] >= 1) || size[0] > kMaxPieceSide || size[1] > kMaxPieceSide) {
+        error = d.path + ": a picture is 1 to 2048 pixels a side";
+        return false;
+    }
+    PackedImage& image = out.image;
+    image.width = int(size[0]);
+    image.height = int(size[1]);
+    image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
+    for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = ToByte(background[i % 4]);
+    auto shapes = root.FindMember("shapes");
+    if (shapes != root.MemberEnd()) {
+        if (!shapes->value.IsArray()) {
+            error = d.path + ": \"shapes\" is an array";
+            return false;
+        }
+        for (const rapidjson::Value& s : shapes->value.GetArray()) {
+            ShapeDraw draw;
+            float shapeSize[2] = {0, 0}, position[2] = {0, 0};
+            if (!s.IsObject() || !ReadShape(d, s, draw, shapeSize, error) ||
+                !GetFloats(d, s, "position", position, 2, error)) {
+                if (error.empty()) error = d.path + ": a shape is a JSON object";
+                return false;
+            }
+            const int x0 = int(std::floor(position[0])), y0 = int(std::floor(position[1]));
+            for (int py = 0; py < int(shapeSize[1]); ++py) {
+                for (int px = 0; px < int(shapeSize[0]); ++px) {
+                    const int x = x0 + px, y = y0 + py;
+                    if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+                    float rgba[4];
+                    ShadePixel(draw, px, py, rgba);
+                    // Drawn over what is there.
+                    uint8_t* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+                    const float under = float(p[3]) / 255.0f, a = rgba[3] + under * (1 - rgba[3]);
+                    for (int c = 0; c < 3; ++c)
+                        p[c] =
+                            ToByte(a > 0 ? (rgba[c] * rgba[3] + float(p[c]) / 255.0f * under * (1 - rgba[3])) / a : 0);
+                    p[3] = ToByte(a);
+                }
+            }
+        }
+    }
+    auto sprite = root.FindMember("sprite");
+    if (sprite != root.MemberEnd()) {
+        bool trim = false;
+        if (!sprite->value.IsObject() || !GetBool(d, sprite->value, "trim", trim, error)) {
+            if (error.empty()) error = d.path + ": \"sprite\" is a JSON object";
+            return false;
+        }
+        out.sprite = true;
+        int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (!trim || image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3] != 0) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        if (maxX < 0) {
+            error = d.path + ": a trimmed sprite needs an opaque pixel";
+            return false;
+        }
+        out.trimX = minX;
+        out.trimWidth = maxX - minX + 1;
+        out.trimHeight = maxY - minY + 1;
+        out.trimY = image.height - 1 - maxY;  // rows from the bottom
     }
     return true;
 }
@@ -327,13 +537,17 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
     return true;
 }
 
-Morva::Texture2D* ToTexture(const PackedImage& image, const std::string& name) {
+Morva::Texture2D* ToTexture(const PackedImage& image, const std::string& name, bool pointFilter) {
     Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
     texture->Reset();
     texture->SetName(name.c_str());
     if (!texture->InitTexture(image.width, image.height, kTexFormatRGBA32, 0, 1)) {
         DestroySingleObject(texture);
         return nullptr;
+    }
+    if (pointFilter) {
+        texture->GetSettings().m_FilterMode = kTexFilterNearest;
+        texture->GetSettings().m_WrapMode = kTexWrapClamp;
     }
     uint8_t* pixels = texture->GetRawImageData();
     const size_t row = size_t(image.width) * 4;

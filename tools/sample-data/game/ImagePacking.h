@@ -1,13 +1,22 @@
 #pragma once
-// The pictures of the game sample's atlases and bitmap fonts, made from descriptions: sprites drawn from
-// our own shapes and glyphs rasterised from DejaVu, packed without overlap into one power-of-two RGBA
-// image each. Rows run from the top (y = 0) down; ToTexture turns them the engine's way up.
+// The pictures of the game sample's atlases, bitmap fonts and loose pictures, made from descriptions:
+// sprites drawn from our own shapes and glyphs rasterised from DejaVu, packed without overlap into one
+// power-of-two RGBA image each. Rows run from the top (y = 0) down; ToTexture turns them the engine's way up.
 //
-// An atlas: {"padding": 2, "maxSize": 1024, "sprites": [{"name": "button", "shape": "roundRect",
-//   "size": [64, 32], "radius": 8, "fill": [0.9, 0.5, 0.1, 1], "outline": [0, 0, 0, 1], "outlineWidth": 2,
-//   "border": [8, 8, 8, 8]}, ...]}; shapes "rect", "roundRect", "circle" (an ellipse filling the size),
-//   "triangle" ("direction": "up", "down", "left" or "right").
+// An atlas: {"padding": 2, "maxSize": 1024, "textureSize": 256, "filter": "point", "uiAtlas": {"object":
+//   "SampleUI Atlas", "shader": "Unlit/Transparent Colored", "pixelSize": 1}, "sprites": [{"name": "button",
+//   "shape": "roundRect", "size": [64, 32], "radius": 8, "fill": [0.9, 0.5, 0.1, 1], "outline": [0, 0, 0, 1],
+//   "outlineWidth": 2, "border": [8, 8, 8, 8], "trim": [2, 2, 2, 2]}, ...]}. Shapes: "rect", "roundRect",
+//   "circle" (an ellipse filling the size), "triangle" ("direction": "up", "down", "left" or "right"), "ring"
+//   ("thickness"), "star" ("points", "innerRadius" as a fraction of the outer one), "checker" ("cell", the
+//   squares alternating "fill" and "fill2"), "smile" (a face in "fill" with eyes and mouth in "outline") and
+//   "spinner" ("count" dots on a circle, dot "lit" brightest and the ones before it fading). "border" is left,
+//   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
+//   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square.
 // A font: {"file": "DejaVuSans.ttf", "size": 24, "characters": " !...~", "padding": 1, "maxSize": 1024}.
+// A picture: {"size": [101, 50], "background": [r, g, b, a], "shapes": [{...a sprite's shape fields...,
+//   "position": [x, y]}], "sprite": {"trim": true}}: shapes drawn over the background from the top left;
+//   with "sprite" the picture is also an engine sprite whose texture rectangle is the picture's opaque part.
 
 #include <cstdint>
 #include <string>
@@ -29,13 +38,19 @@ struct PackedImage {
 
 struct PackedSprite {
     std::string name;
-    int x = 0, y = 0, width = 0, height = 0;                               // in the image, from its top left
-    int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;  // nine-slice borders
+    int x = 0, y = 0, width = 0, height = 0;                                   // in the image, from its top left
+    int borderLeft = 0, borderRight = 0, borderTop = 0, borderBottom = 0;      // nine-slice borders
+    int paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;  // margins trimmed away
 };
 
 struct PackedAtlas {
     PackedImage image;
     std::vector<PackedSprite> sprites;  // in description order
+    bool pointFilter = false;           // "filter": "point"
+    // "uiAtlas": the UI toolkit's atlas object made of it, its material's shader and pixel size.
+    bool uiAtlas = false;
+    std::string uiObject, uiShader = "Unlit/Transparent Colored";
+    float uiPixelSize = 1.0f;
 };
 
 struct PackedGlyph {
@@ -59,10 +74,20 @@ struct PackedFont {
     std::vector<Kerning> kerning;  // non-zero pairs of the font's own kerning table
 };
 
+// A picture, and the engine sprite made of it when the description asks for one.
+struct PackedPicture {
+    PackedImage image;
+    bool sprite = false;
+    // The opaque part's bounding box, from the bottom left (the engine's way), in texels.
+    int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0;
+};
+
 bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error);
+bool PackPicture(const Description& d, PackedPicture& out, std::string& error);
 bool PackFont(const Description& d, PackedFont& out, std::string& error);
 
-// A readable, unfiltered-by-mip RGBA32 texture of the image (rows turned bottom-up), named.
-Morva::Texture2D* ToTexture(const PackedImage& image, const std::string& name);
+// A readable RGBA32 texture of the image without mipmaps (rows turned bottom-up), named; point filtering
+// when asked (pixel-exact UI).
+Morva::Texture2D* ToTexture(const PackedImage& image, const std::string& name, bool pointFilter = false);
 
 }  // namespace SampleData

@@ -285,7 +285,7 @@ TEST(ImagePacking, AtlasSpritesAreDrawnInsideTheImageWithoutOverlap) {
     EXPECT_EQ(pixel(ring.x, ring.y)[3], 0);
     EXPECT_EQ(atlas.sprites[3].borderLeft, 6);
 
-    const char* bad[] = {R"({"sprites": []})", R"({"sprites": [{"name": "a", "shape": "star", "size": [4, 4]}]})",
+    const char* bad[] = {R"({"sprites": []})", R"({"sprites": [{"name": "a", "shape": "hexagon", "size": [4, 4]}]})",
                          R"({"sprites": [{"name": "a", "size": [0, 4]}]})",
                          R"({"sprites": [{"name": "a", "size": [4, 4]}, {"name": "a", "size": [4, 4]}]})",
                          R"({"maxSize": 16, "sprites": [{"name": "a", "size": [40, 4]}]})"};

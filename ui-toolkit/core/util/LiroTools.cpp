@@ -38,6 +38,8 @@
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/util/LiroMath.h"
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
+#include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
 using MorvaEngine::Mathf;
@@ -216,6 +218,15 @@ MorvaEngine::GameObject* LiroTools::AddChild(GameObject* parent, GameObject* pre
         go->set_layer(parent->get_layer());
     }
     return go;
+}
+
+UISprite* LiroTools::AddSprite(GameObject* go, UIAtlas* atlas, System::String* spriteName) {
+    UISpriteData* sp = managed::IsAlive(atlas) ? atlas->GetSprite(spriteName) : nullptr;
+    UISprite* sprite = AddWidget<UISprite>(go);
+    sprite->set_type(sp == nullptr || !sp->get_hasBorder() ? UIBasicSprite::Type::Simple : UIBasicSprite::Type::Sliced);
+    sprite->set_atlas(atlas);
+    sprite->set_spriteName(spriteName);
+    return sprite;
 }
 
 MorvaEngine::GameObject* LiroTools::GetRoot(GameObject* go) {
@@ -797,6 +808,7 @@ MORVA_BIND(LiroTools) {
     MORVA_OVERLOAD_OWN(AddChild, (GO * (GO*)));
     MORVA_OVERLOAD_OWN(AddChild, (GO * (GO*, bool)));
     MORVA_OVERLOAD_OWN(AddChild, (GO * (GO*, GO*)));
+    MORVA_METHOD(AddSprite).Params("go, atlas, spriteName");
     MORVA_METHOD(GetRoot);
     MORVA_METHOD(IsChild);
     MORVA_METHOD(GetHierarchy);

@@ -28,7 +28,9 @@ class GameObject;
 class Object;
 class Transform;
 }  // namespace MorvaEngine
+class UIAtlas;
 class UIPanel;
+class UISprite;
 class UIWidget;
 
 class LiroTools : public System::Object {
@@ -61,6 +63,8 @@ class LiroTools : public System::Object {
     // `undo` has no effect at run time.
     static GameObject* AddChild(GameObject* parent, bool undo);
     static GameObject* AddChild(GameObject* parent, GameObject* prefab);
+    // A sprite child taken from the atlas by name: sliced when the sprite has a border, else simple.
+    static UISprite* AddSprite(GameObject* go, UIAtlas* atlas, System::String* spriteName);
     static GameObject* GetRoot(GameObject* go);
     static bool IsChild(Transform* parent, Transform* child);
     static System::String* GetHierarchy(GameObject* obj);

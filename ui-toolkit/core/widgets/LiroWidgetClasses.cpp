@@ -1,8 +1,14 @@
 #include "ui-toolkit/core/widgets/LiroWidgetClasses.h"
 
 #include "platform/managed/Binding.h"
+#include "ui-toolkit/core/widgets/SpriteEnums.h"
+#include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UIBasicSprite.h"
 #include "ui-toolkit/core/widgets/UIGeometry.h"
 #include "ui-toolkit/core/widgets/UIRect.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UISpriteData.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/core/widgets/WidgetEnums.h"
 
@@ -11,7 +17,9 @@ namespace {
 using LiroWidgetClassesList =
     managed::ClassList<UIRectAnchorUpdate, UIWidgetPivot, UIWidgetAspectRatioSource, UIRectAnchorPoint, UIRect,
                        UIWidgetOnDimensionsChanged, UIWidgetOnPostFillCallback, UIWidgetHitCheck, UIGeometry, UIWidget,
-                       UISnapshotPoint>;
+                       UISnapshotPoint, UIBasicSpriteType, UIBasicSpriteFillDirection, UIBasicSpriteAdvancedType,
+                       UIBasicSpriteFlip, UIAtlasCoordinates, UISpriteData, UIAtlasSprite, UIAtlas, UIBasicSprite,
+                       UISprite, UISpriteAnimation, UITexture, UI2DSprite, UI2DSpriteAnimation>;
 static_assert(LiroWidgetClassesList::kCount == LiroWidgetClasses::kClassCount,
               "LiroWidgetClasses.h counts the folder's list");
 }  // namespace

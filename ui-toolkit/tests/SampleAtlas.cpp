@@ -1,0 +1,118 @@
+#include "ui-toolkit/tests/SampleAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Textures/Texture2D.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Sprite.h"
+#include "scripting-api/rendering/Texture.h"
+#include "tools/sample-data/game/GameDescriptions.h"
+#include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/tests/ToolkitWorld.h"
+
+namespace liroTest {
+namespace {
+bool ReadSampleDescription(const char* kind, const std::string& name, SampleData::Description& d) {
+    std::string error;
+    const std::string path = std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/" + kind + "/" + name + ".json";
+    EXPECT_TRUE(SampleData::ReadDescriptionFile(path, kind, d, error)) << error;
+    return error.empty();
+}
+
+// The packed image as a live texture (rows turned bottom-up, uploaded), kept with the scene.
+MorvaEngine::Texture2D* LiveTexture(ToolkitScene& scene, const SampleData::PackedImage& image, const std::string& name,
+                                    bool pointFilter) {
+    Morva::Texture2D* texture = SampleData::ToTexture(image, name, pointFilter);
+    if (texture == nullptr) return nullptr;
+    texture->Apply(false, false);
+    auto* wrapper = static_cast<MorvaEngine::Texture2D*>(GetScriptingWrapper(texture));
+    scene.TrackObject(wrapper);
+    return wrapper;
+}
+}  // namespace
+
+const SampleData::PackedSprite* SampleAtlas::Find(const std::string& name) const {
+    for (const SampleData::PackedSprite& s : packed.sprites)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const uint8_t* SampleAtlas::Texel(int x, int y) const {
+    return &packed.image.rgba[(size_t(y) * size_t(packed.image.width) + size_t(x)) * 4];
+}
+
+void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas& out, const char* shader) {
+    SampleData::Description d;
+    if (!ReadSampleDescription("atlases", "sample_ui", d)) return;
+    std::string error;
+    ASSERT_TRUE(SampleData::PackAtlas(d, out.packed, error)) << error;
+    ASSERT_TRUE(out.packed.uiAtlas);
+    out.texture = LiveTexture(scene, out.packed.image, d.name, out.packed.pointFilter);
+    ASSERT_NE(out.texture, nullptr);
+    out.material = shaders.MaterialFor(shader != nullptr ? shader : out.packed.uiShader.c_str(), out.texture);
+    ASSERT_NE(out.material, nullptr);
+    MorvaEngine::GameObject* go = scene.Make(out.packed.uiObject.c_str());
+    out.atlas = go->AddComponent<UIAtlas>();
+    auto* list = managed::New<UIAtlas::SpriteList>();
+    for (const SampleData::PackedSprite& s : out.packed.sprites) {
+        auto* sd = managed::New<UISpriteData>();
+        sd->name = System::String::New(s.name);
+        sd->SetRect(s.x, s.y, s.width, s.height);
+        sd->borderLeft = s.borderLeft;
+        sd->borderRight = s.borderRight;
+        sd->borderTop = s.borderTop;
+        sd->borderBottom = s.borderBottom;
+        sd->paddingLeft = s.paddingLeft;
+        sd->paddingRight = s.paddingRight;
+        sd->paddingTop = s.paddingTop;
+        sd->paddingBottom = s.paddingBottom;
+        list->Add(sd);
+    }
+    out.atlas->set_spriteList(list);
+    out.atlas->set_spriteMaterial(out.material);
+    out.atlas->set_pixelSize(out.packed.uiPixelSize);
+}
+
+MorvaEngine::Texture2D* BuildSamplePicture(ToolkitScene& scene, const char* name, SampleData::PackedPicture* packed) {
+    SampleData::Description d;
+    if (!ReadSampleDescription("pictures", name, d)) return nullptr;
+    SampleData::PackedPicture picture;
+    std::string error;
+    EXPECT_TRUE(SampleData::PackPicture(d, picture, error)) << error;
+    if (!error.empty()) return nullptr;
+    if (packed != nullptr) *packed = picture;
+    return LiveTexture(scene, picture.image, d.name, true);
+}
+
+MorvaEngine::Sprite* BuildSampleSprite(ToolkitScene& scene, const char* name, SampleData::PackedPicture* packed) {
+    SampleData::PackedPicture picture;
+    MorvaEngine::Texture2D* texture = BuildSamplePicture(scene, name, &picture);
+    if (texture == nullptr) return nullptr;
+    EXPECT_TRUE(picture.sprite) << name;
+    if (packed != nullptr) *packed = picture;
+    const float rect[4] = {0, 0, float(picture.image.width), float(picture.image.height)};
+    const float textureRect[4] = {float(picture.trimX), float(picture.trimY), float(picture.trimWidth),
+                                  float(picture.trimHeight)};
+    return MakeEngineSprite(scene, texture, rect, textureRect);
+}
+
+MorvaEngine::Sprite* MakeEngineSprite(ToolkitScene& scene, MorvaEngine::Texture2D* texture, const float rect[4],
+                                      const float textureRect[4]) {
+    Morva::Sprite* sprite = CreateObject<Morva::Sprite>();
+    sprite->SetRect(Rectf(rect[0], rect[1], rect[2], rect[3]));
+    SpriteRenderData& rd = sprite->GetRenderData();
+    rd.texture = static_cast<Morva::Texture2D*>(FindObjectFromInstanceID(texture->GetInstanceID()));
+    rd.textureRect = Rectf(textureRect[0], textureRect[1], textureRect[2], textureRect[3]);
+    rd.textureRectOffset = Vector2f(textureRect[0] - rect[0], textureRect[1] - rect[1]);
+    auto* wrapper = static_cast<MorvaEngine::Sprite*>(GetScriptingWrapper(sprite));
+    scene.TrackObject(wrapper);
+    return wrapper;
+}
+
+}  // namespace liroTest

@@ -1,0 +1,50 @@
+#pragma once
+// The sample atlas and pictures as the toolkit's suites use them: made from the game sample's descriptions
+// by the generator's packer (tools/sample-data/descriptions/atlases/sample_ui.json and pictures/), then
+// turned into live objects: the atlas texture (point filtering), its material, the "SampleUI Atlas" object
+// with its UIAtlas, a picture texture, an engine sprite over a trimmed picture.
+
+#include <cstdint>
+#include <string>
+
+#include "tools/sample-data/game/ImagePacking.h"
+
+class UIAtlas;
+class UISpriteData;
+namespace MorvaEngine {
+class Material;
+class Sprite;
+class Texture2D;
+}  // namespace MorvaEngine
+
+namespace liroTest {
+
+class ToolkitScene;
+class ToolkitShaders;
+
+struct SampleAtlas {
+    UIAtlas* atlas = nullptr;
+    MorvaEngine::Texture2D* texture = nullptr;
+    MorvaEngine::Material* material = nullptr;
+    SampleData::PackedAtlas packed;  // the image (rows from the top) and the sprite records
+
+    const SampleData::PackedSprite* Find(const std::string& name) const;
+    // The packed texel at (x, y) of the image, counted from its top-left corner: r, g, b, a.
+    const uint8_t* Texel(int x, int y) const;
+};
+
+// The sample atlas; `shader` replaces the description's (a premultiplied test). Objects go with the scene.
+// Fails the calling test on an error.
+void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas& out, const char* shader = nullptr);
+
+// A picture of the sample as a point-filtered texture; its packed image in `packed` when asked.
+MorvaEngine::Texture2D* BuildSamplePicture(ToolkitScene& scene, const char* name,
+                                           SampleData::PackedPicture* packed = nullptr);
+// The picture's engine sprite: rect the whole picture, texture rectangle its opaque part.
+MorvaEngine::Sprite* BuildSampleSprite(ToolkitScene& scene, const char* name,
+                                       SampleData::PackedPicture* packed = nullptr);
+// An engine sprite over a texture with the given rect and texture rectangle (x, y, width, height, bottom-up).
+MorvaEngine::Sprite* MakeEngineSprite(ToolkitScene& scene, MorvaEngine::Texture2D* texture, const float rect[4],
+                                      const float textureRect[4]);
+
+}  // namespace liroTest
