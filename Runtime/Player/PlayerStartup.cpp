@@ -62,7 +62,7 @@ std::vector<int32_t> LiveInstanceIDs() {
 void SendToActiveGameObjects(const MessageIdentifier& message, bool hasArgument, bool argument) {
     MessageData data;
     if (hasArgument) {
-        data.type = 1;  // a bool argument
+        data.type = kMessageBoolParameter;
         data.data.boolValue = argument;
     }
     Morva::SendMessageToActiveGameObjects(message, data);

@@ -7,6 +7,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Material.h"
@@ -75,7 +76,12 @@ void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas&
         list->Add(sd);
     }
     out.atlas->set_spriteList(list);
-    out.atlas->set_spriteMaterial(out.material);
+    // Stored with the atlas, as a loaded one holds it (the setter would settle the premultiplied test at
+    // false for a first material).
+    managed::Field* material = out.atlas->GetClass()->FindField("material");
+    ASSERT_NE(material, nullptr);
+    *reinterpret_cast<managed::Ref<MorvaEngine::Material>*>(reinterpret_cast<char*>(out.atlas) +
+                                                            material->GetOffset()) = out.material;
     out.atlas->set_pixelSize(out.packed.uiPixelSize);
 }
 

@@ -11,7 +11,10 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/File.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/DeploymentSettings.h"
@@ -160,13 +163,20 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
         SerializedFileWriter writer;
         writer.AddObject(*bundle, 1);
         builder.AddTo(writer);
-        for (const auto& [name, object] : contents)
+        for (const auto& [name, object] : contents) {
             if (writer.PathIDOf(object->GetInstanceID()) == 0) writer.AddObject(*object);
+            for (Morva::Object* dependency : assets.DependenciesOf(object))
+                if (writer.PathIDOf(dependency->GetInstanceID()) == 0) writer.AddObject(*dependency);
+        }
         // Each asset preloads the whole file's objects: a prefab needs its components, scripts and assets.
         std::vector<Morva::Object*> preload;
         builder.CollectObjects(preload);
-        for (const auto& [name, object] : contents)
+        for (const auto& [name, object] : contents) {
             if (std::find(preload.begin(), preload.end(), object) == preload.end()) preload.push_back(object);
+            for (Morva::Object* dependency : assets.DependenciesOf(object))
+                if (std::find(preload.begin(), preload.end(), dependency) == preload.end())
+                    preload.push_back(dependency);
+        }
         for (Morva::Object* object : preload) bundle->m_PreloadTable.push_back(PPtr<Morva::Object>(object));
         for (size_t i = 0; i < contents.size(); ++i) {
             AssetInfo info;
@@ -250,6 +260,90 @@ MasterTable RawImageTable() {
                        {}};
 }
 
+// A UI atlas's material: one of the toolkit's shaders (kept in the built-in resources) over the atlas texture.
+Morva::Material* UIAtlasMaterial(Morva::Shader* shader, Morva::Texture2D* texture, const std::string& name) {
+    Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+    material->SetName(name.c_str());
+    // Into the saved sheet: the shader is parsed only when the player loads it.
+    material->GetSavedProperties().GetOrAddTexEnv(FastPropertyName("_MainTex").index).m_Texture =
+        texture->GetInstanceID();
+    return material;
+}
+
+// The UI atlas's object (its "uiAtlas" object name) as a prefab description the levels instantiate: a
+// UIAtlas over "material:NAME" with a record per packed sprite.
+Description UIAtlasPrefab(const Description& atlasDescription, const PackedAtlas& atlas) {
+    Description d;
+    d.name = atlas.uiObject;
+    d.path = atlasDescription.path;
+    d.document = std::make_unique<rapidjson::Document>(rapidjson::kObjectType);
+    rapidjson::Document& doc = *d.document;
+    auto& a = doc.GetAllocator();
+    auto text = [&](const std::string& value) { return rapidjson::Value(value.c_str(), a); };
+    rapidjson::Value sprites(rapidjson::kArrayType);
+    for (const PackedSprite& s : atlas.sprites) {
+        rapidjson::Value record(rapidjson::kObjectType);
+        record.AddMember("name", text(s.name), a);
+        const std::pair<const char*, int> values[] = {
+            {"x", s.x},
+            {"y", s.y},
+            {"width", s.width},
+            {"height", s.height},
+            {"borderLeft", s.borderLeft},
+            {"borderRight", s.borderRight},
+            {"borderTop", s.borderTop},
+            {"borderBottom", s.borderBottom},
+            {"paddingLeft", s.paddingLeft},
+            {"paddingRight", s.paddingRight},
+            {"paddingTop", s.paddingTop},
+            {"paddingBottom", s.paddingBottom},
+        };
+        for (const auto& [key, value] : values) record.AddMember(rapidjson::StringRef(key), value, a);
+        sprites.PushBack(record, a);
+    }
+    rapidjson::Value material(rapidjson::kObjectType);
+    material.AddMember("asset", text("material:" + atlasDescription.name), a);
+    rapidjson::Value fields(rapidjson::kObjectType);
+    fields.AddMember("material", material, a);
+    fields.AddMember("mPixelSize", atlas.uiPixelSize, a);
+    fields.AddMember("mSprites", sprites, a);
+    rapidjson::Value component(rapidjson::kObjectType);
+    component.AddMember("script", "UIAtlas", a);
+    component.AddMember("fields", fields, a);
+    rapidjson::Value components(rapidjson::kArrayType);
+    components.PushBack(component, a);
+    doc.AddMember("name", text(atlas.uiObject), a);
+    doc.AddMember("components", components, a);
+    return d;
+}
+
+// A picture's engine sprite: its rectangle the whole picture, its texture rectangle the opaque part, a quad
+// about the picture's centre at 100 texels a unit.
+Morva::Sprite* PictureSprite(const PackedPicture& picture, Morva::Texture2D* texture, const std::string& name) {
+    constexpr float kPixelsToUnits = 100.0f;
+    Morva::Sprite* sprite = CreateObject<Morva::Sprite>();
+    sprite->SetName(name.c_str());
+    const float w = float(picture.image.width), h = float(picture.image.height);
+    sprite->SetRect(Rectf(0, 0, w, h));
+    sprite->SetPixelsToUnits(kPixelsToUnits);
+    SpriteRenderData& rd = sprite->GetRenderData();
+    rd.texture = texture;
+    rd.textureRect =
+        Rectf(float(picture.trimX), float(picture.trimY), float(picture.trimWidth), float(picture.trimHeight));
+    rd.textureRectOffset = Vector2f(float(picture.trimX), float(picture.trimY));
+    rd.settingsRaw = kSpriteUVsFromTransform;
+    rd.uvTransform = Vector4f(kPixelsToUnits, w / 2, kPixelsToUnits, h / 2);
+    const float x0 = rd.textureRect.x, y0 = rd.textureRect.y;
+    const float x1 = x0 + rd.textureRect.width, y1 = y0 + rd.textureRect.height;
+    for (const auto& [x, y] : {std::pair{x0, y0}, std::pair{x0, y1}, std::pair{x1, y1}, std::pair{x1, y0}}) {
+        SpriteVertex vertex;
+        vertex.pos = Vector3f((x - w / 2) / kPixelsToUnits, (y - h / 2) / kPixelsToUnits, 0.0f);
+        rd.vertices.push_back(vertex);
+    }
+    rd.indices = {0, 1, 2, 2, 3, 0};
+    return sprite;
+}
+
 ios::DeploymentSettings SampleDeployment(const std::string& seed) {
     // Production-shaped placeholders in a reserved domain; the sample server rewrites the hosts, ports and
     // the certificate authority once it has bound its ports.
@@ -304,16 +398,60 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         return false;
     }
 
+    // The UI toolkit's shader set, with the built-in shaders: its draw calls find every variant by name, and
+    // the UI atlases' materials refer to them there. They live until everything is written.
+    std::vector<SampleShader> uiShaders;
+    std::vector<std::string> uiShaderNames;  // a baked shader has no parsed name of its own
+    struct ShaderKeeper {
+        std::vector<SampleShader>& shaders;
+        ~ShaderKeeper() {
+            for (const SampleShader& own : shaders) DestroySingleObject(own.shader);
+        }
+    } keepUIShaders{uiShaders};
+    for (const LiroShaderText& text : MakeLiroShaderTexts()) {
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName(text.name.c_str());
+        // Only the text is stored; the player parses it when it loads the shader.
+        shader->TextAsset::SetScriptText(text.text);
+        shader->SetShaderIsBaked(true);
+        uiShaders.push_back(SampleShader{shader, kLiroShaderFirstID + int32_t(uiShaders.size())});
+        uiShaderNames.push_back(text.name);
+    }
+
     AssetTable assets;
+    for (const SampleShader& own : uiShaders) assets.MapExternal(own.shader, own.localID);
     for (const Description& d : set.atlases) {
         PackedAtlas atlas;
         if (!PackAtlas(d, atlas, error)) return false;
-        assets.Add("atlas:" + d.name, ToTexture(atlas.image, d.name));
+        Morva::Texture2D* texture = ToTexture(atlas.image, d.name, atlas.pointFilter);
+        assets.Add("atlas:" + d.name, texture);
+        if (!atlas.uiAtlas) continue;
+        Morva::Shader* shader = nullptr;
+        for (size_t i = 0; i < uiShaders.size(); ++i)
+            if (uiShaderNames[i] == atlas.uiShader) shader = uiShaders[i].shader;
+        if (shader == nullptr || set.Find(set.prefabs, atlas.uiObject) != nullptr) {
+            error = d.path + ": \"uiAtlas\" names one of the UI toolkit's shaders and an object no prefab has";
+            return false;
+        }
+        Morva::Material* material = UIAtlasMaterial(shader, texture, atlas.uiObject);
+        assets.Add("material:" + d.name, material);
+        assets.AddDependency(material, texture);
+        set.prefabs.push_back(UIAtlasPrefab(d, atlas));
     }
     for (const Description& d : set.fonts) {
         PackedFont font;
         if (!PackFont(d, font, error)) return false;
         assets.Add("font:" + d.name, ToTexture(font.image, d.name));
+    }
+    for (const Description& d : set.pictures) {
+        PackedPicture picture;
+        if (!PackPicture(d, picture, error)) return false;
+        Morva::Texture2D* texture = ToTexture(picture.image, d.name, true);
+        assets.Add("picture:" + d.name, texture);
+        if (!picture.sprite) continue;
+        Morva::Sprite* sprite = PictureSprite(picture, texture, d.name);
+        assets.Add("sprite:" + d.name, sprite);
+        assets.AddDependency(sprite, texture);
     }
 
     // Levels: the boot level first (it is mainData), then the others by name.
@@ -322,16 +460,6 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         if (d.name != kBootLevel) levels.push_back(&d);
     MainDataOptions mainData;
     mainData.shadows = false;
-    // The UI toolkit's shader set, with the built-in shaders: its draw calls find every variant by name.
-    std::vector<SampleShader> uiShaders;
-    for (const LiroShaderText& text : MakeLiroShaderTexts()) {
-        Morva::Shader* shader = CreateObject<Morva::Shader>();
-        shader->SetName(text.name.c_str());
-        // Only the text is stored; the player parses it when it loads the shader.
-        shader->TextAsset::SetScriptText(text.text);
-        shader->SetShaderIsBaked(true);
-        uiShaders.push_back(SampleShader{shader, kLiroShaderFirstID + int32_t(uiShaders.size())});
-    }
     mainData.shaders = uiShaders;
     for (const Description* d : levels) mainData.levelPaths.push_back("Assets/Scenes/" + d->name + ".scene");
     // The boot level's objects live until mainData is written.
@@ -349,7 +477,6 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         return false;
     }
     const bool builtinsWritten = WriteBuiltinResources(data, uiShaders);
-    for (const SampleShader& own : uiShaders) DestroySingleObject(own.shader);
     if (!builtinsWritten) {
         error = "the built-in resources could not be written";
         return false;

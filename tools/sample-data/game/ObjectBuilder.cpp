@@ -301,9 +301,25 @@ Morva::Object* AssetTable::Find(const std::string& name) const {
     return it == assets_.end() ? nullptr : it->second;
 }
 
+void AssetTable::MapExternal(Morva::Object* object, int32_t builtinLocalID) {
+    externals_.emplace_back(object->GetInstanceID(), builtinLocalID);
+}
+
+void AssetTable::AddDependency(Morva::Object* asset, Morva::Object* dependency) {
+    dependencies_[asset].push_back(dependency);
+}
+
+const std::vector<Morva::Object*>& AssetTable::DependenciesOf(const Morva::Object* asset) const {
+    static const std::vector<Morva::Object*> kNone;
+    auto it = dependencies_.find(asset);
+    return it == dependencies_.end() ? kNone : it->second;
+}
+
 void AssetTable::MapBuiltins(SerializedFileWriter& writer) const {
     writer.MapExternalObject(builtins_[0]->GetInstanceID(), kBuiltinResourcesPath, kBuiltinArialFontID);
     writer.MapExternalObject(builtins_[1]->GetInstanceID(), kBuiltinResourcesPath, kBuiltinArialMaterialID);
+    for (const auto& [instanceID, localID] : externals_)
+        writer.MapExternalObject(instanceID, kBuiltinResourcesPath, localID);
 }
 
 bool AssetTable::IsBuiltin(const Morva::Object* asset) const {
@@ -532,9 +548,15 @@ Morva::Object* ObjectBuilder::Resolve(const Description& d, const rapidjson::Val
             error = "no asset \"" + asset + "\"";
             return nullptr;
         }
-        bool known = false;
-        for (Morva::Object* o : usedAssets_) known = known || o == found;
-        if (!known) usedAssets_.push_back(found);
+        // The asset and what it refers to (a material's texture), once each.
+        std::vector<Morva::Object*> needed{found};
+        for (size_t i = 0; i < needed.size(); ++i) {
+            bool known = false;
+            for (Morva::Object* o : usedAssets_) known = known || o == needed[i];
+            if (known) continue;
+            usedAssets_.push_back(needed[i]);
+            for (Morva::Object* dependency : assets_.DependenciesOf(needed[i])) needed.push_back(dependency);
+        }
         return found;
     }
     Morva::GameObject* go = FindChildByPath(roots_, path);

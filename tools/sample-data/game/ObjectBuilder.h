@@ -13,7 +13,8 @@
 // array), objects (the named members of a record; others keep their values) and arrays of numbers for
 // records of numbers ([r, g, b, a]). A reference is null, {"ref": "Root/Child"} (a game object of the same
 // description, by path of names), {"ref": "Root/Child", "component": "Camera"} (its component, or its
-// script by managed class name) or {"asset": "name"} (an asset the generator made, or "builtin:Arial" and
+// script by managed class name) or {"asset": "name"} (an asset the generator made: "atlas:NAME",
+// "material:NAME" for a UI atlas, "picture:NAME", "sprite:NAME", "font:NAME"; or "builtin:Arial" and
 // "builtin:ArialMaterial" from the built-in resources).
 
 #include <rapidjson/document.h>
@@ -43,6 +44,12 @@ class AssetTable {
     AssetTable& operator=(const AssetTable&) = delete;
     void Add(const std::string& name, Morva::Object* asset);  // owned by the table
     Morva::Object* Find(const std::string& name) const;
+    // An object kept in the built-in resources file under that identifier (not owned): assets referring to
+    // it refer to that file.
+    void MapExternal(Morva::Object* object, int32_t builtinLocalID);
+    // An asset that refers to another one (a material to its texture): a file holding it holds both.
+    void AddDependency(Morva::Object* asset, Morva::Object* dependency);
+    const std::vector<Morva::Object*>& DependenciesOf(const Morva::Object* asset) const;
     // Maps every built-in stand-in to its place in the built-in resources file.
     void MapBuiltins(SerializedFileWriter& writer) const;
     bool IsBuiltin(const Morva::Object* asset) const;
@@ -50,6 +57,8 @@ class AssetTable {
   private:
     std::map<std::string, Morva::Object*> assets_;
     std::vector<Morva::Object*> builtins_;
+    std::vector<std::pair<int32_t, int32_t>> externals_;  // instance ID, identifier in the built-in file
+    std::map<const Morva::Object*, std::vector<Morva::Object*>> dependencies_;
 };
 
 class ObjectBuilder {

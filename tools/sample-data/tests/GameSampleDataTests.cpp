@@ -295,6 +295,87 @@ TEST(ImagePacking, AtlasSpritesAreDrawnInsideTheImageWithoutOverlap) {
     }
 }
 
+// The UI toolkit's sample atlas: the sprites the showcase and the toolkit's suites name, in one 256 x 256
+// point-filtered texture, with the object and shader of its UI atlas; trimmed icons keep their margins.
+TEST(ImagePacking, TheSampleUIAtlasHoldsWhatTheShowcaseNames) {
+    Description d;
+    std::string error;
+    ASSERT_TRUE(
+        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/atlases/sample_ui.json", "atlases", d, error))
+        << error;
+    PackedAtlas atlas;
+    ASSERT_TRUE(PackAtlas(d, atlas, error)) << error;
+    EXPECT_EQ(atlas.image.width, 256);
+    EXPECT_EQ(atlas.image.height, 256);
+    EXPECT_TRUE(atlas.pointFilter);
+    EXPECT_TRUE(atlas.uiAtlas);
+    EXPECT_EQ(atlas.uiObject, "SampleUI Atlas");
+    EXPECT_EQ(atlas.uiShader, "Unlit/Transparent Colored");
+    auto find = [&](const std::string& name) -> const PackedSprite* {
+        for (const PackedSprite& s : atlas.sprites)
+            if (s.name == name) return &s;
+        return nullptr;
+    };
+    const PackedSprite* window = find("window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ((std::vector<int>{window->width, window->height, window->borderLeft, window->borderTop}),
+              (std::vector<int>{48, 48, 8, 8}));
+    ASSERT_NE(find("button"), nullptr);
+    EXPECT_EQ(find("button")->borderRight, 6);
+    for (const char* icon : {"icon_star", "icon_smile"}) {
+        ASSERT_NE(find(icon), nullptr) << icon;
+        EXPECT_EQ((std::vector<int>{find(icon)->paddingLeft, find(icon)->paddingRight, find(icon)->paddingTop,
+                                    find(icon)->paddingBottom}),
+                  (std::vector<int>{2, 2, 2, 2}))
+            << icon;
+    }
+    for (const char* name : {"white", "gauge", "bar", "tile", "spin_1", "spin_8"})
+        EXPECT_NE(find(name), nullptr) << name;
+    // Spinner frames differ from each other; the checker's two cells differ.
+    const PackedSprite* a = find("spin_1");
+    const PackedSprite* b = find("spin_2");
+    int differing = 0;
+    for (int y = 0; y < a->height; ++y)
+        for (int x = 0; x < a->width; ++x)
+            differing += atlas.image.rgba[(size_t(a->y + y) * 256 + size_t(a->x + x)) * 4 + 3] !=
+                         atlas.image.rgba[(size_t(b->y + y) * 256 + size_t(b->x + x)) * 4 + 3];
+    EXPECT_GT(differing, 10);
+
+    const char* bad[] = {
+        R"({"textureSize": 100, "sprites": [{"name": "a", "size": [4, 4]}]})",
+        R"({"textureSize": 16, "sprites": [{"name": "a", "size": [40, 4]}]})",
+        R"({"sprites": [{"name": "a", "size": [4, 4], "trim": [-1, 0, 0, 0]}]})",
+        R"({"filter": "cubic", "sprites": [{"name": "a", "size": [4, 4]}]})",
+        R"({"uiAtlas": {"shader": "Unlit/Transparent Colored"}, "sprites": [{"name": "a", "size": [4, 4]}]})",
+        R"({"sprites": [{"name": "a", "shape": "star", "points": 2, "size": [4, 4]}]})"};
+    for (const char* text : bad) {
+        Description b = JsonDescription("bad", text);
+        EXPECT_FALSE(PackAtlas(b, atlas, error)) << text;
+    }
+}
+
+// A picture is drawn over its background; as an engine sprite its texture rectangle is its opaque part,
+// counted from the bottom.
+TEST(ImagePacking, PicturesDrawOverTheirBackgroundAndTrimToTheirOpaquePart) {
+    Description d = JsonDescription("picture", R"({"size": [10, 8], "background": [0, 0, 0, 0],
+        "shapes": [{"shape": "rect", "position": [2, 1], "size": [5, 4], "fill": [1, 0, 0, 1]}],
+        "sprite": {"trim": true}})");
+    PackedPicture picture;
+    std::string error;
+    ASSERT_TRUE(PackPicture(d, picture, error)) << error;
+    EXPECT_TRUE(picture.sprite);
+    EXPECT_EQ((std::vector<int>{picture.trimX, picture.trimY, picture.trimWidth, picture.trimHeight}),
+              (std::vector<int>{2, 3, 5, 4}));
+    EXPECT_EQ(picture.image.rgba[(1 * 10 + 2) * 4], 255);
+    EXPECT_EQ(picture.image.rgba[(0 * 10 + 0) * 4 + 3], 0);
+    const char* bad[] = {R"({"size": [0, 4]})", R"({"size": [4, 4], "sprite": {"trim": true}})",
+                         R"({"size": [4, 4], "shapes": [{"shape": "blob", "size": [2, 2]}]})"};
+    for (const char* text : bad) {
+        Description b = JsonDescription("bad", text);
+        EXPECT_FALSE(PackPicture(b, picture, error)) << text;
+    }
+}
+
 TEST(ImagePacking, FontGlyphsComeFromDejaVuWithTheirMetrics) {
     Description d = JsonDescription("font", R"({"size": 20, "characters": "AVa é"})");
     PackedFont font;

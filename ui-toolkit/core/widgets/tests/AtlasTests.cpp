@@ -95,9 +95,9 @@ TEST_F(AtlasTest, SearchesMatchOneNameExactlyOrEveryKeyword) {
         const char* match;
         std::vector<std::string> names;
     } cases[] = {
-        {"BTN", {"btn"}},                                      // the exact pass wins over the keywords
-        {"btn ok", {"btn_ok", "OK_Btn_big"}},                  // every keyword, any case
-        {"  ", {"btn", "btn_ok", "OK_Btn_big", "cancel"}},     // no keyword left: every name
+        {"BTN", {"btn"}},                                   // the exact pass wins over the keywords
+        {"btn ok", {"btn_ok", "OK_Btn_big"}},               // every keyword, any case
+        {"  ", {"btn", "btn_ok", "OK_Btn_big", "cancel"}},  // no keyword left: every name
         {"", {"btn", "btn_ok", "OK_Btn_big", "cancel"}},
         {"zzz", {}},
         {"big ok btn", {"OK_Btn_big"}},
@@ -121,7 +121,8 @@ TEST_F(AtlasTest, SortingFollowsTheCultureOrderAndLeavesTheIndexAlone) {
     atlas->GetSprite(Str::New("b"));
     atlas->SortAlphabetically();
     std::vector<std::string> order;
-    for (int32_t i = 0; i < atlas->get_spriteList()->Count(); ++i) order.push_back((*atlas->get_spriteList())[i]->name->ToUTF8());
+    for (int32_t i = 0; i < atlas->get_spriteList()->Count(); ++i)
+        order.push_back((*atlas->get_spriteList())[i]->name->ToUTF8());
     EXPECT_EQ(order, (std::vector<std::string>{"A1", "a10", "a2", "b", "B"}));
     // The index is stale until a miss or a size change: "b" is still looked up at 0.
     EXPECT_EQ(atlas->GetSprite(Str::New("b"))->name->ToUTF8(), "A1");
@@ -248,11 +249,9 @@ TEST_F(AtlasTest, LegacyRecordsUpgradeFromPixelsAndFromTextureCoordinates) {
     } cases[] = {
         {UIAtlasCoordinates::Pixels, {10, 20, 30, 40}, {13, 24, 20, 30}, 256},
         // The same sprite in texture coordinates of a 256 x 256 texture (y up, so yMin is the bottom).
-        {UIAtlasCoordinates::TexCoords,
-         Rect::MinMaxRect(10 / 256.0f, 1 - 60 / 256.0f, 40 / 256.0f, 1 - 20 / 256.0f),
+        {UIAtlasCoordinates::TexCoords, Rect::MinMaxRect(10 / 256.0f, 1 - 60 / 256.0f, 40 / 256.0f, 1 - 20 / 256.0f),
          Rect::MinMaxRect(13 / 256.0f, 1 - 54 / 256.0f, 33 / 256.0f, 1 - 24 / 256.0f), 256},
-        {UIAtlasCoordinates::TexCoords,
-         Rect::MinMaxRect(10 / 512.0f, 1 - 60 / 512.0f, 40 / 512.0f, 1 - 20 / 512.0f),
+        {UIAtlasCoordinates::TexCoords, Rect::MinMaxRect(10 / 512.0f, 1 - 60 / 512.0f, 40 / 512.0f, 1 - 20 / 512.0f),
          Rect::MinMaxRect(13 / 512.0f, 1 - 54 / 512.0f, 33 / 512.0f, 1 - 24 / 512.0f), 0},
     };
     for (const Case& c : cases) {
@@ -275,9 +274,18 @@ TEST_F(AtlasTest, LegacyRecordsUpgradeFromPixelsAndFromTextureCoordinates) {
         atlas->set_spriteMaterial(shaders.MaterialFor("Unlit/Transparent Colored", tex));
         UISpriteData* sd = atlas->GetSprite(Str::New("old"));
         ASSERT_NE(sd, nullptr) << int(c.coordinates);
-        const std::vector<int> got{sd->x,          sd->y,           sd->width,       sd->height,
-                                   sd->borderLeft, sd->borderRight, sd->borderTop,   sd->borderBottom,
-                                   sd->paddingLeft, sd->paddingBottom, sd->paddingRight, sd->paddingTop};
+        const std::vector<int> got{sd->x,
+                                   sd->y,
+                                   sd->width,
+                                   sd->height,
+                                   sd->borderLeft,
+                                   sd->borderRight,
+                                   sd->borderTop,
+                                   sd->borderBottom,
+                                   sd->paddingLeft,
+                                   sd->paddingBottom,
+                                   sd->paddingRight,
+                                   sd->paddingTop};
         // 10..40 across, 20..60 down; the inner rectangle 13..33 across, 24..54 down.
         EXPECT_EQ(got, (std::vector<int>{10, 20, 30, 40, 3, 7, 4, 6, 3, 10, 0, 0})) << int(c.coordinates);
         EXPECT_EQ(StoredField<managed::Ptr<managed::List<UIAtlasSprite*>>>(atlas, "sprites")->Count(), 0);

@@ -90,7 +90,8 @@ class ImageWidgetTest : public liroTest::ToolkitTest {
         auto* u = managed::New<BetterList<Vector2>>();
         auto* c = managed::New<BetterList<Color32>>();
         w->OnFill(v, u, c);
-        return std::vector<Vector2>(u->buffer ? u->buffer->Get() : nullptr, u->buffer ? u->buffer->Get() + u->size : nullptr);
+        return std::vector<Vector2>(u->buffer ? u->buffer->Get() : nullptr,
+                                    u->buffer ? u->buffer->Get() + u->size : nullptr);
     }
 
     liroTest::TestUI ui;
@@ -176,12 +177,9 @@ TEST_F(ImageWidgetTest, PixelPerfectSizesAreEvenAndKeepABorderedSlicedSize) {
         const char* name;
         Type type;
         int w, h;
-    } cases[] = {{"plain", Type::Simple, 26, 10},
-                 {"padded", Type::Simple, 32, 30},
-                 {"plain", Type::Sliced, 26, 10},
-                 {"bordered", Type::Sliced, 50, 50},  // kept
-                 {"bordered", Type::Simple, 40, 20},
-                 {"plain", Type::Tiled, 50, 50}};
+    } cases[] = {{"plain", Type::Simple, 26, 10},    {"padded", Type::Simple, 32, 30},
+                 {"plain", Type::Sliced, 26, 10},    {"bordered", Type::Sliced, 50, 50},  // kept
+                 {"bordered", Type::Simple, 40, 20}, {"plain", Type::Tiled, 50, 50}};
     for (const Case& c : cases) {
         auto* s = Widget<UISprite>("S", 50, 50);
         s->set_type(c.type);
@@ -367,7 +365,8 @@ TEST_F(ImageWidgetTest, AnEngineSpritesTrimmedMarginsComeBackAsPadding) {
 
     // The next sprite is taken at the next update.
     const float rect[4] = {0, 0, 10, 10};
-    MorvaEngine::Sprite* other = liroTest::MakeEngineSprite(scene, liroTest::BuildSamplePicture(scene, "SamplePicture"), rect, rect);
+    MorvaEngine::Sprite* other =
+        liroTest::MakeEngineSprite(scene, liroTest::BuildSamplePicture(scene, "SamplePicture"), rect, rect);
     s->nextSprite = other;
     EXPECT_EQ(s->get_sprite2D(), trimmed);
     frames.Frame();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Settings/BuildSettings.h"
 #include "platform/managed/Delegate.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -128,6 +132,27 @@ TEST_F(WidgetTrackingTest, PostFillReceivesTheVertexCountBeforeTheWidgetsOwnFill
                   BetterList<MorvaEngine::Color32>*) { *seenPtr = offset * 1000 + verts->size; });
     frames.Frame();
     EXPECT_EQ(seen, 4);  // offset 0, four vertices after the fill
+}
+
+// The player's pause message carries its flag to the widgets' one-parameter handler, and resuming refills
+// them (the flag once went out as an object pointer: the first widget in a level crashed the player at quit).
+TEST_F(WidgetTrackingTest, ThePlayersResumeReachesTheWidgetsAndRefillsThem) {
+    LiroTestQuad* q = AddQuad(ui.root, "Q", 0, mat);
+    frames.Frame();
+    ASSERT_FALSE(q->get_isChangedForRebuild());
+    auto* settings = static_cast<BuildSettings*>(
+        CreateObjectOfClass(BuildSettings::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+    ASSERT_NE(settings, nullptr);
+    SetGlobalManagerAt(kBuildSettings, settings);
+    SetPlayerPause(2);
+    const bool changedWhilePaused = q->get_isChangedForRebuild();
+    SetPlayerPause(0);
+    SetGlobalManagerAt(kBuildSettings, nullptr);
+    DestroySingleObject(settings);
+    EXPECT_FALSE(changedWhilePaused);
+    EXPECT_TRUE(q->get_isChangedForRebuild());
+    frames.Frame();
+    EXPECT_EQ(q->fills, 2);
 }
 
 }  // namespace widgettrackingtest
