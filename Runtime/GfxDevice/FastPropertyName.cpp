@@ -17,6 +17,7 @@ PropertyNameTable* s_PropertyNames = nullptr;
 // Ordinary ID -> its interned name, so a name is found without walking the table.
 std::vector<const char*>* s_PropertyNamesByID = nullptr;
 int32_t s_NextPropertyIndex = 0;
+uint32_t s_PropertyNameGeneration = 0;
 BuiltinShaderParamNameTables s_BuiltinNameTables;
 
 bool FindBuiltinPropertyName(bool (*find)(const char*, int*), const char* name, int* slot) {
@@ -112,7 +113,10 @@ int32_t FindPropertyIDByNameHash(uint32_t hash) {
     return found;
 }
 
+uint32_t GetPropertyNameGeneration() { return s_PropertyNameGeneration; }
+
 void CleanupPropertyNames() {
+    ++s_PropertyNameGeneration;
     if (s_PropertyNames == nullptr) return;
     for (auto& entry : *s_PropertyNames) delete[] entry.first;
     delete s_PropertyNames;

@@ -44,6 +44,8 @@ uint32_t ComputePropertyNameHash(const char* name);
 int32_t FindPropertyIDByNameHash(uint32_t hash);
 // Frees the names (and the built-in name tables); the ordinary counter keeps its value.
 void CleanupPropertyNames();
+// Counts the clean-ups: an ID remembered under an older count may no longer be the name's.
+uint32_t GetPropertyNameGeneration();
 
 // Tag names and values share one case-insensitive table; IDs count up from 0 and restart after a clean-up.
 int GetShaderTagID(const char* text);

@@ -7,9 +7,11 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Core/Math/ColorRGBA.h"
 #include "Runtime/Core/Math/Vector2f.h"
+#include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/Player/ShaderPropertyIDs.h"
@@ -42,10 +44,34 @@ Managed* WrapperOf(Morva::Object* object) {
     return object != nullptr ? static_cast<Managed*>(GetScriptingWrapper(object)) : nullptr;
 }
 
+// The last few names scripts asked for by text ("_MainTex" and "_Color" for every widget fill), compared as
+// they are: no UTF-8 copy and no table lookup while the name table lives. Main thread only.
+struct PropertyIDCacheEntry {
+    std::u16string name;
+    int32_t id = -1;
+    uint32_t generation = 0;
+};
+PropertyIDCacheEntry s_PropertyIDCache[4];
+uint32_t s_PropertyIDCacheNext = 0;
+
 int32_t PropertyIDOf(System::String* name) {
     if (ICallString::IsNull(name)) return ScriptingStringToFastPropertyName(nullptr);
+    const bool cached = Thread::CurrentThreadIsMainThread();
+    const uint32_t generation = GetPropertyNameGeneration() + 1;  // 0 marks an empty entry
+    if (cached) {
+        const std::u16string_view text = name->View();
+        for (const PropertyIDCacheEntry& entry : s_PropertyIDCache)
+            if (entry.generation == generation && entry.name == text) return entry.id;
+    }
     const std::string utf8 = ICallString::ToUTF8(name);
-    return ScriptingStringToFastPropertyName(utf8.c_str());
+    const int32_t id = ScriptingStringToFastPropertyName(utf8.c_str());
+    if (cached) {
+        PropertyIDCacheEntry& entry = s_PropertyIDCache[s_PropertyIDCacheNext++ % 4];
+        entry.name.assign(name->View());
+        entry.id = id;
+        entry.generation = generation;
+    }
+    return id;
 }
 
 MorvaEngine::Shader* Shader_Find(System::String* name) {

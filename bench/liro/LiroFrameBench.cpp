@@ -2,7 +2,9 @@
 // widget against a flat loop computing the same edges from the parent's rectangle; a panel of 1,000
 // one-quad widgets (two materials in runs of 50) updated with everything rebuilt, one colour changed,
 // nothing changed and every widget moved, against writing the same 4,000 transformed vertices, UVs and
-// colours straight into one buffer and one mesh. Rates are per widget.
+// colours straight into one buffer and one mesh; the fills of 1,000 simple and 1,000 sliced atlas sprites
+// rebuilt, against writing their quads (4 and 36 vertices a sprite) straight into one buffer. Rates are per
+// widget.
 
 #include <benchmark/benchmark.h>
 
@@ -30,11 +32,14 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/Texture.h"
 #include "testsupport/ScriptingSetup.h"
 #include "ui-toolkit/ToolkitRegistration.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
+#include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
 // One quad over the widget's rectangle in its colour.
@@ -327,5 +332,117 @@ void BM_DirectQuadBuffer1000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWidgets);
 }
 BENCHMARK(BM_DirectQuadBuffer1000);
+
+// --- Sprite fills ---
+
+// 1,000 sprites of one atlas (a 32 x 32 sprite with an 8-texel border in a 64 x 64 texture), each 40 x 30.
+struct SpriteScene : ToolkitScene {
+    explicit SpriteScene(UIBasicSprite::Type type) {
+        auto* shader = MorvaEngine::Shader::Find(System::String::New("Unlit/Transparent Colored"));
+        texture.Reset(managed::New<MorvaEngine::Texture2D>(64, 64));
+        material.Reset(managed::New<MorvaEngine::Material>(shader));
+        material->set_mainTexture(texture.Get());
+        auto* atlasGo = managed::New<GameObject>(System::String::New("Atlas"));
+        atlasGo->get_transform()->SetParent(root->get_transform(), false);
+        UIAtlas* atlas = atlasGo->AddComponent<UIAtlas>();
+        auto* sprites = managed::New<UIAtlas::SpriteList>();
+        auto* sd = managed::New<UISpriteData>();
+        sd->name = System::String::New("frame");
+        sd->SetRect(16, 16, 32, 32);
+        sd->SetBorder(8, 8, 8, 8);
+        sprites->Add(sd);
+        atlas->set_spriteList(sprites);
+        atlas->set_spriteMaterial(material.Get());
+        list.Reset(managed::New<managed::List<UISprite*>>());
+        for (int i = 0; i < kWidgets; ++i) {
+            auto* go = managed::New<GameObject>(System::String::New("S"));
+            go->get_transform()->SetParent(content->get_transform(), false);
+            auto* s = go->AddComponent<UISprite>();
+            s->set_type(type);
+            s->set_atlas(atlas);
+            s->SetDimensions(40, 30);
+            s->finalAlpha = 1.0f;
+            list->Add(s);
+        }
+    }
+    ~SpriteScene() {
+        for (MorvaEngine::Object* o :
+             {static_cast<MorvaEngine::Object*>(material.Get()), static_cast<MorvaEngine::Object*>(texture.Get())})
+            if (Morva::Object* native = FindObjectFromInstanceID(o->GetInstanceID())) DestroySingleObject(native);
+    }
+    // What the panel does for every changed sprite: empty its geometry and fill it again.
+    void Rebuild() {
+        for (int32_t i = 0; i < kWidgets; ++i) {
+            UISprite* s = (*list.Get())[i];
+            UIGeometry* g = s->geometry;
+            g->Clear();
+            s->OnFill(g->verts, g->uvs, g->cols);
+        }
+    }
+    managed::Handle<MorvaEngine::Texture2D> texture;
+    managed::Handle<MorvaEngine::Material> material;
+    managed::Handle<managed::List<UISprite*>> list;
+};
+
+void BM_LiroSimpleSpriteFill1000(benchmark::State& state) {
+    SpriteScene scene(UIBasicSprite::Type::Simple);
+    for (auto _ : state) scene.Rebuild();
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_LiroSimpleSpriteFill1000);
+
+void BM_LiroSlicedSpriteFill1000(benchmark::State& state) {
+    SpriteScene scene(UIBasicSprite::Type::Sliced);
+    for (auto _ : state) scene.Rebuild();
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+BENCHMARK(BM_LiroSlicedSpriteFill1000);
+
+// Baseline: the same quads (a 4 x 4 grid of boundaries per sliced sprite, one quad per simple one) with
+// their coordinates and one colour, written straight into one buffer.
+void DirectSpriteQuads(benchmark::State& state, int cells) {
+    const int vertsPerSprite = cells * cells * 4;
+    std::vector<Vector3> verts(size_t(kWidgets * vertsPerSprite));
+    std::vector<Vector2> uvs(verts.size());
+    std::vector<Color32> cols(verts.size());
+    const Color32 white{255, 255, 255, 255};
+    float edge = 8;
+    for (auto _ : state) {
+        edge = edge > 9 ? 8 : edge + 0.5f;
+        const float xs[4] = {-20, -20 + edge, 20 - edge, 20}, ys[4] = {-15, -15 + edge, 15 - edge, 15};
+        const float us[4] = {0.25f, 0.375f, 0.625f, 0.75f};
+        const int n = cells == 1 ? 1 : 3;
+        size_t o = 0;
+        for (int w = 0; w < kWidgets; ++w) {
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    const float x0 = cells == 1 ? xs[0] : xs[i], x1 = cells == 1 ? xs[3] : xs[i + 1];
+                    const float y0 = cells == 1 ? ys[0] : ys[j], y1 = cells == 1 ? ys[3] : ys[j + 1];
+                    const float u0 = cells == 1 ? us[0] : us[i], u1 = cells == 1 ? us[3] : us[i + 1];
+                    const float v0 = cells == 1 ? us[0] : us[j], v1 = cells == 1 ? us[3] : us[j + 1];
+                    verts[o] = Vector3{x0, y0, 0};
+                    verts[o + 1] = Vector3{x0, y1, 0};
+                    verts[o + 2] = Vector3{x1, y1, 0};
+                    verts[o + 3] = Vector3{x1, y0, 0};
+                    uvs[o] = Vector2{u0, v0};
+                    uvs[o + 1] = Vector2{u0, v1};
+                    uvs[o + 2] = Vector2{u1, v1};
+                    uvs[o + 3] = Vector2{u1, v0};
+                    for (int k = 0; k < 4; ++k) cols[o + size_t(k)] = white;
+                    o += 4;
+                }
+        }
+        benchmark::DoNotOptimize(verts.data());
+        benchmark::DoNotOptimize(uvs.data());
+        benchmark::DoNotOptimize(cols.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kWidgets);
+}
+
+void BM_DirectSimpleSpriteQuads1000(benchmark::State& state) { DirectSpriteQuads(state, 1); }
+BENCHMARK(BM_DirectSimpleSpriteQuads1000);
+
+void BM_DirectSlicedSpriteQuads1000(benchmark::State& state) { DirectSpriteQuads(state, 3); }
+BENCHMARK(BM_DirectSlicedSpriteQuads1000);
 
 }  // namespace

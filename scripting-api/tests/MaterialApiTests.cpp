@@ -9,6 +9,7 @@
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -97,6 +98,21 @@ TEST_F(MaterialApiTest, ShaderLookupAndPropertyIDs) {
     EXPECT_GE(id, 0);
     EXPECT_EQ(MShader::PropertyToID(S("_SomeScriptProperty")), id);
     EXPECT_NE(MShader::PropertyToID(S("_OtherScriptProperty")), id);
+}
+
+// The names asked for by text are remembered, but only while the name table lives: after a clean-up a name
+// is interned again under a new ID, and that is the one scripts get.
+TEST_F(MaterialApiTest, PropertyIDsFollowTheNameTableAcrossACleanUp) {
+    const int32_t before = MShader::PropertyToID(S("_RememberedProperty"));
+    EXPECT_EQ(MShader::PropertyToID(S("_RememberedProperty")), before);
+    Tintora::StaticCleanup();
+    Tintora::StaticInitialize();
+    const int32_t after = MShader::PropertyToID(S("_RememberedProperty"));
+    EXPECT_NE(after, before);
+    EXPECT_EQ(FastPropertyName("_RememberedProperty").index, after);
+    MMaterial* material = Make(Wrapper(colored_));
+    material->SetColor(S("_Color"), MorvaEngine::Color{0.25f, 0.5f, 1, 1});
+    EXPECT_FLOAT_EQ(material->get_color().g, 0.5f);
 }
 
 TEST_F(MaterialApiTest, ConstructorsMakeMaterialsNamedAfterTheirSource) {

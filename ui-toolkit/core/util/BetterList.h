@@ -77,6 +77,14 @@ class BetterList : public System::Object {
         std::memcpy(buffer->Get() + size, items, sizeof(T) * static_cast<size_t>(count));
         size += count;
     }
+    // Grows the list by count items left for the caller to write, returning the first of them (fills write
+    // their quads in place).
+    T* AddSlots(int32_t count) {
+        while (buffer == nullptr || buffer->Length() - size < count) AllocateMore();
+        T* slots = buffer->Get() + size;
+        size += count;
+        return slots;
+    }
     // Appends count copies of item.
     void AddRepeated(T item, int32_t count) {
         if (count <= 0) return;

@@ -166,13 +166,6 @@ System::String* LiroMath::IntToBinary(int32_t val, int32_t bits) {
     return System::String::New(text);
 }
 
-MorvaEngine::Rect LiroMath::ConvertToTexCoords(Rect rect, int32_t width, int32_t height) {
-    if (width == 0 || height == 0) return rect;
-    float w = static_cast<float>(width), h = static_cast<float>(height);
-    return Rect::MinMaxRect(rect.get_xMin() / w, 1.0f - rect.get_yMax() / h, rect.get_xMax() / w,
-                            1.0f - rect.get_yMin() / h);
-}
-
 MorvaEngine::Rect LiroMath::ConvertToPixels(Rect rect, int32_t width, int32_t height, bool round) {
     float w = static_cast<float>(width), h = static_cast<float>(height);
     float xMin = rect.get_xMin() * w, xMax = rect.get_xMax() * w;

@@ -56,7 +56,13 @@ class LiroMath : public System::Object {
     static Color HexToColor(uint32_t val);
     static System::String* IntToBinary(int32_t val, int32_t bits);
 
-    static Rect ConvertToTexCoords(Rect rect, int32_t width, int32_t height);
+    // Pixels (y down from the top row) to texture coordinates (y up); inline, as every sprite fill takes two.
+    static Rect ConvertToTexCoords(Rect rect, int32_t width, int32_t height) {
+        if (width == 0 || height == 0) return rect;
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        return Rect::MinMaxRect(rect.get_xMin() / w, 1.0f - rect.get_yMax() / h, rect.get_xMax() / w,
+                                1.0f - rect.get_yMin() / h);
+    }
     static Rect ConvertToPixels(Rect rect, int32_t width, int32_t height, bool round);
     static Rect MakePixelPerfect(Rect rect);
     static Rect MakePixelPerfect(Rect rect, int32_t width, int32_t height);

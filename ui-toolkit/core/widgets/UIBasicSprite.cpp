@@ -27,26 +27,35 @@ inline float SpriteClamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f 
 
 inline bool SpriteListFull(BetterList<SVec3>* verts) { return verts->size >= UIBasicSprite::kMaxFillVertices; }
 
-// Appends one quad: positions (x0, y0) to (x1, y1), coordinates (u0, v0) to (u1, v1), one colour.
+// Appends one quad: positions (x0, y0) to (x1, y1), coordinates (u0, v0) to (u1, v1), one colour. Written
+// in place, field by field: a quad built on the stack and copied stalls on store forwarding.
 inline void SpriteQuad(BetterList<SVec3>* verts, BetterList<SVec2>* uvs, BetterList<SColor32>* cols, float x0, float y0,
                        float x1, float y1, float u0, float v0, float u1, float v1, SColor32 c) {
-    const SVec3 p[4] = {{x0, y0, 0.0f}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}};
-    const SVec2 t[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
-    verts->AddRange(p, 4);
-    uvs->AddRange(t, 4);
-    cols->AddRepeated(c, 4);
+    SVec3* p = verts->AddSlots(4);
+    p[0].x = x0, p[0].y = y0, p[0].z = 0.0f;
+    p[1].x = x0, p[1].y = y1, p[1].z = 0.0f;
+    p[2].x = x1, p[2].y = y1, p[2].z = 0.0f;
+    p[3].x = x1, p[3].y = y0, p[3].z = 0.0f;
+    SVec2* t = uvs->AddSlots(4);
+    t[0].x = u0, t[0].y = v0;
+    t[1].x = u0, t[1].y = v1;
+    t[2].x = u1, t[2].y = v1;
+    t[3].x = u1, t[3].y = v0;
+    SColor32* k = cols->AddSlots(4);
+    k[0] = c, k[1] = c, k[2] = c, k[3] = c;
 }
 
 // One quad from the four corners of the scratch arrays.
 inline void SpriteQuadFromTemp(BetterList<SVec3>* verts, BetterList<SVec2>* uvs, BetterList<SColor32>* cols,
                                SColor32 c) {
-    const SVec3 p[4] = {{s_SpriteTempPos[0].x, s_SpriteTempPos[0].y, 0.0f},
-                        {s_SpriteTempPos[1].x, s_SpriteTempPos[1].y, 0.0f},
-                        {s_SpriteTempPos[2].x, s_SpriteTempPos[2].y, 0.0f},
-                        {s_SpriteTempPos[3].x, s_SpriteTempPos[3].y, 0.0f}};
-    verts->AddRange(p, 4);
-    uvs->AddRange(s_SpriteTempUVs, 4);
-    cols->AddRepeated(c, 4);
+    SVec3* p = verts->AddSlots(4);
+    SVec2* t = uvs->AddSlots(4);
+    for (int i = 0; i < 4; ++i) {
+        p[i].x = s_SpriteTempPos[i].x, p[i].y = s_SpriteTempPos[i].y, p[i].z = 0.0f;
+        t[i] = s_SpriteTempUVs[i];
+    }
+    SColor32* k = cols->AddSlots(4);
+    k[0] = c, k[1] = c, k[2] = c, k[3] = c;
 }
 
 // Corners of a piece of the rectangles: fractions fx0..fx1, fy0..fy1 of v and of u.
