@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
@@ -245,6 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     });
     for (auto it = made.rbegin(); it != made.rend(); ++it)
-        if (Morva::Object* object = FindObjectFromInstanceID((*it)->GetInstanceID())) DestroyObjectImmediate(object, true);
+        if (Morva::Object* object = FindObjectFromInstanceID((*it)->GetInstanceID()))
+            ::DestroyObjectImmediate(object, true);
     return 0;
 }
