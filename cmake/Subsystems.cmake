@@ -510,7 +510,8 @@ morva_library(PinwaleServices
   PUBLIC_LINKS PinwaleCore MorvaScripting MorvaSoundKit)
 morva_tests(PinwaleServicesTests LABEL subsystem9
   DIRS ${MORVA_SERVICES_DIRS}
-  LINKS PinwaleServices morva_scripting_setup morva_engine_frames morva_loopback_http MorvaShell
+  LINKS PinwaleServices morva_scripting_setup morva_engine_frames morva_loopback_http MorvaShell morva_sample_server
+        OpenSSL::Crypto
   MAIN morva_managed_test_main
   ENVIRONMENT ALSOFT_DRIVERS=null)
 

@@ -135,6 +135,8 @@ struct LoopbackHttpServer::State {
     std::condition_variable wake;
     // Shared, so a large body is not copied per request.
     std::map<std::string, std::shared_ptr<const LoopbackReply>> scripts;
+    std::map<std::string, std::shared_ptr<LoopbackHttpServer::Responder>> responders;
+    std::mutex responderMutex;  // responders run one at a time
     std::vector<LoopbackRequest> requests;
 
     // Sleeps up to the time unless the server stops first; false once stopped.
@@ -151,11 +153,18 @@ struct LoopbackHttpServer::State {
         for (const auto& header : req.headers) record.headers.push_back(header);
         record.body = req.body;
         std::shared_ptr<const LoopbackReply> script;
+        std::shared_ptr<LoopbackHttpServer::Responder> responder;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            requests.push_back(std::move(record));
+            requests.push_back(record);
             auto it = scripts.find(req.path);
             if (it != scripts.end()) script = it->second;
+            auto computed = responders.find(req.path);
+            if (computed != responders.end()) responder = computed->second;
+        }
+        if (responder) {
+            std::lock_guard<std::mutex> lock(responderMutex);
+            script = std::make_shared<const LoopbackReply>((*responder)(record));
         }
         if (!script) {
             res.status = 404;
@@ -279,7 +288,15 @@ void LoopbackHttpServer::Stop() {
 void LoopbackHttpServer::Script(const std::string& path, LoopbackReply reply) {
     auto script = std::make_shared<const LoopbackReply>(std::move(reply));
     std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->responders.erase(path);
     state_->scripts[path] = std::move(script);
+}
+
+void LoopbackHttpServer::Respond(const std::string& path, Responder responder) {
+    auto shared = std::make_shared<Responder>(std::move(responder));
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->scripts.erase(path);
+    state_->responders[path] = std::move(shared);
 }
 
 std::string LoopbackHttpServer::Url(const std::string& pathAndQuery) const {

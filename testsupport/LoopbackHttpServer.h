@@ -9,6 +9,7 @@
 // build flags; link the morva_loopback_http target.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -64,6 +65,10 @@ class LoopbackHttpServer {
 
     // The answer for a path (any method); a path without a script gets 404 "no script".
     void Script(const std::string& path, LoopbackReply reply);
+    // An answer computed from each request to the path (a server with state of its own). The function
+    // runs on the server's threads, one request at a time; it replaces a script of the same path.
+    using Responder = std::function<LoopbackReply(const LoopbackRequest&)>;
+    void Respond(const std::string& path, Responder responder);
     // "http://127.0.0.1:port" + path (https for a TLS server).
     std::string Url(const std::string& pathAndQuery) const;
     int Port() const;

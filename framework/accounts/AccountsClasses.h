@@ -11,7 +11,7 @@ class Image;
 namespace Pinwale {
 // A class of this folder joins the list in AccountsClasses.cpp; kClassCount grows with it (checked there).
 struct AccountsClasses {
-    static constexpr size_t kClassCount = 0;
+    static constexpr size_t kClassCount = 13;
     static void Register(managed::Image* image);
 };
 }  // namespace Pinwale

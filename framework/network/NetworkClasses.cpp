@@ -1,10 +1,12 @@
 #include "framework/network/NetworkClasses.h"
 
+#include "framework/network/AccountRequests.h"
 #include "framework/network/Config.h"
 #include "framework/network/HTTPRequest.h"
 #include "framework/network/HTTPResponse.h"
 #include "framework/network/HTTPService.h"
 #include "framework/network/HTTPTypes.h"
+#include "framework/network/SignatureRequest.h"
 #include "framework/network/StubRequest.h"
 #include "framework/network/WWWWorker.h"
 #include "framework/network/WebClientCustomized.h"
@@ -24,7 +26,10 @@ using NetworkClassesList = managed::ClassList<
     N::StubConnectionSupport, N::Config, N::HTTPWorker, N::HTTPServiceDefinitions, N::HTTPService,
     // transports
     N::WWWCreator, N::WWWConnectionState, N::WWWWorker, N::WebClientCustomized, N::HttpWebRequestExtensions,
-    N::HttpWebResponseExtensions, N::WebClient, N::WebClientConnectionState, N::WebClientWorker>;
+    N::HttpWebResponseExtensions, N::WebClient, N::WebClientConnectionState, N::WebClientWorker,
+    // the account scheme's exchanges
+    N::CreateAccountRequest, N::CreateAccountResponse, N::LoginRequest, N::LoginResponse, N::SignatureRequest,
+    N::SignatureResponse>;
 static_assert(NetworkClassesList::kCount == NetworkClasses::kClassCount, "NetworkClasses.h counts the folder's list");
 }  // namespace
 

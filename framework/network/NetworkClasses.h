@@ -10,7 +10,7 @@ class Image;
 namespace Pinwale {
 // A class of this folder joins the list in NetworkClasses.cpp; kClassCount grows with it (checked there).
 struct NetworkClasses {
-    static constexpr size_t kClassCount = 29;
+    static constexpr size_t kClassCount = 35;
     static void Register(managed::Image* image);
 };
 }  // namespace Pinwale

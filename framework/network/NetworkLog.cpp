@@ -17,6 +17,9 @@ managed::Array<System::Object*>* LogArguments(std::initializer_list<System::Obje
 void LogDebug(ILogger* logger, const char* format, std::initializer_list<System::Object*> args) {
     logger->Debug(System::String::New(format), LogArguments(args));
 }
+void LogInfo(ILogger* logger, const char* format, std::initializer_list<System::Object*> args) {
+    logger->Info(System::String::New(format), LogArguments(args));
+}
 void LogWarn(ILogger* logger, const char* format, std::initializer_list<System::Object*> args) {
     logger->Warn(System::String::New(format), LogArguments(args));
 }

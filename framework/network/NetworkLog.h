@@ -15,6 +15,7 @@ class ILogger;
 namespace Pinwale::Network {
 
 void LogDebug(ILogger* logger, const char* format, std::initializer_list<System::Object*> args);
+void LogInfo(ILogger* logger, const char* format, std::initializer_list<System::Object*> args);
 void LogWarn(ILogger* logger, const char* format, std::initializer_list<System::Object*> args);
 void LogError(ILogger* logger, const char* format, std::initializer_list<System::Object*> args);
 void LogFatal(ILogger* logger, const char* format, std::initializer_list<System::Object*> args);

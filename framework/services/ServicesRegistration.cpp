@@ -14,10 +14,10 @@
 
 namespace Pinwale {
 namespace {
-// One family per folder, each listing its own classes; a family whose classes derive from
-// another folder's comes after it. The sound-event engine's binding, which the sound facade and the
-// game call, comes first.
-using ServicesClassList = managed::ClassList<SoundKit::SoundKitClasses, NetworkClasses, AccountsClasses, BillingClasses,
+// One family per folder, each listing its own classes; a family whose classes derive from or take
+// another folder's comes after it (the account requests of the network folder take the account
+// values). The sound-event engine's binding, which the sound facade and the game call, comes first.
+using ServicesClassList = managed::ClassList<SoundKit::SoundKitClasses, AccountsClasses, NetworkClasses, BillingClasses,
                                              WebClasses, PluginsClasses, AsyncClasses, SocialClasses, SoundClasses>;
 bool s_ServicesClassesRegistered = false;
 }  // namespace
