@@ -42,6 +42,7 @@
 #include "fuzz/NavFuzzTiles.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/KeyStore.h"
 #include "platform/ios/MovieAsset.h"
 #include "platform/ios/PlistValue.h"
 #include "platform/ios/UserDefaults.h"
@@ -50,6 +51,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/Base64.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/crypto/Hash.h"
 #include "platform/managed/json/Json.h"
@@ -259,6 +261,46 @@ int main(int argc, char** argv) {
     // Requests to the sample server as the client forms them: the login's placeholder body, a sign-up,
     // a request carrying JSON in a field; and a chat session (pieces cut at \x01, each led by the byte
     // that picks its connection) that registers, enters a room, talks and pings.
+    {
+        // Answers of the account scheme made with the fuzz target's fixed secrets, so that seeds reach the
+        // successful reads: Base64 of the masked keys, signatures over the fixed request id.
+        const std::string common = "fuzz common key of 32 bytes.....";
+        const std::string session = "fuzz session key of 32 bytes....";
+        const std::string createRandom = "0123456789abcdefghijklmnopqrstuv";
+        const std::string loginRandom = "zyxwvutsrqponmlkjihgfedcba987654";
+        const std::string requestId = "00112233445566778899aabbccddeeff";
+        auto xorWith = [](std::string data, const std::string& key) {
+            for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(data[i] ^ key[i % key.size()]);
+            return data;
+        };
+        auto base64 = [](const std::string& bytes) {
+            return managed::corlib::Base64::ToBase64Ascii(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        };
+        auto signature = [&](const std::string& key, const std::string& text) {
+            managed::crypto::Bytes mac;
+            managed::crypto::Hmac::Compute(managed::crypto::HashAlgorithm::SHA1, managed::crypto::AsBytes(key),
+                                           managed::crypto::AsBytes(text), mac);
+            return base64(managed::crypto::ToHexLower(mac));
+        };
+        const std::string loginBody = "{\"player\":{\"id\":1}}";
+        WriteSeed("fuzz_pinwale_account_responses", 0,
+                  std::string(1, '\0') + "X-USER-ID: 1\nX-DEVICE-ID: 0f8fad5b-d9cb-469f-a165-70867728950e\n" +
+                      "X-AUTHORIZATION-KEY: " + base64(xorWith(common, createRandom)) + "\n\n{\"user_id\":1}");
+        WriteSeed("fuzz_pinwale_account_responses", 1,
+                  std::string("\x01") + "X-SESSION-KEY: " + base64(xorWith(xorWith(session, common), loginRandom)) +
+                      "\nX-SIGNATURE: " + signature(session, requestId + "-" + loginBody) + "\n\n" + loginBody);
+        WriteSeed("fuzz_pinwale_account_responses", 2,
+                  std::string("\x02") + "X-SIGNATURE: " + signature(session, requestId + "-{}") + "\n\n{}");
+        WriteSeed("fuzz_pinwale_account_responses", 3,
+                  std::string("\x03") + "X-ERROR-CODE: 4102\nX-AUTH-COUNT: 7\n\n{\"message\":\"\"}");
+        WriteSeed("fuzz_pinwale_account_responses", 4, std::string("\x07") + "Error: ConnectFailure\nX-USER-ID: 1\n\n");
+
+        ios::KeyStoreItems items;
+        items[{"com.example.game", "-1877970673"}] = base64(common);
+        items[{"com.example.game", "96354"}] = std::string("\0\x01 \n", 4);
+        WriteSeed("fuzz_ios_key_store_file", 0, ios::WriteKeyStoreText(items));
+        WriteSeed("fuzz_ios_key_store_file", 1, ios::WriteKeyStoreText(items) + "7376 6a 6\n");
+    }
     WriteSeed("fuzz_sample_server_request", 0, "dummy=dummy");
     WriteSeed("fuzz_sample_server_request", 1, "platform=APPLE&name=name");
     WriteSeed("fuzz_sample_server_request", 2,

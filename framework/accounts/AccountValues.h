@@ -126,6 +126,8 @@ class RequestId : public System::Object {
   public:
     // A new random GUID as 32 lower-case hexadecimal digits.
     RequestId() { Ctor(); }
+    // An id known beforehand (a request being checked again, fuzzing); not a managed constructor.
+    explicit RequestId(System::String* value) : value_(value) {}
     explicit RequestId(managed::NoConstructorTag) {}
     void Ctor();
 

@@ -12,6 +12,8 @@
 #include <fstream>
 
 #include "Runtime/Core/Utilities/ApplicationFolders.h"
+#include "platform/ios/Application.h"
+#include "platform/ios/PlistValue.h"
 
 namespace ios {
 namespace {
@@ -42,7 +44,9 @@ class SystemAppEnvironment final : public AppEnvironment {
     std::string MainBundleInfo(const std::string& key) override {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = info_.find(key);
-        return it == info_.end() ? std::string() : it->second;
+        if (it != info_.end()) return it->second;
+        // What the shell did not set comes from the bundle's Info.plist, as the system reads it there.
+        return MainBundleInfoDictionary().Get(key).AsString();
     }
     void SetInfo(const std::string& key, const std::string& value) {
         std::lock_guard<std::mutex> lock(mutex_);

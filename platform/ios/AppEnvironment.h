@@ -5,7 +5,8 @@
 // CurrentAppEnvironment(), which tests replace with a RecordingAppEnvironment.
 //
 // Headless: the home folder is the application folder root (ApplicationFolders.h), the bundle's
-// information is what the shell sets with SetMainBundleInfo, the locale comes from LC_ALL,
+// information is what the shell sets with SetMainBundleInfo, else the text of the bundle's Info.plist
+// (MainBundleInfoDictionary) under that key; the locale comes from LC_ALL,
 // LC_MESSAGES or LANG, the time zone from TZ, /etc/timezone or /etc/localtime, and the backup mark
 // is the extended attribute "user.com.apple.MobileBackup" (file systems without extended
 // attributes count as marked).
@@ -45,7 +46,7 @@ AppEnvironment& CurrentAppEnvironment();
 void SetAppEnvironment(AppEnvironment* environment);
 
 // The system's main-bundle information (for example "CFBundleIdentifier", "CFBundleVersion"), set
-// by the shell at start-up from the player settings.
+// by the shell or a test; a key never set reads the bundle's Info.plist.
 void SetMainBundleInfo(const std::string& key, const std::string& value);
 
 // The locale identifier of a POSIX locale name: "ja_JP.UTF-8" gives "ja_JP", "de_DE@euro" gives

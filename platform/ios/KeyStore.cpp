@@ -41,20 +41,20 @@ bool KeyStoreUnhex(std::string_view hex, size_t limit, std::string& out) {
     return true;
 }
 
-// "service account value", each in hexadecimal; service and account not empty.
+// "service account value", each in hexadecimal; the account not empty (the service may be).
 bool DecodeKeyStoreLine(std::string_view line, std::string& service, std::string& account, std::string& value) {
     const size_t first = line.find(' ');
     if (first == std::string_view::npos) return false;
     const size_t second = line.find(' ', first + 1);
     if (second == std::string_view::npos || line.find(' ', second + 1) != std::string_view::npos) return false;
-    return KeyStoreUnhex(line.substr(0, first), kMaxKeyStoreNameBytes, service) && !service.empty() &&
+    return KeyStoreUnhex(line.substr(0, first), kMaxKeyStoreNameBytes, service) &&
            KeyStoreUnhex(line.substr(first + 1, second - first - 1), kMaxKeyStoreNameBytes, account) &&
            !account.empty() && KeyStoreUnhex(line.substr(second + 1), kMaxKeyStoreValueBytes, value);
 }
 
 bool ValidKeyStoreItem(const std::string& service, const std::string& account, size_t valueSize) {
-    return !service.empty() && !account.empty() && service.size() <= kMaxKeyStoreNameBytes &&
-           account.size() <= kMaxKeyStoreNameBytes && valueSize <= kMaxKeyStoreValueBytes;
+    return !account.empty() && service.size() <= kMaxKeyStoreNameBytes && account.size() <= kMaxKeyStoreNameBytes &&
+           valueSize <= kMaxKeyStoreValueBytes;
 }
 
 std::string DefaultKeyStorePath() {

@@ -53,7 +53,8 @@ class KeyStore {
     std::string Path() const;
 
     KeyStoreStatus Read(const std::string& service, const std::string& account, std::string& value);
-    // Adds or replaces the item. Names and values past the limits are refused (WriteFailed).
+    // Adds or replaces the item. An empty account, and names and values past the limits, are refused
+    // (WriteFailed); the service may be empty.
     KeyStoreStatus Write(const std::string& service, const std::string& account, const std::string& value);
     // ItemNotFound when there was none (nothing written).
     KeyStoreStatus Delete(const std::string& service, const std::string& account);

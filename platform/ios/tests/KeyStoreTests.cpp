@@ -192,8 +192,10 @@ TEST_F(KeyStoreTest, AStoreThatCannotBeReadIsNeitherTakenForEmptyNorOverwritten)
 
 TEST_F(KeyStoreTest, WritesPastTheLimitsOrIntoNoFolderChangeNothing) {
     ASSERT_EQ(store_.Write("svc", "account", "before"), KeyStoreStatus::Success);
-    EXPECT_EQ(store_.Write("", "account", "v"), KeyStoreStatus::WriteFailed);
     EXPECT_EQ(store_.Write("svc", "", "v"), KeyStoreStatus::WriteFailed);
+    // An application without a bundle identifier still keeps items (under the empty service).
+    ASSERT_EQ(store_.Write("", "account", "no service"), KeyStoreStatus::Success);
+    EXPECT_EQ(Read("", "account", KeyStoreStatus::Success), "no service");
     EXPECT_EQ(store_.Write(std::string(ios::kMaxKeyStoreNameBytes + 1, 's'), "a", "v"), KeyStoreStatus::WriteFailed);
     EXPECT_EQ(store_.Write("svc", "account", std::string(ios::kMaxKeyStoreValueBytes + 1, 'v')),
               KeyStoreStatus::WriteFailed);
@@ -224,6 +226,7 @@ TEST(KeyStoreText, WhatIsWrittenReadsBackAndTheItemCountIsBounded) {
     ios::KeyStoreItems items;
     items[{"svc", "a"}] = std::string("\0\x01 \n", 4);
     items[{"svc", "b"}] = "";
+    items[{"", "c"}] = "no service";
     ios::KeyStoreItems back;
     size_t skipped = 1;
     ASSERT_TRUE(ios::ParseKeyStoreText(ios::WriteKeyStoreText(items), back, skipped));

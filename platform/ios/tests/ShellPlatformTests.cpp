@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ios/AppEnvironment.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/NotificationStore.h"
@@ -231,6 +232,20 @@ TEST(SystemServices, SmallServices) {
     double perTick = 0;
     ios::TimeSinceStartup(&perTick);
     EXPECT_DOUBLE_EQ(perTick, 1e-9);
+}
+
+TEST(SystemAppEnvironment, BundleInformationComesFromTheInfoPlistUnlessTheShellSetsIt) {
+    PlistValue info = PlistValue::MakeDictionary();
+    info.Set("MorvaTestBundleKey", PlistValue::String("com.example.from-plist"));
+    info.Set("MorvaTestNumberKey", PlistValue::Integer(3));
+    ios::SetMainBundleInfoDictionary(info);
+    ios::AppEnvironment& system = ios::CurrentAppEnvironment();
+    EXPECT_EQ(system.MainBundleInfo("MorvaTestBundleKey"), "com.example.from-plist");
+    EXPECT_EQ(system.MainBundleInfo("MorvaTestNumberKey"), "");  // texts only
+    EXPECT_EQ(system.MainBundleInfo("MorvaTestMissingKey"), "");
+    ios::SetMainBundleInfo("MorvaTestBundleKey", "com.example.set");
+    EXPECT_EQ(system.MainBundleInfo("MorvaTestBundleKey"), "com.example.set");
+    ios::ReloadMainBundleInfoDictionary();
 }
 
 TEST(WebViewController, TheErrorPageShowsTheDescriptionAsText) {
