@@ -52,9 +52,9 @@ int64_t IntegerValue(System::Object* value);
 // Compact JSON (UTF-8): objects and arrays in their order, numbers as the class library writes them
 // so that what is written reads back equal (see ValueEquals): integers in decimal, doubles in the
 // shortest round-trip form with a decimal point wherever the token would otherwise read back as
-// another integer ("1.0E+21", "44444444444444450.0"; 2.0 stays "2"), infinities and NaN as null. Besides the value model it writes every boxed
-// primitive, and any other object as the text of its ToString. ArgumentException for a typed list or
-// dictionary (not JsonArray or JsonObject) and for a value nesting deeper than kMaxDepth (a cycle does).
+// another integer ("1.0E+21", "44444444444444450.0"; 2.0 stays "2"), infinities and NaN as null. Besides the value
+// model it writes every boxed primitive, and any other object as the text of its ToString. ArgumentException for a
+// typed list or dictionary (not JsonArray or JsonObject) and for a value nesting deeper than kMaxDepth (a cycle does).
 std::string Write(System::Object* value);
 void Write(System::Object* value, std::string& out);
 System::String* WriteString(System::Object* value);
