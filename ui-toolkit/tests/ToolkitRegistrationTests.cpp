@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 47u);
+    EXPECT_EQ(ToolkitClassCount(), 71u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -58,7 +58,31 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "SpringPanel/OnFinished",
                              "AnimatedAlpha",
                              "AnimatedColor",
-                             "AnimatedWidget"}) {
+                             "AnimatedWidget",
+                             "UIAnchor",
+                             "UIAnchor/Side",
+                             "UIStretch",
+                             "UIStretch/Style",
+                             "UIViewport",
+                             "UIOrthoCamera",
+                             "UICamera",
+                             "UICamera/ControlScheme",
+                             "UICamera/ClickNotification",
+                             "UICamera/EventType",
+                             "UICamera/GetKeyStateFunc",
+                             "UICamera/GetAxisFunc",
+                             "UICamera/OnScreenResize",
+                             "UICamera/OnCustomInput",
+                             "UICamera/MoveDelegate",
+                             "UICamera/VoidDelegate",
+                             "UICamera/BoolDelegate",
+                             "UICamera/FloatDelegate",
+                             "UICamera/VectorDelegate",
+                             "UICamera/ObjectDelegate",
+                             "UICamera/KeyCodeDelegate",
+                             "UICamera/MouseOrTouch",
+                             "UICamera/DepthEntry",
+                             "LiroDebug"}) {
         EXPECT_NE(game->FindClass("", name), nullptr) << name;
     }
     managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");

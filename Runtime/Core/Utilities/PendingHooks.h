@@ -73,18 +73,10 @@
     X(LiroTextCodes, "LiroTools::ParseColor and LiroTools::StripSymbols (inline colour and symbol codes)",            \
       "ui-toolkit/core/util/LiroTools.h (not declared until the text layout exists)",                                 \
       "the text layout (LiroToolkit, ui-toolkit/core/text: LiroText)")                                                \
-    X(LiroUICamera,                                                                                                   \
-      "the UI cameras' part: their pass in FindCameraForLayer, the 2D collider for 2D event types, the UICamera on "  \
-      "the camera CreateUI makes, a root panel's kinematic rigid body for 3D event types",                            \
-      "ui-toolkit/core/util/LiroTools.cpp: FindCameraForLayer, AddWidgetCollider, CreateUI; "                         \
-      "ui-toolkit/core/panels/UIPanel.cpp: OnInit (nothing: no UI camera exists yet)",                                \
-      "the UI camera (LiroToolkit, ui-toolkit/core/input: UICamera)")                                                 \
-    X(LiroScreenAnchors,                                                                                              \
-      "the screen-anchoring components' part: MakePixelPerfect leaves a UIAnchor's transform alone, UIRoot disables " \
-      "a UIOrthoCamera at start",                                                                                     \
-      "ui-toolkit/core/util/LiroTools.cpp: MakePixelPerfect; ui-toolkit/core/panels/UIRoot.cpp: Start (nothing: "     \
-      "neither component exists yet)",                                                                                \
-      "screen anchoring (LiroToolkit, ui-toolkit/core/panels: UIAnchor, UIOrthoCamera)")                              \
+    X(LiroInputFocus, "input focus of the UI camera when the selected object carries a text input field",           \
+      "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
+      "carries an input field yet)",                                                                                  \
+      "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
     /* Resource manager (game). */                                                                                    \
     X(ResourceConfigure,                                                                                              \
       "the resource manager's plug-in configuration (asset-bundle family and gatherers, raw-image "                   \

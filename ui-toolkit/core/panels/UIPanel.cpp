@@ -16,6 +16,7 @@
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/anim/SpringPosition.h"
+#include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIDrawCall.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/util/LiroMath.h"
@@ -38,8 +39,6 @@ int32_t s_panelUpdateFrame = -1;
 // The scroll view's refreshes (its position after a clip change, its scroll bars after new widgets) join
 // here with the scroll view; until then no panel carries one and there is nothing to refresh.
 [[maybe_unused]] constexpr PendingHook kPanelScrollViewHook = PendingHook::LiroScrollView;
-// A root panel's kinematic rigid body for the UI camera's 3D event types joins here with the UI camera.
-[[maybe_unused]] constexpr PendingHook kPanelUICameraHook = PendingHook::LiroUICamera;
 
 managed::Array<MorvaEngine::Vector3>* PanelCorners() {
     if (s_panelCorners.Get() == nullptr) s_panelCorners = managed::Array<MorvaEngine::Vector3>::New(4);
@@ -537,7 +536,18 @@ void UIPanel::OnInit() {
     if (list->Contains(this)) return;
     UIRect::OnInit();
     FindParent();
-    // The 3D event types' kinematic rigid body joins here with the UI camera.
+    // A root panel seen by a 3D UI camera gets a kinematic body: colliders under one move cheaply,
+    // where moving static colliders would not.
+    if (!managed::IsAlive(get_rigidbody()) && !mParentPanel) {
+        Camera* cam = get_anchorCamera();
+        UICamera* uiCam = managed::IsAlive(cam) ? cam->get_gameObject()->GetComponent<UICamera>() : nullptr;
+        if (uiCam != nullptr &&
+            (uiCam->eventType == UICamera::EventType::World_3D || uiCam->eventType == UICamera::EventType::UI_3D)) {
+            auto* rb = get_gameObject()->AddComponent<MorvaEngine::Rigidbody>();
+            rb->set_isKinematic(true);
+            rb->set_useGravity(false);
+        }
+    }
     mRebuild = true;
     mMatrixFrame = -1;
     mAlphaFrameID = -1;

@@ -3,13 +3,14 @@
 #include <cfloat>
 #include <cmath>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/StaticRoot.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
+#include "ui-toolkit/core/panels/UIOrthoCamera.h"
 #include "ui-toolkit/core/util/LiroMath.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
@@ -18,8 +19,6 @@ using MorvaEngine::Mathf;
 
 namespace {
 managed::StaticRoot<managed::List<UIRoot*>> s_roots;
-// Start's check for an orthographic-camera sizing component joins here with that component.
-[[maybe_unused]] constexpr PendingHook kRootScreenAnchorHook = PendingHook::LiroScreenAnchors;
 }  // namespace
 
 managed::List<UIRoot*>* UIRoot::get_list() {
@@ -111,8 +110,20 @@ void UIRoot::Awake() { mTrans = get_transform(); }
 void UIRoot::OnEnable() { get_list()->Add(this); }
 void UIRoot::OnDisable() { get_list()->Remove(this); }
 
-// The orthographic-camera sizing component's check joins here with that component.
-void UIRoot::Start() { Update(); }
+void UIRoot::Start() {
+    // The root's scaling and a pixel-sized orthographic camera would fight over the same view.
+    UIOrthoCamera* oc = get_gameObject()->GetComponentInChildren<UIOrthoCamera>();
+    if (oc != nullptr) {
+        Debug::LogWarning(
+            MORVA_LITERAL("UIRoot should not be active at the same time as UIOrthoCamera. Disabling UIOrthoCamera."),
+            oc);
+        oc->set_enabled(false);
+        if (MorvaEngine::Camera* cam = oc->get_gameObject()->GetComponent<MorvaEngine::Camera>())
+            cam->set_orthographicSize(1.0f);
+    } else {
+        Update();
+    }
+}
 
 void UIRoot::Update() {
     if (!mTrans) return;

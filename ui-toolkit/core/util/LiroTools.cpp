@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
@@ -34,8 +33,11 @@
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/physics/Physics2D.h"
 #include "scripting-api/rendering/Camera.h"
+#include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/panels/UIAnchor.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
+#include "ui-toolkit/core/util/BetterList.h"
 #include "ui-toolkit/core/util/LiroMath.h"
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
@@ -53,11 +55,6 @@ bool s_volumeLoaded = false;
 float s_globalVolume = 1.0f;
 
 bool IsPlaying() { return MorvaEngine::Application::get_isPlaying(); }
-
-// The UI cameras' pass, the 2D collider choice and CreateUI's UICamera join here with the UI camera, and
-// MakePixelPerfect's anchor test with the screen-anchoring component; until then neither exists.
-[[maybe_unused]] constexpr PendingHook kToolsUICameraHook = PendingHook::LiroUICamera;
-[[maybe_unused]] constexpr PendingHook kToolsScreenAnchorHook = PendingHook::LiroScreenAnchors;
 
 // Renumbers depths 0, 1, 2, ... in the sorted order, keeping ties.
 template <class T>
@@ -391,6 +388,14 @@ UIPanel* LiroTools::CreateUI(Transform* trans, bool advanced3D, int32_t layer) {
             }
         }
     }
+    // A UI camera of the other kind (a 2D camera where a 3D UI is wanted, or the reverse): built afresh.
+    if (root != nullptr) {
+        UICamera* uiCam = root->get_gameObject()->GetComponentInChildren<UICamera>();
+        if (uiCam != nullptr && uiCam->get_cachedCamera()->get_orthographic() == advanced3D) {
+            trans = nullptr;
+            root = nullptr;
+        }
+    }
     if (root == nullptr) {
         GameObject* go = AddChild(nullptr, false);
         root = go->AddComponent<UIRoot>();
@@ -420,6 +425,7 @@ UIPanel* LiroTools::CreateUI(Transform* trans, bool advanced3D, int32_t layer) {
             cam->set_cullingMask(cam->get_cullingMask() & ~mask);
         }
         Camera* cam = AddChild<Camera>(rootGo, false);
+        cam->get_gameObject()->AddComponent<UICamera>();
         cam->set_clearFlags(clearColor ? MorvaEngine::CameraClearFlags::Depth
                                        : MorvaEngine::CameraClearFlags::SolidColor);
         cam->set_backgroundColor(MorvaEngine::Color{0.5f, 0.5f, 0.5f, 1.0f});
@@ -508,8 +514,7 @@ void LiroTools::MarkParentAsChanged(GameObject* go) {
 void LiroTools::MakePixelPerfect(Transform* t) {
     GameObject* go = t->get_gameObject();
     if (UIWidget* w = go->GetComponent<UIWidget>()) w->MakePixelPerfect();
-    // The screen-anchoring component's test joins with it.
-    if (go->GetComponent<UIRoot>() == nullptr) {
+    if (go->GetComponent<UIAnchor>() == nullptr && go->GetComponent<UIRoot>() == nullptr) {
         t->set_localPosition(Round(t->get_localPosition()));
         t->set_localScale(Round(t->get_localScale()));
     }
@@ -579,7 +584,12 @@ int32_t LiroTools::RandomRange(int32_t min, int32_t max) {
 
 MorvaEngine::Camera* LiroTools::FindCameraForLayer(int32_t layer) {
     int32_t mask = 1 << layer;
-    // The UI cameras' pass comes first once they exist (their list is empty until then).
+    BetterList<UICamera*>* uiCameras = UICamera::list.Get();
+    for (int32_t i = 0, n = uiCameras != nullptr ? uiCameras->size : 0; i < n; ++i) {
+        UICamera* uiCam = uiCameras->buffer->Get()[i];
+        Camera* uc = managed::IsAlive(uiCam) ? uiCam->get_cachedCamera() : nullptr;
+        if (managed::IsAlive(uc) && (uc->get_cullingMask() & mask) != 0) return uc;
+    }
     Camera* cam = Camera::get_main();
     if (managed::IsAlive(cam) && (cam->get_cullingMask() & mask) != 0) return cam;
     int32_t count = Camera::get_allCamerasCount();
@@ -636,7 +646,16 @@ void LiroTools::AddWidgetCollider(GameObject* go, bool considerInactive) {
         UpdateWidgetCollider(box2d, considerInactive);
         return;
     }
-    // The UI camera's 2D event types choose a 2D collider once UI cameras exist.
+    UICamera* ui = UICamera::FindCameraForLayer(go->get_layer());
+    if (ui != nullptr &&
+        (ui->eventType == UICamera::EventType::World_2D || ui->eventType == UICamera::EventType::UI_2D)) {
+        auto* box2d = go->AddComponent<MorvaEngine::BoxCollider2D>();
+        if (!managed::IsAlive(box2d)) return;
+        box2d->set_isTrigger(true);
+        if (UIWidget* w = go->GetComponent<UIWidget>()) w->autoResizeBoxCollider = true;
+        UpdateWidgetCollider(box2d, considerInactive);
+        return;
+    }
     auto* box = go->AddComponent<MorvaEngine::BoxCollider>();
     if (!managed::IsAlive(box)) return;
     box->set_isTrigger(true);
