@@ -73,7 +73,7 @@
     X(LiroTextCodes, "LiroTools::ParseColor and LiroTools::StripSymbols (inline colour and symbol codes)",            \
       "ui-toolkit/core/util/LiroTools.h (not declared until the text layout exists)",                                 \
       "the text layout (LiroToolkit, ui-toolkit/core/text: LiroText)")                                                \
-    X(LiroInputFocus, "input focus of the UI camera when the selected object carries a text input field",           \
+    X(LiroInputFocus, "input focus of the UI camera when the selected object carries a text input field",             \
       "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
       "carries an input field yet)",                                                                                  \
       "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \

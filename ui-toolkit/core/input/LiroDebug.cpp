@@ -30,7 +30,8 @@ MorvaEngine::GUILayoutOptions* NoOptions() {
 }  // namespace
 
 System::Collections::Generic::List<System::String*>* LiroDebug::Lines() {
-    if (s_debugLines.Get() == nullptr) s_debugLines = managed::New<System::Collections::Generic::List<System::String*>>();
+    if (s_debugLines.Get() == nullptr)
+        s_debugLines = managed::New<System::Collections::Generic::List<System::String*>>();
     return s_debugLines.Get();
 }
 

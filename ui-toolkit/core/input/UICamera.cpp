@@ -242,7 +242,8 @@ bool UICamera::IsPressed(GameObject* go) {
 MorvaEngine::Ray UICamera::get_currentRay() {
     Camera* cam = currentCamera.Get();
     MouseOrTouch* touch = currentTouch.Get();
-    if (managed::IsAlive(cam) && touch != nullptr) return cam->ScreenPointToRay(Vector3{touch->pos.x, touch->pos.y, 0.0f});
+    if (managed::IsAlive(cam) && touch != nullptr)
+        return cam->ScreenPointToRay(Vector3{touch->pos.x, touch->pos.y, 0.0f});
     return MorvaEngine::Ray{Vector3{0.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 0.0f}};
 }
 
@@ -366,10 +367,12 @@ void UICamera::LateUpdate() {
     }
 }
 
+// The release step alone: the record's movement of the last frame is no drag.
 void UICamera::ReleaseForPause(MouseOrTouch* touch) {
     currentTouch = touch;
     touch->clickNotification = ClickNotification::None;
-    ProcessTouch(false, true);
+    TouchThresholds t = Thresholds();
+    ProcessRelease(touch, t);
 }
 
 void UICamera::OnApplicationPause() {

@@ -300,8 +300,16 @@ class UICamera : public MorvaEngine::MonoBehaviour {
         bool la = managed::IsAlive(a), lb = managed::IsAlive(b);
         return (!la || !lb) ? la == lb : a == b;
     }
-    float DragThreshold(bool mouse) const { return mouse ? mouseDragThreshold : touchDragThreshold; }
-    float ClickThreshold(bool mouse) const { return mouse ? mouseClickThreshold : touchClickThreshold; }
+    // The state machine's squared thresholds, by the scheme at entry.
+    struct TouchThresholds {
+        bool mouse;
+        float drag2;
+        float click2;
+    };
+    TouchThresholds Thresholds();
+    void ProcessPress(MouseOrTouch* touch);
+    void ProcessMove(MouseOrTouch* touch, const TouchThresholds& t);
+    void ProcessRelease(MouseOrTouch* touch, const TouchThresholds& t);
     bool RaycastFromCamera(Vector3 inPos);
     void HideTooltip();
     void ReleaseForPause(MouseOrTouch* touch);

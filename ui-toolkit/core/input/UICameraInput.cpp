@@ -55,124 +55,140 @@ void UICamera::ShowTooltip(bool val) {
     if (!val) mTooltip = nullptr;
 }
 
+UICamera::TouchThresholds UICamera::Thresholds() {
+    const bool isMouse = currentScheme == ControlScheme::Mouse;
+    // The event handler's settings.
+    UICamera* handler = get_eventHandler();
+    const UICamera* settings = handler != nullptr ? handler : this;
+    float drag = isMouse ? settings->mouseDragThreshold : settings->touchDragThreshold;
+    float click = isMouse ? settings->mouseClickThreshold : settings->touchClickThreshold;
+    return TouchThresholds{isMouse, drag * drag, click * click};
+}
+
 void UICamera::ProcessTouch(bool pressed, bool unpressed) {
     MouseOrTouch* touch = currentTouch.Get();
     if (touch == nullptr) managed::ThrowNullReference();
-    const bool isMouse = currentScheme == ControlScheme::Mouse;
-    // The event handler's thresholds, by the scheme at entry.
-    UICamera* handler = get_eventHandler();
-    const UICamera* settings = handler != nullptr ? handler : this;
-    const float drag = settings->DragThreshold(isMouse);
-    const float click = settings->ClickThreshold(isMouse);
-    const float drag2 = drag * drag;
-    const float click2 = click * click;
+    TouchThresholds t = Thresholds();
+    if (pressed)
+        ProcessPress(touch);
+    else
+        ProcessMove(touch, t);
+    // After the press or move of the same call: a press and release in one frame give both.
+    if (unpressed) ProcessRelease(touch, t);
+}
 
-    if (pressed) {
+void UICamera::ProcessPress(MouseOrTouch* touch) {
+    HideTooltip();
+    touch->pressStarted = true;
+    // A press that was never released lets go of its object first.
+    if (onPress.Get() != nullptr && touch->pressed) onPress->Invoke(touch->pressed.Get(), false);
+    Notify(touch->pressed.Get(), MORVA_LITERAL("OnPress"), managed::Box(false));
+    touch->pressed = touch->current;
+    touch->dragged = touch->current;
+    touch->clickNotification = ClickNotification::BasedOnDelta;
+    touch->totalDelta = Vector2{0.0f, 0.0f};
+    touch->dragStarted = false;
+    if (onPress.Get() != nullptr && touch->pressed) onPress->Invoke(touch->pressed.Get(), true);
+    Notify(touch->pressed.Get(), MORVA_LITERAL("OnPress"), managed::Box(true));
+    if (!(touch->pressed == mCurrentSelection.Get())) {
         HideTooltip();
-        touch->pressStarted = true;
-        if (onPress.Get() != nullptr && touch->pressed) onPress->Invoke(touch->pressed.Get(), false);
-        Notify(touch->pressed.Get(), MORVA_LITERAL("OnPress"), managed::Box(false));
-        touch->pressed = touch->current;
-        touch->dragged = touch->current;
-        touch->clickNotification = ClickNotification::BasedOnDelta;
-        touch->totalDelta = Vector2{0.0f, 0.0f};
-        touch->dragStarted = false;
-        if (onPress.Get() != nullptr && touch->pressed) onPress->Invoke(touch->pressed.Get(), true);
-        Notify(touch->pressed.Get(), MORVA_LITERAL("OnPress"), managed::Box(true));
-        if (!(touch->pressed == mCurrentSelection.Get())) {
-            HideTooltip();
-            currentScheme = ControlScheme::Touch;
-            set_selectedObject(touch->pressed.Get());
-        }
-    } else if (touch->pressed && (SqrMagnitude(touch->delta) != 0.0f || !(touch->current == touch->last.Get()))) {
-        touch->totalDelta.x += touch->delta.x;
-        touch->totalDelta.y += touch->delta.y;
-        float mag = SqrMagnitude(touch->totalDelta);
-        bool justStarted = false;
-        if (!touch->dragStarted && !(touch->last == touch->current.Get())) {
-            // Onto another object before the drag threshold: the drag starts at once.
-            touch->dragStarted = true;
-            touch->delta = touch->totalDelta;
-            isDragging = true;
-            if (onDragStart.Get() != nullptr) onDragStart->Invoke(touch->dragged.Get());
-            Notify(touch->dragged.Get(), MORVA_LITERAL("OnDragStart"), nullptr);
-            if (onDragOver.Get() != nullptr) onDragOver->Invoke(touch->last.Get(), touch->dragged.Get());
-            Notify(touch->last.Get(), MORVA_LITERAL("OnDragOver"), touch->dragged.Get());
-            isDragging = false;
-        } else if (!touch->dragStarted && drag2 < mag) {
-            touch->dragStarted = true;
-            touch->delta = touch->totalDelta;
-            justStarted = true;
-        }
+        currentScheme = ControlScheme::Touch;
+        set_selectedObject(touch->pressed.Get());
+    }
+}
+
+void UICamera::ProcessMove(MouseOrTouch* touch, const TouchThresholds& t) {
+    if (!touch->pressed) return;
+    if (SqrMagnitude(touch->delta) == 0.0f && touch->current == touch->last.Get()) return;
+    touch->totalDelta.x += touch->delta.x;
+    touch->totalDelta.y += touch->delta.y;
+    float mag = SqrMagnitude(touch->totalDelta);
+    bool justStarted = false;
+    if (!touch->dragStarted && !(touch->last == touch->current.Get())) {
+        // Onto another object before the drag threshold: the drag starts at once.
+        touch->dragStarted = true;
+        touch->delta = touch->totalDelta;
+        isDragging = true;
+        if (onDragStart.Get() != nullptr) onDragStart->Invoke(touch->dragged.Get());
+        Notify(touch->dragged.Get(), MORVA_LITERAL("OnDragStart"), nullptr);
+        if (onDragOver.Get() != nullptr) onDragOver->Invoke(touch->last.Get(), touch->dragged.Get());
+        Notify(touch->last.Get(), MORVA_LITERAL("OnDragOver"), touch->dragged.Get());
+        isDragging = false;
+    } else if (!touch->dragStarted && t.drag2 < mag) {
+        touch->dragStarted = true;
+        touch->delta = touch->totalDelta;
+        justStarted = true;
+    }
+    if (!touch->dragStarted) return;
+    HideTooltip();
+    isDragging = true;
+    if (justStarted) {
+        if (onDragStart.Get() != nullptr) onDragStart->Invoke(touch->dragged.Get());
+        Notify(touch->dragged.Get(), MORVA_LITERAL("OnDragStart"), nullptr);
+        if (onDragOver.Get() != nullptr) onDragOver->Invoke(touch->current.Get(), touch->dragged.Get());
+        Notify(touch->current.Get(), MORVA_LITERAL("OnDragOver"), touch->dragged.Get());
+    } else if (!(touch->last == touch->current.Get())) {
+        if (onDragOut.Get() != nullptr) onDragOut->Invoke(touch->last.Get(), touch->dragged.Get());
+        Notify(touch->last.Get(), MORVA_LITERAL("OnDragOut"), touch->dragged.Get());
+        if (onDragOver.Get() != nullptr) onDragOver->Invoke(touch->current.Get(), touch->dragged.Get());
+        Notify(touch->current.Get(), MORVA_LITERAL("OnDragOver"), touch->dragged.Get());
+    }
+    // On the first drag frame the delta carries the whole movement since the press.
+    if (onDrag.Get() != nullptr) onDrag->Invoke(touch->dragged.Get(), touch->delta);
+    Notify(touch->dragged.Get(), MORVA_LITERAL("OnDrag"), managed::Box(touch->delta));
+    touch->last = touch->current;
+    isDragging = false;
+    if (touch->clickNotification == ClickNotification::BasedOnDelta && t.click2 < mag)
+        touch->clickNotification = ClickNotification::None;
+}
+
+void UICamera::ProcessRelease(MouseOrTouch* touch, const TouchThresholds& t) {
+    touch->pressStarted = false;
+    HideTooltip();
+    if (touch->pressed) {
         if (touch->dragStarted) {
-            HideTooltip();
-            isDragging = true;
-            if (justStarted) {
-                if (onDragStart.Get() != nullptr) onDragStart->Invoke(touch->dragged.Get());
-                Notify(touch->dragged.Get(), MORVA_LITERAL("OnDragStart"), nullptr);
-                if (onDragOver.Get() != nullptr) onDragOver->Invoke(touch->current.Get(), touch->dragged.Get());
-                Notify(touch->current.Get(), MORVA_LITERAL("OnDragOver"), touch->dragged.Get());
-            } else if (!(touch->last == touch->current.Get())) {
-                if (onDragOut.Get() != nullptr) onDragOut->Invoke(touch->last.Get(), touch->dragged.Get());
-                Notify(touch->last.Get(), MORVA_LITERAL("OnDragOut"), touch->dragged.Get());
-                if (onDragOver.Get() != nullptr) onDragOver->Invoke(touch->current.Get(), touch->dragged.Get());
-                Notify(touch->current.Get(), MORVA_LITERAL("OnDragOver"), touch->dragged.Get());
+            if (onDragOut.Get() != nullptr) onDragOut->Invoke(touch->last.Get(), touch->dragged.Get());
+            Notify(touch->last.Get(), MORVA_LITERAL("OnDragOut"), touch->dragged.Get());
+            if (onDragEnd.Get() != nullptr) onDragEnd->Invoke(touch->dragged.Get());
+            Notify(touch->dragged.Get(), MORVA_LITERAL("OnDragEnd"), nullptr);
+        }
+        if (onPress.Get() != nullptr) onPress->Invoke(touch->pressed.Get(), false);
+        Notify(touch->pressed.Get(), MORVA_LITERAL("OnPress"), managed::Box(false));
+        // The mouse now rests over the object it was released on.
+        if (t.mouse) {
+            if (onHover.Get() != nullptr) onHover->Invoke(touch->current.Get(), true);
+            Notify(touch->current.Get(), MORVA_LITERAL("OnHover"), managed::Box(true));
+        }
+        mHover = touch->current.Get();
+        float mag = SqrMagnitude(touch->totalDelta);
+        if (touch->dragged == touch->current.Get() ||
+            (currentScheme != ControlScheme::Controller && touch->clickNotification != ClickNotification::None &&
+             mag < t.drag2)) {
+            // Released over the pressed object (or hardly moved): select it now and click.
+            mNextSelection = nullptr;
+            if (!(touch->pressed == mCurrentSelection.Get())) {
+                mCurrentSelection = touch->pressed.Get();
+                if (onSelect.Get() != nullptr) onSelect->Invoke(touch->pressed.Get(), true);
+                Notify(touch->pressed.Get(), MORVA_LITERAL("OnSelect"), managed::Box(true));
             }
-            if (onDrag.Get() != nullptr) onDrag->Invoke(touch->dragged.Get(), touch->delta);
-            Notify(touch->dragged.Get(), MORVA_LITERAL("OnDrag"), managed::Box(touch->delta));
-            touch->last = touch->current;
-            isDragging = false;
-            if (touch->clickNotification == ClickNotification::BasedOnDelta && click2 < mag)
-                touch->clickNotification = ClickNotification::None;
+            if (touch->clickNotification != ClickNotification::None && touch->pressed == touch->current.Get()) {
+                float now = RealTime::get_time();
+                if (onClick.Get() != nullptr) onClick->Invoke(touch->pressed.Get());
+                Notify(touch->pressed.Get(), MORVA_LITERAL("OnClick"), nullptr);
+                if (touch->clickTime + kDoubleClickWindow > now) {
+                    if (onDoubleClick.Get() != nullptr) onDoubleClick->Invoke(touch->pressed.Get());
+                    Notify(touch->pressed.Get(), MORVA_LITERAL("OnDoubleClick"), nullptr);
+                }
+                touch->clickTime = now;
+            }
+        } else if (touch->dragStarted) {
+            if (onDrop.Get() != nullptr) onDrop->Invoke(touch->current.Get(), touch->dragged.Get());
+            Notify(touch->current.Get(), MORVA_LITERAL("OnDrop"), touch->dragged.Get());
         }
     }
-
-    if (unpressed) {
-        touch->pressStarted = false;
-        HideTooltip();
-        if (touch->pressed) {
-            if (touch->dragStarted) {
-                if (onDragOut.Get() != nullptr) onDragOut->Invoke(touch->last.Get(), touch->dragged.Get());
-                Notify(touch->last.Get(), MORVA_LITERAL("OnDragOut"), touch->dragged.Get());
-                if (onDragEnd.Get() != nullptr) onDragEnd->Invoke(touch->dragged.Get());
-                Notify(touch->dragged.Get(), MORVA_LITERAL("OnDragEnd"), nullptr);
-            }
-            if (onPress.Get() != nullptr) onPress->Invoke(touch->pressed.Get(), false);
-            Notify(touch->pressed.Get(), MORVA_LITERAL("OnPress"), managed::Box(false));
-            if (isMouse) {
-                if (onHover.Get() != nullptr) onHover->Invoke(touch->current.Get(), true);
-                Notify(touch->current.Get(), MORVA_LITERAL("OnHover"), managed::Box(true));
-            }
-            mHover = touch->current.Get();
-            float mag = SqrMagnitude(touch->totalDelta);
-            if (touch->dragged == touch->current.Get() ||
-                (currentScheme != ControlScheme::Controller &&
-                 touch->clickNotification != ClickNotification::None && mag < drag2)) {
-                mNextSelection = nullptr;
-                if (!(touch->pressed == mCurrentSelection.Get())) {
-                    mCurrentSelection = touch->pressed.Get();
-                    if (onSelect.Get() != nullptr) onSelect->Invoke(touch->pressed.Get(), true);
-                    Notify(touch->pressed.Get(), MORVA_LITERAL("OnSelect"), managed::Box(true));
-                }
-                if (touch->clickNotification != ClickNotification::None && touch->pressed == touch->current.Get()) {
-                    float now = RealTime::get_time();
-                    if (onClick.Get() != nullptr) onClick->Invoke(touch->pressed.Get());
-                    Notify(touch->pressed.Get(), MORVA_LITERAL("OnClick"), nullptr);
-                    if (touch->clickTime + kDoubleClickWindow > now) {
-                        if (onDoubleClick.Get() != nullptr) onDoubleClick->Invoke(touch->pressed.Get());
-                        Notify(touch->pressed.Get(), MORVA_LITERAL("OnDoubleClick"), nullptr);
-                    }
-                    touch->clickTime = now;
-                }
-            } else if (touch->dragStarted) {
-                if (onDrop.Get() != nullptr) onDrop->Invoke(touch->current.Get(), touch->dragged.Get());
-                Notify(touch->current.Get(), MORVA_LITERAL("OnDrop"), touch->dragged.Get());
-            }
-        }
-        touch->dragStarted = false;
-        touch->pressed = nullptr;
-        touch->dragged = nullptr;
-    }
+    touch->dragStarted = false;
+    touch->pressed = nullptr;
+    touch->dragged = nullptr;
 }
 
 // --- Touches ---

@@ -14,8 +14,8 @@ namespace {
 // In registration order: a base before the classes that derive from it.
 using LiroPanelClassesList =
     managed::ClassList<UIDrawCallClipping, UIPanelRenderQueue, UIPanelOnGeometryUpdated, UIPanelOnClippingMoved,
-                       UIPanel, UIDrawCallOnRenderCallback, UIDrawCall, UIRootScaling, UIRootConstraint, UIRoot, UIAnchorSide,
-                       UIAnchor, UIStretchStyle, UIStretch, UIViewport, UIOrthoCamera>;
+                       UIPanel, UIDrawCallOnRenderCallback, UIDrawCall, UIRootScaling, UIRootConstraint, UIRoot,
+                       UIAnchorSide, UIAnchor, UIStretchStyle, UIStretch, UIViewport, UIOrthoCamera>;
 static_assert(LiroPanelClassesList::kCount == LiroPanelClasses::kClassCount,
               "LiroPanelClasses.h counts the folder's list");
 }  // namespace

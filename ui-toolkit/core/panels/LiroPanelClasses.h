@@ -1,5 +1,6 @@
 #pragma once
-// The classes of ui-toolkit/core/panels/ (panels, draw calls, the root and the screen-anchoring components), one family of the UI toolkit's class list.
+// The classes of ui-toolkit/core/panels/ (panels, draw calls, the root and the screen-anchoring components), one family
+// of the UI toolkit's class list.
 
 #include <cstddef>
 

@@ -19,13 +19,15 @@
 void UIAnchor::Awake() {
     mTrans = get_transform();
     mAnim = get_animation();
-    UICamera::onScreenResize = managed::Combine(
-        UICamera::onScreenResize.Get(), managed::NewDelegate<UICamera::OnScreenResize>(this, &UIAnchor::ScreenSizeChanged));
+    UICamera::onScreenResize =
+        managed::Combine(UICamera::onScreenResize.Get(),
+                         managed::NewDelegate<UICamera::OnScreenResize>(this, &UIAnchor::ScreenSizeChanged));
 }
 
 void UIAnchor::OnDestroy() {
-    UICamera::onScreenResize = managed::Remove(
-        UICamera::onScreenResize.Get(), managed::NewDelegate<UICamera::OnScreenResize>(this, &UIAnchor::ScreenSizeChanged));
+    UICamera::onScreenResize =
+        managed::Remove(UICamera::onScreenResize.Get(),
+                        managed::NewDelegate<UICamera::OnScreenResize>(this, &UIAnchor::ScreenSizeChanged));
 }
 
 // Without runOnlyOnce the anchor follows every frame anyway; the subscription outlives disabling.

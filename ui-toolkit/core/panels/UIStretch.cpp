@@ -51,8 +51,7 @@ void UIStretch::Start() {
 void UIStretch::Update() {
     if (mAnim && mAnim->get_isPlaying()) return;
     if (style == Style::None) return;
-    LiroContainerRect found =
-        ComputeContainerRect(container.Get(), mTrans->get_parent(), uiCamera.Get(), mRoot.Get());
+    LiroContainerRect found = ComputeContainerRect(container.Get(), mTrans->get_parent(), uiCamera.Get(), mRoot.Get());
     if (!found.found) return;
     mRect = found.rect;
 

@@ -34,13 +34,20 @@ std::string NameOf(MorvaEngine::GameObject* go) {
 
 const char* KeyName(MorvaEngine::KeyCode key) {
     switch (key) {
-        case MorvaEngine::KeyCode::UpArrow: return "Up";
-        case MorvaEngine::KeyCode::DownArrow: return "Down";
-        case MorvaEngine::KeyCode::LeftArrow: return "Left";
-        case MorvaEngine::KeyCode::RightArrow: return "Right";
-        case MorvaEngine::KeyCode::Tab: return "Tab";
-        case MorvaEngine::KeyCode::Escape: return "Escape";
-        default: return "other";
+        case MorvaEngine::KeyCode::UpArrow:
+            return "Up";
+        case MorvaEngine::KeyCode::DownArrow:
+            return "Down";
+        case MorvaEngine::KeyCode::LeftArrow:
+            return "Left";
+        case MorvaEngine::KeyCode::RightArrow:
+            return "Right";
+        case MorvaEngine::KeyCode::Tab:
+            return "Tab";
+        case MorvaEngine::KeyCode::Escape:
+            return "Escape";
+        default:
+            return "other";
     }
 }
 
@@ -69,8 +76,12 @@ void LiroEventRecorder::OnDrag(MorvaEngine::Vector2 delta) {
     std::snprintf(text, sizeof(text), "OnDrag(%g,%g)", delta.x, delta.y);
     LIRO_RECORD(text);
 }
-void LiroEventRecorder::OnDragOver(MorvaEngine::GameObject* dragged) { LIRO_RECORD("OnDragOver(" + NameOf(dragged) + ")"); }
-void LiroEventRecorder::OnDragOut(MorvaEngine::GameObject* dragged) { LIRO_RECORD("OnDragOut(" + NameOf(dragged) + ")"); }
+void LiroEventRecorder::OnDragOver(MorvaEngine::GameObject* dragged) {
+    LIRO_RECORD("OnDragOver(" + NameOf(dragged) + ")");
+}
+void LiroEventRecorder::OnDragOut(MorvaEngine::GameObject* dragged) {
+    LIRO_RECORD("OnDragOut(" + NameOf(dragged) + ")");
+}
 void LiroEventRecorder::OnDragEnd() { LIRO_RECORD("OnDragEnd"); }
 void LiroEventRecorder::OnDrop(MorvaEngine::GameObject* dragged) { LIRO_RECORD("OnDrop(" + NameOf(dragged) + ")"); }
 void LiroEventRecorder::OnScroll(float delta) {
@@ -80,6 +91,7 @@ void LiroEventRecorder::OnScroll(float delta) {
 }
 void LiroEventRecorder::OnKey(MorvaEngine::KeyCode key) { LIRO_RECORD(std::string("OnKey(") + KeyName(key) + ")"); }
 void LiroEventRecorder::OnTooltip(bool show) { LIRO_RECORD(show ? "OnTooltip(true)" : "OnTooltip(false)"); }
+void LiroEventRecorder::UpdateAnchors() { LIRO_RECORD("UpdateAnchors"); }
 #undef LIRO_RECORD
 
 MORVA_BIND(LiroEventRecorder) {
@@ -97,6 +109,7 @@ MORVA_BIND(LiroEventRecorder) {
     MORVA_METHOD(OnScroll);
     MORVA_METHOD(OnKey);
     MORVA_METHOD(OnTooltip);
+    MORVA_METHOD(UpdateAnchors);
 }
 
 std::vector<int32_t> UICameraTest::keysDown;
@@ -166,6 +179,16 @@ MorvaEngine::GameObject* UICameraTest::AddButton(MorvaEngine::GameObject* parent
     return go;
 }
 
+void UICameraTest::Restart(int32_t eventType) {
+    scene.Clear();
+    ResetUICameraForTests();
+    keysDown.clear();
+    keysUp.clear();
+    keysHeld.clear();
+    axes.clear();
+    MakeCameraUI(eventType);
+}
+
 void UICameraTest::TouchFrame(std::initializer_list<TestTouch> touches, double seconds) {
     std::vector<ios::TouchRecord> records;
     for (const TestTouch& t : touches) {
@@ -194,8 +217,8 @@ void UICameraTest::MouseFrame(float x, float y, std::initializer_list<int32_t> d
     input->ClearFrameInput();
 }
 
-void UICameraTest::KeyFrame(std::initializer_list<MorvaEngine::KeyCode> down, std::initializer_list<MorvaEngine::KeyCode> up,
-                            double seconds) {
+void UICameraTest::KeyFrame(std::initializer_list<MorvaEngine::KeyCode> down,
+                            std::initializer_list<MorvaEngine::KeyCode> up, double seconds) {
     keysDown.clear();
     keysUp.clear();
     for (MorvaEngine::KeyCode k : down) keysDown.push_back(static_cast<int32_t>(k));
@@ -206,8 +229,8 @@ void UICameraTest::KeyFrame(std::initializer_list<MorvaEngine::KeyCode> down, st
 }
 
 void UICameraTest::UseTestKeys() {
-    UICamera::GetKeyDown = managed::NewDelegate<UICamera::GetKeyStateFunc>(
-        [](MorvaEngine::KeyCode k) { return Listed(keysDown, k); });
+    UICamera::GetKeyDown =
+        managed::NewDelegate<UICamera::GetKeyStateFunc>([](MorvaEngine::KeyCode k) { return Listed(keysDown, k); });
     UICamera::GetKeyUp =
         managed::NewDelegate<UICamera::GetKeyStateFunc>([](MorvaEngine::KeyCode k) { return Listed(keysUp, k); });
     UICamera::GetKey =

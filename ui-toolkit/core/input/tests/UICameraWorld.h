@@ -40,6 +40,8 @@ class LiroEventRecorder : public MorvaEngine::MonoBehaviour {
     void OnScroll(float delta);
     void OnKey(MorvaEngine::KeyCode key);
     void OnTooltip(bool show);
+    // The UI camera's broadcast after a change of screen size.
+    void UpdateAnchors();
 };
 
 // The shared event log.
@@ -79,6 +81,8 @@ class UICameraTest : public ToolkitTest {
                   double seconds = 1.0 / 60.0);
     // Replaces the camera's key and axis queries with the test's tables.
     void UseTestKeys();
+    // Starts again with a fresh UI (for tables whose cases each need one).
+    void Restart(int32_t eventType = 1);
 
     TestUI ui;
     UICamera* camera = nullptr;
