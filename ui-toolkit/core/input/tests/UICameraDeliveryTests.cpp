@@ -10,6 +10,7 @@
 
 #include "Runtime/Input/InputManager.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -360,6 +361,37 @@ TEST_F(UICameraDeliveryTest, APauseReleasesEveryPointerWithoutClicking) {
     camera->OnApplicationPause();
     EXPECT_EQ(TakeEvents(), (Events{"Y:OnPress(false)", "Y:OnHover(true)"}));
     EXPECT_FALSE(UICamera::IsPressed(y));
+}
+
+TEST_F(UICameraDeliveryTest, PointerRecordsAndCountsCoverTouchesMouseButtonsAndTheController) {
+    MakeNeighbours();
+    // The player runs as an iPhone-class device: touches only after Awake.
+    EXPECT_TRUE(camera->useTouch);
+    EXPECT_FALSE(camera->useMouse);
+    EXPECT_FALSE(camera->useKeyboard);
+    EXPECT_FALSE(camera->useController);
+
+    EXPECT_EQ(UICamera::GetTouch(-1), UICamera::GetMouse(0));
+    EXPECT_EQ(UICamera::GetTouch(-3), UICamera::GetMouse(2));
+    EXPECT_THROW(UICamera::GetTouch(-4), managed::ManagedException);
+    EXPECT_THROW(UICamera::GetMouse(3), managed::ManagedException);
+    UICamera::MouseOrTouch* fresh = UICamera::GetTouch(42);
+    EXPECT_TRUE(fresh->touchBegan);
+    EXPECT_EQ(UICamera::GetTouch(42), fresh);
+    UICamera::RemoveTouch(42);
+
+    // A finger on X, the left button on Y and a submit key held on the selection (Y, pressed last).
+    TouchFrame({{3, kBegan, Px(0), Py(0)}});
+    UseMouse();
+    MouseFrame(Px(200), Py(0), {0});
+    camera->useKeyboard = true;
+    UseTestKeys();
+    KeyFrame({KeyCode::Return});
+    EXPECT_EQ(UICamera::get_touchCount(), 3);
+    EXPECT_TRUE(UICamera::IsPressed(x));
+    EXPECT_TRUE(UICamera::IsPressed(y));
+    EXPECT_EQ(UICamera::GetTouch(3)->pressed.Get(), x);
+    EXPECT_EQ(UICamera::controller->pressed.Get(), y);
 }
 
 }  // namespace uicameradeliverytest

@@ -74,8 +74,7 @@ TEST_F(UICameraRaycastTest, HitsThatCannotReceiveFallToTheWidgetBehind) {
              panel->set_baseClipRegion(MorvaEngine::Vector4{-300, 0, 200, 200});
              front->get_transform()->set_parent(scroll->get_transform());
          }},
-        {"not visible",
-         [](GameObject* front) { front->GetComponent<UIWidget>()->set_alpha(0.0f); }},
+        {"not visible", [](GameObject* front) { front->GetComponent<UIWidget>()->set_alpha(0.0f); }},
         {"refused by its hit check",
          [](GameObject* front) {
              front->GetComponent<UIWidget>()->hitCheck =
@@ -223,9 +222,9 @@ TEST_F(UICameraRaycastTest, HighlightFollowsTheHoverForTheMouseTheSelectionForTh
         UICamera::ControlScheme scheme;
         bool a, b;
     };
-    for (Case c : {Case{UICamera::ControlScheme::Mouse, true, false},
-                   Case{UICamera::ControlScheme::Controller, false, true},
-                   Case{UICamera::ControlScheme::Touch, false, false}}) {
+    for (Case c :
+         {Case{UICamera::ControlScheme::Mouse, true, false}, Case{UICamera::ControlScheme::Controller, false, true},
+          Case{UICamera::ControlScheme::Touch, false, false}}) {
         UICamera::currentScheme = c.scheme;
         EXPECT_EQ(UICamera::IsHighlighted(a), c.a) << static_cast<int32_t>(c.scheme);
         EXPECT_EQ(UICamera::IsHighlighted(b), c.b) << static_cast<int32_t>(c.scheme);
