@@ -71,7 +71,9 @@ MorvaEngine::Camera* UICamera::get_cachedCamera() {
 }
 
 int32_t UICamera::CompareFunc(UICamera* a, UICamera* b) {
-    float da = a->get_cachedCamera()->get_depth(), db = b->get_cachedCamera()->get_depth();
+    // A UI camera without an engine camera fails as a managed call through null would.
+    float da = managed::Ref<Camera>(managed::Ptr<UICamera>(a)->get_cachedCamera())->get_depth();
+    float db = managed::Ref<Camera>(managed::Ptr<UICamera>(b)->get_cachedCamera())->get_depth();
     if (da < db) return 1;
     if (da > db) return -1;
     return 0;

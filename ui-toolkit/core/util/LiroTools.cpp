@@ -391,7 +391,7 @@ UIPanel* LiroTools::CreateUI(Transform* trans, bool advanced3D, int32_t layer) {
     // A UI camera of the other kind (a 2D camera where a 3D UI is wanted, or the reverse): built afresh.
     if (root != nullptr) {
         UICamera* uiCam = root->get_gameObject()->GetComponentInChildren<UICamera>();
-        if (uiCam != nullptr && uiCam->get_cachedCamera()->get_orthographic() == advanced3D) {
+        if (uiCam != nullptr && managed::Ref<Camera>(uiCam->get_cachedCamera())->get_orthographic() == advanced3D) {
             trans = nullptr;
             root = nullptr;
         }
