@@ -13,6 +13,8 @@
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
+#include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
 void UIStretch::Awake() {
@@ -20,6 +22,7 @@ void UIStretch::Awake() {
     mRect = MorvaEngine::Rect{0.0f, 0.0f, 0.0f, 0.0f};
     mTrans = get_transform();
     mWidget = GetComponent<UIWidget>();
+    mSprite = GetComponent<UISprite>();
     mPanel = GetComponent<UIPanel>();
     UICamera::onScreenResize =
         managed::Combine(UICamera::onScreenResize.Get(),
@@ -100,7 +103,12 @@ void UIStretch::Update() {
     }
 
     using MorvaEngine::Mathf;
-    if (mWidget) {
+    if (mSprite) {
+        float pixel = managed::IsAlive(mSprite->get_atlas()) ? mSprite->get_atlas()->get_pixelSize() : 1.0f;
+        if (style != Style::Vertical) mSprite->set_width(Mathf::RoundToInt(size.x - pixel * borderPadding.x));
+        if (style != Style::Horizontal) mSprite->set_height(Mathf::RoundToInt(size.y - pixel * borderPadding.y));
+        size = MorvaEngine::Vector3{1.0f, 1.0f, 1.0f};
+    } else if (mWidget) {
         if (style != Style::Vertical) mWidget->set_width(Mathf::RoundToInt(size.x - borderPadding.x));
         if (style != Style::Horizontal) mWidget->set_height(Mathf::RoundToInt(size.y - borderPadding.y));
         size = MorvaEngine::Vector3{1.0f, 1.0f, 1.0f};
@@ -131,6 +139,7 @@ MORVA_BIND(UIStretch) {
     MORVA_FIELD(widgetContainer, FieldAttr::Private).Attribute<MorvaEngine::SerializeField>();
     MORVA_FIELD(mTrans, FieldAttr::Private);
     MORVA_FIELD(mWidget, FieldAttr::Private);
+    MORVA_FIELD(mSprite, FieldAttr::Private);
     MORVA_FIELD(mPanel, FieldAttr::Private);
     MORVA_FIELD(mRoot, FieldAttr::Private);
     MORVA_FIELD(mAnim, FieldAttr::Private);

@@ -1,5 +1,5 @@
 #pragma once
-// UIStretch: resizes its sprite, widget, panel or transform to a container rectangle (a widget, a
+// UIStretch: resizes its sprite (padding in its atlas's pixels), widget, panel or transform to a container rectangle (a widget, a
 // panel, the widgets of another object, or a camera's view), per axis or keeping an aspect ratio, less
 // a border padding. By default it sizes once and switches itself off; a change of screen size runs it
 // again.
@@ -20,6 +20,7 @@ class Transform;
 }  // namespace MorvaEngine
 class UIPanel;
 class UIRoot;
+class UISprite;
 class UIWidget;
 
 // UIStretch/Style.
@@ -65,6 +66,7 @@ class UIStretch : public MorvaEngine::MonoBehaviour {
     managed::Ref<UIWidget> widgetContainer;
     managed::Ref<MorvaEngine::Transform> mTrans;
     managed::Ref<UIWidget> mWidget;
+    managed::Ref<UISprite> mSprite;
     managed::Ref<UIPanel> mPanel;
     managed::Ref<UIRoot> mRoot;
     managed::Ref<MorvaEngine::Animation> mAnim;

@@ -19,7 +19,10 @@
 #include "ui-toolkit/core/panels/UIStretch.h"
 #include "ui-toolkit/core/panels/UIViewport.h"
 #include "ui-toolkit/core/util/LiroTools.h"
+#include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/tests/SampleAtlas.h"
 #include "ui-toolkit/tests/ToolkitWorld.h"
 
 namespace screenanchortest {
@@ -168,6 +171,30 @@ TEST_F(ScreenAnchorTest, StretchStylesSizeWidgetsAndKeepAPanelsClipCentre) {
     frames.Frame();
     MorvaEngine::Vector4 clip = panel->get_baseClipRegion();
     EXPECT_EQ(clip, (MorvaEngine::Vector4{10, 20, 280, 100}));
+}
+
+TEST_F(ScreenAnchorTest, AHorizontalStretchOfASpriteKeepsItsHeightAndPadsInAtlasPixels) {
+    MakeScreen(1280, 720);
+    liroTest::SampleAtlas sample;
+    liroTest::BuildSampleAtlas(scene, shaders, sample);
+    ASSERT_NE(sample.atlas, nullptr);
+    sample.atlas->set_pixelSize(2.0f);
+    UIWidget* container = Box("Container", 0, 0, 300, 300);
+    GameObject* go = scene.Child(ui.root, "Bar");
+    auto* sprite = go->AddComponent<UISprite>();
+    sprite->set_atlas(sample.atlas);
+    sprite->set_spriteName(MORVA_LITERAL("bar"));
+    sprite->set_width(64);
+    sprite->set_height(22);
+    go->get_transform()->set_localScale(Vector3{3, 3, 1});
+    auto* stretch = go->AddComponent<UIStretch>();
+    stretch->container = container->get_gameObject();
+    stretch->style = UIStretch::Style::Horizontal;
+    stretch->borderPadding = Vector2{10, 10};
+    frames.Frame();
+    EXPECT_EQ(sprite->get_width(), 280) << "300 less 10 atlas pixels of 2 units";
+    EXPECT_EQ(sprite->get_height(), 22);
+    EXPECT_EQ(go->get_transform()->get_localScale(), (Vector3{1, 1, 1}));
 }
 
 TEST_F(ScreenAnchorTest, ACameraStretchOfAPlainTransformCountsInTheRootsUnits) {
