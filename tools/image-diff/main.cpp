@@ -2,13 +2,14 @@
 //
 //   morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]
 //   morva-image-diff --colours A.png
-//   morva-image-diff --count RRGGBB A.png
+//   morva-image-diff --count RRGGBB A.png [--region X Y W H]
 //   morva-image-diff --dominant red|green|blue MARGIN A.png
 //
 // The first form prints the largest channel difference and how many pixels differ by more than T
 // (default 0) in any channel; status 0 when that share of the pixels is at most FRACTION (default 0),
 // 1 when it is larger or the sizes differ. The second prints the number of distinct colours (a blank
-// frame has one), the third how many pixels have exactly that colour (alpha ignored), the fourth how many
+// frame has one), the third how many pixels have exactly that colour (alpha ignored; only inside the
+// rectangle of W x H pixels whose top-left pixel is (X, Y) when a region is given), the fourth how many
 // pixels have that channel above both others by at least MARGIN (a strongly tinted light or line). Status
 // 2 when a file cannot be read.
 #include <png.h>
@@ -65,7 +66,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]\n"
                  "       morva-image-diff --colours A.png\n"
-                 "       morva-image-diff --count RRGGBB A.png\n"
+                 "       morva-image-diff --count RRGGBB A.png [--region X Y W H]\n"
                  "       morva-image-diff --dominant red|green|blue MARGIN A.png\n");
     return 2;
 }
@@ -81,18 +82,36 @@ int CountColours(const char* path) {
     return 0;
 }
 
-int CountColour(const char* hex, const char* path) {
+bool ParseCoordinate(const char* text, uint32_t& out) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || text[0] == '-' || value > kMaxImagePixels) return false;
+    out = uint32_t(value);
+    return true;
+}
+
+// region: x, y, width, height from the top left; the whole image when null. Clamped to the image.
+int CountColour(const char* hex, const char* path, const uint32_t* region) {
     char* end = nullptr;
     const unsigned long rgb = std::strtoul(hex, &end, 16);
     if (std::strlen(hex) != 6 || *end != '\0') return Usage();
     RgbaImage image;
     if (!ReadRgba(path, image)) return 2;
+    uint32_t x0 = 0, y0 = 0, x1 = image.width, y1 = image.height;
+    if (region != nullptr) {
+        x0 = std::min(region[0], image.width);
+        y0 = std::min(region[1], image.height);
+        x1 = uint32_t(std::min<uint64_t>(uint64_t(x0) + region[2], image.width));
+        y1 = uint32_t(std::min<uint64_t>(uint64_t(y0) + region[3], image.height));
+    }
     uint64_t count = 0;
-    for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
-        if ((uint32_t(image.pixels[i]) << 16 | uint32_t(image.pixels[i + 1]) << 8 | image.pixels[i + 2]) == rgb)
-            ++count;
+    for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x) {
+            const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
+            if ((uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) == rgb) ++count;
+        }
     std::printf("%llu of %llu pixels\n", static_cast<unsigned long long>(count),
-                static_cast<unsigned long long>(image.pixels.size() / 4));
+                static_cast<unsigned long long>(uint64_t(x1 - x0) * (y1 - y0)));
     return 0;
 }
 
@@ -121,7 +140,13 @@ int CountDominant(const char* channel, const char* margin, const char* path) {
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--dominant") == 0) return CountDominant(argv[2], argv[3], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "--colours") == 0) return CountColours(argv[2]);
-    if (argc == 4 && std::strcmp(argv[1], "--count") == 0) return CountColour(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "--count") == 0) return CountColour(argv[2], argv[3], nullptr);
+    if (argc == 9 && std::strcmp(argv[1], "--count") == 0 && std::strcmp(argv[4], "--region") == 0) {
+        uint32_t region[4];
+        for (int i = 0; i < 4; ++i)
+            if (!ParseCoordinate(argv[5 + i], region[i])) return Usage();
+        return CountColour(argv[2], argv[3], region);
+    }
     if (argc < 3) return Usage();
     double tolerance = 0, maxDiffering = 0;
     for (int i = 3; i < argc; i += 2) {

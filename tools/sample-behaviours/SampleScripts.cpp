@@ -19,6 +19,7 @@
 #include "scripting-api/ui/controls/Button.h"
 #include "scripting-api/ui/core/Image.h"
 #include "scripting-api/ui/core/Text.h"
+#include "ui-toolkit/core/util/LiroTools.h"
 
 namespace Sample {
 
@@ -160,8 +161,20 @@ MORVA_BIND(Overlay) {
     MORVA_METHOD(OnButtonClicked, MethodAttr::Public);
 }
 
+void LiroShowcase::Start() { LiroTools::AddWidgetCollider(get_gameObject()); }
+
+void LiroShowcase::OnClick() {
+    MorvaEngine::Debug::Log(System::String::New("Clicked " + get_gameObject()->get_name()->ToUTF8()));
+}
+
+MORVA_BIND(LiroShowcase) {
+    using namespace managed;
+    MORVA_METHOD(Start, MethodAttr::Private);
+    MORVA_METHOD(OnClick, MethodAttr::Private);
+}
+
 namespace {
-using SampleScriptClassList = managed::ClassList<Spinner, Bobber, PhysicsLogger, Overlay>;
+using SampleScriptClassList = managed::ClassList<Spinner, Bobber, PhysicsLogger, Overlay, LiroShowcase>;
 }
 
 void RegisterSampleScriptClasses() {

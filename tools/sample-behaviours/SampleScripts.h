@@ -1,7 +1,8 @@
 #pragma once
 // The sample assembly's scripts ("Assembly-CSharp.dll"): Sample.Spinner counts its Update calls and
 // the objects it started on; Sample.PhysicsLogger logs the trigger and collision messages its object
-// receives; Sample.Overlay builds the canvas overlay. The generator puts them on level objects; the headless player
+// receives; Sample.Overlay builds the canvas overlay; Sample.LiroShowcase makes the UI showcase's buttons
+// clickable. The generator puts them on level objects; the headless player
 // runs them through the scripting bridge.
 
 #include <cstddef>
@@ -68,6 +69,16 @@ class Overlay : public MorvaEngine::MonoBehaviour {
   public:
     void Start();
     void OnButtonClicked();
+};
+
+// A button of the UI showcase: fits a collider to its widget at start, so the UI camera's taps find it, and
+// logs "Clicked <object>" when it is clicked.
+class LiroShowcase : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", LiroShowcase, MorvaEngine::MonoBehaviour)
+
+  public:
+    void Start();
+    void OnClick();
 };
 
 // Registers the sample classes in the game image (after the engine API's classes).

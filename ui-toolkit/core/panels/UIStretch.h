@@ -1,8 +1,7 @@
 #pragma once
-// UIStretch: resizes its sprite (padding in its atlas's pixels), widget, panel or transform to a container rectangle (a widget, a
-// panel, the widgets of another object, or a camera's view), per axis or keeping an aspect ratio, less
-// a border padding. By default it sizes once and switches itself off; a change of screen size runs it
-// again.
+// UIStretch: resizes its sprite (padding in its atlas's pixels), widget, panel or transform to a container rectangle (a
+// widget, a panel, the widgets of another object, or a camera's view), per axis or keeping an aspect ratio, less a
+// border padding. By default it sizes once and switches itself off; a change of screen size runs it again.
 
 #include <cstdint>
 

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The UI showcase in the player: a tap through the shell's touches reaches the first button the scrolled list
+# shows once its spring has settled (Button 5), whose click the sample script logs; the run is quiet; and the
+# anchored star sits in the screen's top-right corner on a 1136 x 640 and a 960 x 640 screen (ES 3 frames).
+set -euo pipefail
+generator="$1"; player="$2"; diff_tool="$3"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
+    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+
+# 1280 x 720 is the design size: root units are pixels from the centre. Button 5 ends 96 units up.
+printf 'frames 70\n60 began 0 640 456\n61 ended 0 640 456\n' >"$work/tap.touches"
+"$player" --data "$work/bundle" --level ui-showcase --size 1280x720 --touches "$work/tap.touches" --gfx null \
+    --log-summary >"$work/tap.txt" 2>&1 || { echo "the tap run failed"; cat "$work/tap.txt"; exit 1; }
+grep -qx "logged 0 errors, 0 assertions, 0 exceptions, 0 warnings" "$work/tap.txt" ||
+    { echo "the tap run reported problems:"; grep -v "^frame \|^rigidbody " "$work/tap.txt"; exit 1; }
+clicks="$(grep -c "^Clicked " "$work/tap.txt" || true)"
+[[ "$clicks" == 1 ]] && grep -qx "Clicked Button 5" "$work/tap.txt" ||
+    { echo "expected one click on Button 5:"; grep "^Clicked " "$work/tap.txt" || true; exit 1; }
+
+# The star's fill colour, all of it within 100 pixels of the top-right corner.
+star=ffd933
+for size in 1136x640 960x640; do
+    width="${size%x*}"
+    "$player" --data "$work/bundle" --level ui-showcase --size "$size" --frames 5 --capture 5 \
+        --capture-dir "$work/frames-$size" >"$work/capture-$size.txt" 2>&1 ||
+        { echo "the $size run failed"; cat "$work/capture-$size.txt"; exit 1; }
+    frame="$work/frames-$size/frame-0005.png"
+    all="$("$diff_tool" --count "$star" "$frame" | cut -d' ' -f1)"
+    corner="$("$diff_tool" --count "$star" "$frame" --region "$((width - 100))" 0 100 100 | cut -d' ' -f1)"
+    [[ "$all" -ge 200 && "$corner" == "$all" ]] ||
+        { echo "$size: $corner of the star's $all pixels in the top-right corner"; exit 1; }
+done
