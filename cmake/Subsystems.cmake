@@ -72,7 +72,8 @@ endif()
 morva_library(MorvaIOSPlatform
   DIRS platform/ios
   PUBLIC_LINKS MorvaCore MorvaPlayer
-  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles PkgConfig::PUGIXML MorvaMetalPlatform morva_rapidjson)
+  PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles PkgConfig::PUGIXML MorvaMetalPlatform morva_rapidjson
+    PkgConfig::ICU)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
   LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
@@ -311,7 +312,8 @@ endif()
 # Native plug-ins over the shell layer.
 morva_library(MorvaPluginsIOS
   DIRS plugins/ios
-  PUBLIC_LINKS MorvaIOSPlatform)
+  PUBLIC_LINKS MorvaIOSPlatform
+  PRIVATE_LINKS morva_rapidjson)
 
 # The application shell (subsystem 32): program entry, application controller, display-link frame
 # loop, plug-in messages. The program's main (Classes/main.cpp) is the player executable's

@@ -12,6 +12,7 @@ PACKAGES=(
   libegl-dev libgles-dev libgl1-mesa-dri
   libvorbis-dev libmpg123-dev libopenmpt-dev
   libmcrypt-dev
+  libicu-dev
   clang-14 libclang-rt-14-dev
   tzdata git
 )

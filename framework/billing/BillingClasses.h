@@ -10,7 +10,7 @@ class Image;
 namespace Pinwale {
 // A class of this folder joins the list in BillingClasses.cpp; kClassCount grows with it (checked there).
 struct BillingClasses {
-    static constexpr size_t kClassCount = 0;
+    static constexpr size_t kClassCount = 35;
     static void Register(managed::Image* image);
 };
 }  // namespace Pinwale
