@@ -356,7 +356,7 @@ morva_library(PinwaleCore
   PRIVATE_LINKS OpenSSL::Crypto)
 morva_tests(PinwaleCoreTests LABEL subsystem5
   DIRS framework/core framework/localization plugins/ios
-  LINKS PinwaleCore morva_scripting_setup morva_engine_frames
+  LINKS PinwaleCore morva_scripting_setup morva_engine_frames morva_rapidjson
   MAIN morva_managed_test_main)
 morva_library(PinwaleBindings
   DIRS framework/bindings

@@ -170,19 +170,24 @@ void AbstractBilling::HandleSuccessPurchase(Product* product) {
     Logger->Debug(FormatString(u"Handle Success Purchase: {0}", product->get_Id()));
     PurchaseContext* context = CurrentPurchaseContext;
     // Another product's success (an older transaction delivered late) leaves the current purchase
-    // running; it goes to the default callback.
-    if (context == nullptr || SameId(context->get_Product()->get_Id(), product->get_Id())) {
-        CurrentPurchaseContext = nullptr;
-        if (context != nullptr && context->get_SuccessPurchase() != nullptr) {
-            context->get_SuccessPurchase()->Invoke(product);
-            return;
-        }
+    // running; it goes to the default callbacks.
+    const bool ends = context == nullptr || SameId(context->get_Product()->get_Id(), product->get_Id());
+    if (ends) CurrentPurchaseContext = nullptr;
+    if (ends && context != nullptr && context->get_SuccessPurchase() != nullptr) {
+        context->get_SuccessPurchase()->Invoke(product);
+        return;
     }
-    if (defaultSuccessPurchase == nullptr) {
-        HandleFailureOf(product->get_Id(), PurchaseError::InvalidOperation(
-                                               product->get_Id(), MORVA_LITERAL("SuccessPurchaseDelegate was not set.")));
-    } else {
+    if (defaultSuccessPurchase != nullptr) {
         defaultSuccessPurchase->Invoke(product);
+        return;
+    }
+    // Reported to the purchase that ended, as every other failure of it is.
+    PurchaseError* error =
+        PurchaseError::InvalidOperation(product->get_Id(), MORVA_LITERAL("SuccessPurchaseDelegate was not set."));
+    if (ends && context != nullptr && context->get_FailurePurchase() != nullptr) {
+        context->get_FailurePurchase()->Invoke(error);
+    } else if (defaultFailurePurchase != nullptr) {
+        defaultFailurePurchase->Invoke(error);
     }
 }
 

@@ -38,8 +38,8 @@ class AbstractBilling : public System::Object,
                     PurchasedRequestDelegate* purchasedRequest, SuccessPurchaseDelegate* successPurchase,
                     FailurePurchaseDelegate* failurePurchase);
 
-    bool CanExecute(QueryContext* context) override { return CurrentQueryContext == nullptr; }
-    bool CanExecute(PurchaseContext* context) override { return CurrentPurchaseContext == nullptr; }
+    bool CanExecute(QueryContext*) override { return CurrentQueryContext == nullptr; }
+    bool CanExecute(PurchaseContext*) override { return CurrentPurchaseContext == nullptr; }
     // A null query is ignored; a null purchase or one without a product raises.
     void Execute(QueryContext* context) override;
     void Execute(PurchaseContext* context) override;

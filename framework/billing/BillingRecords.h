@@ -124,6 +124,8 @@ class PurchasedProduct : public System::Object {
                      System::String* purchaseToken, System::String* payload);
     // The editor.
     explicit PurchasedProduct(System::String* id);
+    // Made by class (no platform, no field set).
+    explicit PurchasedProduct(managed::NoConstructorTag) {}
 
     System::String* get_Id() const { return id; }
     void set_Id(System::String* value);

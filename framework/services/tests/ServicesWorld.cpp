@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/async/tests/AsyncTestSupport.h"
+#include "framework/billing/tests/BillingTestSupport.h"
 #include "framework/core/CoreRegistration.h"
 #include "framework/network/tests/NetworkTestSupport.h"
 #include "framework/plugins/tests/PluginsTestSupport.h"
@@ -18,6 +19,7 @@ void RegisterServicesWorldClasses() {
     networktest::RegisterNetworkTestClasses();
     asynctest::RegisterAsyncTestClasses();
     pluginstest::RegisterPluginsTestClasses();
+    billingtest::RegisterBillingTestClasses();
 }
 }  // namespace
 
