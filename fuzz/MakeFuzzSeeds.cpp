@@ -45,6 +45,7 @@
 #include "platform/ios/KeyStore.h"
 #include "platform/ios/MovieAsset.h"
 #include "platform/ios/PlistValue.h"
+#include "platform/ios/Store.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Dictionary.h"
@@ -56,6 +57,7 @@
 #include "platform/managed/crypto/Hash.h"
 #include "platform/managed/json/Json.h"
 #include "platform/managed/xml/Xml.h"
+#include "plugins/ios/QMPBilling.h"
 #include "testsupport/AnimationConstantBuilder.h"
 #include "testsupport/ShaderTextSamples.h"
 
@@ -225,6 +227,58 @@ int main(int argc, char** argv) {
         deployment.SetString("note", "quote \" and \u00e9");
         WriteSeed("fuzz_deployment_settings", 0, ios::WriteDeploymentSettings(deployment));
     }
+
+    {
+        // The store stand-in's files and the store plug-in's messages, by their own writers.
+        const std::string folder = s_SeedRoot + "/store.tmp";
+        ::mkdir(folder.c_str(), 0700);
+        ios::SetStoreStatePath(folder + "/StoreQueue.json");
+        ios::StoreQueueState state;
+        state.lastTransactionNumber = 1700000000000000;
+        ios::StoredTransaction purchased;
+        purchased.transaction.productIdentifier = "gold.120";
+        purchased.transaction.state = ios::TransactionState::Purchased;
+        purchased.transaction.transactionIdentifier = "1700000000000001";
+        purchased.transaction.transactionDate = 1700000000.5;
+        ios::StoredTransaction cancelled;
+        cancelled.transaction.productIdentifier = "gold.980";
+        cancelled.transaction.state = ios::TransactionState::Failed;
+        cancelled.transaction.error = ios::MakeStoreError(ios::StoreErrorCode::PaymentCancelled);
+        ios::StoredTransaction waiting;
+        waiting.transaction.productIdentifier = "gold.120";
+        waiting.transaction.applicationUsername = "player";
+        waiting.outcome = ios::PaymentOutcome::Defer();
+        state.transactions = {purchased, cancelled, waiting};
+        WriteSeed("fuzz_ios_store_queue_file", 0, std::string(1, '\0') + ios::WriteStoreQueue(state));
+        const std::vector<ios::StoreProduct> products = {{"gold.120", "120 gold", "A pile", "120", "ja_JP"},
+                                                         {"gold.099", "Gold", "\u00e9", "0.99", "en_US"}};
+        WriteSeed("fuzz_ios_store_queue_file", 1, std::string("\x01") + ios::WriteStoreCatalogue(products));
+
+        using morva::plugins::WritePrettyJson;
+        ios::PlistValue answer = ios::PlistValue::MakeDictionary();
+        ios::PlistValue list = ios::PlistValue::MakeArray();
+        for (const ios::StoreProduct& product : products) list.Append(morva::plugins::ProductDictionary(product));
+        ios::PlistValue invalid = ios::PlistValue::MakeArray();
+        invalid.Append(ios::PlistValue::String("gold.unknown"));
+        answer.Set("products", list);
+        answer.Set("invalidProductIdentifiers", invalid);
+        std::string text;
+        if (WritePrettyJson(answer, text)) WriteSeed("fuzz_pinwale_storekit_messages", 0, std::string(1, '\0') + text);
+        if (WritePrettyJson(morva::plugins::ErrorDictionary(ios::MakeStoreError(ios::StoreErrorCode::Unknown)), text))
+            WriteSeed("fuzz_pinwale_storekit_messages", 1, "\x01" + text);
+        morva::plugins::QMBillingService& service = morva::plugins::QMBillingService::sharedInstance();
+        int index = 2;
+        for (const ios::StoredTransaction& stored : state.transactions) {
+            if (WritePrettyJson(service.dictionaryByTransaction(stored.transaction), text)) {
+                WriteSeed("fuzz_pinwale_storekit_messages", index++, "\x02" + text);
+                WriteSeed("fuzz_pinwale_storekit_messages", index++, "\x1a" + text);  // a purchase current
+            }
+        }
+        morva::plugins::ResetBillingPluginForTests();
+        std::remove((folder + "/StoreQueue.json").c_str());
+        ::rmdir(folder.c_str());
+    }
+    WriteSeed("fuzz_plugins_query_string", 0, "a=1&b&=3&c=&k[]=1&k[]=2&n%20m=v%26w&%E3%81%82=%e2%9c%93");
 
     WriteSeed("fuzz_www_headers", 0,
               "HTTP/1.1 301 Moved\r\nLocation: /x\r\n\r\nHTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"

@@ -16,20 +16,21 @@
 
 namespace Pinwale::Billing {
 namespace {
-using System::String;
 using managed::corlib::FormatString;
+using System::String;
 
 managed::StaticRoot<BillingService> s_billingServiceInstance{managed::StaticImage::Game};
 // Reads item 1 of the store's support pair.
 managed::StaticRoot<Pinwale::Func<bool, String*, bool>> s_firstOfTwo{managed::StaticImage::Game};
 
-Pinwale::Func<bool, String*, bool>* FirstOfTwo() {
+Pinwale::Func<bool, String*, bool>* SupportFlagOf() {
     if (s_firstOfTwo.Get() == nullptr)
-        s_firstOfTwo = managed::NewDelegate<Pinwale::Func<bool, String*, bool>>([](bool first, String*) { return first; });
+        s_firstOfTwo =
+            managed::NewDelegate<Pinwale::Func<bool, String*, bool>>([](bool first, String*) { return first; });
     return s_firstOfTwo.Get();
 }
 
-bool SameId(String* a, String* b) { return String::Equals(a, b); }
+bool SameProductId(String* a, String* b) { return String::Equals(a, b); }
 }  // namespace
 
 // --- AbstractBilling -----------------------------------------------------------------------------
@@ -60,9 +61,8 @@ void AbstractBilling::Execute(QueryContext* context) {
     AbstractBilling* self = this;
     step->Invoke(managed::NewDelegate<ProductIdsCallback>(
                      [self](managed::List<String*>* productIds) { self->QueryProductsCore(productIds); }),
-                 managed::NewDelegate<MessageCallback>([self](String* message) {
-                     self->HandleFailureQuery(QueryError::FailedOnQueryRequest(message));
-                 }));
+                 managed::NewDelegate<MessageCallback>(
+                     [self](String* message) { self->HandleFailureQuery(QueryError::FailedOnQueryRequest(message)); }));
 }
 
 void AbstractBilling::Execute(PurchaseContext* context) {
@@ -130,7 +130,7 @@ void AbstractBilling::HandlePurchasedRequest(PurchasedProduct* purchased) {
     PurchaseContext* context = CurrentPurchaseContext;
     PurchasedRequestDelegate* step = nullptr;
     String* failureId = purchasedId;
-    if (context != nullptr && SameId(context->get_Product()->get_Id(), purchasedId) &&
+    if (context != nullptr && SameProductId(context->get_Product()->get_Id(), purchasedId) &&
         context->get_PurchasedRequest() != nullptr) {
         step = context->get_PurchasedRequest();
         failureId = context->get_Product()->get_Id();
@@ -156,7 +156,7 @@ void AbstractBilling::HandlePurchasedRequest(PurchasedProduct* purchased) {
 
 void AbstractBilling::HandleSuccessPurchase(String* productId) {
     PurchaseContext* context = CurrentPurchaseContext;
-    if (context != nullptr && SameId(context->get_Product()->get_Id(), productId)) {
+    if (context != nullptr && SameProductId(context->get_Product()->get_Id(), productId)) {
         HandleSuccessPurchase(context->get_Product());
         return;
     }
@@ -171,7 +171,7 @@ void AbstractBilling::HandleSuccessPurchase(Product* product) {
     PurchaseContext* context = CurrentPurchaseContext;
     // Another product's success (an older transaction delivered late) leaves the current purchase
     // running; it goes to the default callbacks.
-    const bool ends = context == nullptr || SameId(context->get_Product()->get_Id(), product->get_Id());
+    const bool ends = context == nullptr || SameProductId(context->get_Product()->get_Id(), product->get_Id());
     if (ends) CurrentPurchaseContext = nullptr;
     if (ends && context != nullptr && context->get_SuccessPurchase() != nullptr) {
         context->get_SuccessPurchase()->Invoke(product);
@@ -202,7 +202,7 @@ void AbstractBilling::HandleFailurePurchase(PurchaseError* error) {
 }
 
 bool AbstractBilling::IsCurrentPurchase(String* productId) const {
-    return CurrentPurchaseContext != nullptr && SameId(CurrentPurchaseContext->get_Product()->get_Id(), productId);
+    return CurrentPurchaseContext != nullptr && SameProductId(CurrentPurchaseContext->get_Product()->get_Id(), productId);
 }
 
 void AbstractBilling::HandleFailureOf(String* productId, PurchaseError* error) {
@@ -245,17 +245,20 @@ void BillingService::Initialize(PrePurchaseRequestDelegate* prePurchaseRequest,
     AbstractBilling* previous = billing;
     switch (MorvaEngine::Application::get_platform()) {
         case MorvaEngine::RuntimePlatform::IPhonePlayer: {
-            auto* ios = managed::New<BillingIos>(prePurchaseRequest, purchasedRequest, successPurchase, failurePurchase);
+            auto* ios =
+                managed::New<BillingIos>(prePurchaseRequest, purchasedRequest, successPurchase, failurePurchase);
             // The back end replaced hands over the purchases it still owes.
             if (auto* previousIos = managed::As<BillingIos*>(previous)) ios->AdoptHeldPurchases(previousIos);
             billing = ios;
             break;
         }
         case MorvaEngine::RuntimePlatform::Android:
-            billing = managed::New<BillingAndroid>(prePurchaseRequest, purchasedRequest, successPurchase, failurePurchase);
+            billing =
+                managed::New<BillingAndroid>(prePurchaseRequest, purchasedRequest, successPurchase, failurePurchase);
             break;
         default:
-            billing = managed::New<BillingEditor>(prePurchaseRequest, purchasedRequest, successPurchase, failurePurchase);
+            billing =
+                managed::New<BillingEditor>(prePurchaseRequest, purchasedRequest, successPurchase, failurePurchase);
             break;
     }
     // Disposed, not just dropped: it would go on hearing the store's events and deliver each
@@ -268,7 +271,7 @@ void BillingService::Initialize(PrePurchaseRequestDelegate* prePurchaseRequest,
 
 bool BillingService::IsBillingSupported() {
     if (!IsInitialized) return false;
-    return Extensions::TupleExtensions::Unpack(billing->IsBillingSupported(), FirstOfTwo());
+    return Extensions::TupleExtensions::Unpack(billing->IsBillingSupported(), SupportFlagOf());
 }
 
 void BillingService::Resume() {

@@ -119,5 +119,4 @@ class BillingService : public MorvaEngine::MonoBehaviour {
     bool IsInitialized = false;
 };
 
-
 }  // namespace Pinwale::Billing

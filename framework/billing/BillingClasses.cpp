@@ -14,9 +14,9 @@ using BillingClassesList = managed::ClassList<
     // records
     B::Currency, B::Product, B::PrePurchaseProductIsset, B::PrePurchaseProduct, B::PurchasedProductIsset,
     B::PurchasedProduct, B::PurchaseError, B::QueryError, B::QueryRequestDelegate, B::SuccessQueryDelegate,
-    B::FailureQueryDelegate, B::FailureQueryRequestDelegate, B::PrePurchaseRequestDelegate,
-    B::PurchasedRequestDelegate, B::SuccessPurchaseDelegate, B::FailurePurchaseDelegate,
-    B::FailurePurchasedRequestDelegate, B::QueryContext, B::PurchaseContext,
+    B::FailureQueryDelegate, B::FailureQueryRequestDelegate, B::PrePurchaseRequestDelegate, B::PurchasedRequestDelegate,
+    B::SuccessPurchaseDelegate, B::FailurePurchaseDelegate, B::FailurePurchasedRequestDelegate, B::QueryContext,
+    B::PurchaseContext,
     // flows and service
     B::IBilling, B::AbstractBilling, B::BillingService,
     // the store plug-in's managed side and the iOS back end

@@ -11,15 +11,15 @@
 
 namespace Pinwale::Billing {
 namespace {
-using System::String;
 using managed::corlib::FormatString;
+using System::String;
 
 managed::StaticRoot<QueryError> s_stubQueryError{managed::StaticImage::Game};
 managed::StaticRoot<PurchaseError> s_stubPurchaseError{managed::StaticImage::Game};
 managed::StaticRoot<QueryRequestDelegate> s_androidResumeStep{managed::StaticImage::Game};
 
 // micros / 1000000 written exactly with six decimal places.
-String* MicrosAsDecimal(int64_t micros) {
+String* MicrosAsExactDecimal(int64_t micros) {
     const bool negative = micros < 0;
     const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(micros) : static_cast<uint64_t>(micros);
     std::string fraction = std::to_string(magnitude % 1000000u);
@@ -43,13 +43,16 @@ void BillingEditor::set_StubPurchaseError(PurchaseError* value) { s_stubPurchase
 Product* BillingEditor::MadeUpProduct(String* id) {
     return managed::New<Product>(id, MORVA_LITERAL("TitleTitleTitleTitleTitle"),
                                  MORVA_LITERAL("DescriptionDescriptionDescriptionDescriptionDescription"),
-                                 MORVA_LITERAL("10500"), MORVA_LITERAL("\xC2\xA5" "10,500"),
+                                 MORVA_LITERAL("10500"),
+                                 MORVA_LITERAL("\xC2\xA5"
+                                               "10,500"),
                                  Currency::Resolve(MORVA_LITERAL("JPY")));
 }
 
 SupportPair* BillingEditor::IsBillingSupported() {
     PurchaseError* stub = s_stubPurchaseError.Get();
-    if (stub != nullptr && stub->get_IsBillingNotSupported()) return managed::New<SupportPair>(false, stub->get_Message());
+    if (stub != nullptr && stub->get_IsBillingNotSupported())
+        return managed::New<SupportPair>(false, stub->get_Message());
     return managed::New<SupportPair>(true, String::Empty());
 }
 
@@ -109,9 +112,9 @@ void BillingAndroid::Resume() {
     }
     Pinwale::ILogger* logger = Logger;
     managed::New<QueryContext>(
-        s_androidResumeStep.Get(),
-        managed::NewDelegate<SuccessQueryDelegate>(
-            [logger](managed::List<Product*>*) { logger->Debug(MORVA_LITERAL("no pending products")); }),
+        s_androidResumeStep.Get(), managed::NewDelegate<SuccessQueryDelegate>([logger](managed::List<Product*>*) {
+            logger->Debug(MORVA_LITERAL("no pending products"));
+        }),
         managed::NewDelegate<FailureQueryDelegate>([logger](QueryError*) { logger->Debug(MORVA_LITERAL("resumed.")); }))
         ->Execute();
 }
@@ -146,7 +149,7 @@ GoogleIabSkuDetail::GoogleIabSkuDetail(JsonDictionary* dictionary) {
     System::Object* micros = nullptr;
     if (detail::LookupField(dictionary, "price_amount_micros", micros)) {
         detail::ReadInt64Field(dictionary, "price_amount_micros", PriceAmountMicros);
-        Price = MicrosAsDecimal(PriceAmountMicros);
+        Price = MicrosAsExactDecimal(PriceAmountMicros);
     }
     detail::ReadTextField(dictionary, "price_currency_code", PriceCurrencyCode);
     detail::ReadTextField(dictionary, "title", Title);
@@ -154,9 +157,10 @@ GoogleIabSkuDetail::GoogleIabSkuDetail(JsonDictionary* dictionary) {
 }
 
 String* GoogleIabSkuDetail::ToString() {
-    return FormatString(u"ProductId:{0}\nType:{1}\nPrice:{2}\nPriceAmountMicros:{3}\nPriceCurrencyCode:{4}\nTitle:{5}\n"
-                        u"Description:{6}",
-                        ProductId, Type, Price, PriceAmountMicros, PriceCurrencyCode, Title, Description);
+    return FormatString(
+        u"ProductId:{0}\nType:{1}\nPrice:{2}\nPriceAmountMicros:{3}\nPriceCurrencyCode:{4}\nTitle:{5}\n"
+        u"Description:{6}",
+        ProductId, Type, Price, PriceAmountMicros, PriceCurrencyCode, Title, Description);
 }
 
 GoogleIabResult::GoogleIabResult(int32_t response, String* message) : Response(response), Message(message) {

@@ -11,8 +11,8 @@
 
 namespace Pinwale::Billing {
 namespace {
-using System::String;
 using managed::corlib::FormatString;
+using System::String;
 
 struct CurrencyRow {
     const char* code;
@@ -261,8 +261,7 @@ TextMap* PurchasedProduct::ToDictionary() {
     if (isAndroid) {
         return ToDictionary(MORVA_LITERAL("sku"), MORVA_LITERAL("signed_data"), MORVA_LITERAL("base64_signature"),
                             MORVA_LITERAL("order_id"), MORVA_LITERAL("package_name"), MORVA_LITERAL("purchase_time"),
-                            MORVA_LITERAL("purchase_state"), MORVA_LITERAL("purchase_token"),
-                            MORVA_LITERAL("payload"));
+                            MORVA_LITERAL("purchase_state"), MORVA_LITERAL("purchase_token"), MORVA_LITERAL("payload"));
     }
     if (isMorvaEditor) return ToDictionary(MORVA_LITERAL("product_id"));
     managed::ThrowNew<System::InvalidOperationException>("Unsupported platform");
@@ -275,9 +274,9 @@ TextMap* PurchasedProduct::ToDictionary(String* idKey, String* receiptKey) {
     return map;
 }
 
-TextMap* PurchasedProduct::ToDictionary(String* skuKey, String* signedDataKey, String* signatureKey,
-                                        String* orderIdKey, String* packageNameKey, String* purchaseTimeKey,
-                                        String* purchaseStateKey, String* purchaseTokenKey, String* payloadKey) {
+TextMap* PurchasedProduct::ToDictionary(String* skuKey, String* signedDataKey, String* signatureKey, String* orderIdKey,
+                                        String* packageNameKey, String* purchaseTimeKey, String* purchaseStateKey,
+                                        String* purchaseTokenKey, String* payloadKey) {
     auto* map = managed::New<TextMap>();
     PutText(map, skuKey, isset_.Id, id);
     PutText(map, signedDataKey, isset_.SignedData, signedData);
@@ -299,11 +298,11 @@ TextMap* PurchasedProduct::ToDictionary(String* idKey) {
 
 // --- Errors --------------------------------------------------------------------------------------
 
-#define MORVA_PURCHASE_ERROR_FACTORY(Name, flag)                                 \
+#define MORVA_PURCHASE_ERROR_FACTORY(Name, flag)                                \
     PurchaseError* PurchaseError::Name(String* productId, String* message) {    \
         PurchaseError* error = managed::New<PurchaseError>(productId, message); \
-        error->flag = true;                                                      \
-        return error;                                                            \
+        error->flag = true;                                                     \
+        return error;                                                           \
     }
 MORVA_PURCHASE_ERROR_FACTORY(BillingNotSupported, isBillingNotSupported_)
 MORVA_PURCHASE_ERROR_FACTORY(FailedOnPrePurchase, isFailedOnPrePurchase_)
@@ -339,11 +338,11 @@ String* PurchaseError::ToString() {
     return FormatString(format, productId_, message_);
 }
 
-#define MORVA_QUERY_ERROR_FACTORY(Name, flag)                     \
-    QueryError* QueryError::Name(String* message) {              \
-        QueryError* error = managed::New<QueryError>(message);   \
-        error->flag = true;                                       \
-        return error;                                             \
+#define MORVA_QUERY_ERROR_FACTORY(Name, flag)                  \
+    QueryError* QueryError::Name(String* message) {            \
+        QueryError* error = managed::New<QueryError>(message); \
+        error->flag = true;                                    \
+        return error;                                          \
     }
 MORVA_QUERY_ERROR_FACTORY(FailedOnQueryRequest, isFailedOnQueryRequest_)
 MORVA_QUERY_ERROR_FACTORY(StillPurchasing, isStillPurchasing_)
@@ -508,8 +507,8 @@ MORVA_BIND(PurchasedProduct) {
     MORVA_PROPERTY(TransactionId);
     MORVA_OVERLOAD(ToDictionary, (TextMap * ()));
     MORVA_OVERLOAD(ToDictionary, (TextMap * (String*, String*)));
-    MORVA_OVERLOAD(ToDictionary, (TextMap * (String*, String*, String*, String*, String*, String*, String*, String*,
-                                             String*)));
+    MORVA_OVERLOAD(ToDictionary,
+                   (TextMap * (String*, String*, String*, String*, String*, String*, String*, String*, String*)));
     MORVA_OVERLOAD(ToDictionary, (TextMap * (String*)));
 }
 

@@ -119,8 +119,8 @@ class PurchasedProduct : public System::Object {
     // iOS.
     PurchasedProduct(System::String* id, System::String* transactionId, System::String* receipt);
     // Android.
-    PurchasedProduct(System::String* id, System::String* signedData, System::String* signature,
-                     System::String* orderId, System::String* packageName, int64_t purchaseTime, int32_t purchaseState,
+    PurchasedProduct(System::String* id, System::String* signedData, System::String* signature, System::String* orderId,
+                     System::String* packageName, int64_t purchaseTime, int32_t purchaseState,
                      System::String* purchaseToken, System::String* payload);
     // The editor.
     explicit PurchasedProduct(System::String* id);
@@ -349,6 +349,5 @@ class PurchaseContext : public Pinwale::Context {
     SuccessPurchaseDelegate* successPurchase = nullptr;
     FailurePurchaseDelegate* failurePurchase = nullptr;
 };
-
 
 }  // namespace Pinwale::Billing

@@ -1,10 +1,9 @@
 #include "framework/billing/StoreKit.h"
 
-#include "framework/billing/StoreRecordFields.h"
-
 #include <cstdlib>
 #include <string>
 
+#include "framework/billing/StoreRecordFields.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
 #include "platform/managed/Binding.h"
@@ -22,16 +21,16 @@
 namespace Pinwale::Billing {
 namespace json = managed::json;
 namespace {
-using System::String;
-using managed::corlib::FormatString;
 using detail::LookupField;
 using detail::ReadInt64Field;
 using detail::ReadTextField;
+using managed::corlib::FormatString;
+using System::String;
 
 managed::StaticRoot<AppleStoreKitListener> s_storeKitListener{managed::StaticImage::Game};
 managed::StaticRoot<QueryRequestDelegate> s_resumeQueryStep{managed::StaticImage::Game};
 
-const char16_t* StateName(AppleStoreKitTransactionState state) {
+const char16_t* TransactionStateName(AppleStoreKitTransactionState state) {
     switch (state) {
         case AppleStoreKitTransactionState::Purchasing:
             return u"Purchasing";
@@ -47,12 +46,12 @@ const char16_t* StateName(AppleStoreKitTransactionState state) {
     return nullptr;
 }
 
-String* StateText(AppleStoreKitTransactionState state) {
-    const char16_t* name = StateName(state);
+String* TransactionStateText(AppleStoreKitTransactionState state) {
+    const char16_t* name = TransactionStateName(state);
     return name != nullptr ? String::NewUtf16(name) : String::New(std::to_string(static_cast<int32_t>(state)));
 }
 
-String* Joined(const char16_t* head, String* tail) {
+String* StoreKitLine(const char16_t* head, String* tail) {
     return managed::StringOps::Concat({String::NewUtf16(head), tail});
 }
 
@@ -212,7 +211,7 @@ String* AppleStoreKitTransaction::ToString() {
     return FormatString(
         u"ProductIdentifier:{0}\nQuantity:{1}\nApplicationUsername:{2}\nTransactionState:{3}\n"
         u"TransactionIdentifier:{4}\nTransactionDate:{5}\nBase64EncodedReceipt:{6}",
-        ProductIdentifier, Quantity, ApplicationUsername, StateText(TransactionState), TransactionIdentifier,
+        ProductIdentifier, Quantity, ApplicationUsername, TransactionStateText(TransactionState), TransactionIdentifier,
         TransactionDate, receipt);
 }
 
@@ -269,9 +268,9 @@ JsonDictionary* AppleStoreKitListener::ParseObject(String* json, const char* met
     System::Object* value = json::Parse(json);
     if (json::KindOf(value) == json::Kind::Object) return static_cast<JsonDictionary*>(value);
     // Only the length: the text may carry a receipt.
-    Pinwale::Logger::Get<AppleStoreKitListener>()->Warn(String::New(
-        std::string(method) + ": the message is not a JSON object (" +
-        std::to_string(json != nullptr ? json->Length() : 0) + " characters); dropped"));
+    Pinwale::Logger::Get<AppleStoreKitListener>()->Warn(
+        String::New(std::string(method) + ": the message is not a JSON object (" +
+                    std::to_string(json != nullptr ? json->Length() : 0) + " characters); dropped"));
     return nullptr;
 }
 
@@ -417,9 +416,9 @@ void BillingIos::Resume() {
     }
     Pinwale::ILogger* logger = Logger;
     managed::New<QueryContext>(
-        s_resumeQueryStep.Get(),
-        managed::NewDelegate<SuccessQueryDelegate>(
-            [logger](managed::List<Product*>*) { logger->Debug(MORVA_LITERAL("no pending products")); }),
+        s_resumeQueryStep.Get(), managed::NewDelegate<SuccessQueryDelegate>([logger](managed::List<Product*>*) {
+            logger->Debug(MORVA_LITERAL("no pending products"));
+        }),
         managed::NewDelegate<FailureQueryDelegate>([logger](QueryError*) { logger->Debug(MORVA_LITERAL("resumed.")); }))
         ->Execute();
 }
@@ -432,7 +431,8 @@ void BillingIos::AdoptHeldPurchases(BillingIos* previous) {
 
 void BillingIos::QueryProductsCore(managed::List<String*>* productIds) {
     const int32_t heldCount = FailurePurchasedRequestProducts->get_Count();
-    Logger->Debug(String::New("HandleSuccessQueryRequest. FailurePurchasedRequestProduct: " + std::to_string(heldCount)));
+    Logger->Debug(
+        String::New("HandleSuccessQueryRequest. FailurePurchasedRequestProduct: " + std::to_string(heldCount)));
     if (heldCount == 0) {
         if (productIds != nullptr && productIds->get_Count() > 0) {
             AppleStoreKit::StartProductsRequest(productIds->ToArray());
@@ -455,7 +455,8 @@ void BillingIos::QueryProductsCore(managed::List<String*>* productIds) {
 }
 
 void BillingIos::ProductsReceived(managed::List<AppleStoreKitProduct*>* products, managed::List<String*>*) {
-    Logger->Debug(String::New("ProductListReceived. total products received: " + std::to_string(products->get_Count())));
+    Logger->Debug(
+        String::New("ProductListReceived. total products received: " + std::to_string(products->get_Count())));
     auto* list = managed::New<managed::List<Product*>>();
     for (int32_t i = 0; i < products->get_Count(); ++i) {
         AppleStoreKitProduct* product = (*products)[i];
@@ -468,14 +469,14 @@ void BillingIos::ProductsReceived(managed::List<AppleStoreKitProduct*>* products
 }
 
 void BillingIos::ProductsRequestFailed(AppleStoreKitError* error) {
-    Logger->Debug(Joined(u"ProductListRequestFailed: ", error->ToString()));
+    Logger->Debug(StoreKitLine(u"ProductListRequestFailed: ", error->ToString()));
     HandleFailureQuery(QueryError::FailedOnPlatformRequest(error->Description));
 }
 
 void BillingIos::PurchaseCore(PrePurchaseProduct* product) { AppleStoreKit::StartPayment(product->get_Id()); }
 
 void BillingIos::HandleTransactionUpdated(AppleStoreKitTransaction* transaction) {
-    Logger->Debug(Joined(u"TransactionUpdated: ", StateText(transaction->TransactionState)));
+    Logger->Debug(StoreKitLine(u"TransactionUpdated: ", TransactionStateText(transaction->TransactionState)));
     switch (transaction->TransactionState) {
         case AppleStoreKitTransactionState::Purchased:
             HandleProductPurchaseAwaitingConfirmation(transaction);
@@ -524,7 +525,7 @@ void BillingIos::HandlePurchaseCancelled(AppleStoreKitTransaction* transaction) 
 }
 
 void BillingIos::HandlePurchaseFailed(AppleStoreKitTransaction* transaction) {
-    Logger->Debug(Joined(u"purchase failed with error: ", transaction->ToString()));
+    Logger->Debug(StoreKitLine(u"purchase failed with error: ", transaction->ToString()));
     String* transactionProduct = transaction->ProductIdentifier;
     String* id = CurrentPurchaseContext != nullptr && !IsCurrentPurchase(transactionProduct)
                      ? transactionProduct
@@ -538,11 +539,11 @@ void BillingIos::HandlePurchaseDeferred(String* productId) {
 }
 
 void BillingIos::HandleTransactionRemoved(AppleStoreKitTransaction* transaction) {
-    Logger->Debug(Joined(u"HandleTransactionRemoved: ", StateText(transaction->TransactionState)));
+    Logger->Debug(StoreKitLine(u"HandleTransactionRemoved: ", TransactionStateText(transaction->TransactionState)));
 }
 
 void BillingIos::PurchaseFailed(AppleStoreKitError* error) {
-    Logger->Debug(Joined(u"PurchaseFailed: ", error->ToString()));
+    Logger->Debug(StoreKitLine(u"PurchaseFailed: ", error->ToString()));
     HandleFailurePurchase(PurchaseError::FailedOnPlatformPurchase(CurrentProductIdOrUnknown(), error->Description));
 }
 
@@ -550,7 +551,7 @@ void BillingIos::Deliver(PurchasedProduct* purchased) {
     for (int32_t i = 0; i < delivering_->get_Count(); ++i) {
         if (IsSameTransaction((*delivering_)[i], purchased)) {
             // A second delivery of one payment could credit it twice.
-            Logger->Debug(Joined(u"Delivery already running: ", purchased->get_Id()));
+            Logger->Debug(StoreKitLine(u"Delivery already running: ", purchased->get_Id()));
             return;
         }
     }
@@ -587,17 +588,18 @@ void BillingIos::ReQueryProductsCore(String* productId, ProductCallback* callbac
         ids->Add(productId);
         query->Invoke(ids);
     });
-    auto* success = managed::NewDelegate<SuccessQueryDelegate>([self, productId, callback](
-                                                                   managed::List<Product*>* products) {
-        Product* first = products != nullptr && products->get_Count() > 0 ? (*products)[0] : nullptr;
-        if (first != nullptr && String::Equals(first->get_Id(), productId)) {
-            callback->Invoke(first);
-            return;
-        }
-        String* was = first != nullptr ? first->get_Id() : MORVA_LITERAL("empty");
-        self->HandleFailureOf(productId, PurchaseError::InvalidOperation(
-                                             productId, FormatString(u"Excepted ProductId {0}, but was {1}.", productId, was)));
-    });
+    auto* success =
+        managed::NewDelegate<SuccessQueryDelegate>([self, productId, callback](managed::List<Product*>* products) {
+            Product* first = products != nullptr && products->get_Count() > 0 ? (*products)[0] : nullptr;
+            if (first != nullptr && String::Equals(first->get_Id(), productId)) {
+                callback->Invoke(first);
+                return;
+            }
+            String* was = first != nullptr ? first->get_Id() : MORVA_LITERAL("empty");
+            self->HandleFailureOf(
+                productId, PurchaseError::InvalidOperation(
+                               productId, FormatString(u"Excepted ProductId {0}, but was {1}.", productId, was)));
+        });
     auto* failure = managed::NewDelegate<FailureQueryDelegate>([self, productId](QueryError* error) {
         self->HandleFailureOf(productId, PurchaseError::FailedOnReQuery(productId, error->get_Message()));
     });

@@ -14,7 +14,13 @@
 
 namespace Pinwale::Billing {
 
-enum class AppleStoreKitTransactionState : int32_t { Purchasing = 0, Purchased = 1, Failed = 2, Restored = 3, Deferred = 4 };
+enum class AppleStoreKitTransactionState : int32_t {
+    Purchasing = 0,
+    Purchased = 1,
+    Failed = 2,
+    Restored = 3,
+    Deferred = 4
+};
 MORVA_ENUM("Pinwale.Billing", AppleStoreKitTransactionState, Purchasing, Purchased, Failed, Restored, Deferred)
 
 class AppleStoreKitProduct : public System::Object {
@@ -196,6 +202,5 @@ class BillingIos : public AbstractBilling {
 
 // Whether two purchases are one store transaction: by transaction id when both have one, else by receipt.
 bool IsSameTransaction(PurchasedProduct* a, PurchasedProduct* b);
-
 
 }  // namespace Pinwale::Billing

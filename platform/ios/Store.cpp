@@ -31,13 +31,15 @@ const char* const kStoreErrorDomain = "SKErrorDomain";
 
 namespace {
 const char* const kQueueFormat = "MorvaStoreQueue";
+// Dates up to the year 33658.
+constexpr int64_t kMaxStoreDateMs = int64_t(1e15);
 const int kQueueVersion = 1;
 constexpr size_t kMaxCatalogueProducts = 4096;
 constexpr size_t kMaxLocaleBytes = 64;
 
 std::string s_storeStatePath;
 
-const char* StoreErrorText(int64_t code) {
+const char* StoreErrorTextOf(int64_t code) {
     switch (code) {
         case 1:
             return "Client is not allowed to issue the request.";
@@ -54,7 +56,7 @@ const char* StoreErrorText(int64_t code) {
     }
 }
 
-std::string Utf8FromUChars(const UChar* chars, int32_t length) {
+std::string StoreUtf8FromUChars(const UChar* chars, int32_t length) {
     if (chars == nullptr || length <= 0) return std::string();
     char buffer[256];
     int32_t written = 0;
@@ -65,7 +67,7 @@ std::string Utf8FromUChars(const UChar* chars, int32_t length) {
 }
 
 // Locale texts reach ICU only in this form, so a damaged catalogue cannot name odd locales.
-bool IsLocaleText(std::string_view text) {
+bool IsStoreLocaleText(std::string_view text) {
     if (text.empty() || text.size() > kMaxLocaleBytes) return false;
     for (char c : text) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -77,12 +79,12 @@ bool IsLocaleText(std::string_view text) {
 
 // --- Files ---------------------------------------------------------------------------------------
 
-std::string FolderOf(const std::string& path) {
+std::string StoreFolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-bool WriteAllBytes(int fd, const std::string& data) {
+bool WriteAllStoreBytes(int fd, const std::string& data) {
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -95,15 +97,15 @@ bool WriteAllBytes(int fd, const std::string& data) {
 
 // Owner-only, through a temporary file renamed over the old one: a crash leaves the old or the new
 // file, never half of one.
-bool WriteOwnerOnlyFile(const std::string& path, const std::string& data, std::string& why) {
-    ::mkdir(FolderOf(path).c_str(), 0700);
+bool WriteOwnerOnlyStoreFile(const std::string& path, const std::string& data, std::string& why) {
+    ::mkdir(StoreFolderOf(path).c_str(), 0700);
     const std::string temp = path + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         why = temp + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAllBytes(fd, data) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0 && WriteAllStoreBytes(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
@@ -113,20 +115,20 @@ bool WriteOwnerOnlyFile(const std::string& path, const std::string& data, std::s
     return ok;
 }
 
-enum class ReadResult { Read, Missing, Failed };
+enum class StoreFileRead { Read, Missing, Failed };
 
-ReadResult ReadBoundedFile(const std::string& path, size_t limit, std::string& out, std::string& why) {
+StoreFileRead ReadStoreFile(const std::string& path, size_t limit, std::string& out, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
+        if (errno == ENOENT) return StoreFileRead::Missing;
         why = std::strerror(errno);
-        return ReadResult::Failed;
+        return StoreFileRead::Failed;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 || size_t(info.st_size) > limit) {
         ::close(fd);
         why = "not a regular file of at most " + std::to_string(limit) + " bytes";
-        return ReadResult::Failed;
+        return StoreFileRead::Failed;
     }
     out.assign(size_t(info.st_size), '\0');
     size_t done = 0;
@@ -138,19 +140,19 @@ ReadResult ReadBoundedFile(const std::string& path, size_t limit, std::string& o
     }
     ::close(fd);
     out.resize(done);
-    return ReadResult::Read;
+    return StoreFileRead::Read;
 }
 
 // --- JSON helpers --------------------------------------------------------------------------------
 
-using Pretty = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+using StorePrettyWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-void WriteKeyText(Pretty& w, const char* key, const std::string& text) {
+void WriteStoreKeyText(StorePrettyWriter& w, const char* key, const std::string& text) {
     w.Key(key);
     w.String(text.data(), rapidjson::SizeType(text.size()));
 }
 
-bool ReadText(const rapidjson::Value& object, const char* key, std::string& out, bool required, size_t limit,
+bool ReadStoreText(const rapidjson::Value& object, const char* key, std::string& out, bool required, size_t limit,
               std::string& why) {
     auto it = object.FindMember(key);
     if (it == object.MemberEnd()) {
@@ -165,7 +167,7 @@ bool ReadText(const rapidjson::Value& object, const char* key, std::string& out,
     return true;
 }
 
-bool ParseJsonDocument(std::string_view text, size_t limit, rapidjson::Document& document, std::string& why) {
+bool ParseStoreJson(std::string_view text, size_t limit, rapidjson::Document& document, std::string& why) {
     if (text.size() > limit) {
         why = "larger than " + std::to_string(limit) + " bytes";
         return false;
@@ -184,7 +186,7 @@ bool ParseJsonDocument(std::string_view text, size_t limit, rapidjson::Document&
     return true;
 }
 
-const char* OutcomeName(PaymentOutcome::Kind kind) {
+const char* StoreOutcomeName(PaymentOutcome::Kind kind) {
     switch (kind) {
         case PaymentOutcome::Kind::Fail:
             return "fail";
@@ -198,11 +200,11 @@ const char* OutcomeName(PaymentOutcome::Kind kind) {
     return "purchase";
 }
 
-bool OutcomeFromName(std::string_view name, PaymentOutcome::Kind& kind) {
+bool StoreOutcomeFromName(std::string_view name, PaymentOutcome::Kind& kind) {
     static const PaymentOutcome::Kind kKinds[] = {PaymentOutcome::Kind::Purchase, PaymentOutcome::Kind::Fail,
                                                   PaymentOutcome::Kind::Cancel, PaymentOutcome::Kind::Defer};
     for (PaymentOutcome::Kind k : kKinds) {
-        if (name == OutcomeName(k)) {
+        if (name == StoreOutcomeName(k)) {
             kind = k;
             return true;
         }
@@ -210,22 +212,27 @@ bool OutcomeFromName(std::string_view name, PaymentOutcome::Kind& kind) {
     return false;
 }
 
-double NowSecondsSince1970() {
+int64_t StoreDateMs(double seconds) {
+    const double ms = std::round(seconds * 1000.0);
+    return ms >= 0 && ms <= double(kMaxStoreDateMs) ? int64_t(ms) : 0;
+}
+
+double StoreNowSeconds() {
     using namespace std::chrono;
     // Milliseconds, as the store's dates carry them.
     return double(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()) / 1000.0;
 }
 
-std::string BundleIdentifier() { return CurrentAppEnvironment().MainBundleInfo("CFBundleIdentifier"); }
+std::string StoreBundleIdentifier() { return CurrentAppEnvironment().MainBundleInfo("CFBundleIdentifier"); }
 
-void WriteReceiptEntry(Pretty& w, const StoreTransaction& t) {
+void WriteStoreReceiptEntry(StorePrettyWriter& w, const StoreTransaction& t) {
     w.StartObject();
-    WriteKeyText(w, "productId", t.productIdentifier);
-    WriteKeyText(w, "transactionId", t.transactionIdentifier);
+    WriteStoreKeyText(w, "productId", t.productIdentifier);
+    WriteStoreKeyText(w, "transactionId", t.transactionIdentifier);
     w.Key("quantity");
     w.Int(t.quantity);
     w.Key("purchaseDateMs");
-    w.Int64(int64_t(std::llround(t.transactionDate.value_or(0) * 1000.0)));
+    w.Int64(StoreDateMs(t.transactionDate.value_or(0)));
     w.EndObject();
 }
 }  // namespace
@@ -236,7 +243,7 @@ ErrorRecord MakeStoreError(StoreErrorCode code) {
     ErrorRecord error;
     error.domain = kStoreErrorDomain;
     error.code = int64_t(code);
-    error.localizedDescription = StoreErrorText(error.code);
+    error.localizedDescription = StoreErrorTextOf(error.code);
     return error;
 }
 
@@ -250,7 +257,7 @@ std::string ErrorDescription(const ErrorRecord& error) {
 PriceLocaleInfo DescribePriceLocale(const std::string& locale) {
     PriceLocaleInfo info;
     // An empty name would mean ICU's default locale, which is the machine's, not the price's.
-    if (!IsLocaleText(locale)) return info;
+    if (!IsStoreLocaleText(locale)) return info;
     UErrorCode status = U_ZERO_ERROR;
     char country[16] = {};
     const int32_t countryLength = uloc_getCountry(locale.c_str(), country, sizeof(country) - 1, &status);
@@ -260,17 +267,17 @@ PriceLocaleInfo DescribePriceLocale(const std::string& locale) {
     UChar currency[4] = {};
     const int32_t currencyLength = ucurr_forLocale(locale.c_str(), currency, 4, &status);
     if (U_FAILURE(status) || currencyLength != 3) return info;
-    info.currencyCode = Utf8FromUChars(currency, 3);
+    info.currencyCode = StoreUtf8FromUChars(currency, 3);
     status = U_ZERO_ERROR;
     UBool isChoice = false;
     int32_t symbolLength = 0;
     const UChar* symbol = ucurr_getName(currency, locale.c_str(), UCURR_SYMBOL_NAME, &isChoice, &symbolLength, &status);
-    if (U_SUCCESS(status)) info.currencySymbol = Utf8FromUChars(symbol, symbolLength);
+    if (U_SUCCESS(status)) info.currencySymbol = StoreUtf8FromUChars(symbol, symbolLength);
     return info;
 }
 
 std::string FormatPrice(const std::string& price, const std::string& locale) {
-    if (!IsLocaleText(locale)) return price;
+    if (!IsStoreLocaleText(locale)) return price;
     UErrorCode status = U_ZERO_ERROR;
     UNumberFormat* format = unum_open(UNUM_CURRENCY, nullptr, 0, locale.c_str(), nullptr, &status);
     if (U_FAILURE(status) || format == nullptr) {
@@ -282,7 +289,7 @@ std::string FormatPrice(const std::string& price, const std::string& locale) {
         unum_formatDecimal(format, price.data(), int32_t(price.size()), buffer, 128, nullptr, &status);
     unum_close(format);
     if (U_FAILURE(status) || length <= 0 || length > 128) return price;
-    return Utf8FromUChars(buffer, length);
+    return StoreUtf8FromUChars(buffer, length);
 }
 
 bool NormalizeDecimalPrice(std::string_view text, std::string& out) {
@@ -317,9 +324,10 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
         if (error != nullptr) *error = std::move(reason);
         return false;
     };
-    if (!ParseJsonDocument(text, kMaxStoreStateBytes, document, why)) return fail(why);
+    if (!ParseStoreJson(text, kMaxStoreStateBytes, document, why)) return fail(why);
     std::string format;
-    if (!ReadText(document, "format", format, true, 64, why) || format != kQueueFormat) return fail("not a store queue");
+    if (!ReadStoreText(document, "format", format, true, 64, why) || format != kQueueFormat)
+        return fail("not a store queue");
     auto version = document.FindMember("version");
     if (version == document.MemberEnd() || !version->value.IsInt() || version->value.GetInt() != kQueueVersion)
         return fail("an unknown version");
@@ -338,7 +346,7 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
         if (!item.IsObject()) return fail(where + "not an object");
         StoredTransaction stored;
         StoreTransaction& t = stored.transaction;
-        if (!ReadText(item, "product", t.productIdentifier, true, kMaxStoreTextBytes, why)) return fail(where + why);
+        if (!ReadStoreText(item, "product", t.productIdentifier, true, kMaxStoreTextBytes, why)) return fail(where + why);
         if (t.productIdentifier.empty()) return fail(where + "no product");
         auto quantity = item.FindMember("quantity");
         if (quantity == item.MemberEnd() || !quantity->value.IsInt() || quantity->value.GetInt() < 1 ||
@@ -352,23 +360,25 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
         t.state = TransactionState(stateMember->value.GetInt());
         if (item.HasMember("applicationUsername")) {
             std::string name;
-            if (!ReadText(item, "applicationUsername", name, true, kMaxStoreTextBytes, why)) return fail(where + why);
+            if (!ReadStoreText(item, "applicationUsername", name, true, kMaxStoreTextBytes, why)) return fail(where + why);
             t.applicationUsername = std::move(name);
         }
         const bool done = t.state == TransactionState::Purchased || t.state == TransactionState::Restored;
-        if (!ReadText(item, "identifier", t.transactionIdentifier, done, 64, why)) return fail(where + why);
+        if (!ReadStoreText(item, "identifier", t.transactionIdentifier, done, 64, why)) return fail(where + why);
         if (done && t.transactionIdentifier.empty()) return fail(where + "no identifier");
-        auto date = item.FindMember("date");
+        // Whole milliseconds, so a date read and written again is the same date.
+        auto date = item.FindMember("dateMs");
         if (date != item.MemberEnd()) {
-            if (!date->value.IsNumber() || !std::isfinite(date->value.GetDouble())) return fail(where + "a bad date");
-            t.transactionDate = date->value.GetDouble();
+            if (!date->value.IsInt64() || date->value.GetInt64() < 0 || date->value.GetInt64() > kMaxStoreDateMs)
+                return fail(where + "a bad date");
+            t.transactionDate = double(date->value.GetInt64()) / 1000.0;
         }
         auto failure = item.FindMember("error");
         if (failure != item.MemberEnd()) {
             if (!failure->value.IsObject()) return fail(where + "a bad error");
             ErrorRecord record;
-            if (!ReadText(failure->value, "domain", record.domain, true, 256, why) ||
-                !ReadText(failure->value, "description", record.localizedDescription, false, kMaxStoreTextBytes, why))
+            if (!ReadStoreText(failure->value, "domain", record.domain, true, 256, why) ||
+                !ReadStoreText(failure->value, "description", record.localizedDescription, false, kMaxStoreTextBytes, why))
                 return fail(where + why);
             auto code = failure->value.FindMember("code");
             if (code == failure->value.MemberEnd() || !code->value.IsInt64()) return fail(where + "a bad error code");
@@ -378,7 +388,7 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
         auto outcome = item.FindMember("outcome");
         if (outcome != item.MemberEnd()) {
             if (!outcome->value.IsString() ||
-                !OutcomeFromName(std::string_view(outcome->value.GetString(), outcome->value.GetStringLength()),
+                !StoreOutcomeFromName(std::string_view(outcome->value.GetString(), outcome->value.GetStringLength()),
                                  stored.outcome.kind))
                 return fail(where + "a bad outcome");
             auto code = item.FindMember("outcomeCode");
@@ -389,8 +399,7 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
         }
         // Identifiers name one transaction each: finishing one must not finish another.
         for (const StoredTransaction& other : state.transactions) {
-            if (!t.transactionIdentifier.empty() &&
-                other.transaction.transactionIdentifier == t.transactionIdentifier)
+            if (!t.transactionIdentifier.empty() && other.transaction.transactionIdentifier == t.transactionIdentifier)
                 return fail(where + "an identifier given twice");
         }
         state.transactions.push_back(std::move(stored));
@@ -401,10 +410,10 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
 
 std::string WriteStoreQueue(const StoreQueueState& state) {
     rapidjson::StringBuffer buffer;
-    Pretty w(buffer);
+    StorePrettyWriter w(buffer);
     w.SetIndent(' ', 2);
     w.StartObject();
-    WriteKeyText(w, "format", kQueueFormat);
+    WriteStoreKeyText(w, "format", kQueueFormat);
     w.Key("version");
     w.Int(kQueueVersion);
     w.Key("lastTransactionNumber");
@@ -414,28 +423,28 @@ std::string WriteStoreQueue(const StoreQueueState& state) {
     for (const StoredTransaction& stored : state.transactions) {
         const StoreTransaction& t = stored.transaction;
         w.StartObject();
-        WriteKeyText(w, "product", t.productIdentifier);
+        WriteStoreKeyText(w, "product", t.productIdentifier);
         w.Key("quantity");
         w.Int(t.quantity);
         w.Key("state");
         w.Int(int(t.state));
-        if (t.applicationUsername) WriteKeyText(w, "applicationUsername", *t.applicationUsername);
-        if (!t.transactionIdentifier.empty()) WriteKeyText(w, "identifier", t.transactionIdentifier);
+        if (t.applicationUsername) WriteStoreKeyText(w, "applicationUsername", *t.applicationUsername);
+        if (!t.transactionIdentifier.empty()) WriteStoreKeyText(w, "identifier", t.transactionIdentifier);
         if (t.transactionDate) {
-            w.Key("date");
-            w.Double(*t.transactionDate);
+            w.Key("dateMs");
+            w.Int64(StoreDateMs(*t.transactionDate));
         }
         if (t.error) {
             w.Key("error");
             w.StartObject();
-            WriteKeyText(w, "domain", t.error->domain);
+            WriteStoreKeyText(w, "domain", t.error->domain);
             w.Key("code");
             w.Int64(t.error->code);
-            WriteKeyText(w, "description", t.error->localizedDescription);
+            WriteStoreKeyText(w, "description", t.error->localizedDescription);
             w.EndObject();
         }
         if (t.state == TransactionState::Purchasing || t.state == TransactionState::Deferred) {
-            WriteKeyText(w, "outcome", OutcomeName(stored.outcome.kind));
+            WriteStoreKeyText(w, "outcome", StoreOutcomeName(stored.outcome.kind));
             w.Key("outcomeCode");
             w.Int64(stored.outcome.errorCode);
         }
@@ -455,7 +464,7 @@ bool ParseStoreCatalogue(std::string_view text, std::vector<StoreProduct>& out, 
         if (error != nullptr) *error = std::move(reason);
         return false;
     };
-    if (!ParseJsonDocument(text, kMaxStoreStateBytes, document, why)) return fail(why);
+    if (!ParseStoreJson(text, kMaxStoreStateBytes, document, why)) return fail(why);
     auto list = document.FindMember("products");
     if (list == document.MemberEnd() || !list->value.IsArray()) return fail("\"products\" is not a list");
     if (list->value.Size() > kMaxCatalogueProducts) return fail("too many products");
@@ -465,13 +474,13 @@ bool ParseStoreCatalogue(std::string_view text, std::vector<StoreProduct>& out, 
         const std::string where = "product " + std::to_string(i) + ": ";
         if (!item.IsObject()) return fail(where + "not an object");
         StoreProduct p;
-        if (!ReadText(item, "identifier", p.productIdentifier, true, kMaxStoreTextBytes, why) ||
-            !ReadText(item, "title", p.localizedTitle, false, kMaxStoreTextBytes, why) ||
-            !ReadText(item, "description", p.localizedDescription, false, kMaxStoreTextBytes, why) ||
-            !ReadText(item, "locale", p.priceLocale, true, kMaxLocaleBytes, why))
+        if (!ReadStoreText(item, "identifier", p.productIdentifier, true, kMaxStoreTextBytes, why) ||
+            !ReadStoreText(item, "title", p.localizedTitle, false, kMaxStoreTextBytes, why) ||
+            !ReadStoreText(item, "description", p.localizedDescription, false, kMaxStoreTextBytes, why) ||
+            !ReadStoreText(item, "locale", p.priceLocale, true, kMaxLocaleBytes, why))
             return fail(where + why);
         if (p.productIdentifier.empty()) return fail(where + "no identifier");
-        if (!IsLocaleText(p.priceLocale)) return fail(where + "a bad locale");
+        if (!IsStoreLocaleText(p.priceLocale)) return fail(where + "a bad locale");
         auto price = item.FindMember("price");
         std::string priceText;
         if (price != item.MemberEnd() && price->value.IsString()) {
@@ -492,18 +501,18 @@ bool ParseStoreCatalogue(std::string_view text, std::vector<StoreProduct>& out, 
 
 std::string WriteStoreCatalogue(const std::vector<StoreProduct>& products) {
     rapidjson::StringBuffer buffer;
-    Pretty w(buffer);
+    StorePrettyWriter w(buffer);
     w.SetIndent(' ', 2);
     w.StartObject();
     w.Key("products");
     w.StartArray();
     for (const StoreProduct& p : products) {
         w.StartObject();
-        WriteKeyText(w, "identifier", p.productIdentifier);
-        WriteKeyText(w, "title", p.localizedTitle);
-        WriteKeyText(w, "description", p.localizedDescription);
-        WriteKeyText(w, "price", p.price);
-        WriteKeyText(w, "locale", p.priceLocale);
+        WriteStoreKeyText(w, "identifier", p.productIdentifier);
+        WriteStoreKeyText(w, "title", p.localizedTitle);
+        WriteStoreKeyText(w, "description", p.localizedDescription);
+        WriteStoreKeyText(w, "price", p.price);
+        WriteStoreKeyText(w, "locale", p.priceLocale);
         w.EndObject();
     }
     w.EndArray();
@@ -516,7 +525,7 @@ std::string StoreCataloguePath() { return BundleFolder() + "/Data/store/products
 std::string StoreStatePath() {
     if (!s_storeStatePath.empty()) return s_storeStatePath;
     if (const char* p = std::getenv("MORVA_STORE_STATE"); p != nullptr && *p != '\0') return p;
-    return FolderOf(UserDefaults::Standard().GetPath()) + "/StoreQueue.json";
+    return StoreFolderOf(UserDefaults::Standard().GetPath()) + "/StoreQueue.json";
 }
 
 void SetStoreStatePath(const std::string& path) { s_storeStatePath = path; }
@@ -532,13 +541,13 @@ Store::Store() {
     Load();
     std::string text;
     std::string why;
-    switch (ReadBoundedFile(StoreCataloguePath(), kMaxStoreStateBytes, text, why)) {
-        case ReadResult::Missing:
+    switch (ReadStoreFile(StoreCataloguePath(), kMaxStoreStateBytes, text, why)) {
+        case StoreFileRead::Missing:
             break;
-        case ReadResult::Read:
+        case StoreFileRead::Read:
             if (ParseStoreCatalogue(text, products_, &why)) break;
             [[fallthrough]];
-        case ReadResult::Failed:
+        case StoreFileRead::Failed:
             ErrorString("The store's catalogue was not read: " + StoreCataloguePath() + ": " + why);
             break;
     }
@@ -557,13 +566,13 @@ void Store::Load() {
     std::string text;
     std::string why;
     StoreQueueState state;
-    switch (ReadBoundedFile(statePath_, kMaxStoreStateBytes, text, why)) {
-        case ReadResult::Missing:
+    switch (ReadStoreFile(statePath_, kMaxStoreStateBytes, text, why)) {
+        case StoreFileRead::Missing:
             return;
-        case ReadResult::Read:
+        case StoreFileRead::Read:
             if (ParseStoreQueue(text, state, &why)) break;
             [[fallthrough]];
-        case ReadResult::Failed: {
+        case StoreFileRead::Failed: {
             // Kept aside rather than overwritten: it may hold a paid purchase someone can still recover.
             const std::string aside = statePath_ + ".damaged";
             const bool moved = ::rename(statePath_.c_str(), aside.c_str()) == 0;
@@ -594,42 +603,41 @@ void Store::Save() {
     state.lastTransactionNumber = lastTransactionNumber_;
     for (const Entry& entry : queue_) state.transactions.push_back({entry.transaction, entry.outcome});
     std::string why;
-    if (!WriteOwnerOnlyFile(statePath_, WriteStoreQueue(state), why))
+    if (!WriteOwnerOnlyStoreFile(statePath_, WriteStoreQueue(state), why))
         ErrorString("Could not write the store's transaction queue: " + why);
 }
 
-std::string Store::AppStoreReceiptPath() const { return FolderOf(statePath_) + "/StoreReceipt"; }
+std::string Store::AppStoreReceiptPath() const { return StoreFolderOf(statePath_) + "/StoreReceipt"; }
 
 void Store::WriteApplicationReceipt() {
     rapidjson::StringBuffer buffer;
-    Pretty w(buffer);
+    StorePrettyWriter w(buffer);
     w.SetIndent(' ', 2);
     w.StartObject();
-    WriteKeyText(w, "bundleId", BundleIdentifier());
+    WriteStoreKeyText(w, "bundleId", StoreBundleIdentifier());
     w.Key("inApp");
     w.StartArray();
     for (const Entry& entry : queue_) {
         const TransactionState state = entry.transaction.state;
         if (state == TransactionState::Purchased || state == TransactionState::Restored)
-            WriteReceiptEntry(w, entry.transaction);
+            WriteStoreReceiptEntry(w, entry.transaction);
     }
     w.EndArray();
     w.EndObject();
     std::string why;
-    if (!WriteOwnerOnlyFile(AppStoreReceiptPath(), std::string(buffer.GetString(), buffer.GetSize()), why))
+    if (!WriteOwnerOnlyStoreFile(AppStoreReceiptPath(), std::string(buffer.GetString(), buffer.GetSize()), why))
         ErrorString("Could not write the application receipt: " + why);
 }
 
 std::vector<uint8_t> Store::TransactionReceipt(const StoreTransaction& transaction) const {
-    if (transaction.state != TransactionState::Purchased && transaction.state != TransactionState::Restored)
-        return {};
+    if (transaction.state != TransactionState::Purchased && transaction.state != TransactionState::Restored) return {};
     rapidjson::StringBuffer buffer;
-    Pretty w(buffer);
+    StorePrettyWriter w(buffer);
     w.SetIndent(' ', 2);
     w.StartObject();
-    WriteKeyText(w, "bundleId", BundleIdentifier());
+    WriteStoreKeyText(w, "bundleId", StoreBundleIdentifier());
     w.Key("purchase");
-    WriteReceiptEntry(w, transaction);
+    WriteStoreReceiptEntry(w, transaction);
     w.EndObject();
     return std::vector<uint8_t>(buffer.GetString(), buffer.GetString() + buffer.GetSize());
 }
@@ -660,7 +668,7 @@ void Store::Resolve(Entry& entry, const PaymentOutcome& outcome) {
         case PaymentOutcome::Kind::Purchase:
             t.state = TransactionState::Purchased;
             t.transactionIdentifier = NextTransactionIdentifier();
-            t.transactionDate = NowSecondsSince1970();
+            t.transactionDate = StoreNowSeconds();
             t.error.reset();
             WriteApplicationReceipt();
             break;
@@ -669,7 +677,7 @@ void Store::Resolve(Entry& entry, const PaymentOutcome& outcome) {
             t.state = TransactionState::Failed;
             ErrorRecord error = MakeStoreError(StoreErrorCode::Unknown);
             error.code = outcome.errorCode;
-            error.localizedDescription = StoreErrorText(outcome.errorCode);
+            error.localizedDescription = StoreErrorTextOf(outcome.errorCode);
             t.error = std::move(error);
             break;
         }

@@ -62,9 +62,9 @@ struct StoreTransaction {
     int32_t quantity = 1;
     std::optional<std::string> applicationUsername;
     TransactionState state = TransactionState::Purchasing;
-    std::string transactionIdentifier;       // once purchased or restored, else empty
-    std::optional<double> transactionDate;   // seconds since 1970, once purchased or restored
-    std::optional<ErrorRecord> error;        // failed transactions
+    std::string transactionIdentifier;      // once purchased or restored, else empty
+    std::optional<double> transactionDate;  // seconds since 1970, once purchased or restored
+    std::optional<ErrorRecord> error;       // failed transactions
 };
 
 struct Payment {

@@ -22,23 +22,23 @@ const char* const kQMPBillingErrorDomain = "QMPBillingErrorDomain";
 
 namespace {
 // The application receipt is read whole; a larger file is not a receipt.
-constexpr std::streamoff kMaxReceiptBytes = 16 << 20;
+constexpr std::streamoff kMaxApplicationReceiptBytes = 16 << 20;
 
-std::mutex s_serviceMutex;
-std::shared_ptr<QMBillingService> s_service;
-std::mutex s_versionMutex;
-std::optional<float> s_cachedSystemVersion;
+std::mutex s_billingServiceMutex;
+std::shared_ptr<QMBillingService> s_billingService;
+std::mutex s_billingVersionMutex;
+std::optional<float> s_billingSystemVersion;
 
 // The system version as a float, read once (the receipt's encoding and the user name follow it).
-float CachedSystemVersion() {
-    std::lock_guard<std::mutex> lock(s_versionMutex);
-    if (!s_cachedSystemVersion) s_cachedSystemVersion = std::strtof(ios::SystemVersion().c_str(), nullptr);
-    return *s_cachedSystemVersion;
+float BillingCachedSystemVersion() {
+    std::lock_guard<std::mutex> lock(s_billingVersionMutex);
+    if (!s_billingSystemVersion) s_billingSystemVersion = std::strtof(ios::SystemVersion().c_str(), nullptr);
+    return *s_billingSystemVersion;
 }
 
-float CurrentSystemVersion() { return std::strtof(ios::SystemVersion().c_str(), nullptr); }
+float BillingSystemVersionNow() { return std::strtof(ios::SystemVersion().c_str(), nullptr); }
 
-ios::ErrorRecord PluginError(int64_t code, const char* text) {
+ios::ErrorRecord BillingPluginError(int64_t code, const char* text) {
     ios::ErrorRecord error;
     error.domain = kQMPBillingErrorDomain;
     error.code = code;
@@ -46,11 +46,11 @@ ios::ErrorRecord PluginError(int64_t code, const char* text) {
     return error;
 }
 
-std::vector<uint8_t> ReadApplicationReceipt() {
+std::vector<uint8_t> ReadStoreApplicationReceipt() {
     std::ifstream file(ios::Store::Default().AppStoreReceiptPath(), std::ios::binary | std::ios::ate);
     if (!file) return {};
     const std::streamoff size = file.tellg();
-    if (size <= 0 || size > kMaxReceiptBytes) return {};
+    if (size <= 0 || size > kMaxApplicationReceiptBytes) return {};
     file.seekg(0);
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) return {};
@@ -58,7 +58,7 @@ std::vector<uint8_t> ReadApplicationReceipt() {
 }
 
 // A decimal price text as a JSON number: whole numbers as integers, others as doubles.
-ios::PlistValue PriceNumber(const std::string& price) {
+ios::PlistValue BillingPriceNumber(const std::string& price) {
     if (price.find('.') == std::string::npos) {
         char* end = nullptr;
         const long long whole = std::strtoll(price.c_str(), &end, 10);
@@ -68,9 +68,9 @@ ios::PlistValue PriceNumber(const std::string& price) {
 }
 
 // Texts are checked here: this RapidJSON's pretty writer cannot take the encoding check of its plain one.
-using PrettyJsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+using BillingJsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-bool WriteJsonValue(PrettyJsonWriter& w, const ios::PlistValue& value, int depth) {
+bool WriteBillingJsonValue(BillingJsonWriter& w, const ios::PlistValue& value, int depth) {
     if (depth > 64) return false;
     switch (value.GetKind()) {
         case ios::PlistValue::Kind::Null:
@@ -89,13 +89,13 @@ bool WriteJsonValue(PrettyJsonWriter& w, const ios::PlistValue& value, int depth
         case ios::PlistValue::Kind::Array:
             if (!w.StartArray()) return false;
             for (size_t i = 0; i < value.Count(); ++i)
-                if (!WriteJsonValue(w, value.At(i), depth + 1)) return false;
+                if (!WriteBillingJsonValue(w, value.At(i), depth + 1)) return false;
             return w.EndArray();
         case ios::PlistValue::Kind::Dictionary:
             if (!w.StartObject()) return false;
             for (const auto& [key, item] : value.Entries()) {
                 if (!IsWellFormedUtf8(key) || !w.Key(key.data(), rapidjson::SizeType(key.size()))) return false;
-                if (!WriteJsonValue(w, item, depth + 1)) return false;
+                if (!WriteBillingJsonValue(w, item, depth + 1)) return false;
             }
             return w.EndObject();
     }
@@ -125,9 +125,9 @@ static std::string ArgText(const char* text) { return text != nullptr ? text : "
 
 bool WritePrettyJson(const ios::PlistValue& value, std::string& out) {
     rapidjson::StringBuffer buffer;
-    PrettyJsonWriter writer(buffer);
+    BillingJsonWriter writer(buffer);
     writer.SetIndent(' ', 2);
-    if (!WriteJsonValue(writer, value, 0) || !writer.IsComplete()) return false;
+    if (!WriteBillingJsonValue(writer, value, 0) || !writer.IsComplete()) return false;
     out.assign(buffer.GetString(), buffer.GetSize());
     return true;
 }
@@ -137,7 +137,7 @@ ios::PlistValue ProductDictionary(const ios::StoreProduct& product) {
     ios::PlistValue object = ios::PlistValue::MakeDictionary();
     object.Set("localizedDescription", ios::PlistValue::String(product.localizedDescription));
     object.Set("localizedTitle", ios::PlistValue::String(product.localizedTitle));
-    object.Set("price", PriceNumber(product.price));
+    object.Set("price", BillingPriceNumber(product.price));
     object.Set("formattedPrice", ios::PlistValue::String(ios::FormatPrice(product.price, product.priceLocale)));
     object.Set("currencyCode", ios::PlistValue::String(locale.currencyCode));
     object.Set("currencySymbol", ios::PlistValue::String(locale.currencySymbol));
@@ -175,7 +175,7 @@ void QMBillingProduct::ProductsRequestDidReceiveResponse(const std::vector<ios::
         ios::Store::Default().AddPayment(payment);
         return;
     }
-    QMBillingService::sharedInstance().didFailedToMakePayment(PluginError(1, "Invalid product identifier."));
+    QMBillingService::sharedInstance().didFailedToMakePayment(BillingPluginError(1, "Invalid product identifier."));
 }
 
 void QMBillingProduct::ProductsRequestDidFail(const ios::ErrorRecord& error) {
@@ -185,12 +185,12 @@ void QMBillingProduct::ProductsRequestDidFail(const ios::ErrorRecord& error) {
 // --- QMBillingService ----------------------------------------------------------------------------
 
 QMBillingService& QMBillingService::sharedInstance() {
-    std::lock_guard<std::mutex> lock(s_serviceMutex);
-    if (!s_service) {
-        s_service.reset(new QMBillingService());
-        ios::Store::Default().AddTransactionObserver(s_service.get());
+    std::lock_guard<std::mutex> lock(s_billingServiceMutex);
+    if (!s_billingService) {
+        s_billingService.reset(new QMBillingService());
+        ios::Store::Default().AddTransactionObserver(s_billingService.get());
     }
-    return *s_service;
+    return *s_billingService;
 }
 
 QMBillingService::QMBillingService() = default;
@@ -206,13 +206,13 @@ bool QMBillingService::canMakePayments() const { return ios::Store::Default().Ca
 void QMBillingService::startProductsRequest(const std::vector<std::string>& productIdentifiers) {
     if (!canMakePayments()) {
         // Nothing would ever answer, and the managed query would wait for good: say why instead.
-        handleFailedProductsRequest(PluginError(2, "Payments are not allowed."));
+        handleFailedProductsRequest(BillingPluginError(2, "Payments are not allowed."));
         return;
     }
     std::shared_ptr<QMBillingService> self;
     {
-        std::lock_guard<std::mutex> lock(s_serviceMutex);
-        self = s_service;
+        std::lock_guard<std::mutex> lock(s_billingServiceMutex);
+        self = s_billingService;
     }
     ios::Store::Default().StartProductsRequest(productIdentifiers,
                                                std::static_pointer_cast<ios::ProductsRequestDelegate>(self));
@@ -245,15 +245,16 @@ ios::PlistValue QMBillingService::dictionaryByTransaction(const ios::StoreTransa
     object.Set("productIdentifier", ios::PlistValue::String(transaction.productIdentifier));
     object.Set("quantity", ios::PlistValue::Integer(transaction.quantity));
     object.Set("transactionState", ios::PlistValue::Integer(static_cast<int32_t>(transaction.state)));
-    if (CachedSystemVersion() >= 7.0f && transaction.applicationUsername)
+    if (BillingCachedSystemVersion() >= 7.0f && transaction.applicationUsername)
         object.Set("applicationUsername", ios::PlistValue::String(*transaction.applicationUsername));
 
-    const bool ownReceipt = CurrentSystemVersion() < 7.0f || QMPBillingConfig::sharedConfig().isUsingDeprecatedReceipt();
+    const bool ownReceipt =
+        BillingSystemVersionNow() < 7.0f || QMPBillingConfig::sharedConfig().isUsingDeprecatedReceipt();
     const std::vector<uint8_t> receipt =
-        ownReceipt ? ios::Store::Default().TransactionReceipt(transaction) : ReadApplicationReceipt();
+        ownReceipt ? ios::Store::Default().TransactionReceipt(transaction) : ReadStoreApplicationReceipt();
     std::string encoded;
     const std::string_view bytes(reinterpret_cast<const char*>(receipt.data()), receipt.size());
-    if (CachedSystemVersion() >= 7.0f) {
+    if (BillingCachedSystemVersion() >= 7.0f) {
         encoded = Base64Encode::stringEncodedWithBase64(bytes);
     } else if (IsWellFormedUtf8(bytes)) {
         // Older systems encode the receipt read as a UTF-8 text (none when it is not one).
@@ -372,12 +373,12 @@ void QMBillingService::PaymentQueueRestoreCompletedTransactionsFinished() {
 
 void ResetBillingPluginForTests() {
     {
-        std::lock_guard<std::mutex> lock(s_serviceMutex);
-        s_service.reset();
+        std::lock_guard<std::mutex> lock(s_billingServiceMutex);
+        s_billingService.reset();
     }
     QMPBillingConfig::sharedConfig().setIsUsingDeprecatedReceipt(false);
-    std::lock_guard<std::mutex> lock(s_versionMutex);
-    s_cachedSystemVersion.reset();
+    std::lock_guard<std::mutex> lock(s_billingVersionMutex);
+    s_billingSystemVersion.reset();
 }
 
 extern "C" void _QMPWebConfig_EnableUsingDeprecatedReceipt() {

@@ -30,7 +30,7 @@ char* _QMPBilling_getPendingTransactions();
 namespace morva::plugins {
 
 // The managed object the messages go to, and the plug-in's own error domain.
-extern const char* const kStoreKitListenerName;  // "AppleStoreKitListener"
+extern const char* const kStoreKitListenerName;   // "AppleStoreKitListener"
 extern const char* const kQMPBillingErrorDomain;  // "QMPBillingErrorDomain"
 
 class QMPBillingConfig {
@@ -76,8 +76,9 @@ class QMBillingService : public ios::ProductsRequestDelegate, public ios::Paymen
     ios::PlistValue dictionaryByTransaction(const ios::StoreTransaction& transaction) const;
     std::string jsonStringByPendingTransactions() const;
 
-    void sendMessage(const std::string& method, const ios::ErrorRecord& error) const;           // andErrorParameters
-    void sendMessage(const std::string& method, const ios::StoreTransaction& transaction) const;  // andTransactionParameters
+    void sendMessage(const std::string& method, const ios::ErrorRecord& error) const;  // andErrorParameters
+    void sendMessage(const std::string& method,
+                     const ios::StoreTransaction& transaction) const;  // andTransactionParameters
     void sendMessageWithJSON(const std::string& method, const ios::PlistValue& parameters) const;
     void sendMessageWithText(const std::string& method, const std::string& text) const;
 

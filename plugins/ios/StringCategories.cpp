@@ -7,12 +7,12 @@
 namespace morva::plugins {
 namespace {
 
-bool IsUnreservedByte(unsigned char c) {
+bool IsUriUnreservedByte(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
            c == '.' || c == '~';
 }
 
-int HexDigit(char c) {
+int QueryHexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -58,7 +58,7 @@ bool IsWellFormedUtf8(std::string_view text) {
 
 namespace {
 // The text a value is written as.
-std::string ValueText(const ios::PlistValue& value) {
+std::string QueryValueText(const ios::PlistValue& value) {
     switch (value.GetKind()) {
         case ios::PlistValue::Kind::String:
             return value.AsString();
@@ -80,7 +80,7 @@ std::string ValueText(const ios::PlistValue& value) {
     }
 }
 
-bool EndsWithBrackets(const std::string& key) { return key.size() >= 2 && key.compare(key.size() - 2, 2, "[]") == 0; }
+bool EndsWithListBrackets(const std::string& key) { return key.size() >= 2 && key.compare(key.size() - 2, 2, "[]") == 0; }
 
 }  // namespace
 
@@ -94,7 +94,7 @@ std::string stringByEncodingURIComponent(std::string_view text, std::string_view
     out.reserve(text.size());
     for (char ch : text) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        if (IsUnreservedByte(c) || (c < 0x80 && keep.find(ch) != std::string_view::npos)) {
+        if (IsUriUnreservedByte(c) || (c < 0x80 && keep.find(ch) != std::string_view::npos)) {
             out += ch;
         } else {
             out += '%';
@@ -114,8 +114,8 @@ std::optional<std::string> stringByDecodingURIComponent(std::string_view text) {
             continue;
         }
         if (text.size() - i < 3) return std::nullopt;
-        const int high = HexDigit(text[i + 1]);
-        const int low = HexDigit(text[i + 2]);
+        const int high = QueryHexDigit(text[i + 1]);
+        const int low = QueryHexDigit(text[i + 2]);
         if (high < 0 || low < 0) return std::nullopt;
         out += static_cast<char>((high << 4) | low);
         i += 2;
@@ -149,7 +149,7 @@ ios::PlistValue dictionaryWithQueryString(std::string_view text) {
 
 void normalizeParameters(ios::PlistValue& parameters, ios::PlistValue value, const std::string& key) {
     if (value.IsNull() || (value.IsString() && value.AsString().empty())) value = ios::PlistValue::String("");
-    if (!EndsWithBrackets(key) || !parameters.Has(key)) {
+    if (!EndsWithListBrackets(key) || !parameters.Has(key)) {
         parameters.Set(key, std::move(value));
         return;
     }
@@ -176,7 +176,7 @@ void appendQuerySeparatorToString(std::string& text, bool prefix) {
 void appendQueryValue(const ios::PlistValue& value, const std::string& key, std::string& text) {
     text += URIEncoding::stringByEncodingURIComponent(key, "[]");
     text += '=';
-    text += URIEncoding::stringByEncodingURIComponent(ValueText(value));
+    text += URIEncoding::stringByEncodingURIComponent(QueryValueText(value));
 }
 
 std::string queryStringWithPrefix(const ios::PlistValue& dictionary, bool prefix) {
@@ -184,7 +184,7 @@ std::string queryStringWithPrefix(const ios::PlistValue& dictionary, bool prefix
     if (!dictionary.IsDictionary()) return text;
     for (const auto& [key, value] : dictionary.Entries()) {
         if (value.GetKind() == ios::PlistValue::Kind::Array) {
-            const std::string listKey = EndsWithBrackets(key) ? key : key + "[]";
+            const std::string listKey = EndsWithListBrackets(key) ? key : key + "[]";
             for (size_t i = 0; i < value.Count(); ++i) {
                 appendQuerySeparatorToString(text, prefix);
                 appendQueryValue(value.At(i), listKey, text);
@@ -209,8 +209,8 @@ std::string stringEncodedWithBase64(std::string_view text) {
     out.reserve((text.size() + 2) / 3 * 4);
     size_t i = 0;
     for (; i + 3 <= text.size(); i += 3) {
-        const uint32_t n = (uint32_t(uint8_t(text[i])) << 16) | (uint32_t(uint8_t(text[i + 1])) << 8) |
-                           uint32_t(uint8_t(text[i + 2]));
+        const uint32_t n =
+            (uint32_t(uint8_t(text[i])) << 16) | (uint32_t(uint8_t(text[i + 1])) << 8) | uint32_t(uint8_t(text[i + 2]));
         out += kAlphabet[(n >> 18) & 63];
         out += kAlphabet[(n >> 12) & 63];
         out += kAlphabet[(n >> 6) & 63];

@@ -24,10 +24,9 @@ class BillingFlowTest : public ::testing::Test {
         B::BillingEditor::set_StubQueryError(nullptr);
     }
     RecordingBilling* Recording(bool defaults = true) {
-        return managed::New<RecordingBilling>(defaults ? steps.PrePurchase("default") : nullptr,
-                                              defaults ? steps.Delivery("default") : nullptr,
-                                              defaults ? steps.Success("default") : nullptr,
-                                              defaults ? steps.Failure("default") : nullptr);
+        return managed::New<RecordingBilling>(
+            defaults ? steps.PrePurchase("default") : nullptr, defaults ? steps.Delivery("default") : nullptr,
+            defaults ? steps.Success("default") : nullptr, defaults ? steps.Failure("default") : nullptr);
     }
     B::BillingEditor* Editor() {
         return managed::New<B::BillingEditor>(steps.PrePurchase("default"), steps.Delivery("default"),
@@ -43,7 +42,8 @@ class BillingFlowTest : public ::testing::Test {
 
 TEST_F(BillingFlowTest, QueriesRunTheGamesStepThenTheStore) {
     RecordingBilling* billing = Recording();
-    auto* query = managed::New<B::QueryContext>(GameSteps::Ask({"a", "b"}), steps.Products("q"), steps.QueryFailure("q"));
+    auto* query =
+        managed::New<B::QueryContext>(GameSteps::Ask({"a", "b"}), steps.Products("q"), steps.QueryFailure("q"));
     ASSERT_TRUE(billing->CanExecute(query));
     billing->Execute(query);
     EXPECT_EQ(billing->steps, (Lines{"query a,b"}));
@@ -105,13 +105,29 @@ TEST_F(BillingFlowTest, EachFailingStepGivesItsOwnError) {
         Lines journal;
         Lines storeSteps;
     } cases[] = {
-        {"store closed", false, true, GameSteps::Answer::Go, GameSteps::Answer::Go, true,
-         {"own failure BillingNotSupported(gold1): store closed"}, {}},
-        {"no pre-purchase step", true, false, GameSteps::Answer::Go, GameSteps::Answer::Go, false,
-         {}, {}},
-        {"pre-purchase fails", true, true, GameSteps::Answer::Fail, GameSteps::Answer::Go, true,
-         {"own prepurchase gold1", "own failure FailedOnPrePurchase(gold1): no ticket"}, {}},
-        {"delivery fails", true, true, GameSteps::Answer::Go, GameSteps::Answer::Fail, true,
+        {"store closed",
+         false,
+         true,
+         GameSteps::Answer::Go,
+         GameSteps::Answer::Go,
+         true,
+         {"own failure BillingNotSupported(gold1): store closed"},
+         {}},
+        {"no pre-purchase step", true, false, GameSteps::Answer::Go, GameSteps::Answer::Go, false, {}, {}},
+        {"pre-purchase fails",
+         true,
+         true,
+         GameSteps::Answer::Fail,
+         GameSteps::Answer::Go,
+         true,
+         {"own prepurchase gold1", "own failure FailedOnPrePurchase(gold1): no ticket"},
+         {}},
+        {"delivery fails",
+         true,
+         true,
+         GameSteps::Answer::Go,
+         GameSteps::Answer::Fail,
+         true,
          {"own prepurchase gold1", "own deliver gold1", "own failure FailedOnPurchasedRequest(gold1): server down"},
          {"purchase gold1 payload ticket", "hold gold1"}},
     };
@@ -142,8 +158,8 @@ TEST_F(BillingFlowTest, APurchaseIsNeverFinishedWithoutADeliveryOrReportedWithou
                          ->OnFailurePurchase(steps.Failure("own")));
     billing->HandlePurchasedRequest(managed::New<B::PurchasedProduct>(Text("gold1")));
     EXPECT_EQ(billing->steps, (Lines{"purchase gold1 payload ticket", "hold gold1"}));
-    EXPECT_EQ(steps.Take(),
-              (Lines{"own prepurchase gold1", "own failure InvalidOperation(gold1): PurchasedRequestDelegate was not set."}));
+    EXPECT_EQ(steps.Take(), (Lines{"own prepurchase gold1",
+                                   "own failure InvalidOperation(gold1): PurchasedRequestDelegate was not set."}));
 
     // No success callback anywhere: the finished purchase is reported as a failure.
     RecordingBilling* noSuccess = Recording(false);
@@ -183,8 +199,8 @@ TEST_F(BillingFlowTest, OnePurchaseAtATimeInArrivalOrder) {
     steps.Confirm();
     queue->ProcessQueue();
     EXPECT_EQ(billing->steps.back(), "purchase gold2 payload ticket");
-    EXPECT_EQ(steps.Take(), (Lines{"own prepurchase gold1", "own deliver gold1", "own success gold1",
-                                   "own prepurchase gold2"}));
+    EXPECT_EQ(steps.Take(),
+              (Lines{"own prepurchase gold1", "own deliver gold1", "own success gold1", "own prepurchase gold2"}));
 }
 
 TEST_F(BillingFlowTest, AnotherProductsOutcomeGoesToTheDefaultsAndLeavesThePurchaseRunning) {
@@ -199,8 +215,9 @@ TEST_F(BillingFlowTest, AnotherProductsOutcomeGoesToTheDefaultsAndLeavesThePurch
     billing->HandlePurchasedRequest(managed::New<B::PurchasedProduct>(Text("gold2")));
     EXPECT_EQ(billing->steps, (Lines{"purchase gold1 payload ticket", "hold gold2", "finish gold2", "requery gold2"}));
     billing->requery->Invoke(Gold("gold2"));
-    EXPECT_EQ(steps.Take(), (Lines{"default deliver gold2", "default failure FailedOnPurchasedRequest(gold2): server down",
-                                   "default deliver gold2", "default success gold2"}));
+    EXPECT_EQ(steps.Take(),
+              (Lines{"default deliver gold2", "default failure FailedOnPurchasedRequest(gold2): server down",
+                     "default deliver gold2", "default success gold2"}));
     EXPECT_EQ(billing->get_CurrentPurchaseContext(), current);
     // The current purchase's own outcome ends it through its own callbacks.
     billing->HandlePurchasedRequest(managed::New<B::PurchasedProduct>(Text("gold1")));
@@ -213,7 +230,9 @@ TEST_F(BillingFlowTest, TheEditorMakesUpProductsAndItsStubErrorsFailTheirStep) {
     editor->Execute(managed::New<B::QueryContext>(GameSteps::Ask({"a", "b"}), steps.Products("q"), nullptr));
     EXPECT_EQ(steps.Take(), (Lines{"q products a=10500/JPY,b=10500/JPY"}));
     B::Product* made = B::BillingEditor::MadeUpProduct(Text("a"));
-    EXPECT_EQ(Utf8(made->get_FormattedPrice()), "\xC2\xA5" "10,500");
+    EXPECT_EQ(Utf8(made->get_FormattedPrice()),
+              "\xC2\xA5"
+              "10,500");
     EXPECT_EQ(Utf8(made->get_CurrencySymbol()), "\xEF\xBF\xA5");
 
     B::BillingEditor::set_StubQueryError(B::QueryError::FailedOnPlatformRequest(Text("offline")));
@@ -232,7 +251,8 @@ TEST_F(BillingFlowTest, TheEditorMakesUpProductsAndItsStubErrorsFailTheirStep) {
 
     B::BillingEditor::set_StubPurchaseError(B::PurchaseError::FailedOnPlatformFinishPurchase(Text("x"), Text("y")));
     editor->Execute(Own());
-    EXPECT_EQ(steps.Take(), (Lines{"own prepurchase gold1", "own deliver gold1", "own failure FailedOnPlatformConsume(x): y"}));
+    EXPECT_EQ(steps.Take(),
+              (Lines{"own prepurchase gold1", "own deliver gold1", "own failure FailedOnPlatformConsume(x): y"}));
 
     // Billing not supported: a new error for the product with the stub's message, before any step.
     B::BillingEditor::set_StubPurchaseError(B::PurchaseError::BillingNotSupported(Text("x"), Text("closed")));

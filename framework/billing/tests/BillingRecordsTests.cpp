@@ -29,7 +29,7 @@ TEST(BillingRecordsTest, CurrenciesResolveOnlyFromRowsWithASymbol) {
     B::Currency* yen = B::Currency::Resolve(Text("JPY"));
     ASSERT_NE(yen, nullptr);
     EXPECT_EQ(Utf8(yen->Code), "JPY");
-    EXPECT_EQ(Utf8(yen->Symbol), "\xEF\xBF\xA5");                        // full-width yen sign
+    EXPECT_EQ(Utf8(yen->Symbol), "\xEF\xBF\xA5");                            // full-width yen sign
     EXPECT_EQ(Utf8(B::Currency::Resolve(Text("CNY"))->Symbol), "\xC2\xA5");  // the yuan's is not
     EXPECT_EQ(Utf8(B::Currency::Resolve(Text("SAR"))->Symbol), "\xD8\xB1.\xD8\xB3.\xE2\x80\x8F");
     EXPECT_NE(B::Currency::Resolve(Text("JPY")), yen);  // a new object each time
@@ -75,7 +75,7 @@ TEST(BillingRecordsTest, PurchasesGiveTheServerTheParametersOfTheirPlatform) {
     EXPECT_EQ(Describe(android(-1, -5)->ToDictionary()),
               "sku=sku1;signed_data={};base64_signature=c2ln;order_id=GPA.1;package_name=com.x;purchase_token=tok");
     EXPECT_EQ(Describe(android(1, 2)->ToDictionary(Text("a"), Text("b"), Text("c"), Text("d"), Text("e"), Text("f"),
-                                                  Text("g"), Text("h"), Text("i"))),
+                                                   Text("g"), Text("h"), Text("i"))),
               "a=sku1;b={};c=c2ln;d=GPA.1;e=com.x;f=2;g=1;h=tok");
 
     // A record of no platform (only its setters used) has no parameters to give.
@@ -91,8 +91,7 @@ TEST(BillingRecordsTest, PurchasesGiveTheServerTheParametersOfTheirPlatform) {
 
 TEST(BillingRecordsTest, ARecordOfNoPlatformRefusesToGiveParameters) {
     // Only reachable through a record made by class (no constructor ran), as the runtime may make one.
-    auto* record = static_cast<B::PurchasedProduct*>(
-        managed::ClassOf<B::PurchasedProduct>()->CreateInstance());
+    auto* record = static_cast<B::PurchasedProduct*>(managed::ClassOf<B::PurchasedProduct>()->CreateInstance());
     System::Exception* error = managed::CatchManaged([&] { record->ToDictionary(); });
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(Utf8(error->get_Message()), "Unsupported platform");

@@ -109,7 +109,8 @@ B::SuccessQueryDelegate* GameSteps::Products(const char* who) {
         std::string line = name + " products";
         for (int32_t i = 0; i < products->get_Count(); ++i) {
             B::Product* p = (*products)[i];
-            line += (i ? "," : " ") + Utf8(p->get_Id()) + "=" + Utf8(p->get_Price()) + "/" + Utf8(p->get_CurrencyCode());
+            line +=
+                (i ? "," : " ") + Utf8(p->get_Id()) + "=" + Utf8(p->get_Price()) + "/" + Utf8(p->get_CurrencyCode());
         }
         journal.push_back(line);
     });
@@ -117,9 +118,8 @@ B::SuccessQueryDelegate* GameSteps::Products(const char* who) {
 
 B::FailureQueryDelegate* GameSteps::QueryFailure(const char* who) {
     std::string name = who;
-    return managed::NewDelegate<B::FailureQueryDelegate>([this, name](B::QueryError* error) {
-        journal.push_back(name + " query failure " + Utf8(error->ToString()));
-    });
+    return managed::NewDelegate<B::FailureQueryDelegate>(
+        [this, name](B::QueryError* error) { journal.push_back(name + " query failure " + Utf8(error->ToString())); });
 }
 
 B::QueryRequestDelegate* GameSteps::Ask(std::vector<std::string> ids) {

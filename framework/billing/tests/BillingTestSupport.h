@@ -62,10 +62,10 @@ class GameSteps {
 
     B::PrePurchaseRequestDelegate* PrePurchase(const char* who);
     B::PurchasedRequestDelegate* Delivery(const char* who);
-    B::SuccessPurchaseDelegate* Success(const char* who);   // "<who> success <id>"
-    B::FailurePurchaseDelegate* Failure(const char* who);   // "<who> failure <text>"
-    B::SuccessQueryDelegate* Products(const char* who);     // "<who> products <id>=<price>/<currency>,..."
-    B::FailureQueryDelegate* QueryFailure(const char* who); // "<who> query failure <text>"
+    B::SuccessPurchaseDelegate* Success(const char* who);    // "<who> success <id>"
+    B::FailurePurchaseDelegate* Failure(const char* who);    // "<who> failure <text>"
+    B::SuccessQueryDelegate* Products(const char* who);      // "<who> products <id>=<price>/<currency>,..."
+    B::FailureQueryDelegate* QueryFailure(const char* who);  // "<who> query failure <text>"
     static B::QueryRequestDelegate* Ask(std::vector<std::string> ids);
     void Confirm();
     void Refuse(const char* message);

@@ -10,8 +10,8 @@
 
 #include "Classes/MorvaEngineEntry.h"
 #include "framework/billing/StoreKit.h"
-#include "framework/core/logging/DebugFacade.h"
 #include "framework/billing/tests/BillingTestSupport.h"
+#include "framework/core/logging/DebugFacade.h"
 #include "framework/network/tests/NetworkTestSupport.h"
 #include "framework/services/tests/ServicesWorld.h"
 #include "platform/ios/Application.h"
@@ -47,8 +47,8 @@ class StoreKitTest : public ::testing::Test {
         ios::GetMainRunLoop().Reset();
         morva::plugins::ResetBillingPluginForTests();
         Store::Default().ResetForTests();
-        Store::Default().SetProducts({{"gold1", "Gold 1", "A pile", "120", "ja_JP"},
-                                      {"gold2", "Gold 2", "A cup", "0.99", "en_US"}});
+        Store::Default().SetProducts(
+            {{"gold1", "Gold 1", "A pile", "120", "ja_JP"}, {"gold2", "Gold 2", "A cup", "0.99", "en_US"}});
         GetSendMessageQueue().Clear();
         DeviceLog().clear();
         morva::plugins::SetDeviceLogWriter(&RecordDeviceLog);
@@ -100,13 +100,15 @@ class StoreKitTest : public ::testing::Test {
     }
     void Buy(const char* id, PaymentOutcome outcome) {
         Store::Default().ScriptPayment(id, outcome);
-        managed::New<B::PurchaseContext>(Product(id))->OnSuccessPurchase(steps.Success("own"))
+        managed::New<B::PurchaseContext>(Product(id))
+            ->OnSuccessPurchase(steps.Success("own"))
             ->OnFailurePurchase(steps.Failure("own"))
             ->Execute();
         Pump();
     }
     void List(std::vector<std::string> ids) {
-        managed::New<B::QueryContext>(GameSteps::Ask(std::move(ids)), steps.Products("shop"), steps.QueryFailure("shop"))
+        managed::New<B::QueryContext>(GameSteps::Ask(std::move(ids)), steps.Products("shop"),
+                                      steps.QueryFailure("shop"))
             ->Execute();
         Pump();
     }
@@ -136,7 +138,7 @@ TEST_F(StoreKitTest, TheListenerReadsTheMessagesItHasListenersFor) {
     EXPECT_EQ(products[1]->Price, 120);
     EXPECT_EQ(products[2]->Price, 2);  // halves to even
     EXPECT_EQ(products[3]->Price, 2);
-    EXPECT_EQ(products[4]->Price, 0);  // not a number
+    EXPECT_EQ(products[4]->Price, 0);                 // not a number
     EXPECT_EQ(products[0]->LocalizedTitle, nullptr);  // not a text
     EXPECT_EQ(Utf8(products[0]->CurrencyCode), "USD");
     EXPECT_EQ(invalid, (Lines{"c"}));
@@ -215,8 +217,8 @@ TEST_F(StoreKitTest, HeldPurchasesAreDeliveredAgainOncePerTransactionBeforeAnyQu
     EXPECT_EQ(billing->get_FailurePurchasedRequestProducts()->get_Count(), 2);
     steps.Take();
 
-    billing->Execute(managed::New<B::QueryContext>(GameSteps::Ask({"gold1"}), steps.Products("shop"),
-                                                   steps.QueryFailure("shop")));
+    billing->Execute(
+        managed::New<B::QueryContext>(GameSteps::Ask({"gold1"}), steps.Products("shop"), steps.QueryFailure("shop")));
     EXPECT_EQ(steps.Take(), (Lines{"default deliver a", "default failure FailedOnPurchasedRequest(a): server down",
                                    "default deliver b", "default failure FailedOnPurchasedRequest(b): server down",
                                    "shop query failure StillPurchasing: ProductIds: a,b"}));
@@ -226,8 +228,8 @@ TEST_F(StoreKitTest, HeldPurchasesAreDeliveredAgainOncePerTransactionBeforeAnyQu
     steps.delivery = GameSteps::Answer::Hold;
     billing->HandleTransactionUpdated(purchased("a", "1"));
     billing->Execute(managed::New<B::QueryContext>(GameSteps::Ask({"gold1"}), nullptr, steps.QueryFailure("shop")));
-    EXPECT_EQ(steps.Take(), (Lines{"default deliver a", "default deliver b",
-                                   "shop query failure StillPurchasing: ProductIds: a,b"}));
+    EXPECT_EQ(steps.Take(),
+              (Lines{"default deliver a", "default deliver b", "shop query failure StillPurchasing: ProductIds: a,b"}));
     EXPECT_EQ(steps.deliveredReceipts.size(), 7u);
     steps.Refuse("still down");  // b's delivery fails: b stays held once
     EXPECT_EQ(billing->get_FailurePurchasedRequestProducts()->get_Count(), 2);
@@ -267,10 +269,12 @@ TEST_F(StoreKitTest, PurchasesEndAsTheStoreAnswers) {
     } cases[] = {
         {"gold1", PaymentOutcome::Purchase(), "own success gold1", 0},
         {"gold1", PaymentOutcome::Cancel(), "own failure Cancelled(gold1): Error Domain=SKErrorDomain Code=2 ", 1},
-        {"gold2", PaymentOutcome::Fail(0), "own failure FailedOnPlatformPurchase(gold2): Error Domain=SKErrorDomain Code=0 ", 2},
+        {"gold2", PaymentOutcome::Fail(0),
+         "own failure FailedOnPlatformPurchase(gold2): Error Domain=SKErrorDomain Code=0 ", 2},
         {"gold1", PaymentOutcome::Defer(), "own failure DeferredPrePurchaseDelegate was not set.", 3},
         {"nope", PaymentOutcome::Purchase(),
-         "own failure FailedOnPlatformPurchase(nope): Error Domain=QMPBillingErrorDomain Code=1 \"Invalid product identifier.\"",
+         "own failure FailedOnPlatformPurchase(nope): Error Domain=QMPBillingErrorDomain Code=1 \"Invalid product "
+         "identifier.\"",
          3},
     };
     for (const Case& c : cases) {
@@ -291,8 +295,10 @@ TEST_F(StoreKitTest, ASecondPurchaseStartsOnlyAfterTheFirstEnded) {
     StartRun();
     Pump();
     steps.delivery = GameSteps::Answer::Hold;
-    B::PurchaseContext* first = managed::New<B::PurchaseContext>(Product("gold1"))->OnSuccessPurchase(steps.Success("own"));
-    B::PurchaseContext* second = managed::New<B::PurchaseContext>(Product("gold2"))->OnSuccessPurchase(steps.Success("own"));
+    B::PurchaseContext* first =
+        managed::New<B::PurchaseContext>(Product("gold1"))->OnSuccessPurchase(steps.Success("own"));
+    B::PurchaseContext* second =
+        managed::New<B::PurchaseContext>(Product("gold2"))->OnSuccessPurchase(steps.Success("own"));
     first->Execute();
     second->Execute();
     Pump();
@@ -318,8 +324,9 @@ TEST_F(StoreKitTest, APaidPurchaseWhoseDeliveryFailedIsDeliveredOnceInTheNextRun
     const std::string transaction = Store::Default().Transactions().front().transactionIdentifier;
     // In this run, the shop cannot sell while the purchase is owed.
     List({"gold2"});
-    EXPECT_EQ(steps.Take(), (Lines{"default deliver gold1", "default failure FailedOnPurchasedRequest(gold1): server down",
-                                   "shop query failure StillPurchasing: ProductIds: gold1"}));
+    EXPECT_EQ(steps.Take(),
+              (Lines{"default deliver gold1", "default failure FailedOnPurchasedRequest(gold1): server down",
+                     "shop query failure StillPurchasing: ProductIds: gold1"}));
 
     // The next run: the store reports the open transaction; it is delivered once and finished only
     // when the server has confirmed it.
@@ -351,6 +358,11 @@ TEST_F(StoreKitTest, WithoutADeliveryStepAPaidPurchaseStaysOpenAndOwed) {
     EXPECT_EQ(steps.Take(), (Lines{"default prepurchase gold1",
                                    "own failure InvalidOperation(gold1): PurchasedRequestDelegate was not set."}));
     EXPECT_EQ(OpenTransactions(), 1u);
+    // The plug-in lists it among the open transactions.
+    managed::List<B::AppleStoreKitTransaction*>* pending = B::AppleStoreKit::GetPendingTransactions();
+    ASSERT_EQ(pending->get_Count(), 1);
+    EXPECT_EQ(Utf8((*pending)[0]->ProductIdentifier), "gold1");
+    EXPECT_EQ((*pending)[0]->TransactionState, B::AppleStoreKitTransactionState::Purchased);
     List({"gold2"});
     Lines lines = steps.Take();
     ASSERT_FALSE(lines.empty());

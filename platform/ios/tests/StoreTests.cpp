@@ -114,7 +114,9 @@ TEST_F(StoreTest, PriceLocalesGiveTheirCurrencyAndFormattedPrice) {
     EXPECT_EQ(japan.currencyCode, "JPY");
     EXPECT_EQ(japan.countryCode, "JP");
     EXPECT_EQ(japan.currencySymbol, "\xEF\xBF\xA5");  // the full-width yen sign of the locale's data
-    EXPECT_EQ(ios::FormatPrice("120", "ja_JP"), "\xEF\xBF\xA5" "120");
+    EXPECT_EQ(ios::FormatPrice("120", "ja_JP"),
+              "\xEF\xBF\xA5"
+              "120");
     const ios::PriceLocaleInfo us = ios::DescribePriceLocale("en_US");
     EXPECT_EQ(us.currencyCode, "USD");
     EXPECT_EQ(us.currencySymbol, "$");
@@ -132,9 +134,13 @@ TEST_F(StoreTest, PricesArePlainDecimalsNormalised) {
     struct Case {
         const char* text;
         const char* normalised;  // null: refused
-    } cases[] = {{"120", "120"},   {"0.99", "0.99"}, {"0.990", "0.99"}, {"007", "7"},  {"120.00", "120"},
-                 {"0", "0"},       {"-1", nullptr},  {"1e3", nullptr},  {"", nullptr}, {".5", nullptr},
-                 {"5.", nullptr},  {" 5", nullptr},  {"1.2.3", nullptr}, {"1234567890123456789", nullptr}};
+    } cases[] = {{"120", "120"},     {"0.99", "0.99"},
+                 {"0.990", "0.99"},  {"007", "7"},
+                 {"120.00", "120"},  {"0", "0"},
+                 {"-1", nullptr},    {"1e3", nullptr},
+                 {"", nullptr},      {".5", nullptr},
+                 {"5.", nullptr},    {" 5", nullptr},
+                 {"1.2.3", nullptr}, {"1234567890123456789", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         std::string out;
@@ -323,7 +329,7 @@ TEST_F(StoreTest, QueueFilesReadBackWhatWasWrittenAndRefuseDamage) {
     purchased.transaction.productIdentifier = "gold1";
     purchased.transaction.state = TransactionState::Purchased;
     purchased.transaction.transactionIdentifier = "1000";
-    purchased.transaction.transactionDate = 1700000000.25;
+    purchased.transaction.transactionDate = 1700000000.123;  // read back to the last bit
     purchased.transaction.applicationUsername = "player";
     ios::StoredTransaction failed;
     failed.transaction.productIdentifier = "gold2";
@@ -338,7 +344,7 @@ TEST_F(StoreTest, QueueFilesReadBackWhatWasWrittenAndRefuseDamage) {
     EXPECT_EQ(read.lastTransactionNumber, 42u);
     ASSERT_EQ(read.transactions.size(), 3u);
     EXPECT_EQ(read.transactions[0].transaction.transactionIdentifier, "1000");
-    EXPECT_EQ(*read.transactions[0].transaction.transactionDate, 1700000000.25);
+    EXPECT_EQ(*read.transactions[0].transaction.transactionDate, 1700000000.123);
     EXPECT_EQ(*read.transactions[0].transaction.applicationUsername, "player");
     EXPECT_EQ(read.transactions[1].transaction.error->code, 2);
     EXPECT_EQ(read.transactions[2].outcome.kind, PaymentOutcome::Kind::Fail);
@@ -355,15 +361,18 @@ TEST_F(StoreTest, QueueFilesReadBackWhatWasWrittenAndRefuseDamage) {
         "{\"format\": \"MorvaStoreQueue\", \"version\": 1, \"transactions\": [{\"product\": \"\xff\"}]}",
     };
     const char* damagedItems[] = {
-        R"({"quantity": 1, "state": 1, "identifier": "1"})",                       // no product
-        R"({"product": "", "quantity": 1, "state": 0})",                           // empty product
-        R"({"product": "a", "quantity": 0, "state": 0})",                          // quantity
-        R"({"product": "a", "quantity": 1, "state": 5})",                          // state
-        R"({"product": "a", "quantity": 1, "state": 1})",                          // purchased without identifier
+        R"({"quantity": 1, "state": 1, "identifier": "1"})",  // no product
+        R"({"product": "", "quantity": 1, "state": 0})",      // empty product
+        R"({"product": "a", "quantity": 0, "state": 0})",     // quantity
+        R"({"product": "a", "quantity": 1, "state": 5})",     // state
+        R"({"product": "a", "quantity": 1, "state": 1})",     // purchased without identifier
         R"({"product": "a", "quantity": 1, "state": 2, "error": {"code": "x", "domain": "d"}})",
         R"({"product": "a", "quantity": 1, "state": 0, "outcome": "steal"})",
         R"({"product": "a", "quantity": 1, "state": 1, "identifier": "7"}, {"product": "b", "quantity": 1, "state": 1, "identifier": "7"})",
-        R"({"product": "a", "quantity": 1, "state": 1, "identifier": "1", "date": "yesterday"})",
+        R"({"product": "a", "quantity": 1, "state": 1, "identifier": "1", "dateMs": "yesterday"})",
+        R"({"product": "a", "quantity": 1, "state": 1, "identifier": "1", "dateMs": 2e58})",
+        R"({"product": "a", "quantity": 1, "state": 1, "identifier": "1", "dateMs": 1.5})",
+        R"({"product": "a", "quantity": 1, "state": 1, "identifier": "1", "dateMs": -1})",
     };
     std::vector<std::string> texts(std::begin(damaged), std::end(damaged));
     for (const char* item : damagedItems) texts.push_back(head + item + "]}");
@@ -386,7 +395,8 @@ TEST_F(StoreTest, CataloguesReadBackWhatWasWrittenAndRefuseDamage) {
     EXPECT_EQ(read[1].productIdentifier, "gold2");
     EXPECT_EQ(read[1].price, "0.99");
     EXPECT_EQ(read[1].priceLocale, "en_US");
-    ASSERT_TRUE(ios::ParseStoreCatalogue(R"({"products": [{"identifier": "a", "price": 120, "locale": "ja_JP"}]})", read));
+    ASSERT_TRUE(
+        ios::ParseStoreCatalogue(R"({"products": [{"identifier": "a", "price": 120, "locale": "ja_JP"}]})", read));
     EXPECT_EQ(read[0].price, "120");
     const char* damaged[] = {
         R"({"products": [{"identifier": "a", "price": -1, "locale": "ja_JP"}]})",

@@ -64,8 +64,8 @@ class QMPBillingTest : public ::testing::Test {
         ios::GetMainRunLoop().Reset();
         morva::plugins::ResetBillingPluginForTests();
         Store::Default().ResetForTests();
-        Store::Default().SetProducts({{"gold1", "Gold 1", "A pile", "120", "ja_JP"},
-                                      {"gold2", "Gold 2", "A cup", "0.99", "en_US"}});
+        Store::Default().SetProducts(
+            {{"gold1", "Gold 1", "A pile", "120", "ja_JP"}, {"gold2", "Gold 2", "A cup", "0.99", "en_US"}});
         GetSendMessageQueue().Clear();
         DeviceLines().clear();
         morva::plugins::SetDeviceLogWriter(&RecordDeviceLine);
@@ -135,7 +135,9 @@ TEST_F(QMPBillingTest, ListingSplitsTheIdentifiersAndAnswersWithTheProducts) {
     EXPECT_EQ(Text(yen, "localizedDescription"), "A pile");
     EXPECT_TRUE(yen["price"].IsInt64());
     EXPECT_EQ(yen["price"].GetInt64(), 120);
-    EXPECT_EQ(Text(yen, "formattedPrice"), "\xEF\xBF\xA5" "120");
+    EXPECT_EQ(Text(yen, "formattedPrice"),
+              "\xEF\xBF\xA5"
+              "120");
     EXPECT_EQ(Text(yen, "currencyCode"), "JPY");
     EXPECT_EQ(Text(yen, "countryCode"), "JP");
     const rapidjson::Value& dollar = products[1];
@@ -200,7 +202,8 @@ TEST_F(QMPBillingTest, PaymentsReportTheirTransactionsAndFailedLookUpsTheirError
         PaymentOutcome outcome;
         int state;
         int errorCode;
-    } failures[] = {{PaymentOutcome::Cancel(), 2, 2}, {PaymentOutcome::Fail(0), 2, 0}, {PaymentOutcome::Defer(), 4, -1}};
+    } failures[] = {
+        {PaymentOutcome::Cancel(), 2, 2}, {PaymentOutcome::Fail(0), 2, 0}, {PaymentOutcome::Defer(), 4, -1}};
     for (const Case& c : failures) {
         SCOPED_TRACE(c.state * 10 + c.errorCode);
         std::vector<Message> messages = Buy(c.outcome);
@@ -249,8 +252,8 @@ TEST_F(QMPBillingTest, TheReceiptFollowsTheSwitchAndTheSystemVersion) {
                     "applicationUsername") == (std::strtof(ios::SystemVersion().c_str(), nullptr) >= 7.0f));
     ios::SetSystemNameAndVersion(ios::SystemName(), "8.2");
     morva::plugins::ResetBillingPluginForTests();
-    EXPECT_TRUE(morva::plugins::QMBillingService::sharedInstance().dictionaryByTransaction(named).Has(
-        "applicationUsername"));
+    EXPECT_TRUE(
+        morva::plugins::QMBillingService::sharedInstance().dictionaryByTransaction(named).Has("applicationUsername"));
 }
 
 TEST_F(QMPBillingTest, FinishingRemovesTheTransactionAndUnknownIdentifiersAreIgnored) {
@@ -322,7 +325,8 @@ TEST_F(QMPBillingTest, ValuesThatAreNoJsonAreNotWritten) {
     ios::PlistValue object = ios::PlistValue::MakeDictionary();
     object.Set("ok", ios::PlistValue::String("fine"));
     EXPECT_TRUE(morva::plugins::WritePrettyJson(object, out));
-    const ios::PlistValue bad[] = {ios::PlistValue::String("\xC3"), ios::PlistValue::Real(std::numeric_limits<double>::quiet_NaN()),
+    const ios::PlistValue bad[] = {ios::PlistValue::String("\xC3"),
+                                   ios::PlistValue::Real(std::numeric_limits<double>::quiet_NaN()),
                                    ios::PlistValue::Data({1, 2})};
     for (const ios::PlistValue& value : bad) {
         ios::PlistValue holder = ios::PlistValue::MakeDictionary();

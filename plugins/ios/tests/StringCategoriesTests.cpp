@@ -39,17 +39,17 @@ TEST(StringCategoriesTest, QueryTextsReadIntoDictionaries) {
         const char* text;
         const char* dictionary;
     } cases[] = {
-        {"a=1&b&=3&c=", "a=1;c="},                       // no "=", no name: skipped; empty value kept
-        {"k[]=1&k[]=2", "k[]=[1,2]"},                     // a list under the bracketed name
-        {"k[]=1", "k[]=1"},                               // one value stays a value
-        {"k[]=1&k[]=2&k[]=3&k=4", "k=4;k[]=[1,2,3]"},     // the plain name is another key
-        {"a=1&a=2", "a=2"},                               // a later value replaces
+        {"a=1&b&=3&c=", "a=1;c="},                     // no "=", no name: skipped; empty value kept
+        {"k[]=1&k[]=2", "k[]=[1,2]"},                  // a list under the bracketed name
+        {"k[]=1", "k[]=1"},                            // one value stays a value
+        {"k[]=1&k[]=2&k[]=3&k=4", "k=4;k[]=[1,2,3]"},  // the plain name is another key
+        {"a=1&a=2", "a=2"},                            // a later value replaces
         {"", ""},
         {"&&&", ""},
-        {"n%20m=v%26w&plus=1+2", "n m=v&w;plus=1+2"},     // escapes decoded, "+" kept
+        {"n%20m=v%26w&plus=1+2", "n m=v&w;plus=1+2"},  // escapes decoded, "+" kept
         {"%E3%81%82=%e2%9c%93", "\xE3\x81\x82=\xE2\x9C\x93"},
-        {"bad=%zz&short=%4&half=%E3%81&ok=1", "ok=1"},   // parts that do not decode are left out
-        {"a==b", "a==b"},                                 // only the first "=" splits
+        {"bad=%zz&short=%4&half=%E3%81&ok=1", "ok=1"},  // parts that do not decode are left out
+        {"a==b", "a==b"},                               // only the first "=" splits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -87,8 +87,8 @@ TEST(StringCategoriesTest, URIComponentsEscapeAllButUnreservedCharacters) {
     struct Case {
         const char* text;
         std::optional<std::string> decoded;
-    } cases[] = {{"a%2Bb+c", "a+b+c"}, {"%c3%a9", "\xC3\xA9"}, {"plain", "plain"}, {"", ""},
-                 {"%", std::nullopt},  {"%4", std::nullopt},   {"%G0", std::nullopt}, {"%C3", std::nullopt},
+    } cases[] = {{"a%2Bb+c", "a+b+c"},        {"%c3%a9", "\xC3\xA9"}, {"plain", "plain"},    {"", ""},
+                 {"%", std::nullopt},         {"%4", std::nullopt},   {"%G0", std::nullopt}, {"%C3", std::nullopt},
                  {"%ED%A0%80", std::nullopt},  // a surrogate is no UTF-8 character
                  {"%C0%AF", std::nullopt}};    // nor is an overlong form
     for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/Store.h"
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/ImagePacking.h"
@@ -531,6 +532,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         error = "the master key is not 32 bytes";
         return false;
     }
+    if (!WriteText(data + "/store/products", ios::WriteStoreCatalogue(StoreCatalogueOf(tables)), error)) return false;
     rapidjson::Document master(rapidjson::kObjectType);
     const std::string hash = Md5Hex(enciphered);
     master.AddMember("hash", rapidjson::Value(hash.c_str(), master.GetAllocator()), master.GetAllocator());
@@ -549,6 +551,32 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         return false;
     }
     return WriteText(data + "/deployment.json", ios::WriteDeploymentSettings(SampleDeployment(options.seed)), error);
+}
+
+std::vector<ios::StoreProduct> StoreCatalogueOf(const std::vector<MasterTable>& tables) {
+    std::vector<ios::StoreProduct> products;
+    for (const MasterTable& table : tables) {
+        if (table.name != "m_apple_product") continue;
+        auto column = [&table](const char* name) {
+            for (size_t i = 0; i < table.columns.size(); ++i)
+                if (table.columns[i].name == name) return int(i);
+            return -1;
+        };
+        const int id = column("product_id"), name = column("name"), about = column("description"),
+                  price = column("price");
+        if (id < 0 || price < 0) break;
+        for (const auto& row : table.rows) {
+            ios::StoreProduct product;
+            if (!row[size_t(id)] || row[size_t(id)]->empty() || !row[size_t(price)]) continue;
+            if (!ios::NormalizeDecimalPrice(*row[size_t(price)], product.price)) continue;
+            product.productIdentifier = *row[size_t(id)];
+            if (name >= 0) product.localizedTitle = row[size_t(name)].value_or("");
+            if (about >= 0) product.localizedDescription = row[size_t(about)].value_or("");
+            product.priceLocale = "ja_JP";
+            products.push_back(std::move(product));
+        }
+    }
+    return products;
 }
 
 }  // namespace SampleData

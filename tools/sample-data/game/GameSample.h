@@ -18,10 +18,20 @@
 //                                        "hash" (MD5 of the enciphered file)}, ...]}
 // The master tables m_asset_bundle and m_asset_map are made from the bundle descriptions; m_raw_image is
 // made empty until raw images are described.
+//
+// The bundle's Data/store/products is the store stand-in's catalogue (platform/ios/Store.h): the gold
+// shop's products of the master table m_apple_product.
 
 #include <string>
+#include <vector>
+
+namespace ios {
+struct StoreProduct;
+}
 
 namespace SampleData {
+
+struct MasterTable;
 
 struct GameSampleOptions {
     std::string descriptions;     // the descriptions folder
@@ -37,5 +47,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error);
 // key (32 printable characters), derived from the seed so the repository holds no key.
 std::string SampleMasterDatabaseKey(const std::string& seed);
 std::string SampleAssetKey(const std::string& seed);
+
+// The store's products from the master table m_apple_product: each row with a product_id, under its
+// name and description, priced in yen (the price column) in the locale ja_JP; none without the table.
+std::vector<ios::StoreProduct> StoreCatalogueOf(const std::vector<MasterTable>& tables);
 
 }  // namespace SampleData

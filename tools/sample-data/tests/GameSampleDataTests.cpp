@@ -23,6 +23,7 @@
 #include "Runtime/Text/TextMesh.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/Store.h"
 #include "platform/managed/Metadata.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 #include "tools/sample-behaviours/TouchScript.h"
@@ -70,6 +71,25 @@ TEST(MasterTables, RowsReadWithTheirNullsEscapesAndTypes) {
     EXPECT_FALSE(table.rows[1][1].has_value());
     EXPECT_EQ(*table.rows[2][1], "");
     EXPECT_EQ(*table.rows[2][2], "1e2");
+}
+
+TEST(MasterTables, TheStoreSellsTheAppleProductRowsInYen) {
+    MasterTable products;
+    std::string error;
+    ASSERT_TRUE(ParseMasterTable("m_apple_product",
+                                 "id:INTEGER\tproduct_id:TEXT\tname:TEXT\tdescription:TEXT\tprice:INTEGER\n"
+                                 "1\tgold.120\t120 gold\tA pile\t120\n2\t\\N\tnone\t\t240\n3\tgold.x\tbad\t\t-1\n"
+                                 "4\tgold.980\t980 gold\t\\N\t980\n",
+                                 products, error))
+        << error;
+    const std::vector<ios::StoreProduct> catalogue = StoreCatalogueOf({MasterTable{"m_other", {}, {}}, products});
+    ASSERT_EQ(catalogue.size(), 2u);  // rows without an id or a price the store can take are not sold
+    EXPECT_EQ(catalogue[0].productIdentifier, "gold.120");
+    EXPECT_EQ(catalogue[0].localizedTitle, "120 gold");
+    EXPECT_EQ(catalogue[0].price, "120");
+    EXPECT_EQ(catalogue[0].priceLocale, "ja_JP");
+    EXPECT_EQ(catalogue[1].localizedDescription, "");
+    EXPECT_TRUE(StoreCatalogueOf({}).empty());
 }
 
 TEST(MasterTables, BadTablesAreRefusedNamingTheLine) {
@@ -435,6 +455,10 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     // The UI toolkit's shader set is stored with the built-in shaders, every variant under its name.
     std::string builtins;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/morva default resources", builtins));
+    // The store's catalogue is one the store reads.
+    std::vector<ios::StoreProduct> catalogue;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/store/products", text));
+    EXPECT_TRUE(ios::ParseStoreCatalogue(text, catalogue, &error)) << error;
     for (const LiroShaderText& shader : MakeLiroShaderTexts())
         EXPECT_NE(builtins.find("Shader \"" + shader.name + "\""), std::string::npos) << shader.name;
 
