@@ -505,7 +505,7 @@ morva_tests(MorvaSoundKitTests LABEL platform
   MAIN morva_managed_test_main
   ENVIRONMENT ALSOFT_DRIVERS=null)
 
-# The billing suites deliver the store plug-in's messages through the shell's delivery pass.
+# The suites deliver the native plug-ins' messages through the shell's delivery pass (MorvaShell).
 set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts framework/billing framework/web
     framework/plugins framework/async framework/social framework/sound)
 morva_library(PinwaleServices
