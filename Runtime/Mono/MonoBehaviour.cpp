@@ -725,20 +725,8 @@ void Morva::MonoBehaviour::Deactivate(int deactivateMode) {
 }
 
 uint32_t Morva::MonoBehaviour::GetSupportedMessages() {
-    if (GetInstance() == nullptr) return 0;
-    MessageHandlers& handlers = GetMessageHandlers();
-    auto has = [&](const char* name) {
-        const int index = handlers.GetMessageIndex(name);
-        return index >= 0 && GetMethod(kScriptMessageBase + index) != nullptr;
-    };
-    uint32_t mask = 0;
-    if (has("OnCollisionStay")) mask |= 1;
-    if (has("OnCollisionEnter") || has("OnCollisionExit")) mask |= 2;
-    if (has("OnWillRenderObject")) mask |= 16;
-    if (has("OnAnimatorMove")) mask |= 64;
-    if (has("OnAnimatorIK")) mask |= 128;
-    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D")) mask |= 256;
-    return mask;
+    if (GetInstance() == nullptr || m_Methods == nullptr) return 0;
+    return m_ScriptCache->supportedMessages;
 }
 
 // --- Serialized form ---

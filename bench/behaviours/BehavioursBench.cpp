@@ -109,6 +109,82 @@ void BM_Build100ObjectHierarchyFromCode(benchmark::State& state) {
 }
 BENCHMARK(BM_Build100ObjectHierarchyFromCode);
 
+// A prefab-sized hierarchy: a root and 19 children, each with a transform and a behaviour.
+constexpr int kPrefabObjects = 20;
+
+GameObject* BuildFlatHierarchy(std::vector<GameObject*>* postOrder) {
+    GameObject* root = Morva::CreateGameObjectWithTransform("Root");
+    AddBenchBehaviour(root);
+    for (int i = 1; i < kPrefabObjects; ++i) {
+        GameObject* go = Morva::CreateGameObjectWithTransform("Part");
+        AddBenchBehaviour(go);
+        go->GetTransform()->SetParent(root->GetTransform(), false);
+        if (postOrder != nullptr) postOrder->push_back(go);
+    }
+    if (postOrder != nullptr) postOrder->push_back(root);
+    return root;
+}
+
+// Switching the hierarchy off and on: the walks, the awake queue and the behaviours leaving and
+// joining their manager.
+void BM_DeactivateActivate20ObjectHierarchy(benchmark::State& state) {
+    EnsureEngine();
+    GameObject* root = BuildFlatHierarchy(nullptr);
+    for (auto _ : state) {
+        root->SetActive(false);
+        root->SetActive(true);
+    }
+    DestroyObjectImmediate(root, true);
+    state.SetItemsProcessed(state.iterations() * kPrefabObjects);
+}
+BENCHMARK(BM_DeactivateActivate20ObjectHierarchy);
+
+// Baseline: the component calls those walks end in, made directly in the same order (each
+// component's Deactivate, then each awake with the activation mode); the objects stay active.
+void BM_DirectDeactivateAndAwake20Objects(benchmark::State& state) {
+    EnsureEngine();
+    std::vector<GameObject*> postOrder;
+    GameObject* root = BuildFlatHierarchy(&postOrder);
+    for (auto _ : state) {
+        for (GameObject* go : postOrder)
+            for (int i = 0; i < go->GetComponentCount(); ++i) go->GetComponentAtIndex(i)->Deactivate(0);
+        for (GameObject* go : postOrder)
+            for (int i = 0; i < go->GetComponentCount(); ++i)
+                go->GetComponentAtIndex(i)->AwakeAfterLoad(Morva::kActivateAwakeFromLoad);
+    }
+    DestroyObjectImmediate(root, true);
+    state.SetItemsProcessed(state.iterations() * kPrefabObjects);
+}
+BENCHMARK(BM_DirectDeactivateAndAwake20Objects);
+
+// A switched-off hierarchy moved under another parent and back, as a pool moves a returned copy.
+void ReparentSwitchedOffBackAndForth(benchmark::State& state, GameObject* moved, int objects) {
+    GameObject* holder = Morva::CreateGameObjectWithTransform("Holder");
+    moved->SetActive(false);
+    moved->GetTransform()->SetParent(holder->GetTransform(), false);
+    for (auto _ : state) {
+        moved->GetTransform()->SetParent(nullptr, false);
+        moved->GetTransform()->SetParent(holder->GetTransform(), false);
+    }
+    DestroyObjectImmediate(holder, true);
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+
+void BM_ReparentSwitchedOff20ObjectHierarchy(benchmark::State& state) {
+    EnsureEngine();
+    ReparentSwitchedOffBackAndForth(state, BuildFlatHierarchy(nullptr), kPrefabObjects);
+}
+BENCHMARK(BM_ReparentSwitchedOff20ObjectHierarchy);
+
+// Baseline: the same moves of one switched-off object.
+void BM_ReparentSwitchedOffSingleObject(benchmark::State& state) {
+    EnsureEngine();
+    GameObject* single = Morva::CreateGameObjectWithTransform("Single");
+    AddBenchBehaviour(single);
+    ReparentSwitchedOffBackAndForth(state, single, 1);
+}
+BENCHMARK(BM_ReparentSwitchedOffSingleObject);
+
 constexpr int kBehaviourCount = 10000;
 
 void BM_UpdatePass10kBehaviours(benchmark::State& state) {

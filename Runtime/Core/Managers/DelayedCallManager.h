@@ -4,7 +4,10 @@
 // time manager's visible clock; the player loop asks several times per frame for the due calls of a
 // set of phases. A call whose object has gone is dropped and only its clean-up runs. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <new>
 #include <set>
 
 #include "Runtime/Core/Managers/GameManager.h"
@@ -23,6 +26,59 @@ typedef void (*DelayedCallFunction)(Morva::Object* object, void* userData);
 typedef void (*DelayedCallCleanupFunction)(void* userData);
 // Nonzero keeps the call for cancelling.
 typedef int (*DelayedCallPredicate)(void* userData, void* argument);
+
+// Nodes of the call set go back to a short free list for the next insertion: every coroutine wait and
+// every behaviour switched on schedules a call, so a warm manager takes nothing from the heap. Main
+// thread only, like the manager. Sanitizer builds use the heap directly, so freed nodes stay poisoned.
+template <class T>
+class DelayedCallNodeAllocator {
+  public:
+    typedef T value_type;
+    DelayedCallNodeAllocator() noexcept = default;
+    template <class U>
+    DelayedCallNodeAllocator(const DelayedCallNodeAllocator<U>&) noexcept {}
+
+    T* allocate(size_t count) {
+#if !defined(__SANITIZE_ADDRESS__)
+        if (count == 1 && s_Free != nullptr) {
+            FreeNode* node = s_Free;
+            s_Free = node->next;
+            --s_FreeCount;
+            return reinterpret_cast<T*>(node);
+        }
+#endif
+        return static_cast<T*>(::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* pointer, size_t count) noexcept {
+#if !defined(__SANITIZE_ADDRESS__)
+        if (count == 1 && s_FreeCount < kKeptNodes) {
+            auto* node = reinterpret_cast<FreeNode*>(pointer);
+            node->next = s_Free;
+            s_Free = node;
+            ++s_FreeCount;
+            return;
+        }
+#endif
+        ::operator delete(pointer);
+    }
+
+  private:
+    struct FreeNode {
+        FreeNode* next;
+    };
+    static_assert(sizeof(T) >= sizeof(FreeNode), "a node holds the free-list link");
+    static constexpr size_t kKeptNodes = 256;
+    static inline FreeNode* s_Free = nullptr;
+    static inline size_t s_FreeCount = 0;
+};
+template <class T, class U>
+bool operator==(const DelayedCallNodeAllocator<T>&, const DelayedCallNodeAllocator<U>&) {
+    return true;
+}
+template <class T, class U>
+bool operator!=(const DelayedCallNodeAllocator<T>&, const DelayedCallNodeAllocator<U>&) {
+    return false;
+}
 
 class DelayedCallManager : public GlobalGameManager {
     MORVA_DECLARE_OBJECT_CLASS(DelayedCallManager, 98)
@@ -43,7 +99,7 @@ class DelayedCallManager : public GlobalGameManager {
         int32_t m_Sequence;
         bool operator<(const DelayedCall& other) const { return m_Time < other.m_Time; }
     };
-    typedef std::multiset<DelayedCall> Container;
+    typedef std::multiset<DelayedCall, std::less<DelayedCall>, DelayedCallNodeAllocator<DelayedCall>> Container;
 
     // Schedules on this manager; the clock is the time manager's visible time and frame count.
     void CallDelayed(DelayedCallFunction call, int32_t objectInstanceID, void* userData,

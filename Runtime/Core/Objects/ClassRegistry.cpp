@@ -48,11 +48,6 @@ void DeleteTable(T*& table) {
     table = nullptr;
 }
 
-inline bool TestBit(const std::vector<uint64_t>& bits, size_t bit) {
-    size_t word = bit >> 6;
-    return word < bits.size() && ((bits[word] >> (bit & 63)) & 1u) != 0;
-}
-
 inline void SetBit(std::vector<uint64_t>& bits, size_t bit, bool value) {
     uint64_t mask = uint64_t(1) << (bit & 63);
     if (value)
@@ -62,6 +57,8 @@ inline void SetBit(std::vector<uint64_t>& bits, size_t bit, bool value) {
 }
 
 }  // namespace
+
+const uint64_t* g_DerivedClassBits = nullptr;
 
 void CreateClassRegistryTables() {
     if (s_ClassMap != nullptr) return;
@@ -79,6 +76,7 @@ void DestroyClassRegistryTables() {
     DeleteTable(s_ClassMap);
     for (RTTI*& slot : s_ClassArray) slot = nullptr;
     DeleteTable(s_RegisteredBits);
+    g_DerivedClassBits = nullptr;
     DeleteTable(s_DerivedClassBits);
     s_ClassIDSlotCount = 0;
 }
@@ -129,14 +127,6 @@ int GetSuperClassID(int classID) {
     return record->base->classID;
 }
 
-bool IsDerivedFrom(int derivedClassID, int baseClassID) {
-    if (s_DerivedClassBits == nullptr) return false;
-    if (static_cast<unsigned>(derivedClassID) >= static_cast<unsigned>(kClassIDSlotCount) ||
-        static_cast<unsigned>(baseClassID) >= static_cast<unsigned>(kClassIDSlotCount))
-        return false;
-    return TestBit(*s_DerivedClassBits, size_t(baseClassID) + size_t(derivedClassID) * kClassIDSlotCount);
-}
-
 void FindAllDerivedClasses(int classID, std::vector<int32_t>& out, bool onlyNonAbstract) {
     if (s_ClassMap == nullptr) return;
     for (auto& entry : *s_ClassMap) {
@@ -182,6 +172,7 @@ void InitializeClassRegistry() {
     RegisterClassTablePlaceholders();
     s_ClassIDSlotCount = kClassIDSlotCount;
     const size_t bitCount = size_t(kClassIDSlotCount) * kClassIDSlotCount;
+    g_DerivedClassBits = nullptr;
     s_DerivedClassBits->assign((bitCount + 63) / 64, 0);
     s_RegisteredBits->assign((kClassIDSlotCount + 63) / 64, 0);
     for (int k = 0; k < kClassIDSlotCount; ++k) {
@@ -193,6 +184,7 @@ void InitializeClassRegistry() {
                 SetBit(*s_DerivedClassBits, size_t(walk->classID) + size_t(k) * kClassIDSlotCount, true);
         }
     }
+    g_DerivedClassBits = s_DerivedClassBits->data();
 }
 
 void InitializeClasses() {

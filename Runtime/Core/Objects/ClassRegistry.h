@@ -38,8 +38,18 @@ const char* ClassNameForID(int classID);
 int ClassIDForName(const char* name);
 // The base's class ID; 0 when there is no base or the class is not registered.
 int GetSuperClassID(int classID);
-// One bit read from the matrix; IDs outside 0-235 answer false.
-bool IsDerivedFrom(int derivedClassID, int baseClassID);
+// The derived-class matrix as 64-bit words, bit (base + derived * 236); null until it is built.
+extern const uint64_t* g_DerivedClassBits;
+// One bit read from the matrix; IDs outside 0-235 answer false. Inline: component lookups and the
+// activation walks ask it for every component they pass.
+inline bool IsDerivedFrom(int derivedClassID, int baseClassID) {
+    const uint64_t* bits = g_DerivedClassBits;
+    if (bits == nullptr || static_cast<unsigned>(derivedClassID) >= static_cast<unsigned>(kClassIDSlotCount) ||
+        static_cast<unsigned>(baseClassID) >= static_cast<unsigned>(kClassIDSlotCount))
+        return false;
+    const size_t bit = size_t(baseClassID) + size_t(derivedClassID) * kClassIDSlotCount;
+    return ((bits[bit >> 6] >> (bit & 63)) & 1u) != 0;
+}
 void FindAllDerivedClasses(int classID, std::vector<int32_t>& out, bool onlyNonAbstract);
 
 void AddClassLifecycleCallbacks(int classID, ClassLifetimeFunction registerClass, ClassLifetimeFunction initializeClass,

@@ -1,14 +1,21 @@
 #include "Runtime/Core/Objects/PPtr.h"
 
+#include "Runtime/Core/Objects/OutsideCallCount.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Serialization/PersistentManagerInterface.h"
+
+uint64_t Morva::g_SceneGraphOutsideCalls = 1;
 
 Morva::Object* ResolveObjectReference(int32_t instanceID) {
     if (instanceID == 0) return nullptr;
     // Other threads (loading, finalizers) read the map under the object lock; the main thread is its writer.
-    Morva::Object* object = Thread::CurrentThreadIsMainThread() ? FindObjectFromInstanceIDUnlocked(instanceID)
-                                                                : FindObjectFromInstanceID(instanceID);
-    return object != nullptr ? object : LoadPersistentObject(instanceID);
+    const bool mainThread = Thread::CurrentThreadIsMainThread();
+    Morva::Object* object =
+        mainThread ? FindObjectFromInstanceIDUnlocked(instanceID) : FindObjectFromInstanceID(instanceID);
+    if (object != nullptr) return object;
+    // Loading runs the loaded objects' own code.
+    if (mainThread) Morva::NoteSceneGraphOutsideCall();
+    return LoadPersistentObject(instanceID);
 }
 
 const char* ComposePPtrTypeName(const char* className, std::string& storage) {

@@ -67,12 +67,9 @@ class TaggedReference {
     bool IsResolved() const { return (m_Slot & 1u) == 0; }
     uintptr_t GetRawSlot() const { return m_Slot; }
 
+    // A resolved slot is one load and a test, small enough to inline on the hierarchy's walks.
     T* Get() {
-        if ((m_Slot & 1u) != 0) {
-            int32_t instanceID = static_cast<int32_t>(static_cast<uint32_t>(m_Slot) & ~1u);
-            T* object = instanceID == 0 ? nullptr : ResolveInstanceReference<T>(instanceID);
-            m_Slot = reinterpret_cast<uintptr_t>(object);
-        }
+        if (__builtin_expect((m_Slot & 1u) != 0, 0)) Resolve();
         return reinterpret_cast<T*>(m_Slot);
     }
     T* operator->() { return Get(); }
@@ -85,6 +82,12 @@ class TaggedReference {
     }
 
   private:
+    __attribute__((noinline)) void Resolve() {
+        int32_t instanceID = static_cast<int32_t>(static_cast<uint32_t>(m_Slot) & ~1u);
+        T* object = instanceID == 0 ? nullptr : ResolveInstanceReference<T>(instanceID);
+        m_Slot = reinterpret_cast<uintptr_t>(object);
+    }
+
     uintptr_t m_Slot;
 };
 

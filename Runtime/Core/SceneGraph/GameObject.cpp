@@ -11,6 +11,7 @@
 #include "Runtime/Core/Objects/ClassIDs.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/OutsideCallCount.h"
 #include "Runtime/Core/SceneGraph/ScriptComponentHooks.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -37,38 +38,56 @@ void AppendToList(ActiveListNode& head, ActiveListNode& node) {
 
 }  // namespace
 
+namespace {
+
+// Counts a handler call as outside code, except the all-messages handler on a component that does not
+// take the message: that handler returns at once (the script component without a method of the name).
+void NoteHandlerCall(const ClassMessageHandlers& record, Morva::Object* receiver, int messageIndex, MessageData& data) {
+    const bool ownHandler = messageIndex >= 0 && size_t(messageIndex) < record.m_Handlers.size() &&
+                            record.m_Handlers[size_t(messageIndex)] != nullptr;
+    if (ownHandler || (record.m_AllMessagesHandler != nullptr &&
+                       (record.m_CanHandle == nullptr || record.m_CanHandle(receiver, messageIndex, data))))
+        NoteSceneGraphOutsideCall();
+}
+
+}  // namespace
+
 // The components queued by an activation walk, awakened after it in class order.
 struct AwakeQueue {
     enum { kRigidbodies, kCanvas, kOthers, kAnimators, kScripts, kBucketCount };
     std::vector<int32_t> buckets[kBucketCount];
+    std::vector<std::pair<int, int32_t>> ordered;  // scripts with their execution order, for the sort
+
+    static int BucketOf(int classID) {
+        // The usual classes by their ID: neither kind of transform nor the script class derives from
+        // the class of another bucket.
+        if (IsTransformClassID(classID)) return kOthers;
+        if (classID == kMonoBehaviourClassID) return kScripts;
+        if (IsDerivedFrom(classID, kRigidbodyClassID) || IsDerivedFrom(classID, kRigidbody2DClassID))
+            return kRigidbodies;
+        if (IsDerivedFrom(classID, kCanvasClassID)) return kCanvas;
+        if (IsDerivedFrom(classID, kAnimatorClassID)) return kAnimators;
+        if (IsDerivedFrom(classID, kMonoBehaviourClassID)) return kScripts;
+        return kOthers;
+    }
 
     void Add(Component& component) {
-        int classID = component.GetCachedClassID();
-        int bucket = kOthers;
-        if (IsDerivedFrom(classID, kRigidbodyClassID) || IsDerivedFrom(classID, kRigidbody2DClassID))
-            bucket = kRigidbodies;
-        else if (IsDerivedFrom(classID, kCanvasClassID))
-            bucket = kCanvas;
-        else if (IsDerivedFrom(classID, kAnimatorClassID))
-            bucket = kAnimators;
-        else if (IsDerivedFrom(classID, kMonoBehaviourClassID))
-            bucket = kScripts;
-        buckets[bucket].push_back(component.GetInstanceID());
+        buckets[BucketOf(component.GetCachedClassID())].push_back(component.GetInstanceID());
     }
 
     void AwakeAll() {
+        std::vector<int32_t>& scripts = buckets[kScripts];
         const ScriptComponentHooks& hooks = GetScriptComponentHooks();
-        if (hooks.getExecutionOrder != nullptr && buckets[kScripts].size() > 1) {
-            std::vector<std::pair<int, int32_t>> ordered;
-            ordered.reserve(buckets[kScripts].size());
-            for (int32_t id : buckets[kScripts]) {
+        if (hooks.getExecutionOrder != nullptr && scripts.size() > 1) {
+            ordered.clear();
+            for (int32_t id : scripts) {
                 Morva::Object* object = FindObjectFromInstanceIDUnlocked(id);
                 int order = object != nullptr ? hooks.getExecutionOrder(static_cast<Component*>(object)) : 0;
                 ordered.emplace_back(order, id);
             }
             std::stable_sort(ordered.begin(), ordered.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (size_t i = 0; i < ordered.size(); ++i) buckets[kScripts][i] = ordered[i].second;
+            for (size_t i = 0; i < ordered.size(); ++i) scripts[i] = ordered[i].second;
         }
         for (auto& bucket : buckets) {
             for (int32_t id : bucket) {
@@ -77,7 +96,53 @@ struct AwakeQueue {
             }
         }
     }
+
+    // Keeps the storage for the next walk unless one walk made it unusually large.
+    void Clear() {
+        constexpr size_t kKeptCapacity = 4096;
+        for (auto& bucket : buckets) {
+            if (bucket.capacity() > kKeptCapacity)
+                std::vector<int32_t>().swap(bucket);
+            else
+                bucket.clear();
+        }
+        if (ordered.capacity() > kKeptCapacity) std::vector<std::pair<int, int32_t>>().swap(ordered);
+    }
 };
+
+namespace {
+
+// One queue per nesting level (an awake may start another walk), kept between walks so that a warm
+// activation allocates nothing.
+std::vector<AwakeQueue*>* s_AwakeQueues = nullptr;
+size_t s_AwakeQueueDepth = 0;
+
+struct AwakeQueueLease {
+    AwakeQueueLease() : queue(Take()) {}
+    ~AwakeQueueLease() {
+        queue.Clear();
+        --s_AwakeQueueDepth;
+    }
+    AwakeQueueLease(const AwakeQueueLease&) = delete;
+    AwakeQueueLease& operator=(const AwakeQueueLease&) = delete;
+
+    static AwakeQueue& Take() {
+        if (s_AwakeQueues == nullptr) s_AwakeQueues = new std::vector<AwakeQueue*>();
+        if (s_AwakeQueueDepth == s_AwakeQueues->size()) s_AwakeQueues->push_back(new AwakeQueue());
+        return *(*s_AwakeQueues)[s_AwakeQueueDepth++];
+    }
+
+    AwakeQueue& queue;
+};
+
+void FreeAwakeQueues() {
+    if (s_AwakeQueues == nullptr || s_AwakeQueueDepth != 0) return;
+    for (AwakeQueue* queue : *s_AwakeQueues) delete queue;
+    delete s_AwakeQueues;
+    s_AwakeQueues = nullptr;
+}
+
+}  // namespace
 
 void ActiveListNode::Unlink() {
     if (next == nullptr) return;
@@ -140,6 +205,7 @@ void GameObject::CleanupClass() {
         ObjectFree(s_ActiveLists, MemoryLabel::BaseObject);
         s_ActiveLists = nullptr;
     }
+    FreeAwakeQueues();
     CleanupMessageHandlers();
 }
 
@@ -191,6 +257,15 @@ static Component* ConfirmedComponentOfEntry(GameObject& gameObject, size_t i, in
 }
 
 Transform* GameObject::GetTransform() {
+    // Entry 0 holds the transform once the object is repaired: one resolved entry to confirm.
+    if (!m_Component.empty()) {
+        ComponentPair& first = m_Component[0];
+        if (IsTransformClassID(first.first) && first.second.IsResolved()) {
+            Component* component = first.second.Get();
+            if (component != nullptr && IsTransformClassID(component->GetCachedClassID()))
+                return static_cast<Transform*>(component);
+        }
+    }
     for (size_t i = 0; i < m_Component.size(); ++i)
         if (IsTransformClassID(m_Component[i].first))
             if (Component* component = ConfirmedComponentOfEntry(*this, i, Transform::kClassID))
@@ -265,11 +340,18 @@ void GameObject::SwapComponentEntries(int a, int b) { std::swap(m_Component[size
 
 // --- Activation -------------------------------------------------------------------------------------
 
-bool GameObject::IsActiveInHierarchy() {
-    if (m_IsActiveCached != 255) return m_IsActiveCached != 0;
+bool GameObject::ComputeActiveInHierarchy() {
+    if (m_IsActive == 0 || IsPersistent()) {
+        m_IsActiveCached = 0;
+        return false;
+    }
+    return ComputeActiveInHierarchy(GetTransform());
+}
+
+bool GameObject::ComputeActiveInHierarchy(Transform* transform) {
+    // Set before the parent is asked, so a damaged parent chain that leads back here ends.
     m_IsActiveCached = (m_IsActive != 0 && !IsPersistent()) ? 1 : 0;
     if (m_IsActiveCached != 0) {
-        Transform* transform = GetTransform();
         Transform* parent = transform != nullptr ? transform->GetParent() : nullptr;
         GameObject* parentObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
         if (parentObject != nullptr) m_IsActiveCached = parentObject->IsActiveInHierarchy() ? 1 : 0;
@@ -299,29 +381,33 @@ void GameObject::Deactivate(int deactivateMode) {
     PropagateActivation(deactivateMode);
 }
 
-void GameObject::ReevaluateActivation() {
-    if (m_IsActiveCached != 255) PropagateActivation(kNormalDeactivate);
+bool GameObject::ReevaluateActivation() {
+    if (m_IsActiveCached == 255) return false;
+    const uint64_t before = GetSceneGraphOutsideCallCount();
+    PropagateActivation(kNormalDeactivate);
+    return GetSceneGraphOutsideCallCount() == before;
 }
 
 void GameObject::PropagateActivation(int deactivateMode) {
-    AwakeQueue queue;
-    PropagateActivationInternal(*this, deactivateMode, queue);
-    queue.AwakeAll();
+    AwakeQueueLease lease;
+    PropagateActivationInternal(*this, deactivateMode, lease.queue);
+    lease.queue.AwakeAll();
 }
 
 void GameObject::PropagateActivationInternal(GameObject& gameObject, int deactivateMode, AwakeQueue& queue) {
     if (gameObject.m_IsActivating) {
+        NoteSceneGraphOutsideCall();
         ReportLogMessage("GameObject is already being activated or deactivated.", __LINE__, kLogModeError,
                          gameObject.GetInstanceID());
         return;
     }
     gameObject.m_IsActivating = 1;
     uint8_t old = gameObject.m_IsActiveCached;
-    gameObject.m_IsActiveCached = 255;
-    bool now = gameObject.IsActiveInHierarchy();
+    Transform* transform = gameObject.GetTransform();
+    bool now = gameObject.ComputeActiveInHierarchy(transform);
     bool changed = old == 255 || (old != 0) != now;
 
-    if (Transform* transform = gameObject.GetTransform()) {
+    if (transform != nullptr) {
         for (int i = 0; i < transform->GetChildCount(); ++i) {
             Transform* child = transform->GetChild(i);
             GameObject* childObject = child != nullptr ? child->GetGameObjectPtr() : nullptr;
@@ -329,6 +415,7 @@ void GameObject::PropagateActivationInternal(GameObject& gameObject, int deactiv
         }
     }
     if (changed) {
+        NoteSceneGraphOutsideCall();  // the components hear of it, now or after the walk
         for (int i = 0; i < gameObject.GetComponentCount(); ++i) {
             Component* component = gameObject.GetComponentAtIndex(i);
             if (component == nullptr) continue;
@@ -382,7 +469,9 @@ void GameObject::SendMessageToComponents(const MessageIdentifier& message, Messa
         if (!handlers.HasMessageCallback(classID, messageIndex)) continue;
         Component* component = m_Component[i].second.Get();
         if (component == nullptr) continue;
-        CallMessageHandler(*handlers.GetClassHandlers(classID), component, messageIndex, data);
+        const ClassMessageHandlers& record = *handlers.GetClassHandlers(classID);
+        NoteHandlerCall(record, component, messageIndex, data);
+        CallMessageHandler(record, component, messageIndex, data);
     }
 }
 
@@ -391,7 +480,9 @@ void GameObject::DispatchMessageToComponent(Component* component, const MessageI
     const MessageHandlers& handlers = GetMessageHandlers();
     int classID = component->GetCachedClassID();
     if (!handlers.HasMessageCallback(classID, message.messageID)) return;
-    CallMessageHandler(*handlers.GetClassHandlers(classID), component, message.messageID, data);
+    const ClassMessageHandlers& record = *handlers.GetClassHandlers(classID);
+    NoteHandlerCall(record, component, message.messageID, data);
+    CallMessageHandler(record, component, message.messageID, data);
 }
 
 bool GameObject::WillHandleMessage(const MessageIdentifier& message) {

@@ -98,13 +98,18 @@ class GameObject : public EditorExtension {
 
     // Activation.
     bool IsActive() const { return m_IsActive != 0; }
-    bool IsActiveInHierarchy();
+    bool IsActiveInHierarchy() {
+        if (m_IsActiveCached != 255) return m_IsActiveCached != 0;
+        return ComputeActiveInHierarchy();
+    }
     void SetActive(bool active);
     void Activate();
     void Deactivate(int deactivateMode);
     bool IsActivating() const { return m_IsActivating != 0; }
     bool IsDestroying() const { return m_IsDestroying != 0; }
-    void ReevaluateActivation();
+    // True when a walk ran over the whole hierarchy below and nothing outside the scene graph ran
+    // during it: every object below then holds its current answer until outside code runs again.
+    bool ReevaluateActivation();
     void SetIsStatic(bool) {}
 
     // Layer and tag.
@@ -140,6 +145,8 @@ class GameObject : public EditorExtension {
     void SetActiveCachedInternal(uint8_t value) { m_IsActiveCached = value; }
 
   private:
+    bool ComputeActiveInHierarchy();
+    bool ComputeActiveInHierarchy(Transform* transform);  // this object's transform, already found
     void PropagateActivation(int deactivateMode);
     static void PropagateActivationInternal(GameObject& gameObject, int deactivateMode, AwakeQueue& queue);
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Math/Matrix3x3f.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/Objects/OutsideCallCount.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
@@ -52,6 +53,13 @@ struct PathNestingScope {
 inline GameObject* GameObjectOf(Morva::Transform* transform) {
     return transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
 }
+
+// Handed from a transform to the child it is about to notify, read and cleared on entry: the outside
+// call count right after an activation walk over the child's whole hierarchy ran quietly, or 0. While
+// the count still reads the same, every object below holds its current activation answer, so the
+// child's own re-evaluation would change nothing and is skipped (re-parenting a deep hierarchy walks
+// it once instead of once per level).
+uint64_t s_ActivationCoverForChild = 0;
 
 }  // namespace
 
@@ -526,7 +534,32 @@ int Morva::Transform::GetWorldScaleMatrix(Matrix4x4f& out) {
 
 // --- Notification -----------------------------------------------------------------------------------
 
+namespace {
+
+// Loading a child runs its repair, which may edit the list: the slot is written back only while it
+// still holds the reference that was resolved.
+__attribute__((noinline)) Morva::Transform* LoadChildAt(Morva::Transform::TransformComList& children, size_t i) {
+    TaggedReference<Morva::Transform> copy = children[i];
+    const uintptr_t raw = copy.GetRawSlot();
+    Morva::Transform* child = copy.Get();
+    if (i < children.size() && children[i].GetRawSlot() == raw) children[i].SetObject(child);
+    return child;
+}
+
+// The downward walks below take every child through here, so the loaded case is one test.
+inline Morva::Transform* ChildAt(Morva::Transform::TransformComList& children, size_t i) {
+    TaggedReference<Morva::Transform>& slot = children[i];
+    if (__builtin_expect(slot.IsResolved(), 1)) return slot.Get();
+    return LoadChildAt(children, i);
+}
+
+}  // namespace
+
+Morva::Transform* Morva::Transform::ResolveChildAt(size_t i) { return ChildAt(m_Children, i); }
+
 void Morva::Transform::SendTransformChanged(uint32_t mask) {
+    const uint64_t cover = s_ActivationCoverForChild;
+    s_ActivationCoverForChild = 0;
     uint32_t pending = m_PendingChanges;
     m_PendingChanges = 0;
     uint32_t combined = mask | pending;
@@ -534,6 +567,7 @@ void Morva::Transform::SendTransformChanged(uint32_t mask) {
     uint32_t childMask = combined | kPositionChanged | kChangedByAncestor;
     m_HasCachedMatrix = 0;
     m_HasChanged = 1;
+    uint64_t childCover = 0;
     if (m_SupportsTransformChanged != 0 || (own & kParentingChanged) != 0) {
         if (GameObject* gameObject = GetGameObjectPtr()) {
             if (m_SupportsTransformChanged != 0) {
@@ -543,7 +577,9 @@ void Morva::Transform::SendTransformChanged(uint32_t mask) {
                 gameObject->SendMessageToComponents(kTransformChanged, data);
             }
             if ((own & (kParentingChanged | kSiblingOrderChanged)) != 0) {
-                gameObject->ReevaluateActivation();
+                const bool covered = (cover != 0 && cover == Morva::GetSceneGraphOutsideCallCount()) ||
+                                     gameObject->ReevaluateActivation();
+                if (covered) childCover = Morva::GetSceneGraphOutsideCallCount();
                 MessageData empty;
                 gameObject->SendMessageToComponents(kTransformParentChanged, empty);
             }
@@ -552,7 +588,10 @@ void Morva::Transform::SendTransformChanged(uint32_t mask) {
     if (m_InDownwardWalk != 0) return;
     m_InDownwardWalk = 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Morva::Transform* child = ResolveChildAt(i)) child->SendTransformChanged(childMask);
+        if (Morva::Transform* child = ChildAt(m_Children, i)) {
+            s_ActivationCoverForChild = childCover;
+            child->SendTransformChanged(childMask);
+        }
     m_InDownwardWalk = 0;
 }
 
@@ -562,18 +601,8 @@ void Morva::Transform::MarkMatricesDirty() {
     if (m_InDownwardWalk != 0) return;
     m_InDownwardWalk = 1;
     for (size_t i = 0; i < m_Children.size(); ++i)
-        if (Morva::Transform* child = ResolveChildAt(i)) child->MarkMatricesDirty();
+        if (Morva::Transform* child = ChildAt(m_Children, i)) child->MarkMatricesDirty();
     m_InDownwardWalk = 0;
-}
-
-Morva::Transform* Morva::Transform::ResolveChildAt(size_t i) {
-    TaggedReference<Morva::Transform>& slot = m_Children[i];
-    if (slot.IsResolved()) return slot.Get();
-    TaggedReference<Morva::Transform> copy = slot;
-    const uintptr_t raw = copy.GetRawSlot();
-    Morva::Transform* child = copy.Get();
-    if (i < m_Children.size() && m_Children[i].GetRawSlot() == raw) m_Children[i].SetObject(child);
-    return child;
 }
 
 void Morva::Transform::SendMessageToHierarchy(const MessageIdentifier& message, MessageData& data) {
@@ -670,8 +699,11 @@ bool Morva::Transform::SetParent(Morva::Transform* newParent, bool keepWorldPose
     SendBeforeParentChangedToHierarchy();
     Vector3f worldPosition;
     Quaternionf worldRotation;
-    GetPositionAndRotation(worldPosition, worldRotation);
-    Matrix3x3f worldRotationAndScale = GetWorldRotationAndScale();
+    Matrix3x3f worldRotationAndScale;
+    if (keepWorldPose) {
+        GetPositionAndRotation(worldPosition, worldRotation);
+        worldRotationAndScale = GetWorldRotationAndScale();
+    }
     RecordLayoutStateBeforeReparent();
 
     if (oldParent != nullptr) RemoveChildEntry(*oldParent, this);
@@ -691,11 +723,13 @@ bool Morva::Transform::SetParent(Morva::Transform* newParent, bool keepWorldPose
     } else {
         mask = kPositionChanged | kRotationChanged | kScaleChanged | kParentingChanged;
     }
+    const uint64_t before = Morva::GetSceneGraphOutsideCallCount();
     SendTransformChanged(mask);
     MessageData data;
     if (oldParentObject != nullptr) oldParentObject->SendMessageToComponents(kTransformChildrenChanged, data);
     if (newParentObject != nullptr) newParentObject->SendMessageToComponents(kTransformChildrenChanged, data);
-    MarkMatricesDirty();
+    // The change above marked the same hierarchy dirty; only outside code could have filled a cache since.
+    if (Morva::GetSceneGraphOutsideCallCount() != before) MarkMatricesDirty();
     return true;
 }
 

@@ -200,6 +200,22 @@ void FillMessages(MonoScriptCache& cache, Morva::Object* context) {
     }
 }
 
+uint32_t ComputeSupportedMessages(const MonoScriptCache& cache) {
+    MessageHandlers& handlers = GetMessageHandlers();
+    auto has = [&](const char* name) {
+        const int index = handlers.GetMessageIndex(name);
+        return index >= 0 && cache.GetMethod(kScriptMessageBase + index) != nullptr;
+    };
+    uint32_t mask = 0;
+    if (has("OnCollisionStay")) mask |= 1;
+    if (has("OnCollisionEnter") || has("OnCollisionExit")) mask |= 2;
+    if (has("OnWillRenderObject")) mask |= 16;
+    if (has("OnAnimatorMove")) mask |= 64;
+    if (has("OnAnimatorIK")) mask |= 128;
+    if (has("OnCollisionEnter2D") || has("OnCollisionExit2D") || has("OnCollisionStay2D")) mask |= 256;
+    return mask;
+}
+
 MonoScriptCache* NewCache(ScriptingClass* klass, const std::string& keyText, uint32_t key, Morva::Object* context) {
     auto* cache = new MonoScriptCache();
     cache->klass = klass;
@@ -214,6 +230,7 @@ MonoScriptCache* NewCache(ScriptingClass* klass, const std::string& keyText, uin
     cache->methods.assign(kScriptMessageBase, nullptr);
     FillBuiltins(*cache, context);
     FillMessages(*cache, context);
+    cache->supportedMessages = ComputeSupportedMessages(*cache);
     return cache;
 }
 

@@ -63,6 +63,9 @@ struct MonoScriptCache {
     uint32_t key = 0;
     std::string keyText;  // the registry compares it too: two classes may share a hash
     ScriptTransferCommandCacheSlot transferCommandCache{nullptr};  // published by the field serializer
+    // The supported-message bits of a behaviour running this script (collisions, rendering, animator),
+    // from the message entries of the table; a behaviour answers them on every awake.
+    uint32_t supportedMessages = 0;
 
     const ScriptingMethod* GetMethod(int index) const {
         return index >= 0 && size_t(index) < methods.size() ? methods[size_t(index)] : nullptr;

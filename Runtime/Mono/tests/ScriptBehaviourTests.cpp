@@ -112,6 +112,18 @@ class Receiver : public MorvaEngine::MonoBehaviour {
     void OnTransformParentChanged(int32_t) {}   // a message that takes no parameter
 };
 
+// Collision and animator callbacks: the supported-message bits a behaviour reports.
+class Toucher : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Play", Toucher, MorvaEngine::MonoBehaviour)
+
+  public:
+    void OnCollisionStay() {}
+    void OnCollisionExit() {}
+    void OnAnimatorMove() {}
+    void OnAnimatorIK() {}
+    void OnCollisionStay2D() {}
+};
+
 // Game code holding references it should have tested: its Update dereferences them.
 class Careless : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Play", Careless, MorvaEngine::MonoBehaviour)
@@ -259,6 +271,14 @@ MORVA_BIND(Receiver) {
     MORVA_METHOD(OnTransformParentChanged);
 }
 
+MORVA_BIND(Toucher) {
+    MORVA_METHOD(OnCollisionStay);
+    MORVA_METHOD(OnCollisionExit);
+    MORVA_METHOD(OnAnimatorMove);
+    MORVA_METHOD(OnAnimatorIK);
+    MORVA_METHOD(OnCollisionStay2D);
+}
+
 MORVA_BIND(Careless) {
     MORVA_METHOD(Update);
     MORVA_FIELD(target);
@@ -295,8 +315,8 @@ MORVA_BIND(Routines) {
 }
 
 void RegisterPlayClasses() {
-    managed::ClassList<Life, Base, Derived, Receiver, Careless, NeedyScript, SingleScript, Preferences, Killer, Victim,
-                       Routines>::Register(managed::GetGameImage());
+    managed::ClassList<Life, Base, Derived, Receiver, Toucher, Careless, NeedyScript, SingleScript, Preferences, Killer,
+                       Victim, Routines>::Register(managed::GetGameImage());
 }
 
 }  // namespace Play
@@ -1029,6 +1049,26 @@ TEST_F(ScriptTest, DestroyFromScriptStopsCallbacksAtOnceAndDestroysAtFrameEnd) {
 }
 
 // --- Native messages ---
+
+TEST_F(ScriptTest, SupportedMessagesComeFromTheScriptsCallbacksAndAddUpOnTheGameObject) {
+    struct Case {
+        const char* script;
+        uint32_t mask;
+    } cases[] = {
+        {"Receiver", 16u},                         // OnWillRenderObject
+        {"Toucher", 1u | 2u | 64u | 128u | 256u},  // collisions, animator move and IK, 2D collisions
+        {"Life", 0u},
+    };
+    GameObject* go = MakeObject("masks");
+    uint32_t all = 0;
+    for (const Case& c : cases) {
+        Morva::MonoBehaviour* behaviour = Add(go, c.script);
+        ASSERT_NE(behaviour, nullptr) << c.script;
+        EXPECT_EQ(behaviour->GetSupportedMessages(), c.mask) << c.script;
+        all |= c.mask;
+        EXPECT_EQ(go->GetSupportedMessages(), all) << c.script;
+    }
+}
 
 TEST_F(ScriptTest, NativeMessagesToDisabledBehavioursCoroutinesAndObjectArguments) {
     CapturedReports reports;

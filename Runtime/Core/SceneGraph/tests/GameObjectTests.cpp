@@ -63,6 +63,42 @@ TEST_F(GameObjectTest, ReenteringAnActivationWalkIsRefusedAndChangesNothing) {
     EXPECT_FALSE(root->IsActiveInHierarchy());
 }
 
+// An awake that switches another hierarchy on runs that hierarchy's whole activation (walk and
+// awakes) before the outer awakes go on, each in its own class order.
+TEST_F(GameObjectTest, AWalkStartedByAnAwakeRunsWholeBeforeTheOuterAwakesGoOn) {
+    static GameObject* s_Other = nullptr;
+    GameObject* root = Make("Root");
+    GameObject* child = Make("Child", root);
+    Attach<54>(root);  // Rigidbody
+    Attach<95>(root);  // Animator
+    Attach<108>(child);
+    GameObject* other = Make("Other");
+    Attach<54>(other);
+    Attach<95>(other);
+    GameObject* otherChild = Make("OtherChild", other);
+    Attach<108>(otherChild);
+    other->SetActive(false);
+    root->SetActive(false);
+    s_Other = other;
+    Hooks()[54].onAwake = [](Component*) { s_Other->SetActive(true); };
+    Events().clear();
+    root->SetActive(true);
+    EXPECT_EQ(EventsStartingWith("Awake"),
+              (std::vector<std::string>{"Awake:Root.Rigidbody", "Awake:Other.Rigidbody", "Awake:OtherChild.Light",
+                                        "Awake:Other.Animator", "Awake:Child.Light", "Awake:Root.Animator"}));
+    EXPECT_TRUE(otherChild->IsActiveInHierarchy());
+
+    // The same nesting while switching off and on again wakes the same way.
+    Hooks()[54].onAwake = nullptr;
+    other->SetActive(false);
+    root->SetActive(false);
+    Hooks()[54].onAwake = [](Component*) { s_Other->SetActive(true); };
+    Events().clear();
+    root->SetActive(true);
+    ASSERT_EQ(EventsStartingWith("Awake").size(), 6u);
+    EXPECT_EQ(EventsStartingWith("Awake")[1], "Awake:Other.Rigidbody");
+}
+
 TEST_F(GameObjectTest, ActivationEdgeCases) {
     GameObject* parent = Make("Parent");
     GameObject* child = Make("Child", parent);

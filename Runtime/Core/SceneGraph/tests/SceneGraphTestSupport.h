@@ -42,6 +42,12 @@ inline std::map<int, StubHooks>& Hooks() {
     static std::map<int, StubHooks> hooks;
     return hooks;
 }
+// Per-message hooks a test can set (cleared by the fixture), run by the recording handler after it
+// records: "OnTransformParentChanged" -> callback on the receiving component.
+inline std::map<std::string, StubCallback>& MessageHooks() {
+    static std::map<std::string, StubCallback> hooks;
+    return hooks;
+}
 
 // A component standing in for a class of another subsystem; it records its lifetime calls.
 template <int ID>
@@ -140,6 +146,8 @@ inline void RecordingHandler(Morva::Object* receiver, int messageIndex, MessageD
         std::string(GameObject::GetMessageHandlers().GetMessageName(messageIndex)) + ":" + receiver->GetName();
     if (data.type == kMessageIntParameter) text += ":" + std::to_string(data.data.intValue);
     Record(text);
+    auto hook = MessageHooks().find(GameObject::GetMessageHandlers().GetMessageName(messageIndex));
+    if (hook != MessageHooks().end() && hook->second != nullptr) hook->second(static_cast<Component*>(receiver));
 }
 
 class SceneGraphTest : public ::testing::Test {
@@ -149,8 +157,10 @@ class SceneGraphTest : public ::testing::Test {
         m_Stubs = new ScopedStubClasses();
         Events().clear();
         Hooks().clear();
+        MessageHooks().clear();
     }
     void TearDown() override {
+        MessageHooks().clear();
         for (int32_t id : m_Created) DestroyObjectImmediate(FindObjectFromInstanceIDUnlocked(id), true);
         Hooks().clear();
         delete m_Stubs;

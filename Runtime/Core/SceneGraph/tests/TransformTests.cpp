@@ -121,6 +121,115 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDeactivatesTheSubtree) {
     EXPECT_FALSE(leaf->IsActiveInHierarchy());
 }
 
+// Outside code that runs while a re-parented hierarchy is announced level by level may change what a
+// lower level's activation depends on: that level is evaluated again when its turn comes.
+TEST_F(TransformTest, ReparentingEvaluatesALevelAgainAfterAHandlerRanBeforeItsTurn) {
+    static GameObject* s_Leaf = nullptr;
+    struct Case {
+        const char* what;
+        const char* listener;  // the object whose light runs the hook
+        const char* message;
+    } cases[] = {
+        {"parent-changed handler of the level above", "Mid", "OnTransformParentChanged"},
+        {"the level's own transform-changed handler", "Leaf", "OnTransformChanged"},
+        {"parent-changed handler of an earlier sibling", "Side", "OnTransformParentChanged"},
+    };
+    GameObject* target = Make("Target");
+    for (const Case& c : cases) {
+        GameObject* root = Make("Root");
+        GameObject* side = Make("Side", root);
+        GameObject* mid = Make("Mid", root);
+        GameObject* leaf = Make("Leaf", mid);
+        Attach<54>(leaf);
+        std::map<std::string, GameObject*> named = {{"Side", side}, {"Mid", mid}, {"Leaf", leaf}};
+        Attach<108>(named[c.listener]);
+        s_Leaf = leaf;
+        // A persistent object is never active in the hierarchy; nothing re-evaluates it at once.
+        MessageHooks()[c.message] = [](Component*) { s_Leaf->SetIsPersistent(true); };
+        Events().clear();
+        root->GetTransform()->SetParent(target->GetTransform());
+        EXPECT_EQ(EventsStartingWith("Deactivate:Leaf.Rigidbody"),
+                  (std::vector<std::string>{"Deactivate:Leaf.Rigidbody:0"}))
+            << c.what;
+        EXPECT_FALSE(leaf->IsActiveInHierarchy()) << c.what;
+        EXPECT_TRUE(mid->IsActiveInHierarchy()) << c.what;
+        MessageHooks().clear();
+        leaf->SetIsPersistent(false);
+    }
+}
+
+TEST_F(TransformTest, AnInactiveHierarchyStaysAsleepWhileReparentedAndWakesWholeUnderAnActiveParent) {
+    GameObject* on = Make("On");
+    GameObject* off = Make("Off");
+    off->SetActive(false);
+    GameObject* root = Make("Root");
+    GameObject* mid = Make("Mid", root);
+    GameObject* leaf = Make("Leaf", mid);
+    for (GameObject* go : {root, mid, leaf}) {
+        Attach<54>(go);  // Rigidbody
+        Attach<95>(go);  // Animator
+    }
+    root->SetActive(false);
+    const std::vector<std::string> awakes = {"Awake:Leaf.Rigidbody", "Awake:Mid.Rigidbody", "Awake:Root.Rigidbody",
+                                             "Awake:Leaf.Animator",  "Awake:Mid.Animator",  "Awake:Root.Animator"};
+    const std::vector<std::string> sleeps = {"Deactivate:Leaf.Rigidbody:0", "Deactivate:Leaf.Animator:0",
+                                             "Deactivate:Mid.Rigidbody:0",  "Deactivate:Mid.Animator:0",
+                                             "Deactivate:Root.Rigidbody:0", "Deactivate:Root.Animator:0"};
+    struct Step {
+        const char* what;
+        GameObject* parent;  // null: the scene's top level
+        bool switchOn;       // SetActive (true) on the root instead of re-parenting it
+        std::vector<std::string> events;
+        bool leafActive;
+    } steps[] = {
+        {"switched off, under an active parent", on, false, {}, false},
+        {"switched off, at the top level", nullptr, false, {}, false},
+        {"switched off, under an inactive parent", off, false, {}, false},
+        {"switched on under the inactive parent", nullptr, true, {}, false},
+        {"moved under the active parent", on, false, awakes, true},
+        {"moved under the inactive parent", off, false, sleeps, false},
+        {"moved back", on, false, awakes, true},
+    };
+    for (const Step& step : steps) {
+        Events().clear();
+        if (step.switchOn)
+            root->SetActive(true);
+        else
+            root->GetTransform()->SetParent(step.parent != nullptr ? step.parent->GetTransform() : nullptr);
+        std::vector<std::string> heard = EventsStartingWith("Awake");
+        for (const std::string& e : EventsStartingWith("Deactivate")) heard.push_back(e);
+        EXPECT_EQ(heard, step.events) << step.what;
+        EXPECT_EQ(leaf->IsActiveInHierarchy(), step.leafActive) << step.what;
+        EXPECT_EQ(mid->IsActiveInHierarchy(), step.leafActive) << step.what;
+        EXPECT_EQ(leaf->GetActiveListNode().IsLinked(), step.leafActive) << step.what;
+    }
+}
+
+// Re-parenting leaves no cached matrix in the moved hierarchy, also when a handler of the change
+// computed one in between.
+TEST_F(TransformTest, ReparentingLeavesNoCachedMatrixBelowEvenAfterAHandlerFilledOne) {
+    static Morva::Transform* s_Probe = nullptr;
+    for (bool handlerReadsMatrix : {false, true}) {
+        GameObject* parent = handlerReadsMatrix ? Listening("Parent") : Make("Parent");
+        GameObject* mover = Make("Mover");
+        GameObject* child = Make("Child", mover);
+        parent->GetTransform()->SetLocalPosition(Vector3f(0, 2, 0));
+        mover->GetTransform()->SetLocalPosition(Vector3f(1, 0, 0));
+        child->GetTransform()->GetLocalToWorldMatrix();  // fills the child's and the mover's caches
+        s_Probe = child->GetTransform();
+        if (handlerReadsMatrix)
+            MessageHooks()["OnTransformChildrenChanged"] = [](Component*) { s_Probe->GetLocalToWorldMatrix(); };
+        ASSERT_TRUE(mover->GetTransform()->SetParent(parent->GetTransform(), false));
+        EXPECT_FALSE(mover->GetTransform()->HasCachedMatrix()) << handlerReadsMatrix;
+        EXPECT_FALSE(child->GetTransform()->HasCachedMatrix()) << handlerReadsMatrix;
+        EXPECT_TRUE(child->GetTransform()->GetHasChanged()) << handlerReadsMatrix;
+        Matrix4x4f world = child->GetTransform()->GetLocalToWorldMatrix();
+        EXPECT_FLOAT_EQ(world[12], 1.0f);
+        EXPECT_FLOAT_EQ(world[13], 2.0f);
+        MessageHooks().clear();
+    }
+}
+
 TEST_F(TransformTest, KeepingTheWorldPoseUnderNonUniformScaleKeepsPositionAndRotation) {
     GameObject* parent = Make("P");
     GameObject* child = Make("C");
