@@ -39,7 +39,7 @@ class DelayedCallNodeAllocator {
     DelayedCallNodeAllocator(const DelayedCallNodeAllocator<U>&) noexcept {}
 
     T* allocate(size_t count) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(MORVA_ADDRESS_SANITIZER)
         if (count == 1 && s_Free != nullptr) {
             FreeNode* node = s_Free;
             s_Free = node->next;
@@ -50,7 +50,7 @@ class DelayedCallNodeAllocator {
         return static_cast<T*>(::operator new(count * sizeof(T)));
     }
     void deallocate(T* pointer, size_t count) noexcept {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(MORVA_ADDRESS_SANITIZER)
         if (count == 1 && s_FreeCount < kKeptNodes) {
             auto* node = reinterpret_cast<FreeNode*>(pointer);
             node->next = s_Free;
