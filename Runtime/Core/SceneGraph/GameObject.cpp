@@ -256,16 +256,19 @@ static Component* ConfirmedComponentOfEntry(GameObject& gameObject, size_t i, in
     return component != nullptr && ::IsDerivedFrom(component->GetCachedClassID(), classID) ? component : nullptr;
 }
 
+// Entry 0 holds the transform once the object is repaired: one resolved entry to confirm. Null when
+// the entry is anything else, and the full search decides.
+static inline Transform* TransformAtEntryZero(GameObject::Container& components) {
+    if (components.empty()) return nullptr;
+    GameObject::ComponentPair& first = components[0];
+    if (!IsTransformClassID(first.first) || !first.second.IsResolved()) return nullptr;
+    Component* component = first.second.Get();
+    return component != nullptr && IsTransformClassID(component->GetCachedClassID()) ? static_cast<Transform*>(component)
+                                                                                     : nullptr;
+}
+
 Transform* GameObject::GetTransform() {
-    // Entry 0 holds the transform once the object is repaired: one resolved entry to confirm.
-    if (!m_Component.empty()) {
-        ComponentPair& first = m_Component[0];
-        if (IsTransformClassID(first.first) && first.second.IsResolved()) {
-            Component* component = first.second.Get();
-            if (component != nullptr && IsTransformClassID(component->GetCachedClassID()))
-                return static_cast<Transform*>(component);
-        }
-    }
+    if (Transform* transform = TransformAtEntryZero(m_Component)) return transform;
     for (size_t i = 0; i < m_Component.size(); ++i)
         if (IsTransformClassID(m_Component[i].first))
             if (Component* component = ConfirmedComponentOfEntry(*this, i, Transform::kClassID))
@@ -340,15 +343,8 @@ void GameObject::SwapComponentEntries(int a, int b) { std::swap(m_Component[size
 
 // --- Activation -------------------------------------------------------------------------------------
 
-bool GameObject::ComputeActiveInHierarchy() {
-    if (m_IsActive == 0 || IsPersistent()) {
-        m_IsActiveCached = 0;
-        return false;
-    }
-    return ComputeActiveInHierarchy(GetTransform());
-}
-
-bool GameObject::ComputeActiveInHierarchy(Transform* transform) {
+// Inline: the activation walk asks it for every object it passes.
+inline bool GameObject::ComputeActiveInHierarchy(Transform* transform) {
     // Set before the parent is asked, so a damaged parent chain that leads back here ends.
     m_IsActiveCached = (m_IsActive != 0 && !IsPersistent()) ? 1 : 0;
     if (m_IsActiveCached != 0) {
@@ -357,6 +353,14 @@ bool GameObject::ComputeActiveInHierarchy(Transform* transform) {
         if (parentObject != nullptr) m_IsActiveCached = parentObject->IsActiveInHierarchy() ? 1 : 0;
     }
     return m_IsActiveCached != 0;
+}
+
+bool GameObject::ComputeActiveInHierarchy() {
+    if (m_IsActive == 0 || IsPersistent()) {
+        m_IsActiveCached = 0;
+        return false;
+    }
+    return ComputeActiveInHierarchy(GetTransform());
 }
 
 void GameObject::SetActive(bool active) {
@@ -403,7 +407,8 @@ void GameObject::PropagateActivationInternal(GameObject& gameObject, int deactiv
     }
     gameObject.m_IsActivating = 1;
     uint8_t old = gameObject.m_IsActiveCached;
-    Transform* transform = gameObject.GetTransform();
+    Transform* transform = TransformAtEntryZero(gameObject.m_Component);
+    if (transform == nullptr) transform = gameObject.GetTransform();
     bool now = gameObject.ComputeActiveInHierarchy(transform);
     bool changed = old == 255 || (old != 0) != now;
 
