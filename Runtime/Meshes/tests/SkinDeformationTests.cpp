@@ -162,8 +162,9 @@ TEST(SkinDeformation, KernelsMatchTheWeightedMatrixSumForEveryLayout) {
                         const Vector3f n = m.MultiplyVector3(Vector3f(src + 3));
                         EXPECT_NEAR(out[3], n.x, 1e-5f);
                         EXPECT_NEAR(out[4], n.y, 1e-5f);
-                    } else {
-                        EXPECT_EQ(out[3], padded ? -7.0f : out[3]) << "no normal written";
+                    } else if (padded) {
+                        // Packed, the float after the position is the next vertex's (or past the stream).
+                        EXPECT_EQ(out[3], -7.0f) << "no normal written";
                     }
                     if (channels == 2) {
                         const Vector3f t = m.MultiplyVector3(Vector3f(src + 6));
