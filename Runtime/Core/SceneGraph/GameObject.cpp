@@ -263,8 +263,9 @@ static inline Transform* TransformAtEntryZero(GameObject::Container& components)
     GameObject::ComponentPair& first = components[0];
     if (!IsTransformClassID(first.first) || !first.second.IsResolved()) return nullptr;
     Component* component = first.second.Get();
-    return component != nullptr && IsTransformClassID(component->GetCachedClassID()) ? static_cast<Transform*>(component)
-                                                                                     : nullptr;
+    return component != nullptr && IsTransformClassID(component->GetCachedClassID())
+               ? static_cast<Transform*>(component)
+               : nullptr;
 }
 
 Transform* GameObject::GetTransform() {
