@@ -202,7 +202,8 @@ void AbstractBilling::HandleFailurePurchase(PurchaseError* error) {
 }
 
 bool AbstractBilling::IsCurrentPurchase(String* productId) const {
-    return CurrentPurchaseContext != nullptr && SameProductId(CurrentPurchaseContext->get_Product()->get_Id(), productId);
+    return CurrentPurchaseContext != nullptr &&
+           SameProductId(CurrentPurchaseContext->get_Product()->get_Id(), productId);
 }
 
 void AbstractBilling::HandleFailureOf(String* productId, PurchaseError* error) {

@@ -153,7 +153,7 @@ void WriteStoreKeyText(StorePrettyWriter& w, const char* key, const std::string&
 }
 
 bool ReadStoreText(const rapidjson::Value& object, const char* key, std::string& out, bool required, size_t limit,
-              std::string& why) {
+                   std::string& why) {
     auto it = object.FindMember(key);
     if (it == object.MemberEnd()) {
         if (required) why = std::string("\"") + key + "\" is missing";
@@ -346,7 +346,8 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
         if (!item.IsObject()) return fail(where + "not an object");
         StoredTransaction stored;
         StoreTransaction& t = stored.transaction;
-        if (!ReadStoreText(item, "product", t.productIdentifier, true, kMaxStoreTextBytes, why)) return fail(where + why);
+        if (!ReadStoreText(item, "product", t.productIdentifier, true, kMaxStoreTextBytes, why))
+            return fail(where + why);
         if (t.productIdentifier.empty()) return fail(where + "no product");
         auto quantity = item.FindMember("quantity");
         if (quantity == item.MemberEnd() || !quantity->value.IsInt() || quantity->value.GetInt() < 1 ||
@@ -360,7 +361,8 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
         t.state = TransactionState(stateMember->value.GetInt());
         if (item.HasMember("applicationUsername")) {
             std::string name;
-            if (!ReadStoreText(item, "applicationUsername", name, true, kMaxStoreTextBytes, why)) return fail(where + why);
+            if (!ReadStoreText(item, "applicationUsername", name, true, kMaxStoreTextBytes, why))
+                return fail(where + why);
             t.applicationUsername = std::move(name);
         }
         const bool done = t.state == TransactionState::Purchased || t.state == TransactionState::Restored;
@@ -378,7 +380,8 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
             if (!failure->value.IsObject()) return fail(where + "a bad error");
             ErrorRecord record;
             if (!ReadStoreText(failure->value, "domain", record.domain, true, 256, why) ||
-                !ReadStoreText(failure->value, "description", record.localizedDescription, false, kMaxStoreTextBytes, why))
+                !ReadStoreText(failure->value, "description", record.localizedDescription, false, kMaxStoreTextBytes,
+                               why))
                 return fail(where + why);
             auto code = failure->value.FindMember("code");
             if (code == failure->value.MemberEnd() || !code->value.IsInt64()) return fail(where + "a bad error code");
@@ -389,7 +392,7 @@ bool ParseStoreQueue(std::string_view text, StoreQueueState& out, std::string* e
         if (outcome != item.MemberEnd()) {
             if (!outcome->value.IsString() ||
                 !StoreOutcomeFromName(std::string_view(outcome->value.GetString(), outcome->value.GetStringLength()),
-                                 stored.outcome.kind))
+                                      stored.outcome.kind))
                 return fail(where + "a bad outcome");
             auto code = item.FindMember("outcomeCode");
             if (code != item.MemberEnd()) {

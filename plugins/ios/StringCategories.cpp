@@ -80,7 +80,9 @@ std::string QueryValueText(const ios::PlistValue& value) {
     }
 }
 
-bool EndsWithListBrackets(const std::string& key) { return key.size() >= 2 && key.compare(key.size() - 2, 2, "[]") == 0; }
+bool EndsWithListBrackets(const std::string& key) {
+    return key.size() >= 2 && key.compare(key.size() - 2, 2, "[]") == 0;
+}
 
 }  // namespace
 
