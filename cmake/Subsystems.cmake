@@ -568,7 +568,7 @@ vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})
 vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_37})
 vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38})
 vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39})
-vantor_tests(VantorEffectsTests LABELS subsystem40 DIRS game/effects)
+vantor_tests(VantorEffectsTests LABELS subsystem40 DIRS game/effects LINKS morva_graphics_recording)
 
 # The game assembly's build-cost rules, checked at configure time: the declarative form's heavy part
 # (Binding.h and the Registration.h under it: metadata, invokers, class lists) expands only in .cpp

@@ -36,6 +36,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "testsupport/RecordingGfxDevice.h"
 #include "testsupport/ScriptingSetup.h"
 
 namespace sampletest {
@@ -135,7 +136,12 @@ void SampleScene::SetUp() {
     ResetSampleStatics();
     RegisterDefaultTagsAndLayers();
     ios::GetScreenManager().SetBackBufferSize(960, 640);
-    if (!IsGfxDevice()) SetGfxDevice(new NullGfxDevice());
+    // The headless device that can record its calls (off unless a test asks).
+    if (!IsGfxDevice()) {
+        auto* device = new testsupport::RecordingGfxDevice();
+        device->SetRecording(false);
+        SetGfxDevice(device);
+    }
     Tintora::StaticInitialize();
     mapper_ = CreateObject<ScriptMapper>();
     SetGlobalManagerAt(kScriptMapper, mapper_);

@@ -1,0 +1,18 @@
+#pragma once
+// The materials the camera image effects make from their shaders: never saved with the scene, and hidden
+// where the effect asks for it.
+
+#include "scripting-api/object/Object.h"
+
+namespace MorvaEngine {
+class Material;
+class Shader;
+}  // namespace MorvaEngine
+
+namespace Vantor {
+
+// A new material of the shader with the hide flags; a null or destroyed shader raises
+// NullReferenceException, as the material's constructor does.
+MorvaEngine::Material* NewEffectMaterial(MorvaEngine::Shader* shader, MorvaEngine::HideFlags flags);
+
+}  // namespace Vantor
