@@ -32,6 +32,8 @@ class RecordingGfxDevice : public NullGfxDevice {
     void SetRecording(bool on) { m_Record = on; }
     // The device's own recording flag (a display list being recorded), which the graphics helper reads.
     void SetRecordingFlag(bool recording) { m_IsRecording = recording; }
+    // Texture coordinates the other way up (render textures then read upside down), as non-GL devices have them.
+    void SetUsesOpenGLTextureCoords(bool value) { m_UsesOpenGLTextureCoords = value; }
 
   private:
     void BeginCall(const char* name);

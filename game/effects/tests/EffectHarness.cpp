@@ -117,6 +117,7 @@ void DescribeTarget(EffectCall& call, MorvaEngine::RenderTexture* target) {
 void DescribeMaterial(EffectCall& call, MorvaEngine::Material* material) {
     Morva::Material* native = material != nullptr ? MaterialFromScriptingWrapper(material) : nullptr;
     if (native == nullptr) return;
+    call.material = native->GetInstanceID();
     if (Morva::Shader* shader = native->GetShader()) call.shader = shader->GetName();
     const Tintora::PropertySheet* sheet = native->GetPropertiesBuilt();
     if (sheet == nullptr) return;

@@ -30,6 +30,7 @@ struct EffectCall {
     int32_t dest = 0;
     int32_t width = 0, height = 0, format = -1;  // the destination's, or the temporary's
     std::string shader;                          // the material's shader; "" for a plain copy
+    int32_t material = 0;
     int32_t pass = -1;
     std::vector<float> values;  // tap offsets, a vertex, a clear colour, a projection
     // The material's properties as the blit found them: floats in x, vectors, matrices (first four
