@@ -569,6 +569,17 @@ vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_
 vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38})
 vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39})
 vantor_tests(VantorEffectsTests LABELS subsystem40 DIRS game/effects LINKS morva_graphics_recording)
+# The image effects' pixel suites run on Mesa in their own processes (below).
+if(TARGET VantorEffectsTests)
+  get_target_property(_vantor_effects_test_sources VantorEffectsTests SOURCES)
+  list(FILTER _vantor_effects_test_sources EXCLUDE REGEX "/game/effects/gles/tests/")
+  set_property(TARGET VantorEffectsTests PROPERTY SOURCES ${_vantor_effects_test_sources})
+endif()
+# The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
+morva_gles_pixel_tests(VantorEffectsGLES DIR game/effects/gles/tests
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup
+  SOURCES game/effects/tests/SampleWorld.cpp game/effects/tests/EffectReferences.cpp
+          Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 
 # The game assembly's build-cost rules, checked at configure time: the declarative form's heavy part
 # (Binding.h and the Registration.h under it: metadata, invokers, class lists) expands only in .cpp

@@ -61,8 +61,9 @@ bool WriteSerializedFile(SerializedFileWriter& writer, const std::string& path) 
 constexpr int32_t kBuiltinErrorShaderID = 17;
 constexpr int32_t kBuiltinClearShaderID = 68;
 constexpr int32_t kBuiltinBlitCopyShaderID = 66;
-// The deferred lighting path's shaders and the camera's depth-texture replacement shader.
+// The deferred lighting path's shaders and the camera's depth and depth-normals replacement shaders.
 constexpr int32_t kBuiltinDepthTextureShaderID = 61;
+constexpr int32_t kBuiltinDepthNormalTextureShaderID = 62;
 constexpr int32_t kBuiltinPrePassLightingShaderID = 63;
 constexpr int32_t kBuiltinPrePassCollectShadowsShaderID = 64;
 constexpr int32_t kBuiltinCombineDepthNormalsShaderID = 65;
@@ -89,6 +90,7 @@ BuiltinShader g_BuiltinShaders[] = {
     {"Internal-Clear.shader", kBuiltinClearShaderID, nullptr, nullptr},
     {"Internal-BlitCopy.shader", kBuiltinBlitCopyShaderID, nullptr, nullptr},
     {"Camera-DepthTexture.shader", kBuiltinDepthTextureShaderID, nullptr, nullptr},
+    {"Camera-DepthNormalTexture.shader", kBuiltinDepthNormalTextureShaderID, nullptr, nullptr},
     {"Internal-PrePassLighting.shader", kBuiltinPrePassLightingShaderID, nullptr, nullptr},
     {"Internal-PrePassCollectShadows.shader", kBuiltinPrePassCollectShadowsShaderID, nullptr, nullptr},
     {"Internal-CombineDepthNormals.shader", kBuiltinCombineDepthNormalsShaderID, nullptr, nullptr},

@@ -38,8 +38,8 @@ void ImageEffectBase::OnDisable() {
 
 // --- ImageEffects -----------------------------------------------------------------------------------
 
-void ImageEffects::RenderDistortion(Material* material, RenderTexture* source, RenderTexture* destination,
-                                    float angle, MorvaEngine::Vector2 center, MorvaEngine::Vector2 radius) {
+void ImageEffects::RenderDistortion(Material* material, RenderTexture* source, RenderTexture* destination, float angle,
+                                    MorvaEngine::Vector2 center, MorvaEngine::Vector2 radius) {
     const managed::Ref<RenderTexture> src(source);
     if (src->get_texelSize().y < 0.0f) {
         center.y = 1.0f - center.y;

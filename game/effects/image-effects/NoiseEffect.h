@@ -19,9 +19,9 @@ class NoiseEffect : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("", NoiseEffect, MorvaEngine::MonoBehaviour)
   public:
     bool monochrome = true;
-    float grainIntensityMin = 0.1f;    // 0..5
-    float grainIntensityMax = 0.2f;    // 0..5
-    float grainSize = 2.0f;            // 0.1..50, screen pixels per grain texel
+    float grainIntensityMin = 0.1f;     // 0..5
+    float grainIntensityMax = 0.2f;     // 0..5
+    float grainSize = 2.0f;             // 0.1..50, screen pixels per grain texel
     float scratchIntensityMin = 0.05f;  // 0..5
     float scratchIntensityMax = 0.25f;  // 0..5
     float scratchFPS = 10.0f;           // 1..30

@@ -27,13 +27,13 @@ class SSAOEffect : public MorvaEngine::MonoBehaviour {
   public:
     using SSAOSamples = SSAOEffectSSAOSamples;
 
-    float m_Radius = 0.4f;                                // 0.05..1
+    float m_Radius = 0.4f;  // 0.05..1
     SSAOSamples m_SampleCount = SSAOSamples::Medium;
-    float m_OcclusionIntensity = 1.5f;                    // 0.5..4
-    int32_t m_Blur = 2;                                   // 0..4 source texels; 0 is no blur
-    int32_t m_Downsampling = 2;                           // 1..6
-    float m_OcclusionAttenuation = 1.0f;                  // 0.2..2
-    float m_MinZ = 0.01f;                                 // 0.00001..0.5
+    float m_OcclusionIntensity = 1.5f;    // 0.5..4
+    int32_t m_Blur = 2;                   // 0..4 source texels; 0 is no blur
+    int32_t m_Downsampling = 2;           // 1..6
+    float m_OcclusionAttenuation = 1.0f;  // 0.2..2
+    float m_MinZ = 0.01f;                 // 0.00001..0.5
     managed::Ref<MorvaEngine::Shader> m_SSAOShader;
     managed::Ref<MorvaEngine::Texture2D> m_RandomTexture;
 

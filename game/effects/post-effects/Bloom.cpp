@@ -260,10 +260,9 @@ bool BloomAndLensFlares::CheckResources() {
 }
 
 void BloomAndLensFlares::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
-    if (!CheckResources() ||
-        !BloomMaterialsReady({&screenBlend, &lensFlareMaterial, &vignetteMaterial, &separableBlurMaterial,
-                              &addBrightStuffBlendOneOneMaterial, &hollywoodFlaresMaterial,
-                              &brightPassFilterMaterial})) {
+    if (!CheckResources() || !BloomMaterialsReady({&screenBlend, &lensFlareMaterial, &vignetteMaterial,
+                                                   &separableBlurMaterial, &addBrightStuffBlendOneOneMaterial,
+                                                   &hollywoodFlaresMaterial, &brightPassFilterMaterial})) {
         Graphics::Blit(source, destination);
         return;
     }
@@ -315,13 +314,15 @@ void BloomAndLensFlares::OnRenderImage(RenderTexture* source, RenderTexture* des
             Graphics::Blit(q, t);
             flares->SetVector(MORVA_LITERAL("_Threshhold"),
                               Vector4{lensflareThreshhold, 1.0f / (1.0f - lensflareThreshhold), 0.0f, 0.0f});
-            flares->SetVector(MORVA_LITERAL("tintColor"), BloomVector(flareColorA) * flareColorA.a * lensflareIntensity);
+            flares->SetVector(MORVA_LITERAL("tintColor"),
+                              BloomVector(flareColorA) * flareColorA.a * lensflareIntensity);
             Graphics::Blit(t, s, flares, 2);
             t->DiscardContents();
             Graphics::Blit(s, t, flares, 3);
             s->DiscardContents();
-            flares->SetVector(MORVA_LITERAL("offsets"),
-                              Vector4{sepBlurSpread * 1.0f / widthOverHeight * kBloomOneOverBaseSize, 0.0f, 0.0f, 0.0f});
+            flares->SetVector(
+                MORVA_LITERAL("offsets"),
+                Vector4{sepBlurSpread * 1.0f / widthOverHeight * kBloomOneOverBaseSize, 0.0f, 0.0f, 0.0f});
             flares->SetFloat(MORVA_LITERAL("stretchWidth"), hollyStretchWidth);
             Graphics::Blit(t, s, flares, 1);
             t->DiscardContents();
@@ -377,9 +378,9 @@ void BloomAndLensFlares::BlendFlares(RenderTexture* from, RenderTexture* to) {
 }
 
 void BloomAndLensFlares::BrightFilter(float thresh, float useAlphaAsMask, RenderTexture* from, RenderTexture* to) {
-    brightPassFilterMaterial->SetVector(MORVA_LITERAL("threshhold"),
-                                        doHdr ? Vector4{thresh, 1.0f, 0.0f, 0.0f}
-                                              : Vector4{thresh, 1.0f / (1.0f - thresh), 0.0f, 0.0f});
+    brightPassFilterMaterial->SetVector(
+        MORVA_LITERAL("threshhold"),
+        doHdr ? Vector4{thresh, 1.0f, 0.0f, 0.0f} : Vector4{thresh, 1.0f / (1.0f - thresh), 0.0f, 0.0f});
     brightPassFilterMaterial->SetFloat(MORVA_LITERAL("useSrcAlphaAsMask"), useAlphaAsMask);
     Graphics::Blit(from, to, brightPassFilterMaterial.Get());
 }

@@ -58,8 +58,8 @@ void Blur::OnRenderImage(RenderTexture* source, RenderTexture* destination) {
     const int32_t passOffs = blurType == BlurType::StandardGauss ? 0 : 2;
     for (int32_t i = 0; i < blurIterations; ++i) {
         const float iterationOffs = float(i) * 1.0f;
-        mat->SetVector(MORVA_LITERAL("_Parameter"), Vector4{blurSize * widthMod + iterationOffs,
-                                                            -blurSize * widthMod - iterationOffs, 0.0f, 0.0f});
+        mat->SetVector(MORVA_LITERAL("_Parameter"),
+                       Vector4{blurSize * widthMod + iterationOffs, -blurSize * widthMod - iterationOffs, 0.0f, 0.0f});
         RenderTexture* rt2 = BilinearTemporary(rtW, rtH, format);
         Graphics::Blit(rt, rt2, mat, 1 + passOffs);
         RenderTexture::ReleaseTemporary(rt);

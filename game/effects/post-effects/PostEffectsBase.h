@@ -26,7 +26,8 @@ class PostEffectsBase : public MorvaEngine::MonoBehaviour {
   public:
     // In the managed slot order. Reuses m2Create while it is a material of s; switches the effect off
     // when s is missing or unsupported.
-    virtual MorvaEngine::Material* CheckShaderAndCreateMaterial(MorvaEngine::Shader* s, MorvaEngine::Material* m2Create);
+    virtual MorvaEngine::Material* CheckShaderAndCreateMaterial(MorvaEngine::Shader* s,
+                                                                MorvaEngine::Material* m2Create);
     // The same without switching the effect off.
     virtual MorvaEngine::Material* CreateMaterial(MorvaEngine::Shader* s, MorvaEngine::Material* m2Create);
     virtual void OnEnable();

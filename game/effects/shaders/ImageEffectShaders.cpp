@@ -251,9 +251,10 @@ void AppendSSAOShader(std::vector<EffectShaderText>& out) {
         .Property("_RandomTexture (\"Random vectors\", 2D) = \"gray\" {}")
         .Property("_SSAO (\"Occlusion\", 2D) = \"white\" {}")
         .Shared(kDepthNormalsDecode)
-        .Shared("uniform sampler2D _RandomTexture;\nuniform sampler2D _SSAO;\n"
-                "uniform highp vec4 _FarCorner;\nuniform highp vec4 _NoiseScale;\n"
-                "uniform highp vec4 _Params;\nuniform highp vec4 _TexelOffsetScale;\n")
+        .Shared(
+            "uniform sampler2D _RandomTexture;\nuniform sampler2D _SSAO;\n"
+            "uniform highp vec4 _FarCorner;\nuniform highp vec4 _NoiseScale;\n"
+            "uniform highp vec4 _Params;\nuniform highp vec4 _TexelOffsetScale;\n")
         .Pass("", SSAOOcclusionBody(8))
         .Pass("", SSAOOcclusionBody(14))
         .Pass("", SSAOOcclusionBody(26))

@@ -111,8 +111,9 @@ void AppendBloomShaders(std::vector<EffectShaderText>& out) {
         .Property("_Saturation (\"Saturation\", Float) = 0.75")
         .Property("_StretchWidth (\"Stretch\", Float) = 2.5")
         .Shared(kPostLuminance)
-        .Shared("uniform highp vec4 _Offsets;\nuniform vec4 _Threshhold;\nuniform vec4 _TintColor;\n"
-                "uniform float _Saturation;\nuniform float _StretchWidth;\n")
+        .Shared(
+            "uniform highp vec4 _Offsets;\nuniform vec4 _Threshhold;\nuniform vec4 _TintColor;\n"
+            "uniform float _Saturation;\nuniform float _StretchWidth;\n")
         .Pass("", kCopyBody)
         .Pass("", StretchBody("_Offsets.xy", "_StretchWidth"))
         .Pass("",
@@ -135,11 +136,12 @@ void AppendBloomShaders(std::vector<EffectShaderText>& out) {
         .Property("colorB (\"Ghost B\", Vector) = (1, 1, 1, 1)")
         .Property("colorC (\"Ghost C\", Vector) = (1, 1, 1, 1)")
         .Property("colorD (\"Ghost D\", Vector) = (1, 1, 1, 1)")
-        .Shared("uniform vec4 colorA;\nuniform vec4 colorB;\nuniform vec4 colorC;\nuniform vec4 colorD;\n"
-                "vec4 Ghost(vec2 p) {\n"
-                "  vec2 inside = step(vec2(0.0), p) * step(p, vec2(1.0));\n"
-                "  return texture2D(_MainTex, p) * inside.x * inside.y;\n"
-                "}\n")
+        .Shared(
+            "uniform vec4 colorA;\nuniform vec4 colorB;\nuniform vec4 colorC;\nuniform vec4 colorD;\n"
+            "vec4 Ghost(vec2 p) {\n"
+            "  vec2 inside = step(vec2(0.0), p) * step(p, vec2(1.0));\n"
+            "  return texture2D(_MainTex, p) * inside.x * inside.y;\n"
+            "}\n")
         .Pass("Blend One One",
               "  vec2 d = v_uv - 0.5;\n"
               "  gl_FragData[0] = Ghost(0.5 - d * 0.85) * colorA + Ghost(0.5 - d * 1.45) * colorB + "
@@ -171,8 +173,9 @@ void AppendBloomShaders(std::vector<EffectShaderText>& out) {
         .Property("stretchWidth (\"Stretch\", Float) = 3.5")
         .Property("_Threshhold (\"Threshold\", Vector) = (0.3, 1.43, 0, 0)")
         .Property("tintColor (\"Tint\", Vector) = (1, 1, 1, 1)")
-        .Shared("uniform highp vec4 offsets;\nuniform float stretchWidth;\nuniform vec4 _Threshhold;\n"
-                "uniform vec4 tintColor;\n")
+        .Shared(
+            "uniform highp vec4 offsets;\nuniform float stretchWidth;\nuniform vec4 _Threshhold;\n"
+            "uniform vec4 tintColor;\n")
         .Pass("", kCopyBody)
         .Pass("", StretchBody("offsets.xy", "stretchWidth"))
         .Pass("",

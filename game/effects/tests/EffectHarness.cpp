@@ -215,18 +215,18 @@ void InstallEffectTrace() {
             Note(call);
             RealBody<ICall::GL_INTERNAL_CALL_Internal_Clear>::fn(clearDepth, clearColor, color, depth);
         });
-    Intercept<ICall::RenderTexture_GetTemporary>(
-        [](int32_t w, int32_t h, int32_t depth, int32_t format, int32_t readWrite, int32_t aa) -> RenderTexture* {
-            RenderTexture* texture = RealBody<ICall::RenderTexture_GetTemporary>::fn(w, h, depth, format, readWrite, aa);
-            EffectCall call = Op("Get");
-            call.dest = IDOf(texture);
-            call.width = w;
-            call.height = h;
-            call.format = format;
-            call.values = {float(depth)};
-            Note(call);
-            return texture;
-        });
+    Intercept<ICall::RenderTexture_GetTemporary>([](int32_t w, int32_t h, int32_t depth, int32_t format,
+                                                    int32_t readWrite, int32_t aa) -> RenderTexture* {
+        RenderTexture* texture = RealBody<ICall::RenderTexture_GetTemporary>::fn(w, h, depth, format, readWrite, aa);
+        EffectCall call = Op("Get");
+        call.dest = IDOf(texture);
+        call.width = w;
+        call.height = h;
+        call.format = format;
+        call.values = {float(depth)};
+        Note(call);
+        return texture;
+    });
     Intercept<ICall::RenderTexture_ReleaseTemporary>([](RenderTexture* texture) {
         EffectCall call = Op("Release");
         call.source = IDOf(texture);
@@ -376,7 +376,7 @@ Morva::GameObject* EffectScene::MakeCamera() {
 
 MorvaEngine::RenderTexture* EffectScene::Texture(int32_t width, int32_t height, int32_t format) {
     auto* texture = managed::New<MorvaEngine::RenderTexture>(width, height, 0,
-                                                              static_cast<MorvaEngine::RenderTextureFormat>(format));
+                                                             static_cast<MorvaEngine::RenderTextureFormat>(format));
     kept_.push_back(GetCachedPtrFromScriptingWrapper(texture)->GetInstanceID());
     return texture;
 }
@@ -393,9 +393,8 @@ void EffectScene::Render(Morva::GameObject* camera, MorvaEngine::RenderTexture* 
     Morva::Object* src = source != nullptr ? GetCachedPtrFromScriptingWrapper(source) : nullptr;
     Morva::Object* dst = destination != nullptr ? GetCachedPtrFromScriptingWrapper(destination) : nullptr;
     trace.on = true;
-    filters.RunPhase(false, [&](const ImageFilter& filter, size_t, size_t) {
-        filter.callback(filter.behaviour, src, dst);
-    });
+    filters.RunPhase(false,
+                     [&](const ImageFilter& filter, size_t, size_t) { filter.callback(filter.behaviour, src, dst); });
     trace.on = false;
 }
 

@@ -75,8 +75,7 @@ class EffectScene : public sampletest::SampleScene {
     // A 2D texture of one colour, kept for the test.
     MorvaEngine::Texture2D* Picture(int32_t width, int32_t height);
     // The camera's after-everything image filters, run as the camera's chain runs them, with the trace on.
-    void Render(Morva::GameObject* camera, MorvaEngine::RenderTexture* source,
-                MorvaEngine::RenderTexture* destination);
+    void Render(Morva::GameObject* camera, MorvaEngine::RenderTexture* source, MorvaEngine::RenderTexture* destination);
     // A frame: Start on the first, Update; no rendering.
     void Step() { Frame(); }
 

@@ -61,7 +61,9 @@ class ImageEffectTest : public EffectScene {
     static int32_t IDOf(System::Object* wrapper) {
         return wrapper != nullptr ? GetCachedPtrFromScriptingWrapper(wrapper)->GetInstanceID() : 0;
     }
-    MorvaEngine::Camera* CameraOf(Morva::GameObject* go) { return Wrap<MorvaEngine::Camera>(go->QueryComponent<Morva::Camera>()); }
+    MorvaEngine::Camera* CameraOf(Morva::GameObject* go) {
+        return Wrap<MorvaEngine::Camera>(go->QueryComponent<Morva::Camera>());
+    }
 
     template <class T>
     T* EffectOn(Morva::GameObject* cam) {
@@ -113,8 +115,8 @@ TEST_F(ImageEffectTest, StartSwitchesEveryEffectOffOnADeviceWithoutImageEffects)
     NoiseEffect* noise = Noise(cam);
     SSAOEffect* ssao = SSAO(cam);
     Step();
-    for (MorvaEngine::Behaviour* effect : std::vector<MorvaEngine::Behaviour*>{
-             grey, twirl, blur, glow, contrast, noise, ssao})
+    for (MorvaEngine::Behaviour* effect :
+         std::vector<MorvaEngine::Behaviour*>{grey, twirl, blur, glow, contrast, noise, ssao})
         EXPECT_FALSE(effect->get_enabled()) << managed::Ref<MorvaEngine::Object>(effect)->ToString()->ToUTF8();
     EXPECT_EQ(Logged("Disabling"), 0u);
 }
@@ -336,7 +338,7 @@ TEST_F(ImageEffectTest, GlowClampsItsFieldsAndComposesTheBlurOverTheFrame) {
         EXPECT_EQ(cone.shader, "Hidden/ImageEffects/GlowConeTap");
         EXPECT_NEAR(cone.values[0], o, 1e-6) << i;
         EXPECT_EQ(cone.values, (std::vector<float>{cone.values[0], cone.values[0], -cone.values[0], cone.values[0],
-                                                  cone.values[0], -cone.values[0], -cone.values[0], -cone.values[0]}));
+                                                   cone.values[0], -cone.values[0], -cone.values[0], -cone.values[0]}));
         EXPECT_FLOAT_EQ(cone.Vector("_Color", 3), 0.375f);  // 0.25 + (1.5 - 1) x 0.25
     }
     EXPECT_EQ(blits[4].shader, "");
@@ -430,10 +432,12 @@ TEST_F(ImageEffectTest, ContrastStretchHalvesToOneTexelAndAdaptsAtItsRate) {
     Render(cam, source, nullptr);
     const std::vector<std::string> summary = trace.BlitSummary();
     const std::vector<std::string> expected = {
-        "ContrastStretchLuminance -1 1136x640", "ContrastStretchReduction -1 568x320", "ContrastStretchReduction -1 284x160",
-        "ContrastStretchReduction -1 142x80",   "ContrastStretchReduction -1 71x40",   "ContrastStretchReduction -1 35x20",
-        "ContrastStretchReduction -1 17x10",    "ContrastStretchReduction -1 8x5",     "ContrastStretchReduction -1 4x2",
-        "ContrastStretchReduction -1 2x1",      "ContrastStretchReduction -1 1x1",     "ContrastStretchAdaptation -1 1x1",
+        "ContrastStretchLuminance -1 1136x640", "ContrastStretchReduction -1 568x320",
+        "ContrastStretchReduction -1 284x160",  "ContrastStretchReduction -1 142x80",
+        "ContrastStretchReduction -1 71x40",    "ContrastStretchReduction -1 35x20",
+        "ContrastStretchReduction -1 17x10",    "ContrastStretchReduction -1 8x5",
+        "ContrastStretchReduction -1 4x2",      "ContrastStretchReduction -1 2x1",
+        "ContrastStretchReduction -1 1x1",      "ContrastStretchAdaptation -1 1x1",
         "ContrastStretchApply -1 0x0"};
     EXPECT_EQ(summary, expected);
     EXPECT_EQ(trace.Outstanding(), 0);

@@ -99,7 +99,8 @@ TEST_F(PostEffectTest, MaterialsAreReusedWhileTheirShaderStaysTheSame) {
     EXPECT_EQ(effect->CheckShaderAndCreateMaterial(blend, made), made);
     EXPECT_EQ(effect->CreateMaterial(blend, made), made);
     // A material of another shader is replaced, not destroyed.
-    MorvaEngine::Material* other = effect->CheckShaderAndCreateMaterial(EffectShader("Hidden/PostEffects/FastBlur"), made);
+    MorvaEngine::Material* other =
+        effect->CheckShaderAndCreateMaterial(EffectShader("Hidden/PostEffects/FastBlur"), made);
     EXPECT_NE(other, made);
     EXPECT_NE(FindObjectFromInstanceID(IDOf(made)), nullptr);
     kept_.push_back(IDOf(made));
@@ -206,7 +207,8 @@ TEST_F(PostEffectTest, AnEffectWithAnEmptyShaderFieldSwitchesOffOnItsFirstCheck)
 TEST_F(PostEffectTest, DrawBorderDrawsFourOneTexelStripsPerPass) {
     Morva::GameObject* cam = MakeCamera();
     auto* effect = Script<PostEffectsBase>(cam);
-    MorvaEngine::Material* material = effect->CreateMaterial(EffectShader("Hidden/PostEffects/BrightPassFilter2"), nullptr);
+    MorvaEngine::Material* material =
+        effect->CreateMaterial(EffectShader("Hidden/PostEffects/BrightPassFilter2"), nullptr);
     kept_.push_back(IDOf(material));
     RenderTexture* dest = Texture(100, 50);
     trace.on = true;
@@ -354,14 +356,14 @@ TEST_F(PostEffectTest, BloomHighQualityFrame) {
     RenderTexture* source = Texture(1136, 640, 0);
     Render(cam, source, nullptr);
     EXPECT_EQ(trace.BlitSummary(),
-              (std::vector<std::string>{
-                  "BlendForBloom 2 568x320", "BlendForBloom 2 284x160", "BlendForBloom 6 284x160",
-                  "BrightPassFilter2 1 284x160",
-                  // Two iterations: vertical, horizontal, then into the accumulation.
-                  "BlurAndFlares 4 284x160", "BlurAndFlares 4 284x160", "copy 284x160", "BlurAndFlares 4 284x160",
-                  "BlurAndFlares 4 284x160", "BlendForBloom 10 284x160", "BlendForBloom 6 284x160",
-                  // Up through a half-size image and blended (Add) over the frame.
-                  "copy 568x320", "BlendForBloom 1 0x0"}));
+              (std::vector<std::string>{"BlendForBloom 2 568x320", "BlendForBloom 2 284x160", "BlendForBloom 6 284x160",
+                                        "BrightPassFilter2 1 284x160",
+                                        // Two iterations: vertical, horizontal, then into the accumulation.
+                                        "BlurAndFlares 4 284x160", "BlurAndFlares 4 284x160", "copy 284x160",
+                                        "BlurAndFlares 4 284x160", "BlurAndFlares 4 284x160",
+                                        "BlendForBloom 10 284x160", "BlendForBloom 6 284x160",
+                                        // Up through a half-size image and blended (Add) over the frame.
+                                        "copy 568x320", "BlendForBloom 1 0x0"}));
     const std::vector<EffectCall> blits = trace.Blits();
     EXPECT_FLOAT_EQ(blits[3].Vector("_Threshhold", 0), 0.5f);  // white x 0.5
     EXPECT_FLOAT_EQ(blits[4].Vector("_Offsets", 1), 2.5f / 512.0f);
@@ -529,15 +531,23 @@ TEST_F(PostEffectTest, TheEarlierBloomsFlares) {
         bool mask, hdr;
         std::vector<std::string> flares;
     } cases[] = {
-        {LensflareStyle34::Ghosting, false, false,
+        {LensflareStyle34::Ghosting,
+         false,
+         false,
          {"BrightPassFilterForBloom -1 16x8", "VignetteShader -1 16x8", "LensFlareCreate -1 16x8"}},
-        {LensflareStyle34::Ghosting, true, true,
+        {LensflareStyle34::Ghosting,
+         true,
+         true,
          {"BrightPassFilterForBloom -1 16x8", "BlendForBloom 3 16x8", "LensFlareCreate -1 16x8"}},
-        {LensflareStyle34::Anamorphic, false, false,
+        {LensflareStyle34::Anamorphic,
+         false,
+         false,
          {"copy 16x8", "MultipassHollywoodFlares 2 16x8", "MultipassHollywoodFlares 3 16x8",
           "MultipassHollywoodFlares 1 16x8", "MultipassHollywoodFlares 1 16x8", "MultipassHollywoodFlares 1 16x8",
           "SeparableBlur -1 16x8", "SeparableBlur -1 16x8", "BlendOneOne -1 16x8"}},
-        {LensflareStyle34::Combined, false, false,
+        {LensflareStyle34::Combined,
+         false,
+         false,
          {"copy 16x8", "MultipassHollywoodFlares 2 16x8", "MultipassHollywoodFlares 3 16x8",
           "MultipassHollywoodFlares 1 16x8", "MultipassHollywoodFlares 1 16x8", "MultipassHollywoodFlares 1 16x8",
           "SeparableBlur -1 16x8", "SeparableBlur -1 16x8", "VignetteShader -1 16x8", "LensFlareCreate -1 16x8",
@@ -588,12 +598,18 @@ TEST_F(PostEffectTest, BlurWorksAtItsResolutionShiftWithTheChosenPassPair) {
         std::vector<std::string> summary;
         float widthMod;
     } cases[] = {
-        {1, 2, Blur::BlurType::StandardGauss,
+        {1,
+         2,
+         Blur::BlurType::StandardGauss,
          {"FastBlur 0 80x40", "FastBlur 1 80x40", "FastBlur 2 80x40", "FastBlur 1 80x40", "FastBlur 2 80x40",
           "copy 0x0"},
          0.5f},
         {0, 0, Blur::BlurType::StandardGauss, {"FastBlur 0 160x80", "copy 0x0"}, 1.0f},
-        {2, 1, Blur::BlurType::SgxGauss, {"FastBlur 0 40x20", "FastBlur 3 40x20", "FastBlur 4 40x20", "copy 0x0"}, 0.25f},
+        {2,
+         1,
+         Blur::BlurType::SgxGauss,
+         {"FastBlur 0 40x20", "FastBlur 3 40x20", "FastBlur 4 40x20", "copy 0x0"},
+         0.25f},
         // The shift is kept to 0..15 and work textures to at least 1 x 1.
         {40, 0, Blur::BlurType::StandardGauss, {"FastBlur 0 1x1", "copy 0x0"}, 1.0f / 32768.0f},
         {-2, 0, Blur::BlurType::StandardGauss, {"FastBlur 0 160x80", "copy 0x0"}, 1.0f},
@@ -628,7 +644,9 @@ TEST_F(PostEffectTest, FastBloomThresholdsAReducedCopyAndAddsItBack) {
         std::vector<std::string> summary;
     } cases[] = {
         {FastBloom::Resolution::Low, 0, {"FastBloom 1 50x25", "FastBloom 0 0x0"}},
-        {FastBloom::Resolution::High, 1, {"FastBloom 1 100x50", "FastBloom 2 100x50", "FastBloom 3 100x50", "FastBloom 0 0x0"}},
+        {FastBloom::Resolution::High,
+         1,
+         {"FastBloom 1 100x50", "FastBloom 2 100x50", "FastBloom 3 100x50", "FastBloom 0 0x0"}},
     };
     for (const Case& c : cases) {
         Morva::GameObject* cam = MakeCamera();
@@ -660,11 +678,20 @@ TEST_F(PostEffectTest, TiltShiftBlursStraightIntoTheDestinationOrThroughAReduced
         float maxBlur;
         std::vector<std::string> summary;
     } cases[] = {
-        {0, TiltShiftHdr::TiltShiftMode::TiltShiftMode, TiltShiftHdr::TiltShiftQuality::Normal, 5,
+        {0,
+         TiltShiftHdr::TiltShiftMode::TiltShiftMode,
+         TiltShiftHdr::TiltShiftQuality::Normal,
+         5,
          {"TiltShiftHdrLensBlur 2 64x32"}},
-        {0, TiltShiftHdr::TiltShiftMode::IrisMode, TiltShiftHdr::TiltShiftQuality::High, -1,
+        {0,
+         TiltShiftHdr::TiltShiftMode::IrisMode,
+         TiltShiftHdr::TiltShiftQuality::High,
+         -1,
          {"TiltShiftHdrLensBlur 5 64x32"}},
-        {1, TiltShiftHdr::TiltShiftMode::IrisMode, TiltShiftHdr::TiltShiftQuality::Preview, 5,
+        {1,
+         TiltShiftHdr::TiltShiftMode::IrisMode,
+         TiltShiftHdr::TiltShiftQuality::Preview,
+         5,
          {"TiltShiftHdrLensBlur 1 32x16", "TiltShiftHdrLensBlur 6 64x32"}},
     };
     for (const Case& c : cases) {

@@ -414,7 +414,8 @@ class DeferredPixelTest : public litscenetest::LitSceneTest {
         const Row rows[] = {{61, "Camera-DepthTexture.shader", "Hidden/Camera-DepthTexture"},
                             {63, "Internal-PrePassLighting.shader", "Hidden/Internal-PrePassLighting"},
                             {64, "Internal-PrePassCollectShadows.shader", "Hidden/Internal-PrePassCollectShadows"},
-                            {65, "Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"}};
+                            {65, "Internal-CombineDepthNormals.shader", "Hidden/Internal-CombineDepthNormals"},
+                            {62, "Camera-DepthNormalTexture.shader", "Hidden/Camera-DepthNormalTexture"}};
         for (const Row& row : rows) table.RegisterResource(row.localID, row.file, "Shader");
         table.SortResources();
         NameToObjectMap& names = mapper->GetShaders();
@@ -507,6 +508,57 @@ class DeferredPixelTest : public litscenetest::LitSceneTest {
         return light;
     }
     Morva::Camera& MakeCamera() { return MakeTopCamera(); }
+    // A transparent quad just in front of the top camera shows the camera's depth-normals texture; the
+    // picture the path renders.
+    std::vector<uint8_t> ShowDepthNormals(int path) {
+        Morva::Shader* show = MakeShader(
+            "Shader \"Test/ShowDepthNormals\" {\n"
+            "SubShader {\n"
+            "  Tags { \"Queue\" = \"Transparent\" }\n"
+            "  Pass {\n"
+            "    ZTest Always ZWrite Off Cull Off Lighting Off Fog { Mode Off }\n"
+            "    Program \"vp\" {\n" +
+            DeferredTestSubPrograms("Bind \"vertex\" Vertex",
+                                    DeferredTestProgram(kDeferredTestPlainVertex,
+                                                        "precision highp float;\n"
+                                                        "uniform sampler2D _CameraDepthNormalsTexture;\n"
+                                                        "void main() {\n"
+                                                        "  gl_FragData[0] = texture2D(_CameraDepthNormalsTexture, "
+                                                        "gl_FragCoord.xy / 64.0);\n"
+                                                        "}\n")) +
+            "    }\n" + DeferredTestTextures({"_CameraDepthNormalsTexture"}) + "  }\n}\n}\n");
+        // Half a unit below the camera, two units wide: it covers the whole view.
+        Morva::Mesh* quad = NewMesh();
+        const Vector3f corners[4] = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+        const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+        quad->SetVertices(corners, 4);
+        quad->SetSubMeshCount(1);
+        quad->SetTriangles(triangles, 6, 0);
+        quad->RecalculateBounds();
+        Morva::GameObject* screen = MakeRenderer("Screen", quad, Vector3f(0, 7.5f, 0));
+        Morva::Material* showMaterial = Morva::Material::CreateMaterialWithShader(show, 0);
+        objects.push_back(showMaterial->GetInstanceID());
+        auto* screenRenderer = static_cast<Morva::Renderer*>(screen->FindComponentOfExactClass(23));
+        screenRenderer->SetMaterialRaw(0, showMaterial);
+        screenRenderer->SetCastShadows(false);
+        Morva::Camera& camera = MakeCamera();
+        camera.SetFar(20.0f);
+        camera.SetDepthTextureMode(2);
+        return Render(camera, path);
+    }
+    static void ExpectViewNormalsAndLinearDepth(const std::vector<uint8_t>& picture) {
+        struct Sample {
+            int x, y;
+            float depth;
+        };
+        for (const Sample& sample : {Sample{32, 32, 7.0f / 20.0f}, Sample{4, 4, 8.0f / 20.0f}, Sample{60, 8, 0.4f}}) {
+            const uint8_t* texel = &picture[size_t((sample.y * 64 + sample.x) * 4)];
+            EXPECT_NEAR(texel[0], 128, 2) << sample.x << ", " << sample.y;
+            EXPECT_NEAR(texel[1], 128, 2) << sample.x << ", " << sample.y;
+            const float depth = float(texel[2]) / 255.0f + float(texel[3]) / (255.0f * 255.0f);
+            EXPECT_NEAR(depth, sample.depth, 2.0f / 255.0f) << sample.x << ", " << sample.y;
+        }
+    }
     // Renders with the path and returns the whole picture.
     std::vector<uint8_t> Render(Morva::Camera& camera, int path) {
         camera.SetRenderingPath(path);
@@ -633,51 +685,23 @@ TEST_F(DeferredPixelTest, TheBuiltinCombinationWritesViewNormalsAndLinearDepth) 
     if (HasFatalFailure()) return;
     MakeScene();
     MakePointLight(Vector3f(1.5f, 2.0f, 1.0f), 4.0f, 0.5f);
-    Morva::Shader* show = MakeShader(
-        "Shader \"Test/ShowDepthNormals\" {\n"
-        "SubShader {\n"
-        "  Tags { \"Queue\" = \"Transparent\" }\n"
-        "  Pass {\n"
-        "    ZTest Always ZWrite Off Cull Off Lighting Off Fog { Mode Off }\n"
-        "    Program \"vp\" {\n" +
-        DeferredTestSubPrograms("Bind \"vertex\" Vertex",
-                                DeferredTestProgram(kDeferredTestPlainVertex,
-                                                    "precision highp float;\n"
-                                                    "uniform sampler2D _CameraDepthNormalsTexture;\n"
-                                                    "void main() {\n"
-                                                    "  gl_FragData[0] = texture2D(_CameraDepthNormalsTexture, "
-                                                    "gl_FragCoord.xy / 64.0);\n"
-                                                    "}\n")) +
-        "    }\n" + DeferredTestTextures({"_CameraDepthNormalsTexture"}) + "  }\n}\n}\n");
-    // Half a unit below the camera, two units wide: it covers the whole view.
-    Morva::Mesh* quad = NewMesh();
-    const Vector3f corners[4] = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
-    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
-    quad->SetVertices(corners, 4);
-    quad->SetSubMeshCount(1);
-    quad->SetTriangles(triangles, 6, 0);
-    quad->RecalculateBounds();
-    Morva::GameObject* screen = MakeRenderer("Screen", quad, Vector3f(0, 7.5f, 0));
-    Morva::Material* showMaterial = Morva::Material::CreateMaterialWithShader(show, 0);
-    objects.push_back(showMaterial->GetInstanceID());
-    auto* screenRenderer = static_cast<Morva::Renderer*>(screen->FindComponentOfExactClass(23));
-    screenRenderer->SetMaterialRaw(0, showMaterial);
-    screenRenderer->SetCastShadows(false);
-    Morva::Camera& camera = MakeCamera();
-    camera.SetFar(20.0f);
-    camera.SetDepthTextureMode(2);
-    const std::vector<uint8_t> picture = Render(camera, 2);
-    struct Sample {
-        int x, y;
-        float depth;
-    };
-    for (const Sample& sample : {Sample{32, 32, 7.0f / 20.0f}, Sample{4, 4, 8.0f / 20.0f}, Sample{60, 8, 0.4f}}) {
-        const uint8_t* texel = &picture[size_t((sample.y * 64 + sample.x) * 4)];
-        EXPECT_NEAR(texel[0], 128, 2) << sample.x << ", " << sample.y;
-        EXPECT_NEAR(texel[1], 128, 2) << sample.x << ", " << sample.y;
-        const float depth = float(texel[2]) / 255.0f + float(texel[3]) / (255.0f * 255.0f);
-        EXPECT_NEAR(depth, sample.depth, 2.0f / 255.0f) << sample.x << ", " << sample.y;
-    }
+    ExpectViewNormalsAndLinearDepth(ShowDepthNormals(2));
+}
+
+// The forward path draws the same texture with the engine's replacement shader, from the objects whose
+// shaders say they are opaque.
+TEST_F(DeferredPixelTest, TheForwardPathsReplacementShaderWritesTheSameViewNormalsAndDepth) {
+    InstallBuiltinDeferredShaders();
+    if (HasFatalFailure()) return;
+    shader = MakeShader(
+        "Shader \"Test/OpaqueFlat\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Lighting Off "
+        "Color (1, 1, 1, 1) } } }");
+    Morva::GameObject* ground = MakeScene();
+    // The replacement culls back faces: the ground is wound to face the camera above it.
+    Morva::Mesh* mesh = static_cast<Morva::MeshFilter*>(ground->FindComponentOfExactClass(33))->GetSharedMesh();
+    const uint32_t upward[6] = {0, 2, 1, 0, 3, 2};
+    mesh->SetTriangles(upward, 6, 0);
+    ExpectViewNormalsAndLinearDepth(ShowDepthNormals(1));
 }
 
 // Without its volume mesh (no built-in resources here) a light clear of both planes still lights what
