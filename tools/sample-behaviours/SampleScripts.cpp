@@ -57,6 +57,31 @@ MORVA_BIND(Bobber) {
     MORVA_METHOD(Update, MethodAttr::Private);
 }
 
+void EffectShowcase::Start() {
+    if (effects == nullptr) return;
+    for (int32_t i = 0; i < effects->Length(); ++i)
+        if (managed::IsAlive((*effects)[i])) (*effects)[i]->set_enabled(false);
+}
+
+void EffectShowcase::Update() {
+    if (effects == nullptr || effects->Length() == 0 || shown_-- > 0) return;
+    if (current_ >= 0 && managed::IsAlive((*effects)[current_])) (*effects)[current_]->set_enabled(false);
+    current_ = (current_ + 1) % effects->Length();
+    shown_ = frames - 1;
+    MorvaEngine::Behaviour* effect = (*effects)[current_];
+    if (!managed::IsAlive(effect)) return;
+    effect->set_enabled(true);
+    MorvaEngine::Debug::Log(System::String::New("ImageEffects: " + effect->GetClass()->GetName()));
+}
+
+MORVA_BIND(EffectShowcase) {
+    using namespace managed;
+    MORVA_FIELD(effects);
+    MORVA_FIELD(frames);
+    MORVA_METHOD(Start, MethodAttr::Private);
+    MORVA_METHOD(Update, MethodAttr::Private);
+}
+
 namespace {
 
 // The name of the object a component sits on; "null" for none (a destroyed one compares null too).
@@ -174,7 +199,7 @@ MORVA_BIND(LiroShowcase) {
 }
 
 namespace {
-using SampleScriptClassList = managed::ClassList<Spinner, Bobber, PhysicsLogger, Overlay, LiroShowcase>;
+using SampleScriptClassList = managed::ClassList<Spinner, Bobber, PhysicsLogger, Overlay, LiroShowcase, EffectShowcase>;
 }
 
 void RegisterSampleScriptClasses() {

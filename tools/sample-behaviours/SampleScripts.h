@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/managed/Array.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/math/ValueTypes.h"
 
@@ -79,6 +80,24 @@ class LiroShowcase : public MorvaEngine::MonoBehaviour {
   public:
     void Start();
     void OnClick();
+};
+
+// Shows a camera's image effects one at a time, standing in for a player trying them: the listed effects
+// start switched off; each in turn is switched on for `frames` frames (the one before off) and logs
+// "ImageEffects: <class>" as it comes on; after the last the list starts again.
+class EffectShowcase : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", EffectShowcase, MorvaEngine::MonoBehaviour)
+
+  public:
+    void Start();
+    void Update();
+
+    managed::Array<MorvaEngine::Behaviour*>* effects = nullptr;  // serialized, in the order shown
+    int32_t frames = 10;                                         // serialized
+
+  private:
+    int32_t current_ = -1;
+    int32_t shown_ = 0;
 };
 
 // Registers the sample classes in the game image (after the engine API's classes).

@@ -32,6 +32,7 @@
 #include "Runtime/Text/Font.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "Runtime/UI/UIShaders.h"
+#include "game/effects/shaders/EffectShaders.h"
 #include "platform/ios/PlistValue.h"
 #include "scripting-api/ScriptingApi.h"
 #include "scripting-api/behaviours/ScriptableObject.h"
@@ -123,6 +124,19 @@ bool CreateBuiltinShaders() {
         builtin.shader->SetShaderIsBaked(true);
     }
     return true;
+}
+
+std::vector<SampleShader> MakeEffectShaders() {
+    std::vector<SampleShader> shaders;
+    for (const Vantor::EffectShaderText& text : Vantor::MakeEffectShaderTexts()) {
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName(text.name.c_str());
+        // Only the text is stored; the player parses it when it loads the shader.
+        shader->TextAsset::SetScriptText(text.text);
+        shader->SetShaderIsBaked(true);
+        shaders.push_back(SampleShader{shader, kEffectShaderFirstID + int32_t(shaders.size())});
+    }
+    return shaders;
 }
 
 // The declared name of a shader text: the quoted name after the first "Shader" keyword.

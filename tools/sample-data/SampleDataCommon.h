@@ -52,6 +52,13 @@ struct SampleShader {
     int32_t localID;
 };
 
+// The camera image effects' shaders (game/effects/shaders), kept with the built-in ones from this local
+// identifier on, in the order of MakeEffectShaderTexts; their names are in the script mapper, so
+// Shader.Find finds them, and levels refer to them in the built-in file.
+inline constexpr int32_t kEffectShaderFirstID = 10900;
+// Makes them from their texts (the caller destroys them after writing).
+std::vector<SampleShader> MakeEffectShaders();
+
 struct MainDataOptions {
     std::vector<std::string> levelPaths;  // the build's levels, in order ("Assets/Intro.scene")
     std::vector<std::string> tags;        // user tags from the first user tag on

@@ -8,7 +8,8 @@
 // shader "Font.shader", the sprites' default material over "Sprites-Default.shader", the error and
 // clear shaders and the GUI's texture and clip shaders (texts from Runtime/Shaders/assets/builtin), at
 // the identifiers the built-in resource table names; assets of classes not built yet are left out. The global managers'
-// ScriptMapper names those shaders and the canvas UI's "UI/Default" and "UI/Default Font", stored beside them.
+// ScriptMapper names those shaders, the canvas UI's "UI/Default" and "UI/Default Font" and the camera image
+// effects' shaders ("Hidden/ImageEffects/...", "Hidden/PostEffects/...", "Custom/FastGlow"), stored beside them.
 //
 // Every B-th object of a level (--behaviour-every B, default 2, 0 for none) carries a SampleBehaviour,
 // and every S-th (--script-every S, default 2, 0 for none), counted from the second, the sample
@@ -1038,8 +1039,11 @@ int main(int argc, char** argv) {
     for (const std::string& path : DescribedLevelPaths(described)) mainData.levelPaths.push_back(path);
     mainData.tags = settings.tags;
     mainData.layers = settings.layers;
-    bool ok = CreateBuiltinShaders() && WriteMainData(settings.out, mainData) && WriteBuiltinResources(settings.out) &&
-              WriteSharedAssets(settings, 0);
+    // The image effects' shaders beside the built-in ones, found by name.
+    mainData.shaders = MakeEffectShaders();
+    bool ok = CreateBuiltinShaders() && WriteMainData(settings.out, mainData) &&
+              WriteBuiltinResources(settings.out, mainData.shaders) && WriteSharedAssets(settings, 0);
+    for (const SampleShader& own : mainData.shaders) DestroySingleObject(own.shader);
     for (int level = 1; ok && level < settings.levels; ++level)
         ok = WriteLevel(settings, level) && WriteSharedAssets(settings, level);
     if (ok && !WriteDescribedLevels(described, settings.out, settings.levels, describedError)) {

@@ -21,8 +21,12 @@ grep -q 'path ID 68: class 48 Shader' "$out/builtin.txt"
 # The GUI's clip shaders and the GUI texture shader.
 grep -q 'path ID 9000: class 48 Shader' "$out/builtin.txt"
 grep -q 'path ID 9002: class 48 Shader' "$out/builtin.txt"
-# The deferred lighting path's shaders and the depth-texture shader, found by name.
-for id in 61 63 64 65; do grep -q "path ID $id: class 48 Shader" "$out/builtin.txt"; done
+# The deferred lighting path's shaders and the depth and depth-normals shaders, found by name.
+for id in 61 62 63 64 65; do grep -q "path ID $id: class 48 Shader" "$out/builtin.txt"; done
+grep -q 'second (string) "Hidden/Camera-DepthNormalTexture"' "$out/mainData.txt"
+# The camera image effects' shaders from 10900 on, found by name (the dump shows the table's last entry).
+grep -q 'path ID 10900: class 48 Shader' "$out/builtin.txt"
+grep -q 'second (string) "Hidden/PostEffects/TiltShiftHdrLensBlur"' "$out/mainData.txt"
 grep -q 'second (string) "Hidden/Internal-PrePassLighting"' "$out/mainData.txt"
 grep -q 'second (string) "Hidden/InternalErrorShader"' "$out/mainData.txt"
 grep -q 'second (string) "UI/Default"' "$out/mainData.txt"

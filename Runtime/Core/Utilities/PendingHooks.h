@@ -89,6 +89,14 @@
       "game/common/MessageTexts.cpp: GetMessageText (the empty text; called by game/model/CharacterSkillModel.cpp)",  \
       "localization (VantorGame, game/common: I18n.GetMessage, installed with InstallMessageSource or called by "     \
       "the callers)")                                                                                                 \
+    X(FastGlowComponent,                                                                                              \
+      "the game's fast glow on the engine sample's \"ImageEffects\" camera (shown in turn with the other effects) "   \
+      "and its blit-sequence cases (1136 x 640: pass 1 into 284 x 160 and 1136 x 640, the frame, pass 0; Blur and "   \
+      "None modes; blurCount 0)",                                                                                     \
+      "tools/sample-data/descriptions/engine/levels/ImageEffects.json (the camera carries no FastGlow); "             \
+      "game/effects/tests/ImageEffectTests.cpp (the cases wait; its shader \"Custom/FastGlow\" is in "                \
+      "game/effects/shaders)",                                                                                        \
+      "client common (VantorGame, game/common: FastGlow, which then joins the level and the tests)")                  \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

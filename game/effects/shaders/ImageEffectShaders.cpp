@@ -115,6 +115,33 @@ void AppendBlurGlowShaders(std::vector<EffectShaderText>& out) {
         .AddTo(out);
 }
 
+// The game's own fast glow (its component lives with the client's common parts): 1 spreads the image over
+// the centre and eight neighbours _SampleDistance texels away (weight _SampleRate) with the gain
+// 1 + _GlowPower, 0 adds it, tinted by _BlurColor, over the target.
+void AppendFastGlowShader(std::vector<EffectShaderText>& out) {
+    EffectShaderBuilder("Custom/FastGlow")
+        .Property("_BlurColor (\"Blur colour\", Color) = (1, 1, 1, 1)")
+        .Property("_SampleDistance (\"Sample distance\", Float) = 1")
+        .Property("_SampleRate (\"Sample rate\", Float) = 0.4")
+        .Property("_GlowPower (\"Glow power\", Float) = 0.1")
+        .Shared(
+            "uniform vec4 _BlurColor;\nuniform float _SampleDistance;\nuniform float _SampleRate;\n"
+            "uniform float _GlowPower;\n")
+        .Pass("Blend One One ColorMask RGB",
+              "  vec4 c = texture2D(_MainTex, v_uv);\n"
+              "  gl_FragData[0] = vec4(c.rgb * _BlurColor.rgb * _BlurColor.a, 0.0);\n")
+        .Pass("",
+              "  vec2 o = _MainTex_TexelSize.xy * _SampleDistance;\n"
+              "  vec4 centre = texture2D(_MainTex, v_uv);\n"
+              "  vec4 around = vec4(0.0);\n"
+              "  for (int y = -1; y <= 1; ++y)\n"
+              "    for (int x = -1; x <= 1; ++x)\n"
+              "      if (x != 0 || y != 0) around += texture2D(_MainTex, v_uv + vec2(float(x), float(y)) * o);\n"
+              "  vec4 c = mix(centre, around * 0.125, _SampleRate);\n"
+              "  gl_FragData[0] = vec4(c.rgb * (1.0 + _GlowPower), c.a);\n")
+        .AddTo(out);
+}
+
 void AppendFrameHistoryShaders(std::vector<EffectShaderText>& out) {
     // The new frame over the history with weight _AccumOrig; the history's alpha becomes the frame's.
     EffectShaderBuilder("Hidden/ImageEffects/MotionBlur")
@@ -287,6 +314,7 @@ void AppendSSAOShader(std::vector<EffectShaderText>& out) {
 void AppendImageEffectShaders(std::vector<EffectShaderText>& out) {
     AppendSinglePassShaders(out);
     AppendBlurGlowShaders(out);
+    AppendFastGlowShader(out);
     AppendFrameHistoryShaders(out);
     AppendNoiseShaders(out);
     AppendSSAOShader(out);

@@ -114,7 +114,8 @@ Color Vortex(const Image& source, const float cr[4], float angle, float u, float
 Color FourTap(const Image& source, const float offsets[8], const Color& gain, float u, float v) {
     Color sum{};
     for (int i = 0; i < 4; ++i)
-        sum = Add(sum, source.Sample(u + offsets[i * 2] / float(source.width), v + offsets[i * 2 + 1] / float(source.height)));
+        sum = Add(sum, source.Sample(u + offsets[i * 2] / float(source.width),
+                                     v + offsets[i * 2 + 1] / float(source.height)));
     return {sum[0] * gain[0] * gain[3], sum[1] * gain[1] * gain[3], sum[2] * gain[2] * gain[3], sum[3] * gain[3]};
 }
 
@@ -122,7 +123,8 @@ Color GlowDownsample(const Image& source, const Color& color, float u, float v) 
     const float ox = source.TexelWidth(), oy = source.TexelHeight();
     Color sum = Add(Add(source.Sample(u - ox, v - oy), source.Sample(u + ox, v - oy)),
                     Add(source.Sample(u - ox, v + oy), source.Sample(u + ox, v + oy)));
-    return {sum[0] * color[0] * color[3], sum[1] * color[1] * color[3], sum[2] * color[2] * color[3], sum[3] * color[3]};
+    return {sum[0] * color[0] * color[3], sum[1] * color[1] * color[3], sum[2] * color[2] * color[3],
+            sum[3] * color[3]};
 }
 
 Color GlowCompose(const Image& glow, const Color& color, const Color& target, float u, float v) {

@@ -38,7 +38,8 @@ template <class Pass>
 Image Draw(int width, int height, Pass pass) {
     Image out(width, height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) out.At(x, y) = pass((float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height));
+        for (int x = 0; x < width; ++x)
+            out.At(x, y) = pass((float(x) + 0.5f) / float(width), (float(y) + 0.5f) / float(height));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Math/Quaternionf.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "game/effects/shaders/EffectShaders.h"
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
@@ -209,7 +211,100 @@ bool MakeClip(const Description& d, DescribedAssets& assets, std::string& error)
     return true;
 }
 
+// --- The image effects' pictures ---------------------------------------------------------------------
+
+// A small generator of its own, so the same descriptions give the same bytes.
+uint32_t NextEffectNoise(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+Morva::Texture2D* EffectPicture(const char* name, int width, int height, int wrap, int filter,
+                                const std::function<void(int x, int y, uint8_t* rgba)>& fill) {
+    PackedImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) fill(x, y, &image.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4]);
+    Morva::Texture2D* texture = ToTexture(image, name);
+    if (texture == nullptr) return nullptr;
+    texture->SetWrapMode(wrap);
+    texture->SetFilterMode(filter);
+    return texture;
+}
+
+// The pictures the effects of the "ImageEffects" level read: a warm 256 x 1 ramp (colour correction and
+// greyscale), film grain and scratches (noise), random vectors (ambient occlusion) and a round flare mask.
+bool AddEffectPictures(DescribedAssets& assets, std::string& error) {
+    uint32_t state = 20140601u;
+    const auto byte = [](float v) { return uint8_t(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f)); };
+    struct Made {
+        const char* name;
+        Morva::Texture2D* texture;
+    };
+    const Made made[] = {
+        {"texture:EffectRamp", EffectPicture("EffectRamp", 256, 1, kTexWrapClamp, kTexFilterBilinear,
+                                             [&](int x, int, uint8_t* p) {
+                                                 const float t = float(x) / 255.0f;
+                                                 p[0] = byte(std::pow(t, 0.8f) * 1.05f);
+                                                 p[1] = byte(t);
+                                                 p[2] = byte(std::pow(t, 1.3f) * 0.85f);
+                                                 p[3] = 255;
+                                             })},
+        {"texture:EffectGrain", EffectPicture("EffectGrain", 64, 64, kTexWrapRepeat, kTexFilterBilinear,
+                                              [&](int, int, uint8_t* p) {
+                                                  const uint32_t n = NextEffectNoise(state);
+                                                  p[0] = uint8_t(96 + (n & 63));
+                                                  p[1] = uint8_t(96 + ((n >> 6) & 63));
+                                                  p[2] = uint8_t(96 + ((n >> 12) & 63));
+                                                  p[3] = 255;
+                                              })},
+        {"texture:EffectScratch", EffectPicture("EffectScratch", 256, 64, kTexWrapRepeat, kTexFilterBilinear,
+                                                [&](int x, int, uint8_t* p) {
+                                                    const bool line = x % 37 == 0 || x % 91 == 3;
+                                                    p[0] = p[1] = p[2] = line ? 230 : 128;
+                                                    p[3] = 255;
+                                                })},
+        {"texture:EffectRandomVectors",
+         EffectPicture("EffectRandomVectors", 32, 32, kTexWrapRepeat, kTexFilterNearest,
+                       [&](int, int, uint8_t* p) {
+                           float v[3];
+                           float length = 0;
+                           do {
+                               for (float& c : v) c = float(NextEffectNoise(state) % 2001) / 1000.0f - 1.0f;
+                               length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                           } while (length < 0.1f || length > 1.0f);
+                           for (int c = 0; c < 3; ++c) p[c] = byte(v[c] / length * 0.5f + 0.5f);
+                           p[3] = 255;
+                       })},
+        {"texture:EffectFlareMask", EffectPicture("EffectFlareMask", 64, 64, kTexWrapClamp, kTexFilterBilinear,
+                                                  [&](int x, int y, uint8_t* p) {
+                                                      const float dx = (float(x) + 0.5f) / 32.0f - 1.0f;
+                                                      const float dy = (float(y) + 0.5f) / 32.0f - 1.0f;
+                                                      p[0] = p[1] = p[2] = byte(1.0f - (dx * dx + dy * dy));
+                                                      p[3] = 255;
+                                                  })},
+    };
+    for (const Made& m : made) {
+        if (m.texture == nullptr) {
+            error = std::string("the effect picture ") + m.name + " could not be made";
+            return false;
+        }
+        assets.Add(m.name, m.texture);
+    }
+    return true;
+}
+
 bool MakeDescribedAssets(const DescriptionSet& set, DescribedAssets& assets, std::string& error) {
+    // The image effects' shaders live in the built-in file (Shader.Find finds them there): stand-ins here.
+    int32_t effectID = kEffectShaderFirstID;
+    for (const Vantor::EffectShaderText& text : Vantor::MakeEffectShaderTexts()) {
+        Morva::Shader* standIn = CreateObject<Morva::Shader>();
+        standIn->SetName(text.name.c_str());
+        assets.table.AddBuiltin("shader:" + text.name, standIn, effectID++);
+    }
+    if (!AddEffectPictures(assets, error)) return false;
     for (const Description& d : set.atlases) {
         PackedAtlas atlas;
         if (!PackAtlas(d, atlas, error)) return false;

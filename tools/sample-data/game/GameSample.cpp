@@ -418,6 +418,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         uiShaders.push_back(SampleShader{shader, kLiroShaderFirstID + int32_t(uiShaders.size())});
         uiShaderNames.push_back(text.name);
     }
+    // The camera image effects' shaders, found by name too.
+    std::vector<SampleShader> effectShaders = MakeEffectShaders();
+    ShaderKeeper keepEffectShaders{effectShaders};
 
     AssetTable assets;
     for (const SampleShader& own : uiShaders) assets.MapExternal(own.shader, own.localID);
@@ -461,7 +464,10 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         if (d.name != kBootLevel) levels.push_back(&d);
     MainDataOptions mainData;
     mainData.shadows = false;
-    mainData.shaders = uiShaders;
+    // The camera image effects' shaders beside them, found by name.
+    std::vector<SampleShader> ownShaders = uiShaders;
+    ownShaders.insert(ownShaders.end(), effectShaders.begin(), effectShaders.end());
+    mainData.shaders = ownShaders;
     for (const Description* d : levels) mainData.levelPaths.push_back("Assets/Scenes/" + d->name + ".scene");
     // The boot level's objects live until mainData is written.
     ObjectBuilder bootBuilder(set, assets);
@@ -477,7 +483,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         error = levelError.empty() ? "mainData could not be written" : levelError;
         return false;
     }
-    const bool builtinsWritten = WriteBuiltinResources(data, uiShaders);
+    const bool builtinsWritten = WriteBuiltinResources(data, ownShaders);
     if (!builtinsWritten) {
         error = "the built-in resources could not be written";
         return false;

@@ -281,9 +281,8 @@ AssetTable::AssetTable() {
     Morva::Material* material = CreateObject<Morva::Material>();
     material->Reset();
     material->SetName("Arial.ttf");
-    assets_["builtin:Arial"] = font;
-    assets_["builtin:ArialMaterial"] = material;
-    builtins_ = {font, material};
+    AddBuiltin("builtin:Arial", font, kBuiltinArialFontID);
+    AddBuiltin("builtin:ArialMaterial", material, kBuiltinArialMaterialID);
 }
 
 AssetTable::~AssetTable() {
@@ -301,6 +300,12 @@ Morva::Object* AssetTable::Find(const std::string& name) const {
     return it == assets_.end() ? nullptr : it->second;
 }
 
+void AssetTable::AddBuiltin(const std::string& name, Morva::Object* standIn, int32_t localID) {
+    Add(name, standIn);
+    builtins_.push_back(standIn);
+    builtinIDs_.push_back(localID);
+}
+
 void AssetTable::MapExternal(Morva::Object* object, int32_t builtinLocalID) {
     externals_.emplace_back(object->GetInstanceID(), builtinLocalID);
 }
@@ -316,8 +321,8 @@ const std::vector<Morva::Object*>& AssetTable::DependenciesOf(const Morva::Objec
 }
 
 void AssetTable::MapBuiltins(SerializedFileWriter& writer) const {
-    writer.MapExternalObject(builtins_[0]->GetInstanceID(), kBuiltinResourcesPath, kBuiltinArialFontID);
-    writer.MapExternalObject(builtins_[1]->GetInstanceID(), kBuiltinResourcesPath, kBuiltinArialMaterialID);
+    for (size_t i = 0; i < builtins_.size(); ++i)
+        writer.MapExternalObject(builtins_[i]->GetInstanceID(), kBuiltinResourcesPath, builtinIDs_[i]);
     for (const auto& [instanceID, localID] : externals_)
         writer.MapExternalObject(instanceID, kBuiltinResourcesPath, localID);
 }

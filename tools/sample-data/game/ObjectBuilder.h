@@ -14,11 +14,13 @@
 // records of numbers ([r, g, b, a]). A reference is null, {"ref": "Root/Child"} (a game object of the same
 // description, by path of names), {"ref": "Root/Child", "component": "Camera"} (its component, or its
 // script by managed class name) or {"asset": "name"} (an asset the generator made: "atlas:NAME",
-// "material:NAME" for a UI atlas, "picture:NAME", "sprite:NAME", "font:NAME"; or "builtin:Arial" and
-// "builtin:ArialMaterial" from the built-in resources).
+// "material:NAME" for a UI atlas, "picture:NAME", "sprite:NAME", "font:NAME"; "builtin:Arial" and
+// "builtin:ArialMaterial" from the built-in resources; in the engine's described levels also the image
+// effects' shaders, "shader:Hidden/ImageEffects/..." and the others, and their pictures "texture:Effect...").
 
 #include <rapidjson/document.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +45,8 @@ class AssetTable {
     AssetTable(const AssetTable&) = delete;
     AssetTable& operator=(const AssetTable&) = delete;
     void Add(const std::string& name, Morva::Object* asset);  // owned by the table
+    // A stand-in for the asset of the built-in resources file at that local identifier (owned by the table).
+    void AddBuiltin(const std::string& name, Morva::Object* standIn, int32_t localID);
     Morva::Object* Find(const std::string& name) const;
     // An object kept in the built-in resources file under that identifier (not owned): assets referring to
     // it refer to that file.
@@ -59,6 +63,7 @@ class AssetTable {
     std::vector<Morva::Object*> builtins_;
     std::vector<std::pair<int32_t, int32_t>> externals_;  // instance ID, identifier in the built-in file
     std::map<const Morva::Object*, std::vector<Morva::Object*>> dependencies_;
+    std::vector<int32_t> builtinIDs_;
 };
 
 class ObjectBuilder {

@@ -579,17 +579,19 @@ TEST_F(EngineObjectsTest, BuiltObjectsKeepTheirScriptsAsleep) {
     EXPECT_STREQ(enemy->GetTransform()->GetChild(0)->GetGameObjectPtr()->GetName(), "Radius");
 }
 
-// The engine sample's described levels: every description of the folder makes its asset, the arena's objects
-// resolve every reference, and the level is written with its touch script beside it.
+// The engine sample's described levels: every description of the folder makes its asset, the arena's and the
+// image effects' objects resolve every reference (the effects' shaders and pictures among them), and each
+// level is written, the arena with its touch script beside it.
 TEST_F(EngineObjectsTest, TheDescribedArenaIsWrittenWithItsAssetsAndTouchScript) {
     DescriptionSet set;
     std::string error;
     ASSERT_TRUE(ReadDescriptions(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/engine", set, error)) << error;
-    ASSERT_EQ(DescribedLevelPaths(set), (std::vector<std::string>{"Assets/SampleArena.scene"}));
+    ASSERT_EQ(DescribedLevelPaths(set),
+              (std::vector<std::string>{"Assets/ImageEffects.scene", "Assets/SampleArena.scene"}));
     const std::string folder = TempFolder("described");
     ASSERT_TRUE(WriteDescribedLevels(set, folder, 4, error)) << error;
-    EXPECT_TRUE(std::filesystem::exists(folder + "/level3"));
-    EXPECT_TRUE(std::filesystem::exists(folder + "/sharedassets4.assets"));
+    for (const char* file : {"/level3", "/sharedassets4.assets", "/level4", "/sharedassets5.assets"})
+        EXPECT_TRUE(std::filesystem::exists(folder + file)) << file;
     std::string touches;
     ASSERT_TRUE(ReadWholeFile(folder + "/SampleArena.touches", touches));
     EXPECT_NE(touches.find("frames "), std::string::npos);

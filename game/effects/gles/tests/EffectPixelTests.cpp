@@ -3,6 +3,7 @@
 // (game/effects/tests/EffectReferences.h) per channel within 2/255, or by property where a twin would be
 // the shader again (ambient occlusion).
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -11,14 +12,20 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/ImageFilters.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/MeshRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "Runtime/ScriptingBindings/EngineObjectDereference.h"
@@ -34,6 +41,7 @@
 #include "game/effects/image-effects/ImageEffectBase.h"
 #include "game/effects/image-effects/MotionBlurAndContrast.h"
 #include "game/effects/image-effects/NoiseEffect.h"
+#include "game/effects/image-effects/SSAOEffect.h"
 #include "game/effects/post-effects/Bloom.h"
 #include "game/effects/post-effects/BlurBloomTiltShift.h"
 #include "game/effects/shaders/EffectShaders.h"
@@ -41,6 +49,7 @@
 #include "game/effects/tests/SampleWorld.h"
 #include "platform/ios/Screen.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Graphics.h"
 #include "scripting-api/rendering/Material.h"
@@ -150,14 +159,15 @@ class EffectPixelTest : public EffectPixelDeviceTest {
         return static_cast<T*>(behaviour->GetInstance());
     }
     RenderTexture* Target(int width, int height, int format = 0) {
-        auto* texture = managed::New<RenderTexture>(width, height, 0, static_cast<MorvaEngine::RenderTextureFormat>(format));
+        auto* texture =
+            managed::New<RenderTexture>(width, height, 0, static_cast<MorvaEngine::RenderTextureFormat>(format));
         objects.push_back(GetCachedPtrFromScriptingWrapper(texture)->GetInstanceID());
         return texture;
     }
     // A texture of the image's pixels (bilinear, clamped unless the image repeats).
     MorvaEngine::Texture2D* Upload(const Image& image) {
-        auto* texture = managed::New<MorvaEngine::Texture2D>(image.width, image.height,
-                                                            MorvaEngine::TextureFormat::RGBA32, false);
+        auto* texture =
+            managed::New<MorvaEngine::Texture2D>(image.width, image.height, MorvaEngine::TextureFormat::RGBA32, false);
         objects.push_back(GetCachedPtrFromScriptingWrapper(texture)->GetInstanceID());
         auto* colors = managed::Array<MorvaEngine::Color>::New(int32_t(image.pixels.size()));
         const Image exact = effectref::Quantized(image);
@@ -167,7 +177,7 @@ class EffectPixelTest : public EffectPixelDeviceTest {
         }
         texture->SetPixels(colors);
         texture->set_wrapMode(image.wrap == effectref::Wrap::Repeat ? MorvaEngine::TextureWrapMode::Repeat
-                                                                     : MorvaEngine::TextureWrapMode::Clamp);
+                                                                    : MorvaEngine::TextureWrapMode::Clamp);
         texture->Apply(false, false);
         return texture;
     }
@@ -192,6 +202,33 @@ class EffectPixelTest : public EffectPixelDeviceTest {
         });
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << log.All();
         EXPECT_EQ(log.Count("rror"), 0u) << log.All();
+    }
+    // A post effect's start: its resources checked and its materials made.
+    static void Step(PostEffectsBase* effect) {
+        effect->Start();
+        ASSERT_TRUE(effect->get_enabled());
+    }
+    // A mesh renderer of the shader over a mesh of these positions, normals and triangles.
+    void MakeMeshObject(const char* name, Morva::Shader* shader, const Vector3f* positions, const Vector3f* normals,
+                        uint32_t count, const uint32_t* triangles, uint32_t indexCount, const Vector3f& position) {
+        Morva::Mesh* mesh =
+            CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+        objects.push_back(mesh->GetInstanceID());
+        mesh->SetVertices(positions, count);
+        mesh->SetNormals(normals, count);
+        mesh->SetSubMeshCount(1);
+        mesh->SetTriangles(triangles, indexCount, 0);
+        mesh->RecalculateBounds();
+        Morva::Material* material = Morva::Material::CreateMaterialWithShader(shader, 0);
+        objects.push_back(material->GetInstanceID());
+        Morva::GameObject* go = CreateGameObject(name, "Transform", "MeshFilter", "MeshRenderer", nullptr);
+        objects.push_back(go->GetInstanceID());
+        go->GetTransform()->SetPosition(position);
+        static_cast<Morva::MeshFilter*>(go->FindComponentOfExactClass(33))->SetMesh(mesh);
+        auto* renderer =
+            static_cast<Morva::MeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(23)));
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterialRaw(0, material);
     }
     void Advance(double seconds) {
         g_EffectPixelClock += seconds;
@@ -227,7 +264,8 @@ class EffectPixelTest : public EffectPixelDeviceTest {
     Image image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.At(x, y) = ((x / cell + y / cell) % 2 == 0) ? Color{0.9f, 0.95f, 1.0f, 1.0f} : Color{0.1f, 0.05f, 0.0f, 1.0f};
+            image.At(x, y) =
+                ((x / cell + y / cell) % 2 == 0) ? Color{0.9f, 0.95f, 1.0f, 1.0f} : Color{0.1f, 0.05f, 0.0f, 1.0f};
     return image;
 }
 
@@ -263,7 +301,8 @@ TEST_F(EffectPixelTest, GreyscaleLooksTheLuminanceUpInItsRamp) {
     RenderTexture* dest = Target(64, 48);
     Render(cam, source, dest);
     const Image q = effectref::Quantized(picture), r = effectref::Quantized(ramp);
-    ExpectClose(Read(dest), effectref::Draw(64, 48, [&](float u, float v) { return effectref::Grayscale(q, r, 0.05f, u, v); }),
+    ExpectClose(Read(dest),
+                effectref::Draw(64, 48, [&](float u, float v) { return effectref::Grayscale(q, r, 0.05f, u, v); }),
                 "greyscale");
 }
 
@@ -341,8 +380,9 @@ TEST_F(EffectPixelTest, BlurOfAWhiteSquareMatchesItsFourTapCones) {
     // Each step of the effect as the device stores it.
     const float down[8] = {-1, -1, -1, 1, 1, 1, 1, -1};
     const Color quarter{1, 1, 1, 0.25f};
-    Image step = effectref::Quantized(effectref::Draw(
-        32, 32, [&](float u, float v) { return effectref::FourTap(effectref::Quantized(picture), down, quarter, u, v); }));
+    Image step = effectref::Quantized(effectref::Draw(32, 32, [&](float u, float v) {
+        return effectref::FourTap(effectref::Quantized(picture), down, quarter, u, v);
+    }));
     for (int i = 0; i < 2; ++i) {
         const float o = 0.5f + float(i) * 0.6f;
         const float cone[8] = {-o, -o, -o, o, o, o, o, -o};
@@ -391,6 +431,270 @@ TEST_F(EffectPixelTest, GlowAddsTheBlurredTintedSquareOverTheFrame) {
     // The glow reaches past the square.
     EXPECT_GT(Read(dest)[size_t((64 * 128 + 44) * 4)], 10);
 }
+#endif
+
+// --- Bloom (both processes) ------------------------------------------------------------------------
+
+// Grey with a bright square: the cheap path halves twice by copies, thresholds, blurs both ways and adds
+// the result over the frame.
+TEST_F(EffectPixelTest, BloomsBrightPassAndBlurAddTheBrightPartsBackBlurred) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* bloom = Script<Bloom>(cam);
+    bloom->screenBlendShader = Effect("Hidden/PostEffects/BlendForBloom");
+    bloom->lensFlareShader = Effect("Hidden/PostEffects/LensFlareCreate");
+    bloom->blurAndFlaresShader = Effect("Hidden/PostEffects/BlurAndFlares");
+    bloom->brightPassFilterShader = Effect("Hidden/PostEffects/BrightPassFilter2");
+    bloom->quality = Bloom::BloomQuality::Cheap;
+    bloom->bloomBlurIterations = 1;
+    bloom->sepBlurSpread = 40.0f;
+    bloom->bloomIntensity = 1.0f;
+    bloom->Start();
+    ASSERT_TRUE(bloom->get_enabled());
+    Image picture(64, 64, {0.3f, 0.3f, 0.3f, 1.0f});
+    for (int y = 24; y < 40; ++y)
+        for (int x = 24; x < 40; ++x) picture.At(x, y) = {1.0f, 0.9f, 0.8f, 1.0f};
+    RenderTexture* source = Source(picture);
+    RenderTexture* dest = Target(64, 64);
+    Render(cam, source, dest);
+
+    using effectref::Draw;
+    using effectref::Quantized;
+    const Image q = Quantized(picture);
+    const Image half = Quantized(Draw(32, 32, [&](float u, float v) { return q.Sample(u, v); }));
+    const Image quarter = Quantized(Draw(16, 16, [&](float u, float v) { return half.Sample(u, v); }));
+    const float threshold[3] = {0.5f, 0.5f, 0.5f};
+    const Image bright =
+        Quantized(Draw(16, 16, [&](float u, float v) { return effectref::BrightPass(quarter, threshold, u, v); }));
+    const float step = 40.0f / 512.0f;
+    const Image vertical =
+        Quantized(Draw(16, 16, [&](float u, float v) { return effectref::SevenTapBlur(bright, 0.0f, step, u, v); }));
+    const Image blurred =
+        Quantized(Draw(16, 16, [&](float u, float v) { return effectref::SevenTapBlur(vertical, step, 0.0f, u, v); }));
+    ExpectClose(Read(dest), Draw(64, 64, [&](float u, float v) { return effectref::BloomAdd(blurred, q, 1.0f, u, v); }),
+                "bloom");
+    // The grey around the square is brighter than the frame's, the far corner unchanged.
+    const std::vector<uint8_t> out = Read(dest);
+    EXPECT_GT(out[size_t((32 * 64 + 20) * 4)], 80);
+    EXPECT_NEAR(out[0], 77, 1);
+}
+
+#if MORVA_GLES_TEST_LEVEL == 3
+// --- Frame history ----------------------------------------------------------------------------------
+
+TEST_F(EffectPixelTest, MotionBlurLeavesFadingTrailsOverThreeFrames) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* blur = Script<MotionBlur>(cam);
+    blur->shader = Effect("Hidden/ImageEffects/MotionBlur");
+    blur->blurAmount = 0.6f;
+    RenderTexture* dest = Target(64, 32);
+    Image history;
+    for (int frame = 0; frame < 3; ++frame) {
+        const Image picture = effectref::Quantized(WhiteSquare(64, 32, 8 + 16 * frame, 8, 12));
+        Render(cam, Source(picture), dest);
+        history = frame == 0 ? picture : effectref::Quantized(effectref::Draw(64, 32, [&](float u, float v) {
+            const int x = int(u * 64.0f), y = int(v * 32.0f);
+            return effectref::MotionBlurAccumulate(picture, history.At(x, y), 0.4f, u, v);
+        }));
+    }
+    ExpectClose(Read(dest), history, "motion blur");
+    // The first square fades to 0.6 x 0.6 of white, the second to 0.6 x 0.4, the newest shows at 0.4.
+    const std::vector<uint8_t> out = Read(dest);
+    EXPECT_NEAR(out[size_t((12 * 64 + 12) * 4)], 92, 2);
+    EXPECT_NEAR(out[size_t((12 * 64 + 28) * 4)], 61, 2);
+    EXPECT_NEAR(out[size_t((12 * 64 + 44) * 4)], 102, 2);
+}
+
+// A grey ramp from 0.05 to 0.95: the measured range starts from black in the first slot and moves
+// halfway towards the measurement each frame (rate 0.5 at 30 frames a second); the frame is stretched by it.
+TEST_F(EffectPixelTest, ContrastStretchAdaptsTheRangeOverFrames) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* contrast = Script<ContrastStretchEffect>(cam);
+    contrast->shaderLum = Effect("Hidden/ImageEffects/ContrastStretchLuminance");
+    contrast->shaderReduce = Effect("Hidden/ImageEffects/ContrastStretchReduction");
+    contrast->shaderAdapt = Effect("Hidden/ImageEffects/ContrastStretchAdaptation");
+    contrast->shaderApply = Effect("Hidden/ImageEffects/ContrastStretchApply");
+    contrast->adaptationSpeed = 0.5f;
+    contrast->limitMinimum = 0.2f;
+    contrast->limitMaximum = 0.6f;
+    contrast->Start();
+    ASSERT_TRUE(contrast->get_enabled());
+    Image picture(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const float g = 0.05f + 0.9f * float(x) / 63.0f;
+            picture.At(x, y) = {g, g, g, 1.0f};
+        }
+    const Image q = effectref::Quantized(picture);
+    RenderTexture* source = Source(picture);
+    RenderTexture* dest = Target(64, 64);
+    Color range{0, 0, 0, 1};  // the first slot starts black
+    const Color measured = effectref::Quantized(Image(1, 1, {q.At(0, 0)[0], q.At(63, 0)[0], 0, 1})).At(0, 0);
+    std::vector<uint8_t> first;
+    for (int frame = 0; frame < 4; ++frame) {
+        Advance(1.0 / 30.0);
+        const float dt = MorvaEngine::Time::get_deltaTime();
+        const float rate = std::min(1.0f, std::max(0.01f, 1.0f - std::pow(1.0f - 0.5f, 30.0f * dt)));
+        Render(cam, source, dest);
+        const float params[4] = {rate, 0.2f, 0.6f, 0.0f};
+        range = effectref::Quantized(Image(1, 1, effectref::ContrastAdaptation(range, measured, params))).At(0, 0);
+        if (frame == 0) first = Read(dest);
+    }
+    ExpectClose(Read(dest),
+                effectref::Draw(64, 64, [&](float u, float v) { return effectref::ContrastApply(q, range, u, v); }),
+                "contrast stretch");
+    // The stretch grows as the range adapts: the darkest grey gets darker than on the first frame.
+    EXPECT_LT(Read(dest)[0], first[0]);
+}
+
+// --- Noise ------------------------------------------------------------------------------------------
+
+TEST_F(EffectPixelTest, NoiseAddsGrainAndScratchesAtTheSeededOffsets) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* noise = Script<NoiseEffect>(cam);
+    noise->shaderRGB = Effect("Hidden/ImageEffects/NoiseAndScratchesRGB");
+    noise->shaderYUV = Effect("Hidden/ImageEffects/NoiseAndScratchesYUV");
+    noise->grainSize = 1.0f;
+    noise->grainIntensityMin = noise->grainIntensityMax = 0.3f;
+    noise->scratchIntensityMin = noise->scratchIntensityMax = 0.2f;
+    Image grain(16, 16), scratch(32, 8);
+    grain.wrap = scratch.wrap = effectref::Wrap::Repeat;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float g = float((x * 7 + y * 13) % 16) / 15.0f;
+            grain.At(x, y) = {g, g, g, 1};
+        }
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 32; ++x) scratch.At(x, y) = x % 9 == 0 ? Color{1, 1, 1, 1} : Color{0.5f, 0.5f, 0.5f, 1};
+    noise->grainTexture = Upload(grain);
+    noise->scratchTexture = Upload(scratch);
+    noise->Start();
+    ASSERT_TRUE(noise->get_enabled());
+    const Image picture = Ramps(64, 64);
+    RenderTexture* dest = Target(64, 64);
+    RenderTexture* source = Source(picture);
+    MorvaEngine::SetRandomState(MorvaEngine::MakeRandomState(77));
+    Render(cam, source, dest);
+    MorvaEngine::SetRandomState(MorvaEngine::MakeRandomState(77));
+    MorvaEngine::RandomValue();  // how long the scratches stay
+    const float sx = MorvaEngine::RandomValue(), sy = MorvaEngine::RandomValue();
+    const float r1 = MorvaEngine::RandomValue(), r2 = MorvaEngine::RandomValue();
+    const float r3 = MorvaEngine::RandomValue(), r4 = MorvaEngine::RandomValue();
+    const float g[4] = {r1, r2, 64.0f / 16.0f, 64.0f / 16.0f};
+    const float sc[4] = {sx + r3 * 0.01f, sy + r4 * 0.01f, 64.0f / 32.0f, 64.0f / 8.0f};
+    const float intensity[2] = {0.3f, 0.2f};
+    const Image q = effectref::Quantized(picture), qg = effectref::Quantized(grain), qs = effectref::Quantized(scratch);
+    ExpectClose(Read(dest),
+                effectref::Draw(
+                    64, 64, [&](float u, float v) { return effectref::NoiseRGB(q, qg, qs, g, sc, intensity, u, v); }),
+                "noise");
+}
+
+// --- Tilt shift -------------------------------------------------------------------------------------
+
+TEST_F(EffectPixelTest, TiltShiftKeepsItsBandSharpAndBlursTowardsTheEdges) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* tilt = Script<TiltShiftHdr>(cam);
+    tilt->tiltShiftShader = Effect("Hidden/PostEffects/TiltShiftHdrLensBlur");
+    tilt->maxBlurSize = 3.0f;
+    Step(tilt);
+    const Image board = Checkerboard(64, 64, 4);
+    RenderTexture* dest = Target(64, 64);
+    Render(cam, Source(board), dest);
+    const Image q = effectref::Quantized(board);
+    ExpectClose(
+        Read(dest),
+        effectref::Draw(64, 64, [&](float u, float v) { return effectref::TiltShift(q, false, 8, 3.0f, 1.0f, u, v); }),
+        "tilt shift");
+    const std::vector<uint8_t> out = Read(dest), board8 = effectref::ToBytes(q);
+    // The middle row keeps the board as it is; the top row is blurred across the cells' edges.
+    int middleChanged = 0, topBlurred = 0;
+    for (int x = 0; x < 64; ++x) {
+        middleChanged += std::abs(out[size_t((32 * 64 + x) * 4)] - board8[size_t((32 * 64 + x) * 4)]) > 2 ? 1 : 0;
+        topBlurred += std::abs(out[size_t((63 * 64 + x) * 4)] - board8[size_t((63 * 64 + x) * 4)]) > 40 ? 1 : 0;
+    }
+    EXPECT_EQ(middleChanged, 0);
+    EXPECT_GE(topBlurred, 16);
+}
+
+// --- Ambient occlusion ------------------------------------------------------------------------------
+
+// A unit box standing on a plane, seen from straight above through the camera's chain: the plane next to
+// the box (in the crease) darkens, the open plane and the box's top stay as they were.
+TEST_F(EffectPixelTest, SSAODarkensTheCreaseWhereABoxStandsOnAPlane) {
+    if (GetLightManagerPtr() == nullptr) CreateLightManager();
+    {
+        testsupport::GlesCapturedOutput log;
+        MakeShader(testsupport::BuiltinShaderSource("Camera-DepthNormalTexture.shader"));
+    }
+    Morva::Shader* flat = MakeShader(
+        "Shader \"Test/OpaqueGrey\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Lighting Off "
+        "Color (0.8, 0.8, 0.8, 1) } } }");
+    // The plane, wound to face up, and a unit box from y = 0 to 1.
+    const Vector3f planeCorners[4] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    const Vector3f up[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    const uint32_t planeTriangles[6] = {0, 2, 1, 0, 3, 2};
+    MakeMeshObject("Plane", flat, planeCorners, up, 4, planeTriangles, 6, Vector3f(0, 0, 0));
+    std::vector<Vector3f> boxPositions, boxNormals;
+    std::vector<uint32_t> boxTriangles;
+    const Vector3f axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a)
+        for (float sign : {1.0f, -1.0f}) {
+            const Vector3f n = axes[a] * sign, t = axes[(a + 1) % 3], b = axes[(a + 2) % 3] * sign;
+            const uint32_t base = uint32_t(boxPositions.size());
+            for (const float* c :
+                 {(const float[]){-1, -1}, (const float[]){1, -1}, (const float[]){1, 1}, (const float[]){-1, 1}}) {
+                boxPositions.push_back((n + t * c[0] + b * c[1]) * 0.5f);
+                boxNormals.push_back(n);
+            }
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) boxTriangles.push_back(base + i);
+        }
+    MakeMeshObject("Box", flat, boxPositions.data(), boxNormals.data(), uint32_t(boxPositions.size()),
+                   boxTriangles.data(), uint32_t(boxTriangles.size()), Vector3f(0, 0.5f, 0));
+
+    Morva::GameObject* cam = MakeCamera();
+    cam->GetTransform()->SetPositionAndRotation(Vector3f(0, 5, 0),
+                                                AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
+    Morva::Camera& camera = *cam->QueryComponent<Morva::Camera>();
+    camera.SetClearFlags(Morva::Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera.SetFieldOfView(60);
+    camera.SetFar(20.0f);
+    auto* ssao = Script<SSAOEffect>(cam);
+    ssao->m_SSAOShader = Effect("Hidden/ImageEffects/SSAO");
+    Image random(4, 4);
+    random.wrap = effectref::Wrap::Repeat;
+    for (int i = 0; i < 16; ++i) {
+        const float a = float(i) * 2.39996f, z = float(i % 5) / 4.0f;
+        random.pixels[size_t(i)] = {0.5f + 0.45f * std::cos(a), 0.5f + 0.45f * std::sin(a), z, 1.0f};
+    }
+    ssao->m_RandomTexture = Upload(random);
+    ssao->m_Radius = 1.0f;
+    ssao->m_Downsampling = 1;
+    ssao->Start();
+    ASSERT_TRUE(ssao->get_enabled());
+    EXPECT_EQ(camera.GetDepthTextureMode() & 2, 2);
+
+    GetGfxDevice().EndFrame();
+    ssao->set_enabled(false);
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> plain = ReadPixelsRGBA(0, 0, 64, 64);
+    ssao->set_enabled(true);
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> occluded = ReadPixelsRGBA(0, 0, 64, 64);
+    GetGfxDevice().BeginFrame();
+    auto at = [](const std::vector<uint8_t>& picture, int x, int y) { return int(picture[size_t((y * 64 + x) * 4)]); };
+    // 64 pixels over 2 x 5 x tan 30 units: the box's top (seen 4 units away) spans about 16 pixels.
+    ASSERT_NEAR(at(plain, 32, 32), 204, 2);
+    ASSERT_NEAR(at(plain, 2, 2), 204, 2);
+    EXPECT_NEAR(at(occluded, 2, 2), at(plain, 2, 2), 2) << "the open plane";
+    EXPECT_NEAR(at(occluded, 32, 32), at(plain, 32, 32), 2) << "the box's top";
+    // Just outside the box's outline, on the plane, in the middle of each side.
+    int darker = 0;
+    for (const int* p : {(const int[]){32, 21}, (const int[]){32, 43}, (const int[]){21, 32}, (const int[]){43, 32}})
+        darker += at(occluded, p[0], p[1]) < at(plain, p[0], p[1]) - 15 ? 1 : 0;
+    EXPECT_EQ(darker, 4);
+}
+
 #endif
 
 }  // namespace
