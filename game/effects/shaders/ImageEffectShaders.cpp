@@ -1,5 +1,9 @@
 // The first image-effect set's shaders. Their math has C++ twins in game/effects/tests/EffectReferences.cpp,
 // which the pixel tests compare against; a change here changes both.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "game/effects/shaders/EffectShaders.h"
 
 namespace Vantor {
@@ -236,40 +240,44 @@ void AppendNoiseShaders(std::vector<EffectShaderText>& out) {
 
 // The occlusion of one pixel: samples spread in a sphere of _Params.x view units and turned by the random
 // texture, each flipped into the normal's hemisphere; a sample counts when it lies behind the surface seen
-// at its place by more than _Params.y, fading with that distance (_Params.z is 1 / attenuation).
+// at its place by more than _Params.y, fading with that distance (_Params.z is 1 / attenuation). The
+// sample directions are written out (a spiral through the sphere, nearer ones first). Out: the
+// unoccluded share in red and the pixel's encoded depth in green and blue, for the blur.
+constexpr const char* kSSAOSample =
+    "float Occlusion(vec3 k, vec3 pos, vec3 normal, vec3 turn) {\n"
+    "  vec3 dir = reflect(k, turn) * _Params.x;\n"
+    "  dir *= sign(dot(dir, normal) + 1e-6);\n"
+    "  vec3 p = pos + dir;\n"
+    "  vec2 uv = p.xy * (_FarCorner.z / p.z) / _FarCorner.xy * 0.5 + 0.5;\n"
+    "  float behind = p.z - DecodeDepth(texture2D(_CameraDepthNormalsTexture, uv).zw) * _FarCorner.z;\n"
+    "  float fade = clamp(1.0 - behind * _Params.z / (4.0 * _Params.x), 0.0, 1.0);\n"
+    "  return behind > _Params.y ? fade : 0.0;\n"
+    "}\n";
+
 std::string SSAOOcclusionBody(int samples) {
-    const std::string n = std::to_string(samples);
     std::string body =
         "  vec4 enc = texture2D(_CameraDepthNormalsTexture, v_uv);\n"
         "  float depth = DecodeDepth(enc.zw);\n"
-        "  if (depth >= 0.999) { gl_FragData[0] = vec4(1.0); return; }\n"
+        "  if (depth >= 0.999) { gl_FragData[0] = vec4(1.0, enc.zw, 1.0); return; }\n"
         "  vec3 normal = DecodeNormal(enc.xy);\n"
         "  normal.z = -normal.z;\n"
         "  vec3 pos = vec3(_FarCorner.xy * (v_uv * 2.0 - 1.0) * depth, depth * _FarCorner.z);\n"
         "  vec3 turn = normalize(texture2D(_RandomTexture, v_uv * _NoiseScale.xy).xyz * 2.0 - 1.0 + 1e-4);\n"
-        "  float radius = _Params.x;\n"
-        "  float occlusion = 0.0;\n"
-        "  for (int i = 0; i < ";
-    body += n;
-    body += "; ++i) {\n    float t = (float(i) + 0.5) / ";
-    body += n;
-    body +=
-        ".0;\n"
-        "    float phi = float(i) * 2.39996;\n"
-        "    float z = 1.0 - 2.0 * t;\n"
-        "    vec3 k = vec3(sqrt(1.0 - z * z) * vec2(cos(phi), sin(phi)), z) * mix(0.15, 1.0, t * t);\n"
-        "    vec3 dir = reflect(k, turn) * radius;\n"
-        "    if (dot(dir, normal) < 0.0) dir = -dir;\n"
-        "    vec3 p = pos + dir;\n"
-        "    vec2 uv = p.xy * (_FarCorner.z / p.z) / _FarCorner.xy * 0.5 + 0.5;\n"
-        "    float seen = DecodeDepth(texture2D(_CameraDepthNormalsTexture, uv).zw) * _FarCorner.z;\n"
-        "    float behind = p.z - seen;\n"
-        "    float fade = clamp(1.0 - behind * _Params.z / (4.0 * radius), 0.0, 1.0);\n"
-        "    occlusion += behind > _Params.y ? fade : 0.0;\n"
-        "  }\n"
-        "  gl_FragData[0] = vec4(1.0 - occlusion / ";
-    body += n;
-    body += ".0);\n";
+        "  float occlusion = 0.0;\n";
+    for (int i = 0; i < samples; ++i) {
+        const float t = (float(i) + 0.5f) / float(samples);
+        const float phi = float(i) * 2.39996f;
+        const float z = 1.0f - 2.0f * t;
+        const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        const float scale = 0.15f + 0.85f * t * t;
+        char line[160];
+        std::snprintf(line, sizeof(line), "  occlusion += Occlusion(vec3(%.5f, %.5f, %.5f), pos, normal, turn);\n",
+                      double(r * std::cos(phi) * scale), double(r * std::sin(phi) * scale), double(z * scale));
+        body += line;
+    }
+    char last[96];
+    std::snprintf(last, sizeof(last), "  gl_FragData[0] = vec4(1.0 - occlusion / %d.0, enc.zw, 1.0);\n", samples);
+    body += last;
     return body;
 }
 
@@ -282,26 +290,21 @@ void AppendSSAOShader(std::vector<EffectShaderText>& out) {
             "uniform sampler2D _RandomTexture;\nuniform sampler2D _SSAO;\n"
             "uniform highp vec4 _FarCorner;\nuniform highp vec4 _NoiseScale;\n"
             "uniform highp vec4 _Params;\nuniform highp vec4 _TexelOffsetScale;\n")
+        .Shared(kSSAOSample)
         .Pass("", SSAOOcclusionBody(8))
         .Pass("", SSAOOcclusionBody(14))
         .Pass("", SSAOOcclusionBody(26))
-        // One axis of a blur that keeps to surfaces of about the same depth and facing.
+        // One axis of a blur that keeps to surfaces of about the same depth (carried in green and blue): the
+        // texel and its neighbours a step each way, weighted 2, 1, 1.
         .Pass("",
-              "  vec4 centre = texture2D(_CameraDepthNormalsTexture, v_uv);\n"
-              "  float depth = DecodeDepth(centre.zw);\n"
-              "  vec3 normal = DecodeNormal(centre.xy);\n"
-              "  float sum = 0.0;\n"
-              "  float weights = 0.0;\n"
-              "  for (int i = -3; i <= 3; ++i) {\n"
-              "    vec2 uv = v_uv + float(i) * _TexelOffsetScale.xy;\n"
-              "    vec4 other = texture2D(_CameraDepthNormalsTexture, uv);\n"
-              "    float same = step(abs(DecodeDepth(other.zw) - depth), 0.02 * depth + 1e-4) * "
-              "step(0.8, dot(DecodeNormal(other.xy), normal));\n"
-              "    float w = i == 0 ? 4.0 : (4.0 - abs(float(i))) * same;\n"
-              "    sum += texture2D(_SSAO, uv).r * w;\n"
-              "    weights += w;\n"
-              "  }\n"
-              "  gl_FragData[0] = vec4(sum / weights);\n")
+              "  vec4 centre = texture2D(_SSAO, v_uv);\n"
+              "  float depth = DecodeDepth(centre.gb);\n"
+              "  float limit = 0.02 * depth + 1e-4;\n"
+              "  vec4 a = texture2D(_SSAO, v_uv + _TexelOffsetScale.xy);\n"
+              "  vec4 b = texture2D(_SSAO, v_uv - _TexelOffsetScale.xy);\n"
+              "  float wa = step(abs(DecodeDepth(a.gb) - depth), limit);\n"
+              "  float wb = step(abs(DecodeDepth(b.gb) - depth), limit);\n"
+              "  gl_FragData[0] = vec4((centre.r * 2.0 + a.r * wa + b.r * wb) / (2.0 + wa + wb), centre.gb, 1.0);\n")
         .Pass("",
               "  vec4 c = texture2D(_MainTex, v_uv);\n"
               "  float ao = pow(texture2D(_SSAO, v_uv).r, _Params.w);\n"

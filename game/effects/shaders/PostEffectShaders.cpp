@@ -21,47 +21,39 @@ std::string WithOutput(const char* first, const char* output) {
     return body;
 }
 
-// Seven taps along a step (in texture coordinates), weighted 1, 6, 15, 20, 15, 6, 1 over 64; leaves c.
-std::string SevenTapBlur(const char* step) {
-    std::string body = "  vec2 s = ";
-    body += step;
-    body +=
-        ";\n"
-        "  vec4 c = (20.0 / 64.0) * texture2D(_MainTex, v_uv);\n"
-        "  c += (15.0 / 64.0) * (texture2D(_MainTex, v_uv + s) + texture2D(_MainTex, v_uv - s));\n"
-        "  c += (6.0 / 64.0) * (texture2D(_MainTex, v_uv + 2.0 * s) + texture2D(_MainTex, v_uv - 2.0 * s));\n"
-        "  c += (1.0 / 64.0) * (texture2D(_MainTex, v_uv + 3.0 * s) + texture2D(_MainTex, v_uv - 3.0 * s));\n"
-        "  gl_FragData[0] = c;\n";
-    return body;
-}
-
-// Five taps along a step, weighted 1, 4, 6, 4, 1 over 16 (the lighter pair of blurs).
+// Five taps along a step (in texture coordinates), weighted 1, 4, 6, 4, 1 over 16, in three reads: each
+// outer pair is one bilinear read 1.2 steps out (exactly the pair's blend where a step is one texel);
+// writes c.
 std::string FiveTapBlur(const char* step) {
     std::string body = "  vec2 s = ";
     body += step;
     body +=
-        ";\n"
-        "  vec4 c = (6.0 / 16.0) * texture2D(_MainTex, v_uv);\n"
-        "  c += (4.0 / 16.0) * (texture2D(_MainTex, v_uv + s) + texture2D(_MainTex, v_uv - s));\n"
-        "  c += (1.0 / 16.0) * (texture2D(_MainTex, v_uv + 2.0 * s) + texture2D(_MainTex, v_uv - 2.0 * s));\n"
-        "  gl_FragData[0] = c;\n";
+        " * 1.2;\n"
+        "  gl_FragData[0] = (6.0 / 16.0) * texture2D(_MainTex, v_uv) + "
+        "(5.0 / 16.0) * (texture2D(_MainTex, v_uv + s) + texture2D(_MainTex, v_uv - s));\n";
     return body;
 }
 
-// The longest of seven taps along a step scaled by a stretch (the streaks).
+// Three taps along a step, weighted 1, 2, 1 over 4, in two reads half a step out (the lighter pair of
+// blurs).
+std::string ThreeTapBlur(const char* step) {
+    std::string body = "  vec2 s = ";
+    body += step;
+    body += " * 0.5;\n  gl_FragData[0] = 0.5 * (texture2D(_MainTex, v_uv + s) + texture2D(_MainTex, v_uv - s));\n";
+    return body;
+}
+
+// The longest of five taps along a step scaled by a stretch (the streaks).
 std::string StretchBody(const char* offsets, const char* stretch) {
     std::string body = "  vec2 s = ";
     body += offsets;
     body += " * ";
     body += stretch;
     body +=
-        " / 3.0;\n"
-        "  vec4 c = texture2D(_MainTex, v_uv);\n"
-        "  for (int i = 1; i <= 3; ++i) {\n"
-        "    c = max(c, texture2D(_MainTex, v_uv + float(i) * s));\n"
-        "    c = max(c, texture2D(_MainTex, v_uv - float(i) * s));\n"
-        "  }\n"
-        "  gl_FragData[0] = c;\n";
+        " * 0.5;\n"
+        "  vec4 c = max(texture2D(_MainTex, v_uv), max(texture2D(_MainTex, v_uv + s), texture2D(_MainTex, v_uv - "
+        "s)));\n"
+        "  gl_FragData[0] = max(c, max(texture2D(_MainTex, v_uv + 2.0 * s), texture2D(_MainTex, v_uv - 2.0 * s)));\n";
     return body;
 }
 
@@ -100,9 +92,9 @@ void AppendBloomShaders(std::vector<EffectShaderText>& out) {
               "  vec4 c = texture2D(_MainTex, v_uv);\n"
               "  gl_FragData[0] = vec4(max(c.rgb - _Threshhold.rgb, 0.0), c.a);\n")
         .AddTo(out);
-    // The streaks and the one-direction blur: 1 the longest of seven taps along _Offsets times
+    // The streaks and the one-direction blur: 1 the longest of five taps along _Offsets times
     // _StretchWidth, 2 four taps along the streak direction _Offsets (in texels) thresholded (_Threshhold),
-    // desaturated (_Saturation) and tinted (_TintColor), 3 four taps further out along it, 4 seven weighted
+    // desaturated (_Saturation) and tinted (_TintColor), 3 four taps further out along it, 4 five weighted
     // taps along _Offsets (texture coordinates). 0 is a plain copy.
     EffectShaderBuilder("Hidden/PostEffects/BlurAndFlares")
         .Property("_Offsets (\"Offsets\", Vector) = (0, 0, 0, 0)")
@@ -127,7 +119,7 @@ void AppendBloomShaders(std::vector<EffectShaderText>& out) {
               "  vec2 s = _Offsets.xy * _MainTex_TexelSize.xy;\n"
               "  gl_FragData[0] = 0.25 * (texture2D(_MainTex, v_uv - 3.0 * s) + texture2D(_MainTex, v_uv - s) + "
               "texture2D(_MainTex, v_uv + s) + texture2D(_MainTex, v_uv + 3.0 * s));\n")
-        .Pass("", SevenTapBlur("_Offsets.xy"))
+        .Pass("", FiveTapBlur("_Offsets.xy"))
         .AddTo(out);
     // Four ghosts mirrored through the centre at growing scales, each tinted, added to the target; nothing
     // comes from outside the image.
@@ -159,14 +151,14 @@ void AppendBloomShaders(std::vector<EffectShaderText>& out) {
     EffectShaderBuilder("Hidden/PostEffects/SeparableBlur")
         .Property("offsets (\"Offsets\", Vector) = (0, 0.002, 0, 0)")
         .Shared("uniform highp vec4 offsets;\n")
-        .Pass("", SevenTapBlur("offsets.xy"))
+        .Pass("", FiveTapBlur("offsets.xy"))
         .AddTo(out);
     EffectShaderBuilder("Hidden/PostEffects/BlendOneOne")
         .Property("_Intensity (\"Intensity\", Float) = 1")
         .Shared("uniform float _Intensity;\n")
         .Pass("Blend One One", "  gl_FragData[0] = texture2D(_MainTex, v_uv) * _Intensity;\n")
         .AddTo(out);
-    // 1 the longest of seven taps along offsets times stretchWidth, 2 threshold (threshold, gain) and tint,
+    // 1 the longest of five taps along offsets times stretchWidth, 2 threshold (threshold, gain) and tint,
     // 3 four taps sideways; 0 a plain copy.
     EffectShaderBuilder("Hidden/PostEffects/MultipassHollywoodFlares")
         .Property("offsets (\"Offsets\", Vector) = (0.002, 0, 0, 0)")
@@ -203,15 +195,15 @@ constexpr const char* kHorizontalStep = "vec2(_MainTex_TexelSize.x * _Parameter.
 
 void AppendBlurShaders(std::vector<EffectShaderText>& out) {
     // _Parameter.x: the blur step in source texels. 0 the 2 x 2 down-sample, 1 and 2 the vertical and
-    // horizontal seven-tap blurs, 3 and 4 their five-tap variants.
+    // horizontal five-tap blurs, 3 and 4 their three-tap variants.
     EffectShaderBuilder("Hidden/PostEffects/FastBlur")
         .Property("_Parameter (\"Parameter\", Vector) = (1, -1, 0, 0)")
         .Shared("uniform highp vec4 _Parameter;\n")
         .Pass("", WithOutput(kBoxDownsample, "  gl_FragData[0] = c;\n"))
-        .Pass("", SevenTapBlur(kVerticalStep))
-        .Pass("", SevenTapBlur(kHorizontalStep))
         .Pass("", FiveTapBlur(kVerticalStep))
         .Pass("", FiveTapBlur(kHorizontalStep))
+        .Pass("", ThreeTapBlur(kVerticalStep))
+        .Pass("", ThreeTapBlur(kHorizontalStep))
         .AddTo(out);
     // _Parameter: (blur step in texels, 0, threshold, intensity). 0 the bloom in _Bloom added to the frame,
     // 1 the 2 x 2 down-sample thresholded, 2 to 5 as the blur's 1 to 4.
@@ -221,10 +213,10 @@ void AppendBlurShaders(std::vector<EffectShaderText>& out) {
         .Shared("uniform sampler2D _Bloom;\nuniform highp vec4 _Parameter;\n")
         .Pass("", "  gl_FragData[0] = texture2D(_MainTex, v_uv) + texture2D(_Bloom, v_uv) * _Parameter.w;\n")
         .Pass("", WithOutput(kBoxDownsample, "  gl_FragData[0] = vec4(max(c.rgb - _Parameter.z, 0.0), c.a);\n"))
-        .Pass("", SevenTapBlur(kVerticalStep))
-        .Pass("", SevenTapBlur(kHorizontalStep))
         .Pass("", FiveTapBlur(kVerticalStep))
         .Pass("", FiveTapBlur(kHorizontalStep))
+        .Pass("", ThreeTapBlur(kVerticalStep))
+        .Pass("", ThreeTapBlur(kHorizontalStep))
         .AddTo(out);
 }
 

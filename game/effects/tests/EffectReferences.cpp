@@ -22,8 +22,6 @@ int WrapIndex(int i, int size, Wrap wrap) {
     return std::min(size - 1, std::max(0, i));
 }
 
-constexpr float kSevenTap[4] = {20.0f / 64.0f, 15.0f / 64.0f, 6.0f / 64.0f, 1.0f / 64.0f};
-constexpr float kFiveTap[3] = {6.0f / 16.0f, 4.0f / 16.0f, 1.0f / 16.0f};
 }  // namespace
 
 Color Image::Sample(float u, float v) const {
@@ -195,22 +193,15 @@ Color BrightPass(const Image& source, const float threshold[3], float u, float v
             std::max(c[2] - threshold[2], 0.0f), c[3]};
 }
 
-Color SevenTapBlur(const Image& source, float stepU, float stepV, float u, float v) {
-    Color c = Scale(source.Sample(u, v), kSevenTap[0]);
-    for (int k = 1; k <= 3; ++k)
-        c = Add(c, Scale(Add(source.Sample(u + stepU * float(k), v + stepV * float(k)),
-                             source.Sample(u - stepU * float(k), v - stepV * float(k))),
-                         kSevenTap[k]));
-    return c;
+Color FiveTapBlur(const Image& source, float stepU, float stepV, float u, float v) {
+    const float su = stepU * 1.2f, sv = stepV * 1.2f;
+    return Add(Scale(source.Sample(u, v), 6.0f / 16.0f),
+               Scale(Add(source.Sample(u + su, v + sv), source.Sample(u - su, v - sv)), 5.0f / 16.0f));
 }
 
-Color FiveTapBlur(const Image& source, float stepU, float stepV, float u, float v) {
-    Color c = Scale(source.Sample(u, v), kFiveTap[0]);
-    for (int k = 1; k <= 2; ++k)
-        c = Add(c, Scale(Add(source.Sample(u + stepU * float(k), v + stepV * float(k)),
-                             source.Sample(u - stepU * float(k), v - stepV * float(k))),
-                         kFiveTap[k]));
-    return c;
+Color ThreeTapBlur(const Image& source, float stepU, float stepV, float u, float v) {
+    const float su = stepU * 0.5f, sv = stepV * 0.5f;
+    return Scale(Add(source.Sample(u + su, v + sv), source.Sample(u - su, v - sv)), 0.5f);
 }
 
 Color BloomAdd(const Image& bloom, const Image& frame, float intensity, float u, float v) {

@@ -76,9 +76,9 @@ Color NoiseRGB(const Image& source, const Image& grain, const Image& scratch, co
 Color BoxDownsample(const Image& source, float u, float v);
 // One threshold per channel (the bright pass).
 Color BrightPass(const Image& source, const float threshold[3], float u, float v);
-// Seven weighted taps along a step in texture coordinates.
-Color SevenTapBlur(const Image& source, float stepU, float stepV, float u, float v);
+// Weighted taps along a step in texture coordinates: 1, 4, 6, 4, 1 read as three, 1, 2, 1 read as two.
 Color FiveTapBlur(const Image& source, float stepU, float stepV, float u, float v);
+Color ThreeTapBlur(const Image& source, float stepU, float stepV, float u, float v);
 Color BloomAdd(const Image& bloom, const Image& frame, float intensity, float u, float v);
 Color BloomScreen(const Image& bloom, const Image& frame, float intensity, float u, float v);
 Color FastBloomComposite(const Image& frame, const Image& bloom, float intensity, float u, float v);

@@ -467,9 +467,9 @@ TEST_F(EffectPixelTest, BloomsBrightPassAndBlurAddTheBrightPartsBackBlurred) {
         Quantized(Draw(16, 16, [&](float u, float v) { return effectref::BrightPass(quarter, threshold, u, v); }));
     const float step = 40.0f / 512.0f;
     const Image vertical =
-        Quantized(Draw(16, 16, [&](float u, float v) { return effectref::SevenTapBlur(bright, 0.0f, step, u, v); }));
+        Quantized(Draw(16, 16, [&](float u, float v) { return effectref::FiveTapBlur(bright, 0.0f, step, u, v); }));
     const Image blurred =
-        Quantized(Draw(16, 16, [&](float u, float v) { return effectref::SevenTapBlur(vertical, step, 0.0f, u, v); }));
+        Quantized(Draw(16, 16, [&](float u, float v) { return effectref::FiveTapBlur(vertical, step, 0.0f, u, v); }));
     ExpectClose(Read(dest), Draw(64, 64, [&](float u, float v) { return effectref::BloomAdd(blurred, q, 1.0f, u, v); }),
                 "bloom");
     // The grey around the square is brighter than the frame's, the far corner unchanged.
