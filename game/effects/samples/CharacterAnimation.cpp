@@ -33,7 +33,8 @@ namespace {
 constexpr float kCharacterRadToDeg = 57.29578f;
 constexpr float kCharacterDegToRad = 0.017453292f;
 
-AnimationState* StateOfClip(MorvaEngine::Animation* animation, const managed::Ref<MorvaEngine::AnimationClip>& clip) {
+AnimationState* StateOfClip(const managed::Ref<MorvaEngine::Animation>& animation,
+                            const managed::Ref<MorvaEngine::AnimationClip>& clip) {
     return animation->get_Item(clip->get_name());
 }
 
@@ -48,7 +49,7 @@ void StepOnPhaseWrap(MorvaEngine::MonoBehaviour* owner, SignalSender* signals, f
     lastAnimTime = phase;
 }
 
-void SetDirectionalWeights(MorvaEngine::Animation* animation, float a,
+void SetDirectionalWeights(const managed::Ref<MorvaEngine::Animation>& animation, float a,
                            const managed::Ref<MorvaEngine::AnimationClip>* clips /* forward, right, back, left */) {
     float weights[4];
     SpiderAnimation::SectorWeights(a, weights);
@@ -66,7 +67,8 @@ managed::Array<MorvaEngine::GUILayoutOption*>* SliderWidth(float pixels) {
 }
 
 // The mech's three clips of layer 1 over idle on layer 0.
-void SetUpMechStates(MorvaEngine::Animation* animation, const managed::Ref<MorvaEngine::AnimationClip>& idle,
+void SetUpMechStates(const managed::Ref<MorvaEngine::Animation>& animation,
+                     const managed::Ref<MorvaEngine::AnimationClip>& idle,
                      const managed::Ref<MorvaEngine::AnimationClip>& walk,
                      const managed::Ref<MorvaEngine::AnimationClip>& turnLeft,
                      const managed::Ref<MorvaEngine::AnimationClip>& turnRight) {
@@ -101,7 +103,7 @@ float PlayerAnimation::HorizontalAngle(Vector3 direction) {
 void PlayerAnimation::Awake() {
     tr = rigid->get_transform();
     lastPosition = tr->get_position();
-    MorvaEngine::Animation* animation = animationComponent.Get();
+    const managed::Ref<MorvaEngine::Animation>& animation = animationComponent;
     for (MoveAnimation* move : *moveAnimations) {
         move->Init();
         AnimationState* state = StateOfClip(animation, move->clip);
@@ -132,7 +134,7 @@ void PlayerAnimation::FixedUpdate() {
 void PlayerAnimation::Update() {
     const float deltaTime = Time::get_deltaTime();
     idleWeight = Mathf::Lerp(idleWeight, Mathf::InverseLerp(minWalkSpeed, maxIdleSpeed, speed), deltaTime * 10);
-    MorvaEngine::Animation* animation = animationComponent.Get();
+    const managed::Ref<MorvaEngine::Animation>& animation = animationComponent;
     StateOfClip(animation, idle)->set_weight(idleWeight);
 
     if (speed > 0) {
@@ -170,7 +172,7 @@ void PlayerAnimation::LateUpdate() {
         // The animated velocity in character space, from the moves blended in that go the measured way.
         Vector3 animated = Vector3::get_zero();
         for (MoveAnimation* move : *moveAnimations) {
-            const float weight = StateOfClip(animationComponent.Get(), move->clip)->get_weight();
+            const float weight = StateOfClip(animationComponent, move->clip)->get_weight();
             if (weight == 0) continue;
             if (Vector3::Dot(move->velocity, localVelocity) <= 0) continue;
             animated = animated + move->velocity * weight;
@@ -194,10 +196,10 @@ void PlayerAnimation::LateUpdate() {
 
 void PlayerAnimation::OnStartFire() {
     if (Time::get_timeScale() == 0) return;
-    StateOfClip(animationComponent.Get(), shootAdditive)->set_enabled(true);
+    StateOfClip(animationComponent, shootAdditive)->set_enabled(true);
 }
 
-void PlayerAnimation::OnStopFire() { StateOfClip(animationComponent.Get(), shootAdditive)->set_enabled(false); }
+void PlayerAnimation::OnStopFire() { StateOfClip(animationComponent, shootAdditive)->set_enabled(false); }
 
 void FootstepHandler::OnCollisionEnter(MorvaEngine::Collision* collision) {
     physicMaterial = collision->get_collider()->get_sharedMaterial();
@@ -217,7 +219,7 @@ void MechAnimation::OnEnable() {
 }
 
 void MechAnimation::FixedUpdate() {
-    MorvaEngine::Animation* animation = get_animation();
+    const managed::Ref<MorvaEngine::Animation> animation = get_animation();
     const Vector3 angular = rigid->get_angularVelocity();
     const float turningWeight = Mathf::Abs(angular.y) * kCharacterRadToDeg / 100;
     const float forwardWeight = rigid->get_velocity().get_magnitude() / 2.5f;
@@ -244,7 +246,7 @@ MechAnimationTest::MechAnimationTest() : footstepSignals(managed::New<SignalSend
 void MechAnimationTest::OnEnable() { SetUpMechStates(get_animation(), idle, walk, turnLeft, turnRight); }
 
 void MechAnimationTest::FixedUpdate() {
-    MorvaEngine::Animation* animation = get_animation();
+    const managed::Ref<MorvaEngine::Animation> animation = get_animation();
     AnimationState* walkState = StateOfClip(animation, walk);
     AnimationState* leftState = StateOfClip(animation, turnLeft);
     AnimationState* rightState = StateOfClip(animation, turnRight);
@@ -317,7 +319,7 @@ void SpiderAnimation::SectorWeights(float a, float weights[4]) {
 
 void SpiderAnimation::OnEnable() {
     tr = motor->get_transform();
-    MorvaEngine::Animation* animation = get_animation();
+    const managed::Ref<MorvaEngine::Animation> animation = get_animation();
     // The wake-up plays forward.
     AnimationState* activate = StateOfClip(animation, activateAnim);
     activate->set_enabled(true);
@@ -334,7 +336,7 @@ void SpiderAnimation::OnEnable() {
 
 void SpiderAnimation::OnDisable() {
     // Going to sleep: the wake-up clip backwards from its end.
-    MorvaEngine::Animation* animation = get_animation();
+    const managed::Ref<MorvaEngine::Animation> animation = get_animation();
     AnimationState* activate = StateOfClip(animation, activateAnim);
     activate->set_enabled(true);
     activate->set_weight(1);
@@ -344,7 +346,7 @@ void SpiderAnimation::OnDisable() {
 }
 
 void SpiderAnimation::Update() {
-    MorvaEngine::Animation* animation = get_animation();
+    const managed::Ref<MorvaEngine::Animation> animation = get_animation();
     Vector3 direction = motor->movementDirection;
     direction.y = 0;
     const float speed = direction.get_magnitude();
@@ -377,7 +379,7 @@ float SpiderAnimationTest::SnapAngle(float angle) {
 
 void SpiderAnimationTest::OnEnable() {
     tr = rigid->get_transform();
-    MorvaEngine::Animation* animation = get_animation();
+    const managed::Ref<MorvaEngine::Animation> animation = get_animation();
     for (const managed::Ref<MorvaEngine::AnimationClip>* clip : {&forwardAnim, &backAnim, &leftAnim, &rightAnim}) {
         AnimationState* state = StateOfClip(animation, *clip);
         state->set_layer(1);
@@ -387,7 +389,7 @@ void SpiderAnimationTest::OnEnable() {
 }
 
 void SpiderAnimationTest::Update() {
-    MorvaEngine::Animation* animation = get_animation();
+    const managed::Ref<MorvaEngine::Animation> animation = get_animation();
     const Vector3 moving = Quaternion::AngleAxis(angle, Vector3::get_up()) * tr->get_forward() * 2.4f * walking;
     rigid->set_velocity(moving);
     Vector3 flat = moving;
