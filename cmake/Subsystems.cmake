@@ -505,6 +505,16 @@ morva_tests(MorvaSoundKitTests LABEL platform
   MAIN morva_managed_test_main
   ENVIRONMENT ALSOFT_DRIVERS=null)
 
+# The tween library game code calls for its transitions (platform/tween): a managed library above the
+# scripting API whose classes join the game image.
+morva_library(MorvaTween
+  DIRS platform/tween
+  PUBLIC_LINKS MorvaScripting)
+morva_tests(MorvaTweenTests LABEL platform
+  DIRS platform/tween
+  LINKS MorvaTween morva_scripting_setup morva_engine_frames
+  MAIN morva_managed_test_main)
+
 # The suites deliver the native plug-ins' messages through the shell's delivery pass (MorvaShell).
 set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts framework/billing framework/web
     framework/plugins framework/async framework/social framework/sound)
@@ -530,7 +540,7 @@ morva_tests(PellingsResourcesTests LABEL subsystem15
 
 morva_library(VantorGame
   DIRS game
-  PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit PinwaleBindings PinwaleCore MorvaScripting)
+  PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit MorvaTween PinwaleBindings PinwaleCore MorvaScripting)
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")
 set_property(TARGET VantorGame PROPERTY SOURCES ${_morva_game_sources})
@@ -544,7 +554,7 @@ function(vantor_tests name)
 endfunction()
 # The player's start-up of the whole assembly, with the sample scripts it registers beside the game.
 vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample_scripts)
-vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common)
+vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common LINKS morva_engine_frames)
 vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model)
 vantor_tests(VantorMasterDataTests LABELS "subsystem13;subsystem14" DIRS game/masterdata)
 vantor_tests(VantorResourceBridgeTests LABELS subsystem15 DIRS game/resources/bridge)

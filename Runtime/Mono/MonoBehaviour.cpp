@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "Runtime/Bundles/AsyncOperation.h"
 #include "Runtime/Core/Managers/BehaviourManager.h"
@@ -787,9 +790,30 @@ bool Morva::MonoBehaviour::CallMethodByName(const char* name) {
     return method != nullptr && CallMethod(method);
 }
 
+namespace {
+// Methods reached by name (messages, coroutines started by name) are found once per script class and
+// name: the search walks the whole class chain, hundreds of methods for a component, and a message goes
+// to every component of its object. Registered classes and their methods never change, so an entry
+// (a miss too) stays right; a cache per thread needs no lock.
+struct MethodNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+using MethodsByName = std::unordered_map<std::string, const ScriptingMethod*, MethodNameHash, std::equal_to<>>;
+thread_local std::unordered_map<ScriptingClass*, MethodsByName> t_methodsByName;
+// Names sent by code are few per class; names from elsewhere are not kept without bound.
+constexpr size_t kMaxCachedNamesPerClass = 512;
+}  // namespace
+
 const ScriptingMethod* Morva::MonoBehaviour::FindMethod(const char* name) const {
-    if (GetInstance() == nullptr) return nullptr;
-    return FindScriptingMethodWithFlags(GetClass(), name, -1, 1);
+    if (GetInstance() == nullptr || name == nullptr) return nullptr;
+    ScriptingClass* klass = GetClass();
+    MethodsByName& methods = t_methodsByName[klass];
+    const std::string_view key(name);
+    if (auto found = methods.find(key); found != methods.end()) return found->second;
+    const ScriptingMethod* method = FindScriptingMethodWithFlags(klass, name, -1, 1);
+    if (methods.size() < kMaxCachedNamesPerClass) methods.emplace(std::string(key), method);
+    return method;
 }
 
 ScriptingObject* Morva::MonoBehaviour::InvokeMethodWithMessageData(const ScriptingMethod* method,

@@ -66,18 +66,20 @@
 #include "game/resources/core/ResourcesRegistration.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
+#include "platform/tween/TweenKitClasses.h"
 #include "ui-toolkit/ToolkitRegistration.h"
 
 namespace Vantor {
 namespace {
 // One family per folder (a subsystem's folder, a battle group, a screen), each listing its own
-// classes; a family whose classes derive from another folder's comes after it.
+// classes; a family whose classes derive from another folder's comes after it. The tween library the
+// game calls comes first.
 using GameClassList = managed::ClassList<
-    CommonClasses, ApiClasses, ModelClasses, MasterStoreClasses, MasterRecordClasses, ResourceBridgeClasses,
-    BattleCommonClasses, QuestBattleClasses, BattleManagerClasses, BattleHudClasses, BattleResultClasses,
-    TeamBattleClasses, CoopBattleClasses, IntroMenuClasses, OpeningMovieMenuClasses, TitleMenuClasses,
-    SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses, LoginBonusMenuClasses,
-    ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses,
+    TweenKit::TweenKitClasses, CommonClasses, ApiClasses, ModelClasses, MasterStoreClasses, MasterRecordClasses,
+    ResourceBridgeClasses, BattleCommonClasses, QuestBattleClasses, BattleManagerClasses, BattleHudClasses,
+    BattleResultClasses, TeamBattleClasses, CoopBattleClasses, IntroMenuClasses, OpeningMovieMenuClasses,
+    TitleMenuClasses, SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses,
+    LoginBonusMenuClasses, ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses,
     OtherMenuSupportMenuClasses, OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses, OtherMenuHistoryMenuClasses,
     OtherMenuBookMenuClasses, OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses, LoadingTipsMenuClasses,
     CharacterDetailMenuClasses, CharacterPowerupMenuClasses, ItemBoxMenuClasses, SoulPieceMenuClasses, ShopMenuClasses,

@@ -1,0 +1,478 @@
+#include "platform/tween/TweenKit.h"
+
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "platform/managed/Binding.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/Collections.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+
+namespace TweenKit {
+namespace {
+
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+using System::Collections::Hashtable;
+
+// Clock readings are floats: a delay or duration counts as reached within this much, so a tween of
+// 0.1 s started at 100 s ends in the frame at 100.1 s, not one frame later.
+constexpr double kTimeSlack = 1e-4;
+
+enum class Key {
+    Unknown,
+    X,
+    Y,
+    Z,
+    Position,
+    Scale,
+    Rotation,
+    From,
+    To,
+    Delay,
+    Time,
+    IsLocal,
+    EaseType,
+    OnStart,
+    OnStartTarget,
+    OnStartParams,
+    OnUpdate,
+    OnUpdateTarget,
+    OnUpdateParams,
+    OnComplete,
+    OnCompleteTarget,
+    OnCompleteParams,
+    IgnoreTimeScale,
+};
+
+struct KeyName {
+    std::string_view name;
+    Key key;
+};
+constexpr KeyName kKeys[] = {
+    {"x", Key::X},
+    {"y", Key::Y},
+    {"z", Key::Z},
+    {"position", Key::Position},
+    {"scale", Key::Scale},
+    {"rotation", Key::Rotation},
+    {"from", Key::From},
+    {"to", Key::To},
+    {"delay", Key::Delay},
+    {"time", Key::Time},
+    {"islocal", Key::IsLocal},
+    {"easetype", Key::EaseType},
+    {"onstart", Key::OnStart},
+    {"onstarttarget", Key::OnStartTarget},
+    {"onstartparams", Key::OnStartParams},
+    {"onupdate", Key::OnUpdate},
+    {"onupdatetarget", Key::OnUpdateTarget},
+    {"onupdateparams", Key::OnUpdateParams},
+    {"oncomplete", Key::OnComplete},
+    {"oncompletetarget", Key::OnCompleteTarget},
+    {"oncompleteparams", Key::OnCompleteParams},
+    {"ignoretimescale", Key::IgnoreTimeScale},
+};
+
+Key KeyOf(System::Object* key) {
+    auto* text = managed::As<System::String*>(key);
+    if (text == nullptr) return Key::Unknown;
+    char lower[24];
+    const int32_t length = text->Length();
+    if (length <= 0 || length >= int32_t(sizeof(lower))) return Key::Unknown;
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t c = text->Chars()[i];
+        if (c >= 0x80) return Key::Unknown;
+        lower[i] = c >= u'A' && c <= u'Z' ? char(c - u'A' + u'a') : char(c);
+    }
+    const std::string_view name(lower, size_t(length));
+    for (const KeyName& entry : kKeys)
+        if (entry.name == name) return entry.key;
+    return Key::Unknown;
+}
+
+[[noreturn]] void BadValue(Key key, const char* wanted) {
+    for (const KeyName& entry : kKeys)
+        if (entry.key == key)
+            managed::ThrowNew<System::ArgumentException>("TweenKit: the value of \"%.*s\" is not %s",
+                                                         int(entry.name.size()), entry.name.data(), wanted);
+    managed::ThrowNew<System::ArgumentException>("TweenKit: a value is not %s", wanted);
+}
+
+float NumberOf(Key key, System::Object* value) {
+    managed::Class* k = managed::GetObjectClass(value);
+    if (k != nullptr) {
+        if (k == managed::ClassOf<float>()) return managed::Unbox<float>(value);
+        if (k == managed::ClassOf<double>()) return float(managed::Unbox<double>(value));
+        if (k == managed::ClassOf<int32_t>()) return float(managed::Unbox<int32_t>(value));
+        if (k == managed::ClassOf<int64_t>()) return float(managed::Unbox<int64_t>(value));
+    }
+    BadValue(key, "a number");
+}
+
+bool FlagOf(Key key, System::Object* value) {
+    if (managed::GetObjectClass(value) == managed::ClassOf<bool>()) return managed::Unbox<bool>(value);
+    BadValue(key, "a flag");
+}
+
+Vector3 VectorOf(Key key, System::Object* value) {
+    if (managed::GetObjectClass(value) == managed::ClassOf<Vector3>()) return managed::Unbox<Vector3>(value);
+    BadValue(key, "a Vector3");
+}
+
+EaseType EaseOf(System::Object* value) {
+    managed::Class* k = managed::GetObjectClass(value);
+    int32_t number = -1;
+    if (k == managed::ClassOf<EaseType>() || k == managed::ClassOf<int32_t>()) {
+        number = managed::Unbox<int32_t>(value);
+    } else if (auto* text = managed::As<System::String*>(value)) {
+        const std::string name = text->ToUTF8();
+        number = EaseTypeFromName(name.data(), int32_t(name.size()));
+    }
+    if (number < 0 || number >= kEaseTypeCount) BadValue(Key::EaseType, "an ease type");
+    return EaseType(number);
+}
+
+System::String* NameOf(Key key, System::Object* value) {
+    if (value == nullptr) return nullptr;
+    auto* text = managed::As<System::String*>(value);
+    if (text == nullptr) BadValue(key, "a method name");
+    return text;
+}
+
+GameObject* ObjectOf(Key key, System::Object* value) {
+    if (value == nullptr) return nullptr;
+    auto* object = managed::As<GameObject*>(value);
+    if (object == nullptr) BadValue(key, "a GameObject");
+    return object;
+}
+
+// The shortest turn from one angle to another, in (-180, 180].
+float Turn(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+void Launch(TweenKind kind, GameObject* target, Hashtable* args) {
+    if (!managed::IsAlive(target)) managed::ThrowNullReference();
+    TweenRunner::Settings settings;
+    // Managed values in locals until the runner holds them (the stack is seen by the collector).
+    System::String* names[3] = {nullptr, nullptr, nullptr};
+    GameObject* receivers[3] = {nullptr, nullptr, nullptr};
+    System::Object* params[3] = {nullptr, nullptr, nullptr};
+    const Key whole = kind == TweenKind::Scale ? Key::Scale : kind == TweenKind::Move ? Key::Position : Key::Rotation;
+    if (args != nullptr) {
+        for (auto& entry : *args) {
+            const Key key = KeyOf(entry.key);
+            System::Object* value = entry.value;
+            switch (key) {
+                case Key::X:
+                    settings.x = NumberOf(key, value);
+                    settings.hasX = true;
+                    break;
+                case Key::Y:
+                    settings.y = NumberOf(key, value);
+                    settings.hasY = true;
+                    break;
+                case Key::Z:
+                    settings.z = NumberOf(key, value);
+                    settings.hasZ = true;
+                    break;
+                case Key::Position:
+                case Key::Scale:
+                case Key::Rotation:
+                    if (key == whole && kind != TweenKind::Value) {
+                        settings.whole = VectorOf(key, value);
+                        settings.hasWhole = true;
+                    }
+                    break;
+                case Key::From:
+                    settings.from = NumberOf(key, value);
+                    break;
+                case Key::To:
+                    settings.to = NumberOf(key, value);
+                    break;
+                case Key::Delay:
+                    settings.delay = NumberOf(key, value);
+                    break;
+                case Key::Time:
+                    settings.time = NumberOf(key, value);
+                    break;
+                case Key::IsLocal:
+                    settings.isLocal = FlagOf(key, value);
+                    break;
+                case Key::EaseType:
+                    settings.ease = EaseOf(value);
+                    break;
+                case Key::IgnoreTimeScale:
+                    settings.ignoreTimeScale = FlagOf(key, value);
+                    break;
+                case Key::OnStart:
+                    names[0] = NameOf(key, value);
+                    break;
+                case Key::OnUpdate:
+                    names[1] = NameOf(key, value);
+                    break;
+                case Key::OnComplete:
+                    names[2] = NameOf(key, value);
+                    break;
+                case Key::OnStartTarget:
+                    receivers[0] = ObjectOf(key, value);
+                    settings.hasStartTarget = true;
+                    break;
+                case Key::OnUpdateTarget:
+                    receivers[1] = ObjectOf(key, value);
+                    settings.hasUpdateTarget = true;
+                    break;
+                case Key::OnCompleteTarget:
+                    receivers[2] = ObjectOf(key, value);
+                    settings.hasCompleteTarget = true;
+                    break;
+                case Key::OnStartParams:
+                    params[0] = value;
+                    break;
+                case Key::OnUpdateParams:
+                    params[1] = value;
+                    break;
+                case Key::OnCompleteParams:
+                    params[2] = value;
+                    break;
+                case Key::Unknown:
+                    break;
+            }
+        }
+    }
+    // Two tweens driving the same transform property would fight: the newer one takes over.
+    if (kind != TweenKind::Value) {
+        managed::Array<TweenRunner*>* running = target->GetComponents<TweenRunner>();
+        for (int32_t i = 0; running != nullptr && i < running->Length(); ++i) {
+            TweenRunner* other = (*running)[i];
+            if (other != nullptr && other->get_kind() == kind) other->Halt();
+        }
+    }
+    TweenRunner* runner = target->AddComponent<TweenRunner>();
+    if (runner == nullptr) managed::ThrowNullReference();
+    runner->onStart = names[0];
+    runner->onUpdate = names[1];
+    runner->onComplete = names[2];
+    runner->onStartTarget = receivers[0];
+    runner->onUpdateTarget = receivers[1];
+    runner->onCompleteTarget = receivers[2];
+    runner->onStartParams = params[0];
+    runner->onUpdateParams = params[1];
+    runner->onCompleteParams = params[2];
+    runner->Configure(kind, settings);
+}
+
+}  // namespace
+
+// --- Tween ---
+
+Hashtable* Tween::Hash(managed::Array<System::Object*>* args) {
+    if (args == nullptr) managed::ThrowNullReference();
+    return hashdetail::Build(args->begin(), size_t(args->Length()));
+}
+
+void Tween::ScaleTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Scale, target, args); }
+void Tween::MoveTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Move, target, args); }
+void Tween::RotateTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Rotate, target, args); }
+void Tween::ValueTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Value, target, args); }
+
+void Tween::Stop(GameObject* target) {
+    if (!managed::IsAlive(target)) return;
+    managed::Array<TweenRunner*>* running = target->GetComponents<TweenRunner>();
+    for (int32_t i = 0; running != nullptr && i < running->Length(); ++i)
+        if (TweenRunner* runner = (*running)[i]) runner->Halt();
+}
+
+int32_t Tween::Count(GameObject* target) {
+    if (!managed::IsAlive(target)) return 0;
+    managed::Array<TweenRunner*>* running = target->GetComponents<TweenRunner>();
+    int32_t count = 0;
+    for (int32_t i = 0; running != nullptr && i < running->Length(); ++i)
+        if ((*running)[i] != nullptr && (*running)[i]->get_isRunning()) ++count;
+    return count;
+}
+
+// --- TweenRunner ---
+
+void TweenRunner::Configure(TweenKind kind, const Settings& settings) {
+    kind_ = kind;
+    settings_ = settings;
+    if (!(settings_.delay > 0.0f)) settings_.delay = 0.0f;
+    if (!(settings_.time > 0.0f)) settings_.time = 0.0f;
+    createdRealTime_ = double(MorvaEngine::Time::get_realtimeSinceStartup());
+    createdFrame_ = MorvaEngine::Time::get_frameCount();
+    gameElapsed_ = 0.0;
+    started_ = false;
+    ended_ = false;
+}
+
+void TweenRunner::Halt() {
+    if (ended_) return;
+    ended_ = true;
+    MorvaEngine::Object::Destroy(this);
+}
+
+void TweenRunner::Update() {
+    if (ended_) return;
+    double elapsed;
+    if (settings_.ignoreTimeScale) {
+        elapsed = double(MorvaEngine::Time::get_realtimeSinceStartup()) - createdRealTime_;
+    } else {
+        // The frame that made the tween ran before it: its time is not the tween's.
+        if (MorvaEngine::Time::get_frameCount() != createdFrame_) gameElapsed_ += MorvaEngine::Time::get_deltaTime();
+        elapsed = gameElapsed_;
+    }
+    if (!started_) {
+        if (elapsed + kTimeSlack < settings_.delay) return;
+        started_ = true;
+        // The start message may set what the tween starts from, so it goes out before the read.
+        if (!Send(onStart, settings_.hasStartTarget, onStartTarget.Get(), onStartParams)) return;
+        Begin();
+    }
+    const double run = elapsed - settings_.delay;
+    const bool last = run + kTimeSlack >= settings_.time;
+    Apply(last ? 1.0f : float(run / settings_.time), last);
+}
+
+void TweenRunner::Begin() {
+    MorvaEngine::Transform* transform = get_transform();
+    switch (kind_) {
+        case TweenKind::Scale:
+            startValue_ = transform->get_localScale();
+            break;
+        case TweenKind::Move:
+            startValue_ = settings_.isLocal ? transform->get_localPosition() : transform->get_position();
+            break;
+        case TweenKind::Rotate:
+            startValue_ = settings_.isLocal ? transform->get_localEulerAngles() : transform->get_eulerAngles();
+            break;
+        case TweenKind::Value:
+            startValue_ = Vector3{settings_.from, 0.0f, 0.0f};
+            endValue_ = Vector3{settings_.to, 0.0f, 0.0f};
+            return;
+    }
+    endValue_ = settings_.hasWhole ? settings_.whole : startValue_;
+    if (settings_.hasX) endValue_.x = settings_.x;
+    if (settings_.hasY) endValue_.y = settings_.y;
+    if (settings_.hasZ) endValue_.z = settings_.z;
+    if (kind_ == TweenKind::Rotate) {
+        endValue_ =
+            Vector3{startValue_.x + Turn(startValue_.x, endValue_.x), startValue_.y + Turn(startValue_.y, endValue_.y),
+                    startValue_.z + Turn(startValue_.z, endValue_.z)};
+    }
+}
+
+void TweenRunner::Apply(float fraction, bool last) {
+    const float f = last ? 1.0f : EaseFraction(settings_.ease, fraction);
+    Vector3 value = last ? endValue_ : startValue_ + (endValue_ - startValue_) * f;
+    System::Object* updateValue = onUpdateParams;
+    if (kind_ != TweenKind::Value) {
+        MorvaEngine::Transform* transform = get_transform();
+        switch (kind_) {
+            case TweenKind::Scale:
+                transform->set_localScale(value);
+                break;
+            case TweenKind::Move:
+                if (settings_.isLocal)
+                    transform->set_localPosition(value);
+                else
+                    transform->set_position(value);
+                break;
+            case TweenKind::Rotate:
+                if (settings_.isLocal)
+                    transform->set_localEulerAngles(value);
+                else
+                    transform->set_eulerAngles(value);
+                break;
+            case TweenKind::Value:
+                break;
+        }
+    } else if (!System::String::IsNullOrEmpty(onUpdate)) {
+        updateValue = managed::Box(value.x);
+    }
+    if (!Send(onUpdate, settings_.hasUpdateTarget, onUpdateTarget.Get(), updateValue)) return;
+    if (!last) return;
+    ended_ = true;
+    Send(onComplete, settings_.hasCompleteTarget, onCompleteTarget.Get(), onCompleteParams);
+    if (managed::IsAlive(this)) MorvaEngine::Object::Destroy(this);
+}
+
+bool TweenRunner::Send(System::String* method, bool hasTarget, GameObject* target, System::Object* value) {
+    if (!System::String::IsNullOrEmpty(method)) {
+        // A named receiver that is gone (destroyed, or given as null) gets nothing.
+        GameObject* receiver = hasTarget ? target : get_gameObject();
+        if (managed::IsAlive(receiver))
+            receiver->SendMessage(method, value, MorvaEngine::SendMessageOptions::DontRequireReceiver);
+    }
+    return managed::IsAlive(this) && !ended_;
+}
+
+// --- Hash ---
+
+namespace hashdetail {
+System::Object* Item(const char* text) { return System::String::New(text); }
+System::Object* Item(float value) { return managed::Box(value); }
+System::Object* Item(double value) { return managed::Box(value); }
+System::Object* Item(int32_t value) { return managed::Box(value); }
+System::Object* Item(bool value) { return managed::Box(value); }
+System::Object* Item(const MorvaEngine::Vector3& value) { return managed::Box(value); }
+System::Object* Item(EaseType value) { return managed::Box(value); }
+
+Hashtable* Build(System::Object* const* items, size_t count) {
+    if (count % 2 != 0)
+        managed::ThrowNew<System::ArgumentException>("TweenKit: Hash takes keys and values in pairs (%zu items)",
+                                                     count);
+    auto* table = managed::New<Hashtable>();
+    for (size_t i = 0; i < count; i += 2) {
+        if (managed::As<System::String*>(items[i]) == nullptr)
+            managed::ThrowNew<System::ArgumentException>("TweenKit: Hash key %zu is not a string", i / 2);
+        table->set_Item(items[i], items[i + 1]);
+    }
+    return table;
+}
+}  // namespace hashdetail
+
+// --- Registration ---
+
+MORVA_BIND(Tween) {
+    MORVA_METHOD(Hash);
+    MORVA_METHOD(ScaleTo);
+    MORVA_METHOD(MoveTo);
+    MORVA_METHOD(RotateTo);
+    MORVA_METHOD(ValueTo);
+    MORVA_METHOD(Stop);
+    MORVA_METHOD(Count);
+}
+
+MORVA_BIND(TweenRunner) {
+    MORVA_METHOD(Update);
+    MORVA_GETTER(kind);
+    MORVA_GETTER(isRunning);
+    MORVA_GETTER(isStarted);
+    MORVA_FIELD(onStart);
+    MORVA_FIELD(onStartTarget);
+    MORVA_FIELD(onStartParams);
+    MORVA_FIELD(onUpdate);
+    MORVA_FIELD(onUpdateTarget);
+    MORVA_FIELD(onUpdateParams);
+    MORVA_FIELD(onComplete);
+    MORVA_FIELD(onCompleteTarget);
+    MORVA_FIELD(onCompleteParams);
+}
+
+void TweenKitClasses::Register(managed::Image* image) {
+    using List = managed::ClassList<EaseType, TweenKind, Tween, TweenRunner>;
+    static_assert(List::kCount == kClassCount, "TweenKit.h counts the library's classes");
+    List::Register(image);
+}
+
+}  // namespace TweenKit

@@ -1,0 +1,145 @@
+#pragma once
+// TweenKit: the tween library game code calls for its screen transitions and button feel. A call
+// configures one tween from a hashtable of named values (keys matched without regard to case) and
+// adds it to the tweened object as a component; the component moves the object's scale, position or
+// Euler angles (or a bare float) frame by frame, sends the start, update and completion messages by
+// name through the engine's message sending, and removes itself at its end. See
+// platform/tween/README.md for the keys and the timing rules.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/managed/Array.h"
+#include "platform/managed/ManagedClass.h"
+#include "platform/managed/Ref.h"
+#include "platform/tween/TweenEasing.h"
+#include "platform/tween/TweenKitClasses.h"
+#include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/math/ValueTypes.h"
+
+namespace MorvaEngine {
+class GameObject;
+}
+namespace System::Collections {
+class Hashtable;
+}
+namespace managed {
+class Image;
+}
+
+namespace TweenKit {
+
+MORVA_ENUM("TweenKit", EaseType, easeInQuad, easeOutQuad, easeInOutQuad, easeInCubic, easeOutCubic, easeInOutCubic,
+           easeInQuart, easeOutQuart, easeInOutQuart, easeInQuint, easeOutQuint, easeInOutQuint, easeInSine,
+           easeOutSine, easeInOutSine, easeInExpo, easeOutExpo, easeInOutExpo, easeInCirc, easeOutCirc, easeInOutCirc,
+           linear, spring, easeInBounce, easeOutBounce, easeInOutBounce, easeInBack, easeOutBack, easeInOutBack,
+           easeInElastic, easeOutElastic, easeInOutElastic, punch)
+
+// What a tween moves.
+enum class TweenKind : int32_t { Scale = 0, Move = 1, Rotate = 2, Value = 3 };
+MORVA_ENUM("TweenKit", TweenKind, Scale, Move, Rotate, Value)
+
+// The tweens' entry points (a static class).
+class Tween : public System::Object {
+    MORVA_CLASS("TweenKit", Tween, System::Object)
+  public:
+    static constexpr EaseType DefaultEaseType = EaseType::easeOutExpo;
+    static constexpr float DefaultTime = 1.0f;
+
+    // A hashtable from alternating keys and values; ArgumentException for an odd count or a key that
+    // is not a string.
+    static System::Collections::Hashtable* Hash(managed::Array<System::Object*>* args);
+
+    // The object's local scale to "scale" and/or "x", "y", "z".
+    static void ScaleTo(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
+    // The object's position ("islocal": local position) to "position" and/or "x", "y", "z".
+    static void MoveTo(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
+    // The object's Euler angles ("islocal": local ones) to "rotation" and/or "x", "y", "z", each angle
+    // the short way round.
+    static void RotateTo(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
+    // A float from "from" to "to", handed to the update message each frame.
+    static void ValueTo(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
+
+    // Ends every tween on the object at once: no further steps or messages.
+    static void Stop(MorvaEngine::GameObject* target);
+    // The tweens on the object that have not ended.
+    static int32_t Count(MorvaEngine::GameObject* target);
+};
+
+// One running tween: a component of the tweened object.
+class TweenRunner : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("TweenKit", TweenRunner, MorvaEngine::MonoBehaviour)
+  public:
+    using Vector3 = MorvaEngine::Vector3;
+
+    void Update();
+
+    TweenKind get_kind() const { return kind_; }
+    bool get_isRunning() const { return !ended_; }
+    // Past the delay: the start message went out and the start value was read.
+    bool get_isStarted() const { return started_; }
+
+    // Read from the hashtable by the entry points; public for them only.
+    struct Settings {
+        Vector3 whole{0.0f, 0.0f, 0.0f};  // "position", "scale" or "rotation"
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        float from = 0.0f, to = 0.0f;
+        float delay = 0.0f;
+        float time = Tween::DefaultTime;
+        EaseType ease = Tween::DefaultEaseType;
+        bool hasWhole = false, hasX = false, hasY = false, hasZ = false;
+        bool isLocal = false;
+        bool ignoreTimeScale = false;
+        bool hasStartTarget = false, hasUpdateTarget = false, hasCompleteTarget = false;
+    };
+    void Configure(TweenKind kind, const Settings& settings);
+    // Ended by Tween.Stop or by a newer tween of the same kind: no further steps or messages.
+    void Halt();
+
+    System::String* onStart = nullptr;
+    managed::Ref<MorvaEngine::GameObject> onStartTarget;
+    System::Object* onStartParams = nullptr;
+    System::String* onUpdate = nullptr;
+    managed::Ref<MorvaEngine::GameObject> onUpdateTarget;
+    System::Object* onUpdateParams = nullptr;
+    System::String* onComplete = nullptr;
+    managed::Ref<MorvaEngine::GameObject> onCompleteTarget;
+    System::Object* onCompleteParams = nullptr;
+
+  private:
+    void Begin();
+    void Apply(float fraction, bool last);
+    // False when sending ended this tween (its object destroyed or the tween stopped by the receiver).
+    bool Send(System::String* method, bool hasTarget, MorvaEngine::GameObject* target, System::Object* value);
+
+    Settings settings_;
+    Vector3 startValue_{0.0f, 0.0f, 0.0f};
+    Vector3 endValue_{0.0f, 0.0f, 0.0f};
+    TweenKind kind_ = TweenKind::Value;
+    double createdRealTime_ = 0.0;
+    double gameElapsed_ = 0.0;
+    int32_t createdFrame_ = 0;
+    bool started_ = false;
+    bool ended_ = false;
+};
+
+// Hash(...) for C++ callers: alternating keys (text) and values (text, numbers, flags, vectors, ease
+// types or managed objects), boxed as a managed caller would pass them.
+namespace hashdetail {
+System::Object* Item(const char* text);
+System::Object* Item(float value);
+System::Object* Item(double value);
+System::Object* Item(int32_t value);
+System::Object* Item(bool value);
+System::Object* Item(const MorvaEngine::Vector3& value);
+System::Object* Item(EaseType value);
+inline System::Object* Item(System::Object* value) { return value; }
+System::Collections::Hashtable* Build(System::Object* const* items, size_t count);
+}  // namespace hashdetail
+template <class... Items>
+System::Collections::Hashtable* MakeHash(const Items&... items) {
+    System::Object* const boxed[] = {hashdetail::Item(items)...};  // on the stack: seen by the collector
+    return hashdetail::Build(boxed, sizeof...(Items));
+}
+
+}  // namespace TweenKit

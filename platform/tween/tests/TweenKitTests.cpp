@@ -1,0 +1,427 @@
+// The tween library: easing curves, the timing of delays and durations on game and real time, the
+// start/update/completion messages by name, the keys of the hashtable, and how tweens end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Time/TimeManager.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/Collections.h"
+#include "platform/tween/TweenKit.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "testsupport/EngineFrames.h"
+#include "testsupport/ScriptingSetup.h"
+
+namespace tweenkittest {
+namespace {
+
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+using TweenKit::EaseFraction;
+using TweenKit::EaseType;
+using TweenKit::MakeHash;
+using TweenKit::Tween;
+
+// Records the messages a tween sends; OnStep is private, as receivers' handlers often are.
+class TweenProbe : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("TweenKitTests", TweenProbe, MorvaEngine::MonoBehaviour)
+  public:
+    void OnStarted(float scale) {
+        starts.push_back(scale);
+        startTimes.push_back(MorvaEngine::Time::get_realtimeSinceStartup());
+        if (applyStartScale) get_transform()->set_localScale(Vector3{scale, scale, scale});
+    }
+    void OnDone() {
+        doneTimes.push_back(MorvaEngine::Time::get_realtimeSinceStartup());
+        if (destroyOnDone) MorvaEngine::Object::DestroyImmediate(get_gameObject());
+    }
+    std::vector<float> starts, steps, startTimes, doneTimes;
+    bool applyStartScale = false;
+    bool destroyOnDone = false;
+
+  private:
+    void OnStep(float value) { steps.push_back(value); }
+};
+MORVA_BIND(TweenProbe) {
+    MORVA_METHOD(OnStarted);
+    MORVA_METHOD(OnDone);
+    MORVA_METHOD(OnStep);
+}
+
+// A second component with one of the same handlers: messages reach every component that has one.
+class TweenProbeTwin : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("TweenKitTests", TweenProbeTwin, MorvaEngine::MonoBehaviour)
+  public:
+    void OnDone() { ++done; }
+    int done = 0;
+};
+MORVA_BIND(TweenProbeTwin) { MORVA_METHOD(OnDone); }
+
+void RegisterTweenWorld() {
+    TweenKit::TweenKitClasses::Register(managed::GetGameImage());
+    managed::ClassList<TweenProbe, TweenProbeTwin>::Register(managed::GetGameImage());
+}
+
+class TweenWorld : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        testsupport::ScriptingSetup setup;
+        setup.managerClassIDs = true;
+        setup.registerGameClasses = &RegisterTweenWorld;
+        testsupport::StartScriptingWorld(setup);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const g_world = ::testing::AddGlobalTestEnvironment(new TweenWorld);
+
+System::String* Text(const char* s) { return System::String::New(s); }
+
+class TweenKitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        frames_.Start();
+        // The clock's first frames after a start carry a fixed step; tests start on a running clock.
+        frames_.Frame(0.02);
+        frames_.Frame(0.02);
+        clockBase_ = frames_.Now();
+        realBase_ = MorvaEngine::Time::get_realtimeSinceStartup();
+        errors_ = GetLogMessageCount(LogType::Error) + GetLogMessageCount(LogType::Exception);
+    }
+    void TearDown() override {
+        EXPECT_EQ(GetLogMessageCount(LogType::Error) + GetLogMessageCount(LogType::Exception), errors_);
+        for (GameObject* go : made_)
+            if (managed::IsAlive(go)) MorvaEngine::Object::DestroyImmediate(go);
+        frames_.Stop();
+    }
+    GameObject* Make(const char* name) {
+        auto* go = managed::New<GameObject>(Text(name));
+        made_.push_back(go);
+        return go;
+    }
+    TweenProbe* Probe(GameObject* go) { return go->AddComponent<TweenProbe>(); }
+    // Frames of `step` seconds until `seconds` have passed since the test started.
+    void RunTo(double seconds, double step = 0.05) {
+        while (frames_.Now() - clockBase_ + 1e-9 < seconds) frames_.Frame(step);
+    }
+    float Elapsed(float realTime) const { return realTime - realBase_; }
+
+    testsupport::EngineFrames frames_;
+    std::vector<GameObject*> made_;
+    uint64_t errors_ = 0;
+    double clockBase_ = 0.0;
+    float realBase_ = 0.0f;
+};
+
+// --- Easing ---
+
+TEST(TweenEasing, EveryCurveRunsFromZeroToOne) {
+    for (int32_t i = 0; i < TweenKit::kEaseTypeCount; ++i) {
+        SCOPED_TRACE(TweenKit::EaseTypeName(i));
+        EXPECT_NEAR(EaseFraction(EaseType(i), 0.0f), 0.0f, 1e-5f);
+        EXPECT_NEAR(EaseFraction(EaseType(i), 1.0f), 1.0f, 1e-5f);
+    }
+}
+
+TEST(TweenEasing, CurveShapes) {
+    struct Case {
+        EaseType type;
+        float t, expected;
+    };
+    const Case cases[] = {
+        {EaseType::linear, 0.25f, 0.25f},
+        {EaseType::easeInQuad, 0.5f, 0.25f},
+        {EaseType::easeOutQuad, 0.5f, 0.75f},
+        {EaseType::easeInCubic, 0.5f, 0.125f},
+        {EaseType::easeOutCubic, 0.5f, 0.875f},
+        {EaseType::easeInOutCubic, 0.25f, 0.0625f},
+        {EaseType::easeInOutCubic, 0.75f, 0.9375f},
+        {EaseType::easeInQuart, 0.5f, 0.0625f},
+        {EaseType::easeOutQuint, 0.5f, 0.96875f},
+        {EaseType::easeInOutSine, 0.5f, 0.5f},
+        {EaseType::easeOutExpo, 0.1f, 0.5f},
+        {EaseType::easeInCirc, 0.6f, 0.2f},
+        {EaseType::easeOutBounce, 1.0f / 2.75f, 1.0f},
+        {EaseType::easeOutBounce, 2.0f / 2.75f, 1.0f},
+        {EaseType::easeInOutBounce, 0.5f, 0.5f},
+        {EaseType::easeInOutExpo, 0.5f, 0.5f},
+        {EaseType::easeInOutElastic, 0.5f, 0.5f},
+        {EaseType::easeInOutBack, 0.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(TweenKit::EaseTypeName(int32_t(c.type))) + " at " + std::to_string(c.t));
+        EXPECT_NEAR(EaseFraction(c.type, c.t), c.expected, 1e-4f);
+    }
+    // The overshooting curves pass their end and come back.
+    for (EaseType type : {EaseType::easeOutBack, EaseType::easeOutElastic, EaseType::spring, EaseType::punch}) {
+        float peak = 0.0f;
+        for (int i = 0; i <= 100; ++i) peak = std::max(peak, EaseFraction(type, float(i) / 100.0f));
+        EXPECT_GT(peak, 1.02f) << TweenKit::EaseTypeName(int32_t(type));
+    }
+    EXPECT_LT(EaseFraction(EaseType::easeInBack, 0.2f), 0.0f);
+}
+
+TEST(TweenEasing, InOutCurvesAreContinuousAtTheMiddle) {
+    for (EaseType type :
+         {EaseType::easeInOutQuad, EaseType::easeInOutCubic, EaseType::easeInOutQuart, EaseType::easeInOutQuint,
+          EaseType::easeInOutSine, EaseType::easeInOutExpo, EaseType::easeInOutCirc, EaseType::easeInOutBounce,
+          EaseType::easeInOutBack, EaseType::easeInOutElastic}) {
+        EXPECT_NEAR(EaseFraction(type, 0.499999f), EaseFraction(type, 0.500001f), 5e-3f)
+            << TweenKit::EaseTypeName(int32_t(type));
+    }
+}
+
+TEST(TweenEasing, NamesMatchWithoutCase) {
+    EXPECT_EQ(TweenKit::EaseTypeFromName("EASEOUTCUBIC", 12), 4);
+    EXPECT_EQ(TweenKit::EaseTypeFromName("linear", 6), 21);
+    EXPECT_EQ(TweenKit::EaseTypeFromName("easeOutBounc", 12), -1);
+    EXPECT_EQ(TweenKit::EaseTypeFromName("easeOutBounceX", 14), -1);
+    EXPECT_EQ(TweenKit::EaseTypeName(32), std::string("punch"));
+    EXPECT_EQ(TweenKit::EaseTypeName(33), nullptr);
+}
+
+// --- Timing ---
+
+TEST_F(TweenKitTest, DelayThenDurationOnRealTimeWithTheStartMessageBeforeTheStartValueIsRead) {
+    GameObject* go = Make("Popup");
+    TweenProbe* probe = Probe(go);
+    probe->applyStartScale = true;
+    Tween::ScaleTo(go, MakeHash("x", 1.0f, "y", 1.0f, "z", 1.0f, "delay", 0.2f, "time", 0.2f, "islocal", true,
+                                "easetype", EaseType::linear, "onStart", "OnStarted", "onStartParams", 0.5f,
+                                "onComplete", "OnDone", "ignoreTimeScale", true));
+    RunTo(0.15);
+    EXPECT_TRUE(probe->starts.empty());
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().x, 1.0f);
+    RunTo(0.2);
+    ASSERT_EQ(probe->starts.size(), 1u);
+    EXPECT_NEAR(Elapsed(probe->startTimes[0]), 0.2f, 1e-4f);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().x, 0.5f);  // grows from what the start message set
+    RunTo(0.3);
+    EXPECT_NEAR(go->get_transform()->get_localScale().x, 0.75f, 1e-4f);
+    EXPECT_TRUE(probe->doneTimes.empty());
+    RunTo(0.4);
+    ASSERT_EQ(probe->doneTimes.size(), 1u);
+    EXPECT_NEAR(Elapsed(probe->doneTimes[0]), 0.4f, 1e-4f);
+    EXPECT_EQ(go->get_transform()->get_localScale(), (Vector3{1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(Tween::Count(go), 0);
+    RunTo(0.6);
+    EXPECT_EQ(probe->doneTimes.size(), 1u);
+    EXPECT_EQ(go->GetComponent<TweenKit::TweenRunner>(), nullptr);  // it removed itself
+}
+
+TEST_F(TweenKitTest, GameTimeFollowsTheTimeScaleAndRealTimeDoesNot) {
+    GameObject* gameTimed = Make("GameTimed");
+    GameObject* realTimed = Make("RealTimed");
+    TweenProbe* gameProbe = Probe(gameTimed);
+    TweenProbe* realProbe = Probe(realTimed);
+    Tween::MoveTo(gameTimed, MakeHash("x", 10.0f, "time", 0.2f, "easetype", EaseType::linear, "oncomplete", "OnDone"));
+    Tween::MoveTo(realTimed, MakeHash("x", 10.0f, "time", 0.2f, "easetype", EaseType::linear, "oncomplete", "OnDone",
+                                      "ignoretimescale", true));
+    frames_.Time().SetTimeScale(0.0f);
+    RunTo(0.5);
+    EXPECT_FLOAT_EQ(gameTimed->get_transform()->get_position().x, 0.0f);
+    EXPECT_TRUE(gameProbe->doneTimes.empty());
+    EXPECT_EQ(realProbe->doneTimes.size(), 1u);
+    EXPECT_FLOAT_EQ(realTimed->get_transform()->get_position().x, 10.0f);
+    frames_.Time().SetTimeScale(0.5f);
+    RunTo(0.7);
+    EXPECT_NEAR(gameTimed->get_transform()->get_position().x, 5.0f, 1e-3f);
+    RunTo(0.9);
+    EXPECT_EQ(gameProbe->doneTimes.size(), 1u);
+    frames_.Time().SetTimeScale(1.0f);
+}
+
+TEST_F(TweenKitTest, ZeroTimeEndsAtTheFirstStepAfterTheDelay) {
+    GameObject* go = Make("Instant");
+    TweenProbe* probe = Probe(go);
+    Tween::ScaleTo(go, MakeHash("x", 3.0f, "time", 0.0f, "oncomplete", "OnDone", "ignoretimescale", true));
+    frames_.Frame(0.01);
+    EXPECT_EQ(probe->doneTimes.size(), 1u);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().x, 3.0f);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().y, 1.0f);
+}
+
+TEST_F(TweenKitTest, DefaultsAreOneSecondAndEaseOutExpo) {
+    GameObject* go = Make("Defaults");
+    Tween::MoveTo(go, MakeHash("x", 1.0f));
+    RunTo(0.1);
+    EXPECT_NEAR(go->get_transform()->get_position().x, 0.5f, 1e-3f);  // easeOutExpo(0.1) = 0.5
+    RunTo(1.0);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_position().x, 1.0f);
+    EXPECT_EQ(Tween::Count(go), 0);
+}
+
+// --- Values and transforms ---
+
+TEST_F(TweenKitTest, ValueTweenHandsEachValueToTheUpdateReceiverEndingExactlyAtTo) {
+    GameObject* go = Make("Fader");
+    GameObject* receiver = Make("Receiver");
+    TweenProbe* probe = Probe(receiver);
+    Tween::ValueTo(go, MakeHash("from", 1.0f, "to", 0.0f, "time", 0.1f, "easetype", EaseType::easeInCubic, "onupdate",
+                                "OnStep", "onUpdateTarget", receiver, "oncomplete", "OnDone", "oncompletetarget",
+                                receiver, "ignoreTimeScale", true));
+    RunTo(0.2, 0.025);
+    ASSERT_EQ(probe->steps.size(), 4u);  // 0.025, 0.05, 0.075, 0.1
+    EXPECT_NEAR(probe->steps[0], 1.0f - 0.25f * 0.25f * 0.25f, 1e-4f);
+    EXPECT_NEAR(probe->steps[1], 1.0f - 0.125f, 1e-4f);
+    EXPECT_EQ(probe->steps[3], 0.0f);
+    EXPECT_EQ(probe->doneTimes.size(), 1u);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().x, 1.0f);  // a value tween moves nothing
+}
+
+TEST_F(TweenKitTest, MoveIsLocalOnlyWhenAsked) {
+    GameObject* parent = Make("Parent");
+    parent->get_transform()->set_position(Vector3{100.0f, 0.0f, 0.0f});
+    GameObject* local = Make("Local");
+    GameObject* world = Make("World");
+    local->get_transform()->SetParent(parent->get_transform(), false);
+    world->get_transform()->SetParent(parent->get_transform(), false);
+    Tween::MoveTo(local, MakeHash("position", Vector3{5.0f, 6.0f, 7.0f}, "y", 1.0f, "time", 0.1f, "islocal", true));
+    Tween::MoveTo(world, MakeHash("x", 5.0f, "time", 0.1f));
+    RunTo(0.2);
+    EXPECT_EQ(local->get_transform()->get_localPosition(), (Vector3{5.0f, 1.0f, 7.0f}));  // "y" beats "position"
+    EXPECT_EQ(world->get_transform()->get_position(), (Vector3{5.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(TweenKitTest, RotationTurnsEachAngleTheShortWay) {
+    GameObject* go = Make("Stamp");
+    Tween::RotateTo(go, MakeHash("z", -30.0f, "time", 0.2f, "islocal", true, "easetype", EaseType::linear));
+    RunTo(0.1);
+    EXPECT_NEAR(go->get_transform()->get_localEulerAngles().z, 345.0f, 1e-2f);
+    RunTo(0.2);
+    EXPECT_NEAR(go->get_transform()->get_localEulerAngles().z, 330.0f, 1e-2f);
+    Tween::RotateTo(go, MakeHash("z", 30.0f, "time", 0.2f, "islocal", true, "easetype", EaseType::linear));
+    RunTo(0.3);
+    EXPECT_NEAR(go->get_transform()->get_localEulerAngles().z, 0.0f, 1e-2f);
+    RunTo(0.4);
+    EXPECT_NEAR(go->get_transform()->get_localEulerAngles().z, 30.0f, 1e-2f);
+}
+
+// --- Messages ---
+
+TEST_F(TweenKitTest, MessagesReachEveryComponentWithTheMethodAndNoOneElseComplains) {
+    GameObject* go = Make("Both");
+    TweenProbe* probe = Probe(go);
+    auto* twin = go->AddComponent<TweenProbeTwin>();
+    Tween::ScaleTo(go, MakeHash("x", 2.0f, "time", 0.05f, "oncomplete", "OnDone", "onupdate", "NoSuchMethod"));
+    RunTo(0.1);
+    EXPECT_EQ(probe->doneTimes.size(), 1u);
+    EXPECT_EQ(twin->done, 1);
+}
+
+TEST_F(TweenKitTest, KeysMatchWithoutCaseAndEmptyNamesSendNothing) {
+    GameObject* go = Make("Keys");
+    TweenProbe* probe = Probe(go);
+    Tween::ScaleTo(go, MakeHash("X", 2.0f, "TIME", 0.1f, "EaseType", "LINEAR", "ONCOMPLETE", "OnDone", "onstart", "",
+                                "IgnoreTimeScale", true, "unknownKey", 5));
+    RunTo(0.05);
+    EXPECT_NEAR(go->get_transform()->get_localScale().x, 1.5f, 1e-4f);
+    RunTo(0.1);
+    EXPECT_EQ(probe->doneTimes.size(), 1u);
+    EXPECT_TRUE(probe->starts.empty());
+}
+
+TEST_F(TweenKitTest, AGoneReceiverGetsNothingAndAGoneTweenedObjectEndsItsTween) {
+    GameObject* go = Make("Tweened");
+    GameObject* gone = Make("Gone");
+    GameObject* watcher = Make("Watcher");
+    TweenProbe* watcherProbe = Probe(watcher);
+    Probe(gone);
+    Tween::ScaleTo(go, MakeHash("x", 2.0f, "time", 0.1f, "oncomplete", "OnDone", "oncompletetarget", gone));
+    Tween::ValueTo(go, MakeHash("time", 0.1f, "oncomplete", "OnDone", "oncompletetarget", watcher));
+    MorvaEngine::Object::DestroyImmediate(gone);
+    RunTo(0.2);  // the scale tween ends quietly; its named receiver is gone
+    EXPECT_EQ(watcherProbe->doneTimes.size(), 1u);
+
+    GameObject* doomed = Make("Doomed");
+    Tween::ScaleTo(doomed, MakeHash("x", 2.0f, "time", 0.1f, "oncomplete", "OnDone", "oncompletetarget", watcher));
+    RunTo(0.25);
+    MorvaEngine::Object::DestroyImmediate(doomed);
+    RunTo(0.4);
+    EXPECT_EQ(watcherProbe->doneTimes.size(), 1u);
+}
+
+TEST_F(TweenKitTest, AReceiverThatDestroysTheObjectEndsTheTweenQuietly) {
+    GameObject* go = Make("SelfDestroying");
+    TweenProbe* probe = Probe(go);
+    probe->destroyOnDone = true;
+    Tween::ValueTo(go, MakeHash("time", 0.05f, "oncomplete", "OnDone"));
+    Tween::ScaleTo(go, MakeHash("x", 2.0f, "time", 0.05f, "oncomplete", "OnDone"));
+    RunTo(0.2);
+    EXPECT_FALSE(managed::IsAlive(go));
+}
+
+// --- Ending ---
+
+TEST_F(TweenKitTest, StopEndsEveryTweenWithoutFurtherMessages) {
+    GameObject* go = Make("Stopped");
+    TweenProbe* probe = Probe(go);
+    Tween::ScaleTo(go, MakeHash("x", 2.0f, "time", 0.2f, "oncomplete", "OnDone", "easetype", EaseType::linear));
+    Tween::ValueTo(go, MakeHash("time", 0.2f, "onupdate", "OnStep", "oncomplete", "OnDone"));
+    EXPECT_EQ(Tween::Count(go), 2);
+    RunTo(0.1);
+    const size_t steps = probe->steps.size();
+    Tween::Stop(go);
+    EXPECT_EQ(Tween::Count(go), 0);
+    RunTo(0.5);
+    EXPECT_EQ(probe->steps.size(), steps);
+    EXPECT_TRUE(probe->doneTimes.empty());
+    EXPECT_NEAR(go->get_transform()->get_localScale().x, 1.5f, 1e-4f);  // left where it was
+    Tween::Stop(nullptr);                                               // nothing to stop
+}
+
+TEST_F(TweenKitTest, ANewerTransformTweenOfTheSameKindTakesOverAndValueTweensRunSideBySide) {
+    GameObject* go = Make("Pressed");
+    TweenProbe* probe = Probe(go);
+    Tween::ScaleTo(go, MakeHash("x", 2.0f, "time", 0.2f, "oncomplete", "OnDone"));
+    Tween::MoveTo(go, MakeHash("x", 1.0f, "time", 0.2f));
+    Tween::ValueTo(go, MakeHash("to", 1.0f, "time", 0.2f, "onupdate", "OnStep"));
+    Tween::ValueTo(go, MakeHash("to", 1.0f, "time", 0.2f, "onupdate", "OnStep"));
+    RunTo(0.05);
+    Tween::ScaleTo(go, MakeHash("x", 1.0f, "time", 0.1f, "easetype", EaseType::linear));
+    EXPECT_EQ(Tween::Count(go), 4);  // the new scale, the move and both values
+    RunTo(0.3);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_position().x, 1.0f);
+    EXPECT_TRUE(probe->doneTimes.empty());  // the replaced tween never completes
+    EXPECT_EQ(probe->steps.size() % 2, 0u);
+    EXPECT_EQ(probe->steps.back(), 1.0f);
+}
+
+// --- Arguments ---
+
+TEST_F(TweenKitTest, MalformedArgumentsFailLoudly) {
+    GameObject* go = Make("Args");
+    auto expectArgumentError = [](auto&& call) {
+        System::Exception* error = managed::CatchManaged([&] { call(); });
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(managed::Is<System::ArgumentException>(error));
+    };
+    expectArgumentError([] { MakeHash("x", 1.0f, "time"); });
+    expectArgumentError([] { MakeHash(1.0f, 1.0f); });
+    expectArgumentError([&] { Tween::ScaleTo(go, MakeHash("time", "long")); });
+    expectArgumentError([&] { Tween::ScaleTo(go, MakeHash("easetype", 99)); });
+    expectArgumentError([&] { Tween::ScaleTo(go, MakeHash("oncompletetarget", "Receiver")); });
+    System::Exception* nullTarget = managed::CatchManaged([] { Tween::ScaleTo(nullptr, MakeHash("x", 1.0f)); });
+    ASSERT_NE(nullTarget, nullptr);
+    EXPECT_TRUE(managed::Is<System::NullReferenceException>(nullTarget));
+    EXPECT_EQ(Tween::Count(go), 0);
+    // The managed form takes its pairs as an object array; numbers may be integers or doubles.
+    auto* items = managed::Array<System::Object*>::New(4);
+    (*items)[0] = Text("x");
+    (*items)[1] = managed::Box(int32_t(3));
+    (*items)[2] = Text("time");
+    (*items)[3] = managed::Box(0.0);
+    Tween::ScaleTo(go, Tween::Hash(items));
+    frames_.Frame(0.01);
+    EXPECT_FLOAT_EQ(go->get_transform()->get_localScale().x, 3.0f);
+}
+
+}  // namespace
+}  // namespace tweenkittest
