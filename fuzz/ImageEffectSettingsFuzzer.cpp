@@ -165,14 +165,17 @@ struct EffectFuzzBytes {
     size_t size;
     size_t at = 0;
     uint8_t Byte() { return at < size ? data[at++] : 0; }
-    uint32_t Word() { return uint32_t(Byte()) | (uint32_t(Byte()) << 8) | (uint32_t(Byte()) << 16) | (uint32_t(Byte()) << 24); }
+    uint32_t Word() {
+        return uint32_t(Byte()) | (uint32_t(Byte()) << 8) | (uint32_t(Byte()) << 16) | (uint32_t(Byte()) << 24);
+    }
     float Float() {
         const uint8_t kind = Byte();
         switch (kind % 8) {
             case 0:
                 return std::numeric_limits<float>::quiet_NaN();
             case 1:
-                return (kind & 8) != 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+                return (kind & 8) != 0 ? std::numeric_limits<float>::infinity()
+                                       : -std::numeric_limits<float>::infinity();
             case 2:
                 return -float(Byte()) / 16.0f;
             case 3:
@@ -253,8 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EffectFuzzBytes in{data, size};
     const FuzzEffect& chosen = FuzzEffects()[in.Byte() % FuzzEffects().size()];
     const int32_t width = 1 + in.Byte(), height = 1 + in.Byte();
-    const auto format = (in.Byte() & 1) != 0 ? MorvaEngine::RenderTextureFormat::ARGBHalf
-                                             : MorvaEngine::RenderTextureFormat::Default;
+    const auto format =
+        (in.Byte() & 1) != 0 ? MorvaEngine::RenderTextureFormat::ARGBHalf : MorvaEngine::RenderTextureFormat::Default;
 
     Morva::GameObject* go = CreateGameObject("Fuzz Camera", "Transform", "Camera", nullptr);
     go->Deactivate(Morva::kNormalDeactivate);  // fields first, then OnEnable

@@ -129,7 +129,8 @@ void RunEffectFrames(benchmark::State& state, MorvaEngine::Behaviour* effect) {
     Morva::Object* dst = GetCachedPtrFromScriptingWrapper(w.destination);
     for (auto _ : state) {
         w.device->BeginFrame();
-        filters.RunPhase(false, [&](const ImageFilter& filter, size_t, size_t) { filter.callback(filter.behaviour, src, dst); });
+        filters.RunPhase(
+            false, [&](const ImageFilter& filter, size_t, size_t) { filter.callback(filter.behaviour, src, dst); });
         w.device->EndFrame();
         glFinish();
     }
@@ -148,14 +149,14 @@ void BM_PlainBlit(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBlit)->Unit(benchmark::kMicrosecond);
 
-#define MORVA_EFFECT_BENCH(Name, Setup)                                           \
-    void BM_##Name(benchmark::State& state) {                                     \
-        EffectBenchWorld& w = EffectBench();                                      \
-        if (w.device == nullptr) return state.SkipWithError("no GL context");     \
-        auto* e = w.Add<Name>();                                                  \
-        Setup;                                                                    \
-        RunEffectFrames(state, e);                                                \
-    }                                                                             \
+#define MORVA_EFFECT_BENCH(Name, Setup)                                       \
+    void BM_##Name(benchmark::State& state) {                                 \
+        EffectBenchWorld& w = EffectBench();                                  \
+        if (w.device == nullptr) return state.SkipWithError("no GL context"); \
+        auto* e = w.Add<Name>();                                              \
+        Setup;                                                                \
+        RunEffectFrames(state, e);                                            \
+    }                                                                         \
     BENCHMARK(BM_##Name)->Unit(benchmark::kMicrosecond)
 
 // Single-pass effects.
@@ -178,25 +179,25 @@ MORVA_EFFECT_BENCH(GlowEffect, (e->compositeShader = w.Find("Hidden/ImageEffects
 MORVA_EFFECT_BENCH(Blur, (e->blurShader = w.Find("Hidden/PostEffects/FastBlur")));
 MORVA_EFFECT_BENCH(FastBloom, (e->fastBloomShader = w.Find("Hidden/PostEffects/FastBloom")));
 MORVA_EFFECT_BENCH(TiltShiftHdr, (e->tiltShiftShader = w.Find("Hidden/PostEffects/TiltShiftHdrLensBlur")));
-MORVA_EFFECT_BENCH(ContrastStretchEffect,
-                   (e->shaderLum = w.Find("Hidden/ImageEffects/ContrastStretchLuminance"),
-                    e->shaderReduce = w.Find("Hidden/ImageEffects/ContrastStretchReduction"),
-                    e->shaderAdapt = w.Find("Hidden/ImageEffects/ContrastStretchAdaptation"),
-                    e->shaderApply = w.Find("Hidden/ImageEffects/ContrastStretchApply")));
+MORVA_EFFECT_BENCH(ContrastStretchEffect, (e->shaderLum = w.Find("Hidden/ImageEffects/ContrastStretchLuminance"),
+                                           e->shaderReduce = w.Find("Hidden/ImageEffects/ContrastStretchReduction"),
+                                           e->shaderAdapt = w.Find("Hidden/ImageEffects/ContrastStretchAdaptation"),
+                                           e->shaderApply = w.Find("Hidden/ImageEffects/ContrastStretchApply")));
 // Bloom at High quality with anamorphic flares, the earlier bloom with flares, ambient occlusion.
 MORVA_EFFECT_BENCH(Bloom, (e->lensFlareShader = w.Find("Hidden/PostEffects/LensFlareCreate"),
                            e->screenBlendShader = w.Find("Hidden/PostEffects/BlendForBloom"),
                            e->blurAndFlaresShader = w.Find("Hidden/PostEffects/BlurAndFlares"),
                            e->brightPassFilterShader = w.Find("Hidden/PostEffects/BrightPassFilter2"),
                            e->lensflareIntensity = 1.0f));
-MORVA_EFFECT_BENCH(BloomAndLensFlares, (e->lensFlareShader = w.Find("Hidden/PostEffects/LensFlareCreate"),
-                                        e->vignetteShader = w.Find("Hidden/PostEffects/VignetteShader"),
-                                        e->separableBlurShader = w.Find("Hidden/PostEffects/SeparableBlur"),
-                                        e->addBrightStuffOneOneShader = w.Find("Hidden/PostEffects/BlendOneOne"),
-                                        e->screenBlendShader = w.Find("Hidden/PostEffects/BlendForBloom"),
-                                        e->hollywoodFlaresShader = w.Find("Hidden/PostEffects/MultipassHollywoodFlares"),
-                                        e->brightPassFilterShader = w.Find("Hidden/PostEffects/BrightPassFilterForBloom"),
-                                        e->lensflares = true));
+MORVA_EFFECT_BENCH(BloomAndLensFlares,
+                   (e->lensFlareShader = w.Find("Hidden/PostEffects/LensFlareCreate"),
+                    e->vignetteShader = w.Find("Hidden/PostEffects/VignetteShader"),
+                    e->separableBlurShader = w.Find("Hidden/PostEffects/SeparableBlur"),
+                    e->addBrightStuffOneOneShader = w.Find("Hidden/PostEffects/BlendOneOne"),
+                    e->screenBlendShader = w.Find("Hidden/PostEffects/BlendForBloom"),
+                    e->hollywoodFlaresShader = w.Find("Hidden/PostEffects/MultipassHollywoodFlares"),
+                    e->brightPassFilterShader = w.Find("Hidden/PostEffects/BrightPassFilterForBloom"),
+                    e->lensflares = true));
 MORVA_EFFECT_BENCH(SSAOEffect, (e->m_SSAOShader = w.Find("Hidden/ImageEffects/SSAO"), e->m_RandomTexture = w.picture));
 
 }  // namespace
