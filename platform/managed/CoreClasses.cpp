@@ -144,6 +144,7 @@ using CoreLibraryClasses =
               System::NotImplementedException, System::OverflowException, System::FormatException,
               System::OutOfMemoryException, System::MissingMethodException, System::ObjectDisposedException,
               System::Collections::Generic::KeyNotFoundException, System::Reflection::TargetParameterCountException,
+              System::Reflection::TargetException, System::Reflection::TargetInvocationException,
               System::Security::SecurityException, System::Delegate, System::MulticastDelegate, System::Action,
               System::WeakReference, System::IDisposable, System::ICloneable, System::EventArgs,
               System::Collections::IEnumerator, Iterator>;
@@ -168,6 +169,7 @@ void RegisterCoreClasses() {
     Primitive<float>(corlib, "Single", TypeCode::R4, &FloatToString<float>);
     Primitive<double>(corlib, "Double", TypeCode::R8, &FloatToString<double>);
     Primitive<void*>(corlib, "IntPtr", TypeCode::IntPtr, &IntegerToString<uintptr_t>);
+    ValueTypeBuilder<System::Void>(corlib, "System", "Void", true, TypeCode::Void);
 
     CoreLibraryClasses::Register(corlib);
 

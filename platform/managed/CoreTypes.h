@@ -14,6 +14,9 @@ class Enum : public ValueType {
 class Attribute : public Object {
     MORVA_CLASS("System", Attribute, Object)
 };
+// System.Void, the type of no value (what reflection reports for a method returning nothing, or a
+// member that is missing); nothing of it is ever made.
+struct Void {};
 // Marker types for interface registration (interfaces are metadata; C++ code calls the
 // implementing class's methods).
 struct IDisposable {

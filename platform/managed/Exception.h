@@ -78,7 +78,11 @@ MORVA_DECLARE_EXCEPTION("System.Collections.Generic", KeyNotFoundException, Syst
 }
 namespace Reflection {
 MORVA_DECLARE_EXCEPTION("System.Reflection", TargetParameterCountException, Exception)
-}
+// A reflected call without a fitting target, and the exception a reflected call's callee raised
+// (inside it).
+MORVA_DECLARE_EXCEPTION("System.Reflection", TargetException, Exception)
+MORVA_DECLARE_EXCEPTION("System.Reflection", TargetInvocationException, Exception)
+}  // namespace Reflection
 namespace Security {
 MORVA_DECLARE_EXCEPTION("System.Security", SecurityException, SystemException)
 }

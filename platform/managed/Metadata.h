@@ -77,6 +77,7 @@ inline constexpr uint32_t NotSerialized = 0x80;
 namespace MethodAttr {
 inline constexpr uint32_t Private = 0x1;
 inline constexpr uint32_t Public = 0x6;
+inline constexpr uint32_t AccessMask = 0x7;
 inline constexpr uint32_t Static = 0x10;
 inline constexpr uint32_t Virtual = 0x40;
 inline constexpr uint32_t Abstract = 0x400;
@@ -185,7 +186,16 @@ class Method {
     bool IsStatic() const { return (flags_ & MethodAttr::Static) != 0; }
     bool IsInstance() const { return !IsStatic(); }
     bool IsVirtual() const { return (flags_ & MethodAttr::Virtual) != 0; }
+    bool IsPrivate() const { return (flags_ & MethodAttr::AccessMask) == MethodAttr::Private; }
     bool IsGenericDefinition() const { return genericDefinition_; }
+    // One of the shorter arities registered for a method's default values: reflection sees the full
+    // method only.
+    bool IsShorterArity() const { return shorterArity_; }
+    // The registered C++ function (member pointer or function pointer bytes), which delegates made
+    // from it carry as their identity.
+    bool HasIdentity(const uintptr_t identity[2]) const {
+        return (identity_[0] | identity_[1]) != 0 && identity_[0] == identity[0] && identity_[1] == identity[1];
+    }
     int GetParamCount() const { return static_cast<int>(params_.size()); }
     const ParamInfo& GetParam(int i) const { return params_[static_cast<size_t>(i)]; }
     // Class of parameter i, null when i is out of range (or its class is not registered yet).
@@ -207,6 +217,11 @@ class Method {
     void AddAttribute(AttributeData a) { attributes_.push_back(std::move(a)); }
     void SetGenericDefinition(bool v) { genericDefinition_ = v; }
     void SetParamName(int i, std::string name) { params_[static_cast<size_t>(i)].name = std::move(name); }
+    void SetShorterArity(bool v) { shorterArity_ = v; }
+    void SetIdentity(uintptr_t first, uintptr_t second) {
+        identity_[0] = first;
+        identity_[1] = second;
+    }
 
   private:
     std::string name_;
@@ -217,6 +232,8 @@ class Method {
     MethodInvoker invoker_;
     const void* invokerData_;
     bool genericDefinition_ = false;
+    bool shorterArity_ = false;
+    uintptr_t identity_[2] = {0, 0};
     std::vector<AttributeData> attributes_;
 };
 

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -392,6 +393,12 @@ class MemberBuilder {
         auto params = reg::MakeParams<typename Tr::Args>(std::make_index_sequence<Tr::kArity>{}, count);
         auto* m = new managed::Method(name, klass_, flags, std::move(params), reg::Result<typename Tr::Ret>::Type(),
                                       invoker, data);
+        // The bytes a delegate made from the same function carries as its identity.
+        constexpr auto kFn = Fn;
+        uintptr_t identity[2] = {0, 0};
+        static_assert(sizeof(kFn) <= sizeof(identity));
+        std::memcpy(identity, &kFn, sizeof(kFn));
+        m->SetIdentity(identity[0], identity[1]);
         last_ = LastKind::Method;
         lastMethod_ = klass_->AddMethod(m);
         return self();
@@ -409,6 +416,7 @@ class MemberBuilder {
         using Stored = typename Tail::type;
         auto* stored = new Stored(Tail::template Make<Given - First>(d.values));
         AddMethod<Fn>(name, flags, Given, &reg::DefaultsInvoker<Fn, T, Stored, Given>, stored);
+        lastMethod_->SetShorterArity(true);
     }
 
     Class* klass_ = nullptr;

@@ -50,6 +50,7 @@ MORVA_BIND(Base) {
     MORVA_METHOD(Overloaded);
     MORVA_METHOD(Get);
     MORVA_METHOD(StaticHelper);
+    MORVA_METHOD(Secret, managed::MethodAttr::Private);
     b.GenericMethodDefinition("Generic", 0);
     MORVA_FIELD(baseField);
 }

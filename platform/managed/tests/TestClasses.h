@@ -52,6 +52,7 @@ class Base : public System::Object {
     int32_t Overloaded() { return 100; }
     int32_t Get(int32_t x) { return x; }
     static int32_t StaticHelper() { return 7; }
+    int32_t Secret() { return 8; }  // registered private
     int32_t baseField = 5;
 };
 
