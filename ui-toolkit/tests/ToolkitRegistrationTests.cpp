@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 71u);
+    EXPECT_EQ(ToolkitClassCount(), 100u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -82,13 +82,40 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "UICamera/KeyCodeDelegate",
                              "UICamera/MouseOrTouch",
                              "UICamera/DepthEntry",
-                             "LiroDebug"}) {
+                             "LiroDebug",
+                             "UIEventListener",
+                             "UIEventListener/VoidDelegate",
+                             "UIEventListener/KeyCodeDelegate",
+                             "EventDelegate",
+                             "EventDelegate/Callback",
+                             "EventDelegate/Parameter",
+                             "PropertyReference",
+                             "PropertyBinding",
+                             "PropertyBinding/Direction",
+                             "PropertyBinding/UpdateCondition",
+                             "UITweener",
+                             "UITweener/Method",
+                             "UITweener/Style",
+                             "TweenAlpha",
+                             "TweenColor",
+                             "TweenFOV",
+                             "TweenHeight",
+                             "TweenOrthoSize",
+                             "TweenPosition",
+                             "TweenRotation",
+                             "TweenScale",
+                             "TweenTransform",
+                             "TweenVolume",
+                             "TweenWidth"}) {
         EXPECT_NE(game->FindClass("", name), nullptr) << name;
     }
     managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");
     ASSERT_NE(anchor, nullptr);
     EXPECT_NE(anchor->GetFlags() & managed::TypeAttr::Serializable, 0u);  // stored with the rects
-    for (const char* stored : {"UISpriteData", "UIAtlas/Sprite"}) {       // stored with the atlases
+    EXPECT_NE(game->FindClass("AnimationOrTween", "Direction"), nullptr);
+    // Stored with the atlases, and with the components that keep callbacks and bindings.
+    for (const char* stored : {"UISpriteData", "UIAtlas/Sprite", "EventDelegate", "EventDelegate/Parameter",
+                               "PropertyReference"}) {
         managed::Class* record = game->FindClass("", stored);
         ASSERT_NE(record, nullptr) << stored;
         EXPECT_NE(record->GetFlags() & managed::TypeAttr::Serializable, 0u) << stored;

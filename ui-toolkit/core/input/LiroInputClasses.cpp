@@ -3,6 +3,7 @@
 #include "platform/managed/Binding.h"
 #include "ui-toolkit/core/input/LiroDebug.h"
 #include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/input/UIEventListener.h"
 
 namespace {
 // In registration order: a base before the classes that derive from it.
@@ -11,7 +12,9 @@ using LiroInputClassesList =
                        UICameraGetAxisFunc, UICameraOnScreenResize, UICameraOnCustomInput, UICameraMoveDelegate,
                        UICameraVoidDelegate, UICameraBoolDelegate, UICameraFloatDelegate, UICameraVectorDelegate,
                        UICameraObjectDelegate, UICameraKeyCodeDelegate, UICameraMouseOrTouch, UICameraDepthEntry,
-                       UICamera, LiroDebug>;
+                       UICamera, LiroDebug, UIEventListenerVoidDelegate, UIEventListenerBoolDelegate,
+                       UIEventListenerFloatDelegate, UIEventListenerVectorDelegate, UIEventListenerObjectDelegate,
+                       UIEventListenerKeyCodeDelegate, UIEventListener>;
 static_assert(LiroInputClassesList::kCount == LiroInputClasses::kClassCount,
               "LiroInputClasses.h counts the folder's list");
 }  // namespace

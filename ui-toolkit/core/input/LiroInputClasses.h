@@ -9,6 +9,6 @@ class Image;
 
 // A class of this folder joins the list in LiroInputClasses.cpp; kClassCount grows with it (checked there).
 struct LiroInputClasses {
-    static constexpr size_t kClassCount = 18;
+    static constexpr size_t kClassCount = 25;
     static void Register(managed::Image* image);
 };

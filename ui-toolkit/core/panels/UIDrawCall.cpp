@@ -33,7 +33,7 @@ int32_t s_clipRange[4];
 int32_t s_clipArgs[4];
 bool s_propertyIDsSet = false;
 
-bool IsPlaying() { return MorvaEngine::Application::get_isPlaying(); }
+bool DrawCallsPlaying() { return MorvaEngine::Application::get_isPlaying(); }
 
 managed::List<managed::Array<int32_t>*>* IndexCache() {
     if (s_indexCache.Get() == nullptr) s_indexCache = managed::New<managed::List<managed::Array<int32_t>*>>(10);
@@ -436,7 +436,7 @@ UIDrawCall* UIDrawCall::Create(System::String* name) {
 void UIDrawCall::Destroy(UIDrawCall* dc) {
     if (!managed::IsAlive(dc)) return;
     dc->onRender = nullptr;
-    if (IsPlaying()) {
+    if (DrawCallsPlaying()) {
         if (ActiveList()->Remove(dc)) {
             LiroTools::SetActive(dc->get_gameObject(), false);
             InactiveList()->Add(dc);
@@ -448,7 +448,7 @@ void UIDrawCall::Destroy(UIDrawCall* dc) {
 }
 
 void UIDrawCall::ClearAll() {
-    bool playing = IsPlaying();
+    bool playing = DrawCallsPlaying();
     BetterList<UIDrawCall*>* active = ActiveList();
     for (int32_t i = active->size; i > 0;) {
         UIDrawCall* dc = active->buffer->Get()[--i];
