@@ -486,7 +486,8 @@ endif()
 # test main starts the runtime first); the ES 2 process runs one clip case and one sliced sprite.
 morva_gles_pixel_tests(LiroToolkitGles DIR ui-toolkit/core/panels/gles/tests
   LINKS morva_managed_test_main LiroToolkit morva_scripting_setup morva_sample_images
-  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/SampleAtlas.cpp
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          ui-toolkit/tests/SampleAtlas.cpp
           ui-toolkit/core/widgets/gles/tests/LiroSpritePixelTests.cpp
           Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 foreach(_level 2 3)

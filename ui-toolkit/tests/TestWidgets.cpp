@@ -4,6 +4,7 @@
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
+#include "ui-toolkit/tests/TestScripts.h"
 
 MorvaEngine::Texture* LiroTestQuad::get_mainTexture() {
     if (tex) return tex.Get();
@@ -52,6 +53,6 @@ MORVA_BIND(LiroTestQuad) {
 
 namespace liroTest {
 void RegisterToolkitTestClasses() {
-    managed::ClassList<LiroTestQuad, LiroTestSprite>::Register(managed::GetGameImage());
+    managed::ClassList<LiroTestQuad, LiroTestSprite, LiroTestScripts>::Register(managed::GetGameImage());
 }
 }  // namespace liroTest

@@ -114,8 +114,8 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
     EXPECT_NE(anchor->GetFlags() & managed::TypeAttr::Serializable, 0u);  // stored with the rects
     EXPECT_NE(game->FindClass("AnimationOrTween", "Direction"), nullptr);
     // Stored with the atlases, and with the components that keep callbacks and bindings.
-    for (const char* stored : {"UISpriteData", "UIAtlas/Sprite", "EventDelegate", "EventDelegate/Parameter",
-                               "PropertyReference"}) {
+    for (const char* stored :
+         {"UISpriteData", "UIAtlas/Sprite", "EventDelegate", "EventDelegate/Parameter", "PropertyReference"}) {
         managed::Class* record = game->FindClass("", stored);
         ASSERT_NE(record, nullptr) << stored;
         EXPECT_NE(record->GetFlags() & managed::TypeAttr::Serializable, 0u) << stored;

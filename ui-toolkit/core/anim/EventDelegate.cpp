@@ -448,10 +448,10 @@ MORVA_BIND(EventDelegate) {
     MORVA_OVERLOAD(Execute, (bool()));
     MORVA_OVERLOAD(IsValid, (bool(List*)));
     MORVA_OVERLOAD(Execute, (void(List*)));
-    MORVA_OVERLOAD(Set, (EventDelegate*(List*, EventDelegateCallback*)));
+    MORVA_OVERLOAD(Set, (EventDelegate * (List*, EventDelegateCallback*)));
     MORVA_OVERLOAD(Set, (void(List*, EventDelegate*)));
-    MORVA_OVERLOAD(Add, (EventDelegate*(List*, EventDelegateCallback*)));
-    MORVA_OVERLOAD(Add, (EventDelegate*(List*, EventDelegateCallback*, bool)));
+    MORVA_OVERLOAD(Add, (EventDelegate * (List*, EventDelegateCallback*)));
+    MORVA_OVERLOAD(Add, (EventDelegate * (List*, EventDelegateCallback*, bool)));
     MORVA_OVERLOAD(Add, (void(List*, EventDelegate*)));
     MORVA_OVERLOAD(Add, (void(List*, EventDelegate*, bool)));
     MORVA_OVERLOAD(Remove, (bool(List*, EventDelegateCallback*)));

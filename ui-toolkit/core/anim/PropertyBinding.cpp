@@ -100,8 +100,8 @@ bool PropertyReference::Set(System::Object* value) {
     if ((mProperty == nullptr && mField == nullptr) || !mTarget) return false;
     System::Object* target = mTarget.Get();
     if (value == nullptr) {
-        if (mProperty == nullptr) return managed::CatchManaged([&] { managed::SetFieldValue(mField, target, nullptr); }) ==
-                                          nullptr;
+        if (mProperty == nullptr)
+            return managed::CatchManaged([&] { managed::SetFieldValue(mField, target, nullptr); }) == nullptr;
         if (mProperty->setter != nullptr) {
             return managed::CatchManaged([&] { managed::SetPropertyValue(mProperty, target, nullptr); }) == nullptr;
         }
@@ -207,8 +207,8 @@ System::String* PropertyReference::ToString(MorvaEngine::Component* comp, System
     std::string type = comp->GetClass()->GetFullName();
     const size_t dot = type.rfind('.');
     if (dot != std::string::npos && dot > 0) type = type.substr(dot + 1);
-    return System::String::New(type + "." +
-                               (System::String::IsNullOrEmpty(property) ? std::string("[property]") : property->ToUTF8()));
+    return System::String::New(
+        type + "." + (System::String::IsNullOrEmpty(property) ? std::string("[property]") : property->ToUTF8()));
 }
 
 // --- PropertyBinding ---
@@ -277,7 +277,7 @@ MORVA_BIND(PropertyReference) {
     MORVA_METHOD(Clear);
     MORVA_METHOD(Get);
     MORVA_OVERLOAD(Set, (bool(System::Object*)));
-    MORVA_OVERLOAD(ToString, (System::String*(MorvaEngine::Component*, System::String*)));
+    MORVA_OVERLOAD(ToString, (System::String * (MorvaEngine::Component*, System::String*)));
 }
 
 MORVA_BIND(PropertyBinding) {

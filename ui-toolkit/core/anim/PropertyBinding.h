@@ -64,11 +64,11 @@ class PropertyReference : public System::Object {
 };
 
 enum class PropertyBindingDirection : int32_t { SourceUpdatesTarget = 0, TargetUpdatesSource = 1, BiDirectional = 2 };
-MORVA_ENUM_NAMED("", PropertyBindingDirection, "PropertyBinding/Direction", SourceUpdatesTarget,
-                 TargetUpdatesSource, BiDirectional)
+MORVA_ENUM_NAMED("", PropertyBindingDirection, "PropertyBinding/Direction", SourceUpdatesTarget, TargetUpdatesSource,
+                 BiDirectional)
 enum class PropertyBindingUpdateCondition : int32_t { OnStart = 0, OnUpdate = 1, OnLateUpdate = 2, OnFixedUpdate = 3 };
-MORVA_ENUM_NAMED("", PropertyBindingUpdateCondition, "PropertyBinding/UpdateCondition", OnStart, OnUpdate,
-                 OnLateUpdate, OnFixedUpdate)
+MORVA_ENUM_NAMED("", PropertyBindingUpdateCondition, "PropertyBinding/UpdateCondition", OnStart, OnUpdate, OnLateUpdate,
+                 OnFixedUpdate)
 
 class PropertyBinding : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("", PropertyBinding, MorvaEngine::MonoBehaviour)

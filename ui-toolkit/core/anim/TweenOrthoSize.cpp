@@ -9,8 +9,12 @@ MorvaEngine::Camera* TweenOrthoSize::get_cachedCamera() {
     return mCam.Get();
 }
 
-float TweenOrthoSize::get_value() { return managed::Ref<MorvaEngine::Camera>(get_cachedCamera())->get_orthographicSize(); }
-void TweenOrthoSize::set_value(float value) { managed::Ref<MorvaEngine::Camera>(get_cachedCamera())->set_orthographicSize(value); }
+float TweenOrthoSize::get_value() {
+    return managed::Ref<MorvaEngine::Camera>(get_cachedCamera())->get_orthographicSize();
+}
+void TweenOrthoSize::set_value(float value) {
+    managed::Ref<MorvaEngine::Camera>(get_cachedCamera())->set_orthographicSize(value);
+}
 
 // Not clamped: a curve that leaves 0..1 overshoots.
 void TweenOrthoSize::OnUpdate(float factor, bool) { set_value(from * (1.0f - factor) + to * factor); }

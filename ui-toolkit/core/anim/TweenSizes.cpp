@@ -18,8 +18,7 @@ void RepositionTable(bool& updateTable) {
 }
 
 int32_t SizeAt(int32_t from, int32_t to, float factor) {
-    return MorvaEngine::Mathf::RoundToInt(static_cast<float>(from) * (1.0f - factor) +
-                                          static_cast<float>(to) * factor);
+    return MorvaEngine::Mathf::RoundToInt(static_cast<float>(from) * (1.0f - factor) + static_cast<float>(to) * factor);
 }
 }  // namespace
 
@@ -80,7 +79,9 @@ MorvaEngine::Transform* TweenScale::get_cachedTransform() {
     return mTrans.Get();
 }
 
-TweenScale::Vector3 TweenScale::get_value() { return managed::Ref<MorvaEngine::Transform>(get_cachedTransform())->get_localScale(); }
+TweenScale::Vector3 TweenScale::get_value() {
+    return managed::Ref<MorvaEngine::Transform>(get_cachedTransform())->get_localScale();
+}
 void TweenScale::set_value(Vector3 value) {
     managed::Ref<MorvaEngine::Transform>(get_cachedTransform())->set_localScale(value);
 }

@@ -145,8 +145,8 @@ MORVA_BIND(TweenPosition) {
     MORVA_METHOD(SetEndToCurrentValue, managed::kVirtualMethod);
     MORVA_METHOD(SetCurrentValueToStart);
     MORVA_METHOD(SetCurrentValueToEnd);
-    MORVA_OVERLOAD(Begin, (TweenPosition*(MorvaEngine::GameObject*, float, Vector3)));
-    MORVA_OVERLOAD(Begin, (TweenPosition*(MorvaEngine::GameObject*, float, Vector3, bool)));
+    MORVA_OVERLOAD(Begin, (TweenPosition * (MorvaEngine::GameObject*, float, Vector3)));
+    MORVA_OVERLOAD(Begin, (TweenPosition * (MorvaEngine::GameObject*, float, Vector3, bool)));
 }
 
 MORVA_BIND(TweenRotation) {
@@ -168,6 +168,6 @@ MORVA_BIND(TweenTransform) {
     MORVA_FIELD(from);
     MORVA_FIELD(to);
     MORVA_FIELD(parentWhenFinished);
-    MORVA_OVERLOAD(Begin, (TweenTransform*(MorvaEngine::GameObject*, float, Transform*)));
-    MORVA_OVERLOAD(Begin, (TweenTransform*(MorvaEngine::GameObject*, float, Transform*, Transform*)));
+    MORVA_OVERLOAD(Begin, (TweenTransform * (MorvaEngine::GameObject*, float, Transform*)));
+    MORVA_OVERLOAD(Begin, (TweenTransform * (MorvaEngine::GameObject*, float, Transform*, Transform*)));
 }

@@ -43,8 +43,8 @@ float UITweener::get_amountPerDelta() {
     if (mDuration != duration) {
         mDuration = duration;
         // Keeps the direction; a previous 0 counts as forward.
-        mAmountPerDelta = std::fabs(duration > 0.0f ? 1.0f / duration : 1000.0f) *
-                          MorvaEngine::Mathf::Sign(mAmountPerDelta);
+        mAmountPerDelta =
+            std::fabs(duration > 0.0f ? 1.0f / duration : 1000.0f) * MorvaEngine::Mathf::Sign(mAmountPerDelta);
     }
     return mAmountPerDelta;
 }
@@ -221,9 +221,10 @@ UITweener* UITweener::BeginOfClass(MorvaEngine::GameObject* go, float duration, 
     if (comp == nullptr) {
         comp = static_cast<UITweener*>(obj->AddComponent(type));
         if (comp == nullptr) {
-            Debug::LogError(System::String::Concat(System::String::New("Unable to add " + klass->GetFullName() + " to "),
-                                                   LiroTools::GetHierarchy(go)),
-                            go);
+            Debug::LogError(
+                System::String::Concat(System::String::New("Unable to add " + klass->GetFullName() + " to "),
+                                       LiroTools::GetHierarchy(go)),
+                go);
             return nullptr;
         }
     }

@@ -22,7 +22,14 @@ enum class Direction : int32_t { Reverse = -1, Toggle = 0, Forward = 1 };
 MORVA_ENUM("AnimationOrTween", Direction, Reverse, Toggle, Forward)
 }  // namespace AnimationOrTween
 
-enum class UITweenerMethod : int32_t { Linear = 0, EaseIn = 1, EaseOut = 2, EaseInOut = 3, BounceIn = 4, BounceOut = 5 };
+enum class UITweenerMethod : int32_t {
+    Linear = 0,
+    EaseIn = 1,
+    EaseOut = 2,
+    EaseInOut = 3,
+    BounceIn = 4,
+    BounceOut = 5
+};
 MORVA_ENUM_NAMED("", UITweenerMethod, "UITweener/Method", Linear, EaseIn, EaseOut, EaseInOut, BounceIn, BounceOut)
 enum class UITweenerStyle : int32_t { Once = 0, Loop = 1, PingPong = 2 };
 MORVA_ENUM_NAMED("", UITweenerStyle, "UITweener/Style", Once, Loop, PingPong)

@@ -22,8 +22,7 @@ class UIEventListenerBoolDelegate : public managed::DelegateOf<void(MorvaEngine:
 class UIEventListenerFloatDelegate : public managed::DelegateOf<void(MorvaEngine::GameObject*, float)> {
     MORVA_CLASS_NAMED("", UIEventListenerFloatDelegate, "UIEventListener/FloatDelegate", System::MulticastDelegate)
 };
-class UIEventListenerVectorDelegate
-    : public managed::DelegateOf<void(MorvaEngine::GameObject*, MorvaEngine::Vector2)> {
+class UIEventListenerVectorDelegate : public managed::DelegateOf<void(MorvaEngine::GameObject*, MorvaEngine::Vector2)> {
     MORVA_CLASS_NAMED("", UIEventListenerVectorDelegate, "UIEventListener/VectorDelegate", System::MulticastDelegate)
 };
 class UIEventListenerObjectDelegate
@@ -32,8 +31,7 @@ class UIEventListenerObjectDelegate
 };
 class UIEventListenerKeyCodeDelegate
     : public managed::DelegateOf<void(MorvaEngine::GameObject*, MorvaEngine::KeyCode)> {
-    MORVA_CLASS_NAMED("", UIEventListenerKeyCodeDelegate, "UIEventListener/KeyCodeDelegate",
-                      System::MulticastDelegate)
+    MORVA_CLASS_NAMED("", UIEventListenerKeyCodeDelegate, "UIEventListener/KeyCodeDelegate", System::MulticastDelegate)
 };
 
 class UIEventListener : public MorvaEngine::MonoBehaviour {
