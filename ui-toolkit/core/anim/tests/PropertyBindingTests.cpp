@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
+#include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
-#include "testsupport/ConsoleSilencer.h"
 #include "ui-toolkit/core/anim/PropertyBinding.h"
 #include "ui-toolkit/tests/TestScripts.h"
 #include "ui-toolkit/tests/TestWidgets.h"
@@ -23,11 +23,6 @@
 namespace propertybindingtest {
 System::String* S(const char* s) { return System::String::New(s); }
 std::string Text(System::Object* v) { return v != nullptr ? v->ToString()->ToUTF8() : "null"; }
-
-std::vector<std::string> g_errors;
-void KeepErrors(const std::string& message, const std::string&, LogType type) {
-    if (type == ::LogType::Error) g_errors.push_back(message);
-}
 
 class PropertyBindingTest : public liroTest::ToolkitTest {
   protected:
@@ -75,18 +70,19 @@ TEST_F(PropertyBindingTest, WritesConvertToTheMembersType) {
         {"no conversion from a boolean", managed::Box(true), "count", false, "0"},
         {"a missing member", managed::Box(1), "nothing", false, "null"},
     };
-    SetConsoleFilterCallback(&SwallowConsole);
-    SetLogReceivedCallback(&KeepErrors, false);
-    g_errors.clear();
+    std::vector<std::string> errors;
+    MorvaEngine::Application::RegisterLogCallback(managed::NewDelegate<MorvaEngine::LogCallback>(
+        [&errors](System::String* message, System::String*, MorvaEngine::LogType type) {
+            if (type == MorvaEngine::LogType::Error) errors.push_back(message->ToUTF8());
+        }));
     for (const Case& c : cases) {
         PropertyReference* ref = Ref(a, c.member);
         EXPECT_EQ(ref->Set(c.value), c.written) << c.what;
         EXPECT_EQ(Text(ref->Get()), c.after) << c.what;
     }
-    SetLogReceivedCallback(nullptr, false);
-    SetConsoleFilterCallback(nullptr);
-    EXPECT_NE(std::find(g_errors.begin(), g_errors.end(), "Unable to convert System.Boolean to System.Int32"),
-              g_errors.end());
+    MorvaEngine::Application::RegisterLogCallback(nullptr);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Unable to convert System.Boolean to System.Int32"),
+              errors.end());
 
     // The class operation: null becomes "null" for a text type, and nothing else.
     System::Object* value = nullptr;

@@ -77,12 +77,24 @@ TEST_F(TweenComponentTest, BeginWithNoDurationSetsTheEndAtOnceWithoutListeners) 
         std::function<bool(GameObject*)> atEnd;
     };
     const Case cases[] = {
-        {"TweenAlpha", [&](GameObject* go) { Quad(go); return go->AddComponent<TweenAlpha>(); },
+        {"TweenAlpha",
+         [&](GameObject* go) {
+             Quad(go);
+             return go->AddComponent<TweenAlpha>();
+         },
          [](GameObject* go) { return TweenAlpha::Begin(go, 0, 0.25f); },
          [](GameObject* go) { return go->GetComponent<LiroTestQuad>()->get_alpha() == 0.25f; }},
-        {"TweenColor", [&](GameObject* go) { Quad(go); return go->AddComponent<TweenColor>(); },
-         [](GameObject* go) { return TweenColor::Begin(go, 0, Color{0.5f, 0.25f, 1, 1}); },
-         [](GameObject* go) { return go->GetComponent<LiroTestQuad>()->get_color() == Color{0.5f, 0.25f, 1, 1}; }},
+        {"TweenColor",
+         [&](GameObject* go) {
+             Quad(go);
+             return go->AddComponent<TweenColor>();
+         },
+         [](GameObject* go) {
+             return TweenColor::Begin(go, 0, Color{0.5f, 0.25f, 1, 1});
+         },
+         [](GameObject* go) {
+             return go->GetComponent<LiroTestQuad>()->get_color() == Color{0.5f, 0.25f, 1, 1};
+         }},
         {"TweenFOV",
          [](GameObject* go) {
              go->AddComponent<MorvaEngine::Camera>();
@@ -97,28 +109,46 @@ TEST_F(TweenComponentTest, BeginWithNoDurationSetsTheEndAtOnceWithoutListeners) 
          },
          [](GameObject* go) { return TweenOrthoSize::Begin(go, 0, 3); },
          [](GameObject* go) { return go->GetComponent<MorvaEngine::Camera>()->get_orthographicSize() == 3; }},
-        {"TweenWidth", [&](GameObject* go) { Quad(go); return go->AddComponent<TweenWidth>(); },
+        {"TweenWidth",
+         [&](GameObject* go) {
+             Quad(go);
+             return go->AddComponent<TweenWidth>();
+         },
          [](GameObject* go) { return TweenWidth::Begin(go->GetComponent<LiroTestQuad>(), 0, 41); },
          [](GameObject* go) { return go->GetComponent<LiroTestQuad>()->get_width() == 41; }},
-        {"TweenHeight", [&](GameObject* go) { Quad(go); return go->AddComponent<TweenHeight>(); },
+        {"TweenHeight",
+         [&](GameObject* go) {
+             Quad(go);
+             return go->AddComponent<TweenHeight>();
+         },
          [](GameObject* go) { return TweenHeight::Begin(go->GetComponent<LiroTestQuad>(), 0, 37); },
          [](GameObject* go) { return go->GetComponent<LiroTestQuad>()->get_height() == 37; }},
         {"TweenPosition", [](GameObject* go) { return go->AddComponent<TweenPosition>(); },
-         [](GameObject* go) { return TweenPosition::Begin(go, 0, Vector3{5, 6, 7}); },
-         [](GameObject* go) { return go->get_transform()->get_localPosition() == Vector3{5, 6, 7}; }},
+         [](GameObject* go) {
+             return TweenPosition::Begin(go, 0, Vector3{5, 6, 7});
+         },
+         [](GameObject* go) {
+             return go->get_transform()->get_localPosition() == Vector3{5, 6, 7};
+         }},
         {"TweenRotation", [](GameObject* go) { return go->AddComponent<TweenRotation>(); },
          [](GameObject* go) { return TweenRotation::Begin(go, 0, Quaternion::Euler(0, 0, 90)); },
          [](GameObject* go) { return std::fabs(go->get_transform()->get_localEulerAngles().z - 90) < 1e-3f; }},
         {"TweenScale", [](GameObject* go) { return go->AddComponent<TweenScale>(); },
-         [](GameObject* go) { return TweenScale::Begin(go, 0, Vector3{2, 2, 2}); },
-         [](GameObject* go) { return go->get_transform()->get_localScale() == Vector3{2, 2, 2}; }},
+         [](GameObject* go) {
+             return TweenScale::Begin(go, 0, Vector3{2, 2, 2});
+         },
+         [](GameObject* go) {
+             return go->get_transform()->get_localScale() == Vector3{2, 2, 2};
+         }},
         {"TweenTransform", [](GameObject* go) { return go->AddComponent<TweenTransform>(); },
          [&](GameObject* go) {
              GameObject* end = scene.Make("End");
              end->get_transform()->set_position(Vector3{9, 0, 0});
              return TweenTransform::Begin(go, 0, end->get_transform());
          },
-         [](GameObject* go) { return go->get_transform()->get_position() == Vector3{9, 0, 0}; }},
+         [](GameObject* go) {
+             return go->get_transform()->get_position() == Vector3{9, 0, 0};
+         }},
     };
     for (const Case& c : cases) {
         GameObject* go = Make(c.tween);

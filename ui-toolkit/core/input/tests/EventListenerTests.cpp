@@ -1,17 +1,20 @@
 // The event listener: one per object however often it is asked for, and each named event, sent as the
 // UI camera sends it, reaching its callback with the listener's object first and the event's argument
-// (none for the drag-over and drag-out events, whose dragged object stays behind).
+// (none for the drag-over and drag-out events, whose dragged object stays behind); a tap through the UI
+// camera itself.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/LogReporter.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
+#include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "ui-toolkit/core/input/UIEventListener.h"
+#include "ui-toolkit/core/input/tests/UICameraWorld.h"
 #include "ui-toolkit/tests/ToolkitWorld.h"
 
 namespace eventlistenertest {
@@ -32,13 +35,18 @@ TEST_F(EventListenerTest, GetAddsOneListenerAndMessagesWithoutCallbacksDoNothing
     UIEventListener* listener = UIEventListener::Get(go);
     EXPECT_EQ(UIEventListener::Get(go), listener);
     EXPECT_EQ(go->GetComponents<UIEventListener>()->Length(), 1);
-    const uint64_t errors = GetLogMessageCount(LogType::Error);
+    int errors = 0;
+    MorvaEngine::Application::RegisterLogCallback(managed::NewDelegate<MorvaEngine::LogCallback>(
+        [&errors](System::String*, System::String*, MorvaEngine::LogType type) {
+            if (type != MorvaEngine::LogType::Log && type != MorvaEngine::LogType::Warning) ++errors;
+        }));
     Send(go, "OnClick", nullptr);
     Send(go, "OnPress", managed::Box(true));
     Send(go, "OnDrag", managed::Box(MorvaEngine::Vector2{1, 1}));
     Send(go, "OnDrop", scene.Make("Dropped"));
     Send(go, "OnKey", managed::Box(MorvaEngine::KeyCode::Return));
-    EXPECT_EQ(GetLogMessageCount(LogType::Error), errors);
+    MorvaEngine::Application::RegisterLogCallback(nullptr);
+    EXPECT_EQ(errors, 0);
 }
 
 TEST_F(EventListenerTest, EveryEventReachesItsCallbackWithTheListenersObjectFirst) {
@@ -110,6 +118,23 @@ TEST_F(EventListenerTest, EveryEventReachesItsCallbackWithTheListenersObjectFirs
     calls.clear();
     Send(go, "OnClick", nullptr);
     EXPECT_EQ(calls, (Calls{"first Button", "second Button"}));
+}
+
+class EventListenerCameraTest : public liroTest::UICameraTest {};
+
+TEST_F(EventListenerCameraTest, ATapThroughTheUICameraReachesTheListener) {
+    MakeCameraUI();
+    GameObject* button = AddButton(ui.root, "Button", 0, 0, 200, 100, 1);
+    frames.Frame();
+    UIEventListener* listener = UIEventListener::Get(button);
+    Calls calls;
+    listener->onPress = managed::NewDelegate<UIEventListener::BoolDelegate>(
+        [&calls](GameObject* g, bool down) { calls.push_back(NameOf(g) + (down ? " down" : " up")); });
+    listener->onClick = managed::NewDelegate<UIEventListener::VoidDelegate>(
+        [&calls](GameObject* g) { calls.push_back(NameOf(g) + " click"); });
+    TouchFrame({{0, 0, Px(0), Py(0)}});
+    TouchFrame({{0, 3, Px(0), Py(0)}});
+    EXPECT_EQ(calls, (Calls{"Button down", "Button up", "Button click"}));
 }
 
 }  // namespace eventlistenertest
