@@ -77,7 +77,7 @@
       "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
       "carries an input field yet)",                                                                                  \
       "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
-    X(LiroTableReposition, "the table's new layout after a width, height or scale tween step (updateTable)",       \
+    X(LiroTableReposition, "the table's new layout after a width, height or scale tween step (updateTable)",          \
       "ui-toolkit/core/anim/TweenSizes.cpp: TweenWidth, TweenHeight and TweenScale OnUpdate (no table is found, so "  \
       "updateTable switches itself off after one look)",                                                              \
       "the table layout (LiroToolkit, ui-toolkit/interaction: UITable, set_repositionNow)")                           \
