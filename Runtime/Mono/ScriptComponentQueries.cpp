@@ -7,6 +7,7 @@
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Mono/ComponentQueryShortcut.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -87,7 +88,95 @@ inline ScriptingObject* FindFirstComponent(GameObject& gameObject, ScriptingClas
     return nullptr;
 }
 
+bool s_ComponentQueryShortcut = false;
+
+ScriptingObject* ComponentQueryNeedsCallAnswer() { return reinterpret_cast<ScriptingObject*>(uintptr_t(1)); }
+
+// FindFirstComponent for the shortcut: the same matches in the same order, but an entry that would
+// have to be loaded, or a match without its wrapper, hands the query back to the internal call.
+[[gnu::noinline]] ScriptingObject* FirstComponentWithoutLoading(GameObject& gameObject, ScriptingClass* klass) {
+    const ComponentSearchClass search = SearchClassOf(klass);
+    const GameObject::Container& entries = gameObject.GetComponentEntries();
+    for (size_t i = 0, count = entries.size(); i < count; ++i) {
+        const GameObject::ComponentPair& entry = entries[i];
+        const int componentClassID = entry.first;
+        if (search.classID >= 0) {
+            if (componentClassID != search.classID &&
+                (search.classID == kCameraClassID || search.classID == kAnimationClassID ||
+                 !IsDerivedFrom(componentClassID, search.classID)))
+                continue;
+        } else if (componentClassID != Morva::MonoBehaviour::kClassID) {
+            continue;
+        }
+        if (!entry.second.IsResolved()) return ComponentQueryNeedsCallAnswer();
+        auto* component = reinterpret_cast<Component*>(entry.second.GetRawSlot());
+        if (component == nullptr) continue;
+        if (search.classID < 0 &&
+            !IsScriptingClassOrSubclass(static_cast<Morva::MonoBehaviour*>(component)->GetClass(), search.klass))
+            continue;
+        ScriptingObjectPtr wrapper = component->GetCachedScriptingObject();
+        return wrapper != nullptr ? static_cast<ScriptingObject*>(wrapper) : ComponentQueryNeedsCallAnswer();
+    }
+    return nullptr;
+}
+
+// Whether a component of class componentClassID that is not of the search class itself matches it:
+// the matrix bit, except for the two leaf classes, which match by equality alone.
+inline bool DerivesForSearch(int componentClassID, int searchClassID) {
+    if (searchClassID == kCameraClassID || searchClassID == kAnimationClassID) return false;
+    // IsDerivedFrom, written out: no call keeps the search free of saved registers.
+    const uint64_t* words = g_DerivedClassBits;
+    if (words == nullptr || static_cast<unsigned>(componentClassID) >= static_cast<unsigned>(kClassIDSlotCount) ||
+        static_cast<unsigned>(searchClassID) >= static_cast<unsigned>(kClassIDSlotCount))
+        return false;
+    const size_t bit = size_t(searchClassID) + size_t(componentClassID) * kClassIDSlotCount;
+    return ((words[bit >> 6] >> (bit & 63)) & 1u) != 0;
+}
+
+// The common case inline: a native search class whose class ID the class already keeps for this
+// class table, matched by integer and matrix bit alone.
+inline ScriptingObject* FirstComponentOfClass(GameObject& gameObject, ScriptingClass* klass) {
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    const uint64_t cached = klass->bridgeCache.load(std::memory_order_relaxed);
+    const int classID = int32_t(uint32_t(cached));
+    if (manager == nullptr || !manager->IsClassIDCacheCurrent(cached) || classID < 0)
+        return FirstComponentWithoutLoading(gameObject, klass);
+    const GameObject::Container& entries = gameObject.GetComponentEntries();
+    for (const GameObject::ComponentPair& entry : entries) {
+        if (entry.first != classID && !DerivesForSearch(entry.first, classID)) continue;
+        const uintptr_t slot = entry.second.GetRawSlot();
+        if ((slot & 1u) != 0) return ComponentQueryNeedsCallAnswer();  // still to be loaded
+        if (slot == 0) continue;
+        ScriptingObjectPtr wrapper = reinterpret_cast<Component*>(slot)->GetCachedScriptingObject();
+        return wrapper != nullptr ? static_cast<ScriptingObject*>(wrapper) : ComponentQueryNeedsCallAnswer();
+    }
+    return nullptr;
+}
+
+// The native object of a bound wrapper, without the instance-ID step.
+inline Morva::Object* BoundNativeObject(ScriptingObject* wrapper) {
+    if (wrapper == nullptr) return nullptr;
+    const ScriptingReferenceData& data = ScriptingWrapperReferenceData(wrapper);
+    return data.instanceID != 0 ? data.cachedPtr : nullptr;
+}
+
 }  // namespace
+
+void EnableComponentQueryShortcut(bool enabled) { s_ComponentQueryShortcut = enabled; }
+
+ScriptingObject* FindComponentOfGameObjectWrapper(ScriptingObject* gameObject, ScriptingClass* klass) {
+    Morva::Object* native = BoundNativeObject(gameObject);
+    if (native == nullptr || !s_ComponentQueryShortcut) return ComponentQueryNeedsCallAnswer();
+    return FirstComponentOfClass(*static_cast<GameObject*>(native), klass);
+}
+
+ScriptingObject* FindComponentOfComponentWrapper(ScriptingObject* component, ScriptingClass* klass) {
+    Morva::Object* native = BoundNativeObject(component);
+    if (native == nullptr || !s_ComponentQueryShortcut) return ComponentQueryNeedsCallAnswer();
+    GameObject* owner = static_cast<Component*>(native)->GetResolvedGameObjectPtr();
+    if (owner == nullptr) return ComponentQueryNeedsCallAnswer();
+    return FirstComponentOfClass(*owner, klass);
+}
 
 ComponentSearchClass GetComponentSearchClass(ScriptingClass* klass) { return SearchClassOf(klass); }
 

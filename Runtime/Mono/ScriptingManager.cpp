@@ -434,8 +434,6 @@ ScriptingClass* MonoManager::FindClassInAssemblies(const char* ns, const char* n
 }
 
 MonoManager& GetMonoManager() { return *GetMonoManagerPtr(); }
-MonoManager* GetMonoManagerPtr() { return static_cast<MonoManager*>(GlobalManagerAt(kMonoManager)); }
-ScriptingManager* GetScriptingManagerPtr() { return GetMonoManagerPtr(); }
 
 ScriptingClass* FindEngineScriptingClass(const char* name, bool optional) {
     MonoManager* manager = GetMonoManagerPtr();

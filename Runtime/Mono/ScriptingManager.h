@@ -63,6 +63,10 @@ class ScriptingManager : public GlobalGameManager {
     }
     // -1 when the class is not an engine class's own. Component queries ask this per call: the
     // answer is kept in the class, tagged with this table's generation.
+    // Whether a class's kept answer (its bridgeCache word) belongs to this table.
+    bool IsClassIDCacheCurrent(uint64_t cached) const {
+        return static_cast<uint32_t>(cached >> 32) == m_ClassTableGeneration;
+    }
     int FindClassIDForScriptingClass(ScriptingClass* klass) const {
         if (klass == nullptr) return -1;
         const uint64_t cached = klass->bridgeCache.load(std::memory_order_relaxed);
@@ -118,8 +122,8 @@ class MonoManager : public ScriptingManager {
 };
 
 MonoManager& GetMonoManager();
-MonoManager* GetMonoManagerPtr();
-ScriptingManager* GetScriptingManagerPtr();
+inline MonoManager* GetMonoManagerPtr() { return static_cast<MonoManager*>(GlobalManagerAt(kMonoManager)); }
+inline ScriptingManager* GetScriptingManagerPtr() { return GetMonoManagerPtr(); }
 inline ScriptingManager& GetScriptingManager() { return GetMonoManager(); }
 inline ScriptingClass* ClassIDToScriptingClass(int classID) {
     ScriptingManager* manager = GetScriptingManagerPtr();

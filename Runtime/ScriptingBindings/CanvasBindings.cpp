@@ -110,7 +110,12 @@ void CanvasRenderer_SetMaterial(MorvaEngine::CanvasRenderer* self, MorvaEngine::
 // vertex list counts as none.
 void CanvasRenderer_SetVerticesInternal(MorvaEngine::CanvasRenderer* self, System::Object* vertices) {
     UI::CanvasRenderer& renderer = CanvasSelf<UI::CanvasRenderer>(self);
-    auto* list = dynamic_cast<managed::List<MorvaEngine::UIVertex>*>(vertices);
+    // The list's exact class is one comparison (the closed class is made once); anything else asks
+    // dynamic_cast.
+    using VertexList = managed::List<MorvaEngine::UIVertex>;
+    static managed::Class* const s_VertexListClass = managed::ClassOf<VertexList>();
+    auto* list = vertices != nullptr && vertices->GetClass() == s_VertexListClass ? static_cast<VertexList*>(vertices)
+                                                                                  : dynamic_cast<VertexList*>(vertices);
     if (list == nullptr || list->_items == nullptr || list->_size <= 0) {
         renderer.SetVertices(nullptr, 0);
         return;

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Objects/HierarchyQueries.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Mono/ComponentQueryShortcut.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/ScriptComponentQueries.h"
 #include "Runtime/Mono/ScriptingExceptions.h"
@@ -205,6 +206,8 @@ MorvaEngine::GameObject* GameObject_Find(System::String* name) {
 
 void RegisterGameObjectBindings() {
     RegisterICall<ICall::GameObject_GetComponent>(&GameObject_GetComponent);
+    // GetComponent<T>'s array read answers as these bodies (and Component's) would.
+    EnableComponentQueryShortcut(true);
     RegisterICall<ICall::GameObject_GetComponentByName>(&GameObject_GetComponentByName);
     RegisterICall<ICall::GameObject_set_isStatic>(&GameObject_set_isStatic);
     RegisterICall<ICall::GameObject_GetComponentsForListInternal>(&GameObject_GetComponentsForListInternal);

@@ -1,5 +1,7 @@
 #include "Runtime/UI/RectTransformUtility.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,6 +39,35 @@ bool RayHitsTriangle(const CanvasRay& ray, const Vector3f& a, const Vector3f& b,
     float v = Dot(ray.direction, q) * inverse;
     if (v < 0.0f || u + v > 1.0f) return false;
     return Dot(e2, q) * inverse >= 0.0f;
+}
+
+// The camera case: the ray through the screen point against the corners' two triangles.
+[[gnu::noinline]] bool CornersHitByCameraRay(const Matrix4x4f& toWorld, float x0, float x1, float y0, float y1,
+                                             const Vector2f& screenPoint, Morva::Object* camera) {
+    const Vector3f world[4] = {toWorld.MultiplyPoint3(Vector3f(x0, y0, 0)), toWorld.MultiplyPoint3(Vector3f(x0, y1, 0)),
+                               toWorld.MultiplyPoint3(Vector3f(x1, y1, 0)),
+                               toWorld.MultiplyPoint3(Vector3f(x1, y0, 0))};
+    const CanvasCameraServices* services = GetCanvasCameraServices();
+    if (services == nullptr) {
+        ReportPendingHook(PendingHook::CanvasCameraServices);
+        return false;
+    }
+    CanvasRay ray = services->screenPointToRay(camera, screenPoint);
+    return RayHitsTriangle(ray, world[0], world[1], world[2]) || RayHitsTriangle(ray, world[0], world[2], world[3]);
+}
+
+// The screen quad's even-odd crossings over its four edges; a point on an edge counts as inside.
+// Out of line: only a point inside the quad's bounding box gets here.
+[[gnu::noinline]] bool QuadContainsScreenPoint(const float (&wx)[4], const float (&wy)[4], const Vector2f& p) {
+    bool inside = false;
+    for (int i = 0, j = 3; i < 4; j = i++) {
+        if ((wy[i] > p.y) != (wy[j] > p.y) && p.x < (wx[j] - wx[i]) * (p.y - wy[i]) / (wy[j] - wy[i]) + wx[i])
+            inside = !inside;
+    }
+    if (inside) return true;
+    for (int i = 0, j = 3; i < 4; j = i++)
+        if (DistanceToSegment(p, Vector2f(wx[i], wy[i]), Vector2f(wx[j], wy[j])) == 0.0f) return true;
+    return false;
 }
 
 // x, y and z of m × (p, 1) divided by its w; 0 when |w| is at most 0.0000001.
@@ -94,47 +125,47 @@ struct PixelSnap {
 
 bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoint, Morva::Object* camera) {
     if (rect == nullptr) return true;
-    Rectf r = rect->GetRect();
-    const Vector3f local[4] = {Vector3f(r.x, r.y, 0), Vector3f(r.x, r.y + r.height, 0),
-                               Vector3f(r.x + r.width, r.y + r.height, 0), Vector3f(r.x + r.width, r.y, 0)};
-    // The cached local-to-world matrix: one lookup instead of a hierarchy walk per corner.
-    const Matrix4x4f toWorld = rect->GetLocalToWorldMatrix();
-    Vector3f world[4];
-    for (int i = 0; i < 4; ++i) world[i] = toWorld.MultiplyPoint3(local[i]);
+    const Rectf r = rect->GetRect();
+    const float x0 = r.x, x1 = r.x + r.width, y0 = r.y, y1 = r.y + r.height;
+    // The cached local-to-world matrix, in place: one lookup instead of a hierarchy walk per corner.
+    // Neither the matrix nor the corners pass through a copy on the stack read back at another
+    // width (every test stalled on a failed store forward).
+    const Matrix4x4f& toWorld = rect->GetCachedLocalToWorldMatrix();
     if (camera == nullptr) {
+        // The screen test needs x and y only: MultiplyPoint3's first two rows with z = 0, two corners
+        // a register ((x, y) of corners 0 and 1, then of 2 and 3), each lane summed in MultiplyPoint3's
+        // order. Corners: (x0, y0), (x0, y1), (x1, y1), (x1, y0).
+        const float* m = toWorld.m_Data;
+        const __m128 zero = _mm_setzero_ps();
+        const __m128 column0 = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(m)));
+        const __m128 column1 = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(m + 4)));
+        const __m128 zTerm = _mm_mul_ps(_mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(m + 8))), zero);
+        const __m128 column3 = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(m + 12)));
+        const __m128 c01 = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(x0)),
+                                                            _mm_mul_ps(column1, _mm_setr_ps(y0, y0, y1, y1))),
+                                                 zTerm),
+                                      column3);
+        const __m128 c23 = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(x1)),
+                                                            _mm_mul_ps(column1, _mm_setr_ps(y1, y1, y0, y0))),
+                                                 zTerm),
+                                      column3);
         // Outside the corners' bounding box the point is neither inside nor on an edge; most
-        // rectangles a pointer is tested against are rejected here.
-        float minX = world[0].x, maxX = world[0].x, minY = world[0].y, maxY = world[0].y;
-        for (int i = 1; i < 4; ++i) {
-            minX = std::min(minX, world[i].x);
-            maxX = std::max(maxX, world[i].x);
-            minY = std::min(minY, world[i].y);
-            maxY = std::max(maxY, world[i].y);
-        }
-        if (screenPoint.x < minX || screenPoint.x > maxX || screenPoint.y < minY || screenPoint.y > maxY) return false;
-        // Even-odd crossings over the four edges; a point on an edge counts as inside.
-        bool inside = false;
-        for (int i = 0, j = 3; i < 4; j = i++) {
-            const Vector3f& a = world[i];
-            const Vector3f& b = world[j];
-            if ((a.y > screenPoint.y) != (b.y > screenPoint.y) &&
-                screenPoint.x < (b.x - a.x) * (screenPoint.y - a.y) / (b.y - a.y) + a.x)
-                inside = !inside;
-        }
-        if (inside) return true;
-        for (int i = 0, j = 3; i < 4; j = i++)
-            if (DistanceToSegment(screenPoint, Vector2f(world[i].x, world[i].y), Vector2f(world[j].x, world[j].y)) ==
-                0.0f)
-                return true;
-        return false;
+        // rectangles a pointer is tested against are rejected here. The lanes take the minimum and
+        // maximum in corner order, as std::min and std::max would one corner after another.
+        const __m128 c1 = _mm_movehl_ps(c01, c01), c3 = _mm_movehl_ps(c23, c23);
+        const __m128 low = _mm_min_ps(c3, _mm_min_ps(c23, _mm_min_ps(c1, c01)));
+        const __m128 high = _mm_max_ps(c3, _mm_max_ps(c23, _mm_max_ps(c1, c01)));
+        const __m128 point = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&screenPoint.x)));
+        const __m128 outside = _mm_or_ps(_mm_cmplt_ps(point, low), _mm_cmpgt_ps(point, high));
+        if ((_mm_movemask_ps(outside) & 3) != 0) return false;
+        alignas(16) float corners[8];
+        _mm_store_ps(corners, c01);
+        _mm_store_ps(corners + 4, c23);
+        const float wx[4] = {corners[0], corners[2], corners[4], corners[6]};
+        const float wy[4] = {corners[1], corners[3], corners[5], corners[7]};
+        return QuadContainsScreenPoint(wx, wy, screenPoint);
     }
-    const CanvasCameraServices* services = GetCanvasCameraServices();
-    if (services == nullptr) {
-        ReportPendingHook(PendingHook::CanvasCameraServices);
-        return false;
-    }
-    CanvasRay ray = services->screenPointToRay(camera, screenPoint);
-    return RayHitsTriangle(ray, world[0], world[1], world[2]) || RayHitsTriangle(ray, world[0], world[2], world[3]);
+    return CornersHitByCameraRay(toWorld, x0, x1, y0, y1, screenPoint, camera);
 }
 
 Vector2f PixelAdjustPoint(const Vector2f& point, Morva::Transform* transform, Canvas* canvas) {

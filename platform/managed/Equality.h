@@ -12,6 +12,14 @@ namespace managed {
 bool ObjectEquals(System::Object* a, System::Object* b);  // null-aware
 int32_t ObjectHash(System::Object* a);                    // 0 for null
 int32_t HashBytes(const void* data, std::size_t size);
+// HashBytes of a size known at compile time, unrolled (the same values).
+template <std::size_t N>
+inline int32_t HashBytesOfSize(const void* data) {
+    uint32_t h = 2166136261u;
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < N; ++i) h = (h ^ p[i]) * 16777619u;
+    return static_cast<int32_t>(h);
+}
 
 template <class T>
 struct EqualityTraits {
@@ -27,6 +35,8 @@ struct EqualityTraits {
     static int32_t Hash(const T& v) {
         if constexpr (std::is_pointer_v<T> && std::is_base_of_v<System::Object, std::remove_pointer_t<T>>) {
             return ObjectHash(v);
+        } else if constexpr (sizeof(T) <= 16) {
+            return HashBytesOfSize<sizeof(T)>(&v);  // pointer and small keys: no call, no loop
         } else {
             return HashBytes(&v, sizeof(T));
         }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Mono/ComponentQueryShortcut.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/corlib/TypeInfo.h"
@@ -86,9 +87,14 @@ class Component : public Object {
     }
 
     // Generic forms: one body per form; T is a managed reference class.
+    // Read straight from the component array when the answer needs no loading or wrapping; otherwise
+    // (and for a null or destroyed object, which raises there) through the internal call.
     template <class T>
     T* GetComponent() {
-        return managed::As<T*>(GetComponent(managed::TypeOf<T>()));
+        System::Object* found = FindComponentOfComponentWrapper(this, managed::RegisteredClassOf<T>());
+        if (ComponentQueryNeedsCall(found)) [[unlikely]]
+            found = GetComponent(managed::TypeOf<T>());
+        return managed::As<T*>(found);
     }
     template <class T>
     T* GetComponentInChildren() {

@@ -20,6 +20,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/tests/ScriptingWorld.h"
+#include "scripting-api/ui/canvas/CanvasClasses.h"
 
 using MorvaEngine::Quaternion;
 using MorvaEngine::Space;
@@ -303,6 +304,76 @@ TEST_F(SceneObjectApiTest, QueriesByInterfaceBaseAndEngineClassMatchTheRightComp
         }
     }
     EXPECT_EQ(go->GetComponent<Prober>()->Probe(), 1);
+}
+
+// GetComponent<T> reads the component array itself when it can; every answer and every exception
+// must be the typed query's (the internal call's), whether T is an engine class, a base matched
+// through the derivation matrix, the script base class or a script class, on active and inactive
+// objects, before a component has its wrapper and once the object is gone.
+TEST_F(SceneObjectApiTest, GenericGetComponentAnswersAsTheTypedQuery) {
+    Morva::GameObject* rectNative = CreateGameObject("GenericRect", "RectTransform", nullptr);
+    created_.push_back(rectNative->GetInstanceID());
+    auto* rect = static_cast<MGameObject*>(GetScriptingWrapper(rectNative));  // its transform has no wrapper yet
+    MGameObject* plain = Go("GenericPlain");
+    DeepProber* deep = plain->AddComponent<DeepProber>();
+    MGameObject* sleeping = Go("GenericSleeping");
+    Idle* idle = sleeping->AddComponent<Idle>();
+    sleeping->SetActive(false);
+
+    auto both = [](auto* on, auto typed, auto generic, const std::string& what) {
+        System::Object* fromType = nullptr;
+        System::Object* fromGeneric = nullptr;
+        System::Exception* typedError = managed::CatchManaged([&] { fromType = typed(on); });
+        System::Exception* genericError = managed::CatchManaged([&] { fromGeneric = generic(on); });
+        EXPECT_EQ(fromGeneric, fromType) << what;
+        EXPECT_EQ(genericError == nullptr, typedError == nullptr) << what;
+        if (genericError != nullptr && typedError != nullptr) {
+            EXPECT_EQ(genericError->GetClass(), typedError->GetClass()) << what;
+            EXPECT_EQ(genericError->get_Message()->ToUTF8(), typedError->get_Message()->ToUTF8()) << what;
+        }
+        return fromGeneric;
+    };
+    auto check = [&](MGameObject* go, const char* name) {
+        MComponent* first = go->get_transform();
+        const std::string where = std::string(" on ") + name;
+#define MORVA_BOTH_FORMS(T)                                                                                       \
+    both(                                                                                                         \
+        go, [](MGameObject* g) { return static_cast<System::Object*>(g->GetComponent(managed::TypeOf<T>())); },   \
+        [](MGameObject* g) { return static_cast<System::Object*>(g->GetComponent<T>()); }, #T + where);           \
+    both(                                                                                                         \
+        first, [](MComponent* c) { return static_cast<System::Object*>(c->GetComponent(managed::TypeOf<T>())); }, \
+        [](MComponent* c) { return static_cast<System::Object*>(c->GetComponent<T>()); },                         \
+        #T " via a component" + where)
+        MORVA_BOTH_FORMS(MTransform);
+        MORVA_BOTH_FORMS(MorvaEngine::RectTransform);
+        MORVA_BOTH_FORMS(MComponent);
+        MORVA_BOTH_FORMS(MorvaEngine::Behaviour);
+        MORVA_BOTH_FORMS(MorvaEngine::MonoBehaviour);
+        MORVA_BOTH_FORMS(Prober);
+        MORVA_BOTH_FORMS(DeepProber);
+        MORVA_BOTH_FORMS(Idle);
+#undef MORVA_BOTH_FORMS
+    };
+    check(rect, "a rect made natively");
+    check(plain, "an object with a script");
+    check(sleeping, "an inactive object");
+    EXPECT_EQ(plain->GetComponent<Prober>(), deep);
+    EXPECT_EQ(sleeping->GetComponent<MorvaEngine::Behaviour>(), idle);
+    EXPECT_EQ(rect->GetComponent<MTransform>(), rect->get_transform());  // the wrapper made on the first ask
+
+    MTransform* kept = plain->get_transform();
+    DestroyObjectImmediate(Native(plain), true);
+    both(
+        plain,
+        [](MGameObject* g) { return static_cast<System::Object*>(g->GetComponent(managed::TypeOf<MTransform>())); },
+        [](MGameObject* g) { return static_cast<System::Object*>(g->GetComponent<MTransform>()); },
+        "a destroyed object");
+    both(
+        kept, [](MComponent* c) { return static_cast<System::Object*>(c->GetComponent(managed::TypeOf<Prober>())); },
+        [](MComponent* c) { return static_cast<System::Object*>(c->GetComponent<Prober>()); }, "a destroyed component");
+    EXPECT_NE(dynamic_cast<System::NullReferenceException*>(
+                  managed::CatchManaged([&] { plain->GetComponent<MTransform>(); })),
+              nullptr);
 }
 
 TEST_F(SceneObjectApiTest, SearchesInChildrenAndParentsSkipInactiveGameObjects) {

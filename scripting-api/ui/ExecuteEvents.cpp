@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "Runtime/Core/SceneGraph/ComponentListVersion.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/Registration.h"
 #include "platform/managed/StaticRoot.h"
@@ -155,4 +157,91 @@ ComponentPool* Pool() {
 
 HandlerComponentList* ComponentListPool::Get() { return Pool()->Get(); }
 void ComponentListPool::Release(HandlerComponentList* toRelease) { Pool()->Release(toRelease); }
+}  // namespace MorvaEngine::UI
+
+namespace MorvaEngine::UI {
+namespace {
+// The answers kept for GetComponentsOf: a direct-mapped table by object, in one managed array (the
+// object asked and its components, alternately) that holds both while kept. A GC handle keeps the
+// array, never freed, and not a static root: the unused-asset walk must not count what is kept here
+// as used by scripts. Entries belong to one component-list version; the first look-up after it moved
+// empties the table, so nothing is held past the change that made it stale.
+constexpr int32_t kComponentAnswerSlots = 1024;
+int32_t s_ComponentAnswerCounts[kComponentAnswerSlots];
+System::Object** s_ComponentAnswerTable = nullptr;
+uint32_t s_ComponentAnswerVersion = 0;
+
+System::Object** ComponentAnswerTable() {
+    if (s_ComponentAnswerTable == nullptr) {
+        auto* table = managed::Array<System::Object*>::New(2 * kComponentAnswerSlots);
+        managed::NewGCHandle(table);
+        s_ComponentAnswerTable = table->Get();
+        s_ComponentAnswerVersion = GetComponentListVersion();
+    }
+    return s_ComponentAnswerTable;
+}
+
+// The table for the current version: emptied first when the version moved since it was filled.
+System::Object** CurrentComponentAnswerTable(uint32_t version) {
+    System::Object** table = ComponentAnswerTable();
+    if (version != s_ComponentAnswerVersion) {
+        for (int32_t i = 0; i < 2 * kComponentAnswerSlots; ++i) table[i] = nullptr;
+        s_ComponentAnswerVersion = version;
+    }
+    return table;
+}
+
+int32_t ComponentAnswerSlot(const Component* on) {
+    const uint64_t bits = reinterpret_cast<uintptr_t>(on) >> 4;
+    return static_cast<int32_t>((bits * 0x9E3779B97F4A7C15ull) >> 54);  // 10 bits: 1024 slots
+}
+
+// The kept answer for `on`: copied from the table while current; otherwise asked of the engine into
+// `list` (a borrowed one when null; `asked` says the list holds the answer) and kept. The array is the
+// table's own (rewritten by a later miss), so callers copy from it at once.
+managed::Array<Component*>* KeptComponentsOf(Component* on, managed::List<Component*>* list, int32_t& count,
+                                             bool& asked) {
+    static_assert(kComponentAnswerSlots == 1024, "the slot hash keeps 10 bits");
+    System::Object** table = CurrentComponentAnswerTable(GetComponentListVersion());
+    const int32_t slot = ComponentAnswerSlot(on);
+    asked = false;
+    if (on != nullptr && table[2 * slot] == on) {
+        count = s_ComponentAnswerCounts[slot];
+        return static_cast<managed::Array<Component*>*>(table[2 * slot + 1]);
+    }
+    managed::List<Component*>* into = list != nullptr ? list : ComponentListPool::Get();
+    on->GetComponents(managed::TypeOf<MorvaEngine::Component>(), into);  // a null `on` raises there
+    // Read after the query: the wrappers it made for the components moved the number, and nothing else
+    // runs meanwhile.
+    table = CurrentComponentAnswerTable(GetComponentListVersion());
+    count = into->Count();
+    auto* kept = table[2 * slot] != nullptr ? static_cast<managed::Array<Component*>*>(table[2 * slot + 1]) : nullptr;
+    if (kept == nullptr || kept->Length() < count) kept = managed::Array<Component*>::New(count > 4 ? count : 4);
+    for (int32_t i = 0; i < count; ++i) kept->Get()[i] = (*into)[i];
+    for (int32_t i = count; i < kept->Length(); ++i) kept->Get()[i] = nullptr;
+    table[2 * slot] = on;
+    table[2 * slot + 1] = kept;
+    s_ComponentAnswerCounts[slot] = count;
+    if (list == nullptr) ComponentListPool::Release(into);
+    asked = list != nullptr;
+    return kept;
+}
+}  // namespace
+
+void GetComponentsOf(Component* on, managed::List<Component*>* list) {
+    int32_t count = 0;
+    bool asked = false;
+    managed::Array<Component*>* kept = KeptComponentsOf(on, list, count, asked);
+    if (asked) return;
+    list->Clear();
+    for (int32_t i = 0; i < count; ++i) list->Add(kept->Get()[i]);
+}
+
+int32_t CopyComponentsOf(Component* on, Component** out, int32_t capacity) {
+    int32_t count = 0;
+    bool asked = false;
+    managed::Array<Component*>* kept = KeptComponentsOf(on, nullptr, count, asked);
+    for (int32_t i = 0; i < count && i < capacity; ++i) out[i] = kept->Get()[i];
+    return count;
+}
 }  // namespace MorvaEngine::UI

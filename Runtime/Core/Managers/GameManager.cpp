@@ -10,9 +10,9 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
-namespace {
+GlobalManagerTable g_GlobalManagerTable = {};
 
-GlobalManagerTable s_ManagerTable = {};
+namespace {
 
 const char* const kManagerSlotNames[kManagerCount] = {
     "PlayerSettings",   "InputManager",      "TagManager",      "AudioManager",       "ScriptMapper",
@@ -38,7 +38,7 @@ Morva::Object* CreateManagerFromCode(int classID) {
 GameManager::GameManager(MemoryLabel label, int creationMode) : Morva::Object(label, creationMode) {}
 GameManager::~GameManager() {
     for (int slot = 0; slot < kManagerCount; ++slot)
-        if (s_ManagerTable.m_Managers[slot] == this) s_ManagerTable.m_Managers[slot] = nullptr;
+        if (g_GlobalManagerTable.m_Managers[slot] == this) g_GlobalManagerTable.m_Managers[slot] = nullptr;
 }
 MORVA_IMPLEMENT_ABSTRACT_OBJECT_CLASS(GameManager)
 
@@ -74,13 +74,12 @@ void RegisterObjectModelClasses() {
 
 void InitializeManagerClassIDs() {
     for (int slot = 0; slot < kManagerCount; ++slot)
-        s_ManagerTable.m_ManagerClassIDs[slot] = ClassIDForName(kManagerSlotNames[slot]);
+        g_GlobalManagerTable.m_ManagerClassIDs[slot] = ClassIDForName(kManagerSlotNames[slot]);
 }
 
-Morva::Object* GlobalManagerAt(int slot) { return s_ManagerTable.m_Managers[slot]; }
-bool IsGlobalManagerSet(int slot) { return s_ManagerTable.m_Managers[slot] != nullptr; }
-void SetGlobalManagerAt(int slot, Morva::Object* manager) { s_ManagerTable.m_Managers[slot] = manager; }
-GlobalManagerTable& GetGlobalManagerTable() { return s_ManagerTable; }
+bool IsGlobalManagerSet(int slot) { return g_GlobalManagerTable.m_Managers[slot] != nullptr; }
+void SetGlobalManagerAt(int slot, Morva::Object* manager) { g_GlobalManagerTable.m_Managers[slot] = manager; }
+GlobalManagerTable& GetGlobalManagerTable() { return g_GlobalManagerTable; }
 const char* GetManagerSlotClassName(int slot) { return kManagerSlotNames[slot]; }
 
 // --- Loading ---------------------------------------------------------------------------------------
@@ -113,9 +112,9 @@ std::string PreloadGlobalManagers(const char* fileName) {
     const int order[] = {kPlayerSettings, kInputManager, kBuildSettings, kGraphicsSettings, kQualitySettings};
     for (int i = 0; i < 5; ++i) {
         int slot = order[i];
-        int classID = s_ManagerTable.m_ManagerClassIDs[slot];
+        int classID = g_GlobalManagerTable.m_ManagerClassIDs[slot];
         Morva::Object* manager = FindManagerInFile(managers, classID);
-        s_ManagerTable.m_Managers[slot] = manager;
+        g_GlobalManagerTable.m_Managers[slot] = manager;
         if (manager == nullptr || !IsDerivedFrom(manager->GetCachedClassID(), classID)) {
             char text[128];
             std::snprintf(text, sizeof(text), "Could..... not preload global game manager #%i   i=%i", slot, i);
@@ -129,9 +128,9 @@ std::string PlayerLoadGlobalManagers(const char* fileName) {
     ManagersInFile managers;
     CollectGlobalManagersInFile(fileName, managers);
     for (int slot = 0; slot < kGlobalManagerCount; ++slot) {
-        int classID = s_ManagerTable.m_ManagerClassIDs[slot];
+        int classID = g_GlobalManagerTable.m_ManagerClassIDs[slot];
         if (classID == -1) {
-            s_ManagerTable.m_Managers[slot] = nullptr;
+            g_GlobalManagerTable.m_Managers[slot] = nullptr;
             continue;
         }
         Morva::Object* manager = FindManagerInFile(managers, classID);
@@ -139,7 +138,7 @@ std::string PlayerLoadGlobalManagers(const char* fileName) {
             manager = CreateManagerFromCode(classID);
             PrintToConsole("Loading manager failed, creating from code %d\n", classID);
         }
-        s_ManagerTable.m_Managers[slot] = manager;
+        g_GlobalManagerTable.m_Managers[slot] = manager;
     }
     std::string errors = ValidateGlobalManagers();
     if (!errors.empty()) return "PlayerLoadGlobalManagers: " + errors + "\n";
@@ -153,8 +152,8 @@ std::string ValidateGlobalManagers() {
     FindObjectsOfClass(GameManager::kClassID, &managers, false);
     std::string errors;
     for (int slot = 0; slot < kManagerCount; ++slot) {
-        s_ManagerTable.m_Managers[slot] = nullptr;
-        int classID = s_ManagerTable.m_ManagerClassIDs[slot];
+        g_GlobalManagerTable.m_Managers[slot] = nullptr;
+        int classID = g_GlobalManagerTable.m_ManagerClassIDs[slot];
         if (classID == -1) continue;
         Morva::Object* found = nullptr;
         int count = 0;
@@ -164,7 +163,7 @@ std::string ValidateGlobalManagers() {
             ++count;
         }
         if (count == 1) {
-            s_ManagerTable.m_Managers[slot] = found;
+            g_GlobalManagerTable.m_Managers[slot] = found;
         } else if (slot < kGlobalManagerCount) {
             errors += (count == 0 ? " Missing " : " Too many instances of ");
             errors += kManagerSlotNames[slot];
@@ -181,25 +180,25 @@ void RebuildGlobalManagerTable(void (*awakenManagers)(void* queue), void* queue)
     for (Morva::Object* manager : managers) byClass[manager->GetCachedClassID()].push_back(manager);
     for (auto& group : byClass) std::sort(group.second.begin(), group.second.end());
     for (int slot = 0; slot < kManagerCount; ++slot) {
-        s_ManagerTable.m_Managers[slot] = nullptr;
-        int classID = s_ManagerTable.m_ManagerClassIDs[slot];
+        g_GlobalManagerTable.m_Managers[slot] = nullptr;
+        int classID = g_GlobalManagerTable.m_ManagerClassIDs[slot];
         if (classID == -1) continue;
         auto it = byClass.find(classID);
         if (it == byClass.end() || it->second.empty()) {
-            s_ManagerTable.m_Managers[slot] = CreateManagerFromCode(classID);
+            g_GlobalManagerTable.m_Managers[slot] = CreateManagerFromCode(classID);
             continue;
         }
         if (it->second.size() > 1) {
             std::string text = std::string("Multiple managers are loaded of type: ") + kManagerSlotNames[slot];
             ReportLogMessage(text.c_str(), __LINE__, kLogModeError);
         }
-        s_ManagerTable.m_Managers[slot] = it->second.front();
+        g_GlobalManagerTable.m_Managers[slot] = it->second.front();
     }
 }
 
 void CollectLevelManagerIDs(std::vector<int32_t>& out) {
     for (int slot = 0; slot < kManagerCount; ++slot) {
-        Morva::Object* manager = s_ManagerTable.m_Managers[slot];
+        Morva::Object* manager = g_GlobalManagerTable.m_Managers[slot];
         if (manager != nullptr && IsDerivedFrom(manager->GetCachedClassID(), LevelGameManager::kClassID))
             out.push_back(manager->GetInstanceID());
     }

@@ -71,7 +71,9 @@ struct GlobalManagerTable {
 };
 
 void InitializeManagerClassIDs();
-Morva::Object* GlobalManagerAt(int slot);
+// The process's table; read inline, as every manager accessor asks it.
+extern GlobalManagerTable g_GlobalManagerTable;
+inline Morva::Object* GlobalManagerAt(int slot) { return g_GlobalManagerTable.m_Managers[slot]; }
 inline Morva::Object* GlobalManagerPtrAt(int slot) { return GlobalManagerAt(slot); }
 inline Morva::Object* GameManagerAt(int slot) { return GlobalManagerAt(slot); }
 bool IsGlobalManagerSet(int slot);

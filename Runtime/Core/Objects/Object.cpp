@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Managers/EventManager.h"
 #include "Runtime/Core/Objects/ClassTable.h"
+#include "Runtime/Core/SceneGraph/ComponentListVersion.h"
 #include "Runtime/Core/Threads/Mutex.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -115,6 +116,8 @@ void Morva::Object::UpdateCachedClassID() {
 }
 
 void Morva::Object::SetCachedScriptingObject(ScriptingObjectPtr object) {
+    // A component query's answer holds wrappers: binding or releasing one changes what it would be.
+    if (object != m_CachedScriptingObject) NoteComponentListChange();
     if (object != nullptr) {
         if (s_ScriptingHooks.newStrongGCHandle == nullptr) {
             ReportLogMessage("Can't bind a managed wrapper: the scripting runtime is not running", __LINE__,

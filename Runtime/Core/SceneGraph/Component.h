@@ -47,6 +47,10 @@ class Component : public EditorExtension {
     // The owning game object (resolved), or null.
     GameObject* GetGameObjectPtr() const { return m_GameObject.Get(); }
     int32_t GetGameObjectInstanceID() const { return m_GameObject.GetInstanceID(); }
+    // The owner when the reference is already resolved, else null: never loads.
+    GameObject* GetResolvedGameObjectPtr() const {
+        return m_GameObject.IsResolved() ? reinterpret_cast<GameObject*>(m_GameObject.GetRawSlot()) : nullptr;
+    }
     // Only the game object's component list and the repair after loading set it.
     void SetGameObjectInternal(GameObject* gameObject) { m_GameObject.SetObject(gameObject); }
     void SetGameObjectInstanceIDInternal(int32_t instanceID) { m_GameObject.SetInstanceID(instanceID); }

@@ -17,6 +17,8 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
 
+std::atomic<uint32_t> g_ComponentListVersion{0};
+
 namespace Morva {
 
 namespace {
@@ -178,6 +180,7 @@ GameObject::~GameObject() {
     m_ActiveListNode.Unlink();
     m_Name.Release();
     m_Component.clear();
+    NoteComponentListChange();
 }
 
 MORVA_IMPLEMENT_OBJECT_CLASS(GameObject)
@@ -315,6 +318,7 @@ void GameObject::AddComponentInternal(Component* component) {
     pair.first = component->GetCachedClassID();
     pair.second.SetObject(component);
     m_Component.push_back(pair);
+    NoteComponentListChange();
     component->SetHideFlags(GetHideFlags());
     component->SetGameObjectInternal(this);
     component->AwakeAfterLoad(IsActiveInHierarchy() ? kActivateAwakeFromLoad : kDefaultAwakeFromLoad);
@@ -330,17 +334,22 @@ void GameObject::AppendComponentEntry(Component* component) {
     pair.first = component->GetCachedClassID();
     pair.second.SetObject(component);
     m_Component.push_back(pair);
+    NoteComponentListChange();
     component->SetGameObjectInternal(this);
 }
 
 void GameObject::RemoveComponentAtIndex(int index) {
     Component* component = m_Component[size_t(index)].second.Get();
     m_Component.erase(m_Component.begin() + index);
+    NoteComponentListChange();
     if (component != nullptr) component->SetGameObjectInternal(nullptr);
     UpdateSupportedMessages();
 }
 
-void GameObject::SwapComponentEntries(int a, int b) { std::swap(m_Component[size_t(a)], m_Component[size_t(b)]); }
+void GameObject::SwapComponentEntries(int a, int b) {
+    std::swap(m_Component[size_t(a)], m_Component[size_t(b)]);
+    NoteComponentListChange();
+}
 
 // --- Activation -------------------------------------------------------------------------------------
 
@@ -564,6 +573,7 @@ void GameObject::Transfer(TransferFunction& transfer) {
         }
         transfer.Transfer(components, "m_Component", referenceFlags);
         if constexpr (TransferFunction::kIsReading || TransferFunction::kIsRemapping) {
+            NoteComponentListChange();
             if constexpr (TransferFunction::kIsReading) m_Component.resize(components.size());
             for (size_t i = 0; i < components.size() && i < m_Component.size(); ++i) {
                 if (TransferFunction::kIsReading) m_Component[i].first = components[i].first;

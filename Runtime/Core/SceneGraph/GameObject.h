@@ -10,6 +10,7 @@
 #include "Runtime/Core/Memory/DynamicArray.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/Component.h"
+#include "Runtime/Core/SceneGraph/ComponentListVersion.h"
 
 namespace Morva {
 class Transform;
@@ -84,7 +85,12 @@ class GameObject : public EditorExtension {
     void AddComponentInternal(Component* component);
     void AppendComponentEntry(Component* component);
     void RemoveComponentAtIndex(int index);
-    Container& GetComponentContainerInternal() { return m_Component; }
+    // The list for writing: handing it out counts as a change (ComponentListVersion.h).
+    Container& GetComponentContainerInternal() {
+        NoteComponentListChange();
+        return m_Component;
+    }
+    const Container& GetComponentEntries() const { return m_Component; }
     // Entry i's component, loaded when needed. Loading runs the component's repair, which may add
     // to this list (and move it): the slot is written back only while it still holds the reference.
     Component* ResolveComponentEntry(size_t i);

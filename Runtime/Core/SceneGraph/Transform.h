@@ -86,6 +86,12 @@ class Transform : public Morva::Component {
 
     // Matrices.
     Matrix4x4f GetLocalToWorldMatrix();
+    // The same matrix read in place (valid until this transform or a parent changes): a caller that
+    // only multiplies by it copies nothing, and reads no copy back at other widths than it was written.
+    const Matrix4x4f& GetCachedLocalToWorldMatrix() {
+        if (!m_HasCachedMatrix) UpdateCachedMatrix();
+        return m_CachedLocalToWorld;
+    }
     int GetLocalToWorldMatrixWithType(Matrix4x4f& out);
     Matrix4x4f GetLocalToWorldMatrixNoScale() const;
     Matrix4x4f GetWorldToLocalMatrixNoScale() const;

@@ -9,12 +9,17 @@
 namespace managed {
 // The System.Type of a class (one object per class); null for null.
 System::Type* TypeOfClass(Class* k);
+// T's class; stops start-up naming T when it is not registered.
+template <class T>
+Class* RegisteredClassOf() {
+    Class* k = ClassOf<std::remove_pointer_t<T>>();
+    if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
+    return k;
+}
 // typeof(T): T is a managed class, an array, a closed generic or a value type.
 template <class T>
 System::Type* TypeOf() {
-    Class* k = ClassOf<std::remove_pointer_t<T>>();
-    if (!k) FatalUnregisteredClass(__PRETTY_FUNCTION__);
-    return TypeOfClass(k);
+    return TypeOfClass(RegisteredClassOf<T>());
 }
 // obj.GetType(): NullReferenceException for null.
 System::Type* GetType(System::Object* obj);

@@ -144,7 +144,7 @@ void Graphic::set_material(MorvaEngine::Material* value) {
 
 MorvaEngine::Material* Graphic::get_materialForRendering() {
     managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
-    GetComponents(managed::TypeOf<MorvaEngine::Component>(), components);
+    GetComponentsOf(this, components);
     MorvaEngine::Material* currentMat = get_material();
     for (int32_t i = 0; i < components->Count(); ++i) {
         auto* modifier = managed::InterfaceCast<IMaterialModifier>((*components)[i]);
@@ -185,7 +185,7 @@ void Graphic::UpdateGeometry() {
         }
     }
     managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
-    GetComponents(managed::TypeOf<MorvaEngine::Component>(), components);
+    GetComponentsOf(this, components);
     for (int32_t i = 0; i < components->Count(); ++i) {
         auto* modifier = managed::InterfaceCast<IVertexModifier>((*components)[i]);
         if (modifier != nullptr) modifier->ModifyVertices(vbo);
@@ -328,7 +328,7 @@ void Graphic::OnDisable() {
 
 void Graphic::SendGraphicEnabledDisabled() {
     managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
-    GetComponents(managed::TypeOf<MorvaEngine::Component>(), components);
+    GetComponentsOf(this, components);
     for (int32_t i = 0; i < components->Count(); ++i) {
         auto* listener = managed::InterfaceCast<IGraphicEnabledDisabled>((*components)[i]);
         if (listener != nullptr) listener->OnSiblingGraphicEnabledDisabled();

@@ -48,7 +48,7 @@ MorvaEngine::Material* MaskingMaterialCopy(MorvaEngine::Material* source, const 
 
 // Whether any component of the level implements IMask (and, when enabledOnly, reports enabled).
 bool LevelHasMask(MorvaEngine::Transform* level, managed::List<MorvaEngine::Component*>* list, bool enabledOnly) {
-    level->GetComponents(managed::TypeOf<MorvaEngine::Component>(), list);
+    GetComponentsOf(level, list);
     for (int32_t i = 0; i < list->Count(); ++i) {
         auto* mask = managed::InterfaceCast<IMask>((*list)[i]);
         if (mask != nullptr && (!enabledOnly || mask->MaskEnabled())) return true;

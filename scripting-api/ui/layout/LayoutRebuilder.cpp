@@ -239,10 +239,21 @@ float LayoutUtility::GetLayoutProperty(MorvaEngine::RectTransform* rect, LayoutP
     if (!Live(rect)) return 0;
     float best = defaultValue;
     int32_t bestPriority = std::numeric_limits<int32_t>::min();
-    managed::List<MorvaEngine::Component*>* list = ComponentListPool::Get();
-    GetLayoutComponents<ILayoutElement>(rect, list);
-    for (int32_t i = 0; i < list->Count(); ++i) {
-        MorvaEngine::Component* component = (*list)[i];
+    // The rect's components, read from a copy on the stack (the common few) or a borrowed list; the
+    // layout elements among them are taken in component order, as a list of them would give them.
+    constexpr int32_t kOnStack = 16;
+    MorvaEngine::Component* onStack[kOnStack];
+    MorvaEngine::Component** components = onStack;
+    managed::List<MorvaEngine::Component*>* list = nullptr;
+    int32_t count = CopyComponentsOf(rect, onStack, kOnStack);
+    if (count > kOnStack) {
+        list = ComponentListPool::Get();
+        GetComponentsOf(rect, list);
+        count = list->Count();
+        components = list->_items->Get();
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        MorvaEngine::Component* component = components[i];
         ILayoutElement* element = AsLayoutInterface<ILayoutElement>(component);
         if (element == nullptr || DisabledLayoutBehaviour(component)) continue;
         const int32_t priority = element->get_layoutPriority();
@@ -258,7 +269,7 @@ float LayoutUtility::GetLayoutProperty(MorvaEngine::RectTransform* rect, LayoutP
             *source = element;
         }
     }
-    ComponentListPool::Release(list);
+    if (list != nullptr) ComponentListPool::Release(list);
     return best;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/ui/ComponentListPool.h"
 #include "scripting-api/ui/canvas/CanvasClasses.h"
 #include "scripting-api/ui/core/CanvasUpdateRegistry.h"
 #include "scripting-api/ui/eventsystems/EventSystem.h"
@@ -127,7 +128,7 @@ I* AsLayoutInterface(MorvaEngine::Component* component) {
 // interface still takes part.
 template <class I>
 void GetLayoutComponents(MorvaEngine::Component* on, managed::List<MorvaEngine::Component*>* list) {
-    on->GetComponents(managed::TypeOf<MorvaEngine::Component>(), list);
+    GetComponentsOf(on, list);
     list->RemoveAll([](MorvaEngine::Component* c) { return AsLayoutInterface<I>(c) == nullptr; });
 }
 

@@ -197,6 +197,26 @@ TEST_F(LayoutTest, QueriesTakeTheHighestPriorityWithAValueAndTheLargestAmongEqua
     EXPECT_EQ(LayoutUtility::GetMinSize(nullptr, 1), 0);
 }
 
+// The queries reuse an object's component list while no component list changed: a component added
+// or destroyed between two queries is seen by the second, also past the few a query copies to its
+// stack.
+TEST_F(LayoutTest, QueriesSeeComponentsAddedAndDestroyedBetweenThem) {
+    MGameObject* go = Box("changing", 10, 10);
+    Fixed(go, -1, 10, -1);
+    EXPECT_EQ(LayoutUtility::GetPreferredWidth(Rt(go)), 10);
+    std::vector<FixedLayoutElement*> more;
+    for (int i = 1; i <= 20; ++i) more.push_back(Fixed(go, -1, 10.0f + float(i), -1));
+    EXPECT_EQ(LayoutUtility::GetPreferredWidth(Rt(go)), 30);
+    MorvaEngine::Object::DestroyImmediate(more.back());
+    EXPECT_EQ(LayoutUtility::GetPreferredWidth(Rt(go)), 29);
+    MorvaEngine::Object::DestroyImmediate(more.front());
+    more.front() = Fixed(go, -1, 25, 7);
+    EXPECT_EQ(LayoutUtility::GetPreferredWidth(Rt(go)), 29);
+    EXPECT_EQ(LayoutUtility::GetFlexibleWidth(Rt(go)), 7);
+    for (size_t i = 1; i + 1 < more.size(); ++i) MorvaEngine::Object::DestroyImmediate(more[i]);
+    EXPECT_EQ(LayoutUtility::GetPreferredWidth(Rt(go)), 25);
+}
+
 // --- groups --------------------------------------------------------------------------------------
 
 struct RowCase {

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Runtime/Core/SceneGraph/tests/SceneGraphTestSupport.h"
 
 namespace scenetest {
@@ -208,6 +210,33 @@ TEST_F(GameObjectTest, ComponentsTakeTheirNameFromTheGameObjectAndQueriesReadSto
     Attach<20>(go);  // "OnDidAddComponent" reaches the light and the new camera
     EXPECT_EQ(EventsStartingWith("OnDidAddComponent"),
               (std::vector<std::string>{"OnDidAddComponent:Renamed", "OnDidAddComponent:Renamed"}));
+}
+
+// Managed code keeps component queries' answers while this number stands still, so every way a list
+// changes must move it, and reading a list must not.
+TEST_F(GameObjectTest, ComponentListVersionMovesWithEveryChangeToAComponentList) {
+    GameObject* go = Make("Versioned");
+    Component* light = Attach<108>(go);
+    Attach<20>(go);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool moves;
+    };
+    const Step steps[] = {
+        {"reading the list", [&] { (void)go->GetComponentEntries().size(); }, false},
+        {"a component added", [&] { Attach<54>(go); }, true},
+        {"two entries swapped", [&] { go->SwapComponentEntries(1, 2); }, true},
+        {"the list handed out for writing", [&] { (void)go->GetComponentContainerInternal(); }, true},
+        {"a component removed", [&] { go->RemoveComponentAtIndex(go->GetComponentIndex(light)); }, true},
+        {"a component destroyed", [&] { DestroyObjectImmediate(go->GetComponentAtIndex(1)); }, true},
+    };
+    for (const Step& step : steps) {
+        const uint32_t before = GetComponentListVersion();
+        step.run();
+        EXPECT_EQ(GetComponentListVersion() != before, step.moves) << step.what;
+    }
+    DestroyObjectImmediate(light);
 }
 
 TEST_F(GameObjectTest, SerializedFormRoundTripsAndSkipsComponentsWhenCloning) {
