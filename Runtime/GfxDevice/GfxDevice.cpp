@@ -6,8 +6,9 @@
 
 #include "Runtime/Core/Threads/Thread.h"
 
+GfxDevice* g_GlobalGfxDevice = nullptr;
+
 namespace {
-GfxDevice* s_GlobalGfxDevice = nullptr;
 GfxDevice* s_RealGfxDevice = nullptr;
 pthread_t s_GfxDeviceOwnerThread{};
 int s_GfxThreadingMode = kGfxThreadingModeDirect;
@@ -17,11 +18,8 @@ std::vector<PluginRenderEventFunction>& PluginRenderCallbacks() {
 }
 }  // namespace
 
-bool IsGfxDevice() { return s_GlobalGfxDevice != nullptr; }
-GfxDevice& GetGfxDevice() { return *s_GlobalGfxDevice; }
-GfxDevice* GetUncheckedGfxDevice() { return s_GlobalGfxDevice; }
-void SetGfxDevice(GfxDevice* device) { s_GlobalGfxDevice = device; }
-GfxDevice& GetRealGfxDevice() { return s_RealGfxDevice != nullptr ? *s_RealGfxDevice : *s_GlobalGfxDevice; }
+void SetGfxDevice(GfxDevice* device) { g_GlobalGfxDevice = device; }
+GfxDevice& GetRealGfxDevice() { return s_RealGfxDevice != nullptr ? *s_RealGfxDevice : *g_GlobalGfxDevice; }
 
 void SetRealGfxDevice(GfxDevice* device) {
     s_RealGfxDevice = device;
@@ -32,7 +30,7 @@ void SetGfxDeviceOwnerThread() { s_GfxDeviceOwnerThread = Thread::GetCurrentThre
 
 void DestroyRealGfxDevice() {
     if (s_RealGfxDevice == nullptr) return;
-    if (s_GlobalGfxDevice == s_RealGfxDevice) s_GlobalGfxDevice = nullptr;
+    if (g_GlobalGfxDevice == s_RealGfxDevice) g_GlobalGfxDevice = nullptr;
     delete s_RealGfxDevice;
     s_RealGfxDevice = nullptr;
 }
@@ -40,8 +38,8 @@ void DestroyRealGfxDevice() {
 void DestroyGfxDevice() {
     // The global device goes first: a device client stops its render thread and deletes the real device
     // it stands in front of, clearing the real pointer, so nothing is deleted while that thread runs.
-    GfxDevice* global = s_GlobalGfxDevice;
-    s_GlobalGfxDevice = nullptr;
+    GfxDevice* global = g_GlobalGfxDevice;
+    g_GlobalGfxDevice = nullptr;
     if (global != s_RealGfxDevice) delete global;
     delete s_RealGfxDevice;
     s_RealGfxDevice = nullptr;

@@ -185,10 +185,12 @@ class GfxThreadableDevice : public GfxDevice {
 
 // --- Process-wide accessors (the player's) -------------------------------------------------------
 
-bool IsGfxDevice();
+// The global device, read inline: immediate-mode drawing asks for it per vertex.
+extern GfxDevice* g_GlobalGfxDevice;
+inline bool IsGfxDevice() { return g_GlobalGfxDevice != nullptr; }
 // The global device; callers check IsGfxDevice first where none may exist.
-GfxDevice& GetGfxDevice();
-GfxDevice* GetUncheckedGfxDevice();
+inline GfxDevice& GetGfxDevice() { return *g_GlobalGfxDevice; }
+inline GfxDevice* GetUncheckedGfxDevice() { return g_GlobalGfxDevice; }
 void SetGfxDevice(GfxDevice* device);
 // The real device when one is set, else the global device.
 GfxDevice& GetRealGfxDevice();

@@ -20,8 +20,6 @@ class Class;
 System::Object* FindComponentOfGameObjectWrapper(System::Object* gameObject, managed::Class* klass);
 // The same for a component wrapper: a search of its game object.
 System::Object* FindComponentOfComponentWrapper(System::Object* component, managed::Class* klass);
-inline bool ComponentQueryNeedsCall(const System::Object* answer) {
-    return reinterpret_cast<uintptr_t>(answer) == 1;
-}
+inline bool ComponentQueryNeedsCall(const System::Object* answer) { return reinterpret_cast<uintptr_t>(answer) == 1; }
 // Set by the bindings' registration: the shortcut answers only where the internal call would.
 void EnableComponentQueryShortcut(bool enabled);

@@ -128,11 +128,6 @@ void RectTransform::Deactivate(int deactivateMode) {
     SendReapplyDrivenProperties();
 }
 
-Rectf RectTransform::GetRect() {
-    if (m_Rect.x == 0.0f && m_Rect.y == 0.0f && m_Rect.width == 0.0f && m_Rect.height == 0.0f) RecalculateRect();
-    return m_Rect;
-}
-
 void RectTransform::SetAndUpdate(Vector2f& field, const Vector2f& value) {
     if (RectVectorsApproximatelyEqual(field, value)) return;
     field = value;

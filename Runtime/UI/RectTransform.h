@@ -32,7 +32,10 @@ class RectTransform : public Morva::Transform {
     void SetAnchoredPositionFromMerge(const Vector3f& position) override;
 
     // The cached rectangle in this transform's own space (computed first when all four are 0).
-    Rectf GetRect();
+    Rectf GetRect() {
+        if (m_Rect.x == 0.0f && m_Rect.y == 0.0f && m_Rect.width == 0.0f && m_Rect.height == 0.0f) RecalculateRect();
+        return m_Rect;
+    }
     const Vector2f& GetAnchorMin() const { return m_AnchorMin; }
     const Vector2f& GetAnchorMax() const { return m_AnchorMax; }
     const Vector2f& GetAnchoredPosition() const { return m_AnchoredPosition; }

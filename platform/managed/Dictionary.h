@@ -52,6 +52,14 @@ class Dictionary : public Object {
     int32_t Count() const { return count_ - freeCount_; }
     int32_t get_Count() const { return Count(); }
     void Add(const K& key, const V& value) { Insert(key, value, true); }
+    // Add that answers false, changing nothing, when the key is already there: one hash, one search.
+    bool TryAdd(const K& key, const V& value) {
+        CheckKey(key);
+        const int32_t hash = HashOf(key);
+        if (FindHashed(key, hash) >= 0) return false;
+        AddNewHashed(key, hash, value);
+        return true;
+    }
     void set_Item(const K& key, const V& value) { Insert(key, value, false); }
     // set_Item for a caller that already holds the key's hash (EqualityTraits<K>::Hash of the key), as
     // a parser does that hashed a key's text once for all the objects repeating it. A dictionary with a
@@ -207,6 +215,10 @@ class Dictionary : public Object {
             ++version_;
             return;
         }
+        AddNewHashed(key, hash, value);
+    }
+    // A key known to be absent.
+    void AddNewHashed(const K& key, int32_t hash, const V& value) {
         if (buckets_ == nullptr) Resize(3);
         int32_t index;
         if (freeCount_ > 0) {

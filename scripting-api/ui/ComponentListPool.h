@@ -25,4 +25,31 @@ void GetComponentsOf(Component* on, managed::List<Component*>* list);
 // `capacity` entries; returns the full count, so a larger answer is asked again with a list.
 int32_t CopyComponentsOf(Component* on, Component** out, int32_t capacity);
 
+// GetComponentsOf's answer held for one use, as a borrowed list would hold it: the common few on the
+// stack (the collector scans it), more in a list borrowed from the pool and returned at the end.
+class ComponentsOf {
+  public:
+    explicit ComponentsOf(Component* on) : count_(CopyComponentsOf(on, onStack_, kOnStack)) {
+        if (count_ <= kOnStack) return;
+        list_ = ComponentListPool::Get();
+        GetComponentsOf(on, list_);
+        count_ = list_->Count();
+        items_ = list_->_items->Get();
+    }
+    ~ComponentsOf() {
+        if (list_ != nullptr) ComponentListPool::Release(list_);
+    }
+    ComponentsOf(const ComponentsOf&) = delete;
+    ComponentsOf& operator=(const ComponentsOf&) = delete;
+    int32_t Count() const { return count_; }
+    Component* operator[](int32_t i) const { return items_[i]; }
+
+  private:
+    static constexpr int32_t kOnStack = 16;
+    Component* onStack_[kOnStack];
+    int32_t count_;
+    Component** items_ = onStack_;
+    managed::List<Component*>* list_ = nullptr;
+};
+
 }  // namespace MorvaEngine::UI

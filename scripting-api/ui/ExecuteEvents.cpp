@@ -161,87 +161,121 @@ void ComponentListPool::Release(HandlerComponentList* toRelease) { Pool()->Relea
 
 namespace MorvaEngine::UI {
 namespace {
-// The answers kept for GetComponentsOf: a direct-mapped table by object, in one managed array (the
-// object asked and its components, alternately) that holds both while kept. A GC handle keeps the
-// array, never freed, and not a static root: the unused-asset walk must not count what is kept here
-// as used by scripts. Entries belong to one component-list version; the first look-up after it moved
-// empties the table, so nothing is held past the change that made it stale.
-constexpr int32_t kComponentAnswerSlots = 1024;
-int32_t s_ComponentAnswerCounts[kComponentAnswerSlots];
-System::Object** s_ComponentAnswerTable = nullptr;
-uint32_t s_ComponentAnswerVersion = 0;
-
-System::Object** ComponentAnswerTable() {
-    if (s_ComponentAnswerTable == nullptr) {
-        auto* table = managed::Array<System::Object*>::New(2 * kComponentAnswerSlots);
-        managed::NewGCHandle(table);
-        s_ComponentAnswerTable = table->Get();
-        s_ComponentAnswerVersion = GetComponentListVersion();
-    }
-    return s_ComponentAnswerTable;
-}
+// The answers kept for GetComponentsOf: sets of four entries by object. An entry is eight words of
+// one managed array (which holds what it names while kept): the object asked, then its components
+// when six or fewer, else an array of them in the last word. One line of memory per look-up. A GC
+// handle keeps the array, never freed, and not a static root: the unused-asset walk must not count
+// what is kept here as used by scripts. Entries belong to one component-list version; the first
+// look-up after it moved empties the table, so nothing is held past the change that made it stale.
+constexpr int32_t kAnswerWays = 4;
+constexpr int32_t kAnswerSets = 1024;
+constexpr int32_t kAnswerSlots = kAnswerWays * kAnswerSets;
+constexpr int32_t kAnswerWords = 8;
+constexpr int32_t kAnswerInline = kAnswerWords - 2;
+int32_t s_AnswerCounts[kAnswerSlots];
+uint8_t s_AnswerNextWay[kAnswerSets];
+System::Object** s_AnswerTable = nullptr;
+uint32_t s_AnswerVersion = 0;
+// The entry found last: a layout group asks for one child's components several times in a row.
+const Component* s_LastAnswerOn = nullptr;
+System::Object* const* s_LastAnswerItems = nullptr;
+int32_t s_LastAnswerCount = 0;
 
 // The table for the current version: emptied first when the version moved since it was filled.
-System::Object** CurrentComponentAnswerTable(uint32_t version) {
-    System::Object** table = ComponentAnswerTable();
-    if (version != s_ComponentAnswerVersion) {
-        for (int32_t i = 0; i < 2 * kComponentAnswerSlots; ++i) table[i] = nullptr;
-        s_ComponentAnswerVersion = version;
+inline System::Object** CurrentAnswerTable() {
+    const uint32_t version = GetComponentListVersion();
+    if (s_AnswerTable == nullptr) {
+        auto* table = managed::Array<System::Object*>::New(kAnswerWords * kAnswerSlots);
+        managed::NewGCHandle(table);
+        s_AnswerTable = table->Get();
+        s_AnswerVersion = version;
+    } else if (version != s_AnswerVersion) {
+        for (int32_t i = 0; i < kAnswerWords * kAnswerSlots; ++i) s_AnswerTable[i] = nullptr;
+        s_AnswerVersion = version;
+        s_LastAnswerOn = nullptr;
     }
-    return table;
+    return s_AnswerTable;
 }
 
-int32_t ComponentAnswerSlot(const Component* on) {
+// The first slot of the object's set.
+inline int32_t AnswerSet(const Component* on) {
+    static_assert(kAnswerSets == 1024, "the set hash keeps 10 bits");
     const uint64_t bits = reinterpret_cast<uintptr_t>(on) >> 4;
-    return static_cast<int32_t>((bits * 0x9E3779B97F4A7C15ull) >> 54);  // 10 bits: 1024 slots
+    return static_cast<int32_t>((bits * 0x9E3779B97F4A7C15ull) >> 54) * kAnswerWays;
 }
 
-// The kept answer for `on`: copied from the table while current; otherwise asked of the engine into
-// `list` (a borrowed one when null; `asked` says the list holds the answer) and kept. The array is the
-// table's own (rewritten by a later miss), so callers copy from it at once.
-managed::Array<Component*>* KeptComponentsOf(Component* on, managed::List<Component*>* list, int32_t& count,
-                                             bool& asked) {
-    static_assert(kComponentAnswerSlots == 1024, "the slot hash keeps 10 bits");
-    System::Object** table = CurrentComponentAnswerTable(GetComponentListVersion());
-    const int32_t slot = ComponentAnswerSlot(on);
+// The kept components of `on`, by its entry's words (read back as what they were stored as).
+inline System::Object* const* AnswerItems(System::Object** entry, int32_t count) {
+    if (count <= kAnswerInline) return entry + 1;
+    return static_cast<managed::Array<System::Object*>*>(entry[kAnswerWords - 1])->Get();
+}
+
+// The kept answer for `on`: read from the table while current; otherwise asked of the engine into
+// `list` (a borrowed one when null; `asked` says the list holds the answer) and kept. The returned
+// items are the table's own (rewritten by a later miss), so callers copy them at once.
+System::Object* const* KeptComponentsOf(Component* on, managed::List<Component*>* list, int32_t& count, bool& asked) {
+    System::Object** table = CurrentAnswerTable();
     asked = false;
-    if (on != nullptr && table[2 * slot] == on) {
-        count = s_ComponentAnswerCounts[slot];
-        return static_cast<managed::Array<Component*>*>(table[2 * slot + 1]);
+    if (on != nullptr && on == s_LastAnswerOn) {
+        count = s_LastAnswerCount;
+        return s_LastAnswerItems;
     }
+    const int32_t first = AnswerSet(on);
+    if (on != nullptr)
+        for (int32_t slot = first; slot < first + kAnswerWays; ++slot)
+            if (table[kAnswerWords * slot] == on) {
+                count = s_AnswerCounts[slot];
+                s_LastAnswerOn = on;
+                s_LastAnswerCount = count;
+                s_LastAnswerItems = AnswerItems(table + kAnswerWords * slot, count);
+                return s_LastAnswerItems;
+            }
     managed::List<Component*>* into = list != nullptr ? list : ComponentListPool::Get();
     on->GetComponents(managed::TypeOf<MorvaEngine::Component>(), into);  // a null `on` raises there
-    // Read after the query: the wrappers it made for the components moved the number, and nothing else
+    // Afterwards: the wrappers the query made for the components moved the version, and nothing else
     // runs meanwhile.
-    table = CurrentComponentAnswerTable(GetComponentListVersion());
+    table = CurrentAnswerTable();
     count = into->Count();
-    auto* kept = table[2 * slot] != nullptr ? static_cast<managed::Array<Component*>*>(table[2 * slot + 1]) : nullptr;
-    if (kept == nullptr || kept->Length() < count) kept = managed::Array<Component*>::New(count > 4 ? count : 4);
-    for (int32_t i = 0; i < count; ++i) kept->Get()[i] = (*into)[i];
-    for (int32_t i = count; i < kept->Length(); ++i) kept->Get()[i] = nullptr;
-    table[2 * slot] = on;
-    table[2 * slot + 1] = kept;
-    s_ComponentAnswerCounts[slot] = count;
+    // An empty way of the set, else the ways in turn.
+    int32_t slot = first;
+    while (slot < first + kAnswerWays && table[kAnswerWords * slot] != nullptr) ++slot;
+    if (slot == first + kAnswerWays) {
+        uint8_t& next = s_AnswerNextWay[first / kAnswerWays];
+        slot = first + next;
+        next = uint8_t((next + 1) % kAnswerWays);
+    }
+    System::Object** entry = table + kAnswerWords * slot;
+    s_LastAnswerOn = nullptr;  // the entry rewritten may be the one found last
+    for (int32_t w = 0; w < kAnswerWords; ++w) entry[w] = nullptr;
+    if (count > kAnswerInline) {
+        auto* items = managed::Array<System::Object*>::New(count);
+        for (int32_t i = 0; i < count; ++i) items->Get()[i] = (*into)[i];
+        entry[kAnswerWords - 1] = items;
+    } else {
+        for (int32_t i = 0; i < count; ++i) entry[1 + i] = (*into)[i];
+    }
+    entry[0] = on;
+    s_AnswerCounts[slot] = count;
     if (list == nullptr) ComponentListPool::Release(into);
     asked = list != nullptr;
-    return kept;
+    return AnswerItems(entry, count);
 }
 }  // namespace
 
 void GetComponentsOf(Component* on, managed::List<Component*>* list) {
     int32_t count = 0;
     bool asked = false;
-    managed::Array<Component*>* kept = KeptComponentsOf(on, list, count, asked);
+    System::Object* const* items = KeptComponentsOf(on, list, count, asked);
     if (asked) return;
     list->Clear();
-    for (int32_t i = 0; i < count; ++i) list->Add(kept->Get()[i]);
+    for (int32_t i = 0; i < count; ++i) list->Add(static_cast<Component*>(items[i]));
 }
 
 int32_t CopyComponentsOf(Component* on, Component** out, int32_t capacity) {
     int32_t count = 0;
     bool asked = false;
-    managed::Array<Component*>* kept = KeptComponentsOf(on, nullptr, count, asked);
-    for (int32_t i = 0; i < count && i < capacity; ++i) out[i] = kept->Get()[i];
+    System::Object* const* items = KeptComponentsOf(on, nullptr, count, asked);
+    for (int32_t i = 0; i < count && i < capacity; ++i) out[i] = static_cast<Component*>(items[i]);
     return count;
 }
 }  // namespace MorvaEngine::UI

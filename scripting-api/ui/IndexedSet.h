@@ -23,9 +23,8 @@ class IndexedSet : public System::Object {
 
   public:
     void Add(T item) {
-        if (m_Dictionary->ContainsKey(item)) return;
+        if (!m_Dictionary->TryAdd(item, m_List->Count())) return;
         m_List->Add(item);
-        m_Dictionary->Add(item, m_List->Count() - 1);
     }
     bool Remove(T item) {
         int32_t index = -1;

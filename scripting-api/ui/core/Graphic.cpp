@@ -143,14 +143,12 @@ void Graphic::set_material(MorvaEngine::Material* value) {
 }
 
 MorvaEngine::Material* Graphic::get_materialForRendering() {
-    managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
-    GetComponentsOf(this, components);
+    const ComponentsOf components(this);
     MorvaEngine::Material* currentMat = get_material();
-    for (int32_t i = 0; i < components->Count(); ++i) {
-        auto* modifier = managed::InterfaceCast<IMaterialModifier>((*components)[i]);
+    for (int32_t i = 0; i < components.Count(); ++i) {
+        auto* modifier = managed::InterfaceCast<IMaterialModifier>(components[i]);
         if (modifier != nullptr) currentMat = modifier->GetModifiedMaterial(currentMat);
     }
-    ComponentListPool::Release(components);
     return currentMat;
 }
 
@@ -184,13 +182,13 @@ void Graphic::UpdateGeometry() {
             OnFillVBO(vbo);
         }
     }
-    managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
-    GetComponentsOf(this, components);
-    for (int32_t i = 0; i < components->Count(); ++i) {
-        auto* modifier = managed::InterfaceCast<IVertexModifier>((*components)[i]);
-        if (modifier != nullptr) modifier->ModifyVertices(vbo);
+    {
+        const ComponentsOf components(this);
+        for (int32_t i = 0; i < components.Count(); ++i) {
+            auto* modifier = managed::InterfaceCast<IVertexModifier>(components[i]);
+            if (modifier != nullptr) modifier->ModifyVertices(vbo);
+        }
     }
-    ComponentListPool::Release(components);
     get_canvasRenderer()->SetVertices(vbo);
     pool->Release(vbo);
 }
@@ -327,13 +325,11 @@ void Graphic::OnDisable() {
 }
 
 void Graphic::SendGraphicEnabledDisabled() {
-    managed::List<MorvaEngine::Component*>* components = ComponentListPool::Get();
-    GetComponentsOf(this, components);
-    for (int32_t i = 0; i < components->Count(); ++i) {
-        auto* listener = managed::InterfaceCast<IGraphicEnabledDisabled>((*components)[i]);
+    const ComponentsOf components(this);
+    for (int32_t i = 0; i < components.Count(); ++i) {
+        auto* listener = managed::InterfaceCast<IGraphicEnabledDisabled>(components[i]);
         if (listener != nullptr) listener->OnSiblingGraphicEnabledDisabled();
     }
-    ComponentListPool::Release(components);
 }
 
 void Graphic::OnBeforeTransformParentChanged() {

@@ -63,9 +63,17 @@ void CollectLayoutComponents(MorvaEngine::RectTransform* rect, managed::List<Mor
 }
 
 // Not enabled, or not isActiveAndEnabled: the second alone says both (it holds only when enabled).
+// Whether a class is a Behaviour is fixed, so the answer for the class asked last is kept (every layout
+// query asks it of the same few classes; main thread only).
 bool DisabledLayoutBehaviour(MorvaEngine::Component* c) {
-    auto* behaviour = managed::As<MorvaEngine::Behaviour*>(c);
-    return behaviour != nullptr && !behaviour->get_isActiveAndEnabled();
+    static managed::Class* s_LastClass = nullptr;
+    static bool s_LastIsBehaviour = false;
+    if (c == nullptr) return false;
+    if (c->GetClass() != s_LastClass) {
+        s_LastIsBehaviour = managed::Is<MorvaEngine::Behaviour*>(c);
+        s_LastClass = c->GetClass();
+    }
+    return s_LastIsBehaviour && !static_cast<MorvaEngine::Behaviour*>(c)->get_isActiveAndEnabled();
 }
 
 void PassCalculateHorizontal(MorvaEngine::Component* e) {
@@ -239,20 +247,10 @@ float LayoutUtility::GetLayoutProperty(MorvaEngine::RectTransform* rect, LayoutP
     if (!Live(rect)) return 0;
     float best = defaultValue;
     int32_t bestPriority = std::numeric_limits<int32_t>::min();
-    // The rect's components, read from a copy on the stack (the common few) or a borrowed list; the
-    // layout elements among them are taken in component order, as a list of them would give them.
-    constexpr int32_t kOnStack = 16;
-    MorvaEngine::Component* onStack[kOnStack];
-    MorvaEngine::Component** components = onStack;
-    managed::List<MorvaEngine::Component*>* list = nullptr;
-    int32_t count = CopyComponentsOf(rect, onStack, kOnStack);
-    if (count > kOnStack) {
-        list = ComponentListPool::Get();
-        GetComponentsOf(rect, list);
-        count = list->Count();
-        components = list->_items->Get();
-    }
-    for (int32_t i = 0; i < count; ++i) {
+    // The layout elements among the rect's components, in component order, as a list of them would
+    // give them.
+    const ComponentsOf components(rect);
+    for (int32_t i = 0, count = components.Count(); i < count; ++i) {
         MorvaEngine::Component* component = components[i];
         ILayoutElement* element = AsLayoutInterface<ILayoutElement>(component);
         if (element == nullptr || DisabledLayoutBehaviour(component)) continue;
@@ -269,7 +267,6 @@ float LayoutUtility::GetLayoutProperty(MorvaEngine::RectTransform* rect, LayoutP
             *source = element;
         }
     }
-    if (list != nullptr) ComponentListPool::Release(list);
     return best;
 }
 
