@@ -41,6 +41,14 @@ bool RayHitsTriangle(const CanvasRay& ray, const Vector3f& a, const Vector3f& b,
     return Dot(e2, q) * inverse >= 0.0f;
 }
 
+// (p[0], p[1], 0, 0) and (p[0], p[1], p[0], p[1]): an unaligned 8-byte load, whatever p's alignment.
+inline __m128 TwoFloats(const float* p) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+inline __m128 TwoFloatsTwice(const float* p) {
+    return _mm_castsi128_ps(_mm_shuffle_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), 0x44));
+}
+
 // The camera case: the ray through the screen point against the corners' two triangles.
 [[gnu::noinline]] bool CornersHitByCameraRay(const Matrix4x4f& toWorld, float x0, float x1, float y0, float y1,
                                              const Vector2f& screenPoint, Morva::Object* camera) {
@@ -137,10 +145,10 @@ bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoi
         // order. Corners: (x0, y0), (x0, y1), (x1, y1), (x1, y0).
         const float* m = toWorld.m_Data;
         const __m128 zero = _mm_setzero_ps();
-        const __m128 column0 = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(m)));
-        const __m128 column1 = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(m + 4)));
-        const __m128 zTerm = _mm_mul_ps(_mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(m + 8))), zero);
-        const __m128 column3 = _mm_castpd_ps(_mm_load1_pd(reinterpret_cast<const double*>(m + 12)));
+        const __m128 column0 = TwoFloatsTwice(m);
+        const __m128 column1 = TwoFloatsTwice(m + 4);
+        const __m128 zTerm = _mm_mul_ps(TwoFloatsTwice(m + 8), zero);
+        const __m128 column3 = TwoFloatsTwice(m + 12);
         const __m128 c01 = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(column0, _mm_set1_ps(x0)),
                                                             _mm_mul_ps(column1, _mm_setr_ps(y0, y0, y1, y1))),
                                                  zTerm),
@@ -155,7 +163,7 @@ bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2f& screenPoi
         const __m128 c1 = _mm_movehl_ps(c01, c01), c3 = _mm_movehl_ps(c23, c23);
         const __m128 low = _mm_min_ps(c3, _mm_min_ps(c23, _mm_min_ps(c1, c01)));
         const __m128 high = _mm_max_ps(c3, _mm_max_ps(c23, _mm_max_ps(c1, c01)));
-        const __m128 point = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&screenPoint.x)));
+        const __m128 point = TwoFloats(&screenPoint.x);
         const __m128 outside = _mm_or_ps(_mm_cmplt_ps(point, low), _mm_cmpgt_ps(point, high));
         if ((_mm_movemask_ps(outside) & 3) != 0) return false;
         alignas(16) float corners[8];
