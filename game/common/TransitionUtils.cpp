@@ -6,6 +6,9 @@
 #include "scripting-api/math/Random.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/anim/EventDelegate.h"
+#include "ui-toolkit/core/anim/TweenAlpha.h"
+#include "ui-toolkit/core/anim/TweenRotation.h"
 
 namespace Vantor::Utils {
 namespace {
@@ -155,6 +158,33 @@ void TransitionUtils::StampFrameIn(GameObject* target, GameObject* rotTarget, fl
                                         EaseType::linear, "ignoreTimeScale", true));
 }
 
+namespace {
+void FinishWith(UITweener* tween, EventDelegateCallback* onComplete) {
+    if (tween != nullptr && onComplete != nullptr) EventDelegate::Set(tween->onFinished, onComplete);
+}
+}  // namespace
+
+void TransitionUtils::RotateThumbnail(GameObject* target, float time, EventDelegateCallback* onComplete) {
+    using MorvaEngine::Quaternion;
+    // Each Euler angle on its own: from 359 back to 0 is a whole turn.
+    TweenRotation::Begin(target, 0.0f, Quaternion::Euler(0.0f, 359.0f, 0.0f));
+    FinishWith(TweenRotation::Begin(target, time, Quaternion::Euler(0.0f, 0.0f, 0.0f)), onComplete);
+}
+
+void TransitionUtils::AlphaIn(GameObject* target, float time, EventDelegateCallback* onComplete) {
+    TweenAlpha::Begin(target, 0.0f, 0.0f);
+    FinishWith(TweenAlpha::Begin(target, time, 1.0f), onComplete);
+}
+
+void TransitionUtils::AlphaOut(GameObject* target, float time, EventDelegateCallback* onComplete) {
+    TweenAlpha::Begin(target, 0.0f, 1.0f);
+    FinishWith(TweenAlpha::Begin(target, time, 0.0f), onComplete);
+}
+
+void TransitionUtils::AlphaTo(GameObject* target, float alphaTo, float time, EventDelegateCallback* onComplete) {
+    FinishWith(TweenAlpha::Begin(target, time, alphaTo), onComplete);
+}
+
 float TransitionUtils::Jump(float rate) {
     const float d = rate - 0.5f;
     return 1.0f - 4.0f * d * d;
@@ -182,6 +212,10 @@ MORVA_BIND(TransitionUtils) {
     MORVA_METHOD(QuestProgressPanelFadeOut);
     MORVA_METHOD(LevelUpFrameIn);
     MORVA_METHOD(StampFrameIn);
+    MORVA_METHOD(RotateThumbnail);
+    MORVA_METHOD(AlphaIn);
+    MORVA_METHOD(AlphaOut);
+    MORVA_METHOD(AlphaTo);
     MORVA_METHOD(Jump);
 }
 

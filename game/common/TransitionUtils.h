@@ -11,6 +11,7 @@
 namespace MorvaEngine {
 class GameObject;
 }
+class EventDelegateCallback;
 
 namespace Vantor::Utils {
 
@@ -55,6 +56,13 @@ class TransitionUtils : public System::Object {
     // Dropped from five times its size while rotTarget tilts 30 degrees one way or the other.
     static void StampFrameIn(GameObject* target, GameObject* rotTarget, float time, GameObject* completeTarget,
                              System::String* onCompete);
+    // The toolkit's tweens (on real time): one full turn about the vertical axis back to rest, a fade in from
+    // 0, out from 1, or to a given alpha from the current one. onComplete, when given, becomes the finished
+    // list of the tween begun last; with time 0 the end is set at once and it is never called.
+    static void RotateThumbnail(GameObject* target, float time, EventDelegateCallback* onComplete);
+    static void AlphaIn(GameObject* target, float time, EventDelegateCallback* onComplete);
+    static void AlphaOut(GameObject* target, float time, EventDelegateCallback* onComplete);
+    static void AlphaTo(GameObject* target, float alphaTo, float time, EventDelegateCallback* onComplete);
     // 1 - 4 (rate - 0.5)^2: 0 at 0 and 1, 1 at 0.5.
     static float Jump(float rate);
 

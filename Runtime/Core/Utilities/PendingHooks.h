@@ -101,11 +101,6 @@
       "game/effects/tests/ImageEffectTests.cpp (the cases wait; its shader \"Custom/FastGlow\" is in "                \
       "game/effects/shaders)",                                                                                        \
       "client common (VantorGame, game/common: FastGlow, which then joins the level and the tests)")                  \
-    X(TransitionToolkitTweens,                                                                                        \
-      "TransitionUtils.AlphaIn, AlphaOut, AlphaTo and RotateThumbnail (the toolkit's alpha and rotation tweens with " \
-      "a finished callback)",                                                                                         \
-      "game/common/TransitionUtils.h (not declared until the toolkit's tweens exist)",                                \
-      "the toolkit's tweens (LiroToolkit, ui-toolkit/core/anim: TweenAlpha, TweenRotation, EventDelegate.Set)")       \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

@@ -1,5 +1,6 @@
 #include "game/common/tests/CommonTestWorld.h"
 
+#include "Runtime/Camera/RenderManager.h"
 #include "game/common/tests/CommonProbes.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Binding.h"
@@ -20,8 +21,11 @@ void EnsureCommonWorld() {
     started = true;
     testsupport::ScriptingSetup setup;
     setup.managerClassIDs = true;
+    // Toolkit panels look for the camera that draws their layer: the camera classes and their manager.
+    setup.graphicsClasses = true;
     setup.registerGameClasses = &RegisterCommonWorldClasses;
     testsupport::StartScriptingWorld(setup);
+    if (!IsRenderManagerCreated()) InitializeRenderManager();
 }
 
 }  // namespace commontest

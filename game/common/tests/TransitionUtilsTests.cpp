@@ -1,6 +1,7 @@
 // The screen and popup transitions on the stepped clock: their timing, start values and receivers, the
 // double completion of the large popup's fade-in, real time under a paused game, the stamp's tilt and the
-// jump curve; the easing helpers and the transform setters.
+// jump curve; the toolkit-tween fades and thumbnail turn with their finished callbacks; the easing helpers
+// and the transform setters.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,9 @@
 #include "platform/ios/Screen.h"
 #include "platform/tween/TweenKit.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/anim/EventDelegate.h"
+#include "ui-toolkit/core/anim/TweenAlpha.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 
 namespace commontest {
 namespace {
@@ -321,6 +325,74 @@ TEST_F(TransitionTest, PanelsSlideOutToTwiceTheScreenWidthOnGameTime) {
     RunTo(1.4);
     EXPECT_FLOAT_EQ(panel->get_transform()->get_localPosition().x, 1280.0f);
     EXPECT_EQ(probe->Count("OnDone"), 1u);
+}
+
+TEST_F(TransitionTest, ToolkitFadesRunOnRealTimeAndCallTheirCallbackAtTheEnd) {
+    struct Case {
+        const char* what;
+        float startAlpha;
+        std::function<void(GameObject*, EventDelegateCallback*)> start;
+        float atStart;  // the alpha right after the call
+        float atEnd;
+    };
+    const Case cases[] = {
+        {"AlphaIn from 0", 0.6f,
+         [](GameObject* go, EventDelegateCallback* cb) { TransitionUtils::AlphaIn(go, 0.2f, cb); }, 0.0f, 1.0f},
+        {"AlphaOut from 1", 0.6f,
+         [](GameObject* go, EventDelegateCallback* cb) { TransitionUtils::AlphaOut(go, 0.2f, cb); }, 1.0f, 0.0f},
+        {"AlphaTo from the current alpha", 0.6f,
+         [](GameObject* go, EventDelegateCallback* cb) { TransitionUtils::AlphaTo(go, 0.25f, 0.2f, cb); }, 0.6f, 0.25f},
+    };
+    frames_.Time().SetTimeScale(0.0f);  // a paused game: the tweens run on real time
+    for (const Case& c : cases) {
+        auto* panel = Make(c.what)->AddComponent<UIPanel>();
+        panel->set_alpha(c.startAlpha);
+        int calls = 0;
+        c.start(panel->get_gameObject(), managed::NewDelegate<EventDelegateCallback>([&calls] { ++calls; }));
+        EXPECT_FLOAT_EQ(panel->get_alpha(), c.atStart) << c.what;
+        RunTo(Elapsed() + 0.3);
+        EXPECT_FLOAT_EQ(panel->get_alpha(), c.atEnd) << c.what;
+        EXPECT_EQ(calls, 1) << c.what;
+    }
+}
+
+TEST_F(TransitionTest, ToolkitTransitionsWithNoTimeEndAtOnceWithoutTheirCallback) {
+    auto* panel = Make("Panel")->AddComponent<UIPanel>();
+    GameObject* thumb = Make("Thumbnail");
+    int calls = 0;
+    auto* count = managed::NewDelegate<EventDelegateCallback>([&calls] { ++calls; });
+    TransitionUtils::AlphaIn(panel->get_gameObject(), 0, count);
+    EXPECT_FLOAT_EQ(panel->get_alpha(), 1.0f);
+    TransitionUtils::AlphaOut(panel->get_gameObject(), 0, count);
+    EXPECT_FLOAT_EQ(panel->get_alpha(), 0.0f);
+    TransitionUtils::AlphaTo(panel->get_gameObject(), 0.5f, 0, count);
+    EXPECT_FLOAT_EQ(panel->get_alpha(), 0.5f);
+    TransitionUtils::RotateThumbnail(thumb, 0, count);
+    EXPECT_NEAR(thumb->get_transform()->get_localEulerAngles().y, 0.0f, 1e-3f);
+    RunTo(0.3);
+    EXPECT_EQ(calls, 0);
+
+    // Without a callback the tween's own listeners stay.
+    auto* fade = panel->get_gameObject()->GetComponent<TweenAlpha>();
+    fade->AddOnFinished(count);
+    TransitionUtils::AlphaTo(panel->get_gameObject(), 1, 0.1f, nullptr);
+    RunTo(0.5);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TransitionTest, TheThumbnailTurnsAWholeTurnAboutItsVerticalAxis) {
+    GameObject* thumb = Make("Thumbnail");
+    int calls = 0;
+    TransitionUtils::RotateThumbnail(thumb, 1.0f, managed::NewDelegate<EventDelegateCallback>([&calls] { ++calls; }));
+    EXPECT_NEAR(thumb->get_transform()->get_localEulerAngles().y, 359.0f, 1e-2f);
+    RunTo(0.5);
+    // Half way the long way round, not a degree back to rest.
+    const float y = thumb->get_transform()->get_localEulerAngles().y;
+    EXPECT_GT(y, 120.0f);
+    EXPECT_LT(y, 240.0f);
+    RunTo(1.2);
+    EXPECT_NEAR(thumb->get_transform()->get_localEulerAngles().y, 0.0f, 1e-2f);
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace
