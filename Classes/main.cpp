@@ -60,6 +60,8 @@
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/ios/Views.h"
+#include "plugins/ios/shell/NativePlugins.h"
+#include "plugins/ios/shell/VantorClientPlugin.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -331,9 +333,9 @@ void PrintRigidbodyPositions() {
     }
 }
 
-// The shell's controller with the player's output: a line per frame, the level switch, the end
-// after the frames asked for.
-class HeadlessAppController final : public MorvaAppController {
+// The game's controller with the player's output: a line per frame, the level switch, the end after the
+// frames asked for.
+class HeadlessAppController final : public VantorAppController {
   public:
     static ios::ApplicationDelegate* Create() { return new HeadlessAppController(); }
 
@@ -472,7 +474,9 @@ int main(int argc, char** argv) {
         entry.initializeGfxDevice = &InstallNullDeviceForShell;
     }
 
-    // The headless controller is the delegate class, as a subclass's class-load hook would set it.
+    // The native plug-ins' class-load work (the game's controller class, the invitation plug-in's listener),
+    // then the headless controller over the game's as the delegate class, as its class-load hook would set it.
+    RegisterNativePlugins();
     ios::RegisterDelegateClass("HeadlessAppController", &HeadlessAppController::Create);
     AppControllerClassName = "HeadlessAppController";
     return MorvaMain(argc, argv);

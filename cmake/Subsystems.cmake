@@ -309,11 +309,15 @@ if(MORVA_BUILD_TESTS)
   set_tests_properties(MorvaScriptingForwardingTests PROPERTIES LABELS subsystem4)
 endif()
 
-# Native plug-ins over the shell layer.
+# Native plug-ins over the shell layer. Those that reach into the application shell (its root controller,
+# application-delegate listeners and controller class) are a target of their own below, over MorvaShell.
 morva_library(MorvaPluginsIOS
   DIRS plugins/ios
   PUBLIC_LINKS MorvaIOSPlatform
   PRIVATE_LINKS morva_rapidjson)
+get_target_property(_morva_plugins_sources MorvaPluginsIOS SOURCES)
+list(FILTER _morva_plugins_sources EXCLUDE REGEX "/plugins/ios/shell/")
+set_property(TARGET MorvaPluginsIOS PROPERTY SOURCES ${_morva_plugins_sources})
 
 # The application shell (subsystem 32): program entry, application controller, display-link frame
 # loop, plug-in messages. The program's main (Classes/main.cpp) is the player executable's
@@ -324,6 +328,11 @@ morva_library(MorvaShell
 get_target_property(_morva_shell_sources MorvaShell SOURCES)
 list(REMOVE_ITEM _morva_shell_sources ${CMAKE_SOURCE_DIR}/Classes/main.cpp)
 set_property(TARGET MorvaShell PROPERTY SOURCES ${_morva_shell_sources})
+# The native halves of the web view, the game client and the invitation plug-ins (plugins/ios/shell); the
+# framework services and the player link them. Their suites run in the services' world.
+morva_library(MorvaShellPlugins
+  DIRS plugins/ios/shell
+  PUBLIC_LINKS MorvaShell MorvaPluginsIOS)
 morva_tests(MorvaShellTests LABEL subsystem32
   DIRS Classes
   LINKS MorvaShell MorvaScripting morva_scripting_setup PkgConfig::HTTPLIB OpenSSL::Crypto
@@ -358,6 +367,11 @@ morva_tests(PinwaleCoreTests LABEL subsystem5
   DIRS framework/core framework/localization plugins/ios
   LINKS PinwaleCore morva_scripting_setup morva_engine_frames morva_rapidjson
   MAIN morva_managed_test_main)
+if(TARGET PinwaleCoreTests)
+  get_target_property(_pinwale_core_test_sources PinwaleCoreTests SOURCES)
+  list(FILTER _pinwale_core_test_sources EXCLUDE REGEX "/plugins/ios/shell/")
+  set_property(TARGET PinwaleCoreTests PROPERTY SOURCES ${_pinwale_core_test_sources})
+endif()
 morva_library(PinwaleBindings
   DIRS framework/bindings
   PUBLIC_LINKS PinwaleCore)
@@ -519,11 +533,12 @@ morva_tests(MorvaTweenTests LABEL platform
 # The suites deliver the native plug-ins' messages through the shell's delivery pass (MorvaShell).
 set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts framework/billing framework/web
     framework/plugins framework/async framework/social framework/sound)
+# The web view's layout adapters follow the toolkit's panels: the services link the toolkit, never the other way.
 morva_library(PinwaleServices
   DIRS ${MORVA_SERVICES_DIRS}
-  PUBLIC_LINKS PinwaleCore MorvaScripting MorvaSoundKit)
+  PUBLIC_LINKS PinwaleCore MorvaScripting MorvaSoundKit LiroToolkit MorvaShellPlugins)
 morva_tests(PinwaleServicesTests LABEL subsystem9
-  DIRS ${MORVA_SERVICES_DIRS}
+  DIRS ${MORVA_SERVICES_DIRS} plugins/ios/shell
   LINKS PinwaleServices morva_scripting_setup morva_engine_frames morva_loopback_http MorvaShell morva_sample_server
         OpenSSL::Crypto
   MAIN morva_managed_test_main

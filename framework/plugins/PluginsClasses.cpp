@@ -1,12 +1,15 @@
 #include "framework/plugins/PluginsClasses.h"
 
 #include "framework/plugins/AudioJack.h"
+#include "framework/plugins/ClientPlugin.h"
+#include "framework/plugins/FriendsInvitation.h"
 #include "platform/managed/Binding.h"
 
 namespace Pinwale {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using PluginsClassesList = managed::ClassList<AudioJackClasses>;
+using PluginsClassesList = managed::ClassList<AudioJackClasses, Vantor::Common::Plugin::ClientPluginClasses,
+                                              FriendsInvitationPlugin::FriendsInvitationClasses>;
 static_assert(PluginsClassesList::kCount == PluginsClasses::kClassCount, "PluginsClasses.h counts the folder's list");
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/audio/binding/SoundKit.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
+#include "ui-toolkit/ToolkitRegistration.h"
 
 namespace Pinwale {
 namespace {
@@ -25,6 +26,9 @@ bool s_ServicesClassesRegistered = false;
 void RegisterServicesClasses() {
     if (s_ServicesClassesRegistered) return;
     s_ServicesClassesRegistered = true;
+    // The web view's layout adapters derive from and hold the toolkit's classes: the toolkit comes first
+    // (a second registration of it does nothing).
+    RegisterToolkitClasses();
     ServicesClassList::Register(managed::GetGameImage());
 }
 

@@ -10,7 +10,7 @@ class Image;
 namespace Pinwale {
 // A class of this folder joins the list in WebClasses.cpp; kClassCount grows with it (checked there).
 struct WebClasses {
-    static constexpr size_t kClassCount = 0;
+    static constexpr size_t kClassCount = 14;
     static void Register(managed::Image* image);
 };
 }  // namespace Pinwale

@@ -41,12 +41,14 @@ std::string ZoneNameFromPath(const std::string& path) {
 
 class SystemAppEnvironment final : public AppEnvironment {
   public:
-    std::string MainBundleInfo(const std::string& key) override {
+    std::optional<std::string> MainBundleValue(const std::string& key) override {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = info_.find(key);
         if (it != info_.end()) return it->second;
         // What the shell did not set comes from the bundle's Info.plist, as the system reads it there.
-        return MainBundleInfoDictionary().Get(key).AsString();
+        const PlistValue& value = MainBundleInfoDictionary().Get(key);
+        if (!value.IsString()) return std::nullopt;
+        return value.AsString();
     }
     void SetInfo(const std::string& key, const std::string& value) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -148,11 +150,12 @@ std::string CountryCodeOf(const std::string& identifier) {
     return rest.substr(0, rest.find('_'));
 }
 
-std::string RecordingAppEnvironment::MainBundleInfo(const std::string& key) {
+std::optional<std::string> RecordingAppEnvironment::MainBundleValue(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.bundleInfoKeys.push_back(key);
     auto it = bundleInfo_.find(key);
-    return it == bundleInfo_.end() ? std::string() : it->second;
+    if (it == bundleInfo_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::string RecordingAppEnvironment::HomeDirectory() {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@ enum class BackupMark : uint8_t { Excluded, NotExcluded, Unreadable };
 class AppEnvironment {
   public:
     virtual ~AppEnvironment() = default;
-    // The text value of `key` in the main bundle's information dictionary; empty when absent.
-    virtual std::string MainBundleInfo(const std::string& key) = 0;
+    // The text value of `key` in the main bundle's information dictionary; none when the key is absent or
+    // its value is not a text.
+    virtual std::optional<std::string> MainBundleValue(const std::string& key) = 0;
+    // The same, empty when there is none.
+    std::string MainBundleInfo(const std::string& key) { return MainBundleValue(key).value_or(std::string()); }
     // Without a trailing separator.
     virtual std::string HomeDirectory() = 0;
     // Free bytes of the file system holding `path`; false when its attributes cannot be read.
@@ -59,7 +63,7 @@ std::string CountryCodeOf(const std::string& identifier);
 // A settable environment that records the backup-mark requests it is given (tests).
 class RecordingAppEnvironment final : public AppEnvironment {
   public:
-    std::string MainBundleInfo(const std::string& key) override;
+    std::optional<std::string> MainBundleValue(const std::string& key) override;
     std::string HomeDirectory() override;
     bool FreeBytes(const std::string& path, uint64_t& bytes) override;
     std::string LocaleIdentifier() override;

@@ -239,6 +239,13 @@ void Application::ReceiveLocalNotification(const PlistValue& notification) {
 void Application::ReceiveRemoteNotification(const PlistValue& payload) {
     if (m_Delegate) m_Delegate->DidReceiveRemoteNotification(*this, payload);
 }
+int32_t Application::ReceiveRemoteNotificationWithFetch(const PlistValue& payload) {
+    int32_t result = -1;
+    if (m_Delegate)
+        m_Delegate->DidReceiveRemoteNotificationWithFetchCompletion(*this, payload,
+                                                                    [&result](int32_t value) { result = value; });
+    return result;
+}
 void Application::RegisterForRemoteNotifications(const std::vector<uint8_t>& token) {
     if (m_Delegate) m_Delegate->DidRegisterForRemoteNotificationsWithDeviceToken(*this, token);
 }

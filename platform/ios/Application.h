@@ -123,6 +123,13 @@ class ApplicationDelegate {
     virtual int32_t SupportedInterfaceOrientationsForWindow(Application&) { return 30; }
     virtual void DidReceiveLocalNotification(Application&, const PlistValue& /*notification*/) {}
     virtual void DidReceiveRemoteNotification(Application&, const PlistValue& /*payload*/) {}
+    // The variant with a completion handler (a background fetch may follow): a delegate without its own
+    // hears the plain variant, and the fetch ends with no new data (1).
+    virtual void DidReceiveRemoteNotificationWithFetchCompletion(
+        Application& application, const PlistValue& payload, const std::function<void(int32_t result)>& completion) {
+        DidReceiveRemoteNotification(application, payload);
+        completion(1);
+    }
     virtual void DidRegisterForRemoteNotificationsWithDeviceToken(Application&, const std::vector<uint8_t>&) {}
     virtual void DidFailToRegisterForRemoteNotificationsWithError(Application&, const ErrorRecord&) {}
     virtual bool OpenURL(Application&, const std::string& /*url*/, const std::string* /*sourceApplication*/,
@@ -160,6 +167,9 @@ class Application {
     void ReceiveMemoryWarning();
     void ReceiveLocalNotification(const PlistValue& notification);
     void ReceiveRemoteNotification(const PlistValue& payload);
+    // A remote notification that may start a background fetch; returns the result the delegate completed
+    // with (0 new data, 1 no data, 2 failed; -1 when it did not complete).
+    int32_t ReceiveRemoteNotificationWithFetch(const PlistValue& payload);
     void RegisterForRemoteNotifications(const std::vector<uint8_t>& token);
     void FailToRegisterForRemoteNotifications(const ErrorRecord& error);
     bool OpenURL(const std::string& url, const std::string* sourceApplication, const PlistValue& annotation);

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
@@ -26,6 +27,7 @@ struct Services {
     std::string bundle;
     OpenURLHandler handler = nullptr;
     std::vector<std::string> opened;
+    std::vector<std::string> installedSchemes;  // lower case
 };
 
 Services& ServicesState() {
@@ -123,8 +125,12 @@ bool OpenURLWithSystem(const std::string& url) {
     bool plain = true;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) plain = false;
-    if (!plain || !(HasScheme(url, "http") || HasScheme(url, "https"))) {
-        ErrorString("OpenURL refused: only http and https addresses can be opened: " + url);
+    // Web addresses, and the two other applications the invitation plug-in hands links to on purpose
+    // (the App Store's pages and the LINE messenger).
+    const bool known =
+        HasScheme(url, "http") || HasScheme(url, "https") || HasScheme(url, "itms-apps") || HasScheme(url, "line");
+    if (!plain || !known) {
+        ErrorString("OpenURL refused: only http, https, itms-apps and line addresses can be opened: " + url);
         return false;
     }
     OpenURLHandler handler;
@@ -135,6 +141,37 @@ bool OpenURLWithSystem(const std::string& url) {
     }
     if (handler != nullptr) handler(url);
     return true;
+}
+
+namespace {
+// The scheme before the first ":", lower-cased; empty when the text does not start with one.
+std::string UrlSchemeOf(const std::string& url) {
+    std::string scheme;
+    for (char c : url) {
+        if (c == ':') return scheme;
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool other = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        if (!letter && (scheme.empty() || !other)) return std::string();
+        scheme += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return std::string();
+}
+}  // namespace
+
+bool CanOpenURL(const std::string& url) {
+    const std::string scheme = UrlSchemeOf(url);
+    if (scheme.empty()) return false;
+    if (scheme == "http" || scheme == "https") return true;
+    std::lock_guard<std::mutex> lock(ServicesState().mutex);
+    const std::vector<std::string>& installed = ServicesState().installedSchemes;
+    return std::find(installed.begin(), installed.end(), scheme) != installed.end();
+}
+
+void SetInstalledURLSchemes(const std::vector<std::string>& schemes) {
+    std::vector<std::string> lowered;
+    for (const std::string& scheme : schemes) lowered.push_back(UrlSchemeOf(scheme + ":"));
+    std::lock_guard<std::mutex> lock(ServicesState().mutex);
+    ServicesState().installedSchemes = std::move(lowered);
 }
 
 void SetOpenURLHandler(OpenURLHandler handler) {

@@ -28,13 +28,20 @@ void SetBundleFolder(const std::string& folder);
 // an absolute name and any ".." component, so the result never leaves the folder.
 bool JoinBelowFolder(const std::string& folder, const std::string& name, std::string& out);
 
-// Asks the system to open the URL. Only http and https URLs without blanks or control characters
-// are accepted; any other is refused with a logged error and false.
+// Asks the system to open the URL. Only http, https, itms-apps (the App Store's pages) and line (the
+// LINE messenger) URLs without blanks or control characters are accepted; any other is refused with a
+// logged error and false.
 bool OpenURLWithSystem(const std::string& url);
 typedef void (*OpenURLHandler)(const std::string& url);
 void SetOpenURLHandler(OpenURLHandler handler);
 // The URLs accepted so far, oldest first (the shell's record; tests read it).
 std::vector<std::string> TakeOpenedURLs();
+
+// canOpenURL: whether some application handles the URL's scheme: http and https always (the browser),
+// another scheme only when an installed application declares it. Headless nothing else is installed
+// until SetInstalledURLSchemes names the schemes ("line").
+bool CanOpenURL(const std::string& url);
+void SetInstalledURLSchemes(const std::vector<std::string>& schemes);
 
 // 0 not reachable, 1 through the carrier data network, 2 through the local network. Headless the
 // answer comes from the machine's interfaces (a non-loopback interface up counts as 2) unless set.

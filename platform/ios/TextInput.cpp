@@ -4,8 +4,10 @@
 
 namespace ios {
 
+const char* const kKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
 const char* const kKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
 const char* const kKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+const char* const kKeyboardDidHideNotification = "UIKeyboardDidHideNotification";
 const char* const kKeyboardDidChangeFrameNotification = "UIKeyboardDidChangeFrameNotification";
 const char* const kKeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
 
@@ -50,6 +52,7 @@ void RaiseSystemKeyboard() {
     const uint64_t generation = s_TextInput.generation;
     GetMainRunLoop().PerformNextTurn([generation] {
         if (generation != s_TextInput.generation || !s_TextInput.keyboardUp) return;
+        PostKeyboardNotification(kKeyboardWillShowNotification);
         PostKeyboardNotification(kKeyboardDidShowNotification);
     });
 }
@@ -58,6 +61,7 @@ void LowerSystemKeyboard() {
     if (!s_TextInput.keyboardUp) return;
     PostKeyboardNotification(kKeyboardWillHideNotification);
     s_TextInput.keyboardUp = false;
+    PostKeyboardNotification(kKeyboardDidHideNotification);
 }
 
 Toolbar* ToolbarOver(TextInputView* input) {

@@ -1,8 +1,9 @@
 #pragma once
 // Text entry, headless: text fields, text views, toolbars with bar-button items, the first responder,
 // and the system keyboard that comes up under a text input when it becomes first responder. The
-// keyboard posts its notifications on the default notification centre: "UIKeyboardDidShowNotification"
-// on the run-loop turn after it comes up, "UIKeyboardWillHideNotification" when the input resigns, and
+// keyboard posts its notifications on the default notification centre: "UIKeyboardWillShowNotification"
+// and "UIKeyboardDidShowNotification" on the run-loop turn after it comes up,
+// "UIKeyboardWillHideNotification" and "UIKeyboardDidHideNotification" when the input resigns, and
 // "UIKeyboardDidChangeFrameNotification" when its frame changes while up. Each carries the keyboard's
 // end frame in window coordinates under "UIKeyboardFrameEndUserInfoKey" (a dictionary with "x", "y",
 // "width" and "height"). Tests play the user with the Keyboard* verbs. Main thread only.
@@ -18,8 +19,10 @@ namespace ios {
 
 struct NotificationRecord;
 
+extern const char* const kKeyboardWillShowNotification;        // "UIKeyboardWillShowNotification"
 extern const char* const kKeyboardDidShowNotification;         // "UIKeyboardDidShowNotification"
 extern const char* const kKeyboardWillHideNotification;        // "UIKeyboardWillHideNotification"
+extern const char* const kKeyboardDidHideNotification;         // "UIKeyboardDidHideNotification"
 extern const char* const kKeyboardDidChangeFrameNotification;  // "UIKeyboardDidChangeFrameNotification"
 extern const char* const kKeyboardFrameEndUserInfoKey;         // "UIKeyboardFrameEndUserInfoKey"
 

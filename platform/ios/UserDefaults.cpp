@@ -177,6 +177,7 @@ struct UserDefaults::Impl {
     std::string path;
     std::map<std::string, DefaultsValue> app;
     std::map<std::string, DefaultsValue> global;
+    std::map<std::string, DefaultsValue> registered;
     bool dirty = false;
 };
 
@@ -297,6 +298,8 @@ std::optional<DefaultsValue> UserDefaults::ValueForKey(const std::string& key) c
     if (it != impl_->app.end()) return it->second;
     it = impl_->global.find(key);
     if (it != impl_->global.end()) return it->second;
+    it = impl_->registered.find(key);
+    if (it != impl_->registered.end()) return it->second;
     return std::nullopt;
 }
 
@@ -313,6 +316,16 @@ std::vector<std::string> UserDefaults::DictionaryRepresentationKeys() const {
 void UserDefaults::SetGlobalValue(const std::string& key, const DefaultsValue& value) {
     std::lock_guard<std::mutex> lock(mutex_);
     impl_->global[key] = value;
+}
+
+void UserDefaults::RegisterDefault(const std::string& key, const DefaultsValue& value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    impl_->registered[key] = value;
+}
+
+void UserDefaults::ClearRegisteredDefaults() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    impl_->registered.clear();
 }
 
 bool UserDefaults::Synchronize() {

@@ -52,7 +52,7 @@ class UserDefaults {
     void SetString(const std::string& key, const std::string& value);
     void Remove(const std::string& key);  // the application domain only
 
-    // The application domain's value, else the global domain's.
+    // The application domain's value, else the global domain's, else the registered default.
     std::optional<DefaultsValue> ValueForKey(const std::string& key) const;
     // Keys of both domains, application first, each once.
     std::vector<std::string> DictionaryRepresentationKeys() const;
@@ -62,6 +62,10 @@ class UserDefaults {
 
     // The read-only global domain (what the system provides); tests and the shell set it.
     void SetGlobalValue(const std::string& key, const DefaultsValue& value);
+    // registerDefaults: values read when neither domain holds the key; kept for the process only,
+    // never written to the store.
+    void RegisterDefault(const std::string& key, const DefaultsValue& value);
+    void ClearRegisteredDefaults();  // tests
 
   private:
     struct Impl;

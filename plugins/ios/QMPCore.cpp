@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/ios/AppEnvironment.h"
@@ -68,7 +69,9 @@ extern "C" char* _QMPCore_GetBundleIdentifier() {
 }
 
 extern "C" char* _QMPCore_GetMainBundlePlistInfo(const char* key) {
-    return CopyOut(ios::CurrentAppEnvironment().MainBundleInfo(Arg(key)));
+    // An absent key, or a value that is not a text (a number, a list), answers null.
+    const std::optional<std::string> value = ios::CurrentAppEnvironment().MainBundleValue(Arg(key));
+    return value ? CopyOut(*value) : nullptr;
 }
 
 extern "C" char* _QMPCore_GetHomeDirectory() { return CopyOut(ios::CurrentAppEnvironment().HomeDirectory()); }

@@ -20,7 +20,8 @@ char* _QMPCore_GetCurrentLocaleLanguageCode();
 // The system time zone's database name.
 char* _QMPCore_GetDeviceTimeZone();
 char* _QMPCore_GetBundleIdentifier();
-// The text under `key` in the main bundle's information dictionary; "" when absent.
+// The text under `key` in the main bundle's information dictionary; null when the key is absent or its
+// value is not a text.
 char* _QMPCore_GetMainBundlePlistInfo(const char* key);
 // The application's home folder, without a trailing separator.
 char* _QMPCore_GetHomeDirectory();

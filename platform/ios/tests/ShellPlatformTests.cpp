@@ -243,6 +243,8 @@ TEST(SystemAppEnvironment, BundleInformationComesFromTheInfoPlistUnlessTheShellS
     EXPECT_EQ(system.MainBundleInfo("MorvaTestBundleKey"), "com.example.from-plist");
     EXPECT_EQ(system.MainBundleInfo("MorvaTestNumberKey"), "");  // texts only
     EXPECT_EQ(system.MainBundleInfo("MorvaTestMissingKey"), "");
+    EXPECT_FALSE(system.MainBundleValue("MorvaTestNumberKey").has_value());
+    EXPECT_FALSE(system.MainBundleValue("MorvaTestMissingKey").has_value());
     ios::SetMainBundleInfo("MorvaTestBundleKey", "com.example.set");
     EXPECT_EQ(system.MainBundleInfo("MorvaTestBundleKey"), "com.example.set");
     ios::ReloadMainBundleInfoDictionary();

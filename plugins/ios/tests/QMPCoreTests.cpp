@@ -27,6 +27,7 @@ TEST(QMPCoreLog, WritesTheTextLiterallyAndNullAsEmpty) {
 #include <filesystem>
 
 #include "platform/ios/AppEnvironment.h"
+#include "platform/ios/Application.h"
 
 namespace {
 // Takes over a string the plug-in returned.
@@ -66,7 +67,7 @@ TEST_F(QMPCoreEnvironment, LocaleBundleAndBackupAnswers) {
     EXPECT_EQ(Take(_QMPCore_GetCurrentLocaleLanguageCode()), "pt");
     environment.SetBundleInfo("CFBundleIdentifier", "com.example.app");
     EXPECT_EQ(Take(_QMPCore_GetBundleIdentifier()), "com.example.app");
-    EXPECT_EQ(Take(_QMPCore_GetMainBundlePlistInfo(nullptr)), "");
+    EXPECT_EQ(Take(_QMPCore_GetMainBundlePlistInfo(nullptr)), "<null>");  // no such key
     environment.SetHomeDirectory("/home/app");
     EXPECT_EQ(Take(_QMPCore_GetHomeDirectory()), "/home/app");
 
@@ -76,6 +77,27 @@ TEST_F(QMPCoreEnvironment, LocaleBundleAndBackupAnswers) {
     environment.SetBackupErrorDomain("NSCocoaErrorDomain");
     EXPECT_EQ(Take(_QMPCore_VerifyExcludedPathFromBackup("/p")), "NSCocoaErrorDomain");
     EXPECT_EQ(Take(_QMPCore_ExcludePathFromBackup("/p")), "NSCocoaErrorDomain");
+}
+
+// The facade takes a null answer for a missing value; only texts are answered.
+TEST(QMPCoreSystem, BundleInformationAnswersTextsAndNullForAnythingElse) {
+    ios::PlistValue info = ios::PlistValue::MakeDictionary();
+    info.Set("MorvaTestVersion", ios::PlistValue::String("1.2.3"));
+    info.Set("MorvaTestEmpty", ios::PlistValue::String(""));
+    info.Set("MorvaTestNumber", ios::PlistValue::Integer(42));
+    ios::PlistValue list = ios::PlistValue::MakeArray();
+    list.Append(ios::PlistValue::String("a"));
+    info.Set("MorvaTestList", list);
+    ios::SetMainBundleInfoDictionary(info);
+    const struct {
+        const char* key;
+        const char* answer;
+    } cases[] = {
+        {"MorvaTestVersion", "1.2.3"}, {"MorvaTestEmpty", ""},         {"MorvaTestNumber", "<null>"},
+        {"MorvaTestList", "<null>"},   {"MorvaTestMissing", "<null>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Take(_QMPCore_GetMainBundlePlistInfo(c.key)), c.answer) << c.key;
+    ios::ReloadMainBundleInfoDictionary();
 }
 
 TEST(QMPCoreSystem, LocaleIdentifiersFromPosixNames) {
