@@ -76,7 +76,7 @@ morva_library(MorvaIOSPlatform
     PkgConfig::ICU)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
-  LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto)
+  LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto morva_loopback_http)
 
 # Player loop, settings, bundles, resources (the rest of subsystem 2). The graphics device's
 # interface, its accessors and the property-name table are the player's too, so the loop reaches

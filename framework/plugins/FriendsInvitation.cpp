@@ -21,7 +21,8 @@ using ButtonTexts = System::Collections::Generic::Dictionary<System::String*, Sy
 // A managed text as the entry points take it: UTF-8, null staying null.
 class InvitationArg {
   public:
-    explicit InvitationArg(System::String* text) : null_(text == nullptr), utf8_(text ? text->ToUTF8() : std::string()) {}
+    explicit InvitationArg(System::String* text)
+        : null_(text == nullptr), utf8_(text ? text->ToUTF8() : std::string()) {}
     const char* c_str() const { return null_ ? nullptr : utf8_.c_str(); }
 
   private:
@@ -54,7 +55,8 @@ FriendsInvitationShareListSetting* FriendsInvitationShareListSetting::FromMessag
         ButtonText(buttonTexts, FriendsInvitationShareType::TWITTER, setting->get_TwitterButtonText()));
     setting->set_FacebookButtonText(
         ButtonText(buttonTexts, FriendsInvitationShareType::FACEBOOK, setting->get_FacebookButtonText()));
-    setting->set_LineButtonText(ButtonText(buttonTexts, FriendsInvitationShareType::LINE, setting->get_LineButtonText()));
+    setting->set_LineButtonText(
+        ButtonText(buttonTexts, FriendsInvitationShareType::LINE, setting->get_LineButtonText()));
     setting->set_EmailButtonText(
         ButtonText(buttonTexts, FriendsInvitationShareType::EMAIL, setting->get_EmailButtonText()));
     setting->set_ClipboardButtonText(
@@ -99,7 +101,9 @@ void FriendsInvitationIOSImplementation::ShowShareList(FriendsInvitationShareLis
 void FriendsInvitationIOSImplementation::ShareViaTwitter(System::String* text) {
     _ShareViaTwitter(InvitationArg(text).c_str());
 }
-void FriendsInvitationIOSImplementation::ShareViaLine(System::String* text) { _ShareViaLine(InvitationArg(text).c_str()); }
+void FriendsInvitationIOSImplementation::ShareViaLine(System::String* text) {
+    _ShareViaLine(InvitationArg(text).c_str());
+}
 void FriendsInvitationIOSImplementation::ShareViaFacebook(System::String* url) {
     _ShareViaFacebook(InvitationArg(url).c_str());
 }
@@ -120,9 +124,13 @@ void FriendsInvitation::ShowShareList(FriendsInvitationShareListSetting* setting
 void FriendsInvitation::ShowShareList(System::String* message, System::String* url, ButtonTexts* buttonTexts) {
     ShowShareList(FriendsInvitationShareListSetting::FromMessage(message, url, buttonTexts));
 }
-void FriendsInvitation::ShareViaTwitter(System::String* text) { FriendsInvitationIOSImplementation::ShareViaTwitter(text); }
+void FriendsInvitation::ShareViaTwitter(System::String* text) {
+    FriendsInvitationIOSImplementation::ShareViaTwitter(text);
+}
 void FriendsInvitation::ShareViaLine(System::String* text) { FriendsInvitationIOSImplementation::ShareViaLine(text); }
-void FriendsInvitation::ShareViaFacebook(System::String* url) { FriendsInvitationIOSImplementation::ShareViaFacebook(url); }
+void FriendsInvitation::ShareViaFacebook(System::String* url) {
+    FriendsInvitationIOSImplementation::ShareViaFacebook(url);
+}
 void FriendsInvitation::ShareViaEmail(System::String* message, System::String* imagePath) {
     FriendsInvitationIOSImplementation::ShareViaEmail(message, imagePath);
 }
@@ -130,7 +138,9 @@ void FriendsInvitation::ShareViaEmail(System::String* message) {
     FriendsInvitationIOSImplementation::ShareViaEmail(message, nullptr);
 }
 void FriendsInvitation::ShareViaOther(System::String* text) { FriendsInvitationIOSImplementation::ShareViaOther(text); }
-void FriendsInvitation::LookUpInvitation(System::String* url) { FriendsInvitationIOSImplementation::LookUpInvitation(url); }
+void FriendsInvitation::LookUpInvitation(System::String* url) {
+    FriendsInvitationIOSImplementation::LookUpInvitation(url);
+}
 void FriendsInvitation::EnableLogging(bool enabled) {
     FiLog::set_Enabled(enabled);
     FriendsInvitationIOSImplementation::EnableLogging(enabled);

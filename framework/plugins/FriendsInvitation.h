@@ -38,8 +38,8 @@ class FriendsInvitationShareType : public System::Object {
 class FriendsInvitationShareListSetting : public System::Object {
     MORVA_CLASS("FriendsInvitationPlugin", FriendsInvitationShareListSetting, System::Object)
   public:
-#define FI_SETTING(Name)                                          \
-    System::String* get_##Name() const { return Name##_; }        \
+#define FI_SETTING(Name)                                   \
+    System::String* get_##Name() const { return Name##_; } \
     void set_##Name(System::String* value) { Name##_ = value; }
     FI_SETTING(Title)
     FI_SETTING(ImagePath)

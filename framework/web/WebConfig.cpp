@@ -53,13 +53,14 @@ void Config::EnsureDefaults() {
     System::String* bundleIdentifier = Pinwale::Platform::GetBundleIdentifier();
     System::String* prefix = FormatString(u"/{0}", bundleIdentifier);
     s_defaultUserAgentPrefix = prefix;
-    s_defaultUserAgent = FormatString(u"{0}/v:{1}/u:{2}/o:{3}/d:{4}/e:s/", prefix, Pinwale::Platform::GetBundleVersion(),
-                                      MorvaEngine::Application::get_morvaVersion(),
-                                      MorvaEngine::SystemInfo::get_operatingSystem(),
-                                      MorvaEngine::SystemInfo::get_deviceModel());
-    System::String* compact = bundleIdentifier != nullptr
-                                  ? managed::StringOps::Replace(bundleIdentifier, MORVA_LITERAL("."), System::String::Empty())
-                                  : nullptr;
+    s_defaultUserAgent =
+        FormatString(u"{0}/v:{1}/u:{2}/o:{3}/d:{4}/e:s/", prefix, Pinwale::Platform::GetBundleVersion(),
+                     MorvaEngine::Application::get_morvaVersion(), MorvaEngine::SystemInfo::get_operatingSystem(),
+                     MorvaEngine::SystemInfo::get_deviceModel());
+    System::String* compact =
+        bundleIdentifier != nullptr
+            ? managed::StringOps::Replace(bundleIdentifier, MORVA_LITERAL("."), System::String::Empty())
+            : nullptr;
     System::String* scheme = FormatString(u"morva://{0}/", compact);
     s_defaultPluginScheme = scheme;
     s_defaultPluginScript = FormatString(Config::PluginScriptTemplate, scheme);
@@ -109,8 +110,7 @@ void Config::AddAllowingUrl(System::String* url, managed::Array<System::String*>
 System::String* Config::CookieText(System::String* name, System::String* value, System::String* expires) {
     using managed::corlib::FormatString;
     if (expires == nullptr) return FormatString(u"name={0}&value={1}", EscapedPart(name), EscapedPart(value));
-    return FormatString(u"name={0}&value={1}&expires={2}", EscapedPart(name), EscapedPart(value),
-                        EscapedPart(expires));
+    return FormatString(u"name={0}&value={1}&expires={2}", EscapedPart(name), EscapedPart(value), EscapedPart(expires));
 }
 
 void Config::SetCookie(System::String* url, System::String* name, System::String* value) {
@@ -135,7 +135,8 @@ void Config::BootStrap() {
 
 void Config::BootStrapCore() {
     if (!s_isCustomizedUserAgent) ConfigIos::SetUserAgent(s_defaultUserAgent.Get(), s_defaultUserAgentPrefix.Get());
-    if (!s_isCustomizedPluginScript) ConfigIos::SetPluginScript(s_defaultPluginScript.Get(), s_defaultPluginScheme.Get());
+    if (!s_isCustomizedPluginScript)
+        ConfigIos::SetPluginScript(s_defaultPluginScript.Get(), s_defaultPluginScheme.Get());
 }
 
 void Config::ResetForTests() {

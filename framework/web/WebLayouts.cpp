@@ -66,8 +66,8 @@ void UIWebView::set_AutoResizing(bool value) {
 void UIWebView::AddAutoResizeObserver() {
     UIPanel* panel = viewport.Get();
     if (!viewport || observer != nullptr) return;
-    observer = managed::NewDelegate<UIPanelOnClippingMoved>(this, static_cast<void (UIWebView::*)(UIPanel*)>(
-                                                                      &UIWebView::UpdateSize));
+    observer = managed::NewDelegate<UIPanelOnClippingMoved>(
+        this, static_cast<void (UIWebView::*)(UIPanel*)>(&UIWebView::UpdateSize));
     panel->onClipMove = managed::Combine(panel->onClipMove, observer);
 }
 
@@ -155,8 +155,8 @@ void NIVUWebView::LoadUrl(System::String* url) {
     if (webview) webview.Get()->LoadUrl(url);
 }
 
-void NIVUWebView::Margins(MorvaEngine::Vector2 anchorMin, MorvaEngine::Vector2 anchorMax, int32_t width,
-                          int32_t height, int32_t out[4]) {
+void NIVUWebView::Margins(MorvaEngine::Vector2 anchorMin, MorvaEngine::Vector2 anchorMax, int32_t width, int32_t height,
+                          int32_t out[4]) {
     const double w = width;
     const double h = height;
     out[0] = RoundMargin(w * anchorMin.x);

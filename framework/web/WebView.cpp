@@ -103,8 +103,7 @@ System::String* WebViewIos::HeaderText(HeaderDictionary* headers) {
     if (headers == nullptr) managed::ThrowNew<System::ArgumentNullException>("headers");
     auto* text = managed::New<System::Text::StringBuilder>();
     for (auto& entry : *headers) {
-        text->Append(managed::corlib::FormatString(u"{0}={1}&",
-                                                   managed::corlib::Managed::EscapeDataString(entry.key),
+        text->Append(managed::corlib::FormatString(u"{0}={1}&", managed::corlib::Managed::EscapeDataString(entry.key),
                                                    managed::corlib::Managed::EscapeDataString(entry.value)));
     }
     if (headers->get_Count() > 0) text->set_Length(text->get_Length() - 1);

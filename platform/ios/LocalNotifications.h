@@ -29,10 +29,10 @@ enum : int64_t {
 };
 
 struct LocalNotification {
-    double fireDate = 0;       // seconds since 1970, UTC
-    std::string timeZone;      // a zone name: the fire date keeps its wall-clock time there; empty: none
-    std::string alertBody;     // empty: no alert
-    int64_t badgeNumber = 0;   // 0: the badge is left alone
+    double fireDate = 0;         // seconds since 1970, UTC
+    std::string timeZone;        // a zone name: the fire date keeps its wall-clock time there; empty: none
+    std::string alertBody;       // empty: no alert
+    int64_t badgeNumber = 0;     // 0: the badge is left alone
     int64_t repeatInterval = 0;  // a calendar unit above; 0: fires once
     std::string repeatCalendar;  // the calendar's identifier ("NSGregorianCalendar"); empty: the current one
     PlistValue userInfo;         // null: none
@@ -59,8 +59,7 @@ std::vector<double> NextFireDates(const LocalNotification& notification, double 
 
 // A wall-clock time in a zone (ICU's database; an unknown name counts as UTC) as UTC seconds, and back as
 // "yyyy-MM-dd HH:mm" in that zone. A time that does not exist there (a daylight-saving gap) moves forward.
-double UtcSecondsFromLocalTime(int year, int month, int day, int hour, int minute, int second,
-                               const std::string& zone);
+double UtcSecondsFromLocalTime(int year, int month, int day, int hour, int minute, int second, const std::string& zone);
 std::string FormatLocalTime(double utcSeconds, const std::string& zone);
 // The weekday (1 Sunday .. 7 Saturday) of a UTC moment in a zone.
 int32_t LocalWeekday(double utcSeconds, const std::string& zone);

@@ -12,10 +12,28 @@ int UrlHexValue(char c) { return IsUrlDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10
 bool IsUrlCharacter(char c) {
     if (IsUrlAlpha(c) || IsUrlDigit(c)) return true;
     switch (c) {
-        case '-': case '.': case '_': case '~':                                                    // unreserved
-        case ':': case '/': case '?': case '#': case '[': case ']': case '@':                      // general
-        case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',':  // sub-delims
-        case ';': case '=':
+        case '-':
+        case '.':
+        case '_':
+        case '~':  // unreserved
+        case ':':
+        case '/':
+        case '?':
+        case '#':
+        case '[':
+        case ']':
+        case '@':  // general
+        case '!':
+        case '$':
+        case '&':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':  // sub-delims
+        case ';':
+        case '=':
             return true;
         default:
             return false;
@@ -118,8 +136,7 @@ std::optional<URLParts> ParseURL(std::string_view text) {
     size_t colon = 0;
     while (colon < text.size() && text[colon] != ':') {
         const char c = text[colon];
-        if (!(IsUrlAlpha(c) || (colon > 0 && (IsUrlDigit(c) || c == '+' || c == '-' || c == '.'))))
-            return std::nullopt;
+        if (!(IsUrlAlpha(c) || (colon > 0 && (IsUrlDigit(c) || c == '+' || c == '-' || c == '.')))) return std::nullopt;
         ++colon;
     }
     if (colon == 0 || colon >= text.size()) return std::nullopt;

@@ -13,7 +13,7 @@
 namespace ios {
 
 struct URLParts {
-    std::string scheme;    // lower case, without ":"
+    std::string scheme;         // lower case, without ":"
     bool hasAuthority = false;  // "//" followed the scheme
     bool hasUserInfo = false;
     std::string userInfo;  // before "@", as written
@@ -21,7 +21,7 @@ struct URLParts {
     int32_t port = -1;     // -1: none written
     std::string path;      // as written (escapes kept), may be empty
     bool hasQuery = false;
-    std::string query;     // after "?", as written
+    std::string query;  // after "?", as written
     bool hasFragment = false;
     std::string fragment;  // after "#", as written
 

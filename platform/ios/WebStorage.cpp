@@ -85,7 +85,8 @@ std::vector<HTTPCookie> HTTPCookieStorage::CookiesForURL(const std::string& url)
     const std::string host = parts->LowerHost();
     const double now = WallClockSeconds();
     for (const HTTPCookie& cookie : m_Cookies) {
-        if (IsCookieExpired(cookie, now) || !DomainMatches(host, cookie.domain) || !PathMatches(parts->path, cookie.path))
+        if (IsCookieExpired(cookie, now) || !DomainMatches(host, cookie.domain) ||
+            !PathMatches(parts->path, cookie.path))
             continue;
         if (cookie.secure && parts->scheme != "https") continue;
         found.push_back(cookie);

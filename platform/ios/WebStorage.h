@@ -16,9 +16,9 @@ struct HTTPCookie {
     std::string value;
     std::string domain;  // the host it was set for, lower case
     std::string path = "/";
-    bool secure = false;       // sent over https only
-    bool sessionOnly = true;   // no expiry: gone when the application ends
-    double expires = 0;        // seconds since 1970 (UTC) unless session only
+    bool secure = false;      // sent over https only
+    bool sessionOnly = true;  // no expiry: gone when the application ends
+    double expires = 0;       // seconds since 1970 (UTC) unless session only
 };
 
 // cookieWithProperties: for an origin URL: none without a name, without a value or without a URL that

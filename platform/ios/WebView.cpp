@@ -160,8 +160,11 @@ bool WebView::PageNavigates(const URLRequest& request, int32_t navigationType) {
 }
 
 bool WebView::Navigate(const URLRequest& request, int32_t type, int historyIndex) {
+    // Recorded before the delegate answers, so navigations it starts meanwhile come after it.
+    const size_t index = m_Navigations.size();
+    m_Navigations.push_back(Navigation{request, type, false});
     const bool allowed = m_Delegate == nullptr || m_Delegate->ShouldStartLoad(*this, request, type);
-    m_Navigations.push_back(Navigation{request, type, allowed});
+    m_Navigations[index].allowed = allowed;
     if (allowed) StartLoad(request, historyIndex);
     return allowed;
 }

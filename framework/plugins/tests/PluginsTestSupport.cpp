@@ -26,8 +26,17 @@ JackReceiver* MakeReceiver(const char* name) {
     return managed::New<MorvaEngine::GameObject>(System::String::New(name))->AddComponent<JackReceiver>();
 }
 
-MORVA_BIND(JackReceiver) { MORVA_METHOD(OnAudioJack).Params("state"); }
+void InvitationCodes::OnInvitationCodeReceived(System::String* code, System::String* otherArguments) {
+    codes.push_back(code->ToUTF8() + "|" + otherArguments->ToUTF8());
+}
 
-void RegisterPluginsTestClasses() { managed::ClassList<JackReceiver>::Register(managed::GetGameImage()); }
+MORVA_BIND(JackReceiver) { MORVA_METHOD(OnAudioJack).Params("state"); }
+MORVA_BIND(InvitationCodes) {
+    MORVA_METHOD(OnInvitationCodeReceived, managed::kVirtualMethod).Params("code, otherArguments");
+}
+
+void RegisterPluginsTestClasses() {
+    managed::ClassList<JackReceiver, InvitationCodes>::Register(managed::GetGameImage());
+}
 
 }  // namespace pluginstest

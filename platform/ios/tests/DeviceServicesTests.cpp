@@ -182,12 +182,19 @@ TEST(SystemServicesTest, OpenURLAcceptsOnlyPlainHttpAndHttps) {
         {"$(reboot)", false},
         {"", false},
         {" http://example.com", false},
+        {"itms-apps://itunes.apple.com/app/id1", true},
+        {"line://msg/text/a%20b", true},
+        {"line://msg/text/a b", false},
+        {"lines://x", false},
+        {"itms-appsx://x", false},
+        {"itms-services://?action=download", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ios::OpenURLWithSystem(c.url), c.accepted) << c.url;
     const std::vector<std::string> opened = ios::TakeOpenedURLs();
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 4u);
     EXPECT_EQ(opened[0], "http://example.com/a?b=c");
     EXPECT_EQ(opened[1], "HTTPS://example.com/");
+    EXPECT_EQ(opened[3], "line://msg/text/a%20b");
 }
 
 TEST(SystemServicesTest, FileNamesJoinedToAFolderNeverLeaveIt) {

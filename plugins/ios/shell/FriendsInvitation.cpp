@@ -244,7 +244,8 @@ void FIManager::showMailerWithMessage(const std::string& message, const std::str
     if (composer == nullptr) return;
     composer->SetMessageBody(message, false);
     composer->SetFinishHandler([](ios::MailComposeViewController& finished, int32_t) {
-        if (ios::ViewController* presenting = finished.PresentingViewController()) presenting->DismissViewController(true);
+        if (ios::ViewController* presenting = finished.PresentingViewController())
+            presenting->DismissViewController(true);
     });
     if (imagePath != nullptr) {
         const std::string mimeType = InvitationImageMimeType(*imagePath);
@@ -298,9 +299,9 @@ using morva::plugins::FIManager;
 
 extern "C" void _ShowShareList(const char* imagePath, const char* title, const char* facebookUrl,
                                const char* lineMessage, const char* twitterMessage, const char* emailMessage,
-                               const char* clipboardMessage, const char* facebookButtonText,
-                               const char* lineButtonText, const char* twitterButtonText,
-                               const char* emailButtonText, const char* clipboardButtonText) {
+                               const char* clipboardMessage, const char* facebookButtonText, const char* lineButtonText,
+                               const char* twitterButtonText, const char* emailButtonText,
+                               const char* clipboardButtonText) {
     using morva::plugins::InvitationText;
     morva::plugins::ForgetClosedInvitationPages();
     auto page = std::make_unique<morva::plugins::FIIndexPageViewController>();

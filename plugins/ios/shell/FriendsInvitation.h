@@ -57,7 +57,7 @@ class FIIndexPageViewController : public ios::ViewController {
 
     std::string twitterMessage, lineMessage, emailMessage, clipboardMessage, facebookInvitationURL, titleText;
     std::optional<std::string> imagePath;  // none: the mail goes without a picture
-    std::string titleItemTitle;  // what the navigation bar shows
+    std::string titleItemTitle;            // what the navigation bar shows
     std::vector<std::string> texts = std::vector<std::string>(5);
 
   private:

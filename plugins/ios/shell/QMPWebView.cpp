@@ -142,8 +142,9 @@ void QMPWebConfig::setCookie(const std::optional<std::string>& value, const std:
                         "/", expiry, secure);
     if (!cookie) {
         // Neither the value nor the URL is written: the value is often a session token.
-        _QMPCore_Log("QMPWebConfig: a cookie without a name, for a URL that does not parse or with text a cookie "
-                     "cannot hold was dropped");
+        _QMPCore_Log(
+            "QMPWebConfig: a cookie without a name, for a URL that does not parse or with text a cookie "
+            "cannot hold was dropped");
         return;
     }
     ios::HTTPCookieStorage& storage = ios::HTTPCookieStorage::Shared();
@@ -199,10 +200,11 @@ QMPWebView::~QMPWebView() {
 
 void QMPWebView::addNotificationObserver() {
     ios::NotificationCenter& center = ios::NotificationCenter::Default();
-    keyboardObservers_[0] = center.AddObserver(ios::kKeyboardWillShowNotification,
-                                               [this](const ios::NotificationRecord&) { isWebContentScaleEnabled = false; });
-    keyboardObservers_[1] = center.AddObserver(ios::kKeyboardDidHideNotification,
-                                               [this](const ios::NotificationRecord&) { isWebContentScaleEnabled = true; });
+    keyboardObservers_[0] =
+        center.AddObserver(ios::kKeyboardWillShowNotification,
+                           [this](const ios::NotificationRecord&) { isWebContentScaleEnabled = false; });
+    keyboardObservers_[1] = center.AddObserver(
+        ios::kKeyboardDidHideNotification, [this](const ios::NotificationRecord&) { isWebContentScaleEnabled = true; });
 }
 
 void QMPWebView::removeNotificationObserver() {
@@ -289,8 +291,8 @@ void QMPWebView::showSpinner() {
     spinner_->StartAnimating();
     spinner_->SetHidden(false);
     const ios::Rect& frame = webView_->Frame();
-    spinner_->SetFrame(ios::MakeRect(frame.origin.x + frame.size.width / 2 - 10,
-                                     frame.origin.y + frame.size.height / 2 - 10, 20, 20));
+    spinner_->SetFrame(
+        ios::MakeRect(frame.origin.x + frame.size.width / 2 - 10, frame.origin.y + frame.size.height / 2 - 10, 20, 20));
 }
 
 void QMPWebView::hideSpinner() {
@@ -338,7 +340,8 @@ bool QMPWebView::ShouldStartLoad(ios::WebView&, const ios::URLRequest& request, 
 }
 
 void QMPWebView::DidStartLoad(ios::WebView& view) {
-    nowLoadingUrl = isFirstLoad ? firstLoadUrl : std::optional<std::string>(view.StringByEvaluatingJavaScript("window.location.href"));
+    nowLoadingUrl = isFirstLoad ? firstLoadUrl
+                                : std::optional<std::string>(view.StringByEvaluatingJavaScript("window.location.href"));
     isWebContentShowing = false;
     isRequiredSubstituteRequest = true;
     showSpinner();
@@ -382,7 +385,8 @@ QMPWebView* WebViewOf(void* instance) { return static_cast<QMPWebView*>(instance
 }  // namespace
 
 extern "C" void _QMPWebConfig_SetUserAgent(const char* userAgent, const char* prefix) {
-    QMPWebConfig::sharedConfig().setUserAgent(morva::plugins::WebViewArg(userAgent), morva::plugins::WebViewArg(prefix));
+    QMPWebConfig::sharedConfig().setUserAgent(morva::plugins::WebViewArg(userAgent),
+                                              morva::plugins::WebViewArg(prefix));
 }
 
 extern "C" void _QMPWebConfig_SetPluginScript(const char* js, const char* scheme) {
@@ -396,9 +400,9 @@ extern "C" void _QMPWebConfig_AddAllowingUrl(const char* url) {
 extern "C" void _QMPWebConfig_SetCookie(const char* url, const char* cookie) {
     const ios::PlistValue entries =
         morva::plugins::QueryString::dictionaryWithQueryString(morva::plugins::WebViewArg(cookie));
-    QMPWebConfig::sharedConfig().setCookie(morva::plugins::WebEntryText(entries, "value"),
-                                           morva::plugins::WebEntryText(entries, "name"), morva::plugins::WebViewArg(url),
-                                           morva::plugins::WebEntryText(entries, "expires"));
+    QMPWebConfig::sharedConfig().setCookie(
+        morva::plugins::WebEntryText(entries, "value"), morva::plugins::WebEntryText(entries, "name"),
+        morva::plugins::WebViewArg(url), morva::plugins::WebEntryText(entries, "expires"));
 }
 
 extern "C" void _QMPWebConfig_EnableDebugging() { QMPWebConfig::sharedConfig().enableDebugging(); }

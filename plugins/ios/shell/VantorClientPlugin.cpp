@@ -169,7 +169,8 @@ bool VantorClientPlugin::shareViaTwitter(const std::string& text, const std::str
     if (sheet == nullptr) return true;
     sheet->SetInitialText(text);
     if (!image.empty()) sheet->AddImage(image);
-    if (auto* root = static_cast<ios::ViewController*>(GetRootViewController())) root->PresentViewController(sheet, true);
+    if (auto* root = static_cast<ios::ViewController*>(GetRootViewController()))
+        root->PresentViewController(sheet, true);
     return true;
 }
 
@@ -237,9 +238,8 @@ extern "C" void _VantorClientPlugin_SetLocalNotificationInterval(void* handle, i
 
 extern "C" void _VantorClientPlugin_SetLocalNotificationRepeatable(void* handle, int key, const char* title,
                                                                    const char* message, const char* target) {
-    ClientOf(handle)->setLocalNotificationRepeatable(key, morva::plugins::ClientArg(title),
-                                                     morva::plugins::ClientArg(message),
-                                                     morva::plugins::ClientArg(target));
+    ClientOf(handle)->setLocalNotificationRepeatable(
+        key, morva::plugins::ClientArg(title), morva::plugins::ClientArg(message), morva::plugins::ClientArg(target));
 }
 
 extern "C" void _VantorClientPlugin_CancelLocalNotification(void* handle, int key) {
