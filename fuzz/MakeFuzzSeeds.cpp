@@ -279,6 +279,17 @@ int main(int argc, char** argv) {
         ::rmdir(folder.c_str());
     }
     WriteSeed("fuzz_plugins_query_string", 0, "a=1&b&=3&c=&k[]=1&k[]=2&n%20m=v%26w&%E3%81%82=%e2%9c%93");
+    // Navigations: a page message from the loaded page, one from a frame under a foreign page, a link
+    // out, a look-alike of the allowed site, a script's redirect.
+    WriteSeed("fuzz_plugins_webview_navigation", 0, "\x15morva://com/hello%20world%E3%81%82");
+    WriteSeed("fuzz_plugins_webview_navigation", 1, "\x1dmorva://com/steal\nhttps://evil.example.net/");
+    WriteSeed("fuzz_plugins_webview_navigation", 2, std::string(1, '\x10') + "https://shop.example.org/item?id=1");
+    WriteSeed("fuzz_plugins_webview_navigation", 3, "\x10https://news.example.com.evil.net/");
+    WriteSeed("fuzz_plugins_webview_navigation", 4, "\x15https://news.example.com@evil.net/x");
+    // Launch URLs: an invitation with a code and more path, an encoded code, a path too short.
+    WriteSeed("fuzz_plugins_invitation_url", 0, "vantor://friends-invitation/code/ABC/7/twitter?x=1#y");
+    WriteSeed("fuzz_plugins_invitation_url", 1, "vantor://friends-invitation/code/A%20B%E3%81%82");
+    WriteSeed("fuzz_plugins_invitation_url", 2, "vantor://friends-invitation/code");
 
     WriteSeed("fuzz_www_headers", 0,
               "HTTP/1.1 301 Moved\r\nLocation: /x\r\n\r\nHTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"

@@ -4,7 +4,8 @@
 // the deployment). The application holds none of these values in code; the bundle's file does.
 //
 // Keys in use: "apiHost", "assetHost" (base URLs ending in "/"), "chatHost", "chatPort", "roomHost",
-// "roomPort", "masterDatabaseKey", "assetBundleKey", and "caFile": a PEM file of certificate authorities
+// "roomPort", "masterDatabaseKey", "assetBundleKey", "pushApplicationKey" and "pushClientKey" (the push
+// backend's keys, handed only to its SDK), and "caFile": a PEM file of certificate authorities
 // that web requests trust instead of the system's (absolute, or relative to the data folder without ".."
 // segments), for servers signed by the deployment's own authority. Peer and host checks stay on.
 

@@ -67,6 +67,13 @@ ApiError CheckCommonHeaders(const ApiRequest& request, std::string& message) {
     return ApiError::None;
 }
 
+// A page that names its path (only letters, digits, "_" and "/" reach here) and tells the game, through
+// the web view's page script, that it has loaded.
+std::string SampleWebPage(const std::string& path) {
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Vantor</title></head>\n<body><p>" + path +
+           "</p>\n<script>window.onMorvaReady=function(){window.morva.send('loaded');};</script></body></html>\n";
+}
+
 const ApiHandlerEntry* FindHandler(const std::string& path) {
     for (const ApiHandlerEntry& entry : ApiHandlerTable())
         if (path == entry.path) return &entry;
@@ -77,6 +84,13 @@ const ApiHandlerEntry* FindHandler(const std::string& path) {
 
 void ApiRoad::Install(httplib::Server& server) {
     server.set_payload_max_length(kMaxApiBodyBytes);
+    // The game's web pages (news, help, terms, rankings, …) that its web view shows under the API host: one
+    // small page each, the same bytes every time.
+    server.Get(R"(/(page|news|help|team_battle_reward|team_effect_information|medal_shop)/[A-Za-z0-9_]+)",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(SampleWebPage(request.path), "text/html; charset=utf-8");
+                   if (logRequests_) std::fprintf(stderr, "morva-sample-server: page %s\n", request.path.c_str());
+               });
     auto answer = [this](const httplib::Request& request, httplib::Response& response) { Answer(request, response); };
     server.Get(".*", answer);
     server.Post(".*", answer);

@@ -129,8 +129,8 @@ TEST_F(PluginBridgeTest, TheShareListSettingOfAMessageAndALink) {
     texts->Add(BridgeText("title"), BridgeText("Invite"));
     texts->Add(BridgeText(FI::FriendsInvitationShareType::LINE), BridgeText("LINE"));
     texts->Add(BridgeText(FI::FriendsInvitationShareType::CLIPBOARD), BridgeText("Copy"));
-    FI::FriendsInvitationShareListSetting* setting =
-        FI::FriendsInvitationShareListSetting::FromMessage(BridgeText("Join me"), BridgeText("https://g.example/i"), texts);
+    FI::FriendsInvitationShareListSetting* setting = FI::FriendsInvitationShareListSetting::FromMessage(
+        BridgeText("Join me"), BridgeText("https://g.example/i"), texts);
     EXPECT_EQ(setting->get_TwitterMessage()->ToUTF8(), "Join me https://g.example/i");
     EXPECT_EQ(setting->get_LineMessage()->ToUTF8(), "Join me https://g.example/i");
     EXPECT_EQ(setting->get_EmailMessage()->ToUTF8(), "Join me https://g.example/i");

@@ -191,8 +191,8 @@ TEST_F(ManagedWebViewTest, TheNativeViewsMessagesBecomeEventsAfterTheDelivery) {
         [&events](System::Object*, W::WebEventArgs* e) { events.push_back("success " + e->get_Url()->ToUTF8()); }));
     view->add_OnFailureLoad(managed::NewDelegate<W::WebEventHandler>(
         [&events](System::Object*, W::WebEventArgs* e) { events.push_back("failure " + e->get_Url()->ToUTF8()); }));
-    view->add_OnReceiveMessage(managed::NewDelegate<W::MessageEventHandler>(
-        [&events, view](System::Object* sender, W::MessageEventArgs* e) {
+    view->add_OnReceiveMessage(
+        managed::NewDelegate<W::MessageEventHandler>([&events, view](System::Object* sender, W::MessageEventArgs* e) {
             events.push_back("message " + e->get_Message()->ToUTF8() + (sender == view ? " from view" : ""));
         }));
     view->Initialize();
@@ -207,9 +207,9 @@ TEST_F(ManagedWebViewTest, TheNativeViewsMessagesBecomeEventsAfterTheDelivery) {
     page.PageNavigates(message, ios::kNavigationOther);
     page.FailLoad(ios::ErrorRecord{ios::kWebKitErrorDomain, 102, "interrupted"});
     Deliver();
-    EXPECT_EQ(events, (std::vector<std::string>{"start https://news.example.com/index",
-                                                "success https://news.example.com/index",
-                                                "message hello world from view"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"start https://news.example.com/index",
+                                        "success https://news.example.com/index", "message hello world from view"}));
 }
 
 TEST_F(ManagedWebViewTest, ASecondInitializeTakesTheFirstNativeViewOffAtOnce) {

@@ -52,7 +52,8 @@ TEST(LocalNotificationStoreTest, WeeklyNotificationsKeepTheirWeekdayAndWallClock
     EXPECT_EQ(ios::FormatLocalTime(tokyo, "Asia/Tokyo"), "2015-06-01 21:00");
     EXPECT_EQ(ios::LocalWeekday(tokyo, "Asia/Tokyo"), 2);  // Monday
 
-    ios::LocalNotification weekly = ScheduledNote(ios::UtcSecondsFromLocalTime(2015, 3, 23, 21, 0, 0, "Europe/Berlin"), "3");
+    ios::LocalNotification weekly =
+        ScheduledNote(ios::UtcSecondsFromLocalTime(2015, 3, 23, 21, 0, 0, "Europe/Berlin"), "3");
     weekly.timeZone = "Europe/Berlin";
     weekly.repeatInterval = ios::kCalendarUnitWeek;
     const std::vector<double> firings = ios::NextFireDates(weekly, weekly.fireDate + 1, 3);
@@ -66,8 +67,9 @@ TEST(LocalNotificationStoreTest, WeeklyNotificationsKeepTheirWeekdayAndWallClock
     EXPECT_EQ(ios::NextFireDates(once, 0, 5), std::vector<double>{500});
     EXPECT_TRUE(ios::NextFireDates(once, 501, 5).empty());
     // A daylight-saving gap moves forward; an unknown zone is UTC.
-    EXPECT_EQ(ios::FormatLocalTime(ios::UtcSecondsFromLocalTime(2015, 3, 29, 2, 30, 0, "Europe/Berlin"), "Europe/Berlin"),
-              "2015-03-29 03:30");
+    EXPECT_EQ(
+        ios::FormatLocalTime(ios::UtcSecondsFromLocalTime(2015, 3, 29, 2, 30, 0, "Europe/Berlin"), "Europe/Berlin"),
+        "2015-03-29 03:30");
     EXPECT_EQ(ios::UtcSecondsFromLocalTime(1970, 1, 2, 0, 0, 0, "No/Such_Zone"), 86400.0);
 }
 
@@ -178,8 +180,9 @@ TEST(InstalledSchemesTest, OnlyTheBrowserAndInstalledApplicationsOpenURLs) {
         bool after;   // "LINE" installed
     };
     const Case cases[] = {
-        {"https://a.example/", true, true}, {"HTTP://a.example/", true, true}, {"line://msg/text/x", false, true},
-        {"Line://", false, true},           {"lines://", false, false},        {"itms-apps://x", false, false},
+        {"https://a.example/", true, true}, {"HTTP://a.example/", true, true},
+        {"line://msg/text/x", false, true}, {"Line://", false, true},
+        {"lines://", false, false},         {"itms-apps://x", false, false},
         {"://nothing", false, false},       {"", false, false},
     };
     for (const Case& c : cases) EXPECT_EQ(ios::CanOpenURL(c.url), c.before) << c.url;

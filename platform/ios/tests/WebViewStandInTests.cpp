@@ -294,8 +294,12 @@ TEST(WebCookiesTest, CookiesAreMadeStoredAndSentAsTheirDomainPathAndSecurityAllo
         const char* value;  // null: missing
     };
     const Refused refused[] = {
-        {"not a url", "a", "1"},      {"https://a.example/", "", "1"},          {"https://a.example/", "a", nullptr},
-        {"mailto:a@b.c", "a", "1"},   {"https://a.example/", "a=b", "1"},       {"https://a.example/", "a", "1;b=2"},
+        {"not a url", "a", "1"},
+        {"https://a.example/", "", "1"},
+        {"https://a.example/", "a", nullptr},
+        {"mailto:a@b.c", "a", "1"},
+        {"https://a.example/", "a=b", "1"},
+        {"https://a.example/", "a", "1;b=2"},
         {"https://a.example/", "a", "1\r\nX: y"},
     };
     for (const Refused& r : refused) {
@@ -305,10 +309,11 @@ TEST(WebCookiesTest, CookiesAreMadeStoredAndSentAsTheirDomainPathAndSecurityAllo
 
     ios::HTTPCookieStorage& storage = ios::HTTPCookieStorage::Shared();
     const double future = 4102444800.0;  // 2100-01-01
-    storage.SetCookies({*ios::MakeCookie("https://Shop.Example.com/x", "s", std::string("1"), "/", future, true),
-                        *ios::MakeCookie("https://shop.example.com/", "p", std::string("2"), "/news", std::nullopt, false),
-                        *ios::MakeCookie("https://shop.example.com/", "s", std::string("3"), "/", future, true)},
-                       "https://shop.example.com/", "");
+    storage.SetCookies(
+        {*ios::MakeCookie("https://Shop.Example.com/x", "s", std::string("1"), "/", future, true),
+         *ios::MakeCookie("https://shop.example.com/", "p", std::string("2"), "/news", std::nullopt, false),
+         *ios::MakeCookie("https://shop.example.com/", "s", std::string("3"), "/", future, true)},
+        "https://shop.example.com/", "");
     EXPECT_EQ(storage.AllCookies().size(), 2u);  // the second "s" replaced the first
     EXPECT_EQ(storage.CookieHeaderForURL("https://shop.example.com/news/1"), "p=2; s=3");
     EXPECT_EQ(storage.CookieHeaderForURL("https://shop.example.com/newsletter"), "s=3");

@@ -43,6 +43,11 @@ std::string SampleAssetKey(const std::string& seed) {
 }
 
 namespace {
+// The push backend's application and client keys of the sample deployment: 40 letters and digits each.
+std::string SamplePushKey(const std::string& seed, const char* which) {
+    return Sha256Hex(std::string("push ") + which + " key of the sample deployment\n" + seed).substr(0, 40);
+}
+
 const char* const kBootLevel = "Intro";
 // The UI toolkit's fifteen shaders in the built-in resources, found by name only.
 constexpr int32_t kLiroShaderFirstID = 10800;
@@ -358,6 +363,8 @@ ios::DeploymentSettings SampleDeployment(const std::string& seed) {
     deployment.SetString("caFile", kSampleCaFile);
     deployment.SetString("masterDatabaseKey", SampleMasterDatabaseKey(seed));
     deployment.SetString("assetBundleKey", SampleAssetKey(seed));
+    deployment.SetString("pushApplicationKey", SamplePushKey(seed, "application"));
+    deployment.SetString("pushClientKey", SamplePushKey(seed, "client"));
     // The device's game-service account: the sample player is signed in, so achievement reports complete.
     deployment.SetString("gameCenterPlayerID", "G:1000001");
     deployment.SetString("gameCenterAlias", "Sample Player");

@@ -334,4 +334,18 @@ TEST_F(SampleServerApi, RequestsTheHttpLayerRefusesStillCarryTheApiError) {
               200);
 }
 
+TEST_F(SampleServerApi, TheGamesWebPagesAreSmallPagesUnderTheApiHost) {
+    options_ = ServerOptionsIn(dir_);
+    Start(server_, options_);
+    for (const char* path : {"news/index", "page/terms", "help/detail_team_battle", "medal_shop/index"}) {
+        const HttpAnswer page = Https(server_.ApiHost() + path + "?id=3", server_.CaFile(), {}, {});
+        EXPECT_EQ(page.status, 200) << path;
+        EXPECT_EQ(page.Header("CONTENT-TYPE"), "text/html; charset=utf-8") << path;
+        EXPECT_NE(page.body.find(std::string("<p>/") + path + "</p>"), std::string::npos) << path;
+    }
+    // Anything else is the API's, which knows no such path.
+    EXPECT_EQ(Https(server_.ApiHost() + "news/../x", server_.CaFile(), {}, {}).Header("X-ERROR-CODE"), "1001");
+    EXPECT_EQ(Https(server_.ApiHost() + "news", server_.CaFile(), {}, {}).Header("X-ERROR-CODE"), "1001");
+}
+
 }  // namespace

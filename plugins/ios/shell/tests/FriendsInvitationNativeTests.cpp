@@ -162,8 +162,8 @@ TEST_F(FriendsInvitationNativeTest, TheMailerAttachesPicturesOfKnownTypesOnly) {
         const char* mime;  // null: no attachment; "" : nothing shown
     };
     const Case cases[] = {
-        {folder + "/a.png", "image/png"},  {folder + "/b.jpg", "image/jpeg"}, {folder + "/d.svg", "image/svg+xml"},
-        {folder + "/c.PNG", ""},           {folder + "/none.gif", nullptr},  {folder + "/noext", ""},
+        {folder + "/a.png", "image/png"}, {folder + "/b.jpg", "image/jpeg"}, {folder + "/d.svg", "image/svg+xml"},
+        {folder + "/c.PNG", ""},          {folder + "/none.gif", nullptr},   {folder + "/noext", ""},
     };
     for (const Case& c : cases) {
         stage_.Root().DismissViewController(false);

@@ -68,14 +68,14 @@ TEST_F(QMPWebViewTest, AllowedURLsAreComparedAsURLsNotAsTextPrefixes) {
         {"https://NEWS.example.COM/a?b=c", true},
         {"https://news.example.com:443/x", true},
         {"https://other.example.com/", false},
-        {"https://news.example.com.evil.net/", false},   // a prefix of another host
-        {"https://news.example.com@evil.net/", false},   // the entry as user info
+        {"https://news.example.com.evil.net/", false},  // a prefix of another host
+        {"https://news.example.com@evil.net/", false},  // the entry as user info
         {"https://user@news.example.com/", false},
-        {"http://news.example.com/", false},             // another scheme
-        {"https://news.example.com:8443/", false},       // another port
+        {"http://news.example.com/", false},        // another scheme
+        {"https://news.example.com:8443/", false},  // another port
         {"https://help.example.com/docs", true},
         {"https://help.example.com/docs/a", true},
-        {"https://help.example.com/docsets", false},     // the path ends at a "/"
+        {"https://help.example.com/docsets", false},  // the path ends at a "/"
         {"https://help.example.com/", false},
         {"http://old.example.com:8080/page", true},
         {"http://old.example.com/page", false},
@@ -163,7 +163,7 @@ TEST_F(QMPWebViewTest, OnlyALinkTheUserFollowedInThePageLeavesForTheSystem) {
     };
     const Case cases[] = {
         {"https://shop.example.org/", "", ios::kNavigationLinkClicked, true},
-        {"https://shop.example.org/script", "", ios::kNavigationOther, false},       // a script or redirect
+        {"https://shop.example.org/script", "", ios::kNavigationOther, false},  // a script or redirect
         {"https://shop.example.org/form", "", ios::kNavigationFormSubmitted, false},
         {"https://ads.example.org/frame", "https://news.example.com/index", ios::kNavigationLinkClicked, false},
         {"https://news.example.com.evil.net/", "", ios::kNavigationLinkClicked, true},  // out, not inside
@@ -236,7 +236,7 @@ TEST_F(QMPWebViewTest, MarginsArePixelsTurnedIntoPointsOfTheRootView) {
 
 TEST_F(QMPWebViewTest, FitToWidthZoomsAShownPageWhileTheKeyboardIsDown) {
     _QMPWebView_SetScaleToFit(&View(), true);  // no page yet: nothing to zoom
-    ShowFirstPage();                            // 640 points wide in a 320-point view
+    ShowFirstPage();                           // 640 points wide in a 320-point view
     ios::ScrollView& scroll = *Page().GetScrollView();
     EXPECT_FLOAT_EQ(scroll.ZoomScale(), 0.5f);
     EXPECT_FLOAT_EQ(scroll.MinimumZoomScale(), 0.5f);
@@ -270,8 +270,8 @@ TEST_F(QMPWebViewTest, CookiesFromTheirQueryTextSecureForHttpsSessionWithoutAnEx
     _QMPWebConfig_SetCookie("https://news.example.com/",
                             "name=token&value=t&expires=Mon%2C%2001%20Jun%202099%2012%3A00%3A00%20GMT");
     _QMPWebConfig_SetCookie("http://plain.example.com/", "name=p&value=1&expires=Someday");
-    _QMPWebConfig_SetCookie("https://news.example.com/", "value=orphan");        // no name: dropped
-    _QMPWebConfig_SetCookie("not a url", "name=a&value=b");                       // dropped
+    _QMPWebConfig_SetCookie("https://news.example.com/", "value=orphan");          // no name: dropped
+    _QMPWebConfig_SetCookie("not a url", "name=a&value=b");                        // dropped
     _QMPWebConfig_SetCookie("https://news.example.com/", "name=n%20m&value=new");  // replaces the first
     const std::vector<ios::HTTPCookie>& cookies = ios::HTTPCookieStorage::Shared().AllCookies();
     ASSERT_EQ(cookies.size(), 3u);

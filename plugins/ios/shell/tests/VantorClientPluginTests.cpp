@@ -4,7 +4,6 @@
 // controller taking the system's push callbacks, and the Twitter sheet with a picture that comes in time
 // or not.
 #include <gtest/gtest.h>
-
 #include <rapidjson/document.h>
 
 #include <string>
