@@ -6,3 +6,12 @@
 morva_benchmark(LiroFrameBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/liro/LiroFrameBench.cpp
   LINKS LiroToolkit morva_scripting_setup)
+
+# The text layout: wrapping and measuring a 2,000-character paragraph with colour codes at a width of 400 in
+# the sample bitmap font and in the engine's dynamic DejaVu font against a greedy FreeType word wrap of the
+# same text, and printing it against a loop writing the same quads from a flat glyph table.
+morva_benchmark(LiroTextBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/liro/LiroTextBench.cpp
+  LINKS LiroToolkit morva_scripting_setup morva_sample_images Freetype::Freetype)
+target_compile_definitions(LiroTextBench PRIVATE
+  MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")

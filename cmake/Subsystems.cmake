@@ -496,13 +496,15 @@ if(TARGET LiroToolkitTests)
   target_compile_definitions(LiroToolkitTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# Panels and image widgets drawn through the toolkit's shaders on Mesa, in the toolkit's world (the managed
-# test main starts the runtime first); the ES 2 process runs one clip case and one sliced sprite.
+# Panels, image widgets and printed text drawn through the toolkit's shaders on Mesa, in the toolkit's world
+# (the managed test main starts the runtime first); the ES 2 process runs one clip case, one sliced sprite and
+# one kerned line of the sample font.
 morva_gles_pixel_tests(LiroToolkitGles DIR ui-toolkit/core/panels/gles/tests
   LINKS morva_managed_test_main LiroToolkit morva_scripting_setup morva_sample_images
   SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
-          ui-toolkit/tests/SampleAtlas.cpp
+          ui-toolkit/tests/SampleAtlas.cpp ui-toolkit/tests/TestFonts.cpp
           ui-toolkit/core/widgets/gles/tests/LiroSpritePixelTests.cpp
+          ui-toolkit/core/text/gles/tests/LiroTextPixelTests.cpp
           Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 foreach(_level 2 3)
   if(TARGET LiroToolkitGles${_level}Tests)

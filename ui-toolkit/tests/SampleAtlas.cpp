@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
@@ -14,6 +17,8 @@
 #include "scripting-api/rendering/Sprite.h"
 #include "scripting-api/rendering/Texture.h"
 #include "tools/sample-data/game/GameDescriptions.h"
+#include "ui-toolkit/core/text/BMFont.h"
+#include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/tests/ToolkitWorld.h"
 
@@ -49,10 +54,13 @@ const uint8_t* SampleAtlas::Texel(int x, int y) const {
 }
 
 void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas& out, const char* shader) {
-    SampleData::Description d;
+    SampleData::Description fontDescription, d;
+    if (!ReadSampleDescription("fonts", "sample_dejavu_24", fontDescription)) return;
     if (!ReadSampleDescription("atlases", "sample_ui", d)) return;
     std::string error;
-    ASSERT_TRUE(SampleData::PackAtlas(d, out.packed, error)) << error;
+    ASSERT_TRUE(SampleData::PackFont(fontDescription, out.font, error)) << error;
+    const std::map<std::string, SampleData::PackedFont> fonts{{fontDescription.name, out.font}};
+    ASSERT_TRUE(SampleData::PackAtlas(d, out.packed, error, &fonts)) << error;
     ASSERT_TRUE(out.packed.uiAtlas);
     out.texture = LiveTexture(scene, out.packed.image, d.name, out.packed.pointFilter);
     ASSERT_NE(out.texture, nullptr);
@@ -83,6 +91,37 @@ void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas&
     *reinterpret_cast<managed::Ref<MorvaEngine::Material>*>(reinterpret_cast<char*>(out.atlas) +
                                                             material->GetOffset()) = out.material;
     out.atlas->set_pixelSize(out.packed.uiPixelSize);
+}
+
+UIFont* BuildSampleFont(ToolkitScene& scene, const SampleAtlas& atlas) {
+    const SampleData::PackedFont& font = atlas.font;
+    EXPECT_TRUE(font.uiFont);
+    const SampleData::PackedSprite* sheet = atlas.Find(font.uiSprite);
+    EXPECT_NE(sheet, nullptr) << font.uiSprite;
+    if (sheet == nullptr || atlas.atlas == nullptr) return nullptr;
+    const SampleData::UIFontTable table = SampleData::MakeUIFontTable(font, *sheet);
+    UIFont* out = scene.Make(font.uiObject.c_str())->AddComponent<UIFont>();
+    BMFont* bm = out->get_bmFont();
+    bm->set_charSize(table.charSize);
+    bm->set_baseOffset(table.baseOffset);
+    bm->set_texWidth(table.texWidth);
+    bm->set_texHeight(table.texHeight);
+    bm->set_spriteName(System::String::New(sheet->name));
+    for (const SampleData::UIFontGlyph& g : table.glyphs) {
+        BMGlyph* glyph = bm->GetGlyph(g.index, true);
+        glyph->x = g.x;
+        glyph->y = g.y;
+        glyph->width = g.width;
+        glyph->height = g.height;
+        glyph->offsetX = g.offsetX;
+        glyph->offsetY = g.offsetY;
+        glyph->advance = g.advance;
+        for (size_t k = 0; k + 1 < g.kerning.size(); k += 2) glyph->SetKerning(g.kerning[k], g.kerning[k + 1]);
+    }
+    for (const auto& [sequence, sprite] : font.uiSymbols)
+        out->AddSymbol(System::String::New(sequence), System::String::New(sprite));
+    out->set_atlas(atlas.atlas);
+    return out;
 }
 
 MorvaEngine::Texture2D* BuildSamplePicture(ToolkitScene& scene, const char* name, SampleData::PackedPicture* packed) {

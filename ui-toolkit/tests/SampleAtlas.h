@@ -2,7 +2,8 @@
 // The sample atlas and pictures as the toolkit's suites use them: made from the game sample's descriptions
 // by the generator's packer (tools/sample-data/descriptions/atlases/sample_ui.json and pictures/), then
 // turned into live objects: the atlas texture (point filtering), its material, the "SampleUI Atlas" object
-// with its UIAtlas, a picture texture, an engine sprite over a trimmed picture.
+// with its UIAtlas, the sample bitmap font drawn from the atlas ("SampleFont", fonts/sample_dejavu_24.json),
+// a picture texture, an engine sprite over a trimmed picture.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "tools/sample-data/game/ImagePacking.h"
 
 class UIAtlas;
+class UIFont;
 class UISpriteData;
 namespace MorvaEngine {
 class Material;
@@ -27,6 +29,7 @@ struct SampleAtlas {
     MorvaEngine::Texture2D* texture = nullptr;
     MorvaEngine::Material* material = nullptr;
     SampleData::PackedAtlas packed;  // the image (rows from the top) and the sprite records
+    SampleData::PackedFont font;     // the sample bitmap font whose glyph sheet the atlas holds
 
     const SampleData::PackedSprite* Find(const std::string& name) const;
     // The packed texel at (x, y) of the image, counted from its top-left corner: r, g, b, a.
@@ -36,6 +39,10 @@ struct SampleAtlas {
 // The sample atlas; `shader` replaces the description's (a premultiplied test). Objects go with the scene.
 // Fails the calling test on an error.
 void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas& out, const char* shader = nullptr);
+
+// The sample bitmap font's object over a built sample atlas: its UIFont with the glyph table and symbols the
+// generator stores. Fails the calling test on an error.
+UIFont* BuildSampleFont(ToolkitScene& scene, const SampleAtlas& atlas);
 
 // A picture of the sample as a point-filtered texture; its packed image in `packed` when asked.
 MorvaEngine::Texture2D* BuildSamplePicture(ToolkitScene& scene, const char* name,

@@ -4,6 +4,9 @@
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
+#include "scripting-api/text/TextGeneration.h"
+#include "ui-toolkit/core/text/LiroText.h"
+#include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/tests/TestScripts.h"
 
 MorvaEngine::Texture* LiroTestQuad::get_mainTexture() {
@@ -44,7 +47,39 @@ MorvaEngine::Texture* LiroTestSprite::get_mainTexture() {
 
 MorvaEngine::Shader* LiroTestSprite::get_shader() { return mat ? mat->get_shader() : nullptr; }
 
+MorvaEngine::Material* LiroTestText::get_material() {
+    if (dynamicMaterial) return dynamicMaterial.Get();
+    return font ? font->get_material() : nullptr;
+}
+
+void LiroTestText::OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<Color32>* cols) {
+    const int32_t offset = verts->size;
+    LiroText::bitmapFont = font && !font->get_isDynamic() ? font.Get() : nullptr;
+    LiroText::dynamicFont = LiroText::bitmapFont.Get() != nullptr ? nullptr
+                            : font                                ? font->get_dynamicFont()
+                                                                  : dynamicFont.Get();
+    LiroText::fontSize = fontSize > 0 ? fontSize : font ? font->get_size() : 16;
+    LiroText::fontScale = font && fontSize > 0 ? float(fontSize) / float(font->get_size()) : 1.0f;
+    LiroText::tint = mColor;
+    LiroText::encoding = true;
+    LiroText::symbolStyle = LiroTextSymbolStyle::Normal;
+    LiroText::Update();
+    LiroText::Print(text, verts, uvs, cols);
+    const Vector4 d = get_drawingDimensions();
+    for (int32_t i = offset; i < verts->size; ++i) {
+        verts->buffer->Get()[i].x += d.x;
+        verts->buffer->Get()[i].y += d.w;
+    }
+}
+
 MORVA_BIND(LiroTestSprite) {}
+MORVA_BIND(LiroTestText) {
+    MORVA_FIELD(font);
+    MORVA_FIELD(dynamicFont);
+    MORVA_FIELD(dynamicMaterial);
+    MORVA_FIELD(text);
+    MORVA_FIELD(fontSize);
+}
 
 MORVA_BIND(LiroTestQuad) {
     MORVA_FIELD(quads);
@@ -53,6 +88,6 @@ MORVA_BIND(LiroTestQuad) {
 
 namespace liroTest {
 void RegisterToolkitTestClasses() {
-    managed::ClassList<LiroTestQuad, LiroTestSprite, LiroTestScripts>::Register(managed::GetGameImage());
+    managed::ClassList<LiroTestQuad, LiroTestSprite, LiroTestText, LiroTestScripts>::Register(managed::GetGameImage());
 }
 }  // namespace liroTest

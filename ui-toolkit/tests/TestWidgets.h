@@ -2,7 +2,8 @@
 // Test widgets: LiroTestQuad fills solid quads over its drawing rectangle in its colour (alpha times
 // the final alpha) with a material, texture and shader a test sets, and counts its fills. LiroTestSprite
 // runs the image widgets' fills with the border, pixel size, premultiplied flag, UV rectangles and
-// (optionally) drawing rectangle a test sets.
+// (optionally) drawing rectangle a test sets. LiroTestText prints its text through the text layout in a
+// bitmap or dynamic font from its drawing rectangle's top-left corner, as a label would.
 
 #include <cstdint>
 
@@ -51,6 +52,24 @@ class LiroTestSprite : public UIBasicSprite {
     MorvaEngine::Rect inner{0.0f, 0.0f, 1.0f, 1.0f};
     bool useDims = false;
     Vector4 dims{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+class UIFont;
+namespace MorvaEngine {
+class Font;
+}
+
+class LiroTestText : public UIWidget {
+    MORVA_CLASS("LiroTests", LiroTestText, UIWidget)
+  public:
+    MorvaEngine::Material* get_material() override;
+    void OnFill(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<Color32>* cols) override;
+
+    managed::Ref<UIFont> font;                    // a bitmap font (or a wrapper of a dynamic one)
+    managed::Ref<MorvaEngine::Font> dynamicFont;  // used when font is null
+    managed::Ref<MorvaEngine::Material> dynamicMaterial;
+    System::String* text = nullptr;
+    int32_t fontSize = 0;  // 0: the font's own size
 };
 
 namespace liroTest {

@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 100u);
+    EXPECT_EQ(ToolkitClassCount(), 108u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -42,6 +42,14 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "UITexture",
                              "UI2DSprite",
                              "UI2DSpriteAnimation",
+                             "BMFont",
+                             "BMGlyph",
+                             "BMSymbol",
+                             "UIFont",
+                             "LiroText",
+                             "LiroText/GlyphInfo",
+                             "LiroText/Alignment",
+                             "LiroText/SymbolStyle",
                              "UIPanel",
                              "UIPanel/RenderQueue",
                              "UIPanel/OnGeometryUpdated",

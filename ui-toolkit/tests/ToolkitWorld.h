@@ -1,6 +1,6 @@
 #pragma once
-// The toolkit suites' world: the object model with the scene graph, behaviours, graphics, physics and
-// audio classes, the bridge over the scripting API with the framework's and the toolkit's classes, once
+// The toolkit suites' world: the object model with the scene graph, behaviours, graphics, physics, audio
+// and text classes, the bridge over the scripting API with the framework's and the toolkit's classes, once
 // per process. Frames run the player loop's behaviour passes on a stepped clock; game objects made
 // through a ToolkitScene are destroyed with it.
 

@@ -62,17 +62,12 @@
       "ui-toolkit/core/panels/UIPanel.cpp: set_baseClipRegion, UpdateSelf; ui-toolkit/core/anim/SpringPosition.cpp: " \
       "SpringPosition::Update, SpringPanel::AdvanceTowardsPosition (nothing: no object carries a scroll view yet)",   \
       "the scroll view (LiroToolkit, ui-toolkit/interaction: UIScrollView)")                                          \
-    X(LiroTextUsers, "the font pass of UIAtlas::MarkAsChanged (every loaded font drawn with the atlas re-linked)",    \
-      "ui-toolkit/core/widgets/UIAtlas.cpp: UIAtlas::RefreshUsers (nothing: no bitmap font exists yet)",              \
-      "bitmap fonts (LiroToolkit, ui-toolkit/core/text: UIFont)")                                                     \
     X(LiroLabels,                                                                                                     \
       "the label passes of UIAtlas::MarkAsChanged and UIFont::MarkAsChanged (every active label drawn with the "      \
       "atlas or font re-linked)",                                                                                     \
-      "ui-toolkit/core/widgets/UIAtlas.cpp: UIAtlas::RefreshUsers (nothing: no label exists yet)",                    \
+      "ui-toolkit/core/widgets/UIAtlas.cpp: UIAtlas::RefreshUsers; ui-toolkit/core/text/UIFont.cpp: "                 \
+      "UIFont::MarkAsChanged (nothing: no label exists yet)",                                                         \
       "labels (LiroToolkit, ui-toolkit/core/widgets: UILabel)")                                                       \
-    X(LiroTextCodes, "LiroTools::ParseColor and LiroTools::StripSymbols (inline colour and symbol codes)",            \
-      "ui-toolkit/core/util/LiroTools.h (not declared until the text layout exists)",                                 \
-      "the text layout (LiroToolkit, ui-toolkit/core/text: LiroText)")                                                \
     X(LiroInputFocus, "input focus of the UI camera when the selected object carries a text input field",             \
       "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
       "carries an input field yet)",                                                                                  \

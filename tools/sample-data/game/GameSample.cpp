@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Bundles/BundleStreamWriter.h"
@@ -323,6 +324,76 @@ Description UIAtlasPrefab(const Description& atlasDescription, const PackedAtlas
     return d;
 }
 
+const PackedSprite* FindPackedSprite(const PackedAtlas& atlas, const std::string& name) {
+    for (const PackedSprite& s : atlas.sprites)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+// A UI font's object (its "uiFont" object name) as a prefab description: a UIFont drawing from the sheet
+// sprite of the UI atlas's object (placed in the same level), with the glyph table and the symbols.
+Description UIFontPrefab(const Description& fontDescription, const PackedFont& font, const PackedAtlas& atlas,
+                         const PackedSprite& sheet) {
+    Description d;
+    d.name = font.uiObject;
+    d.path = fontDescription.path;
+    d.document = std::make_unique<rapidjson::Document>(rapidjson::kObjectType);
+    rapidjson::Document& doc = *d.document;
+    auto& a = doc.GetAllocator();
+    auto text = [&](const std::string& value) { return rapidjson::Value(value.c_str(), a); };
+    const UIFontTable table = MakeUIFontTable(font, sheet);
+    rapidjson::Value glyphs(rapidjson::kArrayType);
+    for (const UIFontGlyph& g : table.glyphs) {
+        rapidjson::Value record(rapidjson::kObjectType);
+        const std::pair<const char*, int> values[] = {
+            {"index", g.index},
+            {"x", g.x},
+            {"y", g.y},
+            {"width", g.width},
+            {"height", g.height},
+            {"offsetX", g.offsetX},
+            {"offsetY", g.offsetY},
+            {"advance", g.advance},
+        };
+        for (const auto& [key, value] : values) record.AddMember(rapidjson::StringRef(key), value, a);
+        if (!g.kerning.empty()) {
+            rapidjson::Value kerning(rapidjson::kArrayType);
+            for (int v : g.kerning) kerning.PushBack(v, a);
+            record.AddMember("kerning", kerning, a);
+        }
+        glyphs.PushBack(record, a);
+    }
+    rapidjson::Value bmFont(rapidjson::kObjectType);
+    bmFont.AddMember("mSize", table.charSize, a);
+    bmFont.AddMember("mBase", table.baseOffset, a);
+    bmFont.AddMember("mWidth", table.texWidth, a);
+    bmFont.AddMember("mHeight", table.texHeight, a);
+    bmFont.AddMember("mSpriteName", text(sheet.name), a);
+    bmFont.AddMember("mSaved", glyphs, a);
+    rapidjson::Value symbols(rapidjson::kArrayType);
+    for (const auto& [sequence, sprite] : font.uiSymbols) {
+        rapidjson::Value symbol(rapidjson::kObjectType);
+        symbol.AddMember("sequence", text(sequence), a);
+        symbol.AddMember("spriteName", text(sprite), a);
+        symbols.PushBack(symbol, a);
+    }
+    rapidjson::Value atlasRef(rapidjson::kObjectType);
+    atlasRef.AddMember("ref", text(atlas.uiObject), a);
+    atlasRef.AddMember("component", "UIAtlas", a);
+    rapidjson::Value fields(rapidjson::kObjectType);
+    fields.AddMember("mAtlas", atlasRef, a);
+    fields.AddMember("mFont", bmFont, a);
+    fields.AddMember("mSymbols", symbols, a);
+    rapidjson::Value component(rapidjson::kObjectType);
+    component.AddMember("script", "UIFont", a);
+    component.AddMember("fields", fields, a);
+    rapidjson::Value components(rapidjson::kArrayType);
+    components.PushBack(component, a);
+    doc.AddMember("name", text(font.uiObject), a);
+    doc.AddMember("components", components, a);
+    return d;
+}
+
 // A picture's engine sprite: its rectangle the whole picture, its texture rectangle the opaque part, a quad
 // about the picture's centre at 100 texels a unit.
 Morva::Sprite* PictureSprite(const PackedPicture& picture, Morva::Texture2D* texture, const std::string& name) {
@@ -431,9 +502,18 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
 
     AssetTable assets;
     for (const SampleShader& own : uiShaders) assets.MapExternal(own.shader, own.localID);
+    // Fonts first: a UI atlas may place a font's glyph sheet as one of its sprites.
+    std::map<std::string, PackedFont> fonts;
+    for (const Description& d : set.fonts) {
+        PackedFont font;
+        if (!PackFont(d, font, error)) return false;
+        assets.Add("font:" + d.name, ToTexture(font.image, d.name));
+        fonts.emplace(d.name, std::move(font));
+    }
+    std::map<std::string, PackedAtlas> uiAtlases;
     for (const Description& d : set.atlases) {
         PackedAtlas atlas;
-        if (!PackAtlas(d, atlas, error)) return false;
+        if (!PackAtlas(d, atlas, error, &fonts)) return false;
         Morva::Texture2D* texture = ToTexture(atlas.image, d.name, atlas.pointFilter);
         assets.Add("atlas:" + d.name, texture);
         if (!atlas.uiAtlas) continue;
@@ -448,11 +528,23 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("material:" + d.name, material);
         assets.AddDependency(material, texture);
         set.prefabs.push_back(UIAtlasPrefab(d, atlas));
+        uiAtlases.emplace(d.name, std::move(atlas));
     }
     for (const Description& d : set.fonts) {
-        PackedFont font;
-        if (!PackFont(d, font, error)) return false;
-        assets.Add("font:" + d.name, ToTexture(font.image, d.name));
+        const PackedFont& font = fonts.at(d.name);
+        if (!font.uiFont) continue;
+        auto atlas = uiAtlases.find(font.uiAtlas);
+        const PackedSprite* sheet = atlas != uiAtlases.end() ? FindPackedSprite(atlas->second, font.uiSprite) : nullptr;
+        bool symbolsFound = sheet != nullptr;
+        for (const auto& symbol : font.uiSymbols)
+            symbolsFound = symbolsFound && FindPackedSprite(atlas->second, symbol.second) != nullptr;
+        if (!symbolsFound || set.Find(set.prefabs, font.uiObject) != nullptr) {
+            error = d.path +
+                    ": \"uiFont\" names a UI atlas, its sprites for the sheet and the symbols, and an object "
+                    "no prefab has";
+            return false;
+        }
+        set.prefabs.push_back(UIFontPrefab(d, font, atlas->second, *sheet));
     }
     for (const Description& d : set.pictures) {
         PackedPicture picture;

@@ -234,7 +234,8 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
 }
 }  // namespace
 
-bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error) {
+bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error,
+               const std::map<std::string, PackedFont>* fonts) {
     out = PackedAtlas();
     const rapidjson::Value& root = *d.document;
     int64_t padding = 1, maxSize = 1024, textureSize = 0;
@@ -276,6 +277,7 @@ bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error) {
     }
     std::vector<Piece> pieces;
     std::vector<ShapeDraw> draws;
+    std::vector<PackedImage> sheets;  // a font's glyph sheet per piece, empty for a shape
     for (const rapidjson::Value& s : sprites->value.GetArray()) {
         if (!s.IsObject()) {
             error = d.path + ": a sprite is a JSON object";
@@ -283,10 +285,29 @@ bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error) {
         }
         PackedSprite sprite;
         ShapeDraw draw;
+        PackedImage sheet;
         float size[2] = {0, 0}, border[4] = {0, 0, 0, 0}, trim[4] = {0, 0, 0, 0};
-        if (!GetString(d, s, "name", sprite.name, error) || !ReadShape(d, s, draw, size, error) ||
+        std::string font;
+        if (!GetString(d, s, "name", sprite.name, error) || !GetString(d, s, "font", font, error) ||
             !GetFloats(d, s, "border", border, 4, error) || !GetFloats(d, s, "trim", trim, 4, error))
             return false;
+        if (font.empty()) {
+            if (!ReadShape(d, s, draw, size, error)) return false;
+        } else {
+            auto found = fonts != nullptr ? fonts->find(font) : std::map<std::string, PackedFont>::const_iterator();
+            if (fonts == nullptr || found == fonts->end()) {
+                error =
+                    d.path + ": sprite \"" + sprite.name + "\" places font \"" + font + "\", which no font describes";
+                return false;
+            }
+            sheet = FontSheet(found->second);
+            if (sheet.width > kMaxPieceSide || sheet.height > kMaxPieceSide) {
+                error = d.path + ": the glyph sheet of font \"" + font + "\" is larger than 2048 a side";
+                return false;
+            }
+            size[0] = float(sheet.width);
+            size[1] = float(sheet.height);
+        }
         if (sprite.name.empty()) {
             error = d.path + ": every sprite has a name";
             return false;
@@ -315,6 +336,7 @@ bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error) {
         sprite.paddingBottom = int(trim[3]);
         pieces.push_back(Piece{sprite.width, sprite.height});
         draws.push_back(draw);
+        sheets.push_back(std::move(sheet));
         out.sprites.push_back(sprite);
     }
     PackedImage& image = out.image;
@@ -329,6 +351,13 @@ bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error) {
         PackedSprite& sprite = out.sprites[i];
         sprite.x = pieces[i].x;
         sprite.y = pieces[i].y;
+        if (!sheets[i].rgba.empty()) {
+            const size_t row = size_t(sprite.width) * 4;
+            for (int py = 0; py < sprite.height; ++py)
+                std::memcpy(&image.rgba[(size_t(sprite.y + py) * size_t(image.width) + size_t(sprite.x)) * 4],
+                            &sheets[i].rgba[size_t(py) * row], row);
+            continue;
+        }
         for (int py = 0; py < sprite.height; ++py) {
             for (int px = 0; px < sprite.width; ++px) {
                 float rgba[4];
@@ -469,6 +498,42 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
         error = d.path + ": \"characters\" lists the glyphs in UTF-8";
         return false;
     }
+    auto ui = root.FindMember("uiFont");
+    if (ui != root.MemberEnd()) {
+        if (!ui->value.IsObject()) {
+            error = d.path + ": \"uiFont\" is a JSON object";
+            return false;
+        }
+        if (!GetString(d, ui->value, "object", out.uiObject, error) ||
+            !GetString(d, ui->value, "atlas", out.uiAtlas, error) ||
+            !GetString(d, ui->value, "sprite", out.uiSprite, error))
+            return false;
+        auto symbols = ui->value.FindMember("symbols");
+        if (symbols != ui->value.MemberEnd()) {
+            if (!symbols->value.IsArray()) {
+                error = d.path + ": \"symbols\" is a list of {\"sequence\", \"sprite\"}";
+                return false;
+            }
+            for (const rapidjson::Value& sym : symbols->value.GetArray()) {
+                std::pair<std::string, std::string> symbol;
+                if (sym.IsObject() && (!GetString(d, sym, "sequence", symbol.first, error) ||
+                                       !GetString(d, sym, "sprite", symbol.second, error)))
+                    return false;
+                if (symbol.first.empty() || symbol.second.empty()) {
+                    error = d.path + ": a symbol names its sequence and sprite";
+                    return false;
+                }
+                out.uiSymbols.push_back(symbol);
+            }
+        }
+        // The toolkit's glyph table holds one UTF-16 code unit per glyph.
+        const bool basic = std::all_of(codePoints.begin(), codePoints.end(), [](uint32_t cp) { return cp <= 0xFFFF; });
+        if (out.uiObject.empty() || out.uiAtlas.empty() || out.uiSprite.empty() || !basic) {
+            error = d.path + ": \"uiFont\" names its object, atlas and sprite, for characters up to U+FFFF";
+            return false;
+        }
+        out.uiFont = true;
+    }
     std::sort(codePoints.begin(), codePoints.end());
     codePoints.erase(std::unique(codePoints.begin(), codePoints.end()), codePoints.end());
     const std::string path =
@@ -480,6 +545,7 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
         return false;
     }
     out.size = int(size);
+    out.padding = int(padding);
     out.lineHeight = int(ft.face->size->metrics.height >> 6);
     out.baseline = int(ft.face->size->metrics.ascender >> 6);
     std::vector<Piece> pieces;
@@ -535,6 +601,48 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
         }
     }
     return true;
+}
+
+PackedImage FontSheet(const PackedFont& font) {
+    int width = 0, height = 0;
+    for (const PackedGlyph& g : font.glyphs) {
+        width = std::max(width, g.x + std::max(g.width, 1) + font.padding);
+        height = std::max(height, g.y + std::max(g.height, 1) + font.padding);
+    }
+    PackedImage sheet;
+    sheet.width = std::min(std::max(width, 1), font.image.width);
+    sheet.height = std::min(std::max(height, 1), font.image.height);
+    sheet.rgba.resize(size_t(sheet.width) * size_t(sheet.height) * 4);
+    for (int y = 0; y < sheet.height; ++y)
+        std::memcpy(&sheet.rgba[size_t(y) * size_t(sheet.width) * 4],
+                    &font.image.rgba[size_t(y) * size_t(font.image.width) * 4], size_t(sheet.width) * 4);
+    return sheet;
+}
+
+UIFontTable MakeUIFontTable(const PackedFont& font, const PackedSprite& sheet) {
+    UIFontTable table;
+    table.charSize = font.lineHeight;
+    table.baseOffset = font.baseline;
+    table.texWidth = sheet.paddingLeft + sheet.width + sheet.paddingRight;
+    table.texHeight = sheet.paddingTop + sheet.height + sheet.paddingBottom;
+    for (const PackedGlyph& g : font.glyphs) {
+        UIFontGlyph glyph;
+        glyph.index = int(g.codePoint);
+        glyph.x = g.x + sheet.paddingLeft;
+        glyph.y = g.y + sheet.paddingTop;
+        glyph.width = g.width;
+        glyph.height = g.height;
+        glyph.offsetX = g.offsetX;
+        glyph.offsetY = g.offsetY;
+        glyph.advance = g.advance;
+        for (const PackedFont::Kerning& k : font.kerning) {
+            if (k.second != g.codePoint) continue;
+            glyph.kerning.push_back(int(k.first));
+            glyph.kerning.push_back(k.amount);
+        }
+        table.glyphs.push_back(std::move(glyph));
+    }
+    return table;
 }
 
 Morva::Texture2D* ToTexture(const PackedImage& image, const std::string& name, bool pointFilter) {

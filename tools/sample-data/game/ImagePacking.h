@@ -13,13 +13,20 @@
 //   "spinner" ("count" dots on a circle, dot "lit" brightest and the ones before it fading). "border" is left,
 //   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
 //   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square.
-// A font: {"file": "DejaVuSans.ttf", "size": 24, "characters": " !...~", "padding": 1, "maxSize": 1024}.
+// An atlas sprite may instead be a font's glyph sheet: {"name": "font_dejavu24", "font": "sample_dejavu_24",
+//   "trim": [1, 1, 1, 1]} places the used part of that font's image (fonts/sample_dejavu_24.json) as the sprite.
+// A font: {"file": "DejaVuSans.ttf", "size": 24, "characters": " !...~", "padding": 1, "maxSize": 1024,
+//   "uiFont": {"object": "SampleFont", "atlas": "sample_ui", "sprite": "font_dejavu24", "symbols":
+//   [{"sequence": ":)", "sprite": "icon_smile"}]}}; with "uiFont" the font is also the UI toolkit's bitmap font
+//   object drawn from that sprite of that UI atlas, its symbols drawn as sprites of the same atlas.
 // A picture: {"size": [101, 50], "background": [r, g, b, a], "shapes": [{...a sprite's shape fields...,
 //   "position": [x, y]}], "sprite": {"trim": true}}: shapes drawn over the background from the top left;
 //   with "sprite" the picture is also an engine sprite whose texture rectangle is the picture's opaque part.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/sample-data/game/GameDescriptions.h"
@@ -72,6 +79,24 @@ struct PackedFont {
         int amount;
     };
     std::vector<Kerning> kerning;  // non-zero pairs of the font's own kerning table
+    int padding = 0;               // around each glyph in the image
+    // "uiFont": the UI toolkit's font object, the atlas description and sprite holding the glyph sheet, and
+    // the symbols (sequence, sprite name).
+    bool uiFont = false;
+    std::string uiObject, uiAtlas, uiSprite;
+    std::vector<std::pair<std::string, std::string>> uiSymbols;
+};
+
+// A UI font's glyph table as the toolkit's bitmap font stores it: glyphs placed on the atlas sprite's padded
+// area (the sheet with the sprite's paddings around it), each with the kerning pairs in which it comes second
+// (previous character, amount, ...); the char size is the font's line height.
+struct UIFontGlyph {
+    int index = 0, x = 0, y = 0, width = 0, height = 0, offsetX = 0, offsetY = 0, advance = 0;
+    std::vector<int> kerning;
+};
+struct UIFontTable {
+    int charSize = 0, baseOffset = 0, texWidth = 0, texHeight = 0;
+    std::vector<UIFontGlyph> glyphs;
 };
 
 // A picture, and the engine sprite made of it when the description asks for one.
@@ -82,9 +107,15 @@ struct PackedPicture {
     int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0;
 };
 
-bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error);
+// Fonts an atlas places as sprites are looked up by description name in `fonts`.
+bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error,
+               const std::map<std::string, PackedFont>* fonts = nullptr);
 bool PackPicture(const Description& d, PackedPicture& out, std::string& error);
 bool PackFont(const Description& d, PackedFont& out, std::string& error);
+// The part of the font's image its glyphs use, with the font's padding after them: an atlas sprite's pixels.
+PackedImage FontSheet(const PackedFont& font);
+// The glyph table of a font whose sheet is the atlas sprite `sheet`.
+UIFontTable MakeUIFontTable(const PackedFont& font, const PackedSprite& sheet);
 
 // A readable RGBA32 texture of the image without mipmaps (rows turned bottom-up), named; point filtering
 // when asked (pixel-exact UI).

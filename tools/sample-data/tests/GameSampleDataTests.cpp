@@ -315,18 +315,26 @@ TEST(ImagePacking, AtlasSpritesAreDrawnInsideTheImageWithoutOverlap) {
     }
 }
 
-// The UI toolkit's sample atlas: the sprites the showcase and the toolkit's suites name, in one 256 x 256
-// point-filtered texture, with the object and shader of its UI atlas; trimmed icons keep their margins.
+// The UI toolkit's sample atlas: the sprites the showcase and the toolkit's suites name, in one 512 x 512
+// point-filtered texture, with the object and shader of its UI atlas; trimmed icons keep their margins; the
+// sample font's glyph sheet is a sprite with one pixel of padding, and its glyph table refers to the padded
+// area.
 TEST(ImagePacking, TheSampleUIAtlasHoldsWhatTheShowcaseNames) {
-    Description d;
+    Description d, fontDescription;
     std::string error;
     ASSERT_TRUE(
         ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/atlases/sample_ui.json", "atlases", d, error))
         << error;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/fonts/sample_dejavu_24.json", "fonts",
+                                    fontDescription, error))
+        << error;
+    std::map<std::string, PackedFont> fonts;
+    ASSERT_TRUE(PackFont(fontDescription, fonts[fontDescription.name], error)) << error;
     PackedAtlas atlas;
-    ASSERT_TRUE(PackAtlas(d, atlas, error)) << error;
-    EXPECT_EQ(atlas.image.width, 256);
-    EXPECT_EQ(atlas.image.height, 256);
+    EXPECT_FALSE(PackAtlas(d, atlas, error));  // the font sheet needs its font
+    ASSERT_TRUE(PackAtlas(d, atlas, error, &fonts)) << error;
+    EXPECT_EQ(atlas.image.width, 512);
+    EXPECT_EQ(atlas.image.height, 512);
     EXPECT_TRUE(atlas.pointFilter);
     EXPECT_TRUE(atlas.uiAtlas);
     EXPECT_EQ(atlas.uiObject, "SampleUI Atlas");
@@ -357,9 +365,48 @@ TEST(ImagePacking, TheSampleUIAtlasHoldsWhatTheShowcaseNames) {
     int differing = 0;
     for (int y = 0; y < a->height; ++y)
         for (int x = 0; x < a->width; ++x)
-            differing += atlas.image.rgba[(size_t(a->y + y) * 256 + size_t(a->x + x)) * 4 + 3] !=
-                         atlas.image.rgba[(size_t(b->y + y) * 256 + size_t(b->x + x)) * 4 + 3];
+            differing += atlas.image.rgba[(size_t(a->y + y) * 512 + size_t(a->x + x)) * 4 + 3] !=
+                         atlas.image.rgba[(size_t(b->y + y) * 512 + size_t(b->x + x)) * 4 + 3];
     EXPECT_GT(differing, 10);
+
+    // The glyph sheet: the font's pixels as they are, and the table's glyphs inside the padded area at the
+    // same pixels; kerning comes second-character first ("AV" is held by 'V').
+    const PackedFont& font = fonts.begin()->second;
+    const PackedSprite* sheet = find("font_dejavu24");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ((std::vector<int>{sheet->paddingLeft, sheet->paddingRight, sheet->paddingTop, sheet->paddingBottom}),
+              (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(sheet->width, FontSheet(font).width);
+    EXPECT_TRUE(font.uiFont);
+    EXPECT_EQ(font.uiObject, "SampleFont");
+    EXPECT_EQ(font.uiSymbols, (std::vector<std::pair<std::string, std::string>>{{":)", "icon_smile"}}));
+    const UIFontTable table = MakeUIFontTable(font, *sheet);
+    EXPECT_EQ(table.texWidth, sheet->width + 2);
+    EXPECT_EQ(table.texHeight, sheet->height + 2);
+    EXPECT_EQ(table.charSize, font.lineHeight);
+    ASSERT_EQ(table.glyphs.size(), font.glyphs.size());
+    int mismatched = 0, covered = 0, kerned = 0;
+    for (size_t i = 0; i < table.glyphs.size(); ++i) {
+        const UIFontGlyph& g = table.glyphs[i];
+        const PackedGlyph& packed = font.glyphs[i];
+        EXPECT_GE(g.x, 1);
+        EXPECT_LE(g.x + g.width, table.texWidth - 1);
+        EXPECT_LE(g.y + g.height, table.texHeight - 1);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) {
+                const uint8_t* inAtlas =
+                    &atlas.image.rgba[(size_t(sheet->y - 1 + g.y + y) * 512 + size_t(sheet->x - 1 + g.x + x)) * 4];
+                const uint8_t* inFont =
+                    &font.image.rgba[(size_t(packed.y + y) * size_t(font.image.width) + size_t(packed.x + x)) * 4];
+                mismatched += inAtlas[3] != inFont[3];
+                covered += inFont[3] > 128;
+            }
+        if (g.index == 'V')
+            for (size_t k = 0; k + 1 < g.kerning.size(); k += 2) kerned += g.kerning[k] == 'A' && g.kerning[k + 1] < 0;
+    }
+    EXPECT_EQ(mismatched, 0);
+    EXPECT_GT(covered, 1000);
+    EXPECT_EQ(kerned, 1);
 
     const char* bad[] = {
         R"({"textureSize": 100, "sprites": [{"name": "a", "size": [4, 4]}]})",
@@ -419,7 +466,14 @@ TEST(ImagePacking, FontGlyphsComeFromDejaVuWithTheirMetrics) {
 
     const char* bad[] = {R"({"size": 20, "characters": ""})", R"({"size": 2, "characters": "A"})",
                          R"({"size": 20, "characters": "A", "file": "../../etc/passwd"})",
-                         R"({"size": 20, "characters": "\u00ff", "file": "NoSuch.ttf"})"};
+                         R"({"size": 20, "characters": "\u00ff", "file": "NoSuch.ttf"})",
+                         // A UI font names its object, atlas and sprite, symbols their sprites, and holds only
+                         // characters of one UTF-16 unit.
+                         R"({"size": 20, "characters": "A", "uiFont": {"atlas": "a", "sprite": "s"}})",
+                         R"x({"size": 20, "characters": "A", "uiFont": {"object": "F", "atlas": "a", "sprite": "s",
+                             "symbols": [{"sequence": ":)"}]}})x",
+                         "{\"size\": 20, \"characters\": \"A\xF0\x9F\x98\x80\", \"uiFont\": {\"object\": \"F\", "
+                         "\"atlas\": \"a\", \"sprite\": \"s\"}}"};
     for (const char* text : bad) {
         Description b = JsonDescription("bad", text);
         EXPECT_FALSE(PackFont(b, font, error)) << text;

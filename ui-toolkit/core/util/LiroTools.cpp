@@ -37,6 +37,7 @@
 #include "ui-toolkit/core/panels/UIAnchor.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
+#include "ui-toolkit/core/text/LiroText.h"
 #include "ui-toolkit/core/util/BetterList.h"
 #include "ui-toolkit/core/util/LiroMath.h"
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
@@ -797,6 +798,12 @@ System::String* LiroTools::EncodeColor(Color c) {
     return System::String::New(text);
 }
 
+MorvaEngine::Color LiroTools::ParseColor(System::String* text, int32_t offset) {
+    return LiroText::ParseColor24(text, offset);
+}
+
+System::String* LiroTools::StripSymbols(System::String* text) { return LiroText::StripSymbols(text); }
+
 MorvaEngine::Color LiroTools::ApplyPMA(Color c) {
     if (c.a != 1.0f) {
         c.r *= c.a;
@@ -885,5 +892,7 @@ MORVA_BIND(LiroTools) {
     MORVA_METHOD(Load);
     MORVA_PROPERTY(clipboard);
     MORVA_METHOD(EncodeColor);
+    MORVA_METHOD(ParseColor).Params("text, offset");
+    MORVA_METHOD(StripSymbols).Params("text");
     MORVA_METHOD(ApplyPMA);
 }

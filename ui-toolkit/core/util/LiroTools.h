@@ -152,6 +152,10 @@ class LiroTools : public System::Object {
     static System::String* get_clipboard();
     static void set_clipboard(System::String* value);
     static System::String* EncodeColor(Color c);
+    // Six hex digits from offset (the text layout's colour codes).
+    static Color ParseColor(System::String* text, int32_t offset);
+    // The text without its inline codes.
+    static System::String* StripSymbols(System::String* text);
     static Color ApplyPMA(Color c);
 
     // Generic members (defined in LiroToolsGenerics.h).

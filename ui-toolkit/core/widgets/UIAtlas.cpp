@@ -4,18 +4,20 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/StringOps.h"
+#include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
+#include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/util/LiroMath.h"
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 
 namespace {
-// The passes of MarkAsChanged that wait for the text classes.
-[[maybe_unused]] constexpr PendingHook kAtlasFontUsersHook = PendingHook::LiroTextUsers;
+// The pass of MarkAsChanged that waits for the labels.
 [[maybe_unused]] constexpr PendingHook kAtlasLabelUsersHook = PendingHook::LiroLabels;
 
 using managed::StringOps::StringComparison;
@@ -305,8 +307,20 @@ void UIAtlas::RefreshUsers() {
             }
         }
     }
-    // Fonts and labels drawn with the atlas: none exist before the text classes (kAtlasFontUsersHook,
-    // kAtlasLabelUsersHook).
+    // Every font loaded, active or not and assets too, that draws from a related atlas.
+    managed::Array<UIFont*>* fonts = MorvaEngine::Resources::ConvertObjects<UIFont>(
+        MorvaEngine::Resources::FindObjectsOfTypeAll(managed::TypeOf<UIFont>()));
+    if (fonts != nullptr) {
+        for (UIFont* font : *fonts) {
+            if (!managed::IsAlive(font)) continue;
+            UIAtlas* atlas = font->get_atlas();
+            if (CheckIfRelated(this, atlas)) {
+                font->set_atlas(nullptr);
+                font->set_atlas(atlas);
+            }
+        }
+    }
+    // Labels drawn with the atlas: none exist before the label class (kAtlasLabelUsersHook).
 }
 
 // --- The legacy upgrade ---

@@ -10,6 +10,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
+#include "platform/managed/String.h"
 #include "ui-toolkit/core/widgets/UIBasicSprite.h"
 
 class UIAtlas;
