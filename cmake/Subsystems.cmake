@@ -562,17 +562,24 @@ morva_library(VantorGame
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")
 set_property(TARGET VantorGame PROPERTY SOURCES ${_morva_game_sources})
+# The game suites' world (testsupport/GameWorld.h): the whole assembly, frames on a stepped clock, a
+# preference store, a device clock and zone and built-in text resources per test.
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_game_world STATIC testsupport/GameWorld.cpp)
+  target_link_libraries(morva_game_world PUBLIC VantorGame morva_scripting_setup morva_engine_frames GTest::gtest)
+endif()
 # The game's suites, one per subsystem group, so a change in one group relinks its own suite and the
 # library. A screen's folder joins its group's list here.
 function(vantor_tests name)
   cmake_parse_arguments(ARG "" "" "LABELS;DIRS;LINKS" ${ARGN})
   morva_tests(${name} LABEL "${ARG_LABELS}" DIRS ${ARG_DIRS}
-    LINKS VantorGame morva_scripting_setup ${ARG_LINKS}
+    LINKS VantorGame morva_game_world morva_scripting_setup ${ARG_LINKS}
     MAIN morva_managed_test_main)
 endfunction()
 # The player's start-up of the whole assembly, with the sample scripts it registers beside the game.
 vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample_scripts)
-vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common LINKS morva_engine_frames)
+# The plain request's suite plays the game server with loopback servers.
+vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common LINKS morva_engine_frames morva_loopback_http)
 vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model)
 vantor_tests(VantorMasterDataTests LABELS "subsystem13;subsystem14" DIRS game/masterdata)
 vantor_tests(VantorResourceBridgeTests LABELS subsystem15 DIRS game/resources/bridge)

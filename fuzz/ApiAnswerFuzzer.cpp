@@ -12,7 +12,6 @@
 
 #include "framework/core/logging/Logger.h"
 #include "game/api/JsonReader.h"
-#include "game/common/MessageTexts.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Dictionary.h"
@@ -23,20 +22,13 @@
 namespace {
 using Vantor::Common::Api::JsonReader;
 
-// Message texts that show their key and parameters, so the records' texts are built in full.
-System::String* KeyWithArguments(System::String* key, Vantor::MessageArguments* args) {
-    if (!args) return key;
-    for (auto& entry : *args) key = System::String::Concat(key, entry.value);
-    return key;
-}
-
 void StartWorld() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
+        setup.assetClasses = true;  // text assets: the records' texts look in the local dictionaries
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        Vantor::InstallMessageSource(&KeyWithArguments);
         return true;
     }();
     (void)started;

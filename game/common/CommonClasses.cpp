@@ -1,13 +1,28 @@
 #include "game/common/CommonClasses.h"
 
+#include "game/common/AppTime.h"
+#include "game/common/Collections.h"
+#include "game/common/Config.h"
+#include "game/common/Game.h"
+#include "game/common/I18n.h"
+#include "game/common/PlayerPrefsManager.h"
+#include "game/common/SimpleRequest.h"
+#include "game/common/SimpleThread.h"
+#include "game/common/Singletons.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
+using namespace Vantor::Common;
 // In registration order: a base before the classes that derive from it.
-using CommonClassesList = managed::ClassList<Utils::TransitionUtils, Utils::TweenUtils, ExtensionTransform>;
+using CommonClassesList =
+    managed::ClassList<SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config,
+                       BuildInjectedProperty, I18n, I18n::LanguageCode, StaticResource::Message, AppTime, Game,
+                       Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent,
+                       HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
+                       ExtensionTransform>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "game/model/CharacterSkillModel.h"
 
 #include "game/api/JsonReader.h"
-#include "game/common/MessageTexts.h"
+#include "game/common/I18n.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/String.h"
@@ -23,16 +23,16 @@ CharacterSkillModel* CharacterSkillModel::CreateFromTypeAndValue(System::String*
 
 System::String* CharacterSkillModel::get_LinkSkillName() {
     if (System::String::IsNullOrEmpty(type_)) return System::String::Empty();
-    return GetMessageText(System::String::Concat(MORVA_LITERAL("soullink_"), type_), nullptr);
+    return I18n::GetMessage(System::String::Concat(MORVA_LITERAL("soullink_"), type_), nullptr);
 }
 
 System::String* CharacterSkillModel::get_LinkSkillDescription() {
     if (System::String::IsNullOrEmpty(type_)) return System::String::Empty();
     System::String* key = System::String::Concat(System::String::Concat(MORVA_LITERAL("soullink_"), type_),
                                                  MORVA_LITERAL("_unlocked_detail"));
-    auto* args = managed::New<MessageArguments>();
+    auto* args = managed::New<managed::Dictionary<System::String*, System::String*>>();
     args->set_Item(MORVA_LITERAL("value"), System::String::NewUtf16(managed::corlib::ToString(value_)));
-    return GetMessageText(key, args);
+    return I18n::GetMessage(key, args);
 }
 
 MORVA_BIND(CharacterSkillModel) {

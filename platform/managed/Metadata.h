@@ -317,6 +317,8 @@ class Class {
         finalize_ = finalize;
     }
     void SetCopy(CopyFn copy) { copy_ = copy; }
+    // Once, while the class is registered (before anything derives from it).
+    void SetParent(Class* parent) { parent_ = parent; }
     ConstructFn GetArrayConstruct() const { return arrayConstruct_; }
     void SetArrayConstructFn(ConstructFn fn) { arrayConstruct_ = fn; }
     void SetTypeCode(TypeCode code) { typeCode_ = code; }

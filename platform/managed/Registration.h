@@ -433,12 +433,15 @@ class ClassBuilder : public MemberBuilder<ClassBuilder<T, Base>, T> {
 
   public:
     ClassBuilder(Image* image, const char* ns, const char* name, uint32_t flags = TypeAttr::Public) {
-        Class* parent = nullptr;
+        // The class exists before its base is resolved: a base closed over the class itself
+        // (class Sound : MonoSingleton<Sound>) finds it as its type argument.
+        this->klass_ = new Class(image, ns, name, ClassKind::Reference, nullptr);
+        ClassSlot<T>::value = this->klass_;
         if constexpr (!std::is_same_v<T, System::Object>) {
-            parent = ClassOf<Base>();
+            Class* parent = ClassOf<Base>();
             if (!parent) FatalRegistration("base class not registered before", name);
+            this->klass_->SetParent(parent);
         }
-        this->klass_ = new Class(image, ns, name, ClassKind::Reference, parent);
         if constexpr (std::is_abstract_v<T>) flags |= TypeAttr::Abstract;
         this->klass_->SetFlags(flags);
         this->klass_->SetLayout(sizeof(T), 0, detail::IsPointerFree<T>());
@@ -450,7 +453,6 @@ class ClassBuilder : public MemberBuilder<ClassBuilder<T, Base>, T> {
         if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
             this->klass_->SetCopy(&reg::CopyConstruct<T>);
         }
-        ClassSlot<T>::value = this->klass_;
         AddClassToImage(image, this->klass_);
     }
     // This class is a closed type of a generic definition ("Pool`1" with Enemy).

@@ -3,6 +3,8 @@
 // Declare as a namespace-scope or class static: `static managed::StaticRoot<Foo> s_instance;`.
 #pragma once
 
+#include <atomic>
+
 #include "platform/managed/Object.h"
 
 namespace managed {
@@ -20,6 +22,21 @@ class StaticRootBase {
     System::Object** Slot() {
         if (!linked_) Link();
         return &value_;
+    }
+    // The volatile field's accesses, for statics that threads share without a lock: the slot is
+    // linked before the value is published, so the walk never misses a published object.
+    System::Object* LoadAcquire() const {
+        return std::atomic_ref<System::Object*>(const_cast<System::Object*&>(value_)).load(std::memory_order_acquire);
+    }
+    void StoreWithFullBarrier(System::Object* v) {
+        Link();  // under its lock: other threads may be here too
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        std::atomic_ref<System::Object*>(value_).store(v, std::memory_order_seq_cst);
+    }
+    System::Object* CompareExchangeObject(System::Object* v, System::Object* comparand) {
+        Link();
+        std::atomic_ref<System::Object*>(value_).compare_exchange_strong(comparand, v, std::memory_order_seq_cst);
+        return comparand;
     }
 
   protected:
@@ -47,6 +64,10 @@ class StaticRoot : public StaticRootBase {
         Store(v);
         return *this;
     }
+    // A volatile read, a write after a full barrier, and Interlocked.CompareExchange (what was there).
+    T* VolatileRead() const { return static_cast<T*>(LoadAcquire()); }
+    void VolatileWrite(T* v) { StoreWithFullBarrier(v); }
+    T* CompareExchange(T* v, T* comparand) { return static_cast<T*>(CompareExchangeObject(v, comparand)); }
     T* operator->() const { return Get(); }
     operator T*() const { return Get(); }
 };

@@ -83,11 +83,7 @@
       "game/resources/core/ResourceManagerImpl.cpp: ResourceManagerImpl::Configure (nothing: the manager serves "     \
       "built-in resources and web textures only)",                                                                    \
       "the configuration (PellingsResources, game/resources/core: Config.Configure)")                                 \
-    /* Game. */                                                                                                       \
-    X(GameMessageTexts, "texts of message keys for the game's records (a link skill's name and description)",         \
-      "game/common/MessageTexts.cpp: GetMessageText (the empty text; called by game/model/CharacterSkillModel.cpp)",  \
-      "localization (VantorGame, game/common: I18n.GetMessage, installed with InstallMessageSource or called by "     \
-      "the callers)")                                                                                                 \
+    /* Game (client common). */                                                                                       \
     X(FastGlowComponent,                                                                                              \
       "the game's fast glow on the engine sample's \"ImageEffects\" camera (shown in turn with the other effects) "   \
       "and its blit-sequence cases (1136 x 640: pass 1 into 284 x 160 and 1136 x 640, the frame, pass 0; Blur and "   \
@@ -96,6 +92,45 @@
       "game/effects/tests/ImageEffectTests.cpp (the cases wait; its shader \"Custom/FastGlow\" is in "                \
       "game/effects/shaders)",                                                                                        \
       "client common (VantorGame, game/common: FastGlow, which then joins the level and the tests)")                  \
+    X(MasterDictionary, "texts from the master database's dictionary once the database is on the device",             \
+      "game/common/I18n.cpp: I18n::GetMessage (answers from the local dictionaries, as on a device without the "      \
+      "master database)",                                                                                             \
+      "the master-data store (VantorGame, game/masterdata: MasterSqliteClient.FileExists, "                           \
+      "MDictionary.GetTranslatedText; W3-50)")                                                                        \
+    X(MasterConstants, "the league notifications' weekday and hour rows of the master constant table",                \
+      "game/common/Game.cpp: Game::SetLeagueNotification (the rows count as missing: nothing is scheduled)",          \
+      "the master-data store (VantorGame, game/masterdata: MConstant.LoadById; W3-50)")                               \
+    X(DecryptedMasterDatabase, "deleting the decrypted master database when the application quits",                   \
+      "game/common/Game.cpp: RemoveDecryptedSqliteManager::OnApplicationQuit (deletes nothing)",                      \
+      "the master-data store (VantorGame, game/masterdata: MasterSqliteService.DeleteDecryptedFile; W3-50)")          \
+    X(ApiErrorHandling, "the central handling of server error codes and the error body's custom message",             \
+      "game/common/SimpleRequest.cpp: SimpleRequest::Deliver (the code text goes to onError), "                       \
+      "HTTPResponseWrapper::CustomMessageOf (an empty custom message)",                                               \
+      "the server requests (VantorGame, game/api: ApiErrorHandler; W3-41)")                                           \
+    X(AchievementServiceComponent, "Game.AchievementService, the achievement component on the Game object",           \
+      "game/common/Game.h (not declared until the component exists)",                                                 \
+      "achievements (VantorGame, game/common: AchievementService; W3-33)")                                            \
+    X(LocalNotificationPlugin,                                                                                        \
+      "Game.VantorClientObject, the native client plug-in's bridge on the Game object, and the repeating league "     \
+      "notification Game.Notify sets through it",                                                                     \
+      "game/common/Game.cpp: Game::Notify (works out the time and texts, schedules nothing); Game.h (the bridge is "  \
+      "not declared until it exists)",                                                                                \
+      "the local-notification plug-in (PinwaleServices and plugins/ios: VantorClientObject; W3-27)")                  \
+    X(LabelLocalization, "LabelLocalization, the component that sets its label's text from a message key",            \
+      "game/common/I18n.h (not declared until the label exists)",                                                     \
+      "labels (LiroToolkit, ui-toolkit/core/widgets: UILabel; W3-16)")                                                \
+    X(LocalizedImageLoad,                                                                                             \
+      "LocalizeImageLoader.LoadAsync, a picture of the current language through the raw-image "                       \
+      "loader",                                                                                                       \
+      "game/common/I18n.h (not declared until the raw-image loader exists)",                                          \
+      "character and item images (VantorGame, game/common: RawImageLoader; W3-34)")                                   \
+    X(AssetBundleLoad, "I18n.LoadAssetBundle's load of an asset from the downloaded bundles",                         \
+      "game/common/I18n.h (declared with the resource bridge; then it reports this hook once and calls onCompleted "  \
+      "with failure)",                                                                                                \
+      "the asset-bundle loader (VantorGame, game/resources: AssetBundleLoader; W3-58)")                               \
+    X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",  \
+      "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",            \
+      "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                  \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

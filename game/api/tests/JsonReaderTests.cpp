@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "framework/core/logging/Logger.h"
-#include "game/api/CollectionUtils.h"
 #include "game/api/JsonReader.h"
-#include "game/api/tests/GameTestWorld.h"
+#include "game/common/CollectionUtils.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Runtime.h"
+#include "testsupport/GameWorld.h"
 #include "testsupport/ManagedText.h"
 
 namespace {
@@ -41,7 +41,7 @@ MORVA_BIND(ReaderFatalLog) { b.Interface<Pinwale::ILoggerHandler>(); }
 class JsonReaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        vantortest::EnsureGameWorld();
+        gametest::EnsureGameWorld();
         static bool registered = false;
         if (!registered) {
             registered = true;

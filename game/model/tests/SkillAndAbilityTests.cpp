@@ -5,10 +5,8 @@
 #include <climits>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
-#include "game/api/tests/GameTestWorld.h"
-#include "game/common/MessageTexts.h"
+#include "game/common/I18n.h"
 #include "game/model/Abilities.h"
 #include "game/model/AttackBehaviorModel.h"
 #include "game/model/CharacterSkillModel.h"
@@ -16,6 +14,7 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "testsupport/GameWorld.h"
 #include "testsupport/ManagedText.h"
 
 namespace {
@@ -24,22 +23,19 @@ using managedtest::U;
 using namespace Vantor::Model;
 using Vantor::Common::Api::JsonReader;
 
-// The message table of these tests: the key, then "|name=value" for each parameter.
-System::String* EchoMessage(System::String* key, Vantor::MessageArguments* args) {
-    std::string text = U(key);
-    if (args) {
-        for (auto& entry : *args) text += "|" + U(entry.key) + "=" + U(entry.value);
-    }
-    return S(text.c_str());
-}
-
-class SkillTest : public ::testing::Test {
+// The local dictionary of these tests: a name and a description with the value for each type.
+class SkillTest : public gametest::GameWorldTest {
   protected:
     void SetUp() override {
-        vantortest::EnsureGameWorld();
-        Vantor::InstallMessageSource(&EchoMessage);
+        gametest::GameWorldTest::SetUp();
+        std::string lines;
+        for (const char* type : {"hp", "atk", "def", "5", "sp"}) {
+            lines += std::string("soullink_") + type + "\t" + type + "連結\t" + type + " link\n";
+            lines +=
+                std::string("soullink_") + type + "_unlocked_detail\t" + type + "+{value}\t" + type + " +{value}\n";
+        }
+        AddTextResources({{"Default/I18n/skills", lines}});
     }
-    void TearDown() override { Vantor::InstallMessageSource(nullptr); }
 };
 
 TEST_F(SkillTest, SkillsReadFromAnswersWithTheirNamesAndDescriptions) {
@@ -50,13 +46,13 @@ TEST_F(SkillTest, SkillsReadFromAnswersWithTheirNamesAndDescriptions) {
         const char* name;
         const char* description;
     } cases[] = {
-        {R"({"type":"hp","value":12})", "hp", 12, "soullink_hp", "soullink_hp_unlocked_detail|value=12"},
+        {R"({"type":"hp","value":12})", "hp", 12, "hp link", "hp +12"},
         {R"({"value":3})", "", 3, "", ""},  // no type: no texts
         {R"({"type":null,"value":null})", "", 0, "", ""},
-        {R"({"type":"atk","value":2.5})", "atk", 2, "soullink_atk", "soullink_atk_unlocked_detail|value=2"},
-        {R"({"type":"def","value":"-4"})", "def", -4, "soullink_def", "soullink_def_unlocked_detail|value=-4"},
-        {R"({"type":5,"value":true})", "5", 1, "soullink_5", "soullink_5_unlocked_detail|value=1"},
-        {R"({"type":"sp","value":"x"})", "sp", 0, "soullink_sp", "soullink_sp_unlocked_detail|value=0"},
+        {R"({"type":"atk","value":2.5})", "atk", 2, "atk link", "atk +2"},
+        {R"({"type":"def","value":"-4"})", "def", -4, "def link", "def +-4"},
+        {R"({"type":5,"value":true})", "5", 1, "5 link", "5 +1"},
+        {R"({"type":"sp","value":"x"})", "sp", 0, "sp link", "sp +0"},
     };
     for (const Case& c : cases) {
         CharacterSkillModel* skill = CharacterSkillModel::CreateFromJson(managed::New<JsonReader>(S(c.json)));
@@ -78,16 +74,14 @@ TEST_F(SkillTest, SkillsFromTypeAndValueNeedAType) {
     EXPECT_EQ(skill->get_Value(), 0);
 }
 
-TEST_F(SkillTest, WithoutALocalizationServiceTheTextsAreEmptyAndTheHookIsReported) {
-    Vantor::InstallMessageSource(nullptr);
-    ResetPendingHooksForTests();
+TEST_F(SkillTest, TextsFollowTheLanguageAndAreEmptyForAKeyNoDictionaryHolds) {
     CharacterSkillModel* skill = CharacterSkillModel::CreateFromTypeAndValue(S("hp"), 12);
-    EXPECT_EQ(U(skill->get_LinkSkillName()), "");
-    EXPECT_EQ(U(skill->get_LinkSkillDescription()), "");
-    EXPECT_TRUE(IsPendingHook(PendingHook::GameMessageTexts));
-    Vantor::InstallMessageSource(&EchoMessage);
-    EXPECT_FALSE(IsPendingHook(PendingHook::GameMessageTexts));
-    ResetPendingHooksForTests();
+    Vantor::I18n::set_CurrentLanguage(0);
+    EXPECT_EQ(U(skill->get_LinkSkillName()), "hp連結");
+    EXPECT_EQ(U(skill->get_LinkSkillDescription()), "hp+12");
+    CharacterSkillModel* unknown = CharacterSkillModel::CreateFromTypeAndValue(S("crt"), 3);
+    EXPECT_EQ(U(unknown->get_LinkSkillName()), "");
+    EXPECT_EQ(U(unknown->get_LinkSkillDescription()), "");
 }
 
 // A source whose twelve values are base + 1 .. base + 12 in the interface's order.
@@ -200,7 +194,7 @@ TEST_F(AbilityTest, FindGetAndGetListByKindAndNestedCombinations) {
 }
 
 TEST(AttackBehaviorTest, EachConstructorSetsItsValuesAndLeavesTheRest) {
-    vantortest::EnsureGameWorld();
+    gametest::EnsureGameWorld();
     auto describe = [](AttackBehaviorModel* m) {
         return std::to_string(m->get_Magnification()) + " " + std::to_string(m->get_DoDown()) + " " +
                std::to_string(m->get_CanChase()) + " " + std::to_string(m->get_Weight()) + " " +

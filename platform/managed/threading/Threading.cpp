@@ -79,6 +79,12 @@ __attribute__((noinline)) void GC::KeepAlive(Object* obj) { asm volatile("" : : 
 
 namespace Threading {
 
+Object* NewLockObject() {
+    void* memory = managed::AllocObjectMemory(sizeof(Object), true);
+    managed::detail::ConstructingScope scope(managed::ClassOf<Object>());
+    return ::new (memory) Object();
+}
+
 // --- monitors ---
 
 void Monitor::Enter(Object* obj) {

@@ -58,6 +58,9 @@ MORVA_DECLARE_EXCEPTION("System.Threading", SynchronizationLockException, System
 MORVA_DECLARE_EXCEPTION("System.Threading", LockRecursionException, Exception)
 MORVA_DECLARE_EXCEPTION("System.Threading", ThreadStateException, SystemException)
 
+// `new object()`: a plain System.Object, as managed code makes a lock's object.
+Object* NewLockObject();
+
 constexpr int32_t Timeout_Infinite = -1;
 
 struct Monitor {

@@ -1,0 +1,120 @@
+#include "game/common/Game.h"
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/logging/Logger.h"
+#include "game/common/I18n.h"
+#include "game/common/PlayerPrefsManager.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/StaticRoot.h"
+#include "platform/managed/String.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
+
+namespace Vantor::Common {
+namespace {
+using managed::corlib::DateTime;
+
+managed::StaticRoot<Game> s_gameInstance{managed::StaticImage::Game};
+}  // namespace
+
+Game* Game::get_Instance() {
+    Game* current = s_gameInstance.Get();
+    if (current != nullptr && managed::IsAlive(current)) return current;
+    auto* gameObject = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("Game"));
+    s_gameInstance = gameObject->AddComponent<Game>();
+    return s_gameInstance.Get();
+}
+
+void Game::Awake() {
+    MorvaEngine::Object::DontDestroyOnLoad(get_gameObject());
+    logger = Pinwale::Logger::Get<Game>();
+}
+
+void Game::RemoveQuestResumeData(bool all) {
+    using MorvaEngine::PlayerPrefs;
+    PlayerPrefs::DeleteKey(MORVA_LITERAL("QuestSceneQuestType"));
+    PlayerPrefs::DeleteKey(MORVA_LITERAL("QuestSceneParam"));
+    PlayerPrefs::DeleteKey(MORVA_LITERAL("QuestSceneUIParam"));
+    if (all) {
+        PlayerPrefs::DeleteKey(MORVA_LITERAL("QuestRecordSnapshot"));
+        PlayerPrefs::DeleteKey(MORVA_LITERAL("QuestPlayable"));
+    }
+    PlayerPrefs::Save();
+}
+
+void Game::SetEventStartNotification() {
+    SetLeagueNotification(LeagueStartNotificationId, PlayerPrefsManager::PrefsOptionPushEventStart,
+                          "push_league_start_title", "push_league_start_msg", false);
+}
+
+void Game::SetEventEndNotification() {
+    SetLeagueNotification(LeagueEndNotificationId, PlayerPrefsManager::PrefsOptionPushEventEnd, "push_league_end_title",
+                          "push_league_end_msg", true);
+}
+
+void Game::SetLeagueNotification(int32_t, const char* ownSwitch, const char*, const char*, bool) {
+    if (!PlayerPrefsManager::GetBool(MORVA_LITERAL("option_push_all"), false)) return;
+    if (!PlayerPrefsManager::GetBool(System::String::New(ownSwitch), false)) return;
+    // The weekday and hour rows of the master constant table come with the master-data store; until
+    // then they count as missing, so nothing is scheduled.
+    ReportPendingHook(PendingHook::MasterConstants);
+}
+
+DateTime Game::GetNotifyDay(int32_t dayOfWeek) {
+    DateTime day = DateTime::Today();
+    // Seven steps reach every weekday; a number outside 0-6 names none and leaves today.
+    for (int step = 0; step < 7 && int32_t(day.GetDayOfWeek()) != dayOfWeek; ++step) day = day.AddDays(1);
+    return day;
+}
+
+System::String* Game::NotifyTimeText(int32_t dayOfWeek, int32_t hour) {
+    DateTime time = GetNotifyDay(dayOfWeek).AddHours(hour);
+    if (time < DateTime::Now()) time = time.AddDays(7);
+    return System::String::NewUtf16(time.ToString(u"yyyy/MM/dd HH:mm"));
+}
+
+void Game::Notify(int32_t, int32_t dayOfWeek, int32_t hour, System::String* titleKey, System::String* messageKey) {
+    NotifyTimeText(dayOfWeek, hour);
+    I18n::GetMessage(titleKey, nullptr);
+    I18n::GetMessage(messageKey, nullptr);
+    // The repeating notification is set by the native client plug-in's bridge, which comes with the
+    // plug-in; until then nothing is scheduled.
+    ReportPendingHook(PendingHook::LocalNotificationPlugin);
+}
+
+System::String* Platform::get_Current() { return MORVA_LITERAL("ios"); }
+System::String* Platform::get_ServerCurrent() { return MORVA_LITERAL("APPLE"); }
+
+void RemoveDecryptedSqliteManager::Awake() { MorvaEngine::Object::DontDestroyOnLoad(get_gameObject()); }
+
+void RemoveDecryptedSqliteManager::OnApplicationQuit() {
+    // The master-data store deletes the decrypted copy; it comes with that store.
+    ReportPendingHook(PendingHook::DecryptedMasterDatabase);
+}
+
+MORVA_BIND(Game) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_GETTER(Instance, kStatic);
+    MORVA_METHOD(Awake, MethodAttr::Private);
+    MORVA_METHOD(RemoveQuestResumeData, kStatic).Params("all");
+    MORVA_METHOD(SetEventStartNotification);
+    MORVA_METHOD(SetEventEndNotification);
+    MORVA_METHOD(Notify).Params("id, dayOfWeek, hour, titleKey, messageKey");
+}
+
+MORVA_BIND(Platform) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_GETTER(Current, kStatic);
+    MORVA_GETTER(ServerCurrent, kStatic);
+}
+
+MORVA_BIND(RemoveDecryptedSqliteManager) {
+    using namespace managed;
+    MORVA_METHOD(Awake, MethodAttr::Private);
+    MORVA_METHOD(OnApplicationQuit, MethodAttr::Private);
+}
+
+}  // namespace Vantor::Common

@@ -1,0 +1,245 @@
+#include "game/common/I18n.h"
+
+#include <string>
+#include <string_view>
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/text/NamedFormat.h"
+#include "game/common/PlayerPrefsManager.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/StaticRoot.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/NumberFormat.h"
+#include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/application/Application.h"
+#include "scripting-api/assets/Assets.h"
+
+namespace Vantor {
+namespace {
+using TextMap = Pinwale::Extensions::TextMap;
+
+managed::StaticRoot<TextMap> s_localDict{managed::StaticImage::Game};
+
+System::String* Format(System::String* text, System::Object* args) {
+    if (args == nullptr) return text;
+    if (auto* map = managed::As<TextMap*>(args))
+        return Pinwale::Extensions::NamedFormatExtension::NamedFormat(text, map);
+    return Pinwale::Extensions::NamedFormatExtension::NamedFormat(text, args);
+}
+
+// The chosen field with every two-character "\n" made a line break.
+System::String* Unescape(std::u16string_view field) {
+    std::u16string text;
+    text.reserve(field.size());
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == u'\\' && i + 1 < field.size() && field[i + 1] == u'n') {
+            text += u'\n';
+            ++i;
+        } else {
+            text += field[i];
+        }
+    }
+    return System::String::NewUtf16(text);
+}
+
+void AddLine(TextMap* dictionary, std::u16string_view line, size_t field) {
+    if (line.empty() || line.starts_with(u"//")) return;
+    std::u16string_view fields[3];
+    size_t count = 0, start = 0;
+    for (;;) {
+        const size_t tab = line.find(u'\t', start);
+        const std::u16string_view piece = line.substr(start, tab == std::u16string_view::npos ? tab : tab - start);
+        if (count < 3) fields[count] = piece;
+        ++count;
+        if (tab == std::u16string_view::npos || count >= 3) break;  // extra fields are ignored
+        start = tab + 1;
+    }
+    if (fields[0].empty() || count <= field) return;
+    dictionary->set_Item(System::String::NewUtf16(fields[0]), Unescape(fields[field]));
+}
+}  // namespace
+
+int32_t I18n::get_CurrentLanguage() {
+    const int32_t stored = Common::PlayerPrefsManager::GetInt(MORVA_LITERAL("CurrentLanguage"), -1);
+    if (stored != -1) return stored;
+    return MorvaEngine::Application::get_systemLanguage() == MorvaEngine::SystemLanguage::Japanese
+               ? int32_t(LanguageCode::Ja)
+               : int32_t(LanguageCode::En);
+}
+
+void I18n::set_CurrentLanguage(int32_t value) {
+    System::String* key = MORVA_LITERAL("CurrentLanguage");
+    if (Common::PlayerPrefsManager::GetInt(key, -1) != value) ClearLocalDictionaries();
+    Common::PlayerPrefsManager::SetInt(key, value);
+    Common::PlayerPrefsManager::Save();
+}
+
+System::String* I18n::get_CurrentLanguageString() {
+    switch (static_cast<LanguageCode>(get_CurrentLanguage())) {
+        case LanguageCode::Ja:
+            return MORVA_LITERAL("ja");
+        case LanguageCode::En:
+            return MORVA_LITERAL("en");
+    }
+    // A stored number of no language: its text, as the enumeration's name would be.
+    return System::String::NewUtf16(managed::corlib::ToString(get_CurrentLanguage()));
+}
+
+void I18n::ClearLocalDictionaries() { s_localDict = nullptr; }
+
+System::String* I18n::GetMessage(System::String* key, System::Object* args) {
+    // The master database and its dictionary come with the master-data store; until then every
+    // lookup answers as on a device without the database.
+    ReportPendingHook(PendingHook::MasterDictionary);
+    return GetMessageLocal(key, args);
+}
+
+System::String* I18n::GetMessageLocal(System::String* key, System::Object* args) {
+    LoadLocalDictionaries();
+    System::String* text = nullptr;
+    if (key == nullptr || !s_localDict->TryGetValue(key, &text) || text == nullptr) text = System::String::Empty();
+    return Format(text, args);
+}
+
+System::String* I18n::Ordinalize(int32_t number) {
+    std::u16string text = managed::corlib::ToString(number);
+    if (get_CurrentLanguage() != int32_t(LanguageCode::En) || number < 1) return System::String::NewUtf16(text);
+    const int32_t lastTwo = number % 100;
+    if (lastTwo >= 11 && lastTwo <= 13) {
+        text += u"th";
+    } else {
+        switch (number % 10) {
+            case 1:
+                text += u"st";
+                break;
+            case 2:
+                text += u"nd";
+                break;
+            case 3:
+                text += u"rd";
+                break;
+            default:
+                text += u"th";
+                break;
+        }
+    }
+    return System::String::NewUtf16(text);
+}
+
+void I18n::LoadLocalDictionaries() {
+    if (s_localDict.Get() != nullptr) return;
+    auto* dictionary = managed::New<TextMap>();
+    s_localDict = dictionary;
+    const int32_t language = get_CurrentLanguage();
+    auto* resources = MorvaEngine::Resources::LoadAll<MorvaEngine::TextAsset>(MORVA_LITERAL("Default/I18n"));
+    if (resources == nullptr) return;
+    for (int32_t i = 0; i < resources->Length(); ++i) {
+        MorvaEngine::TextAsset* resource = (*resources)[i];
+        if (resource == nullptr) continue;
+        AddDictionaryText(dictionary, resource->get_text(), language);
+        MorvaEngine::Resources::UnloadAsset(resource);
+    }
+}
+
+void I18n::AddDictionaryText(TextDictionary* dictionary, System::String* text, int32_t language) {
+    size_t field;
+    if (language == int32_t(LanguageCode::Ja))
+        field = 1;
+    else if (language == int32_t(LanguageCode::En))
+        field = 2;
+    else
+        return;
+    if (dictionary == nullptr || text == nullptr) return;
+    // Lines end at CR LF, CR or LF, as a text reader reads them.
+    const std::u16string_view all = text->View();
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find_first_of(u"\r\n", start);
+        if (end == std::u16string_view::npos) end = all.size();
+        AddLine(dictionary, all.substr(start, end - start), field);
+        if (end < all.size() && all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n') ++end;
+        start = end + 1;
+    }
+}
+
+MORVA_BIND(I18n) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_PROPERTY(CurrentLanguage, kStatic);
+    MORVA_GETTER(CurrentLanguageString, kStatic);
+    MORVA_METHOD(ClearLocalDictionaries, kStatic);
+    MORVA_METHOD(GetMessage, kStatic).Params("key, args");
+    MORVA_METHOD(GetMessageLocal, kStatic).Params("key, args");
+    MORVA_METHOD(Ordinalize, kStatic).Params("number");
+    MORVA_METHOD(LoadLocalDictionaries, kStatic);
+}
+
+}  // namespace Vantor
+
+namespace Vantor::StaticResource {
+namespace {
+managed::StaticRoot<System::String> s_ok{managed::StaticImage::Game};
+managed::StaticRoot<System::String> s_yes{managed::StaticImage::Game};
+managed::StaticRoot<System::String> s_no{managed::StaticImage::Game};
+managed::StaticRoot<System::String> s_close{managed::StaticImage::Game};
+
+// The four looked-up texts, fixed at the class's first use.
+void EnsureMessages() {
+    if (s_ok.Get() != nullptr) return;
+    s_yes = I18n::GetMessage(MORVA_LITERAL("ui_yes"), nullptr);
+    s_no = I18n::GetMessage(MORVA_LITERAL("ui_no"), nullptr);
+    s_close = I18n::GetMessage(MORVA_LITERAL("ui_close"), nullptr);
+    s_ok = I18n::GetMessage(MORVA_LITERAL("ui_ok"), nullptr);
+}
+}  // namespace
+
+System::String* Message::get_Ok() {
+    EnsureMessages();
+    return s_ok.Get();
+}
+System::String* Message::get_Yes() {
+    EnsureMessages();
+    return s_yes.Get();
+}
+System::String* Message::get_No() {
+    EnsureMessages();
+    return s_no.Get();
+}
+System::String* Message::get_Close() {
+    EnsureMessages();
+    return s_close.Get();
+}
+System::String* Message::get_ConfirmApplicationQuit() {
+    EnsureMessages();
+    return MORVA_LITERAL("終了しますか?");
+}
+System::String* Message::get_TitleCacheClear() {
+    EnsureMessages();
+    return MORVA_LITERAL("人生リセット");
+}
+System::String* Message::get_CacheClear() {
+    EnsureMessages();
+    return MORVA_LITERAL("アプリのキャッシュを削除しますか？\n※セーブデータも消えます。");
+}
+
+void Message::ResetForTests() {
+    s_ok = nullptr;
+    s_yes = nullptr;
+    s_no = nullptr;
+    s_close = nullptr;
+}
+
+MORVA_BIND(Message) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_GETTER(Ok, kStatic);
+    MORVA_GETTER(Yes, kStatic);
+    MORVA_GETTER(No, kStatic);
+    MORVA_GETTER(Close, kStatic);
+    MORVA_GETTER(ConfirmApplicationQuit, kStatic);
+    MORVA_GETTER(TitleCacheClear, kStatic);
+    MORVA_GETTER(CacheClear, kStatic);
+}
+
+}  // namespace Vantor::StaticResource

@@ -1,0 +1,75 @@
+#pragma once
+// Texts by key in Japanese or English: from the master database's dictionary once the master data is
+// on the device, before that from the local dictionaries shipped as text resources under
+// "Default/I18n" (lines of key, Japanese and English text, tab-separated). The current language is a
+// preference, taken from the device language until a world is chosen. Main thread only.
+#include <cstdint>
+
+#include "platform/managed/ManagedClass.h"
+#include "platform/managed/Object.h"
+
+namespace System {
+class String;
+namespace Collections::Generic {
+template <class K, class V>
+class Dictionary;
+}
+}  // namespace System
+
+namespace Vantor {
+
+class I18n : public System::Object {
+    MORVA_CLASS("Vantor", I18n, System::Object)
+  public:
+    enum class LanguageCode : int32_t { Ja = 0, En = 1 };
+    static constexpr const char* LocalDictionaryFolder = "Default/I18n";
+
+    // The stored language (-1: none chosen), else Ja on a Japanese device and En on any other;
+    // reading stores nothing.
+    static int32_t get_CurrentLanguage();
+    // A value other than the stored one empties the local dictionary; the value is stored and saved.
+    static void set_CurrentLanguage(int32_t value);
+    // "ja" or "en": the request headers, the web view and the localized image paths use it.
+    static System::String* get_CurrentLanguageString();
+
+    static void ClearLocalDictionaries();
+    // The master dictionary's text once the master database exists, else the local one; its named
+    // placeholders filled from `args` (a dictionary of texts, or an object's readable properties;
+    // null: no formatting). A missing key gives "".
+    static System::String* GetMessage(System::String* key, System::Object* args);
+    static System::String* GetMessageLocal(System::String* key, System::Object* args);
+    // "1st", "2nd", "3rd", "11th", … in English; the plain number in any other language.
+    static System::String* Ordinalize(int32_t number);
+    // Builds the local dictionary from every text resource of the folder, once until cleared.
+    static void LoadLocalDictionaries();
+
+    using TextDictionary = System::Collections::Generic::Dictionary<System::String*, System::String*>;
+    // The entries of one local dictionary text for the language, a later key replacing an earlier
+    // one. Skipped: empty lines, "//" comments, lines without a key, lines with fewer fields than the
+    // language needs, and every line for a language other than Ja and En.
+    static void AddDictionaryText(TextDictionary* dictionary, System::String* text, int32_t language);
+};
+MORVA_ENUM_NAMED("Vantor", I18n::LanguageCode, "I18n/LanguageCode", Ja, En)
+
+}  // namespace Vantor
+
+namespace Vantor::StaticResource {
+
+// The common button texts, looked up once in the language current at first use, and three fixed
+// confirmation texts.
+class Message : public System::Object {
+    MORVA_CLASS("Vantor.StaticResource", Message, System::Object)
+  public:
+    static System::String* get_Ok();
+    static System::String* get_Yes();
+    static System::String* get_No();
+    static System::String* get_Close();
+    static System::String* get_ConfirmApplicationQuit();
+    static System::String* get_TitleCacheClear();
+    static System::String* get_CacheClear();
+
+    // Tests: the next use looks the four texts up again.
+    static void ResetForTests();
+};
+
+}  // namespace Vantor::StaticResource

@@ -1,0 +1,220 @@
+// The server-synchronised clock under different device zones on a manual clock, its parsing and
+// duration texts; the Game object, the quest-resume clean-up and the league notification times.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/common/AppTime.h"
+#include "game/common/Game.h"
+#include "game/common/I18n.h"
+#include "platform/ios/UserDefaults.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/String.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
+#include "testsupport/GameWorld.h"
+
+namespace commontest {
+namespace {
+using gametest::S;
+using gametest::U;
+using managed::corlib::DateTime;
+using managed::corlib::DateTimeKind;
+using managed::corlib::DateTimeOffset;
+using managed::corlib::TimeSpan;
+using Vantor::Common::AppTime;
+using Vantor::Common::Game;
+
+std::string Shown(const DateTimeOffset& t) {
+    std::u16string text = t.ToString(u"yyyy-MM-dd HH:mm:ss zzz");
+    return std::string(text.begin(), text.end());
+}
+
+class AppTimeTest : public gametest::GameWorldTest {};
+
+TEST_F(AppTimeTest, BeforeAnyResponseTheClockIsTheDeviceClock) {
+    const struct {
+        const char* zone;
+        const char* local;
+    } zones[] = {
+        {"UTC", "2015-07-01 00:00:00 +00:00"},
+        {"Asia/Tokyo", "2015-07-01 09:00:00 +09:00"},
+        {"America/New_York", "2015-06-30 20:00:00 -04:00"},  // daylight saving time in July
+    };
+    for (const auto& z : zones) {
+        SetDeviceZone(z.zone);
+        EXPECT_EQ(Shown(AppTime::get_InGameTimeNow()), "2015-07-01 09:00:00 +09:00") << z.zone;
+        EXPECT_EQ(Shown(AppTime::get_LocalTimeNow()), z.local) << z.zone;
+        EXPECT_EQ(AppTime::get_UnixTimeNow(), 1435708800) << z.zone;
+    }
+}
+
+TEST_F(AppTimeTest, AResponsesTimeReanchorsTheClockWhichThenFollowsTheDeviceClock) {
+    for (const char* zone : {"UTC", "Asia/Tokyo", "America/New_York"}) {
+        AppTime::ResetForTests();
+        SetDeviceZone(zone);
+        SetDeviceClock(DateTime(2020, 3, 1, 12, 0, 0, DateTimeKind::Utc));  // a device clock far off
+        AppTime::set_ServerTime(AppTime::FromUnixTime(1435734000, true));   // 2015-07-01 07:00:00 UTC
+        EXPECT_EQ(AppTime::ToUnixTime(AppTime::get_ServerTime()), 1435734000) << zone;
+        AdvanceDeviceClock(TimeSpan::FromSeconds(90));
+        EXPECT_EQ(Shown(AppTime::get_InGameTimeNow()), "2015-07-01 16:01:30 +09:00") << zone;
+    }
+    SetDeviceZone("America/New_York");
+    EXPECT_EQ(Shown(AppTime::FromUnixTime(1435734000, true)), "2015-07-01 03:00:00 -04:00");
+    EXPECT_EQ(Shown(AppTime::FromUnixTime(1435734000, false)), "2015-07-01 07:00:00 +00:00");
+    EXPECT_EQ(Shown(AppTime::FromUnixTime(1420070400, true)), "2014-12-31 19:00:00 -05:00");  // standard time
+}
+
+TEST_F(AppTimeTest, UnixSecondsAreCutTowardZeroAndOutOfRangeTimesAreRefused) {
+    EXPECT_EQ(AppTime::ToUnixTime(DateTimeOffset(DateTime(1970, 1, 1, 0, 0, 0, 900), TimeSpan())), 0);
+    EXPECT_EQ(AppTime::ToUnixTime(DateTimeOffset(DateTime(1969, 12, 31, 23, 59, 59, 500), TimeSpan())), 0);
+    EXPECT_EQ(AppTime::ToUnixTime(DateTimeOffset(DateTime(1969, 12, 31, 23, 59, 58, 500), TimeSpan())), -1);
+    EXPECT_EQ(AppTime::ToUnixTime(DateTimeOffset(DateTime(2015, 7, 1, 9, 0, 0), TimeSpan(9, 0, 0))), 1435708800);
+    for (int64_t seconds : {int64_t(253402300800), int64_t(-62135596801), INT64_MAX, INT64_MIN}) {
+        System::Exception* e = managed::CatchManaged([seconds] { AppTime::FromUnixTime(seconds, false); });
+        ASSERT_NE(e, nullptr) << seconds;
+        EXPECT_EQ(managed::GetObjectClass(e), managed::ClassOf<System::ArgumentOutOfRangeException>());
+    }
+}
+
+TEST_F(AppTimeTest, TimeTextsParseInTheDeviceZoneUnlessTheyCarryAnOffset) {
+    EXPECT_EQ(Shown(AppTime::Parse(S("2015-07-01 15:00:00+09:00"))), "2015-07-01 15:00:00 +09:00");
+    EXPECT_EQ(Shown(AppTime::Parse(S("2015-07-01 15:00:00"))), "2015-07-02 00:00:00 +09:00");  // device in UTC
+    EXPECT_EQ(Shown(AppTime::Parse(S("2015-07-01 15:00:00"), false)), "2015-07-01 15:00:00 +00:00");
+    SetDeviceZone("Asia/Tokyo");
+    EXPECT_EQ(Shown(AppTime::Parse(S("2015-07-01 15:00:00"))), "2015-07-01 15:00:00 +09:00");
+
+    System::Exception* e = managed::CatchManaged([] { AppTime::Parse(S("the first of July")); });
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(managed::GetObjectClass(e), managed::ClassOf<System::FormatException>());
+
+    DateTimeOffset parsed;
+    EXPECT_TRUE(AppTime::TryParse(S("2015-07-01T06:00:00Z"), parsed));
+    EXPECT_EQ(Shown(parsed), "2015-07-01 15:00:00 +09:00");
+    for (System::String* bad : {S("not a time"), S(""), static_cast<System::String*>(nullptr)}) {
+        EXPECT_FALSE(AppTime::TryParse(bad, parsed));
+        EXPECT_EQ(Shown(parsed), "0001-01-01 09:00:00 +09:00");
+        EXPECT_FALSE(AppTime::TryParse(bad, false, parsed));
+        EXPECT_EQ(Shown(parsed), "0001-01-01 00:00:00 +00:00");
+    }
+}
+
+TEST_F(AppTimeTest, ComparisonsAreOnTheInstantAndTheLaterBoundComesFirst) {
+    AppTime::set_ServerTime(AppTime::FromUnixTime(1435708800, true));  // 2015-07-01 00:00:00 UTC
+    const DateTimeOffset now(DateTime(2015, 7, 1, 9, 0, 0), TimeSpan(9, 0, 0));
+    const DateTimeOffset sameInUtc(DateTime(2015, 7, 1, 0, 0, 0), TimeSpan());
+    const DateTimeOffset start = now.AddHours(-1), end = now.AddHours(1);
+    EXPECT_TRUE(AppTime::IsBefore(start));
+    EXPECT_FALSE(AppTime::IsBefore(sameInUtc));
+    EXPECT_TRUE(AppTime::IsAfter(end));
+    EXPECT_TRUE(AppTime::IsBeforeEqual(sameInUtc));
+    EXPECT_TRUE(AppTime::IsAfterEqual(sameInUtc));
+    EXPECT_TRUE(AppTime::IsBetween(end, start));
+    EXPECT_FALSE(AppTime::IsBetween(start, end));
+    EXPECT_TRUE(AppTime::IsBetween(now, start));               // now = end
+    EXPECT_TRUE(AppTime::IsBetween(end, now));                 // now = start
+    EXPECT_FALSE(AppTime::IsBetween(end, now.AddSeconds(1)));  // a second before start
+}
+
+TEST_F(AppTimeTest, DurationTextsTakeWholeUnits) {
+    Vantor::I18n::set_CurrentLanguage(1);
+    AddTextResources({{"Default/I18n/time",
+                       "ui_minutes\t{minute}分\t{minute} min\n"
+                       "ui_hours\t{hour}時間\t{hour} h\n"
+                       "ui_days\t{day}日\t{day} d\n"
+                       "ui_days_hours\t{day}日{hour}時間\t{day} d {hour} h\n"
+                       "ui_earlier\t{time}前\t{time} ago\n"}});
+    const struct {
+        int32_t seconds;
+        const char* text;
+    } cases[] = {{0, "0 min"},   {59, "0 min"},      {3599, "59 min"},     {3600, "1 h"},  {86399, "23 h"},
+                 {86400, "1 d"}, {90000, "1 d 1 h"}, {172799, "1 d 23 h"}, {604800, "7 d"}};
+    for (const auto& c : cases) EXPECT_EQ(U(AppTime::GetTimeString(c.seconds)), c.text) << c.seconds;
+    EXPECT_EQ(U(AppTime::GetBeforeTimeString(90000)), "1 d 1 h ago");
+}
+
+// --- Game ------------------------------------------------------------------------------------------
+
+class GameTest : public gametest::GameWorldTest {};
+
+TEST_F(GameTest, InstanceMakesOneGameObjectKeptAcrossLevels) {
+    Game* game = Game::get_Instance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(Game::get_Instance(), game);
+    EXPECT_EQ(U(game->get_gameObject()->get_name()), "Game");
+    LoadEmptyLevel();
+    EXPECT_TRUE(managed::IsAlive(game));
+    EXPECT_EQ(Game::get_Instance(), game);
+    EXPECT_EQ(U(Vantor::Common::Platform::get_Current()), "ios");
+    EXPECT_EQ(U(Vantor::Common::Platform::get_ServerCurrent()), "APPLE");
+}
+
+TEST_F(GameTest, RemovingQuestResumeDataKeepsTheRecordsUnlessAskedAndSaves) {
+    const char* keys[] = {"QuestSceneQuestType", "QuestSceneParam", "QuestSceneUIParam", "QuestRecordSnapshot",
+                          "QuestPlayable"};
+    for (bool all : {false, true}) {
+        for (const char* key : keys) MorvaEngine::PlayerPrefs::SetString(S(key), S("saved"));
+        MorvaEngine::PlayerPrefs::Save();
+        Game::RemoveQuestResumeData(all);
+        // Saved: the store reopened from its file (unsaved changes dropped) shows the same.
+        ios::SetStandardUserDefaultsPath(Folder() + "/UserDefaults.prefs");
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(MorvaEngine::PlayerPrefs::HasKey(S(keys[i])), !all && i >= 3) << keys[i];
+    }
+}
+
+TEST_F(GameTest, LeagueNotificationTimesFollowTheDeviceClockAndZone) {
+    // Wednesday 2015-07-01 10:00 in Tokyo.
+    SetDeviceZone("Asia/Tokyo");
+    SetDeviceClock(DateTime(2015, 7, 1, 1, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(Game::GetNotifyDay(3), DateTime(2015, 7, 1));  // today counts
+    EXPECT_EQ(Game::GetNotifyDay(4), DateTime(2015, 7, 2));
+    EXPECT_EQ(Game::GetNotifyDay(2), DateTime(2015, 7, 7));
+    const struct {
+        int32_t day;
+        int32_t hour;
+        const char* text;
+    } cases[] = {
+        {3, 12, "2015/07/01 12:00"},                                   // start, buffer 12: today
+        {3, 9, "2015/07/08 09:00"},                                    // start, buffer 9: passed today, a week later
+        {3, 24 - 1, "2015/07/01 23:00"},                               // end, buffer 1
+        {0, 10, "2015/07/05 10:00"},     {3, 10, "2015/07/01 10:00"},  // exactly now has not passed
+    };
+    for (const auto& c : cases) EXPECT_EQ(U(Game::NotifyTimeText(c.day, c.hour)), c.text) << c.day << " " << c.hour;
+    SetDeviceZone("America/New_York");  // Tuesday 21:00 there
+    EXPECT_EQ(U(Game::NotifyTimeText(3, 12)), "2015/07/01 12:00");
+}
+
+TEST_F(GameTest, LeagueNotificationsNeedBothSwitchesAndThenWaitForTheirMasterRows) {
+    Game* game = Game::get_Instance();
+    TakeEngineLog();
+    MorvaEngine::PlayerPrefs::SetInt(S("option_push_all"), 1);
+    MorvaEngine::PlayerPrefs::SetInt(S("option_push_event_start"), 0);
+    game->SetEventStartNotification();
+    EXPECT_TRUE(TakeEngineLog().empty());  // a switch off: nothing asked of anyone
+
+    MorvaEngine::PlayerPrefs::SetInt(S("option_push_event_end"), 1);
+    game->SetEventEndNotification();
+    bool waited = false;
+    for (const std::string& line : TakeEngineLog()) waited |= line.find("master constant table") != std::string::npos;
+    EXPECT_TRUE(waited);
+
+    game->Notify(2, 3, 12, S("push_league_start_title"), S("push_league_start_msg"));
+    EXPECT_TRUE(IsPendingHook(PendingHook::LocalNotificationPlugin));
+}
+
+TEST_F(GameTest, QuittingAsksForTheDecryptedDatabaseToGo) {
+    auto* go = managed::New<MorvaEngine::GameObject>(S("Cleaner"));
+    go->AddComponent<Vantor::Common::RemoveDecryptedSqliteManager>();
+    LoadEmptyLevel();
+    EXPECT_TRUE(managed::IsAlive(go));  // kept across levels
+    go->SendMessage(S("OnApplicationQuit"), nullptr, MorvaEngine::SendMessageOptions::DontRequireReceiver);
+    bool asked = false;
+    for (const std::string& line : TakeEngineLog())
+        asked |= line.find("decrypted master database") != std::string::npos;
+    EXPECT_TRUE(asked);
+}
+
+}  // namespace
+}  // namespace commontest

@@ -1,0 +1,273 @@
+#include "testsupport/GameWorld.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Resources/ResourceManager.h"
+#include "Runtime/Serialization/AwakeAfterLoadQueue.h"
+#include "Runtime/Serialization/PersistentManager.h"
+#include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Time/TimeManager.h"
+#include "framework/core/logging/Logger.h"
+#include "framework/core/platform/Platform.h"
+#include "game/common/AppTime.h"
+#include "game/common/Config.h"
+#include "game/common/I18n.h"
+#include "game/common/SimpleRequest.h"
+#include "game/startup/GameRegistration.h"
+#include "platform/ios/AppEnvironment.h"
+#include "platform/ios/Application.h"
+#include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/DeviceInfo.h"
+#include "platform/ios/UserDefaults.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/TimeZone.h"
+#include "testsupport/ConsoleSilencer.h"
+#include "testsupport/EngineFrames.h"
+#include "testsupport/ScriptingSetup.h"
+
+namespace gametest {
+namespace {
+using managed::corlib::DateTime;
+using managed::corlib::DateTimeKind;
+
+std::mutex g_logMutex;
+std::vector<std::string> g_loggerLines;
+std::vector<std::string> g_engineLog;
+std::vector<void (*)(managed::Image*)> g_suiteClasses;
+testsupport::EngineFrames g_frames;
+managed::corlib::ManualClock g_deviceClock(DateTime(2015, 7, 1, 0, 0, 0, DateTimeKind::Utc));
+ResourceManager* g_resourceTable = nullptr;
+
+// Keeps every line of the framework's loggers.
+class GameWorldLoggerRecorder : public Pinwale::ILoggerHandler {
+    MORVA_CLASS("GameWorldTests", GameWorldLoggerRecorder, System::Object)
+  public:
+    void HandleLog(Pinwale::LoggerReport* report) override {
+        std::string line = managed::ToUTF8(System::String::NewUtf16(Pinwale::LogLevelName(report->get_LogLevel())));
+        line += " " + managed::ToUTF8(report->get_CallerName()) + ": " + managed::ToUTF8(report->get_Message());
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        g_loggerLines.push_back(std::move(line));
+    }
+};
+
+void CaptureEngineLog(const std::string& message, const std::string&, LogType) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_engineLog.push_back(message);
+}
+
+void RegisterWorldClasses() {
+    Vantor::RegisterGameAssemblyClasses();
+    managed::ClassList<GameWorldLoggerRecorder>::Register(managed::GetGameImage());
+    for (auto registerClasses : g_suiteClasses) registerClasses(managed::GetGameImage());
+}
+
+std::string LowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return text;
+}
+
+std::set<int32_t> LiveGameObjects() {
+    std::vector<int32_t> ids;
+    FindInstanceIDsOfClass(Morva::GameObject::kClassID, &ids, false);
+    return std::set<int32_t>(ids.begin(), ids.end());
+}
+}  // namespace
+
+MORVA_BIND(GameWorldLoggerRecorder) { b.Interface<Pinwale::ILoggerHandler>(); }
+
+void RegisterGameWorldClasses(void (*registerClasses)(managed::Image* gameImage)) {
+    g_suiteClasses.push_back(registerClasses);
+}
+
+void EnsureGameWorld() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        testsupport::ScriptingSetup setup;
+        setup.assetClasses = true;  // text assets of the built-in resources
+        setup.managerClassIDs = true;
+        setup.registerGameClasses = &RegisterWorldClasses;
+        testsupport::StartScriptingWorld(setup);
+        InstallLoadingSeams();
+        // The persistent folder in a home of the suite's own.
+        char home[] = "/tmp/morva-game-home-XXXXXX";
+        if (::mkdtemp(home) != nullptr) ios::SetHomeDirectory(home);
+        ios::SetMainBundleInfo("CFBundleIdentifier", "com.vantor/sample");
+        ios::SetMainBundleInfo("CFBundleVersion", "1.2.0");
+        ios::SetMainBundleInfo("CFBundleShortVersionString", "1.2.0");
+        Pinwale::Logger::AddHandler(managed::New<GameWorldLoggerRecorder>());
+    });
+}
+
+System::String* S(const char* text) { return System::String::New(text); }
+std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string("<null>"); }
+
+void GameWorldTest::SetUp() {
+    EnsureGameWorld();
+    char pattern[] = "/tmp/morva-game-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    SetBaseFolder(folder_);
+    CreatePathNamePersistentManager(2);
+    std::vector<int32_t> live;
+    FindInstanceIDsOfClass(Morva::Object::kClassID, &live, true);
+    if (!live.empty() && live.back() > 0) GetPersistentManager()->ReserveInstanceIDsBelow(live.back() + 2);
+    g_resourceTable = CreateObject<ResourceManager>();
+    SetGlobalManagerAt(kResourceManager, g_resourceTable);
+    const std::set<int32_t> before = LiveGameObjects();
+    sceneObjects_.assign(before.begin(), before.end());
+
+    g_deviceClock.Set(DateTime(2015, 7, 1, 0, 0, 0, DateTimeKind::Utc));
+    managed::corlib::Clock::SetClock(&g_deviceClock);
+    managed::corlib::TimeZoneInfo::SetLocal(&managed::corlib::TimeZoneInfo::Utc());
+    ios::SetStandardUserDefaultsPath(folder_ + "/UserDefaults.prefs");
+    SetDeviceLanguage("en");
+    ios::SetMainDeploymentSettings(ios::DeploymentSettings());
+    Pinwale::IosPlatform::ResetCachedValues();
+
+    Vantor::Common::AppTime::ResetForTests();
+    Vantor::Common::Config::ResetForTests();
+    Vantor::I18n::ClearLocalDictionaries();
+    Vantor::StaticResource::Message::ResetForTests();
+    Vantor::Common::UserAgent::Resolve(true);
+    Vantor::Utils::SimpleRequest::set_MaxResponseBytes(Vantor::Utils::SimpleRequest::DefaultMaxResponseBytes);
+    ResetPendingHooksForTests();
+
+    Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::All);
+    SetLogReceivedCallback(&CaptureEngineLog, true);
+    SetConsoleFilterCallback(&SwallowConsole);
+    g_frames.Start();
+    TakeLoggerLines();
+    TakeEngineLog();
+}
+
+void GameWorldTest::TearDown() {
+    g_frames.Frame(0.0);  // what Destroy left for the end of a frame
+    const std::set<int32_t> kept(sceneObjects_.begin(), sceneObjects_.end());
+    for (int32_t id : LiveGameObjects()) {
+        if (kept.count(id) != 0) continue;
+        Morva::Object* object = FindObjectFromInstanceID(id);
+        auto* gameObject = dynamic_object_cast<Morva::GameObject>(object);
+        // Roots only: children go with them.
+        if (gameObject != nullptr && gameObject->GetTransform() != nullptr &&
+            gameObject->GetTransform()->GetParent() != nullptr)
+            continue;
+        if (object != nullptr) DestroyObjectImmediate(object);
+    }
+    g_frames.Stop();
+    PreloadQueueInstance().WaitForAllOperations();
+    SetLogReceivedCallback(nullptr, false);
+    SetConsoleFilterCallback(nullptr);
+    SetGlobalManagerAt(kResourceManager, nullptr);
+    DestroySingleObject(g_resourceTable);
+    g_resourceTable = nullptr;
+    resources_.clear();
+    DestroyPersistentManager();
+    managed::corlib::Clock::SetClock(nullptr);
+    managed::corlib::TimeZoneInfo::SetLocal(nullptr);
+    ios::SetMainDeploymentSettings(ios::DeploymentSettings());
+    DeleteFileOrDirectory(folder_);
+}
+
+void GameWorldTest::Frame(double seconds) { g_frames.Frame(seconds); }
+
+void GameWorldTest::Frames(int count, double seconds) {
+    for (int i = 0; i < count; ++i) g_frames.Frame(seconds);
+}
+
+void GameWorldTest::FrameAfterPause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g_frames.Frame(kFrame);
+}
+
+void GameWorldTest::SetTimeScale(float scale) { g_frames.Time().SetTimeScale(scale); }
+double GameWorldTest::GameTime() const { return g_frames.Time().GetCurTime(); }
+
+void GameWorldTest::SetDeviceClock(const DateTime& utc) { g_deviceClock.Set(utc); }
+void GameWorldTest::AdvanceDeviceClock(const managed::corlib::TimeSpan& by) { g_deviceClock.Advance(by); }
+
+void GameWorldTest::SetDeviceZone(const char* zoneId) {
+    const std::string id = zoneId;
+    managed::corlib::TimeZoneInfo::SetLocal(
+        &managed::corlib::TimeZoneInfo::FindSystemTimeZoneById(std::u16string(id.begin(), id.end())));
+}
+
+void GameWorldTest::SetDeviceLanguage(const char* code) {
+    ios::DefaultsValue languages;
+    languages.kind = ios::DefaultsKind::StringArray;
+    languages.texts = {code};
+    ios::UserDefaults::Standard().SetGlobalValue("AppleLanguages", languages);
+    ios::ResetSystemLanguageForTests();
+}
+
+void GameWorldTest::SetDeployment(const ios::DeploymentSettings& settings) { ios::SetMainDeploymentSettings(settings); }
+
+void GameWorldTest::AddTextResources(const std::vector<TextResource>& resources) {
+    const std::string file = "gameworld-resources" + std::to_string(resourceFiles_++);
+    SerializedFileWriter writer;
+    std::vector<Morva::TextAsset*> made;
+    for (size_t i = 0; i < resources.size(); ++i) {
+        Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
+        const std::string& path = resources[i].path;
+        asset->SetName(path.substr(path.find_last_of('/') + 1).c_str());
+        asset->SetScriptText(resources[i].text);
+        writer.AddObject(*asset, int32_t(i + 1));
+        made.push_back(asset);
+    }
+    ASSERT_TRUE(writer.WriteToFile(folder_ + "/" + file, SerializedFileWriteOptions()));
+    for (Morva::TextAsset* asset : made) DestroySingleObject(asset);
+    for (size_t i = 0; i < resources.size(); ++i) {
+        const int32_t id = GetPersistentManager()->InstanceIDForPathAndPathID(file, int32_t(i + 1));
+        g_resourceTable->AddResource(LowerAscii(resources[i].path), id);
+        resources_.emplace_back(resources[i].path, id);
+    }
+}
+
+void GameWorldTest::LoadEmptyLevel() {
+    AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
+    GetLevelState().LoadLevel(-1, "", queue);
+    GetLevelState().Reset(-1);
+}
+
+std::vector<std::string> GameWorldTest::TakeLoggerLines() {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::vector<std::string> out;
+    out.swap(g_loggerLines);
+    return out;
+}
+
+std::vector<std::string> GameWorldTest::TakeLoggerLines(const char* level) {
+    const std::string prefix = std::string(level) + " ";
+    std::vector<std::string> out;
+    for (std::string& line : TakeLoggerLines())
+        if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+    return out;
+}
+
+std::vector<std::string> GameWorldTest::TakeEngineLog() {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::vector<std::string> out;
+    out.swap(g_engineLog);
+    return out;
+}
+
+}  // namespace gametest
