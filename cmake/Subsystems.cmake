@@ -578,8 +578,9 @@ function(vantor_tests name)
 endfunction()
 # The player's start-up of the whole assembly, with the sample scripts it registers beside the game.
 vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample_scripts)
-# The plain request's suite plays the game server with loopback servers.
-vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common LINKS morva_engine_frames morva_loopback_http)
+# The plain request's suite plays the game server with loopback servers and checks the sample server agrees.
+vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
+  LINKS morva_engine_frames morva_loopback_http morva_sample_server)
 vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model)
 vantor_tests(VantorMasterDataTests LABELS "subsystem13;subsystem14" DIRS game/masterdata)
 vantor_tests(VantorResourceBridgeTests LABELS subsystem15 DIRS game/resources/bridge)

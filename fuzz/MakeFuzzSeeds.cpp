@@ -53,6 +53,7 @@
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Base64.h"
+#include "platform/managed/corlib/BinaryFormat.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/crypto/Hash.h"
 #include "platform/managed/json/Json.h"
@@ -484,6 +485,26 @@ int main(int argc, char** argv) {
         skill->set_Item(text("value"), text("7"));
         skill->set_Item(text("type"), nullptr);
         WriteSeed("fuzz_api_answer", 1, std::string(1, '\0') + json::Write(skill));
+    }
+
+    // The client's common readers: binary strings as SetBinaryString stores them (raw bytes, and Base64 after a
+    // selector byte), dictionary lines and build properties, time texts, and a response with an error code.
+    {
+        namespace corlib = managed::corlib;
+        const std::vector<uint8_t> written = corlib::BinaryFormat::SerializeString(u"クエスト {\"stage\":3}");
+        WriteSeed("fuzz_prefs_binary_string", 0, std::string(written.begin(), written.end()));
+        WriteSeed("fuzz_prefs_binary_string", 1,
+                  "\x01" + corlib::Base64::ToBase64Ascii(written.data(), written.size()));
+        WriteSeed("fuzz_local_dictionary", 0,
+                  "\x02ui_ok\tはい\tOK\n// note\t\t\nwelcome\tようこそ{name}\tWelcome\\n{name}!\textra\r\n\tno key\n");
+        WriteSeed("fuzz_local_dictionary", 1, "\x01{\"build_no\":\"1042\",\"build_env\":\"sample\"}");
+        WriteSeed("fuzz_app_time_parse", 0, "2015-07-01 15:00:00+09:00");
+        WriteSeed("fuzz_app_time_parse", 1, "2015-07-01T06:00:00Z");
+        WriteSeed("fuzz_app_time_parse", 2, "2015/07/01 15:00");
+        WriteSeed(
+            "fuzz_response_wrapper", 0,
+            "X-ERROR-CODE: 9001\nX-ERROR-DICTKEY: error_maintenance\n\n{\"custom_message\":{\"until\":\"12:00\"}}");
+        WriteSeed("fuzz_response_wrapper", 1, "\n{\"request_time\":1435734000,\"maint_start_time\":0}");
     }
 
     // Sound files: a short 16-bit WAV, mono and stereo, for each suggested-type byte.

@@ -1,6 +1,7 @@
 #include "game/common/SimpleRequest.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
@@ -207,13 +208,15 @@ void SimpleRequest::Send(Parameters* parameters) {
 }
 
 void SimpleRequest::Transfer(System::String* address) {
+    // Seconds to the milliseconds the client takes, without overflowing (a negative time-out is refused there).
+    const int32_t timeoutMs = int32_t(std::clamp<int64_t>(int64_t(Timeout) * 1000, INT32_MIN, INT32_MAX));
     System::Net::WebResponse* answer = nullptr;
     System::IO::Stream* body = nullptr;
     System::Exception* failure = managed::CatchManaged([&] {
         auto* request = managed::Cast<System::Net::HttpWebRequest*>(
             System::Net::WebRequest::Create(managed::New<System::Uri>(address)));
         request->set_Method(MORVA_LITERAL("GET"));
-        request->set_Timeout(Timeout * 1000);
+        request->set_Timeout(timeoutMs);
         request->set_UserAgent(userAgent);
         System::Net::WebHeaderCollection* headers = request->get_Headers();
         headers->Add(MORVA_LITERAL("X-LANGUAGE"), lang);
@@ -230,7 +233,7 @@ void SimpleRequest::Transfer(System::String* address) {
         if (status < 200 || status > 299)
             FailTransfer("The remote server answered with status " + std::to_string(status));
         body = http->GetResponseStream();
-        body->set_ReadTimeout(Timeout * 1000);
+        body->set_ReadTimeout(timeoutMs);
 
         System::String* lengthText = responseHeaders->Get(MORVA_LITERAL("Content-Length"));
         if (lengthText == nullptr) managed::ThrowArgumentNull("s");

@@ -13,6 +13,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -20,7 +21,9 @@
 #include "Runtime/Mono/ScriptingManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Resources/ResourceManager.h"
 #include "Runtime/ScriptingBindings/EngineClassList.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
@@ -155,6 +158,14 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
     for (const auto& layer : options.layers) RegisterLayerName(layer.first, layer.second.c_str());
 
     SerializedFileWriter writer;
+    // The text resources live in mainData beside the resource table that lists them.
+    std::vector<Morva::TextAsset*> texts;
+    for (const auto& [path, text] : options.textResources) {
+        Morva::TextAsset* asset = CreateObject<Morva::TextAsset>();
+        asset->SetName(path.substr(path.find_last_of('/') + 1).c_str());
+        asset->SetScriptText(text);
+        texts.push_back(asset);
+    }
     std::vector<Morva::Object*> managers;
     for (int slot = 0; slot < kGlobalManagerCount; ++slot) {
         int classID = ClassIDForName(GetManagerSlotClassName(slot));
@@ -193,11 +204,17 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
                 writer.MapExternalObject(own.shader->GetInstanceID(), kBuiltinResourcesPath, own.localID);
             }
         }
+        if (ResourceManager* resources = dynamic_object_cast<ResourceManager>(manager)) {
+            for (size_t i = 0; i < texts.size(); ++i)
+                resources->AddResource(ToLower(options.textResources[i].first), texts[i]->GetInstanceID());
+        }
         managers.push_back(manager);
         writer.AddObject(*manager);
     }
+    for (Morva::TextAsset* text : texts) writer.AddObject(*text);
     bool ok = !options.firstLevelObjects || options.firstLevelObjects(writer);
     ok = ok && WriteSerializedFile(writer, dataFolder + "/mainData");
+    for (Morva::TextAsset* text : texts) DestroySingleObject(text);
     // The scripting manager stays: the levels' script components need it.
     for (Morva::Object* manager : managers) {
         if (dynamic_object_cast<MonoManager>(manager) == nullptr) DestroySingleObject(manager);

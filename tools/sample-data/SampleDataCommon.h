@@ -67,6 +67,9 @@ struct MainDataOptions {
     // Shaders of the sample's own, named in the script mapper beside the built-in ones (so Shader.Find
     // finds them) and written into the built-in resources by WriteBuiltinResources.
     std::vector<SampleShader> shaders;
+    // Text resources (path as Resources.Load names it, text), stored in mainData and listed in the
+    // resource table.
+    std::vector<std::pair<std::string, std::string>> textResources;
     // The first level's objects (mainData is the first level's file), added after the managers.
     std::function<bool(SerializedFileWriter&)> firstLevelObjects;
 };

@@ -9,6 +9,7 @@ namespace {
 constexpr ApiHandlerEntry kApiHandlers[] = {
     {"player_authentication/register", ApiMethod::Post, ApiSigning::None, &HandleRegister},
     {"player_authentication/login", ApiMethod::Post, ApiSigning::None, &HandleLogin},
+    {"platform/check_platform_version", ApiMethod::Get, ApiSigning::None, &HandleCheckPlatformVersion},
     {"master/get_current_master_data", ApiMethod::Get, ApiSigning::None, &HandleGetCurrentMasterData},
     {"sample/info", ApiMethod::Post, ApiSigning::Session, &HandleSampleInfo},
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,11 +21,13 @@
 #include "game/common/Config.h"
 #include "game/common/SimpleRequest.h"
 #include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/WWW.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "testsupport/GameWorld.h"
 #include "testsupport/LoopbackHttpServer.h"
+#include "tools/sample-server/SampleServer.h"
 
 namespace commontest {
 namespace {
@@ -298,6 +301,47 @@ TEST_F(SimpleRequestTest, TransferFailuresReachOnErrorAndNeverArriveAsData) {
         EXPECT_NE(ErrorOf(out).find(c.fragment), std::string::npos) << c.url << ": " << ErrorOf(out);
         EXPECT_EQ(U(request->get_ResponseText()), "") << c.url;
     }
+}
+
+// The client and the sample server agree on the version check: over TLS with the server's own authority
+// (checks on), the four headers and the user agent accepted, the server's time re-anchoring the clock.
+TEST_F(SimpleRequestTest, TheSampleServerAcceptsTheVersionCheckAndItsTimeMovesTheClock) {
+    MorvaSampleServer::SampleServerOptions options;
+    options.dataDir = Folder() + "/server-data";
+    options.certsDir = Folder() + "/server-certs";
+    options.statePath = Folder() + "/server-state.sqlite";
+    options.fixedTime = 1700000000;
+    std::filesystem::create_directories(options.dataDir);
+    MorvaSampleServer::SampleServer sampleServer;
+    std::string error;
+    ASSERT_TRUE(sampleServer.Start(options, error)) << error;
+    SetWebRequestCertificateAuthorities(sampleServer.CaFile());
+    ios::DeploymentSettings deployment;
+    deployment.SetString("apiHost", sampleServer.ApiHost());
+    SetDeployment(deployment);
+
+    Outcome out;
+    auto* request = managed::New<SimpleRequest>(S("platform"), S("check_platform_version"), OnText(&out, "success"),
+                                                OnText(&out, "error"), OnProgress(&out));
+    Run(request, &out, Params({{"client_version", "1.2.0"}}));
+    ASSERT_EQ(out.events.size(), 1u);
+    ASSERT_EQ(out.events[0].rfind("success ", 0), 0u) << out.events[0];
+    auto* answer = managed::New<Vantor::Common::Api::JsonReader>(S(out.events[0].substr(8).c_str()));
+    EXPECT_EQ(answer->GetInt(S("check_result"), -1), 0);
+    // What the server's time does to the clock, as every response's wrapper applies it.
+    auto* response = managed::New<Pinwale::Network::HTTPResponse>();
+    response->set_Text(S(out.events[0].substr(8).c_str()));
+    managed::New<HTTPResponseWrapper>(response);
+    EXPECT_EQ(Vantor::Common::AppTime::ToUnixTime(Vantor::Common::AppTime::get_ServerTime()), 1700000000);
+
+    // Without the version parameter the server refuses it with an error code, which reaches onError.
+    Outcome refused;
+    Run(managed::New<SimpleRequest>(S("platform"), S("check_platform_version"), OnText(&refused, "success"),
+                                    OnText(&refused, "error"), OnProgress(&refused)),
+        &refused);
+    EXPECT_EQ(refused.events, (std::vector<std::string>{"error 1002"}));
+    SetWebRequestCertificateAuthorities("");
+    sampleServer.Stop();
 }
 
 TEST_F(SimpleRequestTest, QueryTexts) {

@@ -188,6 +188,30 @@ bool ReadTextKind(const std::string& folder, const char* kind, const char* exten
     return true;
 }
 
+// Every ".txt" and ".json" file below "resources", named by its path there without the extension.
+bool ReadResourceKind(const std::string& folder, std::vector<TextDescription>& out, std::string& error) {
+    const std::filesystem::path root = std::filesystem::path(folder) / "resources";
+    std::error_code code;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, code)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".txt" || extension == ".json")) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& path : files) {
+        TextDescription d;
+        const std::filesystem::path relative = std::filesystem::relative(path, root);
+        d.name = (relative.parent_path() / relative.stem()).generic_string();
+        d.path = "resources/" + relative.generic_string();
+        if (!ReadWholeFile(path.string(), d.text)) {
+            error = "could not read " + path.string();
+            return false;
+        }
+        out.push_back(std::move(d));
+    }
+    return true;
+}
+
 bool ReadJsonKind(const std::string& folder, const char* kind, std::vector<Description>& out, std::string& error) {
     for (const std::filesystem::path& path : KindFiles(folder, kind, ".json")) {
         Description d;
@@ -247,7 +271,8 @@ bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::strin
            ReadJsonKind(folder, "meshes", out.meshes, error) &&
            ReadJsonKind(folder, "materials", out.materials, error) && ReadJsonKind(folder, "clips", out.clips, error) &&
            ReadTextKind(folder, "shaders", ".shader", out.shaders, error) &&
-           ReadTextKind(folder, "touches", ".touches", out.touches, error);
+           ReadTextKind(folder, "touches", ".touches", out.touches, error) &&
+           ReadResourceKind(folder, out.resources, error);
 }
 
 namespace {

@@ -57,6 +57,9 @@ struct DescriptionSet {
     // The kinds the engine sample's described levels add (DescribedLevels.h).
     std::vector<Description> meshes, materials, clips;
     std::vector<TextDescription> shaders, touches;
+    // Text resources of the built-in resources ("resources/Default/I18n/common.txt" is the resource
+    // "Default/I18n/common"): `name` is the resource path, `text` the file's bytes.
+    std::vector<TextDescription> resources;
 
     const Description* Find(const std::vector<Description>& kind, const std::string& name) const;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Bundles/BundleStreamWriter.h"
@@ -421,6 +422,81 @@ Morva::Sprite* PictureSprite(const PackedPicture& picture, Morva::Texture2D* tex
     return sprite;
 }
 
+// The built-in dictionaries' keys ("resources/Default/I18n/*.txt": key, Japanese, English a line) in
+// m_dictionary, so the texts shown before and after the master data arrives agree. Rows a description
+// of m_dictionary gives keep theirs; the others are added marked as built in.
+bool AddBuiltinDictionary(const DescriptionSet& set, std::vector<MasterTable>& tables, std::string& error) {
+    MasterTable* table = nullptr;
+    for (MasterTable& t : tables)
+        if (t.name == "m_dictionary") table = &t;
+    if (table == nullptr) {
+        tables.push_back(MasterTable{"m_dictionary",
+                                     {{"dictkey", "TEXT"},
+                                      {"memo_category", "TEXT"},
+                                      {"content_ja", "TEXT"},
+                                      {"memo_ja", "TEXT"},
+                                      {"content_en", "TEXT"},
+                                      {"memo_en", "TEXT"},
+                                      {"builtin_tsv", "INTEGER"},
+                                      {"memo_used_in_place", "TEXT"},
+                                      {"memo_max_characters_ja", "INTEGER"},
+                                      {"memo_max_rows_ja", "INTEGER"},
+                                      {"memo_max_characters_en", "INTEGER"},
+                                      {"memo_max_rows_en", "INTEGER"}},
+                                     {}});
+        table = &tables.back();
+    } else if (table->columns.size() != 12 || table->columns[0].name != "dictkey") {
+        error = "master/m_dictionary.tsv: the dictionary has the 12 columns from dictkey on";
+        return false;
+    }
+    std::set<std::string> authored;
+    for (const auto& row : table->rows)
+        if (row[0]) authored.insert(*row[0]);
+    auto unescape = [](std::string text) {
+        for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+            text.replace(at, 2, "\n");
+        return text;
+    };
+    for (const TextDescription& resource : set.resources) {
+        if (resource.name.rfind("Default/I18n/", 0) != 0) continue;
+        size_t start = 0;
+        while (start < resource.text.size()) {
+            size_t end = resource.text.find('\n', start);
+            if (end == std::string::npos) end = resource.text.size();
+            std::string line = resource.text.substr(start, end - start);
+            start = end + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty() || line.rfind("//", 0) == 0) continue;
+            std::vector<std::string> fields;
+            for (size_t from = 0;;) {
+                const size_t tab = line.find('\t', from);
+                fields.push_back(line.substr(from, tab == std::string::npos ? tab : tab - from));
+                if (tab == std::string::npos) break;
+                from = tab + 1;
+            }
+            if (fields[0].empty()) continue;
+            if (fields.size() < 3) {
+                error = resource.path + ": \"" + fields[0] + "\" needs a Japanese and an English text";
+                return false;
+            }
+            if (authored.count(fields[0]) != 0) continue;
+            std::vector<std::optional<std::string>> row(12);
+            row[0] = fields[0];
+            row[2] = unescape(fields[1]);
+            row[4] = unescape(fields[2]);
+            row[6] = "1";
+            // A later line of the same key replaces the earlier one, as the client reads them.
+            auto same = std::find_if(table->rows.begin(), table->rows.end(),
+                                     [&](const auto& r) { return r[0] && *r[0] == fields[0]; });
+            if (same != table->rows.end())
+                *same = std::move(row);
+            else
+                table->rows.push_back(std::move(row));
+        }
+    }
+    return true;
+}
+
 ios::DeploymentSettings SampleDeployment(const std::string& seed) {
     // Production-shaped placeholders in a reserved domain; the sample server rewrites the hosts, ports and
     // the certificate authority once it has bound its ports.
@@ -568,6 +644,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     ownShaders.insert(ownShaders.end(), effectShaders.begin(), effectShaders.end());
     mainData.shaders = ownShaders;
     for (const Description* d : levels) mainData.levelPaths.push_back("Assets/Scenes/" + d->name + ".scene");
+    for (const TextDescription& r : set.resources) mainData.textResources.emplace_back(r.name, r.text);
     // The boot level's objects live until mainData is written.
     ObjectBuilder bootBuilder(set, assets);
     bool bootBuilt = false;
@@ -626,6 +703,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     if (!WriteText(options.server + "/asset_bundle/ios/versions.json", JsonText(versions), error)) return false;
 
     std::vector<MasterTable> tables = set.tables;
+    if (!AddBuiltinDictionary(set, tables, error)) return false;
     tables.push_back(AssetBundleTable(records));
     tables.push_back(AssetMapTable(records, error));
     if (!error.empty()) return false;

@@ -557,7 +557,36 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
               SQLITE_OK);
     EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
     sqlite3_finalize(statement);
+    // The league notifications' four rows, and the built-in dictionary's keys in the master dictionary.
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM m_constant WHERE id LIKE 'team_battle.league_%_notify_%'",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), 4);
+    sqlite3_finalize(statement);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db,
+                           "SELECT dictkey, content_ja, content_en, builtin_tsv FROM m_dictionary WHERE dictkey IN "
+                           "('ui_yes', 'error_force_move_title') ORDER BY dictkey",
+                           -1, &statement, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "error_force_move_title");
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2))).find(".\nReturning"),
+              std::string::npos);  // the escaped line break is a line break in the master text
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), "はい");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)), "Yes");
+    EXPECT_EQ(sqlite3_column_int(statement, 3), 1);
+    sqlite3_finalize(statement);
     sqlite3_close(db);
+
+    // The text resources travel in mainData with the resource table's entries.
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    for (const char* needle :
+         {"default/i18n/common", "buildinjectproperty", "ui_ok\tOK\tOK", "\"build_env\":\"sample\""})
+        EXPECT_NE(mainData.find(needle), std::string::npos) << needle;
 
     // The sound banks ship in the streaming assets in the sound-event engine's form.
     std::string bankFile;

@@ -9,6 +9,9 @@ namespace MorvaSampleServer {
 void HandleRegister(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleLogin(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
+// PlatformHandlers.cpp: the client's version check before login.
+void HandleCheckPlatformVersion(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
 // MasterHandlers.cpp: the current master database.
 void HandleGetCurrentMasterData(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
