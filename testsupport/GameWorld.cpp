@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -52,7 +53,11 @@ using managed::corlib::DateTimeKind;
 std::mutex g_logMutex;
 std::vector<std::string> g_loggerLines;
 std::vector<std::string> g_engineLog;
-std::vector<void (*)(managed::Image*)> g_suiteClasses;
+// Filled by suites' static initialisers, so made on first use.
+std::vector<void (*)(managed::Image*)>& SuiteClasses() {
+    static std::vector<void (*)(managed::Image*)> classes;
+    return classes;
+}
 testsupport::EngineFrames g_frames;
 managed::corlib::ManualClock g_deviceClock(DateTime(2015, 7, 1, 0, 0, 0, DateTimeKind::Utc));
 ResourceManager* g_resourceTable = nullptr;
@@ -77,7 +82,7 @@ void CaptureEngineLog(const std::string& message, const std::string&, LogType) {
 void RegisterWorldClasses() {
     Vantor::RegisterGameAssemblyClasses();
     managed::ClassList<GameWorldLoggerRecorder>::Register(managed::GetGameImage());
-    for (auto registerClasses : g_suiteClasses) registerClasses(managed::GetGameImage());
+    for (auto registerClasses : SuiteClasses()) registerClasses(managed::GetGameImage());
 }
 
 std::string LowerAscii(std::string text) {
@@ -96,7 +101,7 @@ std::set<int32_t> LiveGameObjects() {
 MORVA_BIND(GameWorldLoggerRecorder) { b.Interface<Pinwale::ILoggerHandler>(); }
 
 void RegisterGameWorldClasses(void (*registerClasses)(managed::Image* gameImage)) {
-    g_suiteClasses.push_back(registerClasses);
+    SuiteClasses().push_back(registerClasses);
 }
 
 void EnsureGameWorld() {
@@ -105,8 +110,11 @@ void EnsureGameWorld() {
         testsupport::ScriptingSetup setup;
         setup.assetClasses = true;  // text assets of the built-in resources
         setup.managerClassIDs = true;
+        // Toolkit panels look for the camera that draws their layer: the camera classes and their manager.
+        setup.graphicsClasses = true;
         setup.registerGameClasses = &RegisterWorldClasses;
         testsupport::StartScriptingWorld(setup);
+        if (!IsRenderManagerCreated()) InitializeRenderManager();
         InstallLoadingSeams();
         // The persistent folder in a home of the suite's own.
         char home[] = "/tmp/morva-game-home-XXXXXX";

@@ -6,6 +6,7 @@
 // look of the game's screens.
 
 #include "platform/managed/ManagedClass.h"
+#include "platform/managed/Object.h"
 #include "scripting-api/math/ValueTypes.h"
 
 namespace MorvaEngine {
