@@ -6,9 +6,11 @@
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/SeEvent.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/SimpleThread.h"
 #include "game/common/Singletons.h"
+#include "game/common/SoundManager.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
 #include "platform/managed/Binding.h"
@@ -22,7 +24,7 @@ using CommonClassesList =
                        BuildInjectedProperty, I18n, I18n::LanguageCode, StaticResource::Message, AppTime, Game,
                        Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent,
                        HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
-                       ExtensionTransform>;
+                       ExtensionTransform, SeEvent, SoundManager>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "game/model/AttackBehaviorModel.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/CombineAbilityModel.h"
+#include "game/model/SoundBankInfo.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -12,7 +13,9 @@ namespace {
 using ModelClassesList = managed::ClassList<
     // skills, abilities and attack behaviours; combined abilities
     Model::IAbility, Model::AbilityModel, Model::HealType, Model::AttackBehaviorModel, Model::CharacterSkillModel,
-    Model::CombineAbilityModel>;
+    Model::CombineAbilityModel,
+    // sound banks
+    Model::SoundBankInfo>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

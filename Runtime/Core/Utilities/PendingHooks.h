@@ -131,6 +131,10 @@
     X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",  \
       "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",            \
       "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                  \
+    X(SoundBankMasterList, "the sound manager's event map from the master sound tables after a battle's Clear(true)", \
+      "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",        \
+      "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "      \
+      "bank and event records)")                                                                                      \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

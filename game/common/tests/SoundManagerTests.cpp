@@ -1,0 +1,218 @@
+// The sound manager against the sound-event engine's record: start-up volumes (a stored value out of
+// range brought back into it), the event map, bank loading with the insufficient-memory retry and the
+// unloads, background-music switching, the effects' names and the listener made on level load.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/common/PlayerPrefsManager.h"
+#include "game/common/SoundManager.h"
+#include "game/model/SoundBankInfo.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundEngine.h"
+#include "platform/audio/binding/SoundKit.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/logging/Debug.h"
+#include "scripting-api/object/GameObject.h"
+#include "testsupport/GameWorld.h"
+
+namespace soundmanagertest {
+namespace {
+
+using gametest::S;
+using gametest::U;
+using SoundKit::SoundEngine;
+using Vantor::Common::PlayerPrefsManager;
+using Vantor::Common::SeEvent;
+using Vantor::Common::SoundManager;
+
+// A bank file whose events play nothing (they end at the next render).
+void WriteBank(const std::string& folder, const std::string& name, std::initializer_list<const char*> events) {
+    soundengine::SoundBankData bank;
+    bank.name = name;
+    for (const char* event : events) bank.events.push_back(soundengine::BankEvent{event, {}});
+    const std::vector<uint8_t> bytes = soundengine::WriteSoundBank(bank);
+    std::ofstream(folder + name + ".bnk", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class SoundManagerTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        SoundEngine::SetManualRenderForTests(true);
+        ASSERT_EQ(SoundEngine::Init(), SoundKit::SoundResult::Success);
+        const std::string folder = U(SoundEngine::GetBankFolderPath());
+        WriteBank(folder, "SE_TITLE",
+                  {"Play_SE_UI_YES", "Play_SE_UI_NORMAL_TAP", "Play_SE_UI_STAGE_CURSOR", "Play_SE_UI_GAME_START_TAP",
+                   "Play_SE_UI_POPUP_NORMAL"});
+        WriteBank(folder, "bgm01_quest", {"Play_BGM01_QUEST", "Stop_BGM01_QUEST"});
+        WriteBank(folder, "bgm02_boss", {"Play_BGM02_BOSS"});
+        WriteBank(folder, "bgm09_home", {"Play_BGM09_HOME"});
+        WriteBank(folder, "SE_UI", {"Play_SE_hollow01_SPAWN", "Play_SE_UI_RESULT_APPER_UNDER_MENU"});
+        WriteBank(folder, "bgm04_title", {"Play_BGM04_TITLE"});
+        SoundManager::SetSoundBankInfoList(nullptr);
+        soundengine::TakeCallRecords();
+    }
+    void TearDown() override {
+        SoundEngine::Term();
+        GameWorldTest::TearDown();
+    }
+    // The map from the given (event, bank file) pairs, as the master data would give it.
+    static void UseMap(std::initializer_list<std::pair<const char*, const char*>> entries) {
+        auto* map = managed::New<SoundManager::SoundBankInfoMap>();
+        for (const auto& [event, bank] : entries) {
+            auto* info = managed::New<Vantor::Model::SoundBankInfo>();
+            info->EventName = S(event);
+            info->FileName = S(bank);
+            map->set_Item(S(event), info);
+        }
+        SoundManager::SetSoundBankInfoList(map);
+    }
+    static std::vector<std::string> Records(const char* prefix) {
+        std::vector<std::string> kept;
+        for (const std::string& line : soundengine::TakeCallRecords())
+            if (line.rfind(prefix, 0) == 0) kept.push_back(line);
+        return kept;
+    }
+    SoundManager* Manager() { return SoundManager::get_Instance(); }
+};
+
+TEST_F(SoundManagerTest, StartUpAppliesTheStoredVolumesClampedAndWritesThemBack) {
+    PlayerPrefsManager::SetFloat(S(PlayerPrefsManager::PrefsOptionBgmVolume), 250.0f);
+    PlayerPrefsManager::SetFloat(S(PlayerPrefsManager::PrefsOptionVoiceVolume), -5.0f);
+    ASSERT_NE(Manager(), nullptr);
+    const std::vector<std::string> set = Records("SetParameter");
+    ASSERT_EQ(set.size(), 3u);
+    EXPECT_EQ(set[0], "SetParameter VOL_BGM_MASTER 100 obj=all -> Success");
+    EXPECT_EQ(set[1], "SetParameter VOL_SE_MASTER 70 obj=all -> Success");  // absent: the default
+    EXPECT_EQ(set[2], "SetParameter VOL_VOX_MASTER 0 obj=all -> Success");
+    EXPECT_FLOAT_EQ(PlayerPrefsManager::GetFloat(S(PlayerPrefsManager::PrefsOptionBgmVolume), 0.0f), 100.0f);
+    EXPECT_FLOAT_EQ(PlayerPrefsManager::GetFloat(S(PlayerPrefsManager::PrefsOptionSEVolume), 0.0f), 70.0f);
+    EXPECT_FLOAT_EQ(PlayerPrefsManager::GetFloat(S(PlayerPrefsManager::PrefsOptionVoiceVolume), 1.0f), 0.0f);
+}
+
+TEST_F(SoundManagerTest, VolumeSettersRefuseValuesOutOfRange) {
+    SoundManager* manager = Manager();
+    soundengine::TakeCallRecords();
+    for (float bad : {-1.0f, 101.0f}) {
+        System::Exception* error = managed::CatchManaged([&] { manager->SetSEVolume(bad); });
+        ASSERT_NE(error, nullptr);
+        EXPECT_TRUE(managed::Is<MorvaEngine::MorvaException>(error));
+        EXPECT_EQ(U(error->get_Message()), "volume Value was OutOfRange");
+    }
+    EXPECT_TRUE(Records("SetParameter").empty());
+    manager->SetVoiceVolume(0.0f);
+    manager->SetBGMVolume(100.0f);
+    EXPECT_EQ(Records("SetParameter").size(), 2u);
+}
+
+TEST_F(SoundManagerTest, ABankLoadsOnceUntilUnloadedAndInsufficientMemoryRetriesOnce) {
+    SoundManager* manager = Manager();
+    soundengine::TakeCallRecords();
+    EXPECT_NE(manager->PlaySe(SeEvent::Yes, nullptr), 0u);
+    EXPECT_NE(manager->PlaySe(SeEvent::UINormalTap, nullptr), 0u);
+    EXPECT_EQ(Records("LoadBank").size(), 1u);
+    manager->UnloadAllBanks();
+    EXPECT_EQ(Records("UnloadBank"), (std::vector<std::string>{"UnloadBank SE_TITLE.bnk -> Success"}));
+    manager->PlaySe(SeEvent::Yes, nullptr);
+    EXPECT_EQ(Records("LoadBank").size(), 1u);
+
+    UseMap({{"Play_BGM01_QUEST", "bgm01_quest.bnk"}, {"Play_BGM02_BOSS", "bgm02_boss.bnk"}});
+    manager->PlayQuestBGM();
+    soundengine::ScriptBankLoadResult("bgm02_boss.bnk", soundengine::kInsufficientMemory);
+    soundengine::TakeCallRecords();
+    EXPECT_NE(manager->PlayBossBGM(), 0u);
+    const std::vector<std::string> loads = Records("LoadBank");
+    EXPECT_EQ(loads.size(), 2u);
+    EXPECT_TRUE(manager->IsBankLoaded(S("bgm02_boss.bnk")));
+    EXPECT_FALSE(manager->IsBankLoaded(S("SE_TITLE.bnk")));  // unloaded before the retry
+    EXPECT_EQ(TakeLoggerLines("Warn").size(), 1u);
+}
+
+TEST_F(SoundManagerTest, BgmSwitchesThroughTheStopEventWhenKnownElseByPlayingId) {
+    SoundManager* manager = Manager();
+    UseMap({{"Play_BGM01_QUEST", "bgm01_quest.bnk"},
+            {"Stop_BGM01_QUEST", "bgm01_quest.bnk"},
+            {"Play_BGM02_BOSS", "bgm02_boss.bnk"},
+            {"Play_BGM09_HOME", "bgm09_home.bnk"}});
+    const uint32_t quest = manager->PlayQuestBGM();
+    ASSERT_NE(quest, 0u);
+    EXPECT_EQ(manager->PlayQuestBGM(), 0u);  // already current: keeps playing
+    soundengine::TakeCallRecords();
+    const uint32_t boss = manager->PlayBossBGM();
+    EXPECT_NE(boss, 0u);
+    std::vector<std::string> posts = Records("PostEvent");
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].rfind("PostEvent Stop_BGM01_QUEST", 0), 0u);
+    EXPECT_EQ(posts[1].rfind("PostEvent Play_BGM02_BOSS", 0), 0u);
+    soundengine::TakeCallRecords();
+    manager->PlayDefaultBGM();  // no Stop_BGM02_BOSS in the map: the boss music's playing id is stopped
+    const std::vector<std::string> stops = Records("ExecuteActionOnEvent");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_NE(stops[0].find("Play_BGM02_BOSS action=0"), std::string::npos);
+    EXPECT_NE(stops[0].find("id=" + std::to_string(boss)), std::string::npos);
+    EXPECT_EQ(U(manager->get_CurrentBgmName()), "Play_BGM09_HOME");
+}
+
+TEST_F(SoundManagerTest, EffectNamesAndEventsOutsideTheMap) {
+    SoundManager* manager = Manager();
+    EXPECT_EQ(U(SoundManager::GetSeEventName(SeEvent::None)), "");
+    EXPECT_EQ(U(SoundManager::GetSeEventName(SeEvent::ResultExp)), "");
+    EXPECT_EQ(U(SoundManager::GetSeEventName(SeEvent::ResultApperUnderMenu)),
+              U(SoundManager::GetSeEventName(SeEvent::ResultAppearUnderMenu)));
+    EXPECT_EQ(U(SoundManager::GetSeEventName(SeEvent::GouseiGaugeFlash)), "Play_SE_UI_GOUSEI_GAGE_FLASH");
+    EXPECT_EQ(U(SoundManager::GetSeEventName(SeEvent(134))), "");
+    soundengine::TakeCallRecords();
+    EXPECT_EQ(manager->PlaySe(SeEvent::None, nullptr), 0u);
+    EXPECT_EQ(manager->PlaySe(SeEvent::ResultExp, nullptr), 0u);
+    EXPECT_EQ(manager->PlaySe(SeEvent::Buy, nullptr), 0u);  // not in the title's map
+    EXPECT_TRUE(Records("PostEvent").empty());
+    UseMap({{"Play_SE_hollow01_SPAWN", "SE_UI.bnk"}});
+    soundengine::TakeCallRecords();
+    EXPECT_NE(manager->PlaySeSpawn(S("hollow01_mdl"), nullptr), 0u);
+    EXPECT_EQ(Records("PostEvent")[0].rfind("PostEvent Play_SE_hollow01_SPAWN", 0), 0u);
+    // The two direct posts skip the map (the title's banks are loaded for them).
+    SoundManager::SetSoundBankInfoList(nullptr);
+    manager->LoadBanksForTitle();
+    soundengine::TakeCallRecords();
+    EXPECT_NE(manager->PlaySeUiStageCursor(), 0u);
+    EXPECT_NE(manager->PlaySeGameStart(), 0u);
+    EXPECT_EQ(Records("LoadBank").size(), 0u);
+}
+
+TEST_F(SoundManagerTest, AnEmptyListKeepsTheTitleEventsAndClearRebuildsThem) {
+    SoundManager* manager = Manager();
+    SoundManager::SetSoundBankInfoList(managed::New<SoundManager::SoundBankInfoMap>());
+    EXPECT_EQ(SoundManager::get_SoundBankInfoList()->get_Count(), 11);
+    EXPECT_TRUE(SoundManager::get_SoundBankInfoList()->ContainsKey(S("PLAY_SE_UI_TITLE_LOGO_FIRE")));
+    UseMap({{"Play_BGM01_QUEST", "bgm01_quest.bnk"}});
+    manager->PlayQuestBGM();
+    manager->Clear(true);
+    EXPECT_EQ(SoundManager::get_SoundBankInfoList()->get_Count(), 11);
+    EXPECT_EQ(U(manager->get_CurrentBgmName()), "");
+    EXPECT_FALSE(manager->IsBankLoaded(S("bgm01_quest.bnk")));
+}
+
+TEST_F(SoundManagerTest, PauseSuspendsAndALevelLoadMakesOneListener) {
+    SoundManager* manager = Manager();
+    soundengine::TakeCallRecords();
+    manager->PauseBGM();
+    EXPECT_TRUE(soundengine::IsSuspended());
+    manager->ResumeBGM();
+    EXPECT_FALSE(soundengine::IsSuspended());
+    LoadEmptyLevel();
+    ASSERT_NE(MorvaEngine::GameObject::Find(S("AudioListener")), nullptr);
+    EXPECT_NE(MorvaEngine::GameObject::Find(S("AudioListener"))->GetComponent<SoundKit::SoundListener>(), nullptr);
+    MorvaEngine::GameObject* listener = MorvaEngine::GameObject::Find(S("AudioListener"));
+    manager->OnLevelWasLoaded(0);
+    EXPECT_EQ(MorvaEngine::GameObject::Find(S("AudioListener")), listener);  // one is enough
+}
+
+}  // namespace
+}  // namespace soundmanagertest
