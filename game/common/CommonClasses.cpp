@@ -1,6 +1,7 @@
 #include "game/common/CommonClasses.h"
 
 #include "game/common/AppTime.h"
+#include "game/common/ButtonController.h"
 #include "game/common/Collections.h"
 #include "game/common/Config.h"
 #include "game/common/Game.h"
@@ -24,7 +25,7 @@ using CommonClassesList =
                        BuildInjectedProperty, I18n, I18n::LanguageCode, StaticResource::Message, AppTime, Game,
                        Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent,
                        HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
-                       ExtensionTransform, SeEvent, SoundManager>;
+                       ExtensionTransform, SeEvent, SoundManager, ButtonController, ScaleButtonController>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

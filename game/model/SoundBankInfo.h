@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/managed/ManagedClass.h"
+#include "platform/managed/Object.h"
 
 namespace Vantor::Model {
 

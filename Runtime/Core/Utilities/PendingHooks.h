@@ -135,6 +135,9 @@
       "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",        \
       "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "      \
       "bank and event records)")                                                                                      \
+    X(ButtonEventTrigger, "ButtonController.eventTrigger, the button's event-trigger component set in its prefab",    \
+      "game/common/ButtonController.h (the field is not declared until the component exists; nothing reads it)",      \
+      "event triggers (LiroToolkit, ui-toolkit/interaction: UIEventTrigger)")                                         \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \
