@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <source_location>
 #include <string>
 
 // Mode bits given with each message. Severity only selects the log type and console level;
@@ -69,19 +70,58 @@ inline void ReportLogMessage(const std::string& message, int line, uint32_t mode
 // A formatted report (printf rules, at most 2 KiB) with no source position.
 void ReportLogFormat(uint32_t mode, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-#define ErrorString(message) ReportLogMessage((message), __LINE__, kLogModeError)
-#define ErrorStringObject(message, instanceID) ReportLogMessage((message), __LINE__, kLogModeError, (instanceID))
-#define WarningString(message) ReportLogMessage((message), __LINE__, kLogModeWarning)
-#define WarningStringObject(message, instanceID) ReportLogMessage((message), __LINE__, kLogModeWarning, (instanceID))
-#define LogString(message) ReportLogMessage((message), __LINE__, kLogModeLog)
-#define LogStringObject(message, instanceID) ReportLogMessage((message), __LINE__, kLogModeLog, (instanceID))
-#define AssertString(message) ReportLogMessage((message), __LINE__, kLogModeAssert)
+// The reporting calls are functions, not macros, so game code may have members with these names (a
+// debug overlay's LogString, a view model's ErrorString); each takes the caller's line by default.
+inline void ErrorString(const char* message, std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeError);
+}
+inline void ErrorString(const std::string& message, std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeError);
+}
+inline void ErrorStringObject(const char* message, int instanceID,
+                              std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeError, instanceID);
+}
+inline void ErrorStringObject(const std::string& message, int instanceID,
+                              std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeError, instanceID);
+}
+inline void WarningString(const char* message, std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeWarning);
+}
+inline void WarningString(const std::string& message, std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeWarning);
+}
+inline void WarningStringObject(const char* message, int instanceID,
+                                std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeWarning, instanceID);
+}
+inline void WarningStringObject(const std::string& message, int instanceID,
+                                std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeWarning, instanceID);
+}
+inline void LogString(const char* message, std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeLog);
+}
+inline void LogString(const std::string& message, std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeLog);
+}
+inline void LogStringObject(const char* message, int instanceID,
+                            std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeLog, instanceID);
+}
+inline void LogStringObject(const std::string& message, int instanceID,
+                            std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeLog, instanceID);
+}
+inline void AssertString(const char* message, std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeAssert);
+}
+inline void AssertString(const std::string& message, std::source_location where = std::source_location::current()) {
+    ReportLogMessage(message, int(where.line()), kLogModeAssert);
+}
 // Reports an assertion (it does not stop the program) when the condition is false.
-#define AssertMsg(condition, message)                                            \
-    do {                                                                         \
-        if (!(condition)) ReportLogMessage((message), __LINE__, kLogModeAssert); \
-    } while (0)
-#define AssertIf(condition)                                                                         \
-    do {                                                                                            \
-        if (condition) ReportLogMessage("Assertion failed: " #condition, __LINE__, kLogModeAssert); \
-    } while (0)
+inline void AssertMsg(bool condition, const char* message,
+                      std::source_location where = std::source_location::current()) {
+    if (!condition) ReportLogMessage(message, int(where.line()), kLogModeAssert);
+}

@@ -155,7 +155,7 @@ TEST_F(LogReporterTest, LogMessageCallbackReplacesFileLineAndStackTraces) {
     EXPECT_EQ(captured.consoleTexts[0], "Hello\nconsole trace\n \n(Filename: Assets/Game.cs Line: 42)\n\n");
 }
 
-TEST_F(LogReporterTest, MacrosReportTheSourceLineAndAnEmptyFile) {
+TEST_F(LogReporterTest, ReportingCallsGiveTheSourceLineAndAnEmptyFile) {
     const int line = __LINE__ + 1;
     ErrorString("broken");
     WarningString(std::string("careful"));
@@ -163,6 +163,40 @@ TEST_F(LogReporterTest, MacrosReportTheSourceLineAndAnEmptyFile) {
     EXPECT_EQ(captured.consoleTexts[0], "broken\n \n(Filename:  Line: " + std::to_string(line) + ")\n\n");
     EXPECT_EQ(captured.receivedTypes[1], LogType::Warning);
     EXPECT_EQ(captured.consoleLevels[1], 2);
+}
+
+// Game code may name its own members like the reporting calls (a debug overlay's LogString): the class
+// compiles, its calls reach its member, and the global calls still reach the reporter at the caller's line.
+struct OverlayWithReportingNames {
+    static std::vector<std::string>& Lines() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void LogString(const std::string& text) { Lines().push_back(text); }
+    static void ErrorString(const std::string& text) { Lines().push_back("error: " + text); }
+    static int Report() {
+        LogString("kept");
+        ErrorString("kept too");
+        const int line = __LINE__ + 1;
+        ::LogString("reported");
+        return line;
+    }
+};
+
+TEST_F(LogReporterTest, MembersNamedLikeTheReportingCallsDoNotClash) {
+    OverlayWithReportingNames::Lines().clear();
+    const int line = OverlayWithReportingNames::Report();
+    EXPECT_EQ(OverlayWithReportingNames::Lines(), (std::vector<std::string>{"kept", "error: kept too"}));
+    ASSERT_EQ(captured.consoleTexts.size(), 1u);
+    EXPECT_EQ(captured.consoleTexts[0], "reported\n \n(Filename:  Line: " + std::to_string(line) + ")\n\n");
+    EXPECT_EQ(captured.receivedTypes[0], LogType::Log);
+
+    const int assertLine = __LINE__ + 1;
+    AssertMsg(false, "held");
+    AssertMsg(true, "not reported");
+    ASSERT_EQ(captured.consoleTexts.size(), 2u);
+    EXPECT_EQ(captured.consoleTexts[1], "held\n \n(Filename:  Line: " + std::to_string(assertLine) + ")\n\n");
+    EXPECT_EQ(captured.receivedTypes[1], LogType::Assert);
 }
 
 TEST_F(LogReporterTest, LongTextIsPrintedLineByLineWithoutEmptyLines) {
