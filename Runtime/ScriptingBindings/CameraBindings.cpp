@@ -137,12 +137,16 @@ MorvaEngine::Ray Camera_INTERNAL_CALL_ScreenPointToRay(MCamera* self, MorvaEngin
 }
 
 MCamera* Camera_get_main() { return CameraWrapperOf(static_cast<Morva::Camera*>(Morva::FindMainCamera())); }
-MCamera* Camera_get_current() { return CameraWrapperOf(GetRenderManager().GetCurrentCamera()); }
-int32_t Camera_get_allCamerasCount() { return GetRenderManager().GetAllCamerasCount(); }
+// A world without a render manager (no graphics) has no cameras: no current one, a count of 0.
+MCamera* Camera_get_current() { return CameraWrapperOf(GetCurrentRenderCamera()); }
+int32_t Camera_get_allCamerasCount() {
+    const RenderManager* manager = GetRenderManagerPtr();
+    return manager != nullptr ? manager->GetAllCamerasCount() : 0;
+}
 int32_t Camera_GetAllCameras(managed::ArrayBase* cameras) {
     if (cameras == nullptr) RaiseNullException("%s", "");
     std::vector<Morva::Camera*> all;
-    GetRenderManager().GetAllCameras(all);
+    if (const RenderManager* manager = GetRenderManagerPtr()) manager->GetAllCameras(all);
     const int length = GetScriptingArrayLength(cameras);
     if (length < static_cast<int>(all.size()))
         RaiseArgumentException(

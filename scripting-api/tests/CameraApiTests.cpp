@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -204,6 +205,39 @@ TEST_F(CameraApiTest, AllCamerasFillsTheArrayInDepthOrderAndRefusesShortOnes) {
     auto* shorter = managed::Array<MCamera*>::New(before + 1);
     EXPECT_THROW(MCamera::GetAllCameras(shorter), managed::ManagedException);
     EXPECT_THROW(MCamera::GetAllCameras(nullptr), managed::ManagedException);
+}
+
+// A world without graphics has no render manager: the camera lists answer as for no cameras, even with a
+// camera component present, instead of reaching through a missing manager.
+TEST_F(CameraApiTest, WithoutARenderManagerThereAreNoCameras) {
+    struct ManagerAside {
+        Rectf window = GetRenderManager().GetWindowRect();
+        ManagerAside() { CleanupRenderManager(); }
+        ~ManagerAside() {
+            InitializeRenderManager();
+            GetRenderManager().SetWindowRect(window);
+        }
+    };
+    ASSERT_EQ(MCamera::get_allCamerasCount(), 0) << "a camera left enabled would be lost with the manager";
+    {
+        ManagerAside aside;
+        Morva::GameObject& orphan = NewCamera("Orphan", true);
+        MCamera* wrapper = ManagedOf(orphan);
+        EXPECT_EQ(MCamera::get_allCamerasCount(), 0);
+        EXPECT_EQ(MCamera::get_current(), nullptr);
+        auto* cameras = managed::Array<MCamera*>::New(2);
+        (*cameras)[0] = wrapper;
+        (*cameras)[1] = wrapper;
+        EXPECT_EQ(MCamera::GetAllCameras(cameras), 0);
+        EXPECT_EQ((*cameras)[0], nullptr);
+        EXPECT_EQ((*cameras)[1], nullptr);
+        EXPECT_EQ(MCamera::GetAllCameras(managed::Array<MCamera*>::New(0)), 0);
+        EXPECT_THROW(MCamera::GetAllCameras(nullptr), managed::ManagedException);
+        // Found by its tag, which needs no manager.
+        EXPECT_EQ(MCamera::get_main(), wrapper);
+        DestroyObjectImmediate(&orphan, true);
+    }
+    EXPECT_EQ(MCamera::get_allCamerasCount(), 0);
 }
 
 TEST_F(CameraApiTest, CopyFromNullLogsAndDestroyedCamerasRaise) {
