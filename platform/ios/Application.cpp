@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -326,7 +327,12 @@ void NotificationCenter::Post(const std::string& name, const void* object, const
     std::vector<Entry> observers;
     {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        m_Posted.push_back(record);
+        if (m_Posted.size() < kPostedKept) {
+            m_Posted.push_back(record);
+        } else {
+            m_Posted[m_PostedOldest] = record;
+            m_PostedOldest = (m_PostedOldest + 1) % kPostedKept;
+        }
         observers = m_Observers;
     }
     for (const Entry& entry : observers)
@@ -337,6 +343,8 @@ std::vector<NotificationRecord> NotificationCenter::TakePosted() {
     std::lock_guard<std::mutex> lock(m_Mutex);
     std::vector<NotificationRecord> posted;
     posted.swap(m_Posted);
+    std::rotate(posted.begin(), posted.begin() + long(m_PostedOldest), posted.end());
+    m_PostedOldest = 0;
     return posted;
 }
 
@@ -344,6 +352,7 @@ void NotificationCenter::Reset() {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Observers.clear();
     m_Posted.clear();
+    m_PostedOldest = 0;
 }
 
 // --- Assertions and exit ---------------------------------------------------------------------------

@@ -212,9 +212,11 @@ class NotificationCenter {
     int AddObserver(const std::string& name, Observer observer);
     void RemoveObserver(int token);
     void Post(const std::string& name, const void* object, const PlistValue& userInfo = PlistValue());
-    // Tests: every notification posted so far, oldest first, and clears the list.
+    // Tests: the notifications posted since the last call, oldest first, and clears the list. Only the
+    // newest kPostedKept are kept, so a long run's posts do not pile up.
     std::vector<NotificationRecord> TakePosted();
     void Reset();
+    static constexpr size_t kPostedKept = 4096;
 
   private:
     struct Entry {
@@ -224,7 +226,8 @@ class NotificationCenter {
     };
     std::mutex m_Mutex;
     std::vector<Entry> m_Observers;
-    std::vector<NotificationRecord> m_Posted;
+    std::vector<NotificationRecord> m_Posted;  // a ring once full; m_PostedOldest is its first record
+    size_t m_PostedOldest = 0;
     int m_NextToken = 1;
 };
 

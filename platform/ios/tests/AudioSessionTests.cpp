@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -53,6 +54,24 @@ TEST(NotificationCenterThreadsTest, PostsFromSeveralThreadsReachTheObserversRegi
     center.RemoveObserver(steady);
     EXPECT_EQ(heard.load(), 1000);
     EXPECT_EQ(center.TakePosted().size(), 1000u);
+}
+
+// Posts are kept for tests to read, but a run that never reads them keeps only the newest, in order.
+TEST(NotificationCenterThreadsTest, PostedRecordsKeepOnlyTheNewestInOrder) {
+    ios::NotificationCenter& center = ios::NotificationCenter::Default();
+    center.TakePosted();
+    auto tag = [](size_t i) { return reinterpret_cast<const void*>(uintptr_t(i)); };
+    const size_t kept = ios::NotificationCenter::kPostedKept;
+    for (size_t i = 1; i <= kept + 10; ++i) center.Post("bounded.note", tag(i));
+    std::vector<ios::NotificationRecord> posted = center.TakePosted();
+    ASSERT_EQ(posted.size(), kept);
+    for (size_t i = 0; i < kept; ++i) ASSERT_EQ(posted[i].object, tag(i + 11)) << i;
+    center.Post("bounded.note", tag(1));
+    center.Post("bounded.note", tag(2));
+    posted = center.TakePosted();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].object, tag(1));
+    EXPECT_EQ(posted[1].object, tag(2));
 }
 
 }  // namespace
