@@ -81,7 +81,8 @@ struct EngineState {
     std::unordered_map<uint64_t, Vector3f> positions;
     std::vector<PendingCallback> callbacks;
     std::map<std::string, std::vector<Result>> scriptedLoads;  // by lower-case name
-    std::vector<std::string> records;
+    std::vector<std::string> records;                          // a ring once full; recordsOldest is its first line
+    size_t recordsOldest = 0;
 };
 
 EngineState& State() {
@@ -100,7 +101,20 @@ std::string Lower(const std::string& text) {
 
 std::string ObjectText(uint64_t object) { return object == kAllObjects ? std::string("all") : std::to_string(object); }
 
-void Record(EngineState& s, std::string line) { s.records.push_back(std::move(line)); }
+void Record(EngineState& s, std::string line) {
+    if (s.records.size() < kCallRecordsKept) {
+        s.records.push_back(std::move(line));
+        return;
+    }
+    s.records[s.recordsOldest] = std::move(line);
+    s.recordsOldest = (s.recordsOldest + 1) % kCallRecordsKept;
+}
+
+bool HasInstanceOn(const EngineState& s, uint64_t object) {
+    for (const Instance& instance : s.instances)
+        if (instance.object == object) return true;
+    return false;
+}
 
 // Bank names are file names inside the bank folder: never a path that leaves it.
 bool IsPlainFileName(const std::string& name) {
@@ -376,7 +390,9 @@ void ReapInstances(EngineState& s) {
             info.eventId = instance.eventId;
             s.callbacks.push_back(PendingCallback{instance.callback, kEndOfEvent, info});
         }
+        const uint64_t object = instance.object;
         it = s.instances.erase(it);
+        if (!HasInstanceOn(s, object)) s.positions.erase(object);
     }
 }
 
@@ -589,6 +605,8 @@ uint32_t PostEvent(const std::string& eventName, uint64_t gameObject, uint32_t f
         instance.callback = callback;
         instance.cookie = cookie;
         RunEventActions(s, instance, *bank, *event);
+    } else if (!HasInstanceOn(s, gameObject)) {
+        s.positions.erase(gameObject);
     }
     Record(s, "PostEvent " + eventName + " obj=" + ObjectText(gameObject) + " flags=" + std::to_string(flags) + " -> " +
                   std::to_string(playingId));
@@ -780,7 +798,15 @@ std::vector<std::string> TakeCallRecords() {
     Lock lock(s.mutex);
     std::vector<std::string> out;
     out.swap(s.records);
+    std::rotate(out.begin(), out.begin() + long(s.recordsOldest), out.end());
+    s.recordsOldest = 0;
     return out;
+}
+
+size_t GetPositionedObjectCount() {
+    EngineState& s = State();
+    Lock lock(s.mutex);
+    return s.positions.size();
 }
 
 std::vector<PlayingInstance> GetPlayingInstances() {

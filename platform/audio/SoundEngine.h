@@ -103,6 +103,8 @@ Result SetParameter(const std::string& name, float value, uint64_t gameObject = 
 // `type` in: which value to prefer; out: which one answered. kIDNotFound (value untouched) when the
 // parameter was never set and no loaded bank declares it.
 Result GetParameter(const std::string& name, uint64_t gameObject, float* value, ParameterValueType* type);
+// An object's position lasts while it has playing instances; one set on an idle object serves its next
+// post (found or not), so objects that stop posting leave nothing behind.
 Result SetObjectPosition(uint64_t gameObject, const Vector3f& position);
 void ForgetObject(uint64_t gameObject);  // its instances stop, its parameters and position go
 Result SetListenerPosition(const Vector3f& position, const Vector3f& forward, const Vector3f& up);
@@ -122,8 +124,12 @@ int PostCallbacks();
 // --- Tests --------------------------------------------------------------------------------------
 // The next `times` loads of that bank answer `result` without reading the file (kSuccess loads).
 void ScriptBankLoadResult(const std::string& name, Result result, int times = 1);
-// Each call as one line, e.g. "PostEvent Play_A obj=7 flags=1 -> 3", oldest first; clears them.
+// Each call as one line, e.g. "PostEvent Play_A obj=7 flags=1 -> 3", oldest first; clears them. Only the
+// newest kCallRecordsKept are kept between two takes.
 std::vector<std::string> TakeCallRecords();
+constexpr size_t kCallRecordsKept = 4096;
+// The objects the engine holds a position for.
+size_t GetPositionedObjectCount();
 
 struct PlayingInstance {
     uint32_t playingId = 0;

@@ -412,6 +412,44 @@ TEST_F(SoundEngineTest, UnloadingABankEndsItsSoundsAndForgetsItsEvents) {
     EXPECT_LT(Hear(), 1e-4);
 }
 
+// A long run posts on many objects and never reads the call records: neither piles up.
+TEST_F(SoundEngineTest, PositionsAndCallRecordsStayBoundedOverALongRun) {
+    LoadSample();
+    for (uint64_t object = 1; object <= 100; ++object) {
+        ASSERT_EQ(SetObjectPosition(object, Vector3f{1, 2, 3}), kSuccess);
+        ASSERT_NE(PostEvent("Play_BLIP", object), 0u);
+        ASSERT_EQ(SetObjectPosition(1000 + object, Vector3f{1, 2, 3}), kSuccess);
+        ASSERT_EQ(PostEvent("Play_Missing", 1000 + object), 0u);  // nothing plays: its position goes
+    }
+    EXPECT_EQ(GetPositionedObjectCount(), 100u);
+    for (int i = 0; i < 4; ++i) Hear(1024);
+    EXPECT_TRUE(GetPlayingInstances().empty());
+    EXPECT_EQ(GetPositionedObjectCount(), 0u);
+
+    // A position set on an idle object serves its next post and lasts while that plays.
+    SetObjectPosition(7, Vector3f{4, 5, 6});
+    Hear(1024);
+    EXPECT_EQ(GetPositionedObjectCount(), 1u);
+    const uint32_t tone = PostEvent("Play_TONE", 7);
+    const uint32_t blip = PostEvent("Play_BLIP", 7);
+    for (int i = 0; i < 4; ++i) Hear(1024);  // the blip ends, the tone still plays on 7
+    EXPECT_EQ(GetPlayingInstances().size(), 1u);
+    EXPECT_EQ(GetPositionedObjectCount(), 1u);
+    ASSERT_NE(blip, 0u);
+    StopPlayingID(tone);
+    Hear(1024);
+    EXPECT_EQ(GetPositionedObjectCount(), 0u);
+
+    TakeCallRecords();
+    for (size_t i = 0; i < kCallRecordsKept + 5; ++i) StopAll(i);
+    std::vector<std::string> records = TakeCallRecords();
+    ASSERT_EQ(records.size(), kCallRecordsKept);
+    EXPECT_EQ(records.front(), "StopAll obj=5");
+    EXPECT_EQ(records.back(), "StopAll obj=" + std::to_string(kCallRecordsKept + 4));
+    Suspend();
+    EXPECT_EQ(TakeCallRecords(), std::vector<std::string>{"Suspend"});
+}
+
 TEST_F(SoundEngineTest, CallsBeforeInitAnswerNotInitialized) {
     Term();
     uint32_t id = 0;
