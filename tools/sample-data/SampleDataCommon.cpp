@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/MessageHandlers.h"
 #include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/ClassTable.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -403,6 +405,15 @@ bool StartSampleDataEngine() {
     InitializeClassRegistry();
     InitializeManagerClassIDs();
     InitializeClasses();
+    // Levels are built in a live world, as the player runs them: a changed mesh tells its users and an
+    // added behaviour queues its start (never run here), so the world needs the player's message
+    // dispatch and a delayed-call manager.
+    BuildMessageHandlers();
+    if (GetDelayedCallManagerPtr() == nullptr) {
+        DelayedCallManager* calls = CreateObject<DelayedCallManager>();
+        calls->Reset();
+        SetGlobalManagerAt(kDelayedCallManager, calls);
+    }
     return true;
 }
 

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -166,6 +169,18 @@ class EngineObjectsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartSampleDataEngine()); }
 };
+
+// Levels are built in a live world: a changed mesh tells its users and a behaviour queues its start,
+// neither logging an error for a missing message dispatch or delayed-call manager.
+TEST_F(EngineObjectsTest, ChangedMeshesAndQueuedCallsLogNoError) {
+    ASSERT_NE(GetDelayedCallManagerPtr(), nullptr);
+    const uint64_t errors = GetLogMessageCount(LogType::Error);
+    Morva::Mesh* mesh = CreateObject<Morva::Mesh>();
+    mesh->SetChannelsDirty(kVertexChannelMaskPosition, true);
+    CallDelayed([](Morva::Object*, void*) {}, 0, nullptr, nullptr, kRunDynamicFrameRate, 1.0f, 0.0f);
+    EXPECT_EQ(GetLogMessageCount(LogType::Error), errors);
+    DestroySingleObject(mesh);
+}
 
 TEST_F(EngineObjectsTest, FieldsAreSetByTheirSerializedNamesAndRefusedWhenUnknown) {
     Morva::GameObject* go = Morva::CreateGameObjectWithTransform("Text");
