@@ -10,8 +10,12 @@ trap 'rm -rf "$work"' EXIT
 # The stored frame's size and frame number (scripts/sample-frame.sh makes it the same way).
 frame_options=(--size 480x320 --frames 8 --capture 8)
 for gfx in gles3 gles2; do
-    "$player" --data "$work/bundle" "${frame_options[@]}" --gfx "$gfx" --capture-dir "$work/$gfx" >"$work/$gfx.txt" 2>&1 ||
+    "$player" --data "$work/bundle" "${frame_options[@]}" --gfx "$gfx" --log-summary --capture-dir "$work/$gfx" >"$work/$gfx.txt" 2>&1 ||
         { echo "the $gfx run failed"; cat "$work/$gfx.txt"; exit 1; }
+    # Start-up is quiet: nothing logged at error level, and no texture of the engine's or the sample's own
+    # needs converting on upload.
+    grep -q "^logged 0 errors, " "$work/$gfx.txt" || { echo "the $gfx run logged errors"; cat "$work/$gfx.txt"; exit 1; }
+    if grep "no native support for texture format" "$work/$gfx.txt"; then echo "the $gfx run converted textures"; exit 1; fi
     colours="$("$diff_tool" --colours "$work/$gfx/frame-0008.png" | cut -d' ' -f1)"
     [[ "$colours" -ge 16 ]] || { echo "the $gfx frame is nearly blank ($colours colours)"; exit 1; }
 done

@@ -65,7 +65,7 @@ void BindBuiltinTextureName(Tintora::PropertySheet* global, const char* name, Mo
     if (global != nullptr && texture != nullptr) global->SetTexture(FastPropertyName(name).index, texture);
 }
 
-// A hidden, unsaved volume texture of one byte per texel (or of grey ARGB32 texels), uploaded.
+// A hidden, unsaved volume texture of one byte per texel (or of grey RGBA32 texels), uploaded.
 template <class Fill>
 Morva::Texture3D* MakeBuiltinVolume(const char* name, int width, int height, int depth, TextureFormat format,
                                     Fill fill) {
@@ -84,7 +84,8 @@ Morva::Cubemap* MakeBuiltinDefaultCube() {
     texture->Reset();
     texture->SetHideFlags(kHideAndDontSave);
     texture->SetName("DefaultCube");
-    if (!texture->InitTexture(1, 1, kTexFormatARGB32, 0, 6)) return texture;
+    // RGBA32 like the other built-in textures: every device takes it as it is, with no conversion.
+    if (!texture->InitTexture(1, 1, kTexFormatRGBA32, 0, 6)) return texture;
     std::memset(texture->GetRawImageData(), 128, size_t(texture->GetCompleteImageSize()) * 6);
     texture->UpdateImageData();
     return texture;
@@ -164,7 +165,7 @@ void InitBuiltinTextures() {
     if (volumes) {
         set.ditherMask = MakeBuiltinVolume("DitherMaskLOD", 4, 4, 16, kTexFormatAlpha8, &FillDitherMask);
         set.default3D =
-            MakeBuiltinVolume("Default3D", 1, 1, 1, kTexFormatARGB32, [](uint8_t* data) { std::memset(data, 128, 4); });
+            MakeBuiltinVolume("Default3D", 1, 1, 1, kTexFormatRGBA32, [](uint8_t* data) { std::memset(data, 128, 4); });
     }
     set.defaultCube = MakeBuiltinDefaultCube();
     Tintora::PropertySheet* global = Tintora::GetGlobalProperties();

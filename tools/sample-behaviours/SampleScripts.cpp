@@ -154,8 +154,9 @@ void Overlay::Start() {
     OverlayText(caption, font, "Morva sample: lit meshes, textures, particles, physics, 3D text and canvas UI", 22,
                 MorvaEngine::TextAnchor::UpperLeft, Color{1, 1, 1, 1});
 
-    // The picture: a 64 x 64 texture made here, a diagonal blend of two colours under a light grid.
-    auto* texture = managed::New<MorvaEngine::Texture2D>(64, 64);
+    // The picture: a 64 x 64 texture made here, a diagonal blend of two colours under a light grid; RGBA32,
+    // which the devices upload without converting.
+    auto* texture = managed::New<MorvaEngine::Texture2D>(64, 64, MorvaEngine::TextureFormat::RGBA32, true);
     for (int32_t y = 0; y < 64; ++y)
         for (int32_t x = 0; x < 64; ++x) {
             const float t = float(x + y) / 126.0f;

@@ -363,6 +363,9 @@ TEST_F(VolumeTextureTest, BuiltinDefaultsCoverCubeAndVolumePropertiesAndTheDithe
     EXPECT_EQ(volume->GetRawImageData()[3], 128);
     EXPECT_TRUE(cube->IsUploaded());
     EXPECT_TRUE(volume->IsUploaded());
+    // RGBA32, which every device uploads as it is (an ARGB32 default made each ES 3 start-up convert).
+    EXPECT_EQ(cube->GetTextureFormat(), kTexFormatRGBA32);
+    EXPECT_EQ(volume->GetTextureFormat(), kTexFormatRGBA32);
     // Slice s lights texel j when the order P[j] is below s; slice 15 - s is its inverse.
     const uint8_t* mask = dither->GetRawImageData();
     ASSERT_EQ(dither->GetDepth(), 16);
