@@ -76,6 +76,13 @@ constexpr float kKitClothDefaultSleepVelocity = 0.15f;
 // of at least 0.025): farther than this from a shape, a particle would overflow them.
 constexpr float kKitClothContactReach = 1e7f;
 
+// Empties a Bullet array, keeping its storage for the next step. resize(0) would copy-construct its unused
+// fill value, left uninitialised by Bullet's constructors.
+template <class T>
+void EmptyBulletArray(btAlignedObjectArray<T>& array) {
+    while (array.size() != 0) array.pop_back();
+}
+
 // The particles' bounds; false when a particle's place is not finite.
 bool KitClothNodeBounds(const btSoftBody& body, btVector3& low, btVector3& high) {
     if (body.m_nodes.size() == 0) return false;
@@ -620,7 +627,7 @@ void NxCloth::step(float dt, const NxVec3& gravity) {
     // their place over the step, then set exactly there.
     // Two-way holds on dynamic bodies are Bullet anchors, made anew from the holds each step.
     for (int i = 0; i < body.m_anchors.size(); ++i) body.m_anchors[i].m_node->m_battach = 0;
-    body.m_anchors.resize(0);
+    EmptyBulletArray(body.m_anchors);
     std::vector<btVector3> targets(s.attachments.size());
     for (size_t i = 0; i < s.attachments.size(); ++i) {
         const NxKitClothState::Attachment& a = s.attachments[i];
@@ -677,7 +684,7 @@ void NxCloth::step(float dt, const NxVec3& gravity) {
     body.m_cfg.piterations = 1;
     for (int iteration = 0; iteration < iterations; ++iteration) {
         if (iteration != 0) {
-            body.m_rcontacts.resize(0);
+            EmptyBulletArray(body.m_rcontacts);
             for (int i = 0; i < count && !met.empty(); ++i) {
                 btSoftBody::Node& n = body.m_nodes[i];
                 btDbvtVolume volume = btDbvtVolume::FromCR(n.m_x, m_Desc.thickness);
