@@ -1,5 +1,6 @@
 #include "scripting-api/ui/ExecuteEvents.h"
 
+#include <cstdint>
 #include <string>
 
 #include "Runtime/Core/SceneGraph/ComponentListVersion.h"
@@ -167,6 +168,8 @@ namespace {
 // handle keeps the array, never freed, and not a static root: the unused-asset walk must not count
 // what is kept here as used by scripts. Entries belong to one component-list version; the first
 // look-up after it moved empties the table, so nothing is held past the change that made it stale.
+// Emptying clears only the entries filled since the last time (wrappers made while screens are
+// built move the version often; clearing all 256 KB each time cost more than the queries saved).
 constexpr int32_t kAnswerWays = 4;
 constexpr int32_t kAnswerSets = 1024;
 constexpr int32_t kAnswerSlots = kAnswerWays * kAnswerSets;
@@ -174,6 +177,10 @@ constexpr int32_t kAnswerWords = 8;
 constexpr int32_t kAnswerInline = kAnswerWords - 2;
 int32_t s_AnswerCounts[kAnswerSlots];
 uint8_t s_AnswerNextWay[kAnswerSets];
+// The slots whose entries were filled since the table was last emptied, each once.
+int16_t s_FilledSlots[kAnswerSlots];
+int32_t s_FilledCount = 0;
+static_assert(kAnswerSlots <= INT16_MAX + 1, "slot numbers are kept in 16 bits");
 System::Object** s_AnswerTable = nullptr;
 uint32_t s_AnswerVersion = 0;
 // The entry found last: a layout group asks for one child's components several times in a row.
@@ -189,8 +196,13 @@ inline System::Object** CurrentAnswerTable() {
         managed::NewGCHandle(table);
         s_AnswerTable = table->Get();
         s_AnswerVersion = version;
+        s_FilledCount = 0;
     } else if (version != s_AnswerVersion) {
-        for (int32_t i = 0; i < kAnswerWords * kAnswerSlots; ++i) s_AnswerTable[i] = nullptr;
+        for (int32_t i = 0; i < s_FilledCount; ++i) {
+            System::Object** entry = s_AnswerTable + kAnswerWords * s_FilledSlots[i];
+            for (int32_t w = 0; w < kAnswerWords; ++w) entry[w] = nullptr;
+        }
+        s_FilledCount = 0;
         s_AnswerVersion = version;
         s_LastAnswerOn = nullptr;
     }
@@ -245,6 +257,7 @@ System::Object* const* KeptComponentsOf(Component* on, managed::List<Component*>
         next = uint8_t((next + 1) % kAnswerWays);
     }
     System::Object** entry = table + kAnswerWords * slot;
+    if (entry[0] == nullptr) s_FilledSlots[s_FilledCount++] = static_cast<int16_t>(slot);
     s_LastAnswerOn = nullptr;  // the entry rewritten may be the one found last
     for (int32_t w = 0; w < kAnswerWords; ++w) entry[w] = nullptr;
     if (count > kAnswerInline) {

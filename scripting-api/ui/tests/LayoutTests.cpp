@@ -217,6 +217,31 @@ TEST_F(LayoutTest, QueriesSeeComponentsAddedAndDestroyedBetweenThem) {
     EXPECT_EQ(LayoutUtility::GetPreferredWidth(Rt(go)), 25);
 }
 
+// Emptying the kept answers after a change must drop every one kept since the last emptying: with
+// many objects asked (enough that some answers replace others), each object changed afterwards is
+// seen changed by its next query, in both directions.
+TEST_F(LayoutTest, QueriesOfManyObjectsSeeEveryObjectChanged) {
+    constexpr int kObjects = 1500;
+    std::vector<MGameObject*> objects;
+    for (int i = 0; i < kObjects; ++i) {
+        objects.push_back(Box("many", 10, 10));
+        Fixed(objects.back(), -1, float(i % 7), -1);
+    }
+    auto expectAll = [&](float added) {
+        int wrong = 0;
+        for (int i = 0; i < kObjects; ++i)
+            wrong += LayoutUtility::GetPreferredWidth(Rt(objects[size_t(i)])) != float(i % 7) + added;
+        EXPECT_EQ(wrong, 0) << "added " << added;
+    };
+    expectAll(0);
+    expectAll(0);  // answered from the kept entries
+    std::vector<FixedLayoutElement*> larger;
+    for (int i = 0; i < kObjects; ++i) larger.push_back(Fixed(objects[size_t(i)], -1, float(i % 7) + 100, -1));
+    expectAll(100);
+    for (FixedLayoutElement* e : larger) MorvaEngine::Object::DestroyImmediate(e);
+    expectAll(0);
+}
+
 // --- groups --------------------------------------------------------------------------------------
 
 struct RowCase {
