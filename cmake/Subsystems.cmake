@@ -558,7 +558,8 @@ morva_tests(PellingsResourcesTests LABEL subsystem15
 
 morva_library(VantorGame
   DIRS game
-  PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit MorvaTween PinwaleBindings PinwaleCore MorvaScripting)
+  PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit MorvaTween PinwaleBindings PinwaleCore MorvaScripting
+  PRIVATE_LINKS SQLite::SQLite3)
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")
 set_property(TARGET VantorGame PROPERTY SOURCES ${_morva_game_sources})
@@ -582,7 +583,13 @@ vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample
 vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
   LINKS morva_engine_frames morva_loopback_http morva_sample_server)
 vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model)
-vantor_tests(VantorMasterDataTests LABELS "subsystem13;subsystem14" DIRS game/masterdata)
+# The master-data suites build their databases with the sample's master database writer.
+vantor_tests(VantorMasterDataTests LABELS "subsystem13;subsystem14" DIRS game/masterdata
+  LINKS morva_sample_masterdb SQLite::SQLite3 PkgConfig::HTTPLIB)
+if(TARGET VantorMasterDataTests)
+  target_compile_definitions(VantorMasterDataTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
 vantor_tests(VantorResourceBridgeTests LABELS subsystem15 DIRS game/resources/bridge)
 vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle)
 set(_vantor_screens_33 intro opening-movie title signup user-policy world-select my-page login-bonus receive-confirm

@@ -3,5 +3,7 @@
 #include "platform/managed/Binding.h"
 
 namespace managed::corlib {
-void RegisterIOClasses() { ClassList<System::IO::IOException>::Register(GetCorlibImage()); }
+void RegisterIOClasses() {
+    ClassList<System::IO::IOException, System::IO::FileNotFoundException>::Register(GetCorlibImage());
+}
 }  // namespace managed::corlib

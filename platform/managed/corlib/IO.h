@@ -4,4 +4,5 @@
 
 namespace System::IO {
 MORVA_DECLARE_EXCEPTION("System.IO", IOException, SystemException)
+MORVA_DECLARE_EXCEPTION("System.IO", FileNotFoundException, IOException)
 }  // namespace System::IO

@@ -2,11 +2,9 @@
 // The game sample's descriptions: text files kept in the repository, a folder per kind ("master" tables,
 // "atlases", "fonts", "prefabs", "levels", "bundles"), so a screen's data is a description, not code.
 //
-// A master table is a tab-separated file named after its table ("m_constant.tsv"): lines starting with
-// "#" are comments, the first other line names the columns as "name:TYPE" (INTEGER, REAL or TEXT; the
-// first column is the primary key), every further line is a row. In a cell, "\N" is NULL and "\t", "\n",
-// "\\" stand for a tab, a line break and a backslash. The other kinds are JSON objects (comments and
-// trailing commas allowed), one per file, named by the file's name without ".json".
+// A master table is a tab-separated file named after its table ("m_constant.tsv", masterdb/MasterTables.h).
+// The other kinds are JSON objects (comments and trailing commas allowed), one per file, named by the
+// file's name without ".json".
 
 #include <rapidjson/document.h>
 
@@ -17,21 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample-data/masterdb/MasterTables.h"
+
 namespace SampleData {
-
-struct MasterColumn {
-    std::string name;
-    std::string type;  // INTEGER, REAL or TEXT
-};
-
-struct MasterTable {
-    std::string name;
-    std::vector<MasterColumn> columns;
-    std::vector<std::vector<std::optional<std::string>>> rows;  // a cell per column; nullopt is NULL
-};
-
-// Reads one table from its text; false with a message naming the line.
-bool ParseMasterTable(const std::string& name, const std::string& text, MasterTable& out, std::string& error);
 
 // One JSON description; its name is the file's name without ".json".
 struct Description {

@@ -24,9 +24,9 @@
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/ImagePacking.h"
-#include "tools/sample-data/game/MasterDatabase.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
 #include "tools/sample-data/game/SoundBanks.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-server/SampleCertificates.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
 
@@ -219,18 +219,7 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
 }
 
 MasterTable AssetBundleTable(const std::vector<BundleRecord>& records) {
-    MasterTable table{"m_asset_bundle",
-                      {{"id", "INTEGER"},
-                       {"asset_bundle_name", "TEXT"},
-                       {"version", "INTEGER"},
-                       {"tag", "TEXT"},
-                       {"dependencies", "TEXT"},
-                       {"ios_file_size", "INTEGER"},
-                       {"ios_encrypted_file_size", "INTEGER"},
-                       {"android_file_size", "INTEGER"},
-                       {"android_encrypted_file_size", "INTEGER"},
-                       {"updated", "TEXT"}},
-                      {}};
+    MasterTable table = AssetBundleTableColumns();
     for (size_t i = 0; i < records.size(); ++i) {
         const BundleRecord& r = records[i];
         table.rows.push_back({std::to_string(i + 1), r.name, std::to_string(r.version), r.tag, r.dependencies,
@@ -241,9 +230,7 @@ MasterTable AssetBundleTable(const std::vector<BundleRecord>& records) {
 }
 
 MasterTable AssetMapTable(const std::vector<BundleRecord>& records, std::string& error) {
-    MasterTable table{"m_asset_map",
-                      {{"id", "INTEGER"}, {"asset_bundle_name", "TEXT"}, {"asset_name", "TEXT"}, {"i18n", "INTEGER"}},
-                      {}};
+    MasterTable table = AssetMapTableColumns();
     std::vector<std::string> names;
     for (const BundleRecord& r : records) {
         for (const BundleRecord::Asset& a : r.assets) {
@@ -255,17 +242,6 @@ MasterTable AssetMapTable(const std::vector<BundleRecord>& records, std::string&
         }
     }
     return table;
-}
-
-MasterTable RawImageTable() {
-    return MasterTable{"m_raw_image",
-                       {{"id", "INTEGER"},
-                        {"tag", "TEXT"},
-                        {"path", "TEXT"},
-                        {"version", "INTEGER"},
-                        {"encrypted_file_size", "INTEGER"},
-                        {"updated", "TEXT"}},
-                       {}};
 }
 
 // A UI atlas's material: one of the toolkit's shaders (kept in the built-in resources) over the atlas texture.
@@ -707,7 +683,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     tables.push_back(AssetBundleTable(records));
     tables.push_back(AssetMapTable(records, error));
     if (!error.empty()) return false;
-    tables.push_back(RawImageTable());
+    tables.push_back(RawImageTableColumns());
     std::sort(tables.begin(), tables.end(), [](const MasterTable& a, const MasterTable& b) { return a.name < b.name; });
     std::vector<uint8_t> plain, enciphered;
     if (!BuildMasterDatabase(tables, plain, error)) return false;

@@ -35,9 +35,9 @@
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/GameSample.h"
 #include "tools/sample-data/game/ImagePacking.h"
-#include "tools/sample-data/game/MasterDatabase.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
 #include "tools/sample-data/game/SoundBanks.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sample-data/game/GameDescriptions.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace SampleData {
 

@@ -1,4 +1,4 @@
-#include "tools/sample-data/game/MasterDatabase.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
 
 #include <openssl/evp.h>
 #include <sqlite3.h>

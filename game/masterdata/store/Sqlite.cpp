@@ -1,0 +1,206 @@
+#include "game/masterdata/store/Sqlite.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "framework/core/logging/Logger.h"
+#include "framework/core/platform/Platform.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/CoreTypes.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/IO.h"
+
+namespace {
+std::atomic<int32_t> g_openConnections{0};
+
+[[noreturn]] void ThrowGeneral(const char* message) {
+    managed::Throw(managed::New<System::Exception>(System::String::New(message)));
+}
+
+// The settings of a connection to a file that came from the network: no views or triggers (the
+// records read tables), no schema functions with side effects, no writes through the schema, bounded
+// values and query texts, page checks. Double-quoted literals stay on for statements: the records'
+// conditions compare with them.
+void HardenConnection(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 1, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, Sqlite::kMaxValueBytes);
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, Sqlite::kMaxQueryBytes);
+    sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 256);
+    sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 100);
+    sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, 16);
+    sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1024);
+    sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, 32766);
+    sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
+    sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+}
+}  // namespace
+
+Sqlite::Sqlite(System::String* dbName) : dbName_(dbName) {}
+
+Sqlite::Sqlite(System::String* dbName, System::String* query) : dbName_(dbName) {
+    Open();
+    if (isOpened_) preparedStatement_ = Prepare(query);
+}
+
+Sqlite::Sqlite(System::String* dbName, std::string_view query) : dbName_(dbName) {
+    Open();
+    if (isOpened_) preparedStatement_ = Prepare(query);
+}
+
+System::String* Sqlite::get_DbFilePath() {
+    System::String* folder = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty());
+    return System::String::Concat(System::String::Concat(folder, MORVA_LITERAL("/")), dbName_);
+}
+
+void Sqlite::Open() {
+    if (isOpened_) managed::ThrowNew<System::InvalidOperationException>("There is already an open connection");
+    const std::string path = get_DbFilePath()->ToUTF8();
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return;
+    sqlite3* db = nullptr;
+    const int result = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (result != SQLITE_OK) {
+        sqlite3_close(db);  // SQLite hands out a handle even when the open fails
+        managed::ThrowNew<System::IO::FileNotFoundException>("Could not open database file: %s",
+                                                              dbName_ ? dbName_->ToUTF8().c_str() : "");
+    }
+    HardenConnection(db);
+    connection_ = db;
+    isOpened_ = true;
+    ++g_openConnections;
+}
+
+sqlite3_stmt* Sqlite::Prepare(System::String* query) {
+    const std::string text = query ? query->ToUTF8() : std::string();
+    return Prepare(std::string_view(text));
+}
+
+sqlite3_stmt* Sqlite::Prepare(std::string_view query) {
+    // The length in UTF-8 bytes, so a query with non-ASCII text is prepared whole; longer texts than an
+    // int can count are refused by SQLite's own length limit.
+    const int length = query.size() > size_t(kMaxQueryBytes) ? kMaxQueryBytes + 1 : int(query.size());
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection_, query.data(), length, &statement, nullptr) == SQLITE_OK) return statement;
+    // A statement that cannot be made leaves no client behind, so its connection goes now.
+    System::String* message = System::String::New(sqlite3_errmsg(connection_));
+    CloseConnection();
+    managed::Throw(managed::New<System::Exception>(message));
+}
+
+void Sqlite::ExecuteNonQuery(System::String* query) {
+    if (!isOpened_) managed::ThrowNew<System::InvalidOperationException>("ERROR: Can't execute the query. Db is closed.");
+    sqlite3_stmt* statement = Prepare(query);
+    const int result = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (result != SQLITE_DONE) ThrowGeneral("Could not execute SQL statement.");
+}
+
+bool Sqlite::IsInRow(sqlite3_stmt* statement) { return sqlite3_step(statement) == SQLITE_ROW; }
+
+bool Sqlite::ColumnTypeIsNull(sqlite3_stmt* statement, int32_t index) {
+    return sqlite3_column_type(statement, index) == SQLITE_NULL;
+}
+
+int32_t Sqlite::GetInt32(int32_t index) { return sqlite3_column_int(preparedStatement_, index); }
+
+managed::Nullable<int32_t> Sqlite::GetNullableInt32(int32_t index) {
+    if (ColumnTypeIsNull(preparedStatement_, index)) return {};
+    return sqlite3_column_int(preparedStatement_, index);
+}
+
+double Sqlite::GetDouble(int32_t index) { return sqlite3_column_double(preparedStatement_, index); }
+
+managed::Nullable<double> Sqlite::GetNullableDouble(int32_t index) {
+    if (ColumnTypeIsNull(preparedStatement_, index)) return {};
+    return sqlite3_column_double(preparedStatement_, index);
+}
+
+System::String* Sqlite::GetString(int32_t index) {
+    if (ColumnTypeIsNull(preparedStatement_, index)) return nullptr;
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(preparedStatement_, index));
+    // Up to the first zero byte, as a C text is read.
+    return System::String::New(text ? text : "");
+}
+
+managed::Array<uint8_t>* Sqlite::GetByteArray(int32_t index) {
+    if (ColumnTypeIsNull(preparedStatement_, index)) return nullptr;
+    const void* blob = sqlite3_column_blob(preparedStatement_, index);
+    const int size = sqlite3_column_bytes(preparedStatement_, index);
+    auto* bytes = managed::Array<uint8_t>::New(size > 0 ? size : 0);
+    if (blob != nullptr && size > 0) std::memcpy(bytes->Data(), blob, size_t(size));
+    return bytes;
+}
+
+void Sqlite::BindText(int32_t index, System::String* value) {
+    if (!isOpened_) return;
+    int result;
+    if (value == nullptr) {
+        result = sqlite3_bind_null(preparedStatement_, index);
+    } else {
+        const std::string text = value->ToUTF8();
+        result = sqlite3_bind_text(preparedStatement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    if (result != SQLITE_OK) ThrowGeneral(sqlite3_errmsg(connection_));
+}
+
+bool Sqlite::Finalize(sqlite3_stmt* statement) { return statement == nullptr || sqlite3_finalize(statement) == SQLITE_OK; }
+
+void Sqlite::CloseConnection() {
+    if (connection_ == nullptr) return;
+    sqlite3_close(connection_);
+    connection_ = nullptr;
+    isOpened_ = false;
+    --g_openConnections;
+}
+
+void Sqlite::Dispose() {
+    if (!isOpened_) return;
+    sqlite3_stmt* statement = preparedStatement_;
+    preparedStatement_ = nullptr;
+    const bool finalized = Finalize(statement);
+    // The connection closes whatever the statement reports, so an error never leaks it.
+    CloseConnection();
+    if (!finalized) ThrowGeneral("Could not finalize SQL statement.");
+}
+
+void Sqlite::DisposeQuietly() noexcept {
+    try {
+        Dispose();
+    } catch (...) {
+        System::Exception* error = managed::CurrentExceptionToManaged();
+        Pinwale::Logger::Get("Sqlite")->Error(
+            System::String::Concat(MORVA_LITERAL("Dispose while unwinding: "), error ? error->get_Message() : nullptr));
+    }
+}
+
+void Sqlite::Finalize() {
+    if (!isOpened_) return;
+    if (preparedStatement_ != nullptr) sqlite3_finalize(preparedStatement_);
+    preparedStatement_ = nullptr;
+    CloseConnection();
+}
+
+int32_t Sqlite::OpenConnectionCount() { return g_openConnections.load(); }
+
+MORVA_BIND(Sqlite) {
+    b.Interface<System::IDisposable>();
+    MORVA_GETTER(IsOpened);
+    MORVA_GETTER(DbFilePath);
+    MORVA_METHOD(Open);
+    MORVA_METHOD(ExecuteNonQuery).Params("query");
+    MORVA_METHOD(GetInt32).Params("index");
+    MORVA_METHOD(GetDouble).Params("index");
+    MORVA_METHOD(GetString).Params("index");
+    MORVA_METHOD(GetByteArray).Params("index");
+    MORVA_METHOD(BindText).Params("index, value");
+    MORVA_METHOD(Dispose, managed::kVirtualMethod);
+    MORVA_METHOD(Close);
+}

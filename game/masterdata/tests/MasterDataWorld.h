@@ -1,0 +1,46 @@
+#pragma once
+// The world of the master-data suites: the game assembly, a home folder of its own per test (so the
+// persistent files folder, and "_master.db" in it, belong to the test), empty record caches, and the
+// framework's log lines at the warning level and above.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/sample-data/masterdb/MasterTables.h"
+
+namespace ios {
+class RecordingAppEnvironment;
+}
+
+namespace masterdatatest {
+
+using SampleData::MasterTable;
+
+class MasterDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The persistent files folder.
+    const std::string& Files() const { return files_; }
+    std::string FilePath(const std::string& name) const { return files_ + "/" + name; }
+    // "_master.db" made of the tables by the sample's master database writer.
+    void WriteMasterDatabase(const std::vector<MasterTable>& tables);
+    // "_master.db" made by running the statements on a new file.
+    void WriteMasterDatabaseSql(const std::string& statements);
+    // Every table of the sample's descriptions (the generated ones without rows), as "_master.db".
+    void WriteSampleMasterDatabase();
+    static void WriteFile(const std::string& path, const std::string& bytes);
+    static std::string ReadFile(const std::string& path);
+
+    // "Level|Logger|message" lines logged since the last call, warning level and above.
+    std::vector<std::string> TakeLogLines();
+
+  private:
+    std::string root_;
+    std::string files_;
+    ios::RecordingAppEnvironment* environment_ = nullptr;
+};
+
+}  // namespace masterdatatest
