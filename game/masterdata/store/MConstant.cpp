@@ -41,7 +41,7 @@ MORVA_BIND(MConstant) {
     MORVA_GETTER(Description);
     MORVA_METHOD(LoadFromPK).Params("id");
     MORVA_METHOD(LoadAll).Params("whereClause");
-    MORVA_OVERLOAD(LoadById, (MConstant*(System::String*))).Params("id");
+    MORVA_OVERLOAD(LoadById, (MConstant * (System::String*))).Params("id");
     MORVA_METHOD(Cache);
 }
 

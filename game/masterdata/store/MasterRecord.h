@@ -117,8 +117,7 @@ class BaseMasterData : public System::Object {
     static System::String* CacheKeyOf(managed::Class* klass);
     static RecordCache* GetCacheByKey(System::String* className);
     static RecordCache* SetCacheByKey(System::String* className, RecordCache* data, int32_t limit);
-    static RecordCache* PutByKey(System::String* className, System::String* key, BaseMasterData* record,
-                                 int32_t limit);
+    static RecordCache* PutByKey(System::String* className, System::String* key, BaseMasterData* record, int32_t limit);
 };
 
 // The lazy result of LoadAll: nothing runs until the first step of an enumeration; each enumeration

@@ -144,11 +144,8 @@ class Table {
         const char* name = T::kManagedName;
         while (*name) text.push_back(char16_t(*name++));
         text.push_back(u'(');
-        std::apply(
-            [&](const auto&... field) {
-                (AppendField(text, field.property, record->*(field.member)), ...);
-            },
-            T::Fields());
+        std::apply([&](const auto&... field) { (AppendField(text, field.property, record->*(field.member)), ...); },
+                   T::Fields());
         text.push_back(u')');
         return System::String::NewUtf16(text);
     }
@@ -157,8 +154,7 @@ class Table {
     template <size_t... I>
     static BaseMasterData* ReadRowWith(Sqlite* row, std::index_sequence<I...>) {
         using Fields = decltype(T::Fields());
-        return managed::New<T>(
-            Column<FieldValue<std::tuple_element_t<I, Fields>>>::Read(row, int32_t(I))...);
+        return managed::New<T>(Column<FieldValue<std::tuple_element_t<I, Fields>>>::Read(row, int32_t(I))...);
     }
     template <class F>
     struct FieldValueOf;

@@ -70,7 +70,7 @@ void Sqlite::Open() {
     if (result != SQLITE_OK) {
         sqlite3_close(db);  // SQLite hands out a handle even when the open fails
         managed::ThrowNew<System::IO::FileNotFoundException>("Could not open database file: %s",
-                                                              dbName_ ? dbName_->ToUTF8().c_str() : "");
+                                                             dbName_ ? dbName_->ToUTF8().c_str() : "");
     }
     HardenConnection(db);
     connection_ = db;
@@ -96,7 +96,8 @@ sqlite3_stmt* Sqlite::Prepare(std::string_view query) {
 }
 
 void Sqlite::ExecuteNonQuery(System::String* query) {
-    if (!isOpened_) managed::ThrowNew<System::InvalidOperationException>("ERROR: Can't execute the query. Db is closed.");
+    if (!isOpened_)
+        managed::ThrowNew<System::InvalidOperationException>("ERROR: Can't execute the query. Db is closed.");
     sqlite3_stmt* statement = Prepare(query);
     const int result = sqlite3_step(statement);
     sqlite3_finalize(statement);
@@ -151,7 +152,9 @@ void Sqlite::BindText(int32_t index, System::String* value) {
     if (result != SQLITE_OK) ThrowGeneral(sqlite3_errmsg(connection_));
 }
 
-bool Sqlite::Finalize(sqlite3_stmt* statement) { return statement == nullptr || sqlite3_finalize(statement) == SQLITE_OK; }
+bool Sqlite::Finalize(sqlite3_stmt* statement) {
+    return statement == nullptr || sqlite3_finalize(statement) == SQLITE_OK;
+}
 
 void Sqlite::CloseConnection() {
     if (connection_ == nullptr) return;

@@ -49,8 +49,9 @@ void MasterDataTest::SetUp() {
     vantortest::EnsureGameWorld();
     static std::once_flag once;
     std::call_once(once, [] { managed::ClassList<MasterDataLogLines>::Register(managed::GetGameImage()); });
-    root_ = (fs::temp_directory_path() / ("masterdata-" + std::to_string(::getpid()) + "-" + std::to_string(++s_serial)))
-                .string();
+    root_ =
+        (fs::temp_directory_path() / ("masterdata-" + std::to_string(::getpid()) + "-" + std::to_string(++s_serial)))
+            .string();
     fs::create_directories(root_);
     environment_ = new ios::RecordingAppEnvironment();
     environment_->SetHomeDirectory(root_);

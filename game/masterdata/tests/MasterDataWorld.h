@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/managed/Exception.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/String.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace ios {
@@ -16,6 +19,15 @@ class RecordingAppEnvironment;
 namespace masterdatatest {
 
 using SampleData::MasterTable;
+
+// "Namespace.Class: message" of what fn threw; empty when it threw nothing.
+template <class F>
+std::string Thrown(F&& fn) {
+    System::Exception* e = managed::CatchManaged(fn);
+    if (e == nullptr) return "";
+    System::String* message = e->get_Message();
+    return e->GetClass()->GetFullName() + ": " + (message ? message->ToUTF8() : std::string());
+}
 
 class MasterDataTest : public ::testing::Test {
   protected:

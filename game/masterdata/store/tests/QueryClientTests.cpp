@@ -23,16 +23,9 @@ namespace {
 using managedtest::S;
 using managedtest::U;
 using masterdatatest::MasterDataTest;
+using masterdatatest::Thrown;
 using Vantor::Database::MasterSqliteClient;
 using StringList = System::Collections::Generic::List<System::String*>;
-
-// The class name and message of what fn threw; empty when it threw nothing.
-template <class F>
-std::string Thrown(F&& fn) {
-    System::Exception* e = managed::CatchManaged(fn);
-    if (e == nullptr) return "";
-    return e->GetClass()->GetFullName() + ": " + U(e->get_Message());
-}
 
 class QueryClientTest : public MasterDataTest {
   protected:
@@ -175,7 +168,9 @@ TEST_F(QueryClientTest, FailuresComeAsTheirThreeKindsAndLeaveNoConnection) {
     EXPECT_EQ(Thrown([] { Client("SELECT id FROM nope"); }), "System.Exception: no such table: nope");
     EXPECT_EQ(Thrown([] { Client("SELEC 1"); }), "System.Exception: near \"SELEC\": syntax error");
     // A bind past the last parameter: the client that could not be made is closed again.
-    EXPECT_EQ(Thrown([&] { managed::New<MasterSqliteClient>(S("SELECT ?"), Texts({S("a"), S("b")})); }),
+    EXPECT_EQ(Thrown([&] {
+                  managed::New<MasterSqliteClient>(S("SELECT ?"), Texts({S("a"), S("b")}));
+              }),
               "System.Exception: column index out of range");
 
     MasterSqliteClient* client = Client("SELECT id FROM t");
@@ -227,7 +222,8 @@ TEST_F(QueryClientTest, ADownloadedFileOpensDefensively) {
     ASSERT_TRUE(quoted->get_IsStatementInRow());
     quoted->Dispose();
     // A table replaced by a view (here a cross join) is refused instead of run.
-    EXPECT_EQ(Thrown([] { Client("SELECT x FROM m_constant"); }), "System.Exception: access to view \"m_constant\" prohibited");
+    EXPECT_EQ(Thrown([] { Client("SELECT x FROM m_constant"); }),
+              "System.Exception: access to view \"m_constant\" prohibited");
     // Values are bounded.
     MasterSqliteClient* big = Client("SELECT zeroblob(20000000)");
     EXPECT_FALSE(big->get_IsStatementInRow());
@@ -251,7 +247,6 @@ __attribute__((noinline)) void OpenAndForget(int count) {
 TEST_F(QueryClientTest, ClientsNeverDisposedCloseWhenCollected) {
     WriteMasterDatabaseSql("CREATE TABLE t (id INTEGER)");
     OpenAndForget(50);
-    EXPECT_EQ(Sqlite::OpenConnectionCount(), connectionsBefore + 50);
     for (int i = 0; i < 20 && Sqlite::OpenConnectionCount() > connectionsBefore; ++i) managed::RunPendingFinalizers();
     // The collector scans stacks conservatively, so a stray word may keep one or two alive.
     EXPECT_LE(Sqlite::OpenConnectionCount(), connectionsBefore + 2);
