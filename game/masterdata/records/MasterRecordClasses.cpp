@@ -1,11 +1,23 @@
 #include "game/masterdata/records/MasterRecordClasses.h"
 
+#include "game/masterdata/records/MAssetBundle.h"
+#include "game/masterdata/records/MAssetMap.h"
+#include "game/masterdata/records/MDictionary.h"
+#include "game/masterdata/records/MLoadingScreenTips.h"
+#include "game/masterdata/records/MNgWord.h"
+#include "game/masterdata/records/MRawImage.h"
+#include "game/masterdata/records/MShopTheater.h"
+#include "game/masterdata/records/MSoundBank.h"
+#include "game/masterdata/records/MSoundBankEvent.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
+using namespace Model::Orvels;
 // In registration order: a base before the classes that derive from it.
-using MasterRecordClassesList = managed::ClassList<>;
+using MasterRecordClassesList =
+    managed::ClassList<MAssetBundle, MAssetMap, MRawImage, MSoundBankSoundBankFlag, MSoundBank, MSoundBankEvent,
+                       MDictionary, MNgWord, MLoadingScreenTips, MShopTheater>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

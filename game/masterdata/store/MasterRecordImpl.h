@@ -7,6 +7,7 @@
 //
 //   auto MConstant::Fields() { return std::make_tuple(Field{"Id", &MConstant::id_}, ...); }
 //   MConstant* MConstant::LoadFromPK(String* id) { return Table<MConstant>::LoadFromPKBound("id", id); }
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -18,6 +19,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/NumberFormat.h"
 
@@ -114,6 +116,44 @@ class Table {
         return LoadFirst(Query(clause), parameters);
     }
 
+    // The first row whose column equals the value, bound as a parameter.
+    static T* LoadWhereEquals(const char* column, System::String* value) {
+        std::string clause(column);
+        clause += "=?";
+        auto* parameters = managed::New<StringList>();
+        parameters->Add(value);
+        return LoadFirst(Query(clause), parameters);
+    }
+
+    // The rows whose column is one of the values (repeats dropped, the first kept), one bound parameter
+    // per value, in SQLite's order; no query for no values. Long lists go in batches below SQLite's
+    // parameter limit.
+    static System::Collections::Generic::List<T*>* LoadWhereIn(const char* column, StringList* values) {
+        auto* records = managed::New<System::Collections::Generic::List<T*>>();
+        if (values == nullptr) return records;
+        auto* distinct = managed::New<StringList>();
+        auto* seen = managed::New<System::Collections::Generic::HashSet<System::String*>>();
+        for (int32_t i = 0; i < values->Count(); ++i) {
+            System::String* value = values->get_Item(i);
+            if (value != nullptr && seen->Add(value)) distinct->Add(value);
+        }
+        constexpr int32_t kBatch = 500;
+        for (int32_t start = 0; start < distinct->Count(); start += kBatch) {
+            const int32_t count = std::min(kBatch, distinct->Count() - start);
+            std::string clause(column);
+            clause += " IN (";
+            auto* parameters = managed::New<StringList>(count);
+            for (int32_t i = 0; i < count; ++i) {
+                clause += i == 0 ? "?" : ", ?";
+                parameters->Add(distinct->get_Item(start + i));
+            }
+            clause += ')';
+            managed::ForEach<T*>(LoadAll(std::string_view(clause), parameters)->GetEnumerator(),
+                                 [records](T* record) { records->Add(record); });
+        }
+        return records;
+    }
+
     static MasterRecordSequence* LoadAll(std::string_view whereClause, StringList* parameters = nullptr) {
         return managed::New<MasterRecordSequence>(Query(whereClause), parameters, &ReadRow);
     }
@@ -154,6 +194,11 @@ class Table {
     template <size_t... I>
     static BaseMasterData* ReadRowWith(Sqlite* row, std::index_sequence<I...>) {
         using Fields = decltype(T::Fields());
+        // A SELECT_STMT that names other columns than the fields would read the wrong values silently.
+        if (row->ColumnCount() != int32_t(sizeof...(I))) {
+            managed::ThrowNew<System::InvalidOperationException>(
+                "%s reads %d columns, its query gives %d", T::kManagedName, int(sizeof...(I)), row->ColumnCount());
+        }
         return managed::New<T>(Column<FieldValue<std::tuple_element_t<I, Fields>>>::Read(row, int32_t(I))...);
     }
     template <class F>

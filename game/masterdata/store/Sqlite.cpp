@@ -110,6 +110,10 @@ bool Sqlite::ColumnTypeIsNull(sqlite3_stmt* statement, int32_t index) {
     return sqlite3_column_type(statement, index) == SQLITE_NULL;
 }
 
+int32_t Sqlite::ColumnCount() const {
+    return preparedStatement_ != nullptr ? sqlite3_column_count(preparedStatement_) : 0;
+}
+
 int32_t Sqlite::GetInt32(int32_t index) { return sqlite3_column_int(preparedStatement_, index); }
 
 managed::Nullable<int32_t> Sqlite::GetNullableInt32(int32_t index) {

@@ -79,6 +79,8 @@ class Sqlite : public System::Object {
     // A wrapper that was never disposed closes its connection when collected (quietly).
     void Finalize();
 
+    // The number of columns the prepared statement gives; 0 without one.
+    int32_t ColumnCount() const;
     // What SQLite answers for the current row, for the family's readers.
     sqlite3_stmt* get_PreparedStatement() const { return preparedStatement_; }
     // Connections open in this process (tests: every query closes its own).

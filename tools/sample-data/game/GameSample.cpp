@@ -503,9 +503,12 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         return false;
     }
     for (const MasterTable& table : set.tables) {
-        if (table.name == "m_asset_bundle" || table.name == "m_asset_map" || table.name == "m_raw_image") {
-            error = "master/" + table.name + ".tsv: this table is made from the bundle descriptions";
-            return false;
+        for (const MasterTable& generated : {AssetBundleTableColumns(), AssetMapTableColumns(), RawImageTableColumns(),
+                                             SoundBankTableColumns(), SoundBankEventTableColumns()}) {
+            if (table.name == generated.name) {
+                error = "master/" + table.name + ".tsv: this table is made from the bundle and sound descriptions";
+                return false;
+            }
         }
     }
     const std::string data = options.bundle + "/Data";
@@ -684,6 +687,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     tables.push_back(AssetMapTable(records, error));
     if (!error.empty()) return false;
     tables.push_back(RawImageTableColumns());
+    if (!PublishSoundBanks(set, options.server, kGeneratedRowTime, tables, error)) return false;
     std::sort(tables.begin(), tables.end(), [](const MasterTable& a, const MasterTable& b) { return a.name < b.name; });
     std::vector<uint8_t> plain, enciphered;
     if (!BuildMasterDatabase(tables, plain, error)) return false;

@@ -16,8 +16,10 @@
 //   asset_bundle/ios/<version>/<name>   each asset bundle, enciphered with the asset key
 //   asset_bundle/ios/versions.json      {"bundles": [{"name", "version", "size" (plain), "encryptedSize",
 //                                        "hash" (MD5 of the enciphered file)}, ...]}
-// The master tables m_asset_bundle and m_asset_map are made from the bundle descriptions; m_raw_image is
-// made empty until raw images are described.
+//   Audio/iOS/v<version>/<name>.bnk   each published sound bank (SoundBanks.h)
+// The master tables m_asset_bundle and m_asset_map are made from the bundle descriptions, m_sound_bank and
+// m_sound_bank_event from the sound descriptions' published versions; m_raw_image is made empty until raw
+// images are described.
 //
 // The bundle's Data/store/products is the store stand-in's catalogue (platform/ios/Store.h): the gold
 // shop's products of the master table m_apple_product.

@@ -1,5 +1,6 @@
 #include "tools/sample-data/game/SoundBanks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -164,6 +165,57 @@ bool WriteSoundBanks(const DescriptionSet& set, const std::string& dataFolder, s
         if (!WriteWholeFile(path, bytes.data(), bytes.size(), error)) return false;
         std::printf("wrote %s\n", path.c_str());
     }
+    return true;
+}
+
+bool PublishSoundBanks(const DescriptionSet& set, const std::string& serverFolder, const std::string& rowTime,
+                       std::vector<MasterTable>& tables, std::string& error) {
+    struct Published {
+        const Description* description;
+        int64_t version;
+        int64_t flag;
+    };
+    std::vector<Published> published;
+    for (const Description& d : set.sounds) {
+        auto list = d.document->FindMember("published");
+        if (list == d.document->MemberEnd()) continue;
+        if (!list->value.IsArray()) return Fail(d, "\"published\" is an array", error);
+        for (const rapidjson::Value& entry : list->value.GetArray()) {
+            if (!entry.IsObject()) return Fail(d, "a published version is a JSON object", error);
+            Published p{&d, 0, 0};
+            if (!GetInt(d, entry, "version", p.version, error) || !GetInt(d, entry, "flag", p.flag, error))
+                return false;
+            if (p.version < 1 || p.flag < 0 || p.flag > 1)
+                return Fail(d, "a published version is 1 or more, its flag 0 (default) or 1 (tutorial)", error);
+            published.push_back(p);
+        }
+    }
+    // Rows are added as versions appear: every first version, then every second one, and so on.
+    std::stable_sort(published.begin(), published.end(),
+                     [](const Published& a, const Published& b) { return a.version < b.version; });
+    MasterTable banks = SoundBankTableColumns();
+    MasterTable events = SoundBankEventTableColumns();
+    for (const Published& p : published) {
+        std::vector<uint8_t> bytes;
+        if (!BuildSoundBank(*p.description, bytes, error)) return false;
+        const std::string filePath = p.description->name + ".bnk";
+        const std::string path = serverFolder + "/Audio/iOS/v" + std::to_string(p.version) + "/" + filePath;
+        if (!WriteWholeFile(path, bytes.data(), bytes.size(), error)) return false;
+        const std::string bankId = std::to_string(banks.rows.size() + 1);
+        banks.rows.push_back({bankId, filePath, std::to_string(p.version), std::to_string(bytes.size()), rowTime,
+                              std::to_string(p.flag), "1"});
+        soundengine::SoundBankData bank;
+        std::string readError;
+        if (soundengine::ReadSoundBank(bytes.data(), bytes.size(), &bank, &readError) !=
+            soundengine::BankReadStatus::Ok)
+            return Fail(*p.description, "the bank does not read back: " + readError, error);
+        for (const soundengine::BankEvent& event : bank.events) {
+            events.rows.push_back({std::to_string(events.rows.size() + 1), bankId, event.name,
+                                   std::to_string(soundengine::NameId(event.name))});
+        }
+    }
+    tables.push_back(std::move(banks));
+    tables.push_back(std::move(events));
     return true;
 }
 

@@ -594,6 +594,41 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 2)), "Yes");
     EXPECT_EQ(sqlite3_column_int(statement, 3), 1);
     sqlite3_finalize(statement);
+    // Every published sound bank row names a file of the asset host of its size, with its events beside it.
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id, file_path, version, file_size, flag FROM m_sound_bank ORDER BY id", -1,
+                                 &statement, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> published;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const std::string filePath = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        const int version = sqlite3_column_int(statement, 2);
+        published.push_back(filePath + " v" + std::to_string(version) + " flag " +
+                            std::to_string(sqlite3_column_int(statement, 4)));
+        std::string file;
+        ASSERT_TRUE(ReadWholeFile(options.server + "/Audio/iOS/v" + std::to_string(version) + "/" + filePath, file));
+        EXPECT_EQ(int64_t(file.size()), sqlite3_column_int64(statement, 3)) << filePath;
+        soundengine::SoundBankData publishedBank;
+        ASSERT_EQ(soundengine::ReadSoundBank(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &publishedBank,
+                                             &error),
+                  soundengine::BankReadStatus::Ok);
+        sqlite3_stmt* events = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT event_name, event_id FROM m_sound_bank_event WHERE bank_id = ?", -1,
+                                     &events, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_int(events, 1, sqlite3_column_int(statement, 0));
+        size_t eventCount = 0;
+        while (sqlite3_step(events) == SQLITE_ROW) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(events, 0));
+            EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(events, 1)),
+                      std::to_string(soundengine::NameId(name)));
+            ++eventCount;
+        }
+        sqlite3_finalize(events);
+        EXPECT_EQ(eventCount, publishedBank.events.size()) << filePath;
+    }
+    sqlite3_finalize(statement);
+    EXPECT_EQ(published,
+              (std::vector<std::string>{"SE_UI.bnk v1 flag 0", "bgm09_home.bnk v1 flag 1", "SE_UI.bnk v2 flag 0"}));
     sqlite3_close(db);
 
     // The text resources travel in mainData with the resource table's entries.

@@ -1,0 +1,63 @@
+#pragma once
+// Every master record class registered in the game image, read whole: its LoadAll("") enumerated, and of
+// each record every property the class lists (the derived ones parse the record's texts) and ToString.
+// The suites run it against the sample database; the database fuzz target against hostile files.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/masterdata/store/MasterRecord.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/Invoke.h"
+#include "platform/managed/Metadata.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/Iteration.h"
+
+namespace masterdatatest {
+
+struct RecordWalkResult {
+    std::string className;
+    int32_t records = 0;
+    System::Exception* error = nullptr;  // what stopped the walk of this class
+};
+
+// The classes derived from BaseMasterData that have a static LoadAll(whereClause).
+inline std::vector<managed::Class*> MasterRecordClasses() {
+    std::vector<managed::Class*> classes;
+    managed::Class* base = managed::ClassOf<Vantor::Model::Orvels::BaseMasterData>();
+    for (managed::Class* k : managed::GetGameImage()->GetClasses()) {
+        if (k == base || !k->IsSubclassOf(base)) continue;
+        const managed::Method* loadAll = managed::FindMethod(k, "LoadAll", 1);
+        if (loadAll != nullptr && loadAll->IsStatic()) classes.push_back(k);
+    }
+    return classes;
+}
+
+inline RecordWalkResult WalkRecords(managed::Class* k) {
+    RecordWalkResult result{k->GetFullName()};
+    std::vector<const managed::Method*> getters;
+    for (const managed::Method* m : k->GetMethods()) {
+        if (m->IsInstance() && m->GetParamCount() == 0 && m->GetName().rfind("get_", 0) == 0) getters.push_back(m);
+    }
+    result.error = managed::CatchManaged([&] {
+        managed::ArgumentList args;
+        args.AddObject(System::String::Empty());
+        System::Exception* error = nullptr;
+        System::Object* sequence = managed::Invoke(managed::FindMethod(k, "LoadAll", 1), nullptr, args, &error);
+        if (error != nullptr) managed::Throw(error);
+        auto* records = managed::Cast<Vantor::Model::Orvels::MasterRecordSequence*>(sequence);
+        managed::ForEach<System::Object*>(records->GetEnumerator(), [&](System::Object* record) {
+            ++result.records;
+            for (const managed::Method* getter : getters) {
+                managed::ArgumentList none;
+                System::Exception* getterError = nullptr;
+                managed::Invoke(getter, record, none, &getterError);
+                if (getterError != nullptr) managed::Throw(getterError);
+            }
+            record->ToString();
+        });
+    });
+    return result;
+}
+
+}  // namespace masterdatatest
