@@ -10,7 +10,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
-#include "game/api/tests/GameTestWorld.h"
+#include "testsupport/GameWorld.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/ios/AppEnvironment.h"
@@ -46,7 +46,7 @@ int s_serial = 0;
 }  // namespace
 
 void MasterDataTest::SetUp() {
-    vantortest::EnsureGameWorld();
+    gametest::EnsureGameWorld();
     static std::once_flag once;
     std::call_once(once, [] { managed::ClassList<MasterDataLogLines>::Register(managed::GetGameImage()); });
     root_ =
