@@ -10,13 +10,13 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
-#include "testsupport/GameWorld.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/StaticRoot.h"
+#include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 
 namespace masterdatatest {
