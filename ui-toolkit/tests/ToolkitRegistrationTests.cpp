@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 108u);
+    EXPECT_EQ(ToolkitClassCount(), 112u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -42,6 +42,10 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "UITexture",
                              "UI2DSprite",
                              "UI2DSpriteAnimation",
+                             "UILabel",
+                             "UILabel/Effect",
+                             "UILabel/Overflow",
+                             "UILabel/Crispness",
                              "BMFont",
                              "BMGlyph",
                              "BMSymbol",

@@ -62,12 +62,18 @@
       "ui-toolkit/core/panels/UIPanel.cpp: set_baseClipRegion, UpdateSelf; ui-toolkit/core/anim/SpringPosition.cpp: " \
       "SpringPosition::Update, SpringPanel::AdvanceTowardsPosition (nothing: no object carries a scroll view yet)",   \
       "the scroll view (LiroToolkit, ui-toolkit/interaction: UIScrollView)")                                          \
-    X(LiroLabels,                                                                                                     \
-      "the label passes of UIAtlas::MarkAsChanged and UIFont::MarkAsChanged (every active label drawn with the "      \
-      "atlas or font re-linked)",                                                                                     \
-      "ui-toolkit/core/widgets/UIAtlas.cpp: UIAtlas::RefreshUsers; ui-toolkit/core/text/UIFont.cpp: "                 \
-      "UIFont::MarkAsChanged (nothing: no label exists yet)",                                                         \
-      "labels (LiroToolkit, ui-toolkit/core/widgets: UILabel)")                                                       \
+    X(LiroProgressBar,                                                                                                \
+      "the progress and scroll bars that labels and text lists read: UILabel's SetCurrentProgress and "               \
+      "SetCurrentPercent (the value of the bar raising its change event), the text list's scroll bar (value, "        \
+      "barSize and its change callback)",                                                                             \
+      "ui-toolkit/core/widgets/UILabel.cpp (the two setters are not declared yet); "                                  \
+      "ui-toolkit/core/text/UITextList.cpp (no scroll bar field yet: scrolling sets the value directly)",             \
+      "the progress and scroll bars (LiroToolkit, ui-toolkit/interaction: UIProgressBar, UIScrollBar)")               \
+    X(LiroPopupList,                                                                                                  \
+      "UILabel's SetCurrentSelection: the value of the popup list raising its event, localized when "                 \
+      "the list is",                                                                                                  \
+      "ui-toolkit/core/widgets/UILabel.cpp (the setter is not declared yet)",                                         \
+      "the popup list (LiroToolkit, ui-toolkit/interaction: UIPopupList)")                                            \
     X(LiroInputFocus, "input focus of the UI camera when the selected object carries a text input field",             \
       "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
       "carries an input field yet)",                                                                                  \

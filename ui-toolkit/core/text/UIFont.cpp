@@ -1,6 +1,5 @@
 #include "ui-toolkit/core/text/UIFont.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/StringOps.h"
@@ -11,12 +10,11 @@
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/text/TextGeneration.h"
 #include "ui-toolkit/core/util/LiroMath.h"
+#include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 
 namespace {
-// The label pass of MarkAsChanged waits for the labels.
-[[maybe_unused]] constexpr PendingHook kFontLabelUsersHook = PendingHook::LiroLabels;
-
 using FontString = System::String;
 
 bool FontShaderNamed(MorvaEngine::Material* mat, FontString* word) {
@@ -155,7 +153,9 @@ void UIFont::set_material(Material* value) {
         return;
     }
     if (mMat == value) return;
+    // Both shader-name caches follow the material (a stale packed answer would strip every effect).
     mPMA = -1;
+    mPacked = -1;
     mMat = value;
     MarkAsChanged();
 }
@@ -316,7 +316,17 @@ void UIFont::MarkAsChanged() {
     for (int32_t i = chain->Count() - 1; i >= 0; --i) {
         UIFont* font = (*chain)[i];
         font->mSprite = nullptr;
-        // Labels drawn with the font: none exist before the label class (kFontLabelUsersHook).
+        // Every enabled label drawn with a related font drops it and takes it again, so it rebuilds.
+        if (managed::Array<UILabel*>* labels = LiroTools::FindActive<UILabel>()) {
+            for (UILabel* lbl : *labels) {
+                if (!managed::IsAlive(lbl) || !lbl->get_enabled() || !LiroTools::GetActive(lbl->get_gameObject()))
+                    continue;
+                UIFont* fnt = lbl->get_bitmapFont();
+                if (!CheckIfRelated(font, fnt)) continue;
+                lbl->set_bitmapFont(nullptr);
+                lbl->set_bitmapFont(fnt);
+            }
+        }
         if (SymbolList* list = font->get_symbols()) {
             for (int32_t k = 0, n = list->Count(); k < n; ++k)
                 if (BMSymbol* sym = (*list)[k]) sym->MarkAsChanged();

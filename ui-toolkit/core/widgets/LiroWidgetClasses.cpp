@@ -5,6 +5,7 @@
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UIBasicSprite.h"
 #include "ui-toolkit/core/widgets/UIGeometry.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIRect.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UISpriteData.h"
@@ -19,7 +20,8 @@ using LiroWidgetClassesList =
                        UIWidgetOnDimensionsChanged, UIWidgetOnPostFillCallback, UIWidgetHitCheck, UIGeometry, UIWidget,
                        UISnapshotPoint, UIBasicSpriteType, UIBasicSpriteFillDirection, UIBasicSpriteAdvancedType,
                        UIBasicSpriteFlip, UIAtlasCoordinates, UISpriteData, UIAtlasSprite, UIAtlas, UIBasicSprite,
-                       UISprite, UISpriteAnimation, UITexture, UI2DSprite, UI2DSpriteAnimation>;
+                       UISprite, UISpriteAnimation, UITexture, UI2DSprite, UI2DSpriteAnimation, UILabelEffect,
+                       UILabelOverflow, UILabelCrispness, UILabel>;
 static_assert(LiroWidgetClassesList::kCount == LiroWidgetClasses::kClassCount,
               "LiroWidgetClasses.h counts the folder's list");
 }  // namespace

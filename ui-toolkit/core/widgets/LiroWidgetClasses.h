@@ -9,6 +9,6 @@ class Image;
 
 // A class of this folder joins the list in LiroWidgetClasses.cpp; kClassCount grows with it (checked there).
 struct LiroWidgetClasses {
-    static constexpr size_t kClassCount = 25;
+    static constexpr size_t kClassCount = 29;
     static void Register(managed::Image* image);
 };

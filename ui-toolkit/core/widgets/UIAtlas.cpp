@@ -1,6 +1,5 @@
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/StringOps.h"
@@ -14,12 +13,10 @@
 #include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/util/LiroMath.h"
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 
 namespace {
-// The pass of MarkAsChanged that waits for the labels.
-[[maybe_unused]] constexpr PendingHook kAtlasLabelUsersHook = PendingHook::LiroLabels;
-
 using managed::StringOps::StringComparison;
 using AtlasString = System::String;
 
@@ -320,7 +317,16 @@ void UIAtlas::RefreshUsers() {
             }
         }
     }
-    // Labels drawn with the atlas: none exist before the label class (kAtlasLabelUsersHook).
+    // Labels whose bitmap font draws from a related atlas.
+    if (managed::Array<UILabel*>* labels = LiroTools::FindActive<UILabel>()) {
+        for (UILabel* lbl : *labels) {
+            if (!managed::IsAlive(lbl)) continue;
+            UIFont* fnt = lbl->get_bitmapFont();
+            if (!managed::IsAlive(fnt) || !CheckIfRelated(this, fnt->get_atlas())) continue;
+            lbl->set_bitmapFont(nullptr);
+            lbl->set_bitmapFont(fnt);
+        }
+    }
 }
 
 // --- The legacy upgrade ---
