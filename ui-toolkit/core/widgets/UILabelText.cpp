@@ -325,8 +325,8 @@ void UILabel::PrintOverlay(int32_t start, int32_t end, UIGeometry* caret, UIGeom
         LiroText::PrintCaretAndSelection(text, start, end, caret->verts, highlight->verts);
         if (highlight->verts->size > h0) {
             ApplyOffset(highlight->verts, h0);
-            const Color32 hc =
-                Color32::FromColor(Color{highlightColor.r, highlightColor.g, highlightColor.b, highlightColor.a * alpha});
+            const Color32 hc = Color32::FromColor(
+                Color{highlightColor.r, highlightColor.g, highlightColor.b, highlightColor.a * alpha});
             for (int32_t i = h0; i < highlight->verts->size; ++i) {
                 highlight->uvs->Add(center);
                 highlight->cols->Add(hc);

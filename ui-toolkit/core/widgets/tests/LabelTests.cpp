@@ -250,7 +250,8 @@ TEST_F(LabelTest, EffectPassesCopyThePrintedQuads) {
         Effect effect;
         int32_t verts;
         int32_t postFillFirst;
-    } cases[] = {{Effect::None, 12, 0}, {Effect::Shadow, 24, 0}, {Effect::Outline, 60, 36}, {Effect::Outline8, 108, 84}};
+    } cases[] = {
+        {Effect::None, 12, 0}, {Effect::Shadow, 24, 0}, {Effect::Outline, 60, 36}, {Effect::Outline8, 108, 84}};
     for (const Case& c : cases) {
         UILabel* lbl = Label("abc", Overflow::ClampContent, 100, 16);
         lbl->set_pivot(UIWidget::Pivot::TopLeft);
