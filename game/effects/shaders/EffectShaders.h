@@ -34,6 +34,13 @@ class EffectShaderBuilder {
     EffectShaderBuilder& Shared(const std::string& declarations);
     EffectShaderBuilder& Pass(const char* state, const char* body);
     EffectShaderBuilder& Pass(const char* state, const std::string& body);
+    // A varying of both programs ("varying highp vec3 v_ray;\n").
+    EffectShaderBuilder& Varying(const char* declaration);
+    // The vertex program's own declarations and main body in place of the standard one (which places the
+    // vertex by glstate_matrix_mvp and hands on the texture coordinates as v_uv, v_uv1, ...).
+    EffectShaderBuilder& Vertex(const char* declarations, const char* body);
+    // An extension both programs enable ("GL_OES_texture_3D").
+    EffectShaderBuilder& Extension(const char* name);
     void AddTo(std::vector<EffectShaderText>& out) const;
 
   private:
@@ -41,12 +48,32 @@ class EffectShaderBuilder {
     int taps_;
     std::string properties_;
     std::string shared_;
+    std::string varyings_;
+    std::string vertexDeclarations_;
+    std::string vertexBody_;
+    std::string extensions_;
     std::vector<std::string> states_;
     std::vector<std::string> bodies_;
 };
 
+// Reading the camera's depth texture: Linear01Depth (0 at the eye, 1 at the far plane) and LinearEyeDepth of
+// a stored depth through the engine's _ZBufferParams.
+extern const char* const kEffectDepthFunctions;
+// Depth and view-space normal from the camera's depth-and-normals texture: the normal stereographically
+// projected into red and green (z towards the viewer), the linear 0..1 depth in blue and alpha (DecodeDepth,
+// DecodeNormal).
+extern const char* const kEffectDepthNormalsFunctions;
+// The luminance weights kLum.
+extern const char* const kEffectLuminance;
+
 // The shader sets, in their own units.
 void AppendImageEffectShaders(std::vector<EffectShaderText>& out);
 void AppendPostEffectShaders(std::vector<EffectShaderText>& out);
+// Parts of the second set (sun shafts, depth of field, motion blur; grading and tone mapping; depth-based
+// effects; lens, film and antialiasing).
+void AppendCinematicShaders(std::vector<EffectShaderText>& out);
+void AppendGradingShaders(std::vector<EffectShaderText>& out);
+void AppendScreenSpaceShaders(std::vector<EffectShaderText>& out);
+void AppendFilmShaders(std::vector<EffectShaderText>& out);
 
 }  // namespace Vantor

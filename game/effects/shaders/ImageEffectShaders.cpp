@@ -12,18 +12,6 @@ namespace {
 
 constexpr const char* kLuminance = "const vec3 kLum = vec3(0.299, 0.587, 0.114);\n";
 
-// Depth and view-space normal from the camera's depth-and-normals texture: the normal stereographically
-// projected into red and green (z towards the viewer), the linear 0..1 depth in blue and alpha.
-constexpr const char* kDepthNormalsDecode =
-    "uniform sampler2D _CameraDepthNormalsTexture;\n"
-    "float DecodeDepth(vec2 enc) { return dot(enc, vec2(1.0, 1.0 / 255.0)); }\n"
-    "vec3 DecodeNormal(vec2 enc) {\n"
-    "  const float kScale = 1.7777;\n"
-    "  vec3 nn = vec3(enc * (2.0 * kScale) - kScale, 1.0);\n"
-    "  float g = 2.0 / dot(nn, nn);\n"
-    "  return vec3(g * nn.xy, g - 1.0);\n"
-    "}\n";
-
 void AppendSinglePassShaders(std::vector<EffectShaderText>& out) {
     EffectShaderBuilder("Hidden/ImageEffects/ColorCorrectionRamp")
         .Property("_RampTex (\"Ramp\", 2D) = \"grayscaleRamp\" {}")
@@ -285,7 +273,7 @@ void AppendSSAOShader(std::vector<EffectShaderText>& out) {
     EffectShaderBuilder("Hidden/ImageEffects/SSAO")
         .Property("_RandomTexture (\"Random vectors\", 2D) = \"gray\" {}")
         .Property("_SSAO (\"Occlusion\", 2D) = \"white\" {}")
-        .Shared(kDepthNormalsDecode)
+        .Shared(kEffectDepthNormalsFunctions)
         .Shared(
             "uniform sampler2D _RandomTexture;\nuniform sampler2D _SSAO;\n"
             "uniform highp vec4 _FarCorner;\nuniform highp vec4 _NoiseScale;\n"

@@ -269,6 +269,10 @@ void AppendPostEffectShaders(std::vector<EffectShaderText>& out) {
     AppendBloomShaders(out);
     AppendBlurShaders(out);
     AppendTiltShiftShader(out);
+    AppendCinematicShaders(out);
+    AppendGradingShaders(out);
+    AppendScreenSpaceShaders(out);
+    AppendFilmShaders(out);
 }
 
 }  // namespace Vantor

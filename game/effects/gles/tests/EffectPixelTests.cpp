@@ -287,6 +287,30 @@ class EffectPixelTest : public EffectPixelDeviceTest {
     return ramp;
 }
 
+// --- The shader set ---------------------------------------------------------------------------------
+
+// Every pass of every effect shader compiles, links and draws on the device (programs are built when first
+// drawn, so each pass draws once). The volume lookup needs 3D textures, which the ES 2 device lacks.
+TEST_F(EffectPixelTest, EveryPassOfEveryEffectShaderDrawsOnTheDevice) {
+    RenderTexture* source = Source(Checkerboard(8, 8, 2));
+    RenderTexture* target = Target(8, 8);
+    for (const EffectShaderText& text : MakeEffectShaderTexts()) {
+        if (MORVA_GLES_TEST_LEVEL == 2 && text.name == "Hidden/PostEffects/ColorCorrection3DLut") continue;
+        testsupport::GlesCapturedOutput log;
+        Morva::Shader* shader = MakeShader(text.text);
+        auto* material =
+            managed::New<MorvaEngine::Material>(static_cast<MorvaEngine::Shader*>(GetScriptingWrapper(shader)));
+        objects.push_back(GetCachedPtrFromScriptingWrapper(material)->GetInstanceID());
+        const int32_t passes = material->get_passCount();
+        EXPECT_GT(passes, 0) << text.name;
+        for (int32_t pass = 0; pass < passes; ++pass) {
+            MorvaEngine::Graphics::Blit(source, target, material, pass);
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << text.name << " pass " << pass;
+        }
+        EXPECT_EQ(log.Count("rror"), 0u) << text.name << ": " << log.All();
+    }
+}
+
 // --- Single-pass effects ----------------------------------------------------------------------------
 
 TEST_F(EffectPixelTest, GreyscaleLooksTheLuminanceUpInItsRamp) {
