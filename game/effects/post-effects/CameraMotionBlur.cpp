@@ -114,8 +114,8 @@ MorvaEngine::Camera* CameraMotionBlur::GetTmpCam() {
 }
 
 void CameraMotionBlur::StartFrame() {
-    prevFramePos = Vector3::Slerp(prevFramePos, managed::Ref<MorvaEngine::Transform>(get_transform())->get_position(),
-                                  0.75f);
+    prevFramePos =
+        Vector3::Slerp(prevFramePos, managed::Ref<MorvaEngine::Transform>(get_transform())->get_position(), 0.75f);
 }
 
 void CameraMotionBlur::SetCameraMotionDirection(RenderTexture* source) {
@@ -154,11 +154,12 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
                                            ? RenderTextureFormat::RGHalf
                                            : RenderTextureFormat::ARGBHalf;
     const managed::Ref<RenderTexture> src(source);
-    RenderTexture* velBuffer = RenderTexture::GetTemporary(divRoundUp(src->get_width(), velocityDownsample),
-                                                           divRoundUp(src->get_height(), velocityDownsample), 0, format);
+    RenderTexture* velBuffer = RenderTexture::GetTemporary(
+        divRoundUp(src->get_width(), velocityDownsample), divRoundUp(src->get_height(), velocityDownsample), 0, format);
     maxVelocity = MorvaEngine::Mathf::Max(2.0f, maxVelocity);
     const bool fallback = filterType == MotionBlurFilter::ReconstructionDX11 && !dx11MotionBlurMaterial;
-    if (filterType == MotionBlurFilter::Reconstruction || fallback || filterType == MotionBlurFilter::ReconstructionDisc)
+    if (filterType == MotionBlurFilter::Reconstruction || fallback ||
+        filterType == MotionBlurFilter::ReconstructionDisc)
         maxVelocity = MorvaEngine::Mathf::Min(maxVelocity, MAX_RADIUS);
     const managed::Ref<RenderTexture> vel(velBuffer);
     const int32_t m = int32_t(maxVelocity);
@@ -198,8 +199,8 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
     if (preview) {
         const managed::Ref<MorvaEngine::Camera> cam(get_camera());
         const Matrix4x4 viewMat = cam->get_worldToCameraMatrix();
-        const Matrix4x4 offset = Matrix4x4::TRS(previewScale * 0.3333f, MorvaEngine::Quaternion::get_identity(),
-                                                Vector3::get_one());
+        const Matrix4x4 offset =
+            Matrix4x4::TRS(previewScale * 0.3333f, MorvaEngine::Quaternion::get_identity(), Vector3::get_one());
         const Matrix4x4 projMat = MorvaEngine::GL::GetGPUProjectionMatrix(cam->get_projectionMatrix(), true);
         prevViewProjMat = projMat * offset * viewMat;
         mat->SetMatrix(MORVA_LITERAL("_PrevViewProj"), prevViewProjMat);

@@ -25,8 +25,7 @@ using MorvaEngine::Texture3D;
 namespace {
 // A 256-wide lookup strip of grey texels: 8-bit, no mipmaps, linear, clamped and never saved.
 void CurveStrip(managed::Ref<Texture2D>& texture, int32_t rows) {
-    if (!texture)
-        texture = managed::New<Texture2D>(256, rows, MorvaEngine::TextureFormat::ARGB32, false, true);
+    if (!texture) texture = managed::New<Texture2D>(256, rows, MorvaEngine::TextureFormat::ARGB32, false, true);
     texture->set_hideFlags(MorvaEngine::HideFlags::DontSave);
     texture->set_wrapMode(MorvaEngine::TextureWrapMode::Clamp);
 }

@@ -170,8 +170,8 @@ void EdgeDetectEffectNormals::OnRenderImage(RenderTexture* source, RenderTexture
                    Vector4{sensitivityDepth, sensitivityNormals, 1.0f, sensitivityNormals});
     mat->SetFloat(MORVA_LITERAL("_BgFade"), edgesOnly);
     mat->SetFloat(MORVA_LITERAL("_SampleDistance"), sampleDist);
-    mat->SetVector(MORVA_LITERAL("_BgColor"), Vector4{edgesOnlyBgColor.r, edgesOnlyBgColor.g, edgesOnlyBgColor.b,
-                                                      edgesOnlyBgColor.a});
+    mat->SetVector(MORVA_LITERAL("_BgColor"),
+                   Vector4{edgesOnlyBgColor.r, edgesOnlyBgColor.g, edgesOnlyBgColor.b, edgesOnlyBgColor.a});
     mat->SetFloat(MORVA_LITERAL("_Exponent"), edgeExp);
     mat->SetFloat(MORVA_LITERAL("_Threshold"), lumThreshhold);
     Graphics::Blit(source, destination, mat, int32_t(mode));

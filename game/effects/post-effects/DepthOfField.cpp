@@ -132,13 +132,12 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
     Material* dof = dofMaterial.Get();
     Material* dofBlur = dofBlurMaterial.Get();
     dof->SetFloat(MORVA_LITERAL("_ForegroundBlurExtrude"), foregroundBlurExtrude);
-    dof->SetVector(MORVA_LITERAL("_CurveParams"),
-                   Vector4{simpleTweakMode ? 1.0f / focalStartCurve : focalStartCurve,
-                           simpleTweakMode ? 1.0f / focalEndCurve : focalEndCurve, focal01SizeHalf * 0.5f,
-                           focalDistance01});
-    dof->SetVector(MORVA_LITERAL("_InvRenderTargetSize"),
-                   Vector4{1.0f / (1.0f * float(src->get_width())), 1.0f / (1.0f * float(src->get_height())), 0.0f,
-                           0.0f});
+    dof->SetVector(MORVA_LITERAL("_CurveParams"), Vector4{simpleTweakMode ? 1.0f / focalStartCurve : focalStartCurve,
+                                                          simpleTweakMode ? 1.0f / focalEndCurve : focalEndCurve,
+                                                          focal01SizeHalf * 0.5f, focalDistance01});
+    dof->SetVector(
+        MORVA_LITERAL("_InvRenderTargetSize"),
+        Vector4{1.0f / (1.0f * float(src->get_width())), 1.0f / (1.0f * float(src->get_height())), 0.0f, 0.0f});
 
     const int32_t divider = GetDividerBasedOnQuality();
     const int32_t lowTexDivider = GetLowResolutionDividerBasedOnQuality(divider);
@@ -244,9 +243,9 @@ void DepthOfField34::BlurHex(RenderTexture* from, RenderTexture* to, int32_t blu
 
 void DepthOfField34::Downsample(RenderTexture* from, RenderTexture* to) {
     const managed::Ref<RenderTexture> target(to);
-    dofMaterial->SetVector(MORVA_LITERAL("_InvRenderTargetSize"),
-                           Vector4{1.0f / (1.0f * float(target->get_width())),
-                                   1.0f / (1.0f * float(target->get_height())), 0.0f, 0.0f});
+    dofMaterial->SetVector(
+        MORVA_LITERAL("_InvRenderTargetSize"),
+        Vector4{1.0f / (1.0f * float(target->get_width())), 1.0f / (1.0f * float(target->get_height())), 0.0f, 0.0f});
     Graphics::Blit(from, to, dofMaterial.Get(), SMOOTH_DOWNSAMPLE_PASS);
 }
 
@@ -260,8 +259,8 @@ void DepthOfField34::AddBokeh(RenderTexture* bokehInfo, RenderTexture* tempTex, 
     MorvaEngine::GL::LoadIdentity();
     info->set_filterMode(FilterMode::Point);
     const float arW = float(info->get_width()) * 1.0f / (float(info->get_height()) * 1.0f);
-    const float sc = 2.0f / (1.0f * float(info->get_width())) +
-                     bokehScale * maxBlurSpread * BOKEH_EXTRA_BLUR * oneOverBaseSize;
+    const float sc =
+        2.0f / (1.0f * float(info->get_width())) + bokehScale * maxBlurSpread * BOKEH_EXTRA_BLUR * oneOverBaseSize;
     Material* mat = bokehMaterial.Get();
     mat->SetTexture(MORVA_LITERAL("_Source"), bokehInfo);
     mat->SetTexture(MORVA_LITERAL("_MainTex"), bokehTexture.Get());
@@ -269,8 +268,7 @@ void DepthOfField34::AddBokeh(RenderTexture* bokehInfo, RenderTexture* tempTex, 
     mat->SetFloat(MORVA_LITERAL("_Intensity"), bokehIntensity);
     mat->SetPass(0);
     for (int32_t i = 0; meshes != nullptr && i < meshes->Length(); ++i)
-        if (managed::IsAlive((*meshes)[i]))
-            Graphics::DrawMeshNow((*meshes)[i], MorvaEngine::Matrix4x4::get_identity());
+        if (managed::IsAlive((*meshes)[i])) Graphics::DrawMeshNow((*meshes)[i], MorvaEngine::Matrix4x4::get_identity());
     MorvaEngine::GL::PopMatrix();
     Graphics::Blit(tempTex, finalTarget, dofMaterial.Get(), 8);
     info->set_filterMode(FilterMode::Bilinear);
@@ -353,8 +351,8 @@ void DepthOfFieldScatter::CreateComputeResources() {
         cbDrawArgs->SetData(args);
     }
     if (!cbPoints)
-        cbPoints = managed::New<MorvaEngine::ComputeBuffer>(kMaxPoints, kPointStride,
-                                                            MorvaEngine::ComputeBufferType::Append);
+        cbPoints =
+            managed::New<MorvaEngine::ComputeBuffer>(kMaxPoints, kPointStride, MorvaEngine::ComputeBufferType::Append);
 }
 
 float DepthOfFieldScatter::FocalDistance01(float worldDist) {
@@ -522,9 +520,9 @@ void DepthOfFieldScatter::SpriteFrameHalfSize(RenderTexture* source, RenderTextu
 
     mat->SetTexture(MORVA_LITERAL("_LowRez"), dest2);
     mat->SetTexture(MORVA_LITERAL("_FgOverlap"), fg);
-    mat->SetVector(MORVA_LITERAL("_Offsets"), Vector4{1.0f, 1.0f, 1.0f, 1.0f} *
-                                                  ((float(src->get_width()) * 1.0f) / (float(half->get_width()) * 1.0f)) *
-                                                  internalBlurWidth);
+    mat->SetVector(MORVA_LITERAL("_Offsets"),
+                   Vector4{1.0f, 1.0f, 1.0f, 1.0f} *
+                       ((float(src->get_width()) * 1.0f) / (float(half->get_width()) * 1.0f)) * internalBlurWidth);
     Graphics::Blit(source, destination, mat, 9);
     if (fg != nullptr) RenderTexture::ReleaseTemporary(fg);
     RenderTexture::ReleaseTemporary(low);

@@ -130,9 +130,9 @@ void NoiseAndGrain::SetGrainParameters(Material* mat) {
     mat->SetVector(MORVA_LITERAL("_NoisePerChannel"),
                    LensVector(monochrome ? MorvaEngine::Vector3::get_one() : intensities));
     mat->SetVector(MORVA_LITERAL("_MidGrey"), Vector4{midGrey, 1.0f / (1.0f - midGrey), -1.0f / midGrey, 0.0f});
-    mat->SetVector(MORVA_LITERAL("_NoiseAmount"),
-                   LensVector(MorvaEngine::Vector3{generalIntensity, blackIntensity, whiteIntensity} *
-                              intensityMultiplier));
+    mat->SetVector(
+        MORVA_LITERAL("_NoiseAmount"),
+        LensVector(MorvaEngine::Vector3{generalIntensity, blackIntensity, whiteIntensity} * intensityMultiplier));
 }
 
 void NoiseAndGrain::DrawGrain(RenderTexture* source, RenderTexture* destination, Material* mat, int32_t gridPass,

@@ -11,7 +11,7 @@
 namespace MorvaEngine {
 class AnimationCurve;
 class Texture2D;
-}
+}  // namespace MorvaEngine
 
 namespace Vantor {
 
@@ -35,8 +35,8 @@ enum class TonemappingAdaptiveTexSize : int32_t {
     Square512 = 512,
     Square1024 = 1024,
 };
-MORVA_ENUM_NAMED("", TonemappingAdaptiveTexSize, "Tonemapping/AdaptiveTexSize", Square16, Square32, Square64,
-                 Square128, Square256, Square512, Square1024)
+MORVA_ENUM_NAMED("", TonemappingAdaptiveTexSize, "Tonemapping/AdaptiveTexSize", Square16, Square32, Square64, Square128,
+                 Square256, Square512, Square1024)
 
 class Tonemapping : public PostEffectsBase {
     MORVA_CLASS("", Tonemapping, PostEffectsBase)

@@ -29,9 +29,7 @@ std::string CinemaSevenTaps(const char* step, bool dilate) {
         "  vec4 a2 = texture2D(_MainTex, v_uv + 2.0 * s), b2 = texture2D(_MainTex, v_uv - 2.0 * s);\n"
         "  vec4 a3 = texture2D(_MainTex, v_uv + 3.0 * s), b3 = texture2D(_MainTex, v_uv - 3.0 * s);\n"
         "  vec4 sum = (20.0 * c0 + 15.0 * (a1 + b1) + 6.0 * (a2 + b2) + (a3 + b3)) / 64.0;\n";
-    if (dilate)
-        body +=
-            "  sum.a = max(max(c0.a, max(max(a1.a, b1.a), max(a2.a, b2.a))), max(a3.a, b3.a));\n";
+    if (dilate) body += "  sum.a = max(max(c0.a, max(max(a1.a, b1.a), max(a2.a, b2.a))), max(a3.a, b3.a));\n";
     body += "  gl_FragData[0] = sum;\n";
     return body;
 }
@@ -90,13 +88,14 @@ void AppendSunShaftShaders(std::vector<EffectShaderText>& out) {
               "  vec4 sum = vec4(0.0);\n"
               "  for (int i = 0; i < 6; ++i) sum += texture2D(_MainTex, v_uv + dir * float(i));\n"
               "  gl_FragData[0] = sum / 6.0;\n")
-        .Pass("", CinemaJoin(mask, "  float sky = step(0.99, SceneDepth01(v_uv));\n"
-                      "  gl_FragData[0] = c * sky * fall;\n"))
-        .Pass("", CinemaJoin(mask, "  vec4 sky = texture2D(_Skybox, v_uv);\n"
-                      "  float same = 1.0 - step(0.2, length(sky.rgb - c.rgb));\n"
-                      "  gl_FragData[0] = c * max(same, _NoSkyBoxMask) * fall;\n"))
-        .Pass("",
-              "  gl_FragData[0] = texture2D(_MainTex, v_uv) + texture2D(_ColorBuffer, v_uv) * _SunColor;\n")
+        .Pass("", CinemaJoin(mask,
+                             "  float sky = step(0.99, SceneDepth01(v_uv));\n"
+                             "  gl_FragData[0] = c * sky * fall;\n"))
+        .Pass("", CinemaJoin(mask,
+                             "  vec4 sky = texture2D(_Skybox, v_uv);\n"
+                             "  float same = 1.0 - step(0.2, length(sky.rgb - c.rgb));\n"
+                             "  gl_FragData[0] = c * max(same, _NoSkyBoxMask) * fall;\n"))
+        .Pass("", "  gl_FragData[0] = texture2D(_MainTex, v_uv) + texture2D(_ColorBuffer, v_uv) * _SunColor;\n")
         .AddTo(out);
     // Clears what it is drawn over (the border strips).
     EffectShaderBuilder("Hidden/PostEffects/SimpleClear").Pass("", "  gl_FragData[0] = vec4(0.0);\n").AddTo(out);
@@ -199,15 +198,16 @@ void AppendDepthOfField34Shaders(std::vector<EffectShaderText>& out) {
         .Property("_ArScale (\"Scale\", Vector) = (0.01, 0.01, 0.5, 0.5)")
         .Property("_Intensity (\"Intensity\", Float) = 0.15")
         .Varying("varying lowp vec4 v_color;\n")
-        .Vertex("attribute vec4 _glesMultiTexCoord1;\nuniform sampler2D _Source;\nuniform highp vec4 _ArScale;\n"
-                "uniform float _Intensity;\n",
-                "  vec4 bokeh = texture2DLod(_Source, _glesMultiTexCoord1.xy, 0.0);\n"
-                "  float size = dot(bokeh.rgb, vec3(0.333));\n"
-                "  vec2 corner = (_glesMultiTexCoord0.xy - 0.5) * _ArScale.xy * size;\n"
-                "  vec4 p = glstate_matrix_mvp * vec4(_glesVertex.xy, 0.0, 1.0);\n"
-                "  gl_Position = size > 0.01 ? vec4(p.xy + corner * p.w, p.z, p.w) : vec4(2.0, 2.0, 2.0, 1.0);\n"
-                "  v_uv = _glesMultiTexCoord0.xy;\n"
-                "  v_color = vec4(bokeh.rgb * _Intensity, 1.0);\n")
+        .Vertex(
+            "attribute vec4 _glesMultiTexCoord1;\nuniform sampler2D _Source;\nuniform highp vec4 _ArScale;\n"
+            "uniform float _Intensity;\n",
+            "  vec4 bokeh = texture2DLod(_Source, _glesMultiTexCoord1.xy, 0.0);\n"
+            "  float size = dot(bokeh.rgb, vec3(0.333));\n"
+            "  vec2 corner = (_glesMultiTexCoord0.xy - 0.5) * _ArScale.xy * size;\n"
+            "  vec4 p = glstate_matrix_mvp * vec4(_glesVertex.xy, 0.0, 1.0);\n"
+            "  gl_Position = size > 0.01 ? vec4(p.xy + corner * p.w, p.z, p.w) : vec4(2.0, 2.0, 2.0, 1.0);\n"
+            "  v_uv = _glesMultiTexCoord0.xy;\n"
+            "  v_color = vec4(bokeh.rgb * _Intensity, 1.0);\n")
         .Pass("Blend One One", "  gl_FragData[0] = texture2D(_MainTex, v_uv) * v_color;\n")
         .AddTo(out);
 }
@@ -367,10 +367,12 @@ void AppendCameraMotionBlurShaders(std::vector<EffectShaderText>& out) {
               "      best = Longer(best, texture2D(_MainTex, v_uv + vec2(float(x), float(y)) * "
               "_MainTex_TexelSize.xy).xy);\n"
               "  gl_FragData[0] = vec4(best, 0.0, 1.0);\n")
-        .Pass("", CinemaJoin(gather, "  vec4 sum = vec4(0.0);\n"
-                      "  for (int i = 0; i < 10; ++i) sum += texture2D(_MainTex, v_uv + s * ((float(i) + 0.5 + j) / "
-                      "10.0 - 0.5));\n"
-                      "  gl_FragData[0] = vec4(sum.rgb / 10.0, c0.a);\n"))
+        .Pass("",
+              CinemaJoin(gather,
+                         "  vec4 sum = vec4(0.0);\n"
+                         "  for (int i = 0; i < 10; ++i) sum += texture2D(_MainTex, v_uv + s * ((float(i) + 0.5 + j) / "
+                         "10.0 - 0.5));\n"
+                         "  gl_FragData[0] = vec4(sum.rgb / 10.0, c0.a);\n"))
         .Pass("",
               "  vec4 c0 = texture2D(_MainTex, v_uv);\n"
               "  vec2 s = texture2D(_VelTex, v_uv).xy * _MainTex_TexelSize.xy;\n"
@@ -388,13 +390,14 @@ void AppendCameraMotionBlurShaders(std::vector<EffectShaderText>& out) {
               "  for (int i = 0; i < 8; ++i) sum += texture2D(_MainTex, v_uv + s * ((float(i) + 0.5) / 8.0 - "
               "0.5));\n"
               "  gl_FragData[0] = vec4(sum.rgb / 8.0, c0.a);\n")
-        .Pass("", CinemaJoin(gather, "  vec4 sum = c0;\n"
-                      "  for (int i = 0; i < 12; ++i) {\n"
-                      "    float phi = (float(i) + j) * 2.39996;\n"
-                      "    float t = sqrt((float(i) + 0.5) / 12.0) * 0.5;\n"
-                      "    sum += texture2D(_MainTex, v_uv + length(s) * t * vec2(cos(phi), sin(phi)));\n"
-                      "  }\n"
-                      "  gl_FragData[0] = vec4(sum.rgb / 13.0, c0.a);\n"))
+        .Pass("", CinemaJoin(gather,
+                             "  vec4 sum = c0;\n"
+                             "  for (int i = 0; i < 12; ++i) {\n"
+                             "    float phi = (float(i) + j) * 2.39996;\n"
+                             "    float t = sqrt((float(i) + 0.5) / 12.0) * 0.5;\n"
+                             "    sum += texture2D(_MainTex, v_uv + length(s) * t * vec2(cos(phi), sin(phi)));\n"
+                             "  }\n"
+                             "  gl_FragData[0] = vec4(sum.rgb / 13.0, c0.a);\n"))
         .AddTo(out);
     // The excluded layers' replacement: their pixels move with nothing.
     EffectShaderBuilder("Hidden/PostEffects/MotionBlurClear").Pass("", "  gl_FragData[0] = vec4(0.0);\n").AddTo(out);
@@ -505,32 +508,37 @@ void AppendCreaseAndEdgeShaders(std::vector<EffectShaderText>& out) {
             "  float depthSame = step(abs(da - db) * _Sensitivity.x, 0.09 * da);\n"
             "  return normalSame * depthSame;\n"
             "}\n")
-        .Pass("", CinemaJoin(
-                      "  vec2 t = _MainTex_TexelSize.xy * _SampleDistance;\n"
-                      "  vec4 centre = texture2D(_CameraDepthNormalsTexture, v_uv);\n"
-                      "  float edge = Same(centre, texture2D(_CameraDepthNormalsTexture, v_uv + vec2(t.x, 0.0))) * "
-                      "Same(centre, texture2D(_CameraDepthNormalsTexture, v_uv + vec2(-t.x, -t.y)));\n", edgeOut))
-        .Pass("", CinemaJoin(
-                      "  vec2 t = _MainTex_TexelSize.xy * _SampleDistance;\n"
-                      "  vec4 a = texture2D(_CameraDepthNormalsTexture, v_uv + t);\n"
-                      "  vec4 b = texture2D(_CameraDepthNormalsTexture, v_uv - t);\n"
-                      "  vec4 c2 = texture2D(_CameraDepthNormalsTexture, v_uv + vec2(-t.x, t.y));\n"
-                      "  vec4 d = texture2D(_CameraDepthNormalsTexture, v_uv + vec2(t.x, -t.y));\n"
-                      "  float edge = Same(a, b) * Same(c2, d);\n", edgeOut))
-        .Pass("", CinemaJoin(sobel, "  float gx = (tr + 2.0 * mr + br) - (tl + 2.0 * ml + bl);\n"
-                      "  float gy = (tl + 2.0 * tc + tr) - (bl + 2.0 * bc + br);\n"
-                      "  float g = sqrt(gx * gx + gy * gy) / max(centre, 1e-4);\n"
-                      "  float edge = 1.0 - clamp(pow(g * _Sensitivity.x, max(_Exponent, 0.01)), 0.0, 1.0);\n", edgeOut))
-        .Pass("", CinemaJoin(sobel, "  float g = max(max(abs(mr - centre), abs(tc - centre)), max(abs(ml - centre), abs(bc - "
-                      "centre)));\n"
-                      "  g = (max(max(tr, tl), max(br, bl)) - centre > 0.0 ? g : 0.0) / max(centre, 1e-4);\n"
-                      "  float edge = 1.0 - clamp(pow(g * _Sensitivity.x, max(_Exponent, 0.01)), 0.0, 1.0);\n", edgeOut))
-        .Pass("", CinemaJoin(
-                      "  vec2 t = _MainTex_TexelSize.xy * _SampleDistance;\n"
-                      "  float l = dot(texture2D(_MainTex, v_uv).rgb, kLum);\n"
-                      "  float a = dot(texture2D(_MainTex, v_uv + vec2(t.x, 0.0)).rgb, kLum);\n"
-                      "  float b = dot(texture2D(_MainTex, v_uv + vec2(-t.x, -t.y)).rgb, kLum);\n"
-                      "  float edge = step(max(abs(l - a), abs(l - b)), _Threshold);\n", edgeOut))
+        .Pass("",
+              CinemaJoin("  vec2 t = _MainTex_TexelSize.xy * _SampleDistance;\n"
+                         "  vec4 centre = texture2D(_CameraDepthNormalsTexture, v_uv);\n"
+                         "  float edge = Same(centre, texture2D(_CameraDepthNormalsTexture, v_uv + vec2(t.x, 0.0))) * "
+                         "Same(centre, texture2D(_CameraDepthNormalsTexture, v_uv + vec2(-t.x, -t.y)));\n",
+                         edgeOut))
+        .Pass("", CinemaJoin("  vec2 t = _MainTex_TexelSize.xy * _SampleDistance;\n"
+                             "  vec4 a = texture2D(_CameraDepthNormalsTexture, v_uv + t);\n"
+                             "  vec4 b = texture2D(_CameraDepthNormalsTexture, v_uv - t);\n"
+                             "  vec4 c2 = texture2D(_CameraDepthNormalsTexture, v_uv + vec2(-t.x, t.y));\n"
+                             "  vec4 d = texture2D(_CameraDepthNormalsTexture, v_uv + vec2(t.x, -t.y));\n"
+                             "  float edge = Same(a, b) * Same(c2, d);\n",
+                             edgeOut))
+        .Pass("", CinemaJoin(sobel,
+                             "  float gx = (tr + 2.0 * mr + br) - (tl + 2.0 * ml + bl);\n"
+                             "  float gy = (tl + 2.0 * tc + tr) - (bl + 2.0 * bc + br);\n"
+                             "  float g = sqrt(gx * gx + gy * gy) / max(centre, 1e-4);\n"
+                             "  float edge = 1.0 - clamp(pow(g * _Sensitivity.x, max(_Exponent, 0.01)), 0.0, 1.0);\n",
+                             edgeOut))
+        .Pass("", CinemaJoin(sobel,
+                             "  float g = max(max(abs(mr - centre), abs(tc - centre)), max(abs(ml - centre), abs(bc - "
+                             "centre)));\n"
+                             "  g = (max(max(tr, tl), max(br, bl)) - centre > 0.0 ? g : 0.0) / max(centre, 1e-4);\n"
+                             "  float edge = 1.0 - clamp(pow(g * _Sensitivity.x, max(_Exponent, 0.01)), 0.0, 1.0);\n",
+                             edgeOut))
+        .Pass("", CinemaJoin("  vec2 t = _MainTex_TexelSize.xy * _SampleDistance;\n"
+                             "  float l = dot(texture2D(_MainTex, v_uv).rgb, kLum);\n"
+                             "  float a = dot(texture2D(_MainTex, v_uv + vec2(t.x, 0.0)).rgb, kLum);\n"
+                             "  float b = dot(texture2D(_MainTex, v_uv + vec2(-t.x, -t.y)).rgb, kLum);\n"
+                             "  float edge = step(max(abs(l - a), abs(l - b)), _Threshold);\n",
+                             edgeOut))
         .AddTo(out);
 }
 

@@ -50,12 +50,14 @@ void AppendCurveShaders(std::vector<EffectShaderText>& out) {
         .Property("_Saturation (\"Saturation\", Float) = 1")
         .Shared(kEffectDepthFunctions)
         .Shared(kEffectLuminance)
-        .Shared("uniform sampler2D _RgbTex;\nuniform sampler2D _RgbDepthTex;\nuniform sampler2D _ZCurve;\n"
-                "uniform float _Saturation;\n")
+        .Shared(
+            "uniform sampler2D _RgbTex;\nuniform sampler2D _RgbDepthTex;\nuniform sampler2D _ZCurve;\n"
+            "uniform float _Saturation;\n")
         .Shared(kGradeCurveLookup)
         .Pass("", GradeJoin("  vec4 c = texture2D(_MainTex, v_uv);\n"
-                              "  float z = Curve(_ZCurve, SceneDepth01(v_uv), 0.0, 1.0);\n"
-                              "  vec3 rgb = mix(Curves(_RgbTex, c.rgb), Curves(_RgbDepthTex, c.rgb), z);\n", saturate))
+                            "  float z = Curve(_ZCurve, SceneDepth01(v_uv), 0.0, 1.0);\n"
+                            "  vec3 rgb = mix(Curves(_RgbTex, c.rgb), Curves(_RgbDepthTex, c.rgb), z);\n",
+                            saturate))
         .AddTo(out);
     // Colours near selColor move towards targetColor, the nearer the more.
     EffectShaderBuilder("Hidden/PostEffects/ColorCorrectionSelective")
@@ -116,8 +118,9 @@ void AppendToneShaders(std::vector<EffectShaderText>& out) {
             "uniform sampler2D _SmallTex;\nuniform sampler2D _Curve;\nuniform float _ExposureAdjustment;\n"
             "uniform float _RangeScale;\nuniform float _AdaptionSpeed;\nuniform vec4 _HdrParams;\n")
         .Shared(hable)
-        .Pass("", GradeJoin(adaptive, "  float mapped = scaled / (1.0 + scaled);\n"
-                      "  gl_FragData[0] = vec4(c.rgb * mapped / (lum + 0.001), c.a);\n"))
+        .Pass("", GradeJoin(adaptive,
+                            "  float mapped = scaled / (1.0 + scaled);\n"
+                            "  gl_FragData[0] = vec4(c.rgb * mapped / (lum + 0.001), c.a);\n"))
         .Pass("",
               "  float lum = dot(texture2D(_MainTex, v_uv).rgb, kLum);\n"
               "  gl_FragData[0] = vec4(log(lum + 0.001), lum, 0.0, 1.0);\n")
@@ -153,9 +156,10 @@ void AppendToneShaders(std::vector<EffectShaderText>& out) {
               "  vec4 c = texture2D(_MainTex, v_uv + vec2(-h.x, h.y)), d = texture2D(_MainTex, v_uv + h);\n"
               "  gl_FragData[0] = vec4(0.25 * (a.r + b.r + c.r + d.r), max(max(a.g, b.g), max(c.g, d.g)), 0.0, "
               "1.0);\n")
-        .Pass("", GradeJoin(adaptive, "  float white = max(state.g * _HdrParams.x / (avg + 0.001), 1e-3);\n"
-                      "  float mapped = scaled * (1.0 + scaled / (white * white)) / (1.0 + scaled);\n"
-                      "  gl_FragData[0] = vec4(c.rgb * mapped / (lum + 0.001), c.a);\n"))
+        .Pass("", GradeJoin(adaptive,
+                            "  float white = max(state.g * _HdrParams.x / (avg + 0.001), 1e-3);\n"
+                            "  float mapped = scaled * (1.0 + scaled / (white * white)) / (1.0 + scaled);\n"
+                            "  gl_FragData[0] = vec4(c.rgb * mapped / (lum + 0.001), c.a);\n"))
         .AddTo(out);
     // The unsharp mask: where the picture's luminance differs from the blurred one's by more than
     // threshhold, the difference is pushed further by intensity.
@@ -284,14 +288,17 @@ void AppendFilmGrainShaders(std::vector<EffectShaderText>& out) {
         .Property("_UV_Transform (\"UV transform\", Vector) = (1, 0, 0, 1)")
         .Shared("uniform sampler2D _Overlay;\nuniform float _Intensity;\nuniform vec4 _UV_Transform;\n")
         .Pass("", GradeJoin(read, "  gl_FragData[0] = vec4(c.rgb + (o.rgb * 2.0 - 1.0) * _Intensity, c.a);\n"))
-        .Pass("", GradeJoin(read, "  vec3 s = 1.0 - (1.0 - c.rgb) * (1.0 - clamp(o.rgb * _Intensity, 0.0, 1.0));\n"
-                      "  gl_FragData[0] = vec4(s, c.a);\n"))
+        .Pass("", GradeJoin(read,
+                            "  vec3 s = 1.0 - (1.0 - c.rgb) * (1.0 - clamp(o.rgb * _Intensity, 0.0, 1.0));\n"
+                            "  gl_FragData[0] = vec4(s, c.a);\n"))
         .Pass("", GradeJoin(read, "  gl_FragData[0] = vec4(c.rgb * mix(vec3(1.0), o.rgb, _Intensity), c.a);\n"))
-        .Pass("", GradeJoin(read, "  vec3 low = 2.0 * c.rgb * o.rgb;\n"
-                      "  vec3 high = 1.0 - 2.0 * (1.0 - c.rgb) * (1.0 - o.rgb);\n"
-                      "  vec3 ov = mix(low, high, step(0.5, c.rgb));\n"
-                      "  gl_FragData[0] = vec4(mix(c.rgb, ov, _Intensity), c.a);\n"))
-        .Pass("", GradeJoin(read, "  gl_FragData[0] = vec4(mix(c.rgb, o.rgb, clamp(o.a * _Intensity, 0.0, 1.0)), c.a);\n"))
+        .Pass("", GradeJoin(read,
+                            "  vec3 low = 2.0 * c.rgb * o.rgb;\n"
+                            "  vec3 high = 1.0 - 2.0 * (1.0 - c.rgb) * (1.0 - o.rgb);\n"
+                            "  vec3 ov = mix(low, high, step(0.5, c.rgb));\n"
+                            "  gl_FragData[0] = vec4(mix(c.rgb, ov, _Intensity), c.a);\n"))
+        .Pass("",
+              GradeJoin(read, "  gl_FragData[0] = vec4(mix(c.rgb, o.rgb, clamp(o.a * _Intensity, 0.0, 1.0)), c.a);\n"))
         .AddTo(out);
 }
 
@@ -400,12 +407,14 @@ void AppendAntialiasingShaders(std::vector<EffectShaderText>& out) {
         .Property("_BlurRadius (\"Blur radius\", Float) = 18")
         .Shared(kEffectLuminance)
         .Shared("uniform float _OffsetScale;\nuniform float _BlurRadius;\n")
-        .Pass("", GradeJoin(nfaaNormal, "  vec4 c = texture2D(_MainTex, v_uv);\n"
-                      "  if (length(n) < 1.0 / 16.0) { gl_FragData[0] = c; return; }\n"
-                      "  vec2 s = clamp(n * _BlurRadius, vec2(-1.0), vec2(1.0)) * _MainTex_TexelSize.xy;\n"
-                      "  vec4 sum = c + texture2D(_MainTex, v_uv + s * 0.5) + texture2D(_MainTex, v_uv - s * 0.5) + "
-                      "texture2D(_MainTex, v_uv + s) + texture2D(_MainTex, v_uv - s);\n"
-                      "  gl_FragData[0] = vec4(sum.rgb / 5.0, c.a);\n"))
+        .Pass("",
+              GradeJoin(nfaaNormal,
+                        "  vec4 c = texture2D(_MainTex, v_uv);\n"
+                        "  if (length(n) < 1.0 / 16.0) { gl_FragData[0] = c; return; }\n"
+                        "  vec2 s = clamp(n * _BlurRadius, vec2(-1.0), vec2(1.0)) * _MainTex_TexelSize.xy;\n"
+                        "  vec4 sum = c + texture2D(_MainTex, v_uv + s * 0.5) + texture2D(_MainTex, v_uv - s * 0.5) + "
+                        "texture2D(_MainTex, v_uv + s) + texture2D(_MainTex, v_uv - s);\n"
+                        "  gl_FragData[0] = vec4(sum.rgb / 5.0, c.a);\n"))
         .Pass("", GradeJoin(nfaaNormal, "  gl_FragData[0] = vec4(n * 0.5 + 0.5, 1.0, 1.0);\n"))
         .AddTo(out);
 }
