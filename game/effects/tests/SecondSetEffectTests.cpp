@@ -69,9 +69,7 @@ class SecondSetTest : public EffectScene {
 // --- Sun shafts ---------------------------------------------------------------------------------------
 
 TEST_F(SecondSetTest, SunShaftsClampTheirIterationsAndBlurRadiallyWithGrowingSteps) {
-    const struct {
-        int32_t iterations, clamped;
-    } cases[] = {{0, 1}, {2, 2}, {9, 4}};
+    const struct { int32_t iterations, clamped; } cases[] = {{0, 1}, {2, 2}, {9, 4}};
     for (const auto& c : cases) {
         Morva::GameObject* cam = MakeCamera();
         auto* shafts = MakeShafts(cam);
@@ -89,8 +87,7 @@ TEST_F(SecondSetTest, SunShaftsClampTheirIterationsAndBlurRadiallyWithGrowingSte
         const float r = shafts->sunShaftBlurRadius;
         EXPECT_NEAR(blits[1].Vector("_BlurRadius4", 0), r * 0.0013020834f, 1e-7f);
         for (int32_t i = 0; i < c.clamped; ++i) {
-            EXPECT_NEAR(blits[size_t(2 + 2 * i)].Vector("_BlurRadius4", 1), r * float((2 * i + 1) * 6) / 768.0f,
-                        1e-6f);
+            EXPECT_NEAR(blits[size_t(2 + 2 * i)].Vector("_BlurRadius4", 1), r * float((2 * i + 1) * 6) / 768.0f, 1e-6f);
             if (i + 1 < c.clamped)
                 EXPECT_NEAR(blits[size_t(3 + 2 * i)].Vector("_BlurRadius4", 0), r * float((2 * i + 2) * 6) / 768.0f,
                             1e-6f);
@@ -168,8 +165,8 @@ TEST_F(SecondSetTest, TheAdaptiveChainHalvesToOneTexelAndStartsItsStateWithPassT
     tone->type = Tonemapping::TonemapperType::AdaptiveReinhardAutoWhite;
     tone->adaptiveTextureSize = Tonemapping::AdaptiveTexSize::Square16;
     Step();
-    const std::vector<std::string> first = {"copy 16x16",      "Tonemapper 1 8x8", "Tonemapper 9 4x4",
-                                            "Tonemapper 9 2x2", "Tonemapper 9 1x1", "Tonemapper 3 1x1",
+    const std::vector<std::string> first = {"copy 16x16",         "Tonemapper 1 8x8", "Tonemapper 9 4x4",
+                                            "Tonemapper 9 2x2",   "Tonemapper 9 1x1", "Tonemapper 3 1x1",
                                             "Tonemapper 10 64x32"};
     EXPECT_EQ(Frame(cam, 64, 32), first);
     std::vector<std::string> second = first;
@@ -295,14 +292,12 @@ TEST_F(SecondSetTest, ObscuranceWithoutBlurOrDownsampleIsTwoPasses) {
     ao->blurIterations = 0;
     ao->downsample = 0;
     Step();
-    EXPECT_EQ(Frame(cam, 64, 32),
-              (std::vector<std::string>{"AmbientObscurance 0 64x32", "AmbientObscurance 2 64x32"}));
+    EXPECT_EQ(Frame(cam, 64, 32), (std::vector<std::string>{"AmbientObscurance 0 64x32", "AmbientObscurance 2 64x32"}));
     ao->blurIterations = 1;
     ao->downsample = 1;
-    EXPECT_EQ(Frame(cam, 64, 32),
-              (std::vector<std::string>{"AmbientObscurance 0 32x16", "AmbientObscurance 4 64x32",
-                                        "AmbientObscurance 1 64x32", "AmbientObscurance 1 64x32",
-                                        "AmbientObscurance 2 64x32"}));
+    EXPECT_EQ(Frame(cam, 64, 32), (std::vector<std::string>{"AmbientObscurance 0 32x16", "AmbientObscurance 4 64x32",
+                                                            "AmbientObscurance 1 64x32", "AmbientObscurance 1 64x32",
+                                                            "AmbientObscurance 2 64x32"}));
 }
 
 TEST_F(SecondSetTest, EdgeDetectionDrawsThePassOfItsModeAndAsksForWhatTheModeReads) {
@@ -358,10 +353,7 @@ TEST_F(SecondSetTest, VignettingSkipsItsPrepassWhenNeitherBlurNorIntensityIsAske
         std::vector<std::string> summary;
     } cases[] = {
         {0, 0, Vignetting::AberrationMode::Simple, {"ChromaticAberration 1 64x32"}},
-        {0.5f,
-         0,
-         Vignetting::AberrationMode::Advanced,
-         {"VignettingShader 0 64x32", "ChromaticAberration 2 64x32"}},
+        {0.5f, 0, Vignetting::AberrationMode::Advanced, {"VignettingShader 0 64x32", "ChromaticAberration 2 64x32"}},
         {0.5f,
          1,
          Vignetting::AberrationMode::Simple,
@@ -418,8 +410,7 @@ TEST_F(SecondSetTest, OverlayDrawsThePassOfItsBlendMode) {
     Step();
     for (int32_t mode = 0; mode < 5; ++mode) {
         overlay->blendMode = static_cast<ScreenOverlay::OverlayBlendMode>(mode);
-        EXPECT_EQ(Frame(cam, 32, 16),
-                  std::vector<std::string>{"BlendModesOverlay " + std::to_string(mode) + " 32x16"});
+        EXPECT_EQ(Frame(cam, 32, 16), std::vector<std::string>{"BlendModesOverlay " + std::to_string(mode) + " 32x16"});
     }
 }
 
