@@ -58,12 +58,22 @@ MORVA_BIND(Bobber) {
 }
 
 void EffectShowcase::Start() {
+    const MorvaEngine::Vector3 start = get_transform()->get_localEulerAngles();
+    startX_ = start.x;
+    startY_ = start.y;
+    startZ_ = start.z;
     if (effects == nullptr) return;
     for (int32_t i = 0; i < effects->Length(); ++i)
         if (managed::IsAlive((*effects)[i])) (*effects)[i]->set_enabled(false);
 }
 
 void EffectShowcase::Update() {
+    if (pan != 0.0f && frames > 0) {
+        // Counted in frames, not time: the turn is back at its start whenever an effect comes on.
+        frame_ = (frame_ + 1) % frames;
+        const float yaw = pan * std::sin(6.2831853f * float(frame_) / float(frames));
+        get_transform()->set_localEulerAngles(MorvaEngine::Vector3{startX_, startY_ + yaw, startZ_});
+    }
     if (effects == nullptr || effects->Length() == 0 || shown_-- > 0) return;
     if (current_ >= 0 && managed::IsAlive((*effects)[current_])) (*effects)[current_]->set_enabled(false);
     current_ = (current_ + 1) % effects->Length();
@@ -78,6 +88,7 @@ MORVA_BIND(EffectShowcase) {
     using namespace managed;
     MORVA_FIELD(effects);
     MORVA_FIELD(frames);
+    MORVA_FIELD(pan);
     MORVA_METHOD(Start, MethodAttr::Private);
     MORVA_METHOD(Update, MethodAttr::Private);
 }

@@ -84,7 +84,9 @@ class LiroShowcase : public MorvaEngine::MonoBehaviour {
 
 // Shows a camera's image effects one at a time, standing in for a player trying them: the listed effects
 // start switched off; each in turn is switched on for `frames` frames (the one before off) and logs
-// "ImageEffects: <class>" as it comes on; after the last the list starts again.
+// "ImageEffects: <class>" as it comes on; after the last the list starts again. With `pan` the object (the
+// camera) turns to and fro about its up axis by that many degrees, once every `frames` frames, so the effects
+// that follow motion see it while every frame that starts an effect sees the same view.
 class EffectShowcase : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", EffectShowcase, MorvaEngine::MonoBehaviour)
 
@@ -94,10 +96,13 @@ class EffectShowcase : public MorvaEngine::MonoBehaviour {
 
     managed::Array<MorvaEngine::Behaviour*>* effects = nullptr;  // serialized, in the order shown
     int32_t frames = 10;                                         // serialized
+    float pan = 0.0f;                                            // serialized, degrees
 
   private:
     int32_t current_ = -1;
     int32_t shown_ = 0;
+    int32_t frame_ = 0;
+    float startX_ = 0.0f, startY_ = 0.0f, startZ_ = 0.0f;
 };
 
 // Registers the sample classes in the game image (after the engine API's classes).

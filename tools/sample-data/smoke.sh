@@ -26,7 +26,7 @@ for id in 61 62 63 64 65; do grep -q "path ID $id: class 48 Shader" "$out/builti
 grep -q 'second (string) "Hidden/Camera-DepthNormalTexture"' "$out/mainData.txt"
 # The camera image effects' shaders from 10900 on, found by name (the dump shows the table's last entry).
 grep -q 'path ID 10900: class 48 Shader' "$out/builtin.txt"
-grep -q 'second (string) "Hidden/PostEffects/TiltShiftHdrLensBlur"' "$out/mainData.txt"
+grep -q 'second (string) "Hidden/PostEffects/NFAA"' "$out/mainData.txt"
 grep -q 'second (string) "Hidden/Internal-PrePassLighting"' "$out/mainData.txt"
 grep -q 'second (string) "Hidden/InternalErrorShader"' "$out/mainData.txt"
 grep -q 'second (string) "UI/Default"' "$out/mainData.txt"

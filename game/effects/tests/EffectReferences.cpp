@@ -247,4 +247,129 @@ Color TiltShift(const Image& source, bool iris, int taps, float blurSize, float 
     return {sum[0], sum[1], sum[2], mask};
 }
 
+// --- Grading, tone mapping, lens and film ---
+
+Color CurvesSimple(const Image& source, const Image& strip, float saturation, float u, float v) {
+    const Color c = source.Sample(u, v);
+    Color out = c;
+    for (int ch = 0; ch < 3; ++ch) {
+        const float x = (Clamp01(c[size_t(ch)]) * 255.0f + 0.5f) / 256.0f;
+        out[size_t(ch)] = strip.Sample(x, (float(ch) + 0.5f) / 4.0f)[0];
+    }
+    const float lum = Luminance(out);
+    for (int ch = 0; ch < 3; ++ch) out[size_t(ch)] = lum + (out[size_t(ch)] - lum) * saturation;
+    return out;
+}
+
+Color Lut3D(const Image& source, const std::vector<Color>& table, int d, bool linear, float u, float v) {
+    const Color c = source.Sample(u, v);
+    const float scale = float(d - 1) / float(d), offset = 1.0f / (2.0f * float(d));
+    float p[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        const float value = linear ? std::sqrt(std::max(c[size_t(ch)], 0.0f)) : c[size_t(ch)];
+        p[ch] = (value * scale + offset) * float(d) - 0.5f;
+    }
+    int i0[3], i1[3];
+    float a[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        const float f = std::floor(p[ch]);
+        a[ch] = p[ch] - f;
+        i0[ch] = std::min(d - 1, std::max(0, int(f)));
+        i1[ch] = std::min(d - 1, std::max(0, int(f) + 1));
+    }
+    Color out{0, 0, 0, c[3]};
+    for (int corner = 0; corner < 8; ++corner) {
+        const int r = corner & 1 ? i1[0] : i0[0], g = corner & 2 ? i1[1] : i0[1], b = corner & 4 ? i1[2] : i0[2];
+        const float w =
+            (corner & 1 ? a[0] : 1 - a[0]) * (corner & 2 ? a[1] : 1 - a[1]) * (corner & 4 ? a[2] : 1 - a[2]);
+        const Color& t = table[size_t(r + g * d + b * d * d)];
+        for (int ch = 0; ch < 3; ++ch) out[size_t(ch)] += t[size_t(ch)] * w;
+    }
+    if (linear)
+        for (int ch = 0; ch < 3; ++ch) out[size_t(ch)] *= out[size_t(ch)];
+    return out;
+}
+
+Color Tonemap(const Image& source, int pass, float exposure, float u, float v) {
+    const Color c = source.Sample(u, v);
+    Color out = c;
+    const auto hable = [](float x) {
+        const float A = 0.15f, B = 0.5f, C = 0.1f, D = 0.2f, E = 0.02f, F = 0.3f;
+        return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+    };
+    for (int ch = 0; ch < 3; ++ch) {
+        const float x = c[size_t(ch)];
+        float y = x;
+        if (pass == 5) {
+            y = hable(x * exposure * 2.0f) / hable(11.2f);
+        } else if (pass == 6) {
+            y = x * exposure / (1.0f + x * exposure);
+        } else if (pass == 7) {
+            const float e = std::max(x * exposure - 0.004f, 0.0f);
+            const float g = (e * (6.2f * e + 0.5f)) / (e * (6.2f * e + 1.7f) + 0.06f);
+            y = g * g;
+        } else if (pass == 8) {
+            y = 1.0f - std::exp2(-exposure * x);
+        }
+        out[size_t(ch)] = y;
+    }
+    return out;
+}
+
+Color ContrastComposite(const Image& source, const Image& blurred, float intensity, float threshold, float u, float v) {
+    const Color c = source.Sample(u, v), b = blurred.Sample(u, v);
+    const Color diff = {c[0] - b[0], c[1] - b[1], c[2] - b[2], c[3] - b[3]};
+    const float over = std::abs(Luminance(diff)) >= threshold ? 1.0f : 0.0f;
+    return {c[0] + diff[0] * intensity * over, c[1] + diff[1] * intensity * over, c[2] + diff[2] * intensity * over,
+            c[3]};
+}
+
+Color Fisheye(const Image& source, float intensityX, float intensityY, float u, float v) {
+    const float x = (u - 0.5f) * 2.0f, y = (v - 0.5f) * 2.0f;
+    const float ox = (1.0f - y * y) * intensityY * x, oy = (1.0f - x * x) * intensityX * y;
+    return source.Sample(u - ox, v - oy);
+}
+
+Color Vignette(const Image& source, float intensity, float u, float v) {
+    const float x = (u - 0.5f) * 2.0f, y = (v - 0.5f) * 2.0f;
+    const float keep = Clamp01(1.0f - (x * x + y * y) * intensity);
+    const Color c = source.Sample(u, v);
+    return {c[0] * keep, c[1] * keep, c[2] * keep, c[3]};
+}
+
+Color ChromaticAberration(const Image& source, float aberration, float u, float v) {
+    const float x = (u - 0.5f) * 2.0f, y = (v - 0.5f) * 2.0f;
+    const float r2 = x * x + y * y;
+    const float su = x * r2 * aberration * source.TexelWidth(), sv = y * r2 * aberration * source.TexelHeight();
+    const Color c = source.Sample(u, v);
+    return {source.Sample(u - su, v - sv)[0], c[1], source.Sample(u + su, v + sv)[2], c[3]};
+}
+
+Color Overlay(const Image& source, const Image& overlay, int mode, float intensity, float u, float v) {
+    const Color c = source.Sample(u, v), o = overlay.Sample(u, v);
+    Color out = c;
+    for (size_t ch = 0; ch < 3; ++ch) {
+        const float a = c[ch], b = o[ch];
+        switch (mode) {
+            case 0:
+                out[ch] = a + (b * 2.0f - 1.0f) * intensity;
+                break;
+            case 1:
+                out[ch] = 1.0f - (1.0f - a) * (1.0f - Clamp01(b * intensity));
+                break;
+            case 2:
+                out[ch] = a * (1.0f + (b - 1.0f) * intensity);
+                break;
+            case 3: {
+                const float blended = a < 0.5f ? 2.0f * a * b : 1.0f - 2.0f * (1.0f - a) * (1.0f - b);
+                out[ch] = a + (blended - a) * intensity;
+                break;
+            }
+            default:
+                out[ch] = a + (b - a) * Clamp01(o[3] * intensity);
+        }
+    }
+    return out;
+}
+
 }  // namespace effectref

@@ -87,4 +87,21 @@ Color FastBloomDownsample(const Image& source, float threshold, float u, float v
 float TiltShiftMask(bool iris, float blurArea, float u, float v);
 Color TiltShift(const Image& source, bool iris, int taps, float blurSize, float blurArea, float u, float v);
 
+// --- Grading, tone mapping, lens and film ---
+// Each channel through its row of a 256 x 4 strip (red 0, green 1, blue 2), then mixed from the luminance by
+// saturation.
+Color CurvesSimple(const Image& source, const Image& strip, float saturation, float u, float v);
+// The colour looked up in a d x d x d table (index red + green d + blue d d, bilinear in all three), scaled
+// into its texel centres; linear: looked up in gamma space (square roots) and squared back.
+Color Lut3D(const Image& source, const std::vector<Color>& table, int d, bool linear, float u, float v);
+// The fixed operators by pass: 5 filmic, 6 simple Reinhard, 7 the optimised filmic fit, 8 photographic.
+Color Tonemap(const Image& source, int pass, float exposure, float u, float v);
+Color ContrastComposite(const Image& source, const Image& blurred, float intensity, float threshold, float u, float v);
+Color Fisheye(const Image& source, float intensityX, float intensityY, float u, float v);
+// The vignette without blur, then the simple chromatic aberration of `aberration` texels.
+Color Vignette(const Image& source, float intensity, float u, float v);
+Color ChromaticAberration(const Image& source, float aberration, float u, float v);
+// The overlay blend modes by pass: 0 add and subtract, 1 screen, 2 multiply, 3 overlay, 4 alpha blend.
+Color Overlay(const Image& source, const Image& overlay, int mode, float intensity, float u, float v);
+
 }  // namespace effectref

@@ -14,6 +14,7 @@
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/Texture2D.h"
+#include "Runtime/Textures/Texture3D.h"
 #include "game/effects/shaders/EffectShaders.h"
 #include "tools/sample-data/SampleDataCommon.h"
 #include "tools/sample-data/game/ImagePacking.h"
@@ -234,6 +235,84 @@ Morva::Texture2D* EffectPicture(const char* name, int width, int height, int wra
     return texture;
 }
 
+// The warm grade: red lifted, blue lowered, green kept; its table (red, green and blue indices 0..15) as a
+// strip of 16 slices of 16 x 16 side by side, blue across the slices, red along a slice, green down it.
+void EffectWarmGrade(int red, int green, int blue, uint8_t* p) {
+    const auto byte = [](float v) { return uint8_t(std::lround(std::min(1.0f, std::max(0.0f, v)) * 255.0f)); };
+    p[0] = byte(std::pow(float(red) / 15.0f, 0.85f) * 1.02f + 0.03f);
+    p[1] = byte(float(green) / 15.0f);
+    p[2] = byte(float(blue) / 15.0f * 0.82f);
+    p[3] = 255;
+}
+
+// The second set's pictures: film grain, the warm grade as a strip and as the volume table the lookup effect
+// reads (made here, as a strip would be converted), an overlay, the motion blur's jitter noise and a bokeh
+// sprite.
+bool AddSecondSetPictures(DescribedAssets& assets, uint32_t& state, std::string& error) {
+    struct Made {
+        const char* name;
+        Morva::Texture* texture;
+    };
+    Morva::Texture3D* table = CreateObject<Morva::Texture3D>();
+    table->Reset();
+    table->SetName("EffectWarmGrade");
+    if (table->InitTexture(16, 16, 16, kTexFormatRGBA32, false)) {
+        uint8_t* texels = table->GetRawImageData();
+        for (int b = 0; b < 16; ++b)
+            for (int g = 0; g < 16; ++g)
+                for (int r = 0; r < 16; ++r) EffectWarmGrade(r, g, b, texels + size_t(r + g * 16 + b * 256) * 4);
+        table->GetSettings().m_WrapMode = kTexWrapClamp;
+        table->GetSettings().m_FilterMode = kTexFilterBilinear;
+    } else {
+        DestroySingleObject(table);
+        table = nullptr;
+    }
+    const Made made[] = {
+        {"texture:EffectGrainNoise", EffectPicture("EffectGrainNoise", 64, 64, kTexWrapRepeat, kTexFilterBilinear,
+                                                   [&](int, int, uint8_t* p) {
+                                                       const uint32_t n = NextEffectNoise(state);
+                                                       p[0] = uint8_t(n & 255);
+                                                       p[1] = uint8_t((n >> 8) & 255);
+                                                       p[2] = uint8_t((n >> 16) & 255);
+                                                       p[3] = 255;
+                                                   })},
+        {"texture:EffectWarmGradeStrip",
+         EffectPicture("EffectWarmGradeStrip", 256, 16, kTexWrapClamp, kTexFilterNearest,
+                       [&](int x, int y, uint8_t* p) { EffectWarmGrade(x % 16, y, x / 16, p); })},
+        {"texture:EffectWarmGrade", table},
+        {"texture:EffectOverlay", EffectPicture("EffectOverlay", 128, 64, kTexWrapClamp, kTexFilterBilinear,
+                                                [&](int x, int y, uint8_t* p) {
+                                                    const bool band = (x / 16 + y / 16) % 2 == 0;
+                                                    p[0] = uint8_t(band ? 200 : 90);
+                                                    p[1] = uint8_t(60 + x);
+                                                    p[2] = uint8_t(220 - 2 * y);
+                                                    p[3] = uint8_t(96 + y);
+                                                })},
+        {"texture:EffectMotionNoise", EffectPicture("EffectMotionNoise", 32, 32, kTexWrapRepeat, kTexFilterNearest,
+                                                    [&](int, int, uint8_t* p) {
+                                                        p[0] = p[1] = p[2] = uint8_t(NextEffectNoise(state) & 255);
+                                                        p[3] = 255;
+                                                    })},
+        {"texture:EffectBokeh", EffectPicture("EffectBokeh", 32, 32, kTexWrapClamp, kTexFilterBilinear,
+                                              [&](int x, int y, uint8_t* p) {
+                                                  const float dx = (float(x) + 0.5f) / 16.0f - 1.0f;
+                                                  const float dy = (float(y) + 0.5f) / 16.0f - 1.0f;
+                                                  const float d = std::sqrt(dx * dx + dy * dy);
+                                                  const float v = std::min(1.0f, std::max(0.0f, (1.0f - d) * 6.0f));
+                                                  p[0] = p[1] = p[2] = uint8_t(std::lround(v * 255.0f));
+                                                  p[3] = 255;
+                                              })},
+    };
+    for (const Made& m : made) {
+        if (m.texture == nullptr) {
+            error = std::string("the effect picture ") + m.name + " could not be made";
+            return false;
+        }
+        assets.Add(m.name, m.texture);
+    }
+    return true;
+}
+
 // The pictures the effects of the "ImageEffects" level read: a warm 256 x 1 ramp (colour correction and
 // greyscale), film grain and scratches (noise), random vectors (ambient occlusion) and a round flare mask.
 bool AddEffectPictures(DescribedAssets& assets, std::string& error) {
@@ -293,7 +372,7 @@ bool AddEffectPictures(DescribedAssets& assets, std::string& error) {
         }
         assets.Add(m.name, m.texture);
     }
-    return true;
+    return AddSecondSetPictures(assets, state, error);
 }
 
 bool MakeDescribedAssets(const DescriptionSet& set, DescribedAssets& assets, std::string& error) {

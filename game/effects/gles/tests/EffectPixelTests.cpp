@@ -42,13 +42,18 @@
 #include "game/effects/image-effects/MotionBlurAndContrast.h"
 #include "game/effects/image-effects/NoiseEffect.h"
 #include "game/effects/image-effects/SSAOEffect.h"
+#include "game/effects/post-effects/Antialiasing.h"
 #include "game/effects/post-effects/Bloom.h"
 #include "game/effects/post-effects/BlurBloomTiltShift.h"
+#include "game/effects/post-effects/ColorCorrection.h"
+#include "game/effects/post-effects/LensAndFilm.h"
+#include "game/effects/post-effects/Tonemapping.h"
 #include "game/effects/shaders/EffectShaders.h"
 #include "game/effects/tests/EffectReferences.h"
 #include "game/effects/tests/SampleWorld.h"
 #include "platform/ios/Screen.h"
 #include "platform/managed/String.h"
+#include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Graphics.h"
@@ -719,7 +724,258 @@ TEST_F(EffectPixelTest, SSAODarkensTheCreaseWhereABoxStandsOnAPlane) {
     EXPECT_EQ(darker, 4);
 }
 
+// --- The second set: grading and tone mapping --------------------------------------------------------
+
+// A curve of two keys with their slopes.
+MorvaEngine::AnimationCurve* TwoKeyCurve(float v0, float s0, float v1, float s1) {
+    auto* keys = managed::Array<MorvaEngine::Keyframe>::New(2);
+    (*keys)[0] = MorvaEngine::Keyframe{0.0f, v0, s0, s0};
+    (*keys)[1] = MorvaEngine::Keyframe{1.0f, v1, s1, s1};
+    return managed::New<MorvaEngine::AnimationCurve>(keys);
+}
+
+TEST_F(EffectPixelTest, CurvesLookEachChannelUpInItsStripAndSaturate) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* curves = Script<ColorCorrectionCurves>(cam);
+    curves->simpleColorCorrectionCurvesShader = Effect("Hidden/PostEffects/ColorCorrectionCurvesSimple");
+    curves->colorCorrectionCurvesShader = Effect("Hidden/PostEffects/ColorCorrectionCurves");
+    curves->colorCorrectionSelectiveShader = Effect("Hidden/PostEffects/ColorCorrectionSelective");
+    // Red inverted, green as it is, blue squared (a Hermite segment of slopes 0 and 2).
+    curves->redChannel = TwoKeyCurve(1, -1, 0, -1);
+    curves->greenChannel = TwoKeyCurve(0, 1, 1, 1);
+    curves->blueChannel = TwoKeyCurve(0, 0, 1, 2);
+    curves->saturation = 0.5f;
+    Step(curves);
+    const Image picture = Ramps(64, 48);
+    RenderTexture* dest = Target(64, 48);
+    Render(cam, Source(picture), dest);
+    Image strip(256, 4);
+    for (float i = 0.0f; i <= 1.0f; i += 1.0f / 255.0f) {
+        const int x = int(std::floor(i * 255.0f));
+        strip.At(x, 0) = {1.0f - i, 1.0f - i, 1.0f - i, 1};
+        strip.At(x, 1) = {i, i, i, 1};
+        strip.At(x, 2) = {i * i, i * i, i * i, 1};
+    }
+    const Image q = effectref::Quantized(picture), qs = effectref::Quantized(strip);
+    ExpectClose(Read(dest),
+                effectref::Draw(64, 48, [&](float u, float v) { return effectref::CurvesSimple(q, qs, 0.5f, u, v); }),
+                "curves");
+}
+
+TEST_F(EffectPixelTest, VolumeLookupsKeepOrInvertColoursInGammaAndLinearPasses) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* lut = Script<ColorCorrectionLut>(cam);
+    lut->shader = Effect("Hidden/PostEffects/ColorCorrection3DLut");
+    Step(lut);
+    const Image picture = Ramps(64, 48);
+    const Image q = effectref::Quantized(picture);
+    RenderTexture* source = Source(picture);
+    std::vector<Color> identity(16 * 16 * 16), inverted(16 * 16 * 16);
+    for (int b = 0; b < 16; ++b)
+        for (int g = 0; g < 16; ++g)
+            for (int r = 0; r < 16; ++r) {
+                identity[size_t(r + g * 16 + b * 256)] = {float(r) / 15.0f, float(g) / 15.0f, float(b) / 15.0f, 1};
+                inverted[size_t(r + g * 16 + b * 256)] = {1.0f - float(r) / 15.0f, 1.0f - float(g) / 15.0f,
+                                                          1.0f - float(b) / 15.0f, 1};
+            }
+    RenderTexture* dest = Target(64, 48);
+    Render(cam, source, dest);
+    ExpectClose(
+        Read(dest),
+        effectref::Draw(64, 48, [&](float u, float v) { return effectref::Lut3D(q, identity, 16, false, u, v); }),
+        "identity");
+
+    // An inverting strip: 16 slices of 16 x 16 side by side, blue across, red along, green down from the top.
+    auto* strip = managed::New<MorvaEngine::Texture2D>(256, 16, MorvaEngine::TextureFormat::RGBA32, false);
+    objects.push_back(GetCachedPtrFromScriptingWrapper(strip)->GetInstanceID());
+    auto* colors = managed::Array<MorvaEngine::Color>::New(256 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 256; ++x)
+            (*colors)[y * 256 + x] =
+                MorvaEngine::Color{1.0f - float(x % 16) / 15.0f, float(y) / 15.0f, 1.0f - float(x / 16) / 15.0f, 1};
+    strip->SetPixels(colors);
+    strip->Apply(false, false);
+    lut->Convert(strip, MORVA_LITERAL("inverted"));
+    Render(cam, source, dest);
+    ExpectClose(
+        Read(dest),
+        effectref::Draw(64, 48, [&](float u, float v) { return effectref::Lut3D(q, inverted, 16, false, u, v); }),
+        "inverted");
+
+    // The linear pass of the same table, drawn with a material of the effect's shader.
+    auto* material = managed::New<MorvaEngine::Material>(lut->shader.Get());
+    objects.push_back(GetCachedPtrFromScriptingWrapper(material)->GetInstanceID());
+    material->SetTexture(MORVA_LITERAL("_ClutTex"), lut->converted3DLut.Get());
+    material->SetFloat(MORVA_LITERAL("_Scale"), 15.0f / 16.0f);
+    material->SetFloat(MORVA_LITERAL("_Offset"), 1.0f / 32.0f);
+    MorvaEngine::Graphics::Blit(source, dest, material, 1);
+    ExpectClose(
+        Read(dest),
+        effectref::Draw(64, 48, [&](float u, float v) { return effectref::Lut3D(q, inverted, 16, true, u, v); }),
+        "inverted, linear");
+}
+
+TEST_F(EffectPixelTest, FixedToneMappingOperatorsMatchTheirCurvesOnAHalfFloatGradient) {
+    const struct {
+        Tonemapping::TonemapperType type;
+        int pass;
+        float exposureScale;
+    } cases[] = {{Tonemapping::TonemapperType::Hable, 5, 1.0f},
+                 {Tonemapping::TonemapperType::SimpleReinhard, 6, 1.0f},
+                 {Tonemapping::TonemapperType::OptimizedHejiDawson, 7, 0.5f},
+                 {Tonemapping::TonemapperType::Photographic, 8, 1.0f}};
+    const Image picture = Ramps(64, 48);
+    RenderTexture* source = Target(64, 48, 2);  // ARGBHalf
+    MorvaEngine::Graphics::Blit(Upload(picture), source);
+    const Image q = effectref::Quantized(picture);
+    for (const auto& c : cases) {
+        Morva::GameObject* cam = MakeCamera();
+        auto* tone = Script<Tonemapping>(cam);
+        tone->tonemapper = Effect("Hidden/PostEffects/Tonemapper");
+        tone->type = c.type;
+        tone->exposureAdjustment = 3.0f;
+        Step(tone);
+        RenderTexture* dest = Target(64, 48);
+        Render(cam, source, dest);
+        ExpectClose(
+            Read(dest),
+            effectref::Draw(
+                64, 48, [&](float u, float v) { return effectref::Tonemap(q, c.pass, 3.0f * c.exposureScale, u, v); }),
+            ("tone mapping pass " + std::to_string(c.pass)).c_str());
+    }
+}
+
+TEST_F(EffectPixelTest, ContrastCompositePushesPixelsAwayFromTheBlurredPicture) {
+    auto* material = managed::New<MorvaEngine::Material>(Effect("Hidden/PostEffects/ContrastComposite"));
+    objects.push_back(GetCachedPtrFromScriptingWrapper(material)->GetInstanceID());
+    const Image board = Checkerboard(64, 32, 8), blurred = Ramps(64, 32);
+    material->SetTexture(MORVA_LITERAL("_MainTexBlurred"), Upload(blurred));
+    material->SetFloat(MORVA_LITERAL("intensity"), 0.8f);
+    material->SetFloat(MORVA_LITERAL("threshhold"), 0.3f);
+    RenderTexture* dest = Target(64, 32);
+    MorvaEngine::Graphics::Blit(Source(board), dest, material);
+    const Image qb = effectref::Quantized(board), qr = effectref::Quantized(blurred);
+    Image expected = effectref::Draw(
+        64, 32, [&](float u, float v) { return effectref::ContrastComposite(qb, qr, 0.8f, 0.3f, u, v); });
+    // A pixel whose difference sits on the threshold may go either way in the device's precision: it takes
+    // what the device drew; every other pixel is compared.
+    const std::vector<uint8_t> out = Read(dest);
+    size_t onThreshold = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Color c = qb.At(x, y), b = qr.At(x, y);
+            const float lum = 0.299f * (c[0] - b[0]) + 0.587f * (c[1] - b[1]) + 0.114f * (c[2] - b[2]);
+            if (std::abs(std::abs(lum) - 0.3f) > 0.01f) continue;
+            ++onThreshold;
+            for (size_t ch = 0; ch < 4; ++ch)
+                expected.At(x, y)[ch] = float(out[size_t((y * 64 + x) * 4) + ch]) / 255.0f;
+        }
+    EXPECT_LT(onThreshold, size_t(64 * 32 / 10));
+    ExpectClose(out, expected, "contrast");
+}
+
+// --- The second set: lens and film -------------------------------------------------------------------
+
+TEST_F(EffectPixelTest, FisheyeAndVignettingBendAndDarkenACheckerboard) {
+    const Image board = Checkerboard(64, 48, 4);
+    const Image q = effectref::Quantized(board);
+    RenderTexture* source = Source(board);
+    {
+        Morva::GameObject* cam = MakeCamera();
+        auto* fisheye = Script<Fisheye>(cam);
+        fisheye->fishEyeShader = Effect("Hidden/PostEffects/Fisheye");
+        fisheye->strengthX = 0.4f;
+        fisheye->strengthY = 0.3f;
+        Step(fisheye);
+        RenderTexture* dest = Target(64, 48);
+        Render(cam, source, dest);
+        const float ix = 0.4f * (64.0f / 48.0f) * (80.0f / 512.0f), iy = 0.3f * (80.0f / 512.0f);
+        ExpectClose(Read(dest),
+                    effectref::Draw(64, 48, [&](float u, float v) { return effectref::Fisheye(q, ix, iy, u, v); }),
+                    "fisheye");
+    }
+    {
+        Morva::GameObject* cam = MakeCamera();
+        auto* vignette = Script<Vignetting>(cam);
+        vignette->vignetteShader = Effect("Hidden/PostEffects/VignettingShader");
+        vignette->separableBlurShader = Effect("Hidden/PostEffects/SeparableBlur");
+        vignette->chromAberrationShader = Effect("Hidden/PostEffects/ChromaticAberration");
+        vignette->intensity = 0.8f;
+        vignette->chromaticAberration = 3.0f;
+        Step(vignette);
+        RenderTexture* dest = Target(64, 48);
+        Render(cam, source, dest);
+        const Image darkened = effectref::Quantized(
+            effectref::Draw(64, 48, [&](float u, float v) { return effectref::Vignette(q, 0.8f, u, v); }));
+        ExpectClose(Read(dest),
+                    effectref::Draw(
+                        64, 48, [&](float u, float v) { return effectref::ChromaticAberration(darkened, 3.0f, u, v); }),
+                    "vignetting");
+    }
+}
+
+TEST_F(EffectPixelTest, FxaaChangesOnlyPixelsAlongAnAliasedDiagonal) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* aa = Script<AntialiasingAsPostEffect>(cam);
+    aa->ssaaShader = Effect("Hidden/PostEffects/SSAA");
+    aa->dlaaShader = Effect("Hidden/PostEffects/DLAA");
+    aa->nfaaShader = Effect("Hidden/PostEffects/NFAA");
+    aa->shaderFXAAPreset2 = Effect("Hidden/PostEffects/FXAAPreset2");
+    aa->shaderFXAAPreset3 = Effect("Hidden/PostEffects/FXAAPreset3");
+    aa->shaderFXAAII = Effect("Hidden/PostEffects/FXAAII");
+    aa->shaderFXAAIII = Effect("Hidden/PostEffects/FXAAIII");
+    aa->mode = AAMode::FXAA3Console;
+    Step(aa);
+    // White above a stair-stepped diagonal, black below.
+    Image stairs(64, 64, {0, 0, 0, 1});
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (y * 2 > x * 3 - 20) stairs.At(x, y) = {1, 1, 1, 1};
+    RenderTexture* dest = Target(64, 64);
+    Render(cam, Source(stairs), dest);
+    const std::vector<uint8_t> out = Read(dest), in = effectref::ToBytes(stairs);
+    int changedNear = 0, changedFar = 0;
+    for (int y = 1; y < 63; ++y)
+        for (int x = 1; x < 63; ++x) {
+            const bool changed = std::abs(int(out[size_t((y * 64 + x) * 4)]) - int(in[size_t((y * 64 + x) * 4)])) > 2;
+            const int edge = y * 2 - (x * 3 - 20);  // distance from the diagonal, in half steps
+            if (std::abs(edge) <= 6)
+                changedNear += changed ? 1 : 0;
+            else
+                changedFar += changed ? 1 : 0;
+        }
+    EXPECT_EQ(changedFar, 0);
+    EXPECT_GE(changedNear, 20);
+}
+
 #endif
+
+// --- The second set: overlay, both devices ------------------------------------------------------------
+
+TEST_F(EffectPixelTest, OverlayBlendModesMatchTheirFormulas) {
+    const Image picture = Ramps(64, 32);
+    Image overlay(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            overlay.At(x, y) = {float(x) / 15.0f, 1.0f - float(y) / 15.0f, float((x + y) % 4) / 3.0f, float(y) / 15.0f};
+    const Image q = effectref::Quantized(picture), qo = effectref::Quantized(overlay);
+    RenderTexture* source = Source(picture);
+    Morva::GameObject* cam = MakeCamera();
+    auto* effect = Script<ScreenOverlay>(cam);
+    effect->overlayShader = Effect("Hidden/PostEffects/BlendModesOverlay");
+    effect->texture = Upload(overlay);
+    effect->intensity = 0.7f;
+    Step(effect);
+    for (int mode = 0; mode < 5; ++mode) {
+        effect->blendMode = static_cast<ScreenOverlay::OverlayBlendMode>(mode);
+        RenderTexture* dest = Target(64, 32);
+        Render(cam, source, dest);
+        ExpectClose(
+            Read(dest),
+            effectref::Draw(64, 32, [&](float u, float v) { return effectref::Overlay(q, qo, mode, 0.7f, u, v); }),
+            ("overlay mode " + std::to_string(mode)).c_str());
+    }
+}
 
 }  // namespace
 }  // namespace effectpixeltest
