@@ -750,6 +750,8 @@ bool AddTitleText(SerializedFileWriter& writer, const std::string& title, std::v
     if (!IsBuiltClass(TextMesh::kClassID) || !IsBuiltClass(Morva::Font::kClassID)) return true;
     Morva::Material* fontMaterial = CreateObject<Morva::Material>();
     Morva::Font* font = CreateObject<Morva::Font>();
+    // Dynamic like the font it stands for, so the title's size is taken as the player will take it.
+    font->GetLayout().m_ConvertCase = kDynamicFont;
     standIns.push_back(fontMaterial);
     standIns.push_back(font);
     writer.MapExternalObject(fontMaterial->GetInstanceID(), kBuiltinResourcesPath, kBuiltinArialMaterialID);

@@ -5,7 +5,9 @@ generator="$1"
 dumper="$2"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-"$generator" --out "$out" --levels 3 --objects 2 --tag Enemy --layer 8=Ground > /dev/null
+"$generator" --out "$out" --levels 3 --objects 2 --tag Enemy --layer 8=Ground > "$out/generator.txt" 2>&1
+# A normal generation is quiet: nothing reported through the engine's log (each report ends with its place).
+if grep -B2 '^(Filename: ' "$out/generator.txt"; then echo "the generation logged the reports above"; exit 1; fi
 for name in mainData sharedassets0.assets level0 sharedassets1.assets level1 sharedassets2.assets; do
     "$dumper" "$out/$name" > "$out/$name.txt"
     grep -q '^objects: ' "$out/$name.txt"
