@@ -5,6 +5,7 @@
 
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/ComponentListVersion.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
@@ -103,6 +104,28 @@ void BM_DirectRects500(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);
 }
 BENCHMARK(BM_DirectRects500);
+
+// One element's preferred width right after some component list changed elsewhere (a component
+// added or removed, a wrapper made: what building a screen does between its queries), so the kept
+// component answers are dropped and the element is asked again; against the same query answered
+// from the kept answer, with nothing changed.
+void BM_QueryAfterComponentChange(benchmark::State& state) {
+    NestedGroups scene;
+    RectTransform* element = (*scene.elements.Get())[0];
+    for (int32_t i = 0; i < scene.elements->Count(); ++i)  // every element's answer kept, as after a rebuild
+        benchmark::DoNotOptimize(mui::LayoutUtility::GetPreferredWidth((*scene.elements.Get())[i]));
+    for (auto _ : state) {
+        NoteComponentListChange();
+        benchmark::DoNotOptimize(mui::LayoutUtility::GetPreferredWidth(element));
+    }
+}
+BENCHMARK(BM_QueryAfterComponentChange);
+void BM_QueryUnchanged(benchmark::State& state) {
+    NestedGroups scene;
+    RectTransform* element = (*scene.elements.Get())[0];
+    for (auto _ : state) benchmark::DoNotOptimize(mui::LayoutUtility::GetPreferredWidth(element));
+}
+BENCHMARK(BM_QueryUnchanged);
 
 struct SlicedImage {
     SlicedImage() {
