@@ -7,6 +7,7 @@
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/PopupButton.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/SimpleThread.h"
@@ -25,7 +26,8 @@ using CommonClassesList =
                        BuildInjectedProperty, I18n, I18n::LanguageCode, StaticResource::Message, AppTime, Game,
                        Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent,
                        HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
-                       ExtensionTransform, SeEvent, SoundManager, ButtonController, ScaleButtonController>;
+                       ExtensionTransform, SeEvent, SoundManager, ButtonController, ScaleButtonController,
+                       ButtonSoundType, PopupButton>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -144,6 +144,13 @@
     X(ButtonEventTrigger, "ButtonController.eventTrigger, the button's event-trigger component set in its prefab",    \
       "game/common/ButtonController.h (the field is not declared until the component exists; nothing reads it)",      \
       "event triggers (LiroToolkit, ui-toolkit/interaction: UIEventTrigger)")                                         \
+    X(CommonPopups,                                                                                                   \
+      "the common popup and the quantity confirm popup: CommonPopup, CommonPopupComponent, "                          \
+      "QuantityConfirmPopup and QuantityConfirmPopupComponent with their request outlines and UseItemType",           \
+      "game/common/PopupButton.h (not declared until their labels, scroll view and prefab load exist; "               \
+      "their buttons are the PopupButtons built there)",                                                              \
+      "labels and the scroll view (LiroToolkit: UILabel, W3-16; UIScrollView, W3-20) and I18n.ResourcesLoad "         \
+      "over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; W3-57)")                   \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

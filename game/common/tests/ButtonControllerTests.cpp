@@ -3,14 +3,12 @@
 // destruction), the press scale cap and the check mark.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/common/ButtonController.h"
 #include "game/common/SoundManager.h"
-#include "platform/audio/SoundBank.h"
-#include "platform/audio/SoundEngine.h"
+#include "game/common/tests/CommonSounds.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
@@ -25,7 +23,6 @@ namespace {
 
 using gametest::S;
 using MorvaEngine::GameObject;
-using SoundKit::SoundEngine;
 using Vantor::Common::ButtonController;
 using Vantor::Common::ScaleButtonController;
 
@@ -54,22 +51,16 @@ class ButtonTest : public gametest::GameWorldTest {
   protected:
     void SetUp() override {
         GameWorldTest::SetUp();
-        SoundEngine::SetManualRenderForTests(true);
-        ASSERT_EQ(SoundEngine::Init(), SoundKit::SoundResult::Success);
-        soundengine::SoundBankData bank;
-        bank.name = "SE_TITLE";
-        bank.events.push_back(soundengine::BankEvent{"Play_SE_UI_NORMAL_TAP", {}});
-        const std::vector<uint8_t> bytes = soundengine::WriteSoundBank(bank);
-        std::ofstream(gametest::U(SoundEngine::GetBankFolderPath()) + "SE_TITLE.bnk", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        commontest::StartSoundEngine();
+        commontest::WriteSilentBank("SE_TITLE", {"Play_SE_UI_NORMAL_TAP"});
         Vantor::Common::SoundManager::SetSoundBankInfoList(nullptr);
         receiverObject_ = managed::New<GameObject>(S("Screen"));
         receiver_ = receiverObject_->AddComponent<ClickReceiver>();
         Vantor::Common::SoundManager::get_Instance();
-        soundengine::TakeCallRecords();
+        commontest::TakePostedEvents();
     }
     void TearDown() override {
-        SoundEngine::Term();
+        commontest::StopSoundEngine();
         GameWorldTest::TearDown();
     }
     template <class T = ButtonController>
@@ -86,8 +77,7 @@ class ButtonTest : public gametest::GameWorldTest {
     }
     static size_t Taps() {
         size_t n = 0;
-        for (const std::string& line : soundengine::TakeCallRecords())
-            n += line.rfind("PostEvent Play_SE_UI_NORMAL_TAP", 0) == 0 ? 1 : 0;
+        for (const std::string& name : commontest::TakePostedEvents()) n += name == "Play_SE_UI_NORMAL_TAP" ? 1 : 0;
         return n;
     }
     static float Scale(ButtonController* b) { return b->get_transform()->get_localScale().x; }
