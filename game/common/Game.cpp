@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
+#include "framework/plugins/ClientPlugin.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "platform/managed/Binding.h"
@@ -16,6 +17,7 @@ namespace {
 using managed::corlib::DateTime;
 
 managed::StaticRoot<Game> s_gameInstance{managed::StaticImage::Game};
+managed::StaticRoot<Plugin::VantorClientObject> s_vantorClientObect{managed::StaticImage::Game};
 }  // namespace
 
 Game* Game::get_Instance() {
@@ -24,6 +26,13 @@ Game* Game::get_Instance() {
     auto* gameObject = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("Game"));
     s_gameInstance = gameObject->AddComponent<Game>();
     return s_gameInstance.Get();
+}
+
+Plugin::VantorClientObject* Game::get_VantorClientObject() {
+    Plugin::VantorClientObject* current = s_vantorClientObect.Get();
+    if (current != nullptr && managed::IsAlive(current)) return current;
+    s_vantorClientObect = get_Instance()->get_gameObject()->AddComponent<Plugin::VantorClientObject>();
+    return s_vantorClientObect.Get();
 }
 
 void Game::Awake() {
@@ -74,13 +83,11 @@ System::String* Game::NotifyTimeText(int32_t dayOfWeek, int32_t hour) {
     return System::String::NewUtf16(time.ToString(u"yyyy/MM/dd HH:mm"));
 }
 
-void Game::Notify(int32_t, int32_t dayOfWeek, int32_t hour, System::String* titleKey, System::String* messageKey) {
-    NotifyTimeText(dayOfWeek, hour);
-    I18n::GetMessage(titleKey, nullptr);
-    I18n::GetMessage(messageKey, nullptr);
-    // The repeating notification is set by the native client plug-in's bridge, which comes with the
-    // plug-in; until then nothing is scheduled.
-    ReportPendingHook(PendingHook::LocalNotificationPlugin);
+void Game::Notify(int32_t id, int32_t dayOfWeek, int32_t hour, System::String* titleKey, System::String* messageKey) {
+    System::String* time = NotifyTimeText(dayOfWeek, hour);
+    System::String* title = I18n::GetMessage(titleKey, nullptr);
+    System::String* message = I18n::GetMessage(messageKey, nullptr);
+    get_VantorClientObject()->SetLocalNotificationRepeatable(id, title, message, time);
 }
 
 System::String* Platform::get_Current() { return MORVA_LITERAL("ios"); }
@@ -97,6 +104,7 @@ MORVA_BIND(Game) {
     using namespace managed;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
     MORVA_GETTER(Instance, kStatic);
+    MORVA_GETTER(VantorClientObject, kStatic);
     MORVA_METHOD(Awake, MethodAttr::Private);
     MORVA_METHOD(RemoveQuestResumeData, kStatic).Params("all");
     MORVA_METHOD(SetEventStartNotification);

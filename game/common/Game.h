@@ -15,6 +15,9 @@ class String;
 namespace Pinwale {
 class ILogger;
 }
+namespace Vantor::Common::Plugin {
+class VantorClientObject;
+}
 
 namespace Vantor::Common {
 
@@ -27,6 +30,8 @@ class Game : public MorvaEngine::MonoBehaviour {
 
     // The instance; made on a new game object "Game" when there is none.
     static Game* get_Instance();
+    // The native client plug-in's bridge, added to the Game object on first use.
+    static Plugin::VantorClientObject* get_VantorClientObject();
 
     void Awake();
 
@@ -38,7 +43,7 @@ class Game : public MorvaEngine::MonoBehaviour {
     void SetEventStartNotification();
     void SetEventEndNotification();
     // A repeating local notification at `hour`:00 of the next `dayOfWeek` (Sunday 0), a week later
-    // when that time has passed today; the texts are the keys' messages.
+    // when that time has passed today; the texts are the keys' messages. Set through the plug-in's bridge.
     void Notify(int32_t id, int32_t dayOfWeek, int32_t hour, System::String* titleKey, System::String* messageKey);
     // Today's date (device clock and zone, midnight) or the first day after with that weekday.
     static managed::corlib::DateTime GetNotifyDay(int32_t dayOfWeek);

@@ -116,12 +116,6 @@
     X(AchievementServiceComponent, "Game.AchievementService, the achievement component on the Game object",           \
       "game/common/Game.h (not declared until the component exists)",                                                 \
       "achievements (VantorGame, game/common: AchievementService; W3-33)")                                            \
-    X(LocalNotificationPlugin,                                                                                        \
-      "Game.VantorClientObject, the native client plug-in's bridge on the Game object, and the repeating league "     \
-      "notification Game.Notify sets through it",                                                                     \
-      "game/common/Game.cpp: Game::Notify (works out the time and texts, schedules nothing); Game.h (the bridge is "  \
-      "not declared until it exists)",                                                                                \
-      "the local-notification plug-in (PinwaleServices and plugins/ios: VantorClientObject; W3-27)")                  \
     X(LabelLocalization, "LabelLocalization, the component that sets its label's text from a message key",            \
       "game/common/I18n.h (not declared until the label exists)",                                                     \
       "labels (LiroToolkit, ui-toolkit/core/widgets: UILabel; W3-16)")                                                \

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/plugins/ClientPlugin.h"
 #include "game/common/AppTime.h"
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
+#include "platform/ios/LocalNotifications.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Ref.h"
@@ -199,9 +201,25 @@ TEST_F(GameTest, LeagueNotificationsNeedBothSwitchesAndThenWaitForTheirMasterRow
     bool waited = false;
     for (const std::string& line : TakeEngineLog()) waited |= line.find("master constant table") != std::string::npos;
     EXPECT_TRUE(waited);
+}
 
-    game->Notify(2, 3, 12, S("push_league_start_title"), S("push_league_start_msg"));
-    EXPECT_TRUE(IsPendingHook(PendingHook::LocalNotificationPlugin));
+TEST_F(GameTest, NotifySetsAWeeklyNotificationThroughThePluginBridgeOnTheGameObject) {
+    AddTextResources({{"Default/I18n/push",
+                       "push_league_start_title\t開始\tLeague\npush_league_start_msg\t開始です\tThe league starts\n"}});
+    Game* game = Game::get_Instance();
+    Vantor::Common::Plugin::VantorClientObject* client = Game::get_VantorClientObject();
+    EXPECT_EQ(Game::get_VantorClientObject(), client);
+    EXPECT_EQ(client->get_gameObject(), game->get_gameObject());
+    client->Initialize();
+    ios::CancelAllLocalNotifications();
+    // Wednesday 2015-07-01 00:00 UTC: today at 12:00, then weekly.
+    game->Notify(Game::LeagueStartNotificationId, 3, 12, S("push_league_start_title"), S("push_league_start_msg"));
+    const std::vector<ios::LocalNotification> scheduled = ios::ScheduledLocalNotifications();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(ios::FormatLocalTime(scheduled[0].fireDate, scheduled[0].timeZone), "2015-07-01 12:00");
+    EXPECT_EQ(scheduled[0].repeatInterval, ios::kCalendarUnitWeek);
+    EXPECT_EQ(scheduled[0].alertBody, "The league starts");
+    ios::CancelAllLocalNotifications();
 }
 
 TEST_F(GameTest, QuittingAsksForTheDecryptedDatabaseToGo) {
