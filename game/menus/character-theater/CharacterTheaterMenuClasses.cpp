@@ -1,11 +1,24 @@
 #include "game/menus/character-theater/CharacterTheaterMenuClasses.h"
 
+#include "game/menus/character-theater/text/TheaterText.h"
+#include "game/menus/character-theater/views/FadableView.h"
+#include "game/menus/character-theater/views/FullScreenSlidableView.h"
+#include "game/menus/character-theater/views/FullScreenViews.h"
+#include "game/menus/character-theater/views/SpecialEffectViews.h"
+#include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using CharacterTheaterMenuClassesList = managed::ClassList<>;
+using namespace Vantor::Menus::CharacterTheater;
+using CharacterTheaterMenuClassesList =
+    managed::ClassList<FadeSpeed, FadableView, TwoStepFadableView, FullScreenSizeView, FullScreenFillView,
+                       FullScreenColor, FullScreenFadableView, TheaterTextCharacter, TextParser,
+                       TextParser::TheaterTextCharacterGenerator, TheaterTextGenerator, TheaterColorTextGenerator,
+                       TheaterNewPageGenerator, TapDispatcherView, SkipButtonView, FullScreenSlidableViewSide,
+                       FullScreenSlidableViewSlideSpeed, FullScreenSlidableView, FullScreenSpecialEffectType,
+                       RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView>;
 static_assert(CharacterTheaterMenuClassesList::kCount == CharacterTheaterMenuClasses::kClassCount,
               "CharacterTheaterMenuClasses.h counts the folder's list");
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// The theater suites' world: the game suites' world with a panel and a 1136 x 640 screen widget carrying the
+// screen-size view, objects made under the panel, and the sound engine with the theater's two effects known
+// (their posts are read back from the engine's record).
+
+#include <string>
+#include <vector>
+
+#include "platform/managed/Ref.h"
+#include "scripting-api/object/GameObject.h"
+#include "testsupport/GameWorld.h"
+
+class UIPanel;
+class UIWidget;
+
+namespace theatertest {
+
+class TheaterTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A child of the panel (or of `parent`).
+    MorvaEngine::GameObject* Make(const char* name, MorvaEngine::GameObject* parent = nullptr);
+    // A child with a widget of that size, centred on its parent.
+    UIWidget* MakeWidget(const char* name, int32_t width, int32_t height, MorvaEngine::GameObject* parent = nullptr);
+    // The screen widget with FullScreenSizeView, started (Width and Height measured).
+    void MakeScreen(int32_t width = 1136, int32_t height = 640);
+    // Sound effects posted since the last call, by event name.
+    std::vector<std::string> TakePostedEvents();
+
+    managed::Ref<UIPanel> panel_;
+};
+
+}  // namespace theatertest

@@ -1,0 +1,165 @@
+// The window text markup: parsing into characters, pages and lines, the breaks a wrap adds (and the spaces it
+// replaces), and the characters' label text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/menus/character-theater/tests/TheaterTestWorld.h"
+#include "game/menus/character-theater/text/TheaterText.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/Collections.h"
+
+namespace theatertest {
+namespace {
+
+using gametest::S;
+using gametest::U;
+using MorvaEngine::Color;
+using namespace Vantor::Menus::CharacterTheater;
+
+// A character as "c" for a white "text" entry, "c:tag" otherwise, "\n" for a line break, "|" for a page break.
+std::string Describe(TheaterTextCharacter* entry) {
+    if (!entry->get_IsPrintable()) return "|";
+    const std::u16string c(1, entry->get_Character());
+    std::string text = c == u"\n" ? "\\n" : U(System::String::NewUtf16(c));
+    const std::string tag = U(entry->get_Tag());
+    if (tag != "text") text += ":" + tag;
+    return text;
+}
+
+std::string Describe(TheaterTextList* list) {
+    std::string out;
+    for (int32_t i = 0; i < list->get_Count(); ++i) out += (i ? " " : "") + Describe(list->get_Item(i));
+    return out;
+}
+
+// Pages as "line / line || line": lines of one page joined by " / ", pages by " || ".
+std::string Describe(TheaterTextPages* pages) {
+    std::string out;
+    for (int32_t p = 0; p < pages->get_Count(); ++p) {
+        if (p) out += " || ";
+        TheaterTextPage* page = pages->get_Item(p);
+        bool firstLine = true;
+        for (TheaterTextLine* line : *page->ToArray()) {
+            if (!firstLine) out += " / ";
+            firstLine = false;
+            std::string text;
+            for (TheaterTextCharacter* entry : *line->ToArray()) text += (text.empty() ? "" : " ") + Describe(entry);
+            out += "[" + text + "]";
+        }
+    }
+    return out;
+}
+
+System::String* Unwrapped(void*, System::String* plain) { return plain; }
+
+class TextTest : public TheaterTest {};
+
+TEST_F(TextTest, MarkupCasesIntoPagesAndLines) {
+    const struct {
+        const char* text;
+        const char* pages;
+    } cases[] = {
+        {"", "[]"},
+        {"abc", "[a b c]"},
+        {"ab\ncd", "[a b \\n] / [c d]"},
+        {"ab\r\ncd", "[a b \\n] / [c d]"},
+        {"a\rb", "[a \r b]"},  // a lone carriage return is a character
+        {"A[p]B", "[A] || [B]"},
+        {"[p]A", " || [A]"},
+        {"A\n[p]B", "[A] || [B]"},
+        {"A\n\n", "[A \\n] / []"},
+        {"[red]Hi[-] there", "[H:red i:red   t h e r e]"},
+        {"[red]a[p]b[-]", "[a] || []"},  // "[p]b[-]" is a span: the page break alone
+        {"[p]abc[-]", " || []"},
+        {"[red][-]", "[[ - ]]"},
+        {"[red]abc", "[a b c]"},
+        {"x[-]y ] [", "[x [ - ] y   ]   []"},
+        {"[green]g\nh[-][blue]b[-]", "[g:green \\n:green] / [h:green b:blue]"},
+        {"[text]t[-]", "[t]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Describe(TextProcessor::NormalizeTextWith(S(c.text), &Unwrapped, nullptr)), c.pages);
+    }
+}
+
+TEST_F(TextTest, UnknownTagsFailTheWholeParse) {
+    // Other cases, digits, another script, and a word of letters with a combining mark: all word characters.
+    for (const char* text : {"[Red]x[-]", "x[y]z", "[1]", "[赤]字[-]", "[re\xcc\x81" "d]a[-]", "ok [P] ok"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(TextParser::Parse(S(text)), managed::ManagedException);
+    }
+    // Not tags: no word character inside the brackets.
+    for (const char* text : {"[]", "[ ]", "[!]", "[-]"}) {
+        SCOPED_TRACE(text);
+        TheaterTextList* list = TextParser::Parse(S(text));
+        EXPECT_EQ(list->get_Count(), static_cast<int32_t>(std::string(text).size()));
+    }
+    EXPECT_THROW(TextParser::Parse(nullptr), managed::ManagedException);
+}
+
+TEST_F(TextTest, ParseKeepsThePageBreakEntry) {
+    TheaterTextList* list = TextParser::Parse(S("a[p]b"));
+    EXPECT_EQ(Describe(list), "a | b");
+    TheaterTextCharacter* pageBreak = list->get_Item(1);
+    EXPECT_EQ(U(pageBreak->get_Tag()), "p");
+    EXPECT_EQ(pageBreak->get_Character(), u' ');
+    EXPECT_FALSE(pageBreak->get_IsLineBreak());
+}
+
+TEST_F(TextTest, LabelTextOfACharacter) {
+    const struct {
+        const char* tag;
+        bool printable;
+        char16_t c;
+        Color color;
+        const char* text;
+    } cases[] = {
+        {"red", true, u'A', Color{1, 0, 0, 1}, "[FF0000]A[-]"},
+        {"text", true, u'A', Color{1, 1, 1, 1}, "A"},
+        {"text", true, u'A', Color{1, 1, 1, 1.000001f}, "A"},  // the engine's colour equality
+        {"p", false, u' ', Color{1, 1, 1, 1}, ""},
+        {"x", true, u'B', Color{1.5f, -0.5f, 0.5f, 0.2f}, "[FF007F]B[-]"},
+        {"", true, u'\n', Color{1, 1, 1, 1}, "\n"},
+        {"blue", true, u'\n', Color{0, 0, 1, 1}, "[0000FF]\n[-]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TheaterTextCharacter* entry = TheaterTextCharacter::Make(S(c.tag), c.printable, c.c, c.color);
+        EXPECT_EQ(U(entry->ToString()), c.text);
+        EXPECT_EQ(entry->get_IsLineBreak(), c.c == u'\n');
+    }
+}
+
+TEST_F(TextTest, BreaksTheWrapAddsOrPutsInPlaceOfASpace) {
+    const struct {
+        const char* what;
+        const char* plain;
+        const char* wrapped;
+        const char* lines;
+    } cases[] = {
+        {"added", "abcdef\n", "abc\ndef\n", "[a b c \\n:] / [d e f]"},
+        {"replaced spaces keep later breaks in place", "ab cd ef\n", "ab\ncd\nef\n",
+         "[a b \\n:] / [c d \\n:] / [e f]"},
+        {"added after a replaced one", "ab cdefg\n", "ab\ncde\nfg\n", "[a b \\n:] / [c d e \\n:] / [f g]"},
+        {"a dropped space where the line was empty", "abc de\n", "abc\nde\n", "[a b c \\n:] / [d e]"},
+        {"cut short", "abcdef\n", "abc\nd", "[a b c \\n:] / [d e f]"},
+        {"nothing wrapped", "ab\n", "", "[a b]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* page = managed::New<TheaterTextList>();
+        for (char ch : std::string(c.plain))
+            page->Add(TheaterTextCharacter::Make(S("text"), true, static_cast<char16_t>(ch), Color{1, 1, 1, 1}));
+        auto* pages = managed::New<TheaterTextPages>();
+        pages->Add(TextProcessor::CutPage(page, S(c.wrapped)));
+        EXPECT_EQ(Describe(pages), c.lines);
+    }
+}
+
+}  // namespace
+}  // namespace theatertest

@@ -1,0 +1,346 @@
+#include "game/menus/character-theater/text/TheaterText.h"
+
+#include <string>
+
+#include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/StaticRoot.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/Collections.h"
+#include "platform/managed/corlib/Regex.h"
+#include "ui-toolkit/core/text/LiroText.h"
+
+namespace Vantor::Menus::CharacterTheater {
+
+using MorvaEngine::Color;
+using System::String;
+using StringList = System::Collections::Generic::List<String*>;
+
+namespace {
+
+constexpr char16_t kHexDigits[] = u"0123456789ABCDEF";
+
+// A colour component as "X2": times 255, truncated toward zero, clamped to 0..255.
+void AppendComponent(std::u16string& out, float component) {
+    const float scaled = component * 255.0f;
+    int32_t value = 0;
+    if (scaled >= 255.0f) {
+        value = 255;
+    } else if (scaled > 0.0f) {
+        value = static_cast<int32_t>(scaled);
+    }
+    out.push_back(kHexDigits[value >> 4]);
+    out.push_back(kHexDigits[value & 15]);
+}
+
+std::u16string WithoutCarriageReturns(String* text) {
+    const std::u16string_view view = text->View();
+    std::u16string out;
+    out.reserve(view.size());
+    for (size_t i = 0; i < view.size(); ++i) {
+        if (view[i] == u'\r' && i + 1 < view.size() && view[i + 1] == u'\n') continue;
+        out.push_back(view[i]);
+    }
+    return out;
+}
+
+// The patterns are fixed; a match that runs past the matcher's budget leaves as a managed exception.
+std::vector<managed::corlib::RegexMatch> FindAll(const managed::corlib::Regex& pattern, std::u16string_view text) {
+    try {
+        return pattern.Matches(text);
+    } catch (const managed::corlib::CorlibError& error) {
+        managed::corlib::ThrowManaged(error);
+    }
+}
+
+const managed::corlib::Regex& SpanPattern() {
+    static const managed::corlib::Regex pattern(u"\\[(\\w+)\\]([^\\[\\]]+)\\[\\-\\]");
+    return pattern;
+}
+
+const managed::corlib::Regex& LoneTagPattern() {
+    static const managed::corlib::Regex pattern(u"\\[(\\w+)\\]");
+    return pattern;
+}
+
+String* Sub(std::u16string_view text, size_t from, size_t count) { return String::NewUtf16(text.substr(from, count)); }
+
+TheaterTextList* Characters(String* tag, String* body, Color color) {
+    auto* list = managed::New<TheaterTextList>();
+    if (body == nullptr) return list;
+    for (char16_t c : body->View()) list->Add(TheaterTextCharacter::Make(tag, true, c, color));
+    return list;
+}
+
+TheaterTextCharacter* LineBreak() {
+    return TheaterTextCharacter::Make(String::Empty(), true, u'\n', Color{1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+managed::StaticRoot<TheaterColorTextGenerator::ColorTable> s_theaterColors;
+
+}  // namespace
+
+// --- TheaterTextCharacter ---
+
+TheaterTextCharacter* TheaterTextCharacter::Make(String* tag, bool printable, char16_t character, Color color) {
+    auto* entry = managed::New<TheaterTextCharacter>();
+    entry->tag = tag;
+    entry->isPrintable = printable;
+    entry->character = character;
+    entry->color = color;
+    return entry;
+}
+
+String* TheaterTextCharacter::ToString() {
+    if (!isPrintable) return String::Empty();
+    if (color == Color{1.0f, 1.0f, 1.0f, 1.0f}) return String::NewUtf16(std::u16string_view(&character, 1));
+    std::u16string out = u"[";
+    AppendComponent(out, color.r);
+    AppendComponent(out, color.g);
+    AppendComponent(out, color.b);
+    out += u']';
+    out.push_back(character);
+    out += u"[-]";
+    return String::NewUtf16(out);
+}
+
+// --- Generators ---
+
+StringList* TheaterTextGenerator::CanProcessTags() {
+    auto* tags = managed::New<StringList>();
+    tags->Add(MORVA_LITERAL("text"));
+    return tags;
+}
+
+TheaterTextList* TheaterTextGenerator::Generate(String*, String* body) {
+    return Characters(MORVA_LITERAL("text"), body, Color{1.0f, 1.0f, 1.0f, 1.0f});
+}
+
+TheaterColorTextGenerator::ColorTable* TheaterColorTextGenerator::get_colors() {
+    if (s_theaterColors.Get() == nullptr) {
+        auto* table = managed::New<ColorTable>();
+        table->Add(MORVA_LITERAL("red"), Color::get_red());
+        table->Add(MORVA_LITERAL("green"), Color::get_green());
+        table->Add(MORVA_LITERAL("blue"), Color::get_blue());
+        s_theaterColors = table;
+    }
+    return s_theaterColors.Get();
+}
+
+StringList* TheaterColorTextGenerator::CanProcessTags() {
+    auto* tags = managed::New<StringList>();
+    ColorTable* table = get_colors();
+    auto* keys = table->get_Keys();
+    for (int32_t i = 0; i < keys->get_Count(); ++i) tags->Add(keys->get_Item(i));
+    return tags;
+}
+
+TheaterTextList* TheaterColorTextGenerator::Generate(String* tag, String* body) {
+    return Characters(tag, body, get_colors()->get_Item(tag));
+}
+
+StringList* TheaterNewPageGenerator::CanProcessTags() {
+    auto* tags = managed::New<StringList>();
+    tags->Add(MORVA_LITERAL("p"));
+    return tags;
+}
+
+TheaterTextList* TheaterNewPageGenerator::Generate(String*, String*) {
+    auto* list = managed::New<TheaterTextList>();
+    list->Add(TheaterTextCharacter::Make(MORVA_LITERAL("p"), false, u' ', Color{1.0f, 1.0f, 1.0f, 1.0f}));
+    return list;
+}
+
+// --- TextParser ---
+
+TextParser::GeneratorTable* TextParser::GetGenerators() {
+    auto* table = managed::New<GeneratorTable>();
+    TheaterTextCharacterGenerator* generators[] = {managed::New<TheaterTextGenerator>(),
+                                                   managed::New<TheaterColorTextGenerator>(),
+                                                   managed::New<TheaterNewPageGenerator>()};
+    for (TheaterTextCharacterGenerator* generator : generators) {
+        StringList* tags = generator->CanProcessTags();
+        for (int32_t i = 0; i < tags->get_Count(); ++i) table->Add(tags->get_Item(i), generator);
+    }
+    return table;
+}
+
+TheaterTextList* TextParser::Parse(String* text) {
+    if (text == nullptr) managed::ThrowArgumentNull("text");
+    const std::u16string normalized = WithoutCarriageReturns(text);
+    const std::u16string_view view = normalized;
+    GeneratorTable* table = GetGenerators();
+    auto* result = managed::New<TheaterTextList>();
+    size_t cursor = 0;
+    for (const managed::corlib::RegexMatch& span : FindAll(SpanPattern(), view)) {
+        const auto index = static_cast<size_t>(span.index);
+        result->AddRange(ParseSingleTag(Sub(view, cursor, index - cursor)));
+        String* tag = String::NewUtf16(span.groups[1].value);
+        result->AddRange(table->get_Item(tag)->Generate(tag, String::NewUtf16(span.groups[2].value)));
+        cursor = index + static_cast<size_t>(span.length);
+    }
+    if (cursor < view.size()) result->AddRange(ParseSingleTag(Sub(view, cursor, view.size() - cursor)));
+    return result;
+}
+
+TheaterTextList* TextParser::ParseSingleTag(String* stretch) {
+    GeneratorTable* table = GetGenerators();
+    TheaterTextCharacterGenerator* plain = table->get_Item(MORVA_LITERAL("text"));
+    const std::u16string_view view = stretch->View();
+    auto* result = managed::New<TheaterTextList>();
+    size_t cursor = 0;
+    for (const managed::corlib::RegexMatch& tagMatch : FindAll(LoneTagPattern(), view)) {
+        const auto index = static_cast<size_t>(tagMatch.index);
+        result->AddRange(plain->Generate(MORVA_LITERAL("text"), Sub(view, cursor, index - cursor)));
+        String* tag = String::NewUtf16(tagMatch.groups[1].value);
+        result->AddRange(table->get_Item(tag)->Generate(tag, String::Empty()));
+        cursor = index + static_cast<size_t>(tagMatch.length);
+    }
+    if (cursor < view.size())
+        result->AddRange(plain->Generate(MORVA_LITERAL("text"), Sub(view, cursor, view.size() - cursor)));
+    return result;
+}
+
+// --- TextProcessor ---
+
+namespace {
+
+TheaterTextPages* CutPages(TheaterTextPages* pages, TheaterTextList* entries, TextProcessor::WrapFunction wrap,
+                           void* context) {
+    auto* current = managed::New<TheaterTextList>();
+    auto* collected = managed::New<System::Collections::Generic::List<TheaterTextList*>>();
+    collected->Add(current);
+    for (int32_t i = 0; i < entries->get_Count(); ++i) {
+        TheaterTextCharacter* entry = entries->get_Item(i);
+        if (String* tag = entry->get_Tag(); tag != nullptr && tag->EqualsText(u"p")) {
+            current = managed::New<TheaterTextList>();
+            collected->Add(current);
+        } else {
+            current->Add(entry);
+        }
+    }
+    for (int32_t i = 0; i < collected->get_Count(); ++i) {
+        TheaterTextList* page = collected->get_Item(i);
+        std::u16string plain;
+        plain.reserve(static_cast<size_t>(page->get_Count()));
+        for (int32_t k = 0; k < page->get_Count(); ++k) plain.push_back(page->get_Item(k)->get_Character());
+        pages->Add(TextProcessor::CutPage(page, wrap(context, String::NewUtf16(plain))));
+    }
+    return pages;
+}
+
+String* WithFinalLineFeed(String* text) {
+    std::u16string normalized = WithoutCarriageReturns(text);
+    if (normalized.empty() || normalized.back() != u'\n') normalized.push_back(u'\n');
+    return String::NewUtf16(normalized);
+}
+
+}  // namespace
+
+TheaterTextPages* TextProcessor::NormalizeTextWith(String* text, WrapFunction wrap, void* context) {
+    if (text == nullptr) managed::ThrowArgumentNull("text");
+    TheaterTextList* entries = TextParser::Parse(WithFinalLineFeed(text));
+    return CutPages(managed::New<TheaterTextPages>(), entries, wrap, context);
+}
+
+TheaterTextPages* TextProcessor::NormalizePlainTextWith(String* text, WrapFunction wrap, void* context) {
+    if (text == nullptr) managed::ThrowArgumentNull("text");
+    TheaterTextList* entries = Characters(MORVA_LITERAL("text"), WithFinalLineFeed(text), Color{1, 1, 1, 1});
+    return CutPages(managed::New<TheaterTextPages>(), entries, wrap, context);
+}
+
+TheaterTextPage* TextProcessor::CutPage(TheaterTextList* page, String* wrapped) {
+    // The wrap adds breaks and may replace (or drop) a space where it breaks; walking both texts in step keeps
+    // every later break at its place.
+    const std::u16string_view w = wrapped != nullptr ? wrapped->View() : std::u16string_view();
+    int32_t j = 0;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const char16_t have = j < page->get_Count() ? page->get_Item(j)->get_Character() : char16_t(0);
+        if (j < page->get_Count() && have == w[i]) {
+            ++j;
+            continue;
+        }
+        if (w[i] != u'\n') {
+            // A character the wrap left out: it stays in the page.
+            if (j < page->get_Count()) {
+                ++j;
+                --i;
+            }
+            continue;
+        }
+        const bool atSpace = j < page->get_Count() && LiroText::IsSpace(have);
+        const bool realigns = i + 1 >= w.size() || j + 1 >= page->get_Count() ||
+                              page->get_Item(j + 1)->get_Character() == w[i + 1];
+        if (atSpace && realigns) {
+            page->set_Item(j, LineBreak());
+        } else {
+            page->Insert(j, LineBreak());
+        }
+        ++j;
+    }
+
+    auto* lines = managed::New<TheaterTextPage>();
+    auto* line = managed::New<TheaterTextLine>();
+    const int32_t count = page->get_Count();
+    for (int32_t k = 0; k < count; ++k) {
+        TheaterTextCharacter* entry = page->get_Item(k);
+        if (entry->get_IsLineBreak()) {
+            if (k != count - 1) line->Enqueue(entry);
+            lines->Enqueue(line);
+            line = managed::New<TheaterTextLine>();
+        } else {
+            line->Enqueue(entry);
+        }
+    }
+    if (line->get_Count() > 0) lines->Enqueue(line);
+    return lines;
+}
+
+}  // namespace Vantor::Menus::CharacterTheater
+
+using namespace Vantor::Menus::CharacterTheater;
+
+MORVA_BIND(TheaterTextCharacter) {
+    MORVA_FIELD(tag, managed::FieldAttr::Private);
+    MORVA_FIELD(isPrintable, managed::FieldAttr::Private);
+    MORVA_FIELD(character, managed::FieldAttr::Private);
+    MORVA_FIELD(color, managed::FieldAttr::Private);
+    MORVA_PROPERTY(Tag);
+    MORVA_PROPERTY(IsPrintable);
+    MORVA_PROPERTY(Character);
+    MORVA_PROPERTY(Color);
+    MORVA_GETTER(IsLineBreak);
+    MORVA_METHOD(ToString, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+}
+
+MORVA_BIND(TextParser) {
+    MORVA_METHOD(Parse);
+    MORVA_METHOD(ParseSingleTag, managed::MethodAttr::Private);
+    MORVA_METHOD(GetGenerators, managed::MethodAttr::Private);
+}
+
+MORVA_BIND(TextParser::TheaterTextCharacterGenerator) {
+    b.ClassFlags(managed::kAbstractClass);
+    MORVA_METHOD(CanProcessTags, managed::MethodAttr::Public | managed::MethodAttr::Virtual |
+                                     managed::MethodAttr::Abstract);
+    MORVA_METHOD(Generate, managed::MethodAttr::Public | managed::MethodAttr::Virtual | managed::MethodAttr::Abstract);
+}
+
+MORVA_BIND(TheaterTextGenerator) {
+    MORVA_METHOD(CanProcessTags, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+    MORVA_METHOD(Generate, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+}
+
+MORVA_BIND(TheaterColorTextGenerator) {
+    MORVA_METHOD(CanProcessTags, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+    MORVA_METHOD(Generate, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+    MORVA_GETTER(colors);
+}
+
+MORVA_BIND(TheaterNewPageGenerator) {
+    MORVA_METHOD(CanProcessTags, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+    MORVA_METHOD(Generate, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+}
+
