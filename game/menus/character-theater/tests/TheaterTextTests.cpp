@@ -89,7 +89,10 @@ TEST_F(TextTest, MarkupCasesIntoPagesAndLines) {
 
 TEST_F(TextTest, UnknownTagsFailTheWholeParse) {
     // Other cases, digits, another script, and a word of letters with a combining mark: all word characters.
-    for (const char* text : {"[Red]x[-]", "x[y]z", "[1]", "[赤]字[-]", "[re\xcc\x81" "d]a[-]", "ok [P] ok"}) {
+    for (const char* text : {"[Red]x[-]", "x[y]z", "[1]", "[赤]字[-]",
+                             "[re\xcc\x81"
+                             "d]a[-]",
+                             "ok [P] ok"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(TextParser::Parse(S(text)), managed::ManagedException);
     }
@@ -143,8 +146,7 @@ TEST_F(TextTest, BreaksTheWrapAddsOrPutsInPlaceOfASpace) {
         const char* lines;
     } cases[] = {
         {"added", "abcdef\n", "abc\ndef\n", "[a b c \\n:] / [d e f]"},
-        {"replaced spaces keep later breaks in place", "ab cd ef\n", "ab\ncd\nef\n",
-         "[a b \\n:] / [c d \\n:] / [e f]"},
+        {"replaced spaces keep later breaks in place", "ab cd ef\n", "ab\ncd\nef\n", "[a b \\n:] / [c d \\n:] / [e f]"},
         {"added after a replaced one", "ab cdefg\n", "ab\ncde\nfg\n", "[a b \\n:] / [c d e \\n:] / [f g]"},
         {"a dropped space where the line was empty", "abc de\n", "abc\nde\n", "[a b c \\n:] / [d e]"},
         {"cut short", "abcdef\n", "abc\nd", "[a b c \\n:] / [d e f]"},

@@ -85,8 +85,8 @@ TEST_F(FadeTest, DurationsByFadeSpeedWithOneSecondForUnknownValues) {
     const struct {
         FadeSpeed speed;
         float seconds;
-    } cases[] = {{FadeSpeed::Fast, 0.1f},      {FadeSpeed::Normal, 0.3f},   {FadeSpeed::Slow, 0.4f},
-                 {FadeSpeed::MoreSlow, 0.6f},  {FadeSpeed::VerySlow, 1.0f}, {FadeSpeed(5), 1.0f},
+    } cases[] = {{FadeSpeed::Fast, 0.1f},     {FadeSpeed::Normal, 0.3f},   {FadeSpeed::Slow, 0.4f},
+                 {FadeSpeed::MoreSlow, 0.6f}, {FadeSpeed::VerySlow, 1.0f}, {FadeSpeed(5), 1.0f},
                  {FadeSpeed(-1), 1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.speed));
@@ -129,8 +129,8 @@ TEST_F(TwoStepTest, PicturesStayBlackUntilHalfWayThenGreyUpToTheStepColour) {
     const struct {
         double at;
         float alpha, grey;
-    } samples[] = {{0.25, ease(0.25f), 0.0f}, {0.5, ease(0.5f), 0.0f}, {0.75, ease(0.75f), 0.8f * ease(0.5f)},
-                   {1.0, 1.0f, 0.8f}};
+    } samples[] = {
+        {0.25, ease(0.25f), 0.0f}, {0.5, ease(0.5f), 0.0f}, {0.75, ease(0.75f), 0.8f * ease(0.5f)}, {1.0, 1.0f, 0.8f}};
     double now = 0.0;
     for (const auto& s : samples) {
         SCOPED_TRACE(s.at);

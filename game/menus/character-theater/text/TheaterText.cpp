@@ -271,8 +271,8 @@ TheaterTextPage* TextProcessor::CutPage(TheaterTextList* page, String* wrapped) 
             continue;
         }
         const bool atSpace = j < page->get_Count() && LiroText::IsSpace(have);
-        const bool realigns = i + 1 >= w.size() || j + 1 >= page->get_Count() ||
-                              page->get_Item(j + 1)->get_Character() == w[i + 1];
+        const bool realigns =
+            i + 1 >= w.size() || j + 1 >= page->get_Count() || page->get_Item(j + 1)->get_Character() == w[i + 1];
         if (atSpace && realigns) {
             page->set_Item(j, LineBreak());
         } else {
@@ -323,8 +323,8 @@ MORVA_BIND(TextParser) {
 
 MORVA_BIND(TextParser::TheaterTextCharacterGenerator) {
     b.ClassFlags(managed::kAbstractClass);
-    MORVA_METHOD(CanProcessTags, managed::MethodAttr::Public | managed::MethodAttr::Virtual |
-                                     managed::MethodAttr::Abstract);
+    MORVA_METHOD(CanProcessTags,
+                 managed::MethodAttr::Public | managed::MethodAttr::Virtual | managed::MethodAttr::Abstract);
     MORVA_METHOD(Generate, managed::MethodAttr::Public | managed::MethodAttr::Virtual | managed::MethodAttr::Abstract);
 }
 
@@ -343,4 +343,3 @@ MORVA_BIND(TheaterNewPageGenerator) {
     MORVA_METHOD(CanProcessTags, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
     MORVA_METHOD(Generate, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
 }
-

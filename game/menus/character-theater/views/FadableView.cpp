@@ -18,11 +18,16 @@ using MorvaEngine::Time;
 
 float FadableView::EnumToSpeed(FadeSpeed speed) {
     switch (speed) {
-        case FadeSpeed::Fast: return 0.1f;
-        case FadeSpeed::Normal: return 0.3f;
-        case FadeSpeed::Slow: return 0.4f;
-        case FadeSpeed::MoreSlow: return 0.6f;
-        default: return 1.0f;
+        case FadeSpeed::Fast:
+            return 0.1f;
+        case FadeSpeed::Normal:
+            return 0.3f;
+        case FadeSpeed::Slow:
+            return 0.4f;
+        case FadeSpeed::MoreSlow:
+            return 0.6f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -108,13 +113,13 @@ managed::Enumerator TwoStepFadableView::FadeInImpl(bool useStepColor, float time
         for (UITexture* texture : *textures)
             if (managed::IsAlive(texture)) texture->set_color(Color{0, 0, 0, 1});
     }
-    TweenKit::Tween::ValueTo(get_gameObject(),
-                             TweenKit::MakeHash("from", 0.0f, "to", 1.0f, "time", time, "onupdate", "OnUpdatedAlpha",
-                                                "oncomplete", "OnCompletedFading"));
+    TweenKit::Tween::ValueTo(get_gameObject(), TweenKit::MakeHash("from", 0.0f, "to", 1.0f, "time", time, "onupdate",
+                                                                  "OnUpdatedAlpha", "oncomplete", "OnCompletedFading"));
     if (useStepColor) {
         co_yield managed::New<MorvaEngine::WaitForSeconds>(time * 0.5f);
-        TweenKit::Tween::ValueTo(get_gameObject(), TweenKit::MakeHash("from", 0.0f, "to", maxStepColor, "time",
-                                                                      time * 0.5f, "onupdate", "OnUpdatedTextureColor"));
+        TweenKit::Tween::ValueTo(get_gameObject(),
+                                 TweenKit::MakeHash("from", 0.0f, "to", maxStepColor, "time", time * 0.5f, "onupdate",
+                                                    "OnUpdatedTextureColor"));
     }
     while (fading) co_yield nullptr;
     isShown = true;
@@ -122,9 +127,8 @@ managed::Enumerator TwoStepFadableView::FadeInImpl(bool useStepColor, float time
 
 managed::Enumerator TwoStepFadableView::FadeOutImpl(float time) {
     fading = true;
-    TweenKit::Tween::ValueTo(get_gameObject(),
-                             TweenKit::MakeHash("from", 1.0f, "to", 0.0f, "time", time, "onupdate", "OnUpdatedAlpha",
-                                                "oncomplete", "OnCompletedFading"));
+    TweenKit::Tween::ValueTo(get_gameObject(), TweenKit::MakeHash("from", 1.0f, "to", 0.0f, "time", time, "onupdate",
+                                                                  "OnUpdatedAlpha", "oncomplete", "OnCompletedFading"));
     while (fading) co_yield nullptr;
     isShown = false;
 }

@@ -83,10 +83,9 @@ managed::Enumerator FullScreenSlidableView::Slide(Side side, SlideSpeed speed, b
     currentSide = side;
     currentIsSlideOut = isSlideOut;
     TweenKit::Tween::ValueTo(
-        get_gameObject(),
-        TweenKit::MakeHash("from", 0.0f, "to", static_cast<float>(GetTotalWidth()), "easetype", TweenKit::EaseType::linear,
-                           "time", EnumToSpeed(speed), "onupdate", "OnUpdated", "oncomplete", "OnCompleted",
-                           "oncompleteparams", isSlideOut));
+        get_gameObject(), TweenKit::MakeHash("from", 0.0f, "to", static_cast<float>(GetTotalWidth()), "easetype",
+                                             TweenKit::EaseType::linear, "time", EnumToSpeed(speed), "onupdate",
+                                             "OnUpdated", "oncomplete", "OnCompleted", "oncompleteparams", isSlideOut));
     while (!completed) co_yield nullptr;
 }
 

@@ -26,8 +26,8 @@ enum class FullScreenSlidableViewSide : int32_t { Right = 0, Left = 1 };
 MORVA_ENUM_NAMED("Vantor.Menus.CharacterTheater", FullScreenSlidableViewSide, "FullScreenSlidableView/Side", Right,
                  Left)
 enum class FullScreenSlidableViewSlideSpeed : int32_t { Normal = 0, Fast = 1 };
-MORVA_ENUM_NAMED("Vantor.Menus.CharacterTheater", FullScreenSlidableViewSlideSpeed,
-                 "FullScreenSlidableView/SlideSpeed", Normal, Fast)
+MORVA_ENUM_NAMED("Vantor.Menus.CharacterTheater", FullScreenSlidableViewSlideSpeed, "FullScreenSlidableView/SlideSpeed",
+                 Normal, Fast)
 
 class FullScreenSlidableView : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.CharacterTheater", FullScreenSlidableView, MorvaEngine::MonoBehaviour)

@@ -100,8 +100,8 @@ MORVA_BIND(RankUpView) {
     MORVA_GETTER(Instance);
     MORVA_METHOD(Awake);
     MORVA_METHOD(Start);
-    MORVA_OVERLOAD(ShowEffect, (MorvaEngine::Coroutine*(int32_t, RankUpMainEffect)));
-    MORVA_OVERLOAD(ShowEffect, (MorvaEngine::Coroutine*(int32_t, RankUpSubEffect)));
+    MORVA_OVERLOAD(ShowEffect, (MorvaEngine::Coroutine * (int32_t, RankUpMainEffect)));
+    MORVA_OVERLOAD(ShowEffect, (MorvaEngine::Coroutine * (int32_t, RankUpSubEffect)));
     MORVA_METHOD(Hide);
     MORVA_METHOD(InactiveAllEffect);
     MORVA_METHOD(PlayEffect, managed::MethodAttr::Private);

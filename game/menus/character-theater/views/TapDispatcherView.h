@@ -24,8 +24,8 @@ class TapDispatcherView : public MorvaEngine::MonoBehaviour {
   public:
     using ActionList = System::Collections::Generic::List<System::Action*>;
 
-    static constexpr float TapSpan = 0.03f;      // shortest interval between taps of a held press
-    static constexpr float PressRepeat = 0.5f;   // a press repeats once it has lasted longer than this
+    static constexpr float TapSpan = 0.03f;     // shortest interval between taps of a held press
+    static constexpr float PressRepeat = 0.5f;  // a press repeats once it has lasted longer than this
 
     static TapDispatcherView* get_Instance() { return instance.Get(); }
 
