@@ -1,10 +1,23 @@
 #include "ui-toolkit/interaction/LiroInteractionClasses.h"
 
 #include "platform/managed/Binding.h"
+#include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UICenterOnChild.h"
+#include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIProgressBar.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
+#include "ui-toolkit/interaction/UIWrapContent.h"
 
 namespace {
 // In registration order: a base before the classes that derive from it.
-using LiroInteractionClassesList = managed::ClassList<>;
+using LiroInteractionClassesList =
+    managed::ClassList<UIWidgetContainer, UIButtonColorState, UIButtonColor, UIButton, UIImageButton,
+                       UIProgressBarFillDirection, UIProgressBarOnDragFinished, UISliderDirection, UIScrollBarDirection,
+                       UIProgressBar, UISlider, UIScrollBar, UIScrollViewMovement, UIScrollViewDragEffect,
+                       UIScrollViewShowCondition, UIScrollViewOnDragNotification, UIScrollView, UIDragScrollView,
+                       LiroTransformComparison, UIGridArrangement, UIGridSorting, UIGridOnReposition, UIGrid,
+                       UITableDirection, UITableSorting, UITableOnReposition, UITable, UIWrapContentOnInitializeItem,
+                       UIWrapContent, UICenterOnChildOnCenterCallback, UICenterOnChild, UICenterOnClick>;
 static_assert(LiroInteractionClassesList::kCount == LiroInteractionClasses::kClassCount,
               "LiroInteractionClasses.h counts the folder's list");
 }  // namespace

@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 112u);
+    EXPECT_EQ(ToolkitClassCount(), 144u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -118,7 +118,38 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "TweenScale",
                              "TweenTransform",
                              "TweenVolume",
-                             "TweenWidth"}) {
+                             "TweenWidth",
+                             "UIWidgetContainer",
+                             "UIButtonColor",
+                             "UIButtonColor/State",
+                             "UIButton",
+                             "UIImageButton",
+                             "UIProgressBar",
+                             "UIProgressBar/FillDirection",
+                             "UIProgressBar/OnDragFinished",
+                             "UISlider",
+                             "UISlider/Direction",
+                             "UIScrollBar",
+                             "UIScrollBar/Direction",
+                             "UIScrollView",
+                             "UIScrollView/Movement",
+                             "UIScrollView/DragEffect",
+                             "UIScrollView/ShowCondition",
+                             "UIScrollView/OnDragNotification",
+                             "UIDragScrollView",
+                             "UIGrid",
+                             "UIGrid/Arrangement",
+                             "UIGrid/Sorting",
+                             "UIGrid/OnReposition",
+                             "UITable",
+                             "UITable/Direction",
+                             "UITable/Sorting",
+                             "UITable/OnReposition",
+                             "UIWrapContent",
+                             "UIWrapContent/OnInitializeItem",
+                             "UICenterOnChild",
+                             "UICenterOnChild/OnCenterCallback",
+                             "UICenterOnClick"}) {
         EXPECT_NE(game->FindClass("", name), nullptr) << name;
     }
     managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");

@@ -56,12 +56,6 @@
       "roomPort 0)",                                                                                                  \
       "realtime rooms (platform/rooms: its room server, which the sample server then starts)")                        \
     /* UI toolkit. */                                                                                                 \
-    X(LiroScrollView,                                                                                                 \
-      "the scroll view's refreshes: its position after a panel's clip region changes, its scroll bars after widgets " \
-      "join a panel and after each spring step",                                                                      \
-      "ui-toolkit/core/panels/UIPanel.cpp: set_baseClipRegion, UpdateSelf; ui-toolkit/core/anim/SpringPosition.cpp: " \
-      "SpringPosition::Update, SpringPanel::AdvanceTowardsPosition (nothing: no object carries a scroll view yet)",   \
-      "the scroll view (LiroToolkit, ui-toolkit/interaction: UIScrollView)")                                          \
     X(LiroProgressBar,                                                                                                \
       "the progress and scroll bars that labels and text lists read: UILabel's SetCurrentProgress and "               \
       "SetCurrentPercent (the value of the bar raising its change event), the text list's scroll bar (value, "        \
@@ -78,10 +72,6 @@
       "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
       "carries an input field yet)",                                                                                  \
       "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
-    X(LiroTableReposition, "the table's new layout after a width, height or scale tween step (updateTable)",          \
-      "ui-toolkit/core/anim/TweenSizes.cpp: TweenWidth, TweenHeight and TweenScale OnUpdate (no table is found, so "  \
-      "updateTable switches itself off after one look)",                                                              \
-      "the table layout (LiroToolkit, ui-toolkit/interaction: UITable, set_repositionNow)")                           \
     /* Resource manager (game). */                                                                                    \
     X(ResourceConfigure,                                                                                              \
       "the resource manager's plug-in configuration (asset-bundle family and gatherers, raw-image "                   \

@@ -1,6 +1,5 @@
 #include "ui-toolkit/core/anim/SpringPosition.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/PlayerPrefs.h"
@@ -12,14 +11,11 @@
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/util/RealTime.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace {
 managed::StaticRoot<SpringPosition> s_currentPosition;
 managed::StaticRoot<SpringPanel> s_currentPanel;
-
-// The scroll view's scroll-bar refresh after each step joins here with the scroll view; until then no
-// spring finds one to refresh.
-[[maybe_unused]] constexpr PendingHook kSpringScrollViewHook = PendingHook::LiroScrollView;
 }  // namespace
 
 // --- SpringPosition ---
@@ -38,7 +34,10 @@ SpringPosition* SpringPosition::Begin(MorvaEngine::GameObject* go, Vector3 pos, 
     return sp;
 }
 
-void SpringPosition::Start() { mTrans = get_transform(); }
+void SpringPosition::Start() {
+    mTrans = get_transform();
+    if (updateScrollView) mSv = LiroTools::FindInParents<UIScrollView>(get_gameObject());
+}
 
 void SpringPosition::Update() {
     if (!mTrans) mTrans = get_transform();
@@ -56,6 +55,7 @@ void SpringPosition::Update() {
         NotifyListeners();
         set_enabled(false);
     }
+    if (mSv) mSv->UpdateScrollbars(true);
 }
 
 void SpringPosition::NotifyListeners() {
@@ -81,6 +81,7 @@ SpringPanel* SpringPanel::Begin(MorvaEngine::GameObject* go, Vector3 pos, float 
 
 void SpringPanel::Start() {
     mPanel = GetComponent<UIPanel>();
+    mDrag = GetComponent<UIScrollView>();
     mTrans = get_transform();
 }
 
@@ -106,6 +107,7 @@ void SpringPanel::AdvanceTowardsPosition() {
         co.y -= offset.y;
         mPanel->set_clipOffset(co);
     }
+    if (mDrag) mDrag->UpdateScrollbars(false);
     if (trigger && onFinished != nullptr) {
         s_currentPanel = this;
         onFinished->Invoke();

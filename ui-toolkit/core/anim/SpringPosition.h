@@ -19,6 +19,7 @@ class GameObject;
 class Transform;
 }  // namespace MorvaEngine
 class UIPanel;
+class UIScrollView;
 class UIWidget;
 
 // SpringPosition/OnFinished.
@@ -58,6 +59,7 @@ class SpringPosition : public MorvaEngine::MonoBehaviour {
 
     managed::Ref<MorvaEngine::Transform> mTrans;
     float mThreshold = 0.0f;
+    managed::Ref<UIScrollView> mSv;
 };
 
 class SpringPanel : public MorvaEngine::MonoBehaviour {
@@ -82,6 +84,7 @@ class SpringPanel : public MorvaEngine::MonoBehaviour {
   private:
     managed::Ref<UIPanel> mPanel;
     managed::Ref<MorvaEngine::Transform> mTrans;
+    managed::Ref<UIScrollView> mDrag;
 };
 
 class AnimatedAlpha : public MorvaEngine::MonoBehaviour {

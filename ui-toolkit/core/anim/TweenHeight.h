@@ -7,6 +7,7 @@
 #include "platform/managed/Ref.h"
 #include "ui-toolkit/core/anim/UITweener.h"
 
+class UITable;
 class UIWidget;
 
 class TweenHeight : public UITweener {
@@ -35,5 +36,6 @@ class TweenHeight : public UITweener {
     void OnUpdate(float factor, bool isFinished) override;
 
   private:
+    managed::Ref<UITable> mTable;
     managed::Ref<UIWidget> mWidget;
 };

@@ -7,8 +7,9 @@
 #include "ui-toolkit/core/anim/UITweener.h"
 
 namespace MorvaEngine {
+class UITable;
 class Transform;
-}
+}  // namespace MorvaEngine
 
 class TweenScale : public UITweener {
     MORVA_CLASS("", TweenScale, UITweener)
@@ -36,5 +37,6 @@ class TweenScale : public UITweener {
     void OnUpdate(float factor, bool isFinished) override;
 
   private:
+    managed::Ref<UITable> mTable;
     managed::Ref<MorvaEngine::Transform> mTrans;
 };

@@ -1,20 +1,27 @@
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "scripting-api/math/Mathf.h"
+#include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/anim/TweenBegin.h"
 #include "ui-toolkit/core/anim/TweenHeight.h"
 #include "ui-toolkit/core/anim/TweenScale.h"
 #include "ui-toolkit/core/anim/TweenWidth.h"
+#include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIGrid.h"
 
 namespace {
-// The table layout's reposition after a size step joins here with the table; until then no object
-// carries one, so the option switches itself off after one look.
-[[maybe_unused]] constexpr PendingHook kTweenTableHook = PendingHook::LiroTableReposition;
-
-void RepositionTable(bool& updateTable) {
-    if (updateTable) updateTable = false;
+// The table above asks for a new layout after the step; without one the option switches itself off.
+void RepositionTable(bool& updateTable, managed::Ref<UITable>& table, MorvaEngine::GameObject* go) {
+    if (!updateTable) return;
+    if (!table) {
+        table = LiroTools::FindInParents<UITable>(go);
+        if (!table) {
+            updateTable = false;
+            return;
+        }
+    }
+    table->set_repositionNow(true);
 }
 
 int32_t SizeAt(int32_t from, int32_t to, float factor) {
@@ -34,7 +41,7 @@ void TweenWidth::set_value(int32_t value) { managed::Ref<UIWidget>(get_cachedWid
 
 void TweenWidth::OnUpdate(float factor, bool) {
     set_value(SizeAt(from, to, factor));
-    RepositionTable(updateTable);
+    RepositionTable(updateTable, mTable, get_gameObject());
 }
 
 TweenWidth* TweenWidth::Begin(UIWidget* widget, float duration, int32_t width) {
@@ -59,7 +66,7 @@ void TweenHeight::set_value(int32_t value) { managed::Ref<UIWidget>(get_cachedWi
 
 void TweenHeight::OnUpdate(float factor, bool) {
     set_value(SizeAt(from, to, factor));
-    RepositionTable(updateTable);
+    RepositionTable(updateTable, mTable, get_gameObject());
 }
 
 TweenHeight* TweenHeight::Begin(UIWidget* widget, float duration, int32_t height) {
@@ -89,7 +96,7 @@ void TweenScale::set_value(Vector3 value) {
 // Not clamped: a curve that leaves 0..1 overshoots.
 void TweenScale::OnUpdate(float factor, bool) {
     set_value(from * (1.0f - factor) + to * factor);
-    RepositionTable(updateTable);
+    RepositionTable(updateTable, mTable, get_gameObject());
 }
 
 TweenScale* TweenScale::Begin(MorvaEngine::GameObject* go, float duration, Vector3 scale) {

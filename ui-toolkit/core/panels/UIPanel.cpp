@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/StaticRoot.h"
 #include "scripting-api/application/Application.h"
@@ -24,6 +23,7 @@
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/util/RealTime.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
 
 using MorvaEngine::Mathf;
 
@@ -35,10 +35,6 @@ using PVec4 = MorvaEngine::Vector4;
 managed::StaticRoot<managed::List<UIPanel*>> s_panels;
 managed::StaticRoot<managed::Array<MorvaEngine::Vector3>> s_panelCorners;
 int32_t s_panelUpdateFrame = -1;
-
-// The scroll view's refreshes (its position after a clip change, its scroll bars after new widgets) join
-// here with the scroll view; until then no panel carries one and there is nothing to refresh.
-[[maybe_unused]] constexpr PendingHook kPanelScrollViewHook = PendingHook::LiroScrollView;
 
 managed::Array<MorvaEngine::Vector3>* PanelCorners() {
     if (s_panelCorners.Get() == nullptr) s_panelCorners = managed::Array<MorvaEngine::Vector3>::New(4);
@@ -128,6 +124,8 @@ void UIPanel::set_baseClipRegion(Vector4 value) {
         SuspendCulling();
         mClipRange = value;
         mMatrixFrame = -1;
+        auto* sv = GetComponent<UIScrollView>();
+        if (managed::IsAlive(sv)) sv->UpdatePosition();
         if (onClipMove != nullptr) onClipMove->Invoke(this);
     }
 }
@@ -628,7 +626,11 @@ void UIPanel::UpdateSelf() {
             ++i;
         }
     }
-    if (mUpdateScroll) mUpdateScroll = false;
+    if (mUpdateScroll) {
+        mUpdateScroll = false;
+        auto* sv = GetComponent<UIScrollView>();
+        if (managed::IsAlive(sv)) sv->UpdateScrollbars();
+    }
 }
 
 void UIPanel::UpdateLayers() {
