@@ -11,6 +11,7 @@
 #include "scripting-api/rendering/Light.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/Sprite.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/anim/TweenColor.h"
 #include "ui-toolkit/core/input/UICamera.h"

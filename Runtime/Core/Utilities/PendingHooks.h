@@ -56,13 +56,6 @@
       "roomPort 0)",                                                                                                  \
       "realtime rooms (platform/rooms: its room server, which the sample server then starts)")                        \
     /* UI toolkit. */                                                                                                 \
-    X(LiroProgressBar,                                                                                                \
-      "the progress and scroll bars that labels and text lists read: UILabel's SetCurrentProgress and "               \
-      "SetCurrentPercent (the value of the bar raising its change event), the text list's scroll bar (value, "        \
-      "barSize and its change callback)",                                                                             \
-      "ui-toolkit/core/widgets/UILabel.cpp (the two setters are not declared yet); "                                  \
-      "ui-toolkit/core/text/UITextList.cpp (no scroll bar field yet: scrolling sets the value directly)",             \
-      "the progress and scroll bars (LiroToolkit, ui-toolkit/interaction: UIProgressBar, UIScrollBar)")               \
     X(LiroPopupList,                                                                                                  \
       "UILabel's SetCurrentSelection: the value of the popup list raising its event, localized when "                 \
       "the list is",                                                                                                  \

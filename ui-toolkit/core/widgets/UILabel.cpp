@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/NumberFormat.h"
 #include "platform/managed/corlib/StringOps.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
@@ -17,6 +19,7 @@
 #include "scripting-api/text/TextGeneration.h"
 #include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/util/LiroTools.h"
+#include "ui-toolkit/interaction/UIProgressBar.h"
 
 managed::StaticRoot<BetterList<UILabel*>> UILabel::mList{managed::StaticImage::Game};
 managed::StaticRoot<UILabel::FontUsage> UILabel::mFontUsage{managed::StaticImage::Game};
@@ -24,9 +27,7 @@ managed::StaticRoot<BetterList<MorvaEngine::Vector3>> UILabel::mTempVerts{manage
 managed::StaticRoot<BetterList<int32_t>> UILabel::mTempIndices{managed::StaticImage::Game};
 
 namespace {
-// The setters bound to progress bars and popup lists (SetCurrentProgress, SetCurrentPercent,
-// SetCurrentSelection) come with those widgets.
-[[maybe_unused]] constexpr PendingHook kLabelProgressHook = PendingHook::LiroProgressBar;
+// The setter bound to popup lists (SetCurrentSelection) comes with the popup list.
 [[maybe_unused]] constexpr PendingHook kLabelSelectionHook = PendingHook::LiroPopupList;
 
 using LabelString = System::String;
@@ -514,6 +515,18 @@ void UILabel::AssumeNaturalSize() {
     MarkAsChanged();
 }
 
+void UILabel::SetCurrentProgress() {
+    UIProgressBar* bar = UIProgressBar::current.Get();
+    if (!managed::IsAlive(bar)) return;
+    set_text(LabelString::NewUtf16(managed::corlib::ToString(bar->get_value(), u"F")));
+}
+
+void UILabel::SetCurrentPercent() {
+    UIProgressBar* bar = UIProgressBar::current.Get();
+    if (!managed::IsAlive(bar)) return;
+    set_text(LabelString::New(std::to_string(Mathf::RoundToInt(bar->get_value() * 100.0f)) + "%"));
+}
+
 MORVA_BIND(UILabel) {
     using namespace managed;
     constexpr uint32_t kVirtual = kVirtualMethod;
@@ -613,6 +626,8 @@ MORVA_BIND(UILabel) {
     MORVA_METHOD(MakePixelPerfect, kVirtual);
     MORVA_METHOD(OnFill, kVirtual);
     MORVA_METHOD(AssumeNaturalSize);
+    MORVA_METHOD(SetCurrentProgress);
+    MORVA_METHOD(SetCurrentPercent);
     MORVA_METHOD(ProcessAndRequest);
     MORVA_METHOD(SetActiveFont).Params("fnt");
     MORVA_METHOD(OnFontTextureChanged);

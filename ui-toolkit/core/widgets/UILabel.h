@@ -129,6 +129,10 @@ class UILabel : public UIWidget {
     void UpgradeFrom265() override;
     void MakePixelPerfect() override;
     void AssumeNaturalSize();
+    // Targets for a progress bar's change callbacks: the value of the bar raising its change event, as
+    // "F" text or as a whole percentage.
+    void SetCurrentProgress();
+    void SetCurrentPercent();
 
     // Processing, filling and queries.
     void ProcessText() { ProcessText(false, true); }

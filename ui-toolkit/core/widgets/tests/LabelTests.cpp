@@ -17,6 +17,7 @@
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
 #include "scripting-api/text/TextGeneration.h"
+#include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
@@ -24,6 +25,7 @@
 #include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/tests/TestFonts.h"
 
 namespace labeltest {
@@ -424,6 +426,24 @@ TEST_F(LabelTest, AnchoredLabelsGiveUpResizing) {
     lbl->ResetAnchors();
     lbl->UpdateAnchors();
     EXPECT_EQ(lbl->get_overflowMethod(), Overflow::ShrinkContent);
+}
+
+// A progress bar's change callbacks stored by name: the label shows the value of the bar raising them.
+TEST_F(LabelTest, ProgressBarCallbacksWriteTheBarsValueAsTextOrPercent) {
+    UILabel* lbl = Label("x");
+    auto* bar = scene.Child(ui.root, "Bar")->AddComponent<UIProgressBar>();
+    EventDelegate::Add(bar->onChange, managed::New<EventDelegate>(lbl, Str::New("SetCurrentPercent")));
+    bar->set_value(0.456f);
+    EXPECT_EQ(Utf8(lbl->get_text()), "46%");
+    bar->onChange->Clear();
+    EventDelegate::Add(bar->onChange, managed::New<EventDelegate>(lbl, Str::New("SetCurrentProgress")));
+    bar->set_value(0.125f);
+    EXPECT_EQ(Utf8(lbl->get_text()), "0.13");
+    // Outside a bar's callbacks there is no value to show.
+    lbl->set_text(Str::New("kept"));
+    lbl->SetCurrentProgress();
+    lbl->SetCurrentPercent();
+    EXPECT_EQ(Utf8(lbl->get_text()), "kept");
 }
 
 }  // namespace labeltest
