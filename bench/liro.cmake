@@ -15,3 +15,10 @@ morva_benchmark(LiroTextBench
   LINKS LiroToolkit morva_scripting_setup morva_sample_images Freetype::Freetype)
 target_compile_definitions(LiroTextBench PRIVATE
   MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+
+# The interaction components: a frame of dragging a scroll view whose wrap-around strip recycles 12 children
+# over 1,000 items against the same frame without wrapping; a table's layout of 200 measured children against
+# measuring their widget bounds alone.
+morva_benchmark(LiroInteractionBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/liro/LiroInteractionBench.cpp
+  LINKS LiroToolkit morva_scripting_setup)

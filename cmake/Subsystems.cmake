@@ -491,12 +491,12 @@ morva_tests(LiroToolkitTests LABEL "subsystem7;subsystem8"
   MAIN morva_managed_test_main)
 if(TARGET LiroToolkitTests)
   get_target_property(_liro_test_sources LiroToolkitTests SOURCES)
-  list(FILTER _liro_test_sources EXCLUDE REGEX "/ui-toolkit/core/[a-z]+/gles/tests/")
+  list(FILTER _liro_test_sources EXCLUDE REGEX "/ui-toolkit/(core/[a-z]+|interaction)/gles/tests/")
   set_property(TARGET LiroToolkitTests PROPERTY SOURCES ${_liro_test_sources})
   target_compile_definitions(LiroToolkitTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# Panels, image widgets and printed text drawn through the toolkit's shaders on Mesa, in the toolkit's world
+# Panels, image widgets, printed text, bars and scrolled lists drawn through the toolkit's shaders on Mesa, in the toolkit's world
 # (the managed test main starts the runtime first); the ES 2 process runs one clip case, one sliced sprite and
 # one kerned line of the sample font.
 morva_gles_pixel_tests(LiroToolkitGles DIR ui-toolkit/core/panels/gles/tests
@@ -505,6 +505,7 @@ morva_gles_pixel_tests(LiroToolkitGles DIR ui-toolkit/core/panels/gles/tests
           ui-toolkit/tests/SampleAtlas.cpp ui-toolkit/tests/TestFonts.cpp
           ui-toolkit/core/widgets/gles/tests/LiroSpritePixelTests.cpp
           ui-toolkit/core/text/gles/tests/LiroTextPixelTests.cpp
+          ui-toolkit/interaction/gles/tests/LiroInteractionPixelTests.cpp
           Runtime/GfxDevice/gles20/tests/DeviceES2Fixture.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 foreach(_level 2 3)
   if(TARGET LiroToolkitGles${_level}Tests)

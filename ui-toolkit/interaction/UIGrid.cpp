@@ -284,29 +284,47 @@ void UITable::Reposition() {
     if (onReposition != nullptr) onReposition->Invoke();
 }
 
+namespace {
+// A column's or row's extent: grown from the origin, as bounds made empty at the origin grow.
+struct TableSpan {
+    LayoutVector3 min{0.0f, 0.0f, 0.0f};
+    LayoutVector3 max{0.0f, 0.0f, 0.0f};
+    void Grow(const LayoutVector3& lo, const LayoutVector3& hi) {
+        min = LayoutVector3{std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)};
+        max = LayoutVector3{std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
+    }
+    float Width() const { return max.x - min.x; }
+    float Height() const { return max.y - min.y; }
+};
+// A cell's measured bounds as corners.
+struct TableCell {
+    LayoutVector3 min{0.0f, 0.0f, 0.0f};
+    LayoutVector3 max{0.0f, 0.0f, 0.0f};
+};
+}  // namespace
+
 void UITable::RepositionVariableSize(TransformList* children) {
-    using MorvaEngine::Bounds;
     const int32_t n = children->get_Count();
     const int32_t c = columns;
     const int32_t rowsOfCells = c > 0 ? n / c + 1 : 1;
     const int32_t cellsPerRow = c > 0 ? c : n;
-    std::vector<Bounds> cells(static_cast<size_t>(rowsOfCells) * static_cast<size_t>(cellsPerRow));
-    std::vector<Bounds> colBounds(static_cast<size_t>(cellsPerRow));
-    std::vector<Bounds> rowBounds(static_cast<size_t>(rowsOfCells));
-    auto cell = [&](int32_t row, int32_t col) -> Bounds& {
+    std::vector<TableCell> cells(static_cast<size_t>(rowsOfCells) * static_cast<size_t>(cellsPerRow));
+    std::vector<TableSpan> colSpans(static_cast<size_t>(cellsPerRow));
+    std::vector<TableSpan> rowSpans(static_cast<size_t>(rowsOfCells));
+    auto cell = [&](int32_t row, int32_t col) -> TableCell& {
         return cells[static_cast<size_t>(row) * static_cast<size_t>(cellsPerRow) + static_cast<size_t>(col)];
     };
 
     int32_t x = 0, y = 0;
     for (int32_t i = 0; i < n; ++i) {
         Transform* t = (*children)[i];
-        Bounds b = LiroMath::CalculateRelativeWidgetBounds(t, !hideInactive);
+        MorvaEngine::Bounds b = LiroMath::CalculateRelativeWidgetBounds(t, !hideInactive);
         LayoutVector3 scale = t->get_localScale();
-        b.set_min(LayoutVector3::Scale(b.get_min(), scale));
-        b.set_max(LayoutVector3::Scale(b.get_max(), scale));
-        cell(y, x) = b;
-        colBounds[static_cast<size_t>(x)].Encapsulate(b);
-        rowBounds[static_cast<size_t>(y)].Encapsulate(b);
+        TableCell& cb = cell(y, x);
+        cb.min = LayoutVector3::Scale(b.get_min(), scale);
+        cb.max = LayoutVector3::Scale(b.get_max(), scale);
+        colSpans[static_cast<size_t>(x)].Grow(cb.min, cb.max);
+        rowSpans[static_cast<size_t>(y)].Grow(cb.min, cb.max);
         if (++x >= c && c > 0) {
             x = 0;
             ++y;
@@ -318,33 +336,35 @@ void UITable::RepositionVariableSize(TransformList* children) {
     MorvaEngine::Vector2 po = LiroMath::GetPivotOffset(cellAlignment);
     for (int32_t i = 0; i < n; ++i) {
         Transform* t = (*children)[i];
-        const Bounds& b = cell(y, x);
-        const Bounds& col = colBounds[static_cast<size_t>(x)];
-        const Bounds& row = rowBounds[static_cast<size_t>(y)];
+        const TableCell& b = cell(y, x);
+        const TableSpan& col = colSpans[static_cast<size_t>(x)];
+        const TableSpan& row = rowSpans[static_cast<size_t>(y)];
+        const float sizeX = b.max.x - b.min.x, sizeY = b.max.y - b.min.y;
+        const float extX = sizeX * 0.5f, extY = sizeY * 0.5f;
+        const float ctrX = b.min.x + extX, ctrY = b.min.y + extY;
         LayoutVector3 pos = t->get_localPosition();
-        LayoutVector3 ext = b.get_extents(), ctr = b.get_center(), size = b.get_size();
-        pos.x = xOffset + ext.x - ctr.x;
-        pos.x -= MorvaEngine::Mathf::Lerp(0.0f, size.x - col.get_size().x, po.x) - padding.x;
+        pos.x = xOffset + extX - ctrX;
+        pos.x -= MorvaEngine::Mathf::Lerp(0.0f, sizeX - col.Width(), po.x) - padding.x;
         if (direction == Direction::Down) {
-            pos.y = -yOffset - ext.y - ctr.y;
-            pos.y += MorvaEngine::Mathf::Lerp(size.y - row.get_size().y, 0.0f, po.y) - padding.y;
+            pos.y = -yOffset - extY - ctrY;
+            pos.y += MorvaEngine::Mathf::Lerp(sizeY - row.Height(), 0.0f, po.y) - padding.y;
         } else {
-            pos.y = yOffset + ext.y - ctr.y;
-            pos.y -= MorvaEngine::Mathf::Lerp(0.0f, size.y - row.get_size().y, po.y) - padding.y;
+            pos.y = yOffset + extY - ctrY;
+            pos.y -= MorvaEngine::Mathf::Lerp(0.0f, sizeY - row.Height(), po.y) - padding.y;
         }
         t->set_localPosition(pos);
-        xOffset += col.get_size().x + padding.x * 2.0f;
+        xOffset += col.Width() + padding.x * 2.0f;
         if (++x >= c && c > 0) {
             x = 0;
             ++y;
             xOffset = 0.0f;
-            yOffset += row.get_size().y + padding.y * 2.0f;
+            yOffset += row.Height() + padding.y * 2.0f;
         }
     }
 
     if (pivot == UIWidgetPivot::TopLeft) return;
     po = LiroMath::GetPivotOffset(pivot);
-    Bounds whole = LiroMath::CalculateRelativeWidgetBounds(get_transform());
+    MorvaEngine::Bounds whole = LiroMath::CalculateRelativeWidgetBounds(get_transform());
     float fx = MorvaEngine::Mathf::Lerp(0.0f, whole.get_size().x, po.x);
     float fy = MorvaEngine::Mathf::Lerp(-whole.get_size().y, 0.0f, po.y);
     ShiftChildren(get_transform(), fx, fy);

@@ -91,6 +91,10 @@ void UIWrapContent::WrapContent() {
     const float lo = along(corners[0]) - static_cast<float>(itemSize);
     const float hi = along(corners[2]) + static_cast<float>(itemSize);
     const float centre = along(center);
+    // The clip offset less the strip's own position, the same for every child.
+    MorvaEngine::Vector2 co = mPanel->get_clipOffset();
+    WrapVector3 own = mTrans->get_localPosition();
+    const float cullShift = axis == 0 ? co.x - own.x : co.y - own.y;
     for (int32_t i = 0; i < n; ++i) {
         Transform* t = (*mChildren)[i];
         WrapVector3 pos = t->get_localPosition();
@@ -110,11 +114,11 @@ void UIWrapContent::WrapContent() {
             UpdateItem(t, i);
         }
         if (cullContent) {
-            MorvaEngine::Vector2 co = mPanel->get_clipOffset();
-            WrapVector3 own = mTrans->get_localPosition();
-            distance += axis == 0 ? co.x - own.x : co.y - own.y;
+            distance += cullShift;
             MorvaEngine::GameObject* go = t->get_gameObject();
-            if (!UICamera::IsPressed(go)) LiroTools::SetActive(go, distance > lo && distance < hi, false);
+            const bool visible = distance > lo && distance < hi;
+            // A child already in that state is left alone: switching it on again would walk its widgets.
+            if (go->get_activeSelf() != visible && !UICamera::IsPressed(go)) LiroTools::SetActive(go, visible, false);
         }
     }
     mScroll->restrictWithinPanel = !allWithinRange;

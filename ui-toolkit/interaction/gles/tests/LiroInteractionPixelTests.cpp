@@ -1,0 +1,64 @@
+// Interaction components drawn on Mesa (ES 3): a progress bar at half covers exactly the left half of its
+// background, and a list scrolled by its scroll view shows its content only inside the clip window.
+
+#include "ui-toolkit/interaction/UIProgressBar.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
+#include "ui-toolkit/tests/LiroPixelFixture.h"
+
+namespace liropixeltest {
+
+class LiroInteractionPixelTest : public LiroPixelTest {
+  protected:
+    // Pixels of the 64 x 64 display that are not black in [x0, x1) x [y0, y1), and those of colour c.
+    int Count(int x0, int y0, int x1, int y1, const std::vector<int>& c) {
+        const std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, 64, 64);
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* p = &pixels[(size_t(y) * 64 + size_t(x)) * 4];
+                n += std::vector<int>{p[0], p[1], p[2]} == c ? 1 : 0;
+            }
+        return n;
+    }
+};
+
+#if MORVA_GLES_TEST_LEVEL == 3
+
+// A red background of 40 x 20 (pixels 12..51 across, 22..41 up) under a green foreground of the same size.
+TEST_F(LiroInteractionPixelTest, ABarAtHalfCoversExactlyTheLeftHalfOfItsBackground) {
+    GameObject* go = scene.Child(root, "Bar");
+    LiroTestQuad* bg = Quad(go, 0, 0, 40, 20, Color{1, 0, 0, 1}, 1);
+    LiroTestQuad* fg = Quad(go, 0, 0, 40, 20, Color{0, 1, 0, 1}, 2);
+    auto* bar = go->AddComponent<UIProgressBar>();
+    bar->set_backgroundWidget(bg);
+    bar->set_foregroundWidget(fg);
+    bar->set_value(0.5f);
+    Draw();
+    EXPECT_EQ(Count(12, 22, 32, 42, kGreen), 20 * 20);
+    EXPECT_EQ(Count(32, 22, 52, 42, kRed), 20 * 20);
+    EXPECT_EQ(Count(0, 0, 64, 64, kBlack), 64 * 64 - 40 * 20);
+    // From the right: the right half.
+    bar->set_fillDirection(UIProgressBar::FillDirection::RightToLeft);
+    Draw();
+    EXPECT_EQ(Count(12, 22, 32, 42, kRed), 20 * 20);
+    EXPECT_EQ(Count(32, 22, 52, 42, kGreen), 20 * 20);
+}
+
+// A 40 x 40 window (pixels 12..51) over a column: red from 20 down to -80, green from -80 to -180. Scrolled
+// up by 100 units the window shows green only, and nothing of either shows outside it.
+TEST_F(LiroInteractionPixelTest, AListScrolledBy100ShowsNothingOutsideTheClip) {
+    UIPanel* clip = ClipPanel(root, Vector4{0, 0, 40, 40}, Vector2{0, 0});
+    auto* sv = clip->get_gameObject()->AddComponent<UIScrollView>();
+    sv->movement = UIScrollView::Movement::Vertical;
+    Quad(clip->get_gameObject(), 0, -30, 40, 100, Color{1, 0, 0, 1});
+    Quad(clip->get_gameObject(), 0, -130, 40, 100, Color{0, 1, 0, 1});
+    Draw();
+    ExpectRectangle(12, 12, 52, 52, kRed, "before scrolling");
+    sv->MoveRelative(Vector3{0, 100, 0});
+    Draw();
+    ExpectRectangle(12, 12, 52, 52, kGreen, "scrolled by 100");
+}
+
+#endif
+
+}  // namespace liropixeltest
