@@ -582,7 +582,7 @@ endfunction()
 vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample_scripts)
 # The plain request's suite plays the game server with loopback servers and checks the sample server agrees.
 vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
-  LINKS morva_engine_frames morva_loopback_http morva_sample_server)
+  LINKS morva_engine_frames morva_loopback_http morva_sample_server morva_sample_masterdb)
 vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model)
 # The master-data suites build their databases with the sample's master database writer.
 vantor_tests(VantorMasterDataTests LABELS "subsystem13;subsystem14" DIRS game/masterdata

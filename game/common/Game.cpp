@@ -1,14 +1,18 @@
 #include "game/common/Game.h"
 
+#include <string>
+
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/plugins/ClientPlugin.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/masterdata/store/MConstant.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/NumberParse.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 
@@ -62,12 +66,25 @@ void Game::SetEventEndNotification() {
                           "push_league_end_msg", true);
 }
 
-void Game::SetLeagueNotification(int32_t, const char* ownSwitch, const char*, const char*, bool) {
+namespace {
+// The row's value as a whole number; false for a missing row or a value that is not one.
+bool LeagueRowValue(const std::string& id, int32_t& value) {
+    Model::Orvels::MConstant* row = Model::Orvels::MConstant::LoadById(id.c_str());
+    if (row == nullptr || row->get_Value() == nullptr) return false;
+    return managed::corlib::TryParseInt32(row->get_Value()->View(), value);
+}
+}  // namespace
+
+void Game::SetLeagueNotification(int32_t id, const char* ownSwitch, const char* titleKey, const char* messageKey,
+                                 bool end) {
     if (!PlayerPrefsManager::GetBool(MORVA_LITERAL("option_push_all"), false)) return;
     if (!PlayerPrefsManager::GetBool(System::String::New(ownSwitch), false)) return;
-    // The weekday and hour rows of the master constant table come with the master-data store; until
-    // then they count as missing, so nothing is scheduled.
-    ReportPendingHook(PendingHook::MasterConstants);
+    const std::string prefix = end ? "team_battle.league_end_notify_" : "team_battle.league_start_notify_";
+    int32_t dayOfWeek = 0;
+    int32_t buffer = 0;
+    // Downloaded rows that are missing or not numbers schedule nothing rather than fail the caller's screen.
+    if (!LeagueRowValue(prefix + "dayofweek", dayOfWeek) || !LeagueRowValue(prefix + "buffer", buffer)) return;
+    Notify(id, dayOfWeek, end ? 24 - buffer : buffer, System::String::New(titleKey), System::String::New(messageKey));
 }
 
 DateTime Game::GetNotifyDay(int32_t dayOfWeek) {

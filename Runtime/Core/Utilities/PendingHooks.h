@@ -86,9 +86,6 @@
       "master database)",                                                                                             \
       "the master-data store (VantorGame, game/masterdata: MasterSqliteClient.FileExists, "                           \
       "MDictionary.GetTranslatedText; W3-50)")                                                                        \
-    X(MasterConstants, "the league notifications' weekday and hour rows of the master constant table",                \
-      "game/common/Game.cpp: Game::SetLeagueNotification (the rows count as missing: nothing is scheduled)",          \
-      "the master-data store (VantorGame, game/masterdata: MConstant.LoadById; W3-50)")                               \
     X(DecryptedMasterDatabase, "deleting the decrypted master database when the application quits",                   \
       "game/common/Game.cpp: RemoveDecryptedSqliteManager::OnApplicationQuit (deletes nothing)",                      \
       "the master-data store (VantorGame, game/masterdata: MasterSqliteService.DeleteDecryptedFile; W3-50)")          \

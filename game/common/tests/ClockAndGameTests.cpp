@@ -2,13 +2,20 @@
 // duration texts; the Game object, the quest-resume clean-up and the league notification times.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/core/platform/Platform.h"
 #include "framework/plugins/ClientPlugin.h"
 #include "game/common/AppTime.h"
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
+#include "game/masterdata/store/MasterRecord.h"
+#include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/ios/LocalNotifications.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/Exception.h"
@@ -17,6 +24,8 @@
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "testsupport/GameWorld.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace commontest {
 namespace {
@@ -188,19 +197,71 @@ TEST_F(GameTest, LeagueNotificationTimesFollowTheDeviceClockAndZone) {
     EXPECT_EQ(U(Game::NotifyTimeText(3, 12)), "2015/07/01 12:00");
 }
 
-TEST_F(GameTest, LeagueNotificationsNeedBothSwitchesAndThenWaitForTheirMasterRows) {
+TEST_F(GameTest, LeagueNotificationsNeedBothSwitchesAndTheirMasterRows) {
+    AddTextResources({{"Default/I18n/push",
+                       "push_league_start_title\t開始\tLeague\npush_league_start_msg\t開始\tstart\n"
+                       "push_league_end_title\t終了\tLeague\npush_league_end_msg\t終了\tend\n"}});
     Game* game = Game::get_Instance();
-    TakeEngineLog();
-    MorvaEngine::PlayerPrefs::SetInt(S("option_push_all"), 1);
-    MorvaEngine::PlayerPrefs::SetInt(S("option_push_event_start"), 0);
-    game->SetEventStartNotification();
-    EXPECT_TRUE(TakeEngineLog().empty());  // a switch off: nothing asked of anyone
-
-    MorvaEngine::PlayerPrefs::SetInt(S("option_push_event_end"), 1);
-    game->SetEventEndNotification();
-    bool waited = false;
-    for (const std::string& line : TakeEngineLog()) waited |= line.find("master constant table") != std::string::npos;
-    EXPECT_TRUE(waited);
+    Game::get_VantorClientObject()->Initialize();
+    const std::string database =
+        Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
+    // Wednesday 2015-07-01 00:00 UTC; each case's rows as the master database, then both notifications asked.
+    struct Case {
+        const char* name;
+        bool allSwitch, startSwitch, endSwitch;
+        std::vector<std::pair<const char*, const char*>> rows;  // none: no database on the device
+        std::vector<std::string> scheduled;                     // "message at local time"
+    };
+    const std::vector<std::pair<const char*, const char*>> rows = {{"team_battle.league_start_notify_dayofweek", "3"},
+                                                                   {"team_battle.league_start_notify_buffer", "12"},
+                                                                   {"team_battle.league_end_notify_dayofweek", "3"},
+                                                                   {"team_battle.league_end_notify_buffer", "1"}};
+    const Case cases[] = {
+        {"both on", true, true, true, rows, {"start at 2015-07-01 12:00", "end at 2015-07-01 23:00"}},
+        {"own switch off", true, false, true, rows, {"end at 2015-07-01 23:00"}},
+        {"all off", false, true, true, rows, {}},
+        {"no database", true, true, true, {}, {}},
+        {"a row missing", true, true, true, {rows[0], rows[2], rows[3]}, {"end at 2015-07-01 23:00"}},
+        {"not numbers",
+         true,
+         true,
+         true,
+         {rows[0],
+          {"team_battle.league_start_notify_buffer", "noon"},
+          rows[2],
+          {"team_battle.league_end_notify_buffer", ""}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove(database.c_str());
+        if (!c.rows.empty()) {
+            SampleData::MasterTable table{
+                "m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}}, {}};
+            for (const auto& [id, value] : c.rows) table.rows.push_back({id, value, std::nullopt});
+            std::vector<uint8_t> bytes;
+            std::string error;
+            ASSERT_TRUE(SampleData::BuildMasterDatabase({table}, bytes, error)) << error;
+            std::ofstream(database, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        Vantor::Model::Orvels::BaseMasterData::ClearCache();
+        Vantor::Database::MasterSqliteClient::ClearFileExists();
+        MorvaEngine::PlayerPrefs::SetInt(S("option_push_all"), c.allSwitch ? 1 : 0);
+        MorvaEngine::PlayerPrefs::SetInt(S("option_push_event_start"), c.startSwitch ? 1 : 0);
+        MorvaEngine::PlayerPrefs::SetInt(S("option_push_event_end"), c.endSwitch ? 1 : 0);
+        ios::CancelAllLocalNotifications();
+        game->SetEventStartNotification();
+        game->SetEventEndNotification();
+        std::vector<std::string> scheduled;
+        for (const ios::LocalNotification& n : ios::ScheduledLocalNotifications())
+            scheduled.push_back(n.alertBody + " at " + ios::FormatLocalTime(n.fireDate, n.timeZone));
+        EXPECT_EQ(scheduled, c.scheduled);
+    }
+    std::remove(database.c_str());
+    Vantor::Model::Orvels::BaseMasterData::ClearCache();
+    Vantor::Database::MasterSqliteClient::ClearFileExists();
+    ios::CancelAllLocalNotifications();
 }
 
 TEST_F(GameTest, NotifySetsAWeeklyNotificationThroughThePluginBridgeOnTheGameObject) {
