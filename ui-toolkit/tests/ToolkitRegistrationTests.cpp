@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 144u);
+    EXPECT_EQ(ToolkitClassCount(), 152u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -54,6 +54,14 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "LiroText/GlyphInfo",
                              "LiroText/Alignment",
                              "LiroText/SymbolStyle",
+                             "ByteReader",
+                             "Localization",
+                             "Localization/LoadFunction",
+                             "UILocalize",
+                             "UITextList",
+                             "UITextList/Style",
+                             "UITextList/Paragraph",
+                             "UITooltip",
                              "UIPanel",
                              "UIPanel/RenderQueue",
                              "UIPanel/OnGeometryUpdated",

@@ -61,6 +61,10 @@
       "the list is",                                                                                                  \
       "ui-toolkit/core/widgets/UILabel.cpp (the setter is not declared yet)",                                         \
       "the popup list (LiroToolkit, ui-toolkit/interaction: UIPopupList)")                                            \
+    X(LiroLocalizeTargets, "UILocalize's input-field target: the default text of the input field whose label it is",  \
+      "ui-toolkit/core/text/UILocalize.cpp: UILocalize::set_value (no object carries an input field yet: the "        \
+      "label's text is set)",                                                                                         \
+      "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
     X(LiroInputFocus, "input focus of the UI camera when the selected object carries a text input field",             \
       "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
       "carries an input field yet)",                                                                                  \

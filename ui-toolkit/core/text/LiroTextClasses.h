@@ -9,6 +9,6 @@ class Image;
 
 // A class of this folder joins the list in LiroTextClasses.cpp; kClassCount grows with it (checked there).
 struct LiroTextClasses {
-    static constexpr size_t kClassCount = 8;
+    static constexpr size_t kClassCount = 16;
     static void Register(managed::Image* image);
 };

@@ -10,6 +10,7 @@
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
+#include "scripting-api/text/TextGeneration.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/util/LiroTools.h"
