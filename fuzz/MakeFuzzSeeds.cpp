@@ -61,6 +61,7 @@
 #include "plugins/ios/QMPBilling.h"
 #include "testsupport/AnimationConstantBuilder.h"
 #include "testsupport/ShaderTextSamples.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
 
 namespace {
 
@@ -505,6 +506,28 @@ int main(int argc, char** argv) {
             "fuzz_response_wrapper", 0,
             "X-ERROR-CODE: 9001\nX-ERROR-DICTKEY: error_maintenance\n\n{\"custom_message\":{\"until\":\"12:00\"}}");
         WriteSeed("fuzz_response_wrapper", 1, "\n{\"request_time\":1435734000,\"maint_start_time\":0}");
+    }
+
+    // Master databases: the sample's tables with their rows, and the same file with a page damaged; the
+    // server's answers about the current database.
+    {
+        std::vector<SampleData::MasterTable> tables;
+        std::vector<uint8_t> database;
+        std::string error;
+        if (SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, tables, error) &&
+            SampleData::BuildMasterDatabase(tables, database, error)) {
+            WriteSeed("fuzz_master_db_reader", 0, database);
+            if (database.size() > 4096 + 64) {
+                for (size_t i = 4096; i < 4096 + 64; ++i) database[i] ^= 0x5a;
+            }
+            WriteSeed("fuzz_master_db_reader", 1, database);
+        } else {
+            std::fprintf(stderr, "master database seeds: %s\n", error.c_str());
+        }
+        WriteSeed(
+            "fuzz_master_state_json", 0,
+            std::string(R"({"hash":"0123456789abcdef0123456789abcdef","url":"https://127.0.0.1/master/master.db"})"));
+        WriteSeed("fuzz_master_state_json", 1, std::string(R"({"hash":null,"url":12,"extra":[1,{"a":"b"}]})"));
     }
 
     // Sound files: a short 16-bit WAV, mono and stereo, for each suggested-type byte.

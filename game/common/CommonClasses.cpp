@@ -6,6 +6,7 @@
 #include "game/common/Config.h"
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
+#include "game/common/InitializeFailureMessage.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/SeEvent.h"
@@ -27,7 +28,7 @@ using CommonClassesList =
                        Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent,
                        HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
                        ExtensionTransform, SeEvent, SoundManager, ButtonController, ScaleButtonController,
-                       ButtonSoundType, PopupButton>;
+                       ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

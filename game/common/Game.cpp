@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/plugins/ClientPlugin.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/masterdata/store/MConstant.h"
+#include "game/masterdata/store/MasterSqliteService.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
@@ -112,10 +112,7 @@ System::String* Platform::get_ServerCurrent() { return MORVA_LITERAL("APPLE"); }
 
 void RemoveDecryptedSqliteManager::Awake() { MorvaEngine::Object::DontDestroyOnLoad(get_gameObject()); }
 
-void RemoveDecryptedSqliteManager::OnApplicationQuit() {
-    // The master-data store deletes the decrypted copy; it comes with that store.
-    ReportPendingHook(PendingHook::DecryptedMasterDatabase);
-}
+void RemoveDecryptedSqliteManager::OnApplicationQuit() { Database::MasterSqliteService::DeleteDecryptedFile(); }
 
 MORVA_BIND(Game) {
     using namespace managed;

@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/text/NamedFormat.h"
+#include "framework/localization/LocalizedMessage.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/masterdata/records/MDictionary.h"
+#include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/StaticRoot.h"
@@ -89,10 +91,16 @@ System::String* I18n::get_CurrentLanguageString() {
 void I18n::ClearLocalDictionaries() { s_localDict = nullptr; }
 
 System::String* I18n::GetMessage(System::String* key, System::Object* args) {
-    // The master database and its dictionary come with the master-data store; until then every
-    // lookup answers as on a device without the database.
-    ReportPendingHook(PendingHook::MasterDictionary);
-    return GetMessageLocal(key, args);
+    // Once the master database is on the device its dictionary answers, with no fall-back to the local
+    // one: a key it lacks gives the empty text.
+    if (!Database::MasterSqliteClient::get_FileExists()) return GetMessageLocal(key, args);
+    using Pinwale::Localization::LocalizedMessage;
+    if (!LocalizedMessage::get_IsInitialized()) {
+        LocalizedMessage::Initialize(managed::NewDelegate<Pinwale::Localization::LangpackDelegate>(
+            [](System::String* dictKey) { return Model::Orvels::MDictionary::GetTranslatedText(dictKey); }));
+    }
+    if (auto* map = managed::As<TextMap*>(args)) return LocalizedMessage::Resolve(key, map);
+    return LocalizedMessage::Resolve(key, args);
 }
 
 System::String* I18n::GetMessageLocal(System::String* key, System::Object* args) {

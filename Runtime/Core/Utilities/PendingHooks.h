@@ -85,14 +85,9 @@
       "game/effects/tests/ImageEffectTests.cpp (the cases wait; its shader \"Custom/FastGlow\" is in "                \
       "game/effects/shaders)",                                                                                        \
       "client common (VantorGame, game/common: FastGlow, which then joins the level and the tests)")                  \
-    X(MasterDictionary, "texts from the master database's dictionary once the database is on the device",             \
-      "game/common/I18n.cpp: I18n::GetMessage (answers from the local dictionaries, as on a device without the "      \
-      "master database)",                                                                                             \
-      "the master-data store (VantorGame, game/masterdata: MasterSqliteClient.FileExists, "                           \
-      "MDictionary.GetTranslatedText; W3-50)")                                                                        \
-    X(DecryptedMasterDatabase, "deleting the decrypted master database when the application quits",                   \
-      "game/common/Game.cpp: RemoveDecryptedSqliteManager::OnApplicationQuit (deletes nothing)",                      \
-      "the master-data store (VantorGame, game/masterdata: MasterSqliteService.DeleteDecryptedFile; W3-50)")          \
+    X(MasterStateDeviceId, "the authorized device id on the master database's state and download requests",           \
+      "game/masterdata/store/MasterSqliteService.cpp: AuthorizedDeviceId (reports once; the requests carry none)",    \
+      "the server requests (VantorGame, game/api: PlayerAuthorization.AuthorizedDeviceId; W3-41)")                    \
     X(ApiErrorHandling, "the central handling of server error codes and the error body's custom message",             \
       "game/common/SimpleRequest.cpp: SimpleRequest::Deliver (the code text goes to onError), "                       \
       "HTTPResponseWrapper::CustomMessageOf (an empty custom message)",                                               \

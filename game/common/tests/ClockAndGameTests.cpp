@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "game/common/I18n.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "platform/ios/AppEnvironment.h"
 #include "platform/ios/LocalNotifications.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/Exception.h"
@@ -283,16 +285,25 @@ TEST_F(GameTest, NotifySetsAWeeklyNotificationThroughThePluginBridgeOnTheGameObj
     ios::CancelAllLocalNotifications();
 }
 
-TEST_F(GameTest, QuittingAsksForTheDecryptedDatabaseToGo) {
+TEST_F(GameTest, QuittingDeletesTheDecryptedDatabaseOnly) {
     auto* go = managed::New<MorvaEngine::GameObject>(S("Cleaner"));
     go->AddComponent<Vantor::Common::RemoveDecryptedSqliteManager>();
     LoadEmptyLevel();
     EXPECT_TRUE(managed::IsAlive(go));  // kept across levels
+    go->SendMessage(S("OnApplicationQuit"), nullptr, MorvaEngine::SendMessageOptions::DontRequireReceiver);  // none yet
+    // The files in a home of the test's own: suites running beside this one never see them.
+    ios::RecordingAppEnvironment environment;
+    environment.SetHomeDirectory(Folder());
+    ios::SetAppEnvironment(&environment);
+    Pinwale::IosPlatform::ResetCachedValues();
+    const std::string files = U(Pinwale::Platform::GetPersistentDirectoryPath(S("")));
+    std::filesystem::create_directories(files);
+    for (const char* name : {"/_master.db", "/master.db"}) std::ofstream(files + name) << "db";
     go->SendMessage(S("OnApplicationQuit"), nullptr, MorvaEngine::SendMessageOptions::DontRequireReceiver);
-    bool asked = false;
-    for (const std::string& line : TakeEngineLog())
-        asked |= line.find("decrypted master database") != std::string::npos;
-    EXPECT_TRUE(asked);
+    EXPECT_FALSE(std::filesystem::exists(files + "/_master.db"));
+    EXPECT_TRUE(std::filesystem::exists(files + "/master.db"));
+    ios::SetAppEnvironment(nullptr);
+    Pinwale::IosPlatform::ResetCachedValues();
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/common/Config.h"
 #include "game/common/I18n.h"
+#include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/String.h"
@@ -185,7 +185,7 @@ TEST_F(I18nTest, ChangingTheLanguageEmptiesTheDictionaryAndTheNextLookupReloadsI
     EXPECT_EQ(Text("added"), "追加");
 }
 
-TEST_F(I18nTest, NamedValuesFillPlaceholdersAndTheMasterDictionaryWaits) {
+TEST_F(I18nTest, NamedValuesFillPlaceholdersAndWithoutAMasterDatabaseTheLocalDictionaryAnswers) {
     I18n::set_CurrentLanguage(1);
     AddCommon();
     auto* values = managed::New<managed::Dictionary<System::String*, System::String*>>();
@@ -193,7 +193,7 @@ TEST_F(I18nTest, NamedValuesFillPlaceholdersAndTheMasterDictionaryWaits) {
     EXPECT_EQ(U(I18n::GetMessage(S("welcome"), values)), "Welcome, Rin!");
     EXPECT_EQ(U(I18n::GetMessageLocal(S("welcome"), values)), "Welcome, Rin!");
     EXPECT_EQ(U(I18n::GetMessage(S("welcome"), nullptr)), "Welcome, {name}!");  // null: no formatting
-    EXPECT_TRUE(IsPendingHook(PendingHook::MasterDictionary));
+    EXPECT_FALSE(Vantor::Database::MasterSqliteClient::get_FileExists());
 }
 
 TEST_F(I18nTest, OrdinalsInEnglishAndPlainNumbersOtherwise) {

@@ -1,5 +1,6 @@
 #include "game/masterdata/records/MDictionary.h"
 
+#include "game/common/I18n.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
 
@@ -46,6 +47,26 @@ void MDictionary::Cache() {
     CacheAll();
 }
 
+System::String* MDictionary::GetTranslatedText(System::String* dictKey, int32_t lang) {
+    RecordCache* cache = GetCache<MDictionary>();
+    if (cache->get_Count() == 0) cache = CacheAll();
+    if (cache == nullptr || System::String::IsNullOrEmpty(dictKey)) return System::String::Empty();
+    MDictionary* entry = cache->Find<MDictionary>(dictKey);
+    if (entry == nullptr) return System::String::Empty();
+    switch (lang) {
+        case int32_t(I18n::LanguageCode::Ja):
+            return entry->contentJa_;
+        case int32_t(I18n::LanguageCode::En):
+            return entry->contentEn_;
+        default:
+            return System::String::Empty();
+    }
+}
+
+System::String* MDictionary::GetTranslatedText(System::String* dictKey) {
+    return GetTranslatedText(dictKey, I18n::get_CurrentLanguage());
+}
+
 System::String* MDictionary::ToString() { return DictionaryTable::ToString(this); }
 
 MORVA_BIND(MDictionary) {
@@ -60,6 +81,8 @@ MORVA_BIND(MDictionary) {
     MORVA_METHOD(LoadAll).Params("whereClause");
     MORVA_METHOD(CacheAll);
     MORVA_METHOD(Cache);
+    MORVA_OVERLOAD(GetTranslatedText, (System::String * (System::String*, int32_t))).Params("dictKey, lang");
+    MORVA_OVERLOAD(GetTranslatedText, (System::String * (System::String*))).Params("dictKey");
 }
 
 }  // namespace Vantor::Model::Orvels

@@ -51,6 +51,12 @@ class MDictionary : public BaseMasterData {
     static RecordCache* CacheAll();
     // Empties the cache, then CacheAll.
     static void Cache();
+    // The key's content in the language (I18n::LanguageCode: Ja 0, En 1) from the cache, filled from the
+    // whole table when empty; the empty text for a missing key, another language or an unreadable table,
+    // no text for a NULL content.
+    static System::String* GetTranslatedText(System::String* dictKey, int32_t lang);
+    // The same in the current language.
+    static System::String* GetTranslatedText(System::String* dictKey);
     System::String* ToString() override;
 
     static auto Fields();

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in MasterStoreClasses.cpp; kClassCount grows with it (checked there).
 struct MasterStoreClasses {
-    static constexpr size_t kClassCount = 7;
+    static constexpr size_t kClassCount = 10;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

@@ -16,6 +16,7 @@
 
 namespace {
 std::atomic<int32_t> g_openConnections{0};
+std::atomic<int32_t> g_stepBudget{0};
 
 [[noreturn]] void ThrowGeneral(const char* message) {
     managed::Throw(managed::New<System::Exception>(System::String::New(message)));
@@ -73,6 +74,10 @@ void Sqlite::Open() {
                                                              dbName_ ? dbName_->ToUTF8().c_str() : "");
     }
     HardenConnection(db);
+    if (const int32_t budget = g_stepBudget.load(std::memory_order_relaxed); budget > 0) {
+        sqlite3_progress_handler(
+            db, budget, [](void*) { return 1; }, nullptr);
+    }
     connection_ = db;
     isOpened_ = true;
     ++g_openConnections;
@@ -194,6 +199,8 @@ void Sqlite::Finalize() {
     preparedStatement_ = nullptr;
     CloseConnection();
 }
+
+void Sqlite::SetStepBudget(int32_t steps) { g_stepBudget.store(steps, std::memory_order_relaxed); }
 
 int32_t Sqlite::OpenConnectionCount() { return g_openConnections.load(); }
 

@@ -60,13 +60,14 @@ void MasterDataTest::SetUp() {
     files_ = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8();
     Vantor::Model::Orvels::BaseMasterData::ClearCache();
     Vantor::Database::MasterSqliteClient::ClearFileExists();
-    Pinwale::Logger::ResetForTests();
+    // Beside the game world's own handler, which stays for the suites that share this process.
     s_log = managed::New<MasterDataLogLines>();
+    Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::All);
     Pinwale::Logger::AddHandler(s_log.Get());
 }
 
 void MasterDataTest::TearDown() {
-    Pinwale::Logger::ResetForTests();
+    Pinwale::Logger::RemoveHandler(s_log.Get());
     s_log = nullptr;
     Vantor::Model::Orvels::BaseMasterData::ClearCache();
     Vantor::Database::MasterSqliteClient::ClearFileExists();

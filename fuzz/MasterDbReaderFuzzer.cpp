@@ -1,0 +1,78 @@
+// A downloaded master database as the records read it: the input becomes "_master.db" in the persistent
+// files folder, and every registered master record class's LoadAll("") is walked with each record's
+// properties (the derived ones parse the record's texts) and ToString. SQLite's refusals of a damaged
+// file (the class library's plain Exception, FileNotFoundException) and unreadable texts
+// (FormatException) are answers; any other exception is a fault. A statement runs under a step budget,
+// so a hostile file cannot stall the run.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "framework/core/logging/Logger.h"
+#include "framework/core/platform/Platform.h"
+#include "game/masterdata/store/MasterRecord.h"
+#include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/masterdata/tests/RecordWalk.h"
+#include "game/startup/GameRegistration.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/IO.h"
+#include "testsupport/ScriptingSetup.h"
+
+namespace {
+
+std::string s_databasePath;
+std::vector<managed::Class*> s_recordClasses;
+
+void StartWorld() {
+    static const bool started = [] {
+        testsupport::ScriptingSetup setup;
+        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        testsupport::StartScriptingWorld(setup);
+        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);  // refused rows log their errors
+        s_databasePath =
+            Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
+        s_recordClasses = masterdatatest::MasterRecordClasses();
+        Sqlite::SetStepBudget(200000);
+        return true;
+    }();
+    (void)started;
+}
+
+bool IsAnAnswer(System::Exception* error) {
+    managed::Class* k = managed::GetObjectClass(error);
+    return k == managed::ClassOf<System::Exception>() || k == managed::ClassOf<System::IO::FileNotFoundException>() ||
+           k == managed::ClassOf<System::FormatException>();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartWorld();
+    {
+        std::ofstream out(s_databasePath, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    Vantor::Model::Orvels::BaseMasterData::ClearCache();
+    Vantor::Database::MasterSqliteClient::ClearFileExists();
+    const int32_t connections = Sqlite::OpenConnectionCount();
+    for (managed::Class* k : s_recordClasses) {
+        const masterdatatest::RecordWalkResult walked = masterdatatest::WalkRecords(k);
+        if (walked.error != nullptr && !IsAnAnswer(walked.error)) {
+            std::fprintf(stderr, "fuzz_master_db_reader (%s): %s\n", walked.className.c_str(),
+                         managed::ToUTF8(walked.error->ToString()).c_str());
+            std::abort();
+        }
+    }
+    if (Sqlite::OpenConnectionCount() != connections) {
+        std::fprintf(stderr, "fuzz_master_db_reader: a query left its connection open\n");
+        std::abort();
+    }
+    return 0;
+}
