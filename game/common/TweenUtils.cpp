@@ -2,6 +2,7 @@
 
 #include "platform/managed/Binding.h"
 #include "platform/managed/Ref.h"
+#include "platform/managed/String.h"
 #include "platform/tween/TweenKit.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
