@@ -205,8 +205,31 @@ TEST_F(GameTest, LeagueNotificationsNeedBothSwitchesAndTheirMasterRows) {
                        "push_league_end_title\t終了\tLeague\npush_league_end_msg\t終了\tend\n"}});
     Game* game = Game::get_Instance();
     Game::get_VantorClientObject()->Initialize();
-    const std::string database =
-        Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
+    // The database in a home of the test's own: suites running beside this one never see it.
+    ios::RecordingAppEnvironment environment;
+    environment.SetHomeDirectory(Folder());
+    ios::SetAppEnvironment(&environment);
+    Pinwale::IosPlatform::ResetCachedValues();
+    const std::string files = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8();
+    std::filesystem::create_directories(files);
+    const std::string database = files + "/_master.db";
+    // With the database on the device its dictionary gives the texts.
+    SampleData::MasterTable dictionary{"m_dictionary", {}, {}};
+    for (const char* column : {"dictkey", "memo_category", "content_ja", "memo_ja", "content_en", "memo_en",
+                               "builtin_tsv", "memo_used_in_place", "memo_max_characters_ja", "memo_max_rows_ja",
+                               "memo_max_characters_en", "memo_max_rows_en"})
+        dictionary.columns.push_back({column, "TEXT"});
+    for (const auto& [key, text] :
+         std::vector<std::pair<const char*, const char*>>{{"push_league_start_title", "League"},
+                                                          {"push_league_start_msg", "start"},
+                                                          {"push_league_end_title", "League"},
+                                                          {"push_league_end_msg", "end"}}) {
+        std::vector<std::optional<std::string>> row(12);
+        row[0] = key;
+        row[2] = text;
+        row[4] = text;
+        dictionary.rows.push_back(row);
+    }
     // Wednesday 2015-07-01 00:00 UTC; each case's rows as the master database, then both notifications asked.
     struct Case {
         const char* name;
@@ -243,7 +266,7 @@ TEST_F(GameTest, LeagueNotificationsNeedBothSwitchesAndTheirMasterRows) {
             for (const auto& [id, value] : c.rows) table.rows.push_back({id, value, std::nullopt});
             std::vector<uint8_t> bytes;
             std::string error;
-            ASSERT_TRUE(SampleData::BuildMasterDatabase({table}, bytes, error)) << error;
+            ASSERT_TRUE(SampleData::BuildMasterDatabase({table, dictionary}, bytes, error)) << error;
             std::ofstream(database, std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         }
@@ -264,6 +287,8 @@ TEST_F(GameTest, LeagueNotificationsNeedBothSwitchesAndTheirMasterRows) {
     Vantor::Model::Orvels::BaseMasterData::ClearCache();
     Vantor::Database::MasterSqliteClient::ClearFileExists();
     ios::CancelAllLocalNotifications();
+    ios::SetAppEnvironment(nullptr);
+    Pinwale::IosPlatform::ResetCachedValues();
 }
 
 TEST_F(GameTest, NotifySetsAWeeklyNotificationThroughThePluginBridgeOnTheGameObject) {
