@@ -7,6 +7,8 @@
 // position printers with their lookups, and the caret and selection with any range. Every walk must end,
 // no read may pass a string, lists stay in step (four vertices a quad, as many texture coordinates and
 // colours), and nothing converts an out-of-range float to an integer (the sanitizers watch).
+// The label path puts the text in a label (any font, a stored size of 0 included, every overflow and
+// effect) and runs processing, the fill, word and link lookups at every index, caret moves and overlays.
 // Input: the settings, then the text's characters, then the operations.
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,8 @@
 #include "ui-toolkit/core/text/LiroText.h"
 #include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UIGeometry.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 
 namespace {
 using MorvaEngine::Color;
@@ -50,6 +54,9 @@ using MorvaEngine::Vector3;
 struct TextFuzzWorld {
     managed::Handle<UIFont> bitmap;
     managed::Handle<MorvaEngine::Font> dynamic;
+    // A font whose stored size is 0, and the label the label path drives.
+    managed::Handle<UIFont> zeroSize;
+    managed::Handle<UILabel> label;
 };
 
 // A bitmap font of the printable ASCII characters, a few East Asian ones and the thin space, 8 x 12 glyphs
@@ -121,6 +128,16 @@ TextFuzzWorld& World() {
     font->AddSymbol(System::String::New("<3"), System::String::New("heart"));
     world.bitmap.Reset(font);
 
+    auto* zeroGo = managed::New<MorvaEngine::GameObject>(System::String::New("Zero Font"));
+    UIFont* zero = zeroGo->AddComponent<UIFont>();
+    zero->get_bmFont()->set_charSize(0);
+    for (int32_t code = ' '; code <= '~'; ++code)
+        zero->get_bmFont()->GetGlyph(code, true)->advance = code == ' ' ? 5 : 10;
+    zero->set_material(material);
+    world.zeroSize.Reset(zero);
+    auto* labelGo = managed::New<MorvaEngine::GameObject>(System::String::New("Label"));
+    world.label.Reset(labelGo->AddComponent<UILabel>());
+
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!bytes.empty()) {
@@ -181,6 +198,52 @@ void CheckInStep(BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterLis
 
 }  // namespace
 
+// The label path: the text in a label of any font (a stored size of 0 too), overflow, effect, size and
+// settings, processed, filled, and asked for words, links, characters, caret moves and overlays.
+void RunLabel(TextFuzzWorld& world, TextBytes& in, System::String* text, BetterList<Vector3>* verts,
+              BetterList<Vector2>* uvs, BetterList<Color32>* cols) {
+    UILabel* label = world.label.Get();
+    const uint8_t pick = in.Byte();
+    if ((pick & 3) == 1 && world.dynamic.Get() != nullptr)
+        label->set_trueTypeFont(world.dynamic.Get());
+    else
+        label->set_bitmapFont((pick & 3) == 2 ? world.zeroSize.Get() : world.bitmap.Get());
+    label->set_overflowMethod(UILabel::Overflow((pick >> 2) % 4));
+    label->set_effectStyle(UILabel::Effect((pick >> 4) % 4));
+    label->set_supportEncoding((pick & 0x40) != 0);
+    label->set_applyGradient((pick & 0x80) != 0);
+    label->set_fontSize(in.Int() % 300);
+    label->set_maxLineCount(int32_t(in.Byte() % 6));
+    label->set_spacingX(int32_t(int8_t(in.Byte())));
+    label->set_spacingY(int32_t(int8_t(in.Byte())));
+    label->set_pivot(UIWidget::Pivot(in.Byte() % 9));
+    label->SetDimensions(in.Width() % 5000, in.Width() % 5000);
+    label->set_text(text);
+    label->ProcessText();
+    verts->Clear();
+    uvs->Clear();
+    cols->Clear();
+    label->OnFill(verts, uvs, cols);
+    CheckInStep(verts, uvs, cols);
+    const int32_t length = text->Length();
+    for (int32_t i = -1; i <= length; ++i) {
+        label->GetWordAtCharacterIndex(i);
+        label->GetUrlAtCharacterIndex(i);
+    }
+    label->GetCharacterIndexAtPosition(Vector2{in.Spacing(), in.Spacing()}, (in.Byte() & 1) != 0);
+    const MorvaEngine::KeyCode keys[] = {MorvaEngine::KeyCode::UpArrow, MorvaEngine::KeyCode::DownArrow,
+                                         MorvaEngine::KeyCode::Home, MorvaEngine::KeyCode::End};
+    label->GetCharacterIndex(in.Int() % 256, keys[in.Byte() % 4]);
+    auto* caret = managed::New<UIGeometry>();
+    auto* highlight = managed::New<UIGeometry>();
+    label->PrintOverlay(in.Int() % 256, in.Int() % 256, caret, (in.Byte() & 1) != 0 ? highlight : nullptr,
+                        Color{1, 1, 1, 1}, Color{0, 0, 1, 0.5f});
+    System::String* wrapped = nullptr;
+    label->Wrap(text, wrapped, in.Width());
+    label->CalculateOffsetToFit(text);
+    label->MakePixelPerfect();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextFuzzWorld& world = World();
     if (size > (1u << 12)) return 0;
@@ -220,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* indices = managed::New<BetterList<int32_t>>();
         auto* highlight = managed::New<BetterList<Vector3>>();
         while (!in.Empty()) {
-            switch (in.Byte() % 10) {
+            switch (in.Byte() % 11) {
                 case 0: {
                     LiroText::StripSymbols(text);
                     int32_t index = in.Int() % 128;
@@ -271,6 +334,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 case 8:
                     verts->Clear();
                     LiroText::Print(text, verts, nullptr, nullptr);
+                    break;
+                case 9:
+                    RunLabel(world, in, text, verts, uvs, cols);
+                    // The label leaves the layout without fonts: take this input's back.
+                    LiroText::bitmapFont = dynamic ? nullptr : world.bitmap.Get();
+                    LiroText::dynamicFont = dynamic ? world.dynamic.Get() : nullptr;
+                    LiroText::Update();
                     break;
                 default:
                     LiroText::alignment = LiroTextAlignment(in.Byte() % 5);

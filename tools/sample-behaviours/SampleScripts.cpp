@@ -19,6 +19,9 @@
 #include "scripting-api/ui/controls/Button.h"
 #include "scripting-api/ui/core/Image.h"
 #include "scripting-api/ui/core/Text.h"
+#include "ui-toolkit/core/text/Localization.h"
+#include "ui-toolkit/core/text/UITextList.h"
+#include "ui-toolkit/core/text/UITooltip.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 
 namespace Sample {
@@ -200,14 +203,30 @@ MORVA_BIND(Overlay) {
 
 void LiroShowcase::Start() { LiroTools::AddWidgetCollider(get_gameObject()); }
 
+void LiroShowcase::Update() {
+    if (!log || ++frames_ % 20 != 0) return;
+    const std::string key = "ShowcaseLog" + std::to_string(lines_ % 6 + 1);
+    ++lines_;
+    log->Add(Localization::Get(System::String::New(key)));
+}
+
 void LiroShowcase::OnClick() {
     MorvaEngine::Debug::Log(System::String::New("Clicked " + get_gameObject()->get_name()->ToUTF8()));
 }
 
+void LiroShowcase::OnTooltip(bool show) {
+    if (tooltip == nullptr || tooltip->Length() == 0) return;
+    UITooltip::ShowText(show ? Localization::Get(tooltip) : nullptr);
+}
+
 MORVA_BIND(LiroShowcase) {
     using namespace managed;
+    MORVA_FIELD(log);
+    MORVA_FIELD(tooltip);
     MORVA_METHOD(Start, MethodAttr::Private);
+    MORVA_METHOD(Update, MethodAttr::Private);
     MORVA_METHOD(OnClick, MethodAttr::Private);
+    MORVA_METHOD(OnTooltip, MethodAttr::Private).Params("show");
 }
 
 namespace {

@@ -9,9 +9,11 @@
 #include <cstdint>
 
 #include "platform/managed/Array.h"
+#include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/math/ValueTypes.h"
 
+class UITextList;
 namespace MorvaEngine {
 class Collider;
 class Collision;
@@ -72,14 +74,25 @@ class Overlay : public MorvaEngine::MonoBehaviour {
     void OnButtonClicked();
 };
 
-// A button of the UI showcase: fits a collider to its widget at start, so the UI camera's taps find it, and
-// logs "Clicked <object>" when it is clicked.
+// A widget of the UI showcase: fits a collider to its widget at start, so the UI camera's taps find it, and
+// logs "Clicked <object>" when it is clicked. With a `log`, it adds the localized line "ShowcaseLog1" ...
+// "ShowcaseLog6" (in turn) every 20 frames; with a `tooltip`, it shows that text (localized when it is a key)
+// in the UI's tooltip while the pointer rests on it.
 class LiroShowcase : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", LiroShowcase, MorvaEngine::MonoBehaviour)
 
   public:
     void Start();
+    void Update();
     void OnClick();
+    void OnTooltip(bool show);
+
+    managed::Ref<UITextList> log;       // serialized
+    System::String* tooltip = nullptr;  // serialized
+
+  private:
+    int32_t frames_ = 0;
+    int32_t lines_ = 0;
 };
 
 // Shows a camera's image effects one at a time, standing in for a player trying them: the listed effects
