@@ -1,7 +1,10 @@
 // The camera image effects on the ES 3 device over Mesa: each effect renders one 960 x 640 frame from a
 // render texture into another, against a plain Graphics.Blit of the same source (the baseline). Goals
 // (effect time over the blit's): single-pass effects at most 1.5, the quarter-size blur and glow family at
-// most 3, Bloom (High, with flares) and ambient occlusion at most 6. bench/README.md keeps the figures.
+// most 3, Bloom (High, with flares) and ambient occlusion at most 6; of the second set, colour grading,
+// overlay, fisheye and antialiasing at most 2, shafts, adaptive tone mapping, edges, fog, vignetting and grain
+// at most 4, the depths of field and the reconstruction motion blur at most 8. bench/README.md keeps the
+// figures.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -28,13 +31,22 @@
 #include "game/effects/image-effects/MotionBlurAndContrast.h"
 #include "game/effects/image-effects/NoiseEffect.h"
 #include "game/effects/image-effects/SSAOEffect.h"
+#include "game/effects/post-effects/Antialiasing.h"
 #include "game/effects/post-effects/Bloom.h"
 #include "game/effects/post-effects/BlurBloomTiltShift.h"
+#include "game/effects/post-effects/CameraMotionBlur.h"
+#include "game/effects/post-effects/ColorCorrection.h"
+#include "game/effects/post-effects/DepthEffects.h"
+#include "game/effects/post-effects/DepthOfField.h"
+#include "game/effects/post-effects/LensAndFilm.h"
+#include "game/effects/post-effects/SunShafts.h"
+#include "game/effects/post-effects/Tonemapping.h"
 #include "game/effects/shaders/EffectShaders.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/ios/MainGLContext.h"
 #include "platform/ios/Screen.h"
 #include "platform/managed/String.h"
+#include "scripting-api/animation/Animation.h"
 #include "scripting-api/rendering/Graphics.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
@@ -61,13 +73,18 @@ struct EffectBenchWorld {
 
     EffectBenchWorld() {
         if (!ios::StartMainGLContext(3, 64, 64) || !LoadGles3EntryPoints()) return;
-        SetGLExtensionTextProvider(nullptr);
-        InitGLES3Caps(GetGraphicsCaps());
+        // The context's own extensions (half-float targets among them), as the player reads them.
+        SetGLExtensionTextProvider([]() -> const char* {
+            const GLubyte* text = gGL.glGetString != nullptr ? gGL.glGetString(GL_EXTENSIONS) : nullptr;
+            return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        });
         testsupport::ScriptingSetup setup;
         setup.graphicsClasses = true;
         setup.messageHandlers = false;
         setup.registerGameClasses = &RegisterGameAssemblyClasses;
         testsupport::StartScriptingWorld(setup);
+        // After the scripting world, whose start sets the capabilities of a headless device.
+        InitGLES3Caps(GetGraphicsCaps());
         device = new GfxDeviceGLES30();
         SetGfxDevice(device);
         SetRealGfxDevice(device);
@@ -199,5 +216,52 @@ MORVA_EFFECT_BENCH(BloomAndLensFlares,
                     e->brightPassFilterShader = w.Find("Hidden/PostEffects/BrightPassFilterForBloom"),
                     e->lensflares = true));
 MORVA_EFFECT_BENCH(SSAOEffect, (e->m_SSAOShader = w.Find("Hidden/ImageEffects/SSAO"), e->m_RandomTexture = w.picture));
+
+// The second set. Colour grading, overlay, fisheye, antialiasing.
+MorvaEngine::AnimationCurve* BenchLinearCurve() {
+    auto* keys = managed::Array<MorvaEngine::Keyframe>::New(2);
+    (*keys)[0] = MorvaEngine::Keyframe{0.0f, 0.0f, 1.0f, 1.0f};
+    (*keys)[1] = MorvaEngine::Keyframe{1.0f, 1.0f, 1.0f, 1.0f};
+    return managed::New<MorvaEngine::AnimationCurve>(keys);
+}
+MORVA_EFFECT_BENCH(ColorCorrectionCurves,
+                   (e->simpleColorCorrectionCurvesShader = w.Find("Hidden/PostEffects/ColorCorrectionCurvesSimple"),
+                    e->colorCorrectionCurvesShader = w.Find("Hidden/PostEffects/ColorCorrectionCurves"),
+                    e->colorCorrectionSelectiveShader = w.Find("Hidden/PostEffects/ColorCorrectionSelective"),
+                    e->redChannel = BenchLinearCurve(), e->greenChannel = BenchLinearCurve(),
+                    e->blueChannel = BenchLinearCurve()));
+MORVA_EFFECT_BENCH(ColorCorrectionLut, (e->shader = w.Find("Hidden/PostEffects/ColorCorrection3DLut")));
+MORVA_EFFECT_BENCH(ScreenOverlay,
+                   (e->overlayShader = w.Find("Hidden/PostEffects/BlendModesOverlay"), e->texture = w.picture));
+MORVA_EFFECT_BENCH(Fisheye, (e->fishEyeShader = w.Find("Hidden/PostEffects/Fisheye")));
+MORVA_EFFECT_BENCH(AntialiasingAsPostEffect, (e->ssaaShader = w.Find("Hidden/PostEffects/SSAA"),
+                                              e->dlaaShader = w.Find("Hidden/PostEffects/DLAA"),
+                                              e->nfaaShader = w.Find("Hidden/PostEffects/NFAA"),
+                                              e->shaderFXAAPreset2 = w.Find("Hidden/PostEffects/FXAAPreset2"),
+                                              e->shaderFXAAPreset3 = w.Find("Hidden/PostEffects/FXAAPreset3"),
+                                              e->shaderFXAAII = w.Find("Hidden/PostEffects/FXAAII"),
+                                              e->shaderFXAAIII = w.Find("Hidden/PostEffects/FXAAIII")));
+// Shafts, adaptive tone mapping, edges, fog, vignetting, grain.
+MORVA_EFFECT_BENCH(SunShafts, (e->sunShaftsShader = w.Find("Hidden/PostEffects/SunShaftsComposite"),
+                               e->simpleClearShader = w.Find("Hidden/PostEffects/SimpleClear")));
+MORVA_EFFECT_BENCH(Tonemapping, (e->tonemapper = w.Find("Hidden/PostEffects/Tonemapper"),
+                                 e->type = Tonemapping::TonemapperType::AdaptiveReinhard));
+MORVA_EFFECT_BENCH(EdgeDetectEffectNormals, (e->edgeDetectShader = w.Find("Hidden/PostEffects/EdgeDetectNormals"),
+                                             e->mode = EdgeDetectEffectNormals::EdgeDetectMode::SobelDepth));
+MORVA_EFFECT_BENCH(GlobalFog, (e->fogShader = w.Find("Hidden/PostEffects/GlobalFog")));
+MORVA_EFFECT_BENCH(Vignetting,
+                   (e->vignetteShader = w.Find("Hidden/PostEffects/VignettingShader"),
+                    e->separableBlurShader = w.Find("Hidden/PostEffects/SeparableBlur"),
+                    e->chromAberrationShader = w.Find("Hidden/PostEffects/ChromaticAberration"), e->blur = 0.5f));
+MORVA_EFFECT_BENCH(NoiseAndGrain,
+                   (e->noiseShader = w.Find("Hidden/PostEffects/NoiseAndGrain"), e->noiseTexture = w.picture));
+// Depths of field and the reconstruction motion blur.
+MORVA_EFFECT_BENCH(DepthOfField34, (e->dofShader = w.Find("Hidden/PostEffects/DepthOfField34"),
+                                    e->dofBlurShader = w.Find("Hidden/PostEffects/SeparableWeightedBlurDof34"),
+                                    e->bokehShader = w.Find("Hidden/PostEffects/Bokeh34")));
+MORVA_EFFECT_BENCH(DepthOfFieldScatter, (e->dofHdrShader = w.Find("Hidden/PostEffects/DepthOfFieldScatter")));
+MORVA_EFFECT_BENCH(CameraMotionBlur,
+                   (e->shader = w.Find("Hidden/PostEffects/CameraMotionBlur"),
+                    e->replacementClear = w.Find("Hidden/PostEffects/MotionBlurClear"), e->noiseTexture = w.picture));
 
 }  // namespace

@@ -3,6 +3,7 @@
 // back within the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "Runtime/Shaders/assets/Shader.h"
 #include "game/effects/post-effects/Antialiasing.h"
 #include "game/effects/post-effects/CameraMotionBlur.h"
 #include "game/effects/post-effects/ColorCorrection.h"
@@ -22,6 +25,7 @@
 #include "game/effects/tests/EffectHarness.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
+#include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Texture.h"
 
@@ -56,6 +60,27 @@ class SecondSetTest : public EffectScene {
         auto* tone = Script<Tonemapping>(cam);
         tone->tonemapper = EffectShader("Hidden/PostEffects/Tonemapper");
         return tone;
+    }
+    // A shader the device cannot run (its pass needs a blend operation the device lacks).
+    MorvaEngine::Shader* UnsupportedShader() {
+        GetGraphicsCaps().hasBlendMinMax = false;
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetScriptText("Shader \"Test/NeedsMinMax\" { SubShader { Pass { BlendOp Max } } Fallback Off }");
+        kept_.push_back(shader->GetInstanceID());
+        return static_cast<MorvaEngine::Shader*>(GetScriptingWrapper(shader));
+    }
+    DepthOfField34* MakeDof34(Morva::GameObject* cam) {
+        auto* dof = Script<DepthOfField34>(cam);
+        dof->dofShader = EffectShader("Hidden/PostEffects/DepthOfField34");
+        dof->dofBlurShader = EffectShader("Hidden/PostEffects/SeparableWeightedBlurDof34");
+        dof->bokehShader = EffectShader("Hidden/PostEffects/Bokeh34");
+        dof->bokehTexture = Picture(8, 8);
+        return dof;
+    }
+    size_t Count(const char* op, const char* shader) const {
+        size_t n = 0;
+        for (const EffectCall& c : trace.Of(op)) n += c.shader == shader ? 1 : 0;
+        return n;
     }
     CameraMotionBlur* MakeMotionBlur(Morva::GameObject* cam) {
         auto* blur = Script<CameraMotionBlur>(cam);
@@ -505,6 +530,129 @@ TEST_F(SecondSetTest, DepthOfField34FocusesInPlaceAndGivesItsTexturesBack) {
     EXPECT_EQ(summary.front(), "DepthOfField34 3 64x32");
     const std::vector<EffectCall> blits = trace.Blits();
     EXPECT_EQ(blits.front().source, blits.front().dest);
+}
+
+TEST_F(SecondSetTest, DepthOfField34WorksAtTheSizesOfItsResolution) {
+    const struct {
+        DofResolution resolution;
+        const char* medium;
+        const char* low;
+    } cases[] = {{DofResolution::High, "DepthOfField34 6 64x32", "SeparableWeightedBlurDof34 0 32x16"},
+                 {DofResolution::Medium, "DepthOfField34 6 32x16", "SeparableWeightedBlurDof34 0 32x16"},
+                 {DofResolution::Low, "DepthOfField34 6 32x16", "SeparableWeightedBlurDof34 0 16x8"}};
+    for (const auto& c : cases) {
+        Morva::GameObject* cam = MakeCamera();
+        auto* dof = MakeDof34(cam);
+        dof->resolution = c.resolution;
+        dof->smoothness = 0.05f;
+        Step();
+        const std::vector<std::string> summary = Frame(cam, 64, 32);
+        EXPECT_FLOAT_EQ(dof->smoothness, 0.1f);
+        EXPECT_NE(std::find(summary.begin(), summary.end(), c.medium), summary.end()) << c.medium;
+        EXPECT_NE(std::find(summary.begin(), summary.end(), c.low), summary.end()) << c.low;
+        EXPECT_EQ(summary.back(), "DepthOfField34 0 64x32");  // the background only
+    }
+}
+
+TEST_F(SecondSetTest, DepthOfField34DrawsBokehSpritesForEachDestinationAndDropsAnUnsupportedBokeh) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* dof = MakeDof34(cam);
+    dof->quality = Dof34QualitySetting::BackgroundAndForeground;
+    dof->bokeh = true;
+    dof->bokehDestination = BokehDestination::BackgroundAndForeground;
+    dof->focalPoint = 5.0f;  // beyond the near plane: the foreground blurs too
+    Step();
+    const std::vector<std::string> summary = Frame(cam, 64, 32);
+    EXPECT_EQ(Count("SetPass", "Hidden/PostEffects/Bokeh34"), 2u);
+    EXPECT_EQ(summary.back(), "DepthOfField34 8 64x32");  // the foreground's bokeh added last
+    EXPECT_TRUE(Quads::HasMeshes());
+    // Switched off, the sprite grids go; the next frame builds them again.
+    dof->set_enabled(false);
+    EXPECT_FALSE(Quads::HasMeshes());
+    dof->set_enabled(true);
+    Frame(cam, 64, 32);
+    EXPECT_TRUE(Quads::HasMeshes());
+
+    // At the near plane there is no foreground to blur.
+    dof->focalPoint = 0.3f;
+    const std::vector<std::string> near = Frame(cam, 64, 32);
+    EXPECT_EQ(std::count(near.begin(), near.end(), "DepthOfField34 5 64x32"), 0);
+    EXPECT_EQ(Count("SetPass", "Hidden/PostEffects/Bokeh34"), 1u);
+
+    // A bokeh shader the device cannot run clears the bokeh.
+    dof->bokehShader = UnsupportedShader();
+    Frame(cam, 64, 32);
+    EXPECT_FALSE(dof->bokeh);
+    EXPECT_EQ(Count("SetPass", "Hidden/PostEffects/Bokeh34"), 0u);
+    Quads::Cleanup();
+}
+
+TEST_F(SecondSetTest, ScatterWithComputeDrawsItsSpritesThroughTheAppendBuffer) {
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasComputeShaders = true;
+    caps.shaderCaps = 50;
+    Morva::GameObject* cam = MakeCamera();
+    auto* dof = Script<DepthOfFieldScatter>(cam);
+    dof->dofHdrShader = EffectShader("Hidden/PostEffects/DepthOfFieldScatter");
+    dof->dx11BokehShader = EffectShader("Hidden/PostEffects/SimpleClear");  // stands in for the sprite program
+    dof->dx11BokehTexture = Picture(8, 8);
+    dof->blurType = DepthOfFieldScatter::BlurType::DX11;
+    Step();
+    for (bool high : {false, true}) {
+        dof->highResolution = high;
+        const std::vector<std::string> summary = Frame(cam, 64, 32);
+        ASSERT_FALSE(summary.empty());
+        // The sprites' points are appended while the image is copied with the sprite program.
+        const std::string spawn = high ? "SimpleClear 0 64x32" : "SimpleClear 0 32x16";
+        EXPECT_NE(std::find(summary.begin(), summary.end(), spawn), summary.end()) << high;
+        EXPECT_EQ(summary.back(), high ? "copy 64x32" : "DepthOfFieldScatter 9 64x32");
+        EXPECT_EQ(Count("SetPass", "Hidden/PostEffects/SimpleClear"), 1u) << high;
+    }
+    // Disabled, the buffers go; enabled again, they are made anew and the sprites drawn.
+    dof->set_enabled(false);
+    dof->set_enabled(true);
+    Frame(cam, 64, 32);
+    EXPECT_EQ(Count("SetPass", "Hidden/PostEffects/SimpleClear"), 1u);
+    caps.hasComputeShaders = false;
+    caps.shaderCaps = 30;
+}
+
+TEST_F(SecondSetTest, MotionBlurRemembersOnePosePerFrameAndMakesAHelperCameraOnlyForExcludedLayers) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* blur = MakeMotionBlur(cam);
+    Step();
+    Frame(cam, 64, 32);
+    const std::vector<float> first = trace.Blits().front().matrices.at("_PrevViewProj");
+    // The camera moves; a second render in the same frame still blurs against the same earlier pose.
+    cam->GetTransform()->SetPosition(Vector3f(1, 0, 0));
+    Frame(cam, 64, 32);
+    EXPECT_EQ(trace.Blits().front().matrices.at("_PrevViewProj"), first);
+    // The pose is remembered at the frame's first render: the next frame still compares with the pose before
+    // the move, the one after with the moved one.
+    Step();
+    Frame(cam, 64, 32);
+    EXPECT_EQ(trace.Blits().front().matrices.at("_PrevViewProj"), first);
+    Step();
+    Frame(cam, 64, 32);
+    EXPECT_NE(trace.Blits().front().matrices.at("_PrevViewProj"), first);
+    EXPECT_EQ(MorvaEngine::GameObject::Find(MORVA_LITERAL("_Effect Camera_MotionBlurTmpCam")), nullptr);
+
+    blur->excludeLayers.set_value(1 << 8);
+    Frame(cam, 64, 32);
+    EXPECT_NE(MorvaEngine::GameObject::Find(MORVA_LITERAL("_Effect Camera_MotionBlurTmpCam")), nullptr);
+}
+
+TEST_F(SecondSetTest, CreaseWithoutSoftnessSkipsItsBlur) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* crease = Script<Crease>(cam);
+    crease->blurShader = EffectShader("Hidden/PostEffects/SeparableBlur");
+    crease->depthFetchShader = EffectShader("Hidden/PostEffects/ConvertDepth");
+    crease->creaseApplyShader = EffectShader("Hidden/PostEffects/CreaseApply");
+    crease->softness = 0;
+    Step();
+    EXPECT_EQ(Frame(cam, 64, 32),
+              (std::vector<std::string>{"ConvertDepth -1 64x32", "copy 32x16", "CreaseApply -1 64x32"}));
+    EXPECT_EQ(trace.Blits().back().Texture("_LrDepthTex"), trace.Blits()[1].dest);
 }
 
 }  // namespace
