@@ -586,7 +586,7 @@ vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
 vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model)
 # The master-data suites build their databases with the sample's master database writer.
 vantor_tests(VantorMasterDataTests LABELS "subsystem13;subsystem14" DIRS game/masterdata
-  LINKS morva_sample_masterdb morva_loopback_http SQLite::SQLite3 PkgConfig::HTTPLIB)
+  LINKS morva_sample_masterdb morva_loopback_http morva_sample_server SQLite::SQLite3 PkgConfig::HTTPLIB)
 if(TARGET VantorMasterDataTests)
   target_compile_definitions(VantorMasterDataTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")

@@ -52,7 +52,8 @@ struct MasterBenchWorld {
         std::filesystem::create_directories(files);
         path = files + "/_master.db";
 
-        SampleData::MasterTable constants{"m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}}, {}};
+        SampleData::MasterTable constants{
+            "m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}}, {}};
         constants.rows.push_back({"db.common_cache_number", std::to_string(kConstants), "records kept per class"});
         for (int i = 1; i < kConstants; ++i)
             constants.rows.push_back({"tuning." + std::to_string(i), std::to_string(i * 7), "a tuning value"});
@@ -65,7 +66,8 @@ struct MasterBenchWorld {
         std::vector<uint8_t> file;
         std::string error;
         if (!SampleData::BuildMasterDatabase({constants, bundles}, file, error)) std::abort();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     }
     ~MasterBenchWorld() {
         ios::SetAppEnvironment(nullptr);
@@ -97,7 +99,7 @@ void BM_ConstantLoadByIdCached(benchmark::State& state) {
     World();
     Vantor::Model::Orvels::BaseMasterData::ClearCache();
     managed::Handle<System::String> key(System::String::New("tuning.777"));  // kept alive
-    MConstant::LoadById(key.Get());  // fills the cache
+    MConstant::LoadById(key.Get());                                          // fills the cache
     for (auto _ : state) {
         MConstant* c = MConstant::LoadById(key.Get());
         benchmark::DoNotOptimize(c->get_Value());

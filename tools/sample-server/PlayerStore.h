@@ -12,6 +12,11 @@ namespace MorvaSampleServer {
 // Which player a sign-up makes: one at the start of the tutorial, or one who has finished it.
 enum class AccountKind { New, Ready };
 
+// How the master database's state request answers, for trying the client's failure roads: as it should;
+// with the file's hash in capitals (never the client's own, so every start downloads the file again,
+// which still matches it); with status 500; with an error code.
+enum class MasterFault { None, ChangedHash, ServerError, ErrorCode };
+
 struct Account {
     int64_t userId = 0;
     std::string deviceId;

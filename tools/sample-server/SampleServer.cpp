@@ -115,6 +115,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     context.seed = options.seed;
     if (options.fixedTime) context.clock.Fix(*options.fixedTime);
     context.newAccountKind = options.accountKind;
+    context.masterFault = options.masterFault;
     context.dataDir = options.dataDir;
     parts->chatConfig = options.chat ? *options.chat : MakeSampleChatConfig(options.seed);
     context.chat = &parts->chatConfig;

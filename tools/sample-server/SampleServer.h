@@ -20,9 +20,10 @@ struct SampleServerOptions {
     std::string seed = "morva";
     bool reset = false;  // start the state over
     AccountKind accountKind = AccountKind::New;
-    std::optional<int64_t> fixedTime;  // Unix seconds every answer gives as the server's time
-    bool logRequests = false;          // one line per request (never headers or bodies)
-    std::optional<ChatConfig> chat;    // the chat rooms; the sample's rooms for the seed when absent
+    std::optional<int64_t> fixedTime;             // Unix seconds every answer gives as the server's time
+    bool logRequests = false;                     // one line per request (never headers or bodies)
+    MasterFault masterFault = MasterFault::None;  // how the master state request fails on purpose
+    std::optional<ChatConfig> chat;               // the chat rooms; the sample's rooms for the seed when absent
 };
 
 class SampleServer {

@@ -41,6 +41,7 @@ struct ServerContext {
     PlayerStore store;
     MaskKey maskKey;
     AccountKind newAccountKind = AccountKind::New;
+    MasterFault masterFault = MasterFault::None;
     std::string apiBase;    // "https://127.0.0.1:PORT/", as the client's API host
     std::string assetBase;  // the asset host, likewise
     std::string dataDir;    // the asset host's folder; empty when none was given

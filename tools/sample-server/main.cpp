@@ -24,7 +24,9 @@ const char kUsage[] =
     "  --seed TEXT        seed of every key and id the server makes (default morva)\n"
     "  --settings FILE    point the bundle's deployment settings FILE at this server\n"
     "  --time SECONDS     answer with this Unix time as the server's clock (default: the real clock)\n"
-    "  --log-requests     print one line per request (never headers or bodies)\n";
+    "  --log-requests     print one line per request (never headers or bodies)\n"
+    "  --master-fault changed-hash|server-error|error-code\n"
+    "                     answer the master state request so (the client's failure roads)\n";
 
 bool Fail(const std::string& message) {
     std::fprintf(stderr, "morva-sample-server: %s\n", message.c_str());
@@ -64,6 +66,16 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
                 options.accountKind = MorvaSampleServer::AccountKind::Ready;
             else
                 return Fail("--account takes new or ready");
+        } else if (arg == "--master-fault") {
+            if (!value(text)) return false;
+            if (text == "changed-hash")
+                options.masterFault = MorvaSampleServer::MasterFault::ChangedHash;
+            else if (text == "server-error")
+                options.masterFault = MorvaSampleServer::MasterFault::ServerError;
+            else if (text == "error-code")
+                options.masterFault = MorvaSampleServer::MasterFault::ErrorCode;
+            else
+                return Fail("--master-fault takes changed-hash, server-error or error-code");
         } else if (arg == "--time") {
             int64_t seconds = 0;
             if (!value(text)) return false;

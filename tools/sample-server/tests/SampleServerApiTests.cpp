@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
 
+#include <cctype>
 #include <functional>
 
 #include "tools/sample-server/SampleServer.h"
@@ -332,6 +333,40 @@ TEST_F(SampleServerApi, RequestsTheHttpLayerRefusesStillCarryTheApiError) {
     // The server goes on answering.
     EXPECT_EQ(Https(server_.ApiHost() + "master/get_current_master_data", server_.CaFile(), {}, std::nullopt).status,
               200);
+}
+
+TEST_F(SampleServerApi, TheMasterStateAnswersAsItsFaultModeSays) {
+    const std::string file(4096, 'm');
+    std::string upper = Md5Hex(file);
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    struct Case {
+        MorvaSampleServer::MasterFault fault;
+        int status;
+        const char* errorCode;
+        std::string hash;  // the answer's "hash"; empty when the answer has none
+    };
+    const Case cases[] = {
+        {MorvaSampleServer::MasterFault::None, 200, "", Md5Hex(file)},
+        {MorvaSampleServer::MasterFault::ChangedHash, 200, "", upper},
+        {MorvaSampleServer::MasterFault::ServerError, 500, "", ""},
+        {MorvaSampleServer::MasterFault::ErrorCode, 200, "1002", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        TempDir dir;
+        SampleServerOptions options = ServerOptionsIn(dir);
+        options.masterFault = c.fault;
+        WriteFileText(options.dataDir + "/master/master.db", file);
+        SampleServer server;
+        Start(server, options);
+        const HttpAnswer answer =
+            Https(server.ApiHost() + "master/get_current_master_data", server.CaFile(), {}, std::nullopt);
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.Header("X-ERROR-CODE"), c.errorCode);
+        const rapidjson::Document body = Json(answer.body);
+        const bool hasHash = body.IsObject() && body.HasMember("hash");
+        EXPECT_EQ(hasHash ? std::string(body["hash"].GetString()) : std::string(), c.hash);
+    }
 }
 
 TEST_F(SampleServerApi, TheGamesWebPagesAreSmallPagesUnderTheApiHost) {

@@ -1,8 +1,8 @@
 // The master database service's sequences against a loopback game server and asset host: the first start
 // downloads, a start with the same hash only decrypts, a changed hash downloads again; failed state
 // requests, server error codes, answers that are no object, failed and unannounced downloads (each
-// leaving the previous pair); the comparison alone; and the texts and the quit hook once the database
-// is there.
+// leaving the previous pair); the comparison alone; the sample server's publication and fault modes; and
+// the texts and the quit hook once the database is there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,12 +26,14 @@
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/WWW.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "testsupport/GameWorld.h"
 #include "testsupport/LoopbackHttpServer.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
+#include "tools/sample-server/SampleServer.h"
 
 namespace masterservicetest {
 namespace {
@@ -351,6 +353,50 @@ TEST_F(MasterServiceTest, AnAnswerWithoutKeys) {
     EXPECT_FALSE(some.ok);
     EXPECT_EQ(some.message, "The download failed.");
     EXPECT_EQ(server_.RequestCount("/master/master.db"), 0u);
+}
+
+TEST_F(MasterServiceTest, TheSampleServerPublishesTheDatabaseAndFailsAsItsModeSays) {
+    const std::vector<uint8_t> file = Encrypted(PlainDatabase("7"));
+    struct Case {
+        MorvaSampleServer::MasterFault fault;
+        bool ok;
+        const char* message;  // the failure's text starts with it
+    };
+    const Case cases[] = {
+        {MorvaSampleServer::MasterFault::None, true, "<none>"},
+        {MorvaSampleServer::MasterFault::ChangedHash, true, "<none>"},
+        {MorvaSampleServer::MasterFault::ServerError, false, "get_current_master_data error: "},
+        {MorvaSampleServer::MasterFault::ErrorCode, false, "get_current_master_data error: 1002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.fault));
+        const std::string root = Folder() + "/sample-" + std::to_string(int(c.fault));
+        MorvaSampleServer::SampleServerOptions options;
+        options.dataDir = root + "/data";
+        options.certsDir = Folder() + "/sample-certs";  // made once, shared by the cases
+        options.statePath = root + "/state.sqlite";
+        options.masterFault = c.fault;
+        fs::create_directories(options.dataDir + "/master");
+        std::ofstream(options.dataDir + "/master/master.db", std::ios::binary) << Text(file);
+        MorvaSampleServer::SampleServer sample;
+        std::string error;
+        ASSERT_TRUE(sample.Start(options, error)) << error;
+        SetWebRequestCertificateAuthorities(sample.CaFile());
+        ios::DeploymentSettings deployment;
+        deployment.SetString("apiHost", sample.ApiHost());
+        deployment.SetString("masterDatabaseKey", kKey);
+        SetDeployment(deployment);
+        for (const char* name : {"master.db", "_master.db"}) fs::remove(Path(name));
+        // The first start and the next one.
+        for (int start = 0; start < 2; ++start) {
+            Reset();
+            const Result out = Initialize();
+            EXPECT_EQ(out.ok, c.ok);
+            EXPECT_EQ(out.message.rfind(c.message, 0), 0u) << out.message;
+        }
+        EXPECT_EQ(Version(), c.ok ? "7" : "(none)");
+        TakeLoggerLines();
+    }
 }
 
 TEST_F(MasterServiceTest, OnceTheDatabaseIsThereTextsComeFromItAndQuittingDeletesTheDecryptedCopy) {
