@@ -49,7 +49,9 @@ int32_t Config::get_CurrentIrcPort() {
 }
 
 System::String* Config::get_MasterDatabaseKey() { return System::String::New(Setting(MasterDatabaseKeySetting)); }
-System::String* Config::get_AssetBundleKey() { return System::String::New(Setting(AssetBundleKeySetting)); }
+System::String* Config::get_AssetBundleKey() {
+    return System::String::New(ios::MainDeploymentSettings().GetString(AssetBundleKeySetting, DefaultAssetBundleKey));
+}
 
 System::String* Config::get_XDevelopmentPath() {
     if (System::String::IsNullOrEmpty(s_xDevelopmentPath.Get())) {

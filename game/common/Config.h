@@ -30,6 +30,8 @@ class Config : public System::Object {
     static constexpr const char* IrcPortSetting = "chatPort";
     static constexpr const char* MasterDatabaseKeySetting = "masterDatabaseKey";
     static constexpr const char* AssetBundleKeySetting = "assetBundleKey";
+    // The asset key when the deployment names none: the key existing asset builds are enciphered with.
+    static constexpr const char* DefaultAssetBundleKey = "#~k71-59-qzv06217wbtyurna:.pe8f]";
     static constexpr int32_t IrcPortProd = 6667;  // when the settings name no port
 
     static Env get_CurrentEnvironment() { return s_currentEnvironment; }

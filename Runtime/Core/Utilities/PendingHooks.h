@@ -69,13 +69,6 @@
       "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
       "carries an input field yet)",                                                                                  \
       "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
-    /* Resource manager (game). */                                                                                    \
-    X(ResourceConfigure,                                                                                              \
-      "the resource manager's plug-in configuration (asset-bundle family and gatherers, raw-image "                   \
-      "gatherer, default hooks)",                                                                                     \
-      "game/resources/core/ResourceManagerImpl.cpp: ResourceManagerImpl::Configure (nothing: the manager serves "     \
-      "built-in resources and web textures only)",                                                                    \
-      "the configuration (PellingsResources, game/resources/core: Config.Configure)")                                 \
     /* Game (client common). */                                                                                       \
     X(FastGlowComponent,                                                                                              \
       "the game's fast glow on the engine sample's \"ImageEffects\" camera (shown in turn with the other effects) "   \

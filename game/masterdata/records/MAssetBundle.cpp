@@ -1,6 +1,10 @@
 #include "game/masterdata/records/MAssetBundle.h"
 
+#include <string>
+
 #include "framework/core/logging/DebugFacade.h"
+#include "game/common/Config.h"
+#include "game/common/Game.h"
 #include "game/masterdata/records/MasterRecordTexts.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
@@ -88,12 +92,20 @@ BundleList* MAssetBundle::LoadByTag(System::String* tag) {
     return CacheMAssetBundles(kept);
 }
 
+System::String* MAssetBundle::get_Url() {
+    auto text = [](System::String* s) { return s != nullptr ? s->ToUTF8() : std::string(); };
+    return System::String::New(text(Vantor::Common::Config::get_CurrentAssetsHost()) + "asset_bundle/" +
+                               text(Vantor::Common::Platform::get_Current()) + "/" + std::to_string(version_) + "/" +
+                               text(assetBundleName_));
+}
+
 System::String* MAssetBundle::ToString() { return BundleTable::ToString(this); }
 
 MORVA_BIND(MAssetBundle) {
     MORVA_GETTER(Id);
     MORVA_GETTER(AssetBundleName);
     MORVA_GETTER(Version);
+    MORVA_GETTER(Url);
     MORVA_GETTER(Tag);
     MORVA_GETTER(Dependencies);
     MORVA_GETTER(IosFileSize);

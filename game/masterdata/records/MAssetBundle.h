@@ -41,6 +41,8 @@ class MAssetBundle : public BaseMasterData {
     // The plain size and the download size on this platform.
     int32_t get_FileSize() const { return iosFileSize_; }
     int32_t get_EncryptedFileSize() const { return iosEncryptedFileSize_; }
+    // The download address: the current asset host + "asset_bundle/" + platform + "/" + version + "/" + name.
+    System::String* get_Url();
     // Tag split at every "," (untrimmed); empty for no tag.
     System::Collections::Generic::List<System::String*>* get_Tags();
     // Dependencies split at every "&", each trimmed (empty pieces stay); empty for none.

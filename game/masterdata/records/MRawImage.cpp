@@ -1,6 +1,9 @@
 #include "game/masterdata/records/MRawImage.h"
 
+#include <string>
+
 #include "framework/core/logging/DebugFacade.h"
+#include "game/common/Config.h"
 #include "game/masterdata/records/MasterRecordTexts.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
@@ -77,12 +80,19 @@ RawImageList* MRawImage::LoadByTag(System::String* tag) {
     return kept;
 }
 
+System::String* MRawImage::get_Url() {
+    auto text = [](System::String* s) { return s != nullptr ? s->ToUTF8() : std::string(); };
+    return System::String::New(text(Vantor::Common::Config::get_CurrentAssetsHost()) + "raw_image/" +
+                               std::to_string(version_) + "/" + text(path_));
+}
+
 System::String* MRawImage::ToString() { return RawImageTable::ToString(this); }
 
 MORVA_BIND(MRawImage) {
     MORVA_GETTER(Id);
     MORVA_GETTER(Tag);
     MORVA_GETTER(Path);
+    MORVA_GETTER(Url);
     MORVA_GETTER(Version);
     MORVA_GETTER(EncryptedFileSize);
     MORVA_GETTER(Updated);

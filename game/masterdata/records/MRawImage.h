@@ -26,6 +26,8 @@ class MRawImage : public BaseMasterData {
     System::String* get_Path() const { return path_; }
     int32_t get_Version() const { return version_; }
     int32_t get_EncryptedFileSize() const { return encryptedFileSize_; }
+    // The download address: the current asset host + "raw_image/" + version + "/" + path.
+    System::String* get_Url();
     System::String* get_Updated() const { return updated_; }
     // Tag split at every ",".
     System::Collections::Generic::List<System::String*>* get_Tags();

@@ -1,11 +1,18 @@
 #include "game/resources/assetbundle/ResourceAssetBundleClasses.h"
 
+#include "game/resources/assetbundle/AssetBundleFamily.h"
+#include "game/resources/assetbundle/AssetBundleGatherers.h"
+#include "game/resources/assetbundle/GathererAssetBundleWWW.h"
 #include "platform/managed/Binding.h"
 
 namespace Pellings {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using ResourceAssetBundleClassesList = managed::ClassList<>;
+using ResourceAssetBundleClassesList =
+    managed::ClassList<PluginAssetBundle::AssetBundleCache, PluginAssetBundle::FamilyAssetBundle,
+                       PluginAssetBundle::GathererAssetBundleAsync, PluginAssetBundle::GathererAssetBundleSync,
+                       PluginAssetBundle::GathererAssetBundleWWW,
+                       PluginAssetBundle::GathererAssetBundleWWW::DownloadState>;
 static_assert(ResourceAssetBundleClassesList::kCount == ResourceAssetBundleClasses::kClassCount,
               "ResourceAssetBundleClasses.h counts the folder's list");
 }  // namespace

@@ -1,11 +1,14 @@
 #include "game/resources/bridge/ResourceBridgeClasses.h"
 
+#include "game/resources/bridge/ResourceManagerBridge.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using ResourceBridgeClassesList = managed::ClassList<>;
+using ResourceBridgeClassesList =
+    managed::ClassList<Common::ResourceManagerBridge, Common::ResourceManagerBridge::BundleDecryptingProcess,
+                       Common::ResourceManagerBridge::TextureDecryptingProcess>;
 static_assert(ResourceBridgeClassesList::kCount == ResourceBridgeClasses::kClassCount,
               "ResourceBridgeClasses.h counts the folder's list");
 }  // namespace

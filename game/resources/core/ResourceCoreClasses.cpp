@@ -23,7 +23,7 @@ using ResourceCoreClassesList =
                        GathererASync, GathererLocalAsync, GathererLocalSync, GathererWWW, Utility, ObjectDefinition,
                        PoolBucket, ResourcePoolManaged, FamilyPoolable, ResourceManagerExtPoolable, ::PoolManaged,
                        ResourceUnique, FamilyUnique, ResourceManagerExtUnique, Config, FileSystem, GrimReaper,
-                       Librarian, ResourceManagerImpl, ResourceManager>;
+                       Librarian, ResourceManagerImpl, OptionalIntProvider, OptionalLongProvider, ResourceManager>;
 static_assert(ResourceCoreClassesList::kCount == ResourceCoreClasses::kClassCount,
               "ResourceCoreClasses.h counts the folder's list");
 }  // namespace

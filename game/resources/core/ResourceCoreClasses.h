@@ -11,7 +11,7 @@ class Image;
 namespace Pellings {
 // A class of this folder joins the list in ResourceCoreClasses.cpp; kClassCount grows with it (checked there).
 struct ResourceCoreClasses {
-    static constexpr size_t kClassCount = 49;
+    static constexpr size_t kClassCount = 51;
     static void Register(managed::Image* image);
 };
 }  // namespace Pellings

@@ -15,6 +15,30 @@
 namespace Pellings {
 namespace {
 managed::StaticRoot<PathConstraintsFunc> s_localPathConstraints{managed::StaticImage::Game};
+managed::StaticRoot<DecryptFunc> s_decryptProvider{managed::StaticImage::Game};
+managed::StaticRoot<OptionalLongProvider> s_sizeProvider{managed::StaticImage::Game};
+managed::StaticRoot<System::String> s_urlPrefix{managed::StaticImage::Game};
+managed::StaticRoot<UrlFunc> s_urlProvider{managed::StaticImage::Game};
+managed::StaticRoot<OptionalIntProvider> s_versionProvider{managed::StaticImage::Game};
+managed::StaticRoot<System::String> s_textureUrlPrefix{managed::StaticImage::Game};
+managed::StaticRoot<UrlFunc> s_textureUrlProvider{managed::StaticImage::Game};
+managed::StaticRoot<TextureFunc> s_textureProvider{managed::StaticImage::Game};
+managed::StaticRoot<OptionalIntProvider> s_textureVersionProvider{managed::StaticImage::Game};
+managed::StaticRoot<System::String> s_encryptedTextureExt{managed::StaticImage::Game};
+managed::StaticRoot<managed::Array<System::String*>> s_rawImageExts{managed::StaticImage::Game};
+bool s_extsMade = false;
+
+// The extension settings' values at class initialisation, made on first use.
+void EnsureExtensionDefaults() {
+    if (s_extsMade) return;
+    s_extsMade = true;
+    s_encryptedTextureExt = MORVA_LITERAL(".pb");
+    auto* exts = managed::Array<System::String*>::New(3);
+    (*exts)[0] = MORVA_LITERAL(".png");
+    (*exts)[1] = MORVA_LITERAL(".jpg");
+    (*exts)[2] = MORVA_LITERAL(".pb");
+    s_rawImageExts = exts;
+}
 
 // The manager when its component is alive.
 ResourceManagerImpl* LiveManager() {
@@ -126,6 +150,65 @@ void ResourceManager::set_GathererLocalPathConstraintsProviderFunc(PathConstrain
     s_localPathConstraints = value;
 }
 
+int32_t ResourceManager::MaxSpeedSamples = 10;
+int32_t ResourceManager::MaxTransfers = 4;
+
+DecryptFunc* ResourceManager::get_DecryptProviderFunc() { return s_decryptProvider.Get(); }
+void ResourceManager::set_DecryptProviderFunc(DecryptFunc* value) { s_decryptProvider = value; }
+OptionalLongProvider* ResourceManager::get_SizeProviderFunc() { return s_sizeProvider.Get(); }
+void ResourceManager::set_SizeProviderFunc(OptionalLongProvider* value) { s_sizeProvider = value; }
+System::String* ResourceManager::get_UrlPrefix() { return s_urlPrefix.Get(); }
+void ResourceManager::set_UrlPrefix(System::String* value) { s_urlPrefix = value; }
+UrlFunc* ResourceManager::get_UrlProviderFunc() { return s_urlProvider.Get(); }
+void ResourceManager::set_UrlProviderFunc(UrlFunc* value) { s_urlProvider = value; }
+OptionalIntProvider* ResourceManager::get_VersionProviderFunc() { return s_versionProvider.Get(); }
+void ResourceManager::set_VersionProviderFunc(OptionalIntProvider* value) { s_versionProvider = value; }
+System::String* ResourceManager::get_TextureUrlPrefix() { return s_textureUrlPrefix.Get(); }
+void ResourceManager::set_TextureUrlPrefix(System::String* value) { s_textureUrlPrefix = value; }
+UrlFunc* ResourceManager::get_TextureUrlProviderFunc() { return s_textureUrlProvider.Get(); }
+void ResourceManager::set_TextureUrlProviderFunc(UrlFunc* value) { s_textureUrlProvider = value; }
+TextureFunc* ResourceManager::get_TextureProviderFunc() { return s_textureProvider.Get(); }
+void ResourceManager::set_TextureProviderFunc(TextureFunc* value) { s_textureProvider = value; }
+OptionalIntProvider* ResourceManager::get_TextureVersionProviderFunc() { return s_textureVersionProvider.Get(); }
+void ResourceManager::set_TextureVersionProviderFunc(OptionalIntProvider* value) { s_textureVersionProvider = value; }
+
+System::String* ResourceManager::get_EncryptedTextureExt() {
+    EnsureExtensionDefaults();
+    return s_encryptedTextureExt.Get();
+}
+void ResourceManager::set_EncryptedTextureExt(System::String* value) {
+    EnsureExtensionDefaults();
+    s_encryptedTextureExt = value;
+}
+managed::Array<System::String*>* ResourceManager::get_GathererRawImageSupportsExt() {
+    EnsureExtensionDefaults();
+    return s_rawImageExts.Get();
+}
+void ResourceManager::set_GathererRawImageSupportsExt(managed::Array<System::String*>* value) {
+    EnsureExtensionDefaults();
+    s_rawImageExts = value;
+}
+
+void ResourceManager::ResetHooks() {
+    s_localPathConstraints = nullptr;
+    MaxSpeedSamples = 10;
+    MaxTransfers = 4;
+    s_decryptProvider = nullptr;
+    s_sizeProvider = nullptr;
+    s_urlPrefix = nullptr;
+    s_urlProvider = nullptr;
+    s_versionProvider = nullptr;
+    s_textureUrlPrefix = nullptr;
+    s_textureUrlProvider = nullptr;
+    s_textureProvider = nullptr;
+    s_textureVersionProvider = nullptr;
+    s_extsMade = false;
+    EnsureExtensionDefaults();
+}
+
+MORVA_BIND(OptionalIntProvider) {}
+MORVA_BIND(OptionalLongProvider) {}
+
 MORVA_BIND(ResourceManager) {
     using namespace managed;
     b.ClassFlags(TypeAttr::Public | TypeAttr::Abstract | TypeAttr::Sealed);
@@ -147,6 +230,19 @@ MORVA_BIND(ResourceManager) {
     MORVA_METHOD(AddGatherer);
     MORVA_METHOD(AddSchedulerPreprocessor);
     MORVA_PROPERTY(GathererLocalPathConstraintsProviderFunc);
+    MORVA_STATIC_FIELD(MaxSpeedSamples);
+    MORVA_STATIC_FIELD(MaxTransfers);
+    MORVA_PROPERTY(DecryptProviderFunc);
+    MORVA_PROPERTY(SizeProviderFunc);
+    MORVA_PROPERTY(UrlPrefix);
+    MORVA_PROPERTY(UrlProviderFunc);
+    MORVA_PROPERTY(VersionProviderFunc);
+    MORVA_PROPERTY(TextureUrlPrefix);
+    MORVA_PROPERTY(TextureUrlProviderFunc);
+    MORVA_PROPERTY(TextureProviderFunc);
+    MORVA_PROPERTY(TextureVersionProviderFunc);
+    MORVA_PROPERTY(EncryptedTextureExt);
+    MORVA_PROPERTY(GathererRawImageSupportsExt);
 }
 
 }  // namespace Pellings

@@ -9,11 +9,14 @@
 #include <cstdint>
 
 #include "game/resources/core/ResourceTypes.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/TypeInfo.h"
 
 namespace MorvaEngine {
 class Coroutine;
 class GameObject;
+class Texture2D;
 class Transform;
 }  // namespace MorvaEngine
 
@@ -22,6 +25,21 @@ namespace Pellings {
 using PathConstraintsFunc = Pinwale::Func<System::String*, System::Type*, bool>;
 using JobPreprocessorFunc =
     Pinwale::Func<SchedulerJob*, System::Collections::Generic::List<SchedulerJob*>*, JobPreprocessStatusEnum>;
+using ByteArray = managed::Array<uint8_t>;
+using BytesCallback = Pinwale::Action<ByteArray*>;
+using TextureCallback = Pinwale::Action<MorvaEngine::Texture2D*>;
+// (source bytes, name, callback) -> the coroutine that calls the callback once with the result.
+using DecryptFunc = Pinwale::Func<ByteArray*, System::String*, BytesCallback*, System::Collections::IEnumerator*>;
+using TextureFunc = Pinwale::Func<ByteArray*, System::String*, TextureCallback*, System::Collections::IEnumerator*>;
+using UrlFunc = Pinwale::Func<System::String*, System::String*>;
+
+// Name -> an optional version or size (empty when the master data has no such item).
+class OptionalIntProvider : public managed::DelegateOf<managed::Nullable<int32_t>(System::String*)> {
+    MORVA_CLASS("Pellings", OptionalIntProvider, System::MulticastDelegate)
+};
+class OptionalLongProvider : public managed::DelegateOf<managed::Nullable<int64_t>(System::String*)> {
+    MORVA_CLASS("Pellings", OptionalLongProvider, System::MulticastDelegate)
+};
 
 class ResourceManager : public System::Object {
     MORVA_CLASS("", ResourceManager, System::Object)
@@ -73,6 +91,36 @@ class ResourceManager : public System::Object {
     // Hook read by the local gatherers when they decide whether they can process a path; none by default.
     static PathConstraintsFunc* get_GathererLocalPathConstraintsProviderFunc();
     static void set_GathererLocalPathConstraintsProviderFunc(PathConstraintsFunc* value);
+
+    // The plug-ins' settings and replaceable hooks, read when they are needed. Set on the main thread.
+    static int32_t MaxSpeedSamples;  // 10
+    static int32_t MaxTransfers;     // 4 until configured
+    static DecryptFunc* get_DecryptProviderFunc();
+    static void set_DecryptProviderFunc(DecryptFunc* value);
+    static OptionalLongProvider* get_SizeProviderFunc();
+    static void set_SizeProviderFunc(OptionalLongProvider* value);
+    static System::String* get_UrlPrefix();
+    static void set_UrlPrefix(System::String* value);
+    static UrlFunc* get_UrlProviderFunc();
+    static void set_UrlProviderFunc(UrlFunc* value);
+    static OptionalIntProvider* get_VersionProviderFunc();
+    static void set_VersionProviderFunc(OptionalIntProvider* value);
+    static System::String* get_TextureUrlPrefix();
+    static void set_TextureUrlPrefix(System::String* value);
+    static UrlFunc* get_TextureUrlProviderFunc();
+    static void set_TextureUrlProviderFunc(UrlFunc* value);
+    static TextureFunc* get_TextureProviderFunc();
+    static void set_TextureProviderFunc(TextureFunc* value);
+    static OptionalIntProvider* get_TextureVersionProviderFunc();
+    static void set_TextureVersionProviderFunc(OptionalIntProvider* value);
+    // ".pb"
+    static System::String* get_EncryptedTextureExt();
+    static void set_EncryptedTextureExt(System::String* value);
+    // ".png", ".jpg", ".pb"
+    static managed::Array<System::String*>* get_GathererRawImageSupportsExt();
+    static void set_GathererRawImageSupportsExt(managed::Array<System::String*>* value);
+    // Every hook and setting back to its value at class initialisation (tests).
+    static void ResetHooks();
 
     static void AddTypedLoadRequest(PathList* paths, PriorityEnum priority, LifeTimeEnum lifetime, System::Type* type,
                                     LoadCallback* callback);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
+#include "game/resources/core/Config.h"
 #include "game/resources/core/Database.h"
 #include "game/resources/core/FileSystem.h"
 #include "game/resources/core/Gatherers.h"
@@ -89,9 +89,7 @@ void ResourceManagerImpl::Configure() {
     AddGatherer(managed::New<GathererLocalAsync>());
     AddGatherer(managed::New<GathererLocalSync>());
     AddGatherer(managed::New<GathererWWW>());
-    // The plug-in configuration (the asset-bundle family and gatherers, the default hooks) comes
-    // with its module; until then the manager serves built-in resources and web textures only.
-    static_cast<void>(PendingHook::ResourceConfigure);
+    Config::Configure(this);
     StartCoroutine(reaper->Reap());
 }
 

@@ -79,6 +79,8 @@ TEST_F(FacadeTest, EnsureCreationMakesOneManagerOrAdoptsTheNamedObject) {
 
 TEST_F(FacadeTest, RequestFormsReachTheGatherersOfTheirPriority) {
     ResourceManagerImpl* rmi = AssembleManager();
+    // In place of the plug-in's gatherers, which take the same paths (and ask for their bundle).
+    rmi->gatherers->RemoveRange(3, rmi->gatherers->Count() - 3);
     rmi->AddGatherer(managed::New<RecordingGatherer>());
     RecordingGatherer::s_calls.clear();
     RM::AddLoadRequest<MorvaEngine::GameObject>(S("chars"), S("hero"), LifeTimeEnum::Short, nullptr);

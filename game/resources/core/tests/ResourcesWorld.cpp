@@ -154,7 +154,7 @@ void ResourcesTest::TearDown() {
     Frame();
     for (int32_t id : owned_)
         if (Morva::Object* object = FindObjectFromInstanceID(id)) DestroyObjectImmediate(object);
-    Pellings::ResourceManager::set_GathererLocalPathConstraintsProviderFunc(nullptr);
+    Pellings::ResourceManager::ResetHooks();
     PreloadQueueInstance().WaitForAllOperations();
     SetLogReceivedCallback(nullptr, false);
     SetConsoleFilterCallback(nullptr);

@@ -3,6 +3,9 @@
 
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Mono/ScriptingWrapper.h"
+#include "game/resources/assetbundle/AssetBundleFamily.h"
+#include "game/resources/assetbundle/AssetBundleGatherers.h"
+#include "game/resources/assetbundle/GathererAssetBundleWWW.h"
 #include "game/resources/core/Database.h"
 #include "game/resources/core/FileSystem.h"
 #include "game/resources/core/Gatherers.h"
@@ -13,6 +16,7 @@
 #include "game/resources/core/Scheduler.h"
 #include "game/resources/core/Unique.h"
 #include "game/resources/core/tests/ResourcesWorld.h"
+#include "game/resources/raw/GathererRawImageAsync.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
@@ -22,7 +26,7 @@ namespace {
 using namespace Pellings;
 using RM = Pellings::ResourceManager;
 
-Morva::Object* NativeOf(MorvaEngine::Object* wrapper) {
+Morva::Object* StartupNativeOf(MorvaEngine::Object* wrapper) {
     return static_cast<Morva::Object*>(GetCachedPtrFromScriptingWrapper(wrapper));
 }
 
@@ -35,13 +39,38 @@ TEST_F(StartupTest, TheFirstComponentBuildsTheManagerInOrder) {
     ASSERT_NE(rmi->Filesystem, nullptr);
     EXPECT_TRUE(managed::IsAlive(rmi->reaper));
     EXPECT_TRUE(rmi->reaper->running) << "the loop started with the manager";
-    ASSERT_EQ(rmi->Famillies->Count(), 2);
+    // The manager's own families and local gatherers, then the plug-in configuration's.
+    ASSERT_EQ(rmi->Famillies->Count(), 3);
     EXPECT_TRUE(managed::Is<FamilyPoolable*>(dynamic_cast<System::Object*>((*rmi->Famillies)[0])));
     EXPECT_TRUE(managed::Is<FamilyUnique*>(dynamic_cast<System::Object*>((*rmi->Famillies)[1])));
-    ASSERT_EQ(rmi->gatherers->Count(), 3);
+    EXPECT_TRUE(
+        managed::Is<PluginAssetBundle::FamilyAssetBundle*>(dynamic_cast<System::Object*>((*rmi->Famillies)[2])));
+    ASSERT_EQ(rmi->gatherers->Count(), 7);
     EXPECT_TRUE(managed::Is<GathererLocalAsync*>(dynamic_cast<System::Object*>((*rmi->gatherers)[0])));
     EXPECT_TRUE(managed::Is<GathererLocalSync*>(dynamic_cast<System::Object*>((*rmi->gatherers)[1])));
     EXPECT_TRUE(managed::Is<GathererWWW*>(dynamic_cast<System::Object*>((*rmi->gatherers)[2])));
+    EXPECT_TRUE(
+        managed::Is<PluginAssetBundle::GathererAssetBundleAsync*>(dynamic_cast<System::Object*>((*rmi->gatherers)[3])));
+    auto* bundleSync =
+        managed::As<PluginAssetBundle::GathererAssetBundleSync*>(dynamic_cast<System::Object*>((*rmi->gatherers)[4]));
+    ASSERT_NE(bundleSync, nullptr);
+    EXPECT_EQ(bundleSync->db, rmi->DB) << "given the database at registration";
+    auto* www =
+        managed::As<PluginAssetBundle::GathererAssetBundleWWW*>(dynamic_cast<System::Object*>((*rmi->gatherers)[5]));
+    ASSERT_NE(www, nullptr);
+    EXPECT_EQ(www->rmi, rmi);
+    auto* raw = managed::As<PluginRaw::GathererRawImageAsync*>(dynamic_cast<System::Object*>((*rmi->gatherers)[6]));
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->rmi, rmi);
+    EXPECT_EQ(rmi->scheduler->Preprocessors->Count(), 1) << "the bundle family's pre-processor";
+    EXPECT_EQ(RM::MaxTransfers, 3) << "4 until configured";
+    EXPECT_EQ(RM::MaxSpeedSamples, 10);
+    EXPECT_NE(RM::get_UrlProviderFunc(), nullptr);
+    EXPECT_NE(RM::get_TextureUrlProviderFunc(), nullptr);
+    EXPECT_NE(RM::get_DecryptProviderFunc(), nullptr);
+    EXPECT_NE(RM::get_TextureProviderFunc(), nullptr);
+    EXPECT_EQ(RM::get_VersionProviderFunc(), nullptr) << "left as it was";
+    EXPECT_EQ(RM::get_SizeProviderFunc(), nullptr);
     EXPECT_NE(rmi->FindFamilly<FamilyPoolable>()->onSpawn, nullptr) << "the librarian counts spawns";
     EXPECT_TRUE(TakeEngineLog().empty()) << "start-up is quiet";
 
@@ -68,7 +97,7 @@ TEST_F(StartupTest, AfterOnDestroyANewComponentConfiguresAgain) {
     MorvaEngine::GameObject* instance = RM::Spawn(S("fx/a"), nullptr);
     Database* db = first->DB;
     GrimReaper* reaper = first->reaper;
-    DestroyObjectImmediate(NativeOf(first->get_gameObject()));
+    DestroyObjectImmediate(StartupNativeOf(first->get_gameObject()));
     EXPECT_EQ(ResourceManagerImpl::get_Instance(), nullptr);
     EXPECT_EQ(db->GetAll()->Count(), 0) << "the database released everything";
     EXPECT_FALSE(reaper->running);
