@@ -591,7 +591,9 @@ if(TARGET VantorMasterDataTests)
   target_compile_definitions(VantorMasterDataTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-vantor_tests(VantorResourceBridgeTests LABELS subsystem15 DIRS game/resources/bridge)
+# The bridge's suite reads master records from databases made by the sample's master database writer.
+vantor_tests(VantorResourceBridgeTests LABELS subsystem15 DIRS game/resources/bridge
+  LINKS morva_sample_masterdb SQLite::SQLite3)
 vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle)
 set(_vantor_screens_33 intro opening-movie title signup user-policy world-select my-page login-bonus receive-confirm
     present-box mission other-menu other-menu-support other-menu-option other-menu-status other-menu-history

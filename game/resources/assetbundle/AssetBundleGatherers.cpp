@@ -126,7 +126,8 @@ System::Collections::IEnumerator* GathererAssetBundleAsync::Acquire(AsyncItemLis
 
 managed::Enumerator GathererAssetBundleAsync::AcquireRoutine(GathererAssetBundleAsync* self, AsyncItemList* items,
                                                              JobPreprocessStatusEnum status) {
-    if (items == nullptr || items->Count() == 0) ThrowBundleError("GathererAssetBundle doesn't have any items to process");
+    if (items == nullptr || items->Count() == 0)
+        ThrowBundleError("GathererAssetBundle doesn't have any items to process");
     System::String* bundle = BundleOfAssetPath((*items)[0]->get_A());
     auto* endOfFrame = managed::New<MorvaEngine::WaitForEndOfFrame>();
     AssetBundleCache* entry = EntryOf(bundle);
@@ -136,11 +137,11 @@ managed::Enumerator GathererAssetBundleAsync::AcquireRoutine(GathererAssetBundle
     usage->set_Item(bundle, count + 1);
     if (entry == nullptr) {
         self->waitingForBundleDL = true;
-        if (status == JobPreprocessStatusEnum::Merged) ThrowBundleError("GathererAssetBundle.Acquire shouldn't not happen");
+        if (status == JobPreprocessStatusEnum::Merged)
+            ThrowBundleError("GathererAssetBundle.Acquire shouldn't not happen");
         if (status == JobPreprocessStatusEnum::Clear) {
             ResourceManager::AddLoadRequest<AssetBundleCache>(
-                System::String::NewUtf16(u"[AB]" + BundleText(bundle)), PriorityEnum::Asynchronous,
-                LifeTimeEnum::Never,
+                System::String::NewUtf16(u"[AB]" + BundleText(bundle)), PriorityEnum::Asynchronous, LifeTimeEnum::Never,
                 managed::NewDelegate<LoadCallback>(self, &GathererAssetBundleAsync::OnAssetBundleDownloaded));
         } else {
             self->waitingForBundleDL = false;  // another job fetches the bundle: its entry is awaited
@@ -195,8 +196,9 @@ managed::Enumerator GathererAssetBundleAsync::AcquireRoutine(GathererAssetBundle
             if (managed::IsAlive(asset)) {
                 self->RaiseDataAcquired(load->get_A(), asset);
             } else {
-                self->logger->Error(System::String::NewUtf16(u"GathererAssetBundle.Acquire AssetBundle doesn't contains path=" +
-                                                             BundleText(load->get_A()->get_A())));
+                self->logger->Error(
+                    System::String::NewUtf16(u"GathererAssetBundle.Acquire AssetBundle doesn't contains path=" +
+                                             BundleText(load->get_A()->get_A())));
             }
             pending->RemoveAt(index);
         }

@@ -49,6 +49,10 @@ System::ComponentModel::AsyncCompletedEventHandler* BundleDownloadHandler() {
         });
 }
 
+System::String* EscapeSpaces(System::String* uri) {
+    return managed::StringOps::Replace(uri, MORVA_LITERAL(" "), MORVA_LITERAL("%20"));
+}
+
 void ReportWWW(Pinwale::ILogger* logger, const std::string& text) { logger->Error(System::String::New(text)); }
 }  // namespace
 
@@ -81,7 +85,9 @@ managed::Enumerator GathererAssetBundleWWW::AcquireRoutine(GathererAssetBundleWW
         System::String* localPath = LocalPathOf(bundleName);
         System::String* localUri = System::String::New(FileUriText(localPath->ToUTF8()));
         FileSystem* files = self->rmi->Filesystem;
-        if (!MorvaEngine::Caching::IsVersionCached(localUri, version)) {
+        // Spaces escaped for every engine request of the file, so that the engine cache's key is the
+        // URL its load used (the cache folder's path may hold a space).
+        if (!MorvaEngine::Caching::IsVersionCached(EscapeSpaces(localUri), version)) {
             if (files->Contains(bundleName) && files->GetVersion(bundleName) != version) files->RemoveEntry(bundleName);
             if (!files->Contains(bundleName)) {
                 auto* state = managed::New<DownloadState>();
@@ -154,13 +160,12 @@ managed::Enumerator GathererAssetBundleWWW::ProcessLocalAsWWW(GathererAssetBundl
     const std::string path = uriText.substr(std::string("file://").size());
     MorvaEngine::AssetBundle* bundle = nullptr;
     if (ExtensionOf(path) != ".byte") {
-        MorvaEngine::WWW* www = MorvaEngine::WWW::LoadFromCacheOrDownload(localUri, version);
+        MorvaEngine::WWW* www = MorvaEngine::WWW::LoadFromCacheOrDownload(EscapeSpaces(localUri), version);
         co_yield www;
         bundle = www->get_assetBundle();
         www->Dispose();
     } else {
-        auto* www = managed::New<MorvaEngine::WWW>(managed::StringOps::Replace(localUri, MORVA_LITERAL(" "),
-                                                                               MORVA_LITERAL("%20")));
+        auto* www = managed::New<MorvaEngine::WWW>(EscapeSpaces(localUri));
         co_yield www;
         System::String* error = www->get_error();
         if (!System::String::IsNullOrEmpty(error)) ::Debug::Log(error);
@@ -173,15 +178,15 @@ managed::Enumerator GathererAssetBundleWWW::ProcessLocalAsWWW(GathererAssetBundl
         auto* holder = managed::New<BytesHolder>();
         ByteArray* encrypted = www->get_bytes();
         www->Dispose();
-        co_yield self->rmi->LaunchCoroutine(decrypt->Invoke(
-            encrypted != nullptr ? encrypted : ByteArray::New(0), name,
-            CollectBytes(holder)));
+        co_yield self->rmi->LaunchCoroutine(
+            decrypt->Invoke(encrypted != nullptr ? encrypted : ByteArray::New(0), name, CollectBytes(holder)));
         ByteArray* plain = holder->Count() > 0 && (*holder)[0] != nullptr ? (*holder)[0] : ByteArray::New(0);
         MorvaEngine::AssetBundleCreateRequest* create = MorvaEngine::AssetBundle::CreateFromMemory(plain);
         co_yield create;
         bundle = create->get_assetBundle();
         if (bundle == nullptr) {
-            ReportWWW(self->logger, "GathererAssetBundleWWW.Acquire Shouldn't happen. Decrypting error: " + Utf8Of(name));
+            ReportWWW(self->logger,
+                      "GathererAssetBundleWWW.Acquire Shouldn't happen. Decrypting error: " + Utf8Of(name));
             // A cached file that cannot be deciphered or opened would fail on every load: dropped, so
             // the next request downloads it again.
             FileSystem* files = self->rmi->Filesystem;

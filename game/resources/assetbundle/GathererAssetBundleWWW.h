@@ -39,8 +39,8 @@ class GathererAssetBundleWWW : public GathererASync {
 
         std::atomic<bool> downloading{true};
         System::String* ErrorMessage = nullptr;  // empty: no error
-        System::String* localPath = nullptr;  // the file the ".part" download becomes
-        int64_t expectedSize = -1;            // the bundle's download size, -1 when unknown
+        System::String* localPath = nullptr;     // the file the ".part" download becomes
+        int64_t expectedSize = -1;               // the bundle's download size, -1 when unknown
     };
 
     explicit GathererAssetBundleWWW(ResourceManagerImpl* rmi);
@@ -59,7 +59,8 @@ class GathererAssetBundleWWW : public GathererASync {
                                                        int32_t version, DownloadState* state);
     static managed::Enumerator ProcessLocalAsWWW(GathererAssetBundleWWW* self, AsyncItem* item,
                                                  System::String* localUri, int32_t version);
-    static void WebClientDownloadFileCompleted(System::Object* sender, System::ComponentModel::AsyncCompletedEventArgs* e);
+    static void WebClientDownloadFileCompleted(System::Object* sender,
+                                               System::ComponentModel::AsyncCompletedEventArgs* e);
 
   private:
     static managed::Enumerator AcquireRoutine(GathererAssetBundleWWW* self, AsyncItemList* items);

@@ -62,8 +62,9 @@ std::string BridgeText(System::String* text) { return text != nullptr ? text->To
 
 std::string Md5Hex(ByteArray* data) {
     managed::crypto::Bytes digest;
-    const managed::crypto::ByteView view =
-        data != nullptr ? managed::crypto::ByteView(data->begin(), size_t(data->Length())) : managed::crypto::ByteView();
+    const managed::crypto::ByteView view = data != nullptr
+                                               ? managed::crypto::ByteView(data->begin(), size_t(data->Length()))
+                                               : managed::crypto::ByteView();
     managed::crypto::ComputeHash(managed::crypto::HashAlgorithm::MD5, view, digest);
     static const char kHex[] = "0123456789abcdef";
     std::string hex;
@@ -87,9 +88,9 @@ managed::crypto::Bytes DecipherAsset(ByteArray* encrypted, System::String* key) 
         cipher->SetMode(managed::crypto::CipherMode::ECB);
         cipher->SetPadding(managed::crypto::PaddingMode::None);
         auto decryptor = cipher->CreateDecryptor(&error);
-        const managed::crypto::ByteView input = encrypted != nullptr
-                                                    ? managed::crypto::ByteView(encrypted->begin(), size_t(encrypted->Length()))
-                                                    : managed::crypto::ByteView();
+        const managed::crypto::ByteView input =
+            encrypted != nullptr ? managed::crypto::ByteView(encrypted->begin(), size_t(encrypted->Length()))
+                                 : managed::crypto::ByteView();
         ok = decryptor != nullptr && decryptor->TransformFinalBlock(input, plain, &error);
     }
     if (!ok) {
@@ -178,9 +179,7 @@ bool ResourceManagerBridge::get_available() { return s_available; }
 
 void ResourceManagerBridge::ResetForTests() { s_available = false; }
 
-System::String* ResourceManagerBridge::AssetKey() {
-    return Config::get_AssetBundleKey();
-}
+System::String* ResourceManagerBridge::AssetKey() { return Config::get_AssetBundleKey(); }
 
 void ResourceManagerBridge::Activate() {
     if (s_available) return;
@@ -223,10 +222,11 @@ System::String* ResourceManagerBridge::ResolveResourcesRoot(I18n::LanguageCode l
     if (!needLocalize) return MORVA_LITERAL("Default/");
     System::String* root = nullptr;
     if (get_ResourcesRootMap()->TryGetValue(langCode, &root)) return root;
-    BridgeLogger()->Error(System::String::New("ResourcesRoot was not defined. use Default root langCode: " +
-                                              std::string(langCode == I18n::LanguageCode::Ja   ? "Ja"
-                                                          : langCode == I18n::LanguageCode::En ? "En"
-                                                                                               : std::to_string(int32_t(langCode)))));
+    BridgeLogger()->Error(
+        System::String::New("ResourcesRoot was not defined. use Default root langCode: " +
+                            std::string(langCode == I18n::LanguageCode::Ja   ? "Ja"
+                                        : langCode == I18n::LanguageCode::En ? "En"
+                                                                             : std::to_string(int32_t(langCode)))));
     return MORVA_LITERAL("Default/");
 }
 
@@ -285,9 +285,11 @@ void ResourceManagerBridge::DecryptWorker(System::Object* arg) {
     if (failure != nullptr) {
         MAssetBundle* record = process->BundleData;
         std::string report = "##################### DECRYPTION ERROR!!! #####################\n";
-        report += "Asset bundle: " + (record != nullptr ? BridgeText(record->get_AssetBundleName()) : std::string()) + "\n";
-        report += "Encrypted data size: " +
-                  std::to_string(process->Encrypted != nullptr ? process->Encrypted->Length() : 0) + "\n";
+        report +=
+            "Asset bundle: " + (record != nullptr ? BridgeText(record->get_AssetBundleName()) : std::string()) + "\n";
+        report +=
+            "Encrypted data size: " + std::to_string(process->Encrypted != nullptr ? process->Encrypted->Length() : 0) +
+            "\n";
         report += "Decyrpted data hash: " + Md5Hex(process->Encrypted) + "\n";
         report += "Loaded master encrypted size: " +
                   (record != nullptr ? std::to_string(record->get_EncryptedFileSize()) : std::string()) + "\n";
@@ -300,13 +302,14 @@ void ResourceManagerBridge::DecryptWorker(System::Object* arg) {
 void ResourceManagerBridge::TextureDecryptWorker(System::Object* arg) {
     auto* process = managed::As<TextureDecryptingProcess*>(arg);
     if (process == nullptr) return;
-    System::Exception* failure = managed::CatchManaged(
-        [&] { process->Decrypted = ToArray(DecipherAsset(process->Encrypted, process->Key)); });
+    System::Exception* failure =
+        managed::CatchManaged([&] { process->Decrypted = ToArray(DecipherAsset(process->Encrypted, process->Key)); });
     if (failure != nullptr) {
         std::string report = "##################### DECRYPTION ERROR!!! #####################\n";
         report += "Raw image: " + BridgeText(process->ImageName) + "\n";
-        report += "Encrypted data size: " +
-                  std::to_string(process->Encrypted != nullptr ? process->Encrypted->Length() : 0) + "\n";
+        report +=
+            "Encrypted data size: " + std::to_string(process->Encrypted != nullptr ? process->Encrypted->Length() : 0) +
+            "\n";
         report += "Decyrpted data hash: " + Md5Hex(process->Encrypted) + "\n";
         report += "Stack trace: " + BridgeText(StackOf(failure));
         process->Error = System::String::New(report);

@@ -81,9 +81,9 @@ class ResourceManagerBridge : public System::Object {
     static managed::Nullable<int64_t> ResolveFileSize(System::String* assetName);
     // Coroutines that hand the work to the thread pool and call back once, on the main thread.
     static System::Collections::IEnumerator* Decrypt(ByteArray* encrypted, System::String* assetBundleName,
-                                                      Pellings::BytesCallback* callback);
+                                                     Pellings::BytesCallback* callback);
     static System::Collections::IEnumerator* CreateTextureAsync(ByteArray* bytes, System::String* name,
-                                                                 Pellings::TextureCallback* callback);
+                                                                Pellings::TextureCallback* callback);
     static void DecryptWorker(System::Object* arg);
     static void TextureDecryptWorker(System::Object* arg);
 

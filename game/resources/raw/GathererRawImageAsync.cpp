@@ -145,11 +145,9 @@ managed::Enumerator GathererRawImageAsync::ProcessLocalAsWWW(GathererRawImageAsy
         if (ExtensionOf(path) == RawText(ResourceManager::get_EncryptedTextureExt())) {
             if (TextureFunc* hook = ResourceManager::get_TextureProviderFunc()) {
                 auto* holder = managed::New<TextureHolder>();
-                System::String* name = managed::StringOps::Replace(item->get_A(), MORVA_LITERAL("[AB]"),
-                                                                   System::String::Empty());
-                co_yield self->rmi->LaunchCoroutine(hook->Invoke(
-                    www->get_bytes(), name,
-                    CollectTexture(holder)));
+                System::String* name =
+                    managed::StringOps::Replace(item->get_A(), MORVA_LITERAL("[AB]"), System::String::Empty());
+                co_yield self->rmi->LaunchCoroutine(hook->Invoke(www->get_bytes(), name, CollectTexture(holder)));
                 if (holder->Count() > 0) result = (*holder)[0];
             }
         } else {

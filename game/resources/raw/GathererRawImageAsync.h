@@ -49,9 +49,10 @@ class GathererRawImageAsync : public GathererASync {
 
     static managed::Enumerator ProcessWebClientToLocal(GathererRawImageAsync* self, System::String* imageName,
                                                        int32_t version, DownloadState* state);
-    static managed::Enumerator ProcessLocalAsWWW(GathererRawImageAsync* self, AsyncItem* item,
-                                                 System::String* localUri, int32_t version);
-    static void WebClientDownloadFileCompleted(System::Object* sender, System::ComponentModel::AsyncCompletedEventArgs* e);
+    static managed::Enumerator ProcessLocalAsWWW(GathererRawImageAsync* self, AsyncItem* item, System::String* localUri,
+                                                 int32_t version);
+    static void WebClientDownloadFileCompleted(System::Object* sender,
+                                               System::ComponentModel::AsyncCompletedEventArgs* e);
 
     ResourceManagerImpl* rmi = nullptr;
     Pinwale::ILogger* logger = nullptr;

@@ -50,8 +50,10 @@ class PluginConfigTest : public ResourcesTest {};
 TEST_F(PluginConfigTest, UrlBuildersPutTheVersionFolderBeforeTheName) {
     RM::set_UrlPrefix(S("https://host/ab/4.5/Common/"));
     RM::set_TextureUrlPrefix(S("https://host/ab/4.5/Common/"));
-    auto* twelve = managed::NewDelegate<OptionalIntProvider>([](System::String*) { return managed::Nullable<int32_t>(12); });
-    auto* none = managed::NewDelegate<OptionalIntProvider>([](System::String*) { return managed::Nullable<int32_t>(); });
+    auto* twelve =
+        managed::NewDelegate<OptionalIntProvider>([](System::String*) { return managed::Nullable<int32_t>(12); });
+    auto* none =
+        managed::NewDelegate<OptionalIntProvider>([](System::String*) { return managed::Nullable<int32_t>(); });
     const struct {
         OptionalIntProvider* hook;
         const char* url;
@@ -95,7 +97,8 @@ TEST_F(PluginConfigTest, DefaultDecryptionIsDesWithTheKeyAsIv) {
     // A length that is no multiple of 8, or another key's bytes: the error leaves the step, no callback.
     got.clear();
     for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>(15, 1), DesEncipher(plain, "otherkey")}) {
-        System::Exception* raised = managed::CatchManaged([&] { RunToEnd(Config::Decrypt(ManagedBytes(bad), S("x"), callback)); });
+        System::Exception* raised =
+            managed::CatchManaged([&] { RunToEnd(Config::Decrypt(ManagedBytes(bad), S("x"), callback)); });
         EXPECT_NE(dynamic_cast<System::Security::Cryptography::CryptographicException*>(raised), nullptr);
         EXPECT_EQ(Message(raised).find(Config::DefaultKey), std::string::npos) << "never the key";
     }
@@ -104,8 +107,7 @@ TEST_F(PluginConfigTest, DefaultDecryptionIsDesWithTheKeyAsIv) {
 
 TEST_F(PluginConfigTest, DefaultTextureTakesTheDecodedImageSize) {
     std::vector<MorvaEngine::Texture2D*> got;
-    auto* callback =
-        managed::NewDelegate<TextureCallback>([&got](MorvaEngine::Texture2D* t) { got.push_back(t); });
+    auto* callback = managed::NewDelegate<TextureCallback>([&got](MorvaEngine::Texture2D* t) { got.push_back(t); });
     RunToEnd(Config::CreateTexture(ManagedBytes(DesEncipher(PngImage(64, 32), Config::DefaultKey)), S("bg"), callback));
     // Bytes that are no image still call back, with the texture as the failed load left it.
     RunToEnd(Config::CreateTexture(ManagedBytes(DesEncipher({1, 2, 3}, Config::DefaultKey)), S("bad"), callback));
@@ -116,7 +118,8 @@ TEST_F(PluginConfigTest, DefaultTextureTakesTheDecodedImageSize) {
 }
 
 TEST_F(PluginConfigTest, ConfigureInstallsTheDefaultsAndLeavesTheProviders) {
-    auto* version = managed::NewDelegate<OptionalIntProvider>([](System::String*) { return managed::Nullable<int32_t>(3); });
+    auto* version =
+        managed::NewDelegate<OptionalIntProvider>([](System::String*) { return managed::Nullable<int32_t>(3); });
     RM::set_VersionProviderFunc(version);
     EXPECT_EQ(RM::MaxTransfers, 4);
     AssembleManager();
@@ -172,7 +175,9 @@ TEST_F(BundleFamilyTest, PreprocessorMergesWaitsOrClears) {
     };
     const Case cases[] = {
         {"nothing downloading", {sameFirst}, JobPreprocessStatusEnum::Clear},
-        {"another bundle downloading", {Job(managed::New<GathererAssetBundleWWW>(managed::NoConstructorTag{}), {"[AB]maps"}), otherFirst}, JobPreprocessStatusEnum::Clear},
+        {"another bundle downloading",
+         {Job(managed::New<GathererAssetBundleWWW>(managed::NoConstructorTag{}), {"[AB]maps"}), otherFirst},
+         JobPreprocessStatusEnum::Clear},
         {"downloading, no queued load", {download}, JobPreprocessStatusEnum::Clear},
         {"downloading, another bundle's load first", {download, otherFirst, sameFirst}, JobPreprocessStatusEnum::Wait},
         {"downloading, its load first", {download, sameFirst, otherFirst}, JobPreprocessStatusEnum::Merged},
@@ -196,11 +201,14 @@ TEST_F(BundleFamilyTest, CacheCompletionOrsCategoriesIntoTheEntry) {
     entry->set_Path(S("chars"));
     rmi->DB->Add(entry);
     std::vector<std::string> calls;
-    auto* callback = managed::NewDelegate<LoadCallback>(
-        [&calls](System::Type*, System::String* path) { calls.push_back(U(path)); });
-    FamilyAssetBundle::CacheAssetBundleCompletion(rmi, CategoryEnum::Theater, callback)->Invoke(nullptr, S("[AB]chars"));
-    FamilyAssetBundle::CacheAssetBundleCompletion(rmi, CategoryEnum::SceneManager, nullptr)->Invoke(nullptr, S("[AB]chars"));
-    FamilyAssetBundle::CacheAssetBundleCompletion(rmi, CategoryEnum::Default, callback)->Invoke(nullptr, S("[AB]chars"));
+    auto* callback =
+        managed::NewDelegate<LoadCallback>([&calls](System::Type*, System::String* path) { calls.push_back(U(path)); });
+    FamilyAssetBundle::CacheAssetBundleCompletion(rmi, CategoryEnum::Theater, callback)
+        ->Invoke(nullptr, S("[AB]chars"));
+    FamilyAssetBundle::CacheAssetBundleCompletion(rmi, CategoryEnum::SceneManager, nullptr)
+        ->Invoke(nullptr, S("[AB]chars"));
+    FamilyAssetBundle::CacheAssetBundleCompletion(rmi, CategoryEnum::Default, callback)
+        ->Invoke(nullptr, S("[AB]chars"));
     EXPECT_EQ(static_cast<int32_t>(entry->get_Category()), 7);
     FamilyAssetBundle::CacheAssetBundleCompletion(rmi, CategoryEnum::Theater, callback)->Invoke(nullptr, S("[AB]gone"));
     EXPECT_EQ(calls, (std::vector<std::string>{"chars", "chars"})) << "nothing for a vanished entry";
@@ -219,8 +227,8 @@ TEST_F(BundleFamilyTest, GatherersSplitAssetPathsAtOneBar) {
         const char* path;
         bool async, sync, www;
     } cases[] = {
-        {"chars|hero", true, true, false},   {"maps|town", true, false, false}, {"a|b|c", false, false, false},
-        {"chars", false, false, false},      {"[AB]chars", false, false, true}, {"x[AB]chars", false, false, false},
+        {"chars|hero", true, true, false}, {"maps|town", true, false, false}, {"a|b|c", false, false, false},
+        {"chars", false, false, false},    {"[AB]chars", false, false, true}, {"x[AB]chars", false, false, false},
         {"|", true, false, false},
     };
     for (const auto& c : cases) {

@@ -12,10 +12,12 @@
 #include "game/resources/core/Reaper.h"
 #include "game/resources/core/ResourceManager.h"
 #include "game/resources/core/ResourceManagerImpl.h"
+#include "game/resources/core/Scheduler.h"
 #include "game/resources/core/Unique.h"
 #include "game/resources/core/tests/ResourcesWorld.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 
 namespace resourcestest {
