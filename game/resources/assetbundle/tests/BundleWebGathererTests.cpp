@@ -173,7 +173,9 @@ TEST_F(BundleWebTest, FailedTransfersLeaveNothingAndTheOthersGoOn) {
     const Texts errors = TakeLoggerErrors();
     ASSERT_EQ(errors.size(), 3u);
     for (const std::string& line : errors)
-        EXPECT_EQ(line.rfind("Pellings.PluginAssetBundle.GathererAssetBundleWWW|Failed downloading asset bundle from http", 0), 0u)
+        EXPECT_EQ(line.rfind(
+                      "Pellings.PluginAssetBundle.GathererAssetBundleWWW|Failed downloading asset bundle from http", 0),
+                  0u)
             << line;
 
     // Without an address (no master record) the transfer is a failure too.
@@ -197,8 +199,9 @@ TEST_F(BundleWebTest, CorruptCachedBundleIsFetchedAgain) {
     EXPECT_TRUE(LoadBundle("broken.byte").empty());
     EXPECT_FALSE(rmi_->Filesystem->Contains(S("broken.byte")));
     TakeEngineLog();
-    EXPECT_EQ(TakeLoggerErrors(), (Texts{"Pellings.PluginAssetBundle.GathererAssetBundleWWW|GathererAssetBundleWWW.Acquire "
-                                         "Shouldn't happen. Decrypting error: broken.byte"}));
+    EXPECT_EQ(TakeLoggerErrors(),
+              (Texts{"Pellings.PluginAssetBundle.GathererAssetBundleWWW|GathererAssetBundleWWW.Acquire "
+                     "Shouldn't happen. Decrypting error: broken.byte"}));
     LoadBundle("broken.byte");
     EXPECT_EQ(TextOf("broken.byte"), "whole");
     EXPECT_EQ(host_.Requests("bundles/broken.byte"), 2);
@@ -210,8 +213,8 @@ TEST_F(BundleWebTest, AssetLoadsShareOneDownloadAndShortenTheBundleAfterTheLast)
     auto* callback = managed::NewDelegate<LoadCallback>(
         [&delivered](System::Type*, System::String* path) { delivered.push_back(U(path)); });
     RM::AddLoadRequest<MorvaEngine::TextAsset>(S("chars.byte"), S("hero"), LifeTimeEnum::Short, callback);
-    RM::AddLoadRequest<MorvaEngine::TextAsset>(Paths({"chars.byte|hero", "chars.byte|nothing"}), PriorityEnum::Asynchronous,
-                                               LifeTimeEnum::Short, callback);
+    RM::AddLoadRequest<MorvaEngine::TextAsset>(Paths({"chars.byte|hero", "chars.byte|nothing"}),
+                                               PriorityEnum::Asynchronous, LifeTimeEnum::Short, callback);
     RunUntil([&] { return rmi_->scheduler->asyncQueue->Count() == 0; });
     EXPECT_EQ(host_.Requests("bundles/chars.byte"), 1);
     EXPECT_EQ(delivered, (std::vector<std::string>{"chars.byte|hero", "chars.byte|hero"}))
@@ -221,8 +224,9 @@ TEST_F(BundleWebTest, AssetLoadsShareOneDownloadAndShortenTheBundleAfterTheLast)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->get_LifeTime(), LifeTimeEnum::Short) << "the last load ended";
     EXPECT_EQ(GathererAssetBundleAsync::get_usageCount()->Count(), 0);
-    EXPECT_EQ(TakeLoggerErrors(), (Texts{"Pellings.PluginAssetBundle.GathererAssetBundleAsync|GathererAssetBundle.Acquire "
-                                         "AssetBundle doesn't contains path=chars.byte|nothing"}));
+    EXPECT_EQ(TakeLoggerErrors(),
+              (Texts{"Pellings.PluginAssetBundle.GathererAssetBundleAsync|GathererAssetBundle.Acquire "
+                     "AssetBundle doesn't contains path=chars.byte|nothing"}));
 
     // An asset of a bundle that cannot be fetched ends through the missing-entry path.
     delivered.clear();
@@ -232,7 +236,8 @@ TEST_F(BundleWebTest, AssetLoadsShareOneDownloadAndShortenTheBundleAfterTheLast)
     EXPECT_TRUE(delivered.empty());
     const Texts errors = TakeLoggerErrors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(errors[1], "Pellings.PluginAssetBundle.GathererAssetBundleAsync|Asset bundle hasn't been cached: lost.byte");
+    EXPECT_EQ(errors[1],
+              "Pellings.PluginAssetBundle.GathererAssetBundleAsync|Asset bundle hasn't been cached: lost.byte");
     EXPECT_EQ(GathererAssetBundleAsync::get_usageCount()->Count(), 0) << "the use was given back";
 }
 

@@ -7,35 +7,34 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <utility>
-
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "game/common/Config.h"
-#include "game/masterdata/records/MAssetBundle.h"
-#include "game/resources/bridge/ResourceManagerBridge.h"
-#include "game/resources/core/ResourceManager.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageDecoding.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "game/common/Config.h"
+#include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/resources/bridge/ResourceManagerBridge.h"
+#include "game/resources/core/ResourceManager.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/managed/Binding.h"
-#include "platform/managed/StaticRoot.h"
-#include "testsupport/GameWorld.h"
-#include "tools/sample-data/masterdb/MasterDatabase.h"
-#include "tools/sample-data/masterdb/MasterTables.h"
 #include "platform/managed/Enumerator.h"
+#include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "platform/managed/crypto/Symmetric.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Texture.h"
-#include "Runtime/Textures/Image.h"
-#include "Runtime/Textures/ImageDecoding.h"
+#include "testsupport/GameWorld.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace bridgetest {
 namespace {
@@ -112,15 +111,15 @@ class ResourceBridgeTest : public gametest::GameWorldTest {
         std::vector<uint8_t> bytes;
         std::string error;
         ASSERT_TRUE(SampleData::BuildMasterDatabase(tables, bytes, error)) << error;
-        std::ofstream(files_ + "/_master.db", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                      std::streamsize(bytes.size()));
+        std::ofstream(files_ + "/_master.db", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     void SetUp() override {
         gametest::GameWorldTest::SetUp();
         static std::once_flag once;
         std::call_once(once, [] { managed::ClassList<BridgeLogLines>::Register(managed::GetGameImage()); });
-        root_ = (std::filesystem::temp_directory_path() / ("bridge-" + std::to_string(::getpid()) + "-" +
-                                                           std::to_string(++serial_)))
+        root_ = (std::filesystem::temp_directory_path() /
+                 ("bridge-" + std::to_string(::getpid()) + "-" + std::to_string(++serial_)))
                     .string();
         std::filesystem::create_directories(root_);
         environment_ = std::make_unique<ios::RecordingAppEnvironment>();
@@ -224,8 +223,9 @@ TEST_F(ResourceBridgeTest, TypeFoldersLanguageRootsAndLocalPaths) {
     EXPECT_EQ(U(Bridge::ResolveAssetPathByType(managed::TypeOf<MorvaEngine::Mesh>(), S("hero"))), "hero");
     const std::vector<std::string> lines = TakeLogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("Error|Vantor.Common.ResourceManagerBridge|ResourcesTypeDir was not defined. passed type: ", 0),
-              0u);
+    EXPECT_EQ(
+        lines[0].rfind("Error|Vantor.Common.ResourceManagerBridge|ResourcesTypeDir was not defined. passed type: ", 0),
+        0u);
 
     using Lang = Vantor::I18n::LanguageCode;
     EXPECT_EQ(U(Bridge::ResolveResourcesRoot(Lang::En, false)), "Default/");
@@ -233,8 +233,10 @@ TEST_F(ResourceBridgeTest, TypeFoldersLanguageRootsAndLocalPaths) {
     EXPECT_EQ(U(Bridge::ResolveResourcesRoot(static_cast<Lang>(7), true)), "Default/");
     EXPECT_EQ(TakeLogLines().size(), 1u) << "a language without a root is logged";
 
-    for (const char* path : {"Prefabs/hero", "Default/Texts/intro", ""}) EXPECT_TRUE(Bridge::GathererLocalCanProcessPath(S(path), nullptr)) << path;
-    for (const char* path : {"bg/title.png", "a.b/c", "."}) EXPECT_FALSE(Bridge::GathererLocalCanProcessPath(S(path), nullptr)) << path;
+    for (const char* path : {"Prefabs/hero", "Default/Texts/intro", ""})
+        EXPECT_TRUE(Bridge::GathererLocalCanProcessPath(S(path), nullptr)) << path;
+    for (const char* path : {"bg/title.png", "a.b/c", "."})
+        EXPECT_FALSE(Bridge::GathererLocalCanProcessPath(S(path), nullptr)) << path;
 }
 
 TEST_F(ResourceBridgeTest, BundlesAreCutOrZeroExtendedToTheirPlainSize) {
@@ -291,7 +293,8 @@ TEST_F(ResourceBridgeTest, FailedBundleDecryptionReportsAndGivesAnEmptyArray) {
 
 TEST_F(ResourceBridgeTest, TexturesTakeTheImageOrStayAOneByOnePlaceholder) {
     std::vector<MorvaEngine::Texture2D*> got;
-    auto* callback = managed::NewDelegate<Pellings::TextureCallback>([&got](MorvaEngine::Texture2D* t) { got.push_back(t); });
+    auto* callback =
+        managed::NewDelegate<Pellings::TextureCallback>([&got](MorvaEngine::Texture2D* t) { got.push_back(t); });
     RunToEnd(Bridge::CreateTextureAsync(ManagedBytes(Encipher(Png(64, 32), Key())), S("bg/title.pb"), callback));
     RunToEnd(Bridge::CreateTextureAsync(ManagedBytes(Pattern(33)), S("bg/bad.pb"), callback));
     ASSERT_EQ(got.size(), 2u);
@@ -306,9 +309,10 @@ TEST_F(ResourceBridgeTest, TexturesTakeTheImageOrStayAOneByOnePlaceholder) {
     process->Key = Bridge::AssetKey();
     Bridge::TextureDecryptWorker(process);
     EXPECT_EQ(process->Decrypted, nullptr);
-    EXPECT_EQ(U(process->Error).rfind("##################### DECRYPTION ERROR!!! #####################\nRaw image: bg/bad.pb\n"
-                                      "Encrypted data size: 33\n",
-                                      0),
+    EXPECT_EQ(U(process->Error)
+                  .rfind("##################### DECRYPTION ERROR!!! #####################\nRaw image: bg/bad.pb\n"
+                         "Encrypted data size: 33\n",
+                         0),
               0u);
 }
 

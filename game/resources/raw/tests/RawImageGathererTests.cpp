@@ -58,12 +58,13 @@ class RawImageTest : public ResourcesTest {
         std::vector<std::string> delivered;
         auto* callback = managed::NewDelegate<LoadCallback>([this, &delivered](System::Type*, System::String* path) {
             auto* texture = RM::Get<MorvaEngine::Texture2D>(path);
-            delivered.push_back(U(path) + " " +
-                                (texture != nullptr ? std::to_string(texture->get_width()) + "x" +
-                                                          std::to_string(texture->get_height())
-                                                    : std::string("none")));
+            delivered.push_back(
+                U(path) + " " +
+                (texture != nullptr ? std::to_string(texture->get_width()) + "x" + std::to_string(texture->get_height())
+                                    : std::string("none")));
         });
-        RM::AddLoadRequest<MorvaEngine::Texture2D>(Paths(paths), PriorityEnum::Asynchronous, LifeTimeEnum::Never, callback);
+        RM::AddLoadRequest<MorvaEngine::Texture2D>(Paths(paths), PriorityEnum::Asynchronous, LifeTimeEnum::Never,
+                                                   callback);
         for (int i = 0; i < 400 && rmi_->scheduler->asyncQueue->Count() != 0; ++i) {
             Frame(0.02);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -88,12 +89,9 @@ TEST_F(RawImageTest, TakesTexturesOfTheSupportedEndingsOnly) {
         System::Type* type;
         bool taken;
     } cases[] = {
-        {"bg/title.png", texture, true},
-        {"bg/title.jpg", texture, true},
-        {"bg/title.pb", texture, true},
-        {"bg/title.gif", texture, false},
-        {"bg/title", texture, false},
-        {"bg/title.jpg", managed::TypeOf<MorvaEngine::GameObject>(), false},
+        {"bg/title.png", texture, true},  {"bg/title.jpg", texture, true},
+        {"bg/title.pb", texture, true},   {"bg/title.gif", texture, false},
+        {"bg/title", texture, false},     {"bg/title.jpg", managed::TypeOf<MorvaEngine::GameObject>(), false},
         {"bg/title.png", nullptr, false},
     };
     for (const auto& c : cases) EXPECT_EQ(gatherer->CanProcessPath(S(c.path), c.type), c.taken) << c.path;
