@@ -3,6 +3,7 @@
 // failed transfers, and asset loads that wait for their bundle.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -138,19 +139,22 @@ TEST_F(BundleWebTest, EncipheredBundleStaysIndexedAndLoadsAgainWithoutNetwork) {
 }
 
 TEST_F(BundleWebTest, PlainBundleMovesIntoTheEngineCache) {
-    PutPlain("maps", "town");
+    // The engine's cache outlives the process: a name of this run's own.
+    const std::string name = "maps-" + std::to_string(::getpid());
+    PutPlain(name, "town");
     RM::set_VersionProviderFunc(nullptr);  // every bundle is version 1
-    LoadBundle("maps");
-    EXPECT_EQ(TextOf("maps"), "town");
-    EXPECT_FALSE(rmi_->Filesystem->Contains(S("maps"))) << "the index entry is dropped";
-    EXPECT_FALSE(FileExists(Local("maps")));
-    EXPECT_TRUE(MorvaEngine::Caching::IsVersionCached(S(EscapedUri(Local("maps")).c_str()), 1));
+    LoadBundle(name);
+    EXPECT_EQ(TextOf(name), "town");
+    EXPECT_EQ(host_.Requests("bundles/" + name), 1);
+    EXPECT_FALSE(rmi_->Filesystem->Contains(S(name.c_str()))) << "the index entry is dropped";
+    EXPECT_FALSE(FileExists(Local(name)));
+    EXPECT_TRUE(MorvaEngine::Caching::IsVersionCached(S(EscapedUri(Local(name)).c_str()), 1));
 
-    Unload("maps");
-    LoadBundle("maps");
-    EXPECT_EQ(TextOf("maps"), "town");
-    EXPECT_EQ(host_.Requests("bundles/maps"), 1) << "served by the engine cache";
-    EXPECT_FALSE(rmi_->Filesystem->Contains(S("maps"))) << "the index was not touched";
+    Unload(name);
+    LoadBundle(name);
+    EXPECT_EQ(TextOf(name), "town");
+    EXPECT_EQ(host_.Requests("bundles/" + name), 1) << "served by the engine cache";
+    EXPECT_FALSE(rmi_->Filesystem->Contains(S(name.c_str()))) << "the index was not touched";
 }
 
 TEST_F(BundleWebTest, FailedTransfersLeaveNothingAndTheOthersGoOn) {
