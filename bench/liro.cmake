@@ -2,7 +2,8 @@
 # loop computing the same edges; the panel's update of 1,000 one-quad widgets (everything rebuilt, one
 # colour changed, nothing changed, every widget moved) against writing the same 4,000 vertices, UVs and
 # colours straight into one buffer and one mesh; the fills of 1,000 simple and 1,000 sliced atlas sprites
-# against writing their quads straight into one buffer.
+# against writing their quads straight into one buffer; 50 dynamic-font labels whose texts change every frame,
+# processed, filled and refilled by the panel, against printing the same texts straight into one buffer.
 morva_benchmark(LiroFrameBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/liro/LiroFrameBench.cpp
   LINKS LiroToolkit morva_scripting_setup)

@@ -3,12 +3,18 @@
 // one-quad widgets (two materials in runs of 50) updated with everything rebuilt, one colour changed,
 // nothing changed and every widget moved, against writing the same 4,000 transformed vertices, UVs and
 // colours straight into one buffer and one mesh; the fills of 1,000 simple and 1,000 sliced atlas sprites
-// rebuilt, against writing their quads (4 and 36 vertices a sprite) straight into one buffer. Rates are per
-// widget.
+// rebuilt, against writing their quads (4 and 36 vertices a sprite) straight into one buffer; 50 labels in
+// the engine's dynamic DejaVu font (24 characters, shrunk to fit) whose texts change every frame, processed,
+// filled and refilled into their draw call by the panel's update, against printing the same 50 texts with the
+// text layout straight into one buffer. Rates are per widget.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdarg>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "Runtime/Camera/RenderManager.h"
@@ -22,6 +28,8 @@
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Shaders/runtime/PropertySheet.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Textures/Texture2D.h"
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/CoreRegistration.h"
 #include "platform/ios/Screen.h"
@@ -33,12 +41,16 @@
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Texture.h"
+#include "scripting-api/text/TextGeneration.h"
 #include "testsupport/ScriptingSetup.h"
 #include "ui-toolkit/ToolkitRegistration.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
+#include "ui-toolkit/core/text/LiroText.h"
+#include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
@@ -81,8 +93,8 @@ void RegisterBenchWorldClasses() {
     managed::ClassList<LiroBenchQuad>::Register(managed::GetGameImage());
 }
 
-// The scripting world with the toolkit, a stepped clock, the toolkit's shaders on the null device and a
-// 1280 x 720 screen.
+// The scripting world with the toolkit and the engine's fonts, a stepped clock, the toolkit's shaders on the
+// null device and a 1280 x 720 screen.
 void EnsureWorld() {
     static bool done = false;
     if (done) return;
@@ -91,6 +103,7 @@ void EnsureWorld() {
     setup.assetClasses = true;
     setup.managerClassIDs = true;
     setup.graphicsClasses = true;
+    setup.textClasses = true;
     setup.registerGameClasses = &RegisterBenchWorldClasses;
     testsupport::StartScriptingWorld(setup);
     SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
@@ -444,5 +457,131 @@ BENCHMARK(BM_DirectSimpleSpriteQuads1000);
 
 void BM_DirectSlicedSpriteQuads1000(benchmark::State& state) { DirectSpriteQuads(state, 3); }
 BENCHMARK(BM_DirectSlicedSpriteQuads1000);
+
+// --- Labels ---
+
+constexpr int kLabels = 50;
+
+// The engine's dynamic font over DejaVu Sans, made once; null without the file.
+MorvaEngine::Font* BenchDynamicFont() {
+    static managed::Handle<MorvaEngine::Font> font;
+    static bool made = false;
+    if (made) return font.Get();
+    made = true;
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.empty()) return nullptr;
+    Morva::Texture2D* texture = CreateObject<Morva::Texture2D>();
+    Morva::Font* native = CreateObject<Morva::Font>();
+    native->Reset();
+    FontLayout& layout = native->GetLayout();
+    layout.m_ConvertCase = FontLayout::kDynamicFont;
+    layout.m_FontData = std::move(bytes);
+    layout.m_FontSize = 20;
+    layout.m_FontNames = {"DejaVu Sans"};
+    layout.m_Texture.SetInstanceID(texture->GetInstanceID());
+    native->AwakeAfterLoad(1);
+    font.Reset(static_cast<MorvaEngine::Font*>(GetScriptingWrapper(native)));
+    return font.Get();
+}
+
+// The two texts of label i (24 characters each), swapped every frame.
+System::String* LabelText(int i, int frame) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, frame % 2 == 0 ? "Score %05d of the round!" : "Player %04d joined room.", i * 37);
+    return System::String::New(buf);
+}
+
+// 50 labels of 200 x 30 in the dynamic font at 20, shrinking to fit, drawn with the text shader.
+struct LabelScene : ToolkitScene {
+    LabelScene() {
+        MorvaEngine::Font* font = BenchDynamicFont();
+        if (font == nullptr) return;
+        mat.Reset(managed::New<MorvaEngine::Material>(MorvaEngine::Shader::Find(System::String::New("Unlit/Text"))));
+        mat->set_mainTexture(font->get_material() != nullptr ? font->get_material()->get_mainTexture() : nullptr);
+        labels.Reset(managed::New<managed::List<UILabel*>>());
+        for (int i = 0; i < kLabels; ++i) {
+            auto* go = managed::New<GameObject>(System::String::New("L"));
+            go->get_transform()->SetParent(content->get_transform(), false);
+            go->get_transform()->set_localPosition(Vector3{float(i % 5) * 220 - 440, float(i / 5) * 34 - 170, 0});
+            go->set_layer(5);
+            auto* label = go->AddComponent<UILabel>();
+            label->set_trueTypeFont(font);
+            label->set_material(mat.Get());
+            label->set_fontSize(20);
+            label->set_overflowMethod(UILabel::Overflow::ShrinkContent);
+            label->SetDimensions(200, 30);
+            label->set_depth(i);
+            label->set_text(LabelText(i, 0));
+            label->Start();
+            labels->Add(label);
+        }
+        Frame();
+        Frame();
+        ok = true;
+    }
+    ~LabelScene() {
+        if (mat.Get() != nullptr)
+            if (Morva::Object* o = FindObjectFromInstanceID(mat->GetInstanceID())) DestroySingleObject(o);
+    }
+    // Every label gets its other text; the panel processes, fills and refills the draw call.
+    void Frame() {
+        ++frame;
+        for (int i = 0; i < kLabels; ++i) (*labels.Get())[i]->set_text(LabelText(i, frame));
+        NextFrame();
+        panel->LateUpdate();
+    }
+    managed::Handle<MorvaEngine::Material> mat;
+    managed::Handle<managed::List<UILabel*>> labels;
+    int frame = 0;
+    bool ok = false;
+};
+
+void BM_LiroDynamicLabels50(benchmark::State& state) {
+    LabelScene scene;
+    if (!scene.ok) {
+        state.SkipWithError("no DejaVu Sans");
+        return;
+    }
+    for (auto _ : state) scene.Frame();
+    state.SetItemsProcessed(state.iterations() * kLabels);
+}
+BENCHMARK(BM_LiroDynamicLabels50);
+
+// Baseline: the same 50 texts printed by the text layout in the same font and size straight into one buffer.
+void BM_LayoutPrintLabels50(benchmark::State& state) {
+    EnsureWorld();
+    MorvaEngine::Font* font = BenchDynamicFont();
+    if (font == nullptr) {
+        state.SkipWithError("no DejaVu Sans");
+        return;
+    }
+    managed::Handle<managed::List<System::String*>> texts(managed::New<managed::List<System::String*>>());
+    for (int f = 0; f < 2; ++f)
+        for (int i = 0; i < kLabels; ++i) texts->Add(LabelText(i, f));
+    auto* verts = managed::New<BetterList<Vector3>>();
+    auto* uvs = managed::New<BetterList<Vector2>>();
+    auto* cols = managed::New<BetterList<Color32>>();
+    managed::Handle<System::Object> keepV(verts), keepU(uvs), keepC(cols);
+    LiroText::bitmapFont = nullptr;
+    LiroText::dynamicFont = font;
+    LiroText::fontSize = 20;
+    LiroText::fontScale = 1.0f;
+    LiroText::rectWidth = LiroText::regionWidth = 200;
+    LiroText::rectHeight = LiroText::regionHeight = 30;
+    LiroText::Update();
+    int frame = 0;
+    for (auto _ : state) {
+        verts->Clear();
+        uvs->Clear();
+        cols->Clear();
+        const int base = (frame++ % 2) * kLabels;
+        for (int i = 0; i < kLabels; ++i) LiroText::Print((*texts.Get())[base + i], verts, uvs, cols);
+        benchmark::DoNotOptimize(verts->buffer);
+    }
+    LiroText::dynamicFont = nullptr;
+    state.SetItemsProcessed(state.iterations() * kLabels);
+}
+BENCHMARK(BM_LayoutPrintLabels50);
 
 }  // namespace
