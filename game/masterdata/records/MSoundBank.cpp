@@ -1,7 +1,16 @@
 #include "game/masterdata/records/MSoundBank.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/core/logging/DebugFacade.h"
+#include "game/common/Config.h"
+#include "game/common/SoundManager.h"
+#include "game/masterdata/records/SoundBankLocalIdManager.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/List.h"
 
 namespace Vantor::Model::Orvels {
 namespace {
@@ -59,6 +68,54 @@ MSoundBank::Array* MSoundBank::GetRecentrySoundBank(int32_t id, int32_t flag) {
 MSoundBank::Array* MSoundBank::GetRecentryDefaultSoundBank(int32_t id) { return GetRecentrySoundBank(id, 0); }
 MSoundBank::Array* MSoundBank::GetRecentryTutorialSoundBank(int32_t id) { return GetRecentrySoundBank(id, 1); }
 
+bool MSoundBank::HasSafeFilePath() {
+    if (filePath_ == nullptr || filePath_->Length() == 0) return false;
+    const std::u16string_view path = filePath_->View();
+    const bool safe = path.front() != u'/' && path.find(u'\\') == std::u16string_view::npos &&
+                      path.find(u'\0') == std::u16string_view::npos && path.find(u"..") == std::u16string_view::npos;
+    if (!safe) {
+        Debug::LogError(System::String::Concat(MORVA_LITERAL("Sound bank file path refused: "), filePath_));
+    }
+    return safe;
+}
+
+System::String* MSoundBank::get_Url() {
+    if (!HasSafeFilePath()) return nullptr;
+    const std::string url = Common::Config::get_CurrentAssetsHost()->ToUTF8() + "Audio/iOS/v" +
+                            std::to_string(version_) + "/" + filePath_->ToUTF8();
+    return System::String::New(url);
+}
+
+System::String* MSoundBank::get_LocalPath() {
+    if (!HasSafeFilePath()) return nullptr;
+    return System::String::Concat(Common::SoundManager::GetSoundBankDirectoryPath(), filePath_);
+}
+
+MSoundBank::Array* MSoundBank::GetUpdatingRequiredOf(int32_t flag) {
+    const int32_t local = SoundBankLocalIdManager::Get(flag);
+    const int32_t last = GetLastId(flag);
+    if (local >= last) return Array::New(0);
+    return GetRecentrySoundBank(local, flag);
+}
+
+MSoundBank::Array* MSoundBank::GetUpdatingRequiredDefaultFlag() { return GetUpdatingRequiredOf(0); }
+MSoundBank::Array* MSoundBank::GetUpdatingRequiredTutorialFlag() { return GetUpdatingRequiredOf(1); }
+
+MSoundBank::Array* MSoundBank::GetUpdatingRequired(System::String* tag) {
+    std::string upper = tag != nullptr ? tag->ToUTF8() : std::string();
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+    std::vector<Array*> groups;
+    if (upper.find("TUTORIAL") == std::string::npos) groups.push_back(GetUpdatingRequiredDefaultFlag());
+    groups.push_back(GetUpdatingRequiredTutorialFlag());
+    // A bank whose path could leave the bank folder is never downloaded.
+    auto* kept = managed::New<System::Collections::Generic::List<MSoundBank*>>();
+    for (Array* group : groups)
+        for (MSoundBank* bank : *group)
+            if (bank->HasSafeFilePath()) kept->Add(bank);
+    return kept->ToArray();
+}
+
 System::String* MSoundBank::ToString() { return SoundBankTable::ToString(this); }
 
 MORVA_BIND(MSoundBank) {
@@ -71,6 +128,9 @@ MORVA_BIND(MSoundBank) {
     MORVA_GETTER(UploadMemberId);
     MORVA_GETTER(IsDefaultFlag);
     MORVA_GETTER(IsTutorialFlag);
+    MORVA_GETTER(Url);
+    MORVA_GETTER(LocalPath);
+    MORVA_METHOD(GetUpdatingRequired).Params("tag");
     MORVA_METHOD(LoadFromPK).Params("id");
     MORVA_METHOD(LoadAll).Params("whereClause");
     MORVA_METHOD(GetLatestSoundBank);

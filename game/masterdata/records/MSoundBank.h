@@ -47,6 +47,12 @@ class MSoundBank : public BaseMasterData {
     int32_t get_UploadMemberId() const { return uploadMemberId_; }
     bool get_IsDefaultFlag() const { return flag_ == 0; }
     bool get_IsTutorialFlag() const { return flag_ == 1; }
+    // "<assets host>Audio/iOS/v<version>/<file path>"; null for a file path that is not a plain relative
+    // path (see LocalPath).
+    System::String* get_Url();
+    // The sound manager's bank folder joined with the file path; null (one error line) when the path
+    // could leave the folder: "..", a leading "/", "\\" or a NUL.
+    System::String* get_LocalPath();
 
     static MSoundBank* LoadFromPK(int32_t id);
     static MasterRecordSequence* LoadAll(System::String* whereClause);
@@ -57,6 +63,10 @@ class MSoundBank : public BaseMasterData {
     // The latest-version rows of a group above id, in ascending id order.
     static Array* GetRecentryDefaultSoundBank(int32_t id);
     static Array* GetRecentryTutorialSoundBank(int32_t id);
+    // The banks a download group of the title still has to fetch: the tutorial group's for a tag holding
+    // "TUTORIAL" (any letter case), else the default group's followed by the tutorial group's. Banks
+    // without a local path are left out. A null tag counts as the default download.
+    static Array* GetUpdatingRequired(System::String* tag);
     System::String* ToString() override;
 
     static auto Fields();
@@ -65,6 +75,11 @@ class MSoundBank : public BaseMasterData {
     // The group's largest id, 0 for an empty group.
     static int32_t GetLastId(int32_t flag);
     static Array* GetRecentrySoundBank(int32_t id, int32_t flag);
+    // The group's banks above its recorded id, when the group has rows past it.
+    static Array* GetUpdatingRequiredDefaultFlag();
+    static Array* GetUpdatingRequiredTutorialFlag();
+    static Array* GetUpdatingRequiredOf(int32_t flag);
+    bool HasSafeFilePath();
 
     int32_t id_;
     System::String* filePath_;

@@ -9,6 +9,7 @@
 #include "game/masterdata/records/MShopTheater.h"
 #include "game/masterdata/records/MSoundBank.h"
 #include "game/masterdata/records/MSoundBankEvent.h"
+#include "game/masterdata/records/SoundBankLocalIdManager.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -17,7 +18,7 @@ using namespace Model::Orvels;
 // In registration order: a base before the classes that derive from it.
 using MasterRecordClassesList =
     managed::ClassList<MAssetBundle, MAssetMap, MRawImage, MSoundBankSoundBankFlag, MSoundBank, MSoundBankEvent,
-                       MDictionary, MNgWord, MLoadingScreenTips, MShopTheater>;
+                       SoundBankLocalIdManager, MDictionary, MNgWord, MLoadingScreenTips, MShopTheater>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace
