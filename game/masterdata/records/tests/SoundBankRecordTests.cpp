@@ -91,8 +91,8 @@ TEST_F(SoundBankRecordTest, DownloadGroupsTakeTheLatestVersionsAboveTheRecordedI
         const char* tag;
         const char* ids;
     };
-    for (const Case& c : {Case{"TOP_DL", "2,3,4"}, Case{"TUTORIAL_DL", "4"}, Case{"first_tutorial", "4"},
-                          Case{nullptr, "2,3,4"}})
+    for (const Case& c :
+         {Case{"TOP_DL", "2,3,4"}, Case{"TUTORIAL_DL", "4"}, Case{"first_tutorial", "4"}, Case{nullptr, "2,3,4"}})
         EXPECT_EQ(Ids(c.tag), c.ids) << (c.tag ? c.tag : "null");
 
     SoundBankLocalIdManager::Save(0, 7);
@@ -130,7 +130,8 @@ TEST_F(SoundBankRecordTest, AddressesOfABankAndPathsThatCouldLeaveTheFolder) {
     EXPECT_EQ(U(plain->get_Url()), "https://assets.test/Audio/iOS/v3/bgm.bnk");
     EXPECT_EQ(U(plain->get_LocalPath()), U(Vantor::Common::SoundManager::GetSoundBankDirectoryPath()) + "bgm.bnk");
     EXPECT_EQ(U(bank("se/ui.bnk", 1)->get_Url()), "https://assets.test/Audio/iOS/v1/se/ui.bnk");
-    for (const char* unsafe : {"../bgm.bnk", "se/../../x.bnk", "/etc/bgm.bnk", "se\\bgm.bnk", "", static_cast<const char*>(nullptr)}) {
+    for (const char* unsafe :
+         {"../bgm.bnk", "se/../../x.bnk", "/etc/bgm.bnk", "se\\bgm.bnk", "", static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(unsafe ? unsafe : "null");
         EXPECT_EQ(bank(unsafe, 1)->get_LocalPath(), nullptr);
         EXPECT_EQ(bank(unsafe, 1)->get_Url(), nullptr);
