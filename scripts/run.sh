@@ -97,6 +97,10 @@ if [ "$sample" = ui ]; then
     has_option --data || args+=(--data "$root/bundle")
     has_option --level || args+=(--level "$index")
     has_option --size || args+=(--size 1280x720)
+    # The showcase's touch script drags the list and the banner strip.
+    if ! has_option --touches && [ -f "$root/bundle/Data/ui-showcase.touches" ]; then
+        args+=(--touches "$root/bundle/Data/ui-showcase.touches")
+    fi
     echo "== player: ui-showcase (level $index)"
     exec ./build/tools/morva-player "${args[@]}"
 fi

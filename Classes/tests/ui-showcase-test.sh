@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The UI showcase in the player: a tap through the shell's touches reaches the first button the scrolled list
-# shows once its spring has settled (Button 5), whose click the sample script logs; the run is quiet; and the
-# anchored star sits in the screen's top-right corner on a 1136 x 640 and a 960 x 640 screen (ES 3 frames).
+# The UI showcase in the player: a tap through the shell's touches reaches a button of the scrolled list (Button
+# 5, through its drag forwarder to the scroll view as well), whose click the sample script logs; the level's own
+# touch script (a flick of the list, a drag of the banner strip) runs quietly; and the anchored star sits in the
+# screen's top-right corner on a 1136 x 640 and a 960 x 640 screen (ES 3 frames).
 set -euo pipefail
 generator="$1"; player="$2"; diff_tool="$3"
 work="$(mktemp -d)"
@@ -9,8 +10,8 @@ trap 'rm -rf "$work"' EXIT
 "$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
     { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
 
-# 1280 x 720 is the design size: root units are pixels from the centre. Button 5 ends 96 units up.
-printf 'frames 70\n60 began 0 640 456\n61 ended 0 640 456\n' >"$work/tap.touches"
+# 1280 x 720 is the design size: root units are pixels from the centre. The grid puts Button 5 104 units down.
+printf 'frames 70\n60 began 0 640 256\n61 ended 0 640 256\n' >"$work/tap.touches"
 "$player" --data "$work/bundle" --level ui-showcase --size 1280x720 --touches "$work/tap.touches" --gfx null \
     --log-summary >"$work/tap.txt" 2>&1 || { echo "the tap run failed"; cat "$work/tap.txt"; exit 1; }
 grep -qx "logged 0 errors, 0 assertions, 0 exceptions, 0 warnings" "$work/tap.txt" ||
@@ -18,6 +19,11 @@ grep -qx "logged 0 errors, 0 assertions, 0 exceptions, 0 warnings" "$work/tap.tx
 clicks="$(grep -c "^Clicked " "$work/tap.txt" || true)"
 [[ "$clicks" == 1 ]] && grep -qx "Clicked Button 5" "$work/tap.txt" ||
     { echo "expected one click on Button 5:"; grep "^Clicked " "$work/tap.txt" || true; exit 1; }
+"$player" --data "$work/bundle" --level ui-showcase --size 1280x720 --gfx null --log-summary \
+    --touches "$work/bundle/Data/ui-showcase.touches" >"$work/drag.txt" 2>&1 ||
+    { echo "the drag run failed"; cat "$work/drag.txt"; exit 1; }
+grep -qx "logged 0 errors, 0 assertions, 0 exceptions, 0 warnings" "$work/drag.txt" ||
+    { echo "the drag run reported problems:"; grep -v "^frame \|^rigidbody " "$work/drag.txt"; exit 1; }
 
 # The star's fill colour, all of it within 100 pixels of the top-right corner.
 star=ffd933

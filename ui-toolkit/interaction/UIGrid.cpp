@@ -307,7 +307,9 @@ void UITable::RepositionVariableSize(TransformList* children) {
     const int32_t n = children->get_Count();
     const int32_t c = columns;
     const int32_t rowsOfCells = c > 0 ? n / c + 1 : 1;
-    const int32_t cellsPerRow = c > 0 ? c : n;
+    // Columns past the last child stay empty and are never read: a stored column count larger than the
+    // number of children allocates no more cells than there are children.
+    const int32_t cellsPerRow = c > 0 ? std::min(c, n) : n;
     std::vector<TableCell> cells(static_cast<size_t>(rowsOfCells) * static_cast<size_t>(cellsPerRow));
     std::vector<TableSpan> colSpans(static_cast<size_t>(cellsPerRow));
     std::vector<TableSpan> rowSpans(static_cast<size_t>(rowsOfCells));

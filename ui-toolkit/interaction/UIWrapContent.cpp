@@ -70,7 +70,7 @@ void UIWrapContent::SortAlphabetically() { Rebuild(true); }
 void UIWrapContent::ResetChildPositions() {
     for (int32_t i = 0, n = mChildren->get_Count(); i < n; ++i) {
         Transform* t = (*mChildren)[i];
-        const float at = static_cast<float>(i * itemSize);
+        const float at = static_cast<float>(i) * static_cast<float>(itemSize);
         t->set_localPosition(mHorizontal ? WrapVector3{at, 0.0f, 0.0f} : WrapVector3{0.0f, -at, 0.0f});
         UpdateItem(t, i);
     }

@@ -659,6 +659,11 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             error = "a shared-assets file could not be written";
             return false;
         }
+        // A level's touch script beside it (the player's --touches).
+        for (const TextDescription& touches : set.touches)
+            if (touches.name == levels[i]->name && !WriteWholeFile(data + "/" + touches.name + ".touches",
+                                                                   touches.text.data(), touches.text.size(), error))
+                return false;
     }
 
     const std::string assetKey = SampleAssetKey(options.seed);

@@ -236,6 +236,16 @@ TEST_F(LayoutTest, ATableOfThreeColumnsPlacesSevenChildrenInRowsOfThreeThreeAndO
     ExpectNear(Positions({kids[0], kids[4]}), {{55, 35}, {165, 105}});
 }
 
+// A stored column count far above the number of children (screen data is outside input) lays the children
+// out in one row, as any count of at least the children does, without cells for the empty columns.
+TEST_F(LayoutTest, AHugeStoredColumnCountIsOneRow) {
+    UITable* table = Table();
+    table->columns = 2147483647;
+    auto kids = Children(table->get_gameObject(), {"a", "b", "c"});
+    table->Reposition();
+    ExpectNear(Positions(kids), {{50, -25}, {150, -25}, {250, -25}});
+}
+
 TEST_F(LayoutTest, CellAlignmentSlidesANarrowChildAcrossItsColumn) {
     using P = UIWidgetPivot;
     struct Case {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -173,6 +174,13 @@ TEST_F(WrapAndCentreTest, AVerticalStripCountsItemIndicesDownwardsAndAPitchOfZer
     frames.Frame();
     ASSERT_FALSE(inits.empty());
     for (const Init& i : inits) EXPECT_EQ(i.realIndex, 0) << i.name;
+    // A pitch whose multiples pass the integer range still places the children at those multiples (in the
+    // order the sort left the children standing at 0).
+    wrap->itemSize = 1 << 30;
+    wrap->SortBasedOnScrollMovement();
+    std::vector<float> xs = Xs(kids);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{0, 1073741824.0f, 2147483648.0f}));
 }
 
 class CentreTest : public WrapAndCentreTest {
