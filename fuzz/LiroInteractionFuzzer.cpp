@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
@@ -24,8 +23,10 @@
 #include "framework/core/CoreRegistration.h"
 #include "platform/ios/Screen.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "testsupport/ScriptingSetup.h"
@@ -101,7 +102,7 @@ struct InteractionBytes {
 // Every stored field of the component's own classes (down to, not into, the engine's and the core's), by type:
 // numbers, flags, enumerations, vectors, colours, and references to one of `refs` or none.
 void FillStoredFields(System::Object* obj, managed::Class* klass, InteractionBytes& in,
-                      const std::vector<System::Object*>& refs) {
+                      managed::List<System::Object*>* refs) {
     if (klass == nullptr || klass->GetNamespace() == "MorvaEngine" || klass == managed::ClassOf<UIWidget>()) return;
     FillStoredFields(obj, klass->GetParent(), in, refs);
     for (managed::Field* field : klass->GetFields()) {
@@ -127,11 +128,11 @@ void FillStoredFields(System::Object* obj, managed::Class* klass, InteractionByt
         } else if (type == managed::ClassOf<MorvaEngine::Color>()) {
             auto* c = static_cast<MorvaEngine::Color*>(address);
             *c = MorvaEngine::Color{in.Float(), in.Float(), in.Float(), in.Float()};
-        } else if (type->IsSubclassOf(managed::ClassOf<MorvaEngine::Object>()) && !refs.empty()) {
+        } else if (type->IsSubclassOf(managed::ClassOf<MorvaEngine::Object>()) && refs->get_Count() > 0) {
             // An engine object the field's type accepts, picked among the made objects, or none (stored
             // lists are never null, so they keep theirs).
             const uint8_t pick = in.Byte();
-            System::Object* candidate = pick % 3 != 0 ? refs[pick % refs.size()] : nullptr;
+            System::Object* candidate = pick % 3 != 0 ? (*refs)[int32_t(pick % refs->get_Count())] : nullptr;
             field->SetValueObject(
                 obj, candidate != nullptr && candidate->GetClass()->IsSubclassOf(type) ? candidate : nullptr);
         }
@@ -145,10 +146,13 @@ MorvaEngine::GameObject* FuzzChild(MorvaEngine::GameObject* parent, const char* 
     return go;
 }
 
+// The made components and objects live in managed lists, where the collector sees them.
+using FuzzComponents = managed::List<MorvaEngine::MonoBehaviour*>;
+
 template <class T>
-void Each(const std::vector<MorvaEngine::MonoBehaviour*>& all, void (*step)(T*)) {
-    for (MorvaEngine::MonoBehaviour* b : all)
-        if (auto* t = managed::As<T*>(b)) managed::CatchManaged([&] { step(t); });
+void Each(FuzzComponents* all, void (*step)(T*)) {
+    for (int32_t i = 0; i < all->get_Count(); ++i)
+        if (auto* t = managed::As<T*>((*all)[i])) managed::CatchManaged([&] { step(t); });
 }
 
 }  // namespace
@@ -166,27 +170,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     root->SetActive(false);  // fields first, then the components wake
     root->AddComponent<UIRoot>();
     root->AddComponent<UIPanel>();
-    std::vector<MorvaEngine::MonoBehaviour*> components;
-    std::vector<System::Object*> refs;
+    auto* components = managed::New<FuzzComponents>();
+    auto* refs = managed::New<managed::List<System::Object*>>();
 
     MorvaEngine::GameObject* view = FuzzChild(root, "View");
     auto* clip = view->AddComponent<UIPanel>();
     auto* sv = view->AddComponent<UIScrollView>();
-    components.push_back(sv);
+    components->Add(sv);
     UIScrollBar* bars[2];
     for (UIScrollBar*& bar : bars) {
         MorvaEngine::GameObject* go = FuzzChild(root, "Bar");
         bar = go->AddComponent<UIScrollBar>();
         auto* fg = FuzzChild(go, "Fg")->AddComponent<UIWidget>();
         auto* bg = FuzzChild(go, "Bg")->AddComponent<UIWidget>();
-        refs.push_back(fg);
-        refs.push_back(bg);
-        refs.push_back(go->get_transform());
-        refs.push_back(bar);
-        components.push_back(bar);
+        refs->Add(fg);
+        refs->Add(bg);
+        refs->Add(go->get_transform());
+        refs->Add(bar);
+        components->Add(bar);
     }
     auto* slider = FuzzChild(root, "Slider")->AddComponent<UISlider>();
-    components.push_back(slider);
+    components->Add(slider);
 
     MorvaEngine::GameObject* content = FuzzChild(view, "Content");
     UIGrid* grid = nullptr;
@@ -195,32 +199,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         table = content->AddComponent<UITable>();
     else
         grid = content->AddComponent<UIGrid>();
-    components.push_back(grid != nullptr ? static_cast<MorvaEngine::MonoBehaviour*>(grid) : table);
-    if ((head & 0x20) != 0) components.push_back(content->AddComponent<UICenterOnChild>());
+    components->Add(grid != nullptr ? static_cast<MorvaEngine::MonoBehaviour*>(grid) : table);
+    if ((head & 0x20) != 0) components->Add(content->AddComponent<UICenterOnChild>());
     for (int i = 0; i < children; ++i) {
         MorvaEngine::GameObject* item = FuzzChild(content, "Item");
         auto* w = item->AddComponent<UIWidget>();
         w->SetDimensions(1 + in.Byte(), 1 + in.Byte());
         item->get_transform()->set_localPosition(MorvaEngine::Vector3{in.Float(), in.Float(), 0.0f});
         if ((in.Byte() & 3) == 0) item->SetActive(false);
-        refs.push_back(w);
+        refs->Add(w);
         if ((head & 0x40) != 0) {
-            components.push_back(item->AddComponent<UIButton>());
-            components.push_back(item->AddComponent<UIDragScrollView>());
+            components->Add(item->AddComponent<UIButton>());
+            components->Add(item->AddComponent<UIDragScrollView>());
             item->AddComponent<UICenterOnClick>();
         }
     }
     MorvaEngine::GameObject* strip = FuzzChild(view, "Strip");
     for (int i = 0; i < (head >> 7) * 5; ++i) FuzzChild(strip, "Banner")->AddComponent<UIWidget>();
     auto* wrap = strip->AddComponent<UIWrapContent>();
-    components.push_back(wrap);
-    refs.push_back(sv);
+    components->Add(wrap);
+    refs->Add(sv);
 
     // The panel's clip, then every component's stored fields.
     clip->set_clipping(static_cast<UIDrawCallClipping>(in.Byte() % 5));
     clip->set_baseClipRegion(MorvaEngine::Vector4{in.Float(), in.Float(), in.Float(), in.Float()});
     clip->set_clipSoftness(MorvaEngine::Vector2{in.Float(), in.Float()});
-    for (MorvaEngine::MonoBehaviour* c : components) FillStoredFields(c, c->GetClass(), in, refs);
+    for (int32_t i = 0; i < components->get_Count(); ++i)
+        FillStoredFields((*components)[i], (*components)[i]->GetClass(), in, refs);
 
     managed::CatchManaged([&] { root->SetActive(true); });
     Each<UIProgressBar>(components, [](UIProgressBar* b) { b->Start(); });
