@@ -1,13 +1,17 @@
 // Text printed through the toolkit's layout on Mesa, one UI unit per pixel on the 64 x 64 display: the
 // sample bitmap font (its glyph sheet in the sample atlas, point filtering) lands texel for texel at the pen
 // with its kerning, a colour code tints the glyphs and a symbol draws the atlas's smile; the engine's dynamic
-// DejaVu font draws inside the printed size. The ES 2 process runs the kerned bitmap case.
+// DejaVu font draws inside the printed size. Labels: a bitmap label at its natural size draws the font's
+// texels, colour codes and gradients tint it, an outline surrounds dynamic glyphs in the effect colour and a
+// soft-clipped panel cuts a label at its edge. The ES 2 process runs the kerned bitmap case.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "ui-toolkit/core/text/BMFont.h"
 #include "ui-toolkit/core/text/LiroText.h"
 #include "ui-toolkit/core/text/UIFont.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
 #include "ui-toolkit/tests/SampleAtlas.h"
 #include "ui-toolkit/tests/TestFonts.h"
@@ -66,6 +70,7 @@ class LiroTextPixelTest : public LiroPixelTest {
     // tinted by rgb, as the text's shader blends them. Returns the pixels that differ.
     struct Placed {
         int ch, pen;
+        std::vector<int> rgb{};  // this glyph's tint when set
     };
     int CompareGlyphs(const std::vector<Placed>& glyphs, const std::vector<int>& rgb = {1, 1, 1}) {
         std::vector<float> expected(64 * 64 * 3, 0.0f);
@@ -84,7 +89,8 @@ class LiroTextPixelTest : public LiroPixelTest {
                     const float a = float(sample.Texel(ax + i, ay + j)[3]) / 255.0f;
                     for (int c = 0; c < 3; ++c) {
                         float& e = expected[(size_t(y) * 64 + size_t(x)) * 3 + size_t(c)];
-                        e = 255.0f * float(rgb[size_t(c)]) * a + e * (1.0f - a);
+                        const std::vector<int>& tint = placed.rgb.empty() ? rgb : placed.rgb;
+                        e = 255.0f * float(tint[size_t(c)]) * a + e * (1.0f - a);
                     }
                 }
         }
@@ -181,6 +187,106 @@ TEST_F(LiroTextPixelTest, DynamicGlyphsDrawInsideTheirQuads) {
     EXPECT_EQ(outside, 0);
     EXPECT_GT(lit[0], 20);
     EXPECT_GT(lit[1], 20);
+}
+
+// A label at (kLeft, kTop), top-left pivot, in the sample bitmap font at its own size.
+class LiroLabelPixelTest : public LiroTextPixelTest {
+  protected:
+    UILabel* Label(const char* text, GameObject* parent = nullptr) {
+        GameObject* go = scene.Child(parent != nullptr ? parent : root, "Label");
+        auto* lbl = go->AddComponent<UILabel>();
+        lbl->set_pivot(UIWidget::Pivot::TopLeft);
+        go->get_transform()->set_localPosition(Vector3{float(kLeft), float(kTop), 0});
+        lbl->set_bitmapFont(font);
+        lbl->set_fontSize(font->get_defaultSize());
+        lbl->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+        lbl->set_text(System::String::New(text));
+        return lbl;
+    }
+    int Pen(int first, int second) {
+        BMFont* table = font->get_bmFont();
+        return table->GetGlyph(first)->advance + table->GetGlyph(second)->GetKerning(first);
+    }
+};
+
+TEST_F(LiroLabelPixelTest, ABitmapLabelAtItsNaturalSizeDrawsTheFontsTexels) {
+    ASSERT_NE(font, nullptr);
+    UILabel* lbl = Label("Hi");
+    Draw();
+    EXPECT_EQ(lbl->get_height(), font->get_defaultSize());
+    EXPECT_EQ(CompareGlyphs({{'H', 0}, {'i', Pen('H', 'i')}}), 0);
+}
+
+TEST_F(LiroLabelPixelTest, ColourCodesAndGradientsTintTheGlyphs) {
+    ASSERT_NE(font, nullptr);
+    UILabel* lbl = Label("[ff0000]A[-]B");
+    Draw();
+    EXPECT_EQ(CompareGlyphs({{'A', 0, {1, 0, 0}}, {'B', Pen('A', 'B'), {1, 1, 1}}}), 0);
+
+    // Red at the top of the line, blue at the bottom: the glyph's upper lit rows lean red, its lower ones blue.
+    lbl->set_text(System::String::New("H"));
+    lbl->set_applyGradient(true);
+    lbl->set_gradientTop(Color{1, 0, 0, 1});
+    lbl->set_gradientBottom(Color{0, 0, 1, 1});
+    Draw();
+    const std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, 64, 64);
+    int top = -1, bottom = 64;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (pixels[(size_t(y) * 64 + size_t(x)) * 4 + 3] != 0 &&
+                (pixels[(size_t(y) * 64 + size_t(x)) * 4] != 0 || pixels[(size_t(y) * 64 + size_t(x)) * 4 + 2] != 0)) {
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            }
+    ASSERT_GT(top, bottom);
+    auto rowSum = [&](int y, int channel) {
+        int sum = 0;
+        for (int x = 0; x < 64; ++x) sum += pixels[(size_t(y) * 64 + size_t(x)) * 4 + size_t(channel)];
+        return sum;
+    };
+    EXPECT_GT(rowSum(top, 0), rowSum(top, 2));
+    EXPECT_GT(rowSum(bottom, 2), rowSum(bottom, 0));
+}
+
+TEST_F(LiroLabelPixelTest, AnOutlineSurroundsDynamicGlyphsInTheEffectColour) {
+    MorvaEngine::Font* dejavu = liroTest::MakeDejaVuFont(scene, shaders);
+    ASSERT_NE(dejavu, nullptr);
+    UILabel* lbl = Label("I");
+    lbl->set_trueTypeFont(dejavu);
+    lbl->set_material(dejavu->get_material());
+    lbl->set_fontSize(20);
+    lbl->set_effectStyle(UILabel::Effect::Outline8);
+    lbl->set_effectColor(Color{1, 0, 0, 1});
+    lbl->set_effectDistance(Vector2{2, 2});
+    Draw();
+    const std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, 64, 64);
+    int white = 0, red = 0, redBesideWhite = 0;
+    auto isWhite = [&](int x, int y) {
+        const uint8_t* p = &pixels[(size_t(y) * 64 + size_t(x)) * 4];
+        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+    };
+    for (int y = 1; y < 63; ++y)
+        for (int x = 1; x < 63; ++x) {
+            const uint8_t* p = &pixels[(size_t(y) * 64 + size_t(x)) * 4];
+            if (isWhite(x, y)) ++white;
+            if (p[0] > 200 && p[1] < 60 && p[2] < 60) {
+                ++red;
+                if (isWhite(x - 2, y) || isWhite(x + 2, y) || isWhite(x, y - 2) || isWhite(x, y + 2)) ++redBesideWhite;
+            }
+        }
+    EXPECT_GT(white, 10);
+    EXPECT_GT(red, white / 2);
+    EXPECT_GT(redBesideWhite, 4);
+}
+
+TEST_F(LiroLabelPixelTest, ASoftClippedPanelCutsALabelAtItsEdge) {
+    ASSERT_NE(font, nullptr);
+    // The clip keeps x < -10 of the root (display columns below 22) with no softness.
+    UIPanel* clip = ClipPanel(root, Vector4{-21, 0, 22, 64}, Vector2{0, 0});
+    Label("HHHH", clip->get_gameObject());
+    Draw();
+    EXPECT_GT(LitPixels(0, 0, 22, 64, true), 20);
+    EXPECT_EQ(LitPixels(0, 0, 22, 64, false), 0);
 }
 
 #endif
