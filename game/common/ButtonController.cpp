@@ -10,6 +10,7 @@
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIEventTrigger.h"
 
 namespace Vantor::Common {
 
@@ -134,6 +135,7 @@ MORVA_BIND(ButtonController) {
     MORVA_FIELD(animOutTime);
     MORVA_FIELD(animScaleRate, managed::FieldAttr::Family);
     MORVA_FIELD(isPlaySE);
+    MORVA_FIELD(eventTrigger);
     MORVA_FIELD(sprite, managed::FieldAttr::Private);
     MORVA_FIELD(children, managed::FieldAttr::Private);
     MORVA_FIELD(checkMark, managed::FieldAttr::Private);

@@ -17,6 +17,7 @@
 namespace MorvaEngine {
 class GameObject;
 }
+class UIEventTrigger;
 class UISprite;
 class UIWidget;
 
@@ -72,6 +73,7 @@ class ButtonController : public MorvaEngine::MonoBehaviour {
 
   public:
     bool isPlaySE = true;
+    managed::Ref<UIEventTrigger> eventTrigger;
 
   private:
     bool get_isLockFlg() const { return _isLockFlg; }

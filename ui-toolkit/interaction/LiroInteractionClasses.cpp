@@ -2,7 +2,10 @@
 
 #include "platform/managed/Binding.h"
 #include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UIButtonReactions.h"
 #include "ui-toolkit/interaction/UICenterOnChild.h"
+#include "ui-toolkit/interaction/UIDragDrop.h"
+#include "ui-toolkit/interaction/UIEventTrigger.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
@@ -10,14 +13,15 @@
 
 namespace {
 // In registration order: a base before the classes that derive from it.
-using LiroInteractionClassesList =
-    managed::ClassList<UIWidgetContainer, UIButtonColorState, UIButtonColor, UIButton, UIImageButton,
-                       UIProgressBarFillDirection, UIProgressBarOnDragFinished, UISliderDirection, UIScrollBarDirection,
-                       UIProgressBar, UISlider, UIScrollBar, UIScrollViewMovement, UIScrollViewDragEffect,
-                       UIScrollViewShowCondition, UIScrollViewOnDragNotification, UIScrollView, UIDragScrollView,
-                       LiroTransformComparison, UIGridArrangement, UIGridSorting, UIGridOnReposition, UIGrid,
-                       UITableDirection, UITableSorting, UITableOnReposition, UITable, UIWrapContentOnInitializeItem,
-                       UIWrapContent, UICenterOnChildOnCenterCallback, UICenterOnChild, UICenterOnClick>;
+using LiroInteractionClassesList = managed::ClassList<
+    UIWidgetContainer, UIButtonColorState, UIButtonColor, UIButton, UIImageButton, UIProgressBarFillDirection,
+    UIProgressBarOnDragFinished, UISliderDirection, UIScrollBarDirection, UIProgressBar, UISlider, UIScrollBar,
+    UIScrollViewMovement, UIScrollViewDragEffect, UIScrollViewShowCondition, UIScrollViewOnDragNotification,
+    UIScrollView, UIDragScrollView, LiroTransformComparison, UIGridArrangement, UIGridSorting, UIGridOnReposition,
+    UIGrid, UITableDirection, UITableSorting, UITableOnReposition, UITable, UIWrapContentOnInitializeItem,
+    UIWrapContent, UICenterOnChildOnCenterCallback, UICenterOnChild, UICenterOnClick, UIButtonOffset, UIButtonRotation,
+    UIButtonScale, UIButtonActivate, UIButtonMessageTrigger, UIButtonMessage, UIEventTrigger, UIForwardEvents,
+    UIDragDropItemRestriction, UIDragDropItem, UIDragDropContainer, UIDragDropRoot>;
 static_assert(LiroInteractionClassesList::kCount == LiroInteractionClasses::kClassCount,
               "LiroInteractionClasses.h counts the folder's list");
 }  // namespace

@@ -107,9 +107,6 @@
       "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",        \
       "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "      \
       "bank and event records)")                                                                                      \
-    X(ButtonEventTrigger, "ButtonController.eventTrigger, the button's event-trigger component set in its prefab",    \
-      "game/common/ButtonController.h (the field is not declared until the component exists; nothing reads it)",      \
-      "event triggers (LiroToolkit, ui-toolkit/interaction: UIEventTrigger)")                                         \
     X(CommonPopups,                                                                                                   \
       "the common popup and the quantity confirm popup: CommonPopup, CommonPopupComponent, "                          \
       "QuantityConfirmPopup and QuantityConfirmPopupComponent with their request outlines and UseItemType",           \

@@ -7,9 +7,9 @@
 #include "ui-toolkit/core/anim/UITweener.h"
 
 namespace MorvaEngine {
-class UITable;
 class Transform;
 }  // namespace MorvaEngine
+class UITable;
 
 class TweenScale : public UITweener {
     MORVA_CLASS("", TweenScale, UITweener)
