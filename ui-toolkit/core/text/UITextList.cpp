@@ -143,7 +143,9 @@ void UITextList::OnScroll(float val) {
 
 void UITextList::OnDrag(MorvaEngine::Vector2 delta) {
     const int32_t sh = get_scrollHeight();
-    if (sh != 0) set_scrollValue(mScroll + (delta.y / get_lineHeight()) / static_cast<float>(sh));
+    // A label with no line height has no line to drag by.
+    if (sh != 0 && get_lineHeight() > 0.0f)
+        set_scrollValue(mScroll + (delta.y / get_lineHeight()) / static_cast<float>(sh));
 }
 
 void UITextList::Start() {

@@ -26,6 +26,7 @@
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
+#include "ui-toolkit/interaction/tests/InteractionTestSupport.h"
 #include "ui-toolkit/tests/TestFonts.h"
 
 namespace labeltest {
@@ -393,6 +394,30 @@ TEST_F(LabelTest, WrapAndFitUseTheLabelsSettings) {
     // Codes count as typed text while fitting input: "[b]" is three letters here.
     EXPECT_EQ(lbl->CalculateOffsetToFit(Str::New("[b]aaaaaaaaaa")), 3);
     EXPECT_EQ(LiroText::bitmapFont.Get(), nullptr);
+}
+
+TEST_F(LabelTest, ACrispLabelFollowsTheRootsPixelDensity) {
+    MorvaEngine::Font* dejavu = liroTest::MakeDejaVuFont(scene, shaders);
+    ASSERT_NE(dejavu, nullptr);
+    ui.uiRoot->scalingStyle = UIRoot::Scaling::Constrained;
+    ui.uiRoot->fitWidth = false;
+    ui.uiRoot->fitHeight = true;
+    ui.uiRoot->manualHeight = 720;
+    UILabel* lbl = Label("crisp");
+    lbl->set_trueTypeFont(dejavu);
+    lbl->keepCrispWhenShrunk = UILabel::Crispness::Always;
+    lbl->ProcessText();
+    EXPECT_FLOAT_EQ(liroTest::StoredField<float>(lbl, "mDensity"), 1.0f);
+    // Half the screen height: a unit covers half a pixel, so glyphs are rasterised at half the size.
+    SetScreen(1280, 360);
+    lbl->UpdateLiroText();
+    EXPECT_FLOAT_EQ(LiroText::pixelDensity, 2.0f);
+    EXPECT_FLOAT_EQ(liroTest::StoredField<float>(lbl, "mDensity"), 2.0f);  // wrapped again at the new density
+    EXPECT_EQ(LiroText::finalSize, 8);
+    // Not crisp: density 1 whatever the root says.
+    lbl->keepCrispWhenShrunk = UILabel::Crispness::Never;
+    lbl->UpdateLiroText();
+    EXPECT_FLOAT_EQ(LiroText::pixelDensity, 1.0f);
 }
 
 TEST_F(LabelTest, FontAndAtlasChangesRelinkTheirLabels) {
