@@ -530,6 +530,25 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_master_state_json", 1, std::string(R"({"hash":null,"url":12,"extra":[1,{"a":"b"}]})"));
     }
 
+    // Theater window texts: a talk row with spans, page breaks and line feeds at a narrow and a wide label, a
+    // big one-line row, one whose tag does not parse, and one as UTF-16 with a lone surrogate.
+    {
+        WriteSeed("fuzz_theater_text", 0,
+                  std::string("\x00\x20", 2) + "[red]Hold[-] on.\r\nThe gate is [blue]open[-] now[p]Run!\n\n");
+        WriteSeed("fuzz_theater_text", 1,
+                  std::string("\x00\xf0", 2) + "A long line of plain words that wraps " +
+                      "at spaces, [green]coloured words[-] too, [p][p] then more.");
+        WriteSeed("fuzz_theater_text", 2, std::string("\x01\x30", 2) + "Big[p]text[-] [p]abc[-]");
+        WriteSeed("fuzz_theater_text", 3, std::string("\x00\x10", 2) + "[Red]x[-] and x[y]z");
+        const char16_t units[] = {u'a', u'[', u'p', u']', 0xD800, u'\r', u'b', u' ', u'c'};
+        std::string utf16("\x02\x08", 2);
+        for (char16_t unit : units) {
+            utf16.push_back(static_cast<char>(unit & 0xFF));
+            utf16.push_back(static_cast<char>(unit >> 8));
+        }
+        WriteSeed("fuzz_theater_text", 4, utf16);
+    }
+
     // Sound files: a short 16-bit WAV, mono and stereo, for each suggested-type byte.
     {
         auto wav = [](int channels) {

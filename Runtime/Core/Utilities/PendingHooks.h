@@ -114,6 +114,18 @@
       "their buttons are the PopupButtons built there)",                                                              \
       "labels and the scroll view (LiroToolkit: UILabel, W3-16; UIScrollView, W3-20) and I18n.ResourcesLoad "         \
       "over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; W3-57)")                   \
+    X(TheaterNarrators,                                                                                               \
+      "the talk window's speakers: WindowView.SetText(narrators, text, size) naming them on the name plate joined "   \
+      "by \"&\", CurrentNarrators, IsCurrentNarrator and IsSameNarrator by Id",                                       \
+      "game/menus/character-theater/views/WindowView.h (SetText(text, size) shows a text with no name until the "     \
+      "speakers' records exist)",                                                                                     \
+      "the character model (VantorGame, game/model: MCharacterVisual with Id and TranslatedName; W3-42)")             \
+    X(TheaterThumbnailRow,                                                                                            \
+      "the theater's thumbnail row: ThumbnailView (the row centred on a position number, Y, Expand, Padding, the "    \
+      "fades, TwinklingAll, HideAllTwinkling) and ThumbnailItemView (the thumbnail and its twinkle)",                 \
+      "game/menus/character-theater/views (not declared until the holder and the things it shows exist)",             \
+      "thumbnails (VantorGame, game/common: CommonThumbnailHolder with ThumbnailWidget and Initialize; W3-34) and "   \
+      "the obtainable things (game/model: IObtainableThings)")                                                        \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

@@ -6,6 +6,7 @@
 #include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/SpecialEffectViews.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
+#include "game/menus/character-theater/views/WindowView.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -18,7 +19,8 @@ using CharacterTheaterMenuClassesList =
                        TextParser::TheaterTextCharacterGenerator, TheaterTextGenerator, TheaterColorTextGenerator,
                        TheaterNewPageGenerator, TapDispatcherView, SkipButtonView, FullScreenSlidableViewSide,
                        FullScreenSlidableViewSlideSpeed, FullScreenSlidableView, FullScreenSpecialEffectType,
-                       RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView>;
+                       RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView, TextProcessor,
+                       TextSize, NextPageButtonView, EndPageButtonView, WindowView, SystemWindowView>;
 static_assert(CharacterTheaterMenuClassesList::kCount == CharacterTheaterMenuClasses::kClassCount,
               "CharacterTheaterMenuClasses.h counts the folder's list");
 }  // namespace

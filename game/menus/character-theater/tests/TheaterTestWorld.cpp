@@ -9,8 +9,12 @@
 #include "platform/audio/SoundEngine.h"
 #include "platform/audio/binding/SoundKit.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/String.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/text/BMFont.h"
+#include "ui-toolkit/core/text/UIFont.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
 namespace theatertest {
@@ -45,6 +49,20 @@ void TheaterTest::SetUp() {
 
     auto* root = managed::New<GameObject>(S("TheaterPanel"));
     panel_ = root->AddComponent<UIPanel>();
+
+    font_ = Make("GridFont")->AddComponent<UIFont>();
+    BMFont* table = font_->get_bmFont();
+    table->set_charSize(32);
+    table->set_texWidth(512);
+    table->set_texHeight(512);
+    for (int32_t code = ' '; code <= '~'; ++code) {
+        BMGlyph* glyph = table->GetGlyph(code, true);
+        glyph->x = ((code - ' ') % 16) * 32;
+        glyph->y = ((code - ' ') / 16) * 32;
+        glyph->width = code == ' ' ? 0 : 8;
+        glyph->height = code == ' ' ? 0 : 24;
+        glyph->advance = 10;
+    }
 }
 
 void TheaterTest::TearDown() {
@@ -65,6 +83,16 @@ UIWidget* TheaterTest::MakeWidget(const char* name, int32_t width, int32_t heigh
     widget->set_width(width);
     widget->set_height(height);
     return widget;
+}
+
+UILabel* TheaterTest::MakeLabel(const char* name, int32_t width, int32_t height, GameObject* parent) {
+    auto* label = Make(name, parent)->AddComponent<UILabel>();
+    label->set_bitmapFont(font_.Get());
+    label->set_fontSize(32);
+    label->set_overflowMethod(UILabel::Overflow::ResizeHeight);
+    label->set_width(width);
+    label->set_height(height);
+    return label;
 }
 
 void TheaterTest::MakeScreen(int32_t width, int32_t height) {

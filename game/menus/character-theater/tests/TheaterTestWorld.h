@@ -1,7 +1,8 @@
 #pragma once
 // The theater suites' world: the game suites' world with a panel and a 1136 x 640 screen widget carrying the
-// screen-size view, objects made under the panel, and the sound engine with the theater's two effects known
-// (their posts are read back from the engine's record).
+// screen-size view, objects made under the panel, labels in a grid font (every character from the space to '~'
+// advances 10 at size 32), and the sound engine with the theater's two effects known (their posts are read back
+// from the engine's record).
 
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "scripting-api/object/GameObject.h"
 #include "testsupport/GameWorld.h"
 
+class UIFont;
+class UILabel;
 class UIPanel;
 class UIWidget;
 
@@ -24,12 +27,15 @@ class TheaterTest : public gametest::GameWorldTest {
     MorvaEngine::GameObject* Make(const char* name, MorvaEngine::GameObject* parent = nullptr);
     // A child with a widget of that size, centred on its parent.
     UIWidget* MakeWidget(const char* name, int32_t width, int32_t height, MorvaEngine::GameObject* parent = nullptr);
+    // A label of that size in the grid font at size 32, its overflow free to grow.
+    UILabel* MakeLabel(const char* name, int32_t width, int32_t height, MorvaEngine::GameObject* parent = nullptr);
     // The screen widget with FullScreenSizeView, started (Width and Height measured).
     void MakeScreen(int32_t width = 1136, int32_t height = 640);
     // Sound effects posted since the last call, by event name.
     std::vector<std::string> TakePostedEvents();
 
     managed::Ref<UIPanel> panel_;
+    managed::Ref<UIFont> font_;
 };
 
 }  // namespace theatertest

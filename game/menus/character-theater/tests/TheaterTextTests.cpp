@@ -68,6 +68,7 @@ TEST_F(TextTest, MarkupCasesIntoPagesAndLines) {
         {"ab\ncd", "[a b \\n] / [c d]"},
         {"ab\r\ncd", "[a b \\n] / [c d]"},
         {"a\rb", "[a \r b]"},  // a lone carriage return is a character
+        {"a\r", "[a \r]"},     // also at the end, before the line feed the pages add
         {"A[p]B", "[A] || [B]"},
         {"[p]A", " || [A]"},
         {"A\n[p]B", "[A] || [B]"},

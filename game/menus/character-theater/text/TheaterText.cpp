@@ -11,6 +11,7 @@
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/Regex.h"
 #include "ui-toolkit/core/text/LiroText.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 
 namespace Vantor::Menus::CharacterTheater {
 
@@ -68,8 +69,8 @@ const managed::corlib::Regex& LoneTagPattern() {
 String* Sub(std::u16string_view text, size_t from, size_t count) { return String::NewUtf16(text.substr(from, count)); }
 
 TheaterTextList* Characters(String* tag, String* body, Color color) {
-    auto* list = managed::New<TheaterTextList>();
-    if (body == nullptr) return list;
+    if (body == nullptr) return managed::New<TheaterTextList>();
+    auto* list = managed::New<TheaterTextList>(body->Length());
     for (char16_t c : body->View()) list->Add(TheaterTextCharacter::Make(tag, true, c, color));
     return list;
 }
@@ -169,10 +170,13 @@ TextParser::GeneratorTable* TextParser::GetGenerators() {
 
 TheaterTextList* TextParser::Parse(String* text) {
     if (text == nullptr) managed::ThrowArgumentNull("text");
-    const std::u16string normalized = WithoutCarriageReturns(text);
-    const std::u16string_view view = normalized;
+    return ParseLines(String::NewUtf16(WithoutCarriageReturns(text)));
+}
+
+TheaterTextList* TextParser::ParseLines(String* text) {
+    const std::u16string_view view = text->View();
     GeneratorTable* table = GetGenerators();
-    auto* result = managed::New<TheaterTextList>();
+    auto* result = managed::New<TheaterTextList>(static_cast<int32_t>(view.size()));
     size_t cursor = 0;
     for (const managed::corlib::RegexMatch& span : FindAll(SpanPattern(), view)) {
         const auto index = static_cast<size_t>(span.index);
@@ -186,6 +190,9 @@ TheaterTextList* TextParser::Parse(String* text) {
 }
 
 TheaterTextList* TextParser::ParseSingleTag(String* stretch) {
+    // Without a bracket no lone tag can match: the stretch is plain text, and its table would go unused.
+    if (stretch->View().find(u'[') == std::u16string_view::npos)
+        return Characters(MORVA_LITERAL("text"), stretch, Color{1.0f, 1.0f, 1.0f, 1.0f});
     GeneratorTable* table = GetGenerators();
     TheaterTextCharacterGenerator* plain = table->get_Item(MORVA_LITERAL("text"));
     const std::u16string_view view = stretch->View();
@@ -207,26 +214,30 @@ TheaterTextList* TextParser::ParseSingleTag(String* stretch) {
 
 namespace {
 
+String* WrapWithLabel(void* context, String* plain) {
+    String* wrapped = nullptr;
+    static_cast<UILabel*>(context)->Wrap(plain, wrapped);
+    return wrapped;
+}
+
 TheaterTextPages* CutPages(TheaterTextPages* pages, TheaterTextList* entries, TextProcessor::WrapFunction wrap,
                            void* context) {
-    auto* current = managed::New<TheaterTextList>();
-    auto* collected = managed::New<System::Collections::Generic::List<TheaterTextList*>>();
-    collected->Add(current);
-    for (int32_t i = 0; i < entries->get_Count(); ++i) {
-        TheaterTextCharacter* entry = entries->get_Item(i);
-        if (String* tag = entry->get_Tag(); tag != nullptr && tag->EqualsText(u"p")) {
-            current = managed::New<TheaterTextList>();
-            collected->Add(current);
-        } else {
-            current->Add(entry);
-        }
-    }
-    for (int32_t i = 0; i < collected->get_Count(); ++i) {
-        TheaterTextList* page = collected->get_Item(i);
+    const int32_t count = entries->get_Count();
+    int32_t begin = 0;
+    for (int32_t end = 0; end <= count; ++end) {
+        TheaterTextCharacter* entry = end < count ? entries->get_Item(end) : nullptr;
+        if (entry != nullptr && !(entry->get_Tag() != nullptr && entry->get_Tag()->EqualsText(u"p"))) continue;
+        // The entries before a page break (or the end) make one page; the break itself is not kept.
+        auto* page = managed::New<TheaterTextList>(end - begin);
         std::u16string plain;
-        plain.reserve(static_cast<size_t>(page->get_Count()));
-        for (int32_t k = 0; k < page->get_Count(); ++k) plain.push_back(page->get_Item(k)->get_Character());
+        plain.reserve(static_cast<size_t>(end - begin));
+        for (int32_t k = begin; k < end; ++k) {
+            TheaterTextCharacter* kept = entries->get_Item(k);
+            page->Add(kept);
+            plain.push_back(kept->get_Character());
+        }
         pages->Add(TextProcessor::CutPage(page, wrap(context, String::NewUtf16(plain))));
+        begin = end + 1;
     }
     return pages;
 }
@@ -239,9 +250,26 @@ String* WithFinalLineFeed(String* text) {
 
 }  // namespace
 
+TheaterTextPages* TextProcessor::NormalizeText(UILabel* label, String* text) {
+    if (label == nullptr) managed::ThrowArgumentNull("label");
+    return NormalizeTextWith(text, &WrapWithLabel, label);
+}
+
+TheaterTextPages* TextProcessor::NormalizePlainText(UILabel* label, String* text) {
+    if (label == nullptr) managed::ThrowArgumentNull("label");
+    return NormalizePlainTextWith(text, &WrapWithLabel, label);
+}
+
+TheaterTextPage* TextProcessor::NormalizePage(UILabel* label, TheaterTextList* page) {
+    std::u16string plain;
+    plain.reserve(static_cast<size_t>(page->get_Count()));
+    for (int32_t k = 0; k < page->get_Count(); ++k) plain.push_back(page->get_Item(k)->get_Character());
+    return CutPage(page, WrapWithLabel(label, String::NewUtf16(plain)));
+}
+
 TheaterTextPages* TextProcessor::NormalizeTextWith(String* text, WrapFunction wrap, void* context) {
     if (text == nullptr) managed::ThrowArgumentNull("text");
-    TheaterTextList* entries = TextParser::Parse(WithFinalLineFeed(text));
+    TheaterTextList* entries = TextParser::ParseLines(WithFinalLineFeed(text));
     return CutPages(managed::New<TheaterTextPages>(), entries, wrap, context);
 }
 
@@ -282,19 +310,20 @@ TheaterTextPage* TextProcessor::CutPage(TheaterTextList* page, String* wrapped) 
     }
 
     auto* lines = managed::New<TheaterTextPage>();
-    auto* line = managed::New<TheaterTextLine>();
     const int32_t count = page->get_Count();
-    for (int32_t k = 0; k < count; ++k) {
-        TheaterTextCharacter* entry = page->get_Item(k);
-        if (entry->get_IsLineBreak()) {
-            if (k != count - 1) line->Enqueue(entry);
-            lines->Enqueue(line);
-            line = managed::New<TheaterTextLine>();
-        } else {
-            line->Enqueue(entry);
-        }
+    int32_t start = 0;
+    for (int32_t k = 0; k <= count; ++k) {
+        const bool isBreak = k < count && page->get_Item(k)->get_IsLineBreak();
+        if (k < count && !isBreak) continue;
+        // A line ends after its break; the page's last break closes its line without joining it, and what
+        // follows the last break is a line only when it holds something.
+        const int32_t end = isBreak && k != count - 1 ? k + 1 : k;
+        if (!isBreak && end == start) break;
+        auto* line = managed::New<TheaterTextLine>(end - start);
+        for (int32_t i = start; i < end; ++i) line->Enqueue(page->get_Item(i));
+        lines->Enqueue(line);
+        start = k + 1;
     }
-    if (line->get_Count() > 0) lines->Enqueue(line);
     return lines;
 }
 
@@ -342,4 +371,11 @@ MORVA_BIND(TheaterColorTextGenerator) {
 MORVA_BIND(TheaterNewPageGenerator) {
     MORVA_METHOD(CanProcessTags, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
     MORVA_METHOD(Generate, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+}
+
+MORVA_BIND(TextProcessor) {
+    MORVA_METHOD(NormalizeText);
+    MORVA_METHOD(NormalizePlainText);
+    MORVA_METHOD(CutPage);
+    MORVA_METHOD(NormalizePage, managed::MethodAttr::Private);
 }

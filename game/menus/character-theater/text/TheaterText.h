@@ -67,6 +67,10 @@ class TextParser : public System::Object {
     static TheaterTextList* Parse(System::String* text);
 
   private:
+    friend class TextProcessor;
+    // Parse of a text whose "\r\n" pairs are already line feeds: NormalizeText's line feed after a final lone
+    // "\r" must not swallow it.
+    static TheaterTextList* ParseLines(System::String* text);
     static TheaterTextList* ParseSingleTag(System::String* stretch);
     // Made anew by every call, as are its generators.
     static GeneratorTable* GetGenerators();

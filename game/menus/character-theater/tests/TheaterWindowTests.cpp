@@ -1,0 +1,308 @@
+// The talk and system windows over labels of a test bitmap font (10 units a character at size 32): revealing,
+// stops at window and page ends, taps, the tap sound, the frame's clamp, the slide down, the arrow and the ring.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/common/SoundManager.h"
+#include "game/menus/character-theater/tests/TheaterTestWorld.h"
+#include "game/menus/character-theater/views/FadableView.h"
+#include "game/menus/character-theater/views/WindowView.h"
+#include "platform/managed/String.h"
+#include "platform/tween/TweenEasing.h"
+#include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+
+namespace theatertest {
+namespace {
+
+using gametest::S;
+using gametest::U;
+using MorvaEngine::GameObject;
+using namespace Vantor::Menus::CharacterTheater;
+using Vantor::Common::SeEvent;
+using Vantor::Common::SoundManager;
+
+std::string StoryTap() { return U(SoundManager::GetSeEventName(SeEvent::StoryTap)); }
+
+class WindowTest : public TheaterTest {
+  protected:
+    void SetUp() override {
+        TheaterTest::SetUp();
+        MakeScreen();
+        UIWidget* window = MakeWidget("TalkWindow", 1000, 200);
+        GameObject* go = window->get_gameObject();
+        go->AddComponent<FadableView>();
+        background_ = Make("Frame", go)->AddComponent<UISprite>();
+        UIWidget* plate = MakeWidget("NamePlate", 200, 40, go);
+        name_ = MakeLabel("Name", 200, 40, plate->get_gameObject());
+        text_ = MakeLabel("Text", 400, 120, go);
+        arrow_ = Make("Arrow", go)->AddComponent<UISprite>();
+        auto* arrow = arrow_->get_gameObject()->AddComponent<NextPageButtonView>();
+        GameObject* ring = Make("Ring", go);
+        auto* end = ring->AddComponent<EndPageButtonView>();
+        end->outer = Make("Outer", ring)->AddComponent<UISprite>();
+        end->inner = Make("Inner", ring)->AddComponent<UISprite>();
+        view_ = go->AddComponent<WindowView>();
+        view_->background = background_.Get();
+        view_->nameLabel = name_.Get();
+        view_->displayLabel = text_.Get();
+        view_->nextPage = arrow;
+        view_->endPage = end;
+        Frame(0.02);
+        TakePostedEvents();
+    }
+    std::string Shown() { return U(text_->get_text()); }
+    bool ArrowShown() { return arrow_->get_alpha() == 1.0f; }
+    bool RingShown() { return view_->endPage->inner->get_alpha() == 1.0f; }
+    // Next until the window waits (at most `limit` calls); the calls made.
+    int RevealToStop(int limit = 1000) {
+        int calls = 0;
+        while (!view_->get_IsWaitingTap() && calls < limit) {
+            view_->Next();
+            ++calls;
+        }
+        return calls;
+    }
+
+    managed::Ref<UISprite> background_;
+    managed::Ref<UILabel> name_;
+    managed::Ref<UILabel> text_;
+    managed::Ref<UISprite> arrow_;
+    managed::Ref<WindowView> view_;
+};
+
+TEST_F(WindowTest, OneLineRevealedByCharacterThenTheRingAndOneTapSound) {
+    view_->SetText(S("abcd"), TextSize::Default);
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FLOAT_EQ(name_->get_parent()->get_alpha(), 0.0f);  // no narrator: no name plate
+    for (const char* expected : {"a", "ab", "abc"}) {
+        view_->Next();
+        EXPECT_EQ(Shown(), expected);
+        EXPECT_FALSE(view_->get_IsWaitingTap());
+    }
+    view_->Next();
+    EXPECT_EQ(Shown(), "abcd");
+    EXPECT_TRUE(view_->get_IsWaitingTap());
+    EXPECT_TRUE(view_->get_HasShownAll());
+    EXPECT_TRUE(RingShown());
+    EXPECT_FALSE(ArrowShown());
+    view_->Next();  // waiting: nothing
+    EXPECT_EQ(Shown(), "abcd");
+
+    view_->OnTapped();
+    EXPECT_TRUE(view_->get_Done());
+    EXPECT_FALSE(RingShown());
+    EXPECT_EQ(Shown(), "abcd");
+    EXPECT_EQ(TakePostedEvents(), (std::vector<std::string>{StoryTap()}));
+    view_->OnTapped();
+    EXPECT_TRUE(TakePostedEvents().empty());
+}
+
+TEST_F(WindowTest, AFullWindowStopsAtTheArrowAndATapStartsItEmpty) {
+    view_->SetText(S("1\n2\n3\n4"), TextSize::Default);
+    EXPECT_EQ(RevealToStop(), 6);
+    EXPECT_EQ(Shown(), "1\n2\n3\n");
+    EXPECT_TRUE(ArrowShown());
+    EXPECT_FALSE(RingShown());
+    EXPECT_FALSE(view_->get_HasShownAll());
+    view_->OnTapped();
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(ArrowShown());
+    EXPECT_TRUE(TakePostedEvents().empty());  // turning a window makes no sound
+    EXPECT_EQ(RevealToStop(), 1);
+    EXPECT_EQ(Shown(), "4");
+    EXPECT_TRUE(RingShown());
+    EXPECT_TRUE(view_->get_HasShownAll());
+}
+
+TEST_F(WindowTest, BigTextStopsAfterEveryLineButThePagesLast) {
+    view_->SetText(S("1\n2\n3"), TextSize::Big);
+    EXPECT_EQ(text_->get_fontSize(), 60);
+    EXPECT_EQ(text_->get_pivot(), UIWidgetPivot::Left);
+    EXPECT_EQ(view_->get_MaxLine(), 1);
+    for (const char* line : {"1\n", "2\n"}) {
+        RevealToStop();
+        EXPECT_EQ(Shown(), line);
+        EXPECT_TRUE(ArrowShown());
+        view_->OnTapped();
+    }
+    RevealToStop();
+    EXPECT_EQ(Shown(), "3");
+    EXPECT_TRUE(RingShown());
+    view_->SetText(S("x"), TextSize::Default);
+    EXPECT_EQ(text_->get_fontSize(), 32);
+    EXPECT_EQ(text_->get_pivot(), UIWidgetPivot::TopLeft);
+}
+
+TEST_F(WindowTest, ATapDuringRevealingCompletesUpToTheNextStopOnly) {
+    view_->SetText(S("ab\ncd\nef\ngh[p]ij"), TextSize::Default);
+    view_->Next();
+    view_->OnTapped();
+    EXPECT_EQ(Shown(), "ab\ncd\nef\n");
+    EXPECT_TRUE(view_->get_IsWaitingTap());
+    EXPECT_TRUE(ArrowShown());
+    view_->OnTapped();  // turns the window
+    view_->OnTapped();  // completes the page's last line, not the next page
+    EXPECT_EQ(Shown(), "gh");
+    EXPECT_TRUE(RingShown());
+    EXPECT_FALSE(view_->get_HasShownAll());
+    view_->OnTapped();  // the next page starts in an empty window
+    EXPECT_EQ(Shown(), "");
+    EXPECT_FALSE(view_->get_Done());
+    EXPECT_TRUE(TakePostedEvents().empty());
+    view_->OnTapped();
+    EXPECT_EQ(Shown(), "ij");
+    view_->OnTapped();
+    EXPECT_TRUE(view_->get_Done());
+    EXPECT_EQ(TakePostedEvents(), (std::vector<std::string>{StoryTap()}));
+}
+
+TEST_F(WindowTest, ColouredCharactersAreShownInTheLabelsColourCode) {
+    view_->SetText(S("[red]A[-]b"), TextSize::Default);
+    view_->OnTapped();
+    EXPECT_EQ(Shown(), "[FF0000]A[-]b");
+}
+
+TEST_F(WindowTest, LongLinesAreWrappedForTheLabelsWidth) {
+    // 40 characters fit a line of the 400-unit label; the wrap breaks at the space.
+    const std::string first(30, 'a'), second(20, 'b');
+    view_->SetText(S((first + " " + second).c_str()), TextSize::Default);
+    view_->OnTapped();
+    EXPECT_EQ(Shown(), first + "\n" + second);
+}
+
+TEST_F(WindowTest, EmptyPagesAndLinesNeverStallTheWindow) {
+    const struct {
+        const char* text;
+        std::vector<std::string> stops;  // what each stop shows, in order
+    } cases[] = {
+        {"", {""}},
+        {"[p]A", {"A"}},
+        {"A[p][p]B", {"A", "B"}},
+        {"A\n\n", {"A\n"}},
+        {"A\n\n\n\nB", {"A\n\n\n", "\nB"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        view_->SetText(S(c.text), TextSize::Default);
+        std::vector<std::string> stops;
+        for (int i = 0; i < 10 && !view_->get_Done(); ++i) {
+            RevealToStop();
+            stops.push_back(Shown());
+            view_->OnTapped();
+        }
+        EXPECT_EQ(stops, c.stops);
+        EXPECT_TRUE(view_->get_Done());
+    }
+}
+
+TEST_F(WindowTest, ATextThatDoesNotParseIsLoggedAndShownAsItStands) {
+    TakeEngineLog();
+    view_->SetText(S("[Red]x[-]\ny"), TextSize::Default);
+    const std::vector<std::string> log = TakeEngineLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("[Red]x[-]"), std::string::npos);
+    view_->OnTapped();
+    EXPECT_EQ(Shown(), "[Red]x[-]\ny");
+    EXPECT_TRUE(view_->get_HasShownAll());
+}
+
+TEST_F(WindowTest, FadingInClampsTheFrameToTheScreenAndHidesTheName) {
+    const struct {
+        int32_t left, right, leftAfter, rightAfter;
+    } cases[] = {{-700, 700, -568, 568}, {-500, 500, -500, 500}, {700, -700, -568, -700}};
+    for (const auto& c : cases) {
+        background_->leftAnchor->absolute = c.left;
+        background_->rightAnchor->absolute = c.right;
+        view_->Hide();
+        view_->FadeIn();
+        EXPECT_EQ(background_->leftAnchor->absolute, c.leftAfter);
+        EXPECT_EQ(background_->rightAnchor->absolute, c.rightAfter);
+    }
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(U(name_->get_text()), "");
+    EXPECT_FLOAT_EQ(name_->get_parent()->get_alpha(), 0.0f);
+    Frames(12, 0.05);
+    EXPECT_TRUE(view_->get_IsShown());
+    view_->FadeOut();
+    Frames(3, 0.05);
+    EXPECT_FALSE(view_->get_IsShown());
+}
+
+TEST_F(WindowTest, SlidingDownMovesTheWindowThenPutsItBackHidden) {
+    UIWidget* widget = view_->widget.Get();
+    const int32_t top = view_->defaultTopAnchor;
+    view_->SlideDown();
+    EXPECT_TRUE(view_->get_IsShown());  // shown at once
+    Frames(4, 0.05);
+    const float eased = TweenKit::Ease(TweenKit::EaseType::easeInOutBack, 0.0f, float(top + 100), 0.5f);
+    EXPECT_NEAR(widget->topAnchor->absolute, top - int32_t(eased), 1);
+    EXPECT_EQ(widget->bottomAnchor->absolute, std::min(-int32_t(eased), 0));
+    Frames(4, 0.05);
+    EXPECT_TRUE(view_->hasCompletedSlideDown);
+    EXPECT_FALSE(view_->get_IsShown());
+    EXPECT_EQ(widget->topAnchor->absolute, top);
+    EXPECT_EQ(widget->bottomAnchor->absolute, 0);
+}
+
+TEST_F(WindowTest, TheArrowBobsAndTheRingCyclesEveryOnePointFourSeconds) {
+    NextPageButtonView* arrow = view_->nextPage.Get();
+    const int32_t top = arrow->anchorTop;
+    arrow->Show();
+    EXPECT_EQ(arrow_->topAnchor->absolute, top);
+    Frames(4, 0.05);  // a quarter bob: the top
+    EXPECT_EQ(arrow_->topAnchor->absolute, top + 12);
+    Frames(8, 0.05);  // three quarters: the bottom
+    EXPECT_EQ(arrow_->topAnchor->absolute, top);
+
+    EndPageButtonView* ring = view_->endPage.Get();
+    ring->Show();
+    EXPECT_TRUE(ring->scalingNow);
+    Frames(24, 0.05);  // 1.2 s: grown to 1.3 and faded out
+    EXPECT_FALSE(ring->scalingNow);
+    EXPECT_NEAR(ring->outer->get_transform()->get_localScale().x, 1.3f, 1e-5f);
+    EXPECT_NEAR(ring->outer->get_alpha(), 0.0f, 1e-5f);
+    Frames(5, 0.05);  // the rest of 0.2 s, then the next cycle
+    EXPECT_TRUE(ring->scalingNow);
+    EXPECT_FLOAT_EQ(ring->outer->get_alpha(), 1.0f);
+    ring->Hide();
+    EXPECT_FALSE(ring->scalingNow);
+    EXPECT_EQ(ring->scaling, nullptr);
+    EXPECT_FLOAT_EQ(ring->inner->get_alpha(), 0.0f);
+}
+
+TEST_F(TheaterTest, TheSystemWindowShowsTheFirstPageAndSoundsOncePerText) {
+    UIWidget* window = MakeWidget("SystemWindow", 1000, 600);
+    GameObject* go = window->get_gameObject();
+    go->AddComponent<FadableView>();
+    auto* view = go->AddComponent<SystemWindowView>();
+    view->background = Make("Background", go)->AddComponent<UITexture>();
+    view->backgroundColor = MorvaEngine::Color{0.0f, 0.0f, 0.0f, 0.5f};
+    view->measureLabel = MakeLabel("Measure", 400, 600, go);
+    view->displayLabel = MakeLabel("Display", 400, 600, go);
+    Frame(0.02);
+    EXPECT_NE(view->background->get_mainTexture(), nullptr);
+    TakePostedEvents();
+
+    view->SetText(S("[blue]N[-]ight\nfalls[p]second page"), TextSize::Big);
+    EXPECT_EQ(U(view->displayLabel->get_text()), "[0000FF]N[-]ight\nfalls");
+    EXPECT_EQ(view->displayLabel->get_fontSize(), 66);
+    EXPECT_EQ(view->measureLabel->get_fontSize(), 66);
+    EXPECT_FALSE(view->get_IsPushedNext());
+    view->OnTapped();
+    view->OnTapped();
+    EXPECT_TRUE(view->get_IsPushedNext());
+    EXPECT_EQ(TakePostedEvents(), (std::vector<std::string>{StoryTap()}));
+    view->SetText(S("again"), TextSize::Default);
+    EXPECT_FALSE(view->get_IsPushedNext());
+    view->OnTapped();
+    EXPECT_EQ(TakePostedEvents().size(), 1u);
+}
+
+}  // namespace
+}  // namespace theatertest

@@ -1,0 +1,363 @@
+#include "game/menus/character-theater/views/WindowView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "game/common/SoundManager.h"
+#include "game/menus/character-theater/text/TheaterText.h"
+#include "game/menus/character-theater/views/FadableView.h"
+#include "game/menus/character-theater/views/FullScreenViews.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/Collections.h"
+#include "platform/tween/TweenKit.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/logging/Debug.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Texture.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+
+namespace Vantor::Menus::CharacterTheater {
+
+using MorvaEngine::Vector3;
+using System::String;
+
+namespace {
+
+int32_t TalkFontSize(TextSize size) { return size == TextSize::Big ? 60 : 32; }
+int32_t SystemFontSize(TextSize size) { return size == TextSize::Big ? 66 : 32; }
+
+// A text that does not parse would leave its command waiting for ever: it is logged and shown as it stands, on
+// one page with its line feeds kept. A missing text or label stays the caller's error.
+TheaterTextPages* PagesOf(UILabel* label, String* text) {
+    TheaterTextPages* pages = nullptr;
+    System::Exception* error = managed::CatchManaged([&] { pages = TextProcessor::NormalizeText(label, text); });
+    if (error == nullptr) return pages;
+    if (text == nullptr || label == nullptr) managed::Throw(error);
+    MorvaEngine::Debug::LogError(
+        String::New("Theater text shown without its markup, it does not parse: \"" + text->ToUTF8() + "\""));
+    return TextProcessor::NormalizePlainText(label, text);
+}
+
+void Play(Common::SeEvent effect) { Common::SoundManager::get_Instance()->PlaySe(effect, nullptr); }
+
+}  // namespace
+
+// --- NextPageButtonView ---
+
+void NextPageButtonView::Awake() { sprite = GetComponent<UISprite>(); }
+
+void NextPageButtonView::Start() {
+    anchorTop = sprite->topAnchor->absolute;
+    anchorBottom = sprite->bottomAnchor->absolute;
+    Hide();
+}
+
+void NextPageButtonView::Show() {
+    sprite->topAnchor->absolute = anchorTop;
+    sprite->bottomAnchor->absolute = anchorBottom;
+    up = 0.0f;
+    sprite->set_alpha(1.0f);
+}
+
+void NextPageButtonView::Hide() { sprite->set_alpha(0.0f); }
+
+void NextPageButtonView::Update() {
+    up += MorvaEngine::Time::get_deltaTime() / Speed;
+    const auto offset =
+        static_cast<int32_t>((std::sin(up * 2.0f * std::numbers::pi_v<float>) + 1.0f) * Movable);
+    sprite->topAnchor->absolute = anchorTop + offset;
+    sprite->bottomAnchor->absolute = anchorBottom + offset;
+    if (up >= 1.0f) up = 0.0f;
+}
+
+// --- EndPageButtonView ---
+
+void EndPageButtonView::Start() { Hide(); }
+
+void EndPageButtonView::Show() {
+    inner->set_alpha(1.0f);
+    scaling = StartCoroutine(Scaling());
+}
+
+void EndPageButtonView::Hide() {
+    inner->set_alpha(0.0f);
+    outer->set_alpha(0.0f);
+    if (scaling == nullptr) return;
+    TweenKit::Tween::Stop(get_gameObject());
+    StopCoroutine(scaling);
+    scaling = nullptr;
+    scalingNow = false;
+}
+
+managed::Enumerator EndPageButtonView::Scaling() {
+    for (;;) {
+        outer->set_alpha(1.0f);
+        outer->get_transform()->set_localScale(Vector3{0.0f, 0.0f, 1.0f});
+        scalingNow = true;
+        TweenKit::Tween::ValueTo(get_gameObject(),
+                                 TweenKit::MakeHash("from", 0.5f, "to", 1.3f, "time", 1.2f, "easetype",
+                                                    TweenKit::EaseType::easeInOutCubic, "onupdate", "OnUpdatedScale",
+                                                    "oncomplete", "OnCompletedScale"));
+        co_yield managed::New<MorvaEngine::WaitForSeconds>(0.8f);
+        TweenKit::Tween::ValueTo(get_gameObject(),
+                                 TweenKit::MakeHash("from", 1.0f, "to", 0.0f, "time", 0.4f, "easetype",
+                                                    TweenKit::EaseType::easeOutCirc, "onupdate", "OnUpdatedAlpha"));
+        while (scalingNow) co_yield nullptr;
+        co_yield managed::New<MorvaEngine::WaitForSeconds>(0.2f);
+    }
+}
+
+void EndPageButtonView::OnUpdatedScale(float x) { outer->get_transform()->set_localScale(Vector3{x, x, 1.0f}); }
+void EndPageButtonView::OnCompletedScale() { scalingNow = false; }
+void EndPageButtonView::OnUpdatedAlpha(float x) { outer->set_alpha(x); }
+
+// --- WindowView ---
+
+bool WindowView::get_IsShown() const { return fade->get_IsShown(); }
+bool WindowView::get_HasShownAll() const { return pages == nullptr || pages->get_Count() == 0; }
+
+void WindowView::Awake() {
+    instance = this;
+    fade = GetComponent<FadableView>();
+    widget = GetComponent<UIWidget>();
+}
+
+void WindowView::Start() {
+    ShowName(String::Empty());
+    nextPage->Hide();
+    endPage->Hide();
+    defaultTopAnchor = widget->topAnchor->absolute;
+}
+
+void WindowView::ResizeLabel(TextSize size) {
+    displayLabel->set_fontSize(TalkFontSize(size));
+    displayLabel->set_pivot(size == TextSize::Big ? UIWidgetPivot::Left : UIWidgetPivot::TopLeft);
+}
+
+void WindowView::ShowName(String* name) {
+    nameLabel->set_text(name);
+    if (UIRect* plate = nameLabel->get_parent(); managed::IsAlive(plate))
+        plate->set_alpha(name->Length() == 0 ? 0.0f : 1.0f);
+}
+
+void WindowView::SetText(String* text, TextSize size) { SetTextAndName(text, size, String::Empty()); }
+
+void WindowView::SetTextAndName(String* text, TextSize size, String* name) {
+    displayLabel->set_text(String::Empty());
+    currentSize = size;
+    ResizeLabel(size);  // before wrapping: the text is wrapped for the new font size
+    shownLine = 0;
+    isWaitingTap = false;
+    done = false;
+    TheaterTextPages* normalized = PagesOf(displayLabel.Get(), text);
+    pages = managed::New<PageQueue>();
+    // A page without lines has nothing to reveal or stop at: it is dropped.
+    for (int32_t i = 0; i < normalized->get_Count(); ++i)
+        if (normalized->get_Item(i)->get_Count() > 0) pages->Enqueue(normalized->get_Item(i));
+    ShowName(name);
+}
+
+void WindowView::Next() {
+    if (isWaitingTap || get_HasShownAll()) return;
+    Page* page = pages->Peek();
+    Line* line = page->Peek();
+    // An empty line (a text ending in two line feeds) counts as shown when reached.
+    if (line->get_Count() > 0) {
+        TheaterTextCharacter* character = line->Dequeue();
+        displayLabel->set_text(String::Concat(displayLabel->get_text(), character->ToString()));
+    }
+    if (line->get_Count() == 0) {
+        ++shownLine;
+        page->Dequeue();
+    }
+    if (shownLine != get_MaxLine() && page->get_Count() > 0) return;
+    if (page->get_Count() > 0) {
+        nextPage->Show();
+    } else {
+        endPage->Show();
+        pages->Dequeue();
+    }
+    isWaitingTap = true;
+}
+
+void WindowView::OnTapped() {
+    if (!isWaitingTap) {
+        while (!isWaitingTap && !get_HasShownAll()) Next();
+        return;
+    }
+    isWaitingTap = false;
+    if (get_HasShownAll()) {
+        if (!done) Play(Common::SeEvent::StoryTap);
+        done = true;
+    }
+    nextPage->Hide();
+    endPage->Hide();
+    shownLine = 0;
+    if (!done) displayLabel->set_text(String::Empty());
+}
+
+MorvaEngine::Coroutine* WindowView::FadeIn() {
+    const int32_t half = FullScreenSizeView::get_Instance()->get_Width() / 2;
+    if (std::abs(background->leftAnchor->absolute) > half) background->leftAnchor->absolute = -half;
+    if (background->rightAnchor->absolute > half) background->rightAnchor->absolute = half;
+    displayLabel->set_text(String::Empty());
+    ShowName(String::Empty());
+    return fade->FadeIn(FadeSpeed::Normal);
+}
+
+MorvaEngine::Coroutine* WindowView::FadeOut() { return fade->FadeOut(FadeSpeed::Fast); }
+
+void WindowView::Hide() { fade->Hide(); }
+
+MorvaEngine::Coroutine* WindowView::SlideDown() { return StartCoroutine(SlideDownImpl(0.4f)); }
+
+managed::Enumerator WindowView::SlideDownImpl(float duration) {
+    if (!fade->get_IsShown()) fade->Show();
+    hasCompletedSlideDown = false;
+    TweenKit::Tween::ValueTo(
+        get_gameObject(),
+        TweenKit::MakeHash("from", 0.0f, "to", static_cast<float>(defaultTopAnchor + 100), "time", duration,
+                           "easetype", TweenKit::EaseType::easeInOutBack, "onupdate", "OnUpdatedSlideDown",
+                           "oncomplete", "OnCompletedSlideDown"));
+    while (!hasCompletedSlideDown) co_yield nullptr;
+}
+
+void WindowView::OnUpdatedSlideDown(float x) {
+    const auto n = static_cast<int32_t>(x);
+    widget->topAnchor->absolute = defaultTopAnchor - n;
+    widget->bottomAnchor->absolute = std::min(-n, 0);
+}
+
+void WindowView::OnCompletedSlideDown() {
+    hasCompletedSlideDown = true;
+    fade->Hide();
+    widget->topAnchor->absolute = defaultTopAnchor;
+    widget->bottomAnchor->absolute = 0;
+}
+
+// --- SystemWindowView ---
+
+bool SystemWindowView::get_IsShown() const { return fade->get_IsShown(); }
+
+void SystemWindowView::Awake() {
+    instance = this;
+    fade = GetComponent<FadableView>();
+    isPushedNext = false;
+}
+
+void SystemWindowView::Start() { background->set_mainTexture(MakeSolidTexture(backgroundColor)); }
+
+void SystemWindowView::SetText(String* text, TextSize size) {
+    displayLabel->set_fontSize(SystemFontSize(size));
+    measureLabel->set_fontSize(SystemFontSize(size));
+    TheaterTextPage* page = PagesOf(measureLabel.Get(), text)->get_Item(0);
+    std::u16string shown;
+    for (TheaterTextLine* line : *page->ToArray())
+        for (TheaterTextCharacter* character : *line->ToArray()) shown += character->ToString()->View();
+    displayLabel->set_text(String::NewUtf16(shown));
+    isPushedNext = false;
+}
+
+void SystemWindowView::OnTapped() {
+    if (!isPushedNext) Play(Common::SeEvent::StoryTap);
+    isPushedNext = true;
+}
+
+MorvaEngine::Coroutine* SystemWindowView::FadeIn() { return fade->FadeIn(FadeSpeed::Normal); }
+MorvaEngine::Coroutine* SystemWindowView::FadeOut() { return fade->FadeOut(FadeSpeed::Normal); }
+void SystemWindowView::Hide() { fade->Hide(); }
+
+}  // namespace Vantor::Menus::CharacterTheater
+
+using namespace Vantor::Menus::CharacterTheater;
+
+MORVA_BIND(NextPageButtonView) {
+    MORVA_FIELD(sprite);
+    MORVA_FIELD(anchorTop);
+    MORVA_FIELD(anchorBottom);
+    MORVA_FIELD(up);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Show);
+    MORVA_METHOD(Hide);
+    MORVA_METHOD(Update);
+}
+
+MORVA_BIND(EndPageButtonView) {
+    MORVA_FIELD(outer);
+    MORVA_FIELD(inner);
+    MORVA_FIELD(scaling);
+    MORVA_FIELD(scalingNow);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Show);
+    MORVA_METHOD(Hide);
+    MORVA_METHOD(OnUpdatedScale);
+    MORVA_METHOD(OnCompletedScale);
+    MORVA_METHOD(OnUpdatedAlpha);
+    MORVA_METHOD(Scaling, managed::MethodAttr::Private);
+}
+
+MORVA_BIND(WindowView) {
+    MORVA_FIELD(background);
+    MORVA_FIELD(nameLabel);
+    MORVA_FIELD(nextPage);
+    MORVA_FIELD(endPage);
+    MORVA_FIELD(displayLabel);
+    MORVA_FIELD(currentSize);
+    MORVA_FIELD(fade);
+    MORVA_FIELD(widget);
+    MORVA_FIELD(defaultTopAnchor);
+    MORVA_FIELD(hasCompletedSlideDown);
+    MORVA_FIELD(pages);
+    MORVA_FIELD(shownLine);
+    MORVA_FIELD(isWaitingTap, managed::FieldAttr::Private);
+    MORVA_FIELD(done, managed::FieldAttr::Private);
+    MORVA_STATIC_FIELD(instance, managed::FieldAttr::Private);
+    MORVA_GETTER(Instance);
+    MORVA_GETTER(IsShown);
+    MORVA_GETTER(IsWaitingTap);
+    MORVA_GETTER(HasShownAll);
+    MORVA_GETTER(Done);
+    MORVA_GETTER(MaxLine);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Next);
+    MORVA_METHOD(OnTapped);
+    MORVA_METHOD(FadeIn);
+    MORVA_METHOD(FadeOut);
+    MORVA_METHOD(Hide);
+    MORVA_METHOD(SlideDown);
+    MORVA_METHOD(OnUpdatedSlideDown);
+    MORVA_METHOD(OnCompletedSlideDown);
+    MORVA_METHOD(SlideDownImpl, managed::MethodAttr::Private);
+}
+
+MORVA_BIND(SystemWindowView) {
+    MORVA_FIELD(background);
+    MORVA_FIELD(backgroundColor);
+    MORVA_FIELD(measureLabel);
+    MORVA_FIELD(displayLabel);
+    MORVA_FIELD(fade);
+    MORVA_FIELD(isPushedNext, managed::FieldAttr::Private);
+    MORVA_STATIC_FIELD(instance, managed::FieldAttr::Private);
+    MORVA_GETTER(Instance);
+    MORVA_GETTER(IsShown);
+    MORVA_PROPERTY(IsPushedNext);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(SetText);
+    MORVA_METHOD(OnTapped);
+    MORVA_METHOD(FadeIn);
+    MORVA_METHOD(FadeOut);
+    MORVA_METHOD(Hide);
+}
