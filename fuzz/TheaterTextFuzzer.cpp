@@ -91,7 +91,8 @@ WindowView* World() {
         label->set_overflowMethod(UILabel::Overflow::ResizeHeight);
     }
     Child("Arrow", root)->AddComponent<UISprite>();
-    auto* arrow = root->get_transform()->Find(String::New("Arrow"))->get_gameObject()->AddComponent<NextPageButtonView>();
+    auto* arrow =
+        root->get_transform()->Find(String::New("Arrow"))->get_gameObject()->AddComponent<NextPageButtonView>();
     GameObject* ringObject = Child("Ring", root);
     auto* ring = ringObject->AddComponent<EndPageButtonView>();
     ring->outer = Child("Outer", ringObject)->AddComponent<UISprite>();

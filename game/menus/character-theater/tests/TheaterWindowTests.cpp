@@ -181,11 +181,7 @@ TEST_F(WindowTest, EmptyPagesAndLinesNeverStallTheWindow) {
         const char* text;
         std::vector<std::string> stops;  // what each stop shows, in order
     } cases[] = {
-        {"", {""}},
-        {"[p]A", {"A"}},
-        {"A[p][p]B", {"A", "B"}},
-        {"A\n\n", {"A\n"}},
-        {"A\n\n\n\nB", {"A\n\n\n", "\nB"}},
+        {"", {""}}, {"[p]A", {"A"}}, {"A[p][p]B", {"A", "B"}}, {"A\n\n", {"A\n"}}, {"A\n\n\n\nB", {"A\n\n\n", "\nB"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

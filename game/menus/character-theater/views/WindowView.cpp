@@ -73,8 +73,7 @@ void NextPageButtonView::Hide() { sprite->set_alpha(0.0f); }
 
 void NextPageButtonView::Update() {
     up += MorvaEngine::Time::get_deltaTime() / Speed;
-    const auto offset =
-        static_cast<int32_t>((std::sin(up * 2.0f * std::numbers::pi_v<float>) + 1.0f) * Movable);
+    const auto offset = static_cast<int32_t>((std::sin(up * 2.0f * std::numbers::pi_v<float>) + 1.0f) * Movable);
     sprite->topAnchor->absolute = anchorTop + offset;
     sprite->bottomAnchor->absolute = anchorBottom + offset;
     if (up >= 1.0f) up = 0.0f;
@@ -104,10 +103,10 @@ managed::Enumerator EndPageButtonView::Scaling() {
         outer->set_alpha(1.0f);
         outer->get_transform()->set_localScale(Vector3{0.0f, 0.0f, 1.0f});
         scalingNow = true;
-        TweenKit::Tween::ValueTo(get_gameObject(),
-                                 TweenKit::MakeHash("from", 0.5f, "to", 1.3f, "time", 1.2f, "easetype",
-                                                    TweenKit::EaseType::easeInOutCubic, "onupdate", "OnUpdatedScale",
-                                                    "oncomplete", "OnCompletedScale"));
+        TweenKit::Tween::ValueTo(
+            get_gameObject(),
+            TweenKit::MakeHash("from", 0.5f, "to", 1.3f, "time", 1.2f, "easetype", TweenKit::EaseType::easeInOutCubic,
+                               "onupdate", "OnUpdatedScale", "oncomplete", "OnCompletedScale"));
         co_yield managed::New<MorvaEngine::WaitForSeconds>(0.8f);
         TweenKit::Tween::ValueTo(get_gameObject(),
                                  TweenKit::MakeHash("from", 1.0f, "to", 0.0f, "time", 0.4f, "easetype",
@@ -133,7 +132,7 @@ void WindowView::Awake() {
 }
 
 void WindowView::Start() {
-    ShowName(String::Empty());
+    nameLabel->set_text(String::Empty());
     nextPage->Hide();
     endPage->Hide();
     defaultTopAnchor = widget->topAnchor->absolute;
@@ -224,11 +223,10 @@ MorvaEngine::Coroutine* WindowView::SlideDown() { return StartCoroutine(SlideDow
 managed::Enumerator WindowView::SlideDownImpl(float duration) {
     if (!fade->get_IsShown()) fade->Show();
     hasCompletedSlideDown = false;
-    TweenKit::Tween::ValueTo(
-        get_gameObject(),
-        TweenKit::MakeHash("from", 0.0f, "to", static_cast<float>(defaultTopAnchor + 100), "time", duration,
-                           "easetype", TweenKit::EaseType::easeInOutBack, "onupdate", "OnUpdatedSlideDown",
-                           "oncomplete", "OnCompletedSlideDown"));
+    TweenKit::Tween::ValueTo(get_gameObject(),
+                             TweenKit::MakeHash("from", 0.0f, "to", static_cast<float>(defaultTopAnchor + 100), "time",
+                                                duration, "easetype", TweenKit::EaseType::easeInOutBack, "onupdate",
+                                                "OnUpdatedSlideDown", "oncomplete", "OnCompletedSlideDown"));
     while (!hasCompletedSlideDown) co_yield nullptr;
 }
 
