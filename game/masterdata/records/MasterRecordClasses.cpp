@@ -1,7 +1,10 @@
 #include "game/masterdata/records/MasterRecordClasses.h"
 
+#include "game/masterdata/records/AttackCollision.h"
 #include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/records/MAssetMap.h"
+#include "game/masterdata/records/MAttackCollision.h"
+#include "game/masterdata/records/MCharacterAttack.h"
 #include "game/masterdata/records/MDictionary.h"
 #include "game/masterdata/records/MLoadingScreenTips.h"
 #include "game/masterdata/records/MNgWord.h"
@@ -18,7 +21,9 @@ using namespace Model::Orvels;
 // In registration order: a base before the classes that derive from it.
 using MasterRecordClassesList =
     managed::ClassList<MAssetBundle, MAssetMap, MRawImage, MSoundBankSoundBankFlag, MSoundBank, MSoundBankEvent,
-                       SoundBankLocalIdManager, MDictionary, MNgWord, MLoadingScreenTips, MShopTheater>;
+                       SoundBankLocalIdManager, MDictionary, MNgWord, MLoadingScreenTips, MShopTheater, ShapeType,
+                       ImpactType, AttackRangeType, FightingAttackCollision, ProjectileAttackCollision,
+                       MAttackCollision, MCharacterAttack>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

@@ -27,6 +27,24 @@ class Sqlite : public System::Object {
     MORVA_CLASS("", Sqlite, System::Object)
 
   public:
+    // The library's result and type codes under their own names; a file that included the library's
+    // header first keeps its macros (they are set aside here and restored after).
+#pragma push_macro("SQLITE_OK")
+#undef SQLITE_OK
+#pragma push_macro("SQLITE_ROW")
+#undef SQLITE_ROW
+#pragma push_macro("SQLITE_DONE")
+#undef SQLITE_DONE
+#pragma push_macro("SQLITE_INTEGER")
+#undef SQLITE_INTEGER
+#pragma push_macro("SQLITE_FLOAT")
+#undef SQLITE_FLOAT
+#pragma push_macro("SQLITE_TEXT")
+#undef SQLITE_TEXT
+#pragma push_macro("SQLITE_BLOB")
+#undef SQLITE_BLOB
+#pragma push_macro("SQLITE_NULL")
+#undef SQLITE_NULL
     static constexpr int32_t SQLITE_OK = 0;
     static constexpr int32_t SQLITE_ROW = 100;
     static constexpr int32_t SQLITE_DONE = 101;
@@ -35,6 +53,14 @@ class Sqlite : public System::Object {
     static constexpr int32_t SQLITE_TEXT = 3;
     static constexpr int32_t SQLITE_BLOB = 4;
     static constexpr int32_t SQLITE_NULL = 5;
+#pragma pop_macro("SQLITE_OK")
+#pragma pop_macro("SQLITE_ROW")
+#pragma pop_macro("SQLITE_DONE")
+#pragma pop_macro("SQLITE_INTEGER")
+#pragma pop_macro("SQLITE_FLOAT")
+#pragma pop_macro("SQLITE_TEXT")
+#pragma pop_macro("SQLITE_BLOB")
+#pragma pop_macro("SQLITE_NULL")
     // The longest text or blob a value may hold, and the longest query text.
     static constexpr int32_t kMaxValueBytes = 16 * 1024 * 1024;
     static constexpr int32_t kMaxQueryBytes = 1024 * 1024;
