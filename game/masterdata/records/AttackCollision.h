@@ -21,8 +21,7 @@ MORVA_ENUM("Vantor.Model.Orvels", AttackRangeType, Fighting, Projectile)
 class FightingAttackCollision : public System::Object {
     MORVA_CLASS("Vantor.Model.Orvels", FightingAttackCollision, System::Object)
   public:
-    FightingAttackCollision(ShapeType shapeType, float radius, int32_t angle, float width, float length,
-                            float distance)
+    FightingAttackCollision(ShapeType shapeType, float radius, int32_t angle, float width, float length, float distance)
         : shapeType_(shapeType), radius_(radius), angle_(angle), width_(width), length_(length), distance_(distance) {}
 
     ShapeType get_ShapeType() const { return shapeType_; }
@@ -50,7 +49,11 @@ class ProjectileAttackCollision : public System::Object {
   public:
     ProjectileAttackCollision(float width, float length, float speed, float time, ImpactType impactType,
                               float impactRadius)
-        : width_(width), length_(length), speed_(speed), time_(time), impactType_(impactType),
+        : width_(width),
+          length_(length),
+          speed_(speed),
+          time_(time),
+          impactType_(impactType),
           impactRadius_(impactRadius) {}
 
     float get_Width() const { return width_; }

@@ -35,16 +35,17 @@ auto MAttackCollision::Fields() {
 
 FightingAttackCollision* MAttackCollision::get_Fighting() {
     if (rangeType_ != int32_t(AttackRangeType::Fighting)) return nullptr;
-    return managed::New<FightingAttackCollision>(ShapeType(ValueOr0(shapeType_)), Scaled(collisionRadius_, 100.0f),
-                                                 ValueOr0(collisionAngle_), Scaled(beltShapeWidth_, 100.0f),
-                                                 Scaled(beltShapeLength_, 100.0f), Scaled(circleShapeDistance_, 100.0f));
+    return managed::New<FightingAttackCollision>(
+        ShapeType(ValueOr0(shapeType_)), Scaled(collisionRadius_, 100.0f), ValueOr0(collisionAngle_),
+        Scaled(beltShapeWidth_, 100.0f), Scaled(beltShapeLength_, 100.0f), Scaled(circleShapeDistance_, 100.0f));
 }
 
 ProjectileAttackCollision* MAttackCollision::get_Projectile() {
     if (rangeType_ != int32_t(AttackRangeType::Projectile)) return nullptr;
-    return managed::New<ProjectileAttackCollision>(
-        Scaled(projectileWidth_, 100.0f), Scaled(projectileLength_, 100.0f), Scaled(projectileSpeed_, 100.0f),
-        Scaled(projectileTime_, 1000.0f), ImpactType(ValueOr0(projectileType_)), Scaled(projectileImpactRadius_, 100.0f));
+    return managed::New<ProjectileAttackCollision>(Scaled(projectileWidth_, 100.0f), Scaled(projectileLength_, 100.0f),
+                                                   Scaled(projectileSpeed_, 100.0f), Scaled(projectileTime_, 1000.0f),
+                                                   ImpactType(ValueOr0(projectileType_)),
+                                                   Scaled(projectileImpactRadius_, 100.0f));
 }
 
 MAttackCollision* MAttackCollision::LoadFromPK(int32_t id) { return CollisionTable::LoadFromPK("id", id); }

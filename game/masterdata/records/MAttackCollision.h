@@ -27,11 +27,21 @@ class MAttackCollision : public BaseMasterData {
                      Nullable circleShapeDistance, Nullable projectileType, Nullable projectileWidth,
                      Nullable projectileLength, Nullable projectileSpeed, Nullable projectileTime,
                      Nullable projectileImpactRadius)
-        : id_(id), memo_(memo), rangeType_(rangeType), shapeType_(shapeType), collisionRadius_(collisionRadius),
-          collisionAngle_(collisionAngle), beltShapeWidth_(beltShapeWidth), beltShapeLength_(beltShapeLength),
-          circleShapeDistance_(circleShapeDistance), projectileType_(projectileType),
-          projectileWidth_(projectileWidth), projectileLength_(projectileLength), projectileSpeed_(projectileSpeed),
-          projectileTime_(projectileTime), projectileImpactRadius_(projectileImpactRadius) {}
+        : id_(id),
+          memo_(memo),
+          rangeType_(rangeType),
+          shapeType_(shapeType),
+          collisionRadius_(collisionRadius),
+          collisionAngle_(collisionAngle),
+          beltShapeWidth_(beltShapeWidth),
+          beltShapeLength_(beltShapeLength),
+          circleShapeDistance_(circleShapeDistance),
+          projectileType_(projectileType),
+          projectileWidth_(projectileWidth),
+          projectileLength_(projectileLength),
+          projectileSpeed_(projectileSpeed),
+          projectileTime_(projectileTime),
+          projectileImpactRadius_(projectileImpactRadius) {}
 
     int32_t get_Id() const { return id_; }
     System::String* get_Memo() const { return memo_; }

@@ -30,10 +30,21 @@ class MCharacterAttack : public BaseMasterData {
                      int32_t mAttackCollisionId, int32_t atkMagnification, int32_t doDown, int32_t canChase,
                      int32_t weight, int32_t healType, int32_t healValue, int32_t buffAtkValue, int32_t buffDefValue,
                      int32_t buffCrtValue, int32_t buffEffectTime)
-        : id_(id), memo_(memo), groupId_(groupId), atkNumber_(atkNumber), weaponAttribute_(weaponAttribute),
-          mAttackCollisionId_(mAttackCollisionId), atkMagnification_(atkMagnification), doDown_(doDown),
-          canChase_(canChase), weight_(weight), healType_(healType), healValue_(healValue),
-          buffAtkValue_(buffAtkValue), buffDefValue_(buffDefValue), buffCrtValue_(buffCrtValue),
+        : id_(id),
+          memo_(memo),
+          groupId_(groupId),
+          atkNumber_(atkNumber),
+          weaponAttribute_(weaponAttribute),
+          mAttackCollisionId_(mAttackCollisionId),
+          atkMagnification_(atkMagnification),
+          doDown_(doDown),
+          canChase_(canChase),
+          weight_(weight),
+          healType_(healType),
+          healValue_(healValue),
+          buffAtkValue_(buffAtkValue),
+          buffDefValue_(buffDefValue),
+          buffCrtValue_(buffCrtValue),
           buffEffectTime_(buffEffectTime) {}
 
     int32_t get_Id() const { return id_; }

@@ -27,10 +27,10 @@ using IntList = System::Collections::Generic::List<int32_t>;
 
 MasterTable Collisions(std::vector<std::vector<Cell>> rows) {
     MasterTable table{"m_attack_collision", {}, std::move(rows)};
-    for (const char* c : {"id", "memo", "range_type", "shape_type", "collision_radius", "collision_angle",
-                          "belt_shape_width", "belt_shape_length", "circle_shape_distance", "projectile_type",
-                          "projectile_width", "projectile_length", "projectile_speed", "projectile_time",
-                          "projectile_impact_radius"})
+    for (const char* c :
+         {"id", "memo", "range_type", "shape_type", "collision_radius", "collision_angle", "belt_shape_width",
+          "belt_shape_length", "circle_shape_distance", "projectile_type", "projectile_width", "projectile_length",
+          "projectile_speed", "projectile_time", "projectile_impact_radius"})
         table.columns.push_back({c, std::string(c) == "memo" ? "TEXT" : "INTEGER"});
     return table;
 }
@@ -39,8 +39,8 @@ MasterTable Collisions(std::vector<std::vector<Cell>> rows) {
 std::vector<Cell> Attack(int id, int group, int collision, int magnification = 100, int canChase = 0, int healType = 0,
                          int healValue = 0, int buffTime = 0) {
     auto s = [](int v) { return Cell(std::to_string(v)); };
-    return {s(id), "attack", s(group), s(1), s(1), s(collision), s(magnification), s(1), s(canChase), s(150),
-            s(healType), s(healValue), s(20), s(10), s(5), s(buffTime)};
+    return {s(id),  "attack",    s(group),     s(1),  s(1),  s(collision), s(magnification), s(1), s(canChase),
+            s(150), s(healType), s(healValue), s(20), s(10), s(5),         s(buffTime)};
 }
 
 MasterTable Attacks(std::vector<std::vector<Cell>> rows) {
@@ -147,8 +147,8 @@ TEST_F(AttackRecordTest, TheBehaviourModelReadsHundredthsAndPercents) {
 }
 
 TEST_F(AttackRecordTest, GroupLoadsLeaveOutAttacksWithoutAHitArea) {
-    WriteMasterDatabase({Attacks({Attack(1, 10, 1), Attack(2, 10, 0), Attack(3, 10, 2), Attack(4, 20, 3),
-                                  Attack(5, 30, 0), Attack(6, 0, 4)})});
+    WriteMasterDatabase({Attacks(
+        {Attack(1, 10, 1), Attack(2, 10, 0), Attack(3, 10, 2), Attack(4, 20, 3), Attack(5, 30, 0), Attack(6, 0, 4)})});
     EXPECT_EQ(Ids(MCharacterAttack::LoadFromGroupId(10)), "1,3");
     EXPECT_EQ(Ids(MCharacterAttack::LoadFromGroupId(30)), "");
     EXPECT_EQ(Ids(MCharacterAttack::LoadFromGroupIds(Ints({10, 20, 10}))), "1,3,4");
