@@ -36,6 +36,8 @@
 #include "Runtime/Serialization/FontLayout.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Serialization/TransferFunctions.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageDecoding.h"
 #include "fuzz/FuzzCipher.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/MeshFuzzSeeds.h"
@@ -56,6 +58,7 @@
 #include "platform/managed/corlib/BinaryFormat.h"
 #include "platform/managed/corlib/Encoding.h"
 #include "platform/managed/crypto/Hash.h"
+#include "platform/managed/crypto/Symmetric.h"
 #include "platform/managed/json/Json.h"
 #include "platform/managed/xml/Xml.h"
 #include "plugins/ios/QMPBilling.h"
@@ -421,6 +424,37 @@ int main(int argc, char** argv) {
         };
         WriteSeed("fuzz_resource_toc", 0, record("YWJj", 1, true));
         WriteSeed("fuzz_resource_toc", 1, record("YmcvMDE=", 3, true) + record("YWJj", 258, false));
+    }
+    {
+        // Downloaded assets as the asset build enciphers them (Rijndael 256/256 ECB, no padding, under the
+        // target's test key): a bundle stream of our writer, and a PNG image of our encoder as an enciphered
+        // image; each behind its selector byte and plain size.
+        auto payload = [](uint8_t selector, std::vector<uint8_t> plain) {
+            const uint32_t plainSize = uint32_t(plain.size());
+            plain.resize((plain.size() + 31) / 32 * 32, 0);
+            auto cipher = managed::crypto::SymmetricAlgorithm::Create(managed::crypto::CipherAlgorithm::Rijndael);
+            cipher->SetBlockSize(256);
+            cipher->SetKey(managed::crypto::AsBytes("fuzz-asset-key-0123456789abcdefg"));
+            cipher->SetMode(managed::crypto::CipherMode::ECB);
+            cipher->SetPadding(managed::crypto::PaddingMode::None);
+            managed::crypto::Bytes out;
+            cipher->CreateEncryptor()->TransformFinalBlock(managed::crypto::ByteView(plain.data(), plain.size()), out);
+            std::vector<uint8_t> seed = {selector, uint8_t(plainSize), uint8_t(plainSize >> 8),
+                                         uint8_t(plainSize >> 16), uint8_t(plainSize >> 24)};
+            seed.insert(seed.end(), out.begin(), out.end());
+            return seed;
+        };
+        BundleStreamOptions options;
+        options.compressed = false;
+        std::vector<uint8_t> stream;
+        std::string error;
+        if (WriteBundleStream({{"CAB-scene", scene9}}, options, &stream, &error))
+            WriteSeed("fuzz_resource_decrypted_payload", 0, payload(0, stream));
+        uint8_t rgba[4 * 3 * 4];
+        for (size_t i = 0; i < sizeof(rgba); ++i) rgba[i] = uint8_t(i * 11);
+        std::vector<uint8_t> png;
+        if (EncodeImageToPNG(ImageReference(4, 3, 16, kTexFormatRGBA32, rgba), png))
+            WriteSeed("fuzz_resource_decrypted_payload", 1, payload(1, png));
     }
 
     WriteSeed("fuzz_metal_program", 0,

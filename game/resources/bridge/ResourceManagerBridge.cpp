@@ -270,6 +270,21 @@ System::Collections::IEnumerator* ResourceManagerBridge::CreateTextureAsync(Byte
     return CreateTextureRoutine(bytes, name, callback);
 }
 
+ByteArray* ResourceManagerBridge::DecipherBundle(ByteArray* encrypted, System::String* key, int32_t plainSize) {
+    // The plain size comes from downloaded master data: bounded before it sizes an allocation.
+    if (plainSize < 0 || plainSize > kMaxPlainBundleBytes) {
+        managed::RaiseException("System.Security.Cryptography", "CryptographicException",
+                                "the plain size %d is out of range", plainSize);
+    }
+    managed::crypto::Bytes plain = DecipherAsset(encrypted, key);
+    plain.resize(size_t(plainSize), 0);
+    return ToArray(plain);
+}
+
+ByteArray* ResourceManagerBridge::DecipherTexture(ByteArray* encrypted, System::String* key) {
+    return ToArray(DecipherAsset(encrypted, key));
+}
+
 void ResourceManagerBridge::DecryptWorker(System::Object* arg) {
     auto* process = managed::As<BundleDecryptingProcess*>(arg);
     if (process == nullptr) return;
@@ -278,9 +293,7 @@ void ResourceManagerBridge::DecryptWorker(System::Object* arg) {
             managed::RaiseException("System.Security.Cryptography", "CryptographicException",
                                     "the bundle has no master record");
         }
-        managed::crypto::Bytes plain = DecipherAsset(process->Encrypted, process->Key);
-        plain.resize(size_t(std::max<int32_t>(process->BundleData->get_FileSize(), 0)), 0);
-        process->Decrypted = ToArray(plain);
+        process->Decrypted = DecipherBundle(process->Encrypted, process->Key, process->BundleData->get_FileSize());
     });
     if (failure != nullptr) {
         MAssetBundle* record = process->BundleData;
@@ -303,7 +316,7 @@ void ResourceManagerBridge::TextureDecryptWorker(System::Object* arg) {
     auto* process = managed::As<TextureDecryptingProcess*>(arg);
     if (process == nullptr) return;
     System::Exception* failure =
-        managed::CatchManaged([&] { process->Decrypted = ToArray(DecipherAsset(process->Encrypted, process->Key)); });
+        managed::CatchManaged([&] { process->Decrypted = DecipherTexture(process->Encrypted, process->Key); });
     if (failure != nullptr) {
         std::string report = "##################### DECRYPTION ERROR!!! #####################\n";
         report += "Raw image: " + BridgeText(process->ImageName) + "\n";

@@ -85,6 +85,12 @@ class ResourceManagerBridge : public System::Object {
     static System::Collections::IEnumerator* CreateTextureAsync(ByteArray* bytes, System::String* name,
                                                                 Pellings::TextureCallback* callback);
     static void DecryptWorker(System::Object* arg);
+    // The workers' transforms (Rijndael, 256-bit block and key, ECB, no padding, the whole input at once),
+    // raising CryptographicException with the reason, never the key. A bundle comes back cut or
+    // zero-extended to its plain size, which is refused above kMaxPlainBundleBytes.
+    static constexpr int32_t kMaxPlainBundleBytes = 256 * 1024 * 1024;
+    static ByteArray* DecipherBundle(ByteArray* encrypted, System::String* key, int32_t plainSize);
+    static ByteArray* DecipherTexture(ByteArray* encrypted, System::String* key);
     static void TextureDecryptWorker(System::Object* arg);
 
     // The asset key as the deployment gives it.

@@ -28,6 +28,7 @@
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "platform/managed/crypto/ManagedCrypto.h"
 #include "platform/managed/crypto/Symmetric.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Mesh.h"
@@ -278,6 +279,13 @@ TEST_F(ResourceBridgeTest, FailedBundleDecryptionReportsAndGivesAnEmptyArray) {
         << report;
     EXPECT_NE(report.find("\nLoaded master encrypted size: 160\nStack trace: "), std::string::npos) << report;
     EXPECT_EQ(report.find(Key()), std::string::npos) << "never the key";
+
+    // A plain size from the master data that no bundle can have is refused before it sizes anything.
+    for (int32_t size : {-1, Bridge::kMaxPlainBundleBytes + 1}) {
+        System::Exception* raised = managed::CatchManaged(
+            [&] { Bridge::DecipherBundle(ManagedBytes(Encipher(Pattern(32), Key())), Bridge::AssetKey(), size); });
+        EXPECT_NE(dynamic_cast<System::Security::Cryptography::CryptographicException*>(raised), nullptr) << size;
+    }
 
     // Without a master record: the report, and an empty array once.
     int calls = 0;
