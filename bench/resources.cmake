@@ -3,3 +3,9 @@
 morva_benchmark(ResourcesBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/resources/ResourcesBench.cpp
   LINKS PellingsResources morva_scripting_setup)
+# Downloaded content from the resource cache folder: eight 1 MiB enciphered bundles through the bundle
+# web gatherer (decryption on the pool, built from memory) vs the plain bytes built from memory; 32
+# enciphered 256 x 256 images through the raw-image gatherer vs LoadImage of the plain PNGs.
+morva_benchmark(ResourceDownloadsBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/resources/ResourceDownloadsBench.cpp
+  LINKS VantorGame morva_scripting_setup morva_sample_masterdb)
