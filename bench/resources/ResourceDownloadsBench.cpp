@@ -64,7 +64,8 @@ std::string BundleName(int i) { return "bench" + std::to_string(i) + ".byte"; }
 std::string ImageName(int i) { return "benchimg/" + std::to_string(i) + ".pb"; }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
@@ -178,7 +179,8 @@ void EnsureDownloadsWorld() {
         plainBundles.push_back(MegabyteBundle(i));
         const std::string size = std::to_string(plainBundles.back().size());
         const std::string encrypted = std::to_string((plainBundles.back().size() + 31) / 32 * 32);
-        bundles.rows.push_back({std::to_string(i + 1), BundleName(i), "1", "", "", size, encrypted, size, encrypted, ""});
+        bundles.rows.push_back(
+            {std::to_string(i + 1), BundleName(i), "1", "", "", size, encrypted, size, encrypted, ""});
     }
     for (int i = 0; i < kImages; ++i) {
         plainImages.push_back(Png256(i));
@@ -233,7 +235,8 @@ void BM_EncipheredBundlesThroughTheWebGatherer(benchmark::State& state) {
     EnsureDownloadsWorld();
     auto* paths = managed::New<Pellings::PathList>();
     for (int i = 0; i < kBundles; ++i) paths->Add(System::String::New("[AB]" + BundleName(i)));
-    for (auto _ : state) LoadThroughManager(paths, managed::TypeOf<Pellings::PluginAssetBundle::AssetBundleCache>(), state, kBundles);
+    for (auto _ : state)
+        LoadThroughManager(paths, managed::TypeOf<Pellings::PluginAssetBundle::AssetBundleCache>(), state, kBundles);
     state.SetBytesProcessed(state.iterations() * int64_t(kBundles) * (1 << 20));
 }
 BENCHMARK(BM_EncipheredBundlesThroughTheWebGatherer)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -248,8 +251,10 @@ void BM_PlainBundlesFromMemory(benchmark::State& state) {
             MorvaEngine::AssetBundleCreateRequest* request = MorvaEngine::AssetBundle::CreateFromMemory(array);
             PreloadQueueInstance().WaitForAllOperations();
             MorvaEngine::AssetBundle* bundle = request->get_assetBundle();
-            if (bundle == nullptr) state.SkipWithError("no bundle");
-            else bundle->Unload(false);
+            if (bundle == nullptr)
+                state.SkipWithError("no bundle");
+            else
+                bundle->Unload(false);
         }
     }
     state.SetBytesProcessed(state.iterations() * int64_t(kBundles) * (1 << 20));
@@ -271,7 +276,8 @@ void BM_PlainImagesLoaded(benchmark::State& state) {
             const std::vector<uint8_t> bytes = ReadFile(g_plainFolder + "/" + ImageName(i));
             auto* array = ByteArray::New(int32_t(bytes.size()));
             std::copy(bytes.begin(), bytes.end(), array->begin());
-            auto* texture = managed::New<MorvaEngine::Texture2D>(1, 1, MorvaEngine::TextureFormat::RGBA32, false, false);
+            auto* texture =
+                managed::New<MorvaEngine::Texture2D>(1, 1, MorvaEngine::TextureFormat::RGBA32, false, false);
             if (!texture->LoadImage(array)) state.SkipWithError("no image");
             MorvaEngine::Object::DestroyImmediate(texture);
         }

@@ -18,7 +18,7 @@ constexpr size_t kMaxAssetDepth = 16;
 
 }  // namespace
 
-AssetHost::AssetHost(std::string root, bool logRequests) : logRequests_(logRequests) {
+AssetHost::AssetHost(std::string root, bool logRequests, AssetFault fault) : logRequests_(logRequests), fault_(fault) {
     std::error_code error;
     if (!root.empty()) {
         const std::filesystem::path canonical = std::filesystem::canonical(root, error);
@@ -70,22 +70,34 @@ void AssetHost::Install(httplib::Server& server) {
     server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         std::string file;
         int status = 0;
-        if (Resolve(request.path, file, status)) {
+        const bool download = request.path.rfind("/asset_bundle/", 0) == 0 || request.path.rfind("/raw_image/", 0) == 0;
+        const AssetFault fault = download ? fault_ : AssetFault::None;
+        if (fault == AssetFault::NotFound) {
+            status = 404;
+        } else if (Resolve(request.path, file, status)) {
             auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
             std::error_code error;
-            const auto size = std::filesystem::file_size(file, error);
+            const auto size = static_cast<size_t>(std::filesystem::file_size(file, error));
             if (!*stream || error) {
                 status = 404;
             } else {
-                response.set_content_provider(static_cast<size_t>(size), "application/octet-stream",
-                                              [stream](size_t offset, size_t length, httplib::DataSink& sink) {
-                                                  std::vector<char> chunk(std::min<size_t>(length, 1 << 16));
-                                                  stream->seekg(static_cast<std::streamoff>(offset));
-                                                  stream->read(chunk.data(),
-                                                               static_cast<std::streamsize>(chunk.size()));
-                                                  const auto got = static_cast<size_t>(stream->gcount());
-                                                  return got > 0 && sink.write(chunk.data(), got);
-                                              });
+                // Cut: the announced length, but the connection ends after half of it.
+                const size_t end = fault == AssetFault::CutBody ? size / 2 : size;
+                const size_t announced = fault == AssetFault::WrongSize ? size + 16 : size;
+                response.set_content_provider(
+                    announced, "application/octet-stream",
+                    [stream, end, size](size_t offset, size_t length, httplib::DataSink& sink) {
+                        if (offset >= size) {  // the wrong size's extra bytes
+                            const std::vector<char> zeros(length, 0);
+                            return sink.write(zeros.data(), zeros.size());
+                        }
+                        if (offset >= end) return false;
+                        std::vector<char> chunk(std::min<size_t>({length, size_t(1) << 16, end - offset}));
+                        stream->seekg(static_cast<std::streamoff>(offset));
+                        stream->read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                        const auto got = static_cast<size_t>(stream->gcount());
+                        return got > 0 && sink.write(chunk.data(), got);
+                    });
             }
         }
         response.status = status;

@@ -10,10 +10,15 @@ class Server;
 
 namespace MorvaSampleServer {
 
+// How downloads of bundles and raw images ("asset_bundle/..." and "raw_image/...") fail on purpose, for the
+// client's failure roads: the body cut off halfway (the connection closes), the file with 16 more bytes
+// than its master record says, or not found.
+enum class AssetFault { None, CutBody, WrongSize, NotFound };
+
 class AssetHost {
   public:
     // root may be empty: then every path is not found.
-    AssetHost(std::string root, bool logRequests);
+    AssetHost(std::string root, bool logRequests, AssetFault fault = AssetFault::None);
     void Install(httplib::Server& server);
 
     // Resolves a request path ("/master/master.db") to a file inside the folder; false (with the HTTP
@@ -23,6 +28,7 @@ class AssetHost {
   private:
     std::string root_;  // canonical, without a trailing "/"
     bool logRequests_;
+    AssetFault fault_;
 };
 
 }  // namespace MorvaSampleServer

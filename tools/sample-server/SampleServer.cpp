@@ -128,7 +128,8 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     context.assetBase = HttpsBase(parts->assetPort);
     parts->road = std::make_unique<ApiRoad>(context, options.logRequests);
     parts->road->Install(*parts->api.server);
-    parts->assetHost = std::make_unique<MorvaSampleServer::AssetHost>(options.dataDir, options.logRequests);
+    parts->assetHost =
+        std::make_unique<MorvaSampleServer::AssetHost>(options.dataDir, options.logRequests, options.assetFault);
     parts->assetHost->Install(*parts->assets.server);
     if (!parts->chat.Start(parts->chatConfig, 0, error)) return false;
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/sample-server/AssetHost.h"
 #include "tools/sample-server/PlayerStore.h"
 #include "tools/sample-server/chat/ChatHub.h"
 
@@ -23,6 +24,7 @@ struct SampleServerOptions {
     std::optional<int64_t> fixedTime;             // Unix seconds every answer gives as the server's time
     bool logRequests = false;                     // one line per request (never headers or bodies)
     MasterFault masterFault = MasterFault::None;  // how the master state request fails on purpose
+    AssetFault assetFault = AssetFault::None;     // how bundle and raw-image downloads fail on purpose
     std::optional<ChatConfig> chat;               // the chat rooms; the sample's rooms for the seed when absent
 };
 

@@ -26,6 +26,7 @@ const char kUsage[] =
     "  --time SECONDS     answer with this Unix time as the server's clock (default: the real clock)\n"
     "  --log-requests     print one line per request (never headers or bodies)\n"
     "  --master-fault changed-hash|server-error|error-code\n"
+    "  --asset-fault cut|wrong-size|not-found\n"
     "                     answer the master state request so (the client's failure roads)\n";
 
 bool Fail(const std::string& message) {
@@ -76,6 +77,16 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
                 options.masterFault = MorvaSampleServer::MasterFault::ErrorCode;
             else
                 return Fail("--master-fault takes changed-hash, server-error or error-code");
+        } else if (arg == "--asset-fault") {
+            if (!value(text)) return false;
+            if (text == "cut")
+                options.assetFault = MorvaSampleServer::AssetFault::CutBody;
+            else if (text == "wrong-size")
+                options.assetFault = MorvaSampleServer::AssetFault::WrongSize;
+            else if (text == "not-found")
+                options.assetFault = MorvaSampleServer::AssetFault::NotFound;
+            else
+                return Fail("--asset-fault takes cut, wrong-size or not-found");
         } else if (arg == "--time") {
             int64_t seconds = 0;
             if (!value(text)) return false;

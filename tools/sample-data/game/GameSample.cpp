@@ -18,6 +18,8 @@
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/Store.h"
@@ -82,6 +84,18 @@ bool IsPlainName(const std::string& name) {
                        [](char c) { return std::isalnum(uint8_t(c)) || c == '_' || c == '-' || c == '.'; });
 }
 
+// A bundle is served enciphered as "<name>.byte" unless its description says "plain": true (then it is
+// served as written, and the engine's own bundle cache keeps it).
+bool IsPlainBundle(const Description& d) {
+    auto plain = d.document->FindMember("plain");
+    return plain != d.document->MemberEnd() && plain->value.IsBool() && plain->value.GetBool();
+}
+
+std::string ServedBundleName(const DescriptionSet& set, const std::string& name) {
+    const Description* d = set.Find(set.bundles, name);
+    return d != nullptr && IsPlainBundle(*d) ? name : name + ".byte";
+}
+
 struct BundleRecord {
     std::string name;
     int64_t version = 1;
@@ -102,8 +116,8 @@ struct BundleRecord {
 bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTable& assets, const std::string& key,
                       const std::string& serverFolder, BundleRecord& record, std::string& error) {
     const rapidjson::Value& root = *d.document;
-    record.name = d.name;
-    if (!IsPlainName(record.name) || !GetInt(d, root, "version", record.version, error) ||
+    record.name = ServedBundleName(set, d.name);
+    if (!IsPlainName(d.name) || !GetInt(d, root, "version", record.version, error) ||
         !GetString(d, root, "tag", record.tag, error))
         return false;
     if (record.version < 1 || record.version > 0x7fffffff) {
@@ -121,7 +135,8 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
                 error = d.path + ": a dependency names another described bundle";
                 return false;
             }
-            record.dependencies += std::string(record.dependencies.empty() ? "" : "&") + dep.GetString();
+            record.dependencies +=
+                std::string(record.dependencies.empty() ? "" : "&") + ServedBundleName(set, dep.GetString());
         }
     }
     auto list = root.FindMember("assets");
@@ -206,6 +221,12 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
         return false;
     }
     record.plainSize = int64_t(stream.size());
+    if (IsPlainBundle(d)) {
+        record.encryptedSize = record.plainSize;
+        record.hash = Md5Hex(stream);
+        return WriteBytes(serverFolder + "/asset_bundle/ios/" + std::to_string(record.version) + "/" + record.name,
+                          stream, error);
+    }
     stream.resize((stream.size() + 31) / 32 * 32, 0);
     std::vector<uint8_t> enciphered;
     if (!EncipherBlocks256(stream, key, enciphered)) {
@@ -216,6 +237,76 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
     record.hash = Md5Hex(enciphered);
     return WriteBytes(serverFolder + "/asset_bundle/ios/" + std::to_string(record.version) + "/" + record.name,
                       enciphered, error);
+}
+
+// A picture published as a raw image: "raw": [{"path": "bg/title.pb", "version": 1, "tag": "TOP_DL"}], a
+// path ending in ".pb" (the PNG enciphered with the asset key) or ".png" (as it is).
+struct RawImageFile {
+    std::string path;
+    std::string tag;
+    int64_t version = 1;
+    std::vector<uint8_t> png;
+    int64_t servedSize = 0;
+};
+
+bool CollectRawImages(const Description& d, const PackedImage& image, std::vector<RawImageFile>& out,
+                      std::string& error) {
+    auto list = d.document->FindMember("raw");
+    if (list == d.document->MemberEnd()) return true;
+    if (!list->value.IsArray()) {
+        error = d.path + ": \"raw\" is an array of {\"path\", \"version\", \"tag\"}";
+        return false;
+    }
+    std::vector<uint8_t> png;
+    ImageReference reference(image.width, image.height, image.width * 4, kTexFormatRGBA32,
+                             const_cast<uint8_t*>(image.rgba.data()));
+    if (!EncodeImageToPNG(reference, png)) {
+        error = d.path + ": the picture could not be encoded as PNG";
+        return false;
+    }
+    for (const rapidjson::Value& entry : list->value.GetArray()) {
+        RawImageFile raw;
+        auto path = entry.FindMember("path");
+        auto version = entry.FindMember("version");
+        auto tag = entry.FindMember("tag");
+        const bool ok = entry.IsObject() && path != entry.MemberEnd() && path->value.IsString() &&
+                        version != entry.MemberEnd() && version->value.IsInt() && version->value.GetInt() >= 1;
+        if (ok) raw.path = path->value.GetString();
+        // Segments that are plain names, and an image ending the server and the client both know.
+        bool plainPath = ok && !raw.path.empty() && raw.path.front() != '/' && raw.path.back() != '/';
+        for (size_t at = 0; plainPath && at < raw.path.size();) {
+            const size_t slash = std::min(raw.path.find('/', at), raw.path.size());
+            plainPath = IsPlainName(raw.path.substr(at, slash - at));
+            at = slash + 1;
+        }
+        const bool pb = raw.path.size() > 3 && raw.path.compare(raw.path.size() - 3, 3, ".pb") == 0;
+        const bool plainPng = raw.path.size() > 4 && raw.path.compare(raw.path.size() - 4, 4, ".png") == 0;
+        if (!plainPath || !(pb || plainPng)) {
+            error = d.path +
+                    ": each raw image has a \"path\" of plain names ending in \".pb\" or \".png\" and a "
+                    "\"version\" of 1 or more";
+            return false;
+        }
+        raw.version = version->value.GetInt();
+        if (tag != entry.MemberEnd() && tag->value.IsString()) raw.tag = tag->value.GetString();
+        raw.png = png;
+        out.push_back(std::move(raw));
+    }
+    return true;
+}
+
+bool WriteRawImage(RawImageFile& raw, const std::string& key, const std::string& serverFolder, std::string& error) {
+    std::vector<uint8_t> served = raw.png;
+    if (raw.path.size() > 3 && raw.path.compare(raw.path.size() - 3, 3, ".pb") == 0) {
+        std::vector<uint8_t> padded = raw.png;
+        padded.resize((padded.size() + 31) / 32 * 32, 0);
+        if (!EncipherBlocks256(padded, key, served)) {
+            error = "the asset key is not 32 bytes";
+            return false;
+        }
+    }
+    raw.servedSize = int64_t(served.size());
+    return WriteBytes(serverFolder + "/raw_image/" + std::to_string(raw.version) + "/" + raw.path, served, error);
 }
 
 MasterTable AssetBundleTable(const std::vector<BundleRecord>& records) {
@@ -601,9 +692,11 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         }
         set.prefabs.push_back(UIFontPrefab(d, font, atlas->second, *sheet));
     }
+    std::vector<RawImageFile> rawImages;
     for (const Description& d : set.pictures) {
         PackedPicture picture;
         if (!PackPicture(d, picture, error)) return false;
+        if (!CollectRawImages(d, picture.image, rawImages, error)) return false;
         Morva::Texture2D* texture = ToTexture(picture.image, d.name, true);
         assets.Add("picture:" + d.name, texture);
         if (!picture.sprite) continue;
@@ -691,7 +784,14 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     tables.push_back(AssetBundleTable(records));
     tables.push_back(AssetMapTable(records, error));
     if (!error.empty()) return false;
-    tables.push_back(RawImageTableColumns());
+    MasterTable rawTable = RawImageTableColumns();
+    for (RawImageFile& raw : rawImages) {
+        if (!WriteRawImage(raw, assetKey, options.server, error)) return false;
+        rawTable.rows.push_back({std::to_string(rawTable.rows.size() + 1), raw.tag, raw.path,
+                                 std::to_string(raw.version), std::to_string(raw.servedSize),
+                                 std::string(kGeneratedRowTime)});
+    }
+    tables.push_back(std::move(rawTable));
     if (!PublishSoundBanks(set, options.server, kGeneratedRowTime, tables, error)) return false;
     std::sort(tables.begin(), tables.end(), [](const MasterTable& a, const MasterTable& b) { return a.name < b.name; });
     std::vector<uint8_t> plain, enciphered;

@@ -13,13 +13,15 @@
 // The server folder:
 //   master/master.db          the master database, enciphered with the deployment's master key
 //   master/version.json       {"hash": MD5 of master.db in lower-case hexadecimal, "size": its bytes}
-//   asset_bundle/ios/<version>/<name>   each asset bundle, enciphered with the asset key
+//   asset_bundle/ios/<version>/<name>.byte   each asset bundle, enciphered with the asset key; a bundle
+//                                        described as plain is served as written under <name>
+//   raw_image/<version>/<path>           each raw image a picture publishes (".pb" enciphered, ".png" plain)
 //   asset_bundle/ios/versions.json      {"bundles": [{"name", "version", "size" (plain), "encryptedSize",
 //                                        "hash" (MD5 of the enciphered file)}, ...]}
 //   Audio/iOS/v<version>/<name>.bnk   each published sound bank (SoundBanks.h)
 // The master tables m_asset_bundle and m_asset_map are made from the bundle descriptions, m_sound_bank and
-// m_sound_bank_event from the sound descriptions' published versions; m_raw_image is made empty until raw
-// images are described.
+// m_sound_bank_event from the sound descriptions' published versions, m_raw_image from the pictures'
+// published raw images.
 //
 // The bundle's Data/store/products is the store stand-in's catalogue (platform/ios/Store.h): the gold
 // shop's products of the master table m_apple_product.

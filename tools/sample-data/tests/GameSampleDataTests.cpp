@@ -551,6 +551,7 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                                  -1, &statement, nullptr),
               SQLITE_OK);
     int bundles = 0;
+    int plainBundles = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
         ++bundles;
         const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -560,13 +561,44 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
             file))
             << name;
         EXPECT_EQ(int64_t(file.size()), sqlite3_column_int64(statement, 3)) << name;
-        std::vector<uint8_t> stream;
-        ASSERT_TRUE(DecipherBlocks256(std::vector<uint8_t>(file.begin(), file.end()), assetKey, stream)) << name;
+        std::vector<uint8_t> stream(file.begin(), file.end());
+        // "<name>.byte" is enciphered; any other bundle is served as written.
+        const bool enciphered = name.size() > 5 && name.compare(name.size() - 5, 5, ".byte") == 0;
+        plainBundles += enciphered ? 0 : 1;
+        if (enciphered) {
+            ASSERT_TRUE(DecipherBlocks256(std::vector<uint8_t>(file.begin(), file.end()), assetKey, stream)) << name;
+        }
         stream.resize(size_t(sqlite3_column_int64(statement, 2)));
         EXPECT_EQ(std::string(stream.begin(), stream.begin() + 8), "MorvaWeb") << name;
     }
     sqlite3_finalize(statement);
-    EXPECT_GE(bundles, 1);
+    EXPECT_GE(bundles, 2);
+    EXPECT_EQ(plainBundles, 1) << "one plain bundle for the engine's cache";
+    // Raw images: a ".pb" deciphers to a PNG of its served size's plain part, a ".png" is a PNG as served.
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT path, version, encrypted_file_size FROM m_raw_image", -1, &statement, nullptr),
+        SQLITE_OK);
+    int pb = 0, png = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const std::string path = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        std::string file;
+        ASSERT_TRUE(ReadWholeFile(
+            options.server + "/raw_image/" + std::to_string(sqlite3_column_int(statement, 1)) + "/" + path, file))
+            << path;
+        EXPECT_EQ(int64_t(file.size()), sqlite3_column_int64(statement, 2)) << path;
+        std::vector<uint8_t> image(file.begin(), file.end());
+        if (path.size() > 3 && path.compare(path.size() - 3, 3, ".pb") == 0) {
+            ++pb;
+            ASSERT_TRUE(DecipherBlocks256(std::vector<uint8_t>(file.begin(), file.end()), assetKey, image)) << path;
+        } else {
+            ++png;
+        }
+        ASSERT_GE(image.size(), 8u) << path;
+        EXPECT_EQ(std::string(image.begin() + 1, image.begin() + 4), "PNG") << path;
+    }
+    sqlite3_finalize(statement);
+    EXPECT_GE(pb, 1);
+    EXPECT_EQ(png, 1);
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM m_constant WHERE id='db.common_cache_number'", -1, &statement,
                                  nullptr),
               SQLITE_OK);

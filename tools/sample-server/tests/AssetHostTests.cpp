@@ -61,3 +61,44 @@ TEST_F(AssetHostTest, RefusesEveryPathOutsideItsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The download faults touch bundles and raw images only.
+TEST(AssetHostFaults, DownloadsFailAsAskedAndOtherFilesStayWhole) {
+    using MorvaSampleServer::AssetFault;
+    const std::string body(1000, 'b');
+    struct Case {
+        AssetFault fault;
+        long status;
+        bool whole;
+        size_t atMost;
+    };
+    for (const Case& c : {Case{AssetFault::CutBody, 200, false, 500}, Case{AssetFault::WrongSize, 200, false, 1016},
+                          Case{AssetFault::NotFound, 404, false, 100}}) {
+        TempDir dir;
+        MorvaSampleServer::SampleServerOptions options = ServerOptionsIn(dir);
+        options.assetFault = c.fault;
+        WriteFileText(options.dataDir + "/asset_bundle/ios/1/a.byte", body);
+        WriteFileText(options.dataDir + "/raw_image/1/bg/t.pb", body);
+        WriteFileText(options.dataDir + "/master/version.json", "{}");
+        MorvaSampleServer::SampleServer server;
+        std::string error;
+        ASSERT_TRUE(server.Start(options, error)) << error;
+        for (const char* path : {"asset_bundle/ios/1/a.byte", "raw_image/1/bg/t.pb"}) {
+            const HttpAnswer answer = Https(server.AssetHost() + path, server.CaFile(), {}, {});
+            if (c.fault == AssetFault::CutBody) {
+                EXPECT_NE(answer.curlCode, 0) << path << ": the transfer ends short";
+            } else {
+                EXPECT_EQ(answer.status, c.status) << path;
+            }
+            EXPECT_NE(answer.body, body) << path;
+            EXPECT_LE(answer.body.size(), c.atMost) << path;
+        }
+        const HttpAnswer other = Https(server.AssetHost() + "master/version.json", server.CaFile(), {}, {});
+        EXPECT_EQ(other.status, 200);
+        EXPECT_EQ(other.body, "{}");
+    }
+}
+
+}  // namespace
