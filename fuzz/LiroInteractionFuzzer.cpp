@@ -1,10 +1,12 @@
 // Stored fields of the interaction components as screen data brings them, read from bytes: a clipped view
 // with its scroll view and two scroll bars, a grid or a table of up to eight item widgets (some switched
-// off, buttons and drag forwarders on them), a wrap-around strip, centring on a child, and a slider; every
+// off, buttons, drag forwarders, reactions, drag-and-drop items and key navigation on them) in a drop
+// container, a dragged object, a resize handle, a wrap-around strip, centring on a child, and a slider; every
 // stored field of those components (numbers of any value: NaN, infinities, huge counts and sizes; enum values
 // in and out of range; references among the made objects or none) set before they wake. Then three frames
 // (start, updates, late updates on a stepped clock of input-chosen steps) with a press, drags and a wheel
-// step from the bytes, and a layout pass (reposition, wrap, reset, centre). Every operation must end; a
+// step from the bytes (also picking up, moving and dropping the items and dragging the object), and a
+// layout pass (reposition, wrap, reset, centre). Every operation must end; a
 // managed exception (a missing panel or scroll view the components assume) is the components' answer, and
 // the sanitizers catch undefined conversions and overflows.
 // Input: a head byte (grid or table, which components exist, child count), then the fields of each
@@ -36,8 +38,12 @@
 #include "ui-toolkit/core/panels/UIRoot.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UIButtonReactions.h"
 #include "ui-toolkit/interaction/UICenterOnChild.h"
+#include "ui-toolkit/interaction/UIDragDrop.h"
+#include "ui-toolkit/interaction/UIDragObject.h"
 #include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIKeyNavigation.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 #include "ui-toolkit/interaction/UIWrapContent.h"
@@ -212,8 +218,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             components->Add(item->AddComponent<UIButton>());
             components->Add(item->AddComponent<UIDragScrollView>());
             item->AddComponent<UICenterOnClick>();
+            components->Add(item->AddComponent<UIButtonScale>());
+            components->Add(item->AddComponent<UIButtonOffset>());
+            components->Add(item->AddComponent<UIDragDropItem>());
+            components->Add(item->AddComponent<UIKeyNavigation>());
         }
     }
+    components->Add(content->AddComponent<UIDragDropContainer>());
+    components->Add(FuzzChild(root, "Drag Root")->AddComponent<UIDragDropRoot>());
+    MorvaEngine::GameObject* handle = FuzzChild(view, "Handle");
+    auto* dragged = handle->AddComponent<UIDragObject>();
+    components->Add(dragged);
+    components->Add(handle->AddComponent<UIDragResize>());
+    refs->Add(content->get_transform());
+    refs->Add(clip);
     MorvaEngine::GameObject* strip = FuzzChild(view, "Strip");
     for (int i = 0; i < (head >> 7) * 5; ++i) FuzzChild(strip, "Banner")->AddComponent<UIWidget>();
     auto* wrap = strip->AddComponent<UIWrapContent>();
@@ -256,6 +274,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if ((act & 8) != 0) sv->Scroll(in.Float());
             if ((act & 16) != 0) slider->OnKey(static_cast<MorvaEngine::KeyCode>(273 + in.Byte() % 4));
         });
+        // The same finger on the drag-and-drop items, the navigation and the dragged object.
+        const bool press = (act & 32) != 0;
+        const MorvaEngine::Vector2 step{in.Float(), in.Float()};
+        Each<UIDragDropItem>(components, [](UIDragDropItem* d) { d->Start(); });
+        for (int32_t i = 0; i < components->get_Count(); ++i) {
+            System::Object* c = (*components)[i];
+            managed::CatchManaged([&] {
+                if (auto* d = managed::As<UIDragDropItem*>(c)) {
+                    d->OnPress(press);
+                    d->OnDragStart();
+                    d->OnDrag(step);
+                    d->Update();
+                    if ((act & 64) != 0) {
+                        UICamera::hoveredObject = content;
+                        d->OnDragEnd();
+                    }
+                } else if (auto* n = managed::As<UIKeyNavigation*>(c)) {
+                    n->OnKey(static_cast<MorvaEngine::KeyCode>((act & 64) != 0 ? 9 : 273 + act % 4));
+                } else if (auto* r = managed::As<UIButtonScale*>(c)) {
+                    r->OnPress(press);
+                    r->OnHover(!press);
+                }
+            });
+        }
+        managed::CatchManaged([&] {
+            dragged->OnPress(press);
+            dragged->OnDrag(step);
+            dragged->OnScroll(step.y);
+            dragged->LateUpdate();
+        });
+        UICamera::hoveredObject = nullptr;
         Each<UIProgressBar>(components, [](UIProgressBar* b) { b->Update(); });
         Each<UIGrid>(components, [](UIGrid* g) { g->Update(); });
         Each<UIScrollView>(components, [](UIScrollView* s) { s->LateUpdate(); });

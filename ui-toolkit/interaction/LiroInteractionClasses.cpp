@@ -5,8 +5,10 @@
 #include "ui-toolkit/interaction/UIButtonReactions.h"
 #include "ui-toolkit/interaction/UICenterOnChild.h"
 #include "ui-toolkit/interaction/UIDragDrop.h"
+#include "ui-toolkit/interaction/UIDragObject.h"
 #include "ui-toolkit/interaction/UIEventTrigger.h"
 #include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIKeyNavigation.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 #include "ui-toolkit/interaction/UIWrapContent.h"
@@ -21,7 +23,9 @@ using LiroInteractionClassesList = managed::ClassList<
     UIGrid, UITableDirection, UITableSorting, UITableOnReposition, UITable, UIWrapContentOnInitializeItem,
     UIWrapContent, UICenterOnChildOnCenterCallback, UICenterOnChild, UICenterOnClick, UIButtonOffset, UIButtonRotation,
     UIButtonScale, UIButtonActivate, UIButtonMessageTrigger, UIButtonMessage, UIEventTrigger, UIForwardEvents,
-    UIDragDropItemRestriction, UIDragDropItem, UIDragDropContainer, UIDragDropRoot>;
+    UIDragDropItemRestriction, UIDragDropItem, UIDragDropContainer, UIDragDropRoot, UIDragObjectDragEffect,
+    UIDragObject, UIDragResize, UIDraggableCamera, UIDragCamera, UIKeyNavigationConstraint, UIKeyNavigation,
+    UIButtonKeys, UIKeyBindingAction, UIKeyBindingModifier, UIKeyBinding>;
 static_assert(LiroInteractionClassesList::kCount == LiroInteractionClasses::kClassCount,
               "LiroInteractionClasses.h counts the folder's list");
 }  // namespace

@@ -65,6 +65,10 @@
       "ui-toolkit/core/text/UILocalize.cpp: UILocalize::set_value (no object carries an input field yet: the "        \
       "label's text is set)",                                                                                         \
       "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
+    X(LiroKeyBindingInput, "a key binding on a text input field: its submit hook and the select guard after submit",  \
+      "ui-toolkit/interaction/UIKeyNavigation.cpp: UIKeyBinding::Start (mIsInput stays false: no object carries an "  \
+      "input field yet)",                                                                                             \
+      "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
     X(LiroInputFocus, "input focus of the UI camera when the selected object carries a text input field",             \
       "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
       "carries an input field yet)",                                                                                  \
