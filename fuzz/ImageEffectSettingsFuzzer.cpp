@@ -4,10 +4,10 @@
 // negatives and large values among them), and a few frames rendered on the headless device from a source
 // of a size and format the input picks. After every frame each pooled texture the effect took is back in
 // the pool; the sources stay small, so what an effect allocates stays bounded.
-// Input: selector, source width and height (1..256 each), a format bit, a shader-and-picture byte per
-// slot, then the field values in declaration order (base classes first), then the frames' time steps.
-// Integers come from -1024..1024 and a few edges, so the effects' loops stay short; the clamps of larger
-// settings are the recording suites' cases.
+// Curve fields get none or a few keys in any order. Input: selector, source width and height (1..256 each), a format
+// bit, a shader-and-picture byte per slot, then the field values in declaration order (base classes first), then the
+// frames' time steps. Integers come from -1024..1024 and a few edges, so the effects' loops stay short; the clamps of
+// larger settings are the recording suites' cases.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +36,7 @@
 #include "game/startup/GameRegistration.h"
 #include "platform/ios/Screen.h"
 #include "platform/managed/Metadata.h"
+#include "scripting-api/animation/Animation.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Texture.h"
@@ -103,6 +104,56 @@ const std::vector<FuzzEffect>& FuzzEffects() {
         {"Blur", {{"blurShader", "Hidden/PostEffects/FastBlur"}}, {}},
         {"FastBloom", {{"fastBloomShader", "Hidden/PostEffects/FastBloom"}}, {}},
         {"TiltShiftHdr", {{"tiltShiftShader", "Hidden/PostEffects/TiltShiftHdrLensBlur"}}, {}},
+        {"SunShafts",
+         {{"sunShaftsShader", "Hidden/PostEffects/SunShaftsComposite"},
+          {"simpleClearShader", "Hidden/PostEffects/SimpleClear"}},
+         {}},
+        {"DepthOfField34",
+         {{"dofBlurShader", "Hidden/PostEffects/SeparableWeightedBlurDof34"},
+          {"dofShader", "Hidden/PostEffects/DepthOfField34"},
+          {"bokehShader", "Hidden/PostEffects/Bokeh34"}},
+         {"bokehTexture"}},
+        {"DepthOfFieldScatter", {{"dofHdrShader", "Hidden/PostEffects/DepthOfFieldScatter"}}, {"dx11BokehTexture"}},
+        {"CameraMotionBlur",
+         {{"shader", "Hidden/PostEffects/CameraMotionBlur"},
+          {"replacementClear", "Hidden/PostEffects/MotionBlurClear"}},
+         {"noiseTexture"}},
+        {"ColorCorrectionCurves",
+         {{"colorCorrectionCurvesShader", "Hidden/PostEffects/ColorCorrectionCurves"},
+          {"simpleColorCorrectionCurvesShader", "Hidden/PostEffects/ColorCorrectionCurvesSimple"},
+          {"colorCorrectionSelectiveShader", "Hidden/PostEffects/ColorCorrectionSelective"}},
+         {}},
+        {"ColorCorrectionLut", {{"shader", "Hidden/PostEffects/ColorCorrection3DLut"}}, {}},
+        {"Tonemapping", {{"tonemapper", "Hidden/PostEffects/Tonemapper"}}, {}},
+        {"ContrastEnhance",
+         {{"separableBlurShader", "Hidden/PostEffects/SeparableBlur"},
+          {"contrastCompositeShader", "Hidden/PostEffects/ContrastComposite"}},
+         {}},
+        {"AmbientObscurance", {{"aoShader", "Hidden/PostEffects/AmbientObscurance"}}, {"rand"}},
+        {"Crease",
+         {{"blurShader", "Hidden/PostEffects/SeparableBlur"},
+          {"depthFetchShader", "Hidden/PostEffects/ConvertDepth"},
+          {"creaseApplyShader", "Hidden/PostEffects/CreaseApply"}},
+         {}},
+        {"EdgeDetectEffectNormals", {{"edgeDetectShader", "Hidden/PostEffects/EdgeDetectNormals"}}, {}},
+        {"GlobalFog", {{"fogShader", "Hidden/PostEffects/GlobalFog"}}, {}},
+        {"Fisheye", {{"fishEyeShader", "Hidden/PostEffects/Fisheye"}}, {}},
+        {"Vignetting",
+         {{"vignetteShader", "Hidden/PostEffects/VignettingShader"},
+          {"separableBlurShader", "Hidden/PostEffects/SeparableBlur"},
+          {"chromAberrationShader", "Hidden/PostEffects/ChromaticAberration"}},
+         {}},
+        {"NoiseAndGrain", {{"noiseShader", "Hidden/PostEffects/NoiseAndGrain"}}, {"noiseTexture"}},
+        {"ScreenOverlay", {{"overlayShader", "Hidden/PostEffects/BlendModesOverlay"}}, {"texture"}},
+        {"AntialiasingAsPostEffect",
+         {{"ssaaShader", "Hidden/PostEffects/SSAA"},
+          {"dlaaShader", "Hidden/PostEffects/DLAA"},
+          {"nfaaShader", "Hidden/PostEffects/NFAA"},
+          {"shaderFXAAPreset2", "Hidden/PostEffects/FXAAPreset2"},
+          {"shaderFXAAPreset3", "Hidden/PostEffects/FXAAPreset3"},
+          {"shaderFXAAII", "Hidden/PostEffects/FXAAII"},
+          {"shaderFXAAIII", "Hidden/PostEffects/FXAAIII"}},
+         {}},
     };
     return effects;
 }
@@ -210,6 +261,7 @@ void FillFuzzFields(System::Object* effect, managed::Class* klass, EffectFuzzByt
     managed::Class* boolClass = managed::ClassOf<bool>();
     managed::Class* vector2Class = managed::ClassOf<MorvaEngine::Vector2>();
     managed::Class* colorClass = managed::ClassOf<MorvaEngine::Color>();
+    managed::Class* curveClass = managed::ClassOf<MorvaEngine::AnimationCurve>();
     for (managed::Field* field : klass->GetFields()) {
         if (field->IsStatic() || !field->IsPublic()) continue;
         managed::Class* type = field->GetType();
@@ -230,6 +282,17 @@ void FillFuzzFields(System::Object* effect, managed::Class* klass, EffectFuzzByt
             c->g = in.Float();
             c->b = in.Float();
             c->a = in.Float();
+        } else if (type == curveClass) {
+            // None, or up to four keys in any order (repeated and non-finite times among them).
+            const uint8_t count = in.Byte() % 6;
+            System::Object* curve = nullptr;
+            if (count > 0) {
+                auto* keys = managed::Array<MorvaEngine::Keyframe>::New(count - 1);
+                for (int32_t k = 0; k < keys->Length(); ++k)
+                    (*keys)[k] = MorvaEngine::Keyframe{in.Float(), in.Float(), in.Float(), in.Float()};
+                curve = managed::New<MorvaEngine::AnimationCurve>(keys);
+            }
+            field->SetValueObject(effect, curve);
         }
     }
 }
