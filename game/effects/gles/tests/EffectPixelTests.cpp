@@ -45,7 +45,9 @@
 #include "game/effects/post-effects/Antialiasing.h"
 #include "game/effects/post-effects/Bloom.h"
 #include "game/effects/post-effects/BlurBloomTiltShift.h"
+#include "game/effects/post-effects/CameraMotionBlur.h"
 #include "game/effects/post-effects/ColorCorrection.h"
+#include "game/effects/post-effects/DepthEffects.h"
 #include "game/effects/post-effects/LensAndFilm.h"
 #include "game/effects/post-effects/Tonemapping.h"
 #include "game/effects/shaders/EffectShaders.h"
@@ -235,6 +237,10 @@ class EffectPixelTest : public EffectPixelDeviceTest {
         renderer->SetMaterialCount(1);
         renderer->SetMaterialRaw(0, material);
     }
+#if MORVA_GLES_TEST_LEVEL == 3
+    void MakeBoxOnPlane();
+    Morva::GameObject* MakeTopDownCamera();
+#endif
     void Advance(double seconds) {
         g_EffectPixelClock += seconds;
         time->Update();
@@ -251,6 +257,49 @@ class EffectPixelTest : public EffectPixelDeviceTest {
     DelayedCallManager* calls = nullptr;
     std::vector<int32_t> objects;
 };
+
+#if MORVA_GLES_TEST_LEVEL == 3
+// A grey plane at y = 0 facing up (20 x 20) with a grey unit box standing on it at the origin.
+void EffectPixelTest::MakeBoxOnPlane() {
+    Morva::Shader* flat = MakeShader(
+        "Shader \"Test/OpaqueGrey\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Lighting Off "
+        "Color (0.8, 0.8, 0.8, 1) } } }");
+    // The plane, wound to face up, and a unit box from y = 0 to 1.
+    const Vector3f planeCorners[4] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+    const Vector3f up[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    const uint32_t planeTriangles[6] = {0, 2, 1, 0, 3, 2};
+    MakeMeshObject("Plane", flat, planeCorners, up, 4, planeTriangles, 6, Vector3f(0, 0, 0));
+    std::vector<Vector3f> boxPositions, boxNormals;
+    std::vector<uint32_t> boxTriangles;
+    const Vector3f axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int a = 0; a < 3; ++a)
+        for (float sign : {1.0f, -1.0f}) {
+            const Vector3f n = axes[a] * sign, t = axes[(a + 1) % 3], b = axes[(a + 2) % 3] * sign;
+            const uint32_t base = uint32_t(boxPositions.size());
+            for (const float* c :
+                 {(const float[]){-1, -1}, (const float[]){1, -1}, (const float[]){1, 1}, (const float[]){-1, 1}}) {
+                boxPositions.push_back((n + t * c[0] + b * c[1]) * 0.5f);
+                boxNormals.push_back(n);
+            }
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) boxTriangles.push_back(base + i);
+        }
+    MakeMeshObject("Box", flat, boxPositions.data(), boxNormals.data(), uint32_t(boxPositions.size()),
+                   boxTriangles.data(), uint32_t(boxTriangles.size()), Vector3f(0, 0.5f, 0));
+}
+
+// A camera 5 units above the plane looking straight down (60 degrees, far plane 20), clearing to black.
+Morva::GameObject* EffectPixelTest::MakeTopDownCamera() {
+    Morva::GameObject* cam = MakeCamera();
+    cam->GetTransform()->SetPositionAndRotation(Vector3f(0, 5, 0),
+                                                AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
+    Morva::Camera& camera = *cam->QueryComponent<Morva::Camera>();
+    camera.SetClearFlags(Morva::Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+    camera.SetFieldOfView(60);
+    camera.SetFar(20.0f);
+    return cam;
+}
+#endif
 
 // --- Test pictures ----------------------------------------------------------------------------------
 
@@ -655,39 +704,9 @@ TEST_F(EffectPixelTest, SSAODarkensTheCreaseWhereABoxStandsOnAPlane) {
         testsupport::GlesCapturedOutput log;
         MakeShader(testsupport::BuiltinShaderSource("Camera-DepthNormalTexture.shader"));
     }
-    Morva::Shader* flat = MakeShader(
-        "Shader \"Test/OpaqueGrey\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Lighting Off "
-        "Color (0.8, 0.8, 0.8, 1) } } }");
-    // The plane, wound to face up, and a unit box from y = 0 to 1.
-    const Vector3f planeCorners[4] = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
-    const Vector3f up[4] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
-    const uint32_t planeTriangles[6] = {0, 2, 1, 0, 3, 2};
-    MakeMeshObject("Plane", flat, planeCorners, up, 4, planeTriangles, 6, Vector3f(0, 0, 0));
-    std::vector<Vector3f> boxPositions, boxNormals;
-    std::vector<uint32_t> boxTriangles;
-    const Vector3f axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (int a = 0; a < 3; ++a)
-        for (float sign : {1.0f, -1.0f}) {
-            const Vector3f n = axes[a] * sign, t = axes[(a + 1) % 3], b = axes[(a + 2) % 3] * sign;
-            const uint32_t base = uint32_t(boxPositions.size());
-            for (const float* c :
-                 {(const float[]){-1, -1}, (const float[]){1, -1}, (const float[]){1, 1}, (const float[]){-1, 1}}) {
-                boxPositions.push_back((n + t * c[0] + b * c[1]) * 0.5f);
-                boxNormals.push_back(n);
-            }
-            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) boxTriangles.push_back(base + i);
-        }
-    MakeMeshObject("Box", flat, boxPositions.data(), boxNormals.data(), uint32_t(boxPositions.size()),
-                   boxTriangles.data(), uint32_t(boxTriangles.size()), Vector3f(0, 0.5f, 0));
-
-    Morva::GameObject* cam = MakeCamera();
-    cam->GetTransform()->SetPositionAndRotation(Vector3f(0, 5, 0),
-                                                AxisAngleToQuaternion(Vector3f(1, 0, 0), 3.14159265f / 2.0f));
+    MakeBoxOnPlane();
+    Morva::GameObject* cam = MakeTopDownCamera();
     Morva::Camera& camera = *cam->QueryComponent<Morva::Camera>();
-    camera.SetClearFlags(Morva::Camera::kSolidColor);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
-    camera.SetFieldOfView(60);
-    camera.SetFar(20.0f);
     auto* ssao = Script<SSAOEffect>(cam);
     ssao->m_SSAOShader = Effect("Hidden/ImageEffects/SSAO");
     Image random(4, 4);
@@ -946,6 +965,78 @@ TEST_F(EffectPixelTest, FxaaChangesOnlyPixelsAlongAnAliasedDiagonal) {
         }
     EXPECT_EQ(changedFar, 0);
     EXPECT_GE(changedNear, 20);
+}
+
+// The box on the plane seen from above through each depth effect against the plain view: edges outline the
+// box, fog thickens with distance, the crease darkens the plane around the box, and a still camera's motion
+// blur changes nothing.
+TEST_F(EffectPixelTest, DepthEffectsFollowTheBoxStandingOnThePlane) {
+    if (GetLightManagerPtr() == nullptr) CreateLightManager();
+    {
+        testsupport::GlesCapturedOutput log;
+        MakeShader(testsupport::BuiltinShaderSource("Camera-DepthTexture.shader"));
+    }
+    MakeBoxOnPlane();
+    Morva::GameObject* cam = MakeTopDownCamera();
+    Morva::Camera& camera = *cam->QueryComponent<Morva::Camera>();
+    auto* edges = Script<EdgeDetectEffectNormals>(cam);
+    edges->edgeDetectShader = Effect("Hidden/PostEffects/EdgeDetectNormals");
+    edges->mode = EdgeDetectEffectNormals::EdgeDetectMode::SobelDepth;
+    edges->sensitivityDepth = 4.0f;
+    auto* fog = Script<GlobalFog>(cam);
+    fog->fogShader = Effect("Hidden/PostEffects/GlobalFog");
+    fog->fogMode = GlobalFog::FogMode::Distance;
+    fog->startDistance = 1.0f;
+    fog->globalDensity = 20.0f;  // 0.2 per unit
+    fog->globalFogColor = MorvaEngine::Color{1, 1, 1, 1};
+    auto* crease = Script<Crease>(cam);
+    crease->blurShader = Effect("Hidden/PostEffects/SeparableBlur");
+    crease->depthFetchShader = Effect("Hidden/PostEffects/ConvertDepth");
+    crease->creaseApplyShader = Effect("Hidden/PostEffects/CreaseApply");
+    crease->intensity = 40.0f;
+    auto* blur = Script<CameraMotionBlur>(cam);
+    blur->shader = Effect("Hidden/PostEffects/CameraMotionBlur");
+    blur->replacementClear = Effect("Hidden/PostEffects/MotionBlurClear");
+    blur->noiseTexture = Upload(Checkerboard(4, 4, 1));
+    PostEffectsBase* all[] = {edges, fog, crease, blur};
+    for (PostEffectsBase* effect : all) {
+        Step(effect);
+        effect->set_enabled(false);
+    }
+
+    GetGfxDevice().EndFrame();
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> plain = ReadPixelsRGBA(0, 0, 64, 64);
+    auto frameWith = [&](PostEffectsBase* effect) {
+        effect->set_enabled(true);
+        testsupport::RenderCameraFrame(camera);
+        effect->set_enabled(false);
+        return ReadPixelsRGBA(0, 0, 64, 64);
+    };
+    const std::vector<uint8_t> outlined = frameWith(edges), fogged = frameWith(fog), creased = frameWith(crease),
+                               blurred = frameWith(blur);
+    GetGfxDevice().BeginFrame();
+    auto at = [](const std::vector<uint8_t>& picture, int x, int y) { return int(picture[size_t((y * 64 + x) * 4)]); };
+    ASSERT_NEAR(at(plain, 32, 32), 204, 2);
+    ASSERT_NEAR(at(plain, 2, 2), 204, 2);
+    // The box's outline is dark, the open plane and the top's middle are not.
+    int outline = 0;
+    for (int x = 20; x <= 28; ++x) outline = std::max(outline, 204 - at(outlined, x, 32));
+    EXPECT_GT(outline, 100);
+    EXPECT_NEAR(at(outlined, 2, 2), 204, 2);
+    EXPECT_NEAR(at(outlined, 32, 32), 204, 2);
+    // Fog: the box's top (4 units away) is clearer than the plane beside it (5 units), the corner (farther
+    // still) foggiest; all lighter than the plain grey.
+    EXPECT_GT(at(fogged, 32, 32), 204);
+    EXPECT_GT(at(fogged, 32, 10), at(fogged, 32, 32) + 3);
+    EXPECT_GT(at(fogged, 2, 2), at(fogged, 32, 10) + 1);
+    // The crease: the plane just beside the box (its top spans about 25..39) darker, the open plane as it was.
+    EXPECT_LT(at(creased, 32, 24), at(plain, 32, 24) - 10);
+    EXPECT_LT(at(creased, 32, 40), at(plain, 32, 40) - 10);
+    EXPECT_NEAR(at(creased, 2, 2), 204, 2);
+    // A camera that has not moved blurs nothing.
+    const effectref::ByteDifference still = effectref::Compare(blurred, plain, 2);
+    EXPECT_EQ(still.over, 0u) << "largest difference " << still.largest;
 }
 
 #endif
