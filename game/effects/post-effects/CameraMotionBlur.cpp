@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/effects/EffectMaterials.h"
+#include "game/effects/EffectSizes.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
@@ -157,12 +158,14 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
     RenderTexture* velBuffer = RenderTexture::GetTemporary(
         divRoundUp(src->get_width(), velocityDownsample), divRoundUp(src->get_height(), velocityDownsample), 0, format);
     maxVelocity = MorvaEngine::Mathf::Max(2.0f, maxVelocity);
+    if (!(maxVelocity >= 2.0f)) maxVelocity = 2.0f;  // not a number: the least
     const bool fallback = filterType == MotionBlurFilter::ReconstructionDX11 && !dx11MotionBlurMaterial;
     if (filterType == MotionBlurFilter::Reconstruction || fallback ||
         filterType == MotionBlurFilter::ReconstructionDisc)
         maxVelocity = MorvaEngine::Mathf::Min(maxVelocity, MAX_RADIUS);
     const managed::Ref<RenderTexture> vel(velBuffer);
-    const int32_t m = int32_t(maxVelocity);
+    // A tile wider than the buffer covers it in one, as any larger width would (and the integer stays defined).
+    const int32_t m = int32_t(MorvaEngine::Mathf::Min(maxVelocity, float(EffectSizes::AtLeastOne(vel->get_width()))));
     const int32_t tileWidth = divRoundUp(vel->get_width(), m);
     const int32_t tileHeight = divRoundUp(vel->get_height(), m);
     const float k = float(vel->get_width() / tileWidth);  // the effective tile size

@@ -303,6 +303,18 @@ TEST_F(SecondSetTest, MotionBlurTilesAndTheirSizeFollowTheVelocityBuffer) {
     EXPECT_EQ(gets[1].width, 13);  // 100 texels in tiles of 8
     EXPECT_EQ(gets[1].height, 7);
     EXPECT_FLOAT_EQ(trace.Blits().back().Vector("_MaxRadiusOrKInPaper", 0), 7.0f);  // 100 / 13
+    // A velocity limit that is not a number reads as the least; an endless one makes one tile of the buffer.
+    const struct {
+        float maxVelocity, stored;
+        int32_t tiles;
+    } limits[] = {{std::nanf(""), 2.0f, 50}, {INFINITY, INFINITY, 1}};
+    for (const auto& l : limits) {
+        blur->filterType = CameraMotionBlur::MotionBlurFilter::LocalBlur;
+        blur->maxVelocity = l.maxVelocity;
+        Frame(cam, 100, 50);
+        EXPECT_EQ(blur->maxVelocity, l.stored);
+        EXPECT_EQ(trace.Of("Get").at(1).width, l.tiles);
+    }
     EXPECT_EQ(CameraMotionBlur::divRoundUp(100, 8), 13);
     EXPECT_EQ(CameraMotionBlur::divRoundUp(1, 0), 1);
 }
