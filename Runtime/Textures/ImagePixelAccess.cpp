@@ -15,14 +15,15 @@ const char kPixelSetUnsupported[] = "Unsupported texture format - needs to be AR
 const char kPixelGetUnsupported[] =
     "Unsupported texture format - needs to be ARGB32, RGBA32, BGRA32, RGB24, Alpha8 or DXT";
 
+// Not a number stores as 0 (its conversion to an integer would be undefined).
 inline uint8_t PixelFloatToByte(float v) {
-    if (v < 0.0f) return 0;
+    if (!(v >= 0.0f)) return 0;
     if (v > 1.0f) return 255;
     return uint8_t(int(v * 255.0f + 0.5f));
 }
 
 inline int PixelFloatToBits(float v, int maxValue) {
-    if (v < 0.0f) return 0;
+    if (!(v >= 0.0f)) return 0;
     if (v > 1.0f) return maxValue;
     return int(v * float(maxValue) + 0.5f);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -281,6 +282,11 @@ TEST_F(Texture2DTest, PixelAccessThroughTheTexture) {
     t->SetWrapMode(kTexWrapClamp);
     t->SetPixel(0, -1, 0, ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
     EXPECT_EQ(t->GetRawImageData()[1], 255);
+    // A channel that is not a number stores as 0.
+    t->SetPixel(0, 0, 0, ColorRGBAf(std::nanf(""), 1.0f, std::nanf(""), 1.0f));
+    EXPECT_EQ(t->GetRawImageData()[0], 0);
+    EXPECT_EQ(t->GetRawImageData()[1], 255);
+    EXPECT_EQ(t->GetRawImageData()[2], 0);
     t->SetPixel(1, 0, 0, ColorRGBAf());
     EXPECT_EQ(log.Count("SetPixel called on an undefined image (valid values are 0 - 0"), 1u);
 
