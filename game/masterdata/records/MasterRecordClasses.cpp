@@ -5,7 +5,15 @@
 #include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/masterdata/records/MCharacterAttack.h"
+#include "game/masterdata/records/MCharacterElement.h"
+#include "game/masterdata/records/MCharacterLevelTable.h"
+#include "game/masterdata/records/MCharacterLinkSlot.h"
+#include "game/masterdata/records/MCharacterMaxLevel.h"
 #include "game/masterdata/records/MDictionary.h"
+#include "game/masterdata/records/MFavoriteCharacter.h"
+#include "game/masterdata/records/MLimitBreakExp.h"
+#include "game/masterdata/records/MLimitBreakMaterialExp.h"
+#include "game/masterdata/records/MLimitBreakNecessaryCoin.h"
 #include "game/masterdata/records/MLoadingScreenTips.h"
 #include "game/masterdata/records/MNgWord.h"
 #include "game/masterdata/records/MRawImage.h"
@@ -23,7 +31,9 @@ using MasterRecordClassesList =
     managed::ClassList<MAssetBundle, MAssetMap, MRawImage, MSoundBankSoundBankFlag, MSoundBank, MSoundBankEvent,
                        SoundBankLocalIdManager, MDictionary, MNgWord, MLoadingScreenTips, MShopTheater, ShapeType,
                        ImpactType, AttackRangeType, FightingAttackCollision, ProjectileAttackCollision,
-                       MAttackCollision, MCharacterAttack>;
+                       MAttackCollision, MCharacterAttack, MCharacterElement, MCharacterLevelTable, MCharacterLinkSlot,
+                       MCharacterMaxLevel, MFavoriteCharacter, MLimitBreakExp, MLimitBreakMaterialExp,
+                       MLimitBreakNecessaryCoin>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace
