@@ -42,7 +42,7 @@ bool LabelTextEquals(LabelString* a, LabelString* b) {
     return managed::StringOps::Equals(a, b);
 }
 
-bool SameColor(const MorvaEngine::Color& a, const MorvaEngine::Color& b) {
+bool LabelSameColor(const MorvaEngine::Color& a, const MorvaEngine::Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 }  // namespace
@@ -171,13 +171,13 @@ void UILabel::set_applyGradient(bool value) {
 }
 
 void UILabel::set_gradientTop(Color value) {
-    if (SameColor(mGradientTop, value)) return;
+    if (LabelSameColor(mGradientTop, value)) return;
     mGradientTop = value;
     if (mApplyGradient) MarkAsChanged();
 }
 
 void UILabel::set_gradientBottom(Color value) {
-    if (SameColor(mGradientBottom, value)) return;
+    if (LabelSameColor(mGradientBottom, value)) return;
     mGradientBottom = value;
     if (mApplyGradient) MarkAsChanged();
 }
@@ -239,7 +239,7 @@ void UILabel::set_effectStyle(Effect value) {
 }
 
 void UILabel::set_effectColor(Color value) {
-    if (SameColor(mEffectColor, value)) return;
+    if (LabelSameColor(mEffectColor, value)) return;
     mEffectColor = value;
     if (mEffectStyle != Effect::None) Mark();
 }

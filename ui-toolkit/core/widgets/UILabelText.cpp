@@ -21,19 +21,19 @@ using MorvaEngine::Mathf;
 using LabelTextString = System::String;
 
 // Unbounded width or height for the layout.
-constexpr int32_t kUnbounded = 1000000;
+constexpr int32_t kLabelUnbounded = 1000000;
 
 float LabelLerp(float from, float to, float t) { return from + (to - from) * t; }
 
 // A bitmap font's scale for the requested size; a stored size of 0 draws nothing rather than dividing by it.
-float BitmapFontScale(float scale, int32_t requested, int32_t fontSize) {
+float LabelBitmapFontScale(float scale, int32_t requested, int32_t fontSize) {
     if (fontSize == 0) return 0.0f;
     return scale * static_cast<float>(requested) / static_cast<float>(fontSize);
 }
 
-bool RegionIsWhole(float region) { return region == 1.0f; }
+bool LabelRegionIsWhole(float region) { return region == 1.0f; }
 
-bool MatchesAt(LabelTextString* text, int32_t at, const char16_t* word, int32_t length) {
+bool LabelMatchesAt(LabelTextString* text, int32_t at, const char16_t* word, int32_t length) {
     if (at < 0 || at + length > text->Length()) return false;
     const char16_t* chars = text->Chars();
     for (int32_t i = 0; i < length; ++i)
@@ -41,9 +41,9 @@ bool MatchesAt(LabelTextString* text, int32_t at, const char16_t* word, int32_t 
     return true;
 }
 
-int32_t FindFrom(LabelTextString* text, int32_t from, const char16_t* word, int32_t length) {
+int32_t LabelFindFrom(LabelTextString* text, int32_t from, const char16_t* word, int32_t length) {
     for (int32_t i = from < 0 ? 0 : from, n = text->Length() - length; i <= n; ++i)
-        if (MatchesAt(text, i, word, length)) return i;
+        if (LabelMatchesAt(text, i, word, length)) return i;
     return -1;
 }
 }  // namespace
@@ -68,16 +68,16 @@ void UILabel::ProcessText(bool legacyMode, bool full) {
     const float regionX = mDrawRegion.z - mDrawRegion.x;
     const float regionY = mDrawRegion.w - mDrawRegion.y;
     if (legacyMode) {
-        LiroText::rectWidth = mMaxLineWidth != 0 ? mMaxLineWidth : kUnbounded;
-        LiroText::rectHeight = mMaxLineHeight != 0 ? mMaxLineHeight : kUnbounded;
+        LiroText::rectWidth = mMaxLineWidth != 0 ? mMaxLineWidth : kLabelUnbounded;
+        LiroText::rectHeight = mMaxLineHeight != 0 ? mMaxLineHeight : kLabelUnbounded;
     } else {
         LiroText::rectWidth = mWidth;
         LiroText::rectHeight = mHeight;
     }
-    LiroText::regionWidth = RegionIsWhole(regionX)
+    LiroText::regionWidth = LabelRegionIsWhole(regionX)
                                 ? LiroText::rectWidth
                                 : Mathf::RoundToInt(static_cast<float>(LiroText::rectWidth) * regionX);
-    LiroText::regionHeight = RegionIsWhole(regionY)
+    LiroText::regionHeight = LabelRegionIsWhole(regionY)
                                  ? LiroText::rectHeight
                                  : Mathf::RoundToInt(static_cast<float>(LiroText::rectHeight) * regionY);
 
@@ -98,12 +98,12 @@ void UILabel::ProcessText(bool legacyMode, bool full) {
     if (full) UpdateLiroText();
 
     if (mOverflow == Overflow::ResizeFreely) {
-        LiroText::rectWidth = kUnbounded;
-        LiroText::regionWidth = kUnbounded;
+        LiroText::rectWidth = kLabelUnbounded;
+        LiroText::regionWidth = kLabelUnbounded;
     }
     if (mOverflow == Overflow::ResizeFreely || mOverflow == Overflow::ResizeHeight) {
-        LiroText::rectHeight = kUnbounded;
-        LiroText::regionHeight = kUnbounded;
+        LiroText::rectHeight = kLabelUnbounded;
+        LiroText::regionHeight = kLabelUnbounded;
     }
 
     if (mPrintedSize < 1) {
@@ -122,7 +122,7 @@ void UILabel::ProcessText(bool legacyMode, bool full) {
         } else {
             mScale = static_cast<float>(ps) / static_cast<float>(mPrintedSize);
             LiroText::fontScale =
-                dynamic ? mScale : BitmapFontScale(mScale, mFontSize, mFont ? mFont->get_defaultSize() : 0);
+                dynamic ? mScale : LabelBitmapFontScale(mScale, mFontSize, mFont ? mFont->get_defaultSize() : 0);
         }
         LiroText::Update(false);
         const bool fits = LiroText::WrapText(mText, mProcessedText, true);
@@ -131,10 +131,10 @@ void UILabel::ProcessText(bool legacyMode, bool full) {
             if (mOverflow == Overflow::ResizeFreely) {
                 int32_t w = Mathf::RoundToInt(mCalculatedSize.x);
                 if (w < get_minWidth()) w = get_minWidth();
-                if (!RegionIsWhole(regionX)) w = Mathf::RoundToInt(static_cast<float>(w) / regionX);
+                if (!LabelRegionIsWhole(regionX)) w = Mathf::RoundToInt(static_cast<float>(w) / regionX);
                 int32_t h = Mathf::RoundToInt(mCalculatedSize.y);
                 if (h < get_minHeight()) h = get_minHeight();
-                if (!RegionIsWhole(regionY)) h = Mathf::RoundToInt(static_cast<float>(h) / regionY);
+                if (!LabelRegionIsWhole(regionY)) h = Mathf::RoundToInt(static_cast<float>(h) / regionY);
                 if ((w & 1) == 1 && w < INT32_MAX) ++w;
                 if ((h & 1) == 1 && h < INT32_MAX) ++h;
                 mWidth = w;
@@ -142,7 +142,7 @@ void UILabel::ProcessText(bool legacyMode, bool full) {
             } else if (mOverflow == Overflow::ResizeHeight) {
                 int32_t h = Mathf::RoundToInt(mCalculatedSize.y);
                 if (h < get_minHeight()) h = get_minHeight();
-                if (!RegionIsWhole(regionY)) h = Mathf::RoundToInt(static_cast<float>(h) / regionY);
+                if (!LabelRegionIsWhole(regionY)) h = Mathf::RoundToInt(static_cast<float>(h) / regionY);
                 if ((h & 1) == 1 && h < INT32_MAX) ++h;
                 mHeight = h;
             }
@@ -179,7 +179,8 @@ void UILabel::UpdateLiroText() {
     LiroText::maxLines = mMaxLineCount;
     LiroText::spacingX = get_effectiveSpacingX();
     LiroText::spacingY = get_effectiveSpacingY();
-    LiroText::fontScale = dynamic ? mScale : BitmapFontScale(mScale, mFontSize, mFont ? mFont->get_defaultSize() : 0);
+    LiroText::fontScale =
+        dynamic ? mScale : LabelBitmapFontScale(mScale, mFontSize, mFont ? mFont->get_defaultSize() : 0);
 
     if (mFont) {
         UIFont* end = mFont->GetChainEnd();
@@ -468,21 +469,21 @@ System::String* UILabel::GetUrlAtCharacterIndex(int32_t characterIndex) {
     static constexpr char16_t kOpen[] = u"[url=";
     static constexpr char16_t kClose[] = u"[/url]";
     int32_t tagStart = -1;
-    if (MatchesAt(text, characterIndex, kOpen, 5)) {
+    if (LabelMatchesAt(text, characterIndex, kOpen, 5)) {
         tagStart = characterIndex;
     } else {
         // The last tag lying wholly within the first characterIndex + 1 characters.
         for (int32_t i = characterIndex - 4; i >= 0; --i) {
-            if (MatchesAt(text, i, kOpen, 5)) {
+            if (LabelMatchesAt(text, i, kOpen, 5)) {
                 tagStart = i;
                 break;
             }
         }
     }
     if (tagStart == -1) return nullptr;
-    const int32_t close = FindFrom(text, tagStart + 5, u"]", 1);
+    const int32_t close = LabelFindFrom(text, tagStart + 5, u"]", 1);
     if (close == -1) return nullptr;
-    const int32_t endTag = FindFrom(text, close, kClose, 6);
+    const int32_t endTag = LabelFindFrom(text, close, kClose, 6);
     if (endTag != -1 && endTag < characterIndex) return nullptr;
     return managed::StringOps::Substring(text, tagStart + 5, close - tagStart - 5);
 }
