@@ -3,12 +3,14 @@
 #include "game/common/AppTime.h"
 #include "game/common/ButtonController.h"
 #include "game/common/Collections.h"
+#include "game/common/CommonPopup.h"
 #include "game/common/Config.h"
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
 #include "game/common/InitializeFailureMessage.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
+#include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/SimpleThread.h"
@@ -28,7 +30,10 @@ using CommonClassesList =
                        Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent,
                        HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
                        ExtensionTransform, SeEvent, SoundManager, ButtonController, ScaleButtonController,
-                       ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage>;
+                       ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage, CommonPopupComponent,
+                       CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
+                       QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup,
+                       QuantityConfirmPopupComponent>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

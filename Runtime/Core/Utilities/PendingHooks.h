@@ -111,13 +111,10 @@
       "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",        \
       "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "      \
       "bank and event records)")                                                                                      \
-    X(CommonPopups,                                                                                                   \
-      "the common popup and the quantity confirm popup: CommonPopup, CommonPopupComponent, "                          \
-      "QuantityConfirmPopup and QuantityConfirmPopupComponent with their request outlines and UseItemType",           \
-      "game/common/PopupButton.h (not declared until their labels, scroll view and prefab load exist; "               \
-      "their buttons are the PopupButtons built there)",                                                              \
-      "labels and the scroll view (LiroToolkit: UILabel, W3-16; UIScrollView, W3-20) and I18n.ResourcesLoad "         \
-      "over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; W3-57)")                   \
+    X(CommonPopups, "the spawn of the common popup's and the quantity confirm popup's prefabs",                       \
+      "game/common/CommonPopup.cpp: SpawnPopupPrefab (reports; no box is made, so the request shows nothing)",        \
+      "I18n.ResourcesLoad over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; "       \
+      "W3-57)")                                                                                                       \
     X(TheaterNarrators,                                                                                               \
       "the talk window's speakers: WindowView.SetText(narrators, text, size) naming them on the name plate joined "   \
       "by \"&\", CurrentNarrators, IsCurrentNarrator and IsSameNarrator by Id",                                       \
