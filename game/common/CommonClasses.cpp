@@ -8,6 +8,7 @@
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
 #include "game/common/InitializeFailureMessage.h"
+#include "game/common/LabelLocalization.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/QuantityConfirmPopup.h"
@@ -33,7 +34,7 @@ using CommonClassesList =
                        ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage, CommonPopupComponent,
                        CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
                        QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup,
-                       QuantityConfirmPopupComponent>;
+                       QuantityConfirmPopupComponent, UI::LabelLocalization>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -52,8 +52,7 @@ void SetPopupObjectActive(MorvaEngine::Component* widget, bool active) {
 
 // --- the box ----------------------------------------------------------------------------------------
 
-void CommonPopupComponent::OpenWithOneButton(System::String* title, System::String* message,
-                                             PopupButton* buttonInfo) {
+void CommonPopupComponent::OpenWithOneButton(System::String* title, System::String* message, PopupButton* buttonInfo) {
     SetPopupObjectActive(leftButton.Get(), false);
     SetPopupObjectActive(rightButton.Get(), false);
     SetPopupObjectActive(middleButton.Get(), true);

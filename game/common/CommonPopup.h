@@ -78,7 +78,9 @@ class CommonPopup : public System::Object {
       public:
         CommonPopupOutline(System::String* title, System::String* message, PopupButton* leftOrMiddleButtonInfo,
                            PopupButton* rightButtonInfo)
-            : Title(title), Message(message), LeftOrMiddleButtonInfo(leftOrMiddleButtonInfo),
+            : Title(title),
+              Message(message),
+              LeftOrMiddleButtonInfo(leftOrMiddleButtonInfo),
               RightButtonInfo(rightButtonInfo) {}
         System::String* get_Title() const { return Title; }
         System::String* get_Message() const { return Message; }
@@ -103,8 +105,8 @@ class CommonPopup : public System::Object {
     // A button without a sound type gets Default. isCenter changes nothing.
     void Open(System::String* title, System::String* message, PopupButton* buttonInfo, bool isCenter);
     // Both buttons are required; without a sound type the left gets No and the right Yes.
-    void Open(System::String* title, System::String* message, PopupButton* buttonLeftInfo,
-              PopupButton* buttonRightInfo, bool isCenter, bool isTitleColor);
+    void Open(System::String* title, System::String* message, PopupButton* buttonLeftInfo, PopupButton* buttonRightInfo,
+              bool isCenter, bool isTitleColor);
     // Closes the box on screen and opens the next waiting request; nothing when no box is shown.
     void Close();
     bool get_IsShowPopup() const { return static_cast<bool>(currentPopup); }

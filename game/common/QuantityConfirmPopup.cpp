@@ -157,9 +157,9 @@ void QuantityConfirmPopup::DefaultButtonSoundType(PopupButton* button, ButtonSou
     if (checked->get_SoundType() == ButtonSoundType::None) checked->set_SoundType(soundType);
 }
 
-void QuantityConfirmPopup::Open(System::String* title, System::String* message, UseItemType type,
-                                int32_t beforeValue, int32_t afterValue, PopupButton* buttonLeftInfo,
-                                PopupButton* buttonRightInfo, bool isCenter) {
+void QuantityConfirmPopup::Open(System::String* title, System::String* message, UseItemType type, int32_t beforeValue,
+                                int32_t afterValue, PopupButton* buttonLeftInfo, PopupButton* buttonRightInfo,
+                                bool isCenter) {
     DefaultButtonSoundType(buttonLeftInfo, ButtonSoundType::No);
     DefaultButtonSoundType(buttonRightInfo, ButtonSoundType::Yes);
     auto* outline = managed::New<QuantityConfirmPopupOutline>(title, message, buttonLeftInfo, buttonRightInfo);
@@ -167,9 +167,9 @@ void QuantityConfirmPopup::Open(System::String* title, System::String* message, 
     Request(outline, isCenter);
 }
 
-void QuantityConfirmPopup::Open(System::String* title, System::String* message, UseItemType type,
-                                int32_t beforeValue, int32_t afterValue, PopupButton* buttonLeftInfo,
-                                PopupButton* buttonMiddleInfo, PopupButton* buttonRightInfo, bool isCenter) {
+void QuantityConfirmPopup::Open(System::String* title, System::String* message, UseItemType type, int32_t beforeValue,
+                                int32_t afterValue, PopupButton* buttonLeftInfo, PopupButton* buttonMiddleInfo,
+                                PopupButton* buttonRightInfo, bool isCenter) {
     if (buttonMiddleInfo == nullptr) managed::ThrowArgumentNull("buttonMiddleInfo");
     DefaultButtonSoundType(buttonLeftInfo, ButtonSoundType::No);
     DefaultButtonSoundType(buttonRightInfo, ButtonSoundType::Yes);
@@ -204,8 +204,7 @@ void QuantityConfirmPopup::Show(QuantityConfirmPopupOutline* outline) {
 }
 
 void QuantityConfirmPopup::GetNewPopup(bool) {
-    MorvaEngine::GameObject* popup =
-        SpawnPopupPrefab(quantityConfirmPopupPrefabPath, s_quantityPopupTestPrefab.Get());
+    MorvaEngine::GameObject* popup = SpawnPopupPrefab(quantityConfirmPopupPrefabPath, s_quantityPopupTestPrefab.Get());
     currentPopup = popup != nullptr ? popup->GetComponent<QuantityConfirmPopupComponent>() : nullptr;
 }
 
@@ -251,8 +250,8 @@ MORVA_BIND(QuantityConfirmPopup) {
     MORVA_FIELD(currentPopup, managed::FieldAttr::Private);
     MORVA_GETTER(Instance);
     MORVA_GETTER(IsShowPopup);
-    MORVA_OVERLOAD(Open, (void(System::String*, System::String*, UseItemType, int32_t, int32_t, PopupButton*,
-                               PopupButton*, bool)))
+    MORVA_OVERLOAD(
+        Open, (void(System::String*, System::String*, UseItemType, int32_t, int32_t, PopupButton*, PopupButton*, bool)))
         .Params("title, message, type, beforeValue, afterValue, buttonLeftInfo, buttonRightInfo, isCenter");
     MORVA_OVERLOAD(Open, (void(System::String*, System::String*, UseItemType, int32_t, int32_t, PopupButton*,
                                PopupButton*, PopupButton*, bool)))

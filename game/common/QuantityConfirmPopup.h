@@ -40,12 +40,17 @@ class QuantityConfirmPopup : public System::Object {
       public:
         QuantityConfirmPopupOutline(System::String* title, System::String* message, PopupButton* leftOrMiddleButtonInfo,
                                     PopupButton* rightButtonInfo)
-            : Title(title), Message(message), LeftOrMiddleButtonInfo(leftOrMiddleButtonInfo),
+            : Title(title),
+              Message(message),
+              LeftOrMiddleButtonInfo(leftOrMiddleButtonInfo),
               RightButtonInfo(rightButtonInfo) {}
         QuantityConfirmPopupOutline(System::String* title, System::String* message, PopupButton* leftOrMiddleButtonInfo,
                                     PopupButton* middleButtonInfo, PopupButton* rightButtonInfo)
-            : Title(title), Message(message), LeftOrMiddleButtonInfo(leftOrMiddleButtonInfo),
-              RightButtonInfo(rightButtonInfo), MiddleButtonInfo(middleButtonInfo) {}
+            : Title(title),
+              Message(message),
+              LeftOrMiddleButtonInfo(leftOrMiddleButtonInfo),
+              RightButtonInfo(rightButtonInfo),
+              MiddleButtonInfo(middleButtonInfo) {}
         System::String* get_Title() const { return Title; }
         System::String* get_Message() const { return Message; }
         PopupButton* get_LeftOrMiddleButtonInfo() const { return LeftOrMiddleButtonInfo; }
@@ -80,11 +85,10 @@ class QuantityConfirmPopup : public System::Object {
 
     // Null buttons fail before anything is shown; without a sound type the left button gets No and the
     // right Yes (the middle keeps its own). isCenter changes nothing.
-    void Open(System::String* title, System::String* message, UseItemType type, int32_t beforeValue,
-              int32_t afterValue, PopupButton* buttonLeftInfo, PopupButton* buttonRightInfo, bool isCenter);
-    void Open(System::String* title, System::String* message, UseItemType type, int32_t beforeValue,
-              int32_t afterValue, PopupButton* buttonLeftInfo, PopupButton* buttonMiddleInfo,
-              PopupButton* buttonRightInfo, bool isCenter);
+    void Open(System::String* title, System::String* message, UseItemType type, int32_t beforeValue, int32_t afterValue,
+              PopupButton* buttonLeftInfo, PopupButton* buttonRightInfo, bool isCenter);
+    void Open(System::String* title, System::String* message, UseItemType type, int32_t beforeValue, int32_t afterValue,
+              PopupButton* buttonLeftInfo, PopupButton* buttonMiddleInfo, PopupButton* buttonRightInfo, bool isCenter);
     // Closes the popup on screen and opens the next waiting request; nothing when none is shown.
     void Close();
     void ForceOnClickLeftButton();

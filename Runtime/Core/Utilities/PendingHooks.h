@@ -92,9 +92,6 @@
     X(AchievementServiceComponent, "Game.AchievementService, the achievement component on the Game object",           \
       "game/common/Game.h (not declared until the component exists)",                                                 \
       "achievements (VantorGame, game/common: AchievementService; W3-33)")                                            \
-    X(LabelLocalization, "LabelLocalization, the component that sets its label's text from a message key",            \
-      "game/common/I18n.h (not declared until the label exists)",                                                     \
-      "labels (LiroToolkit, ui-toolkit/core/widgets: UILabel; W3-16)")                                                \
     X(LocalizedImageLoad,                                                                                             \
       "LocalizeImageLoader.LoadAsync, a picture of the current language through the raw-image "                       \
       "loader",                                                                                                       \

@@ -100,8 +100,9 @@ class PopupTest : public gametest::GameWorldTest {
         }
         Vantor::Common::SoundManager::SetSoundBankInfoList(map);
         Vantor::Common::SoundManager::get_Instance();
-        AddTextResources({{"Default/I18n/common", "ui_ok\tOK\tOK\nui_yes\tはい\tYes\nui_no\tいいえ\tNo\n"
-                                                  "ui_close\t閉じる\tClose\n"}});
+        AddTextResources({{"Default/I18n/common",
+                           "ui_ok\tOK\tOK\nui_yes\tはい\tYes\nui_no\tいいえ\tNo\n"
+                           "ui_close\t閉じる\tClose\n"}});
         CommonPopup::ResetForTests();
         QuantityConfirmPopup::ResetForTests();
         commonPrefab_.Reset(BuildCommonPrefab());
@@ -243,8 +244,7 @@ TEST_F(PopupTest, TwoOpensQueueWithTwoSoundsAndCloseShowsTheNextWhileTheFirstFad
 }
 
 TEST_F(PopupTest, AWhiteTitleOnlyWhenTheRequestOpensAtOnce) {
-    CommonPopup::get_Instance()->Open(S("T"), S("m"), PopupButton::No(nullptr), PopupButton::Yes(nullptr), false,
-                                      true);
+    CommonPopup::get_Instance()->Open(S("T"), S("m"), PopupButton::No(nullptr), PopupButton::Yes(nullptr), false, true);
     EXPECT_EQ(Boxes<CommonPopupComponent>()[0]->dialogTitle->get_color(), MorvaEngine::Color::get_white());
 }
 
@@ -258,17 +258,26 @@ TEST_F(PopupTest, TheSoundTypePicksTheSpriteAndTheClickSound) {
     };
     const Case cases[] = {
         // PopupButton.Close has no sound type: it becomes Default, so the prefab's sprite and Cancel.
-        {"close button", [](PopupButton* b) { CommonPopup::get_Instance()->Open(S("t"), S("m"), b, false); },
-         [] { return PopupButton::Close(nullptr); }, kPrefabSprite, {"Play_SE_UI_CANCEL"}},
-        {"buy", [](PopupButton* b) { CommonPopup::get_Instance()->Open(S("t"), S("m"), b, false); },
-         [] { return managed::New<PopupButton>(S("Buy"), static_cast<System::Action*>(nullptr), ButtonSoundType::Buy); },
-         "bt3_1", {"Play_SE_UI_BUY"}},
-        {"no sound", [](PopupButton* b) { CommonPopup::get_Instance()->Open(S("t"), S("m"), b, false); },
+        {"close button",
+         [](PopupButton* b) { CommonPopup::get_Instance()->Open(S("t"), S("m"), b, false); },
+         [] { return PopupButton::Close(nullptr); },
+         kPrefabSprite,
+         {"Play_SE_UI_CANCEL"}},
+        {"buy",
+         [](PopupButton* b) { CommonPopup::get_Instance()->Open(S("t"), S("m"), b, false); },
+         [] {
+             return managed::New<PopupButton>(S("Buy"), static_cast<System::Action*>(nullptr), ButtonSoundType::Buy);
+         },
+         "bt3_1",
+         {"Play_SE_UI_BUY"}},
+        {"no sound",
+         [](PopupButton* b) { CommonPopup::get_Instance()->Open(S("t"), S("m"), b, false); },
          [] {
              return managed::New<PopupButton>(S("Quiet"), static_cast<System::Action*>(nullptr),
                                               ButtonSoundType::DontPlaySeYes);
          },
-         kPrefabSprite, {}},
+         kPrefabSprite,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,8 +424,8 @@ TEST_F(PopupTest, QuantityIconsAndGroupedAmounts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.icon);
-        QuantityConfirmPopup::get_Instance()->Open(S("t"), S("m"), c.type, c.before, c.after,
-                                                   PopupButton::No(nullptr), PopupButton::Yes(nullptr), false);
+        QuantityConfirmPopup::get_Instance()->Open(S("t"), S("m"), c.type, c.before, c.after, PopupButton::No(nullptr),
+                                                   PopupButton::Yes(nullptr), false);
         QuantityConfirmPopupComponent* popup = Boxes<QuantityConfirmPopupComponent>().back();
         EXPECT_EQ(SpriteOf(popup->useItemType.Get()), c.icon);
         EXPECT_EQ(U(popup->leftLabel->get_text()), c.beforeText);

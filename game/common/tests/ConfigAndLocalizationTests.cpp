@@ -7,12 +7,15 @@
 
 #include "game/common/Config.h"
 #include "game/common/I18n.h"
+#include "game/common/LabelLocalization.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
 #include "testsupport/GameWorld.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 
 namespace commontest {
 namespace {
@@ -223,6 +226,33 @@ TEST_F(I18nTest, TheCommonButtonTextsAreFixedAtFirstUse) {
     EXPECT_EQ(U(Message::get_ConfirmApplicationQuit()), "終了しますか?");
     EXPECT_EQ(U(Message::get_TitleCacheClear()), "人生リセット");
     EXPECT_EQ(U(Message::get_CacheClear()), "アプリのキャッシュを削除しますか？\n※セーブデータも消えます。");
+}
+
+TEST_F(I18nTest, ALocalizedLabelTakesItsKeysTextOnceAtStart) {
+    I18n::set_CurrentLanguage(1);
+    AddCommon();
+    struct Case {
+        const char* key;  // null: no key set
+        const char* shown;
+    };
+    const Case cases[] = {{"ui_ok", "OK"}, {"missing", ""}, {"", "placeholder"}, {nullptr, "placeholder"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key != nullptr ? c.key : "<null>");
+        auto* go = managed::New<MorvaEngine::GameObject>(S("Caption"));
+        auto* label = go->AddComponent<UILabel>();
+        label->set_text(S("placeholder"));
+        auto* localized = go->AddComponent<Vantor::Common::UI::LabelLocalization>();
+        if (c.key != nullptr) localized->key = S(c.key);
+        EXPECT_EQ(U(label->get_text()), "placeholder");  // nothing before Start
+        Frame();
+        EXPECT_EQ(U(label->get_text()), c.shown);
+        EXPECT_EQ(localized->get_Key(), localized->key.Get());
+        // Set once: a later language change leaves the label as it is.
+        I18n::set_CurrentLanguage(0);
+        Frame();
+        EXPECT_EQ(U(label->get_text()), c.shown);
+        I18n::set_CurrentLanguage(1);
+    }
 }
 
 }  // namespace
