@@ -614,6 +614,12 @@ vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})
 vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_37})
 vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38})
 vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39})
+# The theater's pixel suite runs on Mesa in its own process (below).
+if(TARGET VantorTheaterTests)
+  get_target_property(_vantor_theater_test_sources VantorTheaterTests SOURCES)
+  list(FILTER _vantor_theater_test_sources EXCLUDE REGEX "/game/menus/character-theater/gles/tests/")
+  set_property(TARGET VantorTheaterTests PROPERTY SOURCES ${_vantor_theater_test_sources})
+endif()
 vantor_tests(VantorEffectsTests LABELS subsystem40 DIRS game/effects LINKS morva_graphics_recording)
 # The image effects' pixel suites run on Mesa in their own processes (below).
 if(TARGET VantorEffectsTests)
@@ -621,6 +627,11 @@ if(TARGET VantorEffectsTests)
   list(FILTER _vantor_effects_test_sources EXCLUDE REGEX "/game/effects/gles/tests/")
   set_property(TARGET VantorEffectsTests PROPERTY SOURCES ${_vantor_effects_test_sources})
 endif()
+# The theater's sheets drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
+morva_gles_pixel_tests(VantorTheaterGles DIR game/menus/character-theater/gles/tests LEVELS 3
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
 morva_gles_pixel_tests(VantorEffectsGLES DIR game/effects/gles/tests
   LINKS morva_managed_test_main VantorGame morva_scripting_setup
