@@ -593,7 +593,12 @@ if(TARGET VantorMasterDataTests)
 endif()
 # The bridge's suite reads master records from databases made by the sample's master database writer.
 vantor_tests(VantorResourceBridgeTests LABELS subsystem15 DIRS game/resources/bridge
-  LINKS morva_sample_masterdb SQLite::SQLite3)
+  LINKS morva_sample_masterdb SQLite::SQLite3 morva_sample_server)
+# Its main-road case serves what the sample generator writes.
+if(TARGET VantorResourceBridgeTests)
+  add_dependencies(VantorResourceBridgeTests morva-sample-data)
+  target_compile_definitions(VantorResourceBridgeTests PRIVATE MORVA_SAMPLE_DATA_TOOL="$<TARGET_FILE:morva-sample-data>")
+endif()
 vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle)
 set(_vantor_screens_33 intro opening-movie title signup user-policy world-select my-page login-bonus receive-confirm
     present-box mission other-menu other-menu-support other-menu-option other-menu-status other-menu-history

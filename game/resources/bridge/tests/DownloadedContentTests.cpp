@@ -1,0 +1,171 @@
+// The main road of downloaded content: the sample generator's bundle and asset host folder served by the
+// sample server over HTTPS, the master records of its database, and the game's bridge with the manager's
+// gatherers bringing its enciphered bundle, its plain bundle and its raw images into the engine; a second
+// round with the server gone is served from the caches.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/logging/Logger.h"
+#include "framework/core/platform/Platform.h"
+#include "game/common/Config.h"
+#include "game/masterdata/store/MasterRecord.h"
+#include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/resources/assetbundle/AssetBundleFamily.h"
+#include "game/resources/bridge/ResourceManagerBridge.h"
+#include "game/resources/core/Database.h"
+#include "game/resources/core/ResourceManager.h"
+#include "game/resources/core/ResourceManagerImpl.h"
+#include "game/resources/core/Scheduler.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "platform/ios/AppEnvironment.h"
+#include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/WWW.h"
+#include "platform/managed/String.h"
+#include "scripting-api/assets/Assets.h"
+#include "scripting-api/rendering/Texture.h"
+#include "testsupport/GameWorld.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
+#include "tools/sample-server/SampleServer.h"
+
+namespace downloadstest {
+namespace {
+namespace fs = std::filesystem;
+using Bridge = Vantor::Common::ResourceManagerBridge;
+using RM = Pellings::ResourceManager;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DownloadedContentTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override {
+        gametest::GameWorldTest::SetUp();
+        root_ = fs::temp_directory_path() / ("downloads-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        const std::string command = std::string(MORVA_SAMPLE_DATA_TOOL) + " --game --bundle '" +
+                                    (root_ / "bundle").string() + "' --server '" + (root_ / "server").string() +
+                                    "' --seed test >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        environment_ = std::make_unique<ios::RecordingAppEnvironment>();
+        environment_->SetHomeDirectory((root_ / "home").string());
+        ios::SetAppEnvironment(environment_.get());
+        Pinwale::IosPlatform::ResetCachedValues();
+        Vantor::Model::Orvels::BaseMasterData::ClearCache();
+        Vantor::Database::MasterSqliteClient::ClearFileExists();
+    }
+    void TearDown() override {
+        server_.reset();
+        Bridge::ResetForTests();
+        RM::ResetHooks();
+        ios::SetMainDeploymentSettings(ios::DeploymentSettings());
+        ::SetWebRequestCertificateAuthorities("");
+        Vantor::Model::Orvels::BaseMasterData::ClearCache();
+        Vantor::Database::MasterSqliteClient::ClearFileExists();
+        Pinwale::IosPlatform::ResetCachedValues();
+        ios::SetAppEnvironment(nullptr);
+        environment_.reset();
+        std::error_code error;
+        fs::remove_all(root_, error);
+        gametest::GameWorldTest::TearDown();
+    }
+
+    // The sample's deployment pointed at a running sample server, and its master database as the client
+    // keeps it once downloaded.
+    void StartServerAndClient() {
+        MorvaSampleServer::SampleServerOptions options;
+        options.dataDir = (root_ / "server").string();
+        options.certsDir = (root_ / "certs").string();
+        options.statePath = (root_ / "state.sqlite").string();
+        server_ = std::make_unique<MorvaSampleServer::SampleServer>();
+        std::string error;
+        ASSERT_TRUE(server_->Start(options, error)) << error;
+        ios::DeploymentSettings settings;
+        ASSERT_TRUE(ios::ParseDeploymentSettings(ReadAll(root_ / "bundle/Data/deployment.json"), settings));
+        settings.SetString("assetHost", server_->AssetHost());
+        ios::SetMainDeploymentSettings(settings);
+        ::SetWebRequestCertificateAuthorities(server_->CaFile());
+        const std::string enciphered = ReadAll(root_ / "server/master/master.db");
+        std::vector<uint8_t> plain;
+        ASSERT_TRUE(SampleData::DecipherBlocks256(std::vector<uint8_t>(enciphered.begin(), enciphered.end()),
+                                                  settings.GetString("masterDatabaseKey"), plain));
+        const std::string files = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8();
+        fs::create_directories(files);
+        std::ofstream(files + "/_master.db", std::ios::binary)
+            .write(reinterpret_cast<const char*>(plain.data()), std::streamsize(plain.size()));
+    }
+
+    // Requests the paths as the given type and runs frames until the manager's queue is empty.
+    void Load(std::initializer_list<const char*> paths, System::Type* type) {
+        auto* list = managed::New<Pellings::PathList>();
+        for (const char* path : paths) list->Add(System::String::New(path));
+        RM::AddTypedLoadRequest(list, Pellings::PriorityEnum::Asynchronous, Pellings::LifeTimeEnum::Never, type,
+                                nullptr);
+        Pellings::ResourceManagerImpl* rmi = Pellings::ResourceManagerImpl::get_Instance();
+        // The game world's frames leave web requests and background loads to their owners: pumped here.
+        for (int i = 0; i < 3000 && rmi->scheduler->asyncQueue->Count() != 0; ++i) {
+            PreloadQueueInstance().WaitForAllOperations();
+            UpdateWebRequests();
+            FrameAfterPause();
+        }
+        ASSERT_EQ(rmi->scheduler->asyncQueue->Count(), 0) << "timed out";
+    }
+
+    Pellings::ResourceManagerImpl* Manager() { return Pellings::ResourceManagerImpl::get_Instance(); }
+
+    void ForgetAll() {
+        Pellings::Database* db = Manager()->DB;
+        for (const char* path : {"sample_common.byte", "sample_plain", "bg/sample_picture.pb", "bg/sample_picture.png"})
+            if (Pellings::IItem* item = db->Get(System::String::New(path))) db->Remove(item);
+    }
+
+    void ExpectEverythingLoaded() {
+        auto* common = Manager()->Get<Pellings::PluginAssetBundle::AssetBundleCache>(S("sample_common.byte"));
+        ASSERT_NE(common, nullptr) << "the enciphered bundle";
+        EXPECT_NE(common->get_AssetBundle()->Load(S("sample_shapes")), nullptr) << "the atlas texture it holds";
+        auto* plain = Manager()->Get<Pellings::PluginAssetBundle::AssetBundleCache>(S("sample_plain"));
+        ASSERT_NE(plain, nullptr) << "the plain bundle";
+        EXPECT_NE(plain->get_AssetBundle()->Load(S("sample_picture")), nullptr);
+        for (const char* image : {"bg/sample_picture.pb", "bg/sample_picture.png"}) {
+            auto* texture = RM::Get<MorvaEngine::Texture2D>(S(image));
+            ASSERT_NE(texture, nullptr) << image;
+            EXPECT_EQ(texture->get_width(), 101) << image;
+            EXPECT_EQ(texture->get_height(), 50) << image;
+        }
+    }
+
+    static System::String* S(const char* text) { return System::String::New(text); }
+
+    fs::path root_;
+    std::unique_ptr<ios::RecordingAppEnvironment> environment_;
+    std::unique_ptr<MorvaSampleServer::SampleServer> server_;
+};
+
+TEST_F(DownloadedContentTest, SampleBundlesAndImagesArriveAndComeBackFromTheCachesOffline) {
+    StartServerAndClient();
+    Bridge::Activate();
+    Load({"[AB]sample_common.byte", "[AB]sample_plain"}, managed::TypeOf<Pellings::PluginAssetBundle::AssetBundleCache>());
+    Load({"bg/sample_picture.pb", "bg/sample_picture.png"}, managed::TypeOf<MorvaEngine::Texture2D>());
+    ExpectEverythingLoaded();
+
+    // The next round without the server: the enciphered bundle and the images from the cache folder, the
+    // plain bundle from the engine's bundle cache.
+    ForgetAll();
+    server_.reset();
+    Load({"[AB]sample_common.byte", "[AB]sample_plain"}, managed::TypeOf<Pellings::PluginAssetBundle::AssetBundleCache>());
+    Load({"bg/sample_picture.pb", "bg/sample_picture.png"}, managed::TypeOf<MorvaEngine::Texture2D>());
+    ExpectEverythingLoaded();
+}
+
+}  // namespace
+}  // namespace downloadstest
