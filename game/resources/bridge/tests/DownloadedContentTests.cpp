@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Player/PreloadManager.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "game/common/Config.h"
@@ -24,7 +25,6 @@
 #include "game/resources/core/ResourceManager.h"
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Scheduler.h"
-#include "Runtime/Player/PreloadManager.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/WWW.h"
@@ -154,7 +154,8 @@ class DownloadedContentTest : public gametest::GameWorldTest {
 TEST_F(DownloadedContentTest, SampleBundlesAndImagesArriveAndComeBackFromTheCachesOffline) {
     StartServerAndClient();
     Bridge::Activate();
-    Load({"[AB]sample_common.byte", "[AB]sample_plain"}, managed::TypeOf<Pellings::PluginAssetBundle::AssetBundleCache>());
+    Load({"[AB]sample_common.byte", "[AB]sample_plain"},
+         managed::TypeOf<Pellings::PluginAssetBundle::AssetBundleCache>());
     Load({"bg/sample_picture.pb", "bg/sample_picture.png"}, managed::TypeOf<MorvaEngine::Texture2D>());
     ExpectEverythingLoaded();
 
@@ -162,7 +163,8 @@ TEST_F(DownloadedContentTest, SampleBundlesAndImagesArriveAndComeBackFromTheCach
     // plain bundle from the engine's bundle cache.
     ForgetAll();
     server_.reset();
-    Load({"[AB]sample_common.byte", "[AB]sample_plain"}, managed::TypeOf<Pellings::PluginAssetBundle::AssetBundleCache>());
+    Load({"[AB]sample_common.byte", "[AB]sample_plain"},
+         managed::TypeOf<Pellings::PluginAssetBundle::AssetBundleCache>());
     Load({"bg/sample_picture.pb", "bg/sample_picture.png"}, managed::TypeOf<MorvaEngine::Texture2D>());
     ExpectEverythingLoaded();
 }
