@@ -8,6 +8,7 @@
 #include "ui-toolkit/interaction/UIDragObject.h"
 #include "ui-toolkit/interaction/UIEventTrigger.h"
 #include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIInput.h"
 #include "ui-toolkit/interaction/UIKeyNavigation.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
@@ -25,7 +26,8 @@ using LiroInteractionClassesList = managed::ClassList<
     UIButtonScale, UIButtonActivate, UIButtonMessageTrigger, UIButtonMessage, UIEventTrigger, UIForwardEvents,
     UIDragDropItemRestriction, UIDragDropItem, UIDragDropContainer, UIDragDropRoot, UIDragObjectDragEffect,
     UIDragObject, UIDragResize, UIDraggableCamera, UIDragCamera, UIKeyNavigationConstraint, UIKeyNavigation,
-    UIButtonKeys, UIKeyBindingAction, UIKeyBindingModifier, UIKeyBinding>;
+    UIButtonKeys, UIKeyBindingAction, UIKeyBindingModifier, UIKeyBinding, UIInputInputType, UIInputValidation,
+    UIInputKeyboardType, UIInputOnReturnKey, UIInputOnValidate, UIInput, UIInputOnGUI>;
 static_assert(LiroInteractionClassesList::kCount == LiroInteractionClasses::kClassCount,
               "LiroInteractionClasses.h counts the folder's list");
 }  // namespace

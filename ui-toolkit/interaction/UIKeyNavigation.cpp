@@ -2,7 +2,6 @@
 
 #include <limits>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -12,10 +11,12 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/util/BetterList.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UIInput.h"
 
 managed::StaticRoot<BetterList<UIKeyNavigation*>> UIKeyNavigation::list{managed::StaticImage::Game};
 
@@ -23,9 +24,6 @@ namespace {
 using NavGO = MorvaEngine::GameObject;
 using NavVec3 = MorvaEngine::Vector3;
 using MorvaEngine::KeyCode;
-
-// The input field's submit list is what tells a binding its key already acted on the field.
-[[maybe_unused]] constexpr PendingHook kKeyBindingInputHook = PendingHook::LiroKeyBindingInput;
 
 bool ActiveLink(NavGO* go) { return managed::IsAlive(go) && go->get_activeInHierarchy(); }
 
@@ -181,8 +179,12 @@ void UIButtonKeys::Upgrade() {
 // --- UIKeyBinding ---
 
 void UIKeyBinding::Start() {
-    // No object carries an input field yet (see the pending hook): the binding acts as on any control.
-    mIsInput = false;
+    auto* input = GetComponent<UIInput>();
+    mIsInput = managed::IsAlive(input);
+    // The field's submit tells the binding its key already acted, so the release does not reselect it.
+    if (mIsInput)
+        EventDelegate::Add(input->onSubmit,
+                           managed::NewDelegate<EventDelegate::Callback>(this, &UIKeyBinding::OnSubmit));
 }
 
 void UIKeyBinding::OnSubmit() {

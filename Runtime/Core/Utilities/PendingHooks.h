@@ -61,19 +61,6 @@
       "the list is",                                                                                                  \
       "ui-toolkit/core/widgets/UILabel.cpp (the setter is not declared yet)",                                         \
       "the popup list (LiroToolkit, ui-toolkit/interaction: UIPopupList)")                                            \
-    X(LiroLocalizeTargets, "UILocalize's input-field target: the default text of the input field whose label it is",  \
-      "ui-toolkit/core/text/UILocalize.cpp: UILocalize::set_value (no object carries an input field yet: the "        \
-      "label's text is set)",                                                                                         \
-      "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
-    X(LiroKeyBindingInput, "a key binding on a text input field: its submit hook and the select guard after submit",  \
-      "ui-toolkit/interaction/UIKeyNavigation.cpp: UIKeyBinding::Start (mIsInput stays false: no object carries an "  \
-      "input field yet)",                                                                                             \
-      "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
-    X(LiroInputFocus, "input focus of the UI camera when the selected object carries a text input field",             \
-      "ui-toolkit/core/input/UICameraRaycast.cpp: UICamera::ChangeSelection (inputHasFocus stays false: no object "   \
-      "carries an input field yet)",                                                                                  \
-      "the input field (LiroToolkit, ui-toolkit/interaction: UIInput)")                                               \
-    /* Game (client common). */                                                                                       \
     X(FastGlowComponent,                                                                                              \
       "the game's fast glow on the engine sample's \"ImageEffects\" camera (shown in turn with the other effects) "   \
       "and its blit-sequence cases (1136 x 640: pass 1 into 284 x 160 and 1136 x 640, the frame, pass 0; Blur and "   \

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/String.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/object/GameObject.h"
@@ -19,13 +18,10 @@
 #include "ui-toolkit/core/util/LiroToolsGenerics.h"
 #include "ui-toolkit/core/widgets/UIRect.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIInput.h"
 
 namespace {
 using RVector3 = MorvaEngine::Vector3;
-
-// The selected object's text input gives the camera input focus once the input field exists; no object
-// carries one yet, so the focus stays off.
-[[maybe_unused]] constexpr PendingHook kSelectionInputFocusHook = PendingHook::LiroInputFocus;
 
 bool InViewport(float v) { return !std::isnan(v) && v >= 0.0f && v <= 1.0f; }
 
@@ -292,7 +288,7 @@ managed::Enumerator UICamera::ChangeSelection() {
         current = this;
         currentCamera = mCam.Get();
         currentScheme = mNextScheme;
-        inputHasFocus = false;
+        inputHasFocus = managed::IsAlive(now->GetComponent<UIInput>());
         if (onSelect.Get() != nullptr) onSelect->Invoke(now, true);
         Notify(now, MORVA_LITERAL("OnSelect"), managed::Box(true));
         current = nullptr;

@@ -1,6 +1,5 @@
 #include "ui-toolkit/core/text/UILocalize.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
@@ -9,12 +8,9 @@
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UIInput.h"
 
 namespace {
-// An input field's default text takes the value once input fields exist; until then no object carries
-// one, so the label's text is the target.
-[[maybe_unused]] constexpr PendingHook kLocalizeTargetsHook = PendingHook::LiroLocalizeTargets;
-
 bool LocalizeKeyEmpty(const System::String* s) { return s == nullptr || s->Length() == 0; }
 }  // namespace
 
@@ -22,7 +18,12 @@ void UILocalize::set_value(System::String* value) {
     if (LocalizeKeyEmpty(value)) return;
     UIWidget* w = GetComponent<UIWidget>();
     if (auto* lbl = managed::As<UILabel*>(w)) {
-        lbl->set_text(value);
+        // The label of an input field shows the field's default text.
+        UIInput* input = LiroTools::FindInParents<UIInput>(lbl->get_gameObject());
+        if (managed::IsAlive(input) && input->label.Get() == lbl)
+            input->set_defaultText(value);
+        else
+            lbl->set_text(value);
     } else if (auto* sp = managed::As<UISprite*>(w)) {
         // A button that swaps this sprite keeps the localized name as its normal sprite.
         UIButton* btn = LiroTools::FindInParents<UIButton>(sp->get_gameObject());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Input/InputManager.h"
+#include "platform/managed/String.h"
 #include "scripting-api/input/KeyCode.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/physics/Physics.h"

@@ -1,9 +1,14 @@
 // Interaction components drawn on Mesa (ES 3): a progress bar at half covers exactly the left half of its
-// background, and a list scrolled by its scroll view shows its content only inside the clip window.
+// background, a list scrolled by its scroll view shows its content only inside the clip window, and a
+// focused input field draws its caret and a selection over two lines in its own colours.
 
+#include "platform/managed/String.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/interaction/UIInput.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
+#include "ui-toolkit/tests/TestFonts.h"
 
 namespace liropixeltest {
 
@@ -57,6 +62,45 @@ TEST_F(LiroInteractionPixelTest, AListScrolledBy100ShowsNothingOutsideTheClip) {
     sv->MoveRelative(Vector3{0, 100, 0});
     Draw();
     ExpectRectangle(12, 12, 52, 52, kGreen, "scrolled by 100");
+}
+
+// "AB" over "CD" in the grid font (letters 8 x 12 in 16-unit lines) from unit (-30, 20), the field focused
+// with characters 1 to 4 selected ("B", the line break and "C"): blue highlight on both lines and a green
+// caret after "C" on the second line.
+TEST_F(LiroInteractionPixelTest, AFocusedFieldDrawsItsCaretAndATwoLineSelection) {
+    liroTest::ResetTextSettings();
+    liroTest::GridFont grid = liroTest::MakeGridFont(scene, shaders);
+    GameObject* go = scene.Child(root, "Field");
+    auto* lbl = go->AddComponent<UILabel>();
+    lbl->set_pivot(UIWidget::Pivot::TopLeft);
+    go->get_transform()->set_localPosition(Vector3{-30, 20, 0});
+    lbl->set_bitmapFont(grid.font);
+    lbl->set_overflowMethod(UILabel::Overflow::ResizeFreely);
+    lbl->set_text(System::String::New("Name"));
+    auto* in = go->AddComponent<UIInput>();
+    in->label = lbl;
+    in->caretColor = Color{0, 1, 0, 1};
+    in->selectionColor = Color{0, 0, 1, 1};
+    in->set_enabled(false);  // no frame update: the test places the selection itself
+    in->set_value(System::String::New("AB\nCD"));
+    in->OnSelect(true);
+    in->set_selectionStart(1);
+    in->set_selectionEnd(4);
+    Draw();
+    const std::vector<int> kBlue{0, 0, 255};
+    EXPECT_GT(Count(0, 36, 64, 53, kBlue), 20) << "the first line's part";
+    EXPECT_GT(Count(0, 20, 64, 36, kBlue), 20) << "the second line's part";
+    EXPECT_GT(Count(0, 20, 64, 36, kGreen), 0) << "the caret on the second line";
+    EXPECT_EQ(Count(0, 36, 64, 64, kGreen), 0);
+    EXPECT_EQ(Count(0, 0, 64, 20, kBlue) + Count(0, 53, 64, 64, kBlue), 0);
+
+    // Nothing selected: the caret alone.
+    in->set_selectionStart(4);
+    Draw();
+    EXPECT_EQ(Count(0, 0, 64, 64, kBlue), 0);
+    EXPECT_GT(Count(0, 20, 64, 36, kGreen), 0);
+    UIInput::selection = nullptr;
+    liroTest::ResetTextSettings();
 }
 
 #endif
