@@ -49,6 +49,7 @@
 #include "game/effects/post-effects/ColorCorrection.h"
 #include "game/effects/post-effects/DepthEffects.h"
 #include "game/effects/post-effects/LensAndFilm.h"
+#include "game/effects/post-effects/SunShafts.h"
 #include "game/effects/post-effects/Tonemapping.h"
 #include "game/effects/shaders/EffectShaders.h"
 #include "game/effects/tests/EffectReferences.h"
@@ -57,6 +58,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Graphics.h"
 #include "scripting-api/rendering/Material.h"
@@ -238,7 +240,7 @@ class EffectPixelTest : public EffectPixelDeviceTest {
         renderer->SetMaterialRaw(0, material);
     }
 #if MORVA_GLES_TEST_LEVEL == 3
-    void MakeBoxOnPlane();
+    void MakeBoxOnPlane(bool darkBox = false);
     Morva::GameObject* MakeTopDownCamera();
 #endif
     void Advance(double seconds) {
@@ -259,8 +261,8 @@ class EffectPixelTest : public EffectPixelDeviceTest {
 };
 
 #if MORVA_GLES_TEST_LEVEL == 3
-// A grey plane at y = 0 facing up (20 x 20) with a grey unit box standing on it at the origin.
-void EffectPixelTest::MakeBoxOnPlane() {
+// A grey plane at y = 0 facing up (20 x 20) with a unit box standing on it at the origin, grey too or dark.
+void EffectPixelTest::MakeBoxOnPlane(bool darkBox) {
     Morva::Shader* flat = MakeShader(
         "Shader \"Test/OpaqueGrey\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Lighting Off "
         "Color (0.8, 0.8, 0.8, 1) } } }");
@@ -283,7 +285,12 @@ void EffectPixelTest::MakeBoxOnPlane() {
             }
             for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) boxTriangles.push_back(base + i);
         }
-    MakeMeshObject("Box", flat, boxPositions.data(), boxNormals.data(), uint32_t(boxPositions.size()),
+    Morva::Shader* boxShader =
+        darkBox ? MakeShader(
+                      "Shader \"Test/OpaqueDark\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { "
+                      "Lighting Off Color (0.1, 0.1, 0.1, 1) } } }")
+                : flat;
+    MakeMeshObject("Box", boxShader, boxPositions.data(), boxNormals.data(), uint32_t(boxPositions.size()),
                    boxTriangles.data(), uint32_t(boxTriangles.size()), Vector3f(0, 0.5f, 0));
 }
 
@@ -1037,6 +1044,94 @@ TEST_F(EffectPixelTest, DepthEffectsFollowTheBoxStandingOnThePlane) {
     // A camera that has not moved blurs nothing.
     const effectref::ByteDifference still = effectref::Compare(blurred, plain, 2);
     EXPECT_EQ(still.over, 0u) << "largest difference " << still.largest;
+}
+
+// The same scene while the camera slides sideways between frames: the motion blur smears the box's left
+// and right edges along the motion and leaves its front and back edges as sharp as the still view.
+TEST_F(EffectPixelTest, CameraMotionBlurSmearsAlongASidewaysPan) {
+    if (GetLightManagerPtr() == nullptr) CreateLightManager();
+    {
+        testsupport::GlesCapturedOutput log;
+        MakeShader(testsupport::BuiltinShaderSource("Camera-DepthTexture.shader"));
+    }
+    MakeBoxOnPlane(true);
+    Morva::GameObject* cam = MakeTopDownCamera();
+    Morva::Camera& camera = *cam->QueryComponent<Morva::Camera>();
+    auto* blur = Script<CameraMotionBlur>(cam);
+    blur->shader = Effect("Hidden/PostEffects/CameraMotionBlur");
+    blur->replacementClear = Effect("Hidden/PostEffects/MotionBlurClear");
+    blur->noiseTexture = Upload(Checkerboard(4, 4, 1));
+    blur->velocityScale = 1.0f;
+    blur->maxVelocity = 10.0f;
+    blur->jitter = 0.0f;
+    Step(blur);
+    GetGfxDevice().EndFrame();
+    testsupport::RenderCameraFrame(camera);  // the first active frame: the pose to compare with
+    Advance(1.0 / 30.0);
+    cam->GetTransform()->SetPosition(Vector3f(0.25f, 5, 0));
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> panned = ReadPixelsRGBA(0, 0, 64, 64);
+    blur->set_enabled(false);
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> sharp = ReadPixelsRGBA(0, 0, 64, 64);
+    GetGfxDevice().BeginFrame();
+    // Pixels between the darkest and brightest along a line across an edge: the width of the transition.
+    auto blurredRun = [](const std::vector<uint8_t>& picture, bool across) {
+        int count = 0;
+        for (int i = 8; i < 56; ++i) {
+            const int v = int(picture[size_t(((across ? 32 : i) * 64 + (across ? i : 32)) * 4)]);
+            count += v > 35 && v < 194 ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_GT(blurredRun(panned, true), blurredRun(sharp, true) + 2) << "across the left and right edges";
+    EXPECT_LE(blurredRun(panned, false), blurredRun(sharp, false) + 1) << "across the front and back edges";
+}
+
+// Looking along the plane towards a white sky with the sun above the horizon: the shafts brighten the ground
+// just below the horizon under the sun and leave the ground far from it as it was; with the sun behind the
+// camera nothing changes.
+TEST_F(EffectPixelTest, SunShaftsBrightenTheGroundAlongRaysFromTheSun) {
+    if (GetLightManagerPtr() == nullptr) CreateLightManager();
+    {
+        testsupport::GlesCapturedOutput log;
+        MakeShader(testsupport::BuiltinShaderSource("Camera-DepthTexture.shader"));
+    }
+    MakeBoxOnPlane();
+    Morva::GameObject* cam = MakeCamera();
+    cam->GetTransform()->SetPosition(Vector3f(0, 1, -9));
+    Morva::Camera& camera = *cam->QueryComponent<Morva::Camera>();
+    camera.SetClearFlags(Morva::Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(1, 1, 1, 1));
+    camera.SetFieldOfView(60);
+    camera.SetFar(20.0f);
+    Morva::GameObject* sun = Morva::CreateGameObjectWithTransform("Shaft Sun");
+    objects.push_back(sun->GetInstanceID());
+    sun->GetTransform()->SetPosition(Vector3f(0, 6, 30));
+    auto* shafts = Script<SunShafts>(cam);
+    shafts->sunShaftsShader = Effect("Hidden/PostEffects/SunShaftsComposite");
+    shafts->simpleClearShader = Effect("Hidden/PostEffects/SimpleClear");
+    shafts->sunTransform = static_cast<MorvaEngine::Transform*>(GetScriptingWrapper(sun->GetTransform()));
+    Step(shafts);
+    GetGfxDevice().EndFrame();
+    shafts->set_enabled(false);
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> plain = ReadPixelsRGBA(0, 0, 64, 64);
+    shafts->set_enabled(true);
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> lit = ReadPixelsRGBA(0, 0, 64, 64);
+    sun->GetTransform()->SetPosition(Vector3f(0, 6, -40));
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> behind = ReadPixelsRGBA(0, 0, 64, 64);
+    GetGfxDevice().BeginFrame();
+    auto at = [](const std::vector<uint8_t>& picture, int x, int y) { return int(picture[size_t((y * 64 + x) * 4)]); };
+    // The ground below the horizon (a little under the middle row) under the sun, and a bottom corner.
+    int brightened = 0;
+    for (int y = 20; y < 30; ++y) brightened = std::max(brightened, at(lit, 32, y) - at(plain, 32, y));
+    EXPECT_GT(brightened, 10);
+    EXPECT_LT(at(lit, 2, 2) - at(plain, 2, 2), brightened / 2);
+    const effectref::ByteDifference none = effectref::Compare(behind, plain, 2);
+    EXPECT_EQ(none.over, 0u) << "largest difference " << none.largest;
 }
 
 #endif
