@@ -34,11 +34,12 @@ std::string CinemaSevenTaps(const char* step, bool dilate) {
     return body;
 }
 
-// Taps on a disc (a golden-angle spiral) of `radius` texture units, each weighted by its own blur amount in
-// alpha so sharp pixels do not bleed into blurred ones; the centre always counts.
+// Taps on a disc (a golden-angle spiral) of `radius` texture units scaled by the pixel's own blur amount (in
+// alpha: a pixel in focus stays sharp), each tap weighted by the square of its blur amount against the pixel's
+// so sharp pixels do not bleed into blurred ones; the centre always counts.
 std::string CinemaDiscTaps(int taps, const char* radius) {
     const std::string n = std::to_string(taps);
-    std::string body = "  vec4 c0 = texture2D(_MainTex, v_uv);\n  vec2 r = ";
+    std::string body = "  vec4 c0 = texture2D(_MainTex, v_uv);\n  vec2 r = clamp(c0.a, 0.0, 1.0) * ";
     body += radius;
     body +=
         ";\n"
@@ -53,8 +54,8 @@ std::string CinemaDiscTaps(int taps, const char* radius) {
         ".0;\n"
         "    float phi = float(i) * 2.39996;\n"
         "    vec4 tap = texture2D(_MainTex, v_uv + r * sqrt(t) * vec2(cos(phi), sin(phi)));\n"
-        "    float w = clamp(tap.a, 0.0, 1.0);\n"
-        "    sum += vec4(tap.rgb * w, w);\n"
+        "    float w = clamp(tap.a / max(c0.a, 1e-3), 0.0, 1.0);\n"
+        "    sum += vec4(tap.rgb * w * w, w * w);\n"
         "  }\n"
         "  gl_FragData[0] = vec4(sum.rgb / sum.a, c0.a);\n";
     return body;
@@ -215,7 +216,7 @@ void AppendDepthOfField34Shaders(std::vector<EffectShaderText>& out) {
 void AppendDepthOfFieldScatterShader(std::vector<EffectShaderText>& out) {
     // _CurveParams: (1, focal size, aperture, focal distance 0..1); _Offsets: blur steps, .w the largest
     // blur in texels. The circle of confusion lives in alpha.
-    // 0 it written from depth (the in-focus band's half width is the focal size over the far plane); 2 the
+    // 0 it written from depth (aperture times the relative distance from the focus, less the focal size); 2 the
     // foreground's spread along _Offsets.xy texels; 3 the foreground laid over; 4 the foreground's own
     // circle; 5 and 21 a blur along _Offsets.xy scaled by each pixel's circle; 6 the down-sample keeping the
     // largest circle; 9, 12 and 18 the image mixed with the half-size blurred _LowRez by its circle (9 with
@@ -225,15 +226,15 @@ void AppendDepthOfFieldScatterShader(std::vector<EffectShaderText>& out) {
     const char* circle =
         "float Circle(float d) {\n"
         "  float far = _CurveParams.z * abs(d - _CurveParams.w) / (d + 1e-5);\n"
-        "  return clamp(far - _CurveParams.y * 0.01, 0.0, 1.0);\n"
+        "  return clamp(far - _CurveParams.y, 0.0, 1.0);\n"
         "}\n"
         "float NearCircle(float d) {\n"
-        "  return clamp(_CurveParams.z * (_CurveParams.w - d) / (d + 1e-5) - _CurveParams.y * 0.01, 0.0, 1.0);\n"
+        "  return clamp(_CurveParams.z * (_CurveParams.w - d) / (d + 1e-5) - _CurveParams.y, 0.0, 1.0);\n"
         "}\n";
     const char* combine =
         "  vec4 c = texture2D(_MainTex, v_uv);\n"
         "  vec4 low = texture2D(_LowRez, v_uv);\n"
-        "  gl_FragData[0] = vec4(mix(c.rgb, low.rgb, clamp(max(c.a, low.a) * 2.0, 0.0, 1.0)), c.a);\n";
+        "  gl_FragData[0] = vec4(mix(c.rgb, low.rgb, clamp(c.a * 2.0, 0.0, 1.0)), c.a);\n";
     const char* scaledBlur =
         "  vec4 c0 = texture2D(_MainTex, v_uv);\n"
         "  vec2 s = _Offsets.xy * _MainTex_TexelSize.xy * c0.a * 0.333;\n"

@@ -48,6 +48,7 @@
 #include "game/effects/post-effects/CameraMotionBlur.h"
 #include "game/effects/post-effects/ColorCorrection.h"
 #include "game/effects/post-effects/DepthEffects.h"
+#include "game/effects/post-effects/DepthOfField.h"
 #include "game/effects/post-effects/LensAndFilm.h"
 #include "game/effects/post-effects/SunShafts.h"
 #include "game/effects/post-effects/Tonemapping.h"
@@ -240,7 +241,7 @@ class EffectPixelTest : public EffectPixelDeviceTest {
         renderer->SetMaterialRaw(0, material);
     }
 #if MORVA_GLES_TEST_LEVEL == 3
-    void MakeBoxOnPlane(bool darkBox = false);
+    void MakeBoxOnPlane(bool darkBox = false, const std::vector<Vector3f>& boxes = {Vector3f(0, 0.5f, 0)});
     Morva::GameObject* MakeTopDownCamera();
 #endif
     void Advance(double seconds) {
@@ -261,8 +262,9 @@ class EffectPixelTest : public EffectPixelDeviceTest {
 };
 
 #if MORVA_GLES_TEST_LEVEL == 3
-// A grey plane at y = 0 facing up (20 x 20) with a unit box standing on it at the origin, grey too or dark.
-void EffectPixelTest::MakeBoxOnPlane(bool darkBox) {
+// A grey plane at y = 0 facing up (20 x 20) with unit boxes standing on it (their centres given; one at the
+// origin unless said), grey too or dark.
+void EffectPixelTest::MakeBoxOnPlane(bool darkBox, const std::vector<Vector3f>& boxes) {
     Morva::Shader* flat = MakeShader(
         "Shader \"Test/OpaqueGrey\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { Lighting Off "
         "Color (0.8, 0.8, 0.8, 1) } } }");
@@ -290,8 +292,9 @@ void EffectPixelTest::MakeBoxOnPlane(bool darkBox) {
                       "Shader \"Test/OpaqueDark\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { "
                       "Lighting Off Color (0.1, 0.1, 0.1, 1) } } }")
                 : flat;
-    MakeMeshObject("Box", boxShader, boxPositions.data(), boxNormals.data(), uint32_t(boxPositions.size()),
-                   boxTriangles.data(), uint32_t(boxTriangles.size()), Vector3f(0, 0.5f, 0));
+    for (const Vector3f& at : boxes)
+        MakeMeshObject("Box", boxShader, boxPositions.data(), boxNormals.data(), uint32_t(boxPositions.size()),
+                       boxTriangles.data(), uint32_t(boxTriangles.size()), at);
 }
 
 // A camera 5 units above the plane looking straight down (60 degrees, far plane 20), clearing to black.
@@ -1132,6 +1135,64 @@ TEST_F(EffectPixelTest, SunShaftsBrightenTheGroundAlongRaysFromTheSun) {
     EXPECT_LT(at(lit, 2, 2) - at(plain, 2, 2), brightened / 2);
     const effectref::ByteDifference none = effectref::Compare(behind, plain, 2);
     EXPECT_EQ(none.over, 0u) << "largest difference " << none.largest;
+}
+
+// Looking along the plane at a dark box 4 units away (the focus) and another 15 units away: the depth of field
+// keeps the near box's edges as sharp as the plain view and softens the far one's.
+TEST_F(EffectPixelTest, DepthOfFieldKeepsTheFocusSharpAndBlursTheFar) {
+    if (GetLightManagerPtr() == nullptr) CreateLightManager();
+    {
+        testsupport::GlesCapturedOutput log;
+        MakeShader(testsupport::BuiltinShaderSource("Camera-DepthTexture.shader"));
+    }
+    MakeBoxOnPlane(true, {Vector3f(-1.2f, 0.5f, -5), Vector3f(2.5f, 0.5f, 6)});
+    Morva::GameObject* focus = Morva::CreateGameObjectWithTransform("Focus");
+    objects.push_back(focus->GetInstanceID());
+    focus->GetTransform()->SetPosition(Vector3f(-1.2f, 0.5f, -5));
+    Morva::GameObject* cam = MakeCamera();
+    cam->GetTransform()->SetPosition(Vector3f(0, 1, -9));
+    Morva::Camera& camera = *cam->QueryComponent<Morva::Camera>();
+    camera.SetClearFlags(Morva::Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(1, 1, 1, 1));
+    camera.SetFieldOfView(60);
+    camera.SetFar(20.0f);
+    auto* dof = Script<DepthOfFieldScatter>(cam);
+    dof->dofHdrShader = Effect("Hidden/PostEffects/DepthOfFieldScatter");
+    dof->focalTransform = static_cast<MorvaEngine::Transform*>(GetScriptingWrapper(focus->GetTransform()));
+    dof->maxBlurSize = 6.0f;
+    dof->focalSize = 0.3f;  // the whole near box within the sharp band
+    dof->highResolution = true;
+    Step(dof);
+    GetGfxDevice().EndFrame();
+    dof->set_enabled(false);
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> plain = ReadPixelsRGBA(0, 0, 64, 64);
+    dof->set_enabled(true);
+    testsupport::RenderCameraFrame(camera);
+    const std::vector<uint8_t> focused = ReadPixelsRGBA(0, 0, 64, 64);
+    GetGfxDevice().BeginFrame();
+    // The darkest pixel of each half (the near box on the left, the far one on the right) and how many pixels
+    // lie part way between the dark boxes and the grey or white around them.
+    auto darkest = [](const std::vector<uint8_t>& picture, int x0, int x1) {
+        int least = 255;
+        for (int y = 0; y < 64; ++y)
+            for (int x = x0; x < x1; ++x) least = std::min(least, int(picture[size_t((y * 64 + x) * 4)]));
+        return least;
+    };
+    auto soft = [](const std::vector<uint8_t>& picture, int x0, int x1) {
+        int count = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const int v = int(picture[size_t((y * 64 + x) * 4)]);
+                count += v > 40 && v < 190 ? 1 : 0;
+            }
+        return count;
+    };
+    ASSERT_LT(darkest(plain, 0, 32), 40);
+    ASSERT_LT(darkest(plain, 32, 64), 40) << "the far box is in view";
+    EXPECT_LT(darkest(focused, 0, 32), 40) << "the near box in focus";
+    EXPECT_LE(soft(focused, 0, 32), soft(plain, 0, 32) + 16) << "the near box's edges";
+    EXPECT_GT(darkest(focused, 32, 64), darkest(plain, 32, 64) + 60) << "the far box";
 }
 
 #endif
