@@ -1,6 +1,7 @@
 #include "game/masterdata/records/MasterRecordClasses.h"
 
 #include "game/masterdata/records/AttackCollision.h"
+#include "game/masterdata/records/MAppleProduct.h"
 #include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MAttackCollision.h"
@@ -11,11 +12,16 @@
 #include "game/masterdata/records/MCharacterMaxLevel.h"
 #include "game/masterdata/records/MDictionary.h"
 #include "game/masterdata/records/MFavoriteCharacter.h"
+#include "game/masterdata/records/MFundsResource.h"
+#include "game/masterdata/records/MGoogleProduct.h"
+#include "game/masterdata/records/MImmediatelyContentShop.h"
 #include "game/masterdata/records/MLimitBreakExp.h"
 #include "game/masterdata/records/MLimitBreakMaterialExp.h"
 #include "game/masterdata/records/MLimitBreakNecessaryCoin.h"
 #include "game/masterdata/records/MLoadingScreenTips.h"
 #include "game/masterdata/records/MNgWord.h"
+#include "game/masterdata/records/MProduct.h"
+#include "game/masterdata/records/MProductBonus.h"
 #include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MShopTheater.h"
 #include "game/masterdata/records/MSoundBank.h"
@@ -27,13 +33,13 @@ namespace Vantor {
 namespace {
 using namespace Model::Orvels;
 // In registration order: a base before the classes that derive from it.
-using MasterRecordClassesList =
-    managed::ClassList<MAssetBundle, MAssetMap, MRawImage, MSoundBankSoundBankFlag, MSoundBank, MSoundBankEvent,
-                       SoundBankLocalIdManager, MDictionary, MNgWord, MLoadingScreenTips, MShopTheater, ShapeType,
-                       ImpactType, AttackRangeType, FightingAttackCollision, ProjectileAttackCollision,
-                       MAttackCollision, MCharacterAttack, MCharacterElement, MCharacterLevelTable, MCharacterLinkSlot,
-                       MCharacterMaxLevel, MFavoriteCharacter, MLimitBreakExp, MLimitBreakMaterialExp,
-                       MLimitBreakNecessaryCoin>;
+using MasterRecordClassesList = managed::ClassList<
+    MAssetBundle, MAssetMap, MRawImage, MSoundBankSoundBankFlag, MSoundBank, MSoundBankEvent, SoundBankLocalIdManager,
+    MDictionary, MNgWord, MLoadingScreenTips, MShopTheater, ShapeType, ImpactType, AttackRangeType,
+    FightingAttackCollision, ProjectileAttackCollision, MAttackCollision, MCharacterAttack, MCharacterElement,
+    MCharacterLevelTable, MCharacterLinkSlot, MCharacterMaxLevel, MFavoriteCharacter, MLimitBreakExp,
+    MLimitBreakMaterialExp, MLimitBreakNecessaryCoin, MAppleProduct, MGoogleProduct, MProductBonus, MProduct,
+    MImmediatelyContentShopPayments, MImmediatelyContentShopContents, MImmediatelyContentShop, MFundsResource>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

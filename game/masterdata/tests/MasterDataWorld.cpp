@@ -124,4 +124,31 @@ std::vector<std::string> MasterDataTest::TakeLogLines() {
     return lines;
 }
 
+void MasterGameWorldTest::SetUp() {
+    GameWorldTest::SetUp();
+    environment_.SetHomeDirectory(Folder());
+    ios::SetAppEnvironment(&environment_);
+    Pinwale::IosPlatform::ResetCachedValues();
+    files_ = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8();
+    fs::create_directories(files_);
+    Vantor::Model::Orvels::BaseMasterData::ClearCache();
+    Vantor::Database::MasterSqliteClient::ClearFileExists();
+}
+
+void MasterGameWorldTest::TearDown() {
+    Vantor::Model::Orvels::BaseMasterData::ClearCache();
+    Vantor::Database::MasterSqliteClient::ClearFileExists();
+    ios::SetAppEnvironment(nullptr);
+    Pinwale::IosPlatform::ResetCachedValues();
+    GameWorldTest::TearDown();
+}
+
+void MasterGameWorldTest::WriteMasterDatabase(const std::vector<MasterTable>& tables) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(SampleData::BuildMasterDatabase(tables, bytes, error)) << error;
+    std::ofstream(files_ + "/_master.db", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 }  // namespace masterdatatest

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ios/AppEnvironment.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
+#include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace ios {
@@ -53,6 +55,22 @@ class MasterDataTest : public ::testing::Test {
     std::string root_;
     std::string files_;
     ios::RecordingAppEnvironment* environment_ = nullptr;
+};
+
+// The game suites' world (frames, a fixed device clock, preferences, deployment settings) with a home of
+// the test's own, so "_master.db" belongs to the test; the record caches and the file-exists answer start
+// empty.
+class MasterGameWorldTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // "_master.db" made of the tables by the sample's master database writer.
+    void WriteMasterDatabase(const std::vector<MasterTable>& tables);
+    const std::string& Files() const { return files_; }
+
+  private:
+    ios::RecordingAppEnvironment environment_;
+    std::string files_;
 };
 
 }  // namespace masterdatatest

@@ -14,6 +14,7 @@
 #include "game/masterdata/records/SoundBankLocalIdManager.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/managed/String.h"
@@ -35,38 +36,25 @@ struct BankRow {
     int flag;
 };
 
-class SoundBankRecordTest : public gametest::GameWorldTest {
+class SoundBankRecordTest : public masterdatatest::MasterGameWorldTest {
   protected:
     void SetUp() override {
-        GameWorldTest::SetUp();
-        environment_.SetHomeDirectory(Folder());
-        ios::SetAppEnvironment(&environment_);
-        Pinwale::IosPlatform::ResetCachedValues();
-        files_ = U(Pinwale::Platform::GetPersistentDirectoryPath(S("")));
-        std::filesystem::create_directories(files_);
+        MasterGameWorldTest::SetUp();
         ios::DeploymentSettings deployment;
         deployment.SetString("assetHost", "https://assets.test/");
         SetDeployment(deployment);
         SoundBankLocalIdManager::ClearCache();
-        Vantor::Database::MasterSqliteClient::ClearFileExists();
     }
     void TearDown() override {
         SoundBankLocalIdManager::ClearCache();
-        Vantor::Database::MasterSqliteClient::ClearFileExists();
-        ios::SetAppEnvironment(nullptr);
-        Pinwale::IosPlatform::ResetCachedValues();
-        GameWorldTest::TearDown();
+        MasterGameWorldTest::TearDown();
     }
     void WriteBanks(const std::vector<BankRow>& rows) {
         SampleData::MasterTable table = SampleData::SoundBankTableColumns();
         for (const BankRow& r : rows)
             table.rows.push_back({std::to_string(r.id), r.path, std::to_string(r.version), "100", "2015-07-01",
                                   std::to_string(r.flag), "1"});
-        std::vector<uint8_t> bytes;
-        std::string error;
-        ASSERT_TRUE(SampleData::BuildMasterDatabase({table}, bytes, error)) << error;
-        std::ofstream(files_ + "/_master.db", std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        WriteMasterDatabase({table});
     }
     static std::string Ids(const char* tag) {
         std::string ids;
@@ -74,9 +62,6 @@ class SoundBankRecordTest : public gametest::GameWorldTest {
             ids += (ids.empty() ? "" : ",") + std::to_string(bank->get_Id());
         return ids;
     }
-
-    ios::RecordingAppEnvironment environment_;
-    std::string files_;
 };
 
 TEST_F(SoundBankRecordTest, DownloadGroupsTakeTheLatestVersionsAboveTheRecordedIds) {
