@@ -55,6 +55,11 @@
       "tools/sample-server/SampleServer.cpp: SampleServer::Start (opens no room port; the deployment settings get "   \
       "roomPort 0)",                                                                                                  \
       "realtime rooms (platform/rooms: its room server, which the sample server then starts)")                        \
+    X(GameSampleNetworkExit,                                                                                          \
+      "the game sample's exit with status 1 when the title's start-up requests meet no server or a port answering "   \
+      "something else",                                                                                               \
+      "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",               \
+      "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")             \
     /* UI toolkit. */                                                                                                 \
     X(LiroPopupList,                                                                                                  \
       "UILabel's SetCurrentSelection: the value of the popup list raising its event, localized when "                 \
