@@ -5,7 +5,6 @@
 
 #include <cstdarg>
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 // Mode bits given with each message. Severity only selects the log type and console level;
@@ -71,57 +70,58 @@ inline void ReportLogMessage(const std::string& message, int line, uint32_t mode
 void ReportLogFormat(uint32_t mode, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The reporting calls are functions, not macros, so game code may have members with these names (a
-// debug overlay's LogString, a view model's ErrorString); each takes the caller's line by default.
-inline void ErrorString(const char* message, std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeError);
+// debug overlay's LogString, a view model's ErrorString); each takes the caller's line by default
+// (__builtin_LINE in a default argument, which both compilers we build with resolve at the call).
+inline void ErrorString(const char* message, int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeError);
 }
-inline void ErrorString(const std::string& message, std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeError);
+inline void ErrorString(const std::string& message, int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeError);
 }
 inline void ErrorStringObject(const char* message, int instanceID,
-                              std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeError, instanceID);
+                              int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeError, instanceID);
 }
 inline void ErrorStringObject(const std::string& message, int instanceID,
-                              std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeError, instanceID);
+                              int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeError, instanceID);
 }
-inline void WarningString(const char* message, std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeWarning);
+inline void WarningString(const char* message, int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeWarning);
 }
-inline void WarningString(const std::string& message, std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeWarning);
+inline void WarningString(const std::string& message, int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeWarning);
 }
 inline void WarningStringObject(const char* message, int instanceID,
-                                std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeWarning, instanceID);
+                                int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeWarning, instanceID);
 }
 inline void WarningStringObject(const std::string& message, int instanceID,
-                                std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeWarning, instanceID);
+                                int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeWarning, instanceID);
 }
-inline void LogString(const char* message, std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeLog);
+inline void LogString(const char* message, int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeLog);
 }
-inline void LogString(const std::string& message, std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeLog);
+inline void LogString(const std::string& message, int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeLog);
 }
 inline void LogStringObject(const char* message, int instanceID,
-                            std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeLog, instanceID);
+                            int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeLog, instanceID);
 }
 inline void LogStringObject(const std::string& message, int instanceID,
-                            std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeLog, instanceID);
+                            int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeLog, instanceID);
 }
-inline void AssertString(const char* message, std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeAssert);
+inline void AssertString(const char* message, int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeAssert);
 }
-inline void AssertString(const std::string& message, std::source_location where = std::source_location::current()) {
-    ReportLogMessage(message, int(where.line()), kLogModeAssert);
+inline void AssertString(const std::string& message, int line = __builtin_LINE()) {
+    ReportLogMessage(message, line, kLogModeAssert);
 }
 // Reports an assertion (it does not stop the program) when the condition is false.
 inline void AssertMsg(bool condition, const char* message,
-                      std::source_location where = std::source_location::current()) {
-    if (!condition) ReportLogMessage(message, int(where.line()), kLogModeAssert);
+                      int line = __builtin_LINE()) {
+    if (!condition) ReportLogMessage(message, line, kLogModeAssert);
 }
