@@ -78,12 +78,10 @@ inline void ErrorString(const char* message, int line = __builtin_LINE()) {
 inline void ErrorString(const std::string& message, int line = __builtin_LINE()) {
     ReportLogMessage(message, line, kLogModeError);
 }
-inline void ErrorStringObject(const char* message, int instanceID,
-                              int line = __builtin_LINE()) {
+inline void ErrorStringObject(const char* message, int instanceID, int line = __builtin_LINE()) {
     ReportLogMessage(message, line, kLogModeError, instanceID);
 }
-inline void ErrorStringObject(const std::string& message, int instanceID,
-                              int line = __builtin_LINE()) {
+inline void ErrorStringObject(const std::string& message, int instanceID, int line = __builtin_LINE()) {
     ReportLogMessage(message, line, kLogModeError, instanceID);
 }
 inline void WarningString(const char* message, int line = __builtin_LINE()) {
@@ -92,12 +90,10 @@ inline void WarningString(const char* message, int line = __builtin_LINE()) {
 inline void WarningString(const std::string& message, int line = __builtin_LINE()) {
     ReportLogMessage(message, line, kLogModeWarning);
 }
-inline void WarningStringObject(const char* message, int instanceID,
-                                int line = __builtin_LINE()) {
+inline void WarningStringObject(const char* message, int instanceID, int line = __builtin_LINE()) {
     ReportLogMessage(message, line, kLogModeWarning, instanceID);
 }
-inline void WarningStringObject(const std::string& message, int instanceID,
-                                int line = __builtin_LINE()) {
+inline void WarningStringObject(const std::string& message, int instanceID, int line = __builtin_LINE()) {
     ReportLogMessage(message, line, kLogModeWarning, instanceID);
 }
 inline void LogString(const char* message, int line = __builtin_LINE()) {
@@ -106,12 +102,10 @@ inline void LogString(const char* message, int line = __builtin_LINE()) {
 inline void LogString(const std::string& message, int line = __builtin_LINE()) {
     ReportLogMessage(message, line, kLogModeLog);
 }
-inline void LogStringObject(const char* message, int instanceID,
-                            int line = __builtin_LINE()) {
+inline void LogStringObject(const char* message, int instanceID, int line = __builtin_LINE()) {
     ReportLogMessage(message, line, kLogModeLog, instanceID);
 }
-inline void LogStringObject(const std::string& message, int instanceID,
-                            int line = __builtin_LINE()) {
+inline void LogStringObject(const std::string& message, int instanceID, int line = __builtin_LINE()) {
     ReportLogMessage(message, line, kLogModeLog, instanceID);
 }
 inline void AssertString(const char* message, int line = __builtin_LINE()) {
@@ -121,7 +115,6 @@ inline void AssertString(const std::string& message, int line = __builtin_LINE()
     ReportLogMessage(message, line, kLogModeAssert);
 }
 // Reports an assertion (it does not stop the program) when the condition is false.
-inline void AssertMsg(bool condition, const char* message,
-                      int line = __builtin_LINE()) {
+inline void AssertMsg(bool condition, const char* message, int line = __builtin_LINE()) {
     if (!condition) ReportLogMessage(message, line, kLogModeAssert);
 }
