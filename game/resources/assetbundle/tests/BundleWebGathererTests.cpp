@@ -14,6 +14,7 @@
 
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/assetbundle/AssetBundleGatherers.h"
+#include "game/resources/assetbundle/GathererAssetBundleWWW.h"
 #include "game/resources/assetbundle/tests/AssetHostDouble.h"
 #include "game/resources/core/Config.h"
 #include "game/resources/core/Database.h"
@@ -22,7 +23,10 @@
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Scheduler.h"
 #include "game/resources/core/tests/ResourcesWorld.h"
+#include "game/resources/raw/GathererRawImageAsync.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
+#include "platform/managed/net/WebClient.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/web/WWW.h"
 
@@ -187,6 +191,70 @@ TEST_F(BundleWebTest, FailedTransfersLeaveNothingAndTheOthersGoOn) {
     EXPECT_TRUE(LoadBundle("unknown.byte").empty());
     EXPECT_FALSE(rmi_->Filesystem->Contains(S("unknown.byte")));
     EXPECT_EQ(TakeLoggerErrors().size(), 1u);
+}
+
+TEST_F(BundleWebTest, TransferCompletionRecordsTheOutcomeBeforeClearingTheFlag) {
+    // The handlers of both gatherers: an error's message, the cancellation text over an error, and a
+    // finished transfer whose size is right or wrong; only a whole file takes the name.
+    struct Case {
+        const char* name;
+        bool error, cancelled;
+        int64_t expected;
+        const char* message;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"err.byte", true, false, -1, "broken pipe", false},
+        {"cancel.byte", true, true, -1, "WebClient download was cancelled", false},
+        {"short.byte", false, false, 9, "downloaded 4 bytes, expected 9", false},
+        {"whole.byte", false, false, 4, "", true},
+        {"any.byte", false, false, -1, "", true},
+    };
+    for (const Case& c : cases) {
+        for (bool raw : {false, true}) {
+            const std::string file = Local(c.name);
+            std::FILE* part = std::fopen((file + ".part").c_str(), "wb");
+            ASSERT_NE(part, nullptr);
+            std::fputs("abcd", part);
+            std::fclose(part);
+            System::Exception* error =
+                c.error ? managed::New<System::Exception>(S("broken pipe")) : static_cast<System::Exception*>(nullptr);
+            System::Object* state;
+            if (raw) {
+                auto* rawState = managed::New<PluginRaw::GathererRawImageAsync::DownloadState>();
+                rawState->localPath = S(file.c_str());
+                state = rawState;
+            } else {
+                auto* bundleState = managed::New<GathererAssetBundleWWW::DownloadState>();
+                bundleState->localPath = S(file.c_str());
+                bundleState->expectedSize = c.expected;
+                state = bundleState;
+            }
+            auto* args = managed::New<System::ComponentModel::AsyncCompletedEventArgs>(error, c.cancelled, state);
+            if (raw) {
+                PluginRaw::GathererRawImageAsync::WebClientDownloadFileCompleted(nullptr, args);
+                auto* done = managed::As<PluginRaw::GathererRawImageAsync::DownloadState*>(state);
+                EXPECT_FALSE(done->get_Downloading());
+                if (c.expected < 0) {  // images carry no expected size
+                    EXPECT_EQ(done->get_HasError(), *c.message != 0) << c.name;
+                    if (done->get_HasError()) {
+                        EXPECT_EQ(U(done->ErrorMessage), c.message) << c.name;
+                    }
+                }
+            } else {
+                GathererAssetBundleWWW::WebClientDownloadFileCompleted(nullptr, args);
+                auto* done = managed::As<GathererAssetBundleWWW::DownloadState*>(state);
+                EXPECT_FALSE(done->get_Downloading());
+                EXPECT_EQ(done->get_HasError(), *c.message != 0) << c.name;
+                if (done->get_HasError()) {
+                    EXPECT_EQ(U(done->ErrorMessage), c.message) << c.name;
+                }
+                EXPECT_EQ(FileExists(file), c.kept) << c.name;
+            }
+            EXPECT_FALSE(FileExists(file + ".part")) << c.name;
+            std::remove(file.c_str());
+        }
+    }
 }
 
 TEST_F(BundleWebTest, CorruptCachedBundleIsFetchedAgain) {

@@ -21,7 +21,9 @@
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
+#include "game/resources/core/FileSystem.h"
 #include "game/resources/core/ResourceManager.h"
+#include "game/resources/core/ResourceManagerImpl.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/managed/Binding.h"
@@ -300,12 +302,17 @@ TEST_F(ResourceBridgeTest, FailedBundleDecryptionReportsAndGivesAnEmptyArray) {
 }
 
 TEST_F(ResourceBridgeTest, TexturesTakeTheImageOrStayAOneByOnePlaceholder) {
+    // A cached image that does not decipher leaves the cache index, so it is fetched again.
+    Bridge::Activate();
+    Pellings::FileSystem* files = Pellings::ResourceManagerImpl::get_Instance()->Filesystem;
+    files->AddEntry(S("bg/bad.pb"), 1);
     std::vector<MorvaEngine::Texture2D*> got;
     auto* callback =
         managed::NewDelegate<Pellings::TextureCallback>([&got](MorvaEngine::Texture2D* t) { got.push_back(t); });
     RunToEnd(Bridge::CreateTextureAsync(ManagedBytes(Encipher(Png(64, 32), Key())), S("bg/title.pb"), callback));
     RunToEnd(Bridge::CreateTextureAsync(ManagedBytes(Pattern(33)), S("bg/bad.pb"), callback));
     ASSERT_EQ(got.size(), 2u);
+    EXPECT_FALSE(files->Contains(S("bg/bad.pb")));
     EXPECT_EQ(got[0]->get_width(), 64);
     EXPECT_EQ(got[0]->get_height(), 32);
     EXPECT_EQ(got[1]->get_width(), 1);
