@@ -634,9 +634,14 @@ if(TARGET VantorEffectsTests)
 endif()
 # The theater's sheets drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
 morva_gles_pixel_tests(VantorTheaterGles DIR game/menus/character-theater/gles/tests LEVELS 3
-  LINKS morva_managed_test_main VantorGame morva_scripting_setup
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
   SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          ui-toolkit/tests/SampleAtlas.cpp ui-toolkit/tests/TestFonts.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+if(TARGET VantorTheaterGles3Tests)
+  target_compile_definitions(VantorTheaterGles3Tests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
 morva_gles_pixel_tests(VantorEffectsGLES DIR game/effects/gles/tests
   LINKS morva_managed_test_main VantorGame morva_scripting_setup

@@ -1,6 +1,7 @@
-// The theater's sheets drawn through the toolkit on Mesa's ES 3 device, 64 x 64 pixels at one unit a pixel: the
-// full-screen fade half way in white, and the slide half way in from the left and from the right, its edge (red
-// on its left half, green on its right) mirrored when it comes from the right, over a white background.
+// The theater's views drawn through the toolkit on Mesa's ES 3 device, 64 x 64 pixels at one unit a pixel: the
+// full-screen fade half way in white; the slide half way in from the left and from the right, its edge (red on its
+// left half, green on its right) mirrored when it comes from the right, over a white backdrop; the talk window in
+// the sample bitmap font with a red span, stopped at its (green) arrow.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,14 +10,19 @@
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
+#include "game/menus/character-theater/views/WindowView.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/List.h"
 #include "testsupport/ScriptingSetup.h"
+#include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UISpriteData.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
+#include "ui-toolkit/tests/SampleAtlas.h"
+#include "ui-toolkit/tests/TestFonts.h"
 
 namespace theaterpixeltest {
 namespace {
@@ -171,6 +177,105 @@ TEST_F(SlidePixelTest, HalfWayInFromTheRightTheEdgeLeadsMirrored) {
     EXPECT_EQ(At(33, 32), kRed);
     EXPECT_EQ(At(37, 32), kBlack);
     EXPECT_EQ(At(62, 50), kBlack);
+}
+
+class WindowPixelTest : public TheaterPixelTest {
+  protected:
+    void SetUp() override {
+        TheaterPixelTest::SetUp();
+        if (HasFatalFailure()) return;
+        liroTest::ResetTextSettings();
+        liroTest::BuildSampleAtlas(scene, shaders, sample);
+        UIFont* font = liroTest::BuildSampleFont(scene, sample);
+        ASSERT_NE(font, nullptr);
+
+        // The arrow's picture: a green 4 x 4 sprite of an atlas of its own.
+        auto* arrowMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+        arrowMaterial->set_mainTexture(Texture(4, 4, std::vector<Color>(16, Color{0, 1, 0, 1})));
+        scene.TrackObject(arrowMaterial);
+        auto* atlas = scene.Child(root, "WindowAtlas")->AddComponent<UIAtlas>();
+        auto* data = managed::New<UISpriteData>();
+        data->name = System::String::New("arrow");
+        data->SetRect(0, 0, 4, 4);
+        atlas->get_spriteList()->Add(data);
+        atlas->set_spriteMaterial(arrowMaterial);
+        auto sprite = [&](GameObject* parent, const char* name, float x, float y) {
+            GameObject* go = scene.Child(parent, name);
+            go->get_transform()->set_localPosition(MorvaEngine::Vector3{x, y, 0});
+            auto* s = go->AddComponent<UISprite>();
+            s->set_atlas(atlas);
+            s->set_spriteName(System::String::New("arrow"));
+            s->SetDimensions(8, 8);
+            s->set_depth(20);
+            return s;
+        };
+
+        GameObject* window = scene.Child(root, "TalkWindow");
+        window->AddComponent<UIWidget>()->SetDimensions(64, 64);
+        window->AddComponent<FadableView>();
+        GameObject* plate = scene.Child(window, "NamePlate");
+        plate->AddComponent<UIWidget>();
+        auto* name = scene.Child(plate, "Name")->AddComponent<UILabel>();
+        name->set_bitmapFont(font);
+        GameObject* textObject = scene.Child(window, "Text");
+        text = textObject->AddComponent<UILabel>();
+        text->set_pivot(UIWidget::Pivot::TopLeft);
+        textObject->get_transform()->set_localPosition(MorvaEngine::Vector3{-30, 30, 0});
+        text->set_bitmapFont(font);
+        text->set_overflowMethod(UILabel::Overflow::ResizeHeight);
+        text->SetDimensions(60, 40);
+        text->set_depth(20);
+        UISprite* arrowSprite = sprite(window, "Arrow", 24, -24);
+        auto* arrow = arrowSprite->get_gameObject()->AddComponent<NextPageButtonView>();
+        GameObject* ringObject = scene.Child(window, "Ring");
+        auto* ring = ringObject->AddComponent<EndPageButtonView>();
+        ring->outer = sprite(ringObject, "Outer", -24, -24);
+        ring->inner = sprite(ringObject, "Inner", -24, -24);
+        view = window->AddComponent<WindowView>();
+        view->background = scene.Child(window, "Frame")->AddComponent<UISprite>();
+        view->nameLabel = name;
+        view->displayLabel = text;
+        view->nextPage = arrow;
+        view->endPage = ring;
+        Draw();
+        view->fade->Show();
+    }
+    void TearDown() override {
+        liroTest::ResetTextSettings();
+        TheaterPixelTest::TearDown();
+    }
+    // Pixels of the w x h block from (x, y) (rows up) whose colour is mostly the given channel.
+    int Count(int x, int y, int w, int h, int channel) {
+        const std::vector<uint8_t> pixels = ReadPixelsRGBA(x, y, w, h);
+        int count = 0;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            const int r = pixels[i], g = pixels[i + 1], b = pixels[i + 2];
+            const bool white = r > 200 && g > 200 && b > 200;
+            if (channel == 3 ? white : (pixels[i + size_t(channel)] > 200 && r + g + b < 320)) ++count;
+        }
+        return count;
+    }
+    liroTest::SampleAtlas sample;
+    UILabel* text = nullptr;
+    WindowView* view = nullptr;
+};
+
+TEST_F(WindowPixelTest, ARedSpanAndTheArrowOfAFullWindow) {
+    view->SetText(System::String::New("[red]A[-]B\nC\nD\nE"), TextSize::Default);
+    Draw();
+    EXPECT_EQ(Count(0, 0, 64, 64, 0), 0);  // nothing typed yet
+    EXPECT_EQ(Count(0, 0, 64, 64, 1), 0);  // no arrow
+    view->OnTapped();                      // the window up to its first stop: three lines, then the arrow
+    Draw();
+    EXPECT_EQ(liropixeltest::LiroPixelTest::At(0, 0), kBlack);
+    // The first line's first glyph is red, its second white; the arrow is green at its place, the ring out.
+    const int firstLineTop = 64 - 2;
+    EXPECT_GT(Count(0, firstLineTop - 24, 22, 24, 0), 10);
+    EXPECT_EQ(Count(0, firstLineTop - 24, 22, 24, 3), 0);
+    EXPECT_GT(Count(22, firstLineTop - 24, 20, 24, 3), 10);
+    EXPECT_EQ(Count(22, firstLineTop - 24, 20, 24, 0), 0);
+    EXPECT_EQ(Count(52, 4, 8, 8, 1), 64);
+    EXPECT_EQ(Count(4, 4, 8, 8, 1), 0);
 }
 
 }  // namespace
