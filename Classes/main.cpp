@@ -56,6 +56,7 @@
 #include "Runtime/Settings/BuildSettings.h"
 #include "Runtime/Time/TimeManager.h"
 #include "platform/ios/Application.h"
+#include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/TouchInput.h"
@@ -259,7 +260,7 @@ void LoadPlayerFirstLevels() {
 }
 
 // The touch script's fingers, injected frame by frame through the shell's touch stand-in on the game view
-// as the system would deliver them.
+// as the system would deliver them, and its keyboard lines played on the shell's on-screen keyboard.
 class ScriptedFingers {
   public:
     void Load(Sample::TouchScript script) { m_Script = std::move(script); }
@@ -268,6 +269,15 @@ class ScriptedFingers {
         // Fingers that ended in an earlier frame are done with.
         for (auto it = m_Touches.begin(); it != m_Touches.end();)
             it = it->second->phase == ios::kTouchEnded ? m_Touches.erase(it) : std::next(it);
+        // The keyboard's lines of this frame, before its fingers.
+        for (; m_NextKey < m_Script.keyboard.size() && m_Script.keyboard[m_NextKey].frame <= frame; ++m_NextKey) {
+            const Sample::TouchScriptKeyboard& k = m_Script.keyboard[m_NextKey];
+            if (k.frame < frame) continue;
+            if (k.done)
+                ios::PlayerPressesKeyboardDone();
+            else
+                ios::PlayerTypesOnKeyboard(k.text);
+        }
         std::vector<ios::Touch*> changed;
         for (; m_Next < m_Script.events.size() && m_Script.events[m_Next].frame <= frame; ++m_Next) {
             const Sample::TouchScriptEvent& e = m_Script.events[m_Next];
@@ -293,6 +303,7 @@ class ScriptedFingers {
   private:
     Sample::TouchScript m_Script;
     size_t m_Next = 0;
+    size_t m_NextKey = 0;
     std::map<int, std::unique_ptr<ios::Touch>> m_Touches;
 };
 ScriptedFingers s_ScriptedFingers;

@@ -1,5 +1,5 @@
 // A touch script (the player's --touches) as text: what parses has frames going forward, fingers in range,
-// finite coordinates and each finger moving or ending only while down.
+// finite coordinates, each finger moving or ending only while down, and keyboard lines in frame order.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,5 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         down[e.finger] = e.phase != 3;
         frame = e.frame;
     }
+    int keyFrame = 0;
+    for (const Sample::TouchScriptKeyboard& k : script.keyboard) {
+        if (k.frame < 1 || k.frame < keyFrame || (k.done && !k.text.empty())) __builtin_trap();
+        keyFrame = k.frame;
+    }
+    if (script.events.size() + script.keyboard.size() > Sample::kMaxTouchScriptEvents) __builtin_trap();
     return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The UI showcase in the player: a tap through the shell's touches reaches a button of the scrolled list (Button
 # 5, through its drag forwarder to the scroll view as well), whose click the sample script logs; the level's own
-# touch script (a flick of the list, a drag of the banner strip) runs quietly; and the anchored star sits in the
-# screen's top-right corner on a 1136 x 640 and a 960 x 640 screen (ES 3 frames).
+# touch script (a flick of the list, a drag of the banner strip, "good day" typed into the name field) runs
+# quietly, the field's value becomes "Good Day" and the smile icon is dropped into the second grid; and the
+# anchored star sits in the screen's top-right corner on a 1136 x 640 and a 960 x 640 screen (ES 3 frames).
 set -euo pipefail
 generator="$1"; player="$2"; diff_tool="$3"
 work="$(mktemp -d)"
@@ -24,6 +25,9 @@ clicks="$(grep -c "^Clicked " "$work/tap.txt" || true)"
     { echo "the drag run failed"; cat "$work/drag.txt"; exit 1; }
 grep -qx "logged 0 errors, 0 assertions, 0 exceptions, 0 warnings" "$work/drag.txt" ||
     { echo "the drag run reported problems:"; grep -v "^frame \|^rigidbody " "$work/drag.txt"; exit 1; }
+for line in "Name Good Day" "Dropped Smile Item into Drop Grid"; do
+    grep -qx "$line" "$work/drag.txt" || { echo "the drag run did not log \"$line\":"; grep "^Name \|^Dropped " "$work/drag.txt" || true; exit 1; }
+done
 
 # The star's fill colour, all of it within 100 pixels of the top-right corner.
 star=ffd933

@@ -23,6 +23,8 @@
 #include "ui-toolkit/core/text/UITextList.h"
 #include "ui-toolkit/core/text/UITooltip.h"
 #include "ui-toolkit/core/util/LiroTools.h"
+#include "ui-toolkit/interaction/UIDragDrop.h"
+#include "ui-toolkit/interaction/UIInput.h"
 
 namespace Sample {
 
@@ -204,7 +206,23 @@ MORVA_BIND(Overlay) {
 void LiroShowcase::Start() { LiroTools::AddWidgetCollider(get_gameObject()); }
 
 void LiroShowcase::Update() {
-    if (!log || ++frames_ % 20 != 0) return;
+    ++frames_;
+    if (dragItem && dropTarget && frames_ == 40) {
+        dragItem->StartDragging();
+        dragItem->StopDragging(dropTarget.Get());
+        MorvaEngine::GameObject* item = dragItem->get_gameObject();
+        MorvaEngine::Debug::Log(System::String::New("Dropped " + item->get_name()->ToUTF8() + " into " +
+                                                    item->get_transform()->get_parent()->get_name()->ToUTF8()));
+    }
+    if (nameField) {
+        System::String* value = nameField->get_value();
+        const std::string text = value != nullptr ? value->ToUTF8() : std::string();
+        if (text != lastName_) {
+            lastName_ = text;
+            MorvaEngine::Debug::Log(System::String::New("Name " + text));
+        }
+    }
+    if (!log || frames_ % 20 != 0) return;
     const std::string key = "ShowcaseLog" + std::to_string(lines_ % 6 + 1);
     ++lines_;
     log->Add(Localization::Get(System::String::New(key)));
@@ -223,6 +241,9 @@ MORVA_BIND(LiroShowcase) {
     using namespace managed;
     MORVA_FIELD(log);
     MORVA_FIELD(tooltip);
+    MORVA_FIELD(nameField);
+    MORVA_FIELD(dragItem);
+    MORVA_FIELD(dropTarget);
     MORVA_METHOD(Start, MethodAttr::Private);
     MORVA_METHOD(Update, MethodAttr::Private);
     MORVA_METHOD(OnClick, MethodAttr::Private);

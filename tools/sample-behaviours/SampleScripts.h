@@ -7,16 +7,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/math/ValueTypes.h"
 
+class UIDragDropItem;
+class UIInput;
 class UITextList;
 namespace MorvaEngine {
 class Collider;
 class Collision;
+class GameObject;
 }  // namespace MorvaEngine
 
 namespace Sample {
@@ -89,10 +93,16 @@ class LiroShowcase : public MorvaEngine::MonoBehaviour {
 
     managed::Ref<UITextList> log;       // serialized
     System::String* tooltip = nullptr;  // serialized
+    // Logged as "Name <value>" whenever its value changes.
+    managed::Ref<UIInput> nameField;  // serialized
+    // Dragged onto dropTarget at frame 40, logged as "Dropped <item> into <parent>".
+    managed::Ref<UIDragDropItem> dragItem;             // serialized
+    managed::Ref<MorvaEngine::GameObject> dropTarget;  // serialized
 
   private:
     int32_t frames_ = 0;
     int32_t lines_ = 0;
+    std::string lastName_;
 };
 
 // Shows a camera's image effects one at a time, standing in for a player trying them: the listed effects

@@ -52,6 +52,22 @@ bool ParseTouchScript(const std::string& text, TouchScript& out, std::string& er
                 return fail("\"frames N\" with N from 1");
             continue;
         }
+        if (words.size() >= 2 && (words[1] == "type" || words[1] == "done")) {
+            TouchScriptKeyboard key;
+            if (!WholeNumber(words[0], 1, kTouchScriptMaxFrame, key.frame)) return fail("a frame number from 1");
+            if (key.frame < lastFrame) return fail("frames go forward");
+            key.done = words[1] == "done";
+            if (key.done && words.size() != 2) return fail("\"FRAME done\" takes nothing more");
+            if (!key.done) {
+                // The text is the rest of the line after one space, spaces inside kept.
+                const size_t at = line.find("type") + 4;
+                key.text = at < line.size() ? line.substr(at + 1) : std::string();
+            }
+            if (out.events.size() + out.keyboard.size() >= kMaxTouchScriptEvents) return fail("too many events");
+            lastFrame = key.frame;
+            out.keyboard.push_back(std::move(key));
+            continue;
+        }
         TouchScriptEvent event;
         if (words.size() != 5) return fail("FRAME began|moved|ended FINGER X Y");
         if (!WholeNumber(words[0], 1, kTouchScriptMaxFrame, event.frame)) return fail("a frame number from 1");
@@ -70,7 +86,7 @@ bool ParseTouchScript(const std::string& text, TouchScript& out, std::string& er
         if (event.phase == 0 && isDown) return fail("the finger is down already");
         if (event.phase != 0 && !isDown) return fail("the finger is not down");
         isDown = event.phase != 3;
-        if (out.events.size() >= kMaxTouchScriptEvents) return fail("too many events");
+        if (out.events.size() + out.keyboard.size() >= kMaxTouchScriptEvents) return fail("too many events");
         lastFrame = event.frame;
         out.events.push_back(event);
     }

@@ -810,6 +810,15 @@ TEST(TouchScripts, LinesBecomeEventsAndMistakesNameTheirLine) {
     EXPECT_EQ(script.events[3].phase, 3);
     EXPECT_EQ(script.events[4].frame, 12);  // a finger that ended may begin again
 
+    // Keyboard lines: the rest of the line is the text, spaces kept.
+    ASSERT_TRUE(Sample::ParseTouchScript("2 began 0 1 1\n3 type good  day\n3 ended 0 1 1\n4 done\n", script, error))
+        << error;
+    ASSERT_EQ(script.keyboard.size(), 2u);
+    EXPECT_EQ(script.keyboard[0].frame, 3);
+    EXPECT_EQ(script.keyboard[0].text, "good  day");
+    EXPECT_TRUE(script.keyboard[1].done);
+    EXPECT_EQ(script.events.size(), 2u);
+
     struct Case {
         const char* text;
         const char* message;
@@ -826,6 +835,9 @@ TEST(TouchScripts, LinesBecomeEventsAndMistakesNameTheirLine) {
         {"0 began 1 0 0\n", "a frame number from 1"},
         {"-3 began 1 0 0\n", "a frame number from 1"},
         {"1 began 1 0\n", "FRAME began|moved|ended FINGER X Y"},
+        {"4 done now\n", "line 1: \"FRAME done\" takes nothing more"},
+        {"5 type a\n4 done\n", "line 2: frames go forward"},
+        {"0 type a\n", "a frame number from 1"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Sample::ParseTouchScript(c.text, script, error)) << c.text;
