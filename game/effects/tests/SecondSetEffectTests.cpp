@@ -667,5 +667,58 @@ TEST_F(SecondSetTest, CreaseWithoutSoftnessSkipsItsBlur) {
     EXPECT_EQ(trace.Blits().back().Texture("_LrDepthTex"), trace.Blits()[1].dest);
 }
 
+TEST_F(SecondSetTest, ComputePathsOfTheMotionBlurAndTheGrainRunOnADeviceWithCompute) {
+    GraphicsCaps& caps = GetGraphicsCaps();
+    caps.hasComputeShaders = true;
+    caps.shaderCaps = 50;
+    // The motion blur's compute reconstruction: tiles and neighbours on its own material, then the frame.
+    Morva::GameObject* cam = MakeCamera();
+    auto* blur = MakeMotionBlur(cam);
+    blur->dx11MotionBlurShader = EffectShader("Hidden/PostEffects/SimpleClear");  // stands in for the program
+    blur->filterType = CameraMotionBlur::MotionBlurFilter::ReconstructionDX11;
+    blur->softZDistance = 0.0f;
+    Step();
+    EXPECT_EQ(Frame(cam, 100, 50), (std::vector<std::string>{"CameraMotionBlur 0 100x50", "SimpleClear 0 13x7",
+                                                             "SimpleClear 1 13x7", "SimpleClear 2 100x50"}));
+    EXPECT_FLOAT_EQ(trace.Blits().back().Vector("_SoftZDistance", 0), 0.00025f);
+    EXPECT_FLOAT_EQ(trace.Blits().back().Vector("_MaxRadiusOrKInPaper", 0), 7.0f);
+
+    // The compute grain: the tile grid drawn with its passes (monochrome 1, colour 0), softened through 3 or
+    // 2 and blended with 4, the frame number as the noise's time.
+    const struct {
+        bool monochrome;
+        float softness;
+        int32_t gridPass;
+        std::vector<std::string> blits;
+    } grains[] = {{false, 0.0f, 0, {}}, {true, 0.0f, 1, {}}, {true, 0.5f, 3, {"SimpleClear 4 64x32"}}};
+    for (const auto& g : grains) {
+        Morva::GameObject* grainCam = MakeCamera();
+        auto* grain = Script<NoiseAndGrain>(grainCam);
+        grain->noiseShader = EffectShader("Hidden/PostEffects/NoiseAndGrain");
+        grain->dx11NoiseShader = EffectShader("Hidden/PostEffects/SimpleClear");
+        grain->noiseTexture = Picture(64, 64);
+        grain->dx11Grain = true;
+        grain->monochrome = g.monochrome;
+        grain->softness = g.softness;
+        Step();
+        EXPECT_EQ(Frame(grainCam, 64, 32), g.blits);
+        ASSERT_EQ(trace.Of("SetPass").size(), 1u);
+        EXPECT_EQ(trace.Of("SetPass")[0].shader, "Hidden/PostEffects/SimpleClear");
+        EXPECT_EQ(trace.Of("SetPass")[0].pass, g.gridPass);
+    }
+    caps.hasComputeShaders = false;
+    caps.shaderCaps = 30;
+    // On a device without compute the compute filter falls back to the reconstruction of the shader's passes.
+    Morva::GameObject* other = MakeCamera();
+    auto* fallback = MakeMotionBlur(other);
+    fallback->filterType = CameraMotionBlur::MotionBlurFilter::ReconstructionDX11;
+    fallback->maxVelocity = 25.0f;
+    Step();
+    const std::vector<std::string> summary = Frame(other, 100, 50);
+    ASSERT_FALSE(summary.empty());
+    EXPECT_EQ(summary.back(), "CameraMotionBlur 4 100x50");
+    EXPECT_FLOAT_EQ(fallback->maxVelocity, 10.0f);
+}
+
 }  // namespace
 }  // namespace effecttest
