@@ -562,6 +562,12 @@ int main(int argc, char** argv) {
             "fuzz_master_state_json", 0,
             std::string(R"({"hash":"0123456789abcdef0123456789abcdef","url":"https://127.0.0.1/master/master.db"})"));
         WriteSeed("fuzz_master_state_json", 1, std::string(R"({"hash":null,"url":12,"extra":[1,{"a":"b"}]})"));
+        WriteSeed(
+            "fuzz_soul_piece_json", 0,
+            std::string(1, '\2') +
+                R"({"id":7,"node_id":3,"level":2,"type":"atk","parameter":10,"unlock_character_level":15,)"
+                R"("consume_piece_type":"atk","small_piece":2,"middle_piece":1,"large_piece":0,"is_link_skill":false})");
+        WriteSeed("fuzz_soul_piece_json", 1, std::string(1, '\0') + R"({"id":"9"})");
     }
 
     // Theater window texts: a talk row with spans, page breaks and line feeds at a narrow and a wide label, a

@@ -15,6 +15,8 @@
 #include "game/masterdata/records/MFundsResource.h"
 #include "game/masterdata/records/MGoogleProduct.h"
 #include "game/masterdata/records/MImmediatelyContentShop.h"
+#include "game/masterdata/records/MItem.h"
+#include "game/masterdata/records/MItemSoulPieceCategory.h"
 #include "game/masterdata/records/MLimitBreakExp.h"
 #include "game/masterdata/records/MLimitBreakMaterialExp.h"
 #include "game/masterdata/records/MLimitBreakNecessaryCoin.h"
@@ -24,6 +26,7 @@
 #include "game/masterdata/records/MProductBonus.h"
 #include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MShopTheater.h"
+#include "game/masterdata/records/MSoulPiece.h"
 #include "game/masterdata/records/MSoundBank.h"
 #include "game/masterdata/records/MSoundBankEvent.h"
 #include "game/masterdata/records/SoundBankLocalIdManager.h"
@@ -39,7 +42,8 @@ using MasterRecordClassesList = managed::ClassList<
     FightingAttackCollision, ProjectileAttackCollision, MAttackCollision, MCharacterAttack, MCharacterElement,
     MCharacterLevelTable, MCharacterLinkSlot, MCharacterMaxLevel, MFavoriteCharacter, MLimitBreakExp,
     MLimitBreakMaterialExp, MLimitBreakNecessaryCoin, MAppleProduct, MGoogleProduct, MProductBonus, MProduct,
-    MImmediatelyContentShopPayments, MImmediatelyContentShopContents, MImmediatelyContentShop, MFundsResource>;
+    MImmediatelyContentShopPayments, MImmediatelyContentShopContents, MImmediatelyContentShop, MFundsResource, MItem,
+    SoulPieceThumbnailSize, MItemSoulPieceCategory, PieceComparer, MSoulPiece>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

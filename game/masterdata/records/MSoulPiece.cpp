@@ -1,0 +1,203 @@
+#include "game/masterdata/records/MSoulPiece.h"
+
+#include <cmath>
+#include <string>
+
+#include "game/api/JsonReader.h"
+#include "game/common/I18n.h"
+#include "game/masterdata/records/MItem.h"
+#include "game/masterdata/records/MItemSoulPieceCategory.h"
+#include "game/masterdata/store/MasterRecordImpl.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/List.h"
+#include "platform/managed/StaticRoot.h"
+
+namespace Vantor::Model::Orvels {
+namespace soulpieces {
+using PieceTable = family::Table<MSoulPiece>;
+managed::StaticRoot<MasterRecordSequence> s_treePattern{managed::StaticImage::Game};
+managed::StaticRoot<PieceComparer> s_comparer{managed::StaticImage::Game};
+}  // namespace soulpieces
+
+int32_t MSoulPiece::s_treePatternId = -1;
+
+bool PieceComparer::Equals(MSoulPiece* x, MSoulPiece* y) {
+    if (x == y) return true;
+    if (x == nullptr || y == nullptr) return false;
+    return x->get_Id() == y->get_Id();
+}
+
+int32_t PieceComparer::GetHashCode(MSoulPiece* piece) {
+    if (piece == nullptr) return 0;
+    System::String* type = piece->get_ConsumePieceType();
+    return piece->get_Id() ^ (type != nullptr ? type->GetHashCode() : 0);
+}
+
+auto MSoulPiece::Fields() {
+    using P = MSoulPiece;
+    return std::make_tuple(
+        family::Field{"Id", &P::id_}, family::Field{"PatternId", &P::patternId_}, family::Field{"NodeId", &P::nodeId_},
+        family::Field{"Level", &P::level_}, family::Field{"Type", &P::type_},
+        family::Field{"Parameter", &P::parameter_}, family::Field{"UnlockCharacterLevel", &P::unlockCharacterLevel_},
+        family::Field{"ConsumePieceType", &P::consumePieceType_}, family::Field{"SmallPiece", &P::smallPiece_},
+        family::Field{"MiddlePiece", &P::middlePiece_}, family::Field{"LargePiece", &P::largePiece_},
+        family::Field{"ConsumeCoin", &P::consumeCoin_}, family::Field{"IsLinkSkill", &P::isLinkSkill_});
+}
+
+PieceComparer* MSoulPiece::get_Comparer() {
+    if (soulpieces::s_comparer.Get() == nullptr) soulpieces::s_comparer = managed::New<PieceComparer>();
+    return soulpieces::s_comparer.Get();
+}
+
+MSoulPiece* MSoulPiece::LoadFromPK(int32_t id) { return soulpieces::PieceTable::LoadFromPK("id", id); }
+
+MasterRecordSequence* MSoulPiece::LoadAll(System::String* whereClause) {
+    return soulpieces::PieceTable::LoadAll(whereClause);
+}
+
+MasterRecordSequence* MSoulPiece::GetAllPieces(int32_t patternId) {
+    if (soulpieces::s_treePattern.Get() != nullptr && s_treePatternId == patternId)
+        return soulpieces::s_treePattern.Get();
+    soulpieces::s_treePattern =
+        soulpieces::PieceTable::LoadAll(std::string_view("pattern_id = " + std::to_string(patternId)));
+    s_treePatternId = patternId;
+    return soulpieces::s_treePattern.Get();
+}
+
+managed::Array<MSoulPiece*>* MSoulPiece::GetNodePieces(int32_t patternId, int32_t nodeId) {
+    auto* rows = managed::New<System::Collections::Generic::List<MSoulPiece*>>();
+    if (patternId >= 0) {
+        managed::ForEach<MSoulPiece*>(GetAllPieces(patternId)->GetEnumerator(), [rows, nodeId](MSoulPiece* piece) {
+            if (piece->nodeId_ == nodeId) rows->Add(piece);
+        });
+    }
+    return rows->ToArray();
+}
+
+MSoulPiece* MSoulPiece::GetMaxLevelPieceFromNode(int32_t patternId, int32_t nodeId) {
+    MSoulPiece* highest = nullptr;
+    for (MSoulPiece* piece : *GetNodePieces(patternId, nodeId))
+        if (highest == nullptr || piece->level_ > highest->level_) highest = piece;
+    return highest;
+}
+
+int32_t MSoulPiece::GetParentNodeId(int32_t nodeId) {
+    static constexpr int32_t kParents[] = {1, 1, 2, 2, 3, 3, 4, 5, 5, 6, 6, 7};  // nodes 2 to 13
+    if (nodeId < 2) return 0;
+    if (nodeId <= 13) return kParents[nodeId - 2];
+    return nodeId - 6;
+}
+
+System::String* MSoulPiece::get_LinkSkillName() const {
+    return I18n::GetMessage(System::String::Concat(MORVA_LITERAL("soullink_"), type_), nullptr);
+}
+
+System::String* MSoulPiece::GetLinkSkillDescription(int32_t value) const {
+    auto* parameters = managed::New<managed::Dictionary<System::String*, System::String*>>();
+    parameters->set_Item(MORVA_LITERAL("value"), System::String::New(std::to_string(value)));
+    return I18n::GetMessage(
+        System::String::Concat(System::String::Concat(MORVA_LITERAL("soullink_"), type_), MORVA_LITERAL("_unlocked")),
+        parameters);
+}
+
+void MSoulPiece::CheckUpdateItemList() {
+    if (categories_ != nullptr && pieceItems_ != nullptr) return;
+    // The type comes from the table or from a server reply: bound, never written into the query.
+    auto* parameters = managed::New<System::Collections::Generic::List<System::String*>>();
+    parameters->Add(consumePieceType_);
+    auto* categories = managed::New<System::Collections::Generic::List<MItemSoulPieceCategory*>>();
+    managed::ForEach<MItemSoulPieceCategory*>(
+        MItemSoulPieceCategory::LoadAll(std::string_view("type == ?"), parameters)->GetEnumerator(),
+        [categories](MItemSoulPieceCategory* category) { categories->Add(category); });
+    categories_ = categories->ToArray();
+    std::string ids;
+    for (MItemSoulPieceCategory* category : *categories_)
+        ids += (ids.empty() ? "" : ",") + std::to_string(category->get_MItemId());
+    auto* items = managed::New<System::Collections::Generic::List<MItem*>>();
+    managed::ForEach<MItem*>(MItem::LoadAll(System::String::New("id in(" + ids + ")"))->GetEnumerator(),
+                             [items](MItem* item) { items->Add(item); });
+    pieceItems_ = items->ToArray();
+}
+
+MItem* MSoulPiece::PieceItem(const char* size) {
+    CheckUpdateItemList();
+    for (MItem* item : *pieceItems_)
+        for (MItemSoulPieceCategory* category : *categories_)
+            if (category->get_MItemId() == item->get_Id() && category->get_Size() != nullptr &&
+                category->get_Size()->ToUTF8() == size)
+                return item;
+    return nullptr;
+}
+
+MItem* MSoulPiece::get_SmallPieceItem() { return PieceItem("SMALL"); }
+MItem* MSoulPiece::get_MediumPieceItem() { return PieceItem("MIDDLE"); }
+MItem* MSoulPiece::get_LargePieceItem() { return PieceItem("LARGE"); }
+
+int32_t MSoulPiece::get_ConsumeGold() {
+    int32_t sum = consumeCoin_;
+    const struct {
+        int32_t count;
+        const char* size;
+    } pieces[] = {{smallPiece_, "SMALL"}, {middlePiece_, "MIDDLE"}, {largePiece_, "LARGE"}};
+    for (const auto& p : pieces) {
+        MItem* item = PieceItem(p.size);
+        if (item != nullptr) {
+            sum += p.count * item->get_SellPrice();
+        } else if (p.count != 0) {
+            managed::ThrowNew<System::InvalidOperationException>("No %s soul-piece item for the type of soul piece %d",
+                                                                 p.size, id_);
+        }
+    }
+    return int32_t(std::ceil(float(sum) / 1000.0f));
+}
+
+MSoulPiece* MSoulPiece::CreateFromJson(Common::Api::JsonReader* json, int32_t patternId) {
+    return managed::New<MSoulPiece>(
+        json->GetInt(MORVA_LITERAL("id"), 0), patternId, json->GetInt(MORVA_LITERAL("node_id"), 0),
+        json->GetInt(MORVA_LITERAL("level"), 0), json->GetString(MORVA_LITERAL("type"), MORVA_LITERAL("hp")),
+        json->GetInt(MORVA_LITERAL("parameter"), 0),
+        managed::Nullable<int32_t>(json->GetInt(MORVA_LITERAL("unlock_character_level"), 0)),
+        json->GetString(MORVA_LITERAL("consume_piece_type"), MORVA_LITERAL("hp")),
+        json->GetInt(MORVA_LITERAL("small_piece"), 1), json->GetInt(MORVA_LITERAL("middle_piece"), 0),
+        json->GetInt(MORVA_LITERAL("large_piece"), 0), 0, json->GetBool(MORVA_LITERAL("is_link_skill"), false) ? 1 : 0);
+}
+
+System::String* MSoulPiece::ToString() { return soulpieces::PieceTable::ToString(this); }
+
+MORVA_BIND(PieceComparer) {
+    MORVA_METHOD(Equals).Params("x, y");
+    MORVA_METHOD(GetHashCode).Params("piece");
+}
+
+MORVA_BIND(MSoulPiece) {
+    MORVA_GETTER(Id);
+    MORVA_GETTER(PatternId);
+    MORVA_GETTER(NodeId);
+    MORVA_GETTER(Level);
+    MORVA_GETTER(Type);
+    MORVA_GETTER(Parameter);
+    MORVA_GETTER(ConsumePieceType);
+    MORVA_GETTER(SmallPiece);
+    MORVA_GETTER(MiddlePiece);
+    MORVA_GETTER(LargePiece);
+    MORVA_GETTER(ConsumeCoin);
+    MORVA_GETTER(IsLinkSkill);
+    MORVA_GETTER(TreePatternId);
+    MORVA_GETTER(Comparer);
+    MORVA_GETTER(LinkSkillName);
+    MORVA_GETTER(SmallPieceItem);
+    MORVA_GETTER(MediumPieceItem);
+    MORVA_GETTER(LargePieceItem);
+    MORVA_GETTER(ConsumeGold);
+    MORVA_METHOD(LoadFromPK).Params("id");
+    MORVA_METHOD(LoadAll).Params("whereClause");
+    MORVA_METHOD(GetAllPieces).Params("patternId");
+    MORVA_METHOD(GetNodePieces).Params("patternId, nodeId");
+    MORVA_METHOD(GetMaxLevelPieceFromNode).Params("patternId, nodeId");
+    MORVA_METHOD(GetParentNodeId).Params("nodeId");
+    MORVA_METHOD(GetLinkSkillDescription).Params("value");
+    MORVA_METHOD(CreateFromJson).Params("json, patternId");
+}
+
+}  // namespace Vantor::Model::Orvels
