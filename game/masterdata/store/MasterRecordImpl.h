@@ -31,6 +31,9 @@ struct Field {
     const char* property;
     V T::*member;
 };
+// Spelled out: clang 14 deduces no template arguments for aggregates.
+template <class T, class V>
+Field(const char*, V T::*) -> Field<T, V>;
 
 template <class V>
 struct Column;
