@@ -12,6 +12,8 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/QuantityConfirmPopup.h"
+#include "game/common/SceneParameter.h"
+#include "game/common/Scenes.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/SimpleThread.h"
@@ -25,16 +27,15 @@ namespace Vantor {
 namespace {
 using namespace Vantor::Common;
 // In registration order: a base before the classes that derive from it.
-using CommonClassesList =
-    managed::ClassList<SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config,
-                       BuildInjectedProperty, I18n, I18n::LanguageCode, StaticResource::Message, AppTime, Game,
-                       Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent,
-                       HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
-                       ExtensionTransform, SeEvent, SoundManager, ButtonController, ScaleButtonController,
-                       ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage, CommonPopupComponent,
-                       CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
-                       QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup,
-                       QuantityConfirmPopupComponent, UI::LabelLocalization>;
+using CommonClassesList = managed::ClassList<
+    SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config, BuildInjectedProperty, I18n,
+    I18n::LanguageCode, StaticResource::Message, AppTime, Game, Platform, RemoveDecryptedSqliteManager,
+    SimpleThread::ThreadItem, SimpleThread, UserAgent, HTTPResponseWrapper, Utils::SimpleRequest,
+    Utils::TransitionUtils, Utils::TweenUtils, ExtensionTransform, SeEvent, SoundManager, ButtonController,
+    ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
+    CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
+    QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup, QuantityConfirmPopupComponent,
+    UI::LabelLocalization, Scenes, UI::PopupTransitionType, UI::PopupInfo, Model::SceneParameter>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 
