@@ -10,8 +10,10 @@
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIInput.h"
 #include "ui-toolkit/interaction/UIKeyNavigation.h"
+#include "ui-toolkit/interaction/UIPlaySound.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
+#include "ui-toolkit/interaction/UIToggle.h"
 #include "ui-toolkit/interaction/UIWrapContent.h"
 
 namespace {
@@ -27,7 +29,8 @@ using LiroInteractionClassesList = managed::ClassList<
     UIDragDropItemRestriction, UIDragDropItem, UIDragDropContainer, UIDragDropRoot, UIDragObjectDragEffect,
     UIDragObject, UIDragResize, UIDraggableCamera, UIDragCamera, UIKeyNavigationConstraint, UIKeyNavigation,
     UIButtonKeys, UIKeyBindingAction, UIKeyBindingModifier, UIKeyBinding, UIInputInputType, UIInputValidation,
-    UIInputKeyboardType, UIInputOnReturnKey, UIInputOnValidate, UIInput, UIInputOnGUI>;
+    UIInputKeyboardType, UIInputOnReturnKey, UIInputOnValidate, UIInput, UIInputOnGUI, UIToggleValidate, UIToggle,
+    UIToggledComponents, UIToggledObjects, UISavedOption, UIPlaySoundTrigger, UIPlaySound, UISoundVolume>;
 static_assert(LiroInteractionClassesList::kCount == LiroInteractionClasses::kClassCount,
               "LiroInteractionClasses.h counts the folder's list");
 }  // namespace

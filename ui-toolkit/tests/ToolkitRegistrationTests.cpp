@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 182u);
+    EXPECT_EQ(ToolkitClassCount(), 190u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -157,7 +157,15 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "UIWrapContent/OnInitializeItem",
                              "UICenterOnChild",
                              "UICenterOnChild/OnCenterCallback",
-                             "UICenterOnClick"}) {
+                             "UICenterOnClick",
+                             "UIToggle",
+                             "UIToggle/Validate",
+                             "UIToggledComponents",
+                             "UIToggledObjects",
+                             "UISavedOption",
+                             "UIPlaySound",
+                             "UIPlaySound/Trigger",
+                             "UISoundVolume"}) {
         EXPECT_NE(game->FindClass("", name), nullptr) << name;
     }
     managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");

@@ -66,6 +66,13 @@
       "the list is",                                                                                                  \
       "ui-toolkit/core/widgets/UILabel.cpp (the setter is not declared yet)",                                         \
       "the popup list (LiroToolkit, ui-toolkit/interaction: UIPopupList)")                                            \
+    X(ToggleActiveAnimation, "a toggle's legacy animation played forward when on and back when off",                  \
+      "ui-toolkit/interaction/UIToggle.cpp: UIToggle::Set (reports once; the animation stays still)",                 \
+      "the animation driver (LiroToolkit, ui-toolkit/interaction: ActiveAnimation.Play)")                             \
+    X(SavedOptionPopupList, "a saved option's popup-list mode: the stored selection restored and each choice stored", \
+      "ui-toolkit/interaction/UIToggle.cpp: UISavedOption::OnEnable (no list is looked for), SaveSelection "          \
+      "(reports once)",                                                                                               \
+      "the popup list (LiroToolkit, ui-toolkit/interaction: UIPopupList)")                                            \
     X(FastGlowComponent,                                                                                              \
       "the game's fast glow on the engine sample's \"ImageEffects\" camera (shown in turn with the other effects) "   \
       "and its blit-sequence cases (1136 x 640: pass 1 into 284 x 160 and 1136 x 640, the frame, pass 0; Blur and "   \
