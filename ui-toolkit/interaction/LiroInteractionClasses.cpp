@@ -1,6 +1,7 @@
 #include "ui-toolkit/interaction/LiroInteractionClasses.h"
 
 #include "platform/managed/Binding.h"
+#include "ui-toolkit/interaction/ActiveAnimation.h"
 #include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIButtonReactions.h"
 #include "ui-toolkit/interaction/UICenterOnChild.h"
@@ -10,7 +11,9 @@
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIInput.h"
 #include "ui-toolkit/interaction/UIKeyNavigation.h"
+#include "ui-toolkit/interaction/UIPlayAnimation.h"
 #include "ui-toolkit/interaction/UIPlaySound.h"
+#include "ui-toolkit/interaction/UIPlayTween.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 #include "ui-toolkit/interaction/UIToggle.h"
@@ -30,7 +33,9 @@ using LiroInteractionClassesList = managed::ClassList<
     UIDragObject, UIDragResize, UIDraggableCamera, UIDragCamera, UIKeyNavigationConstraint, UIKeyNavigation,
     UIButtonKeys, UIKeyBindingAction, UIKeyBindingModifier, UIKeyBinding, UIInputInputType, UIInputValidation,
     UIInputKeyboardType, UIInputOnReturnKey, UIInputOnValidate, UIInput, UIInputOnGUI, UIToggleValidate, UIToggle,
-    UIToggledComponents, UIToggledObjects, UISavedOption, UIPlaySoundTrigger, UIPlaySound, UISoundVolume>;
+    UIToggledComponents, UIToggledObjects, UISavedOption, UIPlaySoundTrigger, UIPlaySound, UISoundVolume,
+    AnimationOrTween::Trigger, AnimationOrTween::EnableCondition, AnimationOrTween::DisableCondition, ActiveAnimation,
+    UIPlayTween, UIPlayAnimation>;
 static_assert(LiroInteractionClassesList::kCount == LiroInteractionClasses::kClassCount,
               "LiroInteractionClasses.h counts the folder's list");
 }  // namespace

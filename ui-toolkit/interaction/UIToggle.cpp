@@ -14,6 +14,7 @@
 #include "ui-toolkit/core/util/BetterList.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/interaction/ActiveAnimation.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 
 managed::StaticRoot<BetterList<UIToggle*>> UIToggle::list{managed::StaticImage::Game};
@@ -150,8 +151,13 @@ void UIToggle::Set(bool state) {
         }
     }
 
-    // The legacy animation's driver plays it forward or back; until it exists the animation is left still.
-    if (activeAnimation) ReportPendingHook(PendingHook::ToggleActiveAnimation);
+    if (activeAnimation) {
+        ActiveAnimation* driver = ActiveAnimation::Play(
+            activeAnimation.Get(), nullptr,
+            state ? AnimationOrTween::Direction::Forward : AnimationOrTween::Direction::Reverse,
+            AnimationOrTween::EnableCondition::IgnoreDisabledState, AnimationOrTween::DisableCondition::DoNotDisable);
+        if (driver != nullptr && (instantTween || !LiroTools::GetActive(get_gameObject()))) driver->Finish();
+    }
 }
 
 // --- UIToggledComponents ---
@@ -208,7 +214,8 @@ void UISavedOption::Awake() {
 void UISavedOption::OnEnable() {
     // A popup list on the object is restored first; until the list exists no object can carry one.
     if (mCheck) {
-        EventDelegate::Add(mCheck->onChange, managed::NewDelegate<EventDelegate::Callback>(this, &UISavedOption::SaveState));
+        EventDelegate::Add(mCheck->onChange,
+                           managed::NewDelegate<EventDelegate::Callback>(this, &UISavedOption::SaveState));
         int32_t fallback = mCheck->startsActive ? 1 : 0;
         mCheck->set_value(MorvaEngine::PlayerPrefs::GetInt(get_key(), fallback) != 0);
     } else if (mSlider) {
@@ -249,9 +256,7 @@ void UISavedOption::SaveSelection() {
     ReportPendingHook(PendingHook::SavedOptionPopupList);
 }
 
-void UISavedOption::SaveState() {
-    MorvaEngine::PlayerPrefs::SetInt(get_key(), UIToggle::current->get_value() ? 1 : 0);
-}
+void UISavedOption::SaveState() { MorvaEngine::PlayerPrefs::SetInt(get_key(), UIToggle::current->get_value() ? 1 : 0); }
 
 void UISavedOption::SaveProgress() {
     MorvaEngine::PlayerPrefs::SetFloat(get_key(), UIProgressBar::current->get_value());

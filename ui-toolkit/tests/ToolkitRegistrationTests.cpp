@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 190u);
+    EXPECT_EQ(ToolkitClassCount(), 196u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -165,13 +165,17 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "UISavedOption",
                              "UIPlaySound",
                              "UIPlaySound/Trigger",
-                             "UISoundVolume"}) {
+                             "UISoundVolume",
+                             "ActiveAnimation",
+                             "UIPlayTween",
+                             "UIPlayAnimation"}) {
         EXPECT_NE(game->FindClass("", name), nullptr) << name;
     }
     managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");
     ASSERT_NE(anchor, nullptr);
     EXPECT_NE(anchor->GetFlags() & managed::TypeAttr::Serializable, 0u);  // stored with the rects
-    EXPECT_NE(game->FindClass("AnimationOrTween", "Direction"), nullptr);
+    for (const char* shared : {"Direction", "Trigger", "EnableCondition", "DisableCondition"})
+        EXPECT_NE(game->FindClass("AnimationOrTween", shared), nullptr) << shared;
     // Stored with the atlases, and with the components that keep callbacks and bindings.
     for (const char* stored :
          {"UISpriteData", "UIAtlas/Sprite", "EventDelegate", "EventDelegate/Parameter", "PropertyReference"}) {

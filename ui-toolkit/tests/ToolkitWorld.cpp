@@ -52,7 +52,8 @@ void EnsureToolkitWorld() {
     setup.physicsClasses = true;
     setup.physics2DClasses = true;
     setup.audioClasses = true;
-    setup.textClasses = true;  // the immediate-mode GUI's fonts (the debug overlay's labels), the toolkit's fonts
+    setup.animationClasses = true;  // the legacy animations the animation players drive
+    setup.textClasses = true;       // the immediate-mode GUI's fonts (the debug overlay's labels), the toolkit's fonts
     setup.registerGameClasses = &RegisterToolkitWorldClasses;
     testsupport::StartScriptingWorld(setup);
     // The built-in tags and layers ("EditorOnly", "UI"), as the player starts with them.

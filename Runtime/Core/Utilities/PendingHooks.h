@@ -66,9 +66,6 @@
       "the list is",                                                                                                  \
       "ui-toolkit/core/widgets/UILabel.cpp (the setter is not declared yet)",                                         \
       "the popup list (LiroToolkit, ui-toolkit/interaction: UIPopupList)")                                            \
-    X(ToggleActiveAnimation, "a toggle's legacy animation played forward when on and back when off",                  \
-      "ui-toolkit/interaction/UIToggle.cpp: UIToggle::Set (reports once; the animation stays still)",                 \
-      "the animation driver (LiroToolkit, ui-toolkit/interaction: ActiveAnimation.Play)")                             \
     X(SavedOptionPopupList, "a saved option's popup-list mode: the stored selection restored and each choice stored", \
       "ui-toolkit/interaction/UIToggle.cpp: UISavedOption::OnEnable (no list is looked for), SaveSelection "          \
       "(reports once)",                                                                                               \

@@ -14,10 +14,10 @@
 #include "scripting-api/object/GameObject.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
-#include "ui-toolkit/tests/TestWidgets.h"
-#include "ui-toolkit/tests/ToolkitWorld.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIToggle.h"
+#include "ui-toolkit/tests/TestWidgets.h"
+#include "ui-toolkit/tests/ToolkitWorld.h"
 
 namespace toggletest {
 using MorvaEngine::GameObject;
@@ -201,7 +201,8 @@ TEST_F(ToggleTest, CompanionsSwitchComponentsAndObjectsWithTheToggle) {
 class SavedOptionTest : public ToggleTest {
   protected:
     void TearDown() override {
-        for (const char* k : {"Liro State: Sound On", "volume", "Liro State: Difficulty"}) PlayerPrefs::DeleteKey(Str(k));
+        for (const char* k : {"Liro State: Sound On", "volume", "Liro State: Difficulty"})
+            PlayerPrefs::DeleteKey(Str(k));
         ToggleTest::TearDown();
     }
 };
