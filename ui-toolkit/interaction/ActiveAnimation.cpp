@@ -41,9 +41,8 @@ void EachState(MorvaEngine::Animation* anim, F&& f) {
 ActiveAnimation::ActiveAnimation()
     : onFinished(managed::New<managed::List<EventDelegate*>>()), mClip(System::String::Empty()) {}
 
-ActiveAnimation* ActiveAnimation::Play(MorvaEngine::Animation* anim, System::String* clipName,
-                                       Direction playDirection, EnableCondition enableBeforePlay,
-                                       DisableCondition disableCondition) {
+ActiveAnimation* ActiveAnimation::Play(MorvaEngine::Animation* anim, System::String* clipName, Direction playDirection,
+                                       EnableCondition enableBeforePlay, DisableCondition disableCondition) {
     if (!ReadyToAnimate(anim->get_gameObject(), enableBeforePlay)) return nullptr;
     auto* driver = LiroTools::AddMissingComponent<ActiveAnimation>(anim->get_gameObject());
     driver->mAnim = anim;
@@ -54,9 +53,8 @@ ActiveAnimation* ActiveAnimation::Play(MorvaEngine::Animation* anim, System::Str
     return driver;
 }
 
-ActiveAnimation* ActiveAnimation::Play(MorvaEngine::Animator* anim, System::String* clipName,
-                                       Direction playDirection, EnableCondition enableBeforePlay,
-                                       DisableCondition disableCondition) {
+ActiveAnimation* ActiveAnimation::Play(MorvaEngine::Animator* anim, System::String* clipName, Direction playDirection,
+                                       EnableCondition enableBeforePlay, DisableCondition disableCondition) {
     if (enableBeforePlay != EnableCondition::IgnoreDisabledState &&
         !ReadyToAnimate(anim->get_gameObject(), enableBeforePlay))
         return nullptr;
@@ -252,11 +250,12 @@ MORVA_BIND(ActiveAnimation) {
     MORVA_METHOD(Start, MethodAttr::Private);
     MORVA_METHOD(Update, MethodAttr::Private);
     MORVA_OVERLOAD(Play, (void(System::String*, Direction)), MethodAttr::Private).Params("clipName, playDirection");
-    MORVA_OVERLOAD(Play, (ActiveAnimation*(Animation*, System::String*, Direction, EnableCondition, DisableCondition)))
+    MORVA_OVERLOAD(Play,
+                   (ActiveAnimation * (Animation*, System::String*, Direction, EnableCondition, DisableCondition)))
         .Params("anim, clipName, playDirection, enableBeforePlay, disableCondition");
-    MORVA_OVERLOAD(Play, (ActiveAnimation*(Animator*, System::String*, Direction, EnableCondition, DisableCondition)))
+    MORVA_OVERLOAD(Play, (ActiveAnimation * (Animator*, System::String*, Direction, EnableCondition, DisableCondition)))
         .Params("anim, clipName, playDirection, enableBeforePlay, disableCondition");
-    MORVA_OVERLOAD(Play, (ActiveAnimation*(Animation*, System::String*, Direction)))
+    MORVA_OVERLOAD(Play, (ActiveAnimation * (Animation*, System::String*, Direction)))
         .Params("anim, clipName, playDirection");
-    MORVA_OVERLOAD(Play, (ActiveAnimation*(Animation*, Direction))).Params("anim, playDirection");
+    MORVA_OVERLOAD(Play, (ActiveAnimation * (Animation*, Direction))).Params("anim, playDirection");
 }

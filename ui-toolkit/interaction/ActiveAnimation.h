@@ -37,9 +37,8 @@ enum class Trigger : int32_t {
     OnSelectTrue = 12,
     OnSelectFalse = 13
 };
-MORVA_ENUM("AnimationOrTween", Trigger, OnClick, OnHover, OnPress, OnHoverTrue, OnHoverFalse, OnPressTrue,
-           OnPressFalse, OnActivate, OnActivateTrue, OnActivateFalse, OnDoubleClick, OnSelect, OnSelectTrue,
-           OnSelectFalse)
+MORVA_ENUM("AnimationOrTween", Trigger, OnClick, OnHover, OnPress, OnHoverTrue, OnHoverFalse, OnPressTrue, OnPressFalse,
+           OnActivate, OnActivateTrue, OnActivateFalse, OnDoubleClick, OnSelect, OnSelectTrue, OnSelectFalse)
 enum class EnableCondition : int32_t { DoNothing = 0, EnableThenPlay = 1, IgnoreDisabledState = 2 };
 MORVA_ENUM("AnimationOrTween", EnableCondition, DoNothing, EnableThenPlay, IgnoreDisabledState)
 // The values are the directions whose finish deactivates the object.

@@ -2,6 +2,7 @@
 
 #include "platform/managed/Binding.h"
 #include "ui-toolkit/interaction/ActiveAnimation.h"
+#include "ui-toolkit/interaction/TypewriterEffect.h"
 #include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIButtonReactions.h"
 #include "ui-toolkit/interaction/UICenterOnChild.h"
@@ -35,7 +36,7 @@ using LiroInteractionClassesList = managed::ClassList<
     UIInputKeyboardType, UIInputOnReturnKey, UIInputOnValidate, UIInput, UIInputOnGUI, UIToggleValidate, UIToggle,
     UIToggledComponents, UIToggledObjects, UISavedOption, UIPlaySoundTrigger, UIPlaySound, UISoundVolume,
     AnimationOrTween::Trigger, AnimationOrTween::EnableCondition, AnimationOrTween::DisableCondition, ActiveAnimation,
-    UIPlayTween, UIPlayAnimation>;
+    UIPlayTween, UIPlayAnimation, TypewriterEffectFadeEntry, TypewriterEffect>;
 static_assert(LiroInteractionClassesList::kCount == LiroInteractionClasses::kClassCount,
               "LiroInteractionClasses.h counts the folder's list");
 }  // namespace

@@ -42,7 +42,8 @@ void UIPlayTween::OnEnable() {
     }
     auto* toggle = GetComponent<UIToggle>();
     if (managed::IsAlive(toggle))
-        EventDelegate::Add(toggle->onChange, managed::NewDelegate<EventDelegate::Callback>(this, &UIPlayTween::OnToggle));
+        EventDelegate::Add(toggle->onChange,
+                           managed::NewDelegate<EventDelegate::Callback>(this, &UIPlayTween::OnToggle));
 }
 
 void UIPlayTween::OnDisable() {

@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 196u);
+    EXPECT_EQ(ToolkitClassCount(), 198u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -168,7 +168,9 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "UISoundVolume",
                              "ActiveAnimation",
                              "UIPlayTween",
-                             "UIPlayAnimation"}) {
+                             "UIPlayAnimation",
+                             "TypewriterEffect",
+                             "TypewriterEffect/FadeEntry"}) {
         EXPECT_NE(game->FindClass("", name), nullptr) << name;
     }
     managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");

@@ -150,9 +150,8 @@ TEST_F(PlayerTest, DisableAfterReverseDeactivatesOnlyAfterABackwardPlay) {
                           Disable::DisableAfterReverse);
     Seconds(1.1f);
     EXPECT_TRUE(box->get_activeSelf());
-    ActiveAnimation* driver = ActiveAnimation::Play(anim, nullptr, Dir::Reverse,
-                                                    AnimationOrTween::EnableCondition::DoNothing,
-                                                    Disable::DisableAfterReverse);
+    ActiveAnimation* driver = ActiveAnimation::Play(
+        anim, nullptr, Dir::Reverse, AnimationOrTween::EnableCondition::DoNothing, Disable::DisableAfterReverse);
     ASSERT_NE(driver, nullptr);
     EXPECT_TRUE(driver->get_isPlaying());
     Seconds(1.1f);
