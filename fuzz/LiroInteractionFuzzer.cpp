@@ -1,16 +1,15 @@
-// Stored fields of the interaction components as screen data brings them, read from bytes: a clipped view
-// with its scroll view and two scroll bars, a grid or a table of up to eight item widgets (some switched
-// off, buttons, drag forwarders, reactions, drag-and-drop items and key navigation on them) in a drop
-// container, a dragged object, a resize handle, a wrap-around strip, centring on a child, and a slider; every
-// stored field of those components (numbers of any value: NaN, infinities, huge counts and sizes; enum values
-// in and out of range; references among the made objects or none) set before they wake. Then three frames
-// (start, updates, late updates on a stepped clock of input-chosen steps) with a press, drags and a wheel
-// step from the bytes (also picking up, moving and dropping the items and dragging the object), and a
-// layout pass (reposition, wrap, reset, centre). Every operation must end; a
-// managed exception (a missing panel or scroll view the components assume) is the components' answer, and
-// the sanitizers catch undefined conversions and overflows.
-// Input: a head byte (grid or table, which components exist, child count), then the fields of each
-// component in a fixed order, then per frame a clock step and input bytes.
+// Stored fields of the interaction components as screen data brings them, read from bytes: a clipped view with its
+// scroll view and two scroll bars, a grid or a table of up to eight item widgets (some switched off, buttons, drag
+// forwarders, reactions, drag-and-drop items, key navigation, toggles, sounds and animation and tween players on them)
+// in a drop container, a dragged object, a resize handle, a wrap-around strip, centring on a child, and a slider; every
+// stored field of those components (numbers of any value: NaN, infinities, huge counts and sizes; enum values in and
+// out of range; references among the made objects or none) set before they wake. Then three frames (start, updates,
+// late updates on a stepped clock of input-chosen steps) with a press, drags and a wheel step from the bytes (also
+// picking up, moving and dropping the items and dragging the object), and a layout pass (reposition, wrap, reset,
+// centre). Every operation must end; a managed exception (a missing panel or scroll view the components assume) is the
+// components' answer, and the sanitizers catch undefined conversions and overflows.
+// Input: a head byte (grid or table, which components exist, child count), then the fields of each component in a fixed
+// order, then per frame a clock step and input bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,8 +43,12 @@
 #include "ui-toolkit/interaction/UIDragObject.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIKeyNavigation.h"
+#include "ui-toolkit/interaction/UIPlayAnimation.h"
+#include "ui-toolkit/interaction/UIPlaySound.h"
+#include "ui-toolkit/interaction/UIPlayTween.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
+#include "ui-toolkit/interaction/UIToggle.h"
 #include "ui-toolkit/interaction/UIWrapContent.h"
 
 namespace {
@@ -222,6 +225,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             components->Add(item->AddComponent<UIButtonOffset>());
             components->Add(item->AddComponent<UIDragDropItem>());
             components->Add(item->AddComponent<UIKeyNavigation>());
+            components->Add(item->AddComponent<UIToggle>());
+            components->Add(item->AddComponent<UIPlaySound>());
+            components->Add(item->AddComponent<UIPlayTween>());
+            components->Add(item->AddComponent<UIPlayAnimation>());
         }
     }
     components->Add(content->AddComponent<UIDragDropContainer>());
@@ -254,6 +261,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Each<UICenterOnChild>(components, [](UICenterOnChild* c) { c->Start(); });
     Each<UIButton>(components, [](UIButton* b) { b->Start(); });
     Each<UIDragScrollView>(components, [](UIDragScrollView* d) { d->Start(); });
+    Each<UIToggle>(components, [](UIToggle* t) { t->Start(); });
+    Each<UIPlayTween>(components, [](UIPlayTween* p) { p->Start(); });
+    Each<UIPlayAnimation>(components, [](UIPlayAnimation* a) { a->Start(); });
 
     auto* touch = managed::New<UICamera::MouseOrTouch>();
     for (int frame = 0; frame < 3; ++frame) {
@@ -295,6 +305,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 } else if (auto* r = managed::As<UIButtonScale*>(c)) {
                     r->OnPress(press);
                     r->OnHover(!press);
+                } else if (auto* t = managed::As<UIToggle*>(c)) {
+                    if ((act & 64) != 0)
+                        t->OnClick();
+                    else
+                        t->set_value(press);
+                } else if (auto* s = managed::As<UIPlaySound*>(c)) {
+                    s->OnHover(!press);
+                    s->OnPress(press);
+                    s->OnSelect(press);
+                    s->OnClick();
+                } else if (auto* p = managed::As<UIPlayTween*>(c)) {
+                    p->OnHover(press);
+                    p->OnPress(!press);
+                    p->OnDragOut();
+                    p->OnClick();
+                    p->Update();
+                } else if (auto* a = managed::As<UIPlayAnimation*>(c)) {
+                    a->OnHover(press);
+                    a->OnClick();
+                    a->OnDragOver();
+                    a->OnDrop(nullptr);
                 }
             });
         }
