@@ -143,6 +143,20 @@ TEST_F(PlayerTest, ClicksPlayTheirDirectionAndJumpFromTheRestingEnd) {
     }
 }
 
+TEST_F(PlayerTest, RightAndMiddleButtonsDoNotPlay) {
+    MorvaEngine::Animation* anim = Box("Box");
+    auto* player = anim->get_gameObject()->AddComponent<UIPlayAnimation>();
+    frames.Frame();
+    UICamera::currentTouchID = -2;
+    player->OnClick();
+    Seconds(1.1f);
+    EXPECT_NEAR(LidX(), 0.0f, 1e-4f);
+    UICamera::currentTouchID = -1;
+    player->OnClick();
+    Seconds(1.1f);
+    EXPECT_NEAR(LidX(), 10.0f, 1e-4f);
+}
+
 TEST_F(PlayerTest, DisableAfterReverseDeactivatesOnlyAfterABackwardPlay) {
     MorvaEngine::Animation* anim = Box("Box");
     GameObject* box = anim->get_gameObject();
@@ -238,6 +252,22 @@ TEST_F(PlayTweenTest, TweensOnlyOnAChildWithoutIncludeChildrenSwitchTheTargetOff
     player->Play(true);
     EXPECT_FALSE(window->get_activeSelf());
     EXPECT_FALSE(childTween->get_enabled());
+}
+
+TEST_F(PlayTweenTest, AToggleOnTheObjectPlaysItsValue) {
+    GameObject* window = scene.Make("Window");
+    TweenPosition* tw = Tween(window, 0.2f, 0);
+    auto* toggle = window->AddComponent<UIToggle>();
+    auto* player = window->AddComponent<UIPlayTween>();
+    player->trigger = Trigger::OnActivate;
+    frames.Frame();  // the toggle's start announces off: played backward
+    EXPECT_EQ(tw->get_direction(), Dir::Reverse);
+    toggle->set_value(true);
+    EXPECT_EQ(tw->get_direction(), Dir::Forward);
+    EXPECT_TRUE(tw->get_enabled());
+    player->set_enabled(false);  // unhooked
+    toggle->set_value(false);
+    EXPECT_EQ(tw->get_direction(), Dir::Forward);
 }
 
 TEST_F(PlayTweenTest, ReverseAndDragOutPlayBackward) {
