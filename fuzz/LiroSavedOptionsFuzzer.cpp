@@ -1,10 +1,10 @@
-// Stored preference values restored by saved options, read from bytes: under the option's key, an integer,
-// a float (NaN, infinities and any bits) or a text of any size and content (invalid UTF-16 halves, NUL,
-// a child's name or none), written as the kind the bytes pick, which need not be the kind the option reads.
-// Restored into a toggle (grouped or not), a stepped slider or a set of up to six child toggles (some
-// inactive, some grouped, names from the bytes), then clicks, value writes and a disable that stores the
-// state again. Every pass ends; a managed exception is the components' answer; the sanitizers catch
-// undefined conversions of the stored numbers.
+// Stored preference values restored by saved options, read from bytes: under the option's key, an integer, a float
+// (NaN, infinities and any bits) or a text of any size and content (invalid UTF-16 halves, NUL, a child's name or
+// none), written as the kind the bytes pick, which need not be the kind the option reads. Restored into a popup list of
+// up to six items from the bytes, a toggle (grouped or not), a stepped slider or a set of up to six child toggles (some
+// inactive, some grouped, names from the bytes), then clicks, value writes and a disable that stores the state again.
+// Every pass ends; a managed exception is the components' answer; the sanitizers catch undefined conversions of the
+// stored numbers.
 // Input: a head byte (mode, child count), the stored kind and value, then child names and actions.
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +27,7 @@
 #include "scripting-api/object/Transform.h"
 #include "testsupport/ScriptingSetup.h"
 #include "ui-toolkit/ToolkitRegistration.h"
+#include "ui-toolkit/interaction/UIPopupList.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIToggle.h"
 
@@ -111,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     go->SetActive(false);
     UIToggle* toggle = nullptr;
     UISlider* slider = nullptr;
-    const int mode = head % 3;
+    UIPopupList* popup = nullptr;
+    const int mode = head % 4;
     const int children = (head >> 2) % 7;
     if (mode == 0) {
         toggle = go->AddComponent<UIToggle>();
@@ -120,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (mode == 1) {
         slider = go->AddComponent<UISlider>();
         slider->numberOfSteps = int32_t(in.Byte()) - 2;
+    } else if (mode == 3) {
+        popup = go->AddComponent<UIPopupList>();
+        for (int i = 0; i < children; ++i) popup->AddItem(in.Text());
     } else {
         for (int i = 0; i < children; ++i) {
             auto* child = managed::New<MorvaEngine::GameObject>(in.Text());
@@ -136,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     managed::CatchManaged([&] { go->SetActive(true); });
     if (toggle != nullptr) managed::CatchManaged([&] { toggle->Start(); });
     if (slider != nullptr) managed::CatchManaged([&] { slider->Start(); });
+    if (popup != nullptr) managed::CatchManaged([&] { popup->Start(); });
 
     // Clicks and writes, then a disable that stores the state and an enable that restores it.
     for (int step = 0; step < 4 && in.at < in.size; ++step) {
@@ -148,6 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     toggle->set_value((act & 2) != 0);
             }
             if (slider != nullptr) slider->set_value(float(act) / 200.0f);
+            if (popup != nullptr) {
+                if (popup->items->Count() > 0) popup->set_value((*popup->items)[act % popup->items->Count()]);
+                popup->Show();
+                popup->OnKey(static_cast<MorvaEngine::KeyCode>(273 + act % 2));
+            }
             auto* toggles = go->GetComponentsInChildren<UIToggle>(true);
             if (toggles->Length() > 0) {
                 UIToggle* t = toggles->Get()[act % toggles->Length()];

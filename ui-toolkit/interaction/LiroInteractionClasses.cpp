@@ -2,6 +2,7 @@
 
 #include "platform/managed/Binding.h"
 #include "ui-toolkit/interaction/ActiveAnimation.h"
+#include "ui-toolkit/interaction/LanguageSelection.h"
 #include "ui-toolkit/interaction/TypewriterEffect.h"
 #include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIButtonReactions.h"
@@ -15,6 +16,7 @@
 #include "ui-toolkit/interaction/UIPlayAnimation.h"
 #include "ui-toolkit/interaction/UIPlaySound.h"
 #include "ui-toolkit/interaction/UIPlayTween.h"
+#include "ui-toolkit/interaction/UIPopupList.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 #include "ui-toolkit/interaction/UIToggle.h"
@@ -36,7 +38,8 @@ using LiroInteractionClassesList = managed::ClassList<
     UIInputKeyboardType, UIInputOnReturnKey, UIInputOnValidate, UIInput, UIInputOnGUI, UIToggleValidate, UIToggle,
     UIToggledComponents, UIToggledObjects, UISavedOption, UIPlaySoundTrigger, UIPlaySound, UISoundVolume,
     AnimationOrTween::Trigger, AnimationOrTween::EnableCondition, AnimationOrTween::DisableCondition, ActiveAnimation,
-    UIPlayTween, UIPlayAnimation, TypewriterEffectFadeEntry, TypewriterEffect>;
+    UIPlayTween, UIPlayAnimation, TypewriterEffectFadeEntry, TypewriterEffect, UIPopupListPosition, UIPopupListOpenOn,
+    UIPopupListLegacyEvent, UIPopupList, LanguageSelection>;
 static_assert(LiroInteractionClassesList::kCount == LiroInteractionClasses::kClassCount,
               "LiroInteractionClasses.h counts the folder's list");
 }  // namespace

@@ -9,6 +9,6 @@ class Image;
 
 // A class of this folder joins the list in LiroInteractionClasses.cpp; kClassCount grows with it (checked there).
 struct LiroInteractionClasses {
-    static constexpr size_t kClassCount = 78;
+    static constexpr size_t kClassCount = 83;
     static void Register(managed::Image* image);
 };

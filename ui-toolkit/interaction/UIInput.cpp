@@ -8,6 +8,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/input/TouchScreenKeyboard.h"
 #include "scripting-api/logging/Debug.h"

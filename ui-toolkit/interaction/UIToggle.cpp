@@ -1,6 +1,5 @@
 #include "ui-toolkit/interaction/UIToggle.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/String.h"
@@ -15,6 +14,7 @@
 #include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/interaction/ActiveAnimation.h"
+#include "ui-toolkit/interaction/UIPopupList.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 
 managed::StaticRoot<BetterList<UIToggle*>> UIToggle::list{managed::StaticImage::Game};
@@ -207,13 +207,18 @@ System::String* UISavedOption::get_key() {
 }
 
 void UISavedOption::Awake() {
+    mList = GetComponent<UIPopupList>();
     mCheck = GetComponent<UIToggle>();
     mSlider = GetComponent<UIProgressBar>();
 }
 
 void UISavedOption::OnEnable() {
-    // A popup list on the object is restored first; until the list exists no object can carry one.
-    if (mCheck) {
+    if (mList) {
+        EventDelegate::Add(mList->onChange,
+                           managed::NewDelegate<EventDelegate::Callback>(this, &UISavedOption::SaveSelection));
+        System::String* stored = MorvaEngine::PlayerPrefs::GetString(get_key());
+        if (!System::String::IsNullOrEmpty(stored)) mList->set_value(stored);
+    } else if (mCheck) {
         EventDelegate::Add(mCheck->onChange,
                            managed::NewDelegate<EventDelegate::Callback>(this, &UISavedOption::SaveState));
         int32_t fallback = mCheck->startsActive ? 1 : 0;
@@ -236,6 +241,9 @@ void UISavedOption::OnDisable() {
     if (mCheck) {
         EventDelegate::Remove(mCheck->onChange,
                               managed::NewDelegate<EventDelegate::Callback>(this, &UISavedOption::SaveState));
+    } else if (mList) {
+        EventDelegate::Remove(mList->onChange,
+                              managed::NewDelegate<EventDelegate::Callback>(this, &UISavedOption::SaveSelection));
     } else if (mSlider) {
         EventDelegate::Remove(mSlider->onChange,
                               managed::NewDelegate<EventDelegate::Callback>(this, &UISavedOption::SaveProgress));
@@ -252,8 +260,7 @@ void UISavedOption::OnDisable() {
 }
 
 void UISavedOption::SaveSelection() {
-    // Reached only from a popup list's change callbacks.
-    ReportPendingHook(PendingHook::SavedOptionPopupList);
+    MorvaEngine::PlayerPrefs::SetString(get_key(), UIPopupList::current->get_value());
 }
 
 void UISavedOption::SaveState() { MorvaEngine::PlayerPrefs::SetInt(get_key(), UIToggle::current->get_value() ? 1 : 0); }
@@ -319,6 +326,7 @@ MORVA_BIND(UISavedOption) {
     using namespace managed;
     constexpr uint32_t kHidden = FieldAttr::Private | FieldAttr::NotSerialized;
     MORVA_FIELD(keyName);
+    MORVA_FIELD(mList, kHidden);
     MORVA_FIELD(mCheck, kHidden);
     MORVA_FIELD(mSlider, kHidden);
     MORVA_GETTER(key);

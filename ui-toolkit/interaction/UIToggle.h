@@ -3,7 +3,7 @@
 // (and optionally a legacy animation), switches the other members of its group off, and announces each
 // change once, with itself as current, unless another toggle's change is being announced.
 // UIToggledComponents and UIToggledObjects switch components or objects with the toggle on their object.
-// UISavedOption keeps a toggle's, a popup list's, a bar's or a set of child toggles' state in the player
+// UISavedOption keeps a popup list's, a toggle's, a bar's or a set of child toggles' state in the player
 // preferences.
 
 #include <cstdint>
@@ -22,6 +22,7 @@ class GameObject;
 template <class T>
 class BetterList;
 class EventDelegate;
+class UIPopupList;
 class UIProgressBar;
 class UISprite;
 class UIWidget;
@@ -121,6 +122,7 @@ class UISavedOption : public MorvaEngine::MonoBehaviour {
     System::String* keyName = nullptr;
 
   private:
+    managed::Ref<UIPopupList> mList;
     managed::Ref<UIToggle> mCheck;
     managed::Ref<UIProgressBar> mSlider;
 };

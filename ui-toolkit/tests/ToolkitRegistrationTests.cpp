@@ -10,7 +10,7 @@
 namespace toolkitregistrationtest {
 
 TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) {
-    EXPECT_EQ(ToolkitClassCount(), 198u);
+    EXPECT_EQ(ToolkitClassCount(), 203u);
     managed::Image* game = managed::GetGameImage();
     for (const char* name : {"BetterList`1",
                              "BetterList`1/CompareFunc",
@@ -170,7 +170,12 @@ TEST(ToolkitRegistrationTest, TheToolkitsClassesAreGlobalClassesOfTheGameImage) 
                              "UIPlayTween",
                              "UIPlayAnimation",
                              "TypewriterEffect",
-                             "TypewriterEffect/FadeEntry"}) {
+                             "TypewriterEffect/FadeEntry",
+                             "UIPopupList",
+                             "UIPopupList/Position",
+                             "UIPopupList/OpenOn",
+                             "UIPopupList/LegacyEvent",
+                             "LanguageSelection"}) {
         EXPECT_NE(game->FindClass("", name), nullptr) << name;
     }
     managed::Class* anchor = game->FindClass("", "UIRect/AnchorPoint");

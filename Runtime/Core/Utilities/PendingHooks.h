@@ -61,15 +61,6 @@
       "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",               \
       "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")             \
     /* UI toolkit. */                                                                                                 \
-    X(LiroPopupList,                                                                                                  \
-      "UILabel's SetCurrentSelection: the value of the popup list raising its event, localized when "                 \
-      "the list is",                                                                                                  \
-      "ui-toolkit/core/widgets/UILabel.cpp (the setter is not declared yet)",                                         \
-      "the popup list (LiroToolkit, ui-toolkit/interaction: UIPopupList)")                                            \
-    X(SavedOptionPopupList, "a saved option's popup-list mode: the stored selection restored and each choice stored", \
-      "ui-toolkit/interaction/UIToggle.cpp: UISavedOption::OnEnable (no list is looked for), SaveSelection "          \
-      "(reports once)",                                                                                               \
-      "the popup list (LiroToolkit, ui-toolkit/interaction: UIPopupList)")                                            \
     X(FastGlowComponent,                                                                                              \
       "the game's fast glow on the engine sample's \"ImageEffects\" camera (shown in turn with the other effects) "   \
       "and its blit-sequence cases (1136 x 640: pass 1 into 284 x 160 and 1136 x 640, the frame, pass 0; Blur and "   \

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
@@ -17,8 +16,10 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/text/TextGeneration.h"
+#include "ui-toolkit/core/text/Localization.h"
 #include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/util/LiroTools.h"
+#include "ui-toolkit/interaction/UIPopupList.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 
 managed::StaticRoot<BetterList<UILabel*>> UILabel::mList{managed::StaticImage::Game};
@@ -27,9 +28,6 @@ managed::StaticRoot<BetterList<MorvaEngine::Vector3>> UILabel::mTempVerts{manage
 managed::StaticRoot<BetterList<int32_t>> UILabel::mTempIndices{managed::StaticImage::Game};
 
 namespace {
-// The setter bound to popup lists (SetCurrentSelection) comes with the popup list.
-[[maybe_unused]] constexpr PendingHook kLabelSelectionHook = PendingHook::LiroPopupList;
-
 using LabelString = System::String;
 using MorvaEngine::Mathf;
 
@@ -527,6 +525,12 @@ void UILabel::SetCurrentPercent() {
     set_text(LabelString::New(std::to_string(Mathf::RoundToInt(bar->get_value() * 100.0f)) + "%"));
 }
 
+void UILabel::SetCurrentSelection() {
+    UIPopupList* list = UIPopupList::current.Get();
+    if (!managed::IsAlive(list)) return;
+    set_text(list->isLocalized ? Localization::Get(list->get_value()) : list->get_value());
+}
+
 MORVA_BIND(UILabel) {
     using namespace managed;
     constexpr uint32_t kVirtual = kVirtualMethod;
@@ -628,6 +632,7 @@ MORVA_BIND(UILabel) {
     MORVA_METHOD(AssumeNaturalSize);
     MORVA_METHOD(SetCurrentProgress);
     MORVA_METHOD(SetCurrentPercent);
+    MORVA_METHOD(SetCurrentSelection);
     MORVA_METHOD(ProcessAndRequest);
     MORVA_METHOD(SetActiveFont).Params("fnt");
     MORVA_METHOD(OnFontTextureChanged);

@@ -133,6 +133,7 @@ class UILabel : public UIWidget {
     // "F" text or as a whole percentage.
     void SetCurrentProgress();
     void SetCurrentPercent();
+    void SetCurrentSelection();
 
     // Processing, filling and queries.
     void ProcessText() { ProcessText(false, true); }
