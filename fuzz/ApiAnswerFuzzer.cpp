@@ -13,6 +13,10 @@
 #include "framework/core/logging/Logger.h"
 #include "game/api/JsonReader.h"
 #include "game/model/CharacterSkillModel.h"
+#include "game/model/PlayerModel.h"
+#include "game/model/PlayerProfileResponse.h"
+#include "game/model/PlayerSettingModels.h"
+#include "game/model/TimeBuffItemModel.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
@@ -39,6 +43,15 @@ struct Builder {
     void (*build)(JsonReader* answer);
 };
 
+using namespace Vantor::Model;
+
+void ReadPlayer(PlayerModel* player) {
+    player->GetRestTime(50);
+    player->GetUnitRestTime(50, 300);
+    PlayerModel::GetRestCnt(player->GetRestTime(50), 0);
+    player->GetLoginPastSeconds();  // an unparsable last login is a FormatException
+}
+
 const Builder kBuilders[] = {
     {"CharacterSkillModel",
      [](JsonReader* answer) {
@@ -47,6 +60,13 @@ const Builder kBuilders[] = {
          skill->get_LinkSkillName();
          skill->get_LinkSkillDescription();
      }},
+    {"PlayerModel", [](JsonReader* answer) { ReadPlayer(PlayerModel::CreateFromJson(answer)); }},
+    {"PlayerModel (my page)", [](JsonReader* answer) { ReadPlayer(PlayerModel::CreateFromMyPageInfoJson(answer)); }},
+    {"PlayerResponse", [](JsonReader* answer) { ReadPlayer(PlayerResponse::CreateFromJson(answer)->get_Player()); }},
+    {"PlayerProfileResponse", [](JsonReader* answer) { PlayerProfileResponse::CreateFromJson(answer); }},
+    {"PlayerSettingResponse", [](JsonReader* answer) { PlayerSettingResponse::CreateFromJson(answer); }},
+    {"PlayerWarningMessageModel", [](JsonReader* answer) { PlayerWarningMessageModel::CreateFromJson(answer); }},
+    {"UsedTimeBuffItemModel", [](JsonReader* answer) { managed::New<UsedTimeBuffItemModel>(answer); }},
 };
 
 }  // namespace

@@ -520,6 +520,24 @@ int main(int argc, char** argv) {
         skill->set_Item(text("value"), text("7"));
         skill->set_Item(text("type"), nullptr);
         WriteSeed("fuzz_api_answer", 1, std::string(1, '\0') + json::Write(skill));
+        // The player and profile records: builders 1 to 7 of the answer fuzzer.
+        const std::string playerText =
+            R"({"id":42,"name":"Mira","level":12,"ap":30,"ap_rest_second":600,"coin":1500,"user_type":1,)"
+            R"("last_login_date":"2015-12-31T23:00:00+00:00","present_count":3,"opened_guerrilla_quest_event_ids":[7,"8"]})";
+        WriteSeed("fuzz_api_answer", 2, std::string(1, '\1') + playerText);
+        WriteSeed("fuzz_api_answer", 3, std::string(1, '\2') + playerText);
+        WriteSeed("fuzz_api_answer", 4, std::string(1, '\3') + R"({"player":)" + playerText + "}");
+        WriteSeed(
+            "fuzz_api_answer", 5,
+            std::string(1, '\4') +
+                R"({"favorite_character_id":1,"character":{"character_book":{"count":5},"play_count_top":)"
+                R"([{"m_character_id":3,"count":8}]},"main_quest":{"progress":{"hard":{},"normal":{}},)"
+                R"("mission_complete_rate":{"hard":{"1":100,"2":40},"normal":{}}},"team_battle":{},"statistics":{}})");
+        WriteSeed("fuzz_api_answer", 6, std::string(1, '\5') + R"({"message_speed":0.5,"is_heavy_atk_zoom":2})");
+        WriteSeed("fuzz_api_answer", 7,
+                  std::string(1, '\6') + R"({"show_popup":true,"message":"m","id":3,"require_agreement":false})");
+        WriteSeed("fuzz_api_answer", 8,
+                  std::string(1, '\7') + R"({"expired_at":"2015-07-01T12:00:00+09:00","using_now":true})");
     }
 
     // The client's common readers: binary strings as SetBinaryString stores them (raw bytes, and Base64 after a

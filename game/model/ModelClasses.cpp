@@ -4,7 +4,11 @@
 #include "game/model/AttackBehaviorModel.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/CombineAbilityModel.h"
+#include "game/model/PlayerModel.h"
+#include "game/model/PlayerProfileResponse.h"
+#include "game/model/PlayerSettingModels.h"
 #include "game/model/SoundBankInfo.h"
+#include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -14,6 +18,13 @@ using ModelClassesList = managed::ClassList<
     // skills, abilities and attack behaviours; combined abilities
     Model::IAbility, Model::AbilityModel, Model::HealType, Model::AttackBehaviorModel, Model::CharacterSkillModel,
     Model::CombineAbilityModel,
+    // the player, its profile, settings and warning
+    Model::PlayerUserTypeCode, Model::PlayerModel, Model::PlayerResponse, Model::MyPageInfoResponse,
+    Model::PlayerProfileResponse::PlayCountInfo, Model::PlayerProfileResponse::ProgressInfo,
+    Model::PlayerProfileResponse::CompleteRateInfo, Model::PlayerProfileResponse, Model::PlayerSettingRequest,
+    Model::PlayerSettingResponse, Model::PlayerWarningMessageModel,
+    // time buffs
+    Model::TimeBuffItemModel, Model::UsedTimeBuffItemModel,
     // sound banks
     Model::SoundBankInfo>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");

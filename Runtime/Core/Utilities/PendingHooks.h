@@ -91,6 +91,9 @@
     X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",  \
       "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",            \
       "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                  \
+    X(TutorialState, "the player's tutorial step: PlayerModel.TutorialStatus read from \"tutorial_status\"",          \
+      "game/model/PlayerModel.cpp: PlayerModel::CreateFromJson (reports once; the key is not read)",                  \
+      "the tutorial manager (VantorGame, game/common: TutorialManager.TutorialStep; W3-35)")                          \
     X(SoundBankMasterList, "the sound manager's event map from the master sound tables after a battle's Clear(true)", \
       "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",        \
       "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "      \
