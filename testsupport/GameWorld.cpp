@@ -39,6 +39,7 @@
 #include "platform/ios/DeviceInfo.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TimeZone.h"
 #include "testsupport/ConsoleSilencer.h"
@@ -73,6 +74,9 @@ class GameWorldLoggerRecorder : public Pinwale::ILoggerHandler {
         g_loggerLines.push_back(std::move(line));
     }
 };
+
+// The recorder, held so that each test can put it back after a suite that reset the loggers.
+uint32_t g_loggerRecorder = 0;
 
 void CaptureEngineLog(const std::string& message, const std::string&, LogType) {
     std::lock_guard<std::mutex> lock(g_logMutex);
@@ -122,7 +126,7 @@ void EnsureGameWorld() {
         ios::SetMainBundleInfo("CFBundleIdentifier", "com.vantor/sample");
         ios::SetMainBundleInfo("CFBundleVersion", "1.2.0");
         ios::SetMainBundleInfo("CFBundleShortVersionString", "1.2.0");
-        Pinwale::Logger::AddHandler(managed::New<GameWorldLoggerRecorder>());
+        g_loggerRecorder = managed::NewGCHandle(managed::New<GameWorldLoggerRecorder>());
     });
 }
 
@@ -160,6 +164,8 @@ void GameWorldTest::SetUp() {
     Vantor::Utils::SimpleRequest::set_MaxResponseBytes(Vantor::Utils::SimpleRequest::DefaultMaxResponseBytes);
     ResetPendingHooksForTests();
 
+    auto* recorder = static_cast<GameWorldLoggerRecorder*>(managed::GetGCHandleTarget(g_loggerRecorder));
+    if (!Pinwale::Logger::ContainsHandler(recorder)) Pinwale::Logger::AddHandler(recorder);
     Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::All);
     SetLogReceivedCallback(&CaptureEngineLog, true);
     SetConsoleFilterCallback(&SwallowConsole);

@@ -8,6 +8,7 @@
 #include "game/common/AppTime.h"
 #include "game/model/RequiredJson.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/PlayerPrefs.h"
@@ -15,7 +16,6 @@
 namespace Vantor::Model {
 namespace {
 using Common::Api::JsonReader;
-
 
 // The float quotient cut toward zero; a zero interval or an unrepresentable quotient saturates instead of
 // being undefined.

@@ -18,8 +18,7 @@ class JsonReader;
 namespace Vantor::Model {
 
 enum class PlayerUserTypeCode : int32_t { Tutorial = 0, Normal = 1, Deacvated = 10, Npc = 50, Ban = 99 };
-MORVA_ENUM_NAMED("Vantor.Model", PlayerUserTypeCode, "PlayerModel/UserTypeCode", Tutorial, Normal, Deacvated, Npc,
-                 Ban)
+MORVA_ENUM_NAMED("Vantor.Model", PlayerUserTypeCode, "PlayerModel/UserTypeCode", Tutorial, Normal, Deacvated, Npc, Ban)
 
 class PlayerModel : public System::Object {
     MORVA_CLASS("Vantor.Model", PlayerModel, System::Object)

@@ -3,6 +3,7 @@
 #include "game/api/JsonReader.h"
 #include "game/model/RequiredJson.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/NumberFormat.h"

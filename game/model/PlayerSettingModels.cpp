@@ -5,6 +5,7 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/NumberFormat.h"
 #include "platform/managed/json/Json.h"
@@ -25,15 +26,13 @@ float SettingNumber(JsonReader* json, const char* key) { return json->GetFloat(S
 System::String* PlayerSettingRequest::ToJsonString() {
     auto* values = managed::New<managed::Dictionary<System::String*, System::Object*>>();
     values->set_Item(MORVA_LITERAL(NoticeDisplayKey), Flag(PlayerPrefsManager::PrefsOptionNoticeDisplay));
-    const int32_t speed =
-        PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsOptionMessageSpeed), 0);
+    const int32_t speed = PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsOptionMessageSpeed), 0);
     values->set_Item(MORVA_LITERAL(MessageSpeedKey), System::String::NewUtf16(managed::corlib::ToString(speed)));
     values->set_Item(MORVA_LITERAL(UseOfHandKey), Flag(PlayerPrefsManager::PrefsOptionUseOfHand));
     values->set_Item(MORVA_LITERAL(HideStoryClearedKey), Flag(PlayerPrefsManager::PrefsOptionShowStoryCleared));
     values->set_Item(MORVA_LITERAL(ExCutInSkipKey), Flag(PlayerPrefsManager::PrefsOptionExCutInSkip));
     System::String* text = managed::json::WriteString(values);
-    Pinwale::Logger::Get<PlayerSettingRequest>()->Debug(
-        System::String::Concat(MORVA_LITERAL("request json: "), text));
+    Pinwale::Logger::Get<PlayerSettingRequest>()->Debug(System::String::Concat(MORVA_LITERAL("request json: "), text));
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include "game/masterdata/store/MConstant.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
@@ -54,15 +55,14 @@ TimeBuffItemModel::ItemList* TimeBuffItemModel::LoadAll() {
 
 int32_t TimeBuffItemModel::get_IncreasedRate() {
     Orvels::MConstant* constant = Orvels::MConstant::LoadById(kIncreasedRateConstant);
-    if (constant == nullptr)
-        ThrowBuffError(std::string("Constant \"") + kIncreasedRateConstant + "\" is not found.");
+    if (constant == nullptr) ThrowBuffError(std::string("Constant \"") + kIncreasedRateConstant + "\" is not found.");
     return managed::corlib::ParseInt32(constant->get_Value());
 }
 
 UsedTimeBuffItemModel::UsedTimeBuffItemModel(Common::Api::JsonReader* json) {
     if (json == nullptr) managed::RaiseException("System", "FormatException", "No running buff object");
-    System::String* expiry = json->GetValue<System::String*>(MORVA_LITERAL(ExpirationDateKey),
-                                                             MORVA_LITERAL(DefaultExpirationDate));
+    System::String* expiry =
+        json->GetValue<System::String*>(MORVA_LITERAL(ExpirationDateKey), MORVA_LITERAL(DefaultExpirationDate));
     expirationDate_ = Common::AppTime::Parse(expiry);
     isEnabled_ = json->GetValue<bool>(MORVA_LITERAL(IsEnabledKey), false);
 }

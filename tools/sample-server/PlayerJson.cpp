@@ -1,6 +1,16 @@
 #include "tools/sample-server/PlayerJson.h"
 
 namespace MorvaSampleServer {
+namespace {
+// The sample master constants "player.refresh_ap_max" and "player.refresh_ap_interval".
+constexpr int64_t kRefreshApMax = 50;
+constexpr int64_t kRefreshApInterval = 300;
+}  // namespace
+
+// Seconds until AP is full: the missing points at one interval each, counted from the answer.
+int64_t ApRestSeconds(const Player& player) {
+    return player.ap < kRefreshApMax ? (kRefreshApMax - player.ap) * kRefreshApInterval : 0;
+}
 
 void WritePlayerMember(JsonWriter& json, const Player& player) {
     auto integer = [&](const char* key, int64_t value) {
@@ -20,7 +30,7 @@ void WritePlayerMember(JsonWriter& json, const Player& player) {
     integer("max_character", player.maxCharacter);
     integer("max_team", player.maxTeam);
     integer("ap", player.ap);
-    integer("ap_rest_second", 0);
+    integer("ap_rest_second", ApRestSeconds(player));
     integer("coin", player.coin);
     integer("friend_point", player.friendPoint);
     integer("friend_max", player.friendMax);

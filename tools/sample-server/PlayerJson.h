@@ -5,6 +5,9 @@
 
 namespace MorvaSampleServer {
 
+// Seconds until the player's AP is full, so the client counts one point up every interval.
+int64_t ApRestSeconds(const Player& player);
+
 // Writes the member "player" with the record's keys.
 void WritePlayerMember(JsonWriter& json, const Player& player);
 

@@ -247,9 +247,9 @@ Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind
         p.level = 12;
         p.exp = 4800;
         p.ap = 30;
-        p.coin = 50;
-        p.gold = 12000;
-        p.friendPoint = 300;
+        p.coin = 1500;
+        p.gold = 200;
+        p.friendPoint = 120;
         p.userType = 1;
         p.tutorialStatus = 70;
     } else {

@@ -244,8 +244,8 @@ TEST_F(PlayerRecordTest, ProfileStatisticsWithCompletionRatesAddressedByCount) {
         const char* rates;
         const char* list;
     } cases[] = {
-        {R"({"2":7,"5":9})", "(2,7) (1,0)"},     // by count, not by key
-        {R"({"1":"60","2":"x"})", "(2,0) (1,60)"},  // an unconvertible rate reads as 0
+        {R"({"2":7,"5":9})", "(2,7) (1,0)"},            // by count, not by key
+        {R"({"1":"60","2":"x"})", "(2,0) (1,60)"},      // an unconvertible rate reads as 0
         {R"({"1":5,"n":"a,b"})", "(3,0) (2,0) (1,5)"},  // every comma of the text counts
     };
     for (const Case& c : cases) {
@@ -265,10 +265,16 @@ TEST_F(PlayerRecordTest, AProfileWithoutARequiredPartIsUnreadable) {
         return text;
     };
     const std::vector<std::string> cases = {
-        without("\"character\""),  without("\"character_book\""), without("\"main_quest\""),
-        without("\"progress\""),   without("\"hard\""),           without("\"mission_complete_rate\""),
-        without("\"team_battle\""), without("\"statistics\""),
-        Profile("{}", "null"),     Profile("{}", "[1]"),
+        without("\"character\""),
+        without("\"character_book\""),
+        without("\"main_quest\""),
+        without("\"progress\""),
+        without("\"hard\""),
+        without("\"mission_complete_rate\""),
+        without("\"team_battle\""),
+        without("\"statistics\""),
+        Profile("{}", "null"),
+        Profile("{}", "[1]"),
         Profile("{}", "{}", R"(,"play_count_top":null)"),
         Profile("{}", "{}", R"(,"play_count_in_character_link":[3])"),
         "[]",

@@ -247,9 +247,11 @@ TEST_F(SampleServerApi, AccountKindDecidesWhereANewPlayerStarts) {
         MorvaSampleServer::AccountKind kind;
         int userType;
         int tutorialStatus;
+        int level, ap, apRestSecond, coin, gold, friendPoint;
     };
-    for (const Case& c :
-         {Case{MorvaSampleServer::AccountKind::New, 0, 1}, Case{MorvaSampleServer::AccountKind::Ready, 1, 70}}) {
+    // AP recovers one point every 300 seconds up to 50.
+    for (const Case& c : {Case{MorvaSampleServer::AccountKind::New, 0, 1, 1, 20, 9000, 0, 0, 0},
+                          Case{MorvaSampleServer::AccountKind::Ready, 1, 70, 12, 30, 6000, 1500, 200, 120}}) {
         TempDir dir;
         SampleServerOptions options = ServerOptionsIn(dir);
         options.accountKind = c.kind;
@@ -261,6 +263,14 @@ TEST_F(SampleServerApi, AccountKindDecidesWhereANewPlayerStarts) {
         ASSERT_TRUE(login.IsObject());
         EXPECT_EQ(login["player"]["user_type"].GetInt(), c.userType);
         EXPECT_EQ(login["player"]["tutorial_status"].GetInt(), c.tutorialStatus);
+        EXPECT_EQ(login["player"]["level"].GetInt(), c.level);
+        EXPECT_EQ(login["player"]["ap"].GetInt(), c.ap);
+        EXPECT_EQ(login["player"]["ap_rest_second"].GetInt(), c.apRestSecond);
+        EXPECT_EQ(login["player"]["coin"].GetInt(), c.coin);
+        EXPECT_EQ(login["player"]["gold"].GetInt(), c.gold);
+        EXPECT_EQ(login["player"]["friend_point"].GetInt(), c.friendPoint);
+        EXPECT_EQ(login["player"]["max_character"].GetInt(), 100);
+        EXPECT_EQ(login["player"]["max_team"].GetInt(), 5);
     }
 }
 

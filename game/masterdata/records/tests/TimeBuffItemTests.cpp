@@ -13,6 +13,7 @@
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/List.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace timebufftest {
 namespace {
@@ -42,13 +43,13 @@ MasterTable BuffDictionary() {
 MasterTable Shop(std::vector<std::vector<Cell>> rows) {
     MasterTable table{"m_immediately_content_shop", {}, std::move(rows)};
     for (const auto& [column, type] : std::vector<std::pair<const char*, const char*>>{{"id", "INTEGER"},
-                                                                                     {"name", "TEXT"},
-                                                                                     {"resource_2d_id", "TEXT"},
-                                                                                     {"description", "TEXT"},
-                                                                                     {"payment_method", "TEXT"},
-                                                                                     {"price", "INTEGER"},
-                                                                                     {"content_type", "TEXT"},
-                                                                                     {"content_parameter", "TEXT"}})
+                                                                                       {"name", "TEXT"},
+                                                                                       {"resource_2d_id", "TEXT"},
+                                                                                       {"description", "TEXT"},
+                                                                                       {"payment_method", "TEXT"},
+                                                                                       {"price", "INTEGER"},
+                                                                                       {"content_type", "TEXT"},
+                                                                                       {"content_parameter", "TEXT"}})
         table.columns.push_back({column, type});
     return table;
 }
@@ -67,8 +68,10 @@ class TimeBuffItemTest : public masterdatatest::MasterGameWorldTest {};
 
 TEST_F(TimeBuffItemTest, OffersAreTheExpUpRowsInTableOrder) {
     WriteMasterDatabase({BuffDictionary(), Constants(true),
-                         Shop({ExpUp("4", "7", "30"), {"5", "x", "1", "x", "coin", "10", "atk_up", "5"},
-                               ExpUp("6", "0123", "0", "friend_point"), ExpUp("8", "12345", "90"),
+                         Shop({ExpUp("4", "7", "30"),
+                               {"5", "x", "1", "x", "coin", "10", "atk_up", "5"},
+                               ExpUp("6", "0123", "0", "friend_point"),
+                               ExpUp("8", "12345", "90"),
                                ExpUp("9", "012", "15")})});
     TimeBuffItemModel::ItemList* items = TimeBuffItemModel::LoadAll();
     struct Expected {
@@ -97,13 +100,15 @@ TEST_F(TimeBuffItemTest, OffersAreTheExpUpRowsInTableOrder) {
 
 TEST_F(TimeBuffItemTest, UnfitRowsAndAMissingConstantFail) {
     WriteMasterDatabase({BuffDictionary(), Constants(false),
-                         Shop({{"5", "x", "1", "x", "coin", "10", "atk_up", "5"}, ExpUp("6", "abc", "30"),
-                               ExpUp("7", N, "30"), ExpUp("8", "0007", "half"), ExpUp("9", "0007", "30")})});
+                         Shop({{"5", "x", "1", "x", "coin", "10", "atk_up", "5"},
+                               ExpUp("6", "abc", "30"),
+                               ExpUp("7", N, "30"),
+                               ExpUp("8", "0007", "half"),
+                               ExpUp("9", "0007", "30")})});
     EXPECT_EQ(Thrown([] { managed::New<TimeBuffItemModel>(MImmediatelyContentShop::LoadFromPK(5)); }),
               "MorvaEngine.MorvaException: TimeBuffItemModel couldn't be instantiated by type:atk_up");
     for (int32_t id : {6, 7, 8}) {
-        EXPECT_NE(Thrown([id] { managed::New<TimeBuffItemModel>(MImmediatelyContentShop::LoadFromPK(id)); }), "")
-            << id;
+        EXPECT_NE(Thrown([id] { managed::New<TimeBuffItemModel>(MImmediatelyContentShop::LoadFromPK(id)); }), "") << id;
     }
     EXPECT_EQ(U(managed::New<TimeBuffItemModel>(MImmediatelyContentShop::LoadFromPK(9))->get_Resource2dId()), "0007");
     EXPECT_NE(Thrown([] { TimeBuffItemModel::LoadAll(); }), "");
@@ -111,9 +116,26 @@ TEST_F(TimeBuffItemTest, UnfitRowsAndAMissingConstantFail) {
               "MorvaEngine.MorvaException: Constant \"exp_up_buff_item.increased_percentage\" is not found.");
 }
 
+// The sample's own tables: every exp-up row must make an offer the shop can show.
+TEST_F(TimeBuffItemTest, TheSampleShopOffersItsExpUpBuff) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    WriteMasterDatabase(tables);
+    TimeBuffItemModel::ItemList* items = TimeBuffItemModel::LoadAll();
+    ASSERT_EQ(items->Count(), 1);
+    TimeBuffItemModel* item = (*items)[0];
+    EXPECT_EQ(U(item->get_Resource2dId()), "0007");
+    EXPECT_EQ(item->get_EffectTime().ticks, 30 * 60 * 10000000LL);
+    EXPECT_EQ(item->get_Price(), 50);
+    EXPECT_EQ(item->get_Payment(), TimeBuffItemModel::Payments::Coin);
+    EXPECT_EQ(U(item->get_Name()), "Experience up ({0})");
+    EXPECT_EQ(TimeBuffItemModel::get_IncreasedRate(), 20);
+}
+
 TEST_F(TimeBuffItemTest, TheRunningBuffDefaultsToAnExpiryLongPast) {
-    using Vantor::Common::Api::JsonReader;
     using Vantor::Common::AppTime;
+    using Vantor::Common::Api::JsonReader;
     auto read = [](const char* json) { return managed::New<UsedTimeBuffItemModel>(managed::New<JsonReader>(S(json))); };
     UsedTimeBuffItemModel* running = read(R"({"expired_at":"2015-07-01T12:00:00+09:00","using_now":true})");
     EXPECT_TRUE(running->get_IsEnabled());
