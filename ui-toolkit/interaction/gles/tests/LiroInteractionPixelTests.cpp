@@ -1,13 +1,16 @@
 // Interaction components drawn on Mesa (ES 3): a progress bar at half covers exactly the left half of its
-// background, a list scrolled by its scroll view shows its content only inside the clip window, and a
-// focused input field draws its caret and a selection over two lines in its own colours.
+// background, a list scrolled by its scroll view shows its content only inside the clip window, a
+// focused input field draws its caret and a selection over two lines in its own colours, and a popup list
+// opens above its button with the highlight under the chosen item.
 
 #include "platform/managed/String.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/interaction/UIInput.h"
+#include "ui-toolkit/interaction/UIPopupList.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
+#include "ui-toolkit/tests/SampleAtlas.h"
 #include "ui-toolkit/tests/TestFonts.h"
 
 namespace liropixeltest {
@@ -100,6 +103,41 @@ TEST_F(LiroInteractionPixelTest, AFocusedFieldDrawsItsCaretAndATwoLineSelection)
     EXPECT_EQ(Count(0, 0, 64, 64, kBlue), 0);
     EXPECT_GT(Count(0, 20, 64, 36, kGreen), 0);
     UIInput::selection = nullptr;
+    liroTest::ResetTextSettings();
+}
+
+// A white 40 x 8 button at (0, -22) (pixels 12..51 across, 6..13 up) with a list of two items opened
+// above it: a red background from its top to unit 26 (pixels 14..57), items in 16-unit lines 4 apart, the
+// second chosen, so the green highlight covers its line (units -14..2, pixels 18..33) and not the first's.
+TEST_F(LiroInteractionPixelTest, APopupOpensAboveItsButtonWithTheHighlightUnderTheChosenItem) {
+    liroTest::ResetTextSettings();
+    liroTest::SampleAtlas sample;
+    liroTest::BuildSampleAtlas(scene, shaders, sample);
+    ASSERT_FALSE(HasFatalFailure());
+    liroTest::GridFont grid = liroTest::MakeGridFont(scene, shaders);
+    LiroTestQuad* button = Quad(root, 0, -22, 40, 8, Color{1, 1, 1, 1}, 1);
+    auto* popup = button->get_gameObject()->AddComponent<UIPopupList>();
+    popup->atlas = sample.atlas;
+    popup->bitmapFont = grid.font;
+    popup->backgroundSprite = System::String::New("white");
+    popup->highlightSprite = System::String::New("white");
+    popup->backgroundColor = Color{1, 0, 0, 1};
+    popup->highlightColor = Color{0, 1, 0, 1};
+    popup->textColor = Color{0, 0, 1, 1};
+    popup->position = UIPopupList::Position::Above;
+    popup->isAnimated = false;
+    popup->AddItem(System::String::New("AB"));
+    popup->AddItem(System::String::New("CD"));
+    popup->set_value(System::String::New("CD"));
+    popup->Show();
+    ASSERT_TRUE(popup->get_isOpen());
+    Draw();
+    EXPECT_GE(Count(12, 18, 52, 34, kGreen), 300) << "the chosen item's line";
+    EXPECT_EQ(Count(12, 38, 52, 58, kGreen), 0) << "the other item's line";
+    EXPECT_GT(Count(12, 34, 52, 58, kRed), 40 * 4) << "the background above";
+    EXPECT_EQ(Count(0, 0, 64, 14, kRed) + Count(0, 0, 64, 14, kGreen), 0) << "nothing below the button's top";
+    EXPECT_EQ(Count(12, 6, 52, 14, kWhite), 40 * 8) << "the button";
+    popup->Close();
     liroTest::ResetTextSettings();
 }
 
