@@ -21,6 +21,8 @@
 #include "game/common/SoundManager.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
+#include "game/common/UI/TabController.h"
+#include "game/common/UIParts.h"
 #include "game/common/UpdateTask.h"
 #include "platform/managed/Binding.h"
 
@@ -39,7 +41,8 @@ using CommonClassesList =
                        QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup,
                        QuantityConfirmPopupComponent, UI::LabelLocalization, Scenes, UI::PopupTransitionType,
                        UI::PopupInfo, Model::SceneParameter, UpdateTask, UpdateTask::State, UpdateTimeTask,
-                       UpdateScaledTimeTask, UpdateUnscaledTimeTask, UpdateTaskManager, UpdateTaskManager::State>;
+                       UpdateScaledTimeTask, UpdateUnscaledTimeTask, UpdateTaskManager, UpdateTaskManager::State,
+                       UI::TabController, UI::SectionPanel, UI::SectionPanel::Difficulty, UIParts, ExtSpringPanel>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -87,6 +87,12 @@ void SpringPanel::Start() {
 
 void SpringPanel::Update() { AdvanceTowardsPosition(); }
 
+void SpringPanel::NotifyFinished() {
+    s_currentPanel = this;
+    onFinished->Invoke();
+    s_currentPanel = nullptr;
+}
+
 void SpringPanel::AdvanceTowardsPosition() {
     if (!mTrans) mTrans = get_transform();
     if (!mPanel) mPanel = GetComponent<UIPanel>();
@@ -108,11 +114,7 @@ void SpringPanel::AdvanceTowardsPosition() {
         mPanel->set_clipOffset(co);
     }
     if (mDrag) mDrag->UpdateScrollbars(false);
-    if (trigger && onFinished != nullptr) {
-        s_currentPanel = this;
-        onFinished->Invoke();
-        s_currentPanel = nullptr;
-    }
+    if (trigger && onFinished != nullptr) NotifyFinished();
 }
 
 // --- Animated values ---

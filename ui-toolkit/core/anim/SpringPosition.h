@@ -80,6 +80,8 @@ class SpringPanel : public MorvaEngine::MonoBehaviour {
 
   protected:
     virtual void AdvanceTowardsPosition();
+    // Runs onFinished with this spring as the current one.
+    void NotifyFinished();
 
   private:
     managed::Ref<UIPanel> mPanel;
