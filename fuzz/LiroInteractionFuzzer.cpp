@@ -1,13 +1,13 @@
 // Stored fields of the interaction components as screen data brings them, read from bytes: a clipped view with its
 // scroll view and two scroll bars, a grid or a table of up to eight item widgets (some switched off, buttons, drag
 // forwarders, reactions, drag-and-drop items, key navigation, toggles, sounds and animation and tween players on them)
-// in a drop container, a dragged object, a resize handle, a wrap-around strip, centring on a child, and a slider; every
-// stored field of those components (numbers of any value: NaN, infinities, huge counts and sizes; enum values in and
-// out of range; references among the made objects or none) set before they wake. Then three frames (start, updates,
-// late updates on a stepped clock of input-chosen steps) with a press, drags and a wheel step from the bytes (also
-// picking up, moving and dropping the items and dragging the object), and a layout pass (reposition, wrap, reset,
-// centre). Every operation must end; a managed exception (a missing panel or scroll view the components assume) is the
-// components' answer, and the sanitizers catch undefined conversions and overflows.
+// in a drop container, a dragged object, a resize handle, a wrap-around strip, centring on a child, a slider, a popup
+// list and a revealing label; every stored field of those components (numbers of any value: NaN, infinities, huge
+// counts and sizes; enum values in and out of range; references among the made objects or none) set before they wake.
+// Then three frames (start, updates, late updates on a stepped clock of input-chosen steps) with a press, drags and a
+// wheel step from the bytes (also picking up, moving and dropping the items and dragging the object), and a layout pass
+// (reposition, wrap, reset, centre). Every operation must end; a managed exception (a missing panel or scroll view the
+// components assume) is the components' answer, and the sanitizers catch undefined conversions and overflows.
 // Input: a head byte (grid or table, which components exist, child count), then the fields of each component in a fixed
 // order, then per frame a clock step and input bytes.
 #include <cstddef>
@@ -35,7 +35,9 @@
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIRoot.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/TypewriterEffect.h"
 #include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIButtonReactions.h"
 #include "ui-toolkit/interaction/UICenterOnChild.h"
@@ -46,6 +48,7 @@
 #include "ui-toolkit/interaction/UIPlayAnimation.h"
 #include "ui-toolkit/interaction/UIPlaySound.h"
 #include "ui-toolkit/interaction/UIPlayTween.h"
+#include "ui-toolkit/interaction/UIPopupList.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
 #include "ui-toolkit/interaction/UIToggle.h"
@@ -200,6 +203,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto* slider = FuzzChild(root, "Slider")->AddComponent<UISlider>();
     components->Add(slider);
+    // A popup list of up to three items, and a revealing label.
+    auto* popup = FuzzChild(root, "Popup")->AddComponent<UIPopupList>();
+    components->Add(popup);
+    for (int i = 0, n = head % 4; i < n; ++i) popup->AddItem(System::String::New(i % 2 == 0 ? "Item" : "[ff0000]x[-]"));
+    MorvaEngine::GameObject* body = FuzzChild(root, "Body");
+    body->AddComponent<UILabel>()->set_text(System::String::New("One. Two\n[80]three[-]"));
+    components->Add(body->AddComponent<TypewriterEffect>());
 
     MorvaEngine::GameObject* content = FuzzChild(view, "Content");
     UIGrid* grid = nullptr;
@@ -260,6 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Each<UIWrapContent>(components, [](UIWrapContent* w) { w->Start(); });
     Each<UICenterOnChild>(components, [](UICenterOnChild* c) { c->Start(); });
     Each<UIButton>(components, [](UIButton* b) { b->Start(); });
+    Each<UIPopupList>(components, [](UIPopupList* p) { p->Start(); });
     Each<UIDragScrollView>(components, [](UIDragScrollView* d) { d->Start(); });
     Each<UIToggle>(components, [](UIToggle* t) { t->Start(); });
     Each<UIPlayTween>(components, [](UIPlayTween* p) { p->Start(); });
@@ -339,6 +350,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Each<UIProgressBar>(components, [](UIProgressBar* b) { b->Update(); });
         Each<UIGrid>(components, [](UIGrid* g) { g->Update(); });
         Each<UIScrollView>(components, [](UIScrollView* s) { s->LateUpdate(); });
+        Each<TypewriterEffect>(components, [](TypewriterEffect* t) { t->Update(); });
+        managed::CatchManaged([&] {
+            popup->OnClick();
+            popup->OnKey(static_cast<MorvaEngine::KeyCode>((act & 64) != 0 ? 27 : 273 + act % 2));
+            if ((act & 128) != 0) popup->OnSelect(false);
+        });
         Each<UITable>(components, [](UITable* t) { t->LateUpdate(); });
         UICamera::currentTouch = nullptr;
     }

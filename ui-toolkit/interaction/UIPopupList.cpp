@@ -9,6 +9,7 @@
 #include "scripting-api/application/Application.h"
 #include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/math/Bounds.h"
+#include "scripting-api/math/Mathf.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
@@ -40,8 +41,8 @@ namespace {
 using PopupGO = MorvaEngine::GameObject;
 using PopupVector3 = MorvaEngine::Vector3;
 
-// The engine's rounding: halves away from zero.
-int32_t PopupRound(float v) { return static_cast<int32_t>(std::round(v)); }
+// The engine's rounding: halves away from zero, saturated (stored paddings may be anything).
+int32_t PopupRound(float v) { return MorvaEngine::Mathf::RoundToInt(v); }
 
 int32_t IndexOfItem(managed::List<System::String*>* items, System::String* text) {
     for (int32_t i = 0; i < items->Count(); ++i)
