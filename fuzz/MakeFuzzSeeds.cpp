@@ -588,6 +588,30 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_soul_piece_json", 1, std::string(1, '\0') + R"({"id":"9"})");
     }
 
+    // The text-input whitelist: a header and four entries with a text of listed, unlisted and paired
+    // characters; a list ending in half an entry with a text holding a stray surrogate.
+    {
+        auto whitelist = [](const std::vector<uint32_t>& words, size_t extra, const std::u16string& text) {
+            std::string bytes;
+            const size_t length = 4 * words.size() + extra;
+            bytes.push_back(char(length & 0xff));
+            bytes.push_back(char(length >> 8));
+            for (uint32_t w : words)
+                for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char((w >> shift) & 0xff));
+            bytes.append(extra, '\0');
+            for (char16_t c : text) {
+                bytes.push_back(char(c & 0xff));
+                bytes.push_back(char(c >> 8));
+            }
+            return bytes;
+        };
+        WriteSeed("fuzz_whitelist_matcher", 0, whitelist({0, 0x41, 0x42, 0x3042, 0x1F600}, 0, u"A\u3042C\U0001F600"));
+        WriteSeed("fuzz_whitelist_matcher", 1,
+                  whitelist({0x41, 0x41}, 2,
+                            u"A\xD83D"
+                            u"A"));
+    }
+
     // Theater window texts: a talk row with spans, page breaks and line feeds at a narrow and a wide label, a
     // big one-line row, one whose tag does not parse, and one as UTF-16 with a lone surrogate.
     {

@@ -24,25 +24,27 @@
 #include "game/common/UI/TabController.h"
 #include "game/common/UIParts.h"
 #include "game/common/UpdateTask.h"
+#include "game/common/whitelist/WhitelistCharacterMatcher.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 using namespace Vantor::Common;
 // In registration order: a base before the classes that derive from it.
-using CommonClassesList =
-    managed::ClassList<SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config,
-                       BuildInjectedProperty, I18n, I18n::LanguageCode, StaticResource::Message, AppTime, Game,
-                       Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent,
-                       HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
-                       ExtensionTransform, SeEvent, SoundManager, ButtonController, ScaleButtonController,
-                       ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage, CommonPopupComponent,
-                       CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
-                       QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup,
-                       QuantityConfirmPopupComponent, UI::LabelLocalization, Scenes, UI::PopupTransitionType,
-                       UI::PopupInfo, Model::SceneParameter, UpdateTask, UpdateTask::State, UpdateTimeTask,
-                       UpdateScaledTimeTask, UpdateUnscaledTimeTask, UpdateTaskManager, UpdateTaskManager::State,
-                       UI::TabController, UI::SectionPanel, UI::SectionPanel::Difficulty, UIParts, ExtSpringPanel>;
+using CommonClassesList = managed::ClassList<
+    SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config, BuildInjectedProperty, I18n,
+    I18n::LanguageCode, StaticResource::Message, AppTime, Game, Platform, RemoveDecryptedSqliteManager,
+    SimpleThread::ThreadItem, SimpleThread, UserAgent, HTTPResponseWrapper, Utils::SimpleRequest,
+    Utils::TransitionUtils, Utils::TweenUtils, ExtensionTransform, SeEvent, SoundManager, ButtonController,
+    ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
+    CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
+    QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup, QuantityConfirmPopupComponent,
+    UI::LabelLocalization, Scenes, UI::PopupTransitionType, UI::PopupInfo, Model::SceneParameter, UpdateTask,
+    UpdateTask::State, UpdateTimeTask, UpdateScaledTimeTask, UpdateUnscaledTimeTask, UpdateTaskManager,
+    UpdateTaskManager::State, UI::TabController, UI::SectionPanel, UI::SectionPanel::Difficulty, UIParts,
+    ExtSpringPanel, WhitelistCharacterMatcher::IWhitelistCharacterMatcher,
+    WhitelistCharacterMatcher::WhitelistCharacterMatcher, WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher,
+    WhitelistCharacterMatcher::FileWhitelistCharacterMatcher>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -161,12 +161,106 @@ MemoryStream::MemoryStream(managed::Array<uint8_t>* buffer) : buffer_(buffer) {
     if (buffer == nullptr) managed::ThrowNew<ArgumentNullException>("Value cannot be null.\nParameter name: buffer");
 }
 
+int64_t Stream::get_Length() { managed::ThrowNew<NotSupportedException>("Stream does not support seeking."); }
+int64_t Stream::get_Position() { managed::ThrowNew<NotSupportedException>("Stream does not support seeking."); }
+int64_t Stream::Seek(int64_t, SeekOrigin) {
+    managed::ThrowNew<NotSupportedException>("Stream does not support seeking.");
+}
+
+namespace {
+void ThrowClosedStream() { managed::ThrowNew<ObjectDisposedException>("Cannot access a closed Stream."); }
+
+// The position that a seek asks for, from the three origins.
+int64_t SeekTarget(int64_t offset, SeekOrigin origin, int64_t position, int64_t length) {
+    int64_t base = 0;
+    switch (origin) {
+        case SeekOrigin::Begin:
+            base = 0;
+            break;
+        case SeekOrigin::Current:
+            base = position;
+            break;
+        case SeekOrigin::End:
+            base = length;
+            break;
+        default:
+            managed::ThrowNew<ArgumentException>("Invalid seek origin.");
+    }
+    if ((offset < 0 && base < INT64_MIN - offset) || (offset > 0 && base > INT64_MAX - offset) || base + offset < 0)
+        managed::ThrowNew<IOException>("An attempt was made to move the position before the beginning of the stream.");
+    return base + offset;
+}
+}  // namespace
+
 int32_t MemoryStream::ReadBytes(uint8_t* destination, int32_t count) {
-    int32_t n = std::min(count, buffer_->Length() - position_);
+    if (buffer_ == nullptr) ThrowClosedStream();
+    if (position_ >= buffer_->Length()) return 0;
+    const int32_t n = std::min<int64_t>(count, buffer_->Length() - position_);
     if (n <= 0) return 0;
     std::memcpy(destination, buffer_->begin() + position_, size_t(n));
     position_ += n;
     return n;
+}
+
+int64_t MemoryStream::get_Length() {
+    if (buffer_ == nullptr) ThrowClosedStream();
+    return buffer_->Length();
+}
+
+int64_t MemoryStream::get_Position() {
+    if (buffer_ == nullptr) ThrowClosedStream();
+    return position_;
+}
+
+int64_t MemoryStream::Seek(int64_t offset, SeekOrigin origin) {
+    if (buffer_ == nullptr) ThrowClosedStream();
+    position_ = SeekTarget(offset, origin, position_, buffer_->Length());
+    return position_;
+}
+
+FileStream::FileStream(String* path) {
+    if (path == nullptr) managed::ThrowNew<ArgumentNullException>("Value cannot be null.\nParameter name: path");
+    const std::string name = path->ToUTF8();
+    file_ = std::fopen(name.c_str(), "rb");
+    if (file_ == nullptr) managed::ThrowNew<FileNotFoundException>("Could not find file \"%s\"", name.c_str());
+}
+
+FileStream::~FileStream() { Close(); }
+
+void FileStream::CheckOpen() const {
+    if (file_ == nullptr) ThrowClosedStream();
+}
+
+int64_t FileStream::get_Length() {
+    CheckOpen();
+    const long at = std::ftell(file_);
+    std::fseek(file_, 0, SEEK_END);
+    const long end = std::ftell(file_);
+    std::fseek(file_, at, SEEK_SET);
+    return end;
+}
+
+int64_t FileStream::get_Position() {
+    CheckOpen();
+    return std::ftell(file_);
+}
+
+int64_t FileStream::Seek(int64_t offset, SeekOrigin origin) {
+    CheckOpen();
+    const int64_t to = SeekTarget(offset, origin, get_Position(), get_Length());
+    if (std::fseek(file_, static_cast<long>(to), SEEK_SET) != 0) managed::ThrowNew<IOException>("Seek failed.");
+    return to;
+}
+
+int32_t FileStream::ReadBytes(uint8_t* destination, int32_t count) {
+    CheckOpen();
+    if (count <= 0) return 0;
+    return static_cast<int32_t>(std::fread(destination, 1, size_t(count), file_));
+}
+
+void FileStream::Close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
 }
 
 MORVA_BIND(Stream) {
@@ -175,6 +269,10 @@ MORVA_BIND(Stream) {
     MORVA_GETTER(CanRead, kVirtualMethod);
     MORVA_GETTER(CanWrite, kVirtualMethod);
     MORVA_GETTER(CanTimeout, kVirtualMethod);
+    MORVA_GETTER(CanSeek, kVirtualMethod);
+    MORVA_GETTER(Length, kVirtualMethod);
+    MORVA_GETTER(Position, kVirtualMethod);
+    MORVA_METHOD(Seek, kVirtualMethod).Params("offset, origin");
     MORVA_PROPERTY(ReadTimeout, kVirtualMethod);
     MORVA_METHOD(Read).Params("buffer, offset, count");
     MORVA_METHOD(Write).Params("buffer, offset, count");
@@ -187,11 +285,12 @@ MORVA_BIND(GZipStream) {}
 MORVA_BIND(DeflateStream) {}
 MORVA_BIND(ZLibStream) {}
 MORVA_BIND(MemoryStream) {}
+MORVA_BIND(FileStream) {}
 
 // The streams' classes, for the web module's list.
 void RegisterStreamClasses(managed::Image* image) {
     managed::ClassList<InvalidDataException, Stream, NullStream, CompressionMode, InflatingStream, GZipStream,
-                       DeflateStream, ZLibStream, MemoryStream>::Register(image);
+                       DeflateStream, ZLibStream, MemoryStream, SeekOrigin, FileStream>::Register(image);
 }
 
 }  // namespace System::IO

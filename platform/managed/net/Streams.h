@@ -4,6 +4,7 @@
 // deflate, decoding only, through zlib). Each stream is used by one thread at a time.
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/managed/Array.h"
@@ -14,6 +15,9 @@ namespace System::IO {
 
 MORVA_DECLARE_EXCEPTION("System.IO", InvalidDataException, SystemException)
 
+enum class SeekOrigin : int32_t { Begin = 0, Current = 1, End = 2 };
+MORVA_ENUM("System.IO", SeekOrigin, Begin, Current, End)
+
 class Stream : public Object {
     MORVA_CLASS("System.IO", Stream, Object)
   public:
@@ -23,6 +27,12 @@ class Stream : public Object {
     virtual bool get_CanRead() { return false; }
     virtual bool get_CanWrite() { return false; }
     virtual bool get_CanTimeout() { return false; }
+    virtual bool get_CanSeek() { return false; }
+    // NotSupportedException for a stream that cannot seek.
+    virtual int64_t get_Length();
+    virtual int64_t get_Position();
+    // The new position; IOException before the start.
+    virtual int64_t Seek(int64_t offset, SeekOrigin origin);
     // InvalidOperationException "Timeouts are not supported on this stream." unless it can time out.
     virtual int32_t get_ReadTimeout();
     virtual void set_ReadTimeout(int32_t value);
@@ -95,11 +105,37 @@ class MemoryStream : public Stream {
   public:
     explicit MemoryStream(managed::Array<uint8_t>* buffer);
     bool get_CanRead() override { return true; }
+    bool get_CanSeek() override { return buffer_ != nullptr; }
+    int64_t get_Length() override;
+    int64_t get_Position() override;
+    int64_t Seek(int64_t offset, SeekOrigin origin) override;
     int32_t ReadBytes(uint8_t* destination, int32_t count) override;
+    // Reads and seeks after it raise ObjectDisposedException.
+    void Close() override { buffer_ = nullptr; }
 
   private:
     managed::Array<uint8_t>* buffer_;
-    int32_t position_ = 0;
+    int64_t position_ = 0;
+};
+
+// A file opened for reading, shared with other readers (FileMode.Open, FileAccess.Read, FileShare.Read).
+class FileStream : public Stream {
+    MORVA_CLASS("System.IO", FileStream, Stream)
+  public:
+    // FileNotFoundException when the file cannot be opened.
+    explicit FileStream(String* path);
+    ~FileStream();
+    bool get_CanRead() override { return file_ != nullptr; }
+    bool get_CanSeek() override { return file_ != nullptr; }
+    int64_t get_Length() override;
+    int64_t get_Position() override;
+    int64_t Seek(int64_t offset, SeekOrigin origin) override;
+    int32_t ReadBytes(uint8_t* destination, int32_t count) override;
+    void Close() override;
+
+  private:
+    void CheckOpen() const;
+    std::FILE* file_ = nullptr;
 };
 
 }  // namespace System::IO
