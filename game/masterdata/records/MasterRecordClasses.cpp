@@ -24,6 +24,7 @@
 #include "game/masterdata/records/MNgWord.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/masterdata/records/MProductBonus.h"
+#include "game/masterdata/records/MQuestStage.h"
 #include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MShopTheater.h"
 #include "game/masterdata/records/MSoulPiece.h"
@@ -43,7 +44,8 @@ using MasterRecordClassesList = managed::ClassList<
     MCharacterLevelTable, MCharacterLinkSlot, MCharacterMaxLevel, MFavoriteCharacter, MLimitBreakExp,
     MLimitBreakMaterialExp, MLimitBreakNecessaryCoin, MAppleProduct, MGoogleProduct, MProductBonus, MProduct,
     MImmediatelyContentShopPayments, MImmediatelyContentShopContents, MImmediatelyContentShop, MFundsResource, MItem,
-    SoulPieceThumbnailSize, MItemSoulPieceCategory, PieceComparer, MSoulPiece>;
+    SoulPieceThumbnailSize, MItemSoulPieceCategory, PieceComparer, MSoulPiece, StageType, TheaterPlayTiming,
+    QuestStageType, QuestStageMaster::IQuestStageMaster, QuestStageMaster::IQuestStageMasterExtention, MQuestStage>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

@@ -223,7 +223,7 @@ bool MasterRecordEnumerator::MoveNext() {
         finished_ = false;
     }
     auto* client = static_cast<Database::MasterSqliteClient*>(client_);
-    BaseMasterData* record = nullptr;
+    System::Object* record = nullptr;
     try {
         if (client->get_IsStatementInRow()) record = read_(client);
     } catch (...) {

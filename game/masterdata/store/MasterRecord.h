@@ -127,7 +127,8 @@ class MasterRecordSequence final : public System::Object, public System::Collect
     MORVA_CLASS("Vantor.Model.Orvels", MasterRecordSequence, System::Object)
 
   public:
-    using RowReader = BaseMasterData* (*)(Sqlite* row);
+    // Records of the cached family derive from BaseMasterData, the battle records from the root object.
+    using RowReader = System::Object* (*)(Sqlite* row);
     MasterRecordSequence(std::string query, System::Collections::Generic::List<System::String*>* parameters,
                          RowReader read)
         : query_(std::move(query)), parameters_(parameters), read_(read) {}
@@ -163,7 +164,7 @@ class MasterRecordEnumerator final : public System::Collections::IEnumerator {
     System::Collections::Generic::List<System::String*>* parameters_;
     MasterRecordSequence::RowReader read_;
     Sqlite* client_ = nullptr;
-    BaseMasterData* current_ = nullptr;
+    System::Object* current_ = nullptr;
     bool finished_ = false;
 };
 

@@ -92,7 +92,7 @@ class Table {
     }
 
     // The record of the current row: the column constructor over each column read by its type.
-    static BaseMasterData* ReadRow(Sqlite* row) {
+    static System::Object* ReadRow(Sqlite* row) {
         return ReadRowWith(row, std::make_index_sequence<std::tuple_size_v<decltype(T::Fields())>>());
     }
 
@@ -195,7 +195,7 @@ class Table {
 
   private:
     template <size_t... I>
-    static BaseMasterData* ReadRowWith(Sqlite* row, std::index_sequence<I...>) {
+    static System::Object* ReadRowWith(Sqlite* row, std::index_sequence<I...>) {
         using Fields = decltype(T::Fields());
         // A SELECT_STMT that names other columns than the fields would read the wrong values silently.
         if (row->ColumnCount() != int32_t(sizeof...(I))) {

@@ -21,14 +21,14 @@ struct RecordWalkResult {
     System::Exception* error = nullptr;  // what stopped the walk of this class
 };
 
-// The classes derived from BaseMasterData that have a static LoadAll(whereClause).
+// The classes with a static LoadAll(whereClause) that gives a record sequence (the cached family derived
+// from BaseMasterData and the battle records derived from the root object).
 inline std::vector<managed::Class*> MasterRecordClasses() {
     std::vector<managed::Class*> classes;
-    managed::Class* base = managed::ClassOf<Vantor::Model::Orvels::BaseMasterData>();
+    managed::Class* sequence = managed::ClassOf<Vantor::Model::Orvels::MasterRecordSequence>();
     for (managed::Class* k : managed::GetGameImage()->GetClasses()) {
-        if (k == base || !k->IsSubclassOf(base)) continue;
         const managed::Method* loadAll = managed::FindMethod(k, "LoadAll", 1);
-        if (loadAll != nullptr && loadAll->IsStatic()) classes.push_back(k);
+        if (loadAll != nullptr && loadAll->IsStatic() && loadAll->GetReturnType() == sequence) classes.push_back(k);
     }
     return classes;
 }
