@@ -167,7 +167,10 @@ void Launch(TweenKind kind, GameObject* target, Hashtable* args) {
     System::String* names[3] = {nullptr, nullptr, nullptr};
     GameObject* receivers[3] = {nullptr, nullptr, nullptr};
     System::Object* params[3] = {nullptr, nullptr, nullptr};
-    const Key whole = kind == TweenKind::Scale ? Key::Scale : kind == TweenKind::Move ? Key::Position : Key::Rotation;
+    const Key whole = kind == TweenKind::Scale    ? Key::Scale
+                      : kind == TweenKind::Move   ? Key::Position
+                      : kind == TweenKind::Rotate ? Key::Rotation
+                                                  : Key::Unknown;
     if (args != nullptr) {
         for (auto& entry : *args) {
             const Key key = KeyOf(entry.key);
@@ -188,7 +191,7 @@ void Launch(TweenKind kind, GameObject* target, Hashtable* args) {
                 case Key::Position:
                 case Key::Scale:
                 case Key::Rotation:
-                    if (key == whole && kind != TweenKind::Value) {
+                    if (key == whole) {
                         settings.whole = VectorOf(key, value);
                         settings.hasWhole = true;
                     }
@@ -284,6 +287,7 @@ void Tween::ScaleTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Sca
 void Tween::MoveTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Move, target, args); }
 void Tween::RotateTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Rotate, target, args); }
 void Tween::ValueTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Value, target, args); }
+void Tween::ShakePosition(GameObject* target, Hashtable* args) { Launch(TweenKind::Shake, target, args); }
 
 void Tween::Stop(GameObject* target) {
     if (!managed::IsAlive(target)) return;
@@ -318,6 +322,13 @@ void TweenRunner::Configure(TweenKind kind, const Settings& settings) {
 void TweenRunner::Halt() {
     if (ended_) return;
     ended_ = true;
+    // A shake cut short still leaves the object where it found it.
+    if (kind_ == TweenKind::Shake && started_) {
+        if (settings_.isLocal)
+            get_transform()->set_localPosition(startValue_);
+        else
+            get_transform()->set_position(startValue_);
+    }
     MorvaEngine::Object::Destroy(this);
 }
 
@@ -352,6 +363,12 @@ void TweenRunner::Begin() {
         case TweenKind::Move:
             startValue_ = settings_.isLocal ? transform->get_localPosition() : transform->get_position();
             break;
+        case TweenKind::Shake:
+            startValue_ = settings_.isLocal ? transform->get_localPosition() : transform->get_position();
+            endValue_ = Vector3{settings_.x, settings_.y, settings_.z};  // the amounts
+            // Seeded from the object, so a run on the stepped clock repeats exactly.
+            shakeSeed_ = uint32_t(GetInstanceID()) * 2654435761u + 1u;
+            return;
         case TweenKind::Rotate:
             startValue_ = settings_.isLocal ? transform->get_localEulerAngles() : transform->get_eulerAngles();
             break;
@@ -374,6 +391,21 @@ void TweenRunner::Begin() {
 void TweenRunner::Apply(float fraction, bool last) {
     const float f = last ? 1.0f : EaseFraction(settings_.ease, fraction);
     Vector3 value = last ? endValue_ : startValue_ + (endValue_ - startValue_) * f;
+    if (kind_ == TweenKind::Shake) {
+        // Each axis jolts within +-amount x (1 - fraction): linear decay, whatever the ease type.
+        value = startValue_;
+        if (!last) {
+            const float scale = 1.0f - fraction;
+            const auto jolt = [this](float amount) {
+                shakeSeed_ = shakeSeed_ * 1664525u + 1013904223u;
+                const float unit = float(shakeSeed_ >> 8) / float(1u << 24) * 2.0f - 1.0f;  // [-1, 1)
+                return amount * unit;
+            };
+            value.x += jolt(endValue_.x) * scale;
+            value.y += jolt(endValue_.y) * scale;
+            value.z += jolt(endValue_.z) * scale;
+        }
+    }
     System::Object* updateValue = onUpdateParams;
     if (kind_ != TweenKind::Value) {
         MorvaEngine::Transform* transform = get_transform();
@@ -382,6 +414,7 @@ void TweenRunner::Apply(float fraction, bool last) {
                 transform->set_localScale(value);
                 break;
             case TweenKind::Move:
+            case TweenKind::Shake:
                 if (settings_.isLocal)
                     transform->set_localPosition(value);
                 else
@@ -449,6 +482,7 @@ MORVA_BIND(Tween) {
     MORVA_METHOD(MoveTo);
     MORVA_METHOD(RotateTo);
     MORVA_METHOD(ValueTo);
+    MORVA_METHOD(ShakePosition);
     MORVA_METHOD(Stop);
     MORVA_METHOD(Count);
 }

@@ -36,8 +36,8 @@ MORVA_ENUM("TweenKit", EaseType, easeInQuad, easeOutQuad, easeInOutQuad, easeInC
            easeInElastic, easeOutElastic, easeInOutElastic, punch)
 
 // What a tween moves.
-enum class TweenKind : int32_t { Scale = 0, Move = 1, Rotate = 2, Value = 3 };
-MORVA_ENUM("TweenKit", TweenKind, Scale, Move, Rotate, Value)
+enum class TweenKind : int32_t { Scale = 0, Move = 1, Rotate = 2, Value = 3, Shake = 4 };
+MORVA_ENUM("TweenKit", TweenKind, Scale, Move, Rotate, Value, Shake)
 
 // The tweens' entry points (a static class).
 class Tween : public System::Object {
@@ -59,6 +59,9 @@ class Tween : public System::Object {
     static void RotateTo(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
     // A float from "from" to "to", handed to the update message each frame.
     static void ValueTo(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
+    // The object's position ("islocal": local position) jolted by up to "x", "y", "z" on each axis, the
+    // amount shrinking linearly to nothing over the time; it ends back where it started.
+    static void ShakePosition(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
 
     // Ends every tween on the object at once: no further steps or messages.
     static void Stop(MorvaEngine::GameObject* target);
@@ -119,6 +122,7 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
     double createdRealTime_ = 0.0;
     double gameElapsed_ = 0.0;
     int32_t createdFrame_ = 0;
+    uint32_t shakeSeed_ = 0;
     bool started_ = false;
     bool ended_ = false;
 };

@@ -114,6 +114,28 @@
       "game/menus/character-theater/views (not declared until the holder and the things it shows exist)",             \
       "thumbnails (VantorGame, game/common: CommonThumbnailHolder with ThumbnailWidget and Initialize; W3-34) and "   \
       "the obtainable things (game/model: IObtainableThings)")                                                        \
+    X(TheaterCurrentResource,                                                                                         \
+      "the playing theater's resources (CharacterTheaterController.CurrentResource): the concentrated linework "      \
+      "objects by kind that ConcentratedLineworkView shows, restarts and hides",                                      \
+      "game/menus/character-theater/views/CameraShakeView.cpp: ConcentratedLineworkView::FindLinework (null: "        \
+      "no linework shows, IsShown is false, Hide changes nothing)",                                                   \
+      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController; W3-96)")             \
+    X(TheaterBackgroundFill,                                                                                          \
+      "BackgroundView.FillTexture(resourceModel, backgroundId, margin): the picture cached for the id, "              \
+      "fitted to the screen, shown unless the id is the reserved transparent one",                                    \
+      "game/menus/character-theater/views/BackgroundView.h (not declared until the resource model exists; "           \
+      "SetTexture shows a picture)",                                                                                  \
+      "the theater's resource model (VantorGame, game/resources: CharacterTheaterResourceManagerModel with "          \
+      "GetBackground and ReservedTransparentBackgroundId; W3-47)")                                                    \
+    X(TheaterCharacterSlots,                                                                                          \
+      "the theater's character slots: CharacterPositionContainerView, CharacterPositionView (placement, "             \
+      "faces, highlight, entrances, exits, tackles, shakes, bounces, emotion sounds), CharacterSlidableView, "        \
+      "EmotionView and CharacterPOVView",                                                                             \
+      "game/menus/character-theater/views (not declared until the character visuals and the resource model "          \
+      "exist)",                                                                                                       \
+      "the character visual (VantorGame, game/model: MCharacterVisual with faces, FaceOffset, VisualSizeType; "       \
+      "W3-51/W3-54), the resource model's GetEmotion (W3-47), I18n.ResourcesLoad (W3-30) and Liro.AddChild "          \
+      "(W3-33)")                                                                                                      \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

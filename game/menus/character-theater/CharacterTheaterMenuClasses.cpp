@@ -1,6 +1,8 @@
 #include "game/menus/character-theater/CharacterTheaterMenuClasses.h"
 
 #include "game/menus/character-theater/text/TheaterText.h"
+#include "game/menus/character-theater/views/BackgroundView.h"
+#include "game/menus/character-theater/views/CameraShakeView.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
@@ -13,14 +15,14 @@ namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
 using namespace Vantor::Menus::CharacterTheater;
-using CharacterTheaterMenuClassesList =
-    managed::ClassList<FadeSpeed, FadableView, TwoStepFadableView, FullScreenSizeView, FullScreenFillView,
-                       FullScreenColor, FullScreenFadableView, TheaterTextCharacter, TextParser,
-                       TextParser::TheaterTextCharacterGenerator, TheaterTextGenerator, TheaterColorTextGenerator,
-                       TheaterNewPageGenerator, TapDispatcherView, SkipButtonView, FullScreenSlidableViewSide,
-                       FullScreenSlidableViewSlideSpeed, FullScreenSlidableView, FullScreenSpecialEffectType,
-                       RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView, TextProcessor,
-                       TextSize, NextPageButtonView, EndPageButtonView, WindowView, SystemWindowView>;
+using CharacterTheaterMenuClassesList = managed::ClassList<
+    FadeSpeed, FadableView, TwoStepFadableView, FullScreenSizeView, FullScreenFillView, FullScreenColor,
+    FullScreenFadableView, TheaterTextCharacter, TextParser, TextParser::TheaterTextCharacterGenerator,
+    TheaterTextGenerator, TheaterColorTextGenerator, TheaterNewPageGenerator, TapDispatcherView, SkipButtonView,
+    FullScreenSlidableViewSide, FullScreenSlidableViewSlideSpeed, FullScreenSlidableView, FullScreenSpecialEffectType,
+    RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView, TextProcessor, TextSize,
+    NextPageButtonView, EndPageButtonView, WindowView, SystemWindowView, BackgroundEffectType, AdjusterAsBackground,
+    BackgroundView, ShakeType, CameraShakeView, ConcentratedLineworkType, ConcentratedLineworkView>;
 static_assert(CharacterTheaterMenuClassesList::kCount == CharacterTheaterMenuClasses::kClassCount,
               "CharacterTheaterMenuClasses.h counts the folder's list");
 }  // namespace

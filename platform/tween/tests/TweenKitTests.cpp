@@ -394,6 +394,43 @@ TEST_F(TweenKitTest, ANewerTransformTweenOfTheSameKindTakesOverAndValueTweensRun
     EXPECT_EQ(probe->steps.back(), 1.0f);
 }
 
+TEST_F(TweenKitTest, AShakeJoltsWithinADecayingBoundAndEndsWhereItStarted) {
+    GameObject* go = Make("Shaken");
+    TweenProbe* probe = Probe(go);
+    const Vector3 home{10.0f, 20.0f, 30.0f};
+    go->get_transform()->set_position(home);
+    Tween::ShakePosition(go, MakeHash("x", 0.5f, "y", 0.25f, "time", 0.5f, "oncomplete", "OnDone"));
+    bool moved = false;
+    for (double at = 0.05; at < 0.5 - 1e-6; at += 0.05) {
+        RunTo(at);
+        SCOPED_TRACE(at);
+        const Vector3 p = go->get_transform()->get_position();
+        const float left = 1.0f - float(at / 0.5);
+        EXPECT_LE(std::fabs(p.x - home.x), 0.5f * left + 1e-4f);
+        EXPECT_LE(std::fabs(p.y - home.y), 0.25f * left + 1e-4f);
+        EXPECT_EQ(p.z, home.z);  // no amount: the axis stays still
+        moved = moved || p.x != home.x;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(probe->doneTimes.empty());
+    RunTo(0.5);
+    EXPECT_EQ(go->get_transform()->get_position(), home);
+    EXPECT_EQ(probe->doneTimes.size(), 1u);
+
+    // Stopped half way, or taken over by a newer shake, the object still goes home.
+    Tween::ShakePosition(go, MakeHash("x", 1.0f, "time", 1.0f, "islocal", true));
+    RunTo(0.7);
+    Tween::Stop(go);
+    EXPECT_EQ(go->get_transform()->get_position(), home);
+    Tween::ShakePosition(go, MakeHash("y", 1.0f, "time", 1.0f));
+    RunTo(0.8);
+    Tween::ShakePosition(go, MakeHash("x", 0.1f, "time", 0.1f));
+    EXPECT_EQ(go->get_transform()->get_position(), home);
+    RunTo(1.0);
+    EXPECT_EQ(go->get_transform()->get_position(), home);
+    EXPECT_EQ(Tween::Count(go), 0);
+}
+
 // --- Arguments ---
 
 TEST_F(TweenKitTest, MalformedArgumentsFailLoudly) {

@@ -5,6 +5,7 @@
 #include "game/menus/character-theater/views/FadableView.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
@@ -24,6 +25,12 @@ Texture2D* MakeSolidTexture(Color color) {
     texture->SetPixels(pixels);
     texture->Apply();
     return texture;
+}
+
+System::Action* SharedNoOpCallback() {
+    static managed::StaticRoot<System::Action> noOp{managed::StaticImage::Game};
+    if (noOp.Get() == nullptr) noOp = managed::NewDelegate<System::Action>([] {});
+    return noOp.Get();
 }
 
 void FullScreenSizeView::Awake() {

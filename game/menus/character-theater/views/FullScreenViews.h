@@ -15,6 +15,9 @@ namespace MorvaEngine {
 class Coroutine;
 class Texture2D;
 }  // namespace MorvaEngine
+namespace System {
+class Action;
+}
 class UITexture;
 class UIWidget;
 
@@ -25,6 +28,8 @@ enum class FadeSpeed : int32_t;
 
 // A 4 x 4 RGBA32 texture without mipmaps, all sixteen pixels one colour, applied once.
 MorvaEngine::Texture2D* MakeSolidTexture(MorvaEngine::Color color);
+// The callback that does nothing, shared by the views that stand it in for a missing one.
+System::Action* SharedNoOpCallback();
 
 class FullScreenSizeView : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.CharacterTheater", FullScreenSizeView, MorvaEngine::MonoBehaviour)

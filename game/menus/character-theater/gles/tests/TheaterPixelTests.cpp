@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
@@ -69,12 +70,13 @@ class TheaterPixelTest : public liropixeltest::LiroPixelTest {
         LiroPixelTest::SetUp();
         if (HasFatalFailure()) return;
         // The screen: a 64 x 64 widget on the root, measured by the size view.
-        GameObject* screen = scene.Child(root, "Screen");
+        screen = scene.Child(root, "Screen");
         auto* widget = screen->AddComponent<UIWidget>();
         widget->SetDimensions(64, 64);
         screen->AddComponent<FullScreenSizeView>();
         Draw();
     }
+    GameObject* screen = nullptr;
     bool Near(const std::vector<int>& at, const std::vector<int>& want, int tolerance = 2) {
         for (size_t i = 0; i < 3; ++i)
             if (std::abs(at[i] - want[i]) > tolerance) return false;
@@ -98,6 +100,45 @@ TEST_F(TheaterPixelTest, AWhiteFadeHalfWayIn) {
     EXPECT_TRUE(Near(At(5, 5), grey)) << At(5, 5)[0];
     EXPECT_TRUE(Near(At(32, 32), grey)) << At(32, 32)[0];
     EXPECT_TRUE(Near(At(60, 58), grey)) << At(60, 58)[0];
+}
+
+TEST_F(TheaterPixelTest, ASepiaTintedBackgroundCoversTheScreen) {
+    GameObject* go = scene.Child(root, "Background");
+    go->AddComponent<UIWidget>()->SetDimensions(64, 64);
+    go->AddComponent<FadableView>();
+    auto* margin = scene.Child(go, "Margin")->AddComponent<UITexture>();
+    margin->SetDimensions(64, 64);
+    margin->set_depth(1);
+    GameObject* imageGo = scene.Child(go, "Image");
+    auto* image = imageGo->AddComponent<UITexture>();
+    image->set_depth(2);
+    // Anchored as the prefab is: sides about the screen's centre, top and bottom from its bottom edge.
+    image->SetAnchor(screen);
+    image->leftAnchor->relative = 0.5f;
+    image->rightAnchor->relative = 0.5f;
+    image->topAnchor->relative = 0.0f;
+    image->bottomAnchor->relative = 0.0f;
+    auto* effect = scene.Child(go, "Effect")->AddComponent<UITexture>();
+    effect->SetDimensions(64, 64);
+    effect->set_depth(3);
+    auto* view = go->AddComponent<BackgroundView>();
+    view->margin = margin;
+    view->image = imageGo->AddComponent<AdjusterAsBackground>();
+    view->transparentEffect = effect;
+    Draw();  // Start initialises
+
+    // A blue square picture: four times its width covers the 64-pixel screen both ways.
+    view->SetTexture(Texture(16, 16, std::vector<Color>(16 * 16, Color{0, 0, 1, 1})));
+    view->UseEffect(BackgroundEffectType::Sepia);
+    Draw();
+    // (249, 203, 134) at 0.6 over blue.
+    const std::vector<int> tinted{149, 122, 182};
+    for (auto [x, y] : {std::pair{1, 1}, std::pair{32, 32}, std::pair{62, 62}, std::pair{1, 62}})
+        EXPECT_TRUE(Near(At(x, y), tinted, 3))
+            << x << "," << y << ": " << At(x, y)[0] << " " << At(x, y)[1] << " " << At(x, y)[2];
+    view->UseEffect(BackgroundEffectType::Default);
+    Draw();
+    EXPECT_TRUE(Near(At(32, 32), {0, 0, 255}));
 }
 
 class SlidePixelTest : public TheaterPixelTest {
