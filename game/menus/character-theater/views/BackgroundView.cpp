@@ -92,8 +92,8 @@ MorvaEngine::Coroutine* AdjusterAsBackground::AlphaAndZoomAnimation(float zoomSt
                                                                     EaseType zoomEaseType, float alphaStart,
                                                                     float alphaEnd, EaseType alphaEaseType, float time,
                                                                     System::Action* callback) {
-    return StartCoroutine(
-        AlphaAndZoomAnimationImpl(zoomStart, zoomEnd, zoomEaseType, alphaStart, alphaEnd, alphaEaseType, time, callback));
+    return StartCoroutine(AlphaAndZoomAnimationImpl(zoomStart, zoomEnd, zoomEaseType, alphaStart, alphaEnd,
+                                                    alphaEaseType, time, callback));
 }
 
 managed::Enumerator AdjusterAsBackground::AlphaAnimationImpl(EaseType easeType, System::Action* callback, float start,
@@ -255,6 +255,6 @@ MORVA_BIND(BackgroundView) {
     MORVA_METHOD(SetTexture);
     MORVA_METHOD(UseEffect);
     MORVA_METHOD(FadeOut);
-    MORVA_OVERLOAD(CreatePOV, (AdjusterAsBackground*()));
-    MORVA_OVERLOAD(CreatePOV, (BackgroundView::AdjusterList*(int32_t)));
+    MORVA_OVERLOAD(CreatePOV, (AdjusterAsBackground * ()));
+    MORVA_OVERLOAD(CreatePOV, (BackgroundView::AdjusterList * (int32_t)));
 }

@@ -36,10 +36,10 @@ void CameraShakeView::Shake(ShakeType type, System::Action* callback) {
     for (const ShakeRow& row : kShakes) {
         if (row.type != type) continue;
         isShaking = true;
-        TweenKit::Tween::ShakePosition(get_gameObject(),
-                                       TweenKit::MakeHash("x", row.amount, "y", row.amount, "time", row.time,
-                                                          "oncomplete", "OnCompleted", "oncompleteparams",
-                                                          static_cast<System::Object*>(callback)));
+        TweenKit::Tween::ShakePosition(
+            get_gameObject(),
+            TweenKit::MakeHash("x", row.amount, "y", row.amount, "time", row.time, "oncomplete", "OnCompleted",
+                               "oncompleteparams", static_cast<System::Object*>(callback)));
         return;
     }
 }
@@ -75,8 +75,8 @@ bool ConcentratedLineworkView::IsShown(ConcentratedLineworkType type) {
 }
 
 void ConcentratedLineworkView::Hide() {
-    for (ConcentratedLineworkType type :
-         {ConcentratedLineworkType::ForDeparture, ConcentratedLineworkType::ForRival, ConcentratedLineworkType::ForShock}) {
+    for (ConcentratedLineworkType type : {ConcentratedLineworkType::ForDeparture, ConcentratedLineworkType::ForRival,
+                                          ConcentratedLineworkType::ForShock}) {
         GameObject* linework = FindLinework(type);
         if (managed::IsAlive(linework) && linework->get_activeSelf()) linework->SetActive(false);
     }
