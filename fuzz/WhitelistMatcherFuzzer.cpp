@@ -1,6 +1,7 @@
 // The text-input whitelist over arbitrary data: the first two bytes give the data's length (the rest of
 // it, then the text as UTF-16 units). Match and Filter must agree: what Filter keeps matches, a matching
 // text is kept whole, and nothing is read outside the data. No exception may come out.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

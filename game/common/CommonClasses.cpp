@@ -15,6 +15,7 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/SeEvent.h"
+#include "game/common/SelectionSliderController.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/SimpleThread.h"
 #include "game/common/Singletons.h"
@@ -39,12 +40,14 @@ using CommonClassesList = managed::ClassList<
     ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
     CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
     QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup, QuantityConfirmPopupComponent,
-    UI::LabelLocalization, Scenes, UI::PopupTransitionType, UI::PopupInfo, Model::SceneParameter, UpdateTask,
-    UpdateTask::State, UpdateTimeTask, UpdateScaledTimeTask, UpdateUnscaledTimeTask, UpdateTaskManager,
-    UpdateTaskManager::State, UI::TabController, UI::SectionPanel, UI::SectionPanel::Difficulty, UIParts,
-    ExtSpringPanel, WhitelistCharacterMatcher::IWhitelistCharacterMatcher,
-    WhitelistCharacterMatcher::WhitelistCharacterMatcher, WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher,
-    WhitelistCharacterMatcher::FileWhitelistCharacterMatcher>;
+    Common::UI::LabelLocalization, Scenes, Common::UI::PopupTransitionType, Common::UI::PopupInfo,
+    Model::SceneParameter, UpdateTask, UpdateTask::State, UpdateTimeTask, UpdateScaledTimeTask, UpdateUnscaledTimeTask,
+    UpdateTaskManager, UpdateTaskManager::State, Common::UI::TabController, Common::UI::SectionPanel,
+    Common::UI::SectionPanel::Difficulty, UIParts, ExtSpringPanel,
+    WhitelistCharacterMatcher::IWhitelistCharacterMatcher, WhitelistCharacterMatcher::WhitelistCharacterMatcher,
+    WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher,
+    WhitelistCharacterMatcher::FileWhitelistCharacterMatcher, SelectionSliderController, Common::UI::SliderFloat,
+    Common::UI::SliderInteger, Vantor::UI::Carousel>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 
