@@ -45,10 +45,10 @@ struct Builder {
 
 using namespace Vantor::Model;
 
+// The AP figures need the engine clock, which this world does not run; the record's own numbers go
+// through the quotient instead, zero and negative intervals included.
 void ReadPlayer(PlayerModel* player) {
-    player->GetRestTime(50);
-    player->GetUnitRestTime(50, 300);
-    PlayerModel::GetRestCnt(player->GetRestTime(50), 0);
+    PlayerModel::GetRestCnt(static_cast<float>(player->get_ApRestSecond()), player->get_Ap());
     player->GetLoginPastSeconds();  // an unparsable last login is a FormatException
 }
 
