@@ -69,6 +69,15 @@ IntList* IQuestStageMasterExtention::GetBlockIds(IQuestStageMaster* master, int3
     }
     return ids;
 }
+
+IntList* RefillTheaterIds(IQuestStageMaster* stage, IntList* theaterIds) {
+    theaterIds->Clear();
+    if (stage->get_HasTheaterBeforeAction()) theaterIds->Add(stage->get_MCharacterTheaterIdBeforeAction());
+    if (stage->get_HasTheaterBeforeBoss1()) theaterIds->Add(stage->get_MCharacterTheaterIdBeforeBoss1());
+    if (stage->get_HasTheaterBeforeBoss2()) theaterIds->Add(stage->get_MCharacterTheaterIdBeforeBoss2());
+    if (stage->get_HasTheaterResult()) theaterIds->Add(stage->get_MCharacterTheaterIdResult());
+    return theaterIds;
+}
 }  // namespace QuestStageMaster
 
 MQuestStage::MQuestStage(int32_t id, int32_t mQuestBlockId1, managed::Nullable<int32_t> mQuestBlockId2,
@@ -151,14 +160,7 @@ bool MQuestStage::get_HasTheaterResult() { return get_MCharacterTheaterIdResult(
 TheaterPlayTiming MQuestStage::get_TheaterPlayTimingBoss2() { return queststages::TimingOf(boss2TheaterPlayTiming_); }
 TheaterPlayTiming MQuestStage::get_TheaterPlayTimingResult() { return queststages::TimingOf(resultTheaterPlayTiming_); }
 
-MQuestStage::IntList* MQuestStage::get_TheaterIds() {
-    theaterIds->Clear();
-    if (get_HasTheaterBeforeAction()) theaterIds->Add(get_MCharacterTheaterIdBeforeAction());
-    if (get_HasTheaterBeforeBoss1()) theaterIds->Add(get_MCharacterTheaterIdBeforeBoss1());
-    if (get_HasTheaterBeforeBoss2()) theaterIds->Add(get_MCharacterTheaterIdBeforeBoss2());
-    if (get_HasTheaterResult()) theaterIds->Add(get_MCharacterTheaterIdResult());
-    return theaterIds;
-}
+MQuestStage::IntList* MQuestStage::get_TheaterIds() { return QuestStageMaster::RefillTheaterIds(this, theaterIds); }
 
 MQuestStage* MQuestStage::LoadFromPK(int32_t id) { return queststages::StageTable::LoadFromPK("id", id); }
 

@@ -83,6 +83,10 @@ class IQuestStageMasterExtention : public System::Object {
     static IntList* GetBlockIds(IQuestStageMaster* master, int32_t count);
 };
 
+// Every stage record's TheaterIds: the list cleared, then the ids of the scenes the stage has (before
+// action, boss 1, boss 2, result), read through the stage's own properties; the same list back.
+IntList* RefillTheaterIds(IQuestStageMaster* stage, IntList* theaterIds);
+
 }  // namespace QuestStageMaster
 
 class MQuestStage : public QuestStageMaster::IQuestStageMaster {

@@ -14,13 +14,20 @@
 #include "game/masterdata/records/MFavoriteCharacter.h"
 #include "game/masterdata/records/MFundsResource.h"
 #include "game/masterdata/records/MGoogleProduct.h"
+#include "game/masterdata/records/MGuerrillaQuest.h"
+#include "game/masterdata/records/MGuerrillaQuestStage.h"
 #include "game/masterdata/records/MImmediatelyContentShop.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
 #include "game/masterdata/records/MLimitBreakExp.h"
 #include "game/masterdata/records/MLimitBreakMaterialExp.h"
 #include "game/masterdata/records/MLimitBreakNecessaryCoin.h"
+#include "game/masterdata/records/MLimitedQuest.h"
+#include "game/masterdata/records/MLimitedQuestEvent.h"
+#include "game/masterdata/records/MLimitedQuestStage.h"
 #include "game/masterdata/records/MLoadingScreenTips.h"
+#include "game/masterdata/records/MMainQuest.h"
+#include "game/masterdata/records/MMainQuestSection.h"
 #include "game/masterdata/records/MNgWord.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/masterdata/records/MProductBonus.h"
@@ -30,6 +37,8 @@
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/masterdata/records/MSoundBank.h"
 #include "game/masterdata/records/MSoundBankEvent.h"
+#include "game/masterdata/records/MWeeklyQuest.h"
+#include "game/masterdata/records/MWeeklyQuestStage.h"
 #include "game/masterdata/records/SoundBankLocalIdManager.h"
 #include "platform/managed/Binding.h"
 
@@ -45,7 +54,9 @@ using MasterRecordClassesList = managed::ClassList<
     MLimitBreakMaterialExp, MLimitBreakNecessaryCoin, MAppleProduct, MGoogleProduct, MProductBonus, MProduct,
     MImmediatelyContentShopPayments, MImmediatelyContentShopContents, MImmediatelyContentShop, MFundsResource, MItem,
     SoulPieceThumbnailSize, MItemSoulPieceCategory, PieceComparer, MSoulPiece, StageType, TheaterPlayTiming,
-    QuestStageType, QuestStageMaster::IQuestStageMaster, QuestStageMaster::IQuestStageMasterExtention, MQuestStage>;
+    QuestStageType, QuestStageMaster::IQuestStageMaster, QuestStageMaster::IQuestStageMasterExtention, MQuestStage,
+    MWeeklyQuestStage, MGuerrillaQuestStage, MLimitedQuestStage, IQuest, MMainQuest::Level, MMainQuest,
+    MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace
