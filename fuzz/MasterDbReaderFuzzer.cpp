@@ -16,6 +16,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/tests/RecordWalk.h"
@@ -69,6 +70,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          managed::ToUTF8(walked.error->ToString()).c_str());
             std::abort();
         }
+    }
+    // Mission sentences read their parameters as integers and look up items: a parameter out of range is
+    // an answer too.
+    System::Exception* missionError = managed::CatchManaged([] {
+        using Vantor::Model::Orvels::MStageMission;
+        managed::ForEach<MStageMission*>(
+            MStageMission::LoadAll(System::String::Empty())->GetEnumerator(), [](MStageMission* mission) {
+                System::Exception* textError = managed::CatchManaged([mission] { mission->GetStageMissionText(); });
+                if (textError != nullptr && !IsAnAnswer(textError) &&
+                    managed::GetObjectClass(textError) != managed::ClassOf<System::OverflowException>())
+                    managed::Throw(textError);
+            });
+    });
+    if (missionError != nullptr && !IsAnAnswer(missionError)) {
+        std::fprintf(stderr, "fuzz_master_db_reader (mission texts): %s\n",
+                     managed::ToUTF8(missionError->ToString()).c_str());
+        std::abort();
     }
     if (Sqlite::OpenConnectionCount() != connections) {
         std::fprintf(stderr, "fuzz_master_db_reader: a query left its connection open\n");

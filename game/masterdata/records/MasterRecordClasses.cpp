@@ -37,6 +37,7 @@
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/masterdata/records/MSoundBank.h"
 #include "game/masterdata/records/MSoundBankEvent.h"
+#include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/records/MWeeklyQuest.h"
 #include "game/masterdata/records/MWeeklyQuestStage.h"
 #include "game/masterdata/records/SoundBankLocalIdManager.h"
@@ -56,7 +57,7 @@ using MasterRecordClassesList = managed::ClassList<
     SoulPieceThumbnailSize, MItemSoulPieceCategory, PieceComparer, MSoulPiece, StageType, TheaterPlayTiming,
     QuestStageType, QuestStageMaster::IQuestStageMaster, QuestStageMaster::IQuestStageMasterExtention, MQuestStage,
     MWeeklyQuestStage, MGuerrillaQuestStage, MLimitedQuestStage, IQuest, MMainQuest::Level, MMainQuest,
-    MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest>;
+    MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest, MStageMission>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

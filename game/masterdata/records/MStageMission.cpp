@@ -1,0 +1,136 @@
+#include "game/masterdata/records/MStageMission.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/logging/Logger.h"
+#include "game/common/I18n.h"
+#include "game/masterdata/records/MItem.h"
+#include "game/masterdata/records/MasterRecordTexts.h"
+#include "game/masterdata/store/MasterRecordImpl.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/corlib/ManagedFormat.h"
+
+namespace Vantor::Model::Orvels {
+namespace stagemissions {
+using MissionTable = family::Table<MStageMission>;
+using Parameters = I18n::TextDictionary;
+
+enum class TextGroup { Time, Plain, ItemName, Count, Characters, StoredCount };
+
+// Built on first use and kept.
+const std::unordered_map<std::u16string_view, TextGroup>& Groups() {
+    static const auto* groups = new std::unordered_map<std::u16string_view, TextGroup>{
+        {u"clear_within_time", TextGroup::Time},
+        {u"quest_clear", TextGroup::Plain},
+        {u"no_damage_clear", TextGroup::Plain},
+        {u"last_attack_ex", TextGroup::Plain},
+        {u"boss_attack_dodge", TextGroup::Plain},
+        {u"use_ex_attack", TextGroup::Plain},
+        {u"no_bad_status", TextGroup::Plain},
+        {u"no_character_defeated", TextGroup::Plain},
+        {u"no_following_friend_defeated", TextGroup::Plain},
+        {u"not_use_auto_battle", TextGroup::Plain},
+        {u"item_acquire", TextGroup::ItemName},
+        {u"combo_max", TextGroup::Count},
+        {u"specified_character", TextGroup::Characters},
+        {u"character_count_within", TextGroup::StoredCount},
+    };
+    return *groups;
+}
+
+System::String* Decimal(int32_t value) { return System::String::New(std::to_string(value)); }
+
+void Put(Parameters* parameters, const char* name, System::String* value) {
+    parameters->set_Item(System::String::New(name), value);
+}
+
+// The localised name behind a record's name key; empty, with one error naming the mission, when the data
+// names no record (or one without a name).
+System::String* NameOf(System::String* nameKey, MStageMission* mission) {
+    if (nameKey != nullptr) return I18n::GetMessage(nameKey, nullptr);
+    Pinwale::Logger::Get<MStageMission>()->Error(
+        texts::Join("Stage mission names a missing record: ", mission->ToString()));
+    return System::String::Empty();
+}
+
+}  // namespace stagemissions
+
+auto MStageMission::Fields() {
+    using family::Field;
+    return std::make_tuple(
+        Field{"Id", &MStageMission::id_}, Field{"MissionType", &MStageMission::missionType_},
+        Field{"Parameter1", &MStageMission::parameter1_}, Field{"Parameter2", &MStageMission::parameter2_},
+        Field{"Parameter3", &MStageMission::parameter3_},
+        Field{"RewardContentType", &MStageMission::rewardContentType_},
+        Field{"RewardContentId", &MStageMission::rewardContentId_}, Field{"Amount", &MStageMission::amount_});
+}
+
+MStageMission* MStageMission::LoadFromPK(int32_t id) { return stagemissions::MissionTable::LoadFromPK("id", id); }
+
+MasterRecordSequence* MStageMission::LoadAll(System::String* whereClause) {
+    return stagemissions::MissionTable::LoadAll(whereClause);
+}
+
+System::String* MStageMission::ToString() { return stagemissions::MissionTable::ToString(this); }
+
+System::String* MStageMission::GetStageMissionText() {
+    using namespace stagemissions;
+    if (missionType_ == nullptr) return System::String::Empty();
+    const auto& groups = Groups();
+    const auto found = groups.find(missionType_->View());
+    if (found == groups.end()) return System::String::Empty();
+    System::String* key = texts::Join(MissionTypeDictKey, missionType_);
+    auto* parameters = managed::New<Parameters>();
+    switch (found->second) {
+        case TextGroup::Plain:
+            return I18n::GetMessage(key, nullptr);
+        case TextGroup::Time: {
+            const int32_t seconds = managed::corlib::ParseInt32(parameter1_);
+            // C++ division truncates toward zero, as the sentence wants.
+            Put(parameters, "minute", Decimal(seconds / 60));
+            Put(parameters, "second", Decimal(seconds % 60));
+            break;
+        }
+        case TextGroup::ItemName: {
+            MItem* item = MItem::LoadFromPK(managed::corlib::ParseInt32(parameter1_));
+            Put(parameters, "param1", NameOf(item != nullptr ? item->get_Name() : nullptr, this));
+            break;
+        }
+        case TextGroup::Count:
+            Put(parameters, "param1", Decimal(managed::corlib::ParseInt32(parameter1_)));
+            break;
+        case TextGroup::Characters: {
+            // The names wait for the character records: the sentence is built with empty ones.
+            ReportPendingHook(PendingHook::StageMissionCharacterNames);
+            auto* pieces = texts::SplitAt(parameter1_, u'&');
+            for (int32_t i = 0; i < pieces->Count(); ++i)
+                Put(parameters, ("name_" + std::to_string(i + 1)).c_str(), System::String::Empty());
+            key = System::String::Concat(key, System::String::New("_" + std::to_string(pieces->Count())));
+            break;
+        }
+        case TextGroup::StoredCount:
+            Put(parameters, "count", parameter1_);
+            break;
+    }
+    return I18n::GetMessage(key, parameters);
+}
+
+MORVA_BIND(MStageMission) {
+    MORVA_GETTER(Id);
+    MORVA_GETTER(MissionType);
+    MORVA_GETTER(Parameter1);
+    MORVA_GETTER(Parameter2);
+    MORVA_GETTER(Parameter3);
+    MORVA_GETTER(RewardContentType);
+    MORVA_GETTER(RewardContentId);
+    MORVA_GETTER(Amount);
+    MORVA_METHOD(LoadFromPK).Params("id");
+    MORVA_METHOD(LoadAll).Params("whereClause");
+    MORVA_METHOD(GetStageMissionText);
+}
+
+}  // namespace Vantor::Model::Orvels
