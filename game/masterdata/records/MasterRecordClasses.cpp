@@ -29,6 +29,7 @@
 #include "game/masterdata/records/MMainQuest.h"
 #include "game/masterdata/records/MMainQuestSection.h"
 #include "game/masterdata/records/MNgWord.h"
+#include "game/masterdata/records/MNpc.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/masterdata/records/MProductBonus.h"
 #include "game/masterdata/records/MQuestStage.h"
@@ -57,7 +58,7 @@ using MasterRecordClassesList = managed::ClassList<
     SoulPieceThumbnailSize, MItemSoulPieceCategory, PieceComparer, MSoulPiece, StageType, TheaterPlayTiming,
     QuestStageType, QuestStageMaster::IQuestStageMaster, QuestStageMaster::IQuestStageMasterExtention, MQuestStage,
     MWeeklyQuestStage, MGuerrillaQuestStage, MLimitedQuestStage, IQuest, MMainQuest::Level, MMainQuest,
-    MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest, MStageMission>;
+    MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest, MStageMission, MNpc>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

@@ -1,6 +1,7 @@
 // Main quests and sections, and the event quests (guerrilla, limited, weekly) with their stages: the
 // section's quests by area and stage, stage ids by difficulty, sections by number, the extension each
-// section reads, event quests as sections, and the stage tables' own column layouts.
+// section reads, event quests as sections, the stage tables' own column layouts, and the non-player
+// profiles' plain and optional columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "game/masterdata/records/MLimitedQuestStage.h"
 #include "game/masterdata/records/MMainQuest.h"
 #include "game/masterdata/records/MMainQuestSection.h"
+#include "game/masterdata/records/MNpc.h"
 #include "game/masterdata/records/MWeeklyQuest.h"
 #include "game/masterdata/records/MWeeklyQuestStage.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
@@ -33,7 +35,8 @@ using Values = std::map<std::string, Cell>;
 using IntList = System::Collections::Generic::List<int32_t>;
 
 bool IsText(const std::string& column) {
-    for (const char* end : {"_type", "title", "description", "_timing", "_path", "name", "_ids"})
+    if (column.find("_progress_") != std::string::npos || column.find("_rate_") != std::string::npos) return true;
+    for (const char* end : {"_type", "title", "description", "_timing", "_path", "name", "_ids", "_comment"})
         if (column.size() >= strlen(end) && column.compare(column.size() - strlen(end), std::string::npos, end) == 0)
             return true;
     return false;
@@ -182,6 +185,31 @@ TEST_F(QuestRecordTest, EventStagesReadTheirOwnLayouts) {
     const std::string text = U(guerrilla->ToString());
     EXPECT_EQ(text.rfind("MGuerrillaQuestStage(Id=1,MQuestBlockId1=0,MQuestBlockId2=,", 0), 0u) << text;
     EXPECT_EQ(text.substr(text.size() - 22), ",CoinCoefficient=150,)");
+}
+
+TEST_F(QuestRecordTest, NonPlayerProfilesReadCharacterOnePlainAndTheRestOptional) {
+    WriteMasterDatabase({TableOf<MNpc>("m_npc", {{{"id", "1"},
+                                                  {"character1_master_id", "1001"},
+                                                  {"character3_master_id", "0"},
+                                                  {"main_quest_progress_normal", "1-3"},
+                                                  {"max_combo", "88"}}})});
+    MNpc* npc = MNpc::LoadFromPK(1);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->get_Character1MasterId(), 1001);
+    EXPECT_EQ(npc->get_Character1Level(), 0);  // NULL as 0
+    EXPECT_FALSE(npc->get_Character2MasterId().hasValue);
+    EXPECT_FALSE(npc->get_Character2Level().hasValue);
+    EXPECT_FALSE(npc->get_Character2LimitBreakLevel().hasValue);
+    EXPECT_FALSE(npc->get_Character2BattleOrder().hasValue);
+    EXPECT_TRUE(npc->get_Character3MasterId().hasValue);  // 0 is a value
+    EXPECT_EQ(U(npc->get_MainQuestProgressNormal()), "1-3");
+    EXPECT_EQ(npc->get_PlayerName(), nullptr);
+    const std::string text = U(npc->ToString());
+    EXPECT_EQ(text.rfind("MNpc(Id=1,PlayerName=,PlayerComment=,Character1MasterId=1001,Character1Level=0,", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(",Character3MasterId=0,Character3Level=,"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 14), ",MaxCombo=88,)");
+    EXPECT_EQ(MNpc::LoadFromPK(2), nullptr);
 }
 
 }  // namespace
