@@ -1,6 +1,7 @@
 #include "game/common/CommonClasses.h"
 
 #include "game/common/AppTime.h"
+#include "game/common/AspectCameras.h"
 #include "game/common/ButtonController.h"
 #include "game/common/Collections.h"
 #include "game/common/CommonPopup.h"
@@ -47,7 +48,8 @@ using CommonClassesList = managed::ClassList<
     WhitelistCharacterMatcher::IWhitelistCharacterMatcher, WhitelistCharacterMatcher::WhitelistCharacterMatcher,
     WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher,
     WhitelistCharacterMatcher::FileWhitelistCharacterMatcher, SelectionSliderController, Common::UI::SliderFloat,
-    Common::UI::SliderInteger, Vantor::UI::Carousel>;
+    Common::UI::SliderInteger, Vantor::UI::Carousel, FixedAspectCamera, StageAspectCamera, FixedAspectScrollViewCamera,
+    AspectScaleController, AdvancedFieldController, AnimatorFinishedEventBridge>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 
