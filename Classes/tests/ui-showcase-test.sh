@@ -2,7 +2,8 @@
 # The UI showcase in the player: a tap through the shell's touches reaches a button of the scrolled list (Button
 # 5, through its drag forwarder to the scroll view as well), whose click the sample script logs; the level's own
 # touch script (a flick of the list, a drag of the banner strip, "good day" typed into the name field) runs
-# quietly, the field's value becomes "Good Day" and the smile icon is dropped into the second grid; and the
+# quietly, the field's value becomes "Good Day", the smile icon is dropped into the second grid, the language
+# list picks "French" and the third option is switched on; and the
 # anchored star sits in the screen's top-right corner on a 1136 x 640 and a 960 x 640 screen (ES 3 frames).
 set -euo pipefail
 generator="$1"; player="$2"; diff_tool="$3"
@@ -25,8 +26,8 @@ clicks="$(grep -c "^Clicked " "$work/tap.txt" || true)"
     { echo "the drag run failed"; cat "$work/drag.txt"; exit 1; }
 grep -qx "logged 0 errors, 0 assertions, 0 exceptions, 0 warnings" "$work/drag.txt" ||
     { echo "the drag run reported problems:"; grep -v "^frame \|^rigidbody " "$work/drag.txt"; exit 1; }
-for line in "Name Good Day" "Dropped Smile Item into Drop Grid"; do
-    grep -qx "$line" "$work/drag.txt" || { echo "the drag run did not log \"$line\":"; grep "^Name \|^Dropped " "$work/drag.txt" || true; exit 1; }
+for line in "Name Good Day" "Dropped Smile Item into Drop Grid" "Language French" "Option Option 3"; do
+    grep -qx "$line" "$work/drag.txt" || { echo "the drag run did not log \"$line\":"; grep "^Name \|^Dropped \|^Language \|^Option " "$work/drag.txt" || true; exit 1; }
 done
 
 # The star's fill colour, all of it within 100 pixels of the top-right corner.

@@ -23,8 +23,11 @@
 #include "ui-toolkit/core/text/UITextList.h"
 #include "ui-toolkit/core/text/UITooltip.h"
 #include "ui-toolkit/core/util/LiroTools.h"
+#include "ui-toolkit/interaction/TypewriterEffect.h"
 #include "ui-toolkit/interaction/UIDragDrop.h"
 #include "ui-toolkit/interaction/UIInput.h"
+#include "ui-toolkit/interaction/UIPopupList.h"
+#include "ui-toolkit/interaction/UIToggle.h"
 
 namespace Sample {
 
@@ -214,6 +217,19 @@ void LiroShowcase::Update() {
         MorvaEngine::Debug::Log(System::String::New("Dropped " + item->get_name()->ToUTF8() + " into " +
                                                     item->get_transform()->get_parent()->get_name()->ToUTF8()));
     }
+    if (languageList && frames_ == 50) languageList->Show();
+    if (languageList && frames_ == 70) {
+        // The reveal is finished first, so that its restart reads the re-localized text, not the old one.
+        if (bodyReveal) bodyReveal->Finish();
+        languageList->set_value(System::String::New("French"));
+        languageList->Close();
+        if (bodyReveal) bodyReveal->ResetToBeginning();
+        MorvaEngine::Debug::Log(System::String::New("Language " + languageList->get_value()->ToUTF8()));
+    }
+    if (pickedOption && frames_ == 90) {
+        pickedOption->set_value(true);
+        MorvaEngine::Debug::Log(System::String::New("Option " + pickedOption->get_gameObject()->get_name()->ToUTF8()));
+    }
     if (nameField) {
         System::String* value = nameField->get_value();
         const std::string text = value != nullptr ? value->ToUTF8() : std::string();
@@ -244,6 +260,9 @@ MORVA_BIND(LiroShowcase) {
     MORVA_FIELD(nameField);
     MORVA_FIELD(dragItem);
     MORVA_FIELD(dropTarget);
+    MORVA_FIELD(languageList);
+    MORVA_FIELD(bodyReveal);
+    MORVA_FIELD(pickedOption);
     MORVA_METHOD(Start, MethodAttr::Private);
     MORVA_METHOD(Update, MethodAttr::Private);
     MORVA_METHOD(OnClick, MethodAttr::Private);

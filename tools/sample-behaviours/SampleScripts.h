@@ -14,9 +14,12 @@
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/math/ValueTypes.h"
 
+class TypewriterEffect;
 class UIDragDropItem;
 class UIInput;
+class UIPopupList;
 class UITextList;
+class UIToggle;
 namespace MorvaEngine {
 class Collider;
 class Collision;
@@ -98,6 +101,12 @@ class LiroShowcase : public MorvaEngine::MonoBehaviour {
     // Dragged onto dropTarget at frame 40, logged as "Dropped <item> into <parent>".
     managed::Ref<UIDragDropItem> dragItem;             // serialized
     managed::Ref<MorvaEngine::GameObject> dropTarget;  // serialized
+    // Opened at frame 50; at frame 70 "French" is picked and logged as "Language <value>", and the body's
+    // reveal restarts on the re-localized text.
+    managed::Ref<UIPopupList> languageList;     // serialized
+    managed::Ref<TypewriterEffect> bodyReveal;  // serialized
+    // Switched on at frame 90 and logged as "Option <name>".
+    managed::Ref<UIToggle> pickedOption;  // serialized
 
   private:
     int32_t frames_ = 0;
