@@ -9,6 +9,8 @@ set -euo pipefail
 generator="$1"; player="$2"; diff_tool="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# The picked language and option are stored; a store of the test's own keeps the runs alike.
+export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs"
 "$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
     { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
 
