@@ -13,6 +13,7 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/QuantityConfirmPopup.h"
+#include "game/common/RenderComponents.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/SeEvent.h"
@@ -49,7 +50,7 @@ using CommonClassesList = managed::ClassList<
     WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher,
     WhitelistCharacterMatcher::FileWhitelistCharacterMatcher, SelectionSliderController, Common::UI::SliderFloat,
     Common::UI::SliderInteger, Vantor::UI::Carousel, FixedAspectCamera, StageAspectCamera, FixedAspectScrollViewCamera,
-    AspectScaleController, AdvancedFieldController, AnimatorFinishedEventBridge>;
+    AspectScaleController, AdvancedFieldController, AnimatorFinishedEventBridge, ViewportCamera, VisibleJudgmentItem>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 
