@@ -2,6 +2,7 @@
 
 #include "game/common/AppTime.h"
 #include "game/common/AspectCameras.h"
+#include "game/common/BaseSceneInitializer.h"
 #include "game/common/ButtonController.h"
 #include "game/common/Collections.h"
 #include "game/common/CommonPopup.h"
@@ -15,6 +16,7 @@
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/RenderComponents.h"
 #include "game/common/SceneParameter.h"
+#include "game/common/SceneTransition.h"
 #include "game/common/Scenes.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SelectionSliderController.h"
@@ -50,7 +52,8 @@ using CommonClassesList = managed::ClassList<
     WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher,
     WhitelistCharacterMatcher::FileWhitelistCharacterMatcher, SelectionSliderController, Common::UI::SliderFloat,
     Common::UI::SliderInteger, Vantor::UI::Carousel, FixedAspectCamera, StageAspectCamera, FixedAspectScrollViewCamera,
-    AspectScaleController, AdvancedFieldController, AnimatorFinishedEventBridge, ViewportCamera, VisibleJudgmentItem>;
+    AspectScaleController, AdvancedFieldController, AnimatorFinishedEventBridge, ViewportCamera, VisibleJudgmentItem,
+    BaseSceneInitializer, Trigger, TransitionCallback, TransitionCallback::Task, SceneTransitionDelegate>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

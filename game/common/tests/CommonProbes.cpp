@@ -1,6 +1,8 @@
 #include "game/common/tests/CommonProbes.h"
 
 #include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/Transform.h"
 
@@ -35,6 +37,44 @@ MORVA_BIND(MessageProbe) {
     MORVA_METHOD(OnDone);
 }
 
-void RegisterCommonProbes(managed::Image* image) { managed::ClassList<MessageProbe>::Register(image); }
+void TaskScreenProbe::Begin() {
+    RegisterdTaskEnabled = enable;
+    EntryPoint();
+}
+
+void TaskScreenProbe::RegisteringTaskPhase() {
+    for (size_t i = 0; i < plan.size(); ++i) {
+        TaskScreenProbe* self = this;
+        RegisterTask(managed::NewDelegate<System::Action>([self, i] { self->Run(i); }));
+    }
+}
+
+void TaskScreenProbe::Run(size_t index) {
+    Note("task" + std::to_string(index + 1));
+    switch (plan[index]) {
+        case Step::Complete:
+            CompleteTask();
+            break;
+        case Step::CompleteTwice:
+            CompleteTask(true);
+            CompleteTask();
+            break;
+        case Step::Fail:
+            CompleteTask(false);
+            break;
+        case Step::Throw:
+            managed::ThrowNew<System::InvalidOperationException>("task %d failed", static_cast<int>(index + 1));
+        case Step::Hold:
+            break;
+    }
+}
+
+void TaskScreenProbe::OnCompletedTasks(bool success) { Note(success ? "done" : "failed"); }
+
+void TaskScreenProbe::OnUpdate() { Note("update"); }
+
+MORVA_BIND(TaskScreenProbe) {}
+
+void RegisterCommonProbes(managed::Image* image) { managed::ClassList<MessageProbe, TaskScreenProbe>::Register(image); }
 
 }  // namespace commontest

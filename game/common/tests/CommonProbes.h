@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/BaseSceneInitializer.h"
 #include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
@@ -34,6 +35,32 @@ class MessageProbe : public MorvaEngine::MonoBehaviour {
     void OnUpdate(float value) { Record("OnUpdate", value); }
     void OnComplete() { Record("OnComplete", 0.0f); }
     void OnDone() { Record("OnDone", 0.0f); }
+};
+
+// A screen whose set-up runs the tasks given in `plan`, recording each start, completion and update
+// with the frame number the test sets before each frame.
+class TaskScreenProbe : public Vantor::Common::BaseSceneInitializer {
+    MORVA_CLASS("CommonTests", TaskScreenProbe, Vantor::Common::BaseSceneInitializer)
+  public:
+    enum class Step { Complete, CompleteTwice, Fail, Throw, Hold };
+    std::vector<Step> plan;
+    std::vector<std::string> events;
+    int frame = 0;
+    bool enable = true;
+
+    // What a full screen's start does: enable the queue, then register.
+    void Begin();
+    // Reports the end of the task that is held.
+    void Release() { CompleteTask(); }
+
+  protected:
+    void RegisteringTaskPhase() override;
+    void OnCompletedTasks(bool success) override;
+    void OnUpdate() override;
+
+  private:
+    void Run(size_t index);
+    void Note(const std::string& what) { events.push_back(what + "@" + std::to_string(frame)); }
 };
 
 void RegisterCommonProbes(managed::Image* image);

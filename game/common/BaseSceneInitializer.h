@@ -1,0 +1,55 @@
+#pragma once
+// Vantor.Common.BaseSceneInitializer: a screen's set-up as a queue of tasks. At most one task starts per
+// frame; each reports its end with CompleteTask. When the queue is empty the screen is told it is ready
+// (OnCompletedTasks) and, when the set-up succeeded, OnUpdate runs every frame from that frame on. A
+// task reporting failure ends the set-up at once; the tasks left are dropped. An exception thrown by a
+// task is the engine's to log: the task stays the running one and the screen keeps waiting.
+
+#include "platform/managed/ManagedClass.h"
+#include "platform/managed/Ref.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace System {
+class Action;
+}
+namespace System::Collections::Generic {
+template <class T>
+class Queue;
+}
+
+namespace Vantor::Common {
+
+class BaseSceneInitializer : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Common", BaseSceneInitializer, MorvaEngine::MonoBehaviour)
+  public:
+    BaseSceneInitializer();
+
+    // Tests and diagnostics.
+    bool get_IsCompleted() const { return completedTask; }
+    bool get_IsSucceeded() const { return succeeded; }
+
+  protected:
+    virtual void RegisteringTaskPhase() {}
+    virtual void OnCompletedTasks(bool) {}
+    virtual void OnUpdate() {}
+
+    // From RegisteringTaskPhase, or later while the queue has not emptied.
+    void RegisterTask(System::Action* task);
+    void CompleteTask();
+    void CompleteTask(bool success);
+    // Registers the tasks without enabling the queue, for scripts that enable it themselves.
+    void EntryPoint();
+
+    bool RegisterdTaskEnabled = false;
+    bool registeredTask = false;
+
+  private:
+    void Update();
+
+    managed::Ptr<System::Collections::Generic::Queue<System::Action*>> tasks;
+    bool executingTask = false;
+    bool completedTask = false;
+    bool succeeded = true;
+};
+
+}  // namespace Vantor::Common
