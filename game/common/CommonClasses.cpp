@@ -29,6 +29,7 @@
 #include "game/common/UI/TabController.h"
 #include "game/common/UIParts.h"
 #include "game/common/UpdateTask.h"
+#include "game/common/World.h"
 #include "game/common/whitelist/WhitelistCharacterMatcher.h"
 #include "platform/managed/Binding.h"
 
@@ -53,7 +54,8 @@ using CommonClassesList = managed::ClassList<
     WhitelistCharacterMatcher::FileWhitelistCharacterMatcher, SelectionSliderController, Common::UI::SliderFloat,
     Common::UI::SliderInteger, Vantor::UI::Carousel, FixedAspectCamera, StageAspectCamera, FixedAspectScrollViewCamera,
     AspectScaleController, AdvancedFieldController, AnimatorFinishedEventBridge, ViewportCamera, VisibleJudgmentItem,
-    BaseSceneInitializer, Trigger, TransitionCallback, TransitionCallback::Task, SceneTransitionDelegate>;
+    BaseSceneInitializer, Trigger, TransitionCallback, TransitionCallback::Task, SceneTransitionDelegate, WorldType,
+    World>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 
