@@ -107,6 +107,19 @@
       "game/common/CommonPopup.cpp: SpawnPopupPrefab (reports; no box is made, so the request shows nothing)",        \
       "I18n.ResourcesLoad over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; "       \
       "W3-57)")                                                                                                       \
+    X(MasterCharacterResourceLoads,                                                                                   \
+      "a character row's image and model loads: Get2dImage, GetGacha2DImage, GetThumbnailImage and "                  \
+      "Get3dModelPrefab, each handing its path unchanged to I18n.ResourcesLoad",                                      \
+      "game/masterdata/records/MCharacter.h (not declared until the loader exists; the paths they load are built)",   \
+      "I18n.ResourcesLoad over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; "       \
+      "W3-57)")                                                                                                       \
+    X(MasterRecordObtainableThings,                                                                                   \
+      "master items, soul-piece categories and characters shown as obtainable things: BackgroundSpriteName, "         \
+      "ObtainableThingsKind, Rarity, ResourceId and the interface Size (a character's background is "                 \
+      "\"ch_frame_bg{0}\" over its rarity, its ResourceId the Resource2DId or the empty text)",                       \
+      "game/masterdata/records/MItem.h, MItemSoulPieceCategory.h, MCharacter.h (not declared until the interface "    \
+      "exists; a character's GetThumbnailBgSpriteName gives the same sprite name)",                                   \
+      "the obtainable things (VantorGame, game/model: IObtainableThings and SizeKind; W3-42)")                        \
     X(TheaterNarrators,                                                                                               \
       "the talk window's speakers: WindowView.SetText(narrators, text, size) naming them on the name plate joined "   \
       "by \"&\", CurrentNarrators, IsCurrentNarrator and IsSameNarrator by Id",                                       \

@@ -5,6 +5,7 @@
 #include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MAttackCollision.h"
+#include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MCharacterAttack.h"
 #include "game/masterdata/records/MCharacterElement.h"
 #include "game/masterdata/records/MCharacterLevelTable.h"
@@ -58,7 +59,8 @@ using MasterRecordClassesList = managed::ClassList<
     SoulPieceThumbnailSize, MItemSoulPieceCategory, PieceComparer, MSoulPiece, StageType, TheaterPlayTiming,
     QuestStageType, QuestStageMaster::IQuestStageMaster, QuestStageMaster::IQuestStageMasterExtention, MQuestStage,
     MWeeklyQuestStage, MGuerrillaQuestStage, MLimitedQuestStage, IQuest, MMainQuest::Level, MMainQuest,
-    MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest, MStageMission, MNpc>;
+    MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest, MStageMission, MNpc,
+    MCharacter>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace
