@@ -72,11 +72,6 @@
     X(MasterStateDeviceId, "the authorized device id on the master database's state and download requests",           \
       "game/masterdata/store/MasterSqliteService.cpp: AuthorizedDeviceId (reports once; the requests carry none)",    \
       "the server requests (VantorGame, game/api: PlayerAuthorization.AuthorizedDeviceId; W3-41)")                    \
-    X(StageMissionCharacterNames,                                                                                     \
-      "the character names of a \"specified_character\" stage mission's sentence (the first character row of "        \
-      "each identity)",                                                                                               \
-      "game/masterdata/records/MStageMission.cpp: GetStageMissionText (reports once; the names are empty)",           \
-      "character records (VantorGame, game/masterdata/records: MCharacter.LoadAll; W3-51)")                           \
     X(ApiErrorHandling, "the central handling of server error codes and the error body's custom message",             \
       "game/common/SimpleRequest.cpp: SimpleRequest::Deliver (the code text goes to onError), "                       \
       "HTTPResponseWrapper::CustomMessageOf (an empty custom message)",                                               \

@@ -4,14 +4,15 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/I18n.h"
+#include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MasterRecordTexts.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 
 namespace Vantor::Model::Orvels {
@@ -57,6 +58,18 @@ System::String* NameOf(System::String* nameKey, MStageMission* mission) {
     return System::String::Empty();
 }
 
+// The name key of the first character whose identity is the piece exactly; null when none is.
+System::String* CharacterNameKey(System::String* identity) {
+    System::String* nameKey = nullptr;
+    managed::ForEach<MCharacter*>(MCharacter::LoadAll(System::String::Empty())->GetEnumerator(),
+                                  [&](MCharacter* character) {
+                                      System::String* id = character->get_CharaIdentityId();
+                                      if (id == nullptr || !id->EqualsText(identity->View())) return true;
+                                      nameKey = character->get_Name();
+                                      return false;
+                                  });
+    return nameKey;
+}
 }  // namespace stagemissions
 
 auto MStageMission::Fields() {
@@ -104,11 +117,11 @@ System::String* MStageMission::GetStageMissionText() {
             Put(parameters, "param1", Decimal(managed::corlib::ParseInt32(parameter1_)));
             break;
         case TextGroup::Characters: {
-            // The names wait for the character records: the sentence is built with empty ones.
-            ReportPendingHook(PendingHook::StageMissionCharacterNames);
             auto* pieces = texts::SplitAt(parameter1_, u'&');
-            for (int32_t i = 0; i < pieces->Count(); ++i)
-                Put(parameters, ("name_" + std::to_string(i + 1)).c_str(), System::String::Empty());
+            for (int32_t i = 0; i < pieces->Count(); ++i) {
+                Put(parameters, ("name_" + std::to_string(i + 1)).c_str(),
+                    NameOf(CharacterNameKey(pieces->get_Item(i)), this));
+            }
             key = System::String::Concat(key, System::String::New("_" + std::to_string(pieces->Count())));
             break;
         }

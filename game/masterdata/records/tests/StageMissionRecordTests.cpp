@@ -1,12 +1,13 @@
 // Stage-mission sentences: each kind's message key and the parameters it fills (times split and truncated,
-// integers re-written, item names looked up, a stored count kept as written), unknown kinds empty, and an
-// item the data lacks named by the empty text with one error.
+// integers re-written, item and character names looked up, a stored count kept as written), unknown kinds
+// empty, and a name the data cannot give left empty with one error.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 
@@ -40,13 +41,38 @@ MasterTable Dictionary() {
          row("stage_mission_item_acquire", "get {param1}"), row("stage_mission_combo_max", "x{param1}"),
          row("stage_mission_character_count_within", "<={count}"),
          row("stage_mission_specified_character_1", "with {name_1}"),
-         row("stage_mission_specified_character_2", "with {name_1}+{name_2}"), row("item_potion", "Potion")});
+         row("stage_mission_specified_character_2", "with {name_1}+{name_2}"), row("item_potion", "Potion"),
+         row("name_ren", "Ren"), row("name_mio", "Mio")});
 }
 
 MasterTable Items() {
     return Table("m_item",
                  {"id", "name", "resource_2d_id", "description", "effect_id", "effect_quantity", "sell_price"},
                  {{"7", "item_potion", N, N, N, N, "0"}});
+}
+
+// The character table of every column the record reads; only id, name and identity are filled.
+MasterTable Characters() {
+    std::string select = MCharacter::SELECT_STMT;
+    select = select.substr(7, select.find(" FROM ") - 7);
+    std::vector<std::string> columns;
+    for (size_t start = 0; start <= select.size();) {
+        const size_t end = std::min(select.find(", ", start), select.size());
+        columns.push_back(select.substr(start, end - start));
+        start = end + 2;
+    }
+    auto row = [&columns](const char* id, const char* name, const char* identity) {
+        std::vector<Cell> cells(columns.size(), N);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i] == "id") cells[i] = id;
+            if (columns[i] == "name") cells[i] = name;
+            if (columns[i] == "chara_identity_id") cells[i] = identity;
+        }
+        return cells;
+    };
+    return Table(
+        "m_character", columns,
+        {row("1", "name_ren", "chara_ren"), row("2", "name_mio", "chara_mio"), row("3", "name_x", "CHARA_REN")});
 }
 
 MStageMission* Mission(const char* type, Cell parameter1) {
@@ -58,7 +84,7 @@ MStageMission* Mission(const char* type, Cell parameter1) {
 class StageMissionRecordTest : public MasterDataTest {};
 
 TEST_F(StageMissionRecordTest, EachKindFillsItsSentence) {
-    WriteMasterDatabase({Dictionary(), Items(),
+    WriteMasterDatabase({Dictionary(), Items(), Characters(),
                          Table("m_stage_mission",
                                {"id", "mission_type", "parameter1", "parameter2", "parameter3", "reward_content_type",
                                 "reward_content_id", "amount"},
@@ -77,16 +103,15 @@ TEST_F(StageMissionRecordTest, EachKindFillsItsSentence) {
         {"item_acquire", "7", "get Potion"},
         {"combo_max", "007", "x7"},
         {"character_count_within", "03", "<=03"},
-        // The key counts the identities; their names wait for the character records.
-        {"specified_character", "chara_mio", "with "},
-        {"specified_character", "chara_ren&chara_mio", "with +"},
+        {"specified_character", "chara_mio", "with Mio"},
+        {"specified_character", "chara_ren&chara_mio", "with Ren+Mio"},
         {"QUEST_CLEAR", N, ""},
         {"unknown", "1", ""},
         {nullptr, "1", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(U(Mission(c.type, c.parameter1)->GetStageMissionText()), c.text) << (c.type ? c.type : "(null)");
-    TakeLogLines();
+    EXPECT_TRUE(TakeLogLines().empty());
 
     MStageMission* stored = MStageMission::LoadFromPK(5);
     ASSERT_NE(stored, nullptr);
@@ -101,14 +126,16 @@ TEST_F(StageMissionRecordTest, EachKindFillsItsSentence) {
             << type;
 }
 
-TEST_F(StageMissionRecordTest, AnItemTheDataLacksLeavesTheNameEmptyWithOneError) {
-    WriteMasterDatabase({Dictionary(), Items()});
+TEST_F(StageMissionRecordTest, ANameTheDataCannotGiveIsEmptyWithOneError) {
+    WriteMasterDatabase({Dictionary(), Items(), Characters()});
     TakeLogLines();
     EXPECT_EQ(U(Mission("item_acquire", "99")->GetStageMissionText()), "get ");
+    EXPECT_EQ(TakeLogLines().size(), 1u);
+    // Identities match exactly: a piece in capitals names the third row only if written so.
+    EXPECT_EQ(U(Mission("specified_character", "chara_ren&Chara_Mio")->GetStageMissionText()), "with Ren+");
     const auto lines = TakeLogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("MStageMission(Id=1,MissionType=item_acquire,Parameter1=99"), std::string::npos)
-        << lines[0];
+    EXPECT_NE(lines[0].find("MStageMission(Id=1"), std::string::npos) << lines[0];
 }
 
 }  // namespace
