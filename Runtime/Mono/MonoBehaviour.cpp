@@ -493,11 +493,12 @@ void Morva::MonoBehaviour::AwakeAfterLoad(int awakeMode) {
     const bool scriptable =
         GetScriptKind() == kScriptKindScriptableObject || GetScriptKind() == kScriptKindOtherScriptableObject;
     if (!m_DidAwake && (active || scriptable)) {
+        const int selfID = GetInstanceID();
         CallAwake();
-        if (!IsInstanceAlive()) return;
+        if (FindObjectFromInstanceID(selfID) == nullptr || !IsInstanceAlive()) return;
         if (scriptable && GetMethod(kScriptOnEnable) != nullptr) {
             CallMethod(GetMethod(kScriptOnEnable));
-            if (!IsInstanceAlive()) return;
+            if (FindObjectFromInstanceID(selfID) == nullptr || !IsInstanceAlive()) return;
         }
     }
     Super::AwakeAfterLoad(awakeMode);
@@ -512,16 +513,19 @@ void Morva::MonoBehaviour::CallAwake() {
 
 void Morva::MonoBehaviour::AddToManager() {
     if (GetInstance() == nullptr) return;
+    // Awake and OnEnable may destroy this behaviour at once (a singleton's second copy does), so
+    // after each the object is looked up by its ID before any member is read again.
+    const int selfID = GetInstanceID();
     if (GetMethod(kScriptStart) != nullptr || GetMethod(kScriptMain) != nullptr)
-        CallDelayed(&DelayedStartCall, GetInstanceID(), nullptr, nullptr, kStartCallModes, -10.0f, 0.0f);
+        CallDelayed(&DelayedStartCall, selfID, nullptr, nullptr, kStartCallModes, -10.0f, 0.0f);
     AddToUpdateLists();
     if (!m_DidAwake) {
         CallAwake();
-        if (!IsInstanceAlive() || m_Enabled == 0) return;
+        if (FindObjectFromInstanceID(selfID) == nullptr || !IsInstanceAlive() || m_Enabled == 0) return;
     }
     if (GetMethod(kScriptOnEnable) != nullptr && IsActiveGameObject(*this)) {
         CallMethod(GetMethod(kScriptOnEnable));
-        if (!IsInstanceAlive() || m_Enabled == 0) return;
+        if (FindObjectFromInstanceID(selfID) == nullptr || !IsInstanceAlive() || m_Enabled == 0) return;
     }
     // Behaviours with "OnRenderObject" are called by the render manager after each camera's scene.
     if (s_RenderObjectHooks != nullptr && GetMethod(kScriptRenderObject) != nullptr) s_RenderObjectHooks->add(this);

@@ -541,9 +541,12 @@ void UIPanel::OnInit() {
         UICamera* uiCam = managed::IsAlive(cam) ? cam->get_gameObject()->GetComponent<UICamera>() : nullptr;
         if (uiCam != nullptr &&
             (uiCam->eventType == UICamera::EventType::World_3D || uiCam->eventType == UICamera::EventType::UI_3D)) {
+            // A world without physics makes no body.
             auto* rb = get_gameObject()->AddComponent<MorvaEngine::Rigidbody>();
-            rb->set_isKinematic(true);
-            rb->set_useGravity(false);
+            if (managed::IsAlive(rb)) {
+                rb->set_isKinematic(true);
+                rb->set_useGravity(false);
+            }
         }
     }
     mRebuild = true;
