@@ -2,11 +2,17 @@
 
 #include "game/model/Abilities.h"
 #include "game/model/AttackBehaviorModel.h"
+#include "game/model/CharacterElementType.h"
+#include "game/model/CharacterFaceModel.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/CombineAbilityModel.h"
+#include "game/model/ItemModel.h"
+#include "game/model/ObtainableThings.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
+#include "game/model/Point.h"
+#include "game/model/RewardContent.h"
 #include "game/model/SoundBankInfo.h"
 #include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/Binding.h"
@@ -26,7 +32,13 @@ using ModelClassesList = managed::ClassList<
     // time buffs
     Model::TimeBuffItemModel, Model::UsedTimeBuffItemModel,
     // sound banks
-    Model::SoundBankInfo>;
+    Model::SoundBankInfo,
+    // obtainable things, reward contents, items and positions
+    Model::ObtainableThingsKind, Model::SizeKind, Model::IObtainableThings, Model::RewardContentType,
+    Model::RewardContentTypeUtility, Model::ReceiveItemModel, Model::BaseItemModel, Model::ItemModel, Model::Point,
+    BattleItemModelBattleType, BattleItemModel,
+    // characters
+    Common::CharacterElementType, Model::CharacterFaceType, Model::CharacterFaceModel>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

@@ -108,13 +108,18 @@
       "game/masterdata/records/MCharacter.h (not declared until the loader exists; the paths they load are built)",   \
       "I18n.ResourcesLoad over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; "       \
       "W3-57)")                                                                                                       \
-    X(MasterRecordObtainableThings,                                                                                   \
-      "master items, soul-piece categories and characters shown as obtainable things: BackgroundSpriteName, "         \
-      "ObtainableThingsKind, Rarity, ResourceId and the interface Size (a character's background is "                 \
-      "\"ch_frame_bg{0}\" over its rarity, its ResourceId the Resource2DId or the empty text)",                       \
-      "game/masterdata/records/MItem.h, MItemSoulPieceCategory.h, MCharacter.h (not declared until the interface "    \
-      "exists; a character's GetThumbnailBgSpriteName gives the same sprite name)",                                   \
-      "the obtainable things (VantorGame, game/model: IObtainableThings and SizeKind; W3-42)")                        \
+    X(ItemImages,                                                                                                     \
+      "the icon ids and picture loads of the image helpers: the coin, gold, friend-point, AP and BP icon ids of "     \
+      "received contents and the face pictures of character visuals",                                                 \
+      "game/model/RewardContent.cpp: ReceiveItemModel::CreateFromReceivedContent (the ids are empty, reported "       \
+      "once); game/model/CharacterFaceModel.cpp: CharacterFaceModel::PreLoad (ends without a picture and calls "      \
+      "back)",                                                                                                        \
+      "character and item images (VantorGame, game/common: ItemImage, RawImageLoader, QuestEnemyImage; W3-34)")       \
+    X(CharacterFaceVisual, "a face's reads of its character visual: HasResource2DId and Resource2DId for the path",   \
+      "game/model/CharacterFaceModel.cpp: CharacterFaceModel::get_FaceRawImagePath (no face has a path, reported "    \
+      "once)",                                                                                                        \
+      "the character visual (VantorGame, game/masterdata/records: MCharacterVisual, whose visuals alone build "       \
+      "faces; W3-54)")                                                                                                \
     X(TheaterNarrators,                                                                                               \
       "the talk window's speakers: WindowView.SetText(narrators, text, size) naming them on the name plate joined "   \
       "by \"&\", CurrentNarrators, IsCurrentNarrator and IsSameNarrator by Id",                                       \
@@ -125,8 +130,7 @@
       "the theater's thumbnail row: ThumbnailView (the row centred on a position number, Y, Expand, Padding, the "    \
       "fades, TwinklingAll, HideAllTwinkling) and ThumbnailItemView (the thumbnail and its twinkle)",                 \
       "game/menus/character-theater/views (not declared until the holder and the things it shows exist)",             \
-      "thumbnails (VantorGame, game/common: CommonThumbnailHolder with ThumbnailWidget and Initialize; W3-34) and "   \
-      "the obtainable things (game/model: IObtainableThings)")                                                        \
+      "thumbnails (VantorGame, game/common: CommonThumbnailHolder with ThumbnailWidget and Initialize; W3-34)")       \
     X(TheaterCurrentResource,                                                                                         \
       "the playing theater's resources (CharacterTheaterController.CurrentResource): the concentrated linework "      \
       "objects by kind that ConcentratedLineworkView shows, restarts and hides",                                      \

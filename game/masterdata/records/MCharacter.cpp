@@ -126,6 +126,8 @@ System::String* MCharacter::GetThumbnailBgSpriteName() const {
     return System::String::New("ch_frame_bg" + std::to_string(rarity_));
 }
 
+System::String* MCharacter::get_ResourceId() const { return resource2DId_ ? resource2DId_ : System::String::Empty(); }
+
 System::String* MCharacter::ModelPath(bool controller) const {
     const std::u16string id = characters::ViewOf(resource3DId_);
     const size_t first = id.find(u'_');
@@ -205,6 +207,7 @@ System::Collections::Generic::List<System::String*>* MCharacter::GetTeamEffectCo
 System::String* MCharacter::ToString() { return characters::CharacterTable::ToString(this); }
 
 MORVA_BIND(MCharacter) {
+    b.Interface<IObtainableThings>();
     MORVA_GETTER(Id);
     MORVA_GETTER(Memo);
     MORVA_GETTER(Name);
@@ -284,6 +287,10 @@ MORVA_BIND(MCharacter) {
     MORVA_METHOD(GetThumbnailBgSpriteName);
     MORVA_METHOD(GetCharacterAnimatorControllerPath);
     MORVA_METHOD(GetTeamEffectConditionGroups);
+    MORVA_GETTER(BackgroundSpriteName);
+    MORVA_GETTER(ObtainableThingsKind);
+    MORVA_GETTER(ResourceId);
+    MORVA_PROPERTY(Size);
 }
 
 }  // namespace Vantor::Model::Orvels

@@ -4,6 +4,7 @@
 // cached: each load reads the table. The maxima and chart positions are computed on every read from the
 // whole soul tree.
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/model/ObtainableThings.h"
 
 namespace System::Collections::Generic {
 template <class T>
@@ -12,7 +13,7 @@ class List;
 
 namespace Vantor::Model::Orvels {
 
-class MCharacter : public BaseMasterData {
+class MCharacter : public BaseMasterData, public ObtainableThingsSize {
     MORVA_CLASS("Vantor.Model.Orvels", MCharacter, BaseMasterData)
 
   public:
@@ -159,7 +160,7 @@ class MCharacter : public BaseMasterData {
     System::String* get_CharaIdentityId() const { return charaIdentityId_; }
     System::String* get_Resource2DId() const { return resource2DId_; }
     System::String* get_Resource3DId() const { return resource3DId_; }
-    int32_t get_Rarity() const { return rarity_; }
+    int32_t get_Rarity() const override { return rarity_; }
     int32_t get_SellPrice() const { return sellPrice_; }
     int32_t get_CharacterElement() const { return characterElement_; }
     int32_t get_InitHp() const { return initHp_; }
@@ -264,6 +265,11 @@ class MCharacter : public BaseMasterData {
     // The "&"-separated group names, empty pieces kept; an empty list for none.
     System::Collections::Generic::List<System::String*>* GetTeamEffectConditionGroups() const;
     System::String* ToString() override;
+
+    // Shown as an obtainable thing: the thumbnail background of its rarity and its 2D id.
+    System::String* get_BackgroundSpriteName() const override { return GetThumbnailBgSpriteName(); }
+    ObtainableThingsKind get_ObtainableThingsKind() const override { return ObtainableThingsKind::MasterCharacter; }
+    System::String* get_ResourceId() const override;
 
     static auto Fields();
 

@@ -67,7 +67,12 @@ MItem* MItem::CacheMItem(MItem* item) {
 
 System::String* MItem::ToString() { return items::ItemTable::ToString(this); }
 
+System::String* MItem::get_BackgroundSpriteName() const { return MORVA_LITERAL("it_empty"); }
+
+System::String* MItem::get_ResourceId() const { return resource2DId_ ? resource2DId_ : System::String::Empty(); }
+
 MORVA_BIND(MItem) {
+    b.Interface<IObtainableThings>();
     MORVA_GETTER(Id);
     MORVA_GETTER(Name);
     MORVA_GETTER(Resource2DId);
@@ -84,6 +89,11 @@ MORVA_BIND(MItem) {
     MORVA_METHOD(LoadByIds).Params("ids");
     MORVA_METHOD(CacheMItems).Params("items");
     MORVA_METHOD(CacheMItem).Params("item");
+    MORVA_GETTER(BackgroundSpriteName);
+    MORVA_GETTER(ObtainableThingsKind);
+    MORVA_GETTER(Rarity);
+    MORVA_GETTER(ResourceId);
+    MORVA_PROPERTY(Size);
 }
 
 }  // namespace Vantor::Model::Orvels

@@ -2,6 +2,7 @@
 // The items a player can hold (table m_item): experience orbs, time-buff items, soul pieces and the rest.
 // Its cache is filled a record or a batch at a time (never the whole table), keyed by the decimal id.
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/model/ObtainableThings.h"
 
 namespace System::Collections::Generic {
 template <class T>
@@ -10,7 +11,7 @@ class List;
 
 namespace Vantor::Model::Orvels {
 
-class MItem : public BaseMasterData {
+class MItem : public BaseMasterData, public ObtainableThingsSize {
     MORVA_CLASS("Vantor.Model.Orvels", MItem, BaseMasterData)
 
   public:
@@ -50,6 +51,12 @@ class MItem : public BaseMasterData {
     static ItemList* CacheMItems(ItemList* items);
     static MItem* CacheMItem(MItem* item);
     System::String* ToString() override;
+
+    // Shown as an obtainable thing: the empty item frame, rarity 1, the 2D id as written.
+    System::String* get_BackgroundSpriteName() const override;
+    ObtainableThingsKind get_ObtainableThingsKind() const override { return ObtainableThingsKind::Item; }
+    int32_t get_Rarity() const override { return 1; }
+    System::String* get_ResourceId() const override;
 
     static auto Fields();
 

@@ -38,6 +38,13 @@ System::String* MItemSoulPieceCategory::get_ResourceNameKey() const {
     return item != nullptr && item->get_Name() != nullptr ? item->get_Name() : System::String::Empty();
 }
 
+System::String* MItemSoulPieceCategory::get_BackgroundSpriteName() const { return System::String::Empty(); }
+
+System::String* MItemSoulPieceCategory::get_ResourceId() const {
+    MItem* item = MItem::LoadFromCacheOrMaster(mItemId_);
+    return item != nullptr ? item->get_ResourceId() : System::String::Empty();
+}
+
 MItemSoulPieceCategory* MItemSoulPieceCategory::LoadFromPK(int32_t id) {
     return categories::CategoryTable::LoadFromPK("id", id);
 }
@@ -143,11 +150,16 @@ MItemSoulPieceCategory* MItemSoulPieceCategory::LoadFromTypeAndSize(System::Stri
 System::String* MItemSoulPieceCategory::ToString() { return categories::CategoryTable::ToString(this); }
 
 MORVA_BIND(MItemSoulPieceCategory) {
+    b.Interface<IObtainableThings>();
     MORVA_GETTER(Id);
     MORVA_GETTER(MItemId);
     MORVA_GETTER(Type);
     MORVA_GETTER(Size);
     MORVA_GETTER(ResourceNameKey);
+    MORVA_GETTER(BackgroundSpriteName);
+    MORVA_GETTER(ObtainableThingsKind);
+    MORVA_GETTER(Rarity);
+    MORVA_GETTER(ResourceId);
     MORVA_METHOD(LoadFromPK).Params("id");
     MORVA_OVERLOAD(LoadAll, (MasterRecordSequence * (System::String*))).Params("whereClause");
     MORVA_METHOD(CacheAll);

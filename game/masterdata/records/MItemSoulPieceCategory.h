@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/model/ObtainableThings.h"
 #include "platform/managed/Dictionary.h"
 
 namespace System::Collections::Generic {
@@ -18,7 +19,7 @@ class MSoulPiece;
 enum class SoulPieceThumbnailSize : int32_t { Small = 0, Middle = 1, Large = 2 };
 MORVA_ENUM("Vantor.Model.Orvels", SoulPieceThumbnailSize, Small, Middle, Large)
 
-class MItemSoulPieceCategory : public BaseMasterData {
+class MItemSoulPieceCategory : public BaseMasterData, public ObtainableThingsSize {
     MORVA_CLASS("Vantor.Model.Orvels", MItemSoulPieceCategory, BaseMasterData)
 
   public:
@@ -33,7 +34,8 @@ class MItemSoulPieceCategory : public BaseMasterData {
     int32_t get_MItemId() const { return mItemId_; }
     // The soul-piece type, as a soul-piece node's consume-piece type ("hp").
     System::String* get_Type() const { return type_; }
-    // A SoulPieceThumbnailSize name in any letter case ("SMALL").
+    // A SoulPieceThumbnailSize name in any letter case ("SMALL"). The obtainable thing's display size
+    // is the interface's own get_Size, reached through IObtainableThings.
     System::String* get_Size() const { return size_; }
     // The message key of the category's item; the empty text when the item has no row.
     System::String* get_ResourceNameKey() const;
@@ -60,6 +62,12 @@ class MItemSoulPieceCategory : public BaseMasterData {
     // The first cached category with exactly this type and size text.
     static MItemSoulPieceCategory* LoadFromTypeAndSize(System::String* type, System::String* size);
     System::String* ToString() override;
+
+    // Shown as an obtainable thing: no frame, rarity 1, the icon of its item (empty without the item).
+    System::String* get_BackgroundSpriteName() const override;
+    ObtainableThingsKind get_ObtainableThingsKind() const override { return ObtainableThingsKind::Item; }
+    int32_t get_Rarity() const override { return 1; }
+    System::String* get_ResourceId() const override;
 
     static auto Fields();
 
