@@ -16,6 +16,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "game/masterdata/records/MQuestBlockAssignment.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
@@ -52,6 +53,38 @@ bool IsAnAnswer(System::Exception* error) {
            k == managed::ClassOf<System::FormatException>();
 }
 
+// A property that needs a text its row lacks (a map's prefab path without a path) raises
+// NullReferenceException: the answer of that class only.
+bool IsAnAnswerOf(const std::string& className, System::Exception* error) {
+    if (IsAnAnswer(error)) return true;
+    return className == "Vantor.Model.Orvels.MMapModel" &&
+           managed::GetObjectClass(error) == managed::ClassOf<System::NullReferenceException>();
+}
+
+// The texts a row packs several values into (enemy lists): a piece missing or out of range is an answer.
+bool IsAParsingAnswer(System::Exception* error) {
+    managed::Class* k = managed::GetObjectClass(error);
+    return IsAnAnswer(error) || k == managed::ClassOf<System::IndexOutOfRangeException>() ||
+           k == managed::ClassOf<System::OverflowException>();
+}
+
+// Every slot lookup that parses a text, on every row; each lookup's own failure is an answer.
+void ParsePackedTexts() {
+    using namespace Vantor::Model::Orvels;
+    auto lookup = [](auto&& fn) {
+        System::Exception* error = managed::CatchManaged(fn);
+        if (error != nullptr && !IsAParsingAnswer(error)) managed::Throw(error);
+    };
+    managed::ForEach<MQuestBlockAssignment*>(
+        MQuestBlockAssignment::LoadAll(System::String::Empty())->GetEnumerator(),
+        [&lookup](MQuestBlockAssignment* assignment) {
+            for (int32_t n = 0; n <= 7; ++n) {
+                lookup([assignment, n] { assignment->GetSpawnPointEnemyIds(n); });
+                lookup([assignment, n] { assignment->GetSpawnPointEnemyLevels(n); });
+            }
+        });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -65,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t connections = Sqlite::OpenConnectionCount();
     for (managed::Class* k : s_recordClasses) {
         const masterdatatest::RecordWalkResult walked = masterdatatest::WalkRecords(k);
-        if (walked.error != nullptr && !IsAnAnswer(walked.error)) {
+        if (walked.error != nullptr && !IsAnAnswerOf(walked.className, walked.error)) {
             std::fprintf(stderr, "fuzz_master_db_reader (%s): %s\n", walked.className.c_str(),
                          managed::ToUTF8(walked.error->ToString()).c_str());
             std::abort();
@@ -86,6 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (missionError != nullptr && !IsAnAnswer(missionError)) {
         std::fprintf(stderr, "fuzz_master_db_reader (mission texts): %s\n",
                      managed::ToUTF8(missionError->ToString()).c_str());
+        std::abort();
+    }
+    System::Exception* packedError = managed::CatchManaged([] { ParsePackedTexts(); });
+    if (packedError != nullptr && !IsAnAnswer(packedError)) {
+        std::fprintf(stderr, "fuzz_master_db_reader (packed texts): %s\n",
+                     managed::ToUTF8(packedError->ToString()).c_str());
         std::abort();
     }
     if (Sqlite::OpenConnectionCount() != connections) {

@@ -5,6 +5,7 @@
 #include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MAttackCollision.h"
+#include "game/masterdata/records/MBossAi.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MCharacterAttack.h"
 #include "game/masterdata/records/MCharacterElement.h"
@@ -29,10 +30,15 @@
 #include "game/masterdata/records/MLoadingScreenTips.h"
 #include "game/masterdata/records/MMainQuest.h"
 #include "game/masterdata/records/MMainQuestSection.h"
+#include "game/masterdata/records/MMapModel.h"
 #include "game/masterdata/records/MNgWord.h"
 #include "game/masterdata/records/MNpc.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/masterdata/records/MProductBonus.h"
+#include "game/masterdata/records/MQuestBlock.h"
+#include "game/masterdata/records/MQuestBlockAssignment.h"
+#include "game/masterdata/records/MQuestBlockEvent.h"
+#include "game/masterdata/records/MQuestBoxModel.h"
 #include "game/masterdata/records/MQuestStage.h"
 #include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MShopTheater.h"
@@ -60,7 +66,8 @@ using MasterRecordClassesList = managed::ClassList<
     QuestStageType, QuestStageMaster::IQuestStageMaster, QuestStageMaster::IQuestStageMasterExtention, MQuestStage,
     MWeeklyQuestStage, MGuerrillaQuestStage, MLimitedQuestStage, IQuest, MMainQuest::Level, MMainQuest,
     MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest, MStageMission, MNpc,
-    MCharacter>;
+    MCharacter, MMapModel, MMapCamera, MMapDecorationModel, MQuestBoxModel, MQuestBlockEvent, MQuestBlockBarricade,
+    MBossAi, MQuestBlockAssignment, MQuestBlock>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

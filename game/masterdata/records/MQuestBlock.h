@@ -1,0 +1,188 @@
+#pragma once
+// One map section of a quest stage (table m_quest_block): the map and its decoration, the party's start,
+// the clear condition, up to six enemy groups with their formations, up to two boss places and up to
+// three box points with their box models. The block's id also keys its assignment, event and barricade
+// rows. Locations are "x&z[&angle]" in hundredths of a world unit; a formation type of 0 or none, or a
+// box point without a location, leaves the slot unused.
+#include <cstdint>
+
+#include "platform/managed/ManagedClass.h"
+#include "platform/managed/Object.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/corlib/Collections.h"
+
+namespace System {
+class String;
+namespace Collections::Generic {
+template <class T>
+class List;
+}
+}  // namespace System
+
+namespace Vantor::Model::Orvels {
+
+class MasterRecordSequence;
+class MMapModel;
+class MQuestBlockAssignment;
+
+class MQuestBlock : public System::Object {
+    MORVA_CLASS("Vantor.Model.Orvels", MQuestBlock, System::Object)
+  public:
+    using IntList = System::Collections::Generic::List<int32_t>;
+    static constexpr const char* SELECT_STMT =
+        "SELECT id, model_id, start_point, clear_condition, spawn_point1_formation_type, "
+        "spawn_point1_formation_amount, spawn_point1_formation_range, spawn_point1_formation_param, "
+        "spawn_point1_location, spawn_point2_formation_type, spawn_point2_formation_amount, "
+        "spawn_point2_formation_range, spawn_point2_formation_param, spawn_point2_location, "
+        "spawn_point3_formation_type, spawn_point3_formation_amount, spawn_point3_formation_range, "
+        "spawn_point3_formation_param, spawn_point3_location, spawn_point4_formation_type, "
+        "spawn_point4_formation_amount, spawn_point4_formation_range, spawn_point4_formation_param, "
+        "spawn_point4_location, spawn_point5_formation_type, spawn_point5_formation_amount, "
+        "spawn_point5_formation_range, spawn_point5_formation_param, spawn_point5_location, "
+        "spawn_point6_formation_type, spawn_point6_formation_amount, spawn_point6_formation_range, "
+        "spawn_point6_formation_param, spawn_point6_location, boss_location1, boss_location2, "
+        "box_point1_location, box_point1_model_id, box_point2_location, box_point2_model_id, "
+        "box_point3_location, box_point3_model_id, m_map_decoration_model_id FROM m_quest_block";
+
+    MQuestBlock(
+        int32_t id, int32_t modelId, System::String* startPoint, int32_t clearCondition,
+        managed::Nullable<int32_t> spawnPoint1FormationType, managed::Nullable<int32_t> spawnPoint1FormationAmount,
+        managed::Nullable<int32_t> spawnPoint1FormationRange, int32_t spawnPoint1FormationParam,
+        System::String* spawnPoint1Location, managed::Nullable<int32_t> spawnPoint2FormationType,
+        managed::Nullable<int32_t> spawnPoint2FormationAmount, managed::Nullable<int32_t> spawnPoint2FormationRange,
+        int32_t spawnPoint2FormationParam, System::String* spawnPoint2Location,
+        managed::Nullable<int32_t> spawnPoint3FormationType, managed::Nullable<int32_t> spawnPoint3FormationAmount,
+        managed::Nullable<int32_t> spawnPoint3FormationRange, int32_t spawnPoint3FormationParam,
+        System::String* spawnPoint3Location, managed::Nullable<int32_t> spawnPoint4FormationType,
+        managed::Nullable<int32_t> spawnPoint4FormationAmount, managed::Nullable<int32_t> spawnPoint4FormationRange,
+        int32_t spawnPoint4FormationParam, System::String* spawnPoint4Location,
+        managed::Nullable<int32_t> spawnPoint5FormationType, managed::Nullable<int32_t> spawnPoint5FormationAmount,
+        managed::Nullable<int32_t> spawnPoint5FormationRange, int32_t spawnPoint5FormationParam,
+        System::String* spawnPoint5Location, managed::Nullable<int32_t> spawnPoint6FormationType,
+        managed::Nullable<int32_t> spawnPoint6FormationAmount, managed::Nullable<int32_t> spawnPoint6FormationRange,
+        int32_t spawnPoint6FormationParam, System::String* spawnPoint6Location, System::String* bossLocation1,
+        System::String* bossLocation2, System::String* boxPoint1Location, managed::Nullable<int32_t> boxPoint1ModelId,
+        System::String* boxPoint2Location, managed::Nullable<int32_t> boxPoint2ModelId,
+        System::String* boxPoint3Location, managed::Nullable<int32_t> boxPoint3ModelId, int32_t mMapDecorationModelId);
+
+    int32_t get_Id() const { return id_; }
+    int32_t get_ModelId() const { return modelId_; }
+    System::String* get_StartPoint() const { return startPoint_; }
+    int32_t get_ClearCondition() const { return clearCondition_; }
+    managed::Nullable<int32_t> get_SpawnPoint1FormationType() const { return spawnPoint1FormationType_; }
+    managed::Nullable<int32_t> get_SpawnPoint1FormationAmount() const { return spawnPoint1FormationAmount_; }
+    managed::Nullable<int32_t> get_SpawnPoint1FormationRange() const { return spawnPoint1FormationRange_; }
+    int32_t get_SpawnPoint1FormationParam() const { return spawnPoint1FormationParam_; }
+    System::String* get_SpawnPoint1Location() const { return spawnPoint1Location_; }
+    managed::Nullable<int32_t> get_SpawnPoint2FormationType() const { return spawnPoint2FormationType_; }
+    managed::Nullable<int32_t> get_SpawnPoint2FormationAmount() const { return spawnPoint2FormationAmount_; }
+    managed::Nullable<int32_t> get_SpawnPoint2FormationRange() const { return spawnPoint2FormationRange_; }
+    int32_t get_SpawnPoint2FormationParam() const { return spawnPoint2FormationParam_; }
+    System::String* get_SpawnPoint2Location() const { return spawnPoint2Location_; }
+    managed::Nullable<int32_t> get_SpawnPoint3FormationType() const { return spawnPoint3FormationType_; }
+    managed::Nullable<int32_t> get_SpawnPoint3FormationAmount() const { return spawnPoint3FormationAmount_; }
+    managed::Nullable<int32_t> get_SpawnPoint3FormationRange() const { return spawnPoint3FormationRange_; }
+    int32_t get_SpawnPoint3FormationParam() const { return spawnPoint3FormationParam_; }
+    System::String* get_SpawnPoint3Location() const { return spawnPoint3Location_; }
+    managed::Nullable<int32_t> get_SpawnPoint4FormationType() const { return spawnPoint4FormationType_; }
+    managed::Nullable<int32_t> get_SpawnPoint4FormationAmount() const { return spawnPoint4FormationAmount_; }
+    managed::Nullable<int32_t> get_SpawnPoint4FormationRange() const { return spawnPoint4FormationRange_; }
+    int32_t get_SpawnPoint4FormationParam() const { return spawnPoint4FormationParam_; }
+    System::String* get_SpawnPoint4Location() const { return spawnPoint4Location_; }
+    managed::Nullable<int32_t> get_SpawnPoint5FormationType() const { return spawnPoint5FormationType_; }
+    managed::Nullable<int32_t> get_SpawnPoint5FormationAmount() const { return spawnPoint5FormationAmount_; }
+    managed::Nullable<int32_t> get_SpawnPoint5FormationRange() const { return spawnPoint5FormationRange_; }
+    int32_t get_SpawnPoint5FormationParam() const { return spawnPoint5FormationParam_; }
+    System::String* get_SpawnPoint5Location() const { return spawnPoint5Location_; }
+    managed::Nullable<int32_t> get_SpawnPoint6FormationType() const { return spawnPoint6FormationType_; }
+    managed::Nullable<int32_t> get_SpawnPoint6FormationAmount() const { return spawnPoint6FormationAmount_; }
+    managed::Nullable<int32_t> get_SpawnPoint6FormationRange() const { return spawnPoint6FormationRange_; }
+    int32_t get_SpawnPoint6FormationParam() const { return spawnPoint6FormationParam_; }
+    System::String* get_SpawnPoint6Location() const { return spawnPoint6Location_; }
+    System::String* get_BossLocation1() const { return bossLocation1_; }
+    System::String* get_BossLocation2() const { return bossLocation2_; }
+    System::String* get_BoxPoint1Location() const { return boxPoint1Location_; }
+    managed::Nullable<int32_t> get_BoxPoint1ModelId() const { return boxPoint1ModelId_; }
+    System::String* get_BoxPoint2Location() const { return boxPoint2Location_; }
+    managed::Nullable<int32_t> get_BoxPoint2ModelId() const { return boxPoint2ModelId_; }
+    System::String* get_BoxPoint3Location() const { return boxPoint3Location_; }
+    managed::Nullable<int32_t> get_BoxPoint3ModelId() const { return boxPoint3ModelId_; }
+    int32_t get_MMapDecorationModelId() const { return mMapDecorationModelId_; }
+
+    static MQuestBlock* LoadFromPK(int32_t id);
+    static MasterRecordSequence* LoadAll(System::String* whereClause);
+    // One query for all ids; the record of each id in input order, a repeated id giving the same object
+    // again. KeyNotFoundException, and no list, when an id has no row.
+    static System::Collections::Generic::List<MQuestBlock*>* LoadFromIds(IntList* ids);
+    System::String* ToString() override;
+
+    // The constants "quest.block.max_spwn_point", "quest.block.max_box_point" and "quest.block.max_bosses",
+    // asked for at every read.
+    static int32_t get_MaxSpawnPoints();
+    static int32_t get_MaxBoxes();
+    static int32_t get_MaxBosses();
+
+    // Slots count from 1; a slot outside the range, or one without a value, reads 0.
+    int32_t GetSpawnPointEnemyFormationType(int32_t n) const;
+    int32_t GetSpawnPointEnemyFormationAmount(int32_t n) const;
+    // In world units.
+    float GetSpawnPointEnemyFormationRange(int32_t n) const;
+    int32_t GetBoxModelId(int32_t n) const;
+
+    // Filled when the block is prepared for battle; unset in a record straight from the database.
+    managed::Ptr<MMapModel> Map;
+    bool IsNight = false;
+    managed::Ptr<MQuestBlockAssignment> Assignment;
+
+    static auto Fields();
+
+  private:
+    System::String* SpawnPointLocation(int32_t n) const;
+    System::String* BoxLocation(int32_t n) const;
+
+    int32_t id_;
+    int32_t modelId_;
+    System::String* startPoint_;
+    int32_t clearCondition_;
+    managed::Nullable<int32_t> spawnPoint1FormationType_;
+    managed::Nullable<int32_t> spawnPoint1FormationAmount_;
+    managed::Nullable<int32_t> spawnPoint1FormationRange_;
+    int32_t spawnPoint1FormationParam_;
+    System::String* spawnPoint1Location_;
+    managed::Nullable<int32_t> spawnPoint2FormationType_;
+    managed::Nullable<int32_t> spawnPoint2FormationAmount_;
+    managed::Nullable<int32_t> spawnPoint2FormationRange_;
+    int32_t spawnPoint2FormationParam_;
+    System::String* spawnPoint2Location_;
+    managed::Nullable<int32_t> spawnPoint3FormationType_;
+    managed::Nullable<int32_t> spawnPoint3FormationAmount_;
+    managed::Nullable<int32_t> spawnPoint3FormationRange_;
+    int32_t spawnPoint3FormationParam_;
+    System::String* spawnPoint3Location_;
+    managed::Nullable<int32_t> spawnPoint4FormationType_;
+    managed::Nullable<int32_t> spawnPoint4FormationAmount_;
+    managed::Nullable<int32_t> spawnPoint4FormationRange_;
+    int32_t spawnPoint4FormationParam_;
+    System::String* spawnPoint4Location_;
+    managed::Nullable<int32_t> spawnPoint5FormationType_;
+    managed::Nullable<int32_t> spawnPoint5FormationAmount_;
+    managed::Nullable<int32_t> spawnPoint5FormationRange_;
+    int32_t spawnPoint5FormationParam_;
+    System::String* spawnPoint5Location_;
+    managed::Nullable<int32_t> spawnPoint6FormationType_;
+    managed::Nullable<int32_t> spawnPoint6FormationAmount_;
+    managed::Nullable<int32_t> spawnPoint6FormationRange_;
+    int32_t spawnPoint6FormationParam_;
+    System::String* spawnPoint6Location_;
+    System::String* bossLocation1_;
+    System::String* bossLocation2_;
+    System::String* boxPoint1Location_;
+    managed::Nullable<int32_t> boxPoint1ModelId_;
+    System::String* boxPoint2Location_;
+    managed::Nullable<int32_t> boxPoint2ModelId_;
+    System::String* boxPoint3Location_;
+    managed::Nullable<int32_t> boxPoint3ModelId_;
+    int32_t mMapDecorationModelId_;
+};
+
+}  // namespace Vantor::Model::Orvels
