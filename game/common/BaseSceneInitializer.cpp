@@ -1,5 +1,6 @@
 #include "game/common/BaseSceneInitializer.h"
 
+#include "game/common/Ad.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/corlib/Collections.h"
@@ -43,6 +44,10 @@ void BaseSceneInitializer::Update() {
     if (completedTask && succeeded) OnUpdate();
 }
 
+void BaseSceneInitializer::OnApplicationPause(bool isPaused) {
+    if (!isPaused) Ad::StartSession();
+}
+
 MORVA_BIND(BaseSceneInitializer) {
     using namespace managed;
     // Protected members are listed as non-public.
@@ -55,6 +60,7 @@ MORVA_BIND(BaseSceneInitializer) {
     MORVA_OVERLOAD(CompleteTask, (void(bool)), MethodAttr::Private).Params("success");
     MORVA_METHOD(EntryPoint, MethodAttr::Private);
     MORVA_METHOD(Update, MethodAttr::Private);
+    MORVA_METHOD(OnApplicationPause, MethodAttr::Private).Params("isPaused");
     MORVA_FIELD(RegisterdTaskEnabled, FieldAttr::Family);
 }
 

@@ -45,6 +45,9 @@ class BaseSceneInitializer : public MorvaEngine::MonoBehaviour {
 
   private:
     void Update();
+    // Back from the background: the measurement service hears of the new session. A full screen's own
+    // handler replaces this one (the engine delivers to the most derived).
+    void OnApplicationPause(bool isPaused);
 
     managed::Ptr<System::Collections::Generic::Queue<System::Action*>> tasks;
     bool executingTask = false;

@@ -2,6 +2,7 @@
 
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/SceneManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
@@ -40,6 +41,11 @@ void World::SelectWorld(WorldType type) {
     PlayerPrefsManager::Save();
 }
 
+void World::GotoWorldSelectScene() {
+    SelectWorld(WorldType::Japan);
+    SceneManager::get_Instance()->NextScene(Scenes::OpeningMovie, nullptr, nullptr, true);
+}
+
 System::String* World::GetKey(WorldType type) {
     if (type == WorldType::Japan) return MORVA_LITERAL("jp");
     if (type == WorldType::Global) return MORVA_LITERAL("gl");
@@ -64,6 +70,7 @@ MORVA_BIND(World) {
     MORVA_GETTER(SelectedWorld, kStatic);
     MORVA_GETTER(AnotherWorld, kStatic);
     MORVA_METHOD(SelectWorld, kStatic).Params("type");
+    MORVA_METHOD(GotoWorldSelectScene, kStatic);
     MORVA_METHOD(GetKey, kStatic).Params("type");
     MORVA_METHOD(GetSpriteName, kStatic).Params("type");
     MORVA_METHOD(GetName, kStatic).Params("type");

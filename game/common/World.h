@@ -21,6 +21,8 @@ class World : public System::Object {
     // Sets the language of the world and stores the world at once. NotSelected is refused
     // (ArgumentException "must select"); an unknown value is stored with the language left alone.
     static void SelectWorld(WorldType type);
+    // Japan, then forward to the opening movie (which leads to the world choice).
+    static void GotoWorldSelectScene();
     // "jp" or "gl"; null for any other value.
     static System::String* GetKey(WorldType type);
     static System::String* GetSpriteName(WorldType type);

@@ -98,6 +98,25 @@
       "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",        \
       "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "      \
       "bank and event records)")                                                                                      \
+    X(ScenePrefabLoads,                                                                                               \
+      "the scene layer's prefab loads: the curtain, the loading indicator, the popup container and the popup "        \
+      "screens",                                                                                                      \
+      "game/common/ScenePrefabs.cpp: SpawnScenePrefab (reports; no object is made, so the curtain, indicator and "    \
+      "popups show nothing)",                                                                                         \
+      "I18n.ResourcesLoad over the resource bridge (VantorGame, game/common: I18n; W3-30)")                           \
+    X(MenuHeaderLayout,                                                                                               \
+      "the menu header's layout on screen and popup changes: MenuHeaderManager.Initialize(scene) and SetDepth "       \
+      "(101 above a popup's back mask when the popup shows the header, 5 otherwise)",                                 \
+      "game/common/SceneManager.cpp: SceneManager::InitializeMenuHeader and BackPopupSceneCreate (every screen "      \
+      "counts as one without a header)",                                                                              \
+      "the menu header (VantorGame, game/common: MenuHeaderManager with GetController; W3-35)")                       \
+    X(MenuBackground,                                                                                                 \
+      "the menu background on a full-screen change: MenuBgManager.CheckBgEnableScene, ChangeBg and UpdateBgActive",   \
+      "game/common/SceneManager.cpp: SceneManager::LoadSceneLevel (the background is left as it is)",                 \
+      "the menu background (VantorGame, game/common: MenuBgManager; W3-35)")                                          \
+    X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",             \
+      "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",             \
+      "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                          \
     X(CommonPopups, "the spawn of the common popup's and the quantity confirm popup's prefabs",                       \
       "game/common/CommonPopup.cpp: SpawnPopupPrefab (reports; no box is made, so the request shows nothing)",        \
       "I18n.ResourcesLoad over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; "       \

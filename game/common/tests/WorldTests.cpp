@@ -6,6 +6,7 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/World.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "testsupport/GameWorld.h"
 
