@@ -53,8 +53,8 @@ void Ad::SendPurchased(Pinwale::Billing::Product* product) {
     ios::admeasure::SendLtv(PurchaseConversionId, Utf8(GetUserId()));
     double value = 0.0;
     if (price == nullptr || !managed::corlib::TryParseDouble(price, value)) {
-        AdLogger()->Error(System::String::New("purchase event skipped: the price \"" + Utf8(price) +
-                                              "\" is no number"));
+        AdLogger()->Error(
+            System::String::New("purchase event skipped: the price \"" + Utf8(price) + "\" is no number"));
         return;
     }
     ios::admeasure::SendEvent("purchase", Utf8(title), 1, value, Utf8(currency));

@@ -129,9 +129,8 @@ Scenes SceneManager::get_CurrentScene() {
     System::String* level = MorvaEngine::Application::get_loadedLevelName();
     System::Object* parsed = nullptr;
     // Member names only: Enum parsing would also take a number.
-    if (level != nullptr &&
-        managed::corlib::EnumTryParse(managed::ClassOf<Scenes>(), level, false, parsed) && parsed != nullptr &&
-        parsed->ToString()->Equals(level)) {
+    if (level != nullptr && managed::corlib::EnumTryParse(managed::ClassOf<Scenes>(), level, false, parsed) &&
+        parsed != nullptr && parsed->ToString()->Equals(level)) {
         currentScene = static_cast<Scenes>(managed::corlib::EnumValueOf(parsed));
         sceneStack.clear();
         return currentScene;
@@ -339,9 +338,9 @@ void SceneManager::NextPopupSceneCreate() {
 
 void SceneManager::StartOpenSE() {
     const Scenes current = currentScene;
-    const SeEvent sound =
-        current == Scenes::LoginBonusBeginner || current == Scenes::LoginBonusNormal ? SeEvent::PopupImpact
-                                                                                     : SeEvent::PopupNomal;
+    const SeEvent sound = current == Scenes::LoginBonusBeginner || current == Scenes::LoginBonusNormal
+                              ? SeEvent::PopupImpact
+                              : SeEvent::PopupNomal;
     SoundManager::get_Instance()->PlaySe(sound, nullptr);
 }
 
@@ -382,7 +381,8 @@ void SceneManager::OnCompleteFrameOut(PopupSceneTransition* transition) {
     }
     // The framed-out popup hands its own bag to its opener, when closed and when covered alike.
     if (script) {
-        if (ParameterAction* action = script->get_ActionComplete()) action->Invoke(GetParameter(transition->get_Scene()));
+        if (ParameterAction* action = script->get_ActionComplete())
+            action->Invoke(GetParameter(transition->get_Scene()));
     }
     if (popupSceneStack.empty()) {
         if (popupContainerObj) MorvaEngine::Object::Destroy(popupContainerObj.Get());

@@ -20,8 +20,8 @@ void Fade::Awake() {
 }
 
 void Fade::Start() {
-    if (auto* texture = managed::As<UITexture*>(image.Get()); managed::IsAlive(texture) &&
-                                                              texture->get_mainTexture() == nullptr) {
+    if (auto* texture = managed::As<UITexture*>(image.Get());
+        managed::IsAlive(texture) && texture->get_mainTexture() == nullptr) {
         auto* black = managed::New<MorvaEngine::Texture2D>(4, 4, MorvaEngine::TextureFormat::RGBA32, false);
         auto* pixels = managed::Array<MorvaEngine::Color>::New(16);
         for (int32_t i = 0; i < 16; ++i) (*pixels)[i] = MorvaEngine::Color{0.0f, 0.0f, 0.0f, 1.0f};

@@ -136,9 +136,7 @@ void PopupSceneTransition::SideOut() {
     }
 }
 
-void PopupSceneTransition::SetScale(float scale) {
-    get_transform()->set_localScale(Vector3{scale, scale, scale});
-}
+void PopupSceneTransition::SetScale(float scale) { get_transform()->set_localScale(Vector3{scale, scale, scale}); }
 
 void PopupSceneTransition::SetAlpha(float value) {
     if (panel) panel->set_alpha(value);
