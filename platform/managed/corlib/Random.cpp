@@ -1,9 +1,9 @@
 #include "platform/managed/corlib/Random.h"
 
-#include <chrono>
 #include <limits>
 
 #include "platform/managed/corlib/CorlibErrors.h"
+#include "platform/managed/corlib/DateTime.h"
 
 namespace managed::corlib {
 
@@ -12,9 +12,9 @@ namespace {
 constexpr int32_t kBig = std::numeric_limits<int32_t>::max();
 constexpr int32_t kSeed = 161803398;
 
+// Milliseconds of the corlib clock, so a run on a set clock draws the same values again.
 int32_t TickCount() {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                  .count();
+    const int64_t ms = Clock::UtcNowTicks() / 10000;
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
 

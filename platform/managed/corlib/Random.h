@@ -8,7 +8,8 @@ namespace managed::corlib {
 
 class Random {
   public:
-    // Seeded from the millisecond tick count, as the managed parameterless constructor.
+    // Seeded from the corlib clock's milliseconds (SetClock), as the managed parameterless constructor
+    // seeds from its tick count.
     Random();
     explicit Random(int32_t seed);
     virtual ~Random() = default;

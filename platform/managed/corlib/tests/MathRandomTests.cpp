@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/managed/corlib/CorlibErrors.h"
+#include "platform/managed/corlib/DateTime.h"
 #include "platform/managed/corlib/MathEx.h"
 #include "platform/managed/corlib/Random.h"
 
@@ -144,6 +145,19 @@ TEST(Random, SeededSequencesMatchTheManagedGenerator) {
     EXPECT_EQ(Random(std::numeric_limits<int32_t>::min()).Next(), Random(std::numeric_limits<int32_t>::max()).Next());
     EXPECT_EQ(Random(-42).Next(), Random(42).Next());
     EXPECT_DOUBLE_EQ(Random(42).NextDouble(), 1434747710 / 2147483647.0);
+}
+
+TEST(Random, TheParameterlessGeneratorRepeatsOnASetClock) {
+    ManualClock clock(DateTime(2026, 1, 2, 3, 4, 5, DateTimeKind::Utc));
+    Clock::SetClock(&clock);
+    Random first;
+    Random second;
+    clock.Advance(TimeSpan::FromMilliseconds(1));
+    Random later;
+    Clock::SetClock(nullptr);
+    const int32_t a = first.Next();
+    EXPECT_EQ(a, second.Next());
+    EXPECT_NE(a, later.Next());
 }
 
 TEST(Random, RangesAndArgumentErrors) {

@@ -1,0 +1,150 @@
+#include "game/battle/common/CollisionShapes.h"
+
+#include <cmath>
+
+#include "game/masterdata/records/AttackCollision.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/InterfaceCast.h"
+#include "scripting-api/math/Bounds.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+
+namespace Vantor::Games::Common::Character::Attack {
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+
+float SquaredDistance(Vector3 a, Vector3 b) { return (a - b).get_sqrMagnitude(); }
+
+// The target's offset from the attacker in the attacker's axes, direction only (its scale does not count).
+Vector3 LocalOffset(Transform* my, Vector3 targetPos) {
+    return MorvaEngine::Quaternion::Inverse(my->get_rotation()) * (targetPos - my->get_position());
+}
+}  // namespace
+
+void CollisionShapeFan::Setup(FightingAttackCollision* fightingCollision) {
+    angle = float(fightingCollision->get_Angle());
+    radius = fightingCollision->get_Radius();
+}
+
+bool CollisionShapeFan::CheckHit(Transform* my, Transform* target) {
+    if (!CollisionUtility::CheckHitShapeCircle(my->get_position(), target->get_position(), radius)) return false;
+    return CollisionUtility::CheckHitShapeFan(my, target, angle);
+}
+
+void CollisionShapeBelt::Setup(FightingAttackCollision* fightingCollision) {
+    width = fightingCollision->get_Width();
+    length = fightingCollision->get_Length();
+}
+
+bool CollisionShapeBelt::CheckHit(Transform* my, Transform* target) {
+    return CollisionUtility::CheckBeltHitRect(my, target->get_position(), width, length);
+}
+
+void CollisionShapeCircle::Setup(FightingAttackCollision* fightingCollision) {
+    distance = fightingCollision->get_Distance();
+    radius = fightingCollision->get_Radius();
+}
+
+bool CollisionShapeCircle::CheckHit(Transform* my, Transform* target) {
+    const Vector3 centre = my->get_position() + my->get_forward() * distance;
+    return CollisionUtility::CheckHitShapeCircle(centre, target->get_position(), radius);
+}
+
+void CollisionShapeTail::Setup(FightingAttackCollision* fightingCollision) {
+    width = fightingCollision->get_Width();
+    maxLength = fightingCollision->get_Length();
+    collisionLength = fightingCollision->get_Length();
+}
+
+// The attacker stands at the end of its path still facing along it, so the path lies behind it.
+bool CollisionShapeTail::CheckHit(Transform* my, Transform* target) {
+    const Vector3 d = LocalOffset(my, target->get_position());
+    return -collisionLength < d.z && d.z < 0 && std::fabs(d.x) < width * 0.5f;
+}
+
+namespace {
+template <class Shape>
+CollisionShape* MakeShape(FightingAttackCollision* fightingCollision) {
+    auto* shape = managed::New<Shape>();
+    shape->Setup(fightingCollision);
+    return shape;
+}
+}  // namespace
+
+CollisionShape* CollisionShapeFanFactory::Create(FightingAttackCollision* f) { return MakeShape<CollisionShapeFan>(f); }
+CollisionShape* CollisionShapeBeltFactory::Create(FightingAttackCollision* f) {
+    return MakeShape<CollisionShapeBelt>(f);
+}
+CollisionShape* CollisionShapeCircleFactory::Create(FightingAttackCollision* f) {
+    return MakeShape<CollisionShapeCircle>(f);
+}
+CollisionShape* CollisionShapeTailFactory::Create(FightingAttackCollision* f) {
+    return MakeShape<CollisionShapeTail>(f);
+}
+
+bool CollisionUtility::CheckHitShapeCircle(Vector3 a, Vector3 b, float radius) {
+    return SquaredDistance(a, b) < radius * radius;
+}
+
+float CollisionUtility::GetAngleFromTarget(Transform* my, Transform* target) {
+    const Vector3 local = my->InverseTransformPoint(target->get_position());
+    return std::atan2(local.x, local.z) * kRadToDeg;
+}
+
+bool CollisionUtility::CheckHitShapeFan(Transform* my, Transform* target, float angle) {
+    return std::fabs(GetAngleFromTarget(my, target)) < angle * 0.5f;
+}
+
+bool CollisionUtility::CheckBeltHitRect(Transform* my, Vector3 targetPos, float width, float length) {
+    const Vector3 d = LocalOffset(my, targetPos);
+    return 0 < d.z && d.z < length && std::fabs(d.x) < width * 0.5f;
+}
+
+float CollisionUtility::DistanceToLine(MorvaEngine::Ray ray, Vector3 point) {
+    return Vector3::Cross(ray.m_Direction, point - ray.m_Origin).get_magnitude();
+}
+
+bool CollisionUtility::CheckHitShapeBelt(Transform* my, Transform* target, float width) {
+    const MorvaEngine::Ray ray = MorvaEngine::Ray::Make(my->get_position(), my->get_forward());
+    return DistanceToLine(ray, target->get_position()) < width * 0.5f;
+}
+
+bool CollisionUtility::CheckHitShapeTail(Vector3 startPoint, Vector3 endPoint, Transform* target, float width) {
+    const MorvaEngine::Ray ray = MorvaEngine::Ray::Make(startPoint, endPoint - startPoint);
+    return DistanceToLine(ray, target->get_position()) < width * 0.5f;
+}
+
+}  // namespace Vantor::Games::Common::Character::Attack
+
+namespace Vantor::Games::Common {
+
+float Collision2dXZ::get_PositionX() { return owner->get_transform()->get_position().x; }
+float Collision2dXZ::get_PositionY() { return owner->get_transform()->get_position().z; }
+
+bool CollisionCircle2dXZ::IsInner(ICollision* target) {
+    auto* other = dynamic_cast<Collision2dXZ*>(target);
+    if (other == nullptr) return false;
+    return IsInner(other->get_PositionX(), other->get_PositionY());
+}
+
+bool CollisionCircle2dXZ::IsInner(float x, float y) {
+    const float dx = get_PositionX() - x;
+    const float dy = get_PositionY() - y;
+    return dx * dx + dy * dy <= Radius * Radius;
+}
+
+MORVA_BIND(ICollision) {
+    MORVA_METHOD(IsInner);
+    MORVA_METHOD(IsOuter);
+}
+MORVA_BIND(Collision2dXZ) { b.Interface<ICollision>(); }
+
+}  // namespace Vantor::Games::Common
+
+namespace Vantor::Games::Common::Character::Attack {
+MORVA_BIND(ICollisionShapeFactory) { MORVA_METHOD(Create); }
+MORVA_BIND(CollisionShapeFanFactory) { b.Interface<ICollisionShapeFactory>(); }
+MORVA_BIND(CollisionShapeBeltFactory) { b.Interface<ICollisionShapeFactory>(); }
+MORVA_BIND(CollisionShapeCircleFactory) { b.Interface<ICollisionShapeFactory>(); }
+MORVA_BIND(CollisionShapeTailFactory) { b.Interface<ICollisionShapeFactory>(); }
+}  // namespace Vantor::Games::Common::Character::Attack
