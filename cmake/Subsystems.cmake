@@ -599,7 +599,14 @@ if(TARGET VantorResourceBridgeTests)
   add_dependencies(VantorResourceBridgeTests morva-sample-data)
   target_compile_definitions(VantorResourceBridgeTests PRIVATE MORVA_SAMPLE_DATA_TOOL="$<TARGET_FILE:morva-sample-data>")
 endif()
-vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle)
+# The battle suite reads master rows from databases made by the sample's master database writer.
+vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle
+  LINKS morva_sample_masterdb SQLite::SQLite3)
+if(TARGET VantorBattleTests)
+  target_sources(VantorBattleTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
+  target_compile_definitions(VantorBattleTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
 set(_vantor_screens_33 intro opening-movie title signup user-policy world-select my-page login-bonus receive-confirm
     present-box mission other-menu other-menu-support other-menu-option other-menu-status other-menu-history
     other-menu-book other-menu-serial)

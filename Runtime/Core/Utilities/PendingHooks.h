@@ -172,6 +172,22 @@
       "the character visual (VantorGame, game/model: MCharacterVisual with faces, FaceOffset, VisualSizeType; "       \
       "W3-51/W3-54), the resource model's GetEmotion (W3-47), I18n.ResourcesLoad (W3-30) and Liro.AddChild "          \
       "(W3-33)")                                                                                                      \
+    /* Battle. */                                                                                                     \
+    X(MotionSettingLoad, "AnimationEventUtility.LoadMotionSetting's load of the text \"_Settings/\" + resource id",   \
+      "game/battle/common/MotionSetting.cpp: AnimationEventUtility::LoadMotionSetting (reports once; no setting)",    \
+      "the asset-bundle loader (VantorGame, game/resources: AssetBundleLoader.LoadText; W3-58)")                      \
+    X(QuestAttackSet,                                                                                                 \
+      "Attack.Set(attacker, status, collision row, magnification, ready time): the attacker with its side, boss "     \
+      "flag, attack and critical from its battle status",                                                             \
+      "game/battle/quest/Attack.h (not declared until the quest character and its status exist; "                     \
+      "SetCollisionRecord fills the row's part)",                                                                     \
+      "the quest battle character (VantorGame, game/battle/quest: CharaBase and the HUD's CharacterStatus; "          \
+      "W3-61 and later)")                                                                                             \
+    X(CollisionShapeCharacterSetup,                                                                                   \
+      "CollisionShape.Setup(character): the tail's collision length re-measured to the character's ray hit ahead",    \
+      "game/battle/common/CollisionShapes.h (not declared until the battle character exists; a tail keeps the "       \
+      "record's length)",                                                                                             \
+      "the battle character (VantorGame, game/battle/common: Character with its forward ray; W3-62 and later)")       \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

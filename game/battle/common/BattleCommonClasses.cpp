@@ -2,6 +2,7 @@
 
 #include "game/battle/common/CollisionShapes.h"
 #include "game/battle/common/Counters.h"
+#include "game/battle/common/MotionSetting.h"
 #include "game/battle/common/StateMachine.h"
 #include "platform/managed/Binding.h"
 
@@ -18,7 +19,10 @@ using BattleCommonClassesList = managed::ClassList<
     attack::CollisionShapeBelt, attack::CollisionShapeCircle, attack::CollisionShapeTail,
     attack::ICollisionShapeFactory, attack::CollisionShapeFanFactory, attack::CollisionShapeBeltFactory,
     attack::CollisionShapeCircleFactory, attack::CollisionShapeTailFactory, attack::CollisionUtility,
-    common::ICollision, common::Collision2dXZ, common::CollisionCircle2dXZ>;
+    common::ICollision, common::Collision2dXZ, common::CollisionCircle2dXZ, Games::QuestBattle::Animations::MotionEvent,
+    Games::QuestBattle::Animations::MotionSetting, common::FaceType, common::SoundEventInfo, common::EffectEventInfo,
+    common::AnimationEventUtility, Games::Common::Character::AnimationState,
+    Games::Common::Character::MotionEventDelegate>;
 static_assert(BattleCommonClassesList::kCount == BattleCommonClasses::kClassCount,
               "BattleCommonClasses.h counts the folder's list");
 }  // namespace

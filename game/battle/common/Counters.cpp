@@ -66,7 +66,9 @@ managed::corlib::Random& LotteryWeight::Randomize() {
     return *s_lotteryRandom;
 }
 
-void LotteryWeight::SetRandomize(std::unique_ptr<managed::corlib::Random> random) { s_lotteryRandom = std::move(random); }
+void LotteryWeight::SetRandomize(std::unique_ptr<managed::corlib::Random> random) {
+    s_lotteryRandom = std::move(random);
+}
 
 int32_t LotteryWeight::Next(int32_t total) { return Randomize().Next(0, total); }
 

@@ -190,8 +190,7 @@ namespace managed {
 template <class T>
 struct ClassResolver<Vantor::Games::Common::Counter<T>> {
     static Class* Get() {
-        return CloseGeneric<Vantor::Games::Common::Counter<T>, T>(
-            ClassOf<Vantor::Games::Common::CounterDefinition>());
+        return CloseGeneric<Vantor::Games::Common::Counter<T>, T>(ClassOf<Vantor::Games::Common::CounterDefinition>());
     }
 };
 }  // namespace managed

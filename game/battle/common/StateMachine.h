@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
 #include <type_traits>
 
 #include "platform/managed/Box.h"
@@ -151,8 +150,7 @@ namespace managed {
 template <class TOwner, class TStateType>
 struct ClassResolver<::State<TOwner, TStateType>> {
     static Class* Get() {
-        return CloseGeneric<::State<TOwner, TStateType>, TOwner, TStateType>(
-            ClassOf<::StateDefinition>());
+        return CloseGeneric<::State<TOwner, TStateType>, TOwner, TStateType>(ClassOf<::StateDefinition>());
     }
 };
 template <class TOwner, class TStateType>

@@ -1,11 +1,16 @@
 #include "game/battle/quest/QuestBattleClasses.h"
 
+#include "game/battle/quest/Attack.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
+namespace battle = Games::QuestBattle::Battle;
 // In registration order: a base before the classes that derive from it.
-using QuestBattleClassesList = managed::ClassList<>;
+using QuestBattleClassesList =
+    managed::ClassList<battle::AttackButtonType, battle::AttackEffectType, battle::StateEffectType,
+                       battle::CharacterType, battle::KnockBackType, battle::BuffInAttack, battle::BadStatusAttack,
+                       battle::Attack, battle::CharacterElementMagnification>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

@@ -137,7 +137,13 @@ TEST_F(BattleStateTest, ChangeStateAsksTheGuardsInOrderAndARefusalExitsNothing) 
         Log log;
     };
     const Case cases[] = {
-        {"re-entry asks only CanReEnter", Mode::Idle, false, false, false, true, true,
+        {"re-entry asks only CanReEnter",
+         Mode::Idle,
+         false,
+         false,
+         false,
+         true,
+         true,
          {"can-reenter 1", "exit 1", "enter 1"}},
         {"forced re-entry still refused", Mode::Idle, true, true, true, false, false, {"can-reenter 1"}},
         {"current refuses exit", Mode::Run, false, false, true, true, false, {"can-exit 1"}},

@@ -1,0 +1,177 @@
+// The attack value filled from hit-area rows, its setters and range; the element cycle's multipliers read
+// from the character-element table.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/battle/quest/Attack.h"
+#include "game/masterdata/records/MAttackCollision.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
+#include "game/model/AttackBehaviorModel.h"
+#include "platform/managed/String.h"
+
+namespace battleattacktest {
+namespace {
+using namespace Vantor::Games::QuestBattle::Battle;
+using masterdatatest::MasterDataTest;
+using masterdatatest::MasterTable;
+using masterdatatest::Thrown;
+using Vantor::Model::Orvels::AttackRangeType;
+using Vantor::Model::Orvels::ImpactType;
+using Vantor::Model::Orvels::MAttackCollision;
+using Vantor::Model::Orvels::ShapeType;
+using Cell = std::optional<std::string>;
+using E = CharacterElementMagnification;
+const Cell N = std::nullopt;
+
+MasterTable Collisions(std::vector<std::vector<Cell>> rows) {
+    MasterTable table{"m_attack_collision", {}, std::move(rows)};
+    for (const char* c :
+         {"id", "memo", "range_type", "shape_type", "collision_radius", "collision_angle", "belt_shape_width",
+          "belt_shape_length", "circle_shape_distance", "projectile_type", "projectile_width", "projectile_length",
+          "projectile_speed", "projectile_time", "projectile_impact_radius"})
+        table.columns.push_back({c, std::string(c) == "memo" ? "TEXT" : "INTEGER"});
+    return table;
+}
+
+MasterTable Elements(std::vector<std::vector<Cell>> rows) {
+    MasterTable table{"m_character_element", {}, std::move(rows)};
+    for (const char* c : {"id", "effective_magnification", "non_effective_magnification", "crt_effective_magnification",
+                          "crt_non_effective_magnification"})
+        table.columns.push_back({c, "INTEGER"});
+    return table;
+}
+
+class AttackTest : public MasterDataTest {
+  protected:
+    void TearDown() override {
+        E::ClearCacheForTests();
+        MasterDataTest::TearDown();
+    }
+};
+
+TEST_F(AttackTest, HitAreaRowsFillTheirOwnPartOnly) {
+    WriteMasterDatabase({Collisions({
+        {"360275", "fan", "1", "1", "200", "90", N, N, N, N, N, N, N, N, N},
+        {"2", "belt", "1", "2", N, N, "80", "300", N, N, N, N, N, N, N},
+        {"5", "bolt", "2", N, N, N, N, N, N, "1", "40", "50", "1000", "2000", "150"},
+    })});
+    Attack attack{};
+    attack.SetCollisionRecord(MAttackCollision::LoadFromPK(5), 1.5f, 0.25f);
+    EXPECT_EQ(attack.RangeType, AttackRangeType::Projectile);
+    EXPECT_EQ(attack.Name->ToUTF8(), "COL ID = 5");
+    EXPECT_EQ(attack.CollisionId, 5);
+    EXPECT_EQ(attack.Magnification, 1.5f);
+    EXPECT_EQ(attack.ReadyTime, 0.25f);
+    EXPECT_EQ(attack.ShapeRadius, 0);
+    EXPECT_EQ(attack.ShapeAngle, 0);
+    EXPECT_EQ(int(attack.ShapeType), 0);
+    EXPECT_EQ(attack.ProjectileType, ImpactType::Stop);
+    EXPECT_EQ(attack.ProjectileHeight, 1.0f);
+    EXPECT_EQ(attack.ProjectileWidth, 0.4f);
+    EXPECT_EQ(attack.ProjectileImpactRadius, 1.5f);
+    EXPECT_EQ(attack.KnockBackWeight, 1.0f);
+    EXPECT_EQ(attack.UniqueHitFxPath->ToUTF8(), "");
+    EXPECT_FLOAT_EQ(attack.get_AttackRange(), 16.0f);  // speed 10 x 2 s x 0.8
+
+    // A melee row over it keeps the projectile figures it lacks.
+    attack.SetCollisionRecord(MAttackCollision::LoadFromPK(360275), 1, 0);
+    EXPECT_EQ(attack.ShapeType, ShapeType::Fan);
+    EXPECT_EQ(attack.ShapeAngle, 90.0f);
+    EXPECT_EQ(attack.ShapeRadius, 2.0f);
+    EXPECT_EQ(attack.ProjectileSpeed, 10.0f);
+    EXPECT_EQ(attack.get_AttackRange(), 2.0f);
+    attack.ShapeLength = 3;
+    EXPECT_EQ(attack.get_AttackRange(), 3.0f);  // the larger of radius and length
+
+    Attack none{};
+    EXPECT_EQ(Thrown([&] { none.SetCollisionRecord(nullptr, 1, 0); }),
+              "System.NullReferenceException: Object reference not set to an instance of an object");
+}
+
+TEST_F(AttackTest, SettersAndButtonKinds) {
+    Attack attack{};
+    attack.SetBadStatus(gametest::S("Frz"), 25, 1500);
+    EXPECT_EQ(attack.BadStatus->StatusType, StateEffectType::Frz);
+    EXPECT_FLOAT_EQ(attack.BadStatus->Probability, 0.25f);
+    EXPECT_FLOAT_EQ(attack.BadStatus->Time, 1.5f);
+    for (const char* name : {"frz", "2", "", "Poison"}) {
+        attack.SetBadStatus(gametest::S(name), 25, 1500);
+        EXPECT_EQ(attack.BadStatus->StatusType, StateEffectType::none) << name;
+        EXPECT_EQ(attack.BadStatus->Probability, 0) << name;
+    }
+    attack.SetBadStatus(nullptr, 25, 1500);
+    EXPECT_EQ(attack.BadStatus->StatusType, StateEffectType::none);
+    attack.SetBadStatusTmp(gametest::S("Psn"), 50, 200);
+    EXPECT_EQ(attack.BadStatus->StatusType, StateEffectType::Psn);
+    EXPECT_EQ(Thrown([&] { attack.SetBadStatusTmp(gametest::S("Psn"), 50, {}); }),
+              "System.InvalidOperationException: Nullable object must have a value.");
+
+    Attack copy = attack;  // copies share the status and buff objects
+    attack.SetBuffParam(managed::New<Vantor::Model::AttackBehaviorModel>(
+        1.0f, 0, false, 1.0f, Vantor::Model::HealType::None, 0.0f, 5, 6, 7, 8));
+    EXPECT_EQ(copy.BadStatus, attack.BadStatus);
+    EXPECT_EQ(attack.BuffInAtk->buffAtk, 5);
+    EXPECT_EQ(attack.BuffInAtk->buffTime, 8);
+
+    attack.SetEffectType(gametest::S("3x"));
+    EXPECT_EQ(attack.EffectType, AttackEffectType::Bow);
+    attack.SetEffectType(gametest::S(""));
+    attack.SetEffectType(nullptr);
+    EXPECT_EQ(attack.EffectType, AttackEffectType::Bow);
+    EXPECT_EQ(Thrown([&] { attack.SetEffectType(gametest::S("x3")); }),
+              "System.FormatException: Input string was not in a correct format.");
+
+    struct Kind {
+        AttackButtonType button;
+        bool normal, heavy, ex;
+    };
+    for (const Kind& k :
+         {Kind{AttackButtonType::Normal, true, false, false}, Kind{AttackButtonType::SP1, false, true, false},
+          Kind{AttackButtonType::SP3, false, true, false}, Kind{AttackButtonType::Ex, false, false, true},
+          Kind{AttackButtonType(9), false, false, false}}) {
+        attack.AttackButtonType = k.button;
+        EXPECT_EQ(attack.get_IsNormalAttack(), k.normal);
+        EXPECT_EQ(attack.get_IsHeavyAttack(), k.heavy);
+        EXPECT_EQ(attack.get_IsExAttack(), k.ex);
+    }
+}
+
+TEST_F(AttackTest, ElementMultipliersComeFromTheStrongerSidesRow) {
+    // Before any cache: every pair is neutral, the critical keeps its base.
+    EXPECT_EQ(E::GetAttackMagnification(E::Hp, E::Def), 1.0f);
+    EXPECT_EQ(E::GetCriticalMagnification(E::Hp, E::Def, 1.2f), 1.0f);
+    EXPECT_EQ(E::GetMCharacterElement(E::Hp), nullptr);
+
+    WriteMasterDatabase({Elements({{"1", "150", "80", "130", "90"},
+                                   {"2", "150", "80", "130", "90"},
+                                   {"4", "160", "70", "135", "95"},
+                                   {"5", "150", "80", "130", "90"},
+                                   {"3", "120", "60", "110", "75"}})});
+    E::CacheMaster();
+    ASSERT_NE(E::GetMCharacterElement(E::Atk), nullptr);
+    struct Case {
+        int32_t attacker, target;
+        float attack, critical;
+    };
+    for (const Case& c : {Case{E::Hp, E::Def, 1.5f, 1.3f},        // strong: the attacker's row
+                          Case{E::Hp, E::Atk, 0.6f, 0.75f},       // weak: the target's row
+                          Case{E::Def, E::Hp, 0.8f, 0.9f},        // Def is weak against Hp: Hp's row
+                          Case{E::Atk, E::Hp, 1.2f, 1.1f},        // Atk beats Hp
+                          Case{E::Sp, E::Crt, 1.5f, 1.3f},        // Sp and Crt beat each other
+                          Case{E::Crt, E::Sp, 1.5f, 1.3f},        //
+                          Case{E::Sp, E::Hp, 1.0f, 1.2f},         // neutral: the base unchanged
+                          Case{E::Sp, E::None, 1.0f, 1.0f},       // weak against None: no row 0, so 1 (not the base)
+                          Case{E::None, E::None, 1.0f, 1.0f}}) {  // strong side None: no row 0
+        SCOPED_TRACE(std::to_string(c.attacker) + " vs " + std::to_string(c.target));
+        EXPECT_FLOAT_EQ(E::GetAttackMagnification(c.attacker, c.target), c.attack);
+        EXPECT_FLOAT_EQ(E::GetCriticalMagnification(c.attacker, c.target, 1.2f), c.critical);
+    }
+    EXPECT_EQ(E::GetEffective(99), E::None);
+    EXPECT_EQ(E::GetNonEffective(E::Crt), E::None);
+}
+
+}  // namespace
+}  // namespace battleattacktest
