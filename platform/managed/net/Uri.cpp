@@ -93,10 +93,14 @@ MORVA_BIND(Uri) {
 
 namespace System::IO {
 void RegisterStreamClasses(managed::Image* image);
-}
+void RegisterTextStreamClasses(managed::Image* image);
+}  // namespace System::IO
 namespace System::Net {
 void RegisterHttpClasses(managed::Image* image);
 void RegisterWebClientClasses(managed::Image* image);
+namespace Sockets {
+void RegisterSocketClasses(managed::Image* image);
+}
 }  // namespace System::Net
 
 namespace managed {
@@ -106,6 +110,8 @@ void RegisterNetClasses() {
         Image* image = GetCorlibImage();
         ClassList<System::UriPartial, System::Uri>::Register(image);
         System::IO::RegisterStreamClasses(image);
+        System::IO::RegisterTextStreamClasses(image);
+        System::Net::Sockets::RegisterSocketClasses(image);
         System::Net::RegisterHttpClasses(image);
         System::Net::RegisterWebClientClasses(image);
     });
