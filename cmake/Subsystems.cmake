@@ -48,6 +48,12 @@ if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   target_link_libraries(morva_loopback_http PUBLIC Threads::Threads PRIVATE PkgConfig::HTTPLIB OpenSSL::SSL
     OpenSSL::Crypto)
 endif()
+# A scripted chat server on the loopback interface for the chat client's suites (testsupport/irc/).
+if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
+  add_library(morva_loopback_irc STATIC testsupport/irc/LoopbackIrcServer.cpp)
+  target_include_directories(morva_loopback_irc PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(morva_loopback_irc PUBLIC Threads::Threads)
+endif()
 # Managed suites need the runtime started before any test: their main (also for later managed suites).
 if(MORVA_BUILD_TESTS)
   add_library(morva_managed_test_main STATIC platform/managed/tests/main/ManagedTestMain.cpp)
@@ -624,7 +630,7 @@ vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_3
 vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_screens_35})
 vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})
 vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_37})
-vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38})
+vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38} LINKS morva_loopback_irc)
 vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39})
 # The theater's pixel suite runs on Mesa in its own process (below).
 if(TARGET VantorTheaterTests)

@@ -2,6 +2,7 @@
 
 #include "game/common/AppTime.h"
 #include "game/common/AspectCameras.h"
+#include "game/common/Base32.h"
 #include "game/common/BaseSceneInitializer.h"
 #include "game/common/ButtonController.h"
 #include "game/common/Collections.h"
@@ -41,8 +42,8 @@ using CommonClassesList = managed::ClassList<
     SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config, BuildInjectedProperty, I18n,
     I18n::LanguageCode, StaticResource::Message, AppTime, Game, Platform, RemoveDecryptedSqliteManager,
     SimpleThread::ThreadItem, SimpleThread, UserAgent, HTTPResponseWrapper, Utils::SimpleRequest,
-    Utils::TransitionUtils, Utils::TweenUtils, ExtensionTransform, SeEvent, SoundManager, ButtonController,
-    ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
+    Utils::TransitionUtils, Utils::TweenUtils, Utils::Base32, ExtensionTransform, SeEvent, SoundManager,
+    ButtonController, ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
     CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
     QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup, QuantityConfirmPopupComponent,
     Common::UI::LabelLocalization, Scenes, Common::UI::PopupTransitionType, Common::UI::PopupInfo,

@@ -188,6 +188,20 @@
       "game/battle/common/CollisionShapes.h (not declared until the battle character exists; a tail keeps the "       \
       "record's length)",                                                                                             \
       "the battle character (VantorGame, game/battle/common: Character with its forward ray; W3-62 and later)")       \
+    /* Chat. */                                                                                                       \
+    X(ChatSharedContextModel,                                                                                         \
+      "the chat connection's shared context (Vantor.Model.ChatSharedContext: receive and send lists and the "         \
+      "connection state under their locks)",                                                                          \
+      "game/menus/chat/ChatContextBridge.cpp: the ChatContext calls of IrcService (reports once; acts on a context "  \
+      "that reads Disconnect, so the connection ends after registering)",                                             \
+      "chat-room requests and the chat context (VantorGame, game/model: ChatSharedContext; W3-47), which the "        \
+      "bridge then calls directly")                                                                                   \
+    X(ChatRoomLogin,                                                                                                  \
+      "the room credentials of the chat-room login answer (Vantor.Model.LoginChatRoomResponse) and the login and "    \
+      "logout requests (Vantor.Common.Api.ChatApi)",                                                                  \
+      "game/menus/chat/IrcService.h (the constructor from the answer is not declared; the one from the six room "     \
+      "values is)",                                                                                                   \
+      "chat-room requests (VantorGame, game/api and game/model: ChatApi, LoginChatRoomResponse; W3-47)")              \
     /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \

@@ -1,11 +1,16 @@
 #include "game/menus/chat/ChatMenuClasses.h"
 
+#include "game/menus/chat/ChatMessage.h"
+#include "game/menus/chat/IrcEvent.h"
+#include "game/menus/chat/IrcService.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
+using namespace Vantor::Menus::Chat;
 // In registration order: a base before the classes that derive from it.
-using ChatMenuClassesList = managed::ClassList<>;
+using ChatMenuClassesList =
+    managed::ClassList<ChatMessageType, ChatMessageDisplaySceneType, ChatMessage, IrcEvent, IrcService>;
 static_assert(ChatMenuClassesList::kCount == ChatMenuClasses::kClassCount,
               "ChatMenuClasses.h counts the folder's list");
 }  // namespace
