@@ -383,6 +383,29 @@ int main(int argc, char** argv) {
                   "\x00PRIVMSG #room1 :hello :) there\nPRIVMSG morva_auth activity:#room1:12\nPING :x\n\x01" +
                   "\x41PONG :morva.chat\nPART #room1 :bye\nQUIT :done\n");
 
+    // The chat client's side: a whole room entry as the server sends it (a byte-order mark, CR LF and
+    // LF lines, history of every kind, the own JOIN, live lines), and other players' chat lines.
+    const std::string ircEntry =
+        "\xEF\xBB\xBF:chat NOTICE * :hello\r\n:chat 001 _MFRGG_1234 :Welcome\r\n"
+        ":auth_bot!bot@chat INVITE _MFRGG_1234 #room001\n"
+        ":log_bot!bot@chat PRIVMSG _MFRGG_1234 :p[_MJXWE_77] hi :) there\n"
+        ":log_bot!bot@chat PRIVMSG _MFRGG_1234 :aan activity\n:log_bot!bot@chat PRIVMSG _MFRGG_1234 :notice\n"
+        ":log_bot!bot@chat PRIVMSG _MFRGG_1234 :__LOG_EOF__\n:_MFRGG_1234!~abc@host JOIN #room001\n"
+        ":_MJXWE_77!~bob@host PRIVMSG #room001 :[FF0000]red[-] :)\n:news_bot!bot@chat NOTICE #room001 :news\n"
+        ":auth_bot!bot@chat NOTICE #room001 :bob activity 5\nPING :chat\r:x!u@h PART #room001\n";
+    WriteSeed("fuzz_irc_line", 0, std::string("\x06") + ircEntry);
+    WriteSeed("fuzz_irc_line", 1, std::string(1, '\0') + ircEntry);
+    WriteSeed("fuzz_irc_line", 2,
+              std::string("\x1E:chat 001 me :hi\n:auth_bot!bot@chat PRIVMSG _MFRGG_1234 :invalid channelpass\n"));
+    const std::string nul(1, '\0');
+    WriteSeed("fuzz_chat_message", 0, "\x02[url=9]x[/url]" + nul + "1234" + nul + "[FF0000]red[-]");
+    WriteSeed("fuzz_chat_message", 1, "\x0A[[b]b]" + nul + "12]x[/url][url=6" + nul + "hi");
+    WriteSeed("fuzz_chat_message", 2,
+              "\x06"
+              "b" +
+                  nul + "7" + nul + "a very long line of chat text here");
+    WriteSeed("fuzz_chat_message", 3, "\x01" + nul + nul + "[FFAE10]news[-]");
+
     const char* patterns[][2] = {{"\\[(\\w+)\\]([^\\[\\]]+)\\[-\\]", "[b]bold[-] text"},
                                  {"(?<year>\\d{4})-(\\d\\d)", "on 2024-05 and 1999-12"},
                                  {"^\\s*(a|b)+?$", "abab"},

@@ -376,6 +376,11 @@ std::pair<String*, String*> IrcService::ParsePlayerMessageLog(String* line) {
     return {String::NewUtf16(sender), String::NewUtf16(body.substr(space + 1))};
 }
 
+void IrcService::UseWriterForTests(System::IO::StreamWriter* lineWriter) {
+    std::lock_guard<std::mutex> lock(connectionMutex_);
+    writer = lineWriter;
+}
+
 void IrcService::SetFirstReadTimeoutForTests(int32_t milliseconds) { s_ircFirstReadTimeoutMs = milliseconds; }
 void IrcService::SetClockForTests(int64_t (*unixTimeNow)()) { s_ircUnixTimeNow = unixTimeNow; }
 

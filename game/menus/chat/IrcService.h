@@ -88,6 +88,9 @@ class IrcService : public System::Object {
     System::Object* get_ChatContext() const { return chatContext; }
     int32_t get_MessageLogCount() const;
 
+    // Tests and the fuzz target: lines go to this writer as on a connection (there is no socket, so
+    // nothing counts as connected).
+    void UseWriterForTests(System::IO::StreamWriter* lineWriter);
     // Tests: how long the first read may wait, and the clock of the activity limit (Unix seconds).
     static void SetFirstReadTimeoutForTests(int32_t milliseconds);
     static void SetClockForTests(int64_t (*unixTimeNow)());
