@@ -1,5 +1,7 @@
 #include "game/common/AppTime.h"
 
+#include <mutex>
+
 #include "game/common/I18n.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
@@ -25,16 +27,36 @@ constexpr int64_t kMaxUnixSeconds = 253402300799;
 
 std::optional<AppTime::DateTimeOffset> AppTime::s_lastServerTime;
 std::optional<AppTime::DateTimeOffset> AppTime::s_lastClientTime;
+// The chat connection's reading loop reads the clock on a worker while responses set it.
+static std::mutex s_appTimeMutex;
 
 void AppTime::set_ServerTime(DateTimeOffset value) {
+    const DateTimeOffset now = DateTimeOffset::Now();
+    std::lock_guard<std::mutex> lock(s_appTimeMutex);
     s_lastServerTime = value;
-    s_lastClientTime = DateTimeOffset::Now();
+    s_lastClientTime = now;
+}
+
+std::optional<AppTime::DateTimeOffset> AppTime::get_LastRequestedServerTime() {
+    std::lock_guard<std::mutex> lock(s_appTimeMutex);
+    return s_lastServerTime;
+}
+
+std::optional<AppTime::DateTimeOffset> AppTime::get_LastRequestedClientTime() {
+    std::lock_guard<std::mutex> lock(s_appTimeMutex);
+    return s_lastClientTime;
 }
 
 AppTime::DateTimeOffset AppTime::get_ServerTime() {
     return managed::corlib::CallManaged([] {
-        if (s_lastServerTime && s_lastClientTime)
-            return *s_lastServerTime + (DateTimeOffset::Now() - *s_lastClientTime);
+        std::optional<DateTimeOffset> server;
+        std::optional<DateTimeOffset> client;
+        {
+            std::lock_guard<std::mutex> lock(s_appTimeMutex);
+            server = s_lastServerTime;
+            client = s_lastClientTime;
+        }
+        if (server && client) return *server + (DateTimeOffset::Now() - *client);
         return DateTimeOffset::Now();
     });
 }
@@ -115,6 +137,7 @@ System::String* AppTime::GetBeforeTimeString(int32_t seconds) {
 }
 
 void AppTime::ResetForTests() {
+    std::lock_guard<std::mutex> lock(s_appTimeMutex);
     s_lastServerTime.reset();
     s_lastClientTime.reset();
 }

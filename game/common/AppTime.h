@@ -2,7 +2,8 @@
 // The client's clock: the game server's time, re-anchored by every response that carries one and
 // advanced by the device's elapsed time, reckoned in the game's own zone (UTC+9) for game rules.
 // Conversions, parsing of time texts, comparisons with now and remaining-duration texts. Main
-// thread only.
+// thread only, except the server clock (get_ServerTime and what reads it), which the chat connection
+// also reads on its work items.
 #include <cstdint>
 #include <optional>
 
@@ -35,8 +36,8 @@ class AppTime : public System::Object {
     static void set_ServerTime(DateTimeOffset value);
     // The last server time plus the device time elapsed since; the device time before any.
     static DateTimeOffset get_ServerTime();
-    static std::optional<DateTimeOffset> get_LastRequestedServerTime() { return s_lastServerTime; }
-    static std::optional<DateTimeOffset> get_LastRequestedClientTime() { return s_lastClientTime; }
+    static std::optional<DateTimeOffset> get_LastRequestedServerTime();
+    static std::optional<DateTimeOffset> get_LastRequestedClientTime();
     static DateTimeOffset get_InGameTimeNow() { return ToInGameTime(get_ServerTime()); }
     static DateTimeOffset get_LocalTimeNow() { return ToLocalTime(get_ServerTime()); }
     static int64_t get_UnixTimeNow() { return ToUnixTime(get_ServerTime()); }
