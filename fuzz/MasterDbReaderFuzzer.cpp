@@ -16,6 +16,8 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "game/masterdata/records/MEnemy.h"
+#include "game/masterdata/records/MQuestBlock.h"
 #include "game/masterdata/records/MQuestBlockAssignment.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MasterRecord.h"
@@ -61,7 +63,8 @@ bool IsAnAnswerOf(const std::string& className, System::Exception* error) {
            managed::GetObjectClass(error) == managed::ClassOf<System::NullReferenceException>();
 }
 
-// The texts a row packs several values into (enemy lists): a piece missing or out of range is an answer.
+// The texts a row packs several values into (enemy lists, locations): a piece missing or out of range is an
+// answer.
 bool IsAParsingAnswer(System::Exception* error) {
     managed::Class* k = managed::GetObjectClass(error);
     return IsAnAnswer(error) || k == managed::ClassOf<System::IndexOutOfRangeException>() ||
@@ -81,8 +84,26 @@ void ParsePackedTexts() {
             for (int32_t n = 0; n <= 7; ++n) {
                 lookup([assignment, n] { assignment->GetSpawnPointEnemyIds(n); });
                 lookup([assignment, n] { assignment->GetSpawnPointEnemyLevels(n); });
+                lookup([assignment, n] { assignment->GetSpawnPointEnemyCharacterElements(n); });
+                assignment->GetBossCharacterelement(n);
             }
         });
+    managed::ForEach<MQuestBlock*>(MQuestBlock::LoadAll(System::String::Empty())->GetEnumerator(),
+                                   [&lookup](MQuestBlock* block) {
+                                       for (int32_t n = 0; n <= 7; ++n) {
+                                           lookup([block, n] { block->GetSpawnPointLocation(n); });
+                                           lookup([block, n] { block->GetBossLocation(n); });
+                                           lookup([block, n] { block->GetBoxLocation(n); });
+                                       }
+                                   });
+    // Each enemy row's copy by its id; an id the row does not hold as an integer finds no row (an answer).
+    auto* ids = managed::New<System::Collections::Generic::List<int32_t>>();
+    managed::ForEach<MEnemy*>(MEnemy::LoadAll(System::String::Empty())->GetEnumerator(),
+                              [ids](MEnemy* enemy) { ids->Add(enemy->get_Id()); });
+    System::Exception* copies = managed::CatchManaged([ids] { MEnemy::LoadFromIds(ids); });
+    if (copies != nullptr && !IsAnAnswer(copies) &&
+        managed::GetObjectClass(copies) != managed::ClassOf<System::Collections::Generic::KeyNotFoundException>())
+        managed::Throw(copies);
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ int32_t ConstantValue(const char* key) {
     }
     return managed::corlib::ParseInt32(constant->get_Value());
 }
+bool HasText(System::String* text) { return text != nullptr && text->Length() != 0; }
+
+managed::Nullable<Vantor::Model::Point> LocationOrNone(System::String* text) {
+    if (!HasText(text)) return {};
+    return Vantor::Model::Point::FromString(text);
+}
 }  // namespace questblocks
 using namespace questblocks;
 
@@ -268,6 +274,20 @@ System::String* MQuestBlock::BoxLocation(int32_t n) const {
     }
 }
 
+managed::Nullable<Vantor::Model::Point> MQuestBlock::GetSpawnPointLocation(int32_t n) const {
+    return LocationOrNone(SpawnPointLocation(n));
+}
+
+managed::Nullable<Vantor::Model::Point> MQuestBlock::GetBoxLocation(int32_t n) const {
+    return LocationOrNone(BoxLocation(n));
+}
+
+managed::Nullable<Vantor::Model::Point> MQuestBlock::GetBossLocation(int32_t n) const {
+    System::String* text = n == 1 ? bossLocation1_ : n == 2 ? bossLocation2_ : nullptr;
+    if (!HasText(text)) return Vantor::Model::Point(0, 0, 0);
+    return Vantor::Model::Point::FromString(text);
+}
+
 // The optional formation and box columns stay C++ only.
 MORVA_BIND(MQuestBlock) {
     MORVA_GETTER(Id);
@@ -304,6 +324,7 @@ MORVA_BIND(MQuestBlock) {
     MORVA_METHOD(GetBoxModelId).Params("n");
     MORVA_FIELD(Map);
     MORVA_FIELD(IsNight);
+    MORVA_FIELD(StartPointData);
     MORVA_FIELD(Assignment);
 }
 

@@ -6,6 +6,7 @@
 // box point without a location, leaves the slot unused.
 #include <cstdint>
 
+#include "game/model/Point.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/Ref.h"
@@ -128,10 +129,18 @@ class MQuestBlock : public System::Object {
     // In world units.
     float GetSpawnPointEnemyFormationRange(int32_t n) const;
     int32_t GetBoxModelId(int32_t n) const;
+    // No value for another slot or a slot without a location text. A text that is no location raises what
+    // Point.FromString raises.
+    managed::Nullable<Vantor::Model::Point> GetSpawnPointLocation(int32_t n) const;
+    managed::Nullable<Vantor::Model::Point> GetBoxLocation(int32_t n) const;
+    // Always a value: the origin facing 0 for another slot or an empty text (the assignment's boss id
+    // decides whether a boss stands there).
+    managed::Nullable<Vantor::Model::Point> GetBossLocation(int32_t n) const;
 
     // Filled when the block is prepared for battle; unset in a record straight from the database.
     managed::Ptr<MMapModel> Map;
     bool IsNight = false;
+    Vantor::Model::Point StartPointData;
     managed::Ptr<MQuestBlockAssignment> Assignment;
 
     static auto Fields();

@@ -1,8 +1,11 @@
 #include "game/masterdata/records/MQuestBlockAssignment.h"
 
+#include <string>
+
 #include "framework/core/logging/Logger.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/List.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/StringOps.h"
 
@@ -27,16 +30,18 @@ int32_t EntryLevel(System::String* entry) {
 }
 
 // Hp (1) when the entry names no element or one that is no number.
-int32_t EntryElement(System::String* entry) {
+Vantor::Common::CharacterElementType EntryElement(System::String* entry) {
     System::String* rest = (*Split(entry, u"="))[1];
-    if (managed::StringOps::IndexOf(rest, u'@') < 0) return 1;
+    if (managed::StringOps::IndexOf(rest, u'@') < 0) return Vantor::Common::CharacterElementType::Hp;
     int32_t element = 0;
-    return managed::corlib::TryParseInt32((*Split(rest, u"@"))[0], element) ? element : 1;
+    if (!managed::corlib::TryParseInt32((*Split(rest, u"@"))[0], element))
+        return Vantor::Common::CharacterElementType::Hp;
+    return Vantor::Common::CharacterElementType(element);
 }
 
-template <class F>
-IntList* EachEntry(System::String* text, F&& read) {
-    auto* values = managed::New<IntList>();
+template <class T = int32_t, class F>
+System::Collections::Generic::List<T>* EachEntry(System::String* text, F&& read) {
+    auto* values = managed::New<System::Collections::Generic::List<T>>();
     if (managed::Array<System::String*>* entries = Entries(text)) {
         for (System::String* entry : *entries) values->Add(read(entry));
     }
@@ -124,6 +129,19 @@ IntList* MQuestBlockAssignment::GetSpawnPointEnemyLevels(int32_t n) const {
     return EachEntry(SpawnPointEnemyIds(n), EntryLevel);
 }
 
+System::Collections::Generic::List<Vantor::Common::CharacterElementType>*
+MQuestBlockAssignment::GetSpawnPointEnemyCharacterElements(int32_t n) const {
+    return EachEntry<Vantor::Common::CharacterElementType>(SpawnPointEnemyIds(n), EntryElement);
+}
+
+Vantor::Common::CharacterElementType MQuestBlockAssignment::GetBossCharacterelement(int32_t n) const {
+    if (n == 1) return Vantor::Common::CharacterElementType(bossId1CharacterElement_);
+    if (n == 2) return Vantor::Common::CharacterElementType(bossId2CharacterElement_);
+    logger_->Error(System::String::New("Please set boss_id" + std::to_string(n) +
+                                       "_character_element. MQuestBlock id : " + std::to_string(id_)));
+    return Vantor::Common::CharacterElementType::Hp;
+}
+
 int32_t MQuestBlockAssignment::GetBossId(int32_t n) const {
     return n == 1 ? AssignedValue(bossId1_) : n == 2 ? AssignedValue(bossId2_) : 0;
 }
@@ -165,6 +183,8 @@ MORVA_BIND(MQuestBlockAssignment) {
     MORVA_METHOD(LoadAll).Params("whereClause");
     MORVA_METHOD(GetSpawnPointEnemyIds).Params("n");
     MORVA_METHOD(GetSpawnPointEnemyLevels).Params("n");
+    MORVA_METHOD(GetSpawnPointEnemyCharacterElements).Params("n");
+    MORVA_METHOD(GetBossCharacterelement).Params("n");
     MORVA_METHOD(GetBossId).Params("n");
     MORVA_METHOD(GetBossAiId).Params("n");
     MORVA_METHOD(GetBossLevel).Params("n");

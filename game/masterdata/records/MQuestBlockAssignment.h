@@ -8,6 +8,7 @@
 // element 3 (Atk) at level 7.
 #include <cstdint>
 
+#include "game/model/CharacterElementType.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/Ref.h"
@@ -78,12 +79,17 @@ class MQuestBlockAssignment : public System::Object {
     // FormatException; an entry without "=" IndexOutOfRangeException from the level and element lists.
     IntList* GetSpawnPointEnemyIds(int32_t n) const;
     IntList* GetSpawnPointEnemyLevels(int32_t n) const;
+    // An entry without an element, or with one that is no number, gives Hp.
+    System::Collections::Generic::List<Vantor::Common::CharacterElementType>* GetSpawnPointEnemyCharacterElements(
+        int32_t n) const;
 
     // Bosses 1 and 2 (box points 1 to 3); another slot, or a boss or box without an id, reads 0.
     int32_t GetBossId(int32_t n) const;
     int32_t GetBossAiId(int32_t n) const;
     int32_t GetBossLevel(int32_t n) const;
     int32_t GetBoxId(int32_t n) const;
+    // Another slot logs an error naming the block and gives Hp.
+    Vantor::Common::CharacterElementType GetBossCharacterelement(int32_t n) const;
 
     static auto Fields();
 

@@ -5,6 +5,7 @@
 #include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MAttackCollision.h"
+#include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MBossAi.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MCharacterAttack.h"
@@ -13,6 +14,7 @@
 #include "game/masterdata/records/MCharacterLinkSlot.h"
 #include "game/masterdata/records/MCharacterMaxLevel.h"
 #include "game/masterdata/records/MDictionary.h"
+#include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MFavoriteCharacter.h"
 #include "game/masterdata/records/MFundsResource.h"
 #include "game/masterdata/records/MGoogleProduct.h"
@@ -67,7 +69,7 @@ using MasterRecordClassesList = managed::ClassList<
     MWeeklyQuestStage, MGuerrillaQuestStage, MLimitedQuestStage, IQuest, MMainQuest::Level, MMainQuest,
     MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest, MStageMission, MNpc,
     MCharacter, MMapModel, MMapCamera, MMapDecorationModel, MQuestBoxModel, MQuestBlockEvent, MQuestBlockBarricade,
-    MBossAi, MQuestBlockAssignment, MQuestBlock>;
+    MBossAi, MQuestBlockAssignment, MQuestBlock, MEnemy, MBoss>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

@@ -3,13 +3,16 @@
 // and barricade rows; and the sample data's stages, whose every block has the rows a battle reads.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MBossAi.h"
+#include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MMapModel.h"
 #include "game/masterdata/records/MQuestBlock.h"
 #include "game/masterdata/records/MQuestBlockAssignment.h"
@@ -68,6 +71,13 @@ std::string Joined(IntList* list) {
     std::string text;
     for (int32_t i = 0; i < list->Count(); ++i) text += (i ? "," : "") + std::to_string(list->get_Item(i));
     return text;
+}
+
+// The elements as numbers, for the shared formatting of the lists.
+IntList* Elements(System::Collections::Generic::List<Vantor::Common::CharacterElementType>* elements) {
+    auto* numbers = managed::New<IntList>();
+    for (int32_t i = 0; i < elements->Count(); ++i) numbers->Add(int32_t(elements->get_Item(i)));
+    return numbers;
 }
 
 std::string U(System::String* s) { return s == nullptr ? "<null>" : s->ToUTF8(); }
@@ -248,6 +258,55 @@ TEST_F(QuestBlockRecordTest, BlockSlotLookups) {
     for (const auto& [n, model] : boxes) EXPECT_EQ(block->GetBoxModelId(n), model) << n;
 }
 
+std::string Where(const managed::Nullable<Vantor::Model::Point>& point) {
+    if (!point.hasValue) return "none";
+    char text[64];
+    std::snprintf(text, sizeof text, "%g,%g,%d", point.value.X, point.value.Z, point.value.AngleY);
+    return text;
+}
+
+TEST_F(QuestBlockRecordTest, LocationLookups) {
+    Cells row = BlockRow(9);
+    row["spawn_point1_location"] = "100&200";
+    row["spawn_point2_location"] = "";
+    row["spawn_point5_location"] = "1250&-300&90";
+    row["spawn_point6_location"] = "100&200&180&5";
+    row["boss_location1"] = "0&1400&180";
+    row["boss_location2"] = "";
+    row["box_point1_location"] = "-50&75";
+    row["box_point3_location"] = "7";
+    WriteMasterDatabase({BlockTable("m_quest_block", {row})});
+    MQuestBlock* block = MQuestBlock::LoadFromPK(9);
+    ASSERT_NE(block, nullptr);
+
+    auto where = [](auto lookup) {
+        std::string text;
+        const std::string error = Thrown([&] { text = Where(lookup()); });
+        return error.empty() ? text : error.substr(0, error.find(':'));
+    };
+    struct Case {
+        int32_t n;
+        const char* spawn;
+        const char* boss;
+        const char* box;
+    };
+    const Case cases[] = {
+        {1, "1,2,0", "0,14,180", "-0.5,0.75,0"},
+        {2, "none", "0,0,0", "none"},  // an empty boss place is the origin, with a value
+        {3, "none", "0,0,0", "System.IndexOutOfRangeException"},
+        {5, "12.5,-3,90", "0,0,0", "none"},
+        {6, "1,2,0", "0,0,0", "none"},  // four parts: no angle
+        {0, "none", "0,0,0", "none"},
+        {7, "none", "0,0,0", "none"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(where([&] { return block->GetSpawnPointLocation(c.n); }), c.spawn) << c.n;
+        EXPECT_EQ(where([&] { return block->GetBossLocation(c.n); }), c.boss) << c.n;
+        EXPECT_EQ(where([&] { return block->GetBoxLocation(c.n); }), c.box) << c.n;
+    }
+    EXPECT_EQ(Where(Vantor::Model::Point::FromString(block->get_StartPoint())), "0,-10,0");
+}
+
 TEST_F(QuestBlockRecordTest, BlockLimitsAreReadFromTheConstantsAtEveryAccess) {
     auto constants = [](const char* spawnPoints) {
         return BlockTable("m_constant", {{{"id", "quest.block.max_spwn_point"}, {"value", spawnPoints}},
@@ -289,20 +348,23 @@ TEST_F(QuestBlockRecordTest, EnemyListsParseIntoParallelLists) {
         const char* text;
         const char* ids;
         const char* levels;
+        const char* elements;
     };
     const Case cases[] = {
-        {"1001=5&1002=3@7", "1001,1002", "5,7"},
-        {"1001=5&1001=5&1002=3@7", "1001,1001,1002", "5,5,7"},
-        {"1001=4@x", "1001", "System.FormatException"},
-        {"1001=x@9", "1001", "9"},
-        {" 7 = 8 ", "7", "8"},
-        {"1001=5&", "System.FormatException", "System.IndexOutOfRangeException"},
-        {"1001", "1001", "System.IndexOutOfRangeException"},
-        {"x=5", "System.FormatException", "5"},
-        {"1001=3@", "1001", "System.FormatException"},
-        {"1001=99999999999", "1001", "System.OverflowException"},
-        {"", "", ""},
-        {nullptr, "", ""},
+        {"1001=5&1002=3@7", "1001,1002", "5,7", "1,3"},
+        {"1001=5&1001=5&1002=3@7", "1001,1001,1002", "5,5,7", "1,1,3"},
+        {"1001=4@x", "1001", "System.FormatException", "4"},
+        {"1001=x@9", "1001", "9", "1"},
+        {"1001=@9", "1001", "9", "1"},
+        {" 7 = 8 ", "7", "8", "1"},
+        {"1001=5&", "System.FormatException", "System.IndexOutOfRangeException", "System.IndexOutOfRangeException"},
+        {"1001", "1001", "System.IndexOutOfRangeException", "System.IndexOutOfRangeException"},
+        {"x=5", "System.FormatException", "5", "1"},
+        {"1001=3@", "1001", "System.FormatException", "3"},
+        {"1001=99999999999", "1001", "System.OverflowException", "1"},
+        {"1=0@1&2=9@1", "1,2", "1,1", "0,9"},
+        {"", "", "", ""},
+        {nullptr, "", "", ""},
     };
     auto outcome = [](auto lookup) {
         std::string text;
@@ -313,6 +375,8 @@ TEST_F(QuestBlockRecordTest, EnemyListsParseIntoParallelLists) {
         MQuestBlockAssignment* a = Assignment({c.text});
         EXPECT_EQ(outcome([a] { return a->GetSpawnPointEnemyIds(1); }), c.ids) << (c.text ? c.text : "null");
         EXPECT_EQ(outcome([a] { return a->GetSpawnPointEnemyLevels(1); }), c.levels) << (c.text ? c.text : "null");
+        EXPECT_EQ(outcome([a] { return Elements(a->GetSpawnPointEnemyCharacterElements(1)); }), c.elements)
+            << (c.text ? c.text : "null");
     }
 }
 
@@ -344,6 +408,12 @@ TEST_F(QuestBlockRecordTest, SpawnPointsAndBossSlotsReadAlike) {
         EXPECT_EQ(bosses->GetBoxId(e[0]), e[4]) << e[0];
     }
     EXPECT_EQ(bosses->GetBoxId(4), 0);
+    EXPECT_EQ(bosses->GetBossCharacterelement(1), Vantor::Common::CharacterElementType::Atk);
+    EXPECT_EQ(bosses->GetBossCharacterelement(2), Vantor::Common::CharacterElementType::Def);
+    EXPECT_TRUE(TakeLogLines().empty());
+    EXPECT_EQ(Assignment({})->GetBossCharacterelement(3), Vantor::Common::CharacterElementType::Hp);
+    EXPECT_EQ(TakeLogLines(), std::vector<std::string>{"Error|Vantor.Model.Orvels.MQuestBlockAssignment|Please set "
+                                                       "boss_id3_character_element. MQuestBlock id : 42"});
     EXPECT_EQ(U(bosses->ToString()),
               "MQuestBlockAssignment(Id=9,IsNight=1,SpawnPoint1EnemyIds=,SpawnPoint2EnemyIds=,SpawnPoint3EnemyIds=,"
               "SpawnPoint4EnemyIds=,SpawnPoint5EnemyIds=,SpawnPoint6EnemyIds=,BossId1=1001,BossId1Ai=7,"
@@ -384,7 +454,7 @@ TEST_F(QuestBlockRecordTest, EventAndBarricadeRowsKeepTheirSlots) {
 }
 
 // The sample's stages can be played: every block of every main stage has its map, assignment and event
-// row, every enemy, boss and box model they name exists, and the lists parse.
+// row, every enemy, boss and box model they name exists, the lists parse and the places read.
 TEST_F(QuestBlockRecordTest, SampleStagesNameRowsThatExist) {
     WriteSampleMasterDatabase();
     const int32_t maxBlocks = managed::corlib::ParseInt32(MConstant::LoadById("quest.stage.max_blocks")->get_Value());
@@ -416,10 +486,15 @@ TEST_F(QuestBlockRecordTest, SampleStagesNameRowsThatExist) {
             EXPECT_EQ(ids->Count(), assignment->GetSpawnPointEnemyLevels(n)->Count());
             if (block->GetSpawnPointEnemyFormationType(n) == 0) {
                 EXPECT_EQ(ids->Count(), 0) << n;
+            } else {
+                EXPECT_TRUE(block->GetSpawnPointLocation(n).hasValue) << n;
             }
+            EXPECT_EQ(MEnemy::LoadFromIds(ids)->Count(), ids->Count());
         }
         for (int32_t n = 1; n <= MQuestBlock::get_MaxBosses(); ++n) {
             if (assignment->GetBossId(n) == 0) continue;
+            EXPECT_NE(MBoss::LoadFromPK(assignment->GetBossId(n)), nullptr);
+            EXPECT_NE(block->GetBossLocation(n).value.Z, 0.0f);
             EXPECT_NE(MBossAi::Load(assignment->GetBossAiId(n)), nullptr);
         }
     }
