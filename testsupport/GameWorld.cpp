@@ -32,6 +32,7 @@
 #include "game/common/Config.h"
 #include "game/common/I18n.h"
 #include "game/common/SimpleRequest.h"
+#include "game/resources/bridge/ResourceManagerBridge.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/Application.h"
@@ -42,6 +43,7 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TimeZone.h"
+#include "scripting-api/object/Object.h"
 #include "testsupport/ConsoleSilencer.h"
 #include "testsupport/EngineFrames.h"
 #include "testsupport/ScriptingSetup.h"
@@ -159,6 +161,8 @@ void GameWorldTest::SetUp() {
     Vantor::Common::AppTime::ResetForTests();
     Vantor::Common::Config::ResetForTests();
     Vantor::I18n::ClearLocalDictionaries();
+    // The resource manager's object went with the last test's objects: the next load makes it again.
+    Vantor::Common::ResourceManagerBridge::ResetForTests();
     Vantor::StaticResource::Message::ResetForTests();
     Vantor::Common::UserAgent::Resolve(true);
     Vantor::Utils::SimpleRequest::set_MaxResponseBytes(Vantor::Utils::SimpleRequest::DefaultMaxResponseBytes);
@@ -254,6 +258,12 @@ void GameWorldTest::AddTextResources(const std::vector<TextResource>& resources)
         g_resourceTable->AddResource(LowerAscii(resources[i].path), id);
         resources_.emplace_back(resources[i].path, id);
     }
+}
+
+void GameWorldTest::ServeResource(const char* path, MorvaEngine::Object* object) {
+    ASSERT_NE(object, nullptr);
+    g_resourceTable->AddResource(LowerAscii(path), object->GetInstanceID());
+    resources_.emplace_back(path, object->GetInstanceID());
 }
 
 void GameWorldTest::LoadEmptyLevel() {

@@ -27,6 +27,9 @@ class Image;
 namespace ios {
 class DeploymentSettings;
 }
+namespace MorvaEngine {
+class Object;
+}
 
 namespace gametest {
 
@@ -78,6 +81,9 @@ class GameWorldTest : public ::testing::Test {
 
     // Text resources written into a file of this test's data folder and listed in the resource table.
     void AddTextResources(const std::vector<TextResource>& resources);
+    // A live object listed in the resource table under `path` (as Resources.Load names it), for this test:
+    // a prefab built by the test served as the sample data's would be.
+    void ServeResource(const char* path, MorvaEngine::Object* object);
     // Replaces the level: objects not kept across loads are destroyed.
     void LoadEmptyLevel();
 

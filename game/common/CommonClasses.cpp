@@ -40,9 +40,10 @@ using namespace Vantor::Common;
 // In registration order: a base before the classes that derive from it.
 using CommonClassesList = managed::ClassList<
     SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config, BuildInjectedProperty, I18n,
-    I18n::LanguageCode, StaticResource::Message, AppTime, Game, Platform, RemoveDecryptedSqliteManager,
-    SimpleThread::ThreadItem, SimpleThread, UserAgent, HTTPResponseWrapper, Utils::SimpleRequest,
-    Utils::TransitionUtils, Utils::TweenUtils, Utils::Base32, ExtensionTransform, SeEvent, SoundManager,
+    I18n::AssetBundleOption, I18n::LanguageCode, StaticResource::Message, AppTime, Game, Platform,
+    RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent, HTTPResponseWrapper,
+    Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils, Utils::Base32, ExtensionTransform, SeEvent,
+    SoundManager,
     ButtonController, ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
     CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
     QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup, QuantityConfirmPopupComponent,

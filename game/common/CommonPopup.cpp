@@ -1,12 +1,12 @@
 #include "game/common/CommonPopup.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "game/common/CommonPopupLoad.h"
 #include "game/common/I18n.h"
 #include "game/common/SoundManager.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
+#include "game/resources/core/ResourceTypes.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/StaticRoot.h"
@@ -24,21 +24,13 @@ namespace Vantor::Common {
 
 namespace {
 managed::StaticRoot<CommonPopup> s_commonPopup{managed::StaticImage::Game};
-managed::StaticRoot<MorvaEngine::GameObject> s_commonPopupTestPrefab{managed::StaticImage::Game};
 
 bool TextIsEmpty(System::String* text) { return text == nullptr || text->Length() == 0; }
 }  // namespace
 
-MorvaEngine::GameObject* SpawnPopupPrefab(const char* path, MorvaEngine::GameObject* testPrefab) {
-    if (managed::IsAlive(testPrefab)) {
-        auto* box = managed::As<MorvaEngine::GameObject*>(MorvaEngine::Object::Instantiate(testPrefab));
-        if (box != nullptr) box->SetActive(true);
-        return box;
-    }
-    // The prefab loads through the resource bridge's synchronous load, which is not there yet.
-    (void)path;
-    ReportPendingHook(PendingHook::CommonPopups);
-    return nullptr;
+MorvaEngine::GameObject* SpawnPopupPrefab(const char* path) {
+    return I18n::ResourcesLoad<MorvaEngine::GameObject>(
+        System::String::New(path), nullptr, Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate);
 }
 
 void SetPopupButtonCaption(UISprite* button, System::String* label) {
@@ -187,7 +179,6 @@ CommonPopup* CommonPopup::get_Instance() {
 }
 
 void CommonPopup::ResetForTests() { s_commonPopup = nullptr; }
-void CommonPopup::SetPrefabForTests(MorvaEngine::GameObject* prefab) { s_commonPopupTestPrefab = prefab; }
 
 void CommonPopup::Open(System::String* message, ButtonSoundType soundType) {
     Open(System::String::Empty(), message, soundType);
@@ -238,7 +229,7 @@ void CommonPopup::OpenWithTwoButtons(System::String* title, System::String* mess
 }
 
 void CommonPopup::GetNewPopup() {
-    MorvaEngine::GameObject* box = SpawnPopupPrefab(commonPopupPrefabPath, s_commonPopupTestPrefab.Get());
+    MorvaEngine::GameObject* box = SpawnPopupPrefab(commonPopupPrefabPath);
     currentPopup = box != nullptr ? box->GetComponent<CommonPopupComponent>() : nullptr;
 }
 

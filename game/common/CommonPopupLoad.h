@@ -13,9 +13,9 @@ class UISprite;
 
 namespace Vantor::Common {
 
-// An active instance of the prefab at the resource path, or null when it cannot be had. A live test
-// prefab stands in for the resource load.
-MorvaEngine::GameObject* SpawnPopupPrefab(const char* path, MorvaEngine::GameObject* testPrefab);
+// An active instance of the box prefab at the resource path (the localized load), or null when it cannot
+// be had.
+MorvaEngine::GameObject* SpawnPopupPrefab(const char* path);
 void SetPopupButtonCaption(UISprite* button, System::String* label);
 void SetPopupObjectActive(MorvaEngine::Component* widget, bool active);
 

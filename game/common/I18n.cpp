@@ -3,19 +3,26 @@
 #include <string>
 #include <string_view>
 
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/logging/Logger.h"
 #include "framework/core/text/NamedFormat.h"
 #include "framework/localization/LocalizedMessage.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/masterdata/records/MDictionary.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/resources/bridge/ResourceManagerBridge.h"
+#include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/NumberFormat.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/assets/Assets.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 
 namespace Vantor {
 namespace {
@@ -150,6 +157,82 @@ void I18n::LoadLocalDictionaries() {
     }
 }
 
+System::String* I18n::ResolveResourcesPath(System::String* path, System::Type* type) {
+    if (path == nullptr) managed::ThrowNew<System::ArgumentNullException>("path");
+    if (path->View().starts_with(u"Stub")) return path;
+    System::String* root = nullptr;
+    const auto language = static_cast<LanguageCode>(get_CurrentLanguage());
+    if (!Common::ResourceManagerBridge::get_ResourcesRootMap()->TryGetValue(language, &root) || root == nullptr)
+        managed::ThrowNew<System::InvalidOperationException>("resources root was not defined");
+    System::String* folder = nullptr;
+    if (type == nullptr || !Common::ResourceManagerBridge::get_ResourcesTypeDirMap()->TryGetValue(type, &folder) ||
+        folder == nullptr)
+        managed::ThrowNew<System::InvalidOperationException>("resource type directory was not defined");
+    if (path->View().starts_with(root->View())) return path;
+    return System::String::NewUtf16(std::u16string(root->View()) + std::u16string(folder->View()) +
+                                    std::u16string(path->View()));
+}
+
+System::Object* I18n::ResourcesLoadObject(System::String* path, System::Type* type, MorvaEngine::Transform* parent,
+                                          Pellings::CategoryEnum category, Pellings::LifeTimeEnum lifeTime) {
+    using Pellings::LifeTimeEnum;
+    using Pellings::PriorityEnum;
+    using Pellings::ResourceManager;
+    Common::ResourceManagerBridge::Activate();
+    System::String* resolved = ResolveResourcesPath(path, type);
+    System::Type* gameObjectType = Common::ResourceManagerBridge::get_GameObjectType();
+    const bool isText = type == Common::ResourceManagerBridge::get_StringType();
+    const bool isBytes = type == Common::ResourceManagerBridge::get_ByteArrayType();
+
+    // The request is synchronous: its completion runs before AddLoadRequest returns and leaves the result
+    // here (a managed holder, so a completion that came late would still write somewhere safe).
+    auto* result = managed::New<managed::List<System::Object*>>();
+    auto* completed = managed::NewDelegate<Pellings::LoadCallback>(
+        [result, resolved, parent, category, type, isText, isBytes](System::Type*, System::String*) {
+            System::Exception* failure = managed::CatchManaged([&] {
+                if (type == Common::ResourceManagerBridge::get_GameObjectType()) {
+                    result->Add(ResourceManager::Spawn(resolved, parent, category, true));
+                } else if (isText || isBytes) {
+                    MorvaEngine::TextAsset* asset = ResourceManager::Get<MorvaEngine::TextAsset>(resolved, category);
+                    if (asset == nullptr) return;
+                    if (isText)
+                        result->Add(asset->get_text());
+                    else
+                        result->Add(asset->get_bytes());
+                } else {
+                    System::Object* asset = ResourceManager::GetObject(resolved, category);
+                    result->Add(managed::CastToClass(asset, managed::ClassFromTypeObject(type)));
+                }
+            });
+            if (failure != nullptr) {
+                result->Clear();
+                Pinwale::Logger::Get<I18n>()->Error(failure->ToString());
+            }
+        });
+    auto* paths = ResourceManager::OnePath(resolved);
+    if (type == gameObjectType) {
+        // A spawned prefab's load must outlive the frame that spawned it.
+        const LifeTimeEnum kept = int32_t(lifeTime) < int32_t(LifeTimeEnum::Medium) ? LifeTimeEnum::Medium : lifeTime;
+        ResourceManager::AddLoadRequest(paths, PriorityEnum::Synchronous, kept, completed);  // the pools' untyped form
+    } else if (isText || isBytes) {
+        ResourceManager::AddTypedLoadRequest(paths, PriorityEnum::Synchronous, lifeTime,
+                                             managed::TypeOf<MorvaEngine::TextAsset>(), completed);
+    } else {
+        ResourceManager::AddTypedLoadRequest(paths, PriorityEnum::Synchronous, lifeTime, type, completed);
+    }
+    return result->Count() > 0 ? (*result)[result->Count() - 1] : nullptr;
+}
+
+void I18n::LoadAssetBundleObject(System::String* path, System::Type* type, AssetBundleCompletion* onCompleted,
+                                 AssetBundleOption* option) {
+    (void)path;
+    (void)type;
+    (void)option;
+    ReportPendingHook(PendingHook::AssetBundleLoad);
+    if (onCompleted != nullptr)
+        onCompleted->Invoke(MORVA_LITERAL("the asset-bundle loader is not available"), false, nullptr);
+}
+
 void I18n::AddDictionaryText(TextDictionary* dictionary, System::String* text, int32_t language) {
     size_t field;
     if (language == int32_t(LanguageCode::Ja))
@@ -181,6 +264,14 @@ MORVA_BIND(I18n) {
     MORVA_METHOD(GetMessageLocal, kStatic).Params("key, args");
     MORVA_METHOD(Ordinalize, kStatic).Params("number");
     MORVA_METHOD(LoadLocalDictionaries, kStatic);
+    MORVA_METHOD(ResolveResourcesPath, kStatic).Params("path, type");
+}
+
+MORVA_BIND(I18n::AssetBundleOption) {
+    MORVA_FIELD(Parent);
+    MORVA_FIELD(Category);
+    MORVA_FIELD(Priority);
+    MORVA_FIELD(LifeTime);
 }
 
 }  // namespace Vantor

@@ -5,16 +5,27 @@
 // preference, taken from the device language until a world is chosen. Main thread only.
 #include <cstdint>
 
+#include "framework/core/lang/Callables.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
+#include "platform/managed/corlib/TypeInfo.h"
 
 namespace System {
 class String;
+class Type;
 namespace Collections::Generic {
 template <class K, class V>
 class Dictionary;
 }
 }  // namespace System
+namespace MorvaEngine {
+class Transform;
+}
+namespace Pellings {
+enum class CategoryEnum : int32_t;
+enum class LifeTimeEnum : int32_t;
+enum class PriorityEnum : int32_t;
+}  // namespace Pellings
 
 namespace Vantor {
 
@@ -42,6 +53,53 @@ class I18n : public System::Object {
     static System::String* Ordinalize(int32_t number);
     // Builds the local dictionary from every text resource of the folder, once until cleared.
     static void LoadLocalDictionaries();
+
+    // A path beginning with "Stub", or already under the language's resource root, unchanged; otherwise
+    // root + the type's folder + path. InvalidOperationException when the language has no root or the
+    // type no folder.
+    static System::String* ResolveResourcesPath(System::String* path, System::Type* type);
+
+    // One built-in resource, loaded at once through the resource manager: a game object is spawned
+    // (under `parent`, in `category`; its load lives at least Medium), a text or byte array comes from
+    // the text asset, anything else is the loaded asset. A failed load is logged and gives null; a path
+    // that cannot be resolved raises.
+    template <class T>
+    static T* ResourcesLoad(System::String* path, MorvaEngine::Transform* parent = nullptr,
+                            Pellings::CategoryEnum category = Pellings::CategoryEnum{0},
+                            Pellings::LifeTimeEnum lifeTime = Pellings::LifeTimeEnum{0}) {
+        return managed::As<T*>(ResourcesLoadObject(path, managed::TypeOf<T>(), parent, category, lifeTime));
+    }
+    static System::Object* ResourcesLoadObject(System::String* path, System::Type* type, MorvaEngine::Transform* parent,
+                                               Pellings::CategoryEnum category, Pellings::LifeTimeEnum lifeTime);
+
+    // How LoadAssetBundle asks the asset-bundle loader; null: no parent, the default category, an
+    // asynchronous request and the immediate lifetime.
+    class AssetBundleOption : public System::Object {
+        MORVA_CLASS_NAMED("Vantor", AssetBundleOption, "I18n/AssetBundleOption", System::Object)
+      public:
+        MorvaEngine::Transform* Parent = nullptr;
+        int32_t Category = 0;  // Pellings::CategoryEnum
+        int32_t Priority = 1;  // Pellings::PriorityEnum
+        int32_t LifeTime = 0;  // Pellings::LifeTimeEnum
+    };
+    // An asset of T from the downloaded bundles: onCompleted(name, true, asset) on success,
+    // onCompleted(failure text, false, null) on failure.
+    using AssetBundleCompletion = Pinwale::Action<System::String*, bool, System::Object*>;
+    template <class T>
+    static void LoadAssetBundle(System::String* path, Pinwale::Action<System::String*, bool, T*>* onCompleted,
+                                AssetBundleOption* option = nullptr) {
+        using Typed = Pinwale::Action<System::String*, bool, T*>;
+        AssetBundleCompletion* completion = nullptr;
+        if (onCompleted != nullptr) {
+            completion = managed::NewDelegate<AssetBundleCompletion>(
+                [onCompleted](System::String* text, bool success, System::Object* asset) {
+                    static_cast<Typed*>(onCompleted)->Invoke(text, success, managed::As<T*>(asset));
+                });
+        }
+        LoadAssetBundleObject(path, managed::TypeOf<T>(), completion, option);
+    }
+    static void LoadAssetBundleObject(System::String* path, System::Type* type, AssetBundleCompletion* onCompleted,
+                                      AssetBundleOption* option);
 
     using TextDictionary = System::Collections::Generic::Dictionary<System::String*, System::String*>;
     // The entries of one local dictionary text for the language, a later key replacing an earlier

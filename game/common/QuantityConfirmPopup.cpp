@@ -19,7 +19,6 @@ namespace Vantor::Common {
 
 namespace {
 managed::StaticRoot<QuantityConfirmPopup> s_quantityPopup{managed::StaticImage::Game};
-managed::StaticRoot<MorvaEngine::GameObject> s_quantityPopupTestPrefab{managed::StaticImage::Game};
 
 const char* UseItemSprite(QuantityConfirmPopup::UseItemType type) {
     using enum QuantityConfirmPopup::UseItemType;
@@ -148,7 +147,6 @@ QuantityConfirmPopup* QuantityConfirmPopup::get_Instance() {
 }
 
 void QuantityConfirmPopup::ResetForTests() { s_quantityPopup = nullptr; }
-void QuantityConfirmPopup::SetPrefabForTests(MorvaEngine::GameObject* prefab) { s_quantityPopupTestPrefab = prefab; }
 
 bool QuantityConfirmPopup::get_IsShowPopup() const { return static_cast<bool>(currentPopup); }
 
@@ -204,7 +202,7 @@ void QuantityConfirmPopup::Show(QuantityConfirmPopupOutline* outline) {
 }
 
 void QuantityConfirmPopup::GetNewPopup(bool) {
-    MorvaEngine::GameObject* popup = SpawnPopupPrefab(quantityConfirmPopupPrefabPath, s_quantityPopupTestPrefab.Get());
+    MorvaEngine::GameObject* popup = SpawnPopupPrefab(quantityConfirmPopupPrefabPath);
     currentPopup = popup != nullptr ? popup->GetComponent<QuantityConfirmPopupComponent>() : nullptr;
 }
 

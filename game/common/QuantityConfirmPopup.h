@@ -94,9 +94,8 @@ class QuantityConfirmPopup : public System::Object {
     void ForceOnClickLeftButton();
 
     int32_t get_WaitingCount() const;  // tests and diagnostics
-    // Tests: a new instance on next use, and a prefab that stands in for the resource load.
+    // Tests: a new instance on next use.
     static void ResetForTests();
-    static void SetPrefabForTests(MorvaEngine::GameObject* prefab);
 
   private:
     void Request(QuantityConfirmPopupOutline* outline, bool isCenter);

@@ -85,8 +85,8 @@
       "game/common/I18n.h (not declared until the raw-image loader exists)",                                          \
       "character and item images (VantorGame, game/common: RawImageLoader; W3-34)")                                   \
     X(AssetBundleLoad, "I18n.LoadAssetBundle's load of an asset from the downloaded bundles",                         \
-      "game/common/I18n.h (declared with the resource bridge; then it reports this hook once and calls onCompleted "  \
-      "with failure)",                                                                                                \
+      "game/common/I18n.cpp: I18n::LoadAssetBundleObject (reports this hook once and calls onCompleted with "         \
+      "failure)",                                                                                                     \
       "the asset-bundle loader (VantorGame, game/resources: AssetBundleLoader; W3-58)")                               \
     X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",  \
       "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",            \
@@ -117,16 +117,6 @@
     X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",             \
       "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",             \
       "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                          \
-    X(CommonPopups, "the spawn of the common popup's and the quantity confirm popup's prefabs",                       \
-      "game/common/CommonPopup.cpp: SpawnPopupPrefab (reports; no box is made, so the request shows nothing)",        \
-      "I18n.ResourcesLoad over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; "       \
-      "W3-57)")                                                                                                       \
-    X(MasterCharacterResourceLoads,                                                                                   \
-      "a character row's image and model loads: Get2dImage, GetGacha2DImage, GetThumbnailImage and "                  \
-      "Get3dModelPrefab, each handing its path unchanged to I18n.ResourcesLoad",                                      \
-      "game/masterdata/records/MCharacter.h (not declared until the loader exists; the paths they load are built)",   \
-      "I18n.ResourcesLoad over the resource bridge (VantorGame, game/resources/bridge: ResourceManagerBridge; "       \
-      "W3-57)")                                                                                                       \
     X(ItemImages,                                                                                                     \
       "the icon ids and picture loads of the image helpers: the coin, gold, friend-point, AP and BP icon ids of "     \
       "received contents and the face pictures of character visuals",                                                 \

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/QuantityConfirmPopup.h"
@@ -107,13 +106,12 @@ class PopupTest : public gametest::GameWorldTest {
         QuantityConfirmPopup::ResetForTests();
         commonPrefab_.Reset(BuildCommonPrefab());
         quantityPrefab_.Reset(BuildQuantityPrefab());
-        CommonPopup::SetPrefabForTests(commonPrefab_.Get());
-        QuantityConfirmPopup::SetPrefabForTests(quantityPrefab_.Get());
+        // Served where the sample data keeps them: the boxes come through the localized resource load.
+        ServeResource("Default/Prefabs/Common/CommonPopup", commonPrefab_.Get());
+        ServeResource("Default/Prefabs/Common/QuantityConfirmPopup", quantityPrefab_.Get());
         commontest::TakePostedEvents();
     }
     void TearDown() override {
-        CommonPopup::SetPrefabForTests(nullptr);
-        QuantityConfirmPopup::SetPrefabForTests(nullptr);
         CommonPopup::ResetForTests();
         QuantityConfirmPopup::ResetForTests();
         Vantor::Common::SoundManager::SetSoundBankInfoList(nullptr);
@@ -389,19 +387,26 @@ TEST_F(PopupTest, ATallMessageStartsAtItsTopWhenTheTextsAppear) {
     }
 }
 
-TEST_F(PopupTest, WithoutThePrefabLoadARequestShowsNothing) {
-    CommonPopup::SetPrefabForTests(nullptr);
-    QuantityConfirmPopup::SetPrefabForTests(nullptr);
+TEST_F(PopupTest, WithoutItsPrefabARequestShowsNothingAndTheLoadSaysWhy) {
+    MorvaEngine::Object::DestroyImmediate(commonPrefab_.Get());
+    MorvaEngine::Object::DestroyImmediate(quantityPrefab_.Get());
+    TakeLoggerLines();
     CommonPopup::get_Instance()->Open(S("t"), S("m"), ButtonSoundType::Yes);
     QuantityConfirmPopup::get_Instance()->Open(S("t"), S("m"), UseItemType::Coin, 1, 0, PopupButton::No(nullptr),
                                                PopupButton::Yes(nullptr), false);
     EXPECT_FALSE(CommonPopup::get_Instance()->get_IsShowPopup());
     EXPECT_FALSE(QuantityConfirmPopup::get_Instance()->get_IsShowPopup());
-    EXPECT_TRUE(IsPendingHook(PendingHook::CommonPopups));
-    const std::vector<std::string> log = TakeEngineLog();
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& l) { return l.find("prefabs skipped") != std::string::npos; }),
-              1);
+    const std::vector<std::string> errors = TakeLoggerLines("Error");
+    for (const char* path : {"default/prefabs/common/commonpopup", "default/prefabs/common/quantityconfirmpopup"}) {
+        EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                                [&](const std::string& l) {
+                                    std::string lower = l;
+                                    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+                                    return lower.find(path) != std::string::npos;
+                                }),
+                  1)
+            << path;
+    }
 }
 
 // --- the quantity confirm popup -----------------------------------------------------------------------

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "game/common/I18n.h"
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
 #include "platform/managed/corlib/ManagedFormat.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Texture.h"
 
 namespace Vantor::Model::Orvels {
 namespace characters {
@@ -147,6 +150,20 @@ System::String* MCharacter::ModelPath(bool controller) const {
 System::String* MCharacter::get_MdlPath() const { return ModelPath(false); }
 System::String* MCharacter::GetCharacterAnimatorControllerPath() const { return ModelPath(true); }
 
+MorvaEngine::Texture2D* MCharacter::Get2dImage() const {
+    return I18n::ResourcesLoad<MorvaEngine::Texture2D>(get_Resource2dPath());
+}
+MorvaEngine::Texture2D* MCharacter::GetGacha2DImage() const {
+    return I18n::ResourcesLoad<MorvaEngine::Texture2D>(get_ResourceGacha2dPath());
+}
+MorvaEngine::Texture2D* MCharacter::GetThumbnailImage() const {
+    return I18n::ResourcesLoad<MorvaEngine::Texture2D>(get_ThumbImagePath());
+}
+// Also for an empty model path (a short Resource3DId): the loader is asked and answers null.
+MorvaEngine::GameObject* MCharacter::Get3dModelPrefab() const {
+    return I18n::ResourcesLoad<MorvaEngine::GameObject>(get_MdlPath());
+}
+
 MasterRecordSequence* MCharacter::get_SoulTreePieces() {
     if (soulTreePieces_ == nullptr) soulTreePieces_ = MSoulPiece::GetAllPieces(mSoulPiecePatternId_);
     return soulTreePieces_;
@@ -269,6 +286,10 @@ MORVA_BIND(MCharacter) {
     MORVA_GETTER(ResourceGacha2dPath);
     MORVA_GETTER(ThumbImagePath);
     MORVA_GETTER(MdlPath);
+    MORVA_METHOD(Get2dImage);
+    MORVA_METHOD(GetGacha2DImage);
+    MORVA_METHOD(GetThumbnailImage);
+    MORVA_METHOD(Get3dModelPrefab);
     MORVA_GETTER(SoulTreePieces);
     MORVA_GETTER(MaxHp);
     MORVA_GETTER(MaxAtk);

@@ -11,6 +11,11 @@ template <class T>
 class List;
 }
 
+namespace MorvaEngine {
+class GameObject;
+class Texture2D;
+}  // namespace MorvaEngine
+
 namespace Vantor::Model::Orvels {
 
 class MCharacter : public BaseMasterData, public ObtainableThingsSize {
@@ -237,7 +242,6 @@ class MCharacter : public BaseMasterData, public ObtainableThingsSize {
     static CharacterList* LoadByIds(System::Collections::Generic::List<int32_t>* ids);
 
     // "Characters/<Resource2DId>/stand", "/stand_gacha" and "/thumb"; an absent id leaves its place empty.
-    // Their loads, and the model's, wait for the resource loader (pending hook MasterCharacterResourceLoads).
     System::String* get_Resource2dPath() const;
     System::String* get_ResourceGacha2dPath() const;
     System::String* get_ThumbImagePath() const;
@@ -246,6 +250,12 @@ class MCharacter : public BaseMasterData, public ObtainableThingsSize {
     // ".../P1/P1_P2". Fewer parts (or none) give the empty text and a debug line.
     System::String* get_MdlPath() const;
     System::String* GetCharacterAnimatorControllerPath() const;
+    // The pictures and the model at those paths, each path handed unchanged to the localized resource load;
+    // null when nothing loads.
+    MorvaEngine::Texture2D* Get2dImage() const;
+    MorvaEngine::Texture2D* GetGacha2DImage() const;
+    MorvaEngine::Texture2D* GetThumbnailImage() const;
+    MorvaEngine::GameObject* Get3dModelPrefab() const;
     // The soul tree's lazy sequence of the pattern, kept from the first read.
     MasterRecordSequence* get_SoulTreePieces();
     // The second-stage ceiling plus every soul-tree piece of the statistic's type.

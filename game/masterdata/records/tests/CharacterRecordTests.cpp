@@ -11,6 +11,8 @@
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/managed/List.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Texture.h"
 
 namespace characterrecordtest {
 namespace {
@@ -151,6 +153,35 @@ TEST_F(CharacterRecordTest, PathsFollowTheResourceIds) {
     }
     EXPECT_EQ(MCharacter::LoadFromPK(99), nullptr);
     EXPECT_NE(MCharacter::LoadFromPK(1), MCharacter::LoadFromPK(1)) << "nothing is kept between loads";
+}
+
+TEST_F(CharacterRecordTest, ImagesAndTheModelLoadFromTheirPathsThroughTheLocalizedLoad) {
+    WriteMasterDatabase({Characters({{{"id", "1"}, {"resource_2d_id", "R"}, {"resource_3d_id", "ch1_base_00"}},
+                                     {{"id", "2"}, {"resource_2d_id", "Q"}, {"resource_3d_id", "A_B"}}})});
+    auto* stand = managed::New<MorvaEngine::Texture2D>(2, 2);
+    auto* gacha = managed::New<MorvaEngine::Texture2D>(2, 2);
+    auto* thumb = managed::New<MorvaEngine::Texture2D>(2, 2);
+    ServeResource("Default/Textures/Characters/R/stand", stand);
+    ServeResource("Default/Textures/Characters/R/stand_gacha", gacha);
+    ServeResource("Default/Textures/Characters/R/thumb", thumb);
+    auto* model = managed::New<MorvaEngine::GameObject>(gametest::S("ch1_base_00"));
+    model->SetActive(false);
+    ServeResource("Default/Models/Characters/ch1/ch1_base_00", model);
+
+    MCharacter* character = MCharacter::LoadFromPK(1);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->Get2dImage(), stand);
+    EXPECT_EQ(character->GetGacha2DImage(), gacha);
+    EXPECT_EQ(character->GetThumbnailImage(), thumb);
+    MorvaEngine::GameObject* loaded = character->Get3dModelPrefab();
+    ASSERT_NE(loaded, nullptr);  // a spawned copy of the model, already under the resource root
+    EXPECT_EQ(U(loaded->get_name()).rfind("ch1_base_00", 0), 0u);
+
+    // Nothing served for the other character, and its short 3D id asks for the empty model path.
+    MCharacter* other = MCharacter::LoadFromPK(2);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Get2dImage(), nullptr);
+    EXPECT_EQ(other->Get3dModelPrefab(), nullptr);
 }
 
 TEST_F(CharacterRecordTest, MaximaAddEveryPieceOfTheirTypeAtEachRead) {
