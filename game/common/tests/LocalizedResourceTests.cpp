@@ -39,8 +39,8 @@ class LocalizedResourceTest : public gametest::GameWorldTest {
     }
     static LifeTimeEnum StoredLifeTime(const char* path) {
         Pellings::IItem* item = Pellings::ResourceManagerImpl::get_Instance()->DB->Get(S(path));
-        auto* timed = item != nullptr ? managed::InterfaceCast<Pellings::ILifeTimed>(Pellings::ItemObject(item))
-                                      : nullptr;
+        auto* timed =
+            item != nullptr ? managed::InterfaceCast<Pellings::ILifeTimed>(Pellings::ItemObject(item)) : nullptr;
         return timed != nullptr ? timed->get_LifeTime() : LifeTimeEnum(-1);
     }
     static std::string Failure(System::Exception* e) { return e != nullptr ? U(e->get_Message()) : "<none>"; }
@@ -89,8 +89,8 @@ TEST_F(LocalizedResourceTest, APrefabIsSpawnedActiveUnderItsParentAndItsLoadKept
     ServePrefab("Default/Prefabs/Fx/long");
     auto* parent = managed::New<GameObject>(S("Parent"));
 
-    GameObject* spawned = I18n::ResourcesLoad<GameObject>(S("Fx/hit"), parent->get_transform(),
-                                                          CategoryEnum::Default, LifeTimeEnum::Short);
+    GameObject* spawned = I18n::ResourcesLoad<GameObject>(S("Fx/hit"), parent->get_transform(), CategoryEnum::Default,
+                                                          LifeTimeEnum::Short);
     ASSERT_NE(spawned, nullptr);
     EXPECT_NE(spawned, prefab);
     EXPECT_TRUE(spawned->get_activeSelf());
