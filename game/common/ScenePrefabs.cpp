@@ -1,6 +1,7 @@
 #include "game/common/ScenePrefabs.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/common/I18n.h"
+#include "game/resources/core/ResourceTypes.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
@@ -35,9 +36,7 @@ MorvaEngine::GameObject* SpawnScenePrefab(System::String* path, MorvaEngine::Tra
         copy->SetActive(true);
         return copy;
     }
-    (void)lifeTime;
-    ReportPendingHook(PendingHook::ScenePrefabLoads);
-    return nullptr;
+    return I18n::ResourcesLoad<MorvaEngine::GameObject>(path, parent, Pellings::CategoryEnum::Default, lifeTime);
 }
 
 }  // namespace Vantor::Common

@@ -98,12 +98,6 @@
       "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",        \
       "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "      \
       "bank and event records)")                                                                                      \
-    X(ScenePrefabLoads,                                                                                               \
-      "the scene layer's prefab loads: the curtain, the loading indicator, the popup container and the popup "        \
-      "screens",                                                                                                      \
-      "game/common/ScenePrefabs.cpp: SpawnScenePrefab (reports; no object is made, so the curtain, indicator and "    \
-      "popups show nothing)",                                                                                         \
-      "I18n.ResourcesLoad over the resource bridge (VantorGame, game/common: I18n; W3-30)")                           \
     X(MenuHeaderLayout,                                                                                               \
       "the menu header's layout on screen and popup changes: MenuHeaderManager.Initialize(scene) and SetDepth "       \
       "(101 above a popup's back mask when the popup shows the header, 5 otherwise)",                                 \
