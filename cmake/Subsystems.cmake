@@ -589,7 +589,14 @@ vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample
 # The plain request's suite plays the game server with loopback servers and checks the sample server agrees.
 vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
   LINKS morva_engine_frames morva_loopback_http morva_sample_server morva_sample_masterdb)
-vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model)
+# The model suites read characters, items and team effects from master databases made by the sample's writer.
+vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model
+  LINKS morva_sample_masterdb SQLite::SQLite3)
+if(TARGET VantorApiTests)
+  target_sources(VantorApiTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
+  target_compile_definitions(VantorApiTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
 # The master-data suites build their databases with the sample's master database writer.
 vantor_tests(VantorMasterDataTests LABELS "subsystem13;subsystem14" DIRS game/masterdata
   LINKS morva_sample_masterdb morva_loopback_http morva_sample_server SQLite::SQLite3 PkgConfig::HTTPLIB)

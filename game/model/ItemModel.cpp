@@ -3,9 +3,12 @@
 #include "game/api/JsonReader.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/model/Point.h"
+#include "game/model/SoulPieceModels.h"
+#include "game/model/TeamModel.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/NumberParse.h"
 #include "platform/managed/corlib/StringOps.h"
@@ -36,6 +39,16 @@ ItemModel* ItemModel::Clone() { return managed::New<ItemModel>(this); }
 
 ItemModel* ItemModel::CreateFromJson(Common::Api::JsonReader*) { return nullptr; }
 
+ItemListResponse* ItemListResponse::CreateFromJson(Common::Api::JsonReader* reader) {
+    auto* response = managed::New<ItemListResponse>();
+    response->characters_ = ReadCharacters(reader, "characters");
+    auto* pieces = reader->GetJsonReaderList(MORVA_LITERAL("soulpieces"));
+    response->soulpieces_ = managed::New<SoulPieceList>(pieces->Count());
+    for (int32_t i = 0; i < pieces->Count(); ++i)
+        response->soulpieces_->Add(SoulPieceItem::CreateFromJson((*pieces)[i]));
+    return response;
+}
+
 Point Point::FromString(System::String* point) {
     if (point == nullptr)
         managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
@@ -59,6 +72,12 @@ MORVA_BIND(BaseItemModel) {
 MORVA_BIND(ItemModel) {
     MORVA_GETTER(Master);
     MORVA_METHOD(Clone);
+    MORVA_METHOD(CreateFromJson).Params("reader");
+}
+
+MORVA_BIND(ItemListResponse) {
+    MORVA_GETTER(Characters);
+    MORVA_GETTER(Soulpieces);
     MORVA_METHOD(CreateFromJson).Params("reader");
 }
 

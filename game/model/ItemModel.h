@@ -12,7 +12,15 @@ namespace Vantor::Model::Orvels {
 class MItem;
 }
 
+namespace System::Collections::Generic {
+template <class T>
+class List;
+}
+
 namespace Vantor::Model {
+
+class CharacterModel;
+class SoulPieceItem;
 
 class BaseItemModel : public System::Object {
     MORVA_CLASS("Vantor.Model", BaseItemModel, System::Object)
@@ -52,6 +60,22 @@ class ItemModel : public BaseItemModel {
 
   private:
     Orvels::MItem* master_ = nullptr;
+};
+
+class ItemListResponse : public System::Object {
+    MORVA_CLASS("Vantor.Model", ItemListResponse, System::Object)
+  public:
+    using CharacterList = System::Collections::Generic::List<CharacterModel*>;
+    using SoulPieceList = System::Collections::Generic::List<SoulPieceItem*>;
+
+    CharacterList* get_Characters() const { return characters_; }
+    SoulPieceList* get_Soulpieces() const { return soulpieces_; }
+    // "characters" and "soulpieces" in list order; an absent list is empty.
+    static ItemListResponse* CreateFromJson(Common::Api::JsonReader* reader);
+
+  private:
+    CharacterList* characters_ = nullptr;
+    SoulPieceList* soulpieces_ = nullptr;
 };
 
 }  // namespace Vantor::Model

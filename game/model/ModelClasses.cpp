@@ -4,6 +4,8 @@
 #include "game/model/AttackBehaviorModel.h"
 #include "game/model/CharacterElementType.h"
 #include "game/model/CharacterFaceModel.h"
+#include "game/model/CharacterLinkModel.h"
+#include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/CombineAbilityModel.h"
 #include "game/model/ItemModel.h"
@@ -13,7 +15,10 @@
 #include "game/model/PlayerSettingModels.h"
 #include "game/model/Point.h"
 #include "game/model/RewardContent.h"
+#include "game/model/SoulPieceModels.h"
 #include "game/model/SoundBankInfo.h"
+#include "game/model/TeamEffect.h"
+#include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/Binding.h"
 
@@ -38,7 +43,17 @@ using ModelClassesList = managed::ClassList<
     Model::RewardContentTypeUtility, Model::ReceiveItemModel, Model::BaseItemModel, Model::ItemModel, Model::Point,
     BattleItemModelBattleType, BattleItemModel,
     // characters
-    Common::CharacterElementType, Model::CharacterFaceType, Model::CharacterFaceModel>;
+    Common::CharacterElementType, Model::CharacterFaceType, Model::CharacterFaceModel, Model::BaseCharacterModel,
+    Model::CharacterModel, Model::CharacterListResponse, Model::CharacterLinkInfoTypeValue,
+    Model::CharacterLinkInfoModel, Model::CharacterLinkModel, Model::LinkedCharacterListResponse,
+    Model::LinkSkillAbilityModel,
+    // teams and team effects
+    Model::TeamCharacterLinkModel, Model::TeamModel, Model::UpdateTeamModel, Model::TeamListRequest,
+    Model::TeamListResponse, Model::TeamsResponse, Model::TeamEffectChecker, Model::TeamEffectTrioChecker,
+    Model::TeamEffectCombiChecker, Model::TeamEffectCheckerBuilder, Model::TeamEffectModel,
+    // soul pieces and the item list
+    Model::SoulPieceChara, Model::SoulPieceItem, Model::SoulPieceResponse, Model::SoulPieceUpdateResponse,
+    Model::SoulPieceTree, Model::ItemListResponse>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

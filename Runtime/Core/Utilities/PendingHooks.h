@@ -15,181 +15,200 @@
 #include <string>
 
 // X(identifier, what waits, where its caller is, which module fills it)
-#define MORVA_PENDING_HOOKS(X)                                                                                        \
-    /* Rendering. */                                                                                                  \
-    X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)", \
-      "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                \
-      "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "            \
-      "SetGrabPassServices)")                                                                                         \
-    X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                      \
-      "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                           \
-      "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                  \
-    /* Audio. */                                                                                                      \
-    X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",       \
-      "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                       \
-    X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                    \
-      "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",    \
-      "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                      \
-    /* Physics. */                                                                                                    \
-    X(CollisionConversion, "managed Collision and Collision2D arguments of collision messages",                       \
-      "Runtime/Mono/MonoBehaviour.cpp: script message delivery, SetScriptCollisionConverter (reports once)",          \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
-    X(PhysicsModuleSlot, "the IPhysics module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIPhysics (null)", \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
-    X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)", \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
-    X(CharacterControllerManager, "the character-controller manager created at physics start-up",                     \
-      "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                           \
-      "character controller (MorvaPhysics, Runtime/Physics)")                                                         \
-    /* Animation. */                                                                                                  \
-    X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                     \
-      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                           \
-      "legacy animation (MorvaAnimation, Runtime/Animation)")                                                         \
-    /* Terrain, navigation and UI. */                                                                                 \
-    X(CanvasCameraServices,                                                                                           \
-      "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",        \
-      "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",              \
-      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                         \
-    /* Sample server. */                                                                                              \
-    X(SampleRoomServer, "the sample server's room server for the co-op battle's realtime rooms",                      \
-      "tools/sample-server/SampleServer.cpp: SampleServer::Start (opens no room port; the deployment settings get "   \
-      "roomPort 0)",                                                                                                  \
-      "realtime rooms (platform/rooms: its room server, which the sample server then starts)")                        \
-    X(GameSampleNetworkExit,                                                                                          \
-      "the game sample's exit with status 1 when the title's start-up requests meet no server or a port answering "   \
-      "something else",                                                                                               \
-      "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",               \
-      "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")             \
-    /* UI toolkit. */                                                                                                 \
-    X(FastGlowComponent,                                                                                              \
-      "the game's fast glow on the engine sample's \"ImageEffects\" camera (shown in turn with the other effects) "   \
-      "and its blit-sequence cases (1136 x 640: pass 1 into 284 x 160 and 1136 x 640, the frame, pass 0; Blur and "   \
-      "None modes; blurCount 0)",                                                                                     \
-      "tools/sample-data/descriptions/engine/levels/ImageEffects.json (the camera carries no FastGlow); "             \
-      "game/effects/tests/ImageEffectTests.cpp (the cases wait; its shader \"Custom/FastGlow\" is in "                \
-      "game/effects/shaders)",                                                                                        \
-      "client common (VantorGame, game/common: FastGlow, which then joins the level and the tests)")                  \
-    X(MasterStateDeviceId, "the authorized device id on the master database's state and download requests",           \
-      "game/masterdata/store/MasterSqliteService.cpp: AuthorizedDeviceId (reports once; the requests carry none)",    \
-      "the server requests (VantorGame, game/api: PlayerAuthorization.AuthorizedDeviceId; W3-41)")                    \
-    X(ApiErrorHandling, "the central handling of server error codes and the error body's custom message",             \
-      "game/common/SimpleRequest.cpp: SimpleRequest::Deliver (the code text goes to onError), "                       \
-      "HTTPResponseWrapper::CustomMessageOf (an empty custom message)",                                               \
-      "the server requests (VantorGame, game/api: ApiErrorHandler; W3-41)")                                           \
-    X(AchievementServiceComponent, "Game.AchievementService, the achievement component on the Game object",           \
-      "game/common/Game.h (not declared until the component exists)",                                                 \
-      "achievements (VantorGame, game/common: AchievementService; W3-33)")                                            \
-    X(LocalizedImageLoad,                                                                                             \
-      "LocalizeImageLoader.LoadAsync, a picture of the current language through the raw-image "                       \
-      "loader",                                                                                                       \
-      "game/common/I18n.h (not declared until the raw-image loader exists)",                                          \
-      "character and item images (VantorGame, game/common: RawImageLoader; W3-34)")                                   \
-    X(AssetBundleLoad, "I18n.LoadAssetBundle's load of an asset from the downloaded bundles",                         \
-      "game/common/I18n.cpp: I18n::LoadAssetBundleObject (reports this hook once and calls onCompleted with "         \
-      "failure)",                                                                                                     \
-      "the asset-bundle loader (VantorGame, game/resources: AssetBundleLoader; W3-58)")                               \
-    X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",  \
-      "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",            \
-      "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                  \
-    X(TutorialState, "the player's tutorial step: PlayerModel.TutorialStatus read from \"tutorial_status\"",          \
-      "game/model/PlayerModel.cpp: PlayerModel::CreateFromJson (reports once; the key is not read)",                  \
-      "the tutorial manager (VantorGame, game/common: TutorialManager.TutorialStep; W3-35)")                          \
-    X(SoundBankMasterList, "the sound manager's event map from the master sound tables after a battle's Clear(true)", \
-      "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",        \
-      "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "      \
-      "bank and event records)")                                                                                      \
-    X(MenuHeaderLayout,                                                                                               \
-      "the menu header's layout on screen and popup changes: MenuHeaderManager.Initialize(scene) and SetDepth "       \
-      "(101 above a popup's back mask when the popup shows the header, 5 otherwise)",                                 \
-      "game/common/SceneManager.cpp: SceneManager::InitializeMenuHeader and BackPopupSceneCreate (every screen "      \
-      "counts as one without a header)",                                                                              \
-      "the menu header (VantorGame, game/common: MenuHeaderManager with GetController; W3-35)")                       \
-    X(MenuBackground,                                                                                                 \
-      "the menu background on a full-screen change: MenuBgManager.CheckBgEnableScene, ChangeBg and UpdateBgActive",   \
-      "game/common/SceneManager.cpp: SceneManager::LoadSceneLevel (the background is left as it is)",                 \
-      "the menu background (VantorGame, game/common: MenuBgManager; W3-35)")                                          \
-    X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",             \
-      "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",             \
-      "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                          \
-    X(ItemImages,                                                                                                     \
-      "the icon ids and picture loads of the image helpers: the coin, gold, friend-point, AP and BP icon ids of "     \
-      "received contents and the face pictures of character visuals",                                                 \
-      "game/model/RewardContent.cpp: ReceiveItemModel::CreateFromReceivedContent (the ids are empty, reported "       \
-      "once); game/model/CharacterFaceModel.cpp: CharacterFaceModel::PreLoad (ends without a picture and calls "      \
-      "back)",                                                                                                        \
-      "character and item images (VantorGame, game/common: ItemImage, RawImageLoader, QuestEnemyImage; W3-34)")       \
-    X(CharacterFaceVisual, "a face's reads of its character visual: HasResource2DId and Resource2DId for the path",   \
-      "game/model/CharacterFaceModel.cpp: CharacterFaceModel::get_FaceRawImagePath (no face has a path, reported "    \
-      "once)",                                                                                                        \
-      "the character visual (VantorGame, game/masterdata/records: MCharacterVisual, whose visuals alone build "       \
-      "faces; W3-54)")                                                                                                \
-    X(TheaterNarrators,                                                                                               \
-      "the talk window's speakers: WindowView.SetText(narrators, text, size) naming them on the name plate joined "   \
-      "by \"&\", CurrentNarrators, IsCurrentNarrator and IsSameNarrator by Id",                                       \
-      "game/menus/character-theater/views/WindowView.h (SetText(text, size) shows a text with no name until the "     \
-      "speakers' records exist)",                                                                                     \
-      "the character model (VantorGame, game/model: MCharacterVisual with Id and TranslatedName; W3-42)")             \
-    X(TheaterThumbnailRow,                                                                                            \
-      "the theater's thumbnail row: ThumbnailView (the row centred on a position number, Y, Expand, Padding, the "    \
-      "fades, TwinklingAll, HideAllTwinkling) and ThumbnailItemView (the thumbnail and its twinkle)",                 \
-      "game/menus/character-theater/views (not declared until the holder and the things it shows exist)",             \
-      "thumbnails (VantorGame, game/common: CommonThumbnailHolder with ThumbnailWidget and Initialize; W3-34)")       \
-    X(TheaterCurrentResource,                                                                                         \
-      "the playing theater's resources (CharacterTheaterController.CurrentResource): the concentrated linework "      \
-      "objects by kind that ConcentratedLineworkView shows, restarts and hides",                                      \
-      "game/menus/character-theater/views/CameraShakeView.cpp: ConcentratedLineworkView::FindLinework (null: "        \
-      "no linework shows, IsShown is false, Hide changes nothing)",                                                   \
-      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController; W3-96)")             \
-    X(TheaterBackgroundFill,                                                                                          \
-      "BackgroundView.FillTexture(resourceModel, backgroundId, margin): the picture cached for the id, "              \
-      "fitted to the screen, shown unless the id is the reserved transparent one",                                    \
-      "game/menus/character-theater/views/BackgroundView.h (not declared until the resource model exists; "           \
-      "SetTexture shows a picture)",                                                                                  \
-      "the theater's resource model (VantorGame, game/resources: CharacterTheaterResourceManagerModel with "          \
-      "GetBackground and ReservedTransparentBackgroundId; W3-47)")                                                    \
-    X(TheaterCharacterSlots,                                                                                          \
-      "the theater's character slots: CharacterPositionContainerView, CharacterPositionView (placement, "             \
-      "faces, highlight, entrances, exits, tackles, shakes, bounces, emotion sounds), CharacterSlidableView, "        \
-      "EmotionView and CharacterPOVView",                                                                             \
-      "game/menus/character-theater/views (not declared until the character visuals and the resource model "          \
-      "exist)",                                                                                                       \
-      "the character visual (VantorGame, game/model: MCharacterVisual with faces, FaceOffset, VisualSizeType; "       \
-      "W3-51/W3-54), the resource model's GetEmotion (W3-47), I18n.ResourcesLoad (W3-30) and Liro.AddChild "          \
-      "(W3-33)")                                                                                                      \
-    /* Battle. */                                                                                                     \
-    X(MotionSettingLoad, "AnimationEventUtility.LoadMotionSetting's load of the text \"_Settings/\" + resource id",   \
-      "game/battle/common/MotionSetting.cpp: AnimationEventUtility::LoadMotionSetting (reports once; no setting)",    \
-      "the asset-bundle loader (VantorGame, game/resources: AssetBundleLoader.LoadText; W3-58)")                      \
-    X(QuestAttackSet,                                                                                                 \
-      "Attack.Set(attacker, status, collision row, magnification, ready time): the attacker with its side, boss "     \
-      "flag, attack and critical from its battle status",                                                             \
-      "game/battle/quest/Attack.h (not declared until the quest character and its status exist; "                     \
-      "SetCollisionRecord fills the row's part)",                                                                     \
-      "the quest battle character (VantorGame, game/battle/quest: CharaBase and the HUD's CharacterStatus; "          \
-      "W3-61 and later)")                                                                                             \
-    X(CollisionShapeCharacterSetup,                                                                                   \
-      "CollisionShape.Setup(character): the tail's collision length re-measured to the character's ray hit ahead",    \
-      "game/battle/common/CollisionShapes.h (not declared until the battle character exists; a tail keeps the "       \
-      "record's length)",                                                                                             \
-      "the battle character (VantorGame, game/battle/common: Character with its forward ray; W3-62 and later)")       \
-    /* Chat. */                                                                                                       \
-    X(ChatSharedContextModel,                                                                                         \
-      "the chat connection's shared context (Vantor.Model.ChatSharedContext: receive and send lists and the "         \
-      "connection state under their locks)",                                                                          \
-      "game/menus/chat/ChatContextBridge.cpp: the ChatContext calls of IrcService (reports once; acts on a context "  \
-      "that reads Disconnect, so the connection ends after registering)",                                             \
-      "chat-room requests and the chat context (VantorGame, game/model: ChatSharedContext; W3-47), which the "        \
-      "bridge then calls directly")                                                                                   \
-    X(ChatRoomLogin,                                                                                                  \
-      "the room credentials of the chat-room login answer (Vantor.Model.LoginChatRoomResponse) and the login and "    \
-      "logout requests (Vantor.Common.Api.ChatApi)",                                                                  \
-      "game/menus/chat/IrcService.h (the constructor from the answer is not declared; the one from the six room "     \
-      "values is)",                                                                                                   \
-      "chat-room requests (VantorGame, game/api and game/model: ChatApi, LoginChatRoomResponse; W3-47)")              \
-    /* Application shell. */                                                                                          \
-    X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
-      "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \
-      "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                 \
+#define MORVA_PENDING_HOOKS(X)                                                                                         \
+    /* Rendering. */                                                                                                   \
+    X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)",  \
+      "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
+      "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "             \
+      "SetGrabPassServices)")                                                                                          \
+    X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                       \
+      "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                            \
+      "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                   \
+    /* Audio. */                                                                                                       \
+    X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
+      "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \
+    X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                     \
+      "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",     \
+      "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                       \
+    /* Physics. */                                                                                                     \
+    X(CollisionConversion, "managed Collision and Collision2D arguments of collision messages",                        \
+      "Runtime/Mono/MonoBehaviour.cpp: script message delivery, SetScriptCollisionConverter (reports once)",           \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
+    X(PhysicsModuleSlot, "the IPhysics module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIPhysics (null)",  \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
+    X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)",  \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
+    X(CharacterControllerManager, "the character-controller manager created at physics start-up",                      \
+      "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
+      "character controller (MorvaPhysics, Runtime/Physics)")                                                          \
+    /* Animation. */                                                                                                   \
+    X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                      \
+      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                            \
+      "legacy animation (MorvaAnimation, Runtime/Animation)")                                                          \
+    /* Terrain, navigation and UI. */                                                                                  \
+    X(CanvasCameraServices,                                                                                            \
+      "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
+      "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
+      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
+    /* Sample server. */                                                                                               \
+    X(SampleRoomServer, "the sample server's room server for the co-op battle's realtime rooms",                       \
+      "tools/sample-server/SampleServer.cpp: SampleServer::Start (opens no room port; the deployment settings get "    \
+      "roomPort 0)",                                                                                                   \
+      "realtime rooms (platform/rooms: its room server, which the sample server then starts)")                         \
+    X(GameSampleNetworkExit,                                                                                           \
+      "the game sample's exit with status 1 when the title's start-up requests meet no server or a port answering "    \
+      "something else",                                                                                                \
+      "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",                \
+      "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")              \
+    /* UI toolkit. */                                                                                                  \
+    X(FastGlowComponent,                                                                                               \
+      "the game's fast glow on the engine sample's \"ImageEffects\" camera (shown in turn with the other effects) "    \
+      "and its blit-sequence cases (1136 x 640: pass 1 into 284 x 160 and 1136 x 640, the frame, pass 0; Blur and "    \
+      "None modes; blurCount 0)",                                                                                      \
+      "tools/sample-data/descriptions/engine/levels/ImageEffects.json (the camera carries no FastGlow); "              \
+      "game/effects/tests/ImageEffectTests.cpp (the cases wait; its shader \"Custom/FastGlow\" is in "                 \
+      "game/effects/shaders)",                                                                                         \
+      "client common (VantorGame, game/common: FastGlow, which then joins the level and the tests)")                   \
+    X(MasterStateDeviceId, "the authorized device id on the master database's state and download requests",            \
+      "game/masterdata/store/MasterSqliteService.cpp: AuthorizedDeviceId (reports once; the requests carry none)",     \
+      "the server requests (VantorGame, game/api: PlayerAuthorization.AuthorizedDeviceId; W3-41)")                     \
+    X(ApiErrorHandling, "the central handling of server error codes and the error body's custom message",              \
+      "game/common/SimpleRequest.cpp: SimpleRequest::Deliver (the code text goes to onError), "                        \
+      "HTTPResponseWrapper::CustomMessageOf (an empty custom message)",                                                \
+      "the server requests (VantorGame, game/api: ApiErrorHandler; W3-41)")                                            \
+    X(AchievementServiceComponent, "Game.AchievementService, the achievement component on the Game object",            \
+      "game/common/Game.h (not declared until the component exists)",                                                  \
+      "achievements (VantorGame, game/common: AchievementService; W3-33)")                                             \
+    X(LocalizedImageLoad,                                                                                              \
+      "LocalizeImageLoader.LoadAsync, a picture of the current language through the raw-image "                        \
+      "loader",                                                                                                        \
+      "game/common/I18n.h (not declared until the raw-image loader exists)",                                           \
+      "character and item images (VantorGame, game/common: RawImageLoader; W3-34)")                                    \
+    X(AssetBundleLoad, "I18n.LoadAssetBundle's load of an asset from the downloaded bundles",                          \
+      "game/common/I18n.cpp: I18n::LoadAssetBundleObject (reports this hook once and calls onCompleted with "          \
+      "failure)",                                                                                                      \
+      "the asset-bundle loader (VantorGame, game/resources: AssetBundleLoader; W3-58)")                                \
+    X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",   \
+      "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",             \
+      "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                   \
+    X(TutorialState, "the player's tutorial step: PlayerModel.TutorialStatus read from \"tutorial_status\"",           \
+      "game/model/PlayerModel.cpp: PlayerModel::CreateFromJson (reports once; the key is not read)",                   \
+      "the tutorial manager (VantorGame, game/common: TutorialManager.TutorialStep; W3-35)")                           \
+    X(SoundBankMasterList, "the sound manager's event map from the master sound tables after a battle's Clear(true)",  \
+      "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",         \
+      "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "       \
+      "bank and event records)")                                                                                       \
+    X(MenuHeaderLayout,                                                                                                \
+      "the menu header's layout on screen and popup changes: MenuHeaderManager.Initialize(scene) and SetDepth "        \
+      "(101 above a popup's back mask when the popup shows the header, 5 otherwise)",                                  \
+      "game/common/SceneManager.cpp: SceneManager::InitializeMenuHeader and BackPopupSceneCreate (every screen "       \
+      "counts as one without a header)",                                                                               \
+      "the menu header (VantorGame, game/common: MenuHeaderManager with GetController; W3-35)")                        \
+    X(MenuBackground,                                                                                                  \
+      "the menu background on a full-screen change: MenuBgManager.CheckBgEnableScene, ChangeBg and UpdateBgActive",    \
+      "game/common/SceneManager.cpp: SceneManager::LoadSceneLevel (the background is left as it is)",                  \
+      "the menu background (VantorGame, game/common: MenuBgManager; W3-35)")                                           \
+    X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",              \
+      "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",              \
+      "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                           \
+    X(ItemImages,                                                                                                      \
+      "the icon ids and picture loads of the image helpers: the coin, gold, friend-point, AP and BP icon ids of "      \
+      "received contents and the face pictures of character visuals",                                                  \
+      "game/model/RewardContent.cpp: ReceiveItemModel::CreateFromReceivedContent (the ids are empty, reported "        \
+      "once); game/model/CharacterFaceModel.cpp: CharacterFaceModel::PreLoad (ends without a picture and calls "       \
+      "back)",                                                                                                         \
+      "character and item images (VantorGame, game/common: ItemImage, RawImageLoader, QuestEnemyImage; W3-34)")        \
+    X(CharacterFaceVisual, "a face's reads of its character visual: HasResource2DId and Resource2DId for the path",    \
+      "game/model/CharacterFaceModel.cpp: CharacterFaceModel::get_FaceRawImagePath (no face has a path, reported "     \
+      "once)",                                                                                                         \
+      "the character visual (VantorGame, game/masterdata/records: MCharacterVisual, whose visuals alone build "        \
+      "faces; W3-54)")                                                                                                 \
+    X(ConditionTypeCase,                                                                                               \
+      "the team-effect condition types told apart: the lower-cased type converted to Pascal case (\"trio\" to "        \
+      "\"Trio\") by the text helpers",                                                                                 \
+      "game/model/TeamEffect.cpp: TeamEffectCheckerBuilder::Create (no checker for any type, so no team effect "       \
+      "applies; reported once)",                                                                                       \
+      "the text helpers (VantorGame, game/common: StringUtils.ToPascalCase; W3-33), called in place of the handed-in " \
+      "conversion (TeamEffectCheckerBuilder::SetPascalCase, which tests use)")                                         \
+    X(CharacterMotionSetting,                                                                                          \
+      "a character's motion setting: the text \"_Settings/<Resource3dId>\" loaded and parsed, cached on the "          \
+      "character",                                                                                                     \
+      "game/model/CharacterModel.cpp: CharacterModel::get_MotionSetting (none, reported once)",                        \
+      "the motion setting (VantorGame, game/battle: MotionSetting over AssetBundleLoader.LoadText; W3-60)")            \
+    X(UserCharacterList,                                                                                               \
+      "the shared user's character list (User.Characters) read by a character's linked parent and a link's linked "    \
+      "characters",                                                                                                    \
+      "game/model/CharacterModel.cpp: BaseCharacterModel::get_LinkedParentCharacter (none); "                          \
+      "game/model/CharacterLinkModel.cpp: CharacterLinkModel::get_LinkedCharacters (empty); both as before the "       \
+      "list exists, reported once",                                                                                    \
+      "the shared user state (VantorGame, game/common: User; W3-33)")                                                  \
+    X(TheaterNarrators,                                                                                                \
+      "the talk window's speakers: WindowView.SetText(narrators, text, size) naming them on the name plate joined "    \
+      "by \"&\", CurrentNarrators, IsCurrentNarrator and IsSameNarrator by Id",                                        \
+      "game/menus/character-theater/views/WindowView.h (SetText(text, size) shows a text with no name until the "      \
+      "speakers' records exist)",                                                                                      \
+      "the character model (VantorGame, game/model: MCharacterVisual with Id and TranslatedName; W3-42)")              \
+    X(TheaterThumbnailRow,                                                                                             \
+      "the theater's thumbnail row: ThumbnailView (the row centred on a position number, Y, Expand, Padding, the "     \
+      "fades, TwinklingAll, HideAllTwinkling) and ThumbnailItemView (the thumbnail and its twinkle)",                  \
+      "game/menus/character-theater/views (not declared until the holder and the things it shows exist)",              \
+      "thumbnails (VantorGame, game/common: CommonThumbnailHolder with ThumbnailWidget and Initialize; W3-34)")        \
+    X(TheaterCurrentResource,                                                                                          \
+      "the playing theater's resources (CharacterTheaterController.CurrentResource): the concentrated linework "       \
+      "objects by kind that ConcentratedLineworkView shows, restarts and hides",                                       \
+      "game/menus/character-theater/views/CameraShakeView.cpp: ConcentratedLineworkView::FindLinework (null: "         \
+      "no linework shows, IsShown is false, Hide changes nothing)",                                                    \
+      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController; W3-96)")              \
+    X(TheaterBackgroundFill,                                                                                           \
+      "BackgroundView.FillTexture(resourceModel, backgroundId, margin): the picture cached for the id, "               \
+      "fitted to the screen, shown unless the id is the reserved transparent one",                                     \
+      "game/menus/character-theater/views/BackgroundView.h (not declared until the resource model exists; "            \
+      "SetTexture shows a picture)",                                                                                   \
+      "the theater's resource model (VantorGame, game/resources: CharacterTheaterResourceManagerModel with "           \
+      "GetBackground and ReservedTransparentBackgroundId; W3-47)")                                                     \
+    X(TheaterCharacterSlots,                                                                                           \
+      "the theater's character slots: CharacterPositionContainerView, CharacterPositionView (placement, "              \
+      "faces, highlight, entrances, exits, tackles, shakes, bounces, emotion sounds), CharacterSlidableView, "         \
+      "EmotionView and CharacterPOVView",                                                                              \
+      "game/menus/character-theater/views (not declared until the character visuals and the resource model "           \
+      "exist)",                                                                                                        \
+      "the character visual (VantorGame, game/model: MCharacterVisual with faces, FaceOffset, VisualSizeType; "        \
+      "W3-51/W3-54), the resource model's GetEmotion (W3-47), I18n.ResourcesLoad (W3-30) and Liro.AddChild "           \
+      "(W3-33)")                                                                                                       \
+    /* Battle. */                                                                                                      \
+    X(MotionSettingLoad, "AnimationEventUtility.LoadMotionSetting's load of the text \"_Settings/\" + resource id",    \
+      "game/battle/common/MotionSetting.cpp: AnimationEventUtility::LoadMotionSetting (reports once; no setting)",     \
+      "the asset-bundle loader (VantorGame, game/resources: AssetBundleLoader.LoadText; W3-58)")                       \
+    X(QuestAttackSet,                                                                                                  \
+      "Attack.Set(attacker, status, collision row, magnification, ready time): the attacker with its side, boss "      \
+      "flag, attack and critical from its battle status",                                                              \
+      "game/battle/quest/Attack.h (not declared until the quest character and its status exist; "                      \
+      "SetCollisionRecord fills the row's part)",                                                                      \
+      "the quest battle character (VantorGame, game/battle/quest: CharaBase and the HUD's CharacterStatus; "           \
+      "W3-61 and later)")                                                                                              \
+    X(CollisionShapeCharacterSetup,                                                                                    \
+      "CollisionShape.Setup(character): the tail's collision length re-measured to the character's ray hit ahead",     \
+      "game/battle/common/CollisionShapes.h (not declared until the battle character exists; a tail keeps the "        \
+      "record's length)",                                                                                              \
+      "the battle character (VantorGame, game/battle/common: Character with its forward ray; W3-62 and later)")        \
+    /* Chat. */                                                                                                        \
+    X(ChatSharedContextModel,                                                                                          \
+      "the chat connection's shared context (Vantor.Model.ChatSharedContext: receive and send lists and the "          \
+      "connection state under their locks)",                                                                           \
+      "game/menus/chat/ChatContextBridge.cpp: the ChatContext calls of IrcService (reports once; acts on a context "   \
+      "that reads Disconnect, so the connection ends after registering)",                                              \
+      "chat-room requests and the chat context (VantorGame, game/model: ChatSharedContext; W3-47), which the "         \
+      "bridge then calls directly")                                                                                    \
+    X(ChatRoomLogin,                                                                                                   \
+      "the room credentials of the chat-room login answer (Vantor.Model.LoginChatRoomResponse) and the login and "     \
+      "logout requests (Vantor.Common.Api.ChatApi)",                                                                   \
+      "game/menus/chat/IrcService.h (the constructor from the answer is not declared; the one from the six room "      \
+      "values is)",                                                                                                    \
+      "chat-room requests (VantorGame, game/api and game/model: ChatApi, LoginChatRoomResponse; W3-47)")               \
+    /* Application shell. */                                                                                           \
+    X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
+      "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
+      "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                  \
       "GetCameraCaptureServices at launch and marks this hook filled)")
 
 enum class PendingHook : int32_t {

@@ -48,6 +48,7 @@
 #include "game/masterdata/records/MSoundBank.h"
 #include "game/masterdata/records/MSoundBankEvent.h"
 #include "game/masterdata/records/MStageMission.h"
+#include "game/masterdata/records/MTeamEffect.h"
 #include "game/masterdata/records/MWeeklyQuest.h"
 #include "game/masterdata/records/MWeeklyQuestStage.h"
 #include "game/masterdata/records/SoundBankLocalIdManager.h"
@@ -69,7 +70,7 @@ using MasterRecordClassesList = managed::ClassList<
     MWeeklyQuestStage, MGuerrillaQuestStage, MLimitedQuestStage, IQuest, MMainQuest::Level, MMainQuest,
     MMainQuestSection, MGuerrillaQuest, MLimitedQuest, MLimitedQuestEvent, MWeeklyQuest, MStageMission, MNpc,
     MCharacter, MMapModel, MMapCamera, MMapDecorationModel, MQuestBoxModel, MQuestBlockEvent, MQuestBlockBarricade,
-    MBossAi, MQuestBlockAssignment, MQuestBlock, MEnemy, MBoss>;
+    MBossAi, MQuestBlockAssignment, MQuestBlock, MEnemy, MBoss, MTeamEffect>;
 static_assert(MasterRecordClassesList::kCount == MasterRecordClasses::kClassCount,
               "MasterRecordClasses.h counts the folder's list");
 }  // namespace

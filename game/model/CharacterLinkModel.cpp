@@ -1,0 +1,109 @@
+#include "game/model/CharacterLinkModel.h"
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/api/JsonReader.h"
+#include "game/model/CharacterModel.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+
+namespace Vantor::Model {
+namespace {
+using Common::Api::JsonReader;
+using LinkReaderList = System::Collections::Generic::List<JsonReader*>;
+}  // namespace
+
+CharacterLinkInfoTypeValue* CharacterLinkInfoTypeValue::CreateFromJson(JsonReader* reader) {
+    if (reader == nullptr) return nullptr;
+    auto* skill = managed::New<CharacterLinkInfoTypeValue>();
+    skill->type_ = reader->GetValue<System::String*>(MORVA_LITERAL("type"), System::String::Empty());
+    skill->value_ = reader->GetValue<int32_t>(MORVA_LITERAL("value"), 0);
+    return skill;
+}
+
+CharacterLinkInfoModel* CharacterLinkInfoModel::CreateFromJson(JsonReader* reader) {
+    if (reader == nullptr) return nullptr;
+    auto* info = managed::New<CharacterLinkInfoModel>();
+    info->id_ = reader->GetValue<int32_t>(MORVA_LITERAL("id"), 0);
+    info->mCharacterId_ = reader->GetValue<int32_t>(MORVA_LITERAL("m_character_id"), 0);
+    LinkReaderList* skills = reader->GetJsonReaderList(MORVA_LITERAL("link_skills"));
+    info->skillList_ = SkillArray::New(skills->Count());
+    for (int32_t i = 0; i < skills->Count(); ++i) {
+        (*info->skillList_)[i] = CharacterLinkInfoTypeValue::CreateFromJson((*skills)[i]);
+    }
+    return info;
+}
+
+CharacterLinkModel::CharacterLinkModel(JsonReader* reader) {
+    if (reader == nullptr || reader->IsNull()) {
+        characterLinkInfoModels_ = InfoArray::New(0);
+        return;
+    }
+    id_ = reader->GetInt(MORVA_LITERAL("id"), 0);
+    LinkReaderList* infos = reader->GetJsonReaderList(MORVA_LITERAL("linked_character_info"));
+    characterLinkInfoModels_ = InfoArray::New(infos->Count());
+    for (int32_t i = 0; i < infos->Count(); ++i) {
+        (*characterLinkInfoModels_)[i] = CharacterLinkInfoModel::CreateFromJson((*infos)[i]);
+    }
+}
+
+CharacterLinkModel::CharacterArray* CharacterLinkModel::get_LinkedCharacters() const {
+    // The user's character list belongs to the shared user state, which does not exist yet: the list is
+    // absent, so no link has characters.
+    ReportPendingHook(PendingHook::UserCharacterList);
+    return CharacterArray::New(0);
+}
+
+LinkedCharacterListResponse::LinkedCharacterListResponse(JsonReader* reader)
+    : characterLink_(managed::New<CharacterLinkModel>(reader->GetJsonReader(MORVA_LITERAL("character_link")))) {}
+
+LinkSkillAbilityModel::LinkSkillAbilityModel(Values* values) {
+    auto read = [values](const char* key) {
+        int32_t value = 0;
+        return values != nullptr && values->TryGetValue(System::String::Intern(key), &value) ? value : 0;
+    };
+    Hp_ = read("hp");
+    Sp_ = read("sp");
+    Atk_ = read("atk");
+    Def_ = read("def");
+    Crt_ = read("crt");
+    Cnf_ = read("cnf");
+    Frz_ = read("frz");
+    Par_ = read("par");
+    Psn_ = read("psn");
+    Brn_ = read("brn");
+    Spd_ = read("spd");
+    Rcv_ = read("rcv");
+}
+
+MORVA_BIND(CharacterLinkInfoTypeValue) {
+    MORVA_GETTER(Type);
+    MORVA_GETTER(Value);
+    MORVA_METHOD(CreateFromJson).Params("reader");
+}
+
+MORVA_BIND(CharacterLinkInfoModel) {
+    MORVA_GETTER(Id);
+    MORVA_GETTER(MCharacterId);
+    MORVA_GETTER(SkillList);
+    MORVA_METHOD(CreateFromJson).Params("reader");
+}
+
+MORVA_BIND(CharacterLinkModel) {
+    MORVA_GETTER(Id);
+    MORVA_GETTER(CharacterLinkInfoModels);
+    MORVA_GETTER(LinkedCharacters);
+}
+
+MORVA_BIND(LinkedCharacterListResponse) { MORVA_GETTER(CharacterLink); }
+
+MORVA_BIND(LinkSkillAbilityModel) {
+    b.Interface<IAbility>();
+#define VANTOR_LINK_ABILITY_BIND(Name) MORVA_PROPERTY(Name);
+    VANTOR_ABILITY_VALUES(VANTOR_LINK_ABILITY_BIND)
+#undef VANTOR_LINK_ABILITY_BIND
+}
+
+}  // namespace Vantor::Model

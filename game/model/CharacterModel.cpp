@@ -1,0 +1,257 @@
+#include "game/model/CharacterModel.h"
+
+#include <string>
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/api/JsonReader.h"
+#include "game/common/I18n.h"
+#include "game/masterdata/records/MCharacter.h"
+#include "game/model/CharacterLinkModel.h"
+#include "game/model/CharacterSkillModel.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/List.h"
+#include "platform/managed/StaticRoot.h"
+#include "platform/managed/String.h"
+
+namespace Vantor::Model {
+namespace {
+using Common::Api::JsonReader;
+using ReaderList = System::Collections::Generic::List<JsonReader*>;
+
+managed::StaticRoot<CharacterModel> s_emptyCharacter{managed::StaticImage::Game};
+
+BaseCharacterModel::SkillArray* ReadSkills(JsonReader* reader, System::String* key) {
+    ReaderList* items = reader->GetJsonReaderList(key);
+    auto* skills = BaseCharacterModel::SkillArray::New(items->Count());
+    for (int32_t i = 0; i < items->Count(); ++i) (*skills)[i] = CharacterSkillModel::CreateFromJson((*items)[i]);
+    return skills;
+}
+
+int32_t Int(JsonReader* reader, const char* key) { return reader->GetInt(System::String::Intern(key), 0); }
+System::String* Text(JsonReader* reader, const char* key) {
+    return reader->GetString(System::String::Intern(key), System::String::Empty());
+}
+}  // namespace
+
+BaseCharacterModel::BaseCharacterModel() : UnlockedSkills_(SkillArray::New(0)), ActivatedSkills_(SkillArray::New(0)) {}
+
+BaseCharacterModel::BaseCharacterModel(BaseCharacterModel* source)
+    :
+#define VANTOR_CHARACTER_COPY(Name) Name##_(source->Name##_),
+      VANTOR_CHARACTER_INT_FIELDS(VANTOR_CHARACTER_COPY) VANTOR_CHARACTER_TEXT_FIELDS(VANTOR_CHARACTER_COPY)
+#undef VANTOR_CHARACTER_COPY
+          LinkedTeamIds_(source->LinkedTeamIds_),
+      IsInTeam_(source->IsInTeam_),
+      IsLevelMaxInSpec_(source->IsLevelMaxInSpec_),
+      UnlockedSkills_(source->UnlockedSkills_),
+      ActivatedSkills_(source->ActivatedSkills_),
+      CharacterLink_(source->CharacterLink_) {
+}
+
+BaseCharacterModel::BaseCharacterModel(Orvels::MCharacter* master) : BaseCharacterModel() {
+    MCharacterId_ = master->get_Id();
+    Name_ = master->get_Name();
+    CharaIdentityId_ = master->get_CharaIdentityId();
+    Resource2dId_ = master->get_Resource2DId();
+    Resource3dId_ = master->get_Resource3DId();
+    Rarity_ = master->get_Rarity();
+    CharacterElement_ = master->get_CharacterElement();
+    Profile_ = master->get_Profile();
+    Hp_ = master->get_InitHp();
+    Sp_ = master->get_InitSp();
+    Atk_ = master->get_InitAtk();
+    Def_ = master->get_InitDef();
+    Crt_ = master->get_InitCrt();
+}
+
+CharacterModel* BaseCharacterModel::get_LinkedParentCharacter() const {
+    if (LinkedParentCharacterId_ < 0) return nullptr;
+    // The user's character list is the shared user state's, which does not exist yet: no list, no parent.
+    ReportPendingHook(PendingHook::UserCharacterList);
+    return nullptr;
+}
+
+void BaseCharacterModel::BaseSetFromJson(JsonReader* reader) {
+    Id_ = Int(reader, "id");
+    Name_ = Text(reader, "name");
+    MCharacterId_ = Int(reader, "m_character_id");
+    CharaIdentityId_ = Text(reader, "chara_identity_id");
+    Resource2dId_ = Text(reader, "resource_2d_id");
+    Resource3dId_ = Text(reader, "resource_3d_id");
+    Rarity_ = Int(reader, "rarity");
+    CharacterElement_ = Int(reader, "character_element");
+    Hp_ = Int(reader, "hp");
+    Sp_ = Int(reader, "sp");
+    Atk_ = Int(reader, "atk");
+    Def_ = Int(reader, "def");
+    Crt_ = Int(reader, "crt");
+    Level_ = Int(reader, "level");
+    MaxLevel_ = reader->GetValue<int32_t>(MORVA_LITERAL("max_level"), 0);
+    Exp_ = Int(reader, "exp");
+    SellPrice_ = Int(reader, "sell_price");
+    LimitBreakLevel_ = Int(reader, "limit_break_level");
+    LimitBreakExp_ = Int(reader, "limit_break_exp");
+    LinkedTeamIds_ = reader->GetIntList(MORVA_LITERAL("linked_team_ids"));
+    LinkSlotCount_ = Int(reader, "link_slot_count");
+    IsInTeam_ = reader->GetBool(MORVA_LITERAL("is_in_team"), false);
+    IsLevelMaxInSpec_ = reader->GetValue<bool>(MORVA_LITERAL("is_max_level_in_spec"), false);
+    CorrectionHp_ = Int(reader, "correction_hp");
+    CorrectionSp_ = Int(reader, "correction_sp");
+    CorrectionAtk_ = Int(reader, "correction_atk");
+    CorrectionDef_ = Int(reader, "correction_def");
+    CorrectionCrt_ = Int(reader, "correction_crt");
+    CharacterLinkHp_ = Int(reader, "character_link_hp");
+    CharacterLinkSp_ = Int(reader, "character_link_sp");
+    CharacterLinkAtk_ = Int(reader, "character_link_atk");
+    CharacterLinkDef_ = Int(reader, "character_link_def");
+    CharacterLinkCrt_ = Int(reader, "character_link_crt");
+    UnlockedSkills_ = ReadSkills(reader, MORVA_LITERAL("unlocked_soul_skills"));
+    ActivatedSkills_ = ReadSkills(reader, MORVA_LITERAL("activated_link_skills"));
+    CharacterLink_ = managed::New<CharacterLinkModel>(reader->GetJsonReader(MORVA_LITERAL("character_link")));
+    LinkedParentCharacterId_ = reader->GetValue<int32_t>(MORVA_LITERAL("linked_character_id"), -1);
+}
+
+void BaseCharacterModel::BaseSetFromFriendJson(JsonReader* reader) {
+    const int32_t mid = Int(reader, MidKey);
+    // A leader whose row is missing keeps the master fields empty.
+    if (Orvels::MCharacter* master = Orvels::MCharacter::LoadFromPK(mid)) {
+        MCharacterId_ = master->get_Id();
+        CharaIdentityId_ = master->get_CharaIdentityId();
+        Resource2dId_ = master->get_Resource2DId();
+        Resource3dId_ = master->get_Resource3DId();
+        Rarity_ = master->get_Rarity();
+        CharacterElement_ = master->get_CharacterElement();
+    }
+    Hp_ = Int(reader, "hp");
+    Sp_ = Int(reader, "sp");
+    Atk_ = Int(reader, "atk");
+    Def_ = Int(reader, "def");
+    Crt_ = Int(reader, "crt");
+    Level_ = Int(reader, LvKey);
+    Exp_ = Int(reader, "exp");
+    CorrectionHp_ = Hp_;
+    CorrectionSp_ = Sp_;
+    CorrectionAtk_ = Atk_;
+    CorrectionDef_ = Def_;
+    CorrectionCrt_ = Crt_;
+    LimitBreakLevel_ = 0;
+    LimitBreakExp_ = 0;
+    SellPrice_ = 0;
+    CharacterLinkHp_ = 0;
+    CharacterLinkSp_ = 0;
+    CharacterLinkAtk_ = 0;
+    CharacterLinkDef_ = 0;
+    CharacterLinkCrt_ = 0;
+}
+
+CharacterModel::CharacterModel(Orvels::MCharacter* master) : BaseCharacterModel(master), master_(master) {
+    set_LinkedTeamIds(managed::New<IntList>());
+}
+
+CharacterModel::CharacterModel(Orvels::MCharacter* master, int32_t level) : CharacterModel(master) { set_Level(level); }
+
+CharacterModel* CharacterModel::CreateFromJson(JsonReader* reader) { return CreateFromJson(reader, 0, 0); }
+
+CharacterModel* CharacterModel::CreateFromJson(JsonReader* reader, int32_t teamIndex, int32_t characterIndex) {
+    auto* character = managed::New<CharacterModel>();
+    character->BaseSetFromJson(reader);
+    character->TeamIndex_ = teamIndex;
+    character->CharacterIndex_ = characterIndex;
+    character->Visible_ = true;
+    return character;
+}
+
+CharacterModel* CharacterModel::CreateFromFriendJson(JsonReader* reader) {
+    auto* character = managed::New<CharacterModel>();
+    character->BaseSetFromFriendJson(reader);
+    character->Visible_ = false;
+    return character;
+}
+
+CharacterModel* CharacterModel::get_EmptyCharacter() {
+    if (s_emptyCharacter.Get() == nullptr) s_emptyCharacter = managed::New<CharacterModel>();
+    return s_emptyCharacter.Get();
+}
+
+CharacterModel* CharacterModel::Clone() {
+    auto* copy = managed::New<CharacterModel>(static_cast<BaseCharacterModel*>(this));
+    copy->TeamIndex_ = TeamIndex_;
+    copy->CharacterIndex_ = CharacterIndex_;
+    copy->IsMainTeam_ = IsMainTeam_;
+    copy->Visible_ = Visible_;
+    return copy;
+}
+
+Orvels::MCharacter* CharacterModel::get_Master() {
+    if (master_ == nullptr) master_ = Orvels::MCharacter::LoadFromPK(get_MCharacterId());
+    return master_;
+}
+
+CharacterModel::MotionSetting* CharacterModel::get_MotionSetting() {
+    if (motionSetting_ != nullptr) return motionSetting_;
+    // The motion-setting parser and the text load of "_Settings/<Resource3dId>" do not exist yet.
+    ReportPendingHook(PendingHook::CharacterMotionSetting);
+    return nullptr;
+}
+
+System::String* CharacterModel::ToString() {
+    std::string text = "ID: " + std::to_string(get_Id()) + ", CharacterName: ";
+    text += managed::ToUTF8(I18n::GetMessage(get_Name(), nullptr));
+    text += ", Ident: " + managed::ToUTF8(get_CharaIdentityId());
+    text += ", Rarity: " + std::to_string(get_Rarity()) + ", Level: " + std::to_string(get_Level()) + "/" +
+            std::to_string(get_MaxLevel());
+    return System::String::New(text);
+}
+
+CharacterListResponse* CharacterListResponse::CreateFromJson(JsonReader* reader) {
+    auto* response = managed::New<CharacterListResponse>();
+    response->maxCharacter_ = Int(reader, "max_character");
+    ReaderList* items = reader->GetJsonReaderList(MORVA_LITERAL("characters"));
+    response->characters_ = managed::New<CharacterList>(items->Count());
+    for (int32_t i = 0; i < items->Count(); ++i) {
+        response->characters_->Add(CharacterModel::CreateFromJson((*items)[i], 0, i));
+    }
+    return response;
+}
+
+MORVA_BIND(BaseCharacterModel) {
+#define VANTOR_CHARACTER_BIND(Name) MORVA_PROPERTY(Name);
+    VANTOR_CHARACTER_INT_FIELDS(VANTOR_CHARACTER_BIND)
+    VANTOR_CHARACTER_TEXT_FIELDS(VANTOR_CHARACTER_BIND)
+#undef VANTOR_CHARACTER_BIND
+    MORVA_PROPERTY(LinkedTeamIds);
+    MORVA_PROPERTY(IsInTeam);
+    MORVA_PROPERTY(IsLevelMaxInSpec);
+    MORVA_PROPERTY(UnlockedSkills);
+    MORVA_PROPERTY(ActivatedSkills);
+    MORVA_PROPERTY(CharacterLink);
+    MORVA_GETTER(IsLevelMax);
+    MORVA_GETTER(LinkedParentCharacter);
+    MORVA_METHOD(BaseSetFromJson).Params("reader");
+    MORVA_METHOD(BaseSetFromFriendJson).Params("reader");
+}
+
+MORVA_BIND(CharacterModel) {
+    MORVA_OVERLOAD(CreateFromJson, (CharacterModel * (JsonReader*))).Params("reader");
+    MORVA_OVERLOAD(CreateFromJson, (CharacterModel * (JsonReader*, int32_t, int32_t)))
+        .Params("reader, teamIndex, characterIndex");
+    MORVA_METHOD(CreateFromFriendJson).Params("reader");
+    MORVA_GETTER(EmptyCharacter);
+    MORVA_METHOD(Clone);
+    MORVA_GETTER(Master);
+    MORVA_GETTER(IsLeader);
+    MORVA_METHOD(ToString, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+    MORVA_PROPERTY(TeamIndex);
+    MORVA_PROPERTY(CharacterIndex);
+    MORVA_PROPERTY(IsMainTeam);
+    MORVA_PROPERTY(Visible);
+}
+
+MORVA_BIND(CharacterListResponse) {
+    MORVA_GETTER(MaxCharacter);
+    MORVA_GETTER(Characters);
+    MORVA_METHOD(CreateFromJson).Params("reader");
+}
+
+}  // namespace Vantor::Model
