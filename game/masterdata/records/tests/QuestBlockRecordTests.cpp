@@ -13,12 +13,15 @@
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MBossAi.h"
 #include "game/masterdata/records/MEnemy.h"
+#include "game/masterdata/records/MGuerrillaQuestStage.h"
+#include "game/masterdata/records/MLimitedQuestStage.h"
 #include "game/masterdata/records/MMapModel.h"
 #include "game/masterdata/records/MQuestBlock.h"
 #include "game/masterdata/records/MQuestBlockAssignment.h"
 #include "game/masterdata/records/MQuestBlockEvent.h"
 #include "game/masterdata/records/MQuestBoxModel.h"
 #include "game/masterdata/records/MQuestStage.h"
+#include "game/masterdata/records/MWeeklyQuestStage.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
@@ -453,17 +456,23 @@ TEST_F(QuestBlockRecordTest, EventAndBarricadeRowsKeepTheirSlots) {
     EXPECT_EQ(MQuestBlockBarricade::LoadFromPK(5), nullptr);
 }
 
-// The sample's stages can be played: every block of every main stage has its map, assignment and event
+// The sample's stages can be played: every block of every stage of each quest kind has its map, assignment and event
 // row, every enemy, boss and box model they name exists, the lists parse and the places read.
 TEST_F(QuestBlockRecordTest, SampleStagesNameRowsThatExist) {
     WriteSampleMasterDatabase();
     const int32_t maxBlocks = managed::corlib::ParseInt32(MConstant::LoadById("quest.stage.max_blocks")->get_Value());
     auto* stageIds = managed::New<IntList>();
-    managed::ForEach<MQuestStage*>(
-        MQuestStage::LoadAll(System::String::Empty())->GetEnumerator(), [stageIds, maxBlocks](MQuestStage* stage) {
-            IntList* ids = QuestStageMaster::IQuestStageMasterExtention::GetBlockIds(stage, maxBlocks);
-            for (int32_t i = 0; i < ids->Count(); ++i) stageIds->Add(ids->get_Item(i));
-        });
+    auto addBlocks = [stageIds, maxBlocks](MasterRecordSequence* stages) {
+        managed::ForEach<QuestStageMaster::IQuestStageMaster*>(
+            stages->GetEnumerator(), [stageIds, maxBlocks](QuestStageMaster::IQuestStageMaster* stage) {
+                IntList* ids = QuestStageMaster::IQuestStageMasterExtention::GetBlockIds(stage, maxBlocks);
+                for (int32_t i = 0; i < ids->Count(); ++i) stageIds->Add(ids->get_Item(i));
+            });
+    };
+    addBlocks(MQuestStage::LoadAll(System::String::Empty()));
+    addBlocks(MGuerrillaQuestStage::LoadAll(System::String::Empty()));
+    addBlocks(MLimitedQuestStage::LoadAll(System::String::Empty()));
+    addBlocks(MWeeklyQuestStage::LoadAll(System::String::Empty()));
     ASSERT_GT(stageIds->Count(), 0);
     auto* blocks = MQuestBlock::LoadFromIds(stageIds);
     for (int32_t i = 0; i < blocks->Count(); ++i) {
