@@ -169,6 +169,7 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
         texts.push_back(asset);
     }
     std::vector<Morva::Object*> managers;
+    ResourceManager* table = nullptr;
     for (int slot = 0; slot < kGlobalManagerCount; ++slot) {
         int classID = ClassIDForName(GetManagerSlotClassName(slot));
         if (classID < 0 || !IsBuiltClass(classID)) {
@@ -209,12 +210,19 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
         if (ResourceManager* resources = dynamic_object_cast<ResourceManager>(manager)) {
             for (size_t i = 0; i < texts.size(); ++i)
                 resources->AddResource(ToLower(options.textResources[i].first), texts[i]->GetInstanceID());
+            table = resources;
         }
         managers.push_back(manager);
         writer.AddObject(*manager);
     }
     for (Morva::TextAsset* text : texts) writer.AddObject(*text);
-    bool ok = !options.firstLevelObjects || options.firstLevelObjects(writer);
+    std::vector<MainDataOptions::FileResource> fileResources;
+    bool ok = !options.fileResources || options.fileResources(fileResources);
+    for (const MainDataOptions::FileResource& r : fileResources) {
+        writer.MapExternalObject(r.instanceID, r.file, r.localID);
+        if (table != nullptr) table->AddResource(ToLower(r.path), r.instanceID);
+    }
+    ok = ok && (!options.firstLevelObjects || options.firstLevelObjects(writer));
     ok = ok && WriteSerializedFile(writer, dataFolder + "/mainData");
     for (Morva::TextAsset* text : texts) DestroySingleObject(text);
     // The scripting manager stays: the levels' script components need it.

@@ -70,6 +70,16 @@ struct MainDataOptions {
     // Text resources (path as Resources.Load names it, text), stored in mainData and listed in the
     // resource table.
     std::vector<std::pair<std::string, std::string>> textResources;
+    // Objects kept in another file of the data folder (prefabs), listed in the resource table by path. They
+    // are made once the managers exist (the scripts' classes are known then) and live until mainData is
+    // written.
+    struct FileResource {
+        std::string path;    // as Resources.Load names it
+        int32_t instanceID;  // the live object while mainData is written
+        std::string file;    // relative to the data folder
+        int32_t localID;     // its identifier in that file
+    };
+    std::function<bool(std::vector<FileResource>&)> fileResources;
     // The first level's objects (mainData is the first level's file), added after the managers.
     std::function<bool(SerializedFileWriter&)> firstLevelObjects;
 };

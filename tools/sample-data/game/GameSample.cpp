@@ -57,6 +57,7 @@ const char* const kBootLevel = "Intro";
 constexpr int32_t kLiroShaderFirstID = 10800;
 // The fixed change time of generated rows, so the output does not depend on the clock.
 const char* const kGeneratedRowTime = "2000-01-01 00:00:00";
+const char* const kResourcePrefabsFile = "resources.assets";
 
 std::string JsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -113,6 +114,51 @@ struct BundleRecord {
 
 // One asset bundle: a serialized file holding the bundle object (path 1) and its assets, in a stream,
 // padded with zeros to whole cipher blocks and enciphered.
+// Every prefab with a "resource" path, built into the data folder's resources file; mainData then lists
+// each under its path. The builder keeps the objects alive until mainData is written.
+bool WriteResourcePrefabs(const DescriptionSet& set, ObjectBuilder& builder, const std::string& dataFolder,
+                          std::vector<MainDataOptions::FileResource>& out, std::string& error) {
+    std::vector<std::pair<std::string, Morva::GameObject*>> roots;
+    std::set<std::string> used;  // the objects a resource prefab refers to (its atlas, its fonts), stored once
+    for (const Description& d : set.prefabs) {
+        std::string path;
+        if (!GetString(d, *d.document, "resource", path, error)) return false;
+        if (path.empty()) continue;
+        auto uses = d.document->FindMember("uses");
+        if (uses != d.document->MemberEnd()) {
+            if (!uses->value.IsArray()) {
+                error = d.path + ": \"uses\" lists prefab names";
+                return false;
+            }
+            for (const rapidjson::Value& name : uses->value.GetArray()) {
+                const Description* u = name.IsString() ? set.Find(set.prefabs, name.GetString()) : nullptr;
+                if (u == nullptr) {
+                    error = d.path + ": \"uses\" names a prefab that is not there";
+                    return false;
+                }
+                if (!used.insert(u->name).second) continue;
+                if (builder.BuildRoot(*u, *u->document, error) == nullptr) return false;
+            }
+        }
+        Morva::GameObject* root = builder.BuildRoot(d, *d.document, error);
+        if (root == nullptr) return false;
+        roots.emplace_back(path, root);
+    }
+    if (roots.empty()) return true;
+    if (!builder.Finish(error)) return false;
+    SerializedFileWriter writer;
+    builder.AddTo(writer);
+    for (const auto& [path, root] : roots) {
+        const int32_t localID = writer.PathIDOf(root->GetInstanceID());
+        out.push_back({path, root->GetInstanceID(), kResourcePrefabsFile, localID});
+    }
+    if (!WriteSerializedFile(writer, dataFolder + "/" + kResourcePrefabsFile)) {
+        error = "the resource prefabs could not be written";
+        return false;
+    }
+    return true;
+}
+
 bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTable& assets, const std::string& key,
                       const std::string& serverFolder, BundleRecord& record, std::string& error) {
     const rapidjson::Value& root = *d.document;
@@ -717,6 +763,13 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     mainData.shaders = ownShaders;
     for (const Description* d : levels) mainData.levelPaths.push_back("Assets/Scenes/" + d->name + ".scene");
     for (const TextDescription& r : set.resources) mainData.textResources.emplace_back(r.name, r.text);
+    // Prefabs the game loads by resource path ("resource": "Default/Prefabs/Common/CommonPopup") live in a
+    // file of their own, listed in mainData's resource table; they are assets there, never scene objects.
+    ObjectBuilder resourceBuilder(set, assets);
+    std::string resourceError;
+    mainData.fileResources = [&](std::vector<MainDataOptions::FileResource>& out) {
+        return WriteResourcePrefabs(set, resourceBuilder, data, out, resourceError);
+    };
     // The boot level's objects live until mainData is written.
     ObjectBuilder bootBuilder(set, assets);
     bool bootBuilt = false;
@@ -728,7 +781,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         return true;
     };
     if (!WriteMainData(data, mainData) || !bootBuilt) {
-        error = levelError.empty() ? "mainData could not be written" : levelError;
+        error = !resourceError.empty() ? resourceError
+                : levelError.empty()   ? "mainData could not be written"
+                                       : levelError;
         return false;
     }
     const bool builtinsWritten = WriteBuiltinResources(data, ownShaders);

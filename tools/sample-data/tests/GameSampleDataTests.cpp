@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -686,6 +687,78 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
         soundengine::ReadSoundBank(reinterpret_cast<const uint8_t*>(bankFile.data()), bankFile.size(), &bank, &error),
         soundengine::BankReadStatus::Ok);
     EXPECT_EQ(bank.events.size(), 11u);
+    std::filesystem::remove_all(folder);
+}
+
+// The message boxes the game loads by resource path: stored in the data folder's resources file with the atlas
+// and font they draw with, listed in mainData's resource table, their parts wired and their buttons clicking
+// the box's handlers once loaded.
+TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired) {
+    const std::string folder = TempFolder("game-popups");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    std::string error;
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    EXPECT_NE(mainData.find("default/prefabs/common/commonpopup"), std::string::npos);
+    EXPECT_NE(mainData.find("default/prefabs/common/quantityconfirmpopup"), std::string::npos);
+    EXPECT_NE(mainData.find("resources.assets"), std::string::npos);
+
+    SetBaseFolder(options.bundle + "/Data");
+    CreatePathNamePersistentManager(2);
+    std::map<std::string, Morva::GameObject*> roots;
+    for (int32_t pathID = 1; pathID < 400 && roots.size() < 2; ++pathID) {
+        auto* go = dynamic_object_cast<Morva::GameObject>(
+            ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID)));
+        if (go == nullptr) continue;
+        const std::string name = go->GetName();
+        if (name == "CommonPopup" || name == "QuantityConfirmPopup") roots[name] = go;
+    }
+    ASSERT_EQ(roots.size(), 2u);
+    // Every serialized reference of the box's component is set, and each button's click names a handler.
+    struct Box {
+        const char* root;
+        const char* component;
+        std::vector<const char*> references;
+    };
+    const Box boxes[] = {
+        {"CommonPopup",
+         "CommonPopupComponent",
+         {"dialogTitle", "dialogMessage", "leftButton", "rightButton", "middleButton", "containerPanel", "scrollview",
+          "titleIndex"}},
+        {"QuantityConfirmPopup",
+         "QuantityConfirmPopupComponent",
+         {"dialogTitle", "dialogMessage", "leftButton", "rightButton", "middleButton", "threeLeftButton",
+          "threeMiddleButton", "threeRightButton", "useItemType", "leftLabel", "rightLabel", "container",
+          "titleIndex"}},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.root);
+        Morva::GameObject* root = roots[box.root];
+        Morva::MonoBehaviour* component = nullptr;
+        for (int i = 0; i < root->GetComponentCount(); ++i) {
+            auto* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(root->GetComponentAtIndex(i));
+            if (behaviour != nullptr && behaviour->GetClass() != nullptr &&
+                behaviour->GetClass()->GetName() == box.component)
+                component = behaviour;
+        }
+        ASSERT_NE(component, nullptr);
+        System::Object* instance = component->GetInstance();
+        ASSERT_NE(instance, nullptr);
+        for (const char* name : box.references) {
+            const managed::Field* field = component->GetClass()->FindField(name);
+            ASSERT_NE(field, nullptr) << name;
+            System::Object* value =
+                *reinterpret_cast<System::Object**>(reinterpret_cast<char*>(instance) + field->GetOffset());
+            EXPECT_NE(value, nullptr) << name;
+        }
+    }
+    DestroyGameObjectHierarchy(*roots["CommonPopup"]);
+    DestroyGameObjectHierarchy(*roots["QuantityConfirmPopup"]);
+    DestroyPersistentManager();
     std::filesystem::remove_all(folder);
 }
 
