@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/text/NamedFormat.h"
 #include "framework/localization/LocalizedMessage.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/masterdata/records/MDictionary.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Binding.h"
@@ -225,12 +225,22 @@ System::Object* I18n::ResourcesLoadObject(System::String* path, System::Type* ty
 
 void I18n::LoadAssetBundleObject(System::String* path, System::Type* type, AssetBundleCompletion* onCompleted,
                                  AssetBundleOption* option) {
-    (void)path;
-    (void)type;
-    (void)option;
-    ReportPendingHook(PendingHook::AssetBundleLoad);
-    if (onCompleted != nullptr)
-        onCompleted->Invoke(MORVA_LITERAL("the asset-bundle loader is not available"), false, nullptr);
+    using Pellings::CategoryEnum;
+    using Pellings::LifeTimeEnum;
+    using Pellings::PriorityEnum;
+    auto* success = managed::NewDelegate<Common::AssetBundleLoader::ObjectSuccess>(
+        [onCompleted](System::Object* asset, System::String* name) {
+            if (onCompleted != nullptr) onCompleted->Invoke(name, true, asset);
+        });
+    auto* failure =
+        managed::NewDelegate<Common::AssetBundleLoader::Failure>([onCompleted](System::String* text, System::String*) {
+            if (onCompleted != nullptr) onCompleted->Invoke(text, false, nullptr);
+        });
+    Common::AssetBundleLoader::LoadAssetBundleObject(
+        path, type, option != nullptr ? option->Parent : nullptr,
+        option != nullptr ? CategoryEnum(option->Category) : CategoryEnum::Default,
+        option != nullptr ? PriorityEnum(option->Priority) : PriorityEnum::Asynchronous,
+        option != nullptr ? LifeTimeEnum(option->LifeTime) : LifeTimeEnum::Immediate, success, failure);
 }
 
 void I18n::AddDictionaryText(TextDictionary* dictionary, System::String* text, int32_t language) {

@@ -84,10 +84,14 @@
       "loader",                                                                                                        \
       "game/common/I18n.h (not declared until the raw-image loader exists)",                                           \
       "character and item images (VantorGame, game/common: RawImageLoader; W3-34)")                                    \
-    X(AssetBundleLoad, "I18n.LoadAssetBundle's load of an asset from the downloaded bundles",                          \
-      "game/common/I18n.cpp: I18n::LoadAssetBundleObject (reports this hook once and calls onCompleted with "          \
-      "failure)",                                                                                                      \
-      "the asset-bundle loader (VantorGame, game/resources: AssetBundleLoader; W3-58)")                                \
+    X(CharacterSlotPurchase,                                                                                           \
+      "the character-slot purchase: the player's limit before it (User.Player.MaxCharacter), the request "             \
+      "ShopApi.PurchaseMaxCharacter with or without the team edits (TeamListRequest) and its answer "                  \
+      "PurchaseMaxCharacterResponse handed to the success callback",                                                   \
+      "game/resources/bridge/CharacterListPurchase.cpp: CharacterListPurchase::OnConfirm (reports once; closes the "   \
+      "popup and sends nothing; OnSuccess takes the new limit and the answer as an object)",                           \
+      "the user state and the shop's requests (VantorGame, game/api: User, ShopApi, PurchaseMaxCharacterResponse; "    \
+      "W3-41, W3-45) and the team requests (game/model: TeamListRequest; W3-42)")                                      \
     X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",   \
       "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",             \
       "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                   \

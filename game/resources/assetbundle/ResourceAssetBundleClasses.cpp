@@ -3,6 +3,8 @@
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/assetbundle/AssetBundleGatherers.h"
 #include "game/resources/assetbundle/GathererAssetBundleWWW.h"
+#include "game/resources/assetbundle/ResourceManagerExtAssetBundle.h"
+#include "game/resources/assetbundle/WebClientDownloader.h"
 #include "platform/managed/Binding.h"
 
 namespace Pellings {
@@ -12,7 +14,9 @@ using ResourceAssetBundleClassesList =
     managed::ClassList<PluginAssetBundle::AssetBundleCache, PluginAssetBundle::FamilyAssetBundle,
                        PluginAssetBundle::GathererAssetBundleAsync, PluginAssetBundle::GathererAssetBundleSync,
                        PluginAssetBundle::GathererAssetBundleWWW,
-                       PluginAssetBundle::GathererAssetBundleWWW::DownloadState>;
+                       PluginAssetBundle::GathererAssetBundleWWW::DownloadState, PluginAssetBundle::DownloadStatus,
+                       PluginAssetBundle::DownloadInfo, PluginAssetBundle::DownloadTarget,
+                       PluginAssetBundle::WebClientDownloader, PluginAssetBundle::ResourceManagerExtAssetBundle>;
 static_assert(ResourceAssetBundleClassesList::kCount == ResourceAssetBundleClasses::kClassCount,
               "ResourceAssetBundleClasses.h counts the folder's list");
 }  // namespace

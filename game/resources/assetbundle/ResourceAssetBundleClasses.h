@@ -11,7 +11,7 @@ class Image;
 namespace Pellings {
 // A class of this folder joins the list in ResourceAssetBundleClasses.cpp; kClassCount grows with it (checked there).
 struct ResourceAssetBundleClasses {
-    static constexpr size_t kClassCount = 6;
+    static constexpr size_t kClassCount = 11;
     static void Register(managed::Image* image);
 };
 }  // namespace Pellings

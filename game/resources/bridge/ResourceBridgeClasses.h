@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in ResourceBridgeClasses.cpp; kClassCount grows with it (checked there).
 struct ResourceBridgeClasses {
-    static constexpr size_t kClassCount = 3;
+    static constexpr size_t kClassCount = 10;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

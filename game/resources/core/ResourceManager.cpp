@@ -1,9 +1,11 @@
 #include "game/resources/core/ResourceManager.h"
 
+#include "game/resources/assetbundle/ResourceManagerExtAssetBundle.h"
 #include "game/resources/core/Pools.h"
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Scheduler.h"
 #include "game/resources/core/Unique.h"
+#include "game/resources/download/PreDownloader.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -48,6 +50,32 @@ ResourceManagerImpl* LiveManager() {
 }  // namespace
 
 void ResourceManager::EnsureCreation() { ResourceManagerImpl::EnsureCreation(); }
+
+void ResourceManager::CacheAssetBundle(PathList* bundles, LifeTimeEnum lifetime, LoadCallback* callback) {
+    if (ResourceManagerImpl* rmi = LiveManager())
+        PluginAssetBundle::ResourceManagerExtAssetBundle::CacheAssetBundle(rmi, bundles, lifetime, callback);
+}
+
+void ResourceManager::CacheAssetBundle(PathList* bundles, CategoryEnum category, LoadCallback* callback) {
+    if (ResourceManagerImpl* rmi = LiveManager())
+        PluginAssetBundle::ResourceManagerExtAssetBundle::CacheAssetBundle(rmi, bundles, category, callback);
+}
+
+PathList* ResourceManager::CleanupDownloadList(PathList* bundles) {
+    ResourceManagerImpl* rmi = LiveManager();
+    return rmi != nullptr ? PluginAssetBundle::ResourceManagerExtAssetBundle::CleanupDownloadList(rmi, bundles)
+                          : nullptr;
+}
+
+void ResourceManager::DownloadAssetBundles(PathList* bundles, DownloadProgressFunc* onProgressChange) {
+    if (ResourceManagerImpl* rmi = LiveManager())
+        PluginAssetBundle::ResourceManagerExtAssetBundle::DownloadAssetBundles(rmi, bundles, onProgressChange);
+}
+
+PluginVantor::PreDownloader* ResourceManager::CreatePreDownloader() {
+    ResourceManagerImpl* rmi = LiveManager();
+    return rmi != nullptr ? PluginVantor::ResourceManagerExtVantor::CreatePreDownloader(rmi) : nullptr;
+}
 
 PathList* ResourceManager::OnePath(System::String* path) {
     auto* paths = managed::New<PathList>(1);
@@ -218,6 +246,11 @@ MORVA_BIND(ResourceManager) {
     MORVA_OVERLOAD(AddLoadRequest, (void(System::String*, PriorityEnum, LifeTimeEnum, LoadCallback*)));
     MORVA_OVERLOAD(AddLoadRequest, (void(PathList*, PriorityEnum, LifeTimeEnum, LoadCallback*)));
     MORVA_METHOD(Contains);
+    MORVA_OVERLOAD(CacheAssetBundle, (void(PathList*, LifeTimeEnum, LoadCallback*)));
+    MORVA_OVERLOAD(CacheAssetBundle, (void(PathList*, CategoryEnum, LoadCallback*)));
+    MORVA_METHOD(CleanupDownloadList);
+    MORVA_METHOD(DownloadAssetBundles);
+    MORVA_METHOD(CreatePreDownloader);
     MORVA_METHOD(Spawn, Defaults(CategoryEnum::Default, true));
     MORVA_OVERLOAD(Unspawn, (void(MorvaEngine::GameObject*)));
     MORVA_OVERLOAD(Unspawn, (void(Guid)));

@@ -20,6 +20,10 @@ class Texture2D;
 class Transform;
 }  // namespace MorvaEngine
 
+namespace Pellings::PluginVantor {
+class PreDownloader;
+}
+
 namespace Pellings {
 
 using PathConstraintsFunc = Pinwale::Func<System::String*, System::Type*, bool>;
@@ -32,6 +36,8 @@ using TextureCallback = Pinwale::Action<MorvaEngine::Texture2D*>;
 using DecryptFunc = Pinwale::Func<ByteArray*, System::String*, BytesCallback*, System::Collections::IEnumerator*>;
 using TextureFunc = Pinwale::Func<ByteArray*, System::String*, TextureCallback*, System::Collections::IEnumerator*>;
 using UrlFunc = Pinwale::Func<System::String*, System::String*>;
+// (speed in bytes a second, bytes done, bytes in all, failed bundles)
+using DownloadProgressFunc = Pinwale::Action<int64_t, int64_t, int64_t, int32_t>;
 
 // Name -> an optional version or size (empty when the master data has no such item).
 class OptionalIntProvider : public managed::DelegateOf<managed::Nullable<int32_t>(System::String*)> {
@@ -87,6 +93,16 @@ class ResourceManager : public System::Object {
     static void AddFamilly(IFamily* familly);
     static void AddGatherer(IGatherer* gatherer);
     static void AddSchedulerPreprocessor(JobPreprocessorFunc* func);
+
+    // Whole bundles: kept loaded by lifetime (callbacks with "[AB]" + name) or by category (lifetime
+    // OnLevelChange, bare names); the names still to download (null without a manager); their bulk download
+    // with (speed, bytes done, bytes in all, failed bundles) reports; the pre-downloader (null without a
+    // manager).
+    static void CacheAssetBundle(PathList* bundles, LifeTimeEnum lifetime, LoadCallback* callback);
+    static void CacheAssetBundle(PathList* bundles, CategoryEnum category, LoadCallback* callback);
+    static PathList* CleanupDownloadList(PathList* bundles);
+    static void DownloadAssetBundles(PathList* bundles, DownloadProgressFunc* onProgressChange);
+    static PluginVantor::PreDownloader* CreatePreDownloader();
 
     // Hook read by the local gatherers when they decide whether they can process a path; none by default.
     static PathConstraintsFunc* get_GathererLocalPathConstraintsProviderFunc();

@@ -51,4 +51,12 @@ MORVA_BIND(PreDownloader) {
     MORVA_METHOD(OnCompletedDownload, managed::kVirtualMethod);
 }
 
+PreDownloader* ResourceManagerExtVantor::CreatePreDownloader(ResourceManagerImpl* rmi) {
+    return managed::New<PreDownloader>(rmi);
+}
+
+MORVA_BIND(ResourceManagerExtVantor) {
+    MORVA_METHOD(CreatePreDownloader, managed::MethodAttr::Public | managed::MethodAttr::Static);
+}
+
 }  // namespace Pellings::PluginVantor

@@ -55,6 +55,13 @@ class PreDownloader : public WebClientExt::FileDownloader {
     ResourceManagerImpl* rmi = nullptr;
 };
 
+// The facade's pre-downloader, bound to the manager.
+class ResourceManagerExtVantor : public System::Object {
+    MORVA_CLASS("Pellings.PluginVantor", ResourceManagerExtVantor, System::Object)
+  public:
+    static PreDownloader* CreatePreDownloader(ResourceManagerImpl* rmi);
+};
+
 }  // namespace Pellings::PluginVantor
 
 template <>

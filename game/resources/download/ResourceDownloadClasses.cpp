@@ -11,7 +11,7 @@ using ResourceDownloadClassesList =
     managed::ClassList<WebClientExt::ErrorHandlingMode, WebClientExt::FileDownloadState, WebClientExt::WebClient,
                        WebClientExt::FileDownloadItem, WebClientExt::FileDownloadStateObject, WebClientExt::FailedLog,
                        WebClientExt::FileDownloader, PluginVantor::IPreDownloadAsset, PluginVantor::PreDownloadItem,
-                       PluginVantor::PreDownloader>;
+                       PluginVantor::PreDownloader, PluginVantor::ResourceManagerExtVantor>;
 static_assert(ResourceDownloadClassesList::kCount == ResourceDownloadClasses::kClassCount,
               "ResourceDownloadClasses.h counts the folder's list");
 }  // namespace

@@ -11,7 +11,7 @@ class Image;
 namespace Pellings {
 // A class of this folder joins the list in ResourceDownloadClasses.cpp; kClassCount grows with it (checked there).
 struct ResourceDownloadClasses {
-    static constexpr size_t kClassCount = 10;
+    static constexpr size_t kClassCount = 11;
     static void Register(managed::Image* image);
 };
 }  // namespace Pellings

@@ -8,6 +8,7 @@
 #include "game/resources/core/FileSystem.h"
 #include "game/resources/core/ResourceManager.h"
 #include "game/resources/core/ResourceManagerImpl.h"
+#include "game/resources/core/Scheduler.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"

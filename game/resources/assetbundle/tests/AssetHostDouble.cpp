@@ -17,9 +17,11 @@ namespace resourcestest {
 
 AssetHostDouble::AssetHostDouble() {
     server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         const std::string path = req.matches[1];
         ++requests_[path];
+        ++arrived_;
+        released_.wait(lock, [this] { return !holding_; });
         auto file = files_.find(path);
         const Mode mode = modes_.count(path) != 0 ? modes_[path] : Mode::Normal;
         if (file == files_.end() || mode == Mode::NotFound) {
@@ -28,6 +30,7 @@ AssetHostDouble::AssetHostDouble() {
         }
         std::string body(file->second.begin(), file->second.end());
         if (mode == Mode::Cut) body.resize(body.size() / 2);
+        if (mode == Mode::OneByteShort && !body.empty()) body.pop_back();
         res.set_content(body, "application/octet-stream");
     });
     server_.set_keep_alive_max_count(1);
@@ -37,6 +40,7 @@ AssetHostDouble::AssetHostDouble() {
 }
 
 AssetHostDouble::~AssetHostDouble() {
+    Hold(false);
     server_.stop();
     thread_.join();
 }
@@ -54,6 +58,19 @@ void AssetHostDouble::SetMode(const std::string& path, Mode mode) {
 int AssetHostDouble::Requests(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_[path];
+}
+
+void AssetHostDouble::Hold(bool on) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holding_ = on;
+    }
+    released_.notify_all();
+}
+
+int AssetHostDouble::Arrived() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return arrived_;
 }
 
 std::string AssetHostDouble::Url(const std::string& path) const {

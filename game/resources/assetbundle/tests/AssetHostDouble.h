@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -16,7 +17,7 @@ namespace resourcestest {
 
 class AssetHostDouble {
   public:
-    enum class Mode { Normal, Cut, NotFound };
+    enum class Mode { Normal, Cut, NotFound, OneByteShort };
 
     AssetHostDouble();
     ~AssetHostDouble();
@@ -25,6 +26,9 @@ class AssetHostDouble {
     void SetMode(const std::string& path, Mode mode);
     int Requests(const std::string& path);
     std::string Url(const std::string& path) const;
+    // While held, every request waits (counted as arrived) until the hold is lifted.
+    void Hold(bool on);
+    int Arrived();
 
   private:
     httplib::Server server_;
@@ -34,6 +38,9 @@ class AssetHostDouble {
     std::map<std::string, std::vector<uint8_t>> files_;
     std::map<std::string, Mode> modes_;
     std::map<std::string, int> requests_;
+    std::condition_variable released_;
+    bool holding_ = false;
+    int arrived_ = 0;
 };
 
 // A bundle stream whose container names one text asset `asset` holding `text`.
