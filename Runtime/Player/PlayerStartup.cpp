@@ -21,6 +21,7 @@
 #include "Runtime/Core/SceneGraph/GameObject.h"  // before the behaviour header, which needs it complete
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/SceneGraphRegistration.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Threads/JobScheduler.h"
 #include "Runtime/Core/Threads/Thread.h"
 #include "Runtime/Core/Utilities/CommandLine.h"
@@ -295,7 +296,12 @@ bool PlayerShutdown(bool cleanupEngine, bool force) {
     if (seams.playerPrefsSync) seams.playerPrefsSync();
     if (seams.shutdownInputState) seams.shutdownInputState();
     if (seams.waitForScreenshotWriter) seams.waitForScreenshotWriter();
-    if (cleanupEngine) CleanupEngine();
+    if (cleanupEngine) {
+        CleanupEngine();
+        // Destroying the objects sends OnDisable and OnDestroy, and scripts store preferences there (a saved
+        // option writes its choice when disabled): written through again, or the next run never sees them.
+        if (seams.playerPrefsSync) seams.playerPrefsSync();
+    }
     DestroyPersistentManager();
     if (seams.releaseHardwareStatsRequest) seams.releaseHardwareStatsRequest(&s_PlayerState.hardwareStatisticsRequest);
     s_PlayerState.hardwareStatisticsRequest = nullptr;
@@ -311,13 +317,22 @@ void CleanupEngine() {
 }
 
 void CleanupAllObjects(bool keepDontSave) {
-    // Each pass walks the IDs live at its start and looks each one up again; nothing is loaded.
+    // Each pass walks the IDs live at its start and looks each one up again; nothing is loaded. Roots go
+    // first, each with its hierarchy whole, so that a behaviour disabled on the way out still finds its
+    // children (a saved option stores its chosen child then); objects left after them follow.
     for (int pass = 0; pass < 2; ++pass) {
-        for (int32_t id : LiveInstanceIDs()) {
-            Morva::Object* object = FindObjectFromInstanceID(id);
-            if (object == nullptr || !object->IsDerivedFrom<Morva::GameObject>() || object->IsPersistent()) continue;
-            if (pass == 0 && HasDontSave(object)) continue;
-            DestroyObjectImmediate(object, true);
+        for (bool rootsOnly : {true, false}) {
+            for (int32_t id : LiveInstanceIDs()) {
+                Morva::Object* object = FindObjectFromInstanceID(id);
+                if (object == nullptr || !object->IsDerivedFrom<Morva::GameObject>() || object->IsPersistent())
+                    continue;
+                if (pass == 0 && HasDontSave(object)) continue;
+                if (rootsOnly) {
+                    Morva::Transform* transform = static_cast<Morva::GameObject*>(object)->GetTransform();
+                    if (transform != nullptr && transform->GetParent() != nullptr) continue;
+                }
+                DestroyObjectImmediate(object, true);
+            }
         }
     }
     ObjectCreationLock lock;

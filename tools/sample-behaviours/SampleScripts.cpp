@@ -226,6 +226,12 @@ void LiroShowcase::Update() {
         if (bodyReveal) bodyReveal->ResetToBeginning();
         MorvaEngine::Debug::Log(System::String::New("Language " + languageList->get_value()->ToUTF8()));
     }
+    // What the saved option restored when the level woke: a second run shows the first run's choice.
+    if (pickedOption && frames_ == 1) {
+        UIToggle* active = UIToggle::GetActiveToggle(pickedOption->group);
+        MorvaEngine::Debug::Log(System::String::New(
+            "Restored option " + (active != nullptr ? active->get_gameObject()->get_name()->ToUTF8() : "none")));
+    }
     if (pickedOption && frames_ == 90) {
         pickedOption->set_value(true);
         MorvaEngine::Debug::Log(System::String::New("Option " + pickedOption->get_gameObject()->get_name()->ToUTF8()));

@@ -25,8 +25,8 @@ System::String* RequestPathOf(System::String* bundle) {
 }
 }  // namespace
 
-void ResourceManagerExtAssetBundle::CacheAssetBundle(ResourceManagerImpl* rmi, PathList* bundles,
-                                                     LifeTimeEnum lifetime, LoadCallback* callback) {
+void ResourceManagerExtAssetBundle::CacheAssetBundle(ResourceManagerImpl* rmi, PathList* bundles, LifeTimeEnum lifetime,
+                                                     LoadCallback* callback) {
     System::Type* cacheType = managed::TypeOf<AssetBundleCache>();
     auto* paths = managed::New<PathList>();
     for (int32_t i = 0; i < bundles->Count(); ++i) {
@@ -40,8 +40,8 @@ void ResourceManagerExtAssetBundle::CacheAssetBundle(ResourceManagerImpl* rmi, P
     rmi->AddLoadRequest(paths, PriorityEnum::Asynchronous, lifetime, cacheType, callback);
 }
 
-void ResourceManagerExtAssetBundle::CacheAssetBundle(ResourceManagerImpl* rmi, PathList* bundles,
-                                                     CategoryEnum category, LoadCallback* callback) {
+void ResourceManagerExtAssetBundle::CacheAssetBundle(ResourceManagerImpl* rmi, PathList* bundles, CategoryEnum category,
+                                                     LoadCallback* callback) {
     System::Type* cacheType = managed::TypeOf<AssetBundleCache>();
     auto* paths = managed::New<PathList>();
     for (int32_t i = 0; i < bundles->Count(); ++i) {

@@ -140,8 +140,7 @@ void WebClientDownloader::StartDownload(System::String* name) {
         BulkWriteScope writing(rwl);
         statuses->set_Item(name, DownloadStatus::Started);
     }
-    client->DownloadFileAsync(managed::New<System::Uri>(target->url), System::String::New(PartPathOf(localPath)),
-                              info);
+    client->DownloadFileAsync(managed::New<System::Uri>(target->url), System::String::New(PartPathOf(localPath)), info);
 }
 
 void WebClientDownloader::FailUnstarted(System::String* name) {

@@ -152,17 +152,16 @@ void AssetBundleLoader::LoadAssetBundleObject(System::String* sourceAssetName, S
     const bool isGameObject = type == ResourceManagerBridge::get_GameObjectType();
     const bool isText = type == ResourceManagerBridge::get_StringType();
     const bool isBytes = type == ResourceManagerBridge::get_ByteArrayType();
-    const bool isAsset = type == ResourceManagerBridge::get_Texture2DType() ||
-                         type == ResourceManagerBridge::get_ShaderType() ||
-                         type == ResourceManagerBridge::get_AnimationClipType() ||
-                         type == ResourceManagerBridge::get_RACType();
+    const bool isAsset =
+        type == ResourceManagerBridge::get_Texture2DType() || type == ResourceManagerBridge::get_ShaderType() ||
+        type == ResourceManagerBridge::get_AnimationClipType() || type == ResourceManagerBridge::get_RACType();
     if (!isGameObject && !isText && !isBytes && !isAsset) {
         managed::ThrowNew<System::NotImplementedException>(
             "unsupported type: %s", type != nullptr ? type->ToString()->ToUTF8().c_str() : "null");
     }
-    auto* completed = managed::NewDelegate<Pellings::LoadCallback>(
-        [path, sourceAssetName, parent, category, type, isGameObject, isText, onSuccess, onFailure](System::Type*,
-                                                                                                    System::String*) {
+    auto* completed =
+        managed::NewDelegate<Pellings::LoadCallback>([path, sourceAssetName, parent, category, type, isGameObject,
+                                                      isText, onSuccess, onFailure](System::Type*, System::String*) {
             System::Object* asset = nullptr;
             System::Exception* failure = managed::CatchManaged([&] {
                 if (isGameObject) {
@@ -201,7 +200,7 @@ void AssetBundleLoader::LoadAssetBundleObject(System::String* sourceAssetName, S
 
 // The synchronous wrappers: the request runs during the call and what it delivers lands in the holder.
 static System::Object* LoadAtOnce(System::String* assetName, System::Type* type, MorvaEngine::Transform* parent,
-                           CategoryEnum category, LifeTimeEnum lifeTime) {
+                                  CategoryEnum category, LifeTimeEnum lifeTime) {
     ResourceManagerBridge::Activate();
     auto* holder = managed::New<System::Collections::Generic::List<System::Object*>>();
     AssetBundleLoader::LoadAssetBundleObject(
@@ -253,12 +252,11 @@ void AssetBundleLoader::CacheAssetBundleOfType(System::String* assetName, System
     for (int32_t i = 0; i < dependencies->Count(); ++i)
         waiting->Add(System::String::Concat(Pellings::Constants::prefixAssetBundle(), (*dependencies)[i]));
     auto* requestMain = managed::NewDelegate<System::Action>([mainList, lifeTime, callback, assetName] {
-        ResourceManager::CacheAssetBundle(mainList, lifeTime,
-                                          managed::NewDelegate<Pellings::LoadCallback>([callback, assetName](
-                                                                                           System::Type*,
-                                                                                           System::String*) {
-                                              if (callback != nullptr) callback->Invoke(assetName, true);
-                                          }));
+        ResourceManager::CacheAssetBundle(
+            mainList, lifeTime,
+            managed::NewDelegate<Pellings::LoadCallback>([callback, assetName](System::Type*, System::String*) {
+                if (callback != nullptr) callback->Invoke(assetName, true);
+            }));
     });
     if (waiting->Count() == 0) {
         requestMain->Invoke();

@@ -34,11 +34,10 @@ System::String* CharacterListPurchase::SuccessMessage(int32_t gained) {
 void CharacterListPurchase::OnSuccess(int32_t maxCharacter, System::Object* response) {
     System::String* message = SuccessMessage(maxCharacter - beforeMaxCharacter);
     auto* close = managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); });
-    CommonPopup::get_Instance()->Open(I18n::GetMessage(MORVA_LITERAL("ui_common_purchase_success_caption"), nullptr),
-                                      message,
-                                      managed::New<PopupButton>(I18n::GetMessage(MORVA_LITERAL("ui_close"), nullptr),
-                                                                close, ButtonSoundType::None),
-                                      false);
+    CommonPopup::get_Instance()->Open(
+        I18n::GetMessage(MORVA_LITERAL("ui_common_purchase_success_caption"), nullptr), message,
+        managed::New<PopupButton>(I18n::GetMessage(MORVA_LITERAL("ui_close"), nullptr), close, ButtonSoundType::None),
+        false);
     if (success != nullptr) success->Invoke(response);
 }
 

@@ -91,8 +91,8 @@ Downloader::AssetList* Downloader::CreateRawImageRequests(StringList* rawImagePa
 }
 
 Downloader::AssetList* Downloader::CreateTextureRequests(StringList* texturePaths) {
-    return BundleRequests(MAssetBundle::LoadByNames(texturePaths != nullptr ? texturePaths : managed::New<StringList>()),
-                          false);
+    return BundleRequests(
+        MAssetBundle::LoadByNames(texturePaths != nullptr ? texturePaths : managed::New<StringList>()), false);
 }
 
 MORVA_BIND(Downloader) {

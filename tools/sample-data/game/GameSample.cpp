@@ -4,10 +4,12 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Bundles/BundleStreamWriter.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -391,6 +393,43 @@ Morva::Material* UIAtlasMaterial(Morva::Shader* shader, Morva::Texture2D* textur
     return material;
 }
 
+// The showcase's click: a short tone (880 Hz, 80 ms, fading out) as a 16-bit mono WAV at 22050 Hz.
+Morva::AudioClip* MakeClickClip() {
+    constexpr int kRate = 22050;
+    constexpr int kSamples = kRate * 8 / 100;
+    std::vector<uint8_t> wav;
+    auto put32 = [&wav](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto put16 = [&wav](uint16_t v) {
+        wav.push_back(uint8_t(v));
+        wav.push_back(uint8_t(v >> 8));
+    };
+    const uint32_t dataBytes = kSamples * 2;
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    put32(36 + dataBytes);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(16);
+    put16(1);  // PCM
+    put16(1);  // mono
+    put32(kRate);
+    put32(kRate * 2);
+    put16(2);
+    put16(16);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put32(dataBytes);
+    for (int i = 0; i < kSamples; ++i) {
+        const double fade = 1.0 - double(i) / kSamples;
+        const double value = 0.5 * fade * std::sin(2.0 * 3.14159265358979 * 880.0 * i / kRate);
+        put16(uint16_t(int16_t(value * 32767.0)));
+    }
+    Morva::AudioClip* clip = CreateObject<Morva::AudioClip>();
+    clip->SetName("Click");
+    clip->SetSettings(0, AudioKit::kTypeWAV, false, false, 0);
+    clip->SetAudioData(wav);
+    return clip;
+}
+
 // The UI atlas's object (its "uiAtlas" object name) as a prefab description the levels instantiate: a
 // UIAtlas over "material:NAME" with a record per packed sprite.
 Description UIAtlasPrefab(const Description& atlasDescription, const PackedAtlas& atlas) {
@@ -750,6 +789,8 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("sprite:" + d.name, sprite);
         assets.AddDependency(sprite, texture);
     }
+
+    assets.Add("audio:Click", MakeClickClip());
 
     // Levels: the boot level first (it is mainData), then the others by name.
     std::vector<const Description*> levels{set.Find(set.levels, kBootLevel)};

@@ -14,9 +14,9 @@
 // records of numbers ([r, g, b, a]). A reference is null, {"ref": "Root/Child"} (a game object of the same
 // description, by path of names), {"ref": "Root/Child", "component": "Camera"} (its component, or its
 // script by managed class name) or {"asset": "name"} (an asset the generator made: "atlas:NAME",
-// "material:NAME" for a UI atlas, "picture:NAME", "sprite:NAME", "font:NAME"; "builtin:Arial" and
-// "builtin:ArialMaterial" from the built-in resources; in the engine's described levels also the image
-// effects' shaders, "shader:Hidden/ImageEffects/..." and the others, and their pictures "texture:Effect...").
+// "material:NAME" for a UI atlas, "picture:NAME", "sprite:NAME", "font:NAME", "audio:Click" (a short tone);
+// "builtin:Arial" and "builtin:ArialMaterial" from the built-in resources; in the engine's described levels also the
+// image effects' shaders, "shader:Hidden/ImageEffects/..." and the others, and their pictures "texture:Effect...").
 
 #include <rapidjson/document.h>
 

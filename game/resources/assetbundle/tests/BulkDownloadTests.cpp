@@ -176,7 +176,8 @@ TEST_F(BulkDownloadTest, ARepeatedNameOrAMissingSizeFailsTheConstructor) {
 }
 
 TEST_F(BulkDownloadTest, TheSpeedNeedsTwoSamplesAWholeSecondApartAndTheWindowDropsItsOldest) {
-    managed::corlib::ManualClock clock(managed::corlib::DateTime(2020, 1, 1, 0, 0, 0, managed::corlib::DateTimeKind::Utc));
+    managed::corlib::ManualClock clock(
+        managed::corlib::DateTime(2020, 1, 1, 0, 0, 0, managed::corlib::DateTimeKind::Utc));
     managed::corlib::Clock::SetClock(&clock);
     RM::MaxSpeedSamples = 3;
     WebClientDownloader* downloader = Make({});
@@ -186,8 +187,10 @@ TEST_F(BulkDownloadTest, TheSpeedNeedsTwoSamplesAWholeSecondApartAndTheWindowDro
         total = bytes;
         return downloader->AddSpeedSample(delta);
     };
-    const managed::corlib::TimeSpan second = managed::corlib::TimeSpan::FromTicks(managed::corlib::TimeSpan::TicksPerSecond);
-    const managed::corlib::TimeSpan half = managed::corlib::TimeSpan::FromTicks(managed::corlib::TimeSpan::TicksPerSecond / 2);
+    const managed::corlib::TimeSpan second =
+        managed::corlib::TimeSpan::FromTicks(managed::corlib::TimeSpan::TicksPerSecond);
+    const managed::corlib::TimeSpan half =
+        managed::corlib::TimeSpan::FromTicks(managed::corlib::TimeSpan::TicksPerSecond / 2);
     EXPECT_EQ(sample(100), 0);  // one sample
     clock.Advance(half);
     EXPECT_EQ(sample(400), 0);  // half a second later: not sampled
@@ -212,10 +215,11 @@ TEST_F(BulkDownloadTest, CurrentBundlesAreNotDownloadedAndTheReportSaysAllDoneAt
     EXPECT_EQ(U((*listed)[0]), "old");
 
     std::vector<Report> reports;
-    RM::DownloadAssetBundles(Paths({"cur"}), managed::NewDelegate<DownloadProgressFunc>(
-                                                 [&reports](int64_t speed, int64_t done, int64_t total, int32_t failed) {
-                                                     reports.push_back({speed, done, total, failed});
-                                                 }));
+    RM::DownloadAssetBundles(Paths({"cur"}),
+                             managed::NewDelegate<DownloadProgressFunc>(
+                                 [&reports](int64_t speed, int64_t done, int64_t total, int32_t failed) {
+                                     reports.push_back({speed, done, total, failed});
+                                 }));
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].speed, 0);
     EXPECT_EQ(reports[0].done, 1);

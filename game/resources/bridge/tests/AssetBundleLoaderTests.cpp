@@ -165,24 +165,23 @@ TEST_F(AssetBundleLoaderTest, AnUnmappedNameLoadsNothingAndAnUnsupportedTypeRais
     TakeLoggerLines();
     EXPECT_EQ(AssetBundleLoader::LoadGameObject(S("Nobody"), nullptr, CategoryEnum::Default, LifeTimeEnum::Short),
               nullptr);
-    EXPECT_EQ(AssetBundleLoader::Load<MorvaEngine::Texture2D>(S("Nothing"), CategoryEnum::Default,
-                                                              LifeTimeEnum::Immediate),
-              nullptr);
+    EXPECT_EQ(
+        AssetBundleLoader::Load<MorvaEngine::Texture2D>(S("Nothing"), CategoryEnum::Default, LifeTimeEnum::Immediate),
+        nullptr);
     const std::vector<std::string> errors = TakeLoggerLines("Error");
     EXPECT_EQ(errors, (std::vector<std::string>{"Vantor.Common.AssetBundleLoader: Failed to load: Nobody",
                                                 "Vantor.Common.AssetBundleLoader: Failed to load: Nothing"}));
     std::vector<std::string> failures;
     AssetBundleLoader::LoadAssetBundle<MorvaEngine::GameObject>(
-        S("Nobody"), nullptr, CategoryEnum::Default, Pellings::PriorityEnum::Asynchronous, LifeTimeEnum::Short,
-        nullptr,
+        S("Nobody"), nullptr, CategoryEnum::Default, Pellings::PriorityEnum::Asynchronous, LifeTimeEnum::Short, nullptr,
         managed::NewDelegate<AssetBundleLoader::Failure>(
             [&](System::String* message, System::String* where) { failures.push_back(U(message) + " " + U(where)); }));
     EXPECT_EQ(failures, std::vector<std::string>{"assetMap not found Nobody"});
 
     System::Exception* unsupported = managed::CatchManaged([] {
         AssetBundleLoader::LoadAssetBundle<MorvaEngine::Mesh>(S("Raw"), nullptr, CategoryEnum::Default,
-                                                              Pellings::PriorityEnum::Asynchronous,
-                                                              LifeTimeEnum::Short, nullptr, nullptr);
+                                                              Pellings::PriorityEnum::Asynchronous, LifeTimeEnum::Short,
+                                                              nullptr, nullptr);
     });
     ASSERT_NE(unsupported, nullptr);
     EXPECT_TRUE(managed::Is<System::NotImplementedException*>(unsupported));

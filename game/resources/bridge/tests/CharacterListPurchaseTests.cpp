@@ -40,10 +40,10 @@ TEST_F(CharacterListPurchaseTest, TheSuccessCountsTheSlotsGainedAndHandsTheAnswe
     EXPECT_EQ(U(CharacterListPurchase::SuccessMessage(5)), "Bought 5 slots");
     std::vector<System::Object*> answers;
     auto* answer = S("answer");
-    auto* withContinuation = managed::New<CharacterListPurchase>(
-        managed::NewDelegate<CharacterListPurchase::SuccessCallback>(
-            [&answers](System::Object* response) { answers.push_back(response); }),
-        nullptr, nullptr);
+    auto* withContinuation =
+        managed::New<CharacterListPurchase>(managed::NewDelegate<CharacterListPurchase::SuccessCallback>(
+                                                [&answers](System::Object* response) { answers.push_back(response); }),
+                                            nullptr, nullptr);
     withContinuation->beforeMaxCharacter = 100;
     withContinuation->OnSuccess(105, answer);
     ASSERT_EQ(answers.size(), 1u);
