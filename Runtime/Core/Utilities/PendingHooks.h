@@ -180,9 +180,6 @@
       "W3-51/W3-54), the resource model's GetEmotion (W3-47), I18n.ResourcesLoad (W3-30) and Liro.AddChild "           \
       "(W3-33)")                                                                                                       \
     /* Battle. */                                                                                                      \
-    X(MotionSettingLoad, "AnimationEventUtility.LoadMotionSetting's load of the text \"_Settings/\" + resource id",    \
-      "game/battle/common/MotionSetting.cpp: AnimationEventUtility::LoadMotionSetting (reports once; no setting)",     \
-      "the asset-bundle loader (VantorGame, game/resources: AssetBundleLoader.LoadText; W3-58)")                       \
     X(QuestAttackSet,                                                                                                  \
       "Attack.Set(attacker, status, collision row, magnification, ready time): the attacker with its side, boss "      \
       "flag, attack and critical from its battle status",                                                              \

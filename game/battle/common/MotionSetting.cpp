@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/resources/bridge/AssetBundleLoader.h"
+#include "game/resources/core/ResourceTypes.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
@@ -302,10 +303,11 @@ EffectEventInfo::EffectEventInfo()
     : prefabPath(String::Empty()), projectileHitEffectPrefabPath(String::Empty()), soundBankName(String::Empty()) {}
 
 AnimationEventUtility::MotionSetting* AnimationEventUtility::LoadMotionSetting(String* resourceId) {
-    (void)resourceId;
-    // Waits for the asset-bundle loader's text loads: no setting until then.
-    ReportPendingHook(PendingHook::MotionSettingLoad);
-    return nullptr;
+    String* text =
+        Vantor::Common::AssetBundleLoader::LoadText(String::Concat(MORVA_LITERAL("_Settings/"), resourceId),
+                                                    Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate);
+    // A setting the bundles do not hold: the loader has logged it, and there is nothing to parse.
+    return text != nullptr ? managed::New<MotionSetting>(text) : nullptr;
 }
 
 String* AnimationEventUtility::EncodeSoundStringParameter(MotionEvent* e) {
