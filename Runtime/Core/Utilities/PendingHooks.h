@@ -203,9 +203,15 @@
     X(ChatRoomLogin,                                                                                                   \
       "the room credentials of the chat-room login answer (Vantor.Model.LoginChatRoomResponse) and the login and "     \
       "logout requests (Vantor.Common.Api.ChatApi)",                                                                   \
-      "game/menus/chat/IrcService.h (the constructor from the answer is not declared; the one from the six room "      \
-      "values is)",                                                                                                    \
+      "game/menus/chat/ChatServicesBridge.cpp: ChatServices::LoginChatRoom and LogoutChatRoom (report once; a "        \
+      "login then fails as a refused one, with its chat line, and a logout does nothing); IrcService.h declares "      \
+      "the constructor from the six room values, not from the answer",                                                 \
       "chat-room requests (VantorGame, game/api and game/model: ChatApi, LoginChatRoomResponse; W3-47)")               \
+    X(ChatPlayerIdentity,                                                                                              \
+      "the signed-in player's name and id for the chat's player lines (Vantor.Common.User.Player)",                    \
+      "game/menus/chat/ChatServicesBridge.cpp: ChatServices::CurrentPlayer (reports once; "                            \
+      "ChatController.SendMessage queues nothing and the room login connects no IRC client)",                          \
+      "the player's client-side state (VantorGame, game/common: User; W3-33)")                                         \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

@@ -1,6 +1,8 @@
 #include "game/menus/chat/ChatMenuClasses.h"
 
+#include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatMessage.h"
+#include "game/menus/chat/ChatServicesBridge.h"
 #include "game/menus/chat/IrcEvent.h"
 #include "game/menus/chat/IrcService.h"
 #include "platform/managed/Binding.h"
@@ -10,7 +12,8 @@ namespace {
 using namespace Vantor::Menus::Chat;
 // In registration order: a base before the classes that derive from it.
 using ChatMenuClassesList =
-    managed::ClassList<ChatMessageType, ChatMessageDisplaySceneType, ChatMessage, IrcEvent, IrcService>;
+    managed::ClassList<ChatMessageType, ChatMessageDisplaySceneType, ChatMessage, IrcEvent, IrcService,
+                       ChatRoomAnswerDelegate, ChatMessageEventDelegate, ChatConnectEventDelegate, ChatController>;
 static_assert(ChatMenuClassesList::kCount == ChatMenuClasses::kClassCount,
               "ChatMenuClasses.h counts the folder's list");
 }  // namespace
