@@ -575,6 +575,11 @@ set_property(TARGET VantorGame PROPERTY SOURCES ${_morva_game_sources})
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
   add_library(morva_game_world STATIC testsupport/GameWorld.cpp)
   target_link_libraries(morva_game_world PUBLIC VantorGame morva_scripting_setup morva_engine_frames GTest::gtest)
+  # The game server as the request suites play it (testsupport/game-api): the loopback game server and
+  # the table of server operations; it writes answers with the sample server's writers.
+  add_library(morva_game_api_support STATIC testsupport/game-api/LoopbackGameServer.cpp
+                                            testsupport/game-api/ApiTable.cpp)
+  target_link_libraries(morva_game_api_support PUBLIC VantorGame morva_loopback_http morva_sample_server)
 endif()
 # The game's suites, one per subsystem group, so a change in one group relinks its own suite and the
 # library. A screen's folder joins its group's list here.
@@ -591,7 +596,7 @@ vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
   LINKS morva_engine_frames morva_loopback_http morva_sample_server morva_sample_masterdb)
 # The model suites read characters, items and team effects from master databases made by the sample's writer.
 vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model
-  LINKS morva_sample_masterdb SQLite::SQLite3)
+  LINKS morva_sample_masterdb SQLite::SQLite3 morva_game_api_support)
 if(TARGET VantorApiTests)
   target_sources(VantorApiTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
   target_compile_definitions(VantorApiTests PRIVATE

@@ -10,9 +10,12 @@
 #include <iterator>
 #include <string>
 
+#include "framework/accounts/AccountValues.h"
 #include "framework/core/logging/Logger.h"
 #include "game/api/JsonReader.h"
+#include "game/common/World.h"
 #include "game/model/CharacterSkillModel.h"
+#include "game/model/DataLinkModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
@@ -33,6 +36,12 @@ void StartWorld() {
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
+        // The link record opens its Game Center id with the session key; the linking answer picks its
+        // players by the selected world.
+        auto* key = managed::Array<uint8_t>::New(32);
+        for (int32_t i = 0; i < 32; ++i) key->Get()[i] = uint8_t(i * 7 + 1);
+        Pinwale::Accounts::SessionKey::Store(managed::New<Pinwale::Accounts::SessionKey>(key));
+        Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Japan);
         return true;
     }();
     (void)started;
@@ -67,6 +76,17 @@ const Builder kBuilders[] = {
     {"PlayerSettingResponse", [](JsonReader* answer) { PlayerSettingResponse::CreateFromJson(answer); }},
     {"PlayerWarningMessageModel", [](JsonReader* answer) { PlayerWarningMessageModel::CreateFromJson(answer); }},
     {"UsedTimeBuffItemModel", [](JsonReader* answer) { managed::New<UsedTimeBuffItemModel>(answer); }},
+    {"DataLinkModel",
+     [](JsonReader* answer) {
+         DataLinkModel* link = DataLinkModel::CreateFromJson(answer);
+         link->get_AppleGameCenterId();
+     }},
+    {"DataLinkingResponse",
+     [](JsonReader* answer) {
+         DataLinkingResponse* linking = DataLinkingResponse::CreateFromJson(answer);
+         if (linking->get_DestinationPlayer()) ReadPlayer(linking->get_DestinationPlayer());
+         if (linking->get_AnotherWorldPlayer()) ReadPlayer(linking->get_AnotherWorldPlayer());
+     }},
 };
 
 }  // namespace

@@ -561,6 +561,22 @@ int main(int argc, char** argv) {
                   std::string(1, '\6') + R"({"show_popup":true,"message":"m","id":3,"require_agreement":false})");
         WriteSeed("fuzz_api_answer", 8,
                   std::string(1, '\7') + R"({"expired_at":"2015-07-01T12:00:00+09:00","using_now":true})");
+        WriteSeed("fuzz_api_answer", 9,
+                  std::string(1, '\10') +
+                      R"({"gpgs_id":"g-1","facebook_id":"f-1","initialization_vector":"MDEyMzQ1Njc4OWFiY2RlZg==",)"
+                      R"("apple_game_center_id":"AAAAAAAAAAAAAAAAAAAAAA=="})");
+        WriteSeed("fuzz_api_answer", 10,
+                  std::string(1, '\11') +
+                      R"({"updated":true,"delete_current_user":"false","destination_users":{"jp":)" + playerText +
+                      R"(,"gl":)" + playerText + "}}");
+        // The request base's answers: a signed success, a plain error with custom values, a maintenance code.
+        WriteSeed("fuzz_api_response", 0,
+                  std::string(1, '\2') + "\n" + R"({"request_time":1700000000,"clear_missions":[1]})");
+        WriteSeed("fuzz_api_response", 1,
+                  std::string(1, '\1') + "X-ERROR-CODE: 9002\nX-ERROR-DICTKEY: error_update\n\n" +
+                      R"({"message":"m","custom_message":{"app_store_url":"https://apps.example/x"}})");
+        WriteSeed("fuzz_api_response", 2,
+                  std::string(1, '\0') + "X-ERROR-CODE: 9001\n\n" + R"({"custom_message":{"message":"later"}})");
     }
 
     // The client's common readers: binary strings as SetBinaryString stores them (raw bytes, and Base64 after a

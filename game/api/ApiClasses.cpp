@@ -1,12 +1,20 @@
 #include "game/api/ApiClasses.h"
 
+#include "game/api/AesCrypt.h"
+#include "game/api/ApiErrorHandler.h"
+#include "game/api/BaseApiRequest.h"
+#include "game/api/DataLinkingApi.h"
 #include "game/api/JsonReader.h"
+#include "game/api/LoginApi.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using ApiClassesList = managed::ClassList<Common::Api::JsonReader>;
+using ApiClassesList =
+    managed::ClassList<Common::Api::JsonReader, Common::Api::ApiErrorCode, Common::Api::ApiErrorHandler,
+                       Common::Api::BaseApiRequest, Common::Api::DataLinkingApi, Common::Api::ApiRequestSample,
+                       Common::AesCrypt, Common::AESHelper, Pinwale::Network::LoginApi>;
 static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
 }  // namespace
 

@@ -48,6 +48,10 @@ int32_t Config::get_CurrentIrcPort() {
     return port > 0 && port <= 65535 ? int32_t(port) : 0;
 }
 
+System::String* Config::get_OfficialSiteUrl() {
+    return System::String::New(ios::MainDeploymentSettings().GetString(OfficialSiteSetting, DefaultOfficialSite));
+}
+
 System::String* Config::get_MasterDatabaseKey() { return System::String::New(Setting(MasterDatabaseKeySetting)); }
 System::String* Config::get_AssetBundleKey() {
     return System::String::New(ios::MainDeploymentSettings().GetString(AssetBundleKeySetting, DefaultAssetBundleKey));
@@ -93,6 +97,7 @@ MORVA_BIND(Config) {
     MORVA_GETTER(CurrentAssetsHost, kStatic);
     MORVA_GETTER(CurrentIrcHost, kStatic);
     MORVA_GETTER(CurrentIrcPort, kStatic);
+    MORVA_GETTER(OfficialSiteUrl, kStatic);
     MORVA_GETTER(MasterDatabaseKey, kStatic);
     MORVA_GETTER(AssetBundleKey, kStatic);
     MORVA_GETTER(XDevelopmentPath, kStatic);

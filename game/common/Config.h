@@ -33,6 +33,9 @@ class Config : public System::Object {
     // The asset key when the deployment names none: the key existing asset builds are enciphered with.
     static constexpr const char* DefaultAssetBundleKey = "#~k71-59-qzv06217wbtyurna:.pe8f]";
     static constexpr int32_t IrcPortProd = 6667;  // when the settings name no port
+    // The official web site, opened from the maintenance notice when the server names none.
+    static constexpr const char* OfficialSiteSetting = "officialSite";
+    static constexpr const char* DefaultOfficialSite = "https://www.vantor-quellmarch.jp/";
 
     static Env get_CurrentEnvironment() { return s_currentEnvironment; }
     static void set_CurrentEnvironment(Env value) { s_currentEnvironment = value; }
@@ -46,6 +49,7 @@ class Config : public System::Object {
     static System::String* get_CurrentIrcHost();
     static int32_t get_CurrentIrcPort();
     // The same for every environment.
+    static System::String* get_OfficialSiteUrl();
     static System::String* get_MasterDatabaseKey();
     static System::String* get_AssetBundleKey();
     // "x_development_path" as first read (cached once not empty); "" for none or the default.

@@ -8,6 +8,7 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterSqliteService.h"
+#include "game/model/MaintenanceInfo.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
@@ -22,7 +23,13 @@ using managed::corlib::DateTime;
 
 managed::StaticRoot<Game> s_gameInstance{managed::StaticImage::Game};
 managed::StaticRoot<Plugin::VantorClientObject> s_vantorClientObect{managed::StaticImage::Game};
+managed::StaticRoot<Model::MaintenanceInfo> s_maintenanceInfo{managed::StaticImage::Game};
 }  // namespace
+
+Model::MaintenanceInfo* Game::get_MaintenanceInfo() {
+    if (s_maintenanceInfo.Get() == nullptr) s_maintenanceInfo = managed::New<Model::MaintenanceInfo>();
+    return s_maintenanceInfo.Get();
+}
 
 Game* Game::get_Instance() {
     Game* current = s_gameInstance.Get();
@@ -118,6 +125,7 @@ MORVA_BIND(Game) {
     using namespace managed;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
     MORVA_GETTER(Instance, kStatic);
+    MORVA_GETTER(MaintenanceInfo, kStatic);
     MORVA_GETTER(VantorClientObject, kStatic);
     MORVA_METHOD(Awake, MethodAttr::Private);
     MORVA_METHOD(RemoveQuestResumeData, kStatic).Params("all");

@@ -18,6 +18,9 @@ class ILogger;
 namespace Vantor::Common::Plugin {
 class VantorClientObject;
 }
+namespace Vantor::Model {
+class MaintenanceInfo;
+}
 
 namespace Vantor::Common {
 
@@ -32,6 +35,8 @@ class Game : public MorvaEngine::MonoBehaviour {
     static Game* get_Instance();
     // The native client plug-in's bridge, added to the Game object on first use.
     static Plugin::VantorClientObject* get_VantorClientObject();
+    // The maintenance window the server last announced, made empty on first use.
+    static Model::MaintenanceInfo* get_MaintenanceInfo();
 
     void Awake();
 

@@ -4,10 +4,10 @@
 #include <climits>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/async/ReadyOperations.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "game/api/ApiErrorHandler.h"
 #include "game/api/JsonReader.h"
 #include "game/common/AppTime.h"
 #include "game/common/Config.h"
@@ -90,11 +90,8 @@ HTTPResponseWrapper::HTTPResponseWrapper(Pinwale::Network::HTTPResponse* respons
     managed::CatchManaged([requestTime] { AppTime::set_ServerTime(AppTime::FromUnixTime(requestTime, true)); });
 }
 
-CustomMessageMap* HTTPResponseWrapper::CustomMessageOf(System::String*) {
-    // The body's "custom_message" is read by the central error handling, which comes with the server
-    // requests; until then an error answer carries no custom message.
-    ReportPendingHook(PendingHook::ApiErrorHandling);
-    return managed::New<CustomMessageMap>();
+CustomMessageMap* HTTPResponseWrapper::CustomMessageOf(System::String* body) {
+    return Api::ApiErrorHandler::GetCustomMessageFromJson(body);
 }
 
 bool HTTPResponseWrapper::TryParseErrorCode(System::String* text, int32_t& code) {
@@ -299,9 +296,8 @@ void SimpleRequest::Deliver() {
             System::String* dictKey = responseHeaders->Get(MORVA_LITERAL("X-ERROR-DICTKEY"));
             wrapper->set_ErrorDictkey(dictKey != nullptr ? dictKey : System::String::Empty());
             wrapper->set_CustomMessage(HTTPResponseWrapper::CustomMessageOf(get_ResponseText()));
-            // The central error handling comes with the server requests; until then the code goes to
-            // onError unhandled.
-            ReportPendingHook(PendingHook::ApiErrorHandling);
+            if (Common::Api::ApiErrorHandler::BeforeHandleErrorCode(wrapper)) return;
+            if (Common::Api::ApiErrorHandler::HandleErrorCode(wrapper)) return;
         }
         if (onError != nullptr) onError->Invoke(codeText);
         return;

@@ -8,8 +8,11 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/CombineAbilityModel.h"
+#include "game/model/DataLinkModel.h"
 #include "game/model/ItemModel.h"
+#include "game/model/MaintenanceInfo.h"
 #include "game/model/ObtainableThings.h"
+#include "game/model/PlayerAuthorization.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
@@ -53,7 +56,9 @@ using ModelClassesList = managed::ClassList<
     Model::TeamEffectCombiChecker, Model::TeamEffectCheckerBuilder, Model::TeamEffectModel,
     // soul pieces and the item list
     Model::SoulPieceChara, Model::SoulPieceItem, Model::SoulPieceResponse, Model::SoulPieceUpdateResponse,
-    Model::SoulPieceTree, Model::ItemListResponse>;
+    Model::SoulPieceTree, Model::ItemListResponse,
+    // the credentials, the maintenance window and the outside-account links
+    Model::PlayerAuthorization, Model::MaintenanceInfo, Model::DataLinkModel, Model::DataLinkingResponse>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

@@ -97,6 +97,28 @@ std::string DerivedSecret(std::string_view seed, std::string_view label, size_t 
     return out;
 }
 
+bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipher, std::string& plain) {
+    plain.clear();
+    if (key.size() != 32 || iv.size() != 16 || cipher.empty() || cipher.size() % 16 != 0) return false;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (ctx == nullptr) return false;
+    std::string out(cipher.size() + 16, '\0');
+    int written = 0;
+    int tail = 0;
+    const bool ok =
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                           reinterpret_cast<const unsigned char*>(iv.data())) == 1 &&
+        EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &written,
+                          reinterpret_cast<const unsigned char*>(cipher.data()),
+                          static_cast<int>(cipher.size())) == 1 &&
+        EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + written, &tail) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok) return false;
+    out.resize(static_cast<size_t>(written + tail));
+    plain = std::move(out);
+    return true;
+}
+
 bool FileMd5Hex(const std::string& path, std::string& hex) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;

@@ -28,6 +28,10 @@ std::string XorMask(std::string_view data, std::string_view key);
 // length bytes derived from the seed for one purpose (HMAC-SHA256 of the label in counter mode).
 std::string DerivedSecret(std::string_view seed, std::string_view label, size_t length);
 
+// AES-256-CBC with PKCS#7 padding, as the client encrypts the outside-account secrets with the session
+// key; false for a key other than 32 bytes, an IV other than 16, or a ciphertext that does not open.
+bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipher, std::string& plain);
+
 // MD5 of a file's bytes as 32 lower-case hexadecimal digits; false when it cannot be read.
 bool FileMd5Hex(const std::string& path, std::string& hex);
 

@@ -47,6 +47,36 @@ void WriteError(httplib::Response& response, ApiError error, const std::string& 
     response.set_content(buffer.GetString(), buffer.GetSize(), kJsonType);
 }
 
+// A code answered on purpose: "message" and "custom_message" as the client's error handling reads
+// them, with the sample's official site and store pages for the maintenance and update codes.
+void WriteFault(httplib::Response& response, const ApiFault& fault, const ServerContext& context, int64_t now) {
+    const std::string message = fault.code == 9001 ? "The sample server is under maintenance."
+                                                   : "The sample server refuses this request on purpose.";
+    rapidjson::StringBuffer buffer;
+    JsonWriter json(buffer);
+    json.StartObject();
+    json.Key("message");
+    json.String(message.c_str());
+    json.Key("custom_message");
+    json.StartObject();
+    json.Key("message");
+    json.String(message.c_str());
+    if (fault.code == 9001) {
+        json.Key("official_site");
+        json.String((context.apiBase + "page/official").c_str());
+    }
+    if (fault.code == 9002) {
+        json.Key("app_store_url");
+        json.String((context.apiBase + "page/store").c_str());
+    }
+    json.EndObject();
+    WriteCommonMembers(json, now);
+    json.EndObject();
+    response.set_header("X-ERROR-CODE", std::to_string(fault.code));
+    response.set_header("X-ERROR-DICTKEY", "error_exception_fault_" + std::to_string(fault.code));
+    response.set_content(buffer.GetString(), buffer.GetSize(), kJsonType);
+}
+
 // The common headers, when sent, must name what the game has.
 ApiError CheckCommonHeaders(const ApiRequest& request, std::string& message) {
     const std::string& world = request.Header("X-WORLD");
@@ -111,6 +141,14 @@ void ApiRoad::Answer(const httplib::Request& http, httplib::Response& response) 
     request.path = http.path.size() > 1 ? http.path.substr(1) : std::string();
     ApiError error = ApiError::None;
     std::string message;
+    for (const ApiFault& fault : context_.apiFaults) {
+        if (fault.path != request.path) continue;
+        WriteFault(response, fault, context_, now);
+        if (logRequests_)
+            std::fprintf(stderr, "morva-sample-server: api %s /%s -> %d (fault)\n", http.method.c_str(),
+                         request.path.c_str(), fault.code);
+        return;
+    }
     const ApiHandlerEntry* entry = FindHandler(request.path);
     if (!entry) {
         error = ApiError::NotFound;

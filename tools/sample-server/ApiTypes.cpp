@@ -12,6 +12,18 @@ std::string ApiErrorDictKey(ApiError error) {
             return "error_exception_not_found";
         case ApiError::Validation:
             return "error_exception_validation";
+        case ApiError::OutOfDate:
+            return "error_exception_out_of_date";
+        case ApiError::DataTransferAccountNotFound:
+            return "error_exception_data_transfer_account_not_found";
+        case ApiError::DataTransferInvalidDeleteInfo:
+            return "error_exception_data_transfer_invalid_delete_info";
+        case ApiError::DataUnlinkInvalidAccount:
+            return "error_exception_data_unlink_invalid_account";
+        case ApiError::DataLinkSameAccount:
+            return "error_exception_data_link_same_account";
+        case ApiError::DataLinkDifferentAccount:
+            return "error_exception_data_link_different_account";
         case ApiError::InvalidWorld:
             return "error_exception_invalid_world";
         case ApiError::InvalidLanguage:

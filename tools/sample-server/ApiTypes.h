@@ -27,6 +27,7 @@ enum class ApiError : int32_t {
     None = 0,
     NotFound = 1001,                       // no such API path
     Validation = 1002,                     // a missing or malformed parameter
+    OutOfDate = 1004,                      // the master state refused on purpose (--master-fault error-code)
     InvalidWorld = 1009,                   // "X-WORLD" is not a world the game has
     InvalidLanguage = 1010,                // "X-LANGUAGE" is not a language the game has
     Authentication = 4101,                 // a signature that does not match
@@ -34,6 +35,11 @@ enum class ApiError : int32_t {
     NotMatchCurrentResourceUpdate = 4103,  // "X-MASTER-HASH" names another master database than ours
     OpensslPrivateKey = 4105,              // mask data that the server's key does not open
     UnknownPlatform = 4108,                // "X-PLATFORM" or the "platform" field is not "APPLE"
+    DataTransferAccountNotFound = 5501,    // a transfer from an outside account no game account is linked to
+    DataTransferInvalidDeleteInfo = 5502,  // a transfer naming another account to give up than the signer
+    DataUnlinkInvalidAccount = 5503,       // an unlink of an outside account this account is not linked to
+    DataLinkSameAccount = 5505,            // the outside account is linked to this account already
+    DataLinkDifferentAccount = 5506,       // the outside account is linked to another account
     InvalidAuthToken = 9003,               // a signed request without a login behind it
     ApiFormat = 9005,                      // a request the API cannot read (method, body, size)
     DeviceNotFound = 9013,                 // no account for the identity given
@@ -41,6 +47,12 @@ enum class ApiError : int32_t {
 
 // "X-ERROR-DICTKEY" of a code: "error_exception_" and the code's name in lower case with underscores.
 std::string ApiErrorDictKey(ApiError error);
+
+// A code answered on purpose for a path (--api-fault PATH=CODE): any number the client knows or not.
+struct ApiFault {
+    std::string path;  // without the leading "/"
+    int32_t code = 0;
+};
 
 enum class ApiMethod { Get, Post };
 

@@ -13,6 +13,31 @@ int64_t ApRestSeconds(const Player& player) {
 }
 
 void WritePlayerMember(JsonWriter& json, const Player& player) {
+    json.Key("player");
+    WritePlayerObject(json, player);
+}
+
+void WriteDataLinkingMembers(JsonWriter& json, bool updated, bool deleteCurrentUser, const Player* japan,
+                             const Player* global) {
+    json.Key("updated");
+    json.Bool(updated);
+    json.Key("delete_current_user");
+    json.Bool(deleteCurrentUser);
+    if (japan == nullptr && global == nullptr) return;
+    json.Key("destination_users");
+    json.StartObject();
+    if (japan != nullptr) {
+        json.Key("jp");
+        WritePlayerObject(json, *japan);
+    }
+    if (global != nullptr) {
+        json.Key("gl");
+        WritePlayerObject(json, *global);
+    }
+    json.EndObject();
+}
+
+void WritePlayerObject(JsonWriter& json, const Player& player) {
     auto integer = [&](const char* key, int64_t value) {
         json.Key(key);
         json.Int64(value);
@@ -21,7 +46,6 @@ void WritePlayerMember(JsonWriter& json, const Player& player) {
         json.Key(key);
         json.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
     };
-    json.Key("player");
     json.StartObject();
     integer("id", player.id);
     text("name", player.name);

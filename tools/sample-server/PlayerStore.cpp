@@ -22,7 +22,11 @@ constexpr const char* kSchema =
     " gold INTEGER NOT NULL, friend_point INTEGER NOT NULL, max_character INTEGER NOT NULL,"
     " max_team INTEGER NOT NULL, friend_max INTEGER NOT NULL, total_login_count INTEGER NOT NULL,"
     " user_type INTEGER NOT NULL, tutorial_status INTEGER NOT NULL, last_login_date TEXT NOT NULL,"
-    " last_login_count_updated TEXT NOT NULL);";
+    " last_login_count_updated TEXT NOT NULL);"
+    // Added to version 1 files as they open: the table is new, nothing older changes.
+    "CREATE TABLE IF NOT EXISTS data_links ("
+    " kind TEXT NOT NULL, external_id TEXT NOT NULL, user_id INTEGER NOT NULL REFERENCES accounts(user_id),"
+    " PRIMARY KEY (kind, external_id));";
 
 // One prepared statement, finalised on scope exit.
 class Statement {
@@ -203,6 +207,28 @@ bool PlayerStore::RecordLogin(int64_t userId, int32_t authCount, const std::stri
                     sqlite3_changes(db_) == 1;
     Execute(ok ? "COMMIT;" : "ROLLBACK;", error);
     return ok;
+}
+
+std::optional<int64_t> PlayerStore::FindLinkedUser(const std::string& kind, const std::string& externalId) {
+    if (!db_) return std::nullopt;
+    Statement find(db_, "SELECT user_id FROM data_links WHERE kind = ?1 AND external_id = ?2");
+    find.Bind(1, kind).Bind(2, externalId);
+    if (find.Step() != SQLITE_ROW) return std::nullopt;
+    return find.Int(0);
+}
+
+bool PlayerStore::Link(const std::string& kind, const std::string& externalId, int64_t userId) {
+    if (!db_) return false;
+    Statement link(db_, "INSERT INTO data_links (kind, external_id, user_id) VALUES (?1, ?2, ?3)");
+    link.Bind(1, kind).Bind(2, externalId).Bind(3, userId);
+    return link.Step() == SQLITE_DONE;
+}
+
+bool PlayerStore::Unlink(const std::string& kind, const std::string& externalId, int64_t userId) {
+    if (!db_) return false;
+    Statement unlink(db_, "DELETE FROM data_links WHERE kind = ?1 AND external_id = ?2 AND user_id = ?3");
+    unlink.Bind(1, kind).Bind(2, externalId).Bind(3, userId);
+    return unlink.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
 
 std::optional<Player> PlayerStore::LoadPlayer(int64_t playerId) {

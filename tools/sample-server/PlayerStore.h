@@ -66,6 +66,11 @@ class PlayerStore {
     // Records an accepted login: the counter, the login time, the login count.
     bool RecordLogin(int64_t userId, int32_t authCount, const std::string& loginDate);
     std::optional<Player> LoadPlayer(int64_t playerId);
+    // Links to outside accounts ("game_center", "gpgs", "facebook"): the game account an outside id is
+    // linked to, a new link (false when the id is linked already), and the removal of this account's link.
+    std::optional<int64_t> FindLinkedUser(const std::string& kind, const std::string& externalId);
+    bool Link(const std::string& kind, const std::string& externalId, int64_t userId);
+    bool Unlink(const std::string& kind, const std::string& externalId, int64_t userId);
 
   private:
     bool Execute(const char* sql, std::string& error);

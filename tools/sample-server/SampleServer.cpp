@@ -116,6 +116,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     if (options.fixedTime) context.clock.Fix(*options.fixedTime);
     context.newAccountKind = options.accountKind;
     context.masterFault = options.masterFault;
+    context.apiFaults = options.apiFaults;
     context.dataDir = options.dataDir;
     parts->chatConfig = options.chat ? *options.chat : MakeSampleChatConfig(options.seed);
     context.chat = &parts->chatConfig;

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "tools/sample-server/ApiTypes.h"
 #include "tools/sample-server/AssetHost.h"
 #include "tools/sample-server/PlayerStore.h"
 #include "tools/sample-server/chat/ChatHub.h"
@@ -25,6 +27,7 @@ struct SampleServerOptions {
     bool logRequests = false;                     // one line per request (never headers or bodies)
     MasterFault masterFault = MasterFault::None;  // how the master state request fails on purpose
     AssetFault assetFault = AssetFault::None;     // how bundle and raw-image downloads fail on purpose
+    std::vector<ApiFault> apiFaults;              // API paths answered with an error code on purpose
     std::optional<ChatConfig> chat;               // the chat rooms; the sample's rooms for the seed when absent
 };
 

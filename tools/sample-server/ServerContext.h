@@ -42,6 +42,7 @@ struct ServerContext {
     MaskKey maskKey;
     AccountKind newAccountKind = AccountKind::New;
     MasterFault masterFault = MasterFault::None;
+    std::vector<ApiFault> apiFaults;
     std::string apiBase;    // "https://127.0.0.1:PORT/", as the client's API host
     std::string assetBase;  // the asset host, likewise
     std::string dataDir;    // the asset host's folder; empty when none was given

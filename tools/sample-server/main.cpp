@@ -3,6 +3,7 @@
 // sample bundle's deployment settings at them and serves until it is interrupted. See README.md.
 #include <signal.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@ const char kUsage[] =
     "  --log-requests     print one line per request (never headers or bodies)\n"
     "  --master-fault changed-hash|server-error|error-code\n"
     "  --asset-fault cut|wrong-size|not-found\n"
+    "  --api-fault PATH=CODE  answer the API path with the error code (repeatable)\n"
     "                     answer the master state request so (the client's failure roads)\n";
 
 bool Fail(const std::string& message) {
@@ -87,6 +89,16 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
                 options.assetFault = MorvaSampleServer::AssetFault::NotFound;
             else
                 return Fail("--asset-fault takes cut, wrong-size or not-found");
+        } else if (arg == "--api-fault") {
+            if (!value(text)) return false;
+            const size_t equals = text.rfind('=');
+            int64_t code = 0;
+            if (equals == std::string::npos || equals == 0 ||
+                !MorvaSampleServer::ParseDecimal(text.substr(equals + 1), code) || code < INT32_MIN || code > INT32_MAX)
+                return Fail("--api-fault takes PATH=CODE");
+            std::string path = text.substr(0, equals);
+            if (path[0] == '/') path.erase(0, 1);
+            options.apiFaults.push_back({path, static_cast<int32_t>(code)});
         } else if (arg == "--time") {
             int64_t seconds = 0;
             if (!value(text)) return false;

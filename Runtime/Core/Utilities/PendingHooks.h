@@ -69,13 +69,24 @@
       "game/effects/tests/ImageEffectTests.cpp (the cases wait; its shader \"Custom/FastGlow\" is in "                 \
       "game/effects/shaders)",                                                                                         \
       "client common (VantorGame, game/common: FastGlow, which then joins the level and the tests)")                   \
-    X(MasterStateDeviceId, "the authorized device id on the master database's state and download requests",            \
-      "game/masterdata/store/MasterSqliteService.cpp: AuthorizedDeviceId (reports once; the requests carry none)",     \
-      "the server requests (VantorGame, game/api: PlayerAuthorization.AuthorizedDeviceId; W3-41)")                     \
-    X(ApiErrorHandling, "the central handling of server error codes and the error body's custom message",              \
-      "game/common/SimpleRequest.cpp: SimpleRequest::Deliver (the code text goes to onError), "                        \
-      "HTTPResponseWrapper::CustomMessageOf (an empty custom message)",                                                \
-      "the server requests (VantorGame, game/api: ApiErrorHandler; W3-41)")                                            \
+    X(UserState,                                                                                                       \
+      "reads and updates of the shared user state (User: the player and the lists the answers carry) by the server "   \
+      "requests' answer handlers and records",                                                                         \
+      "game/api/ApiCall.cpp: ApiSharedState::UpdatePlayer and the other listed updates (reports once; nothing is "     \
+      "updated, the lists read as absent)",                                                                            \
+      "the shared user state (VantorGame, game/common: User; W3-33)")                                                  \
+    X(MissionBookkeeping, "the hand-over of an answer's \"clear_missions\" to the mission manager",                    \
+      "game/api/BaseApiRequest.cpp: BaseApiRequest::SignatureRequestResponse (reports once when an answer carries "    \
+      "achieved missions; they are not recorded)",                                                                     \
+      "the mission manager (VantorGame, game/common: MissionManager.SetAchievedMissions; W3-33)")                      \
+    X(BanPopup, "the ban notice of server error 1012 (the player id and the server's message)",                        \
+      "game/api/ApiErrorHandler.cpp: ApiErrorHandler::BeforeHandleErrorCode (reports once; the code stays "            \
+      "unhandled and reaches the caller's error callback)",                                                            \
+      "the ban popup (VantorGame, game/common: BanPopup; W3-35)")                                                      \
+    X(ApiSampleRequest, "the sample component's sample-information request",                                           \
+      "game/api/BaseApiRequest.cpp: ApiRequestSample::OnClickSample (logs its start line and reports; nothing is "     \
+      "sent)",                                                                                                         \
+      "the sample request class (VantorGame, game/api: SampleApi.GetSampleInfo; W3-45)")                               \
     X(AchievementServiceComponent, "Game.AchievementService, the achievement component on the Game object",            \
       "game/common/Game.h (not declared until the component exists)",                                                  \
       "achievements (VantorGame, game/common: AchievementService; W3-33)")                                             \

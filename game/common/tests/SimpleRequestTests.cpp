@@ -234,7 +234,8 @@ TEST_F(SimpleRequestTest, ADownloadReportsProgressUpToOneBeforeItsBytes) {
 TEST_F(SimpleRequestTest, ServerErrorCodesGoToOnErrorWithTheirText) {
     testsupport::LoopbackHttpServer server;
     testsupport::LoopbackReply coded;
-    coded.headers = {{"X-ERROR-CODE", "9001"}, {"X-ERROR-DICTKEY", "error_maintenance"}};
+    // A code the central handling leaves to the caller.
+    coded.headers = {{"X-ERROR-CODE", "1004"}, {"X-ERROR-DICTKEY", "error_out_of_date"}};
     coded.body = R"({"custom_message":{"until":"12:00"}})";
     coded.contentType = "application/json";
     server.Script("/coded", coded);
@@ -243,8 +244,7 @@ TEST_F(SimpleRequestTest, ServerErrorCodesGoToOnErrorWithTheirText) {
 
     Outcome out;
     Run(TextRequest(server.Url("/coded"), &out), &out);
-    EXPECT_EQ(out.events, (std::vector<std::string>{"error 9001"}));
-    EXPECT_TRUE(IsPendingHook(PendingHook::ApiErrorHandling));
+    EXPECT_EQ(out.events, (std::vector<std::string>{"error 1004"}));
 
     Outcome wordy;
     Run(TextRequest(server.Url("/wordy"), &wordy), &wordy);
@@ -334,12 +334,15 @@ TEST_F(SimpleRequestTest, TheSampleServerAcceptsTheVersionCheckAndItsTimeMovesTh
     managed::New<HTTPResponseWrapper>(response);
     EXPECT_EQ(Vantor::Common::AppTime::ToUnixTime(Vantor::Common::AppTime::get_ServerTime()), 1700000000);
 
-    // Without the version parameter the server refuses it with an error code, which reaches onError.
+    // Without the version parameter the server refuses it with 1002, which the central error handling
+    // takes (its popup leads back to the title): the caller hears nothing.
     Outcome refused;
-    Run(managed::New<SimpleRequest>(S("platform"), S("check_platform_version"), OnText(&refused, "success"),
-                                    OnText(&refused, "error"), OnProgress(&refused)),
-        &refused);
-    EXPECT_EQ(refused.events, (std::vector<std::string>{"error 1002"}));
+    auto* unversioned = managed::New<SimpleRequest>(S("platform"), S("check_platform_version"),
+                                                    OnText(&refused, "success"), OnText(&refused, "error"), nullptr);
+    unversioned->Send(nullptr);
+    ASSERT_TRUE(FramesUntil([unversioned] { return unversioned->get_IsCompleted(); }, 20000));
+    Frames(3);
+    EXPECT_TRUE(refused.events.empty());
     SetWebRequestCertificateAuthorities("");
     sampleServer.Stop();
 }

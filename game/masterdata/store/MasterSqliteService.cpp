@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
@@ -26,6 +25,7 @@
 #include "game/masterdata/store/MasterData.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/store/WholeFile.h"
+#include "game/model/PlayerAuthorization.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
@@ -126,11 +126,7 @@ using Utils::SimpleRequest;
 
 Pinwale::ILogger* ServiceLogger() { return Pinwale::Logger::Get<MasterSqliteService>(); }
 
-// The authorized device id goes with both requests once the player's authorization exists.
-System::String* AuthorizedDeviceId() {
-    ReportPendingHook(PendingHook::MasterStateDeviceId);
-    return nullptr;
-}
+System::String* AuthorizedDeviceId() { return Model::PlayerAuthorization::get_AuthorizedDeviceId(); }
 
 void Succeed(MasterSqliteService::ResultCallback* callback) {
     if (callback != nullptr) callback->Invoke(true, nullptr);

@@ -15,6 +15,16 @@ void HandleCheckPlatformVersion(const ApiRequest& request, ServerContext& contex
 // MasterHandlers.cpp: the current master database.
 void HandleGetCurrentMasterData(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
+// DataLinkingHandlers.cpp: links to outside accounts, transfers and unlinks.
+void HandleLinkWithGameCenter(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTransferWithGameCenter(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleLinkWithGooglePlayGameServices(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTransferWithGooglePlayGameServices(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleUnlinkWithGooglePlayGameServices(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleLinkWithFacebook(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTransferWithFacebook(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleUnlinkWithFacebook(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
 // SampleHandlers.cpp: the developer test route of the sample request.
 void HandleSampleInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 

@@ -18,7 +18,7 @@ void HandleGetCurrentMasterData(const ApiRequest&, ServerContext& context, ApiAn
         case MasterFault::ServerError:
             throw std::runtime_error("the master state fails on purpose (--master-fault server-error)");
         case MasterFault::ErrorCode:
-            answer.Fail(ApiError::Validation, "the master state fails on purpose (--master-fault error-code)");
+            answer.Fail(ApiError::OutOfDate, "the master state fails on purpose (--master-fault error-code)");
             return;
     }
     JsonWriter& json = answer.Json();

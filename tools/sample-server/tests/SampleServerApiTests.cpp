@@ -359,7 +359,7 @@ TEST_F(SampleServerApi, TheMasterStateAnswersAsItsFaultModeSays) {
         {MorvaSampleServer::MasterFault::None, 200, "", Md5Hex(file)},
         {MorvaSampleServer::MasterFault::ChangedHash, 200, "", upper},
         {MorvaSampleServer::MasterFault::ServerError, 500, "", ""},
-        {MorvaSampleServer::MasterFault::ErrorCode, 200, "1002", ""},
+        {MorvaSampleServer::MasterFault::ErrorCode, 200, "1004", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fault));

@@ -228,7 +228,8 @@ TEST_F(MasterServiceTest, AFailedStateRequestFailsWithItsErrorAndEmptiesTheRecor
     testsupport::LoopbackReply serverError;
     serverError.status = 500;
     testsupport::LoopbackReply coded;
-    coded.headers = {{"X-ERROR-CODE", "4103"}};
+    // A code the central error handling leaves to the caller (the others it takes itself).
+    coded.headers = {{"X-ERROR-CODE", "1004"}};
     coded.body = "{}";
     testsupport::LoopbackReply list;
     list.body = "[1,2]";
@@ -236,7 +237,7 @@ TEST_F(MasterServiceTest, AFailedStateRequestFailsWithItsErrorAndEmptiesTheRecor
     text.body = "maintenance";
     const std::vector<Case> cases = {
         {"a server error", serverError, "get_current_master_data error: "},
-        {"an error code", coded, "get_current_master_data error: 4103"},
+        {"an error code", coded, "get_current_master_data error: 1004"},
         {"a list", list, "get_current_master_data error: The answer is not a JSON object"},
         {"no JSON", text, "get_current_master_data error: The answer is not a JSON object"},
     };
@@ -366,7 +367,7 @@ TEST_F(MasterServiceTest, TheSampleServerPublishesTheDatabaseAndFailsAsItsModeSa
         {MorvaSampleServer::MasterFault::None, true, "<none>"},
         {MorvaSampleServer::MasterFault::ChangedHash, true, "<none>"},
         {MorvaSampleServer::MasterFault::ServerError, false, "get_current_master_data error: "},
-        {MorvaSampleServer::MasterFault::ErrorCode, false, "get_current_master_data error: 1002"},
+        {MorvaSampleServer::MasterFault::ErrorCode, false, "get_current_master_data error: 1004"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.fault));

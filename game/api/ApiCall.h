@@ -1,0 +1,59 @@
+#pragma once
+// The calling pattern every feature request shares: a success delegate that returns at once without
+// the caller's callback, builds the answer record from a JsonReader inside a guard (a malformed answer
+// reaches onError as code 0 with nothing applied), applies the record's shared-state updates and calls
+// the caller last; and an error delegate that forwards to the caller's callback when there is one.
+#include "framework/core/lang/Callables.h"
+#include "game/api/BaseApiRequest.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
+
+namespace Pinwale {
+class ILogger;
+}
+namespace Vantor::Model {
+class PlayerModel;
+}
+
+namespace Vantor::Common::Api {
+
+class JsonReader;
+
+// The shared state that answer records update, one entry per kind of update.
+struct ApiSharedState {
+    // The answer's player becomes the shared player.
+    static void UpdatePlayer(Model::PlayerModel* player);
+};
+
+namespace ApiCallDetail {
+JsonReader* ReaderOver(System::String* text);
+// Logs "invalid response: " and the failure's text and hands onError a wrapper with code 0.
+void ReportInvalidResponse(Pinwale::ILogger* logger, BaseApiRequest::ErrorCallback* onError,
+                           System::Exception* failure);
+}  // namespace ApiCallDetail
+
+template <class Record>
+BaseApiRequest::SuccessCallback* ApiSuccess(Pinwale::ILogger* logger, Pinwale::Action<Record*>* onSuccess,
+                                            BaseApiRequest::ErrorCallback* onError, Record* (*build)(JsonReader*),
+                                            void (*update)(Record*) = nullptr) {
+    return managed::NewDelegate<BaseApiRequest::SuccessCallback>([logger, onSuccess, onError, build,
+                                                                  update](System::String* text) {
+        if (onSuccess == nullptr) return;
+        Record* record = nullptr;
+        System::Exception* failure = managed::CatchManaged([&] { record = build(ApiCallDetail::ReaderOver(text)); });
+        if (failure != nullptr) {
+            ApiCallDetail::ReportInvalidResponse(logger, onError, failure);
+            return;
+        }
+        if (update != nullptr) update(record);
+        onSuccess->Invoke(record);
+    });
+}
+
+inline BaseApiRequest::ErrorCallback* ApiError(BaseApiRequest::ErrorCallback* onError) {
+    return managed::NewDelegate<BaseApiRequest::ErrorCallback>([onError](HTTPResponseWrapper* response) {
+        if (onError != nullptr) onError->Invoke(response);
+    });
+}
+
+}  // namespace Vantor::Common::Api
