@@ -594,6 +594,12 @@ vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample
 # The plain request's suite plays the game server with loopback servers and checks the sample server agrees.
 vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
   LINKS morva_engine_frames morva_loopback_http morva_sample_server morva_sample_masterdb)
+# The message box's pixel suite runs on Mesa in its own process (below).
+if(TARGET VantorCommonTests)
+  get_target_property(_vantor_common_test_sources VantorCommonTests SOURCES)
+  list(FILTER _vantor_common_test_sources EXCLUDE REGEX "/game/common/gles/tests/")
+  set_property(TARGET VantorCommonTests PROPERTY SOURCES ${_vantor_common_test_sources})
+endif()
 # The model suites read characters, items and team effects from master databases made by the sample's writer.
 vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model
   LINKS morva_sample_masterdb SQLite::SQLite3 morva_game_api_support)
@@ -667,6 +673,11 @@ if(TARGET VantorTheaterGles3Tests)
   target_compile_definitions(VantorTheaterGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
+# The common message box drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
+morva_gles_pixel_tests(VantorCommonGles DIR game/common/gles/tests LEVELS 3
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
 morva_gles_pixel_tests(VantorEffectsGLES DIR game/effects/gles/tests
   LINKS morva_managed_test_main VantorGame morva_scripting_setup
