@@ -1,5 +1,6 @@
 #include "game/resources/assetbundle/WebClientDownloader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/network/WebClientCustomized.h"
@@ -178,7 +179,15 @@ void WebClientDownloader::DownloadProgressChanged(System::Object*, System::Net::
     std::lock_guard<std::mutex> lock(sampleMutex);
     const int64_t delta = received - info->downloaded.load(std::memory_order_acquire);
     const int64_t speed = SampleLocked(delta);
-    totalCurrentBytes.fetch_add(delta, std::memory_order_acq_rel);
+    // A transfer's last byte counts as done only once its file is indexed: bytes done reach the total only
+    // when every bundle is usable.
+    const int64_t size = SizeOf(info->name);
+    const int64_t counted = std::min(received, size > 0 ? size - 1 : received);
+    const int64_t before = info->counted.load(std::memory_order_acquire);
+    if (counted > before) {
+        totalCurrentBytes.fetch_add(counted - before, std::memory_order_acq_rel);
+        info->counted.store(counted, std::memory_order_release);
+    }
     info->downloaded.store(received, std::memory_order_release);
     RaiseProgress(speed);
 }
@@ -214,16 +223,20 @@ void WebClientDownloader::DownloadFileCompleted(System::Object*, System::Compone
         const std::string failure =
             CompleteCacheDownload(LocalFileOf(info->name), -1, e->get_Error(), e->get_Cancelled());
         succeeded = failure.empty() && (size < 0 || downloaded >= size);
+        if (succeeded && managed::IsAlive(rmi) && rmi->Filesystem != nullptr)
+            rmi->Filesystem->AddEntry(info->name, info->version);
         if (!succeeded) {
             if (failure.empty()) std::remove(LocalFileOf(info->name).c_str());
-            if (size > downloaded) totalCurrentBytes.fetch_add(size - downloaded, std::memory_order_acq_rel);
             failedBundles.fetch_add(1, std::memory_order_acq_rel);
-            RaiseProgress(0);
         }
+        // What was held back (and, for a failed bundle, what never came) now counts as done.
+        const int64_t counted = info->counted.load(std::memory_order_acquire);
+        const int64_t whole = size >= 0 ? size : downloaded;
+        if (whole > counted) totalCurrentBytes.fetch_add(whole - counted, std::memory_order_acq_rel);
+        info->counted.store(std::max(whole, counted), std::memory_order_release);
         statuses->set_Item(info->name, DownloadStatus::Finished);
+        RaiseProgress(0);
     }
-    if (succeeded && managed::IsAlive(rmi) && rmi->Filesystem != nullptr)
-        rmi->Filesystem->AddEntry(info->name, info->version);
     // One new transfer per completion. A start that fails here (no version, no address) must not escape the
     // transfer thread: the bundle is counted as failed and the next pending one is tried.
     for (;;) {

@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/File.h"
+#include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
@@ -114,8 +115,6 @@ struct BundleRecord {
     std::vector<Asset> assets;
 };
 
-// One asset bundle: a serialized file holding the bundle object (path 1) and its assets, in a stream,
-// padded with zeros to whole cipher blocks and enciphered.
 // Every prefab with a "resource" path, built into the data folder's resources file; mainData then lists
 // each under its path. The builder keeps the objects alive until mainData is written.
 bool WriteResourcePrefabs(const DescriptionSet& set, ObjectBuilder& builder, const std::string& dataFolder,
@@ -161,6 +160,8 @@ bool WriteResourcePrefabs(const DescriptionSet& set, ObjectBuilder& builder, con
     return true;
 }
 
+// One asset bundle: a serialized file holding the bundle object (path 1) and its assets, in a stream,
+// padded with zeros to whole cipher blocks and enciphered.
 bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTable& assets, const std::string& key,
                       const std::string& serverFolder, BundleRecord& record, std::string& error) {
     const rapidjson::Value& root = *d.document;
@@ -254,7 +255,10 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
             info.asset = PPtr<Morva::Object>(contents[i].second);
             info.preloadIndex = 0;
             info.preloadSize = int32_t(preload.size());
-            bundle->m_Container.emplace(contents[i].first, info);
+            // A short name under its type's folder ("Prefabs/Hero") is what the asset map lists; inside the
+            // bundle it sits under the resource root, as the loader asks for it ("default/prefabs/hero").
+            const std::string& name = contents[i].first;
+            bundle->m_Container.emplace(name.find('/') != std::string::npos ? ToLower("Default/" + name) : name, info);
             if (i == 0) bundle->m_MainAsset = info;
         }
         ok = writer.Write(fileBytes, SerializedFileWriteOptions());

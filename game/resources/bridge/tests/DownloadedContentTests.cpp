@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
+#include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
 #include "game/resources/core/Database.h"
 #include "game/resources/core/ResourceManager.h"
@@ -30,6 +32,7 @@
 #include "platform/ios/WWW.h"
 #include "platform/managed/String.h"
 #include "scripting-api/assets/Assets.h"
+#include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
@@ -167,6 +170,47 @@ TEST_F(DownloadedContentTest, SampleBundlesAndImagesArriveAndComeBackFromTheCach
          managed::TypeOf<Pellings::PluginAssetBundle::AssetBundleCache>());
     Load({"bg/sample_picture.pb", "bg/sample_picture.png"}, managed::TypeOf<MorvaEngine::Texture2D>());
     ExpectEverythingLoaded();
+}
+
+// The title's download by tag over the sample server, then its prefab by short name: the shared bundle it
+// depends on comes first, and the loader spawns the prefab from the cached bundle.
+TEST_F(DownloadedContentTest, ATagDownloadsThenAShortNameLoadsFromTheCachedBundle) {
+    StartServerAndClient();
+    Bridge::Activate();
+    std::vector<std::string> events;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&events] { events.push_back("success"); }),
+        managed::NewDelegate<Vantor::Common::AssetBundleLoader::TagProgress>([&events](int64_t done, int64_t total) {
+            if (done == total) events.push_back("all " + std::to_string(total));
+        }),
+        managed::NewDelegate<System::Action>([&events] { events.push_back("failure"); }));
+    for (int i = 0; i < 3000 && (events.empty() || events.back() != "success"); ++i) FrameAfterPause();
+    ASSERT_FALSE(events.empty()) << "no end reported";
+    EXPECT_EQ(events.back(), "success");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "success"), 1);
+    EXPECT_EQ(events.front().rfind("all ", 0), 0u) << "the whole download reported before its end";
+    for (const char* bundle : {"sample_shared.byte", "sample_title.byte", "sample_common.byte"})
+        EXPECT_TRUE(Manager()->Filesystem->Contains(S(bundle))) << bundle;
+
+    std::vector<std::string> cached;
+    Vantor::Common::AssetBundleLoader::CacheAssetBundle<MorvaEngine::GameObject>(
+        S("IntroTitle"), Pellings::LifeTimeEnum::Never,
+        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+            [&cached](System::String* name, bool ok) {
+                cached.push_back(gametest::U(name) + (ok ? " true" : " false"));
+            }));
+    Pellings::ResourceManagerImpl* rmi = Manager();
+    for (int i = 0; i < 3000 && cached.empty(); ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, std::vector<std::string>{"IntroTitle true"});
+    EXPECT_TRUE(rmi->DB->Contains<Pellings::PluginAssetBundle::AssetBundleCache>(S("sample_shared.byte")));
+    MorvaEngine::GameObject* title = Vantor::Common::AssetBundleLoader::LoadGameObject(
+        S("IntroTitle"), nullptr, Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Short);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->get_activeSelf());
 }
 
 }  // namespace
