@@ -23,6 +23,8 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"data_linking/link_with_facebook", ApiMethod::Post, ApiSigning::Session, &HandleLinkWithFacebook},
     {"data_linking/transfer_with_facebook", ApiMethod::Post, ApiSigning::Session, &HandleTransferWithFacebook},
     {"data_linking/unlink_with_facebook", ApiMethod::Post, ApiSigning::Session, &HandleUnlinkWithFacebook},
+    {"chat/login_chat_room", ApiMethod::Post, ApiSigning::Session, &HandleLoginChatRoom},
+    {"chat/quit_chat_member", ApiMethod::Post, ApiSigning::Session, &HandleQuitChatMember},
 };
 
 }  // namespace

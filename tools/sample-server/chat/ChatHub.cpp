@@ -1,5 +1,6 @@
 #include "tools/sample-server/chat/ChatHub.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "tools/sample-server/AccountCrypto.h"
@@ -78,11 +79,32 @@ bool IsDecimalId(std::string_view text) {
 
 }  // namespace
 
+// "_" + Base32 of the name's bytes + "_" + the id, as the game's client makes its nick.
+static std::string MemberNick(const std::string& name, int64_t id) {
+    static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+    std::string out = "_";
+    uint32_t bits = 0;
+    int count = 0;
+    for (unsigned char byte : name) {
+        bits = (bits << 8) | byte;
+        count += 8;
+        while (count >= 5) {
+            count -= 5;
+            out.push_back(kAlphabet[(bits >> count) & 0x1F]);
+        }
+    }
+    if (count > 0) out.push_back(kAlphabet[(bits << (5 - count)) & 0x1F]);
+    return out + "_" + std::to_string(id);
+}
+
 ChatConfig MakeSampleChatConfig(std::string_view seed) {
     ChatConfig config;
     config.serverPassword = HexLower(DerivedSecret(seed, "chat server password", 8));
+    config.memberName = "Mira";
+    config.memberId = 900001;
+    config.newsText = "Welcome to the sample chat. Mira is in every room.";
     for (int room = 1; room <= 3; ++room) {
-        const std::string channel = "#room" + std::to_string(room);
+        const std::string channel = "#room00" + std::to_string(room);
         config.rooms.push_back({channel, HexLower(DerivedSecret(seed, "chat room password " + channel, 8))});
     }
     return config;
@@ -90,6 +112,7 @@ ChatConfig MakeSampleChatConfig(std::string_view seed) {
 
 ChatHub::ChatHub(ChatConfig config) : config_(std::move(config)) {
     for (const ChatRoomConfig& room : config_.rooms) rooms_[room.channel].password = room.password;
+    if (!config_.memberName.empty()) memberNick_ = MemberNick(config_.memberName, config_.memberId);
 }
 
 int ChatHub::Connect(const std::string& host, int64_t nowMs) {
@@ -110,6 +133,7 @@ void ChatHub::Receive(int id, std::string_view bytes, int64_t nowMs) {
     const auto found = clients_.find(id);
     if (found == clients_.end() || found->second.closing) return;
     Client& client = found->second;
+    nowMs_ = nowMs;
     client.lastHeard = nowMs;
     client.pingSentAt = -1;
     client.input.append(bytes);
@@ -223,6 +247,14 @@ void ChatHub::HandleMessage(int id, Client& client, const IrcMessage& message) {
             for (int member : room->second.members)
                 if (member != id) Send(clients_[member], line);
             AddHistory(room->second, "p[" + client.nick + "] " + text);
+            if (!memberNick_.empty() && memberReplies_.size() < kMaxPendingMemberReplies) {
+                // A short answer naming the speaker and what was said (cut, so the line stays small).
+                size_t cut = std::min<size_t>(text.size(), 48);
+                while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+                const std::string said = cut < text.size() ? text.substr(0, cut) + "..." : text;
+                memberReplies_.push_back({nowMs_ + config_.memberReplyDelayMs, target,
+                                          "Hi " + NameFromNick(client.nick) + "! You said: " + said});
+            }
             return;
         }
         const auto other = nicks_.find(key);
@@ -300,6 +332,8 @@ void ChatHub::Join(int id, Client& client, const std::string& channel) {
     const std::string line = ":" + Prefix(client) + " JOIN " + channel;
     for (int member : room->second.members) Send(clients_[member], line);
     SendNames(client, channel);
+    if (!config_.newsText.empty())
+        Send(client, ":" + BotPrefix(config_.newsBot) + " NOTICE " + channel + " :" + config_.newsText);
 }
 
 void ChatHub::Leave(int id, Client& client, const std::string& channel, const std::string& line) {
@@ -311,8 +345,8 @@ void ChatHub::Leave(int id, Client& client, const std::string& channel, const st
 
 void ChatHub::SendNames(Client& client, const std::string& channel) {
     const auto room = rooms_.find(channel);
-    if (room != rooms_.end() && !room->second.members.empty()) {
-        std::string names;
+    if (room != rooms_.end() && (!room->second.members.empty() || !memberNick_.empty())) {
+        std::string names = memberNick_;
         for (int member : room->second.members) names += (names.empty() ? "" : " ") + clients_[member].nick;
         Numeric(client, "353", "= " + channel + " :" + names);
     }
@@ -343,7 +377,21 @@ void ChatHub::Disconnect(int id) {
     clients_.erase(found);
 }
 
+void ChatHub::DeliverMemberReplies(int64_t nowMs) {
+    while (!memberReplies_.empty() && memberReplies_.front().dueMs <= nowMs) {
+        MemberReply reply = std::move(memberReplies_.front());
+        memberReplies_.pop_front();
+        Room& room = rooms_[reply.channel];
+        const std::string line =
+            ":" + memberNick_ + "!member@" + config_.serverName + " PRIVMSG " + reply.channel + " :" + reply.text;
+        for (int member : room.members) Send(clients_[member], line);
+        AddHistory(room, "p[" + memberNick_ + "] " + reply.text);
+    }
+}
+
 void ChatHub::Tick(int64_t nowMs) {
+    nowMs_ = nowMs;
+    DeliverMemberReplies(nowMs);
     for (auto& [id, client] : clients_) {
         if (client.closing) continue;
         if (!client.registered) {
@@ -410,7 +458,8 @@ std::string ChatHub::Prefix(const Client& client) const { return client.nick + "
 std::string ChatHub::BotPrefix(const std::string& bot) const { return bot + "!bot@" + config_.serverName; }
 
 bool ChatHub::IsReservedNick(const std::string& key) const {
-    return key == Lower(config_.authBot) || key == Lower(config_.logBot) || key == Lower(config_.newsBot);
+    return key == Lower(config_.authBot) || key == Lower(config_.logBot) || key == Lower(config_.newsBot) ||
+           (!memberNick_.empty() && key == Lower(memberNick_));
 }
 
 }  // namespace MorvaSampleServer

@@ -18,7 +18,7 @@ namespace MorvaSampleServer {
 struct IrcMessage;
 
 struct ChatRoomConfig {
-    std::string channel;   // "#room1"
+    std::string channel;   // "#room001": the last three characters are the room number
     std::string password;  // the channel password the game server hands out with the room
 };
 
@@ -33,10 +33,16 @@ struct ChatConfig {
     int64_t pingIntervalMs = 60000;  // silence after which the server sends PING
     int64_t pingTimeoutMs = 60000;   // further silence after which it drops the connection
     int64_t registrationTimeoutMs = 60000;
+    // A member every room has: she answers each line said in her room after a delay. Empty: none.
+    std::string memberName;
+    int64_t memberId = 0;
+    int64_t memberReplyDelayMs = 1000;
+    // What the news bot tells a client that has joined a room. Empty: nothing.
+    std::string newsText;
 };
 
-// The sample's rooms: "#room1" to "#room3", with the connection and channel passwords derived from
-// the seed (so a seed always gives the same rooms).
+// The sample's rooms: "#room001" to "#room003", with the connection and channel passwords derived from
+// the seed (so a seed always gives the same rooms), the member "Mira" (player 900001) and a news line.
 ChatConfig MakeSampleChatConfig(std::string_view seed);
 
 // Limits on what one connection may cost.
@@ -44,6 +50,8 @@ inline constexpr size_t kMaxChatClients = 256;
 inline constexpr size_t kMaxChatLineBytes = 4096;
 inline constexpr size_t kMaxChatQueuedBytes = 1 << 20;
 inline constexpr size_t kMaxNickLength = 96;
+// Replies of the member that may wait at once; lines beyond them get none.
+inline constexpr size_t kMaxPendingMemberReplies = 256;
 
 class ChatHub {
   public:
@@ -104,12 +112,22 @@ class ChatHub {
     std::string Prefix(const Client& client) const;
     std::string BotPrefix(const std::string& bot) const;
     bool IsReservedNick(const std::string& key) const;
+    void DeliverMemberReplies(int64_t nowMs);
+
+    struct MemberReply {
+        int64_t dueMs;
+        std::string channel;
+        std::string text;
+    };
 
     ChatConfig config_;
     std::map<int, Client> clients_;
     std::map<std::string, Room> rooms_;
     std::map<std::string, int> nicks_;  // lower-cased nick -> connection
     int nextId_ = 1;
+    std::string memberNick_;  // empty without a member
+    std::deque<MemberReply> memberReplies_;
+    int64_t nowMs_ = 0;
 };
 
 }  // namespace MorvaSampleServer

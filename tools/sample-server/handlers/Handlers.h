@@ -25,6 +25,10 @@ void HandleLinkWithFacebook(const ApiRequest& request, ServerContext& context, A
 void HandleTransferWithFacebook(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleUnlinkWithFacebook(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
+// ChatHandlers.cpp: the chat rooms' login (the chat server's credentials of a room) and logout.
+void HandleLoginChatRoom(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleQuitChatMember(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
 // SampleHandlers.cpp: the developer test route of the sample request.
 void HandleSampleInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 

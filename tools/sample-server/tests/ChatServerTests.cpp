@@ -87,7 +87,14 @@ class ChatServerTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(server_.Start(config_, 0, error)) << error;
     }
-    void SetUp() override { StartChat(MorvaSampleServer::MakeSampleChatConfig("test")); }
+    // The rooms without their member and news, so that every line a test reads is one it caused.
+    static ChatConfig QuietConfig() {
+        ChatConfig config = MorvaSampleServer::MakeSampleChatConfig("test");
+        config.memberName.clear();
+        config.newsText.clear();
+        return config;
+    }
+    void SetUp() override { StartChat(QuietConfig()); }
 
     // Registers as the client does: waits for the server's first line, then PASS, NICK, USER.
     void Register(LineClient& client, const std::string& nick, const std::string& id) {
@@ -183,9 +190,35 @@ TEST_F(ChatServerTest, RefusesWhatARoomDoesNotAllow) {
     EXPECT_TRUE(c.ClosedByServer());
 }
 
-TEST_F(ChatServerTest, PingsASilentClientAndDropsOneThatStaysSilent) {
+TEST_F(ChatServerTest, TheSampleRoomsHaveNewsAndAMemberWhoAnswers) {
     server_.Stop();
     ChatConfig config = MorvaSampleServer::MakeSampleChatConfig("test");
+    config.memberReplyDelayMs = 300;
+    StartChat(config);
+    EXPECT_EQ(config_.rooms[1].channel, "#room002");
+    LineClient a(server_.Port());
+    Enter(a, "_MFRGG_1", "1");
+    const std::string room = config_.rooms[0].channel;
+    EXPECT_NE(a.ReadUntil(" 353 ").find("_JVUXEYI_900001"), std::string::npos);  // Mira is listed
+    EXPECT_EQ(a.ReadUntil(" NOTICE "), ":morva_news!bot@morva.chat NOTICE " + room + " :" + config_.newsText);
+    a.Send("PRIVMSG " + room + " :hello Mira");
+    const auto sent = std::chrono::steady_clock::now();
+    EXPECT_EQ(a.ReadUntil(" PRIVMSG " + room),
+              ":_JVUXEYI_900001!member@morva.chat PRIVMSG " + room + " :Hi abc! You said: hello Mira");
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(250));
+    // A later client hears both lines in the history; nobody may take Mira's nick.
+    LineClient b(server_.Port());
+    EXPECT_EQ(Enter(b, "_MJRGE_2", "2"),
+              (std::vector<std::string>{"p[_MFRGG_1] hello Mira", "p[_JVUXEYI_900001] Hi abc! You said: hello Mira"}));
+    LineClient c(server_.Port());
+    ASSERT_NE(c.ReadLine(), "");
+    c.Send("NICK _JVUXEYI_900001");
+    EXPECT_NE(c.ReadUntil(" 433 "), "");
+}
+
+TEST_F(ChatServerTest, PingsASilentClientAndDropsOneThatStaysSilent) {
+    server_.Stop();
+    ChatConfig config = QuietConfig();
     config.pingIntervalMs = 200;
     config.pingTimeoutMs = 400;
     StartChat(config);

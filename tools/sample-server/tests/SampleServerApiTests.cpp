@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/chat/ChatHub.h"
 #include "tools/sample-server/tests/ClientSide.h"
 
 namespace {
@@ -90,6 +91,41 @@ TEST_F(SampleServerApi, SignedUpClientLogsInAndItsSignedRequestIsAnsweredSigned)
     const HttpAnswer own = client_->Signed("sample/info", "", "aaaabbbbccccddddeeeeffff00002222");
     EXPECT_TRUE(client_->AnswerSignedFor(own, "aaaabbbbccccddddeeeeffff00002222"));
     EXPECT_EQ(Json(own.body)["player_id"].GetInt(), 1);
+}
+
+TEST_F(SampleServerApi, ChatRoomLoginAnswersTheChatServersCredentials) {
+    StartWithLoggedInClient();
+    const MorvaSampleServer::ChatConfig& chat = server_.Chat();
+    const struct {
+        const char* body;
+        const char* channel;
+        const char* code;
+    } cases[] = {
+        {"", "#room001", ""},
+        {"specify_room_number=002", "#room002", ""},
+        {"specify_room_number=999", nullptr, "1002"},
+        {"specify_room_number=2", nullptr, "1002"},
+    };
+    int request = 0;
+    for (const auto& c : cases) {
+        const std::string id = "cccc0000cccc0000cccc0000cccc000" + std::to_string(request++);
+        const HttpAnswer answer = client_->Signed("chat/login_chat_room", c.body, id);
+        EXPECT_EQ(answer.Header("X-ERROR-CODE"), c.code) << c.body;
+        if (c.channel == nullptr) continue;
+        EXPECT_TRUE(client_->AnswerSignedFor(answer, id));
+        const rapidjson::Document json = Json(answer.body);
+        EXPECT_EQ(std::string(json["channel"].GetString()), c.channel);
+        EXPECT_EQ(std::string(json["server_pass"].GetString()), chat.serverPassword);
+        EXPECT_EQ(std::string(json["auth_bot_name"].GetString()), chat.authBot);
+        EXPECT_EQ(std::string(json["log_bot_name"].GetString()), chat.logBot);
+        EXPECT_EQ(std::string(json["news_bot_name"].GetString()), chat.newsBot);
+        bool matches = false;
+        for (const auto& room : chat.rooms)
+            if (room.channel == c.channel) matches = room.password == json["channel_pass"].GetString();
+        EXPECT_TRUE(matches) << c.channel;
+    }
+    const HttpAnswer quit = client_->Signed("chat/quit_chat_member", "", "dddd0000dddd0000dddd0000dddd0000");
+    EXPECT_EQ(quit.Header("X-ERROR-CODE"), "");
 }
 
 TEST_F(SampleServerApi, RefusalsCarryTheErrorCodeTheClientsErrorHandlingReads) {

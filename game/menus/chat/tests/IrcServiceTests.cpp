@@ -19,6 +19,7 @@
 #include "platform/managed/String.h"
 #include "testsupport/GameWorld.h"
 #include "testsupport/irc/LoopbackIrcServer.h"
+#include "tools/sample-server/chat/ChatServer.h"
 
 namespace irc_service_tests {
 
@@ -359,6 +360,42 @@ TEST_F(IrcServiceTest, RefusedAndSilentServers) {
     ASSERT_TRUE(silent.WaitHandlersDone());
     EXPECT_TRUE(closedByClient);
     EXPECT_TRUE(WaitFor(context, State::Disconnect));
+}
+
+// The sample server's chat, as the main job meets it: the room entry its bots drive, the news after the
+// join, and the member who answers a line.
+TEST_F(IrcServiceTest, TheSampleChatServerAgrees) {
+    MorvaSampleServer::ChatConfig config = MorvaSampleServer::MakeSampleChatConfig("chat-test");
+    config.memberReplyDelayMs = 100;
+    MorvaSampleServer::ChatServer chat;
+    std::string error;
+    ASSERT_TRUE(chat.Start(config, 0, error)) << error;
+    PointAt(chat.Port());
+    const MorvaSampleServer::ChatRoomConfig& room = config.rooms[1];
+    auto* context = managed::New<RecordingChatContext>();
+    auto* service = managed::New<IrcService>(S("abc"), 1234, S(config.serverPassword.c_str()), S(room.channel.c_str()),
+                                             S(room.password.c_str()), S(config.authBot.c_str()),
+                                             S(config.logBot.c_str()), S(config.newsBot.c_str()), context, 10, 3);
+    service->Connect();
+    ASSERT_TRUE(WaitFor(context, State::Connected));
+    auto waitReceived = [&](size_t count) {
+        std::vector<std::string> all;
+        for (int i = 0; i < 1000 && all.size() < count; ++i) {
+            for (const std::string& m : context->TakeReceived()) all.push_back(m);
+            if (all.size() < count) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return all;
+    };
+    EXPECT_EQ(waitReceived(1), (std::vector<std::string>{"Notice|||" + config.newsText}));
+    service->SendMessage(S("hello Mira"));
+    EXPECT_EQ(waitReceived(2), (std::vector<std::string>{"Player|abc|1234|hello Mira",
+                                                         "Player|Mira|900001|Hi abc! You said: hello Mira"}));
+    {
+        std::lock_guard<std::mutex> lock(context->mutex);
+        context->state = State::Disconnect;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    chat.Stop();
 }
 
 }  // namespace irc_service_tests
