@@ -12,12 +12,12 @@ namespace Vantor::Common {
 namespace {
 namespace Crypto = System::Security::Cryptography;
 
-void CheckSizes(ByteArray* iv, ByteArray* key) {
+void AesCheckSizes(ByteArray* iv, ByteArray* key) {
     if (iv == nullptr || iv->Length() != 16) managed::ThrowNew<Crypto::CryptographicException>("Invalid IV Length");
     if (key == nullptr || key->Length() != 32) managed::ThrowNew<Crypto::CryptographicException>("Invalid Key Length");
 }
 
-Crypto::SymmetricAlgorithm* Rijndael256() {
+Crypto::SymmetricAlgorithm* AesRijndael256() {
     auto* rj = managed::New<Crypto::RijndaelManaged>();
     rj->set_BlockSize(256);
     rj->set_KeySize(256);
@@ -26,15 +26,15 @@ Crypto::SymmetricAlgorithm* Rijndael256() {
     return rj;
 }
 
-ByteArray* Utf8Bytes(System::String* text) {
+ByteArray* AesUtf8Bytes(System::String* text) {
     return managed::corlib::Managed::GetBytes(managed::corlib::Encoding::UTF8(),
                                               text != nullptr ? text : System::String::Empty());
 }
 
-ByteArray* Empty() { return ByteArray::New(0); }
+ByteArray* AesEmpty() { return ByteArray::New(0); }
 
 // A result as long as the input, the transform's output at its start.
-ByteArray* PaddedTo(ByteArray* plain, int32_t length) {
+ByteArray* AesPaddedTo(ByteArray* plain, int32_t length) {
     auto* result = ByteArray::New(length);
     const int32_t n = plain->Length() < length ? plain->Length() : length;
     if (n > 0) std::memcpy(result->Data(), plain->Data(), size_t(n));
@@ -63,27 +63,28 @@ ByteArray* AesCrypt::Create256Key() {
 }
 
 ByteArray* AesCrypt::Encrypt256(ByteArray* iv, ByteArray* key, ByteArray* value) {
-    CheckSizes(iv, key);
-    if (value == nullptr) value = Empty();
+    AesCheckSizes(iv, key);
+    if (value == nullptr) value = AesEmpty();
     return Aes256()->CreateEncryptor(key, iv)->TransformFinalBlock(value, 0, value->Length());
 }
 
 ByteArray* AesCrypt::Decrypt256(ByteArray* iv, ByteArray* key, ByteArray* value) {
-    CheckSizes(iv, key);
-    if (value == nullptr) value = Empty();
+    AesCheckSizes(iv, key);
+    if (value == nullptr) value = AesEmpty();
     ByteArray* plain = Aes256()->CreateDecryptor(key, iv)->TransformFinalBlock(value, 0, value->Length());
-    return PaddedTo(plain, value->Length());
+    return AesPaddedTo(plain, value->Length());
 }
 
 System::String* AESHelper::EncryptRJ256(System::String* prm_key, System::String* prm_iv,
                                         System::String* prm_text_to_encrypt) {
-    return managed::corlib::Managed::ToBase64String(EncryptRJ256Byte(prm_key, prm_iv, Utf8Bytes(prm_text_to_encrypt)));
+    return managed::corlib::Managed::ToBase64String(
+        EncryptRJ256Byte(prm_key, prm_iv, AesUtf8Bytes(prm_text_to_encrypt)));
 }
 
 ByteArray* AESHelper::EncryptRJ256Byte(System::String* prm_key, System::String* prm_iv, ByteArray* toEncrypt) {
-    if (toEncrypt == nullptr) toEncrypt = Empty();
-    return Rijndael256()
-        ->CreateEncryptor(Utf8Bytes(prm_key), Utf8Bytes(prm_iv))
+    if (toEncrypt == nullptr) toEncrypt = AesEmpty();
+    return AesRijndael256()
+        ->CreateEncryptor(AesUtf8Bytes(prm_key), AesUtf8Bytes(prm_iv))
         ->TransformFinalBlock(toEncrypt, 0, toEncrypt->Length());
 }
 
@@ -95,13 +96,13 @@ System::String* AESHelper::DecryptRJ256(System::String* prm_key, System::String*
 }
 
 ByteArray* AESHelper::DecryptRJ256Byte(System::String* prm_key, System::String* prm_iv, ByteArray* sEncrypted) {
-    if (sEncrypted == nullptr) sEncrypted = Empty();
+    if (sEncrypted == nullptr) sEncrypted = AesEmpty();
     // Zero padding cannot be told from the text, so the decryptor keeps every byte.
-    auto* rj = Rijndael256();
+    auto* rj = AesRijndael256();
     rj->set_Padding(Crypto::PaddingMode::None);
-    ByteArray* plain = rj->CreateDecryptor(Utf8Bytes(prm_key), Utf8Bytes(prm_iv))
+    ByteArray* plain = rj->CreateDecryptor(AesUtf8Bytes(prm_key), AesUtf8Bytes(prm_iv))
                            ->TransformFinalBlock(sEncrypted, 0, sEncrypted->Length());
-    return PaddedTo(plain, sEncrypted->Length());
+    return AesPaddedTo(plain, sEncrypted->Length());
 }
 
 MORVA_BIND(AesCrypt) {

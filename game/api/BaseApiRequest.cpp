@@ -37,14 +37,14 @@ using Pinwale::Network::HTTPResponse;
 
 managed::StaticRoot<BaseApiRequest::SuccessCallback> s_successStep{managed::StaticImage::Game};
 
-System::String* Message(const char* key) {
+System::String* ApiMessage(const char* key) {
     System::String* text = I18n::GetMessage(System::String::New(key), nullptr);
     return text != nullptr ? text : System::String::Empty();
 }
 
-System::String* OrEmpty(System::String* text) { return text != nullptr ? text : System::String::Empty(); }
+System::String* ApiOrEmpty(System::String* text) { return text != nullptr ? text : System::String::Empty(); }
 
-System::String* Decimal(int32_t value) { return System::String::New(std::to_string(value)); }
+System::String* ApiDecimal(int32_t value) { return System::String::New(std::to_string(value)); }
 
 // The answer's server clock and maintenance window, on the main thread.
 void ApplyBookkeeping(JsonReader* reader) {
@@ -95,7 +95,7 @@ HTTPRequest* BaseApiRequest::CreateApiRequest(System::String* url, SuccessCallba
     onSuccess = managed::Combine<SuccessCallback>(SuccessStep(), onSuccessCallback);
     onError = onErrorCallback;
     System::String* host = secure ? Config::get_CurrentApiSslHost() : Config::get_CurrentApiHost();
-    System::String* address = System::String::Concat(OrEmpty(host), OrEmpty(url));
+    System::String* address = System::String::Concat(ApiOrEmpty(host), ApiOrEmpty(url));
     HTTPRequest* request = nullptr;
     Pinwale::Network::ResponseDelegate* handler = nullptr;
     if (authentication) {
@@ -124,10 +124,10 @@ HTTPRequest* BaseApiRequest::CreateApiRequest(System::String* url, SuccessCallba
 void BaseApiRequest::SetHeader(HTTPRequest* request) {
     request->SetHeader(MORVA_LITERAL("User-Agent"), UserAgent::Resolve(false)->ToString());
     request->SetHeader(MORVA_LITERAL("X-WORLD"), World::GetKey(World::get_SelectedWorld()));
-    request->SetHeader(MORVA_LITERAL("X-MASTER-HASH"), OrEmpty(Database::MasterSqliteService::GetHash()));
+    request->SetHeader(MORVA_LITERAL("X-MASTER-HASH"), ApiOrEmpty(Database::MasterSqliteService::GetHash()));
     request->SetHeader(MORVA_LITERAL("X-LANGUAGE"), I18n::get_CurrentLanguageString());
     request->SetHeader(MORVA_LITERAL("X-PLATFORM"), Platform::get_ServerCurrent());
-    request->SetHeader(MORVA_LITERAL("X-BUNDLE-VERSION"), OrEmpty(Pinwale::Platform::GetBundleVersion()));
+    request->SetHeader(MORVA_LITERAL("X-BUNDLE-VERSION"), ApiOrEmpty(Pinwale::Platform::GetBundleVersion()));
     if (!retryable || System::String::IsNullOrEmpty(requestId)) {
         requestId = managed::New<Pinwale::Accounts::RequestId>()->ToString();
     }
@@ -143,7 +143,7 @@ void BaseApiRequest::SignatureRequestResponse(HTTPRequest* request, HTTPResponse
         HandleFailure(response);
         return;
     }
-    System::String* text = OrEmpty(response->get_Text());
+    System::String* text = ApiOrEmpty(response->get_Text());
     if (onSuccess != nullptr) onSuccess->Invoke(text);
     ParseThen(text, &HandOverMissions);
 }
@@ -155,7 +155,7 @@ void BaseApiRequest::PostRequestResponse(HTTPRequest*, HTTPResponse* response) {
         HandleFailure(response);
         return;
     }
-    System::String* text = OrEmpty(response->get_Text());
+    System::String* text = ApiOrEmpty(response->get_Text());
     logger->Debug(text);
     if (onSuccess != nullptr) onSuccess->Invoke(text);
 }
@@ -164,15 +164,15 @@ void BaseApiRequest::HandleFailure(HTTPResponse* response) {
     auto* wrapper = managed::New<HTTPResponseWrapper>(response);
     if (BeforeHandleErrorCode(wrapper)) return;
     if (HandleErrorCode(wrapper)) return;
-    logger->Debug(System::String::Concat(MORVA_LITERAL("not handled:"), Decimal(wrapper->get_ErrorCode())));
+    logger->Debug(System::String::Concat(MORVA_LITERAL("not handled:"), ApiDecimal(wrapper->get_ErrorCode())));
     if (onError != nullptr) onError->Invoke(wrapper);
 }
 
 void BaseApiRequest::OnConnectionLost(HTTPRequest* request) {
     SetActiveLoading(false);
     ApiScreens::HideFadeIfShown();
-    System::String* message = Message("error_not_connection");
-    auto* giveUp = managed::New<PopupButton>(Message("ui_request_give_up"), managed::NewDelegate<System::Action>([] {
+    System::String* message = ApiMessage("error_not_connection");
+    auto* giveUp = managed::New<PopupButton>(ApiMessage("ui_request_give_up"), managed::NewDelegate<System::Action>([] {
                                                  CommonPopup::get_Instance()->Close();
                                                  ApiScreens::ForceChangeScene(Scenes::Intro);
                                              }),
@@ -182,12 +182,12 @@ void BaseApiRequest::OnConnectionLost(HTTPRequest* request) {
         return;
     }
     auto* retry =
-        managed::New<PopupButton>(Message("ui_request_retry"), managed::NewDelegate<System::Action>([request] {
+        managed::New<PopupButton>(ApiMessage("ui_request_retry"), managed::NewDelegate<System::Action>([request] {
                                       request->Send();
                                       CommonPopup::get_Instance()->Close();
                                   }),
                                   ButtonSoundType::None);
-    CommonPopup::get_Instance()->Open(Message("ui_error"), message, retry, giveUp, false, false);
+    CommonPopup::get_Instance()->Open(ApiMessage("ui_error"), message, retry, giveUp, false, false);
 }
 
 void BaseApiRequest::SetActiveLoading(bool active) {

@@ -19,16 +19,16 @@ namespace Vantor::Model {
 namespace {
 using Common::Api::JsonReader;
 
-System::String* Key(const char* key) { return System::String::New(key); }
+System::String* LinkKey(const char* key) { return System::String::New(key); }
 
 // The Game Center id, or none when it does not open; the warning names the reason, never the value.
 System::String* OpenGameCenterId(JsonReader* json) {
     System::String* id = nullptr;
     System::Exception* failure = managed::CatchManaged([&] {
         managed::Array<uint8_t>* iv = managed::corlib::Managed::FromBase64String(
-            json->GetString(Key(DataLinkModel::InitializationVectorKey), nullptr));
-        if (!json->HasField(Key(DataLinkModel::AppleGameCenterIdKey))) return;
-        id = DataLinkModel::Decrypt(iv, json->GetString(Key(DataLinkModel::AppleGameCenterIdKey), nullptr));
+            json->GetString(LinkKey(DataLinkModel::InitializationVectorKey), nullptr));
+        if (!json->HasField(LinkKey(DataLinkModel::AppleGameCenterIdKey))) return;
+        id = DataLinkModel::Decrypt(iv, json->GetString(LinkKey(DataLinkModel::AppleGameCenterIdKey), nullptr));
     });
     if (failure != nullptr) {
         Pinwale::Logger::Get<DataLinkModel>()->Warn(System::String::Concat(
@@ -41,9 +41,9 @@ System::String* OpenGameCenterId(JsonReader* json) {
 
 DataLinkModel* DataLinkModel::CreateFromJson(JsonReader* json) {
     auto* model = managed::New<DataLinkModel>();
-    if (json->HasField(Key(InitializationVectorKey))) model->appleGameCenterId_ = OpenGameCenterId(json);
-    if (json->HasField(Key(GpgsIdKey))) model->gpgsId_ = json->GetString(Key(GpgsIdKey), nullptr);
-    if (json->HasField(Key(FacebookIdKey))) model->facebookId_ = json->GetString(Key(FacebookIdKey), nullptr);
+    if (json->HasField(LinkKey(InitializationVectorKey))) model->appleGameCenterId_ = OpenGameCenterId(json);
+    if (json->HasField(LinkKey(GpgsIdKey))) model->gpgsId_ = json->GetString(LinkKey(GpgsIdKey), nullptr);
+    if (json->HasField(LinkKey(FacebookIdKey))) model->facebookId_ = json->GetString(LinkKey(FacebookIdKey), nullptr);
     return model;
 }
 
@@ -59,12 +59,12 @@ System::String* DataLinkModel::Decrypt(managed::Array<uint8_t>* iv, System::Stri
 
 DataLinkingResponse* DataLinkingResponse::CreateFromJson(JsonReader* json) {
     auto* response = managed::New<DataLinkingResponse>();
-    response->updated_ = json->GetBool(Key("updated"), false);
-    response->deleteCurrentUser_ = json->GetBool(Key("delete_current_user"), false);
-    if (!json->HasField(Key("destination_users"))) return response;
-    JsonReader* users = json->GetJsonReader(Key("destination_users"));
+    response->updated_ = json->GetBool(LinkKey("updated"), false);
+    response->deleteCurrentUser_ = json->GetBool(LinkKey("delete_current_user"), false);
+    if (!json->HasField(LinkKey("destination_users"))) return response;
+    JsonReader* users = json->GetJsonReader(LinkKey("destination_users"));
     if (users == nullptr) {
-        managed::ThrowNew<System::FormatException>("Key \"destination_users\" holds no object of players.");
+        managed::ThrowNew<System::FormatException>("LinkKey \"destination_users\" holds no object of players.");
     }
     System::String* selected = Common::World::GetKey(Common::World::get_SelectedWorld());
     System::String* another = Common::World::GetKey(Common::World::get_AnotherWorld());
