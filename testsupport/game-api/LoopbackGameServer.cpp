@@ -78,6 +78,11 @@ void LoopbackGameServer::AnswerInTurn(const std::string& path, std::vector<GameR
         if (raw.target.size() > raw.path.size()) seen.uriText += raw.target.substr(raw.path.size());
         seen.form = DecodeForm(raw.body);
         seen.signedRequest = raw.HasHeader("X-SIGNATURE");
+        for (const char* header :
+             {"User-Agent", "X-WORLD", "X-LANGUAGE", "X-PLATFORM", "X-BUNDLE-VERSION", "X-REQUEST-ID"}) {
+            if (!raw.HasHeader(header)) seen.missingHeaders.push_back(header);
+        }
+        if (seen.signedRequest && !raw.HasHeader("X-DEVICE-ID")) seen.missingHeaders.push_back("X-DEVICE-ID");
         if (seen.signedRequest) {
             const std::string expected = self->RequestSignature(seen.uriText, raw.Header("X-REQUEST-ID"), raw.body);
             seen.signatureValid = MorvaSampleServer::ConstantTimeEquals(expected, raw.Header("X-SIGNATURE"));

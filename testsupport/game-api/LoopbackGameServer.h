@@ -42,7 +42,11 @@ struct GameRequest {
     std::vector<std::pair<std::string, std::string>> form;  // the body's fields in order, decoded
     bool signedRequest = false;                             // it carried "X-SIGNATURE"
     bool signatureValid = false;                            // and it was the session key's signature
-    std::string Field(const std::string& name) const;       // first value; empty when absent
+    // The common headers every request of the request base carries that this one lacks (a signed one
+    // also "X-DEVICE-ID"). The master hash is left out: without a master database it is empty, and an
+    // empty header does not go out.
+    std::vector<std::string> missingHeaders;
+    std::string Field(const std::string& name) const;  // first value; empty when absent
     bool HasField(const std::string& name) const;
 };
 

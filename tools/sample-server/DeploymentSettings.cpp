@@ -46,6 +46,7 @@ bool WriteDeploymentSettings(const std::string& path, const DeploymentEndpoints&
     SetText(document, "roomHost", endpoints.roomHost);
     SetMember(document, "roomPort", rapidjson::Value(endpoints.roomPort));
     SetText(document, "caFile", endpoints.caFile);
+    if (!endpoints.officialSite.empty()) SetText(document, "officialSite", endpoints.officialSite);
 
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);

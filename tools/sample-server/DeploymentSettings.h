@@ -12,7 +12,8 @@ struct DeploymentEndpoints {
     int chatPort = 0;
     std::string roomHost;
     int roomPort = 0;
-    std::string caFile;  // the CA the client adds to the ones it trusts
+    std::string caFile;        // the CA the client adds to the ones it trusts
+    std::string officialSite;  // the site the maintenance notice opens when an answer names none; empty: kept
 };
 
 // Rewrites (or creates) the settings file; false with a reason when it is not a JSON object or

@@ -144,6 +144,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
         endpoints.roomHost = "127.0.0.1";
         endpoints.roomPort = 0;
         endpoints.caFile = parts->caFile;
+        endpoints.officialSite = context.apiBase + "page/official";
         if (!WriteDeploymentSettings(options.settingsPath, endpoints, error)) return false;
     }
     parts->api.Run();

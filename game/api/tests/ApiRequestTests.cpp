@@ -84,6 +84,7 @@ TEST_F(ApiRequestTest, SignedRequestsGoOutWithXXXFirstTheCommonHeadersInOrderAnd
     const gameapitest::GameRequest& sent = requests[0];
     EXPECT_EQ(sent.raw.body, "XXX=XXX&mission_id=12");
     EXPECT_TRUE(sent.signatureValid);
+    EXPECT_EQ(sent.missingHeaders, std::vector<std::string>{});
     EXPECT_EQ(sent.raw.Header("X-DEVICE-ID"), "device-1");
     EXPECT_EQ(sent.raw.Header("X-WORLD"), "gl");
     EXPECT_EQ(sent.raw.Header("X-LANGUAGE"), "en");

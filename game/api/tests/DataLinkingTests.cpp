@@ -122,6 +122,7 @@ TEST_F(DataLinkingTest, EveryOperationSendsItsFieldsInOrderWithItsSecretsEncrypt
         const gameapitest::GameRequest& sent = requests.back();
         EXPECT_EQ(sent.raw.path, std::string("/") + row.path);
         EXPECT_TRUE(sent.signatureValid);
+        EXPECT_EQ(sent.missingHeaders, std::vector<std::string>{});
         std::vector<std::string> names;
         for (const auto& field : sent.form) names.push_back(field.first);
         std::vector<std::string> expected = {"XXX"};

@@ -18,6 +18,7 @@ MorvaSampleServer::DeploymentEndpoints Endpoints() {
     endpoints.roomHost = "127.0.0.1";
     endpoints.roomPort = 0;
     endpoints.caFile = "/certs/ca.pem";
+    endpoints.officialSite = "https://127.0.0.1:1000/page/official";
     return endpoints;
 }
 
@@ -42,7 +43,8 @@ TEST(DeploymentSettings, RewritesOnlyTheServersKeysAndKeepsTheRestInOrder) {
               "  \"chatHost\": \"127.0.0.1\",\n"
               "  \"roomHost\": \"127.0.0.1\",\n"
               "  \"roomPort\": 0,\n"
-              "  \"caFile\": \"/certs/ca.pem\"\n"
+              "  \"caFile\": \"/certs/ca.pem\",\n"
+              "  \"officialSite\": \"https://127.0.0.1:1000/page/official\"\n"
               "}\n");
 }
 
