@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "framework/network/HTTPRequest.h"
 #include "game/api/ApiCall.h"
@@ -22,6 +23,8 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
 #include "platform/managed/net/Uri.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
 
 namespace apitest {
 namespace {
@@ -255,6 +258,27 @@ TEST_F(ApiRequestTest, AMalformedAnswerReachesOnErrorAsCodeZeroWithNothingApplie
     for (const std::string& line : TakeLoggerLines("Error"))
         logged = logged || line.find("invalid response: ") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+TEST_F(ApiRequestTest, WorkForModulesStillToComeIsReportedOnceWhereItWaits) {
+    ResetPendingHooksForTests();
+    TakeEngineLog();
+    Server().Answer("m", Body(R"({"clear_missions":[{"id":1}]})"));
+    Seen seen;
+    auto* api = managed::New<BaseApiRequest>();
+    Signed(api, "m", &seen)->Send();
+    Pump([&] { return !seen.events.empty(); });
+    Settle();
+    auto* sample =
+        (managed::New<MorvaEngine::GameObject>(S("Sample")))->AddComponent<Vantor::Common::Api::ApiRequestSample>();
+    sample->OnClickSample();
+    std::string log;
+    for (const std::string& line : TakeEngineLog()) log += line + "\n";
+    EXPECT_NE(log.find(">> start: sample request"), std::string::npos) << log;
+    for (const char* waiting :
+         {"\"clear_missions\" to the mission manager skipped", "sample-information request skipped"}) {
+        EXPECT_NE(log.find(waiting), std::string::npos) << waiting << "\n" << log;
+    }
 }
 
 }  // namespace
