@@ -705,6 +705,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     EXPECT_NE(mainData.find("default/prefabs/common/commonpopup"), std::string::npos);
     EXPECT_NE(mainData.find("default/prefabs/common/quantityconfirmpopup"), std::string::npos);
+    EXPECT_NE(mainData.find("default/prefabs/menus/chat/chatcontroller"), std::string::npos);
     EXPECT_NE(mainData.find("resources.assets"), std::string::npos);
 
     SetBaseFolder(options.bundle + "/Data");
