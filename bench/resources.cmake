@@ -9,3 +9,8 @@ morva_benchmark(ResourcesBench
 morva_benchmark(ResourceDownloadsBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/resources/ResourceDownloadsBench.cpp
   LINKS VantorGame morva_scripting_setup morva_sample_masterdb)
+# A prefab of a loaded bundle by its short name: the asset-bundle loader with its path cache on (a pooled
+# spawn, given back) against AssetBundle.Load plus Instantiate (destroyed).
+morva_benchmark(AssetBundleLoaderBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/resources/AssetBundleLoaderBench.cpp
+  LINKS VantorGame morva_scripting_setup morva_sample_masterdb)

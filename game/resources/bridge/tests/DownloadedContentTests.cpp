@@ -30,6 +30,7 @@
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/WWW.h"
+#include "platform/managed/InterfaceCast.h"
 #include "platform/managed/String.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
@@ -211,6 +212,12 @@ TEST_F(DownloadedContentTest, ATagDownloadsThenAShortNameLoadsFromTheCachedBundl
         S("IntroTitle"), nullptr, Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Short);
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->get_activeSelf());
+    // Asked for with a short lifetime, the prefab's load is kept at least Medium.
+    Pellings::IItem* prefab = rmi->DB->Get(S("sample_title.byte|Default/Prefabs/IntroTitle"));
+    ASSERT_NE(prefab, nullptr);
+    auto* timed = managed::InterfaceCast<Pellings::ILifeTimed>(Pellings::ItemObject(prefab));
+    ASSERT_NE(timed, nullptr);
+    EXPECT_EQ(timed->get_LifeTime(), Pellings::LifeTimeEnum::Medium);
 }
 
 }  // namespace
