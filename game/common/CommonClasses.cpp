@@ -24,6 +24,7 @@
 #include "game/common/SimpleRequest.h"
 #include "game/common/SimpleThread.h"
 #include "game/common/Singletons.h"
+#include "game/common/SortConditions.h"
 #include "game/common/SoundManager.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
@@ -56,7 +57,7 @@ using CommonClassesList = managed::ClassList<
     Common::UI::SliderInteger, Vantor::UI::Carousel, FixedAspectCamera, StageAspectCamera, FixedAspectScrollViewCamera,
     AspectScaleController, AdvancedFieldController, AnimatorFinishedEventBridge, ViewportCamera, VisibleJudgmentItem,
     BaseSceneInitializer, Trigger, TransitionCallback, TransitionCallback::Task, SceneTransitionDelegate, WorldType,
-    World>;
+    World, SortType, SortFriendType, SortOrder, SortAttr, SortCharacterCondition, SortFriendCondition>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

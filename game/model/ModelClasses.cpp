@@ -1,5 +1,6 @@
 #include "game/model/ModelClasses.h"
 
+#include "game/masterdata/records/MQuestBlock.h"
 #include "game/model/Abilities.h"
 #include "game/model/AttackBehaviorModel.h"
 #include "game/model/CharacterElementType.h"
@@ -7,9 +8,12 @@
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
+#include "game/model/CharactersExtensions.h"
 #include "game/model/CombineAbilityModel.h"
+#include "game/model/CurrentQuest.h"
 #include "game/model/DataLinkModel.h"
 #include "game/model/ItemModel.h"
+#include "game/model/MainQuestGuideModel.h"
 #include "game/model/MaintenanceInfo.h"
 #include "game/model/ObtainableThings.h"
 #include "game/model/PlayerAuthorization.h"
@@ -17,6 +21,9 @@
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
 #include "game/model/Point.h"
+#include "game/model/QuestBlockObjects.h"
+#include "game/model/QuestStage.h"
+#include "game/model/QuestStateResponse.h"
 #include "game/model/RewardContent.h"
 #include "game/model/SoulPieceModels.h"
 #include "game/model/SoundBankInfo.h"
@@ -58,7 +65,19 @@ using ModelClassesList = managed::ClassList<
     Model::SoulPieceChara, Model::SoulPieceItem, Model::SoulPieceResponse, Model::SoulPieceUpdateResponse,
     Model::SoulPieceTree, Model::ItemListResponse,
     // the credentials, the maintenance window and the outside-account links
-    Model::PlayerAuthorization, Model::MaintenanceInfo, Model::DataLinkModel, Model::DataLinkingResponse>;
+    Model::PlayerAuthorization, Model::MaintenanceInfo, Model::DataLinkModel, Model::DataLinkingResponse,
+    // quest stages, their blocks' layout and the block sequence
+    Model::QuestType, Model::Quest, Model::MapTime, Model::QuestClearCondition, Model::EnemyFormationType,
+    Model::QuestBlockEventType, Model::QuestEnemySpawnPoint, Model::QuestBossesSpawnPoint, Model::QuestBoxSpawnPoint,
+    Model::QuestBlockEvent, Model::QuestBlockBarricade, Model::QuestStageModel, Model::QuestStage,
+    Model::QuestBlockSequence,
+    // the quest selection, the quest state, the guide and following friends
+    Model::CurrentMainQuest, Model::CurrentEventQuest, Model::BaseQuestProgressModel, Model::QuestProgressModel,
+    Model::EventSchedule, Model::MainQuest::FriendsFollowing::Player,
+    Model::MainQuest::FriendsFollowing::MainQuestFriendsFollowingModel, Model::MainQuestCurrentStateResponse,
+    Model::EventQuestCurrentStateResponse, Model::AllQuestStateResponse, Model::MainQuestGuideModel,
+    // character sorting
+    Model::Extensions::CharactersExtensions>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

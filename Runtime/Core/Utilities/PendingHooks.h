@@ -157,6 +157,23 @@
       "game/model/CharacterLinkModel.cpp: CharacterLinkModel::get_LinkedCharacters (empty); both as before the "       \
       "list exists, reported once",                                                                                    \
       "the shared user state (VantorGame, game/common: User; W3-33)")                                                  \
+    X(StageEnemyThumbnails,                                                                                            \
+      "the quest stage's preload of its enemies' thumbnail images (distinct enemies by resource and element, "         \
+      "their \"QuestEnemyThumbnail/<id>.pb\" paths handed to MRawImage.LoadByPaths as one list)",                      \
+      "game/model/QuestStage.cpp: the single-stage constructor and QuestStageModel's constructor (no images "          \
+      "fetched, reported once)",                                                                                       \
+      "the enemy comparer and the enemy image paths (VantorGame, game/menus and game/common: EnemyComparer, "          \
+      "QuestEnemyImage.GetThumbnailPath; W3-78, W3-34)")                                                               \
+    X(StageTextureVariations,                                                                                          \
+      "the texture variation paths of a stage's spawned enemies and bosses (the body texture of each variation, "      \
+      "each path once)",                                                                                               \
+      "game/model/QuestStage.cpp: QuestStage::GetTextureVariationPathEnemyAndBoss (an empty list, reported once)",     \
+      "the battle's resource paths (VantorGame, game/battle: ResourceLoader.GetEnemyTextureVariationPath; W3-67)")     \
+    X(FriendPointSortKey,                                                                                              \
+      "the friend-point key of the quest friend list's sort (the friend item view's point of each entry)",             \
+      "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
+      "stable order keeps the list's order, reported once)",                                                           \
+      "the quest friend list (VantorGame, game/menus: FriendItemView.GetFriendPoint; W3-78)")                          \
     X(TheaterNarrators,                                                                                                \
       "the talk window's speakers: WindowView.SetText(narrators, text, size) naming them on the name plate joined "    \
       "by \"&\", CurrentNarrators, IsCurrentNarrator and IsSameNarrator by Id",                                        \

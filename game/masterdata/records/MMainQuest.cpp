@@ -6,6 +6,7 @@
 
 #include "game/masterdata/records/MMainQuestSection.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/model/QuestStage.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
 
@@ -43,6 +44,37 @@ System::Collections::Generic::List<int32_t>* MMainQuest::GetStageIds() const {
     for (int32_t id : {mQuestStageIdNormal_, mQuestStageIdHard_, mQuestStageIdNightmare_})
         if (id > 0) ids->Add(id);
     return ids;
+}
+
+void MMainQuest::PreLoad(System::Collections::Generic::List<Vantor::Model::QuestStage*>* questStages) {
+    const bool anyStage = mQuestStageIdNormal_ > 0 || mQuestStageIdHard_ > 0 || mQuestStageIdNightmare_ > 0;
+    if (questStages == nullptr && anyStage) managed::ThrowNew<System::ArgumentNullException>("questStages");
+    auto bind = [questStages](int32_t stageId, Vantor::Model::QuestStage*& slot) {
+        if (stageId <= 0) return;
+        slot = nullptr;
+        for (int32_t i = 0; i < questStages->Count(); ++i) {
+            Vantor::Model::QuestStage* stage = questStages->get_Item(i);
+            if (stage != nullptr && stage->get_Id() == stageId) {
+                slot = stage;
+                return;
+            }
+        }
+    };
+    bind(mQuestStageIdNormal_, NormalQuestStage_);
+    bind(mQuestStageIdHard_, HardQuestStage_);
+    bind(mQuestStageIdNightmare_, NightmareQuestStage_);
+}
+
+Vantor::Model::QuestStage* MMainQuest::GetStageQuestByLevel(Level level) const {
+    switch (level) {
+        case Level::Normal:
+            return NormalQuestStage_;
+        case Level::Hard:
+            return HardQuestStage_;
+        case Level::Nightmare:
+            return NightmareQuestStage_;
+    }
+    return nullptr;
 }
 
 MMainQuest* MMainQuest::LoadFromPK(int32_t id) { return mainquests::QuestTable::LoadFromPK("id", id); }
@@ -95,6 +127,11 @@ MORVA_BIND(MMainQuest) {
     MORVA_GETTER(HasNightmareQuest);
     MORVA_METHOD(HasLeveledQuest).Params("level");
     MORVA_METHOD(GetStageIds);
+    MORVA_METHOD(PreLoad).Params("questStages");
+    MORVA_METHOD(GetStageQuestByLevel).Params("level");
+    MORVA_PROPERTY(NormalQuestStage);
+    MORVA_PROPERTY(HardQuestStage);
+    MORVA_PROPERTY(NightmareQuestStage);
     MORVA_METHOD(LoadFromPK).Params("id");
     MORVA_METHOD(LoadAll).Params("whereClause");
     MORVA_METHOD(LoadFromParentSectionId).Params("sectionId");

@@ -13,6 +13,9 @@ template <class T>
 class List;
 }
 }  // namespace System
+namespace Vantor::Model {
+class QuestStage;
+}
 
 namespace Vantor::Model::Orvels {
 
@@ -72,6 +75,19 @@ class MMainQuest : public IQuest {
     // The stage ids above 0, in level order, as a new list.
     System::Collections::Generic::List<int32_t>* GetStageIds() const;
 
+    // Binds each level whose stage id is above 0 to the first stage of the list with that id, or to null
+    // when the list has none; reads nothing. ArgumentNullException without a list unless every stage id is
+    // 0 or less (then nothing happens).
+    void PreLoad(System::Collections::Generic::List<Vantor::Model::QuestStage*>* questStages);
+    // The bound stage of the level; null for a level value outside the three.
+    Vantor::Model::QuestStage* GetStageQuestByLevel(Level level) const;
+    Vantor::Model::QuestStage* get_NormalQuestStage() const { return NormalQuestStage_; }
+    void set_NormalQuestStage(Vantor::Model::QuestStage* value) { NormalQuestStage_ = value; }
+    Vantor::Model::QuestStage* get_HardQuestStage() const { return HardQuestStage_; }
+    void set_HardQuestStage(Vantor::Model::QuestStage* value) { HardQuestStage_ = value; }
+    Vantor::Model::QuestStage* get_NightmareQuestStage() const { return NightmareQuestStage_; }
+    void set_NightmareQuestStage(Vantor::Model::QuestStage* value) { NightmareQuestStage_ = value; }
+
     static MMainQuest* LoadFromPK(int32_t id);
     static MasterRecordSequence* LoadAll(System::String* whereClause);
     // The section's quests by area, then stage (no order among equals).
@@ -92,6 +108,9 @@ class MMainQuest : public IQuest {
     int32_t mQuestStageIdNightmare_;
     System::String* title_;
     System::String* description_;
+    Vantor::Model::QuestStage* NormalQuestStage_ = nullptr;
+    Vantor::Model::QuestStage* HardQuestStage_ = nullptr;
+    Vantor::Model::QuestStage* NightmareQuestStage_ = nullptr;
 };
 MORVA_ENUM_NAMED("Vantor.Model.Orvels", MMainQuest::Level, "MMainQuest/Level", Normal, Hard, Nightmare)
 

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "game/masterdata/records/MBoss.h"
+#include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MMapModel.h"
 #include "game/masterdata/records/MQuestBlockAssignment.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/model/QuestStage.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/corlib/ManagedFormat.h"
@@ -322,10 +325,22 @@ MORVA_BIND(MQuestBlock) {
     MORVA_METHOD(GetSpawnPointEnemyFormationAmount).Params("n");
     MORVA_METHOD(GetSpawnPointEnemyFormationRange).Params("n");
     MORVA_METHOD(GetBoxModelId).Params("n");
-    MORVA_FIELD(Map);
-    MORVA_FIELD(IsNight);
-    MORVA_FIELD(StartPointData);
-    MORVA_FIELD(Assignment);
+    MORVA_OVERLOAD(PreLoad, (void(Vantor::Model::QuestStage*))).Params("stage");
+    MORVA_OVERLOAD(PreLoad, (void(Vantor::Model::QuestStage*, Vantor::Model::QuestStageModel*)))
+        .Params("stage, stageModel");
+    MORVA_METHOD(GetAllSpawnedEnemies);
+    MORVA_METHOD(GetAllSpawnedBosses);
+    MORVA_GETTER(IsBossDestroyable);
+    MORVA_GETTER(Map);
+    MORVA_GETTER(IsNight);
+    MORVA_GETTER(StartPointData);
+    MORVA_GETTER(ClearConditionType);
+    MORVA_GETTER(EnemiesSpawnPoints);
+    MORVA_GETTER(BossesSpawnPoints);
+    MORVA_GETTER(Boxes);
+    MORVA_GETTER(Events);
+    MORVA_GETTER(Barricades);
+    MORVA_PROPERTY(Assignment);
 }
 
 }  // namespace Vantor::Model::Orvels

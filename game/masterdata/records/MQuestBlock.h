@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/model/Point.h"
+#include "game/model/QuestBlockObjects.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/Ref.h"
@@ -20,11 +21,23 @@ class List;
 }
 }  // namespace System
 
+namespace Vantor::Model {
+class QuestStage;
+class QuestStageModel;
+
+enum class MapTime : int32_t { Day = 0, Night = 1 };
+MORVA_ENUM("Vantor.Model", MapTime, Day, Night)
+enum class QuestClearCondition : int32_t { Unknown = 0, DestroyAllEnemy = 1 };
+MORVA_ENUM("Vantor.Model", QuestClearCondition, Unknown, DestroyAllEnemy)
+}  // namespace Vantor::Model
+
 namespace Vantor::Model::Orvels {
 
 class MasterRecordSequence;
 class MMapModel;
 class MQuestBlockAssignment;
+class MEnemy;
+class MBoss;
 
 class MQuestBlock : public System::Object {
     MORVA_CLASS("Vantor.Model.Orvels", MQuestBlock, System::Object)
@@ -137,15 +150,49 @@ class MQuestBlock : public System::Object {
     // decides whether a boss stands there).
     managed::Nullable<Vantor::Model::Point> GetBossLocation(int32_t n) const;
 
+    // The battle layout, built from the block's assignment, map, enemies, bosses, boxes, events and
+    // barricades; every list replaced by a new one. The first form reads each record from the database
+    // (enemies and bosses fresh, a boss without its AI row gets the default plan); the second takes them
+    // from the batch's model (enemies copied, bosses the batch's shared records, no default plan) and
+    // reads nothing. Either stops at the first failure with what was set before it kept: no assignment
+    // (after Map), no start point, a used spawn point without a location, an unknown enemy or boss, no
+    // event row (before Barricades).
+    void PreLoad(Vantor::Model::QuestStage* stage);
+    void PreLoad(Vantor::Model::QuestStage* stage, Vantor::Model::QuestStageModel* stageModel);
+
+    // Every enemy of every group in order; a prepared block only (NullReferenceException otherwise).
+    System::Collections::Generic::List<MEnemy*>* GetAllSpawnedEnemies();
+    System::Collections::Generic::List<MBoss*>* GetAllSpawnedBosses();
+    // The assignment removes a destroyed boss's body from the field.
+    bool get_IsBossDestroyable();
+
+    MMapModel* get_Map() const { return Map_; }
+    Vantor::Model::MapTime get_IsNight() const { return IsNight_; }
+    Vantor::Model::Point get_StartPointData() const { return StartPointData_; }
+    Vantor::Model::QuestClearCondition get_ClearConditionType() const { return ClearConditionType_; }
+    System::Collections::Generic::List<Vantor::Model::QuestEnemySpawnPoint*>* get_EnemiesSpawnPoints() const {
+        return EnemiesSpawnPoints_;
+    }
+    System::Collections::Generic::List<Vantor::Model::QuestBossesSpawnPoint*>* get_BossesSpawnPoints() const {
+        return BossesSpawnPoints_;
+    }
+    System::Collections::Generic::List<Vantor::Model::QuestBoxSpawnPoint*>* get_Boxes() const { return Boxes_; }
+    System::Collections::Generic::List<Vantor::Model::QuestBlockEvent*>* get_Events() const { return Events_; }
+    System::Collections::Generic::List<Vantor::Model::QuestBlockBarricade*>* get_Barricades() const {
+        return Barricades_;
+    }
+    MQuestBlockAssignment* get_Assignment() const { return Assignment; }
+    void set_Assignment(MQuestBlockAssignment* value) { Assignment = value; }
+
     // Filled when the block is prepared for battle; unset in a record straight from the database.
-    managed::Ptr<MMapModel> Map;
-    bool IsNight = false;
-    Vantor::Model::Point StartPointData;
     managed::Ptr<MQuestBlockAssignment> Assignment;
 
     static auto Fields();
 
   private:
+    template <class Source>
+    void Prepare(Vantor::Model::QuestStage* stage, Source& source);
+
     System::String* SpawnPointLocation(int32_t n) const;
     System::String* BoxLocation(int32_t n) const;
 
@@ -192,6 +239,16 @@ class MQuestBlock : public System::Object {
     System::String* boxPoint3Location_;
     managed::Nullable<int32_t> boxPoint3ModelId_;
     int32_t mMapDecorationModelId_;
+
+    MMapModel* Map_ = nullptr;
+    Vantor::Model::MapTime IsNight_ = Vantor::Model::MapTime::Day;
+    Vantor::Model::Point StartPointData_;
+    Vantor::Model::QuestClearCondition ClearConditionType_ = Vantor::Model::QuestClearCondition::Unknown;
+    System::Collections::Generic::List<Vantor::Model::QuestEnemySpawnPoint*>* EnemiesSpawnPoints_ = nullptr;
+    System::Collections::Generic::List<Vantor::Model::QuestBossesSpawnPoint*>* BossesSpawnPoints_ = nullptr;
+    System::Collections::Generic::List<Vantor::Model::QuestBoxSpawnPoint*>* Boxes_ = nullptr;
+    System::Collections::Generic::List<Vantor::Model::QuestBlockEvent*>* Events_ = nullptr;
+    System::Collections::Generic::List<Vantor::Model::QuestBlockBarricade*>* Barricades_ = nullptr;
 };
 
 }  // namespace Vantor::Model::Orvels

@@ -1,7 +1,9 @@
 #include "game/masterdata/records/MQuestBlockEvent.h"
 
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/model/QuestBlockObjects.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/List.h"
 
 namespace Vantor::Model::Orvels {
 namespace blockevents {
@@ -9,6 +11,27 @@ using EventTable = family::Table<MQuestBlockEvent>;
 using BarricadeTable = family::Table<MQuestBlockBarricade>;
 }  // namespace blockevents
 using namespace blockevents;
+
+namespace blockevents {
+void AddEvent(System::Collections::Generic::List<Vantor::Model::QuestBlockEvent*>* events, System::String* location,
+              System::String* size, const managed::Nullable<int32_t>& type, System::String* property) {
+    if (location == nullptr || location->Length() == 0) return;
+    float width = 0.0f;
+    float length = 0.0f;
+    Vantor::Model::QuestBlockSize::Parse(size, width, length);
+    Vantor::Model::Point point = Vantor::Model::Point::FromString(location);
+    auto eventType = Vantor::Model::QuestBlockEventType(type.hasValue ? type.value : 0);
+    events->Add(managed::New<Vantor::Model::QuestBlockEvent>(point, property, eventType, width, length));
+}
+}  // namespace blockevents
+
+System::Collections::Generic::List<Vantor::Model::QuestBlockEvent*>* MQuestBlockEvent::GetEvents() {
+    auto* events = managed::New<System::Collections::Generic::List<Vantor::Model::QuestBlockEvent*>>();
+    AddEvent(events, event1Location_, event1Size_, event1Type_, event1Property_);
+    AddEvent(events, event2Location_, event2Size_, event2Type_, event2Property_);
+    AddEvent(events, event3Location_, event3Size_, event3Type_, event3Property_);
+    return events;
+}
 
 MQuestBlockEvent::MQuestBlockEvent(int32_t id, System::String* event1Location, System::String* event1Size,
                                    managed::Nullable<int32_t> event1Type, System::String* event1Property,
@@ -96,6 +119,7 @@ MORVA_BIND(MQuestBlockEvent) {
     MORVA_GETTER(Event3Property);
     MORVA_METHOD(LoadFromPK).Params("id");
     MORVA_METHOD(LoadAll).Params("whereClause");
+    MORVA_METHOD(GetEvents);
 }
 
 MORVA_BIND(MQuestBlockBarricade) {

@@ -11,6 +11,13 @@
 
 namespace System {
 class String;
+namespace Collections::Generic {
+template <class T>
+class List;
+}
+}  // namespace System
+namespace Vantor::Model {
+class QuestBlockEvent;
 }
 
 namespace Vantor::Model::Orvels {
@@ -48,6 +55,10 @@ class MQuestBlockEvent : public System::Object {
     static MQuestBlockEvent* LoadFromPK(int32_t id);
     static MasterRecordSequence* LoadAll(System::String* whereClause);
     System::String* ToString() override;
+
+    // A new list of the events there are, slots 1 to 3 in order (a slot without a location is left out).
+    // A malformed location or size text, or a missing size, fails the call.
+    System::Collections::Generic::List<Vantor::Model::QuestBlockEvent*>* GetEvents();
 
     static auto Fields();
 

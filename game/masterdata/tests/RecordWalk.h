@@ -39,6 +39,10 @@ inline RecordWalkResult WalkRecords(managed::Class* k) {
     for (const managed::Method* m : k->GetMethods()) {
         if (m->IsInstance() && m->GetParamCount() == 0 && m->GetName().rfind("get_", 0) == 0) getters.push_back(m);
     }
+    // A block's boss rule is the assignment's, read only once the block is prepared for battle.
+    if (k->GetFullName() == "Vantor.Model.Orvels.MQuestBlock") {
+        std::erase_if(getters, [](const managed::Method* m) { return m->GetName() == "get_IsBossDestroyable"; });
+    }
     result.error = managed::CatchManaged([&] {
         managed::ArgumentList args;
         args.AddObject(System::String::Empty());

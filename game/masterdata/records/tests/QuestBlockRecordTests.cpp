@@ -209,9 +209,11 @@ TEST_F(QuestBlockRecordTest, BlocksReadEveryColumnInOrder) {
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     EXPECT_EQ(block->get_MMapDecorationModelId(), 42);
     // The members the battle preparation fills are unset.
-    EXPECT_EQ(block->Map.Get(), nullptr);
+    EXPECT_EQ(block->get_Map(), nullptr);
     EXPECT_EQ(block->Assignment.Get(), nullptr);
-    EXPECT_FALSE(block->IsNight);
+    EXPECT_EQ(block->get_IsNight(), Vantor::Model::MapTime::Day);
+    EXPECT_EQ(block->get_EnemiesSpawnPoints(), nullptr);
+    EXPECT_EQ(block->get_Barricades(), nullptr);
 }
 
 TEST_F(QuestBlockRecordTest, LoadFromIdsGivesTheRecordOfEachIdInOrder) {

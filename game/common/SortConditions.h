@@ -1,0 +1,65 @@
+#pragma once
+// What a character list or the quest friend list is sorted and filtered by: the key, the direction and
+// the five element switches (a character's element value is its switch's key).
+#include <cstdint>
+
+#include "platform/managed/ManagedClass.h"
+#include "platform/managed/Object.h"
+
+namespace System::Collections::Generic {
+template <class K, class V>
+class Dictionary;
+}
+
+namespace Vantor::Common {
+
+enum class SortType : int32_t { Rarity = 1, Level = 2, LimitBreakLevel = 3, Name = 4, Id = 5, CharacterElement = 6 };
+MORVA_ENUM("Vantor.Common", SortType, Rarity, Level, LimitBreakLevel, Name, Id, CharacterElement)
+enum class SortFriendType : int32_t { FriendPoint = 1, Level = 2 };
+MORVA_ENUM("Vantor.Common", SortFriendType, FriendPoint, Level)
+enum class SortOrder : int32_t { Descent = 1, Ascent = 2 };
+MORVA_ENUM("Vantor.Common", SortOrder, Descent, Ascent)
+enum class SortAttr : int32_t { None = 0, Attr1 = 1, Attr2 = 2, Attr3 = 3, Attr4 = 4, Attr5 = 5, Max = 5 };
+MORVA_ENUM("Vantor.Common", SortAttr, None, Attr1, Attr2, Attr3, Attr4, Attr5)
+
+using SortAttrMap = System::Collections::Generic::Dictionary<SortAttr, bool>;
+
+// A new condition sorts by Id ascending with every element shown (a dictionary of its own).
+class SortCharacterCondition : public System::Object {
+    MORVA_CLASS("Vantor.Common", SortCharacterCondition, System::Object)
+  public:
+    SortCharacterCondition();
+
+    SortType get_SortType() const { return SortType_; }
+    void set_SortType(SortType value) { SortType_ = value; }
+    SortOrder get_SortOrder() const { return SortOrder_; }
+    void set_SortOrder(SortOrder value) { SortOrder_ = value; }
+    SortAttrMap* get_SortAttrs() const { return SortAttrs_; }
+    void set_SortAttrs(SortAttrMap* value) { SortAttrs_ = value; }
+
+  private:
+    SortType SortType_ = SortType::Id;
+    SortOrder SortOrder_ = SortOrder::Ascent;
+    SortAttrMap* SortAttrs_ = nullptr;
+};
+
+// A new friend condition sorts by friend point descending with every switch off.
+class SortFriendCondition : public System::Object {
+    MORVA_CLASS("Vantor.Common", SortFriendCondition, System::Object)
+  public:
+    SortFriendCondition();
+
+    SortFriendType get_SortType() const { return SortType_; }
+    void set_SortType(SortFriendType value) { SortType_ = value; }
+    SortOrder get_SortOrder() const { return SortOrder_; }
+    void set_SortOrder(SortOrder value) { SortOrder_ = value; }
+    SortAttrMap* get_SortAttrs() const { return SortAttrs_; }
+    void set_SortAttrs(SortAttrMap* value) { SortAttrs_ = value; }
+
+  private:
+    SortFriendType SortType_ = SortFriendType::FriendPoint;
+    SortOrder SortOrder_ = SortOrder::Descent;
+    SortAttrMap* SortAttrs_ = nullptr;
+};
+
+}  // namespace Vantor::Common
