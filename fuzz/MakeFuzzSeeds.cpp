@@ -627,6 +627,32 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_soul_piece_json", 1, std::string(1, '\0') + R"({"id":"9"})");
     }
 
+    // Battle data: a motion setting of two states sharing a clip (an effect line, a ten-field sound line, a
+    // full line) and one whose event count runs past its lines; event parameters as the encoders write them;
+    // quest play snapshots.
+    {
+        const std::string setting =
+            "Default/Prefabs/Chara/ch001\nDefault/Prefabs/Chara/ch001_ctrl\n2\n"
+            "Attack,attack01,2\nOnEffect,0.5,Default/Prefabs/FX/fx_01,0,1,0,0,90,0,se_hit\n"
+            "OnStartedHitJudge,0.5,,,,,,,,0,1,0,,0,,0,0,2\n"
+            "Attack2,attack01,1\r\nOnSound,0.5,,,,,,,,VOX_ch001_01\r\n";
+        WriteSeed("fuzz_motion_setting", 0, setting);
+        WriteSeed("fuzz_motion_setting", 1, "a\nb\n1\nIdle,idle,9\nOnSound,0,,,,,,,,x\n");
+        WriteSeed("fuzz_battle_event_params", 0, "_SND_VOX_ch001_01_SND_");
+        WriteSeed("fuzz_battle_event_params", 1,
+                  "_EFF_FX/fx_01_EFF_(0.1, 0.3, 0.0)_EFF_(0.0, 90.0, 0.0)_EFF_True_EFF_False_EFF_False_EFF__EFF_"
+                  "False_EFF_se_hit_EFF_False_EFF_2_EFF_");
+        WriteSeed("fuzz_battle_event_params", 2,
+                  "_EFF_p_EFF_(1, 2, 3)_EFF_(0,0,0)_EFF_false_EFF_TRUE_EFF_False_EFF__EFF_true_EFF_se");
+        WriteSeed("fuzz_quest_record_snapshot", 0,
+                  R"({"current_block_index":2,"get_coins":0,"game_start_time":1.5,"is_stage_clear":true,)"
+                  R"("combo_max":12,"last_attack_type":2,"movement_distance":14.25,"get_items":[1,3],)"
+                  R"("dropped_soul_pieces":[2],"dropped_box_records":{"Block_01":{"Box_a":1}},)"
+                  R"("temp_dropped_items":{"0":{"content_id":1,"content_type":2,"amount":3,"size":0}},)"
+                  R"("defeated_enemies":{"1":{"5":2,"7":1}},"defeated_bosses":[2]})");
+        WriteSeed("fuzz_quest_record_snapshot", 1, R"({"defeated_enemies":{"1":{"5":-1}}})");
+    }
+
     // The text-input whitelist: a header and four entries with a text of listed, unlisted and paired
     // characters; a list ending in half an entry with a text holding a stray surrogate.
     {

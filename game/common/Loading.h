@@ -8,6 +8,10 @@
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
+namespace MorvaEngine {
+class GameObject;
+}
+
 namespace Vantor::Common {
 
 class Loading : public System::Object {

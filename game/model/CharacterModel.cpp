@@ -4,10 +4,13 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
+#include "game/battle/common/MotionSetting.h"
 #include "game/common/I18n.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterSkillModel.h"
+#include "game/resources/bridge/AssetBundleLoader.h"
+#include "game/resources/core/ResourceTypes.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
@@ -190,9 +193,13 @@ Orvels::MCharacter* CharacterModel::get_Master() {
 
 CharacterModel::MotionSetting* CharacterModel::get_MotionSetting() {
     if (motionSetting_ != nullptr) return motionSetting_;
-    // The motion-setting parser and the text load of "_Settings/<Resource3dId>" do not exist yet.
-    ReportPendingHook(PendingHook::CharacterMotionSetting);
-    return nullptr;
+    System::String* text = Vantor::Common::AssetBundleLoader::LoadText(
+        System::String::Concat(MORVA_LITERAL("_Settings/"), get_Resource3dId()), Pellings::CategoryEnum::Default,
+        Pellings::LifeTimeEnum::OnLevelChange);
+    // A text the bundles do not hold: the loader has logged it, and nothing is cached.
+    if (text == nullptr) return nullptr;
+    motionSetting_ = managed::New<MotionSetting>(text);
+    return motionSetting_;
 }
 
 System::String* CharacterModel::ToString() {

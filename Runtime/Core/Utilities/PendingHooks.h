@@ -131,7 +131,8 @@
       "received contents and the face pictures of character visuals",                                                  \
       "game/model/RewardContent.cpp: ReceiveItemModel::CreateFromReceivedContent (the ids are empty, reported "        \
       "once); game/model/CharacterFaceModel.cpp: CharacterFaceModel::PreLoad (ends without a picture and calls "       \
-      "back)",                                                                                                         \
+      "back); game/battle/result/ResultGridItems.cpp: ResultPresentItemModel::GetCoinResourceId and "                  \
+      "GetApResourceId (empty ids, reported once)",                                                                    \
       "character and item images (VantorGame, game/common: ItemImage, RawImageLoader, QuestEnemyImage; W3-34)")        \
     X(CharacterFaceVisual, "a face's reads of its character visual: HasResource2DId and Resource2DId for the path",    \
       "game/model/CharacterFaceModel.cpp: CharacterFaceModel::get_FaceRawImagePath (no face has a path, reported "     \
@@ -145,11 +146,6 @@
       "applies; reported once)",                                                                                       \
       "the text helpers (VantorGame, game/common: StringUtils.ToPascalCase; W3-33), called in place of the handed-in " \
       "conversion (TeamEffectCheckerBuilder::SetPascalCase, which tests use)")                                         \
-    X(CharacterMotionSetting,                                                                                          \
-      "a character's motion setting: the text \"_Settings/<Resource3dId>\" loaded and parsed, cached on the "          \
-      "character",                                                                                                     \
-      "game/model/CharacterModel.cpp: CharacterModel::get_MotionSetting (none, reported once)",                        \
-      "the motion setting (VantorGame, game/battle: MotionSetting over AssetBundleLoader.LoadText; W3-60)")            \
     X(UserCharacterList,                                                                                               \
       "the shared user's character list (User.Characters) read by a character's linked parent and a link's linked "    \
       "characters",                                                                                                    \
@@ -215,6 +211,23 @@
       "SetCollisionRecord fills the row's part)",                                                                      \
       "the quest battle character (VantorGame, game/battle/quest: CharaBase and the HUD's CharacterStatus; "           \
       "W3-61 and later)")                                                                                              \
+    X(QuestRecordMissionCounts,                                                                                        \
+      "the mission counts the quest play records raise: AutoBattle per auto-mode switch, a dropped soul piece's "      \
+      "type, Enemy per defeated enemy, Enemy and Boss per defeated boss",                                              \
+      "game/battle/quest/QuestRecords.cpp: IncrementAutoModeCount, AddDroppedSoulPieces, AddDefeatedEnemie, "          \
+      "AddDefeatedBoss (report once; nothing counted)",                                                                \
+      "the mission manager (VantorGame, game/common: MissionManager.UpdateUnachievedMissions and "                     \
+      "GetMissionCountType; W3-33)")                                                                                   \
+    X(QuestRecordCoins, "the battle HUD's coin counter behind QuestRecords.Coins and the snapshot's \"get_coins\"",    \
+      "game/battle/quest/QuestRecords.cpp: QuestRecords::get_Coins (0, reported once), CreateFromJson (a "             \
+      "snapshot's coins are not written back, reported once)",                                                         \
+      "the battle HUD (VantorGame, game/battle/hud: UIController with OptionsUI.Coins; W3-6x)")                        \
+    X(ResultItemThumbnails,                                                                                            \
+      "the result cells' thumbnails and gauge: the thing's thumbnail in ResultPresentItemView.Initialize, and "        \
+      "ResultCharacterItemView (the level gauge with its three callbacks, the level-up frame-in and fade)",            \
+      "game/battle/result/ResultGridItems.cpp: ResultPresentItemView::Initialize (reports once; no thumbnail); "       \
+      "game/battle/result/ResultGridItems.h (the character cell is not declared until the holder and gauge exist)",    \
+      "thumbnails and gauges (VantorGame, game/common: CommonThumbnailHolder and Common.UI.Gauge; W3-34)")             \
     X(CollisionShapeCharacterSetup,                                                                                    \
       "CollisionShape.Setup(character): the tail's collision length re-measured to the character's ray hit ahead",     \
       "game/battle/common/CollisionShapes.h (not declared until the battle character exists; a tail keeps the "        \

@@ -38,7 +38,7 @@ bool StatusByName(const std::string& name, StateEffectType& out) {
 }
 
 template <class Get>
-float Percent(int32_t element, Get get) {
+float Percent(CharacterElementMagnification::Element element, Get get) {
     MCharacterElement* row = CharacterElementMagnification::GetMCharacterElement(element);
     return row != nullptr ? float(get(row)) * 0.01f : 1.0f;
 }
@@ -118,61 +118,61 @@ void CharacterElementMagnification::CacheMaster() {
     s_cachedMaster = table;
 }
 
-int32_t CharacterElementMagnification::GetEffective(int32_t element) {
+CharacterElementMagnification::Element CharacterElementMagnification::GetEffective(Element element) {
     switch (element) {
-        case Hp:
-            return Def;
-        case Sp:
-            return Crt;
-        case Atk:
-            return Hp;
-        case Def:
-            return Atk;
-        case Crt:
-            return Sp;
+        case Element::Hp:
+            return Element::Def;
+        case Element::Sp:
+            return Element::Crt;
+        case Element::Atk:
+            return Element::Hp;
+        case Element::Def:
+            return Element::Atk;
+        case Element::Crt:
+            return Element::Sp;
         default:
-            return None;
+            return Element::None;
     }
 }
 
-int32_t CharacterElementMagnification::GetNonEffective(int32_t element) {
+CharacterElementMagnification::Element CharacterElementMagnification::GetNonEffective(Element element) {
     switch (element) {
-        case Hp:
-            return Atk;
-        case Atk:
-            return Def;
-        case Def:
-            return Hp;
+        case Element::Hp:
+            return Element::Atk;
+        case Element::Atk:
+            return Element::Def;
+        case Element::Def:
+            return Element::Hp;
         default:
-            return None;
+            return Element::None;
     }
 }
 
-MCharacterElement* CharacterElementMagnification::GetMCharacterElement(int32_t element) {
+MCharacterElement* CharacterElementMagnification::GetMCharacterElement(Element element) {
     MCharacterElement* row = nullptr;
-    return CachedMaster()->TryGetValue(element, &row) ? row : nullptr;
+    return CachedMaster()->TryGetValue(int32_t(element), &row) ? row : nullptr;
 }
 
-float CharacterElementMagnification::GetEffectiveMagnification(int32_t e) {
+float CharacterElementMagnification::GetEffectiveMagnification(Element e) {
     return Percent(e, [](MCharacterElement* r) { return r->get_EffectiveMagnification(); });
 }
-float CharacterElementMagnification::GetNonEffectiveMagnification(int32_t e) {
+float CharacterElementMagnification::GetNonEffectiveMagnification(Element e) {
     return Percent(e, [](MCharacterElement* r) { return r->get_NonEffectiveMagnification(); });
 }
-float CharacterElementMagnification::GetCrtEffectiveMagnification(int32_t e) {
+float CharacterElementMagnification::GetCrtEffectiveMagnification(Element e) {
     return Percent(e, [](MCharacterElement* r) { return r->get_CrtEffectiveMagnification(); });
 }
-float CharacterElementMagnification::GetCrtNonEffectiveMagnification(int32_t e) {
+float CharacterElementMagnification::GetCrtNonEffectiveMagnification(Element e) {
     return Percent(e, [](MCharacterElement* r) { return r->get_CrtNonEffectiveMagnification(); });
 }
 
-float CharacterElementMagnification::GetAttackMagnification(int32_t attackerElement, int32_t targetElement) {
+float CharacterElementMagnification::GetAttackMagnification(Element attackerElement, Element targetElement) {
     if (GetEffective(attackerElement) == targetElement) return GetEffectiveMagnification(attackerElement);
     if (GetNonEffective(attackerElement) == targetElement) return GetNonEffectiveMagnification(targetElement);
     return 1.0f;
 }
 
-float CharacterElementMagnification::GetCriticalMagnification(int32_t attackerElement, int32_t targetElement,
+float CharacterElementMagnification::GetCriticalMagnification(Element attackerElement, Element targetElement,
                                                               float baseMagnification) {
     if (GetEffective(attackerElement) == targetElement) return GetCrtEffectiveMagnification(attackerElement);
     if (GetNonEffective(attackerElement) == targetElement) return GetCrtNonEffectiveMagnification(targetElement);
@@ -196,5 +196,18 @@ MORVA_BIND(BadStatusAttack) {
 }
 
 MORVA_BIND(Attack) { b.HoldsReferences(); }
+
+MORVA_BIND(CharacterElementMagnification) {
+    MORVA_METHOD(CacheMaster);
+    MORVA_METHOD(GetEffective);
+    MORVA_METHOD(GetNonEffective);
+    MORVA_METHOD(GetMCharacterElement);
+    MORVA_METHOD(GetEffectiveMagnification);
+    MORVA_METHOD(GetNonEffectiveMagnification);
+    MORVA_METHOD(GetCrtEffectiveMagnification);
+    MORVA_METHOD(GetCrtNonEffectiveMagnification);
+    MORVA_METHOD(GetAttackMagnification);
+    MORVA_METHOD(GetCriticalMagnification);
+}
 
 }  // namespace Vantor::Games::QuestBattle::Battle

@@ -7,6 +7,7 @@
 
 #include "game/masterdata/records/AttackCollision.h"
 #include "game/model/AttackBehaviorModel.h"
+#include "game/model/CharacterElementType.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/Ref.h"
@@ -132,27 +133,26 @@ struct Attack {
     bool isShorFixedBlow = false;
 };
 
-// The element cycle: Hp beats Def, Def beats Atk, Atk beats Hp; Sp and Crt beat each other. Elements are
-// the game's element numbers (None 0, Hp 1, Sp 2, Atk 3, Def 4, Crt 5).
+// The element cycle: Hp beats Def, Def beats Atk, Atk beats Hp; Sp and Crt beat each other.
 class CharacterElementMagnification : public System::Object {
-    MORVA_MEMBERLESS_CLASS("Vantor.Games.QuestBattle.Battle", CharacterElementMagnification, System::Object)
+    MORVA_CLASS("Vantor.Games.QuestBattle.Battle", CharacterElementMagnification, System::Object)
   public:
-    enum Element : int32_t { None = 0, Hp = 1, Sp = 2, Atk = 3, Def = 4, Crt = 5 };
+    using Element = Vantor::Common::CharacterElementType;
 
     // Every row of the table by id (a later row of an id replaces an earlier one), in a new cache.
     static void CacheMaster();
-    static int32_t GetEffective(int32_t element);
-    static int32_t GetNonEffective(int32_t element);
+    static Element GetEffective(Element element);
+    static Element GetNonEffective(Element element);
     // Null before the cache is filled or for an id it lacks.
-    static Vantor::Model::Orvels::MCharacterElement* GetMCharacterElement(int32_t element);
+    static Vantor::Model::Orvels::MCharacterElement* GetMCharacterElement(Element element);
     // The row's percent x 0.01; 1 without a row.
-    static float GetEffectiveMagnification(int32_t element);
-    static float GetNonEffectiveMagnification(int32_t element);
-    static float GetCrtEffectiveMagnification(int32_t element);
-    static float GetCrtNonEffectiveMagnification(int32_t element);
+    static float GetEffectiveMagnification(Element element);
+    static float GetNonEffectiveMagnification(Element element);
+    static float GetCrtEffectiveMagnification(Element element);
+    static float GetCrtNonEffectiveMagnification(Element element);
     // Strong: the attacker's row; weak: the target's row; else 1 (critical: the base, replaced, not multiplied).
-    static float GetAttackMagnification(int32_t attackerElement, int32_t targetElement);
-    static float GetCriticalMagnification(int32_t attackerElement, int32_t targetElement, float baseMagnification);
+    static float GetAttackMagnification(Element attackerElement, Element targetElement);
+    static float GetCriticalMagnification(Element attackerElement, Element targetElement, float baseMagnification);
     // Tests only: the cache as the static constructor leaves it.
     static void ClearCacheForTests();
 };

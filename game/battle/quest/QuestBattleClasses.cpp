@@ -1,6 +1,8 @@
 #include "game/battle/quest/QuestBattleClasses.h"
 
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/QuestRecords.h"
+#include "game/battle/quest/SoulTreeEnhancement.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -10,7 +12,9 @@ namespace battle = Games::QuestBattle::Battle;
 using QuestBattleClassesList =
     managed::ClassList<battle::AttackButtonType, battle::AttackEffectType, battle::StateEffectType,
                        battle::CharacterType, battle::KnockBackType, battle::BuffInAttack, battle::BadStatusAttack,
-                       battle::Attack, battle::CharacterElementMagnification>;
+                       battle::Attack, battle::CharacterElementMagnification, Games::QuestBattle::EnhanceData,
+                       Games::QuestBattle::SoulTreeEnhancement, Games::QuestBattle::SoulTreeEnhancement::EnhanceParam,
+                       Menus::Quest::QuestDroppedBoxRecords, Menus::Quest::QuestRecords>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

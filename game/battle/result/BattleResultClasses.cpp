@@ -1,11 +1,15 @@
 #include "game/battle/result/BattleResultClasses.h"
 
+#include "game/battle/result/ResultGridItems.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using BattleResultClassesList = managed::ClassList<>;
+namespace grid = Games::QuestBattle::Result::GridItem;
+using BattleResultClassesList =
+    managed::ClassList<grid::ResultPresentItemModel, grid::ResultPresentItemView, grid::ResultCharacterItemModel,
+                       grid::ResultMissionItemModel, grid::ResultMissionItemView>;
 static_assert(BattleResultClassesList::kCount == BattleResultClasses::kClassCount,
               "BattleResultClasses.h counts the folder's list");
 }  // namespace

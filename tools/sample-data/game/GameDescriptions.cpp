@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 namespace SampleData {
@@ -66,21 +67,25 @@ bool ReadTextKind(const std::string& folder, const char* kind, const char* exten
     return true;
 }
 
-// Every ".txt" and ".json" file below "resources", named by its path there without the extension.
-bool ReadResourceKind(const std::string& folder, std::vector<TextDescription>& out, std::string& error) {
-    const std::filesystem::path root = std::filesystem::path(folder) / "resources";
+// Every file of the extensions below a kind folder ("resources", "texts"), named by its path there without
+// the extension.
+bool ReadNestedTextKind(const std::string& folder, const char* kind, std::initializer_list<const char*> extensions,
+                        std::vector<TextDescription>& out, std::string& error) {
+    const std::filesystem::path root = std::filesystem::path(folder) / kind;
     std::error_code code;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, code)) {
         const std::string extension = entry.path().extension().string();
-        if (entry.is_regular_file() && (extension == ".txt" || extension == ".json")) files.push_back(entry.path());
+        bool wanted = false;
+        for (const char* e : extensions) wanted = wanted || extension == e;
+        if (entry.is_regular_file() && wanted) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& path : files) {
         TextDescription d;
         const std::filesystem::path relative = std::filesystem::relative(path, root);
         d.name = (relative.parent_path() / relative.stem()).generic_string();
-        d.path = "resources/" + relative.generic_string();
+        d.path = std::string(kind) + "/" + relative.generic_string();
         if (!ReadWholeFile(path.string(), d.text)) {
             error = "could not read " + path.string();
             return false;
@@ -141,7 +146,8 @@ bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::strin
            ReadJsonKind(folder, "materials", out.materials, error) && ReadJsonKind(folder, "clips", out.clips, error) &&
            ReadTextKind(folder, "shaders", ".shader", out.shaders, error) &&
            ReadTextKind(folder, "touches", ".touches", out.touches, error) &&
-           ReadResourceKind(folder, out.resources, error);
+           ReadNestedTextKind(folder, "resources", {".txt", ".json"}, out.resources, error) &&
+           ReadNestedTextKind(folder, "texts", {".txt"}, out.texts, error);
 }
 
 namespace {

@@ -46,6 +46,9 @@ struct DescriptionSet {
     // Text resources of the built-in resources ("resources/Default/I18n/common.txt" is the resource
     // "Default/I18n/common"): `name` is the resource path, `text` the file's bytes.
     std::vector<TextDescription> resources;
+    // Text assets that bundles list ("texts/_Settings/ZK_0001_mdl.txt" is the asset "text:_Settings/ZK_0001_mdl"):
+    // `name` is the path below "texts" without the extension, `text` the file's bytes.
+    std::vector<TextDescription> texts;
 
     const Description* Find(const std::vector<Description>& kind, const std::string& name) const;
 };

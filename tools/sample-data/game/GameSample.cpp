@@ -18,6 +18,7 @@
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Shaders/assets/Shader.h"
@@ -795,6 +796,14 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     }
 
     assets.Add("audio:Click", MakeClickClip());
+    // Text assets for the bundles, named by the last part of their path.
+    for (const TextDescription& t : set.texts) {
+        Morva::TextAsset* text = CreateObject<Morva::TextAsset>();
+        const size_t slash = t.name.rfind('/');
+        text->SetName((slash == std::string::npos ? t.name : t.name.substr(slash + 1)).c_str());
+        text->SetScriptText(t.text);
+        assets.Add("text:" + t.name, text);
+    }
 
     // Levels: the boot level first (it is mainData), then the others by name.
     std::vector<const Description*> levels{set.Find(set.levels, kBootLevel)};

@@ -3,6 +3,9 @@
 // state hashes and the forwarding component.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -254,6 +257,32 @@ TEST_F(MotionSettingTest, MalformedParametersDecodeToNothingOrFail) {
         SCOPED_TRACE(bad);
         EXPECT_NE(Thrown([&] { AnimationEventUtility::DecodeEffectParameter(S(bad)); }), "");
     }
+}
+
+// The sample's motion settings, one per model the sample's characters, enemies and bosses name.
+TEST_F(MotionSettingTest, TheSampleSettingsReadWhole) {
+    const std::filesystem::path folder = std::filesystem::path(MORVA_GAME_DESCRIPTIONS_DIR) / "texts" / "_Settings";
+    int read = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        MotionSetting* setting = nullptr;
+        EXPECT_EQ(Thrown([&] { setting = managed::New<MotionSetting>(S(text.c_str())); }), "");
+        if (setting == nullptr) continue;
+        ++read;
+        EXPECT_EQ(U(setting->get_CharacterAssetBundlePath()).rfind(entry.path().stem().string()) != std::string::npos,
+                  true);
+        EXPECT_GT(setting->get_ClipPaths()->Count(), 0);
+        for (System::String* state : *setting->get_StateNames()) {
+            for (MotionEvent* e : *setting->GetMotionEventByState(state))
+                if (U(e->Function) == "OnEffect")
+                    EXPECT_NE(AnimationEventUtility::DecodeEffectParameter(
+                                  AnimationEventUtility::EncodeEffectStringParameter(e)),
+                              nullptr);
+        }
+    }
+    EXPECT_EQ(read, 10);
 }
 
 TEST_F(MotionSettingTest, FacesStatesAndForwarding) {

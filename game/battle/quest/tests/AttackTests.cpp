@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/AttackBehaviorModel.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/Iteration.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace battleattacktest {
 namespace {
@@ -23,7 +26,8 @@ using Vantor::Model::Orvels::ImpactType;
 using Vantor::Model::Orvels::MAttackCollision;
 using Vantor::Model::Orvels::ShapeType;
 using Cell = std::optional<std::string>;
-using E = CharacterElementMagnification;
+using E = Vantor::Common::CharacterElementType;
+using M = CharacterElementMagnification;
 const Cell N = std::nullopt;
 
 MasterTable Collisions(std::vector<std::vector<Cell>> rows) {
@@ -47,7 +51,7 @@ MasterTable Elements(std::vector<std::vector<Cell>> rows) {
 class AttackTest : public MasterDataTest {
   protected:
     void TearDown() override {
-        E::ClearCacheForTests();
+        M::ClearCacheForTests();
         MasterDataTest::TearDown();
     }
 };
@@ -89,6 +93,31 @@ TEST_F(AttackTest, HitAreaRowsFillTheirOwnPartOnly) {
     Attack none{};
     EXPECT_EQ(Thrown([&] { none.SetCollisionRecord(nullptr, 1, 0); }),
               "System.NullReferenceException: Object reference not set to an instance of an object");
+}
+
+TEST_F(AttackTest, TheSampleHitAreasCoverEveryShapeAndImpact) {
+    std::vector<SampleData::MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    WriteMasterDatabase(tables);
+    std::set<int> shapes, impacts;
+    managed::ForEach<MAttackCollision*>(MAttackCollision::LoadAll(System::String::Empty())->GetEnumerator(),
+                                        [&](MAttackCollision* row) {
+                                            Attack attack{};
+                                            attack.SetCollisionRecord(row, 1, 0);
+                                            if (attack.RangeType == AttackRangeType::Fighting) {
+                                                shapes.insert(int(attack.ShapeType));
+                                            } else {
+                                                impacts.insert(int(attack.ProjectileType));
+                                            }
+                                            EXPECT_GT(attack.get_AttackRange(), 0) << row->get_Id();
+                                        });
+    EXPECT_EQ(shapes, (std::set<int>{1, 2, 3, 4}));
+    EXPECT_EQ(impacts, (std::set<int>{0, 1, 2}));
+    Attack whirl{};
+    whirl.SetCollisionRecord(MAttackCollision::LoadFromPK(360275), 1, 0);
+    EXPECT_EQ(whirl.ShapeAngle, 360.0f);
+    EXPECT_FLOAT_EQ(whirl.get_AttackRange(), 2.75f);
 }
 
 TEST_F(AttackTest, SettersAndButtonKinds) {
@@ -141,19 +170,19 @@ TEST_F(AttackTest, SettersAndButtonKinds) {
 
 TEST_F(AttackTest, ElementMultipliersComeFromTheStrongerSidesRow) {
     // Before any cache: every pair is neutral, the critical keeps its base.
-    EXPECT_EQ(E::GetAttackMagnification(E::Hp, E::Def), 1.0f);
-    EXPECT_EQ(E::GetCriticalMagnification(E::Hp, E::Def, 1.2f), 1.0f);
-    EXPECT_EQ(E::GetMCharacterElement(E::Hp), nullptr);
+    EXPECT_EQ(M::GetAttackMagnification(E::Hp, E::Def), 1.0f);
+    EXPECT_EQ(M::GetCriticalMagnification(E::Hp, E::Def, 1.2f), 1.0f);
+    EXPECT_EQ(M::GetMCharacterElement(E::Hp), nullptr);
 
     WriteMasterDatabase({Elements({{"1", "150", "80", "130", "90"},
                                    {"2", "150", "80", "130", "90"},
                                    {"4", "160", "70", "135", "95"},
                                    {"5", "150", "80", "130", "90"},
                                    {"3", "120", "60", "110", "75"}})});
-    E::CacheMaster();
-    ASSERT_NE(E::GetMCharacterElement(E::Atk), nullptr);
+    M::CacheMaster();
+    ASSERT_NE(M::GetMCharacterElement(E::Atk), nullptr);
     struct Case {
-        int32_t attacker, target;
+        E attacker, target;
         float attack, critical;
     };
     for (const Case& c : {Case{E::Hp, E::Def, 1.5f, 1.3f},        // strong: the attacker's row
@@ -165,12 +194,12 @@ TEST_F(AttackTest, ElementMultipliersComeFromTheStrongerSidesRow) {
                           Case{E::Sp, E::Hp, 1.0f, 1.2f},         // neutral: the base unchanged
                           Case{E::Sp, E::None, 1.0f, 1.0f},       // weak against None: no row 0, so 1 (not the base)
                           Case{E::None, E::None, 1.0f, 1.0f}}) {  // strong side None: no row 0
-        SCOPED_TRACE(std::to_string(c.attacker) + " vs " + std::to_string(c.target));
-        EXPECT_FLOAT_EQ(E::GetAttackMagnification(c.attacker, c.target), c.attack);
-        EXPECT_FLOAT_EQ(E::GetCriticalMagnification(c.attacker, c.target, 1.2f), c.critical);
+        SCOPED_TRACE(std::to_string(int(c.attacker)) + " vs " + std::to_string(int(c.target)));
+        EXPECT_FLOAT_EQ(M::GetAttackMagnification(c.attacker, c.target), c.attack);
+        EXPECT_FLOAT_EQ(M::GetCriticalMagnification(c.attacker, c.target, 1.2f), c.critical);
     }
-    EXPECT_EQ(E::GetEffective(99), E::None);
-    EXPECT_EQ(E::GetNonEffective(E::Crt), E::None);
+    EXPECT_EQ(M::GetEffective(E(99)), E::None);
+    EXPECT_EQ(M::GetNonEffective(E::Crt), E::None);
 }
 
 }  // namespace
