@@ -1,7 +1,11 @@
 #include "game/model/CharacterFaceModel.h"
 
+#include <string>
+#include <string_view>
+
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
+#include "game/masterdata/records/MCharacterVisual.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/Object.h"
@@ -14,10 +18,16 @@ CharacterFaceModel* CharacterFaceModel::CreateDefault(Orvels::MCharacterVisual* 
 }
 
 System::String* CharacterFaceModel::get_FaceRawImagePath() {
-    if (Type == CharacterFaceType::Unknown || Type == CharacterFaceType::Default) return System::String::Empty();
-    // The visual's 2D id is read once its record exists; until then no face has a path.
-    ReportPendingHook(PendingHook::CharacterFaceVisual);
-    return System::String::Empty();
+    static constexpr std::u16string_view kFolders[] = {u"smile",   u"angry",   u"surprised", u"sad",
+                                                       u"other01", u"other02", u"normal"};
+    const int32_t index = int32_t(Type) - int32_t(CharacterFaceType::Smile);
+    if (index < 0 || index >= int32_t(std::size(kFolders))) return System::String::Empty();
+    if (Visual == nullptr || !Visual->get_HasResource2DId()) return System::String::Empty();
+    std::u16string path = u"Characters/";
+    path += Visual->get_Resource2DId()->View();
+    path += u"/faces/";
+    path += kFolders[index];
+    return System::String::NewUtf16(path);
 }
 
 void CharacterFaceModel::PreLoad(LoadedCallback* onLoaded) {

@@ -8,6 +8,7 @@
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
+#include "game/model/CharacterTheaterTypes.h"
 #include "game/model/CharactersExtensions.h"
 #include "game/model/CombineAbilityModel.h"
 #include "game/model/CurrentQuest.h"
@@ -15,6 +16,7 @@
 #include "game/model/ItemModel.h"
 #include "game/model/MainQuestGuideModel.h"
 #include "game/model/MaintenanceInfo.h"
+#include "game/model/MissionItemModel.h"
 #include "game/model/ObtainableThings.h"
 #include "game/model/PlayerAuthorization.h"
 #include "game/model/PlayerModel.h"
@@ -77,7 +79,9 @@ using ModelClassesList = managed::ClassList<
     Model::MainQuest::FriendsFollowing::MainQuestFriendsFollowingModel, Model::MainQuestCurrentStateResponse,
     Model::EventQuestCurrentStateResponse, Model::AllQuestStateResponse, Model::MainQuestGuideModel,
     // character sorting
-    Model::Extensions::CharactersExtensions>;
+    Model::Extensions::CharactersExtensions,
+    // theater rows, character visuals, gachas, login bonuses, missions, invitations and team-battle rules
+    Model::FullScreenEffectType, Model::WindowType, Model::MissionItemModel>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

@@ -76,9 +76,9 @@ namespace {
 // classes; a family whose classes derive from another folder's comes after it. The tween library the
 // game calls comes first.
 using GameClassList = managed::ClassList<
-    TweenKit::TweenKitClasses, CommonClasses, SceneClasses, ApiClasses, ModelClasses, MasterStoreClasses,
-    MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses, QuestBattleClasses, BattleManagerClasses,
-    BattleHudClasses, BattleResultClasses, TeamBattleClasses, CoopBattleClasses, IntroMenuClasses,
+    TweenKit::TweenKitClasses, CommonClasses, SceneClasses, ApiClasses, ModelClasses, CharacterTheaterTypeClasses,
+    MasterStoreClasses, MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses, QuestBattleClasses,
+    BattleManagerClasses, BattleHudClasses, BattleResultClasses, TeamBattleClasses, CoopBattleClasses, IntroMenuClasses,
     OpeningMovieMenuClasses, TitleMenuClasses, SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses,
     MyPageMenuClasses, LoginBonusMenuClasses, ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses,
     OtherMenuMenuClasses, OtherMenuSupportMenuClasses, OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses,

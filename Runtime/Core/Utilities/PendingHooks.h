@@ -128,17 +128,12 @@
       "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                           \
     X(ItemImages,                                                                                                      \
       "the icon ids and picture loads of the image helpers: the coin, gold, friend-point, AP and BP icon ids of "      \
-      "received contents and the face pictures of character visuals",                                                  \
+      "received contents and of mission rewards, and the face pictures of character visuals",                          \
       "game/model/RewardContent.cpp: ReceiveItemModel::CreateFromReceivedContent (the ids are empty, reported "        \
-      "once); game/model/CharacterFaceModel.cpp: CharacterFaceModel::PreLoad (ends without a picture and calls "       \
-      "back); game/battle/result/ResultGridItems.cpp: ResultPresentItemModel::GetCoinResourceId and "                  \
-      "GetApResourceId (empty ids, reported once)",                                                                    \
+      "once); game/masterdata/records/MissionInfo.cpp: MissionInfo::GetResourceId (empty, reported once: a "           \
+      "currency reward ends its mission list with a number-format error, as a missing constant would); "               \
+      "game/model/CharacterFaceModel.cpp: CharacterFaceModel::PreLoad (ends without a picture and calls back)",        \
       "character and item images (VantorGame, game/common: ItemImage, RawImageLoader, QuestEnemyImage; W3-34)")        \
-    X(CharacterFaceVisual, "a face's reads of its character visual: HasResource2DId and Resource2DId for the path",    \
-      "game/model/CharacterFaceModel.cpp: CharacterFaceModel::get_FaceRawImagePath (no face has a path, reported "     \
-      "once)",                                                                                                         \
-      "the character visual (VantorGame, game/masterdata/records: MCharacterVisual, whose visuals alone build "        \
-      "faces; W3-54)")                                                                                                 \
     X(ConditionTypeCase,                                                                                               \
       "the team-effect condition types told apart: the lower-cased type converted to Pascal case (\"trio\" to "        \
       "\"Trio\") by the text helpers",                                                                                 \
@@ -170,12 +165,31 @@
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
       "stable order keeps the list's order, reported once)",                                                           \
       "the quest friend list (VantorGame, game/menus: FriendItemView.GetFriendPoint; W3-78)")                          \
-    X(TheaterNarrators,                                                                                                \
-      "the talk window's speakers: WindowView.SetText(narrators, text, size) naming them on the name plate joined "    \
-      "by \"&\", CurrentNarrators, IsCurrentNarrator and IsSameNarrator by Id",                                        \
-      "game/menus/character-theater/views/WindowView.h (SetText(text, size) shows a text with no name until the "      \
-      "speakers' records exist)",                                                                                      \
-      "the character model (VantorGame, game/model: MCharacterVisual with Id and TranslatedName; W3-42)")              \
+    X(TheaterEffectSequence,                                                                                           \
+      "a theater row's effect commands (CreateEffects: the effects in creation order with their conditions, "          \
+      "arguments and execution orders)",                                                                               \
+      "game/masterdata/records/MCharacterTheater.cpp: CreateEffects (reports, then raises NotImplementedException)",   \
+      "the theater's effect classes (VantorGame, game/menus/character-theater: TheaterEffect and its kinds; W3-96)")   \
+    X(TheaterSeCues, "a theater row's sound-effect cues as SePoint objects (SeList)",                                  \
+      "game/masterdata/records/MCharacterTheater.cpp: get_SeList (the text is checked, the list stays empty; "         \
+      "ParseSeCues gives the cues)",                                                                                   \
+      "the theater's cue class (VantorGame, game/menus/character-theater: SePoint; W3-96)")                            \
+    X(TheaterLooks,                                                                                                    \
+      "a theater row's looks: Initialize's three CharacterTheaterLooksModel by position name, GetLooks and "           \
+      "GetAllLooks",                                                                                                   \
+      "game/masterdata/records/MCharacterTheater.h (not declared until the looks model exists; Initialize sets "       \
+      "IsFirst and AppearanceVisualIds reads the slots' columns)",                                                     \
+      "the looks model (VantorGame, game/model: CharacterTheaterLooksModel; W3-47)")                                   \
+    X(TheaterStandingTexture,                                                                                          \
+      "a character visual's standing picture (MCharacterVisual.Texture from the playing theater's resources)",         \
+      "game/masterdata/records/MCharacterVisual.cpp: get_Texture (null)",                                              \
+      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController.CurrentResource; "     \
+      "W3-96)")                                                                                                        \
+    X(LeagueBattleTactics,                                                                                             \
+      "a battle order's tactics (MTeamBattleOrder.Tactics: the row's id as a BattleTactics value)",                    \
+      "game/masterdata/records/MTeamBattleOrder.h (not declared until the enumeration exists; the rows are keyed by "  \
+      "the tactics number)",                                                                                           \
+      "the team-battle menus (VantorGame, game/menus: BattleTactics; W3-90)")                                          \
     X(TheaterThumbnailRow,                                                                                             \
       "the theater's thumbnail row: ThumbnailView (the row centred on a position number, Y, Expand, Padding, the "     \
       "fades, TwinklingAll, HideAllTwinkling) and ThumbnailItemView (the thumbnail and its twinkle)",                  \

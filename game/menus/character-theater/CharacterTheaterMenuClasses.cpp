@@ -1,5 +1,6 @@
 #include "game/menus/character-theater/CharacterTheaterMenuClasses.h"
 
+#include "game/menus/character-theater/TheaterTypes.h"
 #include "game/menus/character-theater/text/TheaterText.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
@@ -15,17 +16,24 @@ namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
 using namespace Vantor::Menus::CharacterTheater;
-using CharacterTheaterMenuClassesList = managed::ClassList<
-    FadeSpeed, FadableView, TwoStepFadableView, FullScreenSizeView, FullScreenFillView, FullScreenColor,
-    FullScreenFadableView, TheaterTextCharacter, TextParser, TextParser::TheaterTextCharacterGenerator,
-    TheaterTextGenerator, TheaterColorTextGenerator, TheaterNewPageGenerator, TapDispatcherView, SkipButtonView,
-    FullScreenSlidableViewSide, FullScreenSlidableViewSlideSpeed, FullScreenSlidableView, FullScreenSpecialEffectType,
-    RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView, TextProcessor, TextSize,
-    NextPageButtonView, EndPageButtonView, WindowView, SystemWindowView, BackgroundEffectType, AdjusterAsBackground,
-    BackgroundView, ShakeType, CameraShakeView, ConcentratedLineworkType, ConcentratedLineworkView>;
+using CharacterTheaterMenuClassesList =
+    managed::ClassList<FadeSpeed, FadableView, TwoStepFadableView, FullScreenSizeView, FullScreenFillView,
+                       FullScreenColor, FullScreenFadableView, TheaterTextCharacter, TextParser,
+                       TextParser::TheaterTextCharacterGenerator, TheaterTextGenerator, TheaterColorTextGenerator,
+                       TheaterNewPageGenerator, TapDispatcherView, SkipButtonView, FullScreenSlidableViewSide,
+                       FullScreenSlidableViewSlideSpeed, FullScreenSlidableView, FullScreenSpecialEffectType,
+                       RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView, TextProcessor,
+                       NextPageButtonView, EndPageButtonView, WindowView, SystemWindowView, AdjusterAsBackground,
+                       BackgroundView, CameraShakeView, ConcentratedLineworkType, ConcentratedLineworkView>;
 static_assert(CharacterTheaterMenuClassesList::kCount == CharacterTheaterMenuClasses::kClassCount,
               "CharacterTheaterMenuClasses.h counts the folder's list");
+using CharacterTheaterTypeClassesList =
+    managed::ClassList<SpecialEffectType, SpecialFullScreenEffectTiming, FlashType, FlashTiming, BackgroundEffectType,
+                       ShakeType, ShakeTiming, TextSpeed, TextSize, BounceType, BgmTiming, SeTiming>;
+static_assert(CharacterTheaterTypeClassesList::kCount == CharacterTheaterTypeClasses::kClassCount,
+              "CharacterTheaterMenuClasses.h counts the enumerations' list");
 }  // namespace
 
 void CharacterTheaterMenuClasses::Register(managed::Image* image) { CharacterTheaterMenuClassesList::Register(image); }
+void CharacterTheaterTypeClasses::Register(managed::Image* image) { CharacterTheaterTypeClassesList::Register(image); }
 }  // namespace Vantor

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "game/common/SoundManager.h"
+#include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/tests/TheaterTestWorld.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/WindowView.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/tween/TweenEasing.h"
 #include "scripting-api/object/Transform.h"
@@ -28,6 +31,9 @@ using Vantor::Common::SeEvent;
 using Vantor::Common::SoundManager;
 
 std::string StoryTap() { return U(SoundManager::GetSeEventName(SeEvent::StoryTap)); }
+
+// No speakers: the name plate stays hidden.
+WindowView::NarratorList* Nobody() { return managed::New<WindowView::NarratorList>(); }
 
 class WindowTest : public TheaterTest {
   protected:
@@ -76,8 +82,49 @@ class WindowTest : public TheaterTest {
     managed::Ref<WindowView> view_;
 };
 
+// A visual named by its own text (no dictionary holds it).
+Vantor::Model::Orvels::MCharacterVisual* Visual(int32_t id, const char* name) {
+    return managed::New<Vantor::Model::Orvels::MCharacterVisual>(id, S(name), S("0"), S("M1"), 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                 0);
+}
+
+WindowView::NarratorList* Narrators(std::vector<Vantor::Model::Orvels::MCharacterVisual*> visuals) {
+    auto* list = Nobody();
+    for (auto* visual : visuals) list->Add(visual);
+    return list;
+}
+
+std::vector<int32_t> NarratorIds(WindowView::NarratorList* list) {
+    std::vector<int32_t> ids;
+    for (auto* visual : *list) ids.push_back(visual->get_Id());
+    return ids;
+}
+
+TEST_F(WindowTest, SpeakersNameThePlateAndStayUntilTheNextSpeakers) {
+    EXPECT_EQ(view_->get_CurrentNarrators()->Count(), 0);
+    view_->SetText(Narrators({Visual(7, "Ren"), Visual(3, "Mio")}), S("hi"), TextSize::Default);
+    EXPECT_EQ(U(name_->get_text()), "Ren&Mio");
+    EXPECT_FLOAT_EQ(name_->get_parent()->get_alpha(), 1.0f);
+
+    // No speakers: the plate hides, the speakers stay.
+    view_->SetText(Nobody(), S("..."), TextSize::Default);
+    EXPECT_EQ(U(name_->get_text()), "");
+    EXPECT_FLOAT_EQ(name_->get_parent()->get_alpha(), 0.0f);
+    EXPECT_EQ(NarratorIds(view_->get_CurrentNarrators()), (std::vector<int32_t>{7, 3}));
+
+    // By Id, whatever the object.
+    EXPECT_TRUE(view_->IsCurrentNarrator(Visual(3, "another")));
+    EXPECT_FALSE(view_->IsCurrentNarrator(Visual(4, "Mio")));
+    auto* same = Narrators({Visual(3, "x"), Visual(7, "y")});
+    EXPECT_TRUE(view_->IsSameNarrator(same));
+    EXPECT_EQ(NarratorIds(view_->get_CurrentNarrators()), (std::vector<int32_t>{3, 7}));  // sorted in place
+    EXPECT_FALSE(view_->IsSameNarrator(Narrators({Visual(3, "x")})));
+    EXPECT_FALSE(view_->IsSameNarrator(Narrators({Visual(3, "x"), Visual(8, "y")})));
+    EXPECT_NE(managed::CatchManaged([&] { view_->SetText(nullptr, S("x"), TextSize::Default); }), nullptr);
+}
+
 TEST_F(WindowTest, OneLineRevealedByCharacterThenTheRingAndOneTapSound) {
-    view_->SetText(S("abcd"), TextSize::Default);
+    view_->SetText(Nobody(), S("abcd"), TextSize::Default);
     EXPECT_EQ(Shown(), "");
     EXPECT_FLOAT_EQ(name_->get_parent()->get_alpha(), 0.0f);  // no narrator: no name plate
     for (const char* expected : {"a", "ab", "abc"}) {
@@ -104,7 +151,7 @@ TEST_F(WindowTest, OneLineRevealedByCharacterThenTheRingAndOneTapSound) {
 }
 
 TEST_F(WindowTest, AFullWindowStopsAtTheArrowAndATapStartsItEmpty) {
-    view_->SetText(S("1\n2\n3\n4"), TextSize::Default);
+    view_->SetText(Nobody(), S("1\n2\n3\n4"), TextSize::Default);
     EXPECT_EQ(RevealToStop(), 6);
     EXPECT_EQ(Shown(), "1\n2\n3\n");
     EXPECT_TRUE(ArrowShown());
@@ -121,7 +168,7 @@ TEST_F(WindowTest, AFullWindowStopsAtTheArrowAndATapStartsItEmpty) {
 }
 
 TEST_F(WindowTest, BigTextStopsAfterEveryLineButThePagesLast) {
-    view_->SetText(S("1\n2\n3"), TextSize::Big);
+    view_->SetText(Nobody(), S("1\n2\n3"), TextSize::Big);
     EXPECT_EQ(text_->get_fontSize(), 60);
     EXPECT_EQ(text_->get_pivot(), UIWidgetPivot::Left);
     EXPECT_EQ(view_->get_MaxLine(), 1);
@@ -134,13 +181,13 @@ TEST_F(WindowTest, BigTextStopsAfterEveryLineButThePagesLast) {
     RevealToStop();
     EXPECT_EQ(Shown(), "3");
     EXPECT_TRUE(RingShown());
-    view_->SetText(S("x"), TextSize::Default);
+    view_->SetText(Nobody(), S("x"), TextSize::Default);
     EXPECT_EQ(text_->get_fontSize(), 32);
     EXPECT_EQ(text_->get_pivot(), UIWidgetPivot::TopLeft);
 }
 
 TEST_F(WindowTest, ATapDuringRevealingCompletesUpToTheNextStopOnly) {
-    view_->SetText(S("ab\ncd\nef\ngh[p]ij"), TextSize::Default);
+    view_->SetText(Nobody(), S("ab\ncd\nef\ngh[p]ij"), TextSize::Default);
     view_->Next();
     view_->OnTapped();
     EXPECT_EQ(Shown(), "ab\ncd\nef\n");
@@ -163,7 +210,7 @@ TEST_F(WindowTest, ATapDuringRevealingCompletesUpToTheNextStopOnly) {
 }
 
 TEST_F(WindowTest, ColouredCharactersAreShownInTheLabelsColourCode) {
-    view_->SetText(S("[red]A[-]b"), TextSize::Default);
+    view_->SetText(Nobody(), S("[red]A[-]b"), TextSize::Default);
     view_->OnTapped();
     EXPECT_EQ(Shown(), "[FF0000]A[-]b");
 }
@@ -171,7 +218,7 @@ TEST_F(WindowTest, ColouredCharactersAreShownInTheLabelsColourCode) {
 TEST_F(WindowTest, LongLinesAreWrappedForTheLabelsWidth) {
     // 40 characters fit a line of the 400-unit label; the wrap breaks at the space.
     const std::string first(30, 'a'), second(20, 'b');
-    view_->SetText(S((first + " " + second).c_str()), TextSize::Default);
+    view_->SetText(Nobody(), S((first + " " + second).c_str()), TextSize::Default);
     view_->OnTapped();
     EXPECT_EQ(Shown(), first + "\n" + second);
 }
@@ -185,7 +232,7 @@ TEST_F(WindowTest, EmptyPagesAndLinesNeverStallTheWindow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        view_->SetText(S(c.text), TextSize::Default);
+        view_->SetText(Nobody(), S(c.text), TextSize::Default);
         std::vector<std::string> stops;
         for (int i = 0; i < 10 && !view_->get_Done(); ++i) {
             RevealToStop();
@@ -199,7 +246,7 @@ TEST_F(WindowTest, EmptyPagesAndLinesNeverStallTheWindow) {
 
 TEST_F(WindowTest, ATextThatDoesNotParseIsLoggedAndShownAsItStands) {
     TakeEngineLog();
-    view_->SetText(S("[Red]x[-]\ny"), TextSize::Default);
+    view_->SetText(Nobody(), S("[Red]x[-]\ny"), TextSize::Default);
     const std::vector<std::string> log = TakeEngineLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("[Red]x[-]"), std::string::npos);

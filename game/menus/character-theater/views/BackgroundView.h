@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/menus/character-theater/TheaterTypes.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
@@ -31,9 +32,6 @@ namespace Vantor::Menus::CharacterTheater {
 
 class EndPageButtonView;
 class FadableView;
-
-enum class BackgroundEffectType : int32_t { Default = 0, Sepia = 1, Mask = 2 };
-MORVA_ENUM("Vantor.Menus.CharacterTheater", BackgroundEffectType, Default, Sepia, Mask)
 
 class AdjusterAsBackground : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.CharacterTheater", AdjusterAsBackground, MorvaEngine::MonoBehaviour)

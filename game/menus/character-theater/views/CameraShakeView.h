@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/menus/character-theater/TheaterTypes.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/StaticRoot.h"
@@ -19,9 +20,6 @@ class Action;
 }
 
 namespace Vantor::Menus::CharacterTheater {
-
-enum class ShakeType : int32_t { None = 0, Short = 1, Long = 2, ForShout = 3 };
-MORVA_ENUM("Vantor.Menus.CharacterTheater", ShakeType, None, Short, Long, ForShout)
 
 class CameraShakeView : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.CharacterTheater", CameraShakeView, MorvaEngine::MonoBehaviour)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/common/SoundManager.h"
+#include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/text/TheaterText.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
@@ -127,6 +128,7 @@ bool WindowView::get_HasShownAll() const { return pages == nullptr || pages->get
 
 void WindowView::Awake() {
     instance = this;
+    currentNarrators = managed::New<NarratorList>();
     fade = GetComponent<FadableView>();
     widget = GetComponent<UIWidget>();
 }
@@ -149,7 +151,37 @@ void WindowView::ShowName(String* name) {
         plate->set_alpha(name->Length() == 0 ? 0.0f : 1.0f);
 }
 
-void WindowView::SetText(String* text, TextSize size) { SetTextAndName(text, size, String::Empty()); }
+void WindowView::SetText(NarratorList* narrators, String* text, TextSize size) {
+    if (narrators == nullptr) managed::ThrowArgumentNull("narrators");
+    std::u16string name;
+    if (narrators->Count() > 0) {
+        currentNarrators = narrators;
+        for (int32_t i = 0; i < narrators->Count(); ++i) {
+            if (i > 0) name += u'&';
+            name += narrators->get_Item(i)->get_TranslatedName()->View();
+        }
+    }
+    SetTextAndName(text, size, String::NewUtf16(name));
+}
+
+bool WindowView::IsCurrentNarrator(Model::Orvels::MCharacterVisual* visual) {
+    const int32_t id = visual->get_Id();
+    for (Model::Orvels::MCharacterVisual* narrator : *currentNarrators)
+        if (narrator->get_Id() == id) return true;
+    return false;
+}
+
+bool WindowView::IsSameNarrator(NarratorList* narrators) {
+    auto byId = [](Model::Orvels::MCharacterVisual* a, Model::Orvels::MCharacterVisual* b) {
+        return a->get_Id() < b->get_Id() ? -1 : (a->get_Id() > b->get_Id() ? 1 : 0);
+    };
+    currentNarrators->Sort(byId);
+    narrators->Sort(byId);
+    if (currentNarrators->Count() != narrators->Count()) return false;
+    for (int32_t i = 0; i < narrators->Count(); ++i)
+        if (currentNarrators->get_Item(i)->get_Id() != narrators->get_Item(i)->get_Id()) return false;
+    return true;
+}
 
 void WindowView::SetTextAndName(String* text, TextSize size, String* name) {
     displayLabel->set_text(String::Empty());
@@ -318,6 +350,7 @@ MORVA_BIND(WindowView) {
     MORVA_FIELD(hasCompletedSlideDown);
     MORVA_FIELD(pages);
     MORVA_FIELD(shownLine);
+    MORVA_FIELD(currentNarrators, managed::FieldAttr::Private);
     MORVA_FIELD(isWaitingTap, managed::FieldAttr::Private);
     MORVA_FIELD(done, managed::FieldAttr::Private);
     MORVA_STATIC_FIELD(instance, managed::FieldAttr::Private);
@@ -327,9 +360,13 @@ MORVA_BIND(WindowView) {
     MORVA_GETTER(HasShownAll);
     MORVA_GETTER(Done);
     MORVA_GETTER(MaxLine);
+    MORVA_PROPERTY(CurrentNarrators);
+    MORVA_METHOD(IsCurrentNarrator).Params("visual");
+    MORVA_METHOD(IsSameNarrator).Params("narrators");
     MORVA_METHOD(Awake);
     MORVA_METHOD(Start);
     MORVA_METHOD(Next);
+    MORVA_METHOD(SetText).Params("narrators, text, size");
     MORVA_METHOD(OnTapped);
     MORVA_METHOD(FadeIn);
     MORVA_METHOD(FadeOut);

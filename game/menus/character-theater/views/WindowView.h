@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "game/menus/character-theater/TheaterTypes.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
@@ -19,6 +20,11 @@ class Coroutine;
 namespace System::Collections::Generic {
 template <class T>
 class Queue;
+template <class T>
+class List;
+}  // namespace System::Collections::Generic
+namespace Vantor::Model::Orvels {
+class MCharacterVisual;
 }
 class UILabel;
 class UISprite;
@@ -29,9 +35,6 @@ namespace Vantor::Menus::CharacterTheater {
 
 class FadableView;
 class TheaterTextCharacter;
-
-enum class TextSize : int32_t { Default = 0, Big = 1 };
-MORVA_ENUM("Vantor.Menus.CharacterTheater", TextSize, Default, Big)
 
 // The arrow of the talk window: bobs 0 to 12 pixels above its place once every 0.8 second.
 class NextPageButtonView : public MorvaEngine::MonoBehaviour {
@@ -83,6 +86,7 @@ class WindowView : public MorvaEngine::MonoBehaviour {
     using Line = System::Collections::Generic::Queue<TheaterTextCharacter*>;
     using Page = System::Collections::Generic::Queue<Line*>;
     using PageQueue = System::Collections::Generic::Queue<Page*>;
+    using NarratorList = System::Collections::Generic::List<Model::Orvels::MCharacterVisual*>;
 
     static WindowView* get_Instance() { return instance.Get(); }
     bool get_IsShown() const;
@@ -93,9 +97,15 @@ class WindowView : public MorvaEngine::MonoBehaviour {
 
     void Awake();
     void Start();
-    // The text of SetText without a narrator: the name plate is hidden. A text that does not parse is logged and
-    // shown as it stands.
-    void SetText(System::String* text, TextSize size);
+    // Starts a text; the speakers' names, joined by "&", go on the name plate, which an empty list hides (keeping
+    // the current speakers). A text that does not parse is logged and shown as it stands.
+    void SetText(NarratorList* narrators, System::String* text, TextSize size);
+    NarratorList* get_CurrentNarrators() const { return currentNarrators; }
+    void set_CurrentNarrators(NarratorList* value) { currentNarrators = value; }
+    // A current speaker has the visual's Id.
+    bool IsCurrentNarrator(Model::Orvels::MCharacterVisual* visual);
+    // The same speakers by Id; sorts both lists by Id.
+    bool IsSameNarrator(NarratorList* narrators);
     // One more character, or a stop at the end of a window or a page.
     void Next();
     // Registered with the tap dispatcher: completes the window up to its next stop, or turns the page.
@@ -121,6 +131,7 @@ class WindowView : public MorvaEngine::MonoBehaviour {
     bool hasCompletedSlideDown = false;
     PageQueue* pages = nullptr;
     int32_t shownLine = 0;
+    NarratorList* currentNarrators = nullptr;
 
   private:
     void SetTextAndName(System::String* text, TextSize size, System::String* name);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
@@ -302,7 +303,8 @@ class WindowPixelTest : public TheaterPixelTest {
 };
 
 TEST_F(WindowPixelTest, ARedSpanAndTheArrowOfAFullWindow) {
-    view->SetText(System::String::New("[red]A[-]B\nC\nD\nE"), TextSize::Default);
+    view->SetText(managed::New<WindowView::NarratorList>(), System::String::New("[red]A[-]B\nC\nD\nE"),
+                  TextSize::Default);
     Draw();
     EXPECT_EQ(Count(0, 0, 64, 64, 0), 0);  // nothing typed yet
     EXPECT_EQ(Count(0, 0, 64, 64, 1), 0);  // no arrow

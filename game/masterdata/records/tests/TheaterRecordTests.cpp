@@ -1,0 +1,408 @@
+// Character theater rows: the loader's order and first row, the texts parsed from the columns (backgrounds,
+// speakers, events, sound cues) with their format errors, the enumerations' fall-backs, and the window text's
+// translation.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/lang/Callables.h"
+#include "game/masterdata/records/MCharacterTheater.h"
+#include "game/masterdata/records/MCharacterVisual.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
+#include "game/masterdata/tests/RecordTables.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/List.h"
+#include "platform/managed/corlib/Collections.h"
+
+namespace theaterrecordtest {
+namespace {
+using gametest::U;
+using masterdatatest::MasterDataTest;
+using masterdatatest::MasterTable;
+using masterdatatest::Thrown;
+using namespace Vantor::Model::Orvels;
+using namespace Vantor::Menus::CharacterTheater;
+using Vantor::Model::FullScreenEffectType;
+using Cell = masterdatatest::RecordCell;
+using Row = masterdatatest::RecordRow;
+
+// The theater table with every column the record reads; a column a row does not name is NULL.
+MasterTable TheaterTable(const std::vector<Row>& rows) {
+    return masterdatatest::RecordTable(MCharacterTheater::SELECT_STMT,
+                                       {"background_resource_2d_id", "m_character_visual_id_window_narrator",
+                                        "window_text", "bgm_event_name", "se", "event_name"},
+                                       rows);
+}
+
+MasterTable Dictionary(const std::vector<std::pair<const char*, const char*>>& texts) {
+    MasterTable table{"m_dictionary", {}, {}};
+    for (const char* column : {"dictkey", "memo_category", "content_ja", "memo_ja", "content_en", "memo_en",
+                               "builtin_tsv", "memo_used_in_place", "memo_max_characters_ja", "memo_max_rows_ja",
+                               "memo_max_characters_en", "memo_max_rows_en"})
+        table.columns.push_back({column, "TEXT"});
+    for (const auto& [key, text] : texts)
+        table.rows.push_back({key, std::nullopt, text, std::nullopt, text, std::nullopt, std::nullopt, std::nullopt,
+                              std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    return table;
+}
+
+std::vector<int32_t> Ints(System::Collections::Generic::List<int32_t>* list) {
+    std::vector<int32_t> out;
+    for (int32_t v : *list) out.push_back(v);
+    return out;
+}
+
+class TheaterRecordTest : public MasterDataTest {
+  protected:
+    // One row read alone, with the given cells (id 1 of theater 1 unless named).
+    MCharacterTheater* ReadRow(Row row) {
+        row.emplace("id", "1");
+        row.emplace("theater_id", "1");
+        WriteMasterDatabase({TheaterTable({row})});
+        MCharacterTheater* record = MCharacterTheater::LoadFromPK(std::stoi(*row["id"]));
+        EXPECT_NE(record, nullptr);
+        return record;
+    }
+};
+
+TEST_F(TheaterRecordTest, TheaterLoadsByAscendingIdWithOnlyTheSmallestFirst) {
+    WriteMasterDatabase({TheaterTable({
+        {{"id", "5"}, {"theater_id", "7"}, {"m_character_visual_id_left", "12"}},
+        {{"id", "3"}, {"theater_id", "7"}, {"m_character_visual_id_left", "4"}, {"m_character_visual_id_right", "0"}},
+        {{"id", "9"}, {"theater_id", "7"}},
+        {{"id", "1"}, {"theater_id", "8"}},
+    })});
+    auto* rows = MCharacterTheater::LoadByTheaterId(7);
+    ASSERT_EQ(rows->Count(), 3);
+    std::vector<int32_t> ids;
+    std::vector<bool> first;
+    for (MCharacterTheater* row : *rows) {
+        ids.push_back(row->get_Id());
+        first.push_back(row->get_IsFirst());
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{3, 5, 9}));
+    EXPECT_EQ(first, (std::vector<bool>{true, false, false}));
+    // A null center and a 0 right slot name no visual.
+    EXPECT_EQ(Ints(rows->get_Item(0)->get_AppearanceVisualIds()), (std::vector<int32_t>{4}));
+    EXPECT_EQ(Ints(rows->get_Item(1)->get_AppearanceVisualIds()), (std::vector<int32_t>{12}));
+    EXPECT_EQ(MCharacterTheater::LoadByTheaterId(99)->Count(), 0);
+
+    // A row read alone is not initialized.
+    MCharacterTheater* alone = MCharacterTheater::LoadFromPK(3);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_FALSE(alone->get_IsFirst());
+    EXPECT_EQ(alone->get_AppearanceVisualIds()->Count(), 0);
+    EXPECT_EQ(MCharacterTheater::LoadFromPK(4), nullptr);
+    const std::string text = U(alone->ToString());
+    EXPECT_EQ(text.rfind("MCharacterTheater(Id=3,TheaterId=7,PreFullScreenEffect=,", 0), 0u) << text;
+    EXPECT_NE(text.find(",MCharacterVisualIdLeft=4,"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 12), "EventName=,)") << text;
+}
+
+TEST_F(TheaterRecordTest, BackgroundIdsAndTheirPictures) {
+    struct Case {
+        Cell text;
+        int32_t id;
+        bool caching;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"3", 3, false, ""},
+        {"4", 4, true, "Background/CharacterTheater/4"},
+        {"12", 12, true, "Background/CharacterTheater/12"},
+        {"", 0, false, ""},
+        {std::nullopt, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        MCharacterTheater* row = ReadRow({{"background_resource_2d_id", c.text}});
+        const std::string label = c.text ? *c.text : "(null)";
+        EXPECT_EQ(row->get_BackgroundId(), c.id) << label;
+        EXPECT_EQ(row->get_DynamicCachingRequired(), c.caching) << label;
+        EXPECT_EQ(U(row->get_BackgroundRawImagePath()), c.path) << label;
+    }
+    MCharacterTheater* broken = ReadRow({{"id", "21"}, {"background_resource_2d_id", "4a"}});
+    EXPECT_EQ(Thrown([&] { broken->get_BackgroundId(); }),
+              "System.FormatException: background_resource_2d_id of m_character_theater row 21 is not a decimal "
+              "integer: \"4a\"");
+    EXPECT_NE(Thrown([&] { broken->get_BackgroundRawImagePath(); }), "");
+}
+
+TEST_F(TheaterRecordTest, SpeakersKeepOrderAndRepeatsWithoutTheEmptyOnes) {
+    struct Case {
+        Cell text;
+        std::vector<int32_t> ids;
+    };
+    const Case cases[] = {{"0", {}},          {"&&", {}}, {"5&5", {5, 5}}, {"12&0&&7", {12, 7}},
+                          {std::nullopt, {}}, {"", {}},   {"3", {3}}};
+    for (const Case& c : cases) {
+        MCharacterTheater* row = ReadRow({{"m_character_visual_id_window_narrator", c.text}});
+        EXPECT_EQ(Ints(row->get_WindowNarrators()), c.ids) << (c.text ? *c.text : "(null)");
+    }
+    MCharacterTheater* broken = ReadRow({{"id", "8"}, {"m_character_visual_id_window_narrator", "5&x"}});
+    EXPECT_EQ(Thrown([&] { broken->get_WindowNarrators(); }),
+              "System.FormatException: m_character_visual_id_window_narrator of m_character_theater row 8 is not a "
+              "decimal integer: \"x\"");
+}
+
+TEST_F(TheaterRecordTest, EventNamesAreASetOfTheNonEmptyPieces) {
+    MCharacterTheater* row = ReadRow({{"event_name", ",a,,b,a,B"}});
+    auto* names = row->get_EventNames();
+    EXPECT_EQ(names->Count(), 3);
+    for (const char* name : {"a", "b", "B"}) EXPECT_TRUE(names->Contains(System::String::New(name))) << name;
+    EXPECT_FALSE(names->Contains(System::String::Empty()));
+    EXPECT_EQ(ReadRow({})->get_EventNames()->Count(), 0);
+}
+
+TEST_F(TheaterRecordTest, SoundCuesKeepTheTimingsOfTheEnumeration) {
+    struct Case {
+        Cell text;
+        std::vector<std::pair<std::u16string, SeTiming>> cues;
+    };
+    const Case cases[] = {
+        {"x=0", {}},
+        {"x=7=9", {{u"x", SeTiming::AfterPostFullScreen}}},
+        {"a=1&b=9&c=3", {{u"a", SeTiming::CharacterAppearing}, {u"c", SeTiming::WithTalking}}},
+        {"a=6&b=7", {{u"a", SeTiming::WithPreFullscreenEffector}, {u"b", SeTiming::AfterPostFullScreen}}},
+        {"", {}},
+        {std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        MCharacterTheater* row = ReadRow({{"se", c.text}});
+        EXPECT_EQ(row->ParseSeCues(), c.cues) << (c.text ? *c.text : "(null)");
+    }
+    struct Broken {
+        const char* text;
+        const char* error;
+    };
+    const Broken broken[] = {
+        {"x", "System.FormatException: se of m_character_theater row 1 holds a piece without \"=\": \"x\""},
+        {"a=1&&b=2", "System.FormatException: se of m_character_theater row 1 holds a piece without \"=\": \"\""},
+        {"x=y", "System.FormatException: se of m_character_theater row 1 is not a decimal integer: \"y\""},
+    };
+    for (const Broken& b : broken) {
+        MCharacterTheater* row = ReadRow({{"se", b.text}});
+        EXPECT_EQ(Thrown([&] { row->ParseSeCues(); }), b.error) << b.text;
+        // The list checks the text too, so a broken row stops before it plays.
+        EXPECT_EQ(Thrown([&] { row->get_SeList(); }), b.error) << b.text;
+    }
+    // Until the theater's cue class exists the list stays empty, and that is reported once.
+    ResetPendingHooksForTests();
+    TakeLogLines();
+    MCharacterTheater* row = ReadRow({{"se", "a=1"}});
+    EXPECT_EQ(row->get_SeList()->Count(), 0);
+    EXPECT_EQ(row->get_SeList()->Count(), 0);
+    EXPECT_TRUE(IsPendingHook(PendingHook::TheaterSeCues));
+}
+
+TEST_F(TheaterRecordTest, EnumerationsFallBackOutsideTheirMembers) {
+    MCharacterTheater* row = ReadRow({{"special_full_screen_effect", "5"},
+                                      {"special_full_screen_effect_timing", "25"},
+                                      {"flash_effect", "4"},
+                                      {"flash_effect_timing", "2"},
+                                      {"shake_screen", "9"},
+                                      {"shake_screen_timing", "3"},
+                                      {"bgm_start_timing", "4"},
+                                      {"talk_with_bounce", "1"},
+                                      {"window_text_speed", "9"},
+                                      {"window_text_size", "1"},
+                                      {"post_full_screen_effect", "99"}});
+    EXPECT_EQ(row->get_SpecialFullScreenEffectType(), SpecialEffectType::Rival);
+    EXPECT_EQ(row->get_SpecialFullScreenEffectTimingType(), SpecialFullScreenEffectTiming::None);
+    EXPECT_EQ(row->get_FlashEffectType(), FlashType::None);
+    EXPECT_EQ(row->get_FlashEffectTimingType(), FlashTiming::AfterTalking);
+    EXPECT_EQ(row->get_CameraShakeType(), ShakeType::None);
+    EXPECT_EQ(row->get_CameraShakeTiming(), ShakeTiming::WithTalking);
+    EXPECT_EQ(row->get_BgmStartTimingType(), BgmTiming::None);
+    EXPECT_EQ(row->get_TalkWithBounceType(), BounceType::Bounce);
+    // No member test for these.
+    EXPECT_EQ(int32_t(row->get_WindowTextSpeedType()), 9);
+    EXPECT_EQ(row->get_WindowTextSizeType(), TextSize::Big);
+    EXPECT_EQ(int32_t(row->get_PostFullScreenEffectType()), 99);
+    // Null columns: no full-screen effect, a talk window.
+    EXPECT_EQ(row->get_PreFullScreenEffectType(), FullScreenEffectType::None);
+    EXPECT_EQ(row->get_WindowVisualType(), Vantor::Model::WindowType::Talk);
+    EXPECT_EQ(ReadRow({{"window_type", "1"}})->get_WindowVisualType(), Vantor::Model::WindowType::System);
+}
+
+TEST_F(TheaterRecordTest, ConcentratedLineworkForShoutDepartureOrRival) {
+    struct Case {
+        Row row;
+        bool required;
+    };
+    const Case cases[] = {
+        {{{"talk_with_bounce", "2"}}, true},  // the post effect is not read: null here
+        {{{"talk_with_bounce", "1"}, {"post_full_screen_effect", "13"}}, true},
+        {{{"post_full_screen_effect", "12"}, {"special_full_screen_effect", "5"}}, true},
+        {{{"post_full_screen_effect", "0"}, {"special_full_screen_effect", "4"}}, false},
+        {{}, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(ReadRow(cases[i].row)->get_RequireConcentratedLinework(), cases[i].required) << i;
+}
+
+TEST_F(TheaterRecordTest, WindowTextTranslatesOrFillsItsOwnPlaceholders) {
+    WriteMasterDatabase({Dictionary({{"theater_hello", "Hello {name}!"}}),
+                         TheaterTable({{{"id", "1"}, {"window_text", "theater_hello"}},
+                                       {{"id", "2"}, {"window_text", "Bye {name}, {{{place}}}"}},
+                                       {{"id", "3"}, {"window_text", ""}},
+                                       {{"id", "4"}}})});
+    auto* params = managed::New<MCharacterTheater::TextMap>();
+    params->Add(System::String::New("name"), System::String::New("Mio"));
+    params->Add(System::String::New("place"), System::String::New("home"));
+    std::vector<std::string> texts;
+    for (int32_t id = 1; id <= 4; ++id) {
+        MCharacterTheater* row = MCharacterTheater::LoadFromPK(id);
+        row->NamedFormattedWindowText(params);
+        texts.push_back(U(row->get_TranslatedWindowText()));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Hello Mio!", "Bye Mio, {home}", "", ""}));
+    // The last parameters win.
+    MCharacterTheater* row = MCharacterTheater::LoadFromPK(1);
+    auto* other = managed::New<MCharacterTheater::TextMap>();
+    other->Add(System::String::New("name"), System::String::New("Ren"));
+    row->NamedFormattedWindowText(params);
+    row->NamedFormattedWindowText(other);
+    EXPECT_EQ(U(row->get_TranslatedWindowText()), "Hello Ren!");
+    EXPECT_TRUE(TakeLogLines().empty());
+}
+
+TEST_F(TheaterRecordTest, EffectCommandsFailLoudlyUntilTheTheaterCanRunThem) {
+    MCharacterTheater* row = ReadRow({{"id", "4"}, {"theater_id", "9"}});
+    EXPECT_EQ(Thrown([&] { row->CreateEffects(); }),
+              "System.NotImplementedException: The theater's effect commands do not exist yet: row 4 of theater 9 "
+              "cannot be played.");
+    EXPECT_TRUE(IsPendingHook(PendingHook::TheaterEffectSequence));
+}
+
+MasterTable Visuals(const std::vector<Row>& rows) {
+    return masterdatatest::RecordTable(MCharacterVisual::SELECT_STMT, {"name", "resource_2d_id", "visual_size"}, rows);
+}
+
+using Vantor::Model::CharacterFaceType;
+
+// Calls of a visual's PreLoad callback, by id.
+struct CallbackLog {
+    std::vector<int32_t> ids;
+    MCharacterVisual::LoadedCallback* Callback() {
+        auto* self = this;
+        return managed::NewDelegate<MCharacterVisual::LoadedCallback>([self](int32_t id) { self->ids.push_back(id); });
+    }
+};
+
+std::vector<std::string> Texts(System::Collections::Generic::List<System::String*>* list) {
+    std::vector<std::string> out;
+    for (System::String* text : *list) out.push_back(U(text));
+    return out;
+}
+
+class CharacterVisualTest : public MasterDataTest {};
+
+TEST_F(CharacterVisualTest, FacesAndPicturePathsFollowTheFlags) {
+    WriteMasterDatabase({Visuals({{{"id", "1"},
+                                   {"resource_2d_id", "1203"},
+                                   {"has_smile_face", "1"},
+                                   {"has_other2_face", "1"},
+                                   {"has_sad_face", "2"}}})});
+    MCharacterVisual* visual = MCharacterVisual::LoadFromPK(1);
+    ASSERT_NE(visual, nullptr);
+    std::vector<CharacterFaceType> types;
+    for (CharacterFaceType type : *visual->GetEnableFaceTypes()) types.push_back(type);
+    EXPECT_EQ(types, (std::vector<CharacterFaceType>{CharacterFaceType::Default, CharacterFaceType::Smile,
+                                                     CharacterFaceType::Other02}));
+    EXPECT_TRUE(visual->get_HasResource2DId());
+    EXPECT_EQ(Texts(visual->GetRequiredRawImagePaths()),
+              (std::vector<std::string>{"Characters/1203/stand", "Characters/1203/faces/smile",
+                                        "Characters/1203/faces/other02"}));
+    // Nothing is loaded for the paths.
+    EXPECT_FALSE(visual->get_HasFaces());
+    EXPECT_EQ(visual->GetFace(CharacterFaceType::Smile), nullptr);
+    EXPECT_EQ(visual->GetFaceOne(), nullptr);
+}
+
+TEST_F(CharacterVisualTest, VisualsWithoutAResourceIdHaveNoPicturesAndLoadAtOnce) {
+    WriteMasterDatabase({Visuals({{{"id", "1"}, {"resource_2d_id", "0"}, {"has_smile_face", "1"}},
+                                  {{"id", "2"}, {"resource_2d_id", "abc"}, {"has_smile_face", "1"}},
+                                  {{"id", "3"}, {"resource_2d_id", ""}},
+                                  {{"id", "4"}}})});
+    for (int32_t id = 1; id <= 4; ++id) {
+        MCharacterVisual* visual = MCharacterVisual::LoadFromPK(id);
+        EXPECT_FALSE(visual->get_HasResource2DId()) << id;
+        EXPECT_EQ(U(visual->get_StandRawImagePath()), "") << id;
+        EXPECT_EQ(visual->GetRequiredRawImagePaths()->Count(), 0) << id;
+        CallbackLog log;
+        visual->PreLoad(log.Callback());
+        EXPECT_EQ(log.ids, (std::vector<int32_t>{id}));
+        EXPECT_FALSE(visual->get_HasFaces()) << id;
+        EXPECT_EQ(visual->GetFace(CharacterFaceType::Default), nullptr) << id;
+        visual->PreLoad(nullptr);  // no callback: nothing to call
+    }
+}
+
+TEST_F(CharacterVisualTest, PreLoadCallsBackOnceAfterTheLastFaceAndUnloadEmptiesTheFaces) {
+    WriteMasterDatabase(
+        {Visuals({{{"id", "7"}, {"resource_2d_id", "1203"}},
+                  {{"id", "8"}, {"resource_2d_id", "1204"}, {"has_smile_face", "1"}, {"has_sad_face", "1"}}})});
+    // Only the Default face: the callback runs inside the call.
+    MCharacterVisual* plain = MCharacterVisual::LoadFromPK(7);
+    CallbackLog plainLog;
+    plain->PreLoad(plainLog.Callback());
+    EXPECT_EQ(plainLog.ids, (std::vector<int32_t>{7}));
+    EXPECT_FALSE(plain->get_HasFaces());
+    ASSERT_NE(plain->GetFace(CharacterFaceType::Sad), nullptr);
+    EXPECT_EQ(plain->GetFace(CharacterFaceType::Sad)->Type, CharacterFaceType::Default);
+    EXPECT_EQ(plain->GetFaceOne(), nullptr);
+
+    MCharacterVisual* visual = MCharacterVisual::LoadFromPK(8);
+    CallbackLog log;
+    visual->PreLoad(log.Callback());
+    EXPECT_EQ(log.ids, (std::vector<int32_t>{8}));
+    EXPECT_TRUE(visual->get_HasFaces());
+    EXPECT_EQ(visual->GetFace(CharacterFaceType::Sad)->Type, CharacterFaceType::Sad);
+    EXPECT_EQ(visual->GetFace(CharacterFaceType::Angry)->Type, CharacterFaceType::Default);
+    EXPECT_EQ(visual->GetFace(CharacterFaceType::Smile)->Visual, visual);
+
+    visual->UnLoadTexture();
+    EXPECT_FALSE(visual->get_HasFaces());
+    EXPECT_EQ(visual->GetFace(CharacterFaceType::Default), nullptr);
+    visual->UnLoadTexture();
+    EXPECT_EQ(visual->GetFaceOne(), nullptr);
+}
+
+TEST_F(CharacterVisualTest, SizesNamesOffsetsAndLoadsByIds) {
+    WriteMasterDatabase(
+        {Dictionary({{"visual_ren", "Ren"}}), Visuals({{{"id", "3"},
+                                                        {"name", "visual_ren"},
+                                                        {"visual_size", "M2"},
+                                                        {"face_x_offset", "-4"},
+                                                        {"face_y_offset", "120"}},
+                                                       {{"id", "5"}, {"name", "Plain name"}, {"visual_size", "m2"}},
+                                                       {{"id", "6"}, {"visual_size", ""}},
+                                                       {{"id", "9"}, {"visual_size", "L2"}}})});
+    const std::vector<std::pair<int32_t, VisualSizeType>> sizes = {
+        {3, VisualSizeType::M2}, {5, VisualSizeType::Unknown}, {6, VisualSizeType::Unknown}, {9, VisualSizeType::L2}};
+    for (const auto& [id, size] : sizes) EXPECT_EQ(MCharacterVisual::LoadFromPK(id)->get_VisualSizeType(), size) << id;
+    MCharacterVisual* ren = MCharacterVisual::LoadFromPK(3);
+    EXPECT_EQ(U(ren->get_TranslatedName()), "Ren");
+    EXPECT_EQ(U(MCharacterVisual::LoadFromPK(5)->get_TranslatedName()), "Plain name");
+    EXPECT_EQ(ren->get_FaceOffset().x, -4.0f);
+    EXPECT_EQ(ren->get_FaceOffset().y, 120.0f);
+    EXPECT_EQ(ren->get_Texture(), nullptr);
+
+    auto idsOf = [](std::vector<int32_t> wanted) {
+        auto* ids = managed::New<System::Collections::Generic::List<int32_t>>();
+        for (int32_t id : wanted) ids->Add(id);
+        std::vector<int32_t> found;
+        for (MCharacterVisual* visual : *MCharacterVisual::LoadFromIds(ids)) found.push_back(visual->get_Id());
+        return found;
+    };
+    EXPECT_EQ(idsOf({5, 5}), (std::vector<int32_t>{5}));
+    EXPECT_EQ(idsOf({9, 3, 42}), (std::vector<int32_t>{3, 9}));
+    EXPECT_EQ(idsOf({}), (std::vector<int32_t>{}));
+}
+
+}  // namespace
+}  // namespace theaterrecordtest
