@@ -16,13 +16,17 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MQuestBlock.h"
 #include "game/masterdata/records/MQuestBlockAssignment.h"
+#include "game/masterdata/records/MSerialCodeCampaign.h"
 #include "game/masterdata/records/MStageMission.h"
+#include "game/masterdata/records/MissionInfo.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/tests/RecordWalk.h"
+#include "game/model/MissionItemModel.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
@@ -146,6 +150,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (packedError != nullptr && !IsAnAnswer(packedError)) {
         std::fprintf(stderr, "fuzz_master_db_reader (packed texts): %s\n",
                      managed::ToUTF8(packedError->ToString()).c_str());
+        std::abort();
+    }
+    // The mission lists convert reward ids and look up items, the serial campaigns parse their periods and the
+    // theaters order and initialize their rows: refused texts, missing items and absent dates are answers.
+    System::Exception* listError = managed::CatchManaged([] {
+        using namespace Vantor::Model::Orvels;
+        auto isAnswer = [](System::Exception* e) {
+            managed::Class* k = managed::GetObjectClass(e);
+            return IsAnAnswer(e) || k == managed::ClassOf<System::OverflowException>() ||
+                   k == managed::ClassOf<System::Collections::Generic::KeyNotFoundException>() ||
+                   k == managed::ClassOf<System::ArgumentNullException>();
+        };
+        auto run = [&isAnswer](auto&& body) {
+            System::Exception* e = managed::CatchManaged(body);
+            if (e != nullptr && !isAnswer(e)) managed::Throw(e);
+        };
+        run([] {
+            managed::ForEach<Vantor::Model::MissionItemModel*>(MissionInfo::GetMissionFreeItems(), [](auto*) {});
+        });
+        run([] {
+            managed::ForEach<Vantor::Model::MissionItemModel*>(
+                MissionInfo::GetMissionPeriodItems(System::String::Empty()), [](auto*) {});
+        });
+        run([] { MSerialCodeCampaign::ActiveList(); });
+        run([] {
+            managed::ForEach<MCharacterTheater*>(
+                MCharacterTheater::LoadAll(System::String::Empty())->GetEnumerator(), [](MCharacterTheater* row) {
+                    for (MCharacterTheater* step : *MCharacterTheater::LoadByTheaterId(row->get_TheaterId()))
+                        step->get_AppearanceVisualIds();
+                    return false;  // the first row's theater is enough
+                });
+        });
+    });
+    if (listError != nullptr) {
+        std::fprintf(stderr, "fuzz_master_db_reader (lists): %s\n", managed::ToUTF8(listError->ToString()).c_str());
         std::abort();
     }
     if (Sqlite::OpenConnectionCount() != connections) {
