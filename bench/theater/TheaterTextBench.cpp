@@ -10,11 +10,13 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/logging/Logger.h"
+#include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/text/TheaterText.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -151,9 +153,10 @@ void BM_RevealThreeLinesOneNextAFrame(benchmark::State& state) {
     World();
     WindowView* window = World().window.Get();
     String* text = String::New(kFourLines);
+    auto* nobody = managed::New<WindowView::NarratorList>();
     for (auto _ : state) {
         state.PauseTiming();
-        window->SetText(text, TextSize::Default);
+        window->SetText(nobody, text, TextSize::Default);
         state.ResumeTiming();
         while (!window->get_IsWaitingTap()) {
             window->Next();
