@@ -221,6 +221,9 @@ void LoadLevelAdditive(const std::string& levelPath, AwakeAfterLoadQueue& queue)
 }
 
 void LoadFirstLevelObjects(AwakeAfterLoadQueue& queue) {
+    // mainData is the build's level 0: scripts asking for the loaded level see its index and name.
+    s_LevelState.loadedLevelIndex = 0;
+    s_LevelState.streamedLevel = false;
     std::vector<int32_t> managers;
     CollectLevelManagerIDs(managers);
     for (int32_t id : managers)

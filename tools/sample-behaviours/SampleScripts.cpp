@@ -19,6 +19,7 @@
 #include "scripting-api/ui/controls/Button.h"
 #include "scripting-api/ui/core/Image.h"
 #include "scripting-api/ui/core/Text.h"
+#include "tools/sample-behaviours/SceneStandIns.h"
 #include "ui-toolkit/core/text/Localization.h"
 #include "ui-toolkit/core/text/UITextList.h"
 #include "ui-toolkit/core/text/UITooltip.h"
@@ -281,9 +282,12 @@ using SampleScriptClassList = managed::ClassList<Spinner, Bobber, PhysicsLogger,
 
 void RegisterSampleScriptClasses() {
     static std::once_flag s_once;
-    std::call_once(s_once, [] { SampleScriptClassList::Register(managed::GetGameImage()); });
+    std::call_once(s_once, [] {
+        SampleScriptClassList::Register(managed::GetGameImage());
+        RegisterSceneStandInClasses();
+    });
 }
 
-size_t SampleScriptClassCount() { return SampleScriptClassList::kCount; }
+size_t SampleScriptClassCount() { return SampleScriptClassList::kCount + SceneStandInClassCount(); }
 
 }  // namespace Sample

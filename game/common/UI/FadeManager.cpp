@@ -202,8 +202,11 @@ void FadeManager::OnCompleteViewFadeOut() {
 
 void FadeManager::OnCompleteViewFadeIn() {
     hasFadeOut = false;
-    RunIfSet(onCompleteFadeIn.Get());
+    // Released before the action runs: an action that starts the next screen change covers with a curtain
+    // of its own instead of losing it to this release half-way through its cover.
+    System::Action* action = onCompleteFadeIn.Get();
     DestroyFadeObject();
+    RunIfSet(action);
 }
 
 void FadeManager::DestroyFadeObject() {

@@ -49,7 +49,9 @@ float Now() { return MorvaEngine::Time::get_realtimeSinceStartup(); }
 class CurtainTest : public SceneWorldTest {
   protected:
     static GameObject* Panel(const char* name) {
-        return FadeManager::get_FadeObject()->get_transform()->Find(S((std::string("Camera/Panel/") + name).c_str()))
+        return FadeManager::get_FadeObject()
+            ->get_transform()
+            ->Find(S((std::string("Camera/Panel/") + name).c_str()))
             ->get_gameObject();
     }
     static float BlackAlpha() { return Panel("FadePanel")->GetComponent<UIWidget>()->get_alpha(); }
@@ -108,6 +110,16 @@ TEST_F(CurtainTest, ALiftWithoutACoverMakesACurtainAndReleasesIt) {
     Frame();
     EXPECT_FALSE(FadeManager::get_HasFadeObject());
     EXPECT_FALSE(FadeManager::get_Instance()->get_HasFadeOut());
+}
+
+TEST_F(CurtainTest, ACoverStartedByTheLiftsActionGetsACurtainOfItsOwn) {
+    FadeManager* fade = FadeManager::get_Instance();
+    fade->FadeIn(managed::NewDelegate<System::Action>([fade] { fade->FadeOut(Note("covered again")); }));
+    Run(0.5);
+    EXPECT_EQ(Events(), std::vector<std::string>{"covered again"});
+    EXPECT_TRUE(FadeManager::get_HasFadeObject());
+    EXPECT_TRUE(fade->get_HasFadeOut());
+    EXPECT_FLOAT_EQ(BlackAlpha(), 1.0f);
 }
 
 TEST_F(CurtainTest, TheSlideCrossesTheScreen) {
@@ -266,15 +278,14 @@ TEST_F(MeasurementTest, EventsCarryTheStoredPlayerId) {
 }
 
 TEST_F(MeasurementTest, APurchaseWithAPriceThatIsNoNumberSkipsOnlyThePurchaseEvent) {
-    using Vantor::Common::Ad;
     using Pinwale::Billing::Product;
+    using Vantor::Common::Ad;
     Ad::SendPurchased(managed::New<Product>(S("gold_1"), S("Gold x10"), S(""), S("480"), S("¥480"), nullptr));
     Ad::SendPurchased(managed::New<Product>(S("gold_2"), S("Gold x20"), S(""), S("n/a"), S("?"), nullptr));
     const auto& records = ios::admeasure::GetMeasurementRecords();
     ASSERT_EQ(records.ltvEvents.size(), 2u);
     EXPECT_EQ(records.ltvEvents[0].conversionId, 4941);
-    EXPECT_EQ(records.ltvEvents[1].parameters,
-              (std::vector<std::pair<std::string, std::string>>{{"_price", "n/a"}}));
+    EXPECT_EQ(records.ltvEvents[1].parameters, (std::vector<std::pair<std::string, std::string>>{{"_price", "n/a"}}));
     ASSERT_EQ(records.purchases.size(), 1u);
     EXPECT_EQ(records.purchases[0].eventName, "purchase");
     EXPECT_EQ(records.purchases[0].productName, "Gold x10");

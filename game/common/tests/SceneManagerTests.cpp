@@ -242,8 +242,8 @@ TEST_F(SceneMoveTest, TransitionCallbacksServeOneMoveEach) {
 
     // A task calling back a frame later holds the move until then.
     managed::Handle<System::Action> later;
-    Manager()->AddTransitionCallback(managed::NewDelegate<TransitionCallback::Task>(
-        [&later](System::Action* process) { later.Reset(process); }));
+    Manager()->AddTransitionCallback(
+        managed::NewDelegate<TransitionCallback::Task>([&later](System::Action* process) { later.Reset(process); }));
     Manager()->NextScene(Scenes::Shop, nullptr, nullptr, true);
     EXPECT_EQ(Manager()->get_CurrentScene(), Scenes::Shop);  // bookkeeping at once
     Frame();

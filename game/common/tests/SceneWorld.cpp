@@ -29,7 +29,7 @@ using Vantor::Common::UI::FadeManager;
 
 namespace {
 // Boot (index 0, the main data) is never loaded by name; the others follow as level0, level1, ….
-const char* const kLevels[] = {"Boot", "Intro", "Title", "MyPage", "Shop", "QuestBattle", "LoginBonusBeginner",
+const char* const kLevels[] = {"Boot",       "Intro", "Title", "MyPage", "Shop", "QuestBattle", "LoginBonusBeginner",
                                "SampleArena"};
 
 [[maybe_unused]] const bool g_registered = [] {

@@ -1,0 +1,59 @@
+#pragma once
+// Stand-in screen scripts of the game sample, until the real screens replace them. Sample.StandInScene is a
+// full screen whose one set-up task completes after `setUpFrames` frames; once its curtain is lifted it
+// moves on as the screens it stands for do: the intro loads the title directly, the title moves forward to
+// the home screen, and the home screen opens the login-bonus popup screen, closes it and then shows a
+// one-button common popup and closes it. Sample.StandInPopup is a popup screen whose set-up takes
+// `setUpFrames` frames and that closes itself `showFrames` frames after it is ready. Each move is logged
+// with the back stack.
+
+#include <cstdint>
+
+#include "game/common/BaseScene.h"
+#include "platform/managed/Enumerator.h"
+#include "platform/managed/ManagedClass.h"
+
+namespace Vantor::Model {
+class SceneParameter;
+}
+
+namespace Sample {
+
+class StandInScene : public Vantor::Common::BaseScene {
+    MORVA_CLASS("Sample", StandInScene, Vantor::Common::BaseScene)
+  public:
+    int32_t setUpFrames = 10;     // serialized
+    int32_t popupShowFrames = 40;  // serialized: how long the home screen's common popup stays
+
+  protected:
+    void RegisteringTaskPhase() override;
+    void OnUpdate() override;
+
+  private:
+    managed::Enumerator CountSetUpFrames();
+    void OnShown();
+    void OnLoginBonusClosed(Vantor::Model::SceneParameter* bag);
+
+    int32_t commonPopupFrames_ = -1;  // counting while the common popup shows
+};
+
+class StandInPopup : public Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Sample", StandInPopup, Vantor::Common::BasePopupScene)
+  public:
+    int32_t setUpFrames = 5;   // serialized
+    int32_t showFrames = 40;   // serialized
+
+  protected:
+    void RegisteringTaskPhase() override;
+    void OnUpdate() override;
+
+  private:
+    managed::Enumerator CountSetUpFrames();
+    int32_t shown_ = 0;
+};
+
+// The stand-ins' classes, registered with the sample scripts.
+void RegisterSceneStandInClasses();
+size_t SceneStandInClassCount();
+
+}  // namespace Sample
