@@ -3,6 +3,7 @@
 #include "game/common/Ad.h"
 #include "game/common/BaseScene.h"
 #include "game/common/Loading.h"
+#include "game/common/ResourcesManager.h"
 #include "game/common/SceneManager.h"
 #include "game/common/UI/DepthManager.h"
 #include "game/common/UI/Fade.h"
@@ -17,7 +18,8 @@ using namespace Vantor::Common;
 using SceneClassesList =
     managed::ClassList<Common::UI::DepthManager, Loading, Ad, AppleReviewManager, Common::UI::FadeState,
                        Common::UI::FadeController, Common::UI::FadeManager, Common::UI::Fade,
-                       Common::UI::PopupSceneTransition, BaseScene, BasePopupScene, SceneManager>;
+                       Common::UI::PopupSceneTransition, BaseScene, BasePopupScene, SceneManager,
+                       Managers::AssetRequest, Managers::AssetRequest::CallbackDelegate, Managers::ResourcesManager>;
 static_assert(SceneClassesList::kCount == SceneClasses::kClassCount, "SceneClasses.h counts the list");
 }  // namespace
 

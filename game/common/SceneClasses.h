@@ -11,7 +11,7 @@ class Image;
 namespace Vantor {
 // A class of the scene layer joins the list in SceneClasses.cpp; kClassCount grows with it (checked there).
 struct SceneClasses {
-    static constexpr size_t kClassCount = 12;
+    static constexpr size_t kClassCount = 15;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

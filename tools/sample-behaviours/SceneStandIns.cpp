@@ -8,12 +8,12 @@
 #include "game/common/PopupButton.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
+#include "platform/audio/SoundEngine.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
-#include "platform/audio/SoundEngine.h"
 #include "scripting-api/logging/Debug.h"
 
 namespace Sample {
@@ -38,7 +38,8 @@ std::string PostedSounds() {
     std::string names;
     for (const std::string& line : soundengine::TakeCallRecords()) {
         if (line.rfind(kPrefix, 0) != 0) continue;
-        names += (names.empty() ? "" : ", ") + line.substr(kPrefix.size(), line.find(' ', kPrefix.size()) - kPrefix.size());
+        names +=
+            (names.empty() ? "" : ", ") + line.substr(kPrefix.size(), line.find(' ', kPrefix.size()) - kPrefix.size());
     }
     return names.empty() ? std::string() : "; sounds posted: " + names;
 }
@@ -93,8 +94,8 @@ void StandInScene::OnShown() {
 void StandInScene::OnLoginBonusClosed(Vantor::Model::SceneParameter*) {
     LogMove("LoginBonusBeginner framed out");
     CommonPopup::get_Instance()->Open(System::String::New("Login bonus"),
-                                      System::String::New("Welcome back to the home screen."),
-                                      PopupButton::Ok(nullptr), true);
+                                      System::String::New("Welcome back to the home screen."), PopupButton::Ok(nullptr),
+                                      true);
     LogMove("common popup shown");
     commonPopupFrames_ = 0;
 }

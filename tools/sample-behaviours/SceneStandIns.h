@@ -22,7 +22,7 @@ namespace Sample {
 class StandInScene : public Vantor::Common::BaseScene {
     MORVA_CLASS("Sample", StandInScene, Vantor::Common::BaseScene)
   public:
-    int32_t setUpFrames = 10;     // serialized
+    int32_t setUpFrames = 10;      // serialized
     int32_t popupShowFrames = 40;  // serialized: how long the home screen's common popup stays
 
   protected:
@@ -40,8 +40,8 @@ class StandInScene : public Vantor::Common::BaseScene {
 class StandInPopup : public Vantor::Common::BasePopupScene {
     MORVA_CLASS("Sample", StandInPopup, Vantor::Common::BasePopupScene)
   public:
-    int32_t setUpFrames = 5;   // serialized
-    int32_t showFrames = 40;   // serialized
+    int32_t setUpFrames = 5;  // serialized
+    int32_t showFrames = 40;  // serialized
 
   protected:
     void RegisteringTaskPhase() override;

@@ -37,29 +37,34 @@ float FadeController::SlideHalfWidth() {
 void FadeController::FadeOut(System::Action* action) {
     fadePanel->SetActive(true);
     onComplete = action;
-    FadeController* self = this;
-    Utils::TransitionUtils::AlphaIn(fadePanel.Get(), fadeOutSpeed,
-                                    managed::NewDelegate<EventDelegateCallback>([self] { self->OnCompleteOut(); }));
+    Utils::TransitionUtils::AlphaIn(fadePanel.Get(), fadeOutSpeed, CompletionOf(&FadeController::OnCompleteOut));
 }
 
 void FadeController::FlashOut(System::Action* action) {
     fadePanel->SetActive(true);
     onComplete = action;
-    FadeController* self = this;
-    Utils::TransitionUtils::AlphaIn(fadePanel.Get(), kFlashTime,
-                                    managed::NewDelegate<EventDelegateCallback>([self] { self->OnCompleteOut(); }));
+    Utils::TransitionUtils::AlphaIn(fadePanel.Get(), kFlashTime, CompletionOf(&FadeController::OnCompleteOut));
 }
 
 void FadeController::FadeIn(System::Action* action) {
     SetLoadingTipsActive(false);
     fadePanel->SetActive(true);
     onComplete = action;
+    Utils::TransitionUtils::AlphaOut(fadePanel.Get(), fadeInSpeed, CompletionOf(&FadeController::OnCompleteIn));
+}
+
+// The panel's alpha tween keeps its completion list between animations, and restarting it may call the list
+// once more: only the animation begun last completes.
+EventDelegateCallback* FadeController::CompletionOf(void (FadeController::*handler)()) {
+    const int32_t animation = ++animation_;
     FadeController* self = this;
-    Utils::TransitionUtils::AlphaOut(fadePanel.Get(), fadeInSpeed,
-                                     managed::NewDelegate<EventDelegateCallback>([self] { self->OnCompleteIn(); }));
+    return managed::NewDelegate<EventDelegateCallback>([self, animation, handler] {
+        if (self->animation_ == animation) (self->*handler)();
+    });
 }
 
 void FadeController::SlideOut(System::Action* action) {
+    ++animation_;
     const float w = SlideHalfWidth();
     MorvaEngine::Transform* panel = slidePanel->get_transform();
     panel->set_localEulerAngles(MorvaEngine::Vector3{0.0f, 0.0f, 0.0f});
@@ -71,6 +76,7 @@ void FadeController::SlideOut(System::Action* action) {
 }
 
 void FadeController::SlideIn(System::Action* action) {
+    ++animation_;
     SetLoadingTipsActive(false);
     const float w = SlideHalfWidth();
     MorvaEngine::Transform* panel = slidePanel->get_transform();
@@ -89,9 +95,11 @@ void FadeController::OnCompleteOut() {
 }
 
 void FadeController::OnCompleteIn() {
-    OnComplete();
+    // Hidden before the action runs: an action that covers again may be handed this same curtain back from
+    // the pool, and its new cover must keep its panel.
     if (slidePanel) slidePanel->SetActive(false);
     if (fadePanel) fadePanel->SetActive(false);
+    OnComplete();
 }
 
 void FadeController::OnComplete() {

@@ -13,6 +13,7 @@
 namespace System {
 class Action;
 }
+class EventDelegateCallback;
 namespace MorvaEngine {
 class GameObject;
 }
@@ -47,8 +48,10 @@ class FadeController : public MorvaEngine::MonoBehaviour {
     void OnCompleteIn();
     void OnComplete();
     void SetLoadingTipsActive(bool active);
+    EventDelegateCallback* CompletionOf(void (FadeController::*handler)());
 
     managed::Ptr<System::Action> onComplete;
+    int32_t animation_ = 0;  // the animation begun last
 };
 
 class FadeManager : public System::Object {

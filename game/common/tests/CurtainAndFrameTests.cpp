@@ -12,6 +12,7 @@
 #include "framework/core/lang/Callables.h"
 #include "game/common/Ad.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/ScenePrefabs.h"
 #include "game/common/UI/Fade.h"
 #include "game/common/UI/FadeManager.h"
 #include "game/common/UI/PopupSceneTransition.h"
@@ -119,6 +120,20 @@ TEST_F(CurtainTest, ACoverStartedByTheLiftsActionGetsACurtainOfItsOwn) {
     EXPECT_EQ(Events(), std::vector<std::string>{"covered again"});
     EXPECT_TRUE(FadeManager::get_HasFadeObject());
     EXPECT_TRUE(fade->get_HasFadeOut());
+    EXPECT_FLOAT_EQ(BlackAlpha(), 1.0f);
+}
+
+TEST_F(CurtainTest, ACurtainFromThePoolKeepsItsPanelForTheCoverItsLiftStarted) {
+    // Through the resource load: the released curtain goes back to the pool, and the cover the lift's action
+    // starts is handed that same curtain again.
+    Vantor::Common::SetScenePrefabForTests(S("Common/Fade"), nullptr);
+    ServeResource("Default/Prefabs/Common/Fade", curtainPrefab_.Get());
+    FadeManager* fade = FadeManager::get_Instance();
+    fade->FadeIn(managed::NewDelegate<System::Action>([fade] { fade->FadeOut(Note("covered again")); }));
+    Run(0.5);
+    EXPECT_EQ(Events(), std::vector<std::string>{"covered again"});
+    ASSERT_TRUE(FadeManager::get_HasFadeObject());
+    EXPECT_TRUE(Panel("FadePanel")->get_activeSelf());
     EXPECT_FLOAT_EQ(BlackAlpha(), 1.0f);
 }
 

@@ -261,17 +261,57 @@ TEST_F(SceneMoveTest, GotoWorldSelectSceneChoosesJapanAndMovesToTheOpening) {
     EXPECT_EQ(Manager()->BackStack(), Stack{Scenes::Title});
 }
 
+TEST_F(SceneMoveTest, APopupScreenLoadedAsALevelSetsItselfUp) {
+    LoadLevelNow("LoginBonusBeginner");
+    auto* root = managed::New<GameObject>(S("LoginBonusBeginner"));
+    auto* box = managed::New<GameObject>(S("Box"));
+    box->get_transform()->SetParent(root->get_transform(), false);
+    auto* popup = box->AddComponent<PopupProbe>();
+    popup->label = S("as a level");
+    Run(0.1);
+    EXPECT_EQ(Events(), std::vector<std::string>{"start as a level"});  // no StartInitialize, still its tasks
+    EXPECT_TRUE(popup->get_IsCompleted());
+    EXPECT_EQ(Manager()->get_PopupContainer(), nullptr);
+}
+
+TEST_F(SceneMoveTest, APopupWhoseSetUpFailsStillFramesIn) {
+    Arrive("MyPage");
+    popupPrefabs_[2]->get_transform()->Find(S("Box"))->get_gameObject()->GetComponent<PopupProbe>()->fail = true;
+    Manager()->NextScene(Scenes::CoinPopup, nullptr, nullptr, false);
+    Run(0.7);
+    GameObject* popup = Manager()->get_CurrentPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FLOAT_EQ(Manager()->get_PopupContainer()->GetComponent<UIPanel>()->get_alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(popup->get_transform()->get_localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(popup->GetComponent<UIPanel>()->get_alpha(), 1.0f);
+}
+
+TEST(SceneTableTest, ThirtySevenPopupScreensAndEveryOtherScreenFull) {
+    gametest::EnsureGameWorld();
+    SceneManager::ResetForTests();
+    int popups = 0;
+    for (int32_t i = 0; i < Vantor::Common::kSceneCount; ++i) popups += Manager()->IsPopupScene(Scenes(i)) ? 1 : 0;
+    EXPECT_EQ(popups, 37);
+    for (Scenes s : {Scenes::Chat, Scenes::LoginBonusBeginner, Scenes::LoginBonusNormal, Scenes::QuestWorldMapPopup,
+                     Scenes::SoulTreeStatusUpPopup, Scenes::FriendInvitationPopup})
+        EXPECT_TRUE(Manager()->IsPopupScene(s));
+    for (Scenes s : {Scenes::None, Scenes::Title, Scenes::MyPage, Scenes::QuestBattle, Scenes::CharaGachaAnimation,
+                     Scenes::OtherMenu, Scenes::OtherMenuStatus})
+        EXPECT_FALSE(Manager()->IsPopupScene(s));
+    SceneManager::ResetForTests();
+}
+
 // --- a screen whose set-up fails ------------------------------------------------------------------------
 
-GameObject* Child(GameObject* parent, const char* name) {
+GameObject* BoxChild(GameObject* parent, const char* name) {
     auto* go = managed::New<GameObject>(S(name));
     if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
     return go;
 }
 
 UISprite* ButtonOn(GameObject* parent, const char* name) {
-    auto* sprite = Child(parent, name)->AddComponent<UISprite>();
-    Child(sprite->get_gameObject(), "Label")->AddComponent<UILabel>();
+    auto* sprite = BoxChild(parent, name)->AddComponent<UISprite>();
+    BoxChild(sprite->get_gameObject(), "Label")->AddComponent<UILabel>();
     return sprite;
 }
 
@@ -282,24 +322,23 @@ class FailedScreenTest : public SceneMoveTest {
         AddTextResources({{"Default/I18n/common",
                            "ui_ok\tOK\tOK\nui_error\tエラー\tError\n"
                            "error_force_move_title\tタイトルへ\tBack to the title\n"}});
-        GameObject* root = Child(nullptr, "CommonPopup");
+        GameObject* root = BoxChild(nullptr, "CommonPopup");
         root->SetActive(false);
         root->AddComponent<UIPanel>();
         auto* box = root->AddComponent<Vantor::Common::CommonPopupComponent>();
-        GameObject* container = Child(root, "Container");
+        GameObject* container = BoxChild(root, "Container");
         box->containerPanel = container->AddComponent<UIPanel>();
-        box->dialogTitle = Child(container, "Title")->AddComponent<UILabel>();
-        box->dialogMessage = Child(container, "Message")->AddComponent<UILabel>();
+        box->dialogTitle = BoxChild(container, "Title")->AddComponent<UILabel>();
+        box->dialogMessage = BoxChild(container, "Message")->AddComponent<UILabel>();
         box->leftButton = ButtonOn(container, "Left");
         box->rightButton = ButtonOn(container, "Right");
         box->middleButton = ButtonOn(container, "Middle");
         prefab_.Reset(root);
         MorvaEngine::Object::DontDestroyOnLoad(root);
         Vantor::Common::CommonPopup::ResetForTests();
-        Vantor::Common::CommonPopup::SetPrefabForTests(root);
+        ServeResource("Default/Prefabs/Common/CommonPopup", root);
     }
     void TearDown() override {
-        Vantor::Common::CommonPopup::SetPrefabForTests(nullptr);
         Vantor::Common::CommonPopup::ResetForTests();
         SceneMoveTest::TearDown();
     }
