@@ -17,6 +17,7 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "game/battle/common/MotionSetting.h"
 #include "game/common/Config.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
@@ -218,6 +219,45 @@ TEST_F(DownloadedContentTest, ATagDownloadsThenAShortNameLoadsFromTheCachedBundl
     auto* timed = managed::InterfaceCast<Pellings::ILifeTimed>(Pellings::ItemObject(prefab));
     ASSERT_NE(timed, nullptr);
     EXPECT_EQ(timed->get_LifeTime(), Pellings::LifeTimeEnum::Medium);
+}
+
+// The battle's motion settings come with the title's download: each model's text loads by its short name
+// and parses whole.
+TEST_F(DownloadedContentTest, MotionSettingsLoadFromTheTagDownloadedBundle) {
+    StartServerAndClient();
+    Bridge::Activate();
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    using Vantor::Games::Common::AnimationEventUtility;
+    for (const char* model : {"ch1001_base_00_mdl", "ch10001ex_base_00_mdl", "ZK_0001_mdl", "BS_0001_mdl"}) {
+        SCOPED_TRACE(model);
+        // The battle's loader caches what a stage needs before it reads it synchronously.
+        std::vector<std::string> cached;
+        Vantor::Common::AssetBundleLoader::CacheAssetBundleOfType(
+            System::String::Concat(S("_Settings/"), S(model)), Vantor::Common::ResourceManagerBridge::get_StringType(),
+            Pellings::LifeTimeEnum::Never,
+            managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+                [&cached](System::String* name, bool ok) {
+                    cached.push_back(gametest::U(name) + (ok ? " true" : " false"));
+                }));
+        for (int i = 0; i < 3000 && cached.empty(); ++i) {
+            PreloadQueueInstance().WaitForAllOperations();
+            UpdateWebRequests();
+            FrameAfterPause();
+        }
+        ASSERT_EQ(cached.size(), 1u);
+        EXPECT_EQ(cached[0], "_Settings/" + std::string(model) + " true");
+        auto* setting = AnimationEventUtility::LoadMotionSetting(S(model));
+        ASSERT_NE(setting, nullptr);
+        // Every model attacks: an attack state or its skill.
+        EXPECT_TRUE(setting->GetMotionEventByState(S("Attack1")) != nullptr ||
+                    setting->GetMotionEventByState(S("Skill")) != nullptr);
+        EXPECT_TRUE(gametest::U(setting->get_CharacterAssetBundlePath()).ends_with(model));
+    }
 }
 
 }  // namespace
