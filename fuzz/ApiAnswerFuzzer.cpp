@@ -2,32 +2,72 @@
 // below, the rest is the answer's text, read through the answer reader and built into the record,
 // whose derived values are then read. An unreadable answer (FormatException) is what the request
 // layer reports as malformed; any other exception is a fault. Each record of the server API adds its
-// builder to the table.
+// builder to the table. The records that look up master rows (characters, items, team effects) read a
+// small master database made from the sample's tables at start.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "framework/accounts/AccountValues.h"
 #include "framework/core/logging/Logger.h"
+#include "framework/core/platform/Platform.h"
 #include "game/api/JsonReader.h"
 #include "game/common/World.h"
+#include "game/model/CharacterLinkModel.h"
+#include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/DataLinkModel.h"
+#include "game/model/ItemModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
+#include "game/model/RewardContent.h"
+#include "game/model/SoulPieceModels.h"
+#include "game/model/TeamEffect.h"
+#include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
+#include "game/model/tests/PascalCaseFixture.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "testsupport/ScriptingSetup.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace {
 using Vantor::Common::Api::JsonReader;
+
+// The sample's character, item, soul-piece, constant and team-effect tables as "_master.db".
+void WriteMasterDatabase() {
+    std::vector<SampleData::MasterTable> read, kept;
+    std::string error;
+    if (!SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, read, error)) {
+        std::fprintf(stderr, "fuzz_api_answer: %s\n", error.c_str());
+        std::abort();
+    }
+    for (auto& table : read) {
+        for (const char* name :
+             {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect", "m_soul_piece"}) {
+            if (table.name == name) kept.push_back(table);
+        }
+    }
+    std::vector<uint8_t> bytes;
+    if (!SampleData::BuildMasterDatabase(kept, bytes, error)) {
+        std::fprintf(stderr, "fuzz_api_answer: %s\n", error.c_str());
+        std::abort();
+    }
+    const std::string path =
+        Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 void StartWorld() {
     static const bool started = [] {
@@ -42,6 +82,8 @@ void StartWorld() {
         for (int32_t i = 0; i < 32; ++i) key->Get()[i] = uint8_t(i * 7 + 1);
         Pinwale::Accounts::SessionKey::Store(managed::New<Pinwale::Accounts::SessionKey>(key));
         Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Japan);
+        WriteMasterDatabase();
+        Vantor::Model::TeamEffectCheckerBuilder::SetPascalCase(&modeltest::PascalCase);
         return true;
     }();
     (void)started;
@@ -59,6 +101,41 @@ using namespace Vantor::Model;
 void ReadPlayer(PlayerModel* player) {
     PlayerModel::GetRestCnt(static_cast<float>(player->get_ApRestSecond()), player->get_Ap());
     player->GetLoginPastSeconds();  // an unparsable last login is a FormatException
+}
+
+void ReadCharacter(CharacterModel* character) {
+    character->ToString();
+    character->get_Master();
+    character->Clone()->get_IsLeader();
+    character->get_LinkedParentCharacter();
+    if (CharacterLinkModel* link = character->get_CharacterLink()) link->get_LinkedCharacters();
+}
+
+void ReadTeams(System::Collections::Generic::List<TeamModel*>* teams) {
+    for (int32_t i = 0; i < teams->Count(); ++i) {
+        TeamModel* team = (*teams)[i];
+        team->GetCharacterLink(1);
+        for (int32_t c = 0; c < team->get_Characters()->Count(); ++c) {
+            team->CorrectionTeamEffects((*team->get_Characters())[c]);
+        }
+    }
+    managed::New<TeamListRequest>(teams, 1)->ToJsonString();
+}
+
+ReceiveItemModel::NameTable* ContentNames(bool withBp) {
+    auto* names = managed::New<ReceiveItemModel::NameTable>();
+    int32_t i = 0;
+    for (const char* n : {"character", "coin", "common_gold", "friend_point", "item", "ap"}) {
+        names->Add(System::String::New(n), i++);
+    }
+    if (withBp) names->Add(System::String::New("bp"), i);
+    return names;
+}
+
+void ReadContent(ReceiveItemModel* content) {
+    content->get_BackgroundSpriteName();
+    content->get_ObtainableThingsKind();
+    content->get_IsEmpty();
 }
 
 const Builder kBuilders[] = {
@@ -86,6 +163,50 @@ const Builder kBuilders[] = {
          DataLinkingResponse* linking = DataLinkingResponse::CreateFromJson(answer);
          if (linking->get_DestinationPlayer()) ReadPlayer(linking->get_DestinationPlayer());
          if (linking->get_AnotherWorldPlayer()) ReadPlayer(linking->get_AnotherWorldPlayer());
+     }},
+    {"CharacterModel", [](JsonReader* answer) { ReadCharacter(CharacterModel::CreateFromJson(answer, 1, 2)); }},
+    {"CharacterModel (friend)",
+     [](JsonReader* answer) { ReadCharacter(CharacterModel::CreateFromFriendJson(answer)); }},
+    {"CharacterListResponse",
+     [](JsonReader* answer) {
+         auto* list = CharacterListResponse::CreateFromJson(answer)->get_Characters();
+         for (int32_t i = 0; i < list->Count(); ++i) ReadCharacter((*list)[i]);
+     }},
+    {"LinkedCharacterListResponse",
+     [](JsonReader* answer) {
+         managed::New<LinkedCharacterListResponse>(answer)->get_CharacterLink()->get_LinkedCharacters();
+     }},
+    {"TeamModel",
+     [](JsonReader* answer) {
+         auto* teams = managed::New<System::Collections::Generic::List<TeamModel*>>();
+         teams->Add(TeamModel::CreateFromJson(answer, 0));
+         ReadTeams(teams);
+     }},
+    {"TeamListResponse", [](JsonReader* answer) { ReadTeams(TeamListResponse::CreateFromJson(answer)->get_Teams()); }},
+    {"TeamsResponse", [](JsonReader* answer) { ReadTeams(TeamsResponse::CreateFromJson(answer)->get_Teams()); }},
+    {"SoulPieceResponse", [](JsonReader* answer) { SoulPieceResponse::CreateFromJson(answer); }},
+    {"SoulPieceUpdateResponse",
+     [](JsonReader* answer) {
+         auto* update = SoulPieceUpdateResponse::CreateFromJson(answer);
+         managed::New<SoulPieceTree>(update->get_SoulPieceNodeList())->GetLevelOneNodes();
+         SoulPieceTree::GetMaxLevelId(update->get_SoulPieceNodeList(), 1);
+     }},
+    {"ItemListResponse", [](JsonReader* answer) { ItemListResponse::CreateFromJson(answer); }},
+    {"BaseItemModel",
+     [](JsonReader* answer) {
+         BaseItemModel* item = BaseItemModel::CreateFromJson(answer);
+         managed::New<ItemModel>(item)->get_Master();
+         managed::New<SoulPieceItem>(item);
+     }},
+    {"ReceiveItemModel (present)",
+     [](JsonReader* answer) {
+         ReadContent(ReceiveItemModel::CreateFromReceivedContent(answer, System::String::New("amount"),
+                                                                 ContentNames(false), true));
+     }},
+    {"ReceiveItemModel (mission)",
+     [](JsonReader* answer) {
+         ReadContent(ReceiveItemModel::CreateFromReceivedContent(answer, System::String::New("content_amount"),
+                                                                 ContentNames(true), false));
      }},
 };
 

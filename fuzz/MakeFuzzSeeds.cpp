@@ -577,6 +577,50 @@ int main(int argc, char** argv) {
                       R"({"message":"m","custom_message":{"app_store_url":"https://apps.example/x"}})");
         WriteSeed("fuzz_api_response", 2,
                   std::string(1, '\0') + "X-ERROR-CODE: 9001\n\n" + R"({"custom_message":{"message":"later"}})");
+        // Characters, teams, soul pieces, items and received contents: builders 10 to 22.
+        const std::string character =
+            R"({"id":1,"m_character_id":101,"level":10,"max_level":"60","linked_team_ids":[1],)"
+            R"("unlocked_soul_skills":[{"type":"hp","value":5}],"character_link":{"id":2,"linked_character_info":)"
+            R"([{"id":3,"m_character_id":102,"link_skills":[{"type":"atk","value":1}]}]},"linked_character_id":4})";
+        const std::string team = R"({"id":1,"is_main":1,"characters":[)" + character +
+                                 R"(,{"id":2,"m_character_id":102},{"id":3,"m_character_id":103}],)"
+                                 R"("character_link":[{"id":1,"character_id":1,"linked_character_ids":[4]}]})";
+        const std::string seeds[] = {
+            character,
+            R"({"mid":101,"lv":30,"hp":100,"atk":20})",
+            R"({"max_character":100,"characters":[)" + character + R"(,{"id":2}]})",
+            R"({"character_link":{"id":1,"linked_character_info":[{"id":1},{"id":2}]}})",
+            team,
+            R"({"max_team":3,"teams":[)" + team + R"(,{"id":2,"is_main":0}],"player":{"id":1}})",
+            R"({"teams":[)" + team + R"(],"characters":[)" + character + "]}",
+            R"({"player_soul_piece_chara":{"m_soul_piece_pattern_id":1,"player_soul_piece_node":[{"id":1,"node_id":1}]}})",
+            R"({"update_character_id":1,"characters":[)" + character +
+                R"(],"soul_piece_item":[{"m_item_id":101,"amount":2}],)"
+                R"("player_soul_piece_chara":{"player_soul_piece_node":[{"id":1,"node_id":1,"level":1}]}})",
+            R"({"characters":[)" + character + R"(],"soulpieces":[{"m_item_id":101,"type":"hp","size":"SMALL"}]})",
+            R"({"m_item_id":101,"player_id":1,"amount":3})",
+            R"({"content_type":"character","content_id":101,"amount":1})",
+            R"({"content_type":"bp","content_amount":2})",
+        };
+        for (size_t i = 0; i < std::size(seeds); ++i) {
+            WriteSeed("fuzz_api_answer", static_cast<int>(11 + i),
+                      std::string(1, static_cast<char>(10 + i)) + seeds[i]);
+        }
+    }
+
+    // Team effects: shape byte (members - 1 is shape % 5, rows - 1 is (shape >> 3) % 8), then per member rarity and
+    // group bits, then per row kind (type kind % 9, group (kind >> 4) % 5), rarity, period, higher-group bits,
+    // view order, hp and atk.
+    {
+        const std::vector<uint8_t> trioAndCombi = {0x0c, 0, 1, 1, 1, 2,   1,    // three members of G
+                                                   0x00, 0, 0, 0, 5, 100, 0,    // trio of G, hp 100
+                                                   0x01, 0, 1, 0, 3, 0,   20};  // combi of G, current
+        WriteSeed("fuzz_team_effect", 0, trioAndCombi);
+        const std::vector<uint8_t> cycle = {0x0c, 0, 3, 1, 3, 2,  3,   // members of G and H
+                                            0x00, 0, 0, 2, 1, 16, 0,   // trio of G below H
+                                            0x10, 0, 0, 1, 1, 16, 0};  // trio of H below G
+        WriteSeed("fuzz_team_effect", 1, cycle);
+        WriteSeed("fuzz_team_effect", 2, std::vector<uint8_t>{0x01, 0, 1, 1, 1, 0x01, 0, 2, 0, 1, 5, 5});
     }
 
     // The client's common readers: binary strings as SetBinaryString stores them (raw bytes, and Base64 after a

@@ -1,7 +1,9 @@
 // The JSON layer against RapidJSON's document on a start-up-shaped answer (~485 KB): 500 owned
 // characters with the character record's keys, skills and link, 10 teams and 200 items, made by the
 // generator below. The layer builds managed objects (dictionaries, lists, strings, boxed numbers);
-// the baseline builds RapidJSON's own tree with its default allocators.
+// the baseline builds RapidJSON's own tree with its default allocators. The character-list answer of
+// the same 500 characters is also read whole into its records (the answer reader over the value model)
+// against RapidJSON's parse of that text.
 #include <benchmark/benchmark.h>
 // RapidJSON configured as the layer configures its reader (block scans of strings and white space).
 #if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
@@ -14,8 +16,15 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/core/logging/Logger.h"
+#include "game/api/JsonReader.h"
+#include "game/model/CharacterModel.h"
+#include "game/startup/GameRegistration.h"
+#include "platform/managed/List.h"
 #include "platform/managed/Runtime.h"
+#include "platform/managed/String.h"
 #include "platform/managed/json/Json.h"
+#include "testsupport/ScriptingSetup.h"
 
 namespace {
 
@@ -43,6 +52,17 @@ class Generator {
                     ",\"amount\":" + std::to_string(Next(999)) + ",\"name\":\"item_name_" + std::to_string(n) +
                     "\",\"type\":\"" + (n % 3 ? "material" : "ticket") +
                     "\",\"expired_at\":\"2024-06-01T00:00:00+09:00\"}";
+        }
+        out_ += "]}";
+        return out_;
+    }
+
+    // The character-list answer: the box size and the same 500 characters.
+    std::string CharacterList() {
+        out_ = "{\"max_character\":500,\"characters\":[";
+        for (int i = 0; i < 500; ++i) {
+            if (i) out_ += ',';
+            Character(i);
         }
         out_ += "]}";
         return out_;
@@ -125,6 +145,23 @@ const std::string& AnswerText() {
     return text;
 }
 
+const std::string& CharacterListText() {
+    static const std::string text = Generator().CharacterList();
+    return text;
+}
+
+// The scripting world with the game's classes (the records are game classes); it starts the runtime too.
+void StartWorld() {
+    static const bool started = [] {
+        testsupport::ScriptingSetup setup;
+        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        testsupport::StartScriptingWorld(setup);
+        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
+        return true;
+    }();
+    (void)started;
+}
+
 void BM_RapidJsonDocumentParse(benchmark::State& state) {
     const std::string& text = AnswerText();
     for (auto _ : state) {
@@ -137,7 +174,7 @@ void BM_RapidJsonDocumentParse(benchmark::State& state) {
 BENCHMARK(BM_RapidJsonDocumentParse)->Unit(benchmark::kMicrosecond);
 
 void BM_JsonValueModelParse(benchmark::State& state) {
-    managed::Initialize();
+    StartWorld();
     const std::string& text = AnswerText();
     const uint64_t before = managed::GetAllocationCount();
     benchmark::DoNotOptimize(managed::json::Parse(text));
@@ -160,10 +197,33 @@ void BM_RapidJsonDocumentWrite(benchmark::State& state) {
 BENCHMARK(BM_RapidJsonDocumentWrite)->Unit(benchmark::kMicrosecond);
 
 void BM_JsonValueModelWrite(benchmark::State& state) {
-    managed::Initialize();
+    StartWorld();
     System::Object* value = managed::json::Parse(AnswerText());
     for (auto _ : state) benchmark::DoNotOptimize(managed::json::Write(value).size());
 }
 BENCHMARK(BM_JsonValueModelWrite)->Unit(benchmark::kMicrosecond);
+
+void BM_RapidJsonCharacterListParse(benchmark::State& state) {
+    const std::string& text = CharacterListText();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(text.c_str());
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RapidJsonCharacterListParse)->Unit(benchmark::kMicrosecond);
+
+void BM_CharacterListResponseRead(benchmark::State& state) {
+    StartWorld();
+    System::String* text = System::String::New(CharacterListText());
+    for (auto _ : state) {
+        auto* reader = managed::New<Vantor::Common::Api::JsonReader>(text);
+        auto* response = Vantor::Model::CharacterListResponse::CreateFromJson(reader);
+        benchmark::DoNotOptimize(response->get_Characters()->Count());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * CharacterListText().size()));
+}
+BENCHMARK(BM_CharacterListResponseRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

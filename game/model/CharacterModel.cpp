@@ -31,10 +31,9 @@ BaseCharacterModel::SkillArray* ReadSkills(JsonReader* reader, System::String* k
     return skills;
 }
 
-int32_t Int(JsonReader* reader, const char* key) { return reader->GetInt(System::String::Intern(key), 0); }
-System::String* Text(JsonReader* reader, const char* key) {
-    return reader->GetString(System::String::Intern(key), System::String::Empty());
-}
+// The keys are made once (interning a text on every read would cost more than the read).
+#define VANTOR_INT(reader, key) (reader)->GetInt(MORVA_LITERAL(key), 0)
+#define VANTOR_TEXT(reader, key) (reader)->GetString(MORVA_LITERAL(key), System::String::Empty())
 }  // namespace
 
 BaseCharacterModel::BaseCharacterModel() : UnlockedSkills_(SkillArray::New(0)), ActivatedSkills_(SkillArray::New(0)) {}
@@ -76,39 +75,39 @@ CharacterModel* BaseCharacterModel::get_LinkedParentCharacter() const {
 }
 
 void BaseCharacterModel::BaseSetFromJson(JsonReader* reader) {
-    Id_ = Int(reader, "id");
-    Name_ = Text(reader, "name");
-    MCharacterId_ = Int(reader, "m_character_id");
-    CharaIdentityId_ = Text(reader, "chara_identity_id");
-    Resource2dId_ = Text(reader, "resource_2d_id");
-    Resource3dId_ = Text(reader, "resource_3d_id");
-    Rarity_ = Int(reader, "rarity");
-    CharacterElement_ = Int(reader, "character_element");
-    Hp_ = Int(reader, "hp");
-    Sp_ = Int(reader, "sp");
-    Atk_ = Int(reader, "atk");
-    Def_ = Int(reader, "def");
-    Crt_ = Int(reader, "crt");
-    Level_ = Int(reader, "level");
+    Id_ = VANTOR_INT(reader, "id");
+    Name_ = VANTOR_TEXT(reader, "name");
+    MCharacterId_ = VANTOR_INT(reader, "m_character_id");
+    CharaIdentityId_ = VANTOR_TEXT(reader, "chara_identity_id");
+    Resource2dId_ = VANTOR_TEXT(reader, "resource_2d_id");
+    Resource3dId_ = VANTOR_TEXT(reader, "resource_3d_id");
+    Rarity_ = VANTOR_INT(reader, "rarity");
+    CharacterElement_ = VANTOR_INT(reader, "character_element");
+    Hp_ = VANTOR_INT(reader, "hp");
+    Sp_ = VANTOR_INT(reader, "sp");
+    Atk_ = VANTOR_INT(reader, "atk");
+    Def_ = VANTOR_INT(reader, "def");
+    Crt_ = VANTOR_INT(reader, "crt");
+    Level_ = VANTOR_INT(reader, "level");
     MaxLevel_ = reader->GetValue<int32_t>(MORVA_LITERAL("max_level"), 0);
-    Exp_ = Int(reader, "exp");
-    SellPrice_ = Int(reader, "sell_price");
-    LimitBreakLevel_ = Int(reader, "limit_break_level");
-    LimitBreakExp_ = Int(reader, "limit_break_exp");
+    Exp_ = VANTOR_INT(reader, "exp");
+    SellPrice_ = VANTOR_INT(reader, "sell_price");
+    LimitBreakLevel_ = VANTOR_INT(reader, "limit_break_level");
+    LimitBreakExp_ = VANTOR_INT(reader, "limit_break_exp");
     LinkedTeamIds_ = reader->GetIntList(MORVA_LITERAL("linked_team_ids"));
-    LinkSlotCount_ = Int(reader, "link_slot_count");
+    LinkSlotCount_ = VANTOR_INT(reader, "link_slot_count");
     IsInTeam_ = reader->GetBool(MORVA_LITERAL("is_in_team"), false);
     IsLevelMaxInSpec_ = reader->GetValue<bool>(MORVA_LITERAL("is_max_level_in_spec"), false);
-    CorrectionHp_ = Int(reader, "correction_hp");
-    CorrectionSp_ = Int(reader, "correction_sp");
-    CorrectionAtk_ = Int(reader, "correction_atk");
-    CorrectionDef_ = Int(reader, "correction_def");
-    CorrectionCrt_ = Int(reader, "correction_crt");
-    CharacterLinkHp_ = Int(reader, "character_link_hp");
-    CharacterLinkSp_ = Int(reader, "character_link_sp");
-    CharacterLinkAtk_ = Int(reader, "character_link_atk");
-    CharacterLinkDef_ = Int(reader, "character_link_def");
-    CharacterLinkCrt_ = Int(reader, "character_link_crt");
+    CorrectionHp_ = VANTOR_INT(reader, "correction_hp");
+    CorrectionSp_ = VANTOR_INT(reader, "correction_sp");
+    CorrectionAtk_ = VANTOR_INT(reader, "correction_atk");
+    CorrectionDef_ = VANTOR_INT(reader, "correction_def");
+    CorrectionCrt_ = VANTOR_INT(reader, "correction_crt");
+    CharacterLinkHp_ = VANTOR_INT(reader, "character_link_hp");
+    CharacterLinkSp_ = VANTOR_INT(reader, "character_link_sp");
+    CharacterLinkAtk_ = VANTOR_INT(reader, "character_link_atk");
+    CharacterLinkDef_ = VANTOR_INT(reader, "character_link_def");
+    CharacterLinkCrt_ = VANTOR_INT(reader, "character_link_crt");
     UnlockedSkills_ = ReadSkills(reader, MORVA_LITERAL("unlocked_soul_skills"));
     ActivatedSkills_ = ReadSkills(reader, MORVA_LITERAL("activated_link_skills"));
     CharacterLink_ = managed::New<CharacterLinkModel>(reader->GetJsonReader(MORVA_LITERAL("character_link")));
@@ -116,7 +115,7 @@ void BaseCharacterModel::BaseSetFromJson(JsonReader* reader) {
 }
 
 void BaseCharacterModel::BaseSetFromFriendJson(JsonReader* reader) {
-    const int32_t mid = Int(reader, MidKey);
+    const int32_t mid = VANTOR_INT(reader, MidKey);
     // A leader whose row is missing keeps the master fields empty.
     if (Orvels::MCharacter* master = Orvels::MCharacter::LoadFromPK(mid)) {
         MCharacterId_ = master->get_Id();
@@ -126,13 +125,13 @@ void BaseCharacterModel::BaseSetFromFriendJson(JsonReader* reader) {
         Rarity_ = master->get_Rarity();
         CharacterElement_ = master->get_CharacterElement();
     }
-    Hp_ = Int(reader, "hp");
-    Sp_ = Int(reader, "sp");
-    Atk_ = Int(reader, "atk");
-    Def_ = Int(reader, "def");
-    Crt_ = Int(reader, "crt");
-    Level_ = Int(reader, LvKey);
-    Exp_ = Int(reader, "exp");
+    Hp_ = VANTOR_INT(reader, "hp");
+    Sp_ = VANTOR_INT(reader, "sp");
+    Atk_ = VANTOR_INT(reader, "atk");
+    Def_ = VANTOR_INT(reader, "def");
+    Crt_ = VANTOR_INT(reader, "crt");
+    Level_ = VANTOR_INT(reader, LvKey);
+    Exp_ = VANTOR_INT(reader, "exp");
     CorrectionHp_ = Hp_;
     CorrectionSp_ = Sp_;
     CorrectionAtk_ = Atk_;
@@ -213,7 +212,7 @@ System::String* CharacterModel::ToString() {
 
 CharacterListResponse* CharacterListResponse::CreateFromJson(JsonReader* reader) {
     auto* response = managed::New<CharacterListResponse>();
-    response->maxCharacter_ = Int(reader, "max_character");
+    response->maxCharacter_ = VANTOR_INT(reader, "max_character");
     ReaderList* items = reader->GetJsonReaderList(MORVA_LITERAL("characters"));
     response->characters_ = managed::New<CharacterList>(items->Count());
     for (int32_t i = 0; i < items->Count(); ++i) {
@@ -260,5 +259,8 @@ MORVA_BIND(CharacterListResponse) {
     MORVA_GETTER(Characters);
     MORVA_METHOD(CreateFromJson).Params("reader");
 }
+
+#undef VANTOR_INT
+#undef VANTOR_TEXT
 
 }  // namespace Vantor::Model

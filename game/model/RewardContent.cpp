@@ -52,10 +52,10 @@ MCharacter* RequireCharacter(int32_t id) {
     return row;
 }
 
-MItem* RequireItem(int32_t id) {
-    MItem* row = MItem::LoadFromPK(id);
-    if (row == nullptr)
-        managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("no m_item row for id %d", id);
+// A received content whose row the master data lacks cannot be completed: a malformed answer.
+template <class Row>
+Row* RequireReceivedRow(Row* row, const char* table, int32_t id) {
+    if (row == nullptr) managed::ThrowNew<System::FormatException>("content_id %d names no %s row", id, table);
     return row;
 }
 }  // namespace
@@ -144,7 +144,8 @@ ReceiveItemModel* ReceiveItemModel::CreateFromReceivedContent(Common::Api::JsonR
     const std::string name = managed::ToUTF8(type);
     if (name == "character") {
         model->contentType_ = RewardContentType::Character;
-        MCharacter* row = RequireCharacter(model->contentId_);
+        MCharacter* row =
+            RequireReceivedRow(MCharacter::LoadFromPK(model->contentId_), "m_character", model->contentId_);
         model->contentNameKey_ = row->get_Name();
         model->resourceId_ = row->get_Resource2DId();
         model->rarity_ = row->get_Rarity();
@@ -162,7 +163,7 @@ ReceiveItemModel* ReceiveItemModel::CreateFromReceivedContent(Common::Api::JsonR
         model->contentNameKey_ = MORVA_LITERAL("common_friendpoint");
     } else if (name == "item") {
         model->contentType_ = RewardContentType::Item;
-        MItem* row = RequireItem(model->contentId_);
+        MItem* row = RequireReceivedRow(MItem::LoadFromPK(model->contentId_), "m_item", model->contentId_);
         model->resourceId_ = row->get_Resource2DId();
         model->contentNameKey_ = row->get_Name();
     } else if (name == "ap") {

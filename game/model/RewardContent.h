@@ -72,7 +72,8 @@ class ReceiveItemModel : public System::Object, public ObtainableThingsSize {
 
     // The rule both received-content builders share: the type from "content_type", the amount from
     // their own key, the id from "content_id"; a type not in their table leaves the record at its
-    // defaults. logType writes the present builder's debug line.
+    // defaults. logType writes the present builder's debug line. A character or item id without a row is
+    // a FormatException (the answer cannot be completed).
     static ReceiveItemModel* CreateFromReceivedContent(Common::Api::JsonReader* reader, System::String* amountKey,
                                                        NameTable* names, bool logType);
 

@@ -131,8 +131,13 @@ TEST_F(RewardAndItemTest, ReceivedContentsFollowTheirBuildersTable) {
               RewardContentType::Character);
 
     // A character or item id without a row cannot be completed.
-    EXPECT_NE(Thrown([] { Present(R"({"content_type":"item","amount":1,"content_id":424242})"); }), "");
-    EXPECT_NE(Thrown([] { Mission(R"({"content_type":"character","content_amount":1,"content_id":7})"); }), "");
+    EXPECT_NE(
+        Thrown([] { Present(R"({"content_type":"item","amount":1,"content_id":424242})"); }).find("FormatException"),
+        std::string::npos);
+    EXPECT_NE(Thrown([] {
+                  Mission(R"({"content_type":"character","content_amount":1,"content_id":7})");
+              }).find("FormatException"),
+              std::string::npos);
 }
 
 TEST_F(RewardAndItemTest, MasterRecordsAnswerAsObtainableThings) {

@@ -13,6 +13,7 @@
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
 #include "game/model/tests/ModelTestWorld.h"
+#include "game/model/tests/PascalCaseFixture.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -29,23 +30,6 @@ using modeltest::kNull;
 using modeltest::Reader;
 using namespace Vantor::Model;
 using Vantor::Model::Orvels::MTeamEffect;
-
-// The text helpers' conversion, as the checker builder is handed it: pieces between "_" capitalised
-// and joined; an empty piece fails.
-System::String* PascalCase(System::String* text) {
-    std::string in = text->ToUTF8(), out;
-    size_t start = 0;
-    while (true) {
-        const size_t end = in.find('_', start);
-        std::string piece = in.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (piece.empty()) managed::ThrowNew<System::ArgumentException>("empty piece");
-        piece[0] = static_cast<char>(toupper(piece[0]));
-        out += piece;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return System::String::New(out);
-}
 
 struct Effect {
     int id;
@@ -85,7 +69,7 @@ class TeamEffectTest : public modeltest::ModelWorldTest {
     void SetUp() override {
         ModelWorldTest::SetUp();
         Vantor::Common::AppTime::ResetForTests();
-        TeamEffectCheckerBuilder::SetPascalCase(&PascalCase);
+        TeamEffectCheckerBuilder::SetPascalCase(&modeltest::PascalCase);
     }
     void TearDown() override {
         TeamEffectCheckerBuilder::SetPascalCase(nullptr);
