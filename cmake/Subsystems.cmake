@@ -600,9 +600,10 @@ if(TARGET VantorCommonTests)
   list(FILTER _vantor_common_test_sources EXCLUDE REGEX "/game/common/gles/tests/")
   set_property(TARGET VantorCommonTests PROPERTY SOURCES ${_vantor_common_test_sources})
 endif()
-# The model suites read characters, items and team effects from master databases made by the sample's writer.
+# The model suites read characters, items and team effects from master databases made by the sample's writer,
+# and the sample server's player lists.
 vantor_tests(VantorApiTests LABELS "subsystem11;subsystem12" DIRS game/api game/model
-  LINKS morva_sample_masterdb SQLite::SQLite3 morva_game_api_support)
+  LINKS morva_sample_masterdb morva_sample_server SQLite::SQLite3 morva_game_api_support)
 if(TARGET VantorApiTests)
   target_sources(VantorApiTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
   target_compile_definitions(VantorApiTests PRIVATE
