@@ -22,6 +22,7 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/DataLinkModel.h"
+#include "game/model/InitResponse.h"
 #include "game/model/ItemModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
@@ -207,6 +208,14 @@ const Builder kBuilders[] = {
      [](JsonReader* answer) {
          ReadContent(ReceiveItemModel::CreateFromReceivedContent(answer, System::String::New("content_amount"),
                                                                  ContentNames(true), false));
+     }},
+    {"InitResponse",
+     [](JsonReader* answer) {
+         // As the start-up builds it: without the team effects, which the main thread then computes.
+         InitResponse* init = InitResponse::CreateFromJson(answer, true);
+         for (int32_t i = 0; i < init->get_Teams()->Count(); ++i) (*init->get_Teams())[i]->UpdateTeamEffects();
+         ReadTeams(init->get_Teams());
+         for (int32_t i = 0; i < init->get_Characters()->Count(); ++i) ReadCharacter((*init->get_Characters())[i]);
      }},
 };
 

@@ -606,6 +606,13 @@ int main(int argc, char** argv) {
             WriteSeed("fuzz_api_answer", static_cast<int>(11 + i),
                       std::string(1, static_cast<char>(10 + i)) + seeds[i]);
         }
+        // The start-up answer: builder 23.
+        WriteSeed("fuzz_api_answer", 24,
+                  std::string(1, '\27') + R"({"player":)" + playerText + R"(,"teams":[)" + team +
+                      R"(],"characters":[)" + character +
+                      R"(],"items":[{"m_item_id":101,"amount":2}],)"
+                      R"("data_link":{"gpgs_id":"g"},"warning":{"show_popup":false},"message_speed":2,)"
+                      R"("is_ex_cut_in_skip":true,"using_exp_up_item":{"expired_at":"2015-07-01T12:00:00+09:00"}})");
     }
 
     // Team effects: shape byte (members - 1 is shape % 5, rows - 1 is (shape >> 3) % 8), then per member rarity and

@@ -52,7 +52,7 @@ CharacterLinkModel::CharacterLinkModel(JsonReader* reader) {
 CharacterLinkModel::CharacterArray* CharacterLinkModel::get_LinkedCharacters() const {
     // The user's character list belongs to the shared user state, which does not exist yet: the list is
     // absent, so no link has characters.
-    ReportPendingHook(PendingHook::UserCharacterList);
+    ReportPendingHook(PendingHook::UserState);
     return CharacterArray::New(0);
 }
 

@@ -70,7 +70,7 @@ BaseCharacterModel::BaseCharacterModel(Orvels::MCharacter* master) : BaseCharact
 CharacterModel* BaseCharacterModel::get_LinkedParentCharacter() const {
     if (LinkedParentCharacterId_ < 0) return nullptr;
     // The user's character list is the shared user state's, which does not exist yet: no list, no parent.
-    ReportPendingHook(PendingHook::UserCharacterList);
+    ReportPendingHook(PendingHook::UserState);
     return nullptr;
 }
 

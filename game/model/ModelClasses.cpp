@@ -13,6 +13,7 @@
 #include "game/model/CombineAbilityModel.h"
 #include "game/model/CurrentQuest.h"
 #include "game/model/DataLinkModel.h"
+#include "game/model/InitResponse.h"
 #include "game/model/ItemModel.h"
 #include "game/model/MainQuestGuideModel.h"
 #include "game/model/MaintenanceInfo.h"
@@ -81,7 +82,9 @@ using ModelClassesList = managed::ClassList<
     // character sorting
     Model::Extensions::CharactersExtensions,
     // theater rows, character visuals, gachas, login bonuses, missions, invitations and team-battle rules
-    Model::FullScreenEffectType, Model::WindowType, Model::MissionItemModel>;
+    Model::FullScreenEffectType, Model::WindowType, Model::MissionItemModel,
+    // the start-up answer
+    Model::InitResponse>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

@@ -71,9 +71,12 @@
       "client common (VantorGame, game/common: FastGlow, which then joins the level and the tests)")                   \
     X(UserState,                                                                                                       \
       "reads and updates of the shared user state (User: the player and the lists the answers carry) by the server "   \
-      "requests' answer handlers and records",                                                                         \
+      "requests' answer handlers and records, and the user's character list (User.Characters) read by a "              \
+      "character's linked parent and a link's linked characters",                                                      \
       "game/api/ApiCall.cpp: ApiSharedState::UpdatePlayer and the other listed updates (reports once; nothing is "     \
-      "updated, the lists read as absent)",                                                                            \
+      "updated, the lists read as absent); game/model/CharacterModel.cpp: "                                            \
+      "BaseCharacterModel::get_LinkedParentCharacter (none) and game/model/CharacterLinkModel.cpp: "                   \
+      "CharacterLinkModel::get_LinkedCharacters (empty), as before the list exists",                                   \
       "the shared user state (VantorGame, game/common: User; W3-33)")                                                  \
     X(MissionBookkeeping, "the hand-over of an answer's \"clear_missions\" to the mission manager",                    \
       "game/api/BaseApiRequest.cpp: BaseApiRequest::SignatureRequestResponse (reports once when an answer carries "    \
@@ -141,13 +144,6 @@
       "applies; reported once)",                                                                                       \
       "the text helpers (VantorGame, game/common: StringUtils.ToPascalCase; W3-33), called in place of the handed-in " \
       "conversion (TeamEffectCheckerBuilder::SetPascalCase, which tests use)")                                         \
-    X(UserCharacterList,                                                                                               \
-      "the shared user's character list (User.Characters) read by a character's linked parent and a link's linked "    \
-      "characters",                                                                                                    \
-      "game/model/CharacterModel.cpp: BaseCharacterModel::get_LinkedParentCharacter (none); "                          \
-      "game/model/CharacterLinkModel.cpp: CharacterLinkModel::get_LinkedCharacters (empty); both as before the "       \
-      "list exists, reported once",                                                                                    \
-      "the shared user state (VantorGame, game/common: User; W3-33)")                                                  \
     X(StageEnemyThumbnails,                                                                                            \
       "the quest stage's preload of its enemies' thumbnail images (distinct enemies by resource and element, "         \
       "their \"QuestEnemyThumbnail/<id>.pb\" paths handed to MRawImage.LoadByPaths as one list)",                      \

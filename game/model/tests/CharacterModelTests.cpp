@@ -206,7 +206,7 @@ TEST_F(CharacterModelTest, LinksAndParentsWaitForTheUsersCharacterList) {
     CharacterModel* c = CharacterModel::CreateFromJson(Reader(kFull));
     EXPECT_EQ(c->get_CharacterLink()->get_LinkedCharacters()->Length(), 0);
     EXPECT_EQ(c->get_LinkedParentCharacter(), nullptr);
-    EXPECT_TRUE(IsPendingHook(PendingHook::UserCharacterList));
+    EXPECT_TRUE(IsPendingHook(PendingHook::UserState));
     EXPECT_EQ(CharacterModel::get_EmptyCharacter(), CharacterModel::get_EmptyCharacter());
 }
 

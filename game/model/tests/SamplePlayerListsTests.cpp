@@ -1,7 +1,6 @@
 // The sample server's player lists read by the client's records over the sample master data: the
 // twelve characters, team 1 main with its trio effect, team 2 with its combi effect, and the items.
 #include <gtest/gtest.h>
-
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
