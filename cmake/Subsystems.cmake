@@ -599,6 +599,11 @@ if(TARGET VantorCommonTests)
   get_target_property(_vantor_common_test_sources VantorCommonTests SOURCES)
   list(FILTER _vantor_common_test_sources EXCLUDE REGEX "/game/common/gles/tests/")
   set_property(TARGET VantorCommonTests PROPERTY SOURCES ${_vantor_common_test_sources})
+  # The experience gauge reads the level table from a master database the test writes.
+  target_sources(VantorCommonTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
+  target_link_libraries(VantorCommonTests PRIVATE SQLite::SQLite3)
+  target_compile_definitions(VantorCommonTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
 # The model suites read characters, items and team effects from master databases made by the sample's writer,
 # and the sample server's player lists.

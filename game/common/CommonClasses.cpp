@@ -16,6 +16,7 @@
 #include "game/common/PopupButton.h"
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/RenderComponents.h"
+#include "game/common/SceneGraphUtils.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/SceneTransition.h"
 #include "game/common/Scenes.h"
@@ -28,6 +29,7 @@
 #include "game/common/SoundManager.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
+#include "game/common/UI/Gauge.h"
 #include "game/common/UI/TabController.h"
 #include "game/common/UIParts.h"
 #include "game/common/UpdateTask.h"
@@ -57,7 +59,9 @@ using CommonClassesList = managed::ClassList<
     Common::UI::SliderInteger, Vantor::UI::Carousel, FixedAspectCamera, StageAspectCamera, FixedAspectScrollViewCamera,
     AspectScaleController, AdvancedFieldController, AnimatorFinishedEventBridge, ViewportCamera, VisibleJudgmentItem,
     BaseSceneInitializer, Trigger, TransitionCallback, TransitionCallback::Task, SceneTransitionDelegate, WorldType,
-    World, SortType, SortFriendType, SortOrder, SortAttr, SortCharacterCondition, SortFriendCondition>;
+    World, SortType, SortFriendType, SortOrder, SortAttr, SortCharacterCondition, SortFriendCondition,
+    Utils::LayersUtils, Utils::DepthUtils, Utils::VectorUtils, Common::UI::Gauge::State, Common::UI::Gauge,
+    Common::UI::Gauge::Progress>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 
