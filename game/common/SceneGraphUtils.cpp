@@ -50,13 +50,19 @@ void LayersUtils::SetLayerRecursively(GameObject* obj, System::String* layerName
     SetLayerRecursively(obj, layer);
 }
 
-void LayersUtils::LayerCullingShow(Camera* cam, int32_t layerMask) { cam->set_cullingMask(CullingMask(cam) | layerMask); }
+void LayersUtils::LayerCullingShow(Camera* cam, int32_t layerMask) {
+    cam->set_cullingMask(CullingMask(cam) | layerMask);
+}
 void LayersUtils::LayerCullingShow(Camera* cam, System::String* layer) { LayerCullingShow(cam, NamedLayerMask(layer)); }
 
-void LayersUtils::LayerCullingHide(Camera* cam, int32_t layerMask) { cam->set_cullingMask(CullingMask(cam) & ~layerMask); }
+void LayersUtils::LayerCullingHide(Camera* cam, int32_t layerMask) {
+    cam->set_cullingMask(CullingMask(cam) & ~layerMask);
+}
 void LayersUtils::LayerCullingHide(Camera* cam, System::String* layer) { LayerCullingHide(cam, NamedLayerMask(layer)); }
 
-void LayersUtils::LayerCullingToggle(Camera* cam, int32_t layerMask) { cam->set_cullingMask(CullingMask(cam) ^ layerMask); }
+void LayersUtils::LayerCullingToggle(Camera* cam, int32_t layerMask) {
+    cam->set_cullingMask(CullingMask(cam) ^ layerMask);
+}
 void LayersUtils::LayerCullingToggle(Camera* cam, System::String* layer) {
     LayerCullingToggle(cam, NamedLayerMask(layer));
 }

@@ -11,8 +11,8 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
-#include "scripting-api/object/GameObject.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 
 namespace Vantor::Common::UI {
@@ -55,7 +55,9 @@ void Gauge::CreateExpValueDict() {
     std::vector<std::pair<int32_t, int32_t>> rows;
     managed::ForEach<Model::Orvels::MCharacterLevelTable*>(
         Model::Orvels::MCharacterLevelTable::LoadAll(System::String::New(""))->GetEnumerator(),
-        [&rows](Model::Orvels::MCharacterLevelTable* row) { rows.emplace_back(row->get_Level(), row->get_TotalExp()); });
+        [&rows](Model::Orvels::MCharacterLevelTable* row) {
+            rows.emplace_back(row->get_Level(), row->get_TotalExp());
+        });
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [level, totalExp] : rows) expMaxValueDict->Add(level, totalExp);
 }

@@ -42,9 +42,8 @@ class GaugeTest : public masterdatatest::MasterGameWorldTest {
         MasterGameWorldTest::TearDown();
     }
     void WriteLevels(const std::vector<std::pair<int, int>>& levels) {
-        SampleData::MasterTable table{"m_character_level_table",
-                                      {{"id", "INTEGER"}, {"level", "INTEGER"}, {"total_exp", "INTEGER"}},
-                                      {}};
+        SampleData::MasterTable table{
+            "m_character_level_table", {{"id", "INTEGER"}, {"level", "INTEGER"}, {"total_exp", "INTEGER"}}, {}};
         int id = 0;
         for (auto [level, exp] : levels)
             table.rows.push_back({std::to_string(++id), std::to_string(level), std::to_string(exp)});
@@ -53,7 +52,8 @@ class GaugeTest : public masterdatatest::MasterGameWorldTest {
     void Record() {
         levelUps_.clear();
         ends_.clear();
-        gauge_->set_ActionProgressMax(managed::NewDelegate<Gauge::FloatAction>([this](float v) { levelUps_.push_back(v); }));
+        gauge_->set_ActionProgressMax(
+            managed::NewDelegate<Gauge::FloatAction>([this](float v) { levelUps_.push_back(v); }));
         gauge_->set_ActionProgressEnd(managed::NewDelegate<Gauge::BoolAction>([this](bool m) { ends_.push_back(m); }));
     }
 

@@ -79,8 +79,11 @@ TEST_F(SceneGraphUtilsTest, CullingMaskOperations) {
     const Case cases[] = {
         {"show", k8, [](Camera* c) { LayersUtils::LayerCullingShow(c, k9); }, k8 | k9},
         {"hide", k8 | k9, [](Camera* c) { LayersUtils::LayerCullingHide(c, k9); }, k8},
-        {"show then hide", 1, [](Camera* c) { LayersUtils::LayerCullingShow(c, k8 | k9), LayersUtils::LayerCullingHide(c, k8 | k9); }, 1},
-        {"toggle twice", k8 | 1, [](Camera* c) { LayersUtils::LayerCullingToggle(c, k8 | k9), LayersUtils::LayerCullingToggle(c, k8 | k9); }, k8 | 1},
+        {"show then hide", 1,
+         [](Camera* c) { LayersUtils::LayerCullingShow(c, k8 | k9), LayersUtils::LayerCullingHide(c, k8 | k9); }, 1},
+        {"toggle twice", k8 | 1,
+         [](Camera* c) { LayersUtils::LayerCullingToggle(c, k8 | k9), LayersUtils::LayerCullingToggle(c, k8 | k9); },
+         k8 | 1},
         {"toggle", k8, [](Camera* c) { LayersUtils::LayerCullingToggle(c, k8 | k9); }, k9},
         {"on over partly rendered", k8, [](Camera* c) { LayersUtils::LayerCullingToggle(c, k8 | k9, true); }, k8},
         {"off over partly rendered", k8 | 1, [](Camera* c) { LayersUtils::LayerCullingToggle(c, k8 | k9, false); }, 1},
