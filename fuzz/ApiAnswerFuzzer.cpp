@@ -24,9 +24,11 @@
 #include "game/model/DataLinkModel.h"
 #include "game/model/InitResponse.h"
 #include "game/model/ItemModel.h"
+#include "game/model/MainQuestGuideModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
+#include "game/model/QuestStateResponse.h"
 #include "game/model/RewardContent.h"
 #include "game/model/SoulPieceModels.h"
 #include "game/model/TeamEffect.h"
@@ -45,7 +47,7 @@
 namespace {
 using Vantor::Common::Api::JsonReader;
 
-// The sample's character, item, soul-piece, constant and team-effect tables as "_master.db".
+// The sample's character, item, soul-piece, constant, team-effect and quest-section tables as "_master.db".
 void WriteMasterDatabase() {
     std::vector<SampleData::MasterTable> read, kept;
     std::string error;
@@ -55,7 +57,8 @@ void WriteMasterDatabase() {
     }
     for (auto& table : read) {
         for (const char* name :
-             {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect", "m_soul_piece"}) {
+             {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect", "m_soul_piece",
+              "m_main_quest_section"}) {
             if (table.name == name) kept.push_back(table);
         }
     }
@@ -216,6 +219,31 @@ const Builder kBuilders[] = {
          for (int32_t i = 0; i < init->get_Teams()->Count(); ++i) (*init->get_Teams())[i]->UpdateTeamEffects();
          ReadTeams(init->get_Teams());
          for (int32_t i = 0; i < init->get_Characters()->Count(); ++i) ReadCharacter((*init->get_Characters())[i]);
+     }},
+    {"AllQuestStateResponse", [](JsonReader* answer) { AllQuestStateResponse::CreateFromJson(answer); }},
+    {"MainQuestCurrentStateResponse", [](JsonReader* answer) { MainQuestCurrentStateResponse::CreateFromJson(answer); }},
+    {"EventQuestCurrentStateResponse",
+     [](JsonReader* answer) { EventQuestCurrentStateResponse::CreateFromJson(answer); }},
+    {"QuestProgressModel",
+     [](JsonReader* answer) {
+         QuestProgressModel* progress = QuestProgressModel::CreateFromJson(answer, QuestType::Weekly);
+         for (int32_t level = -1; level <= 3; ++level) {
+             progress->HasCleared(level);
+             progress->ClearTime(level);
+         }
+     }},
+    {"EventSchedule", [](JsonReader* answer) { EventSchedule::CreateFromJson(answer); }},
+    {"CompleteRateInfo list",
+     [](JsonReader* answer) { MainQuestCurrentStateResponse::CreateMissionCompleteRatesFromJson(answer); }},
+    {"MainQuestFriendsFollowingModel",
+     [](JsonReader* answer) {
+         auto* follower = MainQuest::FriendsFollowing::MainQuestFriendsFollowingModel::Parse(answer);
+         ReadCharacter(follower->Clone()->get_LeaderCharacter());
+     }},
+    {"MainQuestFriendsFollowingModel (play answer)",
+     [](JsonReader* answer) {
+         auto* follower = MainQuest::FriendsFollowing::MainQuestFriendsFollowingModel::ParseForQuest(answer);
+         if (follower != nullptr) ReadCharacter(follower->Clone()->get_LeaderCharacter());
      }},
 };
 

@@ -21,12 +21,14 @@
 #include "game/masterdata/records/MQuestBlock.h"
 #include "game/masterdata/records/MQuestBlockAssignment.h"
 #include "game/masterdata/records/MSerialCodeCampaign.h"
+#include "game/masterdata/records/MQuestBlockEvent.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/records/MissionInfo.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/tests/RecordWalk.h"
 #include "game/model/MissionItemModel.h"
+#include "game/model/QuestBlockObjects.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
@@ -100,6 +102,25 @@ void ParsePackedTexts() {
                                            lookup([block, n] { block->GetBoxLocation(n); });
                                        }
                                    });
+    // Event areas and barricades decoded from their location and size texts; a slot with a location and no
+    // size reads no size (NullReferenceException), an answer of these rows.
+    auto areaLookup = [&lookup](auto&& fn) {
+        lookup([&fn] {
+            System::Exception* error = managed::CatchManaged(fn);
+            if (error != nullptr &&
+                managed::GetObjectClass(error) != managed::ClassOf<System::NullReferenceException>())
+                managed::Throw(error);
+        });
+    };
+    managed::ForEach<MQuestBlockEvent*>(
+        MQuestBlockEvent::LoadAll(System::String::Empty())->GetEnumerator(),
+        [&areaLookup](MQuestBlockEvent* row) { areaLookup([row] { row->GetEvents(); }); });
+    managed::ForEach<MQuestBlockBarricade*>(
+        MQuestBlockBarricade::LoadAll(System::String::Empty())->GetEnumerator(),
+        [&areaLookup](MQuestBlockBarricade* row) {
+            const int32_t id = row->get_Id();
+            areaLookup([id] { Vantor::Model::QuestBlockBarricade::GetById(id, nullptr); });
+        });
     // Each enemy row's copy by its id; an id the row does not hold as an integer finds no row (an answer).
     auto* ids = managed::New<System::Collections::Generic::List<int32_t>>();
     managed::ForEach<MEnemy*>(MEnemy::LoadAll(System::String::Empty())->GetEnumerator(),

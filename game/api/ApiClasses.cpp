@@ -6,6 +6,7 @@
 #include "game/api/DataLinkingApi.h"
 #include "game/api/JsonReader.h"
 #include "game/api/LoginApi.h"
+#include "game/api/MainQuestApi.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -13,8 +14,8 @@ namespace {
 // In registration order: a base before the classes that derive from it.
 using ApiClassesList =
     managed::ClassList<Common::Api::JsonReader, Common::Api::ApiErrorCode, Common::Api::ApiErrorHandler,
-                       Common::Api::BaseApiRequest, Common::Api::DataLinkingApi, Common::Api::ApiRequestSample,
-                       Common::AesCrypt, Common::AESHelper, Pinwale::Network::LoginApi>;
+                       Common::Api::BaseApiRequest, Common::Api::DataLinkingApi, Common::Api::MainQuestApi,
+                       Common::Api::ApiRequestSample, Common::AesCrypt, Common::AESHelper, Pinwale::Network::LoginApi>;
 static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
 }  // namespace
 

@@ -5,9 +5,11 @@
 
 #include "game/api/DataLinkingApi.h"
 #include "game/api/JsonReader.h"
+#include "game/api/MainQuestApi.h"
 #include "game/common/SimpleRequest.h"
 #include "game/model/DataLinkModel.h"
 #include "game/model/PlayerModel.h"
+#include "game/model/QuestStateResponse.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
 #include "tools/sample-server/PlayerJson.h"
@@ -57,6 +59,22 @@ std::string LinkAnswer() {
 }
 
 DataLinkingApi* NewLinking() { return managed::New<DataLinkingApi>(); }
+
+// The quest state's record as the first opened limited quest.
+Vantor::Common::Api::MainQuestApi::StateCallback* StateSuccess(ApiOutcome* outcome) {
+    using State = Vantor::Common::Api::MainQuestApi::StateCallback;
+    return managed::NewDelegate<State>([outcome](Vantor::Model::AllQuestStateResponse* record) {
+        ++outcome->successes;
+        auto* opened = record->eventQuestStateResponse->get_LimitedOpenedQuestIds();
+        outcome->record = opened->Count() > 0 ? "limited " + std::to_string(opened->get_Item(0)) : "no limited";
+    });
+}
+
+// A quest state without sections or friends, so reading it needs no master data.
+std::string StateAnswer() {
+    return R"({"main":{"mission_complete_rate":{"normal":{},"hard":{},"nightmare":{}},"exp_up_item":{}},)"
+           R"("event":{"limited":{"opened_quest_ids":[30]},"guerrilla":{},"weekly":{}}})";
+}
 
 const ApiRow kRows[] = {
     {"DataLinkingApi",
@@ -148,6 +166,18 @@ const ApiRow kRows[] = {
      {},
      [](ApiOutcome* o) { NewLinking()->UnlinkWithFacebook(Text("fb-7"), LinkSuccess(o), Errors(o)); },
      &LinkAnswer},
+    {"MainQuestApi",
+     "GetCurrentState",
+     "",
+     "current_quest_state/get_all_quests",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::MainQuestApi>()->GetCurrentState(StateSuccess(o), Errors(o));
+     },
+     &StateAnswer},
 };
 }  // namespace
 

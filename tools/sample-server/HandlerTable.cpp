@@ -25,6 +25,7 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"data_linking/unlink_with_facebook", ApiMethod::Post, ApiSigning::Session, &HandleUnlinkWithFacebook},
     {"chat/login_chat_room", ApiMethod::Post, ApiSigning::Session, &HandleLoginChatRoom},
     {"chat/quit_chat_member", ApiMethod::Post, ApiSigning::Session, &HandleQuitChatMember},
+    {"current_quest_state/get_all_quests", ApiMethod::Post, ApiSigning::Session, &HandleGetAllQuests},
 };
 
 }  // namespace

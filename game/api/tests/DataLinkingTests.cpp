@@ -109,6 +109,7 @@ TEST_F(DataLinkingTest, TheLinkingAnswerTakesThePlayersByWorldAndOnlyRealBoolean
 
 TEST_F(DataLinkingTest, EveryOperationSendsItsFieldsInOrderWithItsSecretsEncrypted) {
     for (const gameapitest::ApiRow& row : gameapitest::ApiTable()) {
+        if (std::string(row.className) != "DataLinkingApi") continue;
         SCOPED_TRACE(std::string(row.className) + "." + row.operation + "(" + row.arguments + ")");
         Server().Answer(row.path, gameapitest::SignedBody(row.answer()));
         const size_t before = Server().Requests().size();

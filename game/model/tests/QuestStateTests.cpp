@@ -23,6 +23,7 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "tools/sample-server/handlers/Handlers.h"
 
 namespace queststatetest {
 namespace {
@@ -170,6 +171,26 @@ TEST_F(QuestStateTest, OptionalListsDefaultEmptyAndBrokenAnswersFailWhole) {
     for (const auto& [what, json] : broken) {
         EXPECT_EQ(Thrown([&] { Read(json); }).rfind("System.FormatException", 0), 0u) << what;
     }
+}
+
+TEST_F(QuestStateTest, SampleServersStateReadsOverTheSampleData) {
+    rapidjson::StringBuffer buffer;
+    MorvaSampleServer::JsonWriter json(buffer);
+    json.StartObject();
+    MorvaSampleServer::WriteQuestStateMembers(json);
+    json.EndObject();
+    AllQuestStateResponse* state = Read(buffer.GetString());
+    MainQuestCurrentStateResponse* main = state->mainQuestStateResponse;
+    ASSERT_EQ(main->get_OpenedSections()->Count(), 1);
+    ASSERT_EQ(main->get_FriendsFollowing()->Length(), 2);
+    EXPECT_TRUE((*main->get_FriendsFollowing())[0]->get_CanFollow());
+    EXPECT_FALSE((*main->get_FriendsFollowing())[1]->get_CanFollow());
+    EXPECT_EQ(gametest::U((*main->get_FriendsFollowing())[0]->get_LeaderCharacter()->get_Name()), "Ren");
+    EXPECT_EQ(Values(state->eventQuestStateResponse->get_LimitedOpenedQuestIds()), (std::vector<int32_t>{30}));
+    // Nothing finished yet: the first quest of chapter 1 comes next and the second waits for it.
+    auto* guide = managed::New<MainQuestGuideModel>(main->get_OpenedSections(), main->get_Progresses());
+    EXPECT_EQ(guide->GetNextQuest()->get_Id(), 1);
+    EXPECT_FALSE(guide->CanPlayQuest(2));
 }
 
 // Sections 10 (quests 101, 102, every level) and 20 (201, 202, no nightmare stage).

@@ -29,6 +29,11 @@ void HandleUnlinkWithFacebook(const ApiRequest& request, ServerContext& context,
 void HandleLoginChatRoom(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleQuitChatMember(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
+// QuestStateHandlers.cpp: the player's quest state (sections, progress, following friends, events); the
+// members are written by WriteQuestStateMembers, which the suites read back as the client does.
+void WriteQuestStateMembers(JsonWriter& json);
+void HandleGetAllQuests(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
 // SampleHandlers.cpp: the developer test route of the sample request.
 void HandleSampleInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 

@@ -128,6 +128,24 @@ TEST_F(SampleServerApi, ChatRoomLoginAnswersTheChatServersCredentials) {
     EXPECT_EQ(quit.Header("X-ERROR-CODE"), "");
 }
 
+TEST_F(SampleServerApi, QuestStateOpensChapterOneWithTwoFriendsAndTheFestival) {
+    StartWithLoggedInClient();
+    const std::string id = "eeee0000eeee0000eeee0000eeee0000";
+    const HttpAnswer answer = client_->Signed("current_quest_state/get_all_quests", "", id);
+    ASSERT_EQ(answer.Header("X-ERROR-CODE"), "");
+    EXPECT_TRUE(client_->AnswerSignedFor(answer, id));
+    const rapidjson::Document json = Json(answer.body);
+    const auto& main = json["main"];
+    ASSERT_EQ(main["opened_sections"].Size(), 1u);
+    EXPECT_EQ(main["opened_sections"][0].GetInt(), 1);
+    EXPECT_EQ(main["progresses"].Size(), 0u);
+    ASSERT_EQ(main["friends_following"].Size(), 2u);
+    EXPECT_TRUE(main["friends_following"][0]["can_follow"].GetBool());
+    EXPECT_TRUE(main["exp_up_item"].IsObject());
+    EXPECT_EQ(json["event"]["limited"]["opened_quest_ids"][0].GetInt(), 30);
+    EXPECT_TRUE(json["event"]["weekly"].IsObject());
+}
+
 TEST_F(SampleServerApi, RefusalsCarryTheErrorCodeTheClientsErrorHandlingReads) {
     StartWithLoggedInClient();
     const std::string api = server_.ApiHost();

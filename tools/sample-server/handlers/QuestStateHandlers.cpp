@@ -1,0 +1,141 @@
+// The player's quest state: chapter 1 open, no quest finished yet, the stage mission rates of the open
+// chapter, two friends who can follow the player (their leaders as full character objects of the sample
+// characters), no running time buff, and the festival's limited quest open for a week.
+#include "tools/sample-server/ServerContext.h"
+#include "tools/sample-server/handlers/Handlers.h"
+
+namespace MorvaSampleServer {
+namespace {
+
+void WriteIds(JsonWriter& json, const char* key, std::initializer_list<int> ids) {
+    json.Key(key);
+    json.StartArray();
+    for (int id : ids) json.Int(id);
+    json.EndArray();
+}
+
+void WriteLeader(JsonWriter& json, int id, int masterId, const char* name, int element, int level) {
+    json.StartObject();
+    json.Key("id");
+    json.Int(id);
+    json.Key("name");
+    json.String(name);
+    json.Key("m_character_id");
+    json.Int(masterId);
+    json.Key("chara_identity_id");
+    json.String(name);
+    json.Key("rarity");
+    json.Int(4);
+    json.Key("character_element");
+    json.Int(element);
+    for (const char* stat : {"hp", "correction_hp"}) {
+        json.Key(stat);
+        json.Int(900 + level * 10);
+    }
+    for (const char* stat : {"atk", "correction_atk"}) {
+        json.Key(stat);
+        json.Int(200 + level * 3);
+    }
+    json.Key("level");
+    json.Int(level);
+    json.Key("max_level");
+    json.Int(60);
+    json.Key("linked_team_ids");
+    json.StartArray();
+    json.EndArray();
+    json.EndObject();
+}
+
+void WriteFriend(JsonWriter& json, int playerId, const char* playerName, int masterId, const char* chara,
+                 int element, int level, bool canFollow) {
+    json.StartObject();
+    json.Key("player");
+    json.StartObject();
+    json.Key("id");
+    json.Int(playerId);
+    json.Key("name");
+    json.String(playerName);
+    json.EndObject();
+    json.Key("leader_character");
+    WriteLeader(json, playerId * 10 + 1, masterId, chara, element, level);
+    json.Key("can_follow");
+    json.Bool(canFollow);
+    json.Key("next_followable_date");
+    json.String(canFollow ? "2015-07-01T00:00:00+09:00" : "2099-01-01T00:00:00+09:00");
+    json.EndObject();
+}
+
+void WriteEventKind(JsonWriter& json, const char* kind, bool open) {
+    json.Key(kind);
+    json.StartObject();
+    WriteIds(json, "announce_event_ids", {});
+    if (open) {
+        WriteIds(json, "opened_quest_ids", {30});
+        json.Key("schedule");
+        json.StartArray();
+        json.StartObject();
+        json.Key("event_id");
+        json.Int(2);
+        json.Key("quest_start_date");
+        json.String("2015-07-01T00:00:00+09:00");
+        json.Key("quest_end_date");
+        json.String("2099-12-31T23:59:59+09:00");
+        json.EndObject();
+        json.EndArray();
+    } else {
+        WriteIds(json, "opened_quest_ids", {});
+        json.Key("schedule");
+        json.StartArray();
+        json.EndArray();
+    }
+    WriteIds(json, "closed_event_ids", {});
+    json.Key("progresses");
+    json.StartArray();
+    json.EndArray();
+    json.EndObject();
+}
+
+}  // namespace
+
+void WriteQuestStateMembers(JsonWriter& json) {
+    json.Key("main");
+    json.StartObject();
+    WriteIds(json, "opened_sections", {1});
+    json.Key("progresses");
+    json.StartArray();
+    json.EndArray();
+    json.Key("mission_complete_rate");
+    json.StartObject();
+    for (const char* level : {"normal", "hard", "nightmare"}) {
+        json.Key(level);
+        json.StartObject();
+        json.Key("1");
+        json.Int(0);
+        json.EndObject();
+    }
+    json.EndObject();
+    json.Key("friends_following");
+    json.StartArray();
+    WriteFriend(json, 900001, "Mira", 10001, "Ren", 3, 32, true);
+    WriteFriend(json, 900002, "Taro", 10002, "Mio", 2, 18, false);
+    json.EndArray();
+    json.Key("exp_up_item");
+    json.StartObject();
+    json.Key("expired_at");
+    json.String("1900-01-01T00:00:00+00:00");
+    json.Key("using_now");
+    json.Bool(false);
+    json.EndObject();
+    json.EndObject();
+
+    json.Key("event");
+    json.StartObject();
+    WriteEventKind(json, "limited", true);
+    WriteEventKind(json, "guerrilla", false);
+    WriteEventKind(json, "weekly", false);
+    json.EndObject();
+}
+
+void HandleGetAllQuests(const ApiRequest&, ServerContext&, ApiAnswer& answer) { WriteQuestStateMembers(answer.Json()); }
+
+}  // namespace MorvaSampleServer
