@@ -227,7 +227,8 @@ std::vector<Table> Tables(Input& in, std::vector<int32_t>& stageIds) {
 
     // The rows the blocks name, fixed.
     Table enemies = TableOf(MEnemy::SELECT_STMT);
-    for (const char* id : {"1", "2", "3"}) enemies.rows.push_back({{"id", id}, {"resource_3d_id", std::string("E") + id}});
+    for (const char* id : {"1", "2", "3"})
+        enemies.rows.push_back({{"id", id}, {"resource_3d_id", std::string("E") + id}});
     Table bosses = TableOf(MBoss::SELECT_STMT);
     bosses.rows.push_back({{"id", "1001"}, {"resource_3d_id", "B1"}});
     Table ais = TableOf(MBossAi::SELECT_STMT);

@@ -10,8 +10,8 @@ namespace Vantor::Common::Api {
 
 Pinwale::Network::HTTPRequest* MainQuestApi::GetCurrentState(StateCallback* onSuccessCallback,
                                                              ErrorCallback* onErrorCallback) {
-    SuccessCallback* success = ApiSuccess<Model::AllQuestStateResponse>(
-        logger, onSuccessCallback, onErrorCallback, &Model::AllQuestStateResponse::CreateFromJson);
+    SuccessCallback* success = ApiSuccess<Model::AllQuestStateResponse>(logger, onSuccessCallback, onErrorCallback,
+                                                                        &Model::AllQuestStateResponse::CreateFromJson);
     Pinwale::Network::HTTPRequest* request = CreateApiRequest(MORVA_LITERAL("current_quest_state/get_all_quests"),
                                                               success, onErrorCallback, true, 3, false, true);
     request->Send();

@@ -97,7 +97,8 @@ std::vector<MasterTable> StageTables(int maxBlocks = 5, int maxSpawnPoints = 6) 
         Constants(maxBlocks, maxSpawnPoints),
         Table("m_quest_stage", {Stage(7, {"11", "12", "0", nullptr, nullptr}, {1, 0, 99}, {0, 0, 0, 5}, 150, 50),
                                 Stage(9, {"12", "13", "14", "15", "11"}, {2, 3, 4}, {1, 2, 3, 4}, 100, 100),
-                                Stage(20, {"16"}, {1, 1, 1}, {0, 0, 0, 0}, 100, 100)}),
+                                Stage(20, {"16"}, {1, 1, 1}, {0, 0, 0, 0}, 100, 100),
+                                Stage(21, {"0"}, {0, 0, 0}, {0, 0, 0, 0}, 100, 100)}),
         Table("m_quest_block",
               {Block(11, 1,
                      {{"spawn_point1_formation_type", "2"},
@@ -304,7 +305,7 @@ TEST_F(QuestStageTest, TypeNamesAndMissingRows) {
     EXPECT_EQ(QuestStage::GetById(7, nullptr), nullptr);
     EXPECT_EQ(QuestStage::GetById(8, System::String::New("Main")), nullptr);
     EXPECT_EQ(QuestStage::GetByIds(List({7}), System::String::New("Daily"))->Count(), 0);
-    EXPECT_EQ(Values(QuestStage::GetAllQuestId()), (std::vector<int32_t>{7, 9, 20}));
+    EXPECT_EQ(Values(QuestStage::GetAllQuestId()), (std::vector<int32_t>{7, 9, 20, 21}));
 
     const std::pair<int, const char*> names[] = {{0, "Main"},    {1, "Guerrilla"}, {2, "Weekly"},
                                                  {3, "Limited"}, {7, "Main"},      {-1, "Main"}};
@@ -373,6 +374,21 @@ TEST_F(QuestStageTest, BatchReadsEachTableOnceAndSharesItsBosses) {
     QuestBlockSequence* resumed = nine->GetSequence();
     for (int i = 0; i < 3; ++i) resumed->GetNext();
     EXPECT_EQ(resumed->GetCurrent()->get_Id(), 15);
+}
+
+TEST_F(QuestStageTest, StageWithoutBlocksHasNoCurrentBlock) {
+    WriteMasterDatabase(StageTables());
+    QuestStage* empty = QuestStage::GetById(21, System::String::New("Main"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->get_Blocks()->Count(), 0);
+    QuestBlockSequence* sequence = empty->GetSequence();
+    EXPECT_EQ(sequence->GetCurrent(), nullptr);
+    EXPECT_FALSE(sequence->get_HasNext());
+    EXPECT_EQ(sequence->GetNext(), nullptr);
+    EXPECT_EQ(sequence->GetCurrentBlockIndex(), 0);
+    EXPECT_EQ(empty->GetAllSpawnEnemyModelIds()->Count(), 0);
+    // The variation paths wait for the battle's resource paths: none yet.
+    EXPECT_EQ(empty->GetTextureVariationPathEnemyAndBoss()->Count(), 0);
 }
 
 TEST_F(QuestStageTest, SlotLimitsComeFromTheConstants) {

@@ -46,8 +46,8 @@ void WriteLeader(JsonWriter& json, int id, int masterId, const char* name, int e
     json.EndObject();
 }
 
-void WriteFriend(JsonWriter& json, int playerId, const char* playerName, int masterId, const char* chara,
-                 int element, int level, bool canFollow) {
+void WriteFriend(JsonWriter& json, int playerId, const char* playerName, int masterId, const char* chara, int element,
+                 int level, bool canFollow) {
     json.StartObject();
     json.Key("player");
     json.StartObject();
