@@ -56,9 +56,8 @@ void WriteMasterDatabase() {
         std::abort();
     }
     for (auto& table : read) {
-        for (const char* name :
-             {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect", "m_soul_piece",
-              "m_main_quest_section"}) {
+        for (const char* name : {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect",
+                                 "m_soul_piece", "m_main_quest_section"}) {
             if (table.name == name) kept.push_back(table);
         }
     }
@@ -221,7 +220,8 @@ const Builder kBuilders[] = {
          for (int32_t i = 0; i < init->get_Characters()->Count(); ++i) ReadCharacter((*init->get_Characters())[i]);
      }},
     {"AllQuestStateResponse", [](JsonReader* answer) { AllQuestStateResponse::CreateFromJson(answer); }},
-    {"MainQuestCurrentStateResponse", [](JsonReader* answer) { MainQuestCurrentStateResponse::CreateFromJson(answer); }},
+    {"MainQuestCurrentStateResponse",
+     [](JsonReader* answer) { MainQuestCurrentStateResponse::CreateFromJson(answer); }},
     {"EventQuestCurrentStateResponse",
      [](JsonReader* answer) { EventQuestCurrentStateResponse::CreateFromJson(answer); }},
     {"QuestProgressModel",

@@ -569,23 +569,23 @@ int main(int argc, char** argv) {
                   std::string(1, '\11') +
                       R"({"updated":true,"delete_current_user":"false","destination_users":{"jp":)" + playerText +
                       R"(,"gl":)" + playerText + "}}");
-        // The quest state's records: builders 11 to 18 of the answer fuzzer.
-        WriteSeed("fuzz_api_answer", 11,
-                  std::string(1, '\13') +
+        // The quest state's records: builders 24 to 31 of the answer fuzzer (seed files 25 to 30).
+        WriteSeed("fuzz_api_answer", 25,
+                  std::string(1, '\30') +
                       R"({"main":{"mission_complete_rate":{"normal":{"1":20},"hard":{},"nightmare":{}},)"
                       R"("exp_up_item":{}},"event":{"limited":{"opened_quest_ids":[30]},"guerrilla":{},"weekly":{}}})");
-        WriteSeed("fuzz_api_answer", 12,
-                  std::string(1, '\15') +
+        WriteSeed("fuzz_api_answer", 26,
+                  std::string(1, '\32') +
                       R"({"limited":{"announce_event_ids":[5],"progresses":[{"quest_id":6,"stage_missions":{}}],)"
                       R"("schedule":[{"event_id":5}]},"guerrilla":{},"weekly":{"closed_event_ids":[1]}})");
-        WriteSeed("fuzz_api_answer", 13,
-                  std::string(1, '\16') + R"({"quest_id":1,"has_cleared_normal":true,"stage_missions":)"
+        WriteSeed("fuzz_api_answer", 27,
+                  std::string(1, '\33') + R"({"quest_id":1,"has_cleared_normal":true,"stage_missions":)"
                                           R"({"normal":[true,false]},"clear_time":{"normal":95}})");
-        WriteSeed("fuzz_api_answer", 14,
-                  std::string(1, '\17') + R"({"event_id":2,"quest_start_date":"2015-07-01T00:00:00+09:00"})");
-        WriteSeed("fuzz_api_answer", 15, std::string(1, '\20') + R"({"3":50,"1":20})");
-        WriteSeed("fuzz_api_answer", 16,
-                  std::string(1, '\22') + R"({"fid":8,"lv":3,"name":"Ko","nfd":"2015-07-01T00:00:00+09:00"})");
+        WriteSeed("fuzz_api_answer", 28,
+                  std::string(1, '\34') + R"({"event_id":2,"quest_start_date":"2015-07-01T00:00:00+09:00"})");
+        WriteSeed("fuzz_api_answer", 29, std::string(1, '\35') + R"({"3":50,"1":20})");
+        WriteSeed("fuzz_api_answer", 30,
+                  std::string(1, '\37') + R"({"fid":8,"lv":3,"name":"Ko","nfd":"2015-07-01T00:00:00+09:00"})");
         // The request base's answers: a signed success, a plain error with custom values, a maintenance code.
         WriteSeed("fuzz_api_response", 0,
                   std::string(1, '\2') + "\n" + R"({"request_time":1700000000,"clear_missions":[1]})");
