@@ -271,15 +271,15 @@ TEST_F(MotionSettingTest, TheSampleSettingsReadWhole) {
         EXPECT_EQ(Thrown([&] { setting = managed::New<MotionSetting>(S(text.c_str())); }), "");
         if (setting == nullptr) continue;
         ++read;
-        EXPECT_EQ(U(setting->get_CharacterAssetBundlePath()).rfind(entry.path().stem().string()) != std::string::npos,
-                  true);
+        EXPECT_TRUE(U(setting->get_CharacterAssetBundlePath()).ends_with(entry.path().stem().string()));
         EXPECT_GT(setting->get_ClipPaths()->Count(), 0);
         for (System::String* state : *setting->get_StateNames()) {
-            for (MotionEvent* e : *setting->GetMotionEventByState(state))
-                if (U(e->Function) == "OnEffect")
-                    EXPECT_NE(AnimationEventUtility::DecodeEffectParameter(
-                                  AnimationEventUtility::EncodeEffectStringParameter(e)),
-                              nullptr);
+            for (MotionEvent* e : *setting->GetMotionEventByState(state)) {
+                if (U(e->Function) != "OnEffect") continue;
+                EXPECT_NE(
+                    AnimationEventUtility::DecodeEffectParameter(AnimationEventUtility::EncodeEffectStringParameter(e)),
+                    nullptr);
+            }
         }
     }
     EXPECT_EQ(read, 10);
