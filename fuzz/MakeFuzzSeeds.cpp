@@ -745,6 +745,10 @@ int main(int argc, char** argv) {
                             u"A"));
     }
 
+    // Stored sort-attribute texts: the defaults, and one with lower-case names and a switch off.
+    WriteSeed("fuzz_sort_attr_json", 0, R"({"Attr1":true,"Attr2":true,"Attr3":true,"Attr4":true,"Attr5":true})");
+    WriteSeed("fuzz_sort_attr_json", 1, R"({"attr2":false,"ATTR5":true})");
+
     // Theater window texts: a talk row with spans, page breaks and line feeds at a narrow and a wide label, a
     // big one-line row, one whose tag does not parse, and one as UTF-16 with a lone surrogate.
     {

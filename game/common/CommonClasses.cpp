@@ -12,6 +12,7 @@
 #include "game/common/I18n.h"
 #include "game/common/InitializeFailureMessage.h"
 #include "game/common/LabelLocalization.h"
+#include "game/common/MouseSwipe.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/QuantityConfirmPopup.h"
@@ -26,10 +27,13 @@
 #include "game/common/SimpleThread.h"
 #include "game/common/Singletons.h"
 #include "game/common/SortConditions.h"
+#include "game/common/SortPanels.h"
 #include "game/common/SoundManager.h"
+#include "game/common/TapEffect.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
 #include "game/common/UI/Gauge.h"
+#include "game/common/UI/GestureController.h"
 #include "game/common/UI/TabController.h"
 #include "game/common/UIParts.h"
 #include "game/common/UpdateTask.h"
@@ -61,7 +65,9 @@ using CommonClassesList = managed::ClassList<
     BaseSceneInitializer, Trigger, TransitionCallback, TransitionCallback::Task, SceneTransitionDelegate, WorldType,
     World, SortType, SortFriendType, SortOrder, SortAttr, SortCharacterCondition, SortFriendCondition,
     Utils::LayersUtils, Utils::DepthUtils, Utils::VectorUtils, Common::UI::Gauge::State, Common::UI::Gauge,
-    Common::UI::Gauge::Progress>;
+    Common::UI::Gauge::Progress, Common::UI::GestureController, MouseSwipeState, MouseSwipeCameraMode, MouseSwipe,
+    TapEffect, UICameraController, SortCharacterPanel, SortQuestFriendPanel, RenderFrontThanLiro, FastGlow::Mode,
+    FastGlow>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

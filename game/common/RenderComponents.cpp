@@ -2,11 +2,16 @@
 
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/String.h"
 #include "scripting-api/math/Shapes.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Graphics.h"
+#include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/Texture.h"
 
 namespace Vantor::Common {
 
@@ -64,6 +69,53 @@ void VisibleJudgmentItem::SetVisible(bool visible) {
     for (int32_t i = 0; i < t->get_childCount(); ++i) t->GetChild(i)->get_gameObject()->SetActive(visible);
 }
 
+void RenderFrontThanLiro::Start() {
+    for (MorvaEngine::Renderer* renderer : *GetComponentsInChildren<MorvaEngine::Renderer>(true)) {
+        MorvaEngine::Material* shared = renderer->get_sharedMaterial();
+        if (managed::IsAlive(shared)) shared->set_renderQueue(rQueue);
+    }
+}
+
+FastGlow::FastGlow() : shaderFilepath(System::String::New("Custom/FastGlow")) {}
+
+void FastGlow::Start() {
+    if (material) return;
+    // A missing shader leaves the effect without a material: every frame is then copied unchanged.
+    if (MorvaEngine::Shader* shader = MorvaEngine::Shader::Find(shaderFilepath); managed::IsAlive(shader))
+        material = managed::New<MorvaEngine::Material>(shader);
+}
+
+void FastGlow::OnRenderImage(MorvaEngine::RenderTexture* source, MorvaEngine::RenderTexture* destination) {
+    using MorvaEngine::Graphics;
+    using MorvaEngine::RenderTexture;
+    MorvaEngine::Material* mat = material.Get();
+    if (renderMode == Mode::None || !managed::IsAlive(mat) || !mat->get_shader()->get_isSupported()) {
+        Graphics::Blit(source, destination);
+        return;
+    }
+    mat->SetColor(MORVA_LITERAL("_BlurColor"), blurColor);
+    mat->SetFloat(MORVA_LITERAL("_SampleDistance"), static_cast<float>(sampleDistance));
+    mat->SetFloat(MORVA_LITERAL("_SampleRate"), sampleRate);
+    mat->SetFloat(MORVA_LITERAL("_GlowPower"), glowPower);
+    const managed::Ref<RenderTexture> src(source);
+    const int32_t width = src->get_width();
+    const int32_t height = src->get_height();
+    RenderTexture* blurred =
+        RenderTexture::GetTemporary(static_cast<int32_t>(static_cast<float>(width) * downSampleRate),
+                                    static_cast<int32_t>(static_cast<float>(height) * downSampleRate), 0);
+    Graphics::Blit(source, blurred, mat, 1);
+    mat->SetFloat(MORVA_LITERAL("_SampleDistance"), 1.0f);
+    for (int32_t i = 0; i < blurCount; ++i) {
+        RenderTexture* next = RenderTexture::GetTemporary(width, height, 0);
+        Graphics::Blit(blurred, next, mat, 1);
+        RenderTexture::ReleaseTemporary(blurred);
+        blurred = next;
+    }
+    if (renderMode != Mode::Blur) Graphics::Blit(source, destination);
+    Graphics::Blit(blurred, destination, mat, 0);
+    RenderTexture::ReleaseTemporary(blurred);
+}
+
 MORVA_BIND(Vantor::Common::ViewportCamera) {
     MORVA_FIELD(viewportOffset);
     MORVA_METHOD(OnPreCull);
@@ -74,4 +126,24 @@ MORVA_BIND(VisibleJudgmentItem) {
     MORVA_METHOD(OnBecameVisible);
     MORVA_METHOD(OnBecameInvisible);
     MORVA_METHOD(OnDrawGizmosSelected);
+}
+
+MORVA_BIND(RenderFrontThanLiro) {
+    MORVA_FIELD(rQueue);
+    MORVA_METHOD(Start);
+}
+
+MORVA_BIND(FastGlow) {
+    MORVA_FIELD(material);
+    MORVA_FIELD(shaderFilepath);
+    MORVA_FIELD(renderMode);
+    MORVA_FIELD(blurColor);
+    MORVA_FIELD(sampleDistance);
+    MORVA_FIELD(sampleRate);
+    MORVA_FIELD(glowPower);
+    MORVA_FIELD(downSampleRate);
+    MORVA_FIELD(blurCount);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(OnRenderImage).Params("source, destination");
 }

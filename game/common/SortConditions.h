@@ -5,11 +5,15 @@
 
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
+#include "platform/managed/StaticRoot.h"
 
-namespace System::Collections::Generic {
+namespace System {
+class String;
+namespace Collections::Generic {
 template <class K, class V>
 class Dictionary;
 }
+}  // namespace System
 
 namespace Vantor::Common {
 
@@ -24,11 +28,20 @@ MORVA_ENUM("Vantor.Common", SortAttr, None, Attr1, Attr2, Attr3, Attr4, Attr5)
 
 using SortAttrMap = System::Collections::Generic::Dictionary<SortAttr, bool>;
 
-// A new condition sorts by Id ascending with every element shown (a dictionary of its own).
+// A new condition sorts by Id ascending with every element shown (a dictionary of its own). The switches
+// travel to the preferences as a compact JSON object of the attribute names and booleans.
 class SortCharacterCondition : public System::Object {
     MORVA_CLASS("Vantor.Common", SortCharacterCondition, System::Object)
   public:
     SortCharacterCondition();
+
+    // The defaults' JSON text, made on first request and kept.
+    static System::String* get_DefaultSortAttributesJson();
+    static System::String* ConvertAttributesToJsonString(SortAttrMap* attrs);
+    // A new dictionary from the text: names read without case (ArgumentException for a name that is no
+    // attribute), values JSON booleans (InvalidCastException otherwise); a text that is no JSON object
+    // raises ArgumentException.
+    static SortAttrMap* GetAttributesFromJsonString(System::String* json);
 
     SortType get_SortType() const { return SortType_; }
     void set_SortType(SortType value) { SortType_ = value; }
@@ -38,6 +51,10 @@ class SortCharacterCondition : public System::Object {
     void set_SortAttrs(SortAttrMap* value) { SortAttrs_ = value; }
 
   private:
+    static SortAttrMap* DefaultSortAttrs();
+
+    inline static managed::StaticRoot<SortAttrMap> defaultSortAttrs{managed::StaticImage::Game};
+    inline static managed::StaticRoot<System::String> defaultSortAttrsJson{managed::StaticImage::Game};
     SortType SortType_ = SortType::Id;
     SortOrder SortOrder_ = SortOrder::Ascent;
     SortAttrMap* SortAttrs_ = nullptr;

@@ -8,6 +8,7 @@
 #include "game/common/PopupButton.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
+#include "game/common/TapEffect.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -53,6 +54,8 @@ void LogMove(const std::string& what) {
 // --- full screens -------------------------------------------------------------------------------------------
 
 void StandInScene::RegisteringTaskPhase() {
+    // The intro's start-up makes the tap effect that then lives for the whole run.
+    if (SceneManager::get_Instance()->get_CurrentScene() == Scenes::Intro) Vantor::Common::TapEffect::Create();
     StandInScene* self = this;
     RegisterTask(managed::NewDelegate<System::Action>([self] { self->StartCoroutine(self->CountSetUpFrames()); }));
     RegisterCompletedAction(managed::NewDelegate<System::Action>([self] { self->OnShown(); }));

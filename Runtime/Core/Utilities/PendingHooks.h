@@ -60,15 +60,7 @@
       "something else",                                                                                                \
       "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",                \
       "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")              \
-    /* UI toolkit. */                                                                                                  \
-    X(FastGlowComponent,                                                                                               \
-      "the game's fast glow on the engine sample's \"ImageEffects\" camera (shown in turn with the other effects) "    \
-      "and its blit-sequence cases (1136 x 640: pass 1 into 284 x 160 and 1136 x 640, the frame, pass 0; Blur and "    \
-      "None modes; blurCount 0)",                                                                                      \
-      "tools/sample-data/descriptions/engine/levels/ImageEffects.json (the camera carries no FastGlow); "              \
-      "game/effects/tests/ImageEffectTests.cpp (the cases wait; its shader \"Custom/FastGlow\" is in "                 \
-      "game/effects/shaders)",                                                                                         \
-      "client common (VantorGame, game/common: FastGlow, which then joins the level and the tests)")                   \
+    /* Game client. */                                                                                                 \
     X(UserState,                                                                                                       \
       "reads and updates of the shared user state (User: the player and the lists the answers carry) by the server "   \
       "requests' answer handlers and records, and the user's character list (User.Characters) read by a "              \
@@ -156,6 +148,10 @@
       "each path once)",                                                                                               \
       "game/model/QuestStage.cpp: QuestStage::GetTextureVariationPathEnemyAndBoss (an empty list, reported once)",     \
       "the battle's resource paths (VantorGame, game/battle: ResourceLoader.GetEnemyTextureVariationPath; W3-67)")     \
+    X(TapEffectLifetime, "the tap effect's one-second lifetime that hands each effect back to the pool",               \
+      "game/common/TapEffect.cpp: TapEffect::Update (a tap reports once and spawns no effect; the pool is still "      \
+      "warmed)",                                                                                                       \
+      "the quest battle's effect lifetime component (VantorGame: EffectLifeTime; W3-66)")                              \
     X(FriendPointSortKey,                                                                                              \
       "the friend-point key of the quest friend list's sort (the friend item view's point of each entry)",             \
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \

@@ -16,6 +16,7 @@
 #include "Runtime/Shaders/assets/ScriptMapper.h"
 #include "Runtime/Shaders/assets/Shader.h"
 #include "Runtime/Textures/RenderTexture.h"
+#include "game/common/RenderComponents.h"
 #include "game/effects/image-effects/BlurAndGlow.h"
 #include "game/effects/image-effects/ImageEffectBase.h"
 #include "game/effects/image-effects/MotionBlurAndContrast.h"
@@ -642,6 +643,89 @@ TEST_F(ImageEffectTest, SSAONeedsExactlyFivePasses) {
         ssao->m_SSAOShader = ShaderWithPasses(("Test/SSAO" + std::to_string(passes)).c_str(), passes);
         Step();
         EXPECT_EQ(ssao->get_enabled(), passes == 5) << passes;
+    }
+}
+
+// --- The game's fast glow ----------------------------------------------------------------------------
+
+TEST_F(ImageEffectTest, FastGlowBlursAQuarterFrameThenAddsTheGlowOverTheFrame) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* glow = Script<FastGlow>(cam);
+    glow->blurColor = MorvaEngine::Color{1.0f, 0.5f, 0.25f, 1.0f};
+    glow->sampleDistance = 3;
+    Step();  // Start finds "Custom/FastGlow" by name
+    ASSERT_TRUE(glow->material);
+    RenderTexture* source = Texture(1136, 640);
+    RenderTexture* destination = Texture(1136, 640);
+    Render(cam, source, destination);
+    std::vector<EffectCall> blits = trace.Blits();
+    ASSERT_EQ(blits.size(), 4u);
+    EXPECT_EQ(blits[0].shader, "Custom/FastGlow");
+    EXPECT_EQ(blits[0].pass, 1);
+    EXPECT_EQ(blits[0].source, IDOf(source));
+    EXPECT_EQ(blits[0].width, 284);
+    EXPECT_EQ(blits[0].height, 160);
+    EXPECT_FLOAT_EQ(blits[0].Vector("_SampleDistance", 0), 3.0f);
+    EXPECT_FLOAT_EQ(blits[0].Vector("_SampleRate", 0), 0.4f);
+    EXPECT_FLOAT_EQ(blits[0].Vector("_GlowPower", 0), 0.1f);
+    EXPECT_FLOAT_EQ(blits[0].Vector("_BlurColor", 1), 0.5f);
+    EXPECT_EQ(blits[1].pass, 1);  // the further pass at full size, one sample apart
+    EXPECT_EQ(blits[1].source, blits[0].dest);
+    EXPECT_EQ(blits[1].width, 1136);
+    EXPECT_EQ(blits[1].height, 640);
+    EXPECT_FLOAT_EQ(blits[1].Vector("_SampleDistance", 0), 1.0f);
+    EXPECT_EQ(blits[2].shader, "");  // the frame itself
+    EXPECT_EQ(blits[2].source, IDOf(source));
+    EXPECT_EQ(blits[2].dest, IDOf(destination));
+    EXPECT_EQ(blits[3].pass, 0);  // the glow added over it
+    EXPECT_EQ(blits[3].source, blits[1].dest);
+    EXPECT_EQ(blits[3].dest, IDOf(destination));
+    EXPECT_EQ(trace.Outstanding(), 0);
+}
+
+TEST_F(ImageEffectTest, FastGlowModesAndItsFallbackToACopy) {
+    Morva::GameObject* cam = MakeCamera();
+    auto* glow = Script<FastGlow>(cam);
+    Step();
+    RenderTexture* source = Texture(1136, 640);
+    RenderTexture* destination = Texture(1136, 640);
+    struct Case {
+        FastGlow::Mode mode;
+        int32_t blurCount;
+        std::vector<std::pair<std::string, int32_t>> blits;  // shader and pass, in order
+    };
+    const Case cases[] = {
+        {FastGlow::Mode::Blur, 1, {{"Custom/FastGlow", 1}, {"Custom/FastGlow", 1}, {"Custom/FastGlow", 0}}},
+        {FastGlow::Mode::Default, 0, {{"Custom/FastGlow", 1}, {"", -1}, {"Custom/FastGlow", 0}}},
+        {FastGlow::Mode::None, 1, {{"", -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode) * 10 + c.blurCount);
+        glow->renderMode = c.mode;
+        glow->blurCount = c.blurCount;
+        trace.Clear();
+        Render(cam, source, destination);
+        std::vector<std::pair<std::string, int32_t>> seen;
+        for (const EffectCall& b : trace.Blits()) seen.emplace_back(b.shader, b.shader.empty() ? -1 : b.pass);
+        EXPECT_EQ(seen, c.blits);
+        EXPECT_EQ(trace.Blits().back().dest, IDOf(destination));
+        EXPECT_EQ(trace.Outstanding(), 0);
+    }
+
+    // No shader of that name, or one the device cannot run: the frame is copied unchanged.
+    Morva::GameObject* cams[2] = {MakeCamera(), MakeCamera()};
+    auto* missing = Script<FastGlow>(cams[0]);
+    missing->shaderFilepath = System::String::New("Custom/NoSuchGlow");
+    auto* unsupported = Script<FastGlow>(cams[1]);
+    unsupported->material = managed::New<MorvaEngine::Material>(UnsupportedShader());
+    Step();
+    EXPECT_FALSE(missing->material);
+    for (Morva::GameObject* c : cams) {
+        trace.Clear();
+        Render(c, source, destination);
+        ASSERT_EQ(trace.Blits().size(), 1u);
+        EXPECT_EQ(trace.Blits()[0].shader, "");
+        EXPECT_EQ(trace.Blits()[0].dest, IDOf(destination));
     }
 }
 
