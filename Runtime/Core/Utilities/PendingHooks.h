@@ -162,10 +162,6 @@
       "arguments and execution orders)",                                                                               \
       "game/masterdata/records/MCharacterTheater.cpp: CreateEffects (reports, then raises NotImplementedException)",   \
       "the theater's effect classes (VantorGame, game/menus/character-theater: TheaterEffect and its kinds; W3-96)")   \
-    X(TheaterSeCues, "a theater row's sound-effect cues as SePoint objects (SeList)",                                  \
-      "game/masterdata/records/MCharacterTheater.cpp: get_SeList (the text is checked, the list stays empty; "         \
-      "ParseSeCues gives the cues)",                                                                                   \
-      "the theater's cue class (VantorGame, game/menus/character-theater: SePoint; W3-96)")                            \
     X(TheaterLooks,                                                                                                    \
       "a theater row's looks: Initialize's three CharacterTheaterLooksModel by position name, GetLooks and "           \
       "GetAllLooks",                                                                                                   \
@@ -187,6 +183,12 @@
       "fades, TwinklingAll, HideAllTwinkling) and ThumbnailItemView (the thumbnail and its twinkle)",                  \
       "game/menus/character-theater/views (not declared until the holder and the things it shows exist)",              \
       "thumbnails (VantorGame, game/common: CommonThumbnailHolder with ThumbnailWidget and Initialize; W3-34)")        \
+    X(TheaterResourceOwner,                                                                                            \
+      "the playing theater's resource model as the commands use it: the cached background picture by id",              \
+      "game/menus/character-theater/commands/ScreenCommands.cpp: BackgroundVisualEffect (an id above 3 keeps the "     \
+      "picture shown, reported once)",                                                                                 \
+      "the theater's resource model (VantorGame, game/resources: CharacterTheaterResourceManagerModel with "           \
+      "GetBackground; W3-47)")                                                                                         \
     X(TheaterCurrentResource,                                                                                          \
       "the playing theater's resources (CharacterTheaterController.CurrentResource): the concentrated linework "       \
       "objects by kind that ConcentratedLineworkView shows, restarts and hides",                                       \
@@ -197,7 +199,8 @@
       "BackgroundView.FillTexture(resourceModel, backgroundId, margin): the picture cached for the id, "               \
       "fitted to the screen, shown unless the id is the reserved transparent one",                                     \
       "game/menus/character-theater/views/BackgroundView.h (not declared until the resource model exists; "            \
-      "SetTexture shows a picture)",                                                                                   \
+      "SetTexture shows a picture); game/menus/character-theater/commands/ScreenCommands.cpp: BackgroundVisualEffect " \
+      "(ids 1 to 3 keep the picture shown, reported once)",                                                            \
       "the theater's resource model (VantorGame, game/resources: CharacterTheaterResourceManagerModel with "           \
       "GetBackground and ReservedTransparentBackgroundId; W3-47)")                                                     \
     X(TheaterCharacterSlots,                                                                                           \
@@ -205,7 +208,8 @@
       "faces, highlight, entrances, exits, tackles, shakes, bounces, emotion sounds), CharacterSlidableView, "         \
       "EmotionView and CharacterPOVView",                                                                              \
       "game/menus/character-theater/views (not declared until the character visuals and the resource model "           \
-      "exist)",                                                                                                        \
+      "exist); game/menus/character-theater/commands/ScreenCommands.cpp: FlashEffect::OnFlashed (no emotion mark is "  \
+      "cleared, reported once)",                                                                                       \
       "the character visual (VantorGame, game/model: MCharacterVisual with faces, FaceOffset, VisualSizeType; "        \
       "W3-51/W3-54), the resource model's GetEmotion (W3-47), I18n.ResourcesLoad (W3-30) and Liro.AddChild "           \
       "(W3-33)")                                                                                                       \

@@ -4,6 +4,7 @@
 #include "framework/core/text/NamedFormat.h"
 #include "game/common/I18n.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/menus/character-theater/commands/TheaterEffect.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/corlib/NumberParse.h"
 
@@ -240,10 +241,10 @@ std::vector<std::pair<std::u16string, SeTiming>> MCharacterTheater::ParseSeCues(
 }
 
 MCharacterTheater::ObjectList* MCharacterTheater::get_SeList() {
-    // The text is checked now, so broken data stops the theater before it plays.
-    const bool anyCue = !ParseSeCues().empty();
-    if (anyCue) ReportPendingHook(PendingHook::TheaterSeCues);
-    return managed::New<ObjectList>();
+    auto* list = managed::New<ObjectList>();
+    for (const auto& [eventName, timing] : ParseSeCues())
+        list->Add(managed::New<SePoint>(System::String::NewUtf16(eventName), timing));
+    return list;
 }
 
 MCharacterTheater::IntList* MCharacterTheater::get_AppearanceVisualIds() {

@@ -203,7 +203,7 @@ class MCharacterTheater : public BaseMasterData {
     // The speakers' visual ids in order, repeats kept; "0" and empty pieces name nobody.
     IntList* get_WindowNarrators();
     TextSet* get_EventNames();
-    // Sound-effect cues; empty until the theater's cue class exists (the text is checked all the same).
+    // The sound-effect cues as SePoint objects, in the text's order.
     ObjectList* get_SeList();
     // The slots' visual ids, Left, Center, Right, without 0; empty before Initialize.
     IntList* get_AppearanceVisualIds();

@@ -1,6 +1,10 @@
 #include "game/menus/character-theater/CharacterTheaterMenuClasses.h"
 
 #include "game/menus/character-theater/TheaterTypes.h"
+#include "game/menus/character-theater/commands/ScreenCommands.h"
+#include "game/menus/character-theater/commands/SoundCommands.h"
+#include "game/menus/character-theater/commands/TheaterEffect.h"
+#include "game/menus/character-theater/commands/WindowCommands.h"
 #include "game/menus/character-theater/text/TheaterText.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
@@ -16,15 +20,16 @@ namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
 using namespace Vantor::Menus::CharacterTheater;
-using CharacterTheaterMenuClassesList =
-    managed::ClassList<FadeSpeed, FadableView, TwoStepFadableView, FullScreenSizeView, FullScreenFillView,
-                       FullScreenColor, FullScreenFadableView, TheaterTextCharacter, TextParser,
-                       TextParser::TheaterTextCharacterGenerator, TheaterTextGenerator, TheaterColorTextGenerator,
-                       TheaterNewPageGenerator, TapDispatcherView, SkipButtonView, FullScreenSlidableViewSide,
-                       FullScreenSlidableViewSlideSpeed, FullScreenSlidableView, FullScreenSpecialEffectType,
-                       RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView, TextProcessor,
-                       NextPageButtonView, EndPageButtonView, WindowView, SystemWindowView, AdjusterAsBackground,
-                       BackgroundView, CameraShakeView, ConcentratedLineworkType, ConcentratedLineworkView>;
+using CharacterTheaterMenuClassesList = managed::ClassList<
+    FadeSpeed, FadableView, TwoStepFadableView, FullScreenSizeView, FullScreenFillView, FullScreenColor,
+    FullScreenFadableView, TheaterTextCharacter, TextParser, TextParser::TheaterTextCharacterGenerator,
+    TheaterTextGenerator, TheaterColorTextGenerator, TheaterNewPageGenerator, TapDispatcherView, SkipButtonView,
+    FullScreenSlidableViewSide, FullScreenSlidableViewSlideSpeed, FullScreenSlidableView, FullScreenSpecialEffectType,
+    RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView, TextProcessor, NextPageButtonView,
+    EndPageButtonView, WindowView, SystemWindowView, AdjusterAsBackground, BackgroundView, CameraShakeView,
+    ConcentratedLineworkType, ConcentratedLineworkView, ExecutionOrder, SpecialFullScreenEffectTimingExt, TheaterEffect,
+    SePoint, BgmEffect, SeEffect, RankUpEffect, RankUpDisposeEffect, FullScreenFillEffect, BackgroundVisualEffect,
+    FlashEffect, CameraShakeEffect, SystemWindowEffect, WaitForTapEffect, SystemWindowDisposeEffect>;
 static_assert(CharacterTheaterMenuClassesList::kCount == CharacterTheaterMenuClasses::kClassCount,
               "CharacterTheaterMenuClasses.h counts the folder's list");
 using CharacterTheaterTypeClassesList =

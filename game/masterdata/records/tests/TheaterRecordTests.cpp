@@ -14,9 +14,11 @@
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/masterdata/tests/RecordTables.h"
+#include "game/menus/character-theater/commands/TheaterEffect.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/corlib/Collections.h"
+#include "platform/managed/corlib/TypeInfo.h"
 
 namespace theaterrecordtest {
 namespace {
@@ -189,13 +191,16 @@ TEST_F(TheaterRecordTest, SoundCuesKeepTheTimingsOfTheEnumeration) {
         // The list checks the text too, so a broken row stops before it plays.
         EXPECT_EQ(Thrown([&] { row->get_SeList(); }), b.error) << b.text;
     }
-    // Until the theater's cue class exists the list stays empty, and that is reported once.
-    ResetPendingHooksForTests();
-    TakeLogLines();
-    MCharacterTheater* row = ReadRow({{"se", "a=1"}});
-    EXPECT_EQ(row->get_SeList()->Count(), 0);
-    EXPECT_EQ(row->get_SeList()->Count(), 0);
-    EXPECT_TRUE(IsPendingHook(PendingHook::TheaterSeCues));
+    // The cues come out as objects in the text's order, unknown timings dropped.
+    MCharacterTheater* row = ReadRow({{"se", "Play_A=1&Play_B=9&Play_C=7"}});
+    auto* list = row->get_SeList();
+    ASSERT_EQ(list->Count(), 2);
+    auto* first = managed::Cast<SePoint*>((*list)[0]);
+    auto* last = managed::Cast<SePoint*>((*list)[1]);
+    EXPECT_EQ(U(first->EventName), "Play_A");
+    EXPECT_EQ(first->Timing, SeTiming::CharacterAppearing);
+    EXPECT_EQ(U(last->EventName), "Play_C");
+    EXPECT_EQ(last->Timing, SeTiming::AfterPostFullScreen);
 }
 
 TEST_F(TheaterRecordTest, EnumerationsFallBackOutsideTheirMembers) {

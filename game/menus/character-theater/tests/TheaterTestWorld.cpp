@@ -33,8 +33,12 @@ void TheaterTest::SetUp() {
     soundengine::SoundBankData bank;
     bank.name = "SE_STORY";
     auto* map = managed::New<SoundManager::SoundBankInfoMap>();
-    for (SeEvent effect : {SeEvent::StoryTap, SeEvent::Skip}) {
-        System::String* event = SoundManager::GetSeEventName(effect);
+    std::vector<System::String*> events;
+    for (SeEvent effect : {SeEvent::StoryTap, SeEvent::Skip, SeEvent::PromotionRankUp, SeEvent::PromotionStarHigh,
+                           SeEvent::PromotionStarMiddle})
+        events.push_back(SoundManager::GetSeEventName(effect));
+    for (const char* name : {kTestSe, kTestBgm}) events.push_back(S(name));
+    for (System::String* event : events) {
         bank.events.push_back(soundengine::BankEvent{U(event), {}});
         auto* info = managed::New<Vantor::Model::SoundBankInfo>();
         info->EventName = event;
@@ -103,11 +107,14 @@ void TheaterTest::MakeScreen(int32_t width, int32_t height) {
 
 std::vector<std::string> TheaterTest::TakePostedEvents() {
     std::vector<std::string> posted;
-    for (const std::string& line : soundengine::TakeCallRecords()) {
-        if (line.rfind("PostEvent ", 0) != 0) continue;
-        const std::string rest = line.substr(10);
-        posted.push_back(rest.substr(0, rest.find(' ')));
-    }
+    for (const std::string& line : TakePostedLines()) posted.push_back(line.substr(0, line.find(' ')));
+    return posted;
+}
+
+std::vector<std::string> TheaterTest::TakePostedLines() {
+    std::vector<std::string> posted;
+    for (const std::string& line : soundengine::TakeCallRecords())
+        if (line.rfind("PostEvent ", 0) == 0) posted.push_back(line.substr(10));
     return posted;
 }
 

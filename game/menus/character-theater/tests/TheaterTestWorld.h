@@ -2,7 +2,7 @@
 // The theater suites' world: the game suites' world with a panel and a 1136 x 640 screen widget carrying the
 // screen-size view, objects made under the panel, labels in a grid font (every character from the space to '~'
 // advances 10 at size 32), and the sound engine with the theater's two effects known (their posts are read back
-// from the engine's record).
+// from the engine's record), with a test sound and a test music event beside them.
 
 #include <string>
 #include <vector>
@@ -33,6 +33,12 @@ class TheaterTest : public gametest::GameWorldTest {
     void MakeScreen(int32_t width = 1136, int32_t height = 640);
     // Sound effects posted since the last call, by event name.
     std::vector<std::string> TakePostedEvents();
+    // The same posts as "<event> obj=<target> ...".
+    std::vector<std::string> TakePostedLines();
+
+    // Two events of the test bank beside the theater's own effects.
+    static constexpr const char* kTestSe = "Play_SE_THEATER_TEST";
+    static constexpr const char* kTestBgm = "Play_BGM_THEATER_TEST";
 
     managed::Ref<UIPanel> panel_;
     managed::Ref<UIFont> font_;

@@ -1,0 +1,44 @@
+#pragma once
+// The theater's system-window and tap commands.
+
+#include "game/menus/character-theater/commands/TheaterEffect.h"
+
+namespace Vantor::Menus::CharacterTheater {
+
+class SystemWindowEffect : public TheaterEffect {
+    MORVA_CLASS("Vantor.Menus.CharacterTheater", SystemWindowEffect, TheaterEffect)
+
+  public:
+    SystemWindowEffect(System::String* text, TextSize textSize) : text(text), textSize(textSize) {}
+    int32_t GetExecutionOrder() override { return int32_t(ExecutionOrder::TextWindowEffector); }
+    managed::Enumerator Execute(Resource* resource) override;
+
+    System::String* text;
+    TextSize textSize;
+};
+
+// Rows without text wait here for a tap on the end-page ring; screens add it under other orders.
+class WaitForTapEffect : public TheaterEffect {
+    MORVA_CLASS("Vantor.Menus.CharacterTheater", WaitForTapEffect, TheaterEffect)
+
+  public:
+    explicit WaitForTapEffect(ExecutionOrder order) : order(order) {}
+    int32_t GetExecutionOrder() override { return int32_t(order); }
+    managed::Enumerator Execute(Resource* resource) override;
+
+    ExecutionOrder order;
+
+  private:
+    bool tapped_ = false;
+};
+
+class SystemWindowDisposeEffect : public TheaterEffect {
+    MORVA_CLASS("Vantor.Menus.CharacterTheater", SystemWindowDisposeEffect, TheaterEffect)
+
+  public:
+    SystemWindowDisposeEffect() = default;
+    int32_t GetExecutionOrder() override { return int32_t(ExecutionOrder::PreviousEffectDisposer); }
+    managed::Enumerator Execute(Resource* resource) override;
+};
+
+}  // namespace Vantor::Menus::CharacterTheater
