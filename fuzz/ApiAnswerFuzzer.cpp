@@ -17,6 +17,8 @@
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "game/api/JsonReader.h"
+#include "game/api/MissionApi.h"
+#include "game/api/PresentBoxApi.h"
 #include "game/common/World.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
@@ -24,10 +26,13 @@
 #include "game/model/DataLinkModel.h"
 #include "game/model/InitResponse.h"
 #include "game/model/ItemModel.h"
+#include "game/model/LoginBonusModels.h"
 #include "game/model/MainQuestGuideModel.h"
+#include "game/model/MissionResponse.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
+#include "game/model/PresentModels.h"
 #include "game/model/QuestStateResponse.h"
 #include "game/model/RewardContent.h"
 #include "game/model/SoulPieceModels.h"
@@ -95,7 +100,19 @@ void StartWorld() {
 struct Builder {
     const char* record;
     void (*build)(JsonReader* answer);
+    // The record looks up master rows by the answer's ids: an id without a row is an expected outcome.
+    bool masterRows = false;
 };
+
+void ReadPresentGroups(Vantor::Model::PresentGetListResponse* list) {
+    for (auto& group : *list->get_PresentDict()) {
+        for (int32_t i = 0; i < group.value->Count(); ++i) {
+            Vantor::Model::Present* present = (*group.value)[i];
+            present->get_BackgroundSpriteName();
+            present->get_ResourceId();
+        }
+    }
+}
 
 using namespace Vantor::Model;
 
@@ -245,6 +262,31 @@ const Builder kBuilders[] = {
          auto* follower = MainQuest::FriendsFollowing::MainQuestFriendsFollowingModel::ParseForQuest(answer);
          if (follower != nullptr) ReadCharacter(follower->Clone()->get_LeaderCharacter());
      }},
+    {"PresentGetListResponse",
+     [](JsonReader* answer) { ReadPresentGroups(Vantor::Common::Api::PresentBoxApi::ParseGetList(answer)); }, true},
+    {"PresentReceiveBulkResponse",
+     [](JsonReader* answer) {
+         PresentReceiveBulkResponse* bulk = Vantor::Common::Api::PresentBoxApi::ParseReceiveBulk(answer);
+         if (bulk->Player) ReadPlayer(bulk->Player);
+     },
+     true},
+    {"PresentReceiveResponse",
+     [](JsonReader* answer) {
+         PresentReceiveResponse* single = Vantor::Common::Api::PresentBoxApi::ParseReceive(answer);
+         if (single->Player) ReadPlayer(single->Player);
+     }},
+    {"MissionResponse", [](JsonReader* answer) { MissionResponse::CreateFromJson(answer)->get_IsVibration(); }},
+    {"MissionReceiveResponse",
+     [](JsonReader* answer) {
+         MissionReceiveResponse* received = Vantor::Common::Api::MissionApi::ParseReceive(answer);
+         if (received->Player) ReadPlayer(received->Player);
+     },
+     true},
+    {"LoginBonusReceiveResponse",
+     [](JsonReader* answer) {
+         LoginBonusReceiveResponse* bonus = LoginBonusReceiveResponse::CreateFromJson(answer);
+         if (bonus->get_Player()) ReadPlayer(bonus->get_Player());
+     }},
 };
 
 }  // namespace
@@ -255,7 +297,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Builder& builder = kBuilders[data[0] % std::size(kBuilders)];
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     System::Exception* error = managed::CatchManaged([&] { builder.build(managed::New<JsonReader>(text)); });
-    if (error && managed::GetObjectClass(error) != managed::ClassOf<System::FormatException>()) {
+    managed::Class* kind = error ? managed::GetObjectClass(error) : nullptr;
+    if (error && kind != managed::ClassOf<System::FormatException>() &&
+        !(builder.masterRows && kind == managed::ClassOf<System::Collections::Generic::KeyNotFoundException>())) {
         std::fprintf(stderr, "fuzz_api_answer (%s): %s\n", builder.record, managed::ToUTF8(error->ToString()).c_str());
         std::abort();
     }

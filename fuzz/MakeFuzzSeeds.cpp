@@ -630,6 +630,26 @@ int main(int argc, char** argv) {
                       R"(],"items":[{"m_item_id":101,"amount":2}],)"
                       R"("data_link":{"gpgs_id":"g"},"warning":{"show_popup":false},"message_speed":2,)"
                       R"("is_ex_cut_in_skip":true,"using_exp_up_item":{"expired_at":"2015-07-01T12:00:00+09:00"}})");
+        // Presents, missions and login bonuses: builders 32 to 37.
+        WriteSeed("fuzz_api_answer", 33,
+                  std::string(1, '\40') +
+                      R"({"presents":{"other":[{"id":1,"player_id":2,"description":"d","description_params":{"n":1},)"
+                      R"("content_type":"coin","content_id":0,"amount":5,"created":"c","expiration":null}],"ap":[]}})");
+        WriteSeed("fuzz_api_answer", 34,
+                  std::string(1, '\41') + R"({"received_ids":[1,"2"],"over_flow":1,"player":)" + playerText +
+                      R"(,"characters":[],"items":[{"m_item_id":1,"amount":2}],)"
+                      R"("receive_contents":[{"content_type":"ap","amount":1,"content_id":0}]})");
+        WriteSeed("fuzz_api_answer", 35, std::string(1, '\42') + R"({"received_id":3,"player":)" + playerText + "}");
+        WriteSeed("fuzz_api_answer", 36,
+                  std::string(1, '\43') +
+                      R"({"mission_free":[{"m_mission_free_id":1,"is_receive":0,"id":2}],"mission_period_progress":)"
+                      R"([{"m_mission_period_id":3,"id":4,"parameter":5,"updated":"u"}]})");
+        WriteSeed("fuzz_api_answer", 37,
+                  std::string(1, '\44') +
+                      R"({"received_id":2,"over_flow":0,"contents":[{"content_type":"bp","content_amount":3}]})");
+        WriteSeed(
+            "fuzz_api_answer", 38,
+            std::string(1, '\45') + R"({"normal_login_day":"2","beginner_login_day":1.0,"player":)" + playerText + "}");
     }
 
     // Team effects: shape byte (members - 1 is shape % 5, rows - 1 is (shape >> 3) % 8), then per member rarity and

@@ -14,6 +14,14 @@ void ApiSharedState::UpdatePlayer(Model::PlayerModel*) {
     ReportPendingHook(PendingHook::UserState);
 }
 
+void ApiSharedState::ReplaceCharacters(System::Collections::Generic::List<Model::CharacterModel*>*) {
+    ReportPendingHook(PendingHook::UserState);
+}
+
+void ApiSharedState::ReplaceItems(System::Collections::Generic::List<Model::BaseItemModel*>*) {
+    ReportPendingHook(PendingHook::UserState);
+}
+
 namespace ApiCallDetail {
 
 JsonReader* ReaderOver(System::String* text) { return managed::New<JsonReader>(text); }

@@ -13,6 +13,12 @@ class ILogger;
 }
 namespace Vantor::Model {
 class PlayerModel;
+class CharacterModel;
+class BaseItemModel;
+}  // namespace Vantor::Model
+namespace System::Collections::Generic {
+template <class T>
+class List;
 }
 
 namespace Vantor::Common::Api {
@@ -23,6 +29,9 @@ class JsonReader;
 struct ApiSharedState {
     // The answer's player becomes the shared player.
     static void UpdatePlayer(Model::PlayerModel* player);
+    // The answer's lists replace the user's (the record's own lists, not copies).
+    static void ReplaceCharacters(System::Collections::Generic::List<Model::CharacterModel*>* characters);
+    static void ReplaceItems(System::Collections::Generic::List<Model::BaseItemModel*>* items);
 };
 
 namespace ApiCallDetail {

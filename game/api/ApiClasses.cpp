@@ -6,7 +6,10 @@
 #include "game/api/DataLinkingApi.h"
 #include "game/api/JsonReader.h"
 #include "game/api/LoginApi.h"
+#include "game/api/LoginBonusApi.h"
 #include "game/api/MainQuestApi.h"
+#include "game/api/MissionApi.h"
+#include "game/api/PresentBoxApi.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -15,7 +18,9 @@ namespace {
 using ApiClassesList =
     managed::ClassList<Common::Api::JsonReader, Common::Api::ApiErrorCode, Common::Api::ApiErrorHandler,
                        Common::Api::BaseApiRequest, Common::Api::DataLinkingApi, Common::Api::MainQuestApi,
-                       Common::Api::ApiRequestSample, Common::AesCrypt, Common::AESHelper, Pinwale::Network::LoginApi>;
+                       Common::Api::ApiRequestSample, Common::AesCrypt, Common::AESHelper, Pinwale::Network::LoginApi,
+                       Common::Api::PresentBoxApi, Common::Api::MissionApi, Common::Api::LoginBonusApi,
+                       Common::Api::ResourceApi>;
 static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
 }  // namespace
 

@@ -15,15 +15,18 @@
 #include "game/model/DataLinkModel.h"
 #include "game/model/InitResponse.h"
 #include "game/model/ItemModel.h"
+#include "game/model/LoginBonusModels.h"
 #include "game/model/MainQuestGuideModel.h"
 #include "game/model/MaintenanceInfo.h"
 #include "game/model/MissionItemModel.h"
+#include "game/model/MissionResponse.h"
 #include "game/model/ObtainableThings.h"
 #include "game/model/PlayerAuthorization.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
 #include "game/model/Point.h"
+#include "game/model/PresentModels.h"
 #include "game/model/QuestBlockObjects.h"
 #include "game/model/QuestStage.h"
 #include "game/model/QuestStateResponse.h"
@@ -84,7 +87,11 @@ using ModelClassesList = managed::ClassList<
     // theater rows, character visuals, gachas, login bonuses, missions, invitations and team-battle rules
     Model::FullScreenEffectType, Model::WindowType, Model::MissionItemModel,
     // the start-up answer
-    Model::InitResponse>;
+    Model::InitResponse,
+    // presents, missions and login bonuses
+    Model::Present, Model::PresentGetListResponse, Model::PresentReceiveBulkResponse, Model::PresentReceiveResponse,
+    Model::MissionResponse::MissionFreeInfo, Model::MissionResponse::MissionPeriodInfo, Model::MissionResponse,
+    Model::MissionReceiveResponse, Model::LoginBonusReceiveResponse, Model::LoginBonusItemModel>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

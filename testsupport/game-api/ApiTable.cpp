@@ -3,14 +3,25 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <initializer_list>
+
 #include "game/api/DataLinkingApi.h"
 #include "game/api/JsonReader.h"
+#include "game/api/LoginBonusApi.h"
 #include "game/api/MainQuestApi.h"
+#include "game/api/MissionApi.h"
+#include "game/api/PresentBoxApi.h"
 #include "game/common/SimpleRequest.h"
 #include "game/model/DataLinkModel.h"
+#include "game/model/ItemModel.h"
+#include "game/model/LoginBonusModels.h"
+#include "game/model/MissionResponse.h"
 #include "game/model/PlayerModel.h"
+#include "game/model/PresentModels.h"
 #include "game/model/QuestStateResponse.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "tools/sample-server/PlayerJson.h"
 
@@ -75,6 +86,50 @@ std::string StateAnswer() {
     return R"({"main":{"mission_complete_rate":{"normal":{},"hard":{},"nightmare":{}},"exp_up_item":{}},)"
            R"("event":{"limited":{"opened_quest_ids":[30]},"guerrilla":{},"weekly":{}}})";
 }
+
+// A success callback writing the record's text form through the describer.
+template <class Record>
+Pinwale::Action<Record*>* Recorded(ApiOutcome* outcome, std::string (*describe)(Record*)) {
+    return managed::NewDelegate<Pinwale::Action<Record*>>([outcome, describe](Record* record) {
+        ++outcome->successes;
+        outcome->record = describe(record);
+    });
+}
+
+System::Collections::Generic::List<int64_t>* Ids(std::initializer_list<int64_t> ids) {
+    auto* list = managed::New<System::Collections::Generic::List<int64_t>>();
+    for (int64_t id : ids) list->Add(id);
+    return list;
+}
+
+std::string PresentListText(Vantor::Model::PresentGetListResponse* r) {
+    return "groups " + std::to_string(r->get_PresentDict()->Count());
+}
+std::string PresentReceiveText(Vantor::Model::PresentReceiveBulkResponse* r) {
+    return "received " + std::to_string(r->ReceivedIds->Count());
+}
+std::string MissionStateText(Vantor::Model::MissionResponse* r) {
+    return "free " + std::to_string(r->get_MissionFreeInfoList()->Count());
+}
+std::string MissionReceiveText(Vantor::Model::MissionReceiveResponse* r) {
+    return "received " + std::to_string(r->ReceivedId);
+}
+std::string LoginBonusText(Vantor::Model::LoginBonusReceiveResponse* r) {
+    return "day " + std::to_string(r->get_NormalLoginDay());
+}
+std::string ItemListText(Vantor::Model::ItemListResponse* r) {
+    return "characters " + std::to_string(r->get_Characters()->Count());
+}
+
+std::string PresentListAnswer() {
+    return R"({"presents":{"other":[{"id":1,"player_id":1,"description":"d","description_params":{},)"
+           R"("content_type":"coin","content_id":0,"amount":10,"created":"c","expiration":"e"}]}})";
+}
+std::string PresentReceiveAnswer() { return R"({"received_ids":[3,10,7],"player":{"id":1}})"; }
+std::string MissionStateAnswer() { return R"({"mission_free":[{"m_mission_free_id":1,"is_receive":0,"id":1}]})"; }
+std::string MissionReceiveAnswer() { return R"({"received_id":5,"player":{"id":1}})"; }
+std::string LoginBonusAnswer() { return R"({"normal_login_day":3,"player":{"id":1}})"; }
+std::string ItemListAnswer() { return R"({"characters":[],"soulpieces":[]})"; }
 
 const ApiRow kRows[] = {
     {"DataLinkingApi",
@@ -178,6 +233,94 @@ const ApiRow kRows[] = {
          managed::New<Vantor::Common::Api::MainQuestApi>()->GetCurrentState(StateSuccess(o), Errors(o));
      },
      &StateAnswer},
+    {"PresentBoxApi",
+     "GetList",
+     "",
+     "present/get_list",
+     false,
+     true,
+     {"offset", "limit"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::PresentBoxApi>()->GetList(Recorded(o, &PresentListText), Errors(o));
+     },
+     &PresentListAnswer},
+    {"PresentBoxApi",
+     "Receive",
+     "[3, 10, 7]",
+     "present/receive_bulk",
+     false,
+     true,
+     {"present_ids"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::PresentBoxApi>()->Receive(Ids({3, 10, 7}), Recorded(o, &PresentReceiveText),
+                                                                     Errors(o));
+     },
+     &PresentReceiveAnswer},
+    {"MissionApi",
+     "GetCompleteMission",
+     "loading false",
+     "mission/get_all",
+     false,
+     false,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::MissionApi>()->GetCompleteMission(Recorded(o, &MissionStateText), Errors(o),
+                                                                             false);
+     },
+     &MissionStateAnswer},
+    {"MissionApi",
+     "GetReward",
+     "5, \"free\"",
+     "mission/receive",
+     false,
+     true,
+     {"type", "ids"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::MissionApi>()->GetReward(5, Text("free"), Recorded(o, &MissionReceiveText),
+                                                                    Errors(o));
+     },
+     &MissionReceiveAnswer},
+    {"MissionApi",
+     "GetRewards",
+     "[5, 6], \"period\"",
+     "mission/receive",
+     false,
+     true,
+     {"ids", "type"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::MissionApi>()->GetRewards(Ids({5, 6}), Text("period"),
+                                                                     Recorded(o, &MissionReceiveText), Errors(o));
+     },
+     &MissionReceiveAnswer},
+    {"LoginBonusApi",
+     "Receive",
+     "",
+     "login_bonus/receive",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::LoginBonusApi>()->Receive(Recorded(o, &LoginBonusText), Errors(o));
+     },
+     &LoginBonusAnswer},
+    {"ResourceApi",
+     "GetItemList",
+     "",
+     "item/list",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::ResourceApi>()->GetItemList(Recorded(o, &ItemListText), Errors(o));
+     },
+     &ItemListAnswer},
 };
 }  // namespace
 

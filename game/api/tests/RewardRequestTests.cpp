@@ -1,0 +1,154 @@
+// The present, mission, login-bonus and item requests against the loopback game server: paths, fields
+// and their values in order, the records handed over, the present box's own expired-present code,
+// the user-state rule for receive answers and answers nobody listens to.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/api/MissionApi.h"
+#include "game/api/PresentBoxApi.h"
+#include "game/api/tests/ApiTestWorld.h"
+#include "game/common/SimpleRequest.h"
+#include "game/model/MissionResponse.h"
+#include "game/model/PresentModels.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "testsupport/game-api/ApiTable.h"
+
+namespace apitest {
+namespace {
+using gametest::S;
+using Vantor::Common::HTTPResponseWrapper;
+using Vantor::Common::Api::BaseApiRequest;
+using Vantor::Common::Api::MissionApi;
+using Vantor::Common::Api::PresentBoxApi;
+using Vantor::Model::MissionReceiveResponse;
+using Vantor::Model::PresentReceiveBulkResponse;
+
+class RewardRequestTest : public ApiWorldTest {
+  protected:
+    // The shared user state waits in the ledger: an update is reported where it would happen.
+    bool UserStateUpdated() {
+        bool reported = false;
+        for (const std::string& line : TakeEngineLog())
+            reported = reported || line.find("shared user state") != std::string::npos;
+        return reported;
+    }
+    static PresentBoxApi::IdList* OneId() {
+        auto* ids = managed::New<PresentBoxApi::IdList>();
+        ids->Add(3);
+        return ids;
+    }
+};
+
+const std::set<std::string> kRewardClasses = {"PresentBoxApi", "MissionApi", "LoginBonusApi", "ResourceApi"};
+
+TEST_F(RewardRequestTest, EveryOperationSendsItsFieldsInOrderAndHandsOverItsRecord) {
+    struct Expected {
+        const char* operation;
+        std::vector<std::pair<std::string, std::string>> values;
+        const char* record;
+    };
+    const Expected expected[] = {
+        {"GetList", {{"offset", "0"}, {"limit", "10000"}}, "groups 1"},
+        {"Receive", {{"present_ids", "3,10,7"}}, "received 3"},
+        {"GetCompleteMission", {}, "free 1"},
+        {"GetReward", {{"type", "free"}, {"ids", "5"}}, "received 5"},
+        {"GetRewards", {{"ids", "5,6"}, {"type", "period"}}, "received 5"},
+        {"Receive", {}, "day 3"},
+        {"GetItemList", {}, "characters 0"},
+    };
+    size_t walked = 0;
+    for (const gameapitest::ApiRow& row : gameapitest::ApiTable()) {
+        if (kRewardClasses.count(row.className) == 0) continue;
+        SCOPED_TRACE(std::string(row.className) + "." + row.operation + "(" + row.arguments + ")");
+        ASSERT_LT(walked, std::size(expected));
+        const Expected& want = expected[walked++];
+        ASSERT_STREQ(row.operation, want.operation);
+        Server().Answer(row.path, gameapitest::SignedBody(row.answer()));
+        gameapitest::ApiOutcome outcome;
+        row.send(&outcome);
+        Pump([&] { return outcome.Done(); });
+        EXPECT_EQ(outcome.successes, 1);
+        EXPECT_EQ(outcome.record, want.record);
+        const gameapitest::GameRequest sent = Server().Requests().back();
+        EXPECT_EQ(sent.raw.path, std::string("/") + row.path);
+        EXPECT_TRUE(sent.signatureValid);
+        EXPECT_EQ(sent.missingHeaders, std::vector<std::string>{});
+        std::vector<std::pair<std::string, std::string>> form(sent.form.begin() + 1, sent.form.end());
+        EXPECT_EQ(sent.form.front().first, "XXX");
+        EXPECT_EQ(form, want.values);
+        std::vector<std::string> names;
+        for (const auto& field : form) names.push_back(field.first);
+        EXPECT_EQ(names, std::vector<std::string>(row.fields.begin(), row.fields.end()));
+    }
+    EXPECT_EQ(walked, std::size(expected));
+}
+
+TEST_F(RewardRequestTest, AnExpiredPresentReachesTheScreenWhileOtherCodesAreHandledCentrally) {
+    for (const int code : {2109, 2101}) {
+        SCOPED_TRACE(code);
+        ClearPopups();
+        Server().Fail("present/receive_bulk", code, "error_sample");
+        std::vector<int> codes;
+        managed::New<PresentBoxApi>()->Receive(
+            OneId(), nullptr, managed::NewDelegate<BaseApiRequest::ErrorCallback>([&codes](HTTPResponseWrapper* r) {
+                codes.push_back(r->get_ErrorCode());
+            }));
+        Pump([&] { return !codes.empty() || Popup().shown; });
+        Settle(5);
+        if (code == 2109) {
+            EXPECT_EQ(codes, std::vector<int>{2109});
+            EXPECT_FALSE(Popup().shown);
+        } else {
+            EXPECT_TRUE(codes.empty());
+            EXPECT_TRUE(Popup().shown);
+        }
+    }
+}
+
+TEST_F(RewardRequestTest, AReceiveReplacesTheUsersListsOnlyWhenTheAnswerCarriesSomeAndOnlyForAListener) {
+    struct Case {
+        const char* answer;
+        bool listener;
+        bool updates;
+    };
+    const Case cases[] = {
+        {R"({"received_ids":[3],"characters":[],"items":[]})", true, false},
+        {R"({"received_ids":[3],"characters":[{"id":1},{"id":2}]})", true, true},
+        {R"({"received_ids":[3],"items":[{"m_item_id":1,"amount":1}]})", true, true},
+        {R"({"received_ids":[3],"player":{"id":1},"characters":[{"id":1}]})", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ResetPendingHooksForTests();
+        TakeEngineLog();
+        Server().Answer("present/receive_bulk", gameapitest::SignedBody(c.answer));
+        int heard = 0;
+        const size_t before = Server().RequestCount("present/receive_bulk");
+        auto* onSuccess = c.listener ? managed::NewDelegate<Pinwale::Action<PresentReceiveBulkResponse*>>(
+                                           [&heard](PresentReceiveBulkResponse*) { ++heard; })
+                                     : nullptr;
+        managed::New<PresentBoxApi>()->Receive(OneId(), onSuccess, nullptr);
+        Pump([&] { return heard > 0 || (!c.listener && Server().RequestCount("present/receive_bulk") > before); });
+        Settle(10);
+        EXPECT_EQ(UserStateUpdated(), c.updates);
+    }
+    // The mission receive follows the same rule.
+    ResetPendingHooksForTests();
+    TakeEngineLog();
+    Server().Answer("mission/receive", gameapitest::SignedBody(R"({"received_id":2,"player":{"id":1}})"));
+    bool done = false;
+    managed::New<MissionApi>()->GetReward(
+        2, S("free"),
+        managed::NewDelegate<MissionApi::ReceiveCallback>([&done](MissionReceiveResponse*) { done = true; }), nullptr);
+    Pump([&] { return done; });
+    EXPECT_TRUE(UserStateUpdated());
+}
+
+}  // namespace
+}  // namespace apitest

@@ -1,0 +1,267 @@
+// Presents, missions and login bonuses: the icons a present shows, the strict reading of the present
+// list, the receive answers, the mission state's vibration flag and the login-bonus counters.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/api/MissionApi.h"
+#include "game/api/PresentBoxApi.h"
+#include "game/model/LoginBonusModels.h"
+#include "game/model/MissionResponse.h"
+#include "game/model/PlayerModel.h"
+#include "game/model/PresentModels.h"
+#include "game/model/RewardContent.h"
+#include "game/model/tests/ModelTestWorld.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+
+namespace presentmissiontest {
+namespace {
+using gametest::U;
+using modeltest::Reader;
+using namespace Vantor::Model;
+using Vantor::Common::Api::MissionApi;
+using Vantor::Common::Api::PresentBoxApi;
+
+class PresentAndMissionTest : public modeltest::ModelWorldTest {
+  protected:
+    void SetUp() override {
+        ModelWorldTest::SetUp();
+        WriteMasterDatabase({modeltest::SampleTable("m_character"), modeltest::SampleTable("m_item"),
+                             modeltest::SampleTable("m_constant")});
+    }
+    static Present* MakePresent(const char* type, int32_t id, int32_t amount) {
+        auto* present = managed::New<Present>();
+        if (type != nullptr) present->set_ContentType(System::String::New(type));
+        present->set_ContentId(id);
+        present->set_Amount(amount);
+        return present;
+    }
+    // The whole list read from one present entry in group "other", or the failure's message.
+    static std::string ListFailure(const std::string& entry) {
+        const std::string json = R"({"presents":{"other":[)" + entry + "]}}";
+        System::Exception* failure = managed::CatchManaged([&] { PresentBoxApi::ParseGetList(Reader(json)); });
+        return failure == nullptr ? "" : U(failure->get_Message());
+    }
+};
+
+const std::pair<const char*, const char*> kEntryKeys[] = {{"id", "9000000001"},
+                                                          {"player_id", "7"},
+                                                          {"description", R"("present_login")"},
+                                                          {"description_params", R"({"day":3})"},
+                                                          {"content_type", R"("coin")"},
+                                                          {"content_id", "0"},
+                                                          {"amount", "50000"},
+                                                          {"created", R"("2026-12-01 10:00:00")"},
+                                                          {"expiration", R"("2026-12-31 10:00:00")"}};
+
+// A present entry with one key replaced by the value, or left out when the value is null.
+std::string Entry(const std::string& key = "", const char* value = "") {
+    std::string json;
+    for (const auto& [name, text] : kEntryKeys) {
+        const bool replaced = key == name;
+        if (replaced && value == nullptr) continue;
+        json += (json.empty() ? "{\"" : ",\"") + std::string(name) + "\":" + (replaced ? value : text);
+    }
+    return json + "}";
+}
+const std::string kFullEntry = Entry();
+
+TEST_F(PresentAndMissionTest, APresentsIconFollowsItsContentType) {
+    struct Case {
+        const char* type;
+        int32_t id;
+        const char* background;
+        ObtainableThingsKind kind;
+        int32_t rarity;
+        const char* resource;  // null: a currency icon, which waits for the image helper
+    };
+    const Case cases[] = {
+        {"character", 10001, "ch_frame_bg5", ObtainableThingsKind::Character, 5, "10001"},
+        {"coin", 0, "bg_coin", ObtainableThingsKind::Item, 0, nullptr},
+        {"common_gold", 0, "bg_gold", ObtainableThingsKind::Item, 0, nullptr},
+        {"friend_point", 0, "bg_item", ObtainableThingsKind::Item, 0, nullptr},
+        {"ap", 0, "bg_item", ObtainableThingsKind::Item, 0, nullptr},
+        {"item", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
+        {"drop_character", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
+        {"bp", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
+        {nullptr, 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
+        {"Character", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type != nullptr ? c.type : "(none)");
+        Present* present = MakePresent(c.type, c.id, 50000);
+        EXPECT_EQ(U(present->get_BackgroundSpriteName()), c.background);
+        EXPECT_EQ(present->get_ObtainableThingsKind(), c.kind);
+        EXPECT_EQ(present->get_Rarity(), c.rarity);
+        EXPECT_EQ(U(present->get_ResourceId()), c.resource != nullptr ? c.resource : "");
+        EXPECT_EQ(present->get_Size(), SizeKind::Small);
+    }
+    EXPECT_TRUE(IsPendingHook(PendingHook::ItemImages));
+    // A character or item without its row is an error; a character's rarity is then 0.
+    EXPECT_EQ(MakePresent("character", 424242, 1)->get_Rarity(), 0);
+    EXPECT_NE(managed::CatchManaged([&] { MakePresent("character", 424242, 1)->get_ResourceId(); }), nullptr);
+    EXPECT_NE(managed::CatchManaged([&] { MakePresent("item", 424242, 1)->get_ResourceId(); }), nullptr);
+}
+
+TEST_F(PresentAndMissionTest, ThePresentListReadsEveryKeyAndKeepsTheServersGroupsAndOrder) {
+    const std::string json = std::string(R"({"presents":{"other":[)") + kFullEntry +
+                             R"(,{"id":2,"player_id":7,"description":null,"description_params":null,)"
+                             R"("content_type":null,"content_id":1,"amount":1,"created":null,"expiration":null}],)"
+                             R"("ap":[],"friend_point":[)" +
+                             kFullEntry + "]}}";
+    PresentGetListResponse* list = PresentBoxApi::ParseGetList(Reader(json));
+    auto* groups = list->get_PresentDict();
+    ASSERT_EQ(groups->Count(), 2);
+    EXPECT_FALSE(groups->ContainsKey(System::String::New("ap")));
+    auto* other = (*groups)[System::String::New("other")];
+    ASSERT_EQ(other->Count(), 2);
+    Present* first = (*other)[0];
+    EXPECT_EQ(first->get_Id(), 9000000001);
+    EXPECT_EQ(first->get_PlayerId(), 7);
+    EXPECT_EQ(U(first->get_Description()), "present_login");
+    ASSERT_EQ(first->get_DescriptionParams()->Count(), 1);
+    EXPECT_EQ(U(first->get_ContentType()), "coin");
+    EXPECT_EQ(first->get_Amount(), 50000);
+    EXPECT_EQ(U(first->get_Created()), "2026-12-01 10:00:00");
+    EXPECT_EQ(U(first->get_Expiration()), "2026-12-31 10:00:00");
+    Present* second = (*other)[1];
+    EXPECT_EQ(second->get_Id(), 2);
+    EXPECT_EQ(second->get_Description(), nullptr);
+    EXPECT_EQ(second->get_DescriptionParams()->Count(), 0);
+    EXPECT_EQ((*groups)[System::String::New("friend_point")]->Count(), 1);
+
+    EXPECT_EQ(PresentBoxApi::ParseGetList(Reader(R"({"presents":{}})"))->get_PresentDict()->Count(), 0);
+    EXPECT_EQ(PresentBoxApi::ParseGetList(Reader("{}"))->get_PresentDict()->Count(), 0);
+}
+
+TEST_F(PresentAndMissionTest, AHostilePresentListFailsAsAWhole) {
+    EXPECT_EQ(ListFailure(kFullEntry), "");
+    for (const char* json : {R"({"presents":[]})", R"({"presents":null})", R"({"presents":{"other":{}}})",
+                             R"({"presents":{"other":[1]}})", R"({"presents":{"other":[null]}})"}) {
+        EXPECT_NE(managed::CatchManaged([&] { PresentBoxApi::ParseGetList(Reader(json)); }), nullptr) << json;
+    }
+    // Each key missing, and each of a wrong JSON type.
+    for (const auto& [key, value] : kEntryKeys) EXPECT_NE(ListFailure(Entry(key, nullptr)), "") << "without " << key;
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {{"id", R"("9000000001")"},     {"amount", "1.5"},
+                          {"content_id", "true"},        {"player_id", "null"},
+                          {"description", "5"},          {"created", "[]"},
+                          {"description_params", "[1]"}, {"description_params", R"("day")"}};
+    for (const Case& c : cases) EXPECT_NE(ListFailure(Entry(c.key, c.value)), "") << c.key << " " << c.value;
+}
+
+TEST_F(PresentAndMissionTest, ReceiveAnswersReadTheirIdsOverflowPlayerListsAndContents) {
+    PresentReceiveBulkResponse* bulk = PresentBoxApi::ParseReceiveBulk(
+        Reader(R"({"received_ids":[3,"10",7],"over_flow":1,"player":{"id":5,"gold":40},"characters":[],)"
+               R"("items":[{"m_item_id":1,"amount":2}],"receive_contents":[{"content_type":"coin","amount":300},)"
+               R"({"content_type":"bp","amount":2},{"content_type":"character","amount":1,"content_id":10001}]})"));
+    ASSERT_EQ(bulk->ReceivedIds->Count(), 3);
+    EXPECT_EQ((*bulk->ReceivedIds)[1], 10);
+    EXPECT_TRUE(bulk->get_IsOverflow());
+    ASSERT_NE(bulk->Player, nullptr);
+    EXPECT_EQ(bulk->Player->get_Gold(), 40);
+    EXPECT_EQ(bulk->get_Characters()->Count(), 0);
+    EXPECT_EQ(bulk->get_Items()->Count(), 1);
+    ASSERT_EQ(bulk->get_RecieveItems()->Count(), 3);
+    EXPECT_EQ((*bulk->get_RecieveItems())[0]->get_ContentType(), RewardContentType::Coin);
+    // "bp" is no present content: the record keeps its defaults.
+    EXPECT_EQ(U((*bulk->get_RecieveItems())[1]->get_ContentNameKey()), "");
+    EXPECT_EQ((*bulk->get_RecieveItems())[2]->get_Rarity(), 5);
+
+    for (const char* overflow : {R"({"over_flow":2})", "{}", R"({"over_flow":"x"})"})
+        EXPECT_FALSE(PresentBoxApi::ParseReceiveBulk(Reader(overflow))->get_IsOverflow()) << overflow;
+    for (const char* ids : {R"({"received_ids":["x"]})", R"({"received_ids":[1.5]})", R"({"received_ids":[null]})",
+                            R"({"received_ids":{}})"}) {
+        EXPECT_NE(managed::CatchManaged([&] { PresentBoxApi::ParseReceiveBulk(Reader(ids)); }), nullptr) << ids;
+    }
+
+    PresentReceiveResponse* single = PresentBoxApi::ParseReceive(Reader(R"({"characters":[{"id":1},{"id":2}]})"));
+    EXPECT_EQ(single->ReceivedId, -1);
+    EXPECT_EQ(single->Player, nullptr);
+    EXPECT_EQ(single->get_Characters()->Count(), 2);
+    EXPECT_EQ(PresentBoxApi::ParseReceive(Reader(R"({"received_id":12})"))->ReceivedId, 12);
+
+    MissionReceiveResponse* mission = MissionApi::ParseReceive(
+        Reader(R"({"received_id":4,"over_flow":1,"contents":[{"content_type":"bp","content_amount":3},)"
+               R"({"content_type":"item","amount":9,"content_amount":2,"content_id":1}]})"));
+    EXPECT_EQ(mission->ReceivedId, 4);
+    EXPECT_TRUE(mission->get_IsOverflow());
+    ASSERT_EQ(mission->get_ReceiveItems()->Count(), 2);
+    EXPECT_EQ((*mission->get_ReceiveItems())[0]->get_ContentType(), RewardContentType::BP);
+    EXPECT_EQ(U((*mission->get_ReceiveItems())[0]->get_ContentNameKey()), "common_bp");
+    EXPECT_EQ((*mission->get_ReceiveItems())[0]->get_Amount(), 3);
+    EXPECT_EQ((*mission->get_ReceiveItems())[1]->get_Amount(), 2);
+    EXPECT_EQ(MissionApi::ParseReceive(Reader("{}"))->ReceivedId, -1);
+}
+
+TEST_F(PresentAndMissionTest, TheMissionStateVibratesWhileARewardWaits) {
+    struct Case {
+        const char* json;
+        bool vibration;
+    };
+    const Case cases[] = {
+        {R"({"mission_free":[{"is_receive":1},{"is_receive":1}]})", false},
+        {R"({"mission_free":[{"is_receive":1},{"is_receive":0}]})", true},
+        {R"({"mission_free":[{"id":4}]})", true},
+        {R"({"mission_period":[{"is_receive":2}]})", true},
+        {R"({"mission_period":[{"is_receive":1}],"mission_free_progress":[{"is_receive":0}]})", false},
+        {"{}", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MissionResponse::CreateFromJson(Reader(c.json))->get_IsVibration(), c.vibration) << c.json;
+
+    MissionResponse* state = MissionResponse::CreateFromJson(
+        Reader(R"({"mission_free":[{"m_mission_free_id":11,"is_receive":1,"id":101,"type":"x","parameter":5}],)"
+               R"("mission_free_progress":[{"id":101,"type":"clear_count","parameter":3}],)"
+               R"("mission_period":[{"m_mission_period_id":21,"is_receive":0,"id":201,"created":"c","expired":"e",)"
+               R"("updated":"u"}],"mission_period_progress":[{"m_mission_period_id":21,"id":201,"parameter":2,)"
+               R"("updated":"u","created":"c"}]})"));
+    ASSERT_EQ(state->get_MissionFreeInfoList()->Count(), 1);
+    const auto free = (*state->get_MissionFreeInfoList())[0];
+    EXPECT_EQ(free.MissionFreeId, 11);
+    EXPECT_EQ(free.RewardId, 101);
+    EXPECT_TRUE(free.IsReceive);
+    // Only the keys of the entry's kind are read.
+    EXPECT_EQ(free.Parameter, 0);
+    EXPECT_EQ(free.Type, nullptr);
+    const auto progress = (*state->get_MissionFreeProgressInfoList())[0];
+    EXPECT_EQ(U(progress.Type), "clear_count");
+    EXPECT_EQ(progress.Parameter, 3);
+    const auto period = (*state->get_MissionPeriodInfoList())[0];
+    EXPECT_EQ(period.MissionPeriodId, 21);
+    EXPECT_FALSE(period.IsReceive);
+    EXPECT_EQ(U(period.Created), "c");
+    EXPECT_EQ(U(period.Expired), "e");
+    EXPECT_EQ(period.Updated, nullptr);
+    const auto periodProgress = (*state->get_MissionPeriodProgressInfoList())[0];
+    EXPECT_EQ(periodProgress.Parameter, 2);
+    EXPECT_EQ(U(periodProgress.Updated), "u");
+    EXPECT_EQ(periodProgress.Created, nullptr);
+    EXPECT_TRUE(state->get_IsVibration());
+}
+
+TEST_F(PresentAndMissionTest, LoginBonusCountersConvertAndDefaultToZero) {
+    LoginBonusReceiveResponse* bonus = LoginBonusReceiveResponse::CreateFromJson(
+        Reader(R"({"normal_login_day":2.0,"beginner_login_day":"3","player":{"id":5,"present_count":4}})"));
+    EXPECT_EQ(bonus->get_NormalLoginDay(), 2);
+    EXPECT_EQ(bonus->get_BeginnerLoginDay(), 3);
+    EXPECT_EQ(bonus->get_PlayerPresentCount(), 0);
+    ASSERT_NE(bonus->get_Player(), nullptr);
+    EXPECT_EQ(bonus->get_Player()->get_Id(), 5);
+    EXPECT_EQ(LoginBonusReceiveResponse::CreateFromJson(Reader("{}"))->get_Player(), nullptr);
+
+    auto* item = managed::New<LoginBonusItemModel>();
+    EXPECT_TRUE(item->get_IsEmpty());
+    item->set_Amount(1);
+    EXPECT_FALSE(item->get_IsEmpty());
+}
+
+}  // namespace
+}  // namespace presentmissiontest
