@@ -271,7 +271,10 @@ TEST_F(MotionSettingTest, TheSampleSettingsReadWhole) {
         EXPECT_EQ(Thrown([&] { setting = managed::New<MotionSetting>(S(text.c_str())); }), "");
         if (setting == nullptr) continue;
         ++read;
-        EXPECT_TRUE(U(setting->get_CharacterAssetBundlePath()).ends_with(entry.path().stem().string()));
+        // The model's prefab, also for a character's text under its master 3-D id.
+        std::string stem = entry.path().stem().string();
+        if (!stem.ends_with("_mdl")) stem += "_mdl";
+        EXPECT_TRUE(U(setting->get_CharacterAssetBundlePath()).ends_with(stem));
         EXPECT_GT(setting->get_ClipPaths()->Count(), 0);
         for (System::String* state : *setting->get_StateNames()) {
             for (MotionEvent* e : *setting->GetMotionEventByState(state)) {
@@ -282,7 +285,7 @@ TEST_F(MotionSettingTest, TheSampleSettingsReadWhole) {
             }
         }
     }
-    EXPECT_EQ(read, 10);
+    EXPECT_EQ(read, 15);
 }
 
 TEST_F(MotionSettingTest, FacesStatesAndForwarding) {

@@ -19,8 +19,10 @@
 #include "framework/core/platform/Platform.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/common/Config.h"
+#include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/model/CharacterModel.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
@@ -258,6 +260,25 @@ TEST_F(DownloadedContentTest, MotionSettingsLoadFromTheTagDownloadedBundle) {
                     setting->GetMotionEventByState(S("Skill")) != nullptr);
         EXPECT_TRUE(gametest::U(setting->get_CharacterAssetBundlePath()).ends_with(model));
     }
+
+    // An owned character's model reads its setting by the master's 3-D id, once.
+    auto* character = managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001));
+    std::vector<std::string> cached;
+    Vantor::Common::AssetBundleLoader::CacheAssetBundleOfType(
+        S("_Settings/ch10001_base_00"), Vantor::Common::ResourceManagerBridge::get_StringType(),
+        Pellings::LifeTimeEnum::Never,
+        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+            [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+    for (int i = 0; i < 3000 && cached.empty(); ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, std::vector<std::string>{"true"});
+    auto* own = character->get_MotionSetting();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(character->get_MotionSetting(), own);
+    EXPECT_NE(own->GetMotionEventByState(S("Skill")), nullptr);
 }
 
 }  // namespace
