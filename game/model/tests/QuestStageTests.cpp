@@ -318,6 +318,57 @@ TEST_F(QuestStageTest, TypeNamesAndMissingRows) {
     EXPECT_EQ(Quest::Load(QuestType(7), 1), nullptr);
 }
 
+TEST_F(QuestStageTest, EveryQuestKindReadsItsOwnTables) {
+    std::vector<MasterTable> tables;
+    for (const char* name : {"m_constant",
+                             "m_quest_stage",
+                             "m_guerrilla_quest_stage",
+                             "m_weekly_quest_stage",
+                             "m_limited_quest_stage",
+                             "m_guerrilla_quest",
+                             "m_weekly_quest",
+                             "m_limited_quest",
+                             "m_main_quest",
+                             "m_quest_block",
+                             "m_quest_block_assignment",
+                             "m_quest_block_event",
+                             "m_quest_block_barricade",
+                             "m_enemy",
+                             "m_boss",
+                             "m_boss_ai",
+                             "m_map_model",
+                             "m_quest_box_model",
+                             "m_stage_mission",
+                             "m_character"})
+        tables.push_back(modeltest::SampleTable(name));
+    WriteMasterDatabase(tables);
+    const struct {
+        QuestType type;
+        int32_t quest;
+        int32_t stage;
+    } kinds[] = {{QuestType::Main, 1, 101},
+                 {QuestType::Guerrilla, 7, 201},
+                 {QuestType::Weekly, 12, 401},
+                 {QuestType::Limited, 30, 301}};
+    for (const auto& kind : kinds) {
+        System::String* name = Quest::GetQuestTypeNameString(kind.type);
+        SCOPED_TRACE(gametest::U(name));
+        IQuest* quest = Quest::Load(kind.type, kind.quest);
+        ASSERT_NE(quest, nullptr);
+        EXPECT_EQ(quest->get_Id(), kind.quest);
+        QuestStage* stage = QuestStage::GetById(kind.stage, name);
+        ASSERT_NE(stage, nullptr);
+        EXPECT_GT(stage->get_Blocks()->Count(), 0);
+        auto* batch = QuestStage::GetByIds(List({kind.stage}), name);
+        ASSERT_EQ(batch->Count(), 1);
+        EXPECT_EQ(Ids(batch->get_Item(0)->get_Blocks()), Ids(stage->get_Blocks()));
+        // Another kind's table has no stage of this id.
+        EXPECT_EQ(
+            QuestStage::GetById(kind.stage, System::String::New(kind.type == QuestType::Main ? "Weekly" : "Main")),
+            nullptr);
+    }
+}
+
 TEST_F(QuestStageTest, BatchReadsEachTableOnceAndSharesItsBosses) {
     WriteMasterDatabase(StageTables());
     Orvels::MConstant::LoadById("quest.stage.max_blocks");  // the constants come from their cache
