@@ -25,9 +25,11 @@
 #include "game/effects/shaders/EffectShaders.h"
 #include "game/effects/tests/EffectHarness.h"
 #include "platform/ios/Screen.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/String.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/RecordingGfxDevice.h"
 
@@ -727,6 +729,34 @@ TEST_F(ImageEffectTest, FastGlowModesAndItsFallbackToACopy) {
         EXPECT_EQ(trace.Blits()[0].shader, "");
         EXPECT_EQ(trace.Blits()[0].dest, IDOf(destination));
     }
+}
+
+// --- Drawing in front of the interface ---------------------------------------------------------------
+
+TEST_F(ImageEffectTest, RenderFrontThanLiroLiftsTheSharedMaterialOfEveryRendererBelow) {
+    Morva::GameObject* root = Make("Front");
+    Morva::GameObject* hidden = Make("Hidden", Vector3f(0, 0, 0), root, /*active=*/false);
+    Morva::GameObject* bare = Make("Bare", Vector3f(0, 0, 0), root);
+    MorvaEngine::Material* own = AddRenderer(root);
+    MorvaEngine::Material* inactive = AddRenderer(hidden);
+    AddNative(bare, "MeshRenderer");  // no material: skipped
+    // A material shared with an object outside changes for it too.
+    Morva::GameObject* outside = Make("Outside");
+    auto* outsideRenderer = AddNativeAs<MorvaEngine::Renderer>(outside, "MeshRenderer");
+    auto* shared = managed::Array<MorvaEngine::Material*>::New(1);
+    (*shared)[0] = own;
+    outsideRenderer->set_sharedMaterials(shared);
+    MorvaEngine::Material* apart = AddRenderer(Make("Apart"));
+    const int32_t before = apart->get_renderQueue();
+
+    auto* front = Script<RenderFrontThanLiro>(root);
+    front->rQueue = 3500;
+    Step();
+    EXPECT_EQ(own->get_renderQueue(), 3500);
+    EXPECT_EQ(inactive->get_renderQueue(), 3500);
+    EXPECT_EQ(outsideRenderer->get_sharedMaterial()->get_renderQueue(), 3500);
+    EXPECT_EQ(apart->get_renderQueue(), before);
+    EXPECT_EQ(Script<RenderFrontThanLiro>(Make("Default"))->rQueue, 4000);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "Runtime/Textures/RenderBufferManager.h"
 #include "Runtime/Textures/RenderTexture.h"
 #include "Runtime/Time/TimeManager.h"
+#include "game/common/RenderComponents.h"
 #include "game/effects/image-effects/BlurAndGlow.h"
 #include "game/effects/image-effects/ImageEffectBase.h"
 #include "game/effects/image-effects/MotionBlurAndContrast.h"
@@ -518,6 +519,50 @@ TEST_F(EffectPixelTest, GlowAddsTheBlurredTintedSquareOverTheFrame) {
     ExpectClose(Read(dest), expected, "glow");
     // The glow reaches past the square.
     EXPECT_GT(Read(dest)[size_t((64 * 128 + 44) * 4)], 10);
+}
+#endif
+
+#if MORVA_GLES_TEST_LEVEL == 3
+// The game's fast glow with a red glow colour over a white square on blue: by default the frame stays and
+// the red glow spreads past the square; in Blur mode only the glow reaches the (black) destination.
+TEST_F(EffectPixelTest, FastGlowAddsItsGlowOverTheFrameOrAloneInBlurMode) {
+    Image picture(128, 128, {0, 0, 1, 1});
+    for (int y = 48; y < 80; ++y)
+        for (int x = 48; x < 80; ++x) picture.At(x, y) = {1, 1, 1, 1};
+    RenderTexture* source = Source(picture);
+    struct Px {
+        int r, g, b;
+    };
+    const auto at = [](const std::vector<uint8_t>& p, int x, int y) {
+        const size_t i = size_t((y * 128 + x) * 4);
+        return Px{p[i], p[i + 1], p[i + 2]};
+    };
+    for (FastGlow::Mode mode : {FastGlow::Mode::Default, FastGlow::Mode::Blur}) {
+        SCOPED_TRACE(mode == FastGlow::Mode::Blur ? "Blur" : "Default");
+        Morva::GameObject* cam = MakeCamera();
+        auto* glow = Script<FastGlow>(cam);
+        glow->material = managed::New<MorvaEngine::Material>(Effect("Custom/FastGlow"));
+        glow->blurColor = MorvaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+        glow->renderMode = mode;
+        RenderTexture* dest = Source(Image(128, 128, {0, 0, 0, 1}));
+        Render(cam, source, dest);
+        const std::vector<uint8_t> out = Read(dest);
+        const Px corner = at(out, 2, 2), centre = at(out, 64, 64), beside = at(out, 44, 64);
+        EXPECT_LT(corner.r, 5);   // no glow far from the square
+        EXPECT_GT(beside.r, 10);  // the glow reaches past the square's edge
+        EXPECT_LT(beside.g, 5);   // in the glow's colour only
+        if (mode == FastGlow::Mode::Default) {
+            EXPECT_GT(corner.b, 250);  // the frame itself
+            EXPECT_GT(centre.r, 250);
+            EXPECT_GT(centre.g, 250);
+            EXPECT_GT(beside.b, 250);
+        } else {
+            EXPECT_LT(corner.b, 5);  // nothing of the frame
+            EXPECT_GT(centre.r, 200);
+            EXPECT_LT(centre.g, 5);
+            EXPECT_LT(centre.b, 5);
+        }
+    }
 }
 #endif
 
