@@ -25,6 +25,9 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"data_linking/unlink_with_facebook", ApiMethod::Post, ApiSigning::Session, &HandleUnlinkWithFacebook},
     {"chat/login_chat_room", ApiMethod::Post, ApiSigning::Session, &HandleLoginChatRoom},
     {"chat/quit_chat_member", ApiMethod::Post, ApiSigning::Session, &HandleQuitChatMember},
+    {"present/get_list", ApiMethod::Post, ApiSigning::Session, &HandlePresentGetList},
+    {"present/receive_bulk", ApiMethod::Post, ApiSigning::Session, &HandlePresentReceiveBulk},
+    {"login_bonus/receive", ApiMethod::Post, ApiSigning::Session, &HandleLoginBonusReceive},
     {"current_quest_state/get_all_quests", ApiMethod::Post, ApiSigning::Session, &HandleGetAllQuests},
 };
 

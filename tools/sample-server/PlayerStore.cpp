@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace MorvaSampleServer {
@@ -26,7 +27,16 @@ constexpr const char* kSchema =
     // Added to version 1 files as they open: the table is new, nothing older changes.
     "CREATE TABLE IF NOT EXISTS data_links ("
     " kind TEXT NOT NULL, external_id TEXT NOT NULL, user_id INTEGER NOT NULL REFERENCES accounts(user_id),"
-    " PRIMARY KEY (kind, external_id));";
+    " PRIMARY KEY (kind, external_id));"
+    // Added to version 1 files as they open: the present box and the login-bonus days.
+    "CREATE TABLE IF NOT EXISTS presents ("
+    " present_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
+    " grp TEXT NOT NULL, description TEXT NOT NULL, content_type TEXT NOT NULL, content_id INTEGER NOT NULL,"
+    " amount INTEGER NOT NULL, created TEXT NOT NULL, expiration TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS present_boxes (player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id));"
+    "CREATE TABLE IF NOT EXISTS login_bonus ("
+    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), normal_day INTEGER NOT NULL,"
+    " last_day TEXT NOT NULL);";
 
 // One prepared statement, finalised on scope exit.
 class Statement {
@@ -229,6 +239,90 @@ bool PlayerStore::Unlink(const std::string& kind, const std::string& externalId,
     Statement unlink(db_, "DELETE FROM data_links WHERE kind = ?1 AND external_id = ?2 AND user_id = ?3");
     unlink.Bind(1, kind).Bind(2, externalId).Bind(3, userId);
     return unlink.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
+std::vector<StoredPresent> PlayerStore::Presents(int64_t playerId, const std::vector<StoredPresent>& firstPresents) {
+    std::vector<StoredPresent> presents;
+    if (!db_) return presents;
+    Statement opened(db_, "INSERT OR IGNORE INTO present_boxes (player_id) VALUES (?1)");
+    if (opened.Bind(1, playerId).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1) {
+        for (const StoredPresent& present : firstPresents) AddPresent(playerId, present);
+    }
+    Statement list(db_,
+                   "SELECT present_id, grp, description, content_type, content_id, amount, created, expiration"
+                   " FROM presents WHERE player_id = ?1 ORDER BY present_id");
+    list.Bind(1, playerId);
+    while (list.Step() == SQLITE_ROW) {
+        StoredPresent p;
+        p.id = list.Int(0);
+        p.group = list.Text(1);
+        p.description = list.Text(2);
+        p.contentType = list.Text(3);
+        p.contentId = static_cast<int32_t>(list.Int(4));
+        p.amount = static_cast<int32_t>(list.Int(5));
+        p.created = list.Text(6);
+        p.expiration = list.Text(7);
+        presents.push_back(std::move(p));
+    }
+    return presents;
+}
+
+bool PlayerStore::AddPresent(int64_t playerId, const StoredPresent& present) {
+    if (!db_) return false;
+    Statement add(db_,
+                  "INSERT INTO presents (player_id, grp, description, content_type, content_id, amount, created,"
+                  " expiration) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    add.Bind(1, playerId).Bind(2, present.group).Bind(3, present.description).Bind(4, present.contentType);
+    add.Bind(5, present.contentId).Bind(6, present.amount).Bind(7, present.created).Bind(8, present.expiration);
+    return add.Step() == SQLITE_DONE;
+}
+
+std::optional<std::vector<StoredPresent>> PlayerStore::ReceivePresents(int64_t playerId,
+                                                                       const std::vector<int64_t>& ids) {
+    if (!db_) return std::nullopt;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return std::nullopt;
+    std::vector<StoredPresent> held = Presents(playerId, {});
+    std::vector<StoredPresent> received;
+    bool ok = true;
+    for (const StoredPresent& present : held) {
+        if (std::find(ids.begin(), ids.end(), present.id) == ids.end()) continue;
+        const char* column = present.contentType == "coin"           ? "coin"
+                             : present.contentType == "common_gold"  ? "gold"
+                             : present.contentType == "friend_point" ? "friend_point"
+                             : present.contentType == "ap"           ? "ap"
+                                                                     : nullptr;
+        if (column != nullptr) {
+            const std::string sql =
+                std::string("UPDATE players SET ") + column + " = " + column + " + ?1 WHERE player_id = ?2";
+            Statement credit(db_, sql.c_str());
+            ok = ok && credit.Bind(1, present.amount).Bind(2, playerId).Step() == SQLITE_DONE;
+        }
+        Statement take(db_, "DELETE FROM presents WHERE present_id = ?1 AND player_id = ?2");
+        ok = ok && take.Bind(1, present.id).Bind(2, playerId).Step() == SQLITE_DONE;
+        received.push_back(present);
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return std::nullopt;
+    }
+    return received;
+}
+
+std::optional<std::pair<int32_t, bool>> PlayerStore::CountLoginBonusDay(int64_t playerId, const std::string& day) {
+    if (!db_) return std::nullopt;
+    Statement read(db_, "SELECT normal_day, last_day FROM login_bonus WHERE player_id = ?1");
+    read.Bind(1, playerId);
+    int32_t days = 0;
+    if (read.Step() == SQLITE_ROW) {
+        days = static_cast<int32_t>(read.Int(0));
+        if (read.Text(1) == day) return std::make_pair(days, false);
+    }
+    Statement write(db_,
+                    "INSERT INTO login_bonus (player_id, normal_day, last_day) VALUES (?1, ?2, ?3)"
+                    " ON CONFLICT(player_id) DO UPDATE SET normal_day = ?2, last_day = ?3");
+    if (write.Bind(1, playerId).Bind(2, days + 1).Bind(3, day).Step() != SQLITE_DONE) return std::nullopt;
+    return std::make_pair(days + 1, true);
 }
 
 std::optional<Player> PlayerStore::LoadPlayer(int64_t playerId) {

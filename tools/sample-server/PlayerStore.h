@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -45,6 +47,18 @@ struct Player {
     std::string lastLoginCountUpdated;
 };
 
+// A present waiting in the player's box: its tab ("other", "ap", "friend_point") and what it gives.
+struct StoredPresent {
+    int64_t id = 0;
+    std::string group;
+    std::string description;
+    std::string contentType;  // "coin", "common_gold", "friend_point", "ap" credit the player record
+    int32_t contentId = 0;
+    int32_t amount = 0;
+    std::string created;
+    std::string expiration;
+};
+
 class PlayerStore {
   public:
     PlayerStore() = default;
@@ -71,6 +85,15 @@ class PlayerStore {
     std::optional<int64_t> FindLinkedUser(const std::string& kind, const std::string& externalId);
     bool Link(const std::string& kind, const std::string& externalId, int64_t userId);
     bool Unlink(const std::string& kind, const std::string& externalId, int64_t userId);
+    // The present box. The first look at a player's box fills it with the given presents once.
+    std::vector<StoredPresent> Presents(int64_t playerId, const std::vector<StoredPresent>& firstPresents);
+    bool AddPresent(int64_t playerId, const StoredPresent& present);
+    // Takes the presents of these ids the player holds out of the box and credits their currencies,
+    // all or nothing; the ids not held are left out of the result.
+    std::optional<std::vector<StoredPresent>> ReceivePresents(int64_t playerId, const std::vector<int64_t>& ids);
+    // The daily login bonus: the day count after a login on this day (counted once per day) and
+    // whether this call counted it.
+    std::optional<std::pair<int32_t, bool>> CountLoginBonusDay(int64_t playerId, const std::string& day);
 
   private:
     bool Execute(const char* sql, std::string& error);

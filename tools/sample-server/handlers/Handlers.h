@@ -34,6 +34,11 @@ void HandleQuitChatMember(const ApiRequest& request, ServerContext& context, Api
 void WriteQuestStateMembers(JsonWriter& json);
 void HandleGetAllQuests(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
+// PresentHandlers.cpp: the present box (list, receive) and the daily login bonus.
+void HandlePresentGetList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePresentReceiveBulk(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleLoginBonusReceive(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
 // SampleHandlers.cpp: the developer test route of the sample request.
 void HandleSampleInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
