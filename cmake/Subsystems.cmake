@@ -33,7 +33,7 @@ morva_tests(MorvaSerializationTests LABEL subsystem2
 morva_library(MorvaManaged
   DIRS platform/managed
   PUBLIC_LINKS morva_gc Threads::Threads
-  PRIVATE_LINKS OpenSSL::SSL OpenSSL::Crypto PkgConfig::PUGIXML CURL::libcurl ZLIB::ZLIB)
+  PRIVATE_LINKS OpenSSL::SSL OpenSSL::Crypto PkgConfig::PUGIXML CURL::libcurl ZLIB::ZLIB PkgConfig::ICU)
 # RapidJSON (header-only) is read by the JSON layer's one unit, which alone carries the sanitizer
 # exception its headers need (Dependencies.cmake says why), so the rest of the runtime keeps the check.
 if(MORVA_SANITIZE OR MORVA_FUZZ)

@@ -39,7 +39,6 @@
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
-#include "game/model/tests/PascalCaseFixture.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
@@ -91,7 +90,6 @@ void StartWorld() {
         Pinwale::Accounts::SessionKey::Store(managed::New<Pinwale::Accounts::SessionKey>(key));
         Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Japan);
         WriteMasterDatabase();
-        Vantor::Model::TeamEffectCheckerBuilder::SetPascalCase(&modeltest::PascalCase);
         return true;
     }();
     (void)started;

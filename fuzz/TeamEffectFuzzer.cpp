@@ -22,7 +22,6 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
-#include "game/model/tests/PascalCaseFixture.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
@@ -50,7 +49,6 @@ void StartWorld() {
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        Vantor::Model::TeamEffectCheckerBuilder::SetPascalCase(&modeltest::PascalCase);
         std::vector<SampleData::MasterTable> tables;
         std::string error;
         if (!SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) Fault(error);

@@ -1,6 +1,5 @@
 #include "game/api/ApiCall.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "game/api/ApiErrorHandler.h"
 #include "game/api/JsonReader.h"
@@ -8,19 +7,6 @@
 #include "platform/managed/String.h"
 
 namespace Vantor::Common::Api {
-
-void ApiSharedState::UpdatePlayer(Model::PlayerModel*) {
-    // The shared user state comes with the client's user model; until then nothing is updated.
-    ReportPendingHook(PendingHook::UserState);
-}
-
-void ApiSharedState::ReplaceCharacters(System::Collections::Generic::List<Model::CharacterModel*>*) {
-    ReportPendingHook(PendingHook::UserState);
-}
-
-void ApiSharedState::ReplaceItems(System::Collections::Generic::List<Model::BaseItemModel*>*) {
-    ReportPendingHook(PendingHook::UserState);
-}
 
 namespace ApiCallDetail {
 

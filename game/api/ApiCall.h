@@ -11,28 +11,10 @@
 namespace Pinwale {
 class ILogger;
 }
-namespace Vantor::Model {
-class PlayerModel;
-class CharacterModel;
-class BaseItemModel;
-}  // namespace Vantor::Model
-namespace System::Collections::Generic {
-template <class T>
-class List;
-}
 
 namespace Vantor::Common::Api {
 
 class JsonReader;
-
-// The shared state that answer records update, one entry per kind of update.
-struct ApiSharedState {
-    // The answer's player becomes the shared player.
-    static void UpdatePlayer(Model::PlayerModel* player);
-    // The answer's lists replace the user's (the record's own lists, not copies).
-    static void ReplaceCharacters(System::Collections::Generic::List<Model::CharacterModel*>* characters);
-    static void ReplaceItems(System::Collections::Generic::List<Model::BaseItemModel*>* items);
-};
 
 namespace ApiCallDetail {
 JsonReader* ReaderOver(System::String* text);

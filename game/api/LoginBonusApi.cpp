@@ -3,6 +3,7 @@
 #include "framework/core/logging/Logger.h"
 #include "framework/network/HTTPRequest.h"
 #include "game/api/ApiCall.h"
+#include "game/common/User.h"
 #include "game/model/ItemModel.h"
 #include "game/model/LoginBonusModels.h"
 #include "platform/managed/Binding.h"
@@ -12,7 +13,7 @@
 namespace Vantor::Common::Api {
 namespace {
 void ApplyLoginBonus(Model::LoginBonusReceiveResponse* record) {
-    if (record->get_Player() != nullptr) ApiSharedState::UpdatePlayer(record->get_Player());
+    if (record->get_Player() != nullptr) Common::User::UpdatePlayer(record->get_Player());
 }
 }  // namespace
 

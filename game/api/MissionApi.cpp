@@ -4,6 +4,7 @@
 
 #include "framework/network/HTTPRequest.h"
 #include "game/api/ApiCall.h"
+#include "game/common/User.h"
 #include "game/api/JsonReader.h"
 #include "game/model/MissionResponse.h"
 #include "game/model/ReceiveAnswerParts.h"
@@ -18,9 +19,9 @@ using Model::MissionReceiveResponse;
 using Model::MissionResponse;
 
 void ApplyMissionReceive(MissionReceiveResponse* record) {
-    if (record->Player != nullptr) ApiSharedState::UpdatePlayer(record->Player);
-    if (record->get_Characters()->Count() > 0) ApiSharedState::ReplaceCharacters(record->get_Characters());
-    if (record->get_Items()->Count() > 0) ApiSharedState::ReplaceItems(record->get_Items());
+    if (record->Player != nullptr) Common::User::UpdatePlayer(record->Player);
+    if (record->get_Characters()->Count() > 0) Common::User::set_Characters(record->get_Characters());
+    if (record->get_Items()->Count() > 0) Common::User::set_Items(record->get_Items());
 }
 
 System::String* MissionIdText(MissionApi::IdList* ids) {

@@ -12,6 +12,7 @@
 #include "game/common/I18n.h"
 #include "game/common/InitializeFailureMessage.h"
 #include "game/common/LabelLocalization.h"
+#include "game/common/MailUtil.h"
 #include "game/common/MouseSwipe.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
@@ -28,6 +29,7 @@
 #include "game/common/Singletons.h"
 #include "game/common/SortConditions.h"
 #include "game/common/SortPanels.h"
+#include "game/common/StringUtils.h"
 #include "game/common/SoundManager.h"
 #include "game/common/TapEffect.h"
 #include "game/common/TransitionUtils.h"
@@ -37,6 +39,7 @@
 #include "game/common/UI/TabController.h"
 #include "game/common/UIParts.h"
 #include "game/common/UpdateTask.h"
+#include "game/common/User.h"
 #include "game/common/World.h"
 #include "game/common/whitelist/WhitelistCharacterMatcher.h"
 #include "platform/managed/Binding.h"
@@ -49,7 +52,7 @@ using CommonClassesList = managed::ClassList<
     SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config, BuildInjectedProperty, I18n,
     I18n::AssetBundleOption, I18n::LanguageCode, StaticResource::Message, AppTime, Game, Platform,
     RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent, HTTPResponseWrapper,
-    Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils, Utils::Base32, ExtensionTransform, SeEvent,
+    Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils, Utils::Base32, Utils::StringUtils, Utils::Japanese, Utils::Liro, Utils::MailUtil::MailType, Utils::MailUtil, User, UpperLimitPossessionChecker, ExtensionTransform, SeEvent,
     SoundManager, ButtonController, ScaleButtonController, ButtonSoundType, PopupButton,
     Menus::Initialize::InitializeFailureMessage, CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup,
     QuantityConfirmPopup::UseItemType, QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup,

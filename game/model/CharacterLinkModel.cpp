@@ -1,7 +1,7 @@
 #include "game/model/CharacterLinkModel.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
+#include "game/common/User.h"
 #include "game/model/CharacterModel.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
@@ -50,10 +50,14 @@ CharacterLinkModel::CharacterLinkModel(JsonReader* reader) {
 }
 
 CharacterLinkModel::CharacterArray* CharacterLinkModel::get_LinkedCharacters() const {
-    // The user's character list belongs to the shared user state, which does not exist yet: the list is
-    // absent, so no link has characters.
-    ReportPendingHook(PendingHook::UserState);
-    return CharacterArray::New(0);
+    Common::User::CharacterList* box = Common::User::get_Characters();
+    if (box == nullptr || characterLinkInfoModels_ == nullptr) return CharacterArray::New(0);
+    auto* out = CharacterArray::New(characterLinkInfoModels_->Length());
+    for (int32_t i = 0; i < characterLinkInfoModels_->Length(); ++i) {
+        CharacterModel* owned = Common::User::FindCharacter((*characterLinkInfoModels_)[i]->get_Id());
+        (*out)[i] = owned != nullptr ? owned : CharacterModel::get_EmptyCharacter();
+    }
+    return out;
 }
 
 LinkedCharacterListResponse::LinkedCharacterListResponse(JsonReader* reader)

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/common/I18n.h"
+#include "game/common/User.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterSkillModel.h"
@@ -69,9 +69,7 @@ BaseCharacterModel::BaseCharacterModel(Orvels::MCharacter* master) : BaseCharact
 
 CharacterModel* BaseCharacterModel::get_LinkedParentCharacter() const {
     if (LinkedParentCharacterId_ < 0) return nullptr;
-    // The user's character list is the shared user state's, which does not exist yet: no list, no parent.
-    ReportPendingHook(PendingHook::UserState);
-    return nullptr;
+    return Common::User::FindCharacter(LinkedParentCharacterId_);
 }
 
 void BaseCharacterModel::BaseSetFromJson(JsonReader* reader) {

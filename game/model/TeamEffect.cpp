@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/AppTime.h"
+#include "game/common/StringUtils.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MTeamEffect.h"
 #include "game/model/CharacterModel.h"
@@ -22,8 +22,6 @@ namespace Vantor::Model {
 namespace {
 using Common::AppTime;
 using TextList = System::Collections::Generic::List<System::String*>;
-
-TeamEffectCheckerBuilder::PascalCase s_pascalCase = nullptr;
 
 // The groups whose team rule is being evaluated, outermost first (plain values: main thread only).
 struct EffectKey {
@@ -124,12 +122,8 @@ bool TeamEffectChecker::CheckHigherTeamEffects(TeamModel* team) {
 TeamEffectChecker* TeamEffectCheckerBuilder::Create(System::String* conditionType, System::String* conditionGroup,
                                                     Nullable conditionRarity, TextList* higherConditionGroups,
                                                     System::String* startDate, System::String* endDate) {
-    if (s_pascalCase == nullptr) {
-        // The text helpers' Pascal-case conversion does not exist yet: no type can be told apart.
-        ReportPendingHook(PendingHook::ConditionTypeCase);
-        return nullptr;
-    }
-    System::String* type = s_pascalCase(managed::StringOps::ToLowerInvariant(conditionType));
+    if (conditionType == nullptr) return nullptr;
+    System::String* type = Utils::StringUtils::ToPascalCase(managed::StringOps::ToLowerInvariant(conditionType));
     if (type != nullptr && type->EqualsUtf8(TeamEffectModel::ConditionTrio)) {
         return managed::New<TeamEffectTrioChecker>(conditionGroup, conditionRarity, higherConditionGroups, startDate,
                                                    endDate);
@@ -140,10 +134,6 @@ TeamEffectChecker* TeamEffectCheckerBuilder::Create(System::String* conditionTyp
     }
     return nullptr;
 }
-
-bool TeamEffectCheckerBuilder::CanReadConditionTypes() { return s_pascalCase != nullptr; }
-
-void TeamEffectCheckerBuilder::SetPascalCase(PascalCase convert) { s_pascalCase = convert; }
 
 TeamEffectModel::TeamEffectModel(Orvels::MTeamEffect* row, TeamModel* team)
     : Team(team),

@@ -77,17 +77,11 @@ class TeamEffectCheckerBuilder : public System::Object {
   public:
     using Nullable = managed::Nullable<int32_t>;
     using TextList = System::Collections::Generic::List<System::String*>;
-    // The text helpers' conversion of "a_b" to "AB" that the condition types go through.
-    using PascalCase = System::String* (*)(System::String*);
 
     // "Trio" or "Combi" after lower-casing and converting to Pascal case; none for any other type.
     static TeamEffectChecker* Create(System::String* conditionType, System::String* conditionGroup,
                                      Nullable conditionRarity, TextList* higherConditionGroups,
                                      System::String* startDate, System::String* endDate);
-    // Whether condition types can be told apart yet (see the pending-hook ledger, ConditionTypeCase).
-    static bool CanReadConditionTypes();
-    // Until the text helpers exist, their conversion is handed in; null takes it away again.
-    static void SetPascalCase(PascalCase convert);
 };
 
 // One team-effect row copied for one team, as the precedence rule tries it.

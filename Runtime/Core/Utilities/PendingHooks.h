@@ -61,15 +61,6 @@
       "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",                \
       "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")              \
     /* Game client. */                                                                                                 \
-    X(UserState,                                                                                                       \
-      "reads and updates of the shared user state (User: the player and the lists the answers carry) by the server "   \
-      "requests' answer handlers and records, and the user's character list (User.Characters) read by a "              \
-      "character's linked parent and a link's linked characters",                                                      \
-      "game/api/ApiCall.cpp: ApiSharedState::UpdatePlayer and the other listed updates (reports once; nothing is "     \
-      "updated, the lists read as absent); game/model/CharacterModel.cpp: "                                            \
-      "BaseCharacterModel::get_LinkedParentCharacter (none) and game/model/CharacterLinkModel.cpp: "                   \
-      "CharacterLinkModel::get_LinkedCharacters (empty), as before the list exists",                                   \
-      "the shared user state (VantorGame, game/common: User; W3-33)")                                                  \
     X(MissionBookkeeping, "the hand-over of an answer's \"clear_missions\" to the mission manager",                    \
       "game/api/BaseApiRequest.cpp: BaseApiRequest::SignatureRequestResponse (reports once when an answer carries "    \
       "achieved missions; they are not recorded)",                                                                     \
@@ -108,6 +99,11 @@
       "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",         \
       "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "       \
       "bank and event records)")                                                                                       \
+    X(MenuHeaderRefresh,                                                                                               \
+      "the menu header shown again with the new player and teams (MenuHeaderManager.Instance.UpdateView) and the "     \
+      "gold purchase of the menu header command (MenuHeaderCommand.Instance.BuyGoldAsync)",                             \
+      "game/common/User.cpp: User::UpdatePlayer (reports once; no header is refreshed)",                               \
+      "the menu header (VantorGame, game/common: MenuHeaderManager, MenuHeaderCommand; W3-35)")                        \
     X(MenuHeaderLayout,                                                                                                \
       "the menu header's layout on screen and popup changes: MenuHeaderManager.Initialize(scene) and SetDepth "        \
       "(101 above a popup's back mask when the popup shows the header, 5 otherwise)",                                  \
@@ -129,13 +125,6 @@
       "currency reward ends its mission list with a number-format error, as a missing constant would); "               \
       "game/model/CharacterFaceModel.cpp: CharacterFaceModel::PreLoad (ends without a picture and calls back)",        \
       "character and item images (VantorGame, game/common: ItemImage, RawImageLoader, QuestEnemyImage; W3-34)")        \
-    X(ConditionTypeCase,                                                                                               \
-      "the team-effect condition types told apart: the lower-cased type converted to Pascal case (\"trio\" to "        \
-      "\"Trio\") by the text helpers",                                                                                 \
-      "game/model/TeamEffect.cpp: TeamEffectCheckerBuilder::Create (no checker for any type, so no team effect "       \
-      "applies; reported once)",                                                                                       \
-      "the text helpers (VantorGame, game/common: StringUtils.ToPascalCase; W3-33), called in place of the handed-in " \
-      "conversion (TeamEffectCheckerBuilder::SetPascalCase, which tests use)")                                         \
     X(StageEnemyThumbnails,                                                                                            \
       "the quest stage's preload of its enemies' thumbnail images (distinct enemies by resource and element, "         \
       "their \"QuestEnemyThumbnail/<id>.pb\" paths handed to MRawImage.LoadByPaths as one list)",                      \

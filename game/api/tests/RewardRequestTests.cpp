@@ -11,6 +11,7 @@
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/common/User.h"
 #include "game/common/SimpleRequest.h"
 #include "game/model/MissionResponse.h"
 #include "game/model/PresentModels.h"
@@ -31,12 +32,19 @@ using Vantor::Model::PresentReceiveBulkResponse;
 
 class RewardRequestTest : public ApiWorldTest {
   protected:
-    // The shared user state waits in the ledger: an update is reported where it would happen.
-    bool UserStateUpdated() {
-        bool reported = false;
-        for (const std::string& line : TakeEngineLog())
-            reported = reported || line.find("shared user state") != std::string::npos;
-        return reported;
+    // Whether the answer reached the shared user state since the last ForgetUserState.
+    static void ForgetUserState() {
+        Vantor::Common::User::set_Player(nullptr);
+        Vantor::Common::User::set_Characters(nullptr);
+        Vantor::Common::User::set_Items(nullptr);
+    }
+    static bool UserStateUpdated() {
+        return Vantor::Common::User::get_Player() != nullptr || Vantor::Common::User::get_Characters() != nullptr ||
+               Vantor::Common::User::get_Items() != nullptr;
+    }
+    void TearDown() override {
+        ForgetUserState();
+        ApiWorldTest::TearDown();
     }
     static PresentBoxApi::IdList* OneId() {
         auto* ids = managed::New<PresentBoxApi::IdList>();
@@ -125,8 +133,7 @@ TEST_F(RewardRequestTest, AReceiveReplacesTheUsersListsOnlyWhenTheAnswerCarriesS
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        ResetPendingHooksForTests();
-        TakeEngineLog();
+        ForgetUserState();
         Server().Answer("present/receive_bulk", gameapitest::SignedBody(c.answer));
         int heard = 0;
         const size_t before = Server().RequestCount("present/receive_bulk");
@@ -139,8 +146,7 @@ TEST_F(RewardRequestTest, AReceiveReplacesTheUsersListsOnlyWhenTheAnswerCarriesS
         EXPECT_EQ(UserStateUpdated(), c.updates);
     }
     // The mission receive follows the same rule.
-    ResetPendingHooksForTests();
-    TakeEngineLog();
+    ForgetUserState();
     Server().Answer("mission/receive", gameapitest::SignedBody(R"({"received_id":2,"player":{"id":1}})"));
     bool done = false;
     managed::New<MissionApi>()->GetReward(

@@ -33,7 +33,7 @@ TeamEffectChecker* CheckerOf(const MTeamEffect* row) {
     TeamEffectChecker* checker = TeamEffectCheckerBuilder::Create(
         row->get_ConditionType(), row->get_ConditionGroup(), row->get_ConditionRarity(),
         row->GetHigherConditionGroupsList(), row->get_StartDate(), row->get_EndDate());
-    if (checker == nullptr && TeamEffectCheckerBuilder::CanReadConditionTypes()) {
+    if (checker == nullptr) {
         Pinwale::Logger::Get<MTeamEffect>()->Warn(System::String::Concat(
             System::String::Concat(MORVA_LITERAL("MTeamEffect has no checker for the condition type: "),
                                    row->get_ConditionType()),

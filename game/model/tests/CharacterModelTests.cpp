@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/common/User.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
@@ -202,12 +202,29 @@ TEST_F(CharacterModelTest, CloneSharesListsAndReadsTheMasterAgain) {
     EXPECT_NE(orphan->get_Master(), nullptr);
 }
 
-TEST_F(CharacterModelTest, LinksAndParentsWaitForTheUsersCharacterList) {
+TEST_F(CharacterModelTest, LinksAndParentsComeFromTheUsersCharacterList) {
     CharacterModel* c = CharacterModel::CreateFromJson(Reader(kFull));
-    EXPECT_EQ(c->get_CharacterLink()->get_LinkedCharacters()->Length(), 0);
+    Vantor::Common::User::set_Characters(nullptr);
+    EXPECT_EQ(c->get_CharacterLink()->get_LinkedCharacters()->Length(), 0) << "no box yet";
     EXPECT_EQ(c->get_LinkedParentCharacter(), nullptr);
-    EXPECT_TRUE(IsPendingHook(PendingHook::UserState));
-    EXPECT_EQ(CharacterModel::get_EmptyCharacter(), CharacterModel::get_EmptyCharacter());
+
+    // The box holds 0 (the parent: "linked_character_id" 0 is an id like any other), 8 twice and 10.
+    auto* box = managed::New<Vantor::Common::User::CharacterList>();
+    CharacterModel* owned[4];
+    for (int i = 0; auto id : {0, 8, 8, 10}) {
+        owned[i] = CharacterModel::CreateFromJson(Reader("{\"id\":" + std::to_string(id) + "}"));
+        box->Add(owned[i++]);
+    }
+    Vantor::Common::User::set_Characters(box);
+    auto* linked = c->get_CharacterLink()->get_LinkedCharacters();
+    ASSERT_EQ(linked->Length(), 3);
+    EXPECT_EQ((*linked)[0], owned[1]) << "the first with the id";
+    EXPECT_EQ((*linked)[1], CharacterModel::get_EmptyCharacter()) << "an empty slot keeps its place";
+    EXPECT_EQ((*linked)[2], owned[3]);
+    EXPECT_EQ(c->get_LinkedParentCharacter(), owned[0]);
+    EXPECT_EQ(CharacterModel::CreateFromJson(Reader(R"({"id":1})"))->get_LinkedParentCharacter(), nullptr)
+        << "no linked_character_id: -1, no parent";
+    Vantor::Common::User::set_Characters(nullptr);
 }
 
 TEST_F(CharacterModelTest, LinkSkillAbilitiesTakeOnlyTheKeysGiven) {

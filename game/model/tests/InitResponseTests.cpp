@@ -19,7 +19,6 @@
 #include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
 #include "game/model/tests/ModelTestWorld.h"
-#include "game/model/tests/PascalCaseFixture.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/StaticRoot.h"
@@ -54,12 +53,7 @@ class InitResponseTest : public modeltest::ModelWorldTest {
   protected:
     void SetUp() override {
         ModelWorldTest::SetUp();
-        TeamEffectCheckerBuilder::SetPascalCase(&modeltest::PascalCase);
         WriteMasterDatabase({modeltest::SampleTable("m_character"), modeltest::SampleTable("m_team_effect")});
-    }
-    void TearDown() override {
-        TeamEffectCheckerBuilder::SetPascalCase(nullptr);
-        ModelWorldTest::TearDown();
     }
 };
 

@@ -13,7 +13,6 @@
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
 #include "game/model/tests/ModelTestWorld.h"
-#include "game/model/tests/PascalCaseFixture.h"
 #include "platform/managed/List.h"
 #include "tools/sample-server/PlayerCollection.h"
 
@@ -27,14 +26,9 @@ class SamplePlayerListsTest : public modeltest::ModelWorldTest {
   protected:
     void SetUp() override {
         ModelWorldTest::SetUp();
-        TeamEffectCheckerBuilder::SetPascalCase(&modeltest::PascalCase);
         WriteMasterDatabase({modeltest::SampleTable("m_character"), modeltest::SampleTable("m_team_effect"),
                              modeltest::SampleTable("m_item"), modeltest::SampleTable("m_item_soul_piece_category"),
                              modeltest::SampleTable("m_constant")});
-    }
-    void TearDown() override {
-        TeamEffectCheckerBuilder::SetPascalCase(nullptr);
-        ModelWorldTest::TearDown();
     }
     static std::string Lists(MorvaSampleServer::AccountKind kind) {
         const MorvaSampleServer::Player player = MorvaSampleServer::MakeStartingPlayer(7, "Mira", kind);

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/common/AppTime.h"
 #include "game/masterdata/records/MTeamEffect.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
 #include "game/model/tests/ModelTestWorld.h"
-#include "game/model/tests/PascalCaseFixture.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -69,10 +67,8 @@ class TeamEffectTest : public modeltest::ModelWorldTest {
     void SetUp() override {
         ModelWorldTest::SetUp();
         Vantor::Common::AppTime::ResetForTests();
-        TeamEffectCheckerBuilder::SetPascalCase(&modeltest::PascalCase);
     }
     void TearDown() override {
-        TeamEffectCheckerBuilder::SetPascalCase(nullptr);
         Vantor::Common::AppTime::ResetForTests();
         ModelWorldTest::TearDown();
     }
@@ -277,11 +273,11 @@ TEST_F(TeamEffectTest, AFailedReadIsLoggedAndRaisedAgain) {
     EXPECT_NE(errors.back().find("MTeamEffectRepository.GetTeamEffects() : SQLiteError"), std::string::npos);
 }
 
-TEST_F(TeamEffectTest, WithoutTheCaseConversionNoTypeHasAChecker) {
-    TeamEffectCheckerBuilder::SetPascalCase(nullptr);
-    Write({Character(1, 3, "G"), Character(2, 3, "G")}, {{1, "combi", "G"}});
-    EXPECT_EQ(Ids(Team({1, 2})), "");
-    EXPECT_TRUE(IsPendingHook(PendingHook::ConditionTypeCase));
+TEST_F(TeamEffectTest, ConditionTypesAreReadWhateverTheirCase) {
+    // Upper and mixed case read as the lower-case type; a type with a "_" piece is none of them.
+    Write({Character(1, 3, "G"), Character(2, 3, "G")},
+          {{1, "COMBI", "G"}, {2, "Combi", "G"}, {3, "com_bi", "G"}, {4, "quartet", "G"}});
+    EXPECT_EQ(Ids(Team({1, 2})), "1,2");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ enum class StringComparison : int32_t {
     OrdinalIgnoreCase = 5,
 };
 enum class StringSplitOptions : int32_t { None = 0, RemoveEmptyEntries = 1 };
+enum class NormalizationForm : int32_t { FormC = 1, FormD = 2, FormKC = 5, FormKD = 6 };
 
 // Null sorts before any string. Culture comparisons use the invariant order: letters compare
 // without case first, then lower case before upper case; other characters by code unit.
@@ -83,6 +84,11 @@ String* ToLowerInvariant(const String* s);
 // The game runs with the invariant culture: same as the invariant forms.
 inline String* ToUpper(const String* s) { return ToUpperInvariant(s); }
 inline String* ToLower(const String* s) { return ToLowerInvariant(s); }
+
+// Unicode normalization (the library's tables, not our own). Unpaired surrogates are invalid text
+// and raise ArgumentException, as does an unknown form; null `s` raises NullReferenceException.
+String* Normalize(const String* s, NormalizationForm form = NormalizationForm::FormC);
+bool IsNormalized(const String* s, NormalizationForm form = NormalizationForm::FormC);
 
 inline bool IsNullOrEmpty(const String* s) { return s == nullptr || s->Length() == 0; }
 bool IsNullOrWhiteSpace(const String* s);

@@ -230,4 +230,37 @@ TEST(StringBuilderTest, BuildsEditsAndFails) {
     EXPECT_EQ(U(sb->ToString()), "(-3zz") << "failed edits change nothing";
     EXPECT_NE(ClassOf<System::Text::StringBuilder>(), nullptr);
 }
+
+TEST(StringOps, NormalizationForms) {
+    const struct {
+        const char* in;
+        NormalizationForm form;
+        const char* out;
+    } cases[] = {
+        // Full-width letters and digits to ASCII, half-width katakana (with its voicing mark) to full width.
+        {"\xEF\xBC\xA1\xEF\xBD\x82\xEF\xBC\x91", NormalizationForm::FormKC, "Ab1"},
+        {"\xEF\xBD\xB6\xEF\xBE\x9E", NormalizationForm::FormKC, "\xE3\x82\xAC"},
+        // A ligature opens up under the compatibility forms only.
+        {"\xEF\xAC\x81", NormalizationForm::FormKC, "fi"},
+        {"\xEF\xAC\x81", NormalizationForm::FormC, "\xEF\xAC\x81"},
+        // e + combining acute: composed by C, kept apart by D.
+        {"e\xCC\x81", NormalizationForm::FormC, "\xC3\xA9"},
+        {"\xC3\xA9", NormalizationForm::FormD, "e\xCC\x81"},
+        // A square unit word grows to several characters.
+        {"\xE3\x8C\x80", NormalizationForm::FormKD, "\xE3\x82\xA2\xE3\x83\x8F\xE3\x82\x9A\xE3\x83\xBC\xE3\x83\x88"},
+        {"", NormalizationForm::FormKC, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(U(Normalize(S(c.in), c.form)), c.out) << c.in;
+        EXPECT_TRUE(IsNormalized(S(c.out), c.form)) << c.out;
+    }
+    EXPECT_FALSE(IsNormalized(S("\xEF\xBC\xA1"), NormalizationForm::FormKC));
+    String* lone = String::NewUtf16(
+        u"a\xD800"
+        u"b");
+    EXPECT_EQ(StringFailure([&] { Normalize(lone, NormalizationForm::FormKC); }).rfind("System.ArgumentException", 0),
+              0u);
+    EXPECT_EQ(StringFailure([&] { Normalize(nullptr); }).rfind("System.NullReferenceException", 0), 0u);
+    EXPECT_EQ(StringFailure([&] { Normalize(S("a"), NormalizationForm(3)); }).rfind("System.ArgumentException", 0), 0u);
+}
 }  // namespace

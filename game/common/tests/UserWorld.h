@@ -1,0 +1,81 @@
+#pragma once
+// A master database of the test's own in a home of its own: the text helpers' and the user state's
+// suites read NG words, constants and products from it.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/core/platform/Platform.h"
+#include "game/masterdata/store/MasterRecord.h"
+#include "game/masterdata/store/MasterSqliteClient.h"
+#include "platform/ios/AppEnvironment.h"
+#include "platform/managed/String.h"
+#include "testsupport/GameWorld.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
+
+namespace usertest {
+
+using Row = std::vector<std::optional<std::string>>;
+
+inline SampleData::MasterTable Table(const char* name, std::vector<std::pair<const char*, const char*>> columns,
+                                     std::vector<Row> rows) {
+    SampleData::MasterTable table{name, {}, std::move(rows)};
+    for (const auto& [column, type] : columns) table.columns.push_back({column, type});
+    return table;
+}
+inline SampleData::MasterTable NgWords(const std::vector<std::string>& words) {
+    std::vector<Row> rows;
+    for (size_t i = 0; i < words.size(); ++i) rows.push_back({std::to_string(i + 1), "ja", words[i]});
+    return Table("m_ng_word", {{"id", "INTEGER"}, {"lang", "TEXT"}, {"word", "TEXT"}}, rows);
+}
+inline SampleData::MasterTable Constants(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::vector<Row> rows;
+    for (const auto& [id, value] : values) rows.push_back({id, value, std::nullopt});
+    return Table("m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}}, rows);
+}
+
+class UserWorldTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        environment_.SetHomeDirectory(Folder());
+        ios::SetAppEnvironment(&environment_);
+        Pinwale::IosPlatform::ResetCachedValues();
+        files_ = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8();
+        std::filesystem::create_directories(files_);
+    }
+    void TearDown() override {
+        std::filesystem::remove(files_ + "/_master.db");
+        Vantor::Model::Orvels::BaseMasterData::ClearCache();
+        Vantor::Database::MasterSqliteClient::ClearFileExists();
+        ios::SetAppEnvironment(nullptr);
+        Pinwale::IosPlatform::ResetCachedValues();
+        GameWorldTest::TearDown();
+    }
+    void WriteMaster(const std::vector<SampleData::MasterTable>& tables) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(SampleData::BuildMasterDatabase(tables, bytes, error)) << error;
+        const std::string path = files_ + "/_master.db";
+        std::filesystem::remove(path);  // a new file, as a download would leave
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        // Each database a different time stamp, as files downloaded apart have: the NG-word copy keys on it.
+        static int written = 0;
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() +
+                                                   std::chrono::seconds(++written));
+        Vantor::Model::Orvels::BaseMasterData::ClearCache();
+        Vantor::Database::MasterSqliteClient::ClearFileExists();
+    }
+
+  private:
+    ios::RecordingAppEnvironment environment_;
+    std::string files_;
+};
+
+}  // namespace usertest
