@@ -4,8 +4,8 @@
 
 #include "framework/network/HTTPRequest.h"
 #include "game/api/ApiCall.h"
-#include "game/common/User.h"
 #include "game/api/JsonReader.h"
+#include "game/common/User.h"
 #include "game/model/MissionResponse.h"
 #include "game/model/ReceiveAnswerParts.h"
 #include "game/model/RewardContent.h"

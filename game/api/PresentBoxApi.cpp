@@ -4,10 +4,10 @@
 
 #include "framework/network/HTTPRequest.h"
 #include "game/api/ApiCall.h"
-#include "game/common/User.h"
 #include "game/api/ApiErrorHandler.h"
 #include "game/api/JsonReader.h"
 #include "game/common/SimpleRequest.h"
+#include "game/common/User.h"
 #include "game/model/PresentModels.h"
 #include "game/model/ReceiveAnswerParts.h"
 #include "game/model/RewardContent.h"

@@ -29,8 +29,8 @@
 #include "game/common/Singletons.h"
 #include "game/common/SortConditions.h"
 #include "game/common/SortPanels.h"
-#include "game/common/StringUtils.h"
 #include "game/common/SoundManager.h"
+#include "game/common/StringUtils.h"
 #include "game/common/TapEffect.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
@@ -52,8 +52,9 @@ using CommonClassesList = managed::ClassList<
     SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config, BuildInjectedProperty, I18n,
     I18n::AssetBundleOption, I18n::LanguageCode, StaticResource::Message, AppTime, Game, Platform,
     RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent, HTTPResponseWrapper,
-    Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils, Utils::Base32, Utils::StringUtils, Utils::Japanese, Utils::Liro, Utils::MailUtil::MailType, Utils::MailUtil, User, UpperLimitPossessionChecker, ExtensionTransform, SeEvent,
-    SoundManager, ButtonController, ScaleButtonController, ButtonSoundType, PopupButton,
+    Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils, Utils::Base32, Utils::StringUtils, Utils::Japanese,
+    Utils::Liro, Utils::MailUtil::MailType, Utils::MailUtil, User, UpperLimitPossessionChecker, ExtensionTransform,
+    SeEvent, SoundManager, ButtonController, ScaleButtonController, ButtonSoundType, PopupButton,
     Menus::Initialize::InitializeFailureMessage, CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup,
     QuantityConfirmPopup::UseItemType, QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup,
     QuantityConfirmPopupComponent, Common::UI::LabelLocalization, Scenes, Common::UI::PopupTransitionType,

@@ -94,12 +94,13 @@ String* MailUtil::CreateMailText(MailType type) {
             subjectKey = "support_mail_title_ban";
             body = s_mailBodyBan.Get();
             break;
-        default: break;
+        default:
+            break;
     }
     String* filled = managed::corlib::StringFormat(body, values);
     String* mailText =
-        managed::StringOps::Concat({MORVA_LITERAL("mailto:"), recipient, MORVA_LITERAL("?subject="), UriData(Message(subjectKey)),
-                        MORVA_LITERAL("&body="), UriData(filled)});
+        managed::StringOps::Concat({MORVA_LITERAL("mailto:"), recipient, MORVA_LITERAL("?subject="),
+                                    UriData(Message(subjectKey)), MORVA_LITERAL("&body="), UriData(filled)});
     Pinwale::Logger::Get<MailUtil>()->Debug(mailText);
     return mailText;
 }

@@ -133,7 +133,8 @@ void User::SubCharacters(int32_t id) {
     int32_t found = -1;
     for (int32_t i = 0; i < box->Count(); ++i) {
         if ((*box)[i] == nullptr || (*box)[i]->get_Id() != id) continue;
-        if (found >= 0) managed::ThrowNew<System::InvalidOperationException>("Sequence contains more than one matching element");
+        if (found >= 0)
+            managed::ThrowNew<System::InvalidOperationException>("Sequence contains more than one matching element");
         found = i;
     }
     if (found >= 0) box->RemoveAt(found);
@@ -178,12 +179,23 @@ void User::Clear() {
 void UpperLimitPossessionChecker::Ctor(Model::RewardContentType kind) {
     using Kind = Model::RewardContentType;
     switch (kind) {
-        case Kind::Character: charaMax = User::get_Player()->get_MaxCharacter(); break;
-        case Kind::Item: break;
-        case Kind::Coin: coinMax = RequiredConstant("player.coin_max"); break;
-        case Kind::FriendPoint: friendPointMax = RequiredConstant("player.friend_point_max"); break;
-        case Kind::CommonGold: goldMax = RequiredConstant("player.gold_max"); break;
-        case Kind::AP: apMax = RequiredConstant("player.ap_max"); break;
+        case Kind::Character:
+            charaMax = User::get_Player()->get_MaxCharacter();
+            break;
+        case Kind::Item:
+            break;
+        case Kind::Coin:
+            coinMax = RequiredConstant("player.coin_max");
+            break;
+        case Kind::FriendPoint:
+            friendPointMax = RequiredConstant("player.friend_point_max");
+            break;
+        case Kind::CommonGold:
+            goldMax = RequiredConstant("player.gold_max");
+            break;
+        case Kind::AP:
+            apMax = RequiredConstant("player.ap_max");
+            break;
         default:
             charaMax = User::get_Player()->get_MaxCharacter();
             coinMax = RequiredConstant("player.coin_max");
@@ -203,11 +215,16 @@ bool UpperLimitPossessionChecker::CheckOverflow(int32_t amount, Model::RewardCon
             User::CharacterList* box = User::get_Characters();
             return over(charaMax, box != nullptr ? box->Count() : 0);
         }
-        case Kind::Coin: return over(coinMax, User::get_Player()->get_Coin());
-        case Kind::FriendPoint: return over(friendPointMax, User::get_Player()->get_FriendPoint());
-        case Kind::CommonGold: return over(goldMax, User::get_Player()->get_Gold());
-        case Kind::AP: return over(apMax, User::get_Player()->get_Ap());
-        default: return false;
+        case Kind::Coin:
+            return over(coinMax, User::get_Player()->get_Coin());
+        case Kind::FriendPoint:
+            return over(friendPointMax, User::get_Player()->get_FriendPoint());
+        case Kind::CommonGold:
+            return over(goldMax, User::get_Player()->get_Gold());
+        case Kind::AP:
+            return over(apMax, User::get_Player()->get_Ap());
+        default:
+            return false;
     }
 }
 

@@ -101,7 +101,7 @@
       "bank and event records)")                                                                                       \
     X(MenuHeaderRefresh,                                                                                               \
       "the menu header shown again with the new player and teams (MenuHeaderManager.Instance.UpdateView) and the "     \
-      "gold purchase of the menu header command (MenuHeaderCommand.Instance.BuyGoldAsync)",                             \
+      "gold purchase of the menu header command (MenuHeaderCommand.Instance.BuyGoldAsync)",                            \
       "game/common/User.cpp: User::UpdatePlayer (reports once; no header is refreshed)",                               \
       "the menu header (VantorGame, game/common: MenuHeaderManager, MenuHeaderCommand; W3-35)")                        \
     X(MenuHeaderLayout,                                                                                                \

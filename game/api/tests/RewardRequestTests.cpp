@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
 #include "game/api/tests/ApiTestWorld.h"
-#include "game/common/User.h"
 #include "game/common/SimpleRequest.h"
+#include "game/common/User.h"
 #include "game/model/MissionResponse.h"
 #include "game/model/PresentModels.h"
 #include "platform/managed/Delegate.h"

@@ -9,8 +9,8 @@
 #include "game/common/MailUtil.h"
 #include "game/common/StringUtils.h"
 #include "game/common/User.h"
-#include "game/model/PlayerModel.h"
 #include "game/common/tests/UserWorld.h"
+#include "game/model/PlayerModel.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -28,19 +28,21 @@ class StringUtilsTest : public usertest::UserWorldTest {};
 
 TEST_F(StringUtilsTest, NgWordsIgnoreBlanksCaseWidthAndKana) {
     // "baka" in hiragana, an ASCII word in lower case and one in full-width upper case.
-    WriteMaster({usertest::NgWords({"\xE3\x81\xB0\xE3\x81\x8B", "idiot", "\xEF\xBC\xA3\xEF\xBC\xA8\xEF\xBC\xA5" "AT"})});
+    WriteMaster({usertest::NgWords({"\xE3\x81\xB0\xE3\x81\x8B", "idiot",
+                                    "\xEF\xBC\xA3\xEF\xBC\xA8\xEF\xBC\xA5"
+                                    "AT"})});
     const struct {
         const char* message;
         bool ng;
     } cases[] = {
-        {"\xE3\x81\x82\xE3\x81\xB0\xE3\x81\x8B", true},                 // hiragana inside a word
-        {"\xE3\x83\x90\xE3\x82\xAB", true},                             // full-width katakana
-        {"\xEF\xBE\x8A\xEF\xBE\x9E\xEF\xBD\xB6", true},                 // half-width katakana with its voicing mark
-        {"\xE3\x81\xB0 \xE3\x80\x80\t\xE3\x81\x8B", true},              // space, ideographic space and tab between
-        {"you I D I O T", true},                                         // spaced letters, upper case
+        {"\xE3\x81\x82\xE3\x81\xB0\xE3\x81\x8B", true},     // hiragana inside a word
+        {"\xE3\x83\x90\xE3\x82\xAB", true},                 // full-width katakana
+        {"\xEF\xBE\x8A\xEF\xBE\x9E\xEF\xBD\xB6", true},     // half-width katakana with its voicing mark
+        {"\xE3\x81\xB0 \xE3\x80\x80\t\xE3\x81\x8B", true},  // space, ideographic space and tab between
+        {"you I D I O T", true},                            // spaced letters, upper case
         {"\xEF\xBD\x89\xEF\xBD\x84\xEF\xBD\x89\xEF\xBD\x8F\xEF\xBD\x94", true},  // full-width lower case
-        {"cheat", true},                                                 // the full-width word, in ASCII
-        {"\xE3\x81\xAF\xE3\x81\x8B", false},                            // ha-ka: the voicing matters
+        {"cheat", true},                                                         // the full-width word, in ASCII
+        {"\xE3\x81\xAF\xE3\x81\x8B", false},                                     // ha-ka: the voicing matters
         {"idio", false},
         {"", false},
     };
@@ -57,16 +59,22 @@ TEST_F(StringUtilsTest, AWordEmptyAfterNormalizationMatchesEverythingAndANewTabl
 }
 
 TEST_F(StringUtilsTest, TextsAndNumbers) {
-    EXPECT_EQ(U(StringUtils::TrimBlank(S(" a\xE3\x80\x80" "b\tc d "))), "abcd");
+    EXPECT_EQ(U(StringUtils::TrimBlank(S(" a\xE3\x80\x80"
+                                         "b\tc d "))),
+              "abcd");
     EXPECT_EQ(U(StringUtils::TrimBlank(nullptr)), "");
     EXPECT_EQ(U(StringUtils::TrimBlank(S("\n"))), "\n") << "only the three blanks go";
     for (const auto& [value, text] : {std::pair{0, "0"}, {7, "+7"}, {-5, "-5"}, {INT32_MIN, "-2147483648"}})
         EXPECT_EQ(U(StringUtils::GetStringValueWithSign(value)), text);
-    for (const auto& [id, text] : {std::pair{0, "00 000 000"}, {1234, "00 001 234"}, {12345678, "12 345 678"},
-                                   {123456789, "123 456 789"}})
+    for (const auto& [id, text] :
+         {std::pair{0, "00 000 000"}, {1234, "00 001 234"}, {12345678, "12 345 678"}, {123456789, "123 456 789"}})
         EXPECT_EQ(U(StringUtils::FormatPlayerId(id)), text);
-    for (const auto& [in, out] : {std::pair{"team_effect", "TeamEffect"}, {"trio", "Trio"}, {"a_b_c", "ABC"},
-                                  {"mixed_CASE_x", "MixedCASEX"}, {"_lead", "Lead"}, {"two__gaps_", "TwoGaps"}})
+    for (const auto& [in, out] : {std::pair{"team_effect", "TeamEffect"},
+                                  {"trio", "Trio"},
+                                  {"a_b_c", "ABC"},
+                                  {"mixed_CASE_x", "MixedCASEX"},
+                                  {"_lead", "Lead"},
+                                  {"two__gaps_", "TwoGaps"}})
         EXPECT_EQ(U(StringUtils::ToPascalCase(S(in))), out) << in;
     for (const auto& [level, name] : {std::pair{0, "mode_normal"}, {1, "mode_hard"}, {2, "mode_veryhard"}})
         EXPECT_EQ(U(StringUtils::GetLevelSpriteName(level)), name);
@@ -84,9 +92,9 @@ TEST_F(StringUtilsTest, ReplaceCountsFromTheLeft) {
         int count;
         const char* out;
     } cases[] = {
-        {"a-a-a-a", "a", "b", 2, "b-b-a-a"},  {"a-a-a-a", "a", "b", 9, "b-b-b-b"}, {"a-a", "a", "b", -3, "b-a"},
-        {"a-a", "a", "b", 0, "a-a"},          {"a-a", "", "b", 2, "a-a"},          {"", "a", "b", 1, ""},
-        {"aaa", "aa", "a", 2, "aa"},          {"aaaa", "a", "aa", 2, "aaaaaa"},    {"x.x", "x", nullptr, 1, ".x"},
+        {"a-a-a-a", "a", "b", 2, "b-b-a-a"}, {"a-a-a-a", "a", "b", 9, "b-b-b-b"}, {"a-a", "a", "b", -3, "b-a"},
+        {"a-a", "a", "b", 0, "a-a"},         {"a-a", "", "b", 2, "a-a"},          {"", "a", "b", 1, ""},
+        {"aaa", "aa", "a", 2, "aa"},         {"aaaa", "a", "aa", 2, "aaaaaa"},    {"x.x", "x", nullptr, 1, ".x"},
         {"abc", "z", "y", 1, "abc"},
     };
     for (const auto& c : cases)
@@ -99,8 +107,10 @@ TEST_F(StringUtilsTest, ReplaceCountsFromTheLeft) {
 TEST_F(StringUtilsTest, KatakanaKeepsWiWeAndOtherCharacters) {
     // small a .. n map up by 0x60; wi, we, vu and everything else stay.
     EXPECT_EQ(U(Japanese::ToKatakana(S("\xE3\x81\x81\xE3\x82\x93"))), "\xE3\x82\xA1\xE3\x83\xB3");
-    EXPECT_EQ(U(Japanese::ToKatakana(S("\xE3\x82\x90\xE3\x82\x91\xE3\x82\x94" "Ab1\xE3\x82\xA2"))),
-              "\xE3\x82\x90\xE3\x82\x91\xE3\x82\x94" "Ab1\xE3\x82\xA2");
+    EXPECT_EQ(U(Japanese::ToKatakana(S("\xE3\x82\x90\xE3\x82\x91\xE3\x82\x94"
+                                       "Ab1\xE3\x82\xA2"))),
+              "\xE3\x82\x90\xE3\x82\x91\xE3\x82\x94"
+              "Ab1\xE3\x82\xA2");
     int mapped = 0;
     for (char16_t c = 0x3000; c < 0x3100; ++c) mapped += Japanese::HasKatakana(c) ? 1 : 0;
     EXPECT_EQ(mapped, 81);
@@ -153,7 +163,8 @@ TEST_F(StringUtilsTest, TheBanMailCarriesItsSubjectAndTheFilledBodyEncoded) {
         managed::New<Vantor::Common::Api::JsonReader>(S(R"({"id":1234,"name":"Mi ra/"})"))));
     using Vantor::Utils::MailUtil;
     const std::string ban = U(MailUtil::CreateMailText(MailUtil::MailType::Ban));
-    const std::string head = "mailto:help@example.com?subject=Ban%20appeal%20%26%20more&body=id%3D1234%3Bname%3DMi%20ra%2F%3Bos%3D";
+    const std::string head =
+        "mailto:help@example.com?subject=Ban%20appeal%20%26%20more&body=id%3D1234%3Bname%3DMi%20ra%2F%3Bos%3D";
     ASSERT_EQ(ban.substr(0, head.size()), head);
     // The free storage: kilobytes / 1024 with group separators, then "MB".
     std::string mb = std::to_string(Pinwale::Platform::GetDiskFreeSpace() / 1024);

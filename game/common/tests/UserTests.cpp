@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/plugins/ClientPlugin.h"
 #include "game/api/JsonReader.h"
 #include "game/common/Game.h"
 #include "game/common/User.h"
@@ -17,7 +18,6 @@
 #include "game/model/RewardContent.h"
 #include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
-#include "framework/plugins/ClientPlugin.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -189,15 +189,22 @@ TEST_F(UserTest, PossessionLimits) {
         int32_t amount;
         bool over;
     } cases[] = {
-        {RewardContentType::Coin, 10, false},        {RewardContentType::Coin, 11, true},
-        {RewardContentType::Character, 1, false},    {RewardContentType::Character, 2, true},
-        {RewardContentType::FriendPoint, 0, false},  {RewardContentType::FriendPoint, 1, true},
-        {RewardContentType::AP, 1, false},           {RewardContentType::AP, 2, true},
-        {RewardContentType::CommonGold, 10, false},  {RewardContentType::CommonGold, 11, true},
+        {RewardContentType::Coin, 10, false},
+        {RewardContentType::Coin, 11, true},
+        {RewardContentType::Character, 1, false},
+        {RewardContentType::Character, 2, true},
+        {RewardContentType::FriendPoint, 0, false},
+        {RewardContentType::FriendPoint, 1, true},
+        {RewardContentType::AP, 1, false},
+        {RewardContentType::AP, 2, true},
+        {RewardContentType::CommonGold, 10, false},
+        {RewardContentType::CommonGold, 11, true},
         // Near the 32-bit limit the sum must not wrap below the limit.
         {RewardContentType::CommonGold, INT32_MAX, true},
-        {RewardContentType::Item, INT32_MAX, false}, {RewardContentType::DropCharacter, INT32_MAX, false},
-        {RewardContentType::BP, INT32_MAX, false},   {RewardContentType::None, INT32_MAX, false},
+        {RewardContentType::Item, INT32_MAX, false},
+        {RewardContentType::DropCharacter, INT32_MAX, false},
+        {RewardContentType::BP, INT32_MAX, false},
+        {RewardContentType::None, INT32_MAX, false},
     };
     for (const auto& c : cases) {
         auto* checker = managed::New<UpperLimitPossessionChecker>(c.kind);

@@ -67,8 +67,8 @@ class UserWorldTest : public gametest::GameWorldTest {
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         // Each database a different time stamp, as files downloaded apart have: the NG-word copy keys on it.
         static int written = 0;
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() +
-                                                   std::chrono::seconds(++written));
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() + std::chrono::seconds(++written));
         Vantor::Model::Orvels::BaseMasterData::ClearCache();
         Vantor::Database::MasterSqliteClient::ClearFileExists();
     }

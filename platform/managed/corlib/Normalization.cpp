@@ -12,10 +12,18 @@ const UNormalizer2* NormalizerFor(NormalizationForm form) {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* normalizer = nullptr;
     switch (form) {
-        case NormalizationForm::FormC: normalizer = unorm2_getNFCInstance(&status); break;
-        case NormalizationForm::FormD: normalizer = unorm2_getNFDInstance(&status); break;
-        case NormalizationForm::FormKC: normalizer = unorm2_getNFKCInstance(&status); break;
-        case NormalizationForm::FormKD: normalizer = unorm2_getNFKDInstance(&status); break;
+        case NormalizationForm::FormC:
+            normalizer = unorm2_getNFCInstance(&status);
+            break;
+        case NormalizationForm::FormD:
+            normalizer = unorm2_getNFDInstance(&status);
+            break;
+        case NormalizationForm::FormKC:
+            normalizer = unorm2_getNFKCInstance(&status);
+            break;
+        case NormalizationForm::FormKD:
+            normalizer = unorm2_getNFKDInstance(&status);
+            break;
         default:
             ThrowNew<System::ArgumentException>("Invalid or unsupported normalization form.\nParameter name: form");
     }
@@ -35,8 +43,8 @@ std::u16string_view Checked(const String* s) {
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < v.size() && v[i + 1] >= 0xDC00 && v[i + 1] <= 0xDFFF) {
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            ThrowNew<System::ArgumentException>("Invalid Unicode code point found at index %zu.\nParameter name: strInput",
-                                                i);
+            ThrowNew<System::ArgumentException>(
+                "Invalid Unicode code point found at index %zu.\nParameter name: strInput", i);
         }
     }
     return v;
