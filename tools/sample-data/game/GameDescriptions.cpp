@@ -8,6 +8,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <set>
 
 namespace SampleData {
 
@@ -147,7 +148,7 @@ bool ReadDescriptions(const std::string& folder, DescriptionSet& out, std::strin
            ReadTextKind(folder, "shaders", ".shader", out.shaders, error) &&
            ReadTextKind(folder, "touches", ".touches", out.touches, error) &&
            ReadNestedTextKind(folder, "resources", {".txt", ".json"}, out.resources, error) &&
-           ReadNestedTextKind(folder, "texts", {".txt"}, out.texts, error);
+           ReadNestedTextKind(folder, "texts", {".txt", ".whitelist"}, out.texts, error);
 }
 
 namespace {
@@ -200,6 +201,75 @@ bool GetFloats(const Description& d, const rapidjson::Value& object, const char*
         if (!array[i].IsNumber()) return WrongType(d, key, "an array of numbers", error);
         values[i] = float(array[i].GetDouble());
     }
+    return true;
+}
+
+namespace {
+bool ReadCodePoint(const std::string& token, uint32_t& value) {
+    if (token.size() < 3 || token.compare(0, 2, "U+") != 0 || token.size() > 8) return false;
+    value = 0;
+    for (size_t i = 2; i < token.size(); ++i) {
+        const char c = token[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return false;
+        value = value * 16 + uint32_t(digit);
+    }
+    return value <= 0x10FFFF;
+}
+
+// The code points of UTF-8 text; false for malformed text.
+bool DecodeUtf8(const std::string& text, std::set<uint32_t>& out) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = uint8_t(text[i]);
+        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + size_t(extra) >= text.size()) return false;
+        uint32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = uint8_t(text[i + size_t(k)]);
+            if ((next >> 6) != 2) return false;
+            value = value << 6 | (next & 0x3F);
+        }
+        out.insert(value);
+        i += size_t(extra) + 1;
+    }
+    return true;
+}
+}  // namespace
+
+bool WhitelistBytes(const TextDescription& d, std::string& bytes, std::string& error) {
+    std::set<uint32_t> points;
+    size_t start = 0;
+    for (int line = 1; start <= d.text.size(); ++line) {
+        size_t end = d.text.find('\n', start);
+        if (end == std::string::npos) end = d.text.size();
+        std::string text = d.text.substr(start, end - start);
+        start = end + 1;
+        if (const size_t hash = text.find('#'); hash != std::string::npos) text.erase(hash);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\t')) text.pop_back();
+        if (text.empty()) continue;
+        const std::string where = d.path + ":" + std::to_string(line);
+        if (text.rfind("chars: ", 0) == 0) {
+            if (!DecodeUtf8(text.substr(7), points)) {
+                error = where + ": the characters are not UTF-8";
+                return false;
+            }
+            continue;
+        }
+        const size_t dash = text.find('-');
+        uint32_t first = 0, last = 0;
+        if (!ReadCodePoint(text.substr(0, dash), first) ||
+            !ReadCodePoint(dash == std::string::npos ? text : text.substr(dash + 1), last) || last < first) {
+            error = where + ": expected U+XXXX, U+XXXX-U+YYYY or chars: followed by characters";
+            return false;
+        }
+        for (uint32_t c = first; c <= last; ++c) points.insert(c);
+    }
+    bytes.clear();
+    const auto word = [&bytes](uint32_t w) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char((w >> shift) & 0xFF));
+    };
+    word(uint32_t(points.size()));
+    for (uint32_t c : points) word(c);
     return true;
 }
 

@@ -70,6 +70,12 @@ bool GetBool(const Description& d, const rapidjson::Value& object, const char* k
 bool GetFloats(const Description& d, const rapidjson::Value& object, const char* key, float* values, size_t count,
                std::string& error);
 
+// A character whitelist description (texts/NAME.whitelist) as the text-input screens read it: a 4-byte
+// header word (the entry count), then each listed code point once, ascending, as 4 bytes big-endian.
+// A line is "U+XXXX", a range "U+XXXX-U+YYYY" or "chars: " and literal UTF-8 characters; "#" starts a
+// comment. False with a message naming the line.
+bool WhitelistBytes(const TextDescription& d, std::string& bytes, std::string& error);
+
 // The whole file's bytes; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text);
 // Writes bytes to a file, creating its folder; false with a message.

@@ -801,7 +801,13 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         Morva::TextAsset* text = CreateObject<Morva::TextAsset>();
         const size_t slash = t.name.rfind('/');
         text->SetName((slash == std::string::npos ? t.name : t.name.substr(slash + 1)).c_str());
-        text->SetScriptText(t.text);
+        if (t.path.size() > 10 && t.path.compare(t.path.size() - 10, 10, ".whitelist") == 0) {
+            std::string bytes;
+            if (!WhitelistBytes(t, bytes, error)) return false;
+            text->SetScriptText(bytes);
+        } else {
+            text->SetScriptText(t.text);
+        }
         assets.Add("text:" + t.name, text);
     }
 

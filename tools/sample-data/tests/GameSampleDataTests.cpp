@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -761,6 +762,54 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     DestroyGameObjectHierarchy(*roots["QuantityConfirmPopup"]);
     DestroyPersistentManager();
     std::filesystem::remove_all(folder);
+}
+
+// The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
+// their line.
+TEST(WhitelistDescriptions, CodePointsAreWrittenOnceInOrderAndMistakesNameTheirLine) {
+    const auto words = [](const std::string& bytes) {
+        std::vector<uint32_t> out;
+        for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+            out.push_back(uint32_t(uint8_t(bytes[i])) << 24 | uint32_t(uint8_t(bytes[i + 1])) << 16 |
+                          uint32_t(uint8_t(bytes[i + 2])) << 8 | uint32_t(uint8_t(bytes[i + 3])));
+        return out;
+    };
+    TextDescription d;
+    d.path = "texts/Test.whitelist";
+    d.text = "# letters\nU+0042-U+0043\r\nchars: A\u3042B\U0001F600  # B again\n\nU+0041\n";
+    std::string bytes, error;
+    ASSERT_TRUE(WhitelistBytes(d, bytes, error)) << error;
+    EXPECT_EQ(words(bytes), (std::vector<uint32_t>{5, 0x41, 0x42, 0x43, 0x3042, 0x1F600}));
+
+    const std::pair<const char*, const char*> mistakes[] = {
+        {"U+0041\nU+0043-U+0041\n", "texts/Test.whitelist:2:"},
+        {"U+110000\n", "texts/Test.whitelist:1:"},
+        {"A\n", "texts/Test.whitelist:1:"},
+        {"\nchars: \xC3\n", "texts/Test.whitelist:2:"},
+    };
+    for (const auto& [text, where] : mistakes) {
+        SCOPED_TRACE(text);
+        d.text = text;
+        EXPECT_FALSE(WhitelistBytes(d, bytes, error));
+        EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+    }
+
+    // The sample's list: ASCII letters and digits, the kana and the kanji of its texts, in order.
+    DescriptionSet set;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const TextDescription* sample = nullptr;
+    for (const TextDescription& t : set.texts)
+        if (t.name == "CharacterWhitelist") sample = &t;
+    ASSERT_NE(sample, nullptr);
+    ASSERT_TRUE(WhitelistBytes(*sample, bytes, error)) << error;
+    const std::vector<uint32_t> list = words(bytes);
+    ASSERT_GT(list.size(), 1u);
+    EXPECT_EQ(list[0], list.size() - 1);
+    EXPECT_TRUE(std::is_sorted(list.begin() + 1, list.end()));
+    EXPECT_EQ(std::adjacent_find(list.begin() + 1, list.end()), list.end());
+    for (uint32_t c : {0x30u, 0x5Au, 0x7Au, 0x3042u, 0x30A2u, 0x30FCu, 0x65E5u})
+        EXPECT_TRUE(std::binary_search(list.begin() + 1, list.end(), c)) << std::hex << c;
+    EXPECT_FALSE(std::binary_search(list.begin() + 1, list.end(), uint32_t('@')));
 }
 
 TEST(SoundBankDescriptions, BanksAreBuiltFromTonesAndBrokenOnesNameTheirDescription) {
