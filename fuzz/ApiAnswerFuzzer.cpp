@@ -81,6 +81,7 @@ void StartWorld() {
         testsupport::ScriptingSetup setup;
         setup.assetClasses = true;  // text assets: the records' texts look in the local dictionaries
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        setup.privateApplicationFolder = true;  // "_master.db" is written by other targets running alongside
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         // The link record opens its Game Center id with the session key; the linking answer picks its

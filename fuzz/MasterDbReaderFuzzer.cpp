@@ -44,6 +44,7 @@ void StartWorld() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        setup.privateApplicationFolder = true;  // "_master.db" is written by other targets running alongside
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);  // refused rows log their errors
         s_databasePath =

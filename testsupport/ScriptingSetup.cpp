@@ -1,6 +1,7 @@
 #include "testsupport/ScriptingSetup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Runtime/Animator/AnimatorRegistration.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/Utilities/ApplicationFolders.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GraphicsModule.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -95,6 +97,14 @@ void StartScriptingWorld(const ScriptingSetup& setup) {
     }
     done = true;
     s_Setup = setup;
+    if (setup.privateApplicationFolder) {
+        char root[] = "/tmp/morva-app-XXXXXX";
+        if (::mkdtemp(root) == nullptr) {
+            std::perror("StartScriptingWorld: no private application folder");
+            std::abort();
+        }
+        SetApplicationFolderRoot(root);
+    }
     EngineSetup engine;
     engine.registerClasses = &RegisterWorldClasses;
     engine.managerClassIDs = setup.managerClassIDs;

@@ -21,6 +21,9 @@ struct ScriptingSetup {
     void (*registerNativeClasses)() = nullptr;  // the suite's own native classes (registered with the engine's)
     void (*registerGameClasses)() = nullptr;    // managed classes of the game assembly
     void (*afterRuntimeStart)() = nullptr;      // runs once the runtime is up, before the assemblies load
+    // A fresh application folder under /tmp (and with it the persistent folder), for processes that
+    // write fixed file names there while others of the same build run side by side.
+    bool privateApplicationFolder = false;
 };
 
 // Once per process.
