@@ -146,16 +146,14 @@
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
       "stable order keeps the list's order, reported once)",                                                           \
       "the quest friend list (VantorGame, game/menus: FriendItemView.GetFriendPoint; W3-78)")                          \
-    X(TheaterEffectSequence,                                                                                           \
-      "a theater row's effect commands (CreateEffects: the effects in creation order with their conditions, "          \
-      "arguments and execution orders)",                                                                               \
-      "game/masterdata/records/MCharacterTheater.cpp: CreateEffects (reports, then raises NotImplementedException)",   \
-      "the theater's effect classes (VantorGame, game/menus/character-theater: TheaterEffect and its kinds; W3-96)")   \
     X(TheaterLooks,                                                                                                    \
       "a theater row's looks: Initialize's three CharacterTheaterLooksModel by position name, GetLooks and "           \
       "GetAllLooks",                                                                                                   \
       "game/masterdata/records/MCharacterTheater.h (not declared until the looks model exists; Initialize sets "       \
-      "IsFirst and AppearanceVisualIds reads the slots' columns)",                                                     \
+      "IsFirst and AppearanceVisualIds reads the slots' columns); MCharacterTheater.cpp: CreateEffects (an "           \
+      "initialized row makes no window disposer after exits, face change or per-slot commands, reported once); "       \
+      "game/menus/character-theater/commands/WindowCommands.cpp: PreWindowDisposeEffect (reports, then raises "        \
+      "NotImplementedException)",                                                                                      \
       "the looks model (VantorGame, game/model: CharacterTheaterLooksModel; W3-47)")                                   \
     X(TheaterStandingTexture,                                                                                          \
       "a character visual's standing picture (MCharacterVisual.Texture from the playing theater's resources)",         \
@@ -173,11 +171,15 @@
       "game/menus/character-theater/views (not declared until the holder and the things it shows exist)",              \
       "thumbnails (VantorGame, game/common: CommonThumbnailHolder with ThumbnailWidget and Initialize; W3-34)")        \
     X(TheaterResourceOwner,                                                                                            \
-      "the playing theater's resource model as the commands use it: the cached background picture by id",              \
+      "the playing theater's resource model as the commands use it: the cached background picture by id, the "         \
+      "caching state, the standing textures' load and release, and the player (Theater) whose EnableSkip brings the "  \
+      "skip button back",                                                                                              \
       "game/menus/character-theater/commands/ScreenCommands.cpp: BackgroundVisualEffect (an id above 3 keeps the "     \
-      "picture shown, reported once)",                                                                                 \
+      "picture shown, reported once), FullScreenEffect and SpecialFullScreenEffect (the skip button stays off after "  \
+      "the effect, reported once); commands/ResourceCommands.cpp: the caching wait and the standing textures' load "   \
+      "and release (report, then raise NotImplementedException)",                                                      \
       "the theater's resource model (VantorGame, game/resources: CharacterTheaterResourceManagerModel with "           \
-      "GetBackground; W3-47)")                                                                                         \
+      "GetBackground, GetCacheState, CacheStandingTexture, RemoveUnusedStandingTextureCache and Theater; W3-47)")      \
     X(TheaterCurrentResource,                                                                                          \
       "the playing theater's resources (CharacterTheaterController.CurrentResource): the concentrated linework "       \
       "objects by kind that ConcentratedLineworkView shows, restarts and hides",                                       \
@@ -198,7 +200,9 @@
       "EmotionView and CharacterPOVView",                                                                              \
       "game/menus/character-theater/views (not declared until the character visuals and the resource model "           \
       "exist); game/menus/character-theater/commands/ScreenCommands.cpp: FlashEffect::OnFlashed (no emotion mark is "  \
-      "cleared, reported once)",                                                                                       \
+      "cleared, reported once), FullScreenEffect (no slot reset behind a hiding cover), the rival effect (no "         \
+      "character copies, reported once); commands/WindowCommands.cpp: TalkWindowEffect (reports, then raises "         \
+      "NotImplementedException)",                                                                                      \
       "the character visual (VantorGame, game/model: MCharacterVisual with faces, FaceOffset, VisualSizeType; "        \
       "W3-51/W3-54), the resource model's GetEmotion (W3-47), I18n.ResourcesLoad (W3-30) and Liro.AddChild "           \
       "(W3-33)")                                                                                                       \

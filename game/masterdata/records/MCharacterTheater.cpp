@@ -4,7 +4,11 @@
 #include "framework/core/text/NamedFormat.h"
 #include "game/common/I18n.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/menus/character-theater/commands/ResourceCommands.h"
+#include "game/menus/character-theater/commands/ScreenCommands.h"
+#include "game/menus/character-theater/commands/SoundCommands.h"
 #include "game/menus/character-theater/commands/TheaterEffect.h"
+#include "game/menus/character-theater/commands/WindowCommands.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/corlib/NumberParse.h"
 
@@ -119,9 +123,43 @@ void MCharacterTheater::Initialize(TheaterList* records) {
 void MCharacterTheater::NamedFormattedWindowText(TextMap* namedParams) { windowTextParams_ = namedParams; }
 
 MCharacterTheater::ObjectList* MCharacterTheater::CreateEffects() {
-    ReportPendingHook(PendingHook::TheaterEffectSequence);
-    managed::ThrowNew<System::NotImplementedException>(
-        "The theater's effect commands do not exist yet: row %d of theater %d cannot be played.", id_, theaterId_);
+    using namespace Menus::CharacterTheater;
+    auto* effects = managed::New<ObjectList>();
+    effects->Add(managed::New<WaitForDynamicCachingEffect>(this));
+    effects->Add(managed::New<StandingTextureDynamicLoadEffect>(this));
+    effects->Add(managed::New<StandingTextureDisposeEffect>());
+    if (isFirst_) effects->Add(managed::New<FullScreenFillEffect>(this));
+    if (get_PreFullScreenEffectType() != FullScreenEffectType::None)
+        effects->Add(managed::New<FullScreenEffect>(get_PreFullScreenEffectType(), FullScreenEffect::Timing::Pre));
+    if (get_PostFullScreenEffectType() != FullScreenEffectType::None)
+        effects->Add(managed::New<FullScreenEffect>(get_PostFullScreenEffectType(), FullScreenEffect::Timing::Post));
+    if (get_SpecialFullScreenEffectType() != SpecialEffectType::None) {
+        effects->Add(managed::New<SpecialFullScreenEffect>(get_SpecialFullScreenEffectType(),
+                                                           get_SpecialFullScreenEffectTimingType()));
+    }
+    if (get_FlashEffectType() != FlashType::None)
+        effects->Add(managed::New<FlashEffect>(get_FlashEffectType(), get_FlashEffectTimingType(), 0.0f));
+    // The background effect is passed as it stands; the view keeps its overlay for values it does not know.
+    effects->Add(managed::New<BackgroundVisualEffect>(get_BackgroundId(), BackgroundEffectType(backgroundEffect_)));
+    if (get_CameraShakeType() != ShakeType::None)
+        effects->Add(managed::New<CameraShakeEffect>(get_CameraShakeType(), get_CameraShakeTiming()));
+    if (get_BgmStartTimingType() != BgmTiming::None && !IsNullOrEmptyText(bgmEventName_))
+        effects->Add(managed::New<BgmEffect>(bgmEventName_, get_BgmStartTimingType()));
+    ObjectList* cues = get_SeList();
+    for (System::Object* cue : *cues) effects->Add(managed::New<SeEffect>(static_cast<SePoint*>(cue)));
+    effects->Add(managed::New<PreWindowDisposeEffect>(this));
+    // The window disposer after exits, the faces and the per-slot commands read the slots' looks.
+    if (initialized_) ReportPendingHook(PendingHook::TheaterLooks);
+    effects->Add(managed::New<SystemWindowDisposeEffect>());
+    System::String* text = get_TranslatedWindowText();
+    if (IsNullOrEmptyText(text)) {
+        effects->Add(managed::New<WaitForTapEffect>(ExecutionOrder::TextWindowEffector));
+    } else if (get_WindowVisualType() == Model::WindowType::System) {
+        effects->Add(managed::New<SystemWindowEffect>(text, TextSize(windowTextSize_)));
+    } else {
+        effects->Add(managed::New<TalkWindowEffect>(this));
+    }
+    return effects;
 }
 
 int32_t MCharacterTheater::ParseIntColumn(System::String* text, const char* column) const {

@@ -172,7 +172,8 @@ class MCharacterTheater : public BaseMasterData {
     void Initialize(TheaterList* records);
     // The named values the window text's placeholders are filled from; the last call wins.
     void NamedFormattedWindowText(TextMap* namedParams);
-    // The row's effect commands; raises NotImplementedException until the theater's effect classes exist.
+    // The row's effect commands (TheaterEffect objects), new on every call, in a fixed order: the order inside a
+    // group of the same execution order.
     ObjectList* CreateEffects();
 
     // FormatException naming the column and the row when the text is not a decimal integer.

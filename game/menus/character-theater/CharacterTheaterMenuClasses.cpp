@@ -1,6 +1,7 @@
 #include "game/menus/character-theater/CharacterTheaterMenuClasses.h"
 
 #include "game/menus/character-theater/TheaterTypes.h"
+#include "game/menus/character-theater/commands/ResourceCommands.h"
 #include "game/menus/character-theater/commands/ScreenCommands.h"
 #include "game/menus/character-theater/commands/SoundCommands.h"
 #include "game/menus/character-theater/commands/TheaterEffect.h"
@@ -29,7 +30,9 @@ using CharacterTheaterMenuClassesList = managed::ClassList<
     EndPageButtonView, WindowView, SystemWindowView, AdjusterAsBackground, BackgroundView, CameraShakeView,
     ConcentratedLineworkType, ConcentratedLineworkView, ExecutionOrder, SpecialFullScreenEffectTimingExt, TheaterEffect,
     SePoint, BgmEffect, SeEffect, RankUpEffect, RankUpDisposeEffect, FullScreenFillEffect, BackgroundVisualEffect,
-    FlashEffect, CameraShakeEffect, SystemWindowEffect, WaitForTapEffect, SystemWindowDisposeEffect>;
+    FlashEffect, CameraShakeEffect, SystemWindowEffect, WaitForTapEffect, SystemWindowDisposeEffect,
+    FullScreenEffectTiming, FullScreenEffect, SpecialFullScreenEffect, WaitForDynamicCachingEffect,
+    StandingTextureDynamicLoadEffect, StandingTextureDisposeEffect, TalkWindowEffect, PreWindowDisposeEffect>;
 static_assert(CharacterTheaterMenuClassesList::kCount == CharacterTheaterMenuClasses::kClassCount,
               "CharacterTheaterMenuClasses.h counts the folder's list");
 using CharacterTheaterTypeClassesList =

@@ -17,6 +17,7 @@
 #include "game/menus/character-theater/commands/TheaterEffect.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/TypeInfo.h"
 
@@ -275,12 +276,91 @@ TEST_F(TheaterRecordTest, WindowTextTranslatesOrFillsItsOwnPlaceholders) {
     EXPECT_TRUE(TakeLogLines().empty());
 }
 
-TEST_F(TheaterRecordTest, EffectCommandsFailLoudlyUntilTheTheaterCanRunThem) {
-    MCharacterTheater* row = ReadRow({{"id", "4"}, {"theater_id", "9"}});
-    EXPECT_EQ(Thrown([&] { row->CreateEffects(); }),
-              "System.NotImplementedException: The theater's effect commands do not exist yet: row 4 of theater 9 "
-              "cannot be played.");
-    EXPECT_TRUE(IsPendingHook(PendingHook::TheaterEffectSequence));
+// The class and group of each command a row makes, in creation order.
+std::vector<std::string> Commands(MCharacterTheater::ObjectList* effects) {
+    std::vector<std::string> out;
+    for (System::Object* effect : *effects) {
+        auto* command = managed::Cast<TheaterEffect*>(effect);
+        out.push_back(command->GetClass()->GetName() + " " + std::to_string(command->GetExecutionOrder()));
+    }
+    return out;
+}
+
+TEST_F(TheaterRecordTest, ARowMakesItsCommandsInAFixedOrderWithTheirGroups) {
+    const std::vector<std::string> always = {"WaitForDynamicCachingEffect 0", "StandingTextureDynamicLoadEffect 5",
+                                             "StandingTextureDisposeEffect 1000"};
+    auto expect = [&](std::vector<std::string> middle, const char* window) {
+        std::vector<std::string> all = always;
+        all.insert(all.end(), middle.begin(), middle.end());
+        all.push_back("PreWindowDisposeEffect 1");
+        all.push_back("SystemWindowDisposeEffect 1");
+        all.push_back(window);
+        return all;
+    };
+    struct Case {
+        const char* label;
+        Row cells;
+        std::vector<std::string> middle;
+        const char* window;
+    };
+    const Case cases[] = {
+        {"plain talk", {{"window_text", "Hi"}}, {"BackgroundVisualEffect 10"}, "TalkWindowEffect 200"},
+        {"no text", {}, {"BackgroundVisualEffect 10"}, "WaitForTapEffect 200"},
+        {"system window",
+         {{"window_text", "Hi"}, {"window_type", "1"}},
+         {"BackgroundVisualEffect 10"},
+         "SystemWindowEffect 200"},
+        {"system window without text", {{"window_type", "1"}}, {"BackgroundVisualEffect 10"}, "WaitForTapEffect 200"},
+        {"covers",
+         {{"window_text", "Hi"}, {"pre_full_screen_effect", "1"}, {"post_full_screen_effect", "13"}},
+         {"FullScreenEffect 11", "FullScreenEffect 100000", "BackgroundVisualEffect 10"},
+         "TalkWindowEffect 200"},
+        {"special outside its timings",
+         {{"window_text", "Hi"}, {"special_full_screen_effect", "5"}, {"special_full_screen_effect_timing", "25"}},
+         {"SpecialFullScreenEffect 0", "BackgroundVisualEffect 10"},
+         "TalkWindowEffect 200"},
+        {"flash and shake",
+         {{"window_text", "Hi"},
+          {"flash_effect", "1"},
+          {"flash_effect_timing", "2"},
+          {"shake_screen", "1"},
+          {"shake_screen_timing", "3"}},
+         {"FlashEffect 250", "BackgroundVisualEffect 10", "CameraShakeEffect 200"},
+         "TalkWindowEffect 200"},
+        {"music without a name",
+         {{"window_text", "Hi"}, {"bgm_start_timing", "2"}, {"bgm_event_name", ""}},
+         {"BackgroundVisualEffect 10"},
+         "TalkWindowEffect 200"},
+        {"music without a timing",
+         {{"window_text", "Hi"}, {"bgm_event_name", "Play_BGM"}},
+         {"BackgroundVisualEffect 10"},
+         "TalkWindowEffect 200"},
+        {"music and cues",
+         {{"window_text", "Hi"}, {"bgm_start_timing", "1"}, {"bgm_event_name", "Play_BGM"}, {"se", "a=6&b=7"}},
+         {"BackgroundVisualEffect 10", "BgmEffect 11", "SeEffect 11", "SeEffect 200000"},
+         "TalkWindowEffect 200"},
+    };
+    for (const Case& c : cases) {
+        MCharacterTheater* row = ReadRow(c.cells);
+        EXPECT_EQ(Commands(row->CreateEffects()), expect(c.middle, c.window)) << c.label;
+    }
+    // The first row of a theater lifts the start-up fill as its fourth command.
+    MCharacterTheater* first = ReadRow({{"window_text", "Hi"}});
+    first->set_IsFirst(true);
+    const std::vector<std::string> commands = Commands(first->CreateEffects());
+    ASSERT_GE(commands.size(), 4u);
+    EXPECT_EQ(commands[3], "FullScreenFillEffect 10");
+    // Each call makes new commands.
+    EXPECT_NE(first->CreateEffects()->get_Item(0), first->CreateEffects()->get_Item(0));
+}
+
+TEST_F(TheaterRecordTest, AnInitializedRowReportsTheSlotCommandsItCannotMakeYet) {
+    WriteMasterDatabase({TheaterTable({{{"id", "4"}, {"theater_id", "9"}, {"window_text", "Hi"}}})});
+    ResetPendingHooksForTests();
+    TakeLogLines();
+    MCharacterTheater* row = MCharacterTheater::LoadByTheaterId(9)->get_Item(0);
+    EXPECT_EQ(row->CreateEffects()->Count(), 8);
+    EXPECT_TRUE(IsPendingHook(PendingHook::TheaterLooks));
 }
 
 MasterTable Visuals(const std::vector<Row>& rows) {

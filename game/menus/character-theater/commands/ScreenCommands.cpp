@@ -1,14 +1,23 @@
 #include "game/menus/character-theater/commands/ScreenCommands.h"
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/common/SeEvent.h"
+#include "game/common/SoundManager.h"
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
 #include "game/menus/character-theater/views/FadableView.h"
+#include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
+#include "game/menus/character-theater/views/SpecialEffectViews.h"
+#include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/List.h"
+#include "platform/tween/TweenEasing.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/object/Object.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace Vantor::Menus::CharacterTheater {
 
@@ -80,6 +89,194 @@ managed::Enumerator CameraShakeEffect::Execute(Resource*) {
     isCompleted = true;
 }
 
+namespace {
+constexpr TweenKit::EaseType kLinear = TweenKit::EaseType::linear;
+
+// After an effect the skip button comes back only when the play offers skipping; that flag is the player's.
+void RestoreSkipButton() { ReportPendingHook(PendingHook::TheaterResourceOwner); }
+}  // namespace
+
+FullScreenEffect::CoroutineList* FullScreenEffect::ProcessEffect(Model::FullScreenEffectType type) {
+    using Type = Model::FullScreenEffectType;
+    using SlideSpeed = FullScreenSlidableView::SlideSpeed;
+    auto* list = managed::New<CoroutineList>();
+    FullScreenFadableView* fade = FullScreenFadableView::get_Instance();
+    FullScreenSlidableView* slide = FullScreenSlidableView::get_Instance();
+    BackgroundView* background = BackgroundView::get_Instance();
+    switch (type) {
+        case Type::FadeIn:
+            list->Add(fade->FadeOut(FadeSpeed::Slow));
+            break;
+        case Type::FadeOut:
+            list->Add(fade->FadeIn(FadeSpeed::Slow, FullScreenColor::Black));
+            break;
+        case Type::SlideInFromRight:
+            list->Add(slide->SlideInFromRight(SlideSpeed::Fast));
+            break;
+        case Type::SlideInFromLeft:
+            list->Add(slide->SlideInFromLeft(SlideSpeed::Fast));
+            break;
+        case Type::SlideOutToRight:
+            list->Add(slide->SlideOutToRight(SlideSpeed::Fast));
+            break;
+        case Type::SlideOutToLeft:
+            list->Add(slide->SlideOutToLeft(SlideSpeed::Fast));
+            break;
+        case Type::WhiteFadeOut:
+            list->Add(fade->FadeIn(FadeSpeed::Slow, FullScreenColor::White));
+            break;
+        case Type::LongFadeOut:
+            list->Add(fade->FadeIn(FadeSpeed::VerySlow, FullScreenColor::Black));
+            break;
+        case Type::LongWhiteFadeOut:
+            list->Add(fade->FadeIn(FadeSpeed::VerySlow, FullScreenColor::White));
+            break;
+        case Type::DuelStart:
+            background->set_Zoom(1.0f);
+            list->Add(background->get_Adjuster()->ZoomAnimation(kLinear, nullptr, 1.0f, 2.0f, 0.6f));
+            list->Add(fade->FadeIn(FadeSpeed::MoreSlow, FullScreenColor::White));
+            break;
+        case Type::DuelEnd:
+            background->set_Zoom(2.0f);
+            list->Add(background->get_Adjuster()->ZoomAnimation(kLinear, nullptr, 2.0f, 1.0f, 0.6f));
+            list->Add(fade->FadeOut(FadeSpeed::MoreSlow));
+            break;
+        default:
+            break;
+    }
+    return list;
+}
+
+bool FullScreenEffect::IsHidingTypeEffect(Model::FullScreenEffectType type) {
+    using Type = Model::FullScreenEffectType;
+    return type == Type::FadeOut || type == Type::SlideInFromRight || type == Type::SlideInFromLeft;
+}
+
+managed::Enumerator FullScreenEffect::Execute(Resource*) {
+    using Type = Model::FullScreenEffectType;
+    isExecuting = true;
+    SkipButtonView::get_Instance()->Disable();
+    FullScreenFillView* fill = FullScreenFillView::get_Instance();
+    if (fill->get_IsFilled()) fill->UnFill();
+    FullScreenFadableView* fade = FullScreenFadableView::get_Instance();
+    fade->Hide();
+    FullScreenSlidableView::get_Instance()->Hide();
+    BackgroundView* background = BackgroundView::get_Instance();
+    AdjusterAsBackground* adjuster = background->get_Adjuster();
+    if (type == Type::Departure) {
+        MorvaEngine::Coroutine* zoom = adjuster->ZoomAnimation(kLinear, nullptr, 1.0f, 1.1f, 0.4f);
+        co_yield managed::New<WaitForSeconds>(0.3f);
+        ConcentratedLineworkView::get_Instance()->Show(ConcentratedLineworkType::ForDeparture);
+        co_yield zoom;
+        co_yield adjuster->ZoomAnimation(kLinear, nullptr, 1.1f, 2.0f, 0.2f);
+        co_yield adjuster->ZoomAnimation(kLinear, nullptr, 2.0f, 2.15f, 0.4f);
+        fade->Show(FullScreenColor::White);
+        co_yield managed::New<WaitForEndOfFrame>();
+        ConcentratedLineworkView::get_Instance()->Hide();
+    } else if (type == Type::Shock) {
+        background->set_Zoom(2.0f);
+        BackgroundView::AdjusterList* povs = background->CreatePOV(4);
+        int32_t depthStep = 4;
+        for (AdjusterAsBackground* pov : *povs) {
+            UITexture* picture = pov->get_Texture();
+            picture->set_alpha(0.8f);
+            picture->set_depth(picture->get_depth() + depthStep--);
+            pov->set_Zoom(2.0f);
+        }
+        for (int32_t i = 0; i < povs->Count(); ++i) {
+            (*povs)[i]->AlphaAndZoomAnimation(2.0f, 1.0f, kLinear, 0.8f, 0.0f, kLinear, 0.5f, nullptr);
+            co_yield managed::New<WaitForSeconds>(0.2f);
+        }
+        co_yield adjuster->ZoomAnimation(kLinear, nullptr, 2.0f, 1.0f, 0.5f);
+        // The faded copies' pictures stay under the background; only their animators go.
+        for (int32_t i = 0; i < povs->Count(); ++i) MorvaEngine::Object::Destroy((*povs)[i]);
+        co_yield managed::New<WaitForSeconds>(0.4f);
+    } else {
+        CoroutineList* covers = ProcessEffect(type);
+        for (int32_t i = 0; i < covers->Count(); ++i) co_yield (*covers)[i];
+    }
+    background->set_Zoom(1.0f);
+    if (IsHidingTypeEffect(type)) {
+        WindowView::get_Instance()->Hide();
+        SystemWindowView::get_Instance()->Hide();
+        // The shown characters' highlight and emotion reset waits for the slots.
+        ReportPendingHook(PendingHook::TheaterCharacterSlots);
+    }
+    RestoreSkipButton();
+    isCompleted = true;
+}
+
+void SpecialFullScreenEffect::HideFullScreenEffect() {
+    FullScreenFadableView* fade = FullScreenFadableView::get_Instance();
+    if (fade->get_IsShown()) fade->Hide();
+    FullScreenFillView* fill = FullScreenFillView::get_Instance();
+    if (fill->get_IsFilled()) fill->UnFill();
+    FullScreenSlidableView* slide = FullScreenSlidableView::get_Instance();
+    if (slide->get_IsShown()) slide->Hide();
+}
+
+managed::Enumerator SpecialFullScreenEffect::Execute(Resource*) {
+    isExecuting = true;
+    SkipButtonView::get_Instance()->Disable();
+    FullScreenSpecialEffectView* special = FullScreenSpecialEffectView::get_Instance();
+    switch (type) {
+        case SpecialEffectType::Slashing1:
+        case SpecialEffectType::Slashing2:
+        case SpecialEffectType::Slashing3: {
+            special->Show(FullScreenSpecialEffectType(int32_t(type)));
+            co_yield managed::New<WaitForEndOfFrame>();
+            HideFullScreenEffect();
+            co_yield managed::New<WaitForSeconds>(type == SpecialEffectType::Slashing3 ? 1.2f : 0.55f);
+            break;
+        }
+        case SpecialEffectType::Arousal:
+        case SpecialEffectType::ArousalYellow:
+        case SpecialEffectType::ArousalPurple: {
+            // The awakenings are numbered 4 to 6 in the view, after the slashes.
+            const FullScreenSpecialEffectType shown =
+                type == SpecialEffectType::Arousal         ? FullScreenSpecialEffectType::Arousal
+                : type == SpecialEffectType::ArousalYellow ? FullScreenSpecialEffectType::ArousalYellow
+                                                           : FullScreenSpecialEffectType::ArousalPurple;
+            special->Show(shown);
+            Common::SoundManager::get_Instance()->PlaySe(Common::SeEvent::SceneKakusei, nullptr);
+            co_yield managed::New<WaitForEndOfFrame>();
+            HideFullScreenEffect();
+            co_yield managed::New<WaitForSeconds>(5.0f);
+            break;
+        }
+        case SpecialEffectType::Rival: {
+            FullScreenFadableView* fade = FullScreenFadableView::get_Instance();
+            fade->Show(FullScreenColor::Black);
+            FullScreenFillView::get_Instance()->UnFill();
+            FullScreenSlidableView::get_Instance()->Hide();
+            co_yield fade->FadeOut(FadeSpeed::Normal);
+            BackgroundView::AdjusterList* povs = BackgroundView::get_Instance()->CreatePOV(2);
+            int32_t depthStep = 2;
+            for (AdjusterAsBackground* pov : *povs) {
+                UITexture* picture = pov->get_Texture();
+                picture->set_alpha(0.7f);
+                picture->set_depth(picture->get_depth() + depthStep--);
+                pov->set_Zoom(1.1f);
+            }
+            (*povs)[0]->AlphaAndZoomAnimation(1.1f, 2.0f, kLinear, 0.7f, 0.0f, kLinear, 0.4f, nullptr);
+            co_yield managed::New<WaitForSeconds>(0.1f);
+            ConcentratedLineworkView::get_Instance()->Show(ConcentratedLineworkType::ForRival);
+            (*povs)[1]->AlphaAndZoomAnimation(1.1f, 2.0f, kLinear, 0.7f, 0.0f, kLinear, 0.3f, nullptr);
+            // The speaking character's copies fly out with the background's once the slots exist.
+            ReportPendingHook(PendingHook::TheaterCharacterSlots);
+            co_yield managed::New<WaitForSeconds>(0.55f);
+            for (int32_t i = 0; i < povs->Count(); ++i) MorvaEngine::Object::Destroy((*povs)[i]);
+            ConcentratedLineworkView::get_Instance()->Hide();
+            break;
+        }
+        default:
+            break;
+    }
+    special->Hide();
+    RestoreSkipButton();
+    isCompleted = true;
+}
+
 MORVA_BIND(FullScreenFillEffect) {
     MORVA_FIELD(theater, managed::FieldAttr::Private);
     MORVA_METHOD(GetExecutionOrder, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
@@ -103,6 +300,21 @@ MORVA_BIND(CameraShakeEffect) {
     MORVA_FIELD(type, managed::FieldAttr::Private);
     MORVA_FIELD(timing, managed::FieldAttr::Private);
     MORVA_METHOD(GetExecutionOrder, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+}
+
+MORVA_BIND(FullScreenEffect) {
+    MORVA_FIELD(type, managed::FieldAttr::Private);
+    MORVA_FIELD(timing, managed::FieldAttr::Private);
+    MORVA_METHOD(GetExecutionOrder, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+    MORVA_METHOD(ProcessEffect).Params("type");
+    MORVA_METHOD(IsHidingTypeEffect).Params("type");
+}
+
+MORVA_BIND(SpecialFullScreenEffect) {
+    MORVA_FIELD(type, managed::FieldAttr::Private);
+    MORVA_FIELD(timing, managed::FieldAttr::Private);
+    MORVA_METHOD(GetExecutionOrder, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+    MORVA_METHOD(HideFullScreenEffect);
 }
 
 }  // namespace Vantor::Menus::CharacterTheater

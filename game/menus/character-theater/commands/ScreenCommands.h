@@ -1,8 +1,17 @@
 #pragma once
-// The theater's screen commands: the start-up fill, the background, flashes and camera shakes.
+// The theater's screen commands: the start-up fill, the background, full-screen covers and special effects,
+// flashes and camera shakes.
 
 #include "game/menus/character-theater/commands/TheaterEffect.h"
+#include "game/model/CharacterTheaterTypes.h"
 
+namespace MorvaEngine {
+class Coroutine;
+}
+namespace System::Collections::Generic {
+template <class T>
+class List;
+}
 namespace Vantor::Model::Orvels {
 class MCharacterTheater;
 }
@@ -58,6 +67,46 @@ class CameraShakeEffect : public TheaterEffect {
 
     ShakeType type;
     ShakeTiming timing;
+};
+
+enum class FullScreenEffectTiming : int32_t { Pre = 0, Post = 1 };
+MORVA_ENUM_NAMED("Vantor.Menus.CharacterTheater", FullScreenEffectTiming, "FullScreenEffect/Timing", Pre, Post)
+
+class FullScreenEffect : public TheaterEffect {
+    MORVA_CLASS("Vantor.Menus.CharacterTheater", FullScreenEffect, TheaterEffect)
+
+  public:
+    using Timing = FullScreenEffectTiming;
+    using CoroutineList = System::Collections::Generic::List<MorvaEngine::Coroutine*>;
+
+    FullScreenEffect(Model::FullScreenEffectType type, Timing timing) : type(type), timing(timing) {}
+    // Pre runs before the characters; Post (and anything else) after everything of the row.
+    int32_t GetExecutionOrder() override {
+        return int32_t(timing == Timing::Pre ? ExecutionOrder::PreFullScreenEffector
+                                             : ExecutionOrder::PostFullScreenEffector);
+    }
+    managed::Enumerator Execute(Resource* resource) override;
+    // The covers' animations of a plain effect, started now, waited for in list order.
+    static CoroutineList* ProcessEffect(Model::FullScreenEffectType type);
+    // Effects that leave the scene covered, so what is behind is reset for the next scene.
+    static bool IsHidingTypeEffect(Model::FullScreenEffectType type);
+
+    Model::FullScreenEffectType type;
+    Timing timing;
+};
+
+class SpecialFullScreenEffect : public TheaterEffect {
+    MORVA_CLASS("Vantor.Menus.CharacterTheater", SpecialFullScreenEffect, TheaterEffect)
+
+  public:
+    SpecialFullScreenEffect(SpecialEffectType type, SpecialFullScreenEffectTiming timing)
+        : type(type), timing(timing) {}
+    int32_t GetExecutionOrder() override { return int32_t(SpecialFullScreenEffectTimingExt::ToExecutionOrder(timing)); }
+    managed::Enumerator Execute(Resource* resource) override;
+    static void HideFullScreenEffect();
+
+    SpecialEffectType type;
+    SpecialFullScreenEffectTiming timing;
 };
 
 }  // namespace Vantor::Menus::CharacterTheater

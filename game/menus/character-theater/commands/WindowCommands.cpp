@@ -1,10 +1,12 @@
 #include "game/menus/character-theater/commands/WindowCommands.h"
 
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
 
 namespace Vantor::Menus::CharacterTheater {
@@ -50,6 +52,32 @@ MORVA_BIND(WaitForTapEffect) {
 }
 
 MORVA_BIND(SystemWindowDisposeEffect) {
+    MORVA_METHOD(GetExecutionOrder, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+}
+
+managed::Enumerator TalkWindowEffect::Execute(Resource*) {
+    isExecuting = true;
+    ReportPendingHook(PendingHook::TheaterCharacterSlots);
+    managed::ThrowNew<System::NotImplementedException>(
+        "TalkWindowEffect needs the theater's character slots, which do not exist yet");
+    co_return;
+}
+
+managed::Enumerator PreWindowDisposeEffect::Execute(Resource*) {
+    isExecuting = true;
+    ReportPendingHook(PendingHook::TheaterLooks);
+    managed::ThrowNew<System::NotImplementedException>(
+        "PreWindowDisposeEffect needs the row's looks, which do not exist yet");
+    co_return;
+}
+
+MORVA_BIND(TalkWindowEffect) {
+    MORVA_FIELD(theater, managed::FieldAttr::Private);
+    MORVA_METHOD(GetExecutionOrder, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+}
+
+MORVA_BIND(PreWindowDisposeEffect) {
+    MORVA_FIELD(theater, managed::FieldAttr::Private);
     MORVA_METHOD(GetExecutionOrder, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
-// The theater's system-window and tap commands.
+// The theater's talk-window, system-window and tap commands.
 
 #include "game/menus/character-theater/commands/TheaterEffect.h"
+
+namespace Vantor::Model::Orvels {
+class MCharacterTheater;
+}
 
 namespace Vantor::Menus::CharacterTheater {
 
@@ -39,6 +43,30 @@ class SystemWindowDisposeEffect : public TheaterEffect {
     SystemWindowDisposeEffect() = default;
     int32_t GetExecutionOrder() override { return int32_t(ExecutionOrder::PreviousEffectDisposer); }
     managed::Enumerator Execute(Resource* resource) override;
+};
+
+// The row's text in the talk window, with the speakers highlighted; it needs the character slots.
+class TalkWindowEffect : public TheaterEffect {
+    MORVA_CLASS("Vantor.Menus.CharacterTheater", TalkWindowEffect, TheaterEffect)
+
+  public:
+    explicit TalkWindowEffect(Model::Orvels::MCharacterTheater* theater) : theater(theater) {}
+    int32_t GetExecutionOrder() override { return int32_t(ExecutionOrder::TextWindowEffector); }
+    managed::Enumerator Execute(Resource* resource) override;
+
+    Model::Orvels::MCharacterTheater* theater;
+};
+
+// Fades the talk window before a row that changes a slot's character or has no text; it reads the row's looks.
+class PreWindowDisposeEffect : public TheaterEffect {
+    MORVA_CLASS("Vantor.Menus.CharacterTheater", PreWindowDisposeEffect, TheaterEffect)
+
+  public:
+    explicit PreWindowDisposeEffect(Model::Orvels::MCharacterTheater* theater) : theater(theater) {}
+    int32_t GetExecutionOrder() override { return int32_t(ExecutionOrder::PreviousEffectDisposer); }
+    managed::Enumerator Execute(Resource* resource) override;
+
+    Model::Orvels::MCharacterTheater* theater;
 };
 
 }  // namespace Vantor::Menus::CharacterTheater

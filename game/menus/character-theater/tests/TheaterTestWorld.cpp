@@ -35,7 +35,7 @@ void TheaterTest::SetUp() {
     auto* map = managed::New<SoundManager::SoundBankInfoMap>();
     std::vector<System::String*> events;
     for (SeEvent effect : {SeEvent::StoryTap, SeEvent::Skip, SeEvent::PromotionRankUp, SeEvent::PromotionStarHigh,
-                           SeEvent::PromotionStarMiddle})
+                           SeEvent::PromotionStarMiddle, SeEvent::SceneKakusei})
         events.push_back(SoundManager::GetSeEventName(effect));
     for (const char* name : {kTestSe, kTestBgm}) events.push_back(S(name));
     for (System::String* event : events) {
