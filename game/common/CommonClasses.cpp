@@ -7,6 +7,7 @@
 #include "game/common/ButtonController.h"
 #include "game/common/Collections.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/CommonThumbnail.h"
 #include "game/common/Config.h"
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
@@ -14,9 +15,11 @@
 #include "game/common/LabelLocalization.h"
 #include "game/common/MailUtil.h"
 #include "game/common/MouseSwipe.h"
+#include "game/common/ObjectImages.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/QuantityConfirmPopup.h"
+#include "game/common/RawImageLoader.h"
 #include "game/common/RenderComponents.h"
 #include "game/common/SceneGraphUtils.h"
 #include "game/common/SceneParameter.h"
@@ -71,7 +74,9 @@ using CommonClassesList = managed::ClassList<
     Utils::LayersUtils, Utils::DepthUtils, Utils::VectorUtils, Common::UI::Gauge::State, Common::UI::Gauge,
     Common::UI::Gauge::Progress, Common::UI::GestureController, MouseSwipeState, MouseSwipeCameraMode, MouseSwipe,
     TapEffect, UICameraController, SortCharacterPanel, SortQuestFriendPanel, RenderFrontThanLiro, FastGlow::Mode,
-    FastGlow>;
+    FastGlow, RawImageLoader, LocalizeImageLoader, CharacterImage, ItemImage, QuestEnemyImage,
+    CommonThumbnailView::ThumbnailSize, CommonThumbnailView, CommonThumbnailHolder::ThumbnailSize,
+    CommonThumbnailHolder>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -36,7 +36,7 @@ void CharacterFaceModel::PreLoad(LoadedCallback* onLoaded) {
         if (onLoaded) onLoaded->Invoke(Type);
         return;
     }
-    // The raw-image loader does not exist yet: the load ends without a picture.
+    // Not yet loaded through the raw-image loader: the load ends without a picture.
     ReportPendingHook(PendingHook::ItemImages);
     OnTextureLoaded(nullptr, onLoaded);
 }

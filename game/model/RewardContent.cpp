@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "game/api/JsonReader.h"
 #include "game/common/I18n.h"
+#include "game/common/ObjectImages.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MItem.h"
 #include "platform/managed/Binding.h"
@@ -37,12 +37,6 @@ ContentTable* ContentTypes() {
 }
 
 System::String* Message(const char* key) { return I18n::GetMessage(System::String::New(key), nullptr); }
-
-// The icon ids of the fixed contents come from the image helper, which does not exist yet.
-System::String* PendingIconId() {
-    ReportPendingHook(PendingHook::ItemImages);
-    return System::String::Empty();
-}
 
 MCharacter* RequireCharacter(int32_t id) {
     MCharacter* row = MCharacter::LoadFromPK(id);
@@ -151,15 +145,15 @@ ReceiveItemModel* ReceiveItemModel::CreateFromReceivedContent(Common::Api::JsonR
         model->rarity_ = row->get_Rarity();
     } else if (name == "coin") {
         model->contentType_ = RewardContentType::Coin;
-        model->resourceId_ = PendingIconId();
+        model->resourceId_ = ::Vantor::Common::ItemImage::GetCoinResource2DIdDefault();
         model->contentNameKey_ = MORVA_LITERAL("common_unit_coin");
     } else if (name == "common_gold") {
         model->contentType_ = RewardContentType::CommonGold;
-        model->resourceId_ = PendingIconId();
+        model->resourceId_ = ::Vantor::Common::ItemImage::GetCommonGoldResource2DId();
         model->contentNameKey_ = MORVA_LITERAL("common_gold");
     } else if (name == "friend_point") {
         model->contentType_ = RewardContentType::FriendPoint;
-        model->resourceId_ = PendingIconId();
+        model->resourceId_ = ::Vantor::Common::ItemImage::GetFriendPointResource2DId();
         model->contentNameKey_ = MORVA_LITERAL("common_friendpoint");
     } else if (name == "item") {
         model->contentType_ = RewardContentType::Item;
@@ -168,11 +162,11 @@ ReceiveItemModel* ReceiveItemModel::CreateFromReceivedContent(Common::Api::JsonR
         model->contentNameKey_ = row->get_Name();
     } else if (name == "ap") {
         model->contentType_ = RewardContentType::AP;
-        model->resourceId_ = PendingIconId();
+        model->resourceId_ = ::Vantor::Common::ItemImage::GetApResource2DId();
         model->contentNameKey_ = MORVA_LITERAL("common_soulticket");
     } else if (name == "bp") {
         model->contentType_ = RewardContentType::BP;
-        model->resourceId_ = PendingIconId();
+        model->resourceId_ = ::Vantor::Common::ItemImage::GetBpResource2DId();
         model->contentNameKey_ = MORVA_LITERAL("common_bp");
     }
     return model;

@@ -76,11 +76,6 @@
     X(AchievementServiceComponent, "Game.AchievementService, the achievement component on the Game object",            \
       "game/common/Game.h (not declared until the component exists)",                                                  \
       "achievements (VantorGame, game/common: AchievementService; W3-33)")                                             \
-    X(LocalizedImageLoad,                                                                                              \
-      "LocalizeImageLoader.LoadAsync, a picture of the current language through the raw-image "                        \
-      "loader",                                                                                                        \
-      "game/common/I18n.h (not declared until the raw-image loader exists)",                                           \
-      "character and item images (VantorGame, game/common: RawImageLoader; W3-34)")                                    \
     X(CharacterSlotPurchase,                                                                                           \
       "the character-slot purchase: the player's limit before it (User.Player.MaxCharacter), the request "             \
       "ShopApi.PurchaseMaxCharacter with or without the team edits (TeamListRequest) and its answer "                  \
@@ -117,14 +112,10 @@
     X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",              \
       "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",              \
       "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                           \
-    X(ItemImages,                                                                                                      \
-      "the icon ids and picture loads of the image helpers: the coin, gold, friend-point, AP and BP icon ids of "      \
-      "received contents and of mission rewards, and the face pictures of character visuals",                          \
-      "game/model/RewardContent.cpp: ReceiveItemModel::CreateFromReceivedContent (the ids are empty, reported "        \
-      "once); game/masterdata/records/MissionInfo.cpp: MissionInfo::GetResourceId (empty, reported once: a "           \
-      "currency reward ends its mission list with a number-format error, as a missing constant would); "               \
+    X(ItemImages, "the face pictures of character visuals, loaded as raw images from the asset host",                  \
       "game/model/CharacterFaceModel.cpp: CharacterFaceModel::PreLoad (ends without a picture and calls back)",        \
-      "character and item images (VantorGame, game/common: ItemImage, RawImageLoader, QuestEnemyImage; W3-34)")        \
+      "the face load through RawImageLoader.LoadAsync (category 6) with the visual suites served by a loopback "       \
+      "asset host (VantorGame, game/common: RawImageLoader; W3-34)")                                                   \
     X(StageEnemyThumbnails,                                                                                            \
       "the quest stage's preload of its enemies' thumbnail images (distinct enemies by resource and element, "         \
       "their \"QuestEnemyThumbnail/<id>.pb\" paths handed to MRawImage.LoadByPaths as one list)",                      \

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
+#include "game/common/ObjectImages.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
@@ -141,15 +142,12 @@ int32_t ResultPresentItemModel::GetCharacterRarity(int32_t characterId) const {
         log, characterId, [](MCharacter* row) { return row->get_Rarity(); }, 0, 0);
 }
 
-// The coin and AP icons by amount come from the image helpers.
-String* ResultPresentItemModel::GetCoinResourceId(int32_t) const {
-    ReportPendingHook(PendingHook::ItemImages);
-    return String::Empty();
+String* ResultPresentItemModel::GetCoinResourceId(int32_t amount) const {
+    return Vantor::Common::ItemImage::GetCoinResource2DId(amount);
 }
 
-String* ResultPresentItemModel::GetApResourceId(int32_t) const {
-    ReportPendingHook(PendingHook::ItemImages);
-    return String::Empty();
+String* ResultPresentItemModel::GetApResourceId(int32_t amount) const {
+    return Vantor::Common::ItemImage::GetApResource2DId(amount);
 }
 
 String* ResultPresentItemModel::GetGoldResourceId() const { return Literal("0017"); }

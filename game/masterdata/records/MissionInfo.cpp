@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
+#include "game/common/ObjectImages.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/model/MissionItemModel.h"
@@ -105,14 +105,15 @@ System::String* MissionInfo::GetResourceId(RewardContentType type, int32_t id) {
             return item->get_Resource2DId();
         }
         case RewardContentType::Coin:
+            return ::Vantor::Common::ItemImage::GetCoinResource2DIdDefault();
         case RewardContentType::FriendPoint:
+            return ::Vantor::Common::ItemImage::GetFriendPointResource2DId();
         case RewardContentType::CommonGold:
+            return ::Vantor::Common::ItemImage::GetCommonGoldResource2DId();
         case RewardContentType::AP:
+            return ::Vantor::Common::ItemImage::GetApResource2DId();
         case RewardContentType::BP:
-            // The currencies' default ids are the image helpers'; until they exist the id is empty, which ends
-            // the list as a missing constant would.
-            ReportPendingHook(PendingHook::ItemImages);
-            return System::String::Empty();
+            return ::Vantor::Common::ItemImage::GetBpResource2DId();
         default:
             return System::String::Empty();
     }

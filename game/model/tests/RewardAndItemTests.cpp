@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MItem.h"
@@ -102,9 +101,8 @@ TEST_F(RewardAndItemTest, ReceivedContentsFollowTheirBuildersTable) {
     EXPECT_EQ(U(missionBp->get_ContentNameKey()), "common_bp");
     EXPECT_EQ(missionBp->get_Amount(), 2);
     EXPECT_EQ(U(missionBp->get_BackgroundSpriteName()), "bg_item");
-    // The icon ids of fixed contents wait for the image helper.
-    EXPECT_EQ(U(missionBp->get_ResourceId()), "");
-    EXPECT_TRUE(IsPendingHook(PendingHook::ItemImages));
+    // The fixed contents' picture ids are the master constants'.
+    EXPECT_EQ(U(missionBp->get_ResourceId()), "0005");
 
     ReceiveItemModel* character = Present(R"({"content_type":"character","amount":1,"content_id":10001})");
     EXPECT_EQ(character->get_ContentType(), RewardContentType::Character);
@@ -125,6 +123,10 @@ TEST_F(RewardAndItemTest, ReceivedContentsFollowTheirBuildersTable) {
     EXPECT_EQ(U(coin->get_BackgroundSpriteName()), "bg_coin");
     EXPECT_EQ(U(coin->get_ContentNameKey()), "common_unit_coin");
     EXPECT_TRUE(coin->get_IsEmpty());
+    EXPECT_EQ(U(coin->get_ResourceId()), "0001");
+    EXPECT_EQ(U(Present(R"({"content_type":"common_gold","amount":1})")->get_ResourceId()), "0002");
+    EXPECT_EQ(U(Present(R"({"content_type":"friend_point","amount":1})")->get_ResourceId()), "0003");
+    EXPECT_EQ(U(Present(R"({"content_type":"ap","amount":1})")->get_ResourceId()), "0004");
     EXPECT_EQ(U(Present(R"({"content_type":"common_gold","amount":1})")->get_BackgroundSpriteName()), "bg_gold");
     EXPECT_EQ(U(Present(R"({"content_type":"ap","amount":1})")->get_ContentNameKey()), "common_soulticket");
     EXPECT_EQ(Present(R"({"content_type":"drop_character","amount":1})")->get_ContentType(),

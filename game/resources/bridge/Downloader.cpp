@@ -1,6 +1,7 @@
 #include "game/resources/bridge/Downloader.h"
 
 #include "game/masterdata/records/MAssetBundle.h"
+#include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MRawImage.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
 #include "game/resources/core/ResourceManager.h"
@@ -95,6 +96,29 @@ Downloader::AssetList* Downloader::CreateTextureRequests(StringList* texturePath
         MAssetBundle::LoadByNames(texturePaths != nullptr ? texturePaths : managed::New<StringList>()), false);
 }
 
+Downloader::AssetList* Downloader::CreateAssetBundleRequestsOfType(StringList* assetPaths, System::Type* type) {
+    auto* resourcesPaths = managed::New<StringList>();
+    for (int32_t i = 0; assetPaths != nullptr && i < assetPaths->Count(); ++i)
+        resourcesPaths->Add(ResourceManagerBridge::ResolveAssetPathByType(type, (*assetPaths)[i]));
+    auto* bundleNames = managed::New<StringList>();
+    auto* maps = Model::Orvels::MAssetMap::LoadByNames(resourcesPaths);
+    for (int32_t i = 0; maps != nullptr && i < maps->Count(); ++i) {
+        System::String* name = (*maps)[i]->get_AssetBundleName();
+        bool seen = false;
+        for (int32_t j = 0; j < bundleNames->Count() && !seen; ++j)
+            seen = System::String::Equals((*bundleNames)[j], name);
+        if (!seen) bundleNames->Add(name);
+    }
+    auto* bundles = MAssetBundle::LoadByNames(bundleNames);
+    auto* dependencyNames = managed::New<StringList>();
+    for (int32_t i = 0; bundles != nullptr && i < bundles->Count(); ++i)
+        dependencyNames->AddRange((*bundles)[i]->get_DependenciesAssetBundles());
+    AssetList* list = BundleRequests(bundles, false);
+    AssetList* dependencies = BundleRequests(MAssetBundle::LoadByNames(dependencyNames), false);
+    for (int32_t i = 0; i < dependencies->Count(); ++i) list->Add((*dependencies)[i]);
+    return list;
+}
+
 MORVA_BIND(Downloader) {
     using namespace managed;
     constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
@@ -103,6 +127,7 @@ MORVA_BIND(Downloader) {
     MORVA_METHOD(CreateRawImageRequestsByTag, kStatic).Params("tag");
     MORVA_METHOD(CreateRawImageRequests, kStatic).Params("rawImagePaths");
     MORVA_METHOD(CreateTextureRequests, kStatic).Params("texturePaths");
+    MORVA_METHOD(CreateAssetBundleRequestsOfType, kStatic).Params("assetPaths, type");
 }
 
 }  // namespace Vantor::Common

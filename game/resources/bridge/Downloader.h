@@ -7,6 +7,7 @@
 
 #include "game/resources/download/PreDownloader.h"
 #include "platform/managed/ManagedClass.h"
+#include "platform/managed/corlib/TypeInfo.h"
 
 namespace Vantor::Model::Orvels {
 class MAssetBundle;
@@ -60,6 +61,13 @@ class Downloader : public System::Object {
     static AssetList* CreateRawImageRequests(StringList* rawImagePaths);
     // The bundles named by the paths; every record found.
     static AssetList* CreateTextureRequests(StringList* texturePaths);
+    // The bundles that hold the assets of type T (each once, in the order found), then every bundle their
+    // dependencies name, repeats kept.
+    template <class T>
+    static AssetList* CreateAssetBundleRequests(StringList* assetPaths) {
+        return CreateAssetBundleRequestsOfType(assetPaths, managed::TypeOf<T>());
+    }
+    static AssetList* CreateAssetBundleRequestsOfType(StringList* assetPaths, System::Type* type);
 };
 
 }  // namespace Vantor::Common

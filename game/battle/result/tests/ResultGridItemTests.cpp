@@ -94,10 +94,10 @@ TEST_F(ResultGridItemTest, IconAnswersFollowTheContentType) {
         {RewardContentType::DropCharacter, 1001, nullptr, "", ObtainableThingsKind::DropCharacter, 3},
         {RewardContentType::Item, 1, "item_exp_s", "it_frame_bg0", ObtainableThingsKind::Item, 0},
         {RewardContentType::Item, 101, "soul_hp_small", "", ObtainableThingsKind::Item, 0},  // a soul piece
-        {RewardContentType::Coin, 0, "", "bg_coin", ObtainableThingsKind::Item, 0},
+        {RewardContentType::Coin, 0, "0001", "bg_coin", ObtainableThingsKind::Item, 0},      // the coin icon for 1500
         {RewardContentType::FriendPoint, 0, "0000", "it_frame_bg0", ObtainableThingsKind::Item, 0},
         {RewardContentType::CommonGold, 0, "0017", "bg_gold", ObtainableThingsKind::Item, 0},
-        {RewardContentType::AP, 0, "", "it_frame_bg0", ObtainableThingsKind::Item, 0},
+        {RewardContentType::AP, 0, "0007", "it_frame_bg0", ObtainableThingsKind::Item, 0},  // 1500: the icon of 1
         {RewardContentType::BP, 2, "item_exp_l", "it_frame_bg0", ObtainableThingsKind::Item, 0},
         {RewardContentType::None, 3, "item_exp_buff", "it_frame_bg0", ObtainableThingsKind::Item, 0},
     };

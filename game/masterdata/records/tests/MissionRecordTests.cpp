@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MMissionFree.h"
 #include "game/masterdata/records/MMissionPeriod.h"
@@ -42,6 +41,14 @@ SampleData::MasterTable Items() {
                        {{{"id", "5"}, {"name", "item_potion"}, {"resource_2d_id", "0031"}},
                         {{"id", "6"}, {"name", "item_odd"}, {"resource_2d_id", "odd"}}});
 }
+// The currencies' default picture ids, the battle ticket's left out.
+SampleData::MasterTable Constants() {
+    SampleData::MasterTable table{"m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}}, {}};
+    table.rows.push_back({"default_resource2did_coin", "0001", ""});
+    table.rows.push_back({"default_resource2did_soulticket", "0004", ""});
+    return table;
+}
+
 SampleData::MasterTable Characters() {
     SampleData::MasterTable table{"m_character", {{"id", "INTEGER"}, {"name", "TEXT"}, {"rarity", "INTEGER"}}, {}};
     table.rows = {{"12", "chara_name_12", "4"}};
@@ -58,7 +65,7 @@ class MissionRecordTest : public MasterDataTest {};
 
 TEST_F(MissionRecordTest, EachRewardKindGetsItsContentAndResourceIds) {
     WriteMasterDatabase(
-        {Items(), Characters(),
+        {Items(), Characters(), Constants(),
          FreeMissions({{{"id", "1"},
                         {"achievement_id", "ach_1"},
                         {"title", "t1"},
@@ -67,9 +74,13 @@ TEST_F(MissionRecordTest, EachRewardKindGetsItsContentAndResourceIds) {
                         {"content1_type", "character"},
                         {"content1_id", "12"},
                         {"content1_amount", "1"}},
-                       {{"id", "2"}, {"content1_type", "item"}, {"content1_id", "5"}, {"content1_amount", "4"}}})});
+                       {{"id", "2"}, {"content1_type", "item"}, {"content1_id", "5"}, {"content1_amount", "4"}},
+                       {{"id", "3"}, {"content1_type", "ap"}, {"content1_amount", "2"}}})});
     const std::vector<MissionItemModel*> models = Models(MissionInfo::GetMissionFreeItems());
-    ASSERT_EQ(models.size(), 2u);
+    ASSERT_EQ(models.size(), 3u);
+    // A currency's ids are its default picture id from the master constants.
+    EXPECT_EQ(models[2]->RewardContentId, 4);
+    EXPECT_EQ(U(models[2]->RewardInfo->get_ResourceId()), "0004");
     MissionItemModel* character = models[0];
     EXPECT_EQ(character->MissionId, 1);
     EXPECT_EQ(U(character->AchievementId), "ach_1");
@@ -139,12 +150,12 @@ TEST_F(MissionRecordTest, RewardsWithoutANumericResourceIdEndTheList) {
         {{{"id", "1"}, {"content1_type", "item"}, {"content1_id", "6"}}, "System.FormatException"},
         {{{"id", "1"}, {"content1_type", "item"}, {"content1_id", "99"}},
          "System.Collections.Generic.KeyNotFoundException: No item has the id 99."},
-        // The currencies' default ids wait for the image helpers.
+        // A currency whose default picture id the master constants lack.
         {{{"id", "1"}, {"content1_type", "bp"}}, "System.FormatException"},
     };
     for (const Case& c : cases) {
         WriteMasterDatabase(
-            {Items(), Characters(),
+            {Items(), Characters(), Constants(),
              FreeMissions({{{"id", "0"}, {"content1_type", "character"}, {"content1_id", "12"}}, c.row})});
         const int32_t connections = Sqlite::OpenConnectionCount();
         std::vector<int32_t> seen;
@@ -156,7 +167,6 @@ TEST_F(MissionRecordTest, RewardsWithoutANumericResourceIdEndTheList) {
         EXPECT_EQ(seen, (std::vector<int32_t>{0}));  // the rows before stay
         EXPECT_EQ(Sqlite::OpenConnectionCount(), connections);
     }
-    EXPECT_TRUE(IsPendingHook(PendingHook::ItemImages));
 }
 
 TEST_F(MissionRecordTest, PeriodListsRunTheirQueryAtEachEnumeration) {
