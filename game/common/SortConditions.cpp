@@ -6,6 +6,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
+#include "platform/managed/corlib/TypeInfo.h"
 #include "platform/managed/json/Json.h"
 
 namespace Vantor::Common {
