@@ -19,11 +19,13 @@
 #include "game/api/JsonReader.h"
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
+#include "game/api/SampleApi.h"
 #include "game/common/World.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/DataLinkModel.h"
+#include "game/model/EconomyRecords.h"
 #include "game/model/InitResponse.h"
 #include "game/model/ItemModel.h"
 #include "game/model/LoginBonusModels.h"
@@ -286,6 +288,15 @@ const Builder kBuilders[] = {
          LoginBonusReceiveResponse* bonus = LoginBonusReceiveResponse::CreateFromJson(answer);
          if (bonus->get_Player()) ReadPlayer(bonus->get_Player());
      }},
+    {"SellResponse (characters)",
+     [](JsonReader* answer) { ReadPlayer(SellResponse::CreateFromJson(answer, SellType::Characters)->get_Player()); }},
+    {"SellResponse (soul pieces)",
+     [](JsonReader* answer) { ReadPlayer(SellResponse::CreateFromJson(answer, SellType::SoulPieces)->get_Player()); }},
+    {"SellResponse (items)",
+     [](JsonReader* answer) { ReadPlayer(SellResponse::CreateFromJson(answer, SellType::Items)->get_Player()); }},
+    {"SerialCodeRegisterResponse", [](JsonReader* answer) { SerialCodeRegisterResponse::CreateFromJson(answer); }},
+    {"SampleInfoResponse",
+     [](JsonReader* answer) { Vantor::Common::Api::SampleApi::ParseSampleInfo(answer)->ToString(); }},
 };
 
 }  // namespace

@@ -650,6 +650,16 @@ int main(int argc, char** argv) {
         WriteSeed(
             "fuzz_api_answer", 38,
             std::string(1, '\45') + R"({"normal_login_day":"2","beginner_login_day":1.0,"player":)" + playerText + "}");
+        // Sales, serial codes and the sample record: builders 38 to 42.
+        const std::string sale =
+            R"({"player":)" + playerText + R"(,"characters":[{"id":1},{"id":2}],"items":[{"m_item_id":4}]})";
+        for (int i = 0; i < 3; ++i)
+            WriteSeed("fuzz_api_answer", 39 + i, std::string(1, static_cast<char>(38 + i)) + sale);
+        WriteSeed("fuzz_api_answer", 42,
+                  std::string(1, static_cast<char>(41)) +
+                      R"({"player_present_count":2,"title_dictionary_id":"ui_ok","description_dictionary_id":""})");
+        WriteSeed("fuzz_api_answer", 43,
+                  std::string(1, static_cast<char>(42)) + R"({"id":1,"player_id":2,"title":"a","description":"b"})");
     }
 
     // Team effects: shape byte (members - 1 is shape % 5, rows - 1 is (shape >> 3) % 8), then per member rarity and

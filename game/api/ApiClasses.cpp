@@ -10,6 +10,7 @@
 #include "game/api/MainQuestApi.h"
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
+#include "game/api/SampleApi.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -20,7 +21,8 @@ using ApiClassesList =
                        Common::Api::BaseApiRequest, Common::Api::DataLinkingApi, Common::Api::MainQuestApi,
                        Common::Api::ApiRequestSample, Common::AesCrypt, Common::AESHelper, Pinwale::Network::LoginApi,
                        Common::Api::PresentBoxApi, Common::Api::MissionApi, Common::Api::LoginBonusApi,
-                       Common::Api::ResourceApi>;
+                       Common::Api::ResourceApi, Common::Api::SampleApi, Common::Api::SellApi,
+                       Common::Api::SerialCodeApi>;
 static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
 }  // namespace
 

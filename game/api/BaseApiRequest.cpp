@@ -12,6 +12,7 @@
 #include "game/api/ApiErrorHandler.h"
 #include "game/api/ApiScreens.h"
 #include "game/api/JsonReader.h"
+#include "game/api/SampleApi.h"
 #include "game/common/AppTime.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Config.h"
@@ -223,8 +224,14 @@ void BaseApiRequest::OpenCommonPopupOtherPage(System::String* titleKey, System::
 
 void ApiRequestSample::OnClickSample() {
     MorvaEngine::Debug::Log(MORVA_LITERAL(">> start: sample request"));
-    // The sample request class comes with the sample feature; until then nothing is sent.
-    ReportPendingHook(PendingHook::ApiSampleRequest);
+    auto* onSuccess =
+        managed::NewDelegate<Pinwale::Action<Model::SampleInfoResponse*>>([](Model::SampleInfoResponse* record) {
+            MorvaEngine::Debug::Log(System::String::Concat(MORVA_LITERAL(">> success: "), record->ToString()));
+        });
+    auto* onFailure = managed::NewDelegate<BaseApiRequest::ErrorCallback>([](HTTPResponseWrapper* response) {
+        MorvaEngine::Debug::Log(System::String::Concat(MORVA_LITERAL(">> error: "), response->ToString()));
+    });
+    managed::New<SampleApi>()->GetSampleInfo(onSuccess, onFailure);
 }
 
 MORVA_BIND(BaseApiRequest) {

@@ -13,6 +13,7 @@
 #include "game/model/CombineAbilityModel.h"
 #include "game/model/CurrentQuest.h"
 #include "game/model/DataLinkModel.h"
+#include "game/model/EconomyRecords.h"
 #include "game/model/InitResponse.h"
 #include "game/model/ItemModel.h"
 #include "game/model/LoginBonusModels.h"
@@ -91,7 +92,9 @@ using ModelClassesList = managed::ClassList<
     // presents, missions and login bonuses
     Model::Present, Model::PresentGetListResponse, Model::PresentReceiveBulkResponse, Model::PresentReceiveResponse,
     Model::MissionResponse::MissionFreeInfo, Model::MissionResponse::MissionPeriodInfo, Model::MissionResponse,
-    Model::MissionReceiveResponse, Model::LoginBonusReceiveResponse, Model::LoginBonusItemModel>;
+    Model::MissionReceiveResponse, Model::LoginBonusReceiveResponse, Model::LoginBonusItemModel,
+    // sales, serial codes and the sample record
+    Model::SellType, Model::SellResponse, Model::SerialCodeRegisterResponse, Model::SampleInfoResponse>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

@@ -12,6 +12,7 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"platform/check_platform_version", ApiMethod::Get, ApiSigning::None, &HandleCheckPlatformVersion},
     {"master/get_current_master_data", ApiMethod::Get, ApiSigning::None, &HandleGetCurrentMasterData},
     {"sample/info", ApiMethod::Post, ApiSigning::Session, &HandleSampleInfo},
+    {"sample/get_info", ApiMethod::Post, ApiSigning::Session, &HandleSampleInfo},
     {"data_linking/link_with_game_center", ApiMethod::Post, ApiSigning::Session, &HandleLinkWithGameCenter},
     {"data_linking/transfer_with_game_center", ApiMethod::Post, ApiSigning::Session, &HandleTransferWithGameCenter},
     {"data_linking/link_with_google_play_game_services", ApiMethod::Post, ApiSigning::Session,

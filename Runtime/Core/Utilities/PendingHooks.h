@@ -69,10 +69,6 @@
       "game/api/ApiErrorHandler.cpp: ApiErrorHandler::BeforeHandleErrorCode (reports once; the code stays "            \
       "unhandled and reaches the caller's error callback)",                                                            \
       "the ban popup (VantorGame, game/common: BanPopup; W3-35)")                                                      \
-    X(ApiSampleRequest, "the sample component's sample-information request",                                           \
-      "game/api/BaseApiRequest.cpp: ApiRequestSample::OnClickSample (logs its start line and reports; nothing is "     \
-      "sent)",                                                                                                         \
-      "the sample request class (VantorGame, game/api: SampleApi.GetSampleInfo; W3-45)")                               \
     X(AchievementServiceComponent, "Game.AchievementService, the achievement component on the Game object",            \
       "game/common/Game.h (not declared until the component exists)",                                                  \
       "achievements (VantorGame, game/common: AchievementService; W3-33)")                                             \

@@ -269,16 +269,9 @@ TEST_F(ApiRequestTest, WorkForModulesStillToComeIsReportedOnceWhereItWaits) {
     Signed(api, "m", &seen)->Send();
     Pump([&] { return !seen.events.empty(); });
     Settle();
-    auto* sample =
-        (managed::New<MorvaEngine::GameObject>(S("Sample")))->AddComponent<Vantor::Common::Api::ApiRequestSample>();
-    sample->OnClickSample();
     std::string log;
     for (const std::string& line : TakeEngineLog()) log += line + "\n";
-    EXPECT_NE(log.find(">> start: sample request"), std::string::npos) << log;
-    for (const char* waiting :
-         {"\"clear_missions\" to the mission manager skipped", "sample-information request skipped"}) {
-        EXPECT_NE(log.find(waiting), std::string::npos) << waiting << "\n" << log;
-    }
+    EXPECT_NE(log.find("\"clear_missions\" to the mission manager skipped"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
+#include "game/api/SampleApi.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
@@ -153,6 +154,71 @@ TEST_F(RewardRequestTest, AReceiveReplacesTheUsersListsOnlyWhenTheAnswerCarriesS
         managed::NewDelegate<MissionApi::ReceiveCallback>([&done](MissionReceiveResponse*) { done = true; }), nullptr);
     Pump([&] { return done; });
     EXPECT_TRUE(UserStateUpdated());
+}
+
+TEST_F(RewardRequestTest, TheSampleComponentLogsTheRecordOrTheError) {
+    auto* sample =
+        (managed::New<MorvaEngine::GameObject>(S("Sample")))->AddComponent<Vantor::Common::Api::ApiRequestSample>();
+    auto logged = [&](const char* prefix) {
+        std::string found;
+        Pump([&] {
+            for (const std::string& line : TakeEngineLog())
+                if (found.empty() && line.find(prefix) != std::string::npos) found = line.substr(line.find(prefix));
+            return !found.empty();
+        });
+        return found;
+    };
+    TakeEngineLog();
+    Server().Answer("sample/get_info",
+                    gameapitest::SignedBody(R"({"id":1,"player_id":2,"title":"a","description":"b"})"));
+    sample->OnClickSample();
+    EXPECT_EQ(logged(">> success: "), ">> success: Id: 1, PlayerId: 2, Title: a, Description: b");
+    const gameapitest::GameRequest sent = Server().Requests().back();
+    EXPECT_EQ(sent.raw.path, "/sample/get_info");
+    EXPECT_NE(sent.uriText.find("?_force_player_id=1"), std::string::npos) << sent.uriText;
+
+    Server().Fail("sample/get_info", 1004, "error_sample");  // left to the caller by the central handling
+    sample->OnClickSample();
+    EXPECT_FALSE(logged(">> error: ").empty());
+}
+
+TEST_F(RewardRequestTest, SellingSendsTheKindTheIdsInOrderAndTheAmount) {
+    struct Case {
+        std::vector<int32_t> ids;
+        const char* sent;
+    };
+    for (const Case& c : {Case{{12, 7, 30}, "12,7,30"}, Case{{}, ""}}) {
+        Server().Answer("resource/sell", gameapitest::SignedBody(R"({"player":{"id":1},"items":[{"m_item_id":4}]})"));
+        auto* ids = managed::New<Vantor::Common::Api::SellApi::IdList>();
+        for (int32_t id : c.ids) ids->Add(id);
+        Vantor::Model::SellResponse* heard = nullptr;
+        managed::New<Vantor::Common::Api::SellApi>()->RequestExecute(
+            Vantor::Model::SellType::SoulPieces, ids, 3,
+            managed::NewDelegate<Pinwale::Action<Vantor::Model::SellResponse*>>(
+                [&heard](Vantor::Model::SellResponse* r) { heard = r; }),
+            nullptr);
+        Pump([&] { return heard != nullptr; });
+        EXPECT_EQ(heard->get_Items()->Count(), 1);
+        EXPECT_EQ(heard->get_Characters(), nullptr);
+        const gameapitest::GameRequest sent = Server().Requests().back();
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"XXX", sent.form.front().second}, {"type", "1"}, {"ids", c.sent}, {"amount", "3"}};
+        EXPECT_EQ(sent.form, expected);
+    }
+    Server().Answer("serial_code/register", gameapitest::SignedBody(R"({"player_present_count":4})"));
+    int presents = -1;
+    managed::New<Vantor::Common::Api::SerialCodeApi>(1, S("SAMPLE-CODE"))
+        ->Register(
+            managed::NewDelegate<Pinwale::Action<Vantor::Model::SerialCodeRegisterResponse*>>(
+                [&presents](Vantor::Model::SerialCodeRegisterResponse* r) { presents = r->get_PlayerPresentCount(); }),
+            nullptr);
+    Pump([&] { return presents >= 0; });
+    EXPECT_EQ(presents, 4);
+    const std::vector<std::pair<std::string, std::string>> serial = {{"campaign_id", "1"},
+                                                                     {"serial_code", "SAMPLE-CODE"}};
+    const auto form = Server().Requests().back().form;
+    const std::vector<std::pair<std::string, std::string>> fields(form.begin() + 1, form.end());
+    EXPECT_EQ(fields, serial);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
+#include "game/model/CharacterModel.h"
+#include "game/model/EconomyRecords.h"
+#include "game/model/ItemModel.h"
 #include "game/model/LoginBonusModels.h"
 #include "game/model/MissionResponse.h"
 #include "game/model/PlayerModel.h"
@@ -261,6 +264,42 @@ TEST_F(PresentAndMissionTest, LoginBonusCountersConvertAndDefaultToZero) {
     EXPECT_TRUE(item->get_IsEmpty());
     item->set_Amount(1);
     EXPECT_FALSE(item->get_IsEmpty());
+}
+
+TEST_F(PresentAndMissionTest, SaleSerialCodeAndSampleAnswers) {
+    const char* sale = R"({"player":{"id":3},"characters":[{"id":1},{"id":2},{"id":3}],"items":[{"m_item_id":1}]})";
+    SellResponse* characters = SellResponse::CreateFromJson(Reader(sale), SellType::Characters);
+    ASSERT_EQ(characters->get_Characters()->Count(), 3);
+    EXPECT_EQ(characters->get_Items(), nullptr);
+    EXPECT_EQ(characters->get_Player()->get_Id(), 3);
+    SellResponse* pieces = SellResponse::CreateFromJson(Reader(sale), SellType::SoulPieces);
+    EXPECT_EQ(pieces->get_Characters(), nullptr);
+    EXPECT_EQ(pieces->get_Items()->Count(), 1);
+    SellResponse* items = SellResponse::CreateFromJson(Reader(sale), SellType::Items);
+    EXPECT_EQ(items->get_Characters(), nullptr);
+    EXPECT_EQ(items->get_Items(), nullptr);
+    // Malformed: no player, or the sold kind's list null or no list.
+    for (const char* bad :
+         {R"({"characters":[]})", R"({"player":{},"characters":null})", R"({"player":{},"characters":{}})"}) {
+        EXPECT_NE(managed::CatchManaged([&] { SellResponse::CreateFromJson(Reader(bad), SellType::Characters); }),
+                  nullptr)
+            << bad;
+    }
+
+    // The test world has no texts: a named key reads back as itself or empty, never a lookup of "".
+    SerialCodeRegisterResponse* serial =
+        SerialCodeRegisterResponse::CreateFromJson(Reader(R"({"player_present_count":"5","title_dictionary_id":""})"));
+    EXPECT_EQ(serial->get_PlayerPresentCount(), 5);
+    EXPECT_EQ(U(serial->get_Title()), "");
+    EXPECT_EQ(U(serial->get_Description()), "");
+    EXPECT_EQ(serial->get_Rewards(), nullptr);
+
+    auto* sample = managed::New<SampleInfoResponse>();
+    sample->set_Id(1);
+    sample->set_PlayerId(2);
+    sample->set_Title(System::String::New("a"));
+    sample->set_Description(System::String::New("b"));
+    EXPECT_EQ(U(sample->ToString()), "Id: 1, PlayerId: 2, Title: a, Description: b");
 }
 
 }  // namespace
