@@ -108,8 +108,8 @@ void AppendBlurGlowShaders(std::vector<EffectShaderText>& out) {
 }
 
 // The game's own fast glow (its component lives with the client's common parts): 1 spreads the image over
-// the centre and eight neighbours _SampleDistance texels away (weight _SampleRate) with the gain
-// 1 + _GlowPower, 0 adds it, tinted by _BlurColor, over the target.
+// the centre and eight neighbours _SampleDistance texels away (weight _SampleRate), 0 adds the blurred
+// picture over the target, tinted by _BlurColor and scaled by _GlowPower.
 void AppendFastGlowShader(std::vector<EffectShaderText>& out) {
     EffectShaderBuilder("Custom/FastGlow")
         .Property("_BlurColor (\"Blur colour\", Color) = (1, 1, 1, 1)")
@@ -121,7 +121,7 @@ void AppendFastGlowShader(std::vector<EffectShaderText>& out) {
             "uniform float _GlowPower;\n")
         .Pass("Blend One One ColorMask RGB",
               "  vec4 c = texture2D(_MainTex, v_uv);\n"
-              "  gl_FragData[0] = vec4(c.rgb * _BlurColor.rgb * _BlurColor.a, 0.0);\n")
+              "  gl_FragData[0] = vec4(c.rgb * _BlurColor.rgb * _BlurColor.a * _GlowPower, 0.0);\n")
         .Pass("",
               "  vec2 o = _MainTex_TexelSize.xy * _SampleDistance;\n"
               "  vec4 centre = texture2D(_MainTex, v_uv);\n"
@@ -130,7 +130,7 @@ void AppendFastGlowShader(std::vector<EffectShaderText>& out) {
               "    for (int x = -1; x <= 1; ++x)\n"
               "      if (x != 0 || y != 0) around += texture2D(_MainTex, v_uv + vec2(float(x), float(y)) * o);\n"
               "  vec4 c = mix(centre, around * 0.125, _SampleRate);\n"
-              "  gl_FragData[0] = vec4(c.rgb * (1.0 + _GlowPower), c.a);\n")
+              "  gl_FragData[0] = c;\n")
         .AddTo(out);
 }
 

@@ -543,6 +543,7 @@ TEST_F(EffectPixelTest, FastGlowAddsItsGlowOverTheFrameOrAloneInBlurMode) {
         auto* glow = Script<FastGlow>(cam);
         glow->material = managed::New<MorvaEngine::Material>(Effect("Custom/FastGlow"));
         glow->blurColor = MorvaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+        glow->glowPower = 1.0f;  // the glow drawn at full strength; the default 0.1 is checked below
         glow->renderMode = mode;
         RenderTexture* dest = Source(Image(128, 128, {0, 0, 0, 1}));
         Render(cam, source, dest);
@@ -563,6 +564,17 @@ TEST_F(EffectPixelTest, FastGlowAddsItsGlowOverTheFrameOrAloneInBlurMode) {
             EXPECT_LT(centre.b, 5);
         }
     }
+    // At the default power the glow is a tenth as strong.
+    Morva::GameObject* cam = MakeCamera();
+    auto* glow = Script<FastGlow>(cam);
+    glow->material = managed::New<MorvaEngine::Material>(Effect("Custom/FastGlow"));
+    glow->blurColor = MorvaEngine::Color{1.0f, 0.0f, 0.0f, 1.0f};
+    glow->renderMode = FastGlow::Mode::Blur;
+    RenderTexture* dest = Source(Image(128, 128, {0, 0, 0, 1}));
+    Render(cam, source, dest);
+    const Px centre = at(Read(dest), 64, 64);
+    EXPECT_GT(centre.r, 15);
+    EXPECT_LT(centre.r, 40);
 }
 #endif
 
