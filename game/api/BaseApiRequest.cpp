@@ -18,6 +18,7 @@
 #include "game/common/Config.h"
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
+#include "game/common/MissionManager.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/SimpleThread.h"
 #include "game/common/World.h"
@@ -26,6 +27,7 @@
 #include "game/model/PlayerAuthorization.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
@@ -70,9 +72,15 @@ void ParseThen(System::String* text, void (*then)(JsonReader*)) {
 
 void HandOverMissions(JsonReader* reader) {
     if (reader == nullptr || reader->IsNull()) return;
-    if (reader->GetField(MORVA_LITERAL("clear_missions")) == nullptr) return;
-    // The mission manager records achieved missions; until it exists they are not recorded.
-    ReportPendingHook(PendingHook::MissionBookkeeping);
+    JsonReader* clearMissions = reader->GetJsonReader(MORVA_LITERAL("clear_missions"));
+    if (clearMissions == nullptr) return;
+    MissionManager* manager = MissionManager::get_Instance();
+    if (manager == nullptr) return;  // the banner prefab's load has reported why
+    // Id lists that are not numbers are the server's fault: the answer itself still counts.
+    if (System::Exception* failure = managed::CatchManaged([&] { manager->SetAchievedMissions(clearMissions); })) {
+        Pinwale::Logger::Get<BaseApiRequest>()->Error(
+            System::String::Concat(MORVA_LITERAL("clear_missions unreadable: "), failure->get_Message()));
+    }
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "game/common/InitializeFailureMessage.h"
 #include "game/common/LabelLocalization.h"
 #include "game/common/MailUtil.h"
+#include "game/common/MissionManager.h"
 #include "game/common/MouseSwipe.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/PlayerPrefsManager.h"
@@ -56,14 +57,15 @@ using CommonClassesList = managed::ClassList<
     I18n::AssetBundleOption, I18n::LanguageCode, StaticResource::Message, AppTime, Game, Platform,
     RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent, HTTPResponseWrapper,
     Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils, Utils::Base32, Utils::StringUtils, Utils::Japanese,
-    Utils::Liro, Utils::MailUtil::MailType, Utils::MailUtil, User, UpperLimitPossessionChecker, ExtensionTransform,
-    SeEvent, SoundManager, ButtonController, ScaleButtonController, ButtonSoundType, PopupButton,
-    Menus::Initialize::InitializeFailureMessage, CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup,
-    QuantityConfirmPopup::UseItemType, QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup,
-    QuantityConfirmPopupComponent, Common::UI::LabelLocalization, Scenes, Common::UI::PopupTransitionType,
-    Common::UI::PopupInfo, Model::SceneParameter, UpdateTask, UpdateTask::State, UpdateTimeTask, UpdateScaledTimeTask,
-    UpdateUnscaledTimeTask, UpdateTaskManager, UpdateTaskManager::State, Common::UI::TabController,
-    Common::UI::SectionPanel, Common::UI::SectionPanel::Difficulty, UIParts, ExtSpringPanel,
+    Utils::Liro, Utils::MailUtil::MailType, Utils::MailUtil, User, UpperLimitPossessionChecker, MissionCountType,
+    MissionCountTypeExt, MissionManager::UnachievedMission, MissionManager, ExtensionTransform, SeEvent, SoundManager,
+    ButtonController, ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
+    CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
+    QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup, QuantityConfirmPopupComponent,
+    Common::UI::LabelLocalization, Scenes, Common::UI::PopupTransitionType, Common::UI::PopupInfo,
+    Model::SceneParameter, UpdateTask, UpdateTask::State, UpdateTimeTask, UpdateScaledTimeTask, UpdateUnscaledTimeTask,
+    UpdateTaskManager, UpdateTaskManager::State, Common::UI::TabController, Common::UI::SectionPanel,
+    Common::UI::SectionPanel::Difficulty, UIParts, ExtSpringPanel,
     WhitelistCharacterMatcher::IWhitelistCharacterMatcher, WhitelistCharacterMatcher::WhitelistCharacterMatcher,
     WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher,
     WhitelistCharacterMatcher::FileWhitelistCharacterMatcher, SelectionSliderController, Common::UI::SliderFloat,

@@ -61,10 +61,10 @@
       "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",                \
       "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")              \
     /* Game client. */                                                                                                 \
-    X(MissionBookkeeping, "the hand-over of an answer's \"clear_missions\" to the mission manager",                    \
-      "game/api/BaseApiRequest.cpp: BaseApiRequest::SignatureRequestResponse (reports once when an answer carries "    \
-      "achieved missions; they are not recorded)",                                                                     \
-      "the mission manager (VantorGame, game/common: MissionManager.SetAchievedMissions; W3-33)")                      \
+    X(MissionDescription, "a mission banner's text through the mission records' description (places filled)",          \
+      "game/common/MissionManager.cpp: MissionManager::Execute (reports once; the master description is shown as "     \
+      "stored)",                                                                                                       \
+      "mission records (VantorGame, game/model: MissionItemModel.CreateDescription; W3-45)")                           \
     X(BanPopup, "the ban notice of server error 1012 (the player id and the server's message)",                        \
       "game/api/ApiErrorHandler.cpp: ApiErrorHandler::BeforeHandleErrorCode (reports once; the code stays "            \
       "unhandled and reaches the caller's error callback)",                                                            \

@@ -271,7 +271,8 @@ TEST_F(ApiRequestTest, WorkForModulesStillToComeIsReportedOnceWhereItWaits) {
     Settle();
     std::string log;
     for (const std::string& line : TakeEngineLog()) log += line + "\n";
-    EXPECT_NE(log.find("\"clear_missions\" to the mission manager skipped"), std::string::npos) << log;
+    // "clear_missions" that is no object hands nothing to the mission manager.
+    EXPECT_EQ(log.find("mission"), std::string::npos) << log;
 }
 
 }  // namespace
