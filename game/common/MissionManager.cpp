@@ -69,9 +69,8 @@ MissionManager::MissionManager()
 MissionManager* MissionManager::get_Instance() {
     if (MorvaEngine::Object::op_Implicit(s_instance.Get())) return s_instance.Get();
     std::lock_guard<std::mutex> lock(s_lockObject);
-    auto* spawned = I18n::ResourcesLoad<MorvaEngine::GameObject>(MORVA_LITERAL(PrefabPath), nullptr,
-                                                                   Pellings::CategoryEnum::Default,
-                                                                   Pellings::LifeTimeEnum::Never);
+    auto* spawned = I18n::ResourcesLoad<MorvaEngine::GameObject>(
+        MORVA_LITERAL(PrefabPath), nullptr, Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Never);
     if (spawned == nullptr) return nullptr;  // the load has reported it
     MorvaEngine::Object::DontDestroyOnLoad(spawned);
     s_instance = spawned->GetComponentInChildren<MissionManager>();
