@@ -15,6 +15,7 @@
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Time/TimeManager.h"
 #include "framework/core/logging/Logger.h"
+#include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/text/TheaterText.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/WindowView.h"
@@ -137,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text = String::New(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
     }
 
-    if (managed::CatchManaged([&] { window->SetText(text, textSize); }) != nullptr) Fail("SetText threw");
+    auto* nobody = managed::New<Vantor::Menus::CharacterTheater::WindowView::NarratorList>();
+    if (managed::CatchManaged([&] { window->SetText(nobody, text, textSize); }) != nullptr) Fail("SetText threw");
     // The same pages as the window's, from the label at the size SetText gave it.
     TheaterTextList* parsed = nullptr;
     TheaterTextPages* pages = nullptr;

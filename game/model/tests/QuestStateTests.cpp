@@ -168,7 +168,8 @@ TEST_F(QuestStateTest, OptionalListsDefaultEmptyAndBrokenAnswersFailWhole) {
         {"friend without player", Answer(ok + R"(,"friends_following":[{"leader_character":{}}])")},
         {"friend without leader", Answer(ok + R"(,"friends_following":[{"player":{}}])")},
     };
-    for (const auto& [what, json] : broken) {
+    for (const auto& [what, answer] : broken) {
+        const std::string& json = answer;  // a lambda may not capture a structured binding before C++20's fix
         EXPECT_EQ(Thrown([&] { Read(json); }).rfind("System.FormatException", 0), 0u) << what;
     }
 }
