@@ -128,7 +128,10 @@ void SceneWorldTest::SetUp() {
     build->levels.clear();
     for (const char* name : kLevels) build->levels.push_back(std::string("Assets/Scenes/") + name + ".scene");
     build->AwakeAfterLoad(0);
-    saved_ = GetGlobalManagerTable();
+    for (int slot = 0; slot < kManagerCount; ++slot) {
+        Morva::Object* manager = GetGlobalManagerTable().m_Managers[slot];
+        savedManagerIds_[slot] = manager != nullptr ? manager->GetInstanceID() : 0;
+    }
     for (size_t i = 1; i < std::size(kLevels); ++i) {
         Morva::TextAsset* marker = CreateObject<Morva::TextAsset>();
         marker->SetName(kLevels[i]);
@@ -163,13 +166,15 @@ void SceneWorldTest::TearDown() {
     Vantor::Common::SetScenePrefabForTests(nullptr, nullptr);
     FadeManager::ResetForTests();
     SceneManager::ResetForTests();
-    // A replacing load rebuilt the manager table: the managers it made go, the table comes back.
+    // A replacing load rebuilt the manager table: the managers it made go, and the set-up's managers come
+    // back where they still exist (a load may have destroyed them; their old pointers would dangle).
     GlobalManagerTable& table = GetGlobalManagerTable();
     for (int slot = 0; slot < kManagerCount; ++slot) {
         Morva::Object* manager = table.m_Managers[slot];
-        if (manager != nullptr && manager != saved_.m_Managers[slot]) DestroySingleObject(manager);
+        if (manager != nullptr && manager->GetInstanceID() != savedManagerIds_[slot]) DestroySingleObject(manager);
+        table.m_Managers[slot] =
+            savedManagerIds_[slot] != 0 ? FindObjectFromInstanceID(savedManagerIds_[slot]) : nullptr;
     }
-    table = saved_;  // the build settings included: they stay the world's
     if (auto* build = static_cast<BuildSettings*>(GlobalManagerAt(kBuildSettings))) {
         build->levels = savedLevels_;
         build->AwakeAfterLoad(0);

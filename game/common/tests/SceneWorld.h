@@ -65,7 +65,8 @@ class SceneWorldTest : public gametest::GameWorldTest {
     managed::Handle<MorvaEngine::GameObject> curtainPrefab_;
     managed::Handle<MorvaEngine::GameObject> containerPrefab_;
     managed::Handle<MorvaEngine::GameObject> popupPrefabs_[3];
-    GlobalManagerTable saved_{};
+    // The managers at set-up, by instance ID: a level load may destroy some of them during the test.
+    int32_t savedManagerIds_[kManagerCount] = {};
     std::vector<std::string> savedLevels_;
 };
 
