@@ -39,6 +39,7 @@ void StartWorld() {
         testsupport::ScriptingSetup setup;
         setup.assetClasses = true;
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        setup.standingClock = true;  // answers reach the resource manager, whose reaper reads the game time
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         auto* key = managed::Array<uint8_t>::New(32);

@@ -59,15 +59,9 @@ WindowView* World() {
     testsupport::ScriptingSetup setup;
     setup.assetClasses = true;
     setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+    setup.standingClock = true;  // the ring's tweens and coroutines read the game clock; it stands still
     testsupport::StartScriptingWorld(setup);
     Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-    // The ring's tweens and coroutines read the game clock; it stands still.
-    SetTimeManagerClock([](void*) { return 0.0; }, nullptr);
-    auto* time = static_cast<TimeManager*>(
-        CreateObjectOfClass(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-    time->Reset();
-    time->AwakeAfterLoad(0);
-    SetGlobalManagerAt(kTimeManager, time);
 
     auto* root = managed::New<GameObject>(String::New("Window"));
     UIFont* font = Child("Font", root)->AddComponent<UIFont>();

@@ -8,6 +8,7 @@
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Bundles/AssetBundle.h"
 #include "Runtime/Core/Managers/Behaviour.h"
+#include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/Utilities/ApplicationFolders.h"
@@ -122,6 +123,14 @@ void StartScriptingWorld(const ScriptingSetup& setup) {
     manager->GetAssemblyNames() = {"MorvaEngine.dll", "", "Assembly-CSharp.dll"};
     manager->AwakeAfterLoad(0);
     if (!setup.keepManagedStackTraces) SetLogMessageCallback(nullptr);
+    if (setup.standingClock) {
+        SetTimeManagerClock([](void*) { return 0.0; }, nullptr);
+        auto* time = static_cast<TimeManager*>(
+            CreateObjectOfClass(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+        time->Reset();
+        time->AwakeAfterLoad(0);
+        SetGlobalManagerAt(kTimeManager, time);
+    }
 }
 
 }  // namespace testsupport

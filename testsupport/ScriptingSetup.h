@@ -24,6 +24,8 @@ struct ScriptingSetup {
     // A fresh application folder under /tmp (and with it the persistent folder), for processes that
     // write fixed file names there while others of the same build run side by side.
     bool privateApplicationFolder = false;
+    // A time manager whose game clock stands at 0, for worlds that run no frames but whose code reads the time.
+    bool standingClock = false;
 };
 
 // Once per process.
