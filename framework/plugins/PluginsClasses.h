@@ -11,7 +11,7 @@ class Image;
 namespace Pinwale {
 // A class of this folder joins the list in PluginsClasses.cpp; kClassCount grows with it (checked there).
 struct PluginsClasses {
-    static constexpr size_t kClassCount = 14;
+    static constexpr size_t kClassCount = 21;
     static void Register(managed::Image* image);
 };
 }  // namespace Pinwale

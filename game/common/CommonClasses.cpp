@@ -1,5 +1,6 @@
 #include "game/common/CommonClasses.h"
 
+#include "game/common/AchievementService.h"
 #include "game/common/AppTime.h"
 #include "game/common/AspectCameras.h"
 #include "game/common/Base32.h"
@@ -9,7 +10,9 @@
 #include "game/common/CommonPopup.h"
 #include "game/common/CommonThumbnail.h"
 #include "game/common/Config.h"
+#include "game/common/FriendsInvitationManager.h"
 #include "game/common/Game.h"
+#include "game/common/GameAccountManager.h"
 #include "game/common/I18n.h"
 #include "game/common/InitializeFailureMessage.h"
 #include "game/common/LabelLocalization.h"
@@ -54,13 +57,15 @@ using namespace Vantor::Common;
 // In registration order: a base before the classes that derive from it.
 using CommonClassesList = managed::ClassList<
     SingletonDefinitions, Utils::CollectionDefinitions, PlayerPrefsManager, Env, Config, BuildInjectedProperty, I18n,
-    I18n::AssetBundleOption, I18n::LanguageCode, StaticResource::Message, AppTime, Game, Platform,
-    RemoveDecryptedSqliteManager, SimpleThread::ThreadItem, SimpleThread, UserAgent, HTTPResponseWrapper,
-    Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils, Utils::Base32, Utils::StringUtils, Utils::Japanese,
-    Utils::Liro, Utils::MailUtil::MailType, Utils::MailUtil, User, UpperLimitPossessionChecker, MissionCountType,
-    MissionCountTypeExt, MissionManager::UnachievedMission, MissionManager, ExtensionTransform, SeEvent, SoundManager,
-    ButtonController, ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
-    CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
+    I18n::AssetBundleOption, I18n::LanguageCode, StaticResource::Message, AppTime, AchievementViewModel,
+    AchievementCommands, AchievementService, Game, Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem,
+    SimpleThread, UserAgent, HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
+    Utils::Base32, Utils::StringUtils, Utils::Japanese, Utils::Liro, Utils::MailUtil::MailType, Utils::MailUtil, User,
+    UpperLimitPossessionChecker, MissionCountType, MissionCountTypeExt, MissionManager::UnachievedMission,
+    MissionManager, GameAccountManager, FacebookApiCommand, DataRecoveryManager, Managers::FriendsInvitationManager,
+    Managers::ExternalCallManager, ExtensionTransform, SeEvent, SoundManager, ButtonController, ScaleButtonController,
+    ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage, CommonPopupComponent,
+    CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
     QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup, QuantityConfirmPopupComponent,
     Common::UI::LabelLocalization, Scenes, Common::UI::PopupTransitionType, Common::UI::PopupInfo,
     Model::SceneParameter, UpdateTask, UpdateTask::State, UpdateTimeTask, UpdateScaledTimeTask, UpdateUnscaledTimeTask,

@@ -4,6 +4,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/plugins/ClientPlugin.h"
+#include "game/common/AchievementService.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/masterdata/store/MConstant.h"
@@ -24,6 +25,7 @@ using managed::corlib::DateTime;
 managed::StaticRoot<Game> s_gameInstance{managed::StaticImage::Game};
 managed::StaticRoot<Plugin::VantorClientObject> s_vantorClientObect{managed::StaticImage::Game};
 managed::StaticRoot<Model::MaintenanceInfo> s_maintenanceInfo{managed::StaticImage::Game};
+managed::StaticRoot<AchievementService> s_achievementService{managed::StaticImage::Game};
 }  // namespace
 
 Model::MaintenanceInfo* Game::get_MaintenanceInfo() {
@@ -44,6 +46,13 @@ Plugin::VantorClientObject* Game::get_VantorClientObject() {
     if (current != nullptr && managed::IsAlive(current)) return current;
     s_vantorClientObect = get_Instance()->get_gameObject()->AddComponent<Plugin::VantorClientObject>();
     return s_vantorClientObect.Get();
+}
+
+AchievementService* Game::get_AchievementService() {
+    AchievementService* current = s_achievementService.Get();
+    if (current != nullptr && managed::IsAlive(current)) return current;
+    s_achievementService = get_Instance()->get_gameObject()->AddComponent<AchievementService>();
+    return s_achievementService.Get();
 }
 
 void Game::Awake() {
@@ -127,6 +136,7 @@ MORVA_BIND(Game) {
     MORVA_GETTER(Instance, kStatic);
     MORVA_GETTER(MaintenanceInfo, kStatic);
     MORVA_GETTER(VantorClientObject, kStatic);
+    MORVA_GETTER(AchievementService, kStatic);
     MORVA_METHOD(Awake, MethodAttr::Private);
     MORVA_METHOD(RemoveQuestResumeData, kStatic).Params("all");
     MORVA_METHOD(SetEventStartNotification);

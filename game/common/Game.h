@@ -1,8 +1,8 @@
 #pragma once
-// What lives for the whole run outside any screen: the Game object (the maintenance window's holder,
-// the quest-resume clean-up and the weekly team-battle league notifications), the platform names,
-// and the component that removes the decrypted master database when the application quits.
-// Main thread only.
+// What lives for the whole run outside any screen: the Game object (the maintenance window's and the
+// achievement service's holder, the quest-resume clean-up and the weekly team-battle league notifications), the
+// platform names, and the component that removes the decrypted master database when the application quits. Main thread
+// only.
 #include <cstdint>
 
 #include "platform/managed/ManagedClass.h"
@@ -23,6 +23,7 @@ class MaintenanceInfo;
 }
 
 namespace Vantor::Common {
+class AchievementService;
 
 class Game : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Common", Game, MorvaEngine::MonoBehaviour)
@@ -35,6 +36,8 @@ class Game : public MorvaEngine::MonoBehaviour {
     static Game* get_Instance();
     // The native client plug-in's bridge, added to the Game object on first use.
     static Plugin::VantorClientObject* get_VantorClientObject();
+    // The achievement component, added to the Game object on first use.
+    static Common::AchievementService* get_AchievementService();
     // The maintenance window the server last announced, made empty on first use.
     static Model::MaintenanceInfo* get_MaintenanceInfo();
 

@@ -69,9 +69,12 @@
       "game/api/ApiErrorHandler.cpp: ApiErrorHandler::BeforeHandleErrorCode (reports once; the code stays "            \
       "unhandled and reaches the caller's error callback)",                                                            \
       "the ban popup (VantorGame, game/common: BanPopup; W3-35)")                                                      \
-    X(AchievementServiceComponent, "Game.AchievementService, the achievement component on the Game object",            \
-      "game/common/Game.h (not declared until the component exists)",                                                  \
-      "achievements (VantorGame, game/common: AchievementService; W3-33)")                                             \
+    X(FacebookFriendsResult,                                                                                           \
+      "the social-network friend list decoded into its record (FacebookApiFriendsResult and its friend, picture "      \
+      "and paging records) for the friend update",                                                                     \
+      "game/common/GameAccountManager.cpp: FacebookApiCommand::GetFacebookFriends (reports once; a successful "        \
+      "answer reaches the handler as the error \"friend list not decoded\" with no list)",                             \
+      "the social-network records (VantorGame, game/model: FacebookApiFriendsResult; W3-47)")                          \
     X(CharacterSlotPurchase,                                                                                           \
       "the character-slot purchase: the player's limit before it (User.Player.MaxCharacter), the request "             \
       "ShopApi.PurchaseMaxCharacter with or without the team edits (TeamListRequest) and its answer "                  \
