@@ -397,6 +397,18 @@ int main(int argc, char** argv) {
     WriteSeed("fuzz_irc_line", 1, std::string(1, '\0') + ircEntry);
     WriteSeed("fuzz_irc_line", 2,
               std::string("\x1E:chat 001 me :hi\n:auth_bot!bot@chat PRIVMSG _MFRGG_1234 :invalid channelpass\n"));
+    // The mission readers' two answer objects, nick names, invitation arguments and NG-word inputs.
+    WriteSeed("fuzz_mission_json", 0, std::string(1, '\0') + R"({"free":[1,2,404],"period":[101]})");
+    WriteSeed("fuzz_mission_json", 1,
+              std::string("\x01") + R"({"mission_free":[{"type":"total_destroy_enemy","parameter":8},"x"],)"
+                                    R"("mission_period":[{"m_mission_period_id":101,"parameter":2147483646}]})");
+    WriteSeed("fuzz_base32", 0, "MZXW6YTBOI");
+    WriteSeed("fuzz_base32", 1, "mzxw6===");
+    WriteSeed("fuzz_invitation_args", 0, "AB12/camp%2001/twitter");
+    WriteSeed("fuzz_invitation_args", 1, "AB%2F12/camp");
+    WriteSeed("fuzz_ng_word", 0,
+              std::string(1, '\0') + "\xE3\x81\xB0 \xE3\x81\x8B SPAM \xEF\xBE\x8A\xEF\xBE\x9E\xEF\xBD\xB6");
+    WriteSeed("fuzz_ng_word", 1, "\x01\xE3\x81\x8B\xE3\x81\xAA");
     const std::string nul(1, '\0');
     WriteSeed("fuzz_chat_message", 0, "\x02[url=9]x[/url]" + nul + "1234" + nul + "[FF0000]red[-]");
     WriteSeed("fuzz_chat_message", 1, "\x0A[[b]b]" + nul + "12]x[/url][url=6" + nul + "hi");

@@ -156,7 +156,8 @@ void Facebook::graphRequest(System::String* graphPath, System::String* httpMetho
                                value != nullptr ? value->ToUTF8() : std::string());
         }
     }
-    ios::social::RequestGraph(KeepHandler(completionHandler), graphPath != nullptr ? graphPath->ToUTF8() : std::string(),
+    ios::social::RequestGraph(KeepHandler(completionHandler),
+                              graphPath != nullptr ? graphPath->ToUTF8() : std::string(),
                               httpMethod != nullptr ? httpMethod->ToUTF8() : std::string("GET"), texts);
 }
 

@@ -52,8 +52,8 @@ void AchievementCommands::ShowAchievements() {
 
 void AchievementCommands::Report(ReportAchievementContext* context) {
     context
-        ->OnSuccessReport(managed::NewDelegate<SuccessReportAchievementDelegate>(
-            [self = this] { self->SuccessReportAchievement(); }))
+        ->OnSuccessReport(
+            managed::NewDelegate<SuccessReportAchievementDelegate>([self = this] { self->SuccessReportAchievement(); }))
         ->OnFailureReport(managed::NewDelegate<FailureReportAchievementDelegate>(
             [self = this](GameServiceError* error) { self->FailureReportAchievement(error); }))
         ->Execute();
@@ -83,7 +83,9 @@ void AchievementService::Initialize() {
 
 void AchievementService::UpdateLogInState(bool signedIn) { commands->UpdateLogInState(signedIn); }
 
-void AchievementService::SelectAchievement(System::String* achievementId) { commands->SelectAchievement(achievementId); }
+void AchievementService::SelectAchievement(System::String* achievementId) {
+    commands->SelectAchievement(achievementId);
+}
 
 void AchievementService::UnlockAchievement(System::String*) { commands->UnlockAchievement(); }
 

@@ -1,5 +1,7 @@
 #include "game/common/MissionManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
@@ -127,7 +129,9 @@ void MissionManager::UpdateUnachievedMissions(MissionCountType type, int32_t amo
     int32_t index = 0;
     while (index < list->Count()) {
         UnachievedMission* entry = (*list)[index];
-        entry->Parameter += amount;
+        // Progress and amounts come from the server and play: a sum past the 32-bit range stays at its end
+        // rather than wrapping below the goal.
+        entry->Parameter = int32_t(std::clamp<int64_t>(int64_t(entry->Parameter) + amount, INT32_MIN, INT32_MAX));
         if (entry->Parameter >= entry->missionModel->Parameter) {
             achievedMissionItems->Add(entry->missionModel);
             list->RemoveAt(index);

@@ -177,9 +177,9 @@ class FacebookCommandTest : public usertest::UserWorldTest {
         std::vector<bool> errors;
     };
     void Authenticate(FacebookApiCommand* command, Outcome& outcome) {
-        command->Authenticate(managed::NewDelegate<System::Action>([&outcome] { ++outcome.successes; }),
-                              managed::NewDelegate<Pinwale::Action<bool>>(
-                                  [&outcome](bool value) { outcome.errors.push_back(value); }));
+        command->Authenticate(
+            managed::NewDelegate<System::Action>([&outcome] { ++outcome.successes; }),
+            managed::NewDelegate<Pinwale::Action<bool>>([&outcome](bool value) { outcome.errors.push_back(value); }));
     }
 };
 
@@ -318,8 +318,7 @@ TEST_F(FacebookCommandTest, TheFriendRequestAsksForMyFriendsAndPassesFailuresOn)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "me/friends");
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(requests[0].parameters,
-              (ios::social::GraphParameters{{"fields", "id,name,picture"}, {"limit", "50"}}));
+    EXPECT_EQ(requests[0].parameters, (ios::social::GraphParameters{{"fields", "id,name,picture"}, {"limit", "50"}}));
     ASSERT_TRUE(ios::social::FailGraph("rate limited"));
     EXPECT_EQ(errors, std::vector<std::string>{"rate limited"});
 

@@ -91,6 +91,13 @@ TEST_F(MissionManagerTest, CountingReachesTheGoalOnce) {
     EXPECT_EQ(table->Count(), 0);
 }
 
+TEST_F(MissionManagerTest, CountingNearTheIntegerLimitReachesAHugeGoalInsteadOfWrapping) {
+    Mission(MissionManager::get_MissionPeriodItems(), 9, "total_destroy_enemy", 2147483647);
+    manager->SetUnachievedMissions(Reader(R"({"mission_period":[{"m_mission_period_id":9,"parameter":2147483000}]})"));
+    manager->UpdateUnachievedMissions(MissionCountType::Enemy, 2000);
+    EXPECT_EQ(Queued(), std::vector<int>{9});
+}
+
 TEST_F(MissionManagerTest, ServerClearedMissionsQueueOrWaitForTheirNextEvent) {
     Mission(MissionManager::get_MissionFreeItems(), 1, "total_destroy_enemy", 10);
     Mission(MissionManager::get_MissionFreeItems(), 2, "login_days", 5);
