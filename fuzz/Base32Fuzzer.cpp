@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string utf8 = text->ToUTF8();
         const std::string code = encoded->ToUTF8();
         if (code.size() != (utf8.size() * 8 + 4) / 5) Fault("an encoding of the wrong length");
-        if (code.find_first_not_of(Base32::Base32Alphabet) != std::string::npos) Fault("a character outside the alphabet");
+        if (code.find_first_not_of(Base32::Base32Alphabet) != std::string::npos)
+            Fault("a character outside the alphabet");
         if (!utf8.empty() && !System::String::Equals(Base32::FromBase32String(encoded), text))
             Fault("a text that does not decode back");
     });

@@ -30,8 +30,9 @@ std::vector<std::string> Words() {
         const int length = 3 + i % 4;
         for (int k = 0; k < length; ++k) {
             const int pick = (i * 7 + k * 13) % 3;
-            w.push_back(pick == 0 ? char16_t(u'ぁ' + (i + k * 5) % 80)
-                                  : pick == 1 ? char16_t(u'ァ' + (i * 3 + k) % 80) : char16_t(u'a' + (i + k) % 26));
+            w.push_back(pick == 0   ? char16_t(u'ぁ' + (i + k * 5) % 80)
+                        : pick == 1 ? char16_t(u'ァ' + (i * 3 + k) % 80)
+                                    : char16_t(u'a' + (i + k) % 26));
         }
         std::string utf8;
         for (char16_t c : w) {
