@@ -26,6 +26,7 @@
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/DataLinkModel.h"
 #include "game/model/EconomyRecords.h"
+#include "game/model/GachaModels.h"
 #include "game/model/InitResponse.h"
 #include "game/model/ItemModel.h"
 #include "game/model/LoginBonusModels.h"
@@ -37,6 +38,7 @@
 #include "game/model/PresentModels.h"
 #include "game/model/QuestStateResponse.h"
 #include "game/model/RewardContent.h"
+#include "game/model/ShopModels.h"
 #include "game/model/SoulPieceModels.h"
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
@@ -297,6 +299,27 @@ const Builder kBuilders[] = {
     {"SerialCodeRegisterResponse", [](JsonReader* answer) { SerialCodeRegisterResponse::CreateFromJson(answer); }},
     {"SampleInfoResponse",
      [](JsonReader* answer) { Vantor::Common::Api::SampleApi::ParseSampleInfo(answer)->ToString(); }},
+    {"PurchaseMaxCharacterResponse",
+     [](JsonReader* answer) { ReadPlayer(PurchaseMaxCharacterResponse::CreateFromJson(answer)->get_Player()); }},
+    {"PurchaseExpUpResponseItem",
+     [](JsonReader* answer) {
+         PurchaseExpUpResponseItem* expUp = PurchaseExpUpResponseItem::CreateFromJson(answer);
+         ReadPlayer(expUp->get_Player());
+         expUp->get_TimeBuffItem()->get_ExpirationDate();
+     }},
+    {"GooglePlayPrePurchaseResponse",
+     [](JsonReader* answer) { GooglePlayPrePurchaseResponse::CreateFromJson(answer)->get_Payload(); }},
+    {"GachaPlayResponse",
+     [](JsonReader* answer) {
+         GachaPlayResponse* draw = GachaPlayResponse::CreateFromJson(answer);
+         ReadPlayer(draw->get_Player());
+         for (int32_t i = 0; i < draw->get_Characters()->Count(); ++i) ReadCharacter((*draw->get_Characters())[i]);
+     },
+     true},
+    {"WalletHistoryListResponse (amount)",
+     [](JsonReader* answer) { WalletHistoryListResponse::CreateFromJsonAmount(answer); }},
+    {"WalletHistoryListResponse (history)",
+     [](JsonReader* answer) { WalletHistoryListResponse::CreateFromJsonHistory(answer)->historyList->Count(); }},
 };
 
 }  // namespace

@@ -672,6 +672,21 @@ int main(int argc, char** argv) {
                       R"({"player_present_count":2,"title_dictionary_id":"ui_ok","description_dictionary_id":""})");
         WriteSeed("fuzz_api_answer", 43,
                   std::string(1, static_cast<char>(42)) + R"({"id":1,"player_id":2,"title":"a","description":"b"})");
+        // The shop's answers, a gacha draw and the wallet: builders 43 to 48.
+        const std::string shopSeeds[] = {
+            R"({"max_character":105,"player":)" + playerText + "}",
+            R"({"player":)" + playerText + R"(,"expired_at":"2015-07-01T12:00:00+09:00","using_now":true})",
+            R"({"process_response":{"developer_payload":"p"}})",
+            R"({"new_content_ids":[101],"characters":[{"id":1,"m_character_id":101},{"id":2,"m_character_id":101}],)"
+            R"("player":)" +
+                playerText + R"(,"items":[{"m_item_id":101,"amount":2}],"activity_log_id":7})",
+            R"({"player_id":1,"charged_coin":2,"coin":3,"gold":4,"request_time":1700000000})",
+            R"({"history":[{"reason":"r","created":"c"}],"page":2,"page_count":3})",
+        };
+        for (size_t i = 0; i < std::size(shopSeeds); ++i) {
+            WriteSeed("fuzz_api_answer", static_cast<int>(44 + i),
+                      std::string(1, static_cast<char>(43 + i)) + shopSeeds[i]);
+        }
     }
 
     // Team effects: shape byte (members - 1 is shape % 5, rows - 1 is (shape >> 3) % 8), then per member rarity and

@@ -41,6 +41,25 @@ BaseApiRequest::SuccessCallback* ApiSuccess(Pinwale::ILogger* logger, Pinwale::A
     });
 }
 
+// The same for an answer that changes the shared state whether or not anyone listens (a purchase or a
+// draw the server has already made): the record is built and applied, and the caller hears when given.
+template <class Record>
+BaseApiRequest::SuccessCallback* ApiSuccessApplied(Pinwale::ILogger* logger, Pinwale::Action<Record*>* onSuccess,
+                                                   BaseApiRequest::ErrorCallback* onError,
+                                                   Record* (*build)(JsonReader*), void (*update)(Record*)) {
+    return managed::NewDelegate<BaseApiRequest::SuccessCallback>([logger, onSuccess, onError, build,
+                                                                  update](System::String* text) {
+        Record* record = nullptr;
+        System::Exception* failure = managed::CatchManaged([&] { record = build(ApiCallDetail::ReaderOver(text)); });
+        if (failure != nullptr) {
+            ApiCallDetail::ReportInvalidResponse(logger, onError, failure);
+            return;
+        }
+        update(record);
+        if (onSuccess != nullptr) onSuccess->Invoke(record);
+    });
+}
+
 inline BaseApiRequest::ErrorCallback* ApiError(BaseApiRequest::ErrorCallback* onError) {
     return managed::NewDelegate<BaseApiRequest::ErrorCallback>([onError](HTTPResponseWrapper* response) {
         if (onError != nullptr) onError->Invoke(response);

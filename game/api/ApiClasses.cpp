@@ -4,6 +4,7 @@
 #include "game/api/ApiErrorHandler.h"
 #include "game/api/BaseApiRequest.h"
 #include "game/api/DataLinkingApi.h"
+#include "game/api/GachaApi.h"
 #include "game/api/JsonReader.h"
 #include "game/api/LoginApi.h"
 #include "game/api/LoginBonusApi.h"
@@ -11,6 +12,7 @@
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
 #include "game/api/SampleApi.h"
+#include "game/api/ShopApi.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -22,7 +24,8 @@ using ApiClassesList =
                        Common::Api::ApiRequestSample, Common::AesCrypt, Common::AESHelper, Pinwale::Network::LoginApi,
                        Common::Api::PresentBoxApi, Common::Api::MissionApi, Common::Api::LoginBonusApi,
                        Common::Api::ResourceApi, Common::Api::SampleApi, Common::Api::SellApi,
-                       Common::Api::SerialCodeApi>;
+                       Common::Api::SerialCodeApi, Common::Api::ShopApi, Common::Api::BillingApi, Common::Api::GachaApi,
+                       Common::Api::WalletHistoryApi>;
 static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
 }  // namespace
 

@@ -88,6 +88,9 @@ MORVA_BIND(SampleApi) {
 
 MORVA_BIND(SellApi) { MORVA_METHOD(RequestExecute).Params("sellType, sellIds, amount, onSuccess, onError"); }
 
-MORVA_BIND(SerialCodeApi) { MORVA_METHOD(Register).Params("onSuccess, onError"); }
+MORVA_BIND(SerialCodeApi) {
+    MORVA_CTOR().Params("campaignId, serial");
+    MORVA_METHOD(Register).Params("onSuccess, onError");
+}
 
 }  // namespace Vantor::Common::Api

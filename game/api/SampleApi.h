@@ -39,7 +39,11 @@ class SerialCodeApi : public BaseApiRequest {
     MORVA_CLASS("Vantor.Common.Api", SerialCodeApi, BaseApiRequest)
   public:
     SerialCodeApi() = default;
-    SerialCodeApi(int32_t campaignId, System::String* serial) : campaignId_(campaignId), serial_(serial) {}
+    SerialCodeApi(int32_t campaignId, System::String* serial) { Ctor(campaignId, serial); }
+    void Ctor(int32_t campaignId, System::String* serial) {
+        campaignId_ = campaignId;
+        serial_ = serial;
+    }
 
     void Register(Pinwale::Action<Model::SerialCodeRegisterResponse*>* onSuccess, ErrorCallback* onError);
 

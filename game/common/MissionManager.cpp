@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <mutex>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
 #include "game/common/I18n.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
@@ -187,10 +186,7 @@ void MissionManager::Update() {
 
 void MissionManager::Execute(MissionItemModel* item) {
     achievedMissionItem = item;
-    // The description's places are filled by the mission records' own formatter once it exists; until
-    // then the banner carries the master text as stored.
-    ReportPendingHook(PendingHook::MissionDescription);
-    if (message.Get() != nullptr) message->set_text(item->Description);
+    if (message.Get() != nullptr) message->set_text(MissionItemModel::CreateDescription(item));
     if (animator.Get() != nullptr) animator->SetTrigger(MORVA_LITERAL("Play"));
 }
 

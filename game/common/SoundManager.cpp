@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/model/SoundBankInfo.h"
@@ -251,12 +250,7 @@ void SoundManager::InitSoundEvent() {
     for (const char* event : kTitleSoundEvents) {
         String* key = UpperOf(SoundText(event));
         if (map->ContainsKey(key)) continue;
-        auto* info = managed::New<Model::SoundBankInfo>();
-        info->BankId = 0;
-        info->FileName = SoundText(kTitleSoundBank);
-        info->EventName = key;
-        info->EventId = String::Empty();
-        map->Add(key, info);
+        map->Add(key, managed::New<Model::SoundBankInfo>(SoundText(kTitleSoundBank), key));
     }
     s_soundBankInfoList = map;
 }
@@ -276,9 +270,8 @@ void SoundManager::Clear(bool reloadEventMap) {
     curBgmUint = 0;
     if (!reloadEventMap) return;
     get_SoundBankInfoList()->Clear();
-    // The master data's list comes with its records; until then the map is the title's again.
-    ReportPendingHook(PendingHook::SoundBankMasterList);
-    InitSoundEvent();
+    // Without master sound rows the map falls back to the title's events.
+    SetSoundBankInfoList(Model::SoundBankInfo::CreateSoundBankInfoList());
 }
 
 // --- Banks ---

@@ -16,6 +16,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
@@ -100,8 +101,10 @@ CharacterModel* User::get_CurrentLeader() {
 void User::Initialize() { s_dataLink = managed::New<Model::DataLinkModel>(); }
 
 void User::UpdatePlayer(PlayerModel* player) {
+    // No player is a NullReferenceException, and the player in hand stays.
+    managed::Ptr<PlayerModel> checked = player;
+    checked->set_UpdateAppTime(MorvaEngine::Time::get_realtimeSinceStartup());
     s_player = player;
-    player->set_UpdateAppTime(MorvaEngine::Time::get_realtimeSinceStartup());
     // The menu header shows the new player once it exists; until then nothing is refreshed.
     ReportPendingHook(PendingHook::MenuHeaderRefresh);
     SetApMaxLocalNotification();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
 #include "game/common/I18n.h"
 #include "game/model/CharacterModel.h"
@@ -64,6 +65,37 @@ System::String* SampleInfoResponse::ToString() {
     text += ", Description: ";
     text += description_ != nullptr ? managed::ToUTF8(description_) : "";
     return System::String::New(text);
+}
+
+void WalletHistoryListResponse::Ctor() { historyList = managed::New<HistoryList>(); }
+
+WalletHistoryListResponse* WalletHistoryListResponse::CreateFromJsonAmount(JsonReader* json) {
+    if (json == nullptr) managed::RaiseException("System", "FormatException", "No wallet object");
+    // The balance is the history screen's record; until it exists the balance stays unread.
+    ReportPendingHook(PendingHook::WalletHistoryEntries);
+    return managed::New<WalletHistoryListResponse>();
+}
+
+WalletHistoryListResponse* WalletHistoryListResponse::CreateFromJsonHistory(JsonReader* json) {
+    auto* response = managed::New<WalletHistoryListResponse>();
+    // The strict read still refuses a history that is null or no list.
+    auto* entries = json->GetJsonReaderList(MORVA_LITERAL(HistoryKey));
+    if (entries->Count() > 0) ReportPendingHook(PendingHook::WalletHistoryEntries);
+    response->page = json->GetValue<int32_t>(MORVA_LITERAL("page"), 0);
+    response->pageCount = json->GetValue<int32_t>(MORVA_LITERAL("page_count"), 0);
+    return response;
+}
+
+MORVA_BIND(WalletHistoryListResponse) {
+    using namespace managed;
+    constexpr uint32_t kStatic = MethodAttr::Public | MethodAttr::Static;
+    MORVA_CTOR();
+    MORVA_METHOD(CreateFromJsonAmount, kStatic).Params("json");
+    MORVA_METHOD(CreateFromJsonHistory, kStatic).Params("json");
+    MORVA_FIELD(amount);
+    MORVA_FIELD(historyList);
+    MORVA_FIELD(page);
+    MORVA_FIELD(pageCount);
 }
 
 MORVA_BIND(SellResponse) {

@@ -94,4 +94,36 @@ class SampleInfoResponse : public System::Object {
     System::String* description_ = nullptr;
 };
 
+// The wallet's balance and one page of its history. The entries are the history screen's records; until
+// that record exists the balance stays null and the page lists nothing (the page numbers are read).
+class WalletHistoryListResponse : public System::Object {
+    MORVA_CLASS("Vantor.Model", WalletHistoryListResponse, System::Object)
+  public:
+    using HistoryList = System::Collections::Generic::List<System::Object*>;
+    static constexpr const char* HistoryKey = "history";
+    static constexpr const char* PlayerIdKey = "player_id";
+    static constexpr const char* ChargedCoinKey = "charged_coin";
+    static constexpr const char* CommonCoinKey = "common_coin";
+    static constexpr const char* CoinKey = "coin";
+    static constexpr const char* ChargedGoldKey = "charged_gold";
+    static constexpr const char* CommonGoldKey = "common_gold";
+    static constexpr const char* GoldKey = "gold";
+    static constexpr const char* ReasonKey = "reason";
+    static constexpr const char* RequestTimeKey = "request_time";
+    static constexpr const char* CreatedKey = "created";
+
+    WalletHistoryListResponse() : WalletHistoryListResponse(managed::NoConstructorTag{}) { Ctor(); }
+    explicit WalletHistoryListResponse(managed::NoConstructorTag) {}
+    void Ctor();
+    // The balances stand at the top level of the answer.
+    static WalletHistoryListResponse* CreateFromJsonAmount(Common::Api::JsonReader* json);
+    // "history" (a list key that is null or no list is malformed), "page", "page_count".
+    static WalletHistoryListResponse* CreateFromJsonHistory(Common::Api::JsonReader* json);
+
+    System::Object* amount = nullptr;
+    HistoryList* historyList = nullptr;
+    int32_t page = 0;
+    int32_t pageCount = 0;
+};
+
 }  // namespace Vantor::Model

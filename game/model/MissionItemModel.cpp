@@ -1,10 +1,95 @@
 #include "game/model/MissionItemModel.h"
 
+#include <string>
+
+#include "game/common/I18n.h"
+#include "game/masterdata/records/MMainQuestSection.h"
+#include "game/masterdata/records/MTeamBattleLeague.h"
 #include "game/model/RewardContent.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/Regex.h"
 
 namespace Vantor::Model {
+namespace {
+using MissionTextMap = System::Collections::Generic::Dictionary<System::String*, System::String*>;
+
+bool MissionHasWord(System::String* text, std::u16string_view word) {
+    return text != nullptr && text->View().find(word) != std::u16string_view::npos;
+}
+
+System::String* MissionMessage(System::String* key, MissionTextMap* values) { return I18n::GetMessage(key, values); }
+
+System::String* MissionMessage(const char* key) { return I18n::GetMessage(System::String::Intern(key), nullptr); }
+
+MissionTextMap* MissionValues(std::initializer_list<std::pair<const char*, System::String*>> entries) {
+    auto* map = managed::New<MissionTextMap>();
+    for (const auto& [key, value] : entries) map->set_Item(System::String::Intern(key), value);
+    return map;
+}
+
+// The row's name through the dictionary; empty for a row without one (NullReferenceException without a row).
+template <class Row>
+System::String* MissionRowName(Row* row) {
+    if (row == nullptr)
+        managed::ThrowNew<System::NullReferenceException>("Object reference not set to an instance of an object");
+    return row->get_Name() != nullptr ? MissionMessage(row->get_Name(), nullptr) : System::String::Empty();
+}
+
+// League and section missions count one goal, whatever their parameter (an id) says: "/3" becomes "/1".
+void RewriteMissionProgress(MissionItemModel* model) {
+    if (model->Progress == nullptr) managed::ThrowNew<System::ArgumentNullException>("input");
+    static const managed::corlib::Regex slashDigit(u"/\\d");
+    model->Progress = System::String::NewUtf16(slashDigit.Replace(model->Progress->View(), u"/1"));
+}
+
+System::String* MissionDecimal(int32_t value) { return System::String::New(std::to_string(value)); }
+}  // namespace
+
+System::String* MissionItemModel::CreateDescription(MissionItemModel* model) {
+    if (model->Parameter < 1) return MissionMessage(model->Description, nullptr);
+    System::String* templateText = MissionMessage(model->Description, nullptr);
+    if (MissionHasWord(templateText, u"league")) {
+        System::String* league = MissionRowName(Orvels::MTeamBattleLeague::LoadFromPK(model->Parameter));
+        RewriteMissionProgress(model);
+        return MissionMessage(model->Description, MissionValues({{"league", league}}));
+    }
+    if (MissionHasWord(templateText, u"soulpiese_size")) {
+        System::String* size = nullptr;
+        if (MissionHasWord(model->MissionType, u"small")) {
+            size = MissionMessage("lb_size_small");
+        } else if (MissionHasWord(model->MissionType, u"middle")) {
+            size = MissionMessage("lb_size_middle");
+        } else if (MissionHasWord(model->MissionType, u"large")) {
+            size = MissionMessage("lb_size_large");
+        } else {
+            return System::String::Empty();
+        }
+        return MissionMessage(model->Description,
+                              MissionValues({{"soulpiese_size", size}, {"param", MissionDecimal(model->Parameter)}}));
+    }
+    if (MissionHasWord(templateText, u"scenario")) {
+        System::String* section = MissionRowName(Orvels::MMainQuestSection::LoadFromPK(model->Parameter));
+        System::String* difficulty = nullptr;
+        if (MissionHasWord(model->MissionType, u"hard")) {
+            difficulty = MissionMessage("lb_difficulty_hard");
+        } else if (MissionHasWord(model->MissionType, u"nightmare")) {
+            difficulty = MissionMessage("lb_difficulty_nightmare");
+        } else if (MissionHasWord(model->MissionType, u"normal")) {
+            difficulty = MissionMessage("lb_difficulty_normal");
+        } else {
+            return System::String::Empty();
+        }
+        RewriteMissionProgress(model);
+        return MissionMessage(model->Description, MissionValues({{"scenario", section}, {"difficulty", difficulty}}));
+    }
+    System::String* param = MissionHasWord(model->MissionType, u"rare_four")   ? System::String::New("4")
+                            : MissionHasWord(model->MissionType, u"rare_five") ? System::String::New("5")
+                                                                               : MissionDecimal(model->Parameter);
+    return MissionMessage(model->Description, MissionValues({{"param", param}}));
+}
 
 MissionItemModel::MissionItemModel(MissionItemModel* source) {
     if (source == nullptr || source->RewardInfo == nullptr)
@@ -36,6 +121,7 @@ MissionItemModel::MissionItemModel(MissionItemModel* source) {
 }
 
 MORVA_BIND(MissionItemModel) {
+    MORVA_METHOD(CreateDescription, managed::MethodAttr::Public | managed::MethodAttr::Static).Params("model");
     MORVA_FIELD(Title);
     MORVA_FIELD(Description);
     MORVA_FIELD(AchievementId);

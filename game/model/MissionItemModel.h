@@ -22,6 +22,11 @@ class MissionItemModel : public System::Object {
     // source has none).
     explicit MissionItemModel(MissionItemModel* source);
 
+    // The description's message with its places filled: the league's or the main-quest section's name
+    // (whose missions then show their progress as "n/1"), the soul-piece size word, or the parameter. A
+    // missing league or section row is a NullReferenceException.
+    static System::String* CreateDescription(MissionItemModel* model);
+
     System::String* Title = nullptr;
     System::String* Description = nullptr;
     System::String* AchievementId = nullptr;

@@ -14,6 +14,7 @@
 #include "game/model/CurrentQuest.h"
 #include "game/model/DataLinkModel.h"
 #include "game/model/EconomyRecords.h"
+#include "game/model/GachaModels.h"
 #include "game/model/InitResponse.h"
 #include "game/model/ItemModel.h"
 #include "game/model/LoginBonusModels.h"
@@ -32,6 +33,7 @@
 #include "game/model/QuestStage.h"
 #include "game/model/QuestStateResponse.h"
 #include "game/model/RewardContent.h"
+#include "game/model/ShopModels.h"
 #include "game/model/SoulPieceModels.h"
 #include "game/model/SoundBankInfo.h"
 #include "game/model/TeamEffect.h"
@@ -94,7 +96,13 @@ using ModelClassesList = managed::ClassList<
     Model::MissionResponse::MissionFreeInfo, Model::MissionResponse::MissionPeriodInfo, Model::MissionResponse,
     Model::MissionReceiveResponse, Model::LoginBonusReceiveResponse, Model::LoginBonusItemModel,
     // sales, serial codes and the sample record
-    Model::SellType, Model::SellResponse, Model::SerialCodeRegisterResponse, Model::SampleInfoResponse>;
+    Model::SellType, Model::SellResponse, Model::SerialCodeRegisterResponse, Model::SampleInfoResponse,
+    // the shop's offers, store products and purchase answers
+    Model::ShopItemModelItemType, Model::ShopItemModelGachaContentType, Model::ShopItemModel,
+    Model::ShopTicketItemModel, Model::ShopBannerModel, Model::BillingProductModel, Model::ContentPurchasedInfo,
+    Model::GooglePlayPrePurchaseResponse, Model::PurchaseMaxCharacterResponse, Model::PurchaseExpUpResponseItem,
+    // gacha draws and the wallet
+    Model::GachaPlayResponse, Model::GachaDrawInfo, Model::WalletHistoryListResponse>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

@@ -5,20 +5,28 @@
 
 #include <initializer_list>
 
+#include "framework/billing/BillingRecords.h"
 #include "game/api/DataLinkingApi.h"
+#include "game/api/GachaApi.h"
 #include "game/api/JsonReader.h"
 #include "game/api/LoginBonusApi.h"
 #include "game/api/MainQuestApi.h"
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
+#include "game/api/ShopApi.h"
 #include "game/common/SimpleRequest.h"
 #include "game/model/DataLinkModel.h"
+#include "game/model/EconomyRecords.h"
+#include "game/model/GachaModels.h"
 #include "game/model/ItemModel.h"
 #include "game/model/LoginBonusModels.h"
 #include "game/model/MissionResponse.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PresentModels.h"
 #include "game/model/QuestStateResponse.h"
+#include "game/model/ShopModels.h"
+#include "game/model/TeamModel.h"
+#include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
@@ -130,6 +138,52 @@ std::string MissionStateAnswer() { return R"({"mission_free":[{"m_mission_free_i
 std::string MissionReceiveAnswer() { return R"({"received_id":5,"player":{"id":1}})"; }
 std::string LoginBonusAnswer() { return R"({"normal_login_day":3,"player":{"id":1}})"; }
 std::string ItemListAnswer() { return R"({"characters":[],"soulpieces":[]})"; }
+
+std::string PlayerText(Vantor::Model::PlayerResponse* r) {
+    return "player " + std::to_string(r->get_Player()->get_Id());
+}
+std::string MaxCharacterText(Vantor::Model::PurchaseMaxCharacterResponse* r) {
+    return "max " + std::to_string(r->get_MaxCharacter());
+}
+std::string MaxTeamText(Vantor::Model::TeamListResponse* r) { return "max " + std::to_string(r->get_MaxTeam()); }
+std::string TimeBuffText(Vantor::Model::UsedTimeBuffItemModel* r) {
+    return std::string("using ") + (r->get_IsEnabled() ? "true" : "false");
+}
+std::string PrePurchaseText(Vantor::Model::GooglePlayPrePurchaseResponse* r) {
+    return "payload " + r->get_Payload()->ToUTF8();
+}
+std::string GachaText(Vantor::Model::GachaPlayResponse* r) {
+    std::string text = "drawn";
+    for (int32_t i = 0; i < r->get_ContentIds()->Count(); ++i) text += " " + std::to_string((*r->get_ContentIds())[i]);
+    return text;
+}
+std::string WalletText(Vantor::Model::WalletHistoryListResponse* r) {
+    return "page " + std::to_string(r->page) + "/" + std::to_string(r->pageCount);
+}
+
+std::string PlayerAnswer() { return R"({"player":{"id":1,"gold":90}})"; }
+std::string MaxCharacterAnswer() { return R"({"max_character":105,"player":{"id":1}})"; }
+std::string MaxTeamAnswer() { return R"({"max_team":6,"teams":[],"player":{"id":1}})"; }
+std::string ExpUpAnswer() { return R"({"player":{"id":1},"expired_at":"2026-12-18T15:30:00+00:00","using_now":true})"; }
+std::string PrePurchaseAnswer() { return R"({"process_response":{"developer_payload":"pay-1"}})"; }
+std::string GachaAnswer() {
+    return R"({"new_content_ids":[113],"characters":[{"id":9,"m_character_id":113}],"player":{"id":1},)"
+           R"("items":[],"activity_log_id":0})";
+}
+std::string WalletAmountAnswer() { return R"({"coin":5,"gold":7})"; }
+std::string WalletHistoryAnswer() { return R"({"history":[],"page":2,"page_count":3})"; }
+
+// Edited teams of no team: the request still carries its JSON text.
+Vantor::Model::TeamListRequest* NoTeams() {
+    return managed::New<Vantor::Model::TeamListRequest>(managed::New<Vantor::Model::TeamListRequest::TeamList>(), 0);
+}
+
+// An Android purchase with every field set.
+Pinwale::Billing::PurchasedProduct* AndroidPurchase() {
+    return managed::New<Pinwale::Billing::PurchasedProduct>(Text("gold_100"), Text("signed-1"), Text("sig-1"),
+                                                            Text("order-1"), Text("com.example.game"),
+                                                            int64_t{1700000000123}, 0, Text("token-1"), Text("pay-1"));
+}
 
 const ApiRow kRows[] = {
     {"DataLinkingApi",
@@ -321,6 +375,182 @@ const ApiRow kRows[] = {
          managed::New<Vantor::Common::Api::ResourceApi>()->GetItemList(Recorded(o, &ItemListText), Errors(o));
      },
      &ItemListAnswer},
+    {"ShopApi",
+     "ContentPurchase",
+     "7",
+     "shop/purchase",
+     false,
+     true,
+     {"product_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::ShopApi>()->ContentPurchase(7, Recorded(o, &PlayerText), Errors(o));
+     },
+     &PlayerAnswer},
+    {"ShopApi",
+     "PurchaseMaxCharacter",
+     "",
+     "shop/purchase_max_character",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::ShopApi>()->PurchaseMaxCharacter(Recorded(o, &MaxCharacterText), Errors(o));
+     },
+     &MaxCharacterAnswer},
+    {"ShopApi",
+     "PurchaseMaxCharacter",
+     "teams",
+     "shop/purchase_max_character",
+     false,
+     true,
+     {"teams"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::ShopApi>()->PurchaseMaxCharacter(Recorded(o, &MaxCharacterText), Errors(o),
+                                                                            NoTeams());
+     },
+     &MaxCharacterAnswer},
+    {"ShopApi",
+     "PurchaseMaxTeam",
+     "",
+     "shop/purchase_max_team",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::ShopApi>()->PurchaseMaxTeam(Recorded(o, &MaxTeamText), Errors(o));
+     },
+     &MaxTeamAnswer},
+    {"ShopApi",
+     "PurchaseMaxTeam",
+     "teams",
+     "shop/purchase_max_team",
+     false,
+     true,
+     {"teams"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::ShopApi>()->PurchaseMaxTeam(Recorded(o, &MaxTeamText), Errors(o), NoTeams());
+     },
+     &MaxTeamAnswer},
+    {"ShopApi",
+     "PurchaseExpUpItem",
+     "3",
+     "shop/purchase_exp_up_item",
+     false,
+     true,
+     {"immediately_item_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::ShopApi>()->PurchaseExpUpItem(3, Recorded(o, &TimeBuffText), Errors(o));
+     },
+     &ExpUpAnswer},
+    {"BillingApi",
+     "AppleFeatureDelivery",
+     "\"receipt-1\"",
+     "apple_feature_delivery/deliver",
+     true,
+     true,
+     {"receipt"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::BillingApi>()->AppleFeatureDelivery(Text("receipt-1"),
+                                                                               Recorded(o, &PlayerText), Errors(o));
+     },
+     &PlayerAnswer},
+    {"BillingApi",
+     "GooglePlayPrePurchase",
+     "\"gold_100\"",
+     "google_play/pre_purchase",
+     true,
+     true,
+     {"product_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::BillingApi>()->GooglePlayPrePurchase(
+             Text("gold_100"), Recorded(o, &PrePurchaseText), Errors(o));
+     },
+     &PrePurchaseAnswer},
+    {"BillingApi",
+     "GooglePlayPurchaseFinished",
+     "Android purchase",
+     "google_play/purchase_finished",
+     true,
+     true,
+     {"signed_data", "base64_signature", "order_id", "package_name", "sku", "purchase_state", "purchase_time",
+      "purchase_token", "payload"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::BillingApi>()->GooglePlayPurchaseFinished(
+             AndroidPurchase(), Recorded(o, &PlayerText), Errors(o));
+     },
+     &PlayerAnswer},
+    {"GachaApi",
+     "GachaPlay",
+     "gacha 1",
+     "gacha/play",
+     false,
+     true,
+     {"gacha_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::GachaApi>(1)->GachaPlay(Recorded(o, &GachaText), Errors(o));
+     },
+     &GachaAnswer},
+    {"WalletHistoryApi",
+     "GetWalletAmount",
+     "",
+     "wallet_history/get_wallet_amount",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::WalletHistoryApi>()->GetWalletAmount(Recorded(o, &WalletText), Errors(o));
+     },
+     &WalletAmountAnswer},
+    {"WalletHistoryApi",
+     "GetChargeHistory",
+     "2",
+     "wallet_history/get_charge_history",
+     false,
+     true,
+     {"page"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::WalletHistoryApi>()->GetChargeHistory(2, Recorded(o, &WalletText),
+                                                                                 Errors(o));
+     },
+     &WalletHistoryAnswer},
+    {"WalletHistoryApi",
+     "GetUseGoldHistory",
+     "0",
+     "wallet_history/get_use_gold_history",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::WalletHistoryApi>()->GetUseGoldHistory(0, Recorded(o, &WalletText),
+                                                                                  Errors(o));
+     },
+     &WalletHistoryAnswer},
+    {"WalletHistoryApi",
+     "GetUseCoinHistory",
+     "1",
+     "wallet_history/get_use_coin_history",
+     false,
+     true,
+     {"page"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::WalletHistoryApi>()->GetUseCoinHistory(1, Recorded(o, &WalletText),
+                                                                                  Errors(o));
+     },
+     &WalletHistoryAnswer},
 };
 }  // namespace
 

@@ -61,10 +61,10 @@
       "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",                \
       "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")              \
     /* Game client. */                                                                                                 \
-    X(MissionDescription, "a mission banner's text through the mission records' description (places filled)",          \
-      "game/common/MissionManager.cpp: MissionManager::Execute (reports once; the master description is shown as "     \
-      "stored)",                                                                                                       \
-      "mission records (VantorGame, game/model: MissionItemModel.CreateDescription; W3-45)")                           \
+    X(WalletHistoryEntries, "the wallet's entries: the balance and each history entry read as HistoryItemModel",       \
+      "game/model/EconomyRecords.cpp: WalletHistoryListResponse::CreateFromJsonAmount and CreateFromJsonHistory "      \
+      "(reports once; the balance stays null and the history empty, page and page count are read)",                    \
+      "the history screen's record (VantorGame, game/menus/other-menu-history: HistoryItemModel; W3-76)")              \
     X(BanPopup, "the ban notice of server error 1012 (the player id and the server's message)",                        \
       "game/api/ApiErrorHandler.cpp: ApiErrorHandler::BeforeHandleErrorCode (reports once; the code stays "            \
       "unhandled and reaches the caller's error callback)",                                                            \
@@ -75,24 +75,12 @@
       "game/common/GameAccountManager.cpp: FacebookApiCommand::GetFacebookFriends (reports once; a successful "        \
       "answer reaches the handler as the error \"friend list not decoded\" with no list)",                             \
       "the social-network records (VantorGame, game/model: FacebookApiFriendsResult; W3-47)")                          \
-    X(CharacterSlotPurchase,                                                                                           \
-      "the character-slot purchase: the player's limit before it (User.Player.MaxCharacter), the request "             \
-      "ShopApi.PurchaseMaxCharacter with or without the team edits (TeamListRequest) and its answer "                  \
-      "PurchaseMaxCharacterResponse handed to the success callback",                                                   \
-      "game/resources/bridge/CharacterListPurchase.cpp: CharacterListPurchase::OnConfirm (reports once; closes the "   \
-      "popup and sends nothing; OnSuccess takes the new limit and the answer as an object)",                           \
-      "the user state and the shop's requests (VantorGame, game/api: User, ShopApi, PurchaseMaxCharacterResponse; "    \
-      "W3-41, W3-45) and the team requests (game/model: TeamListRequest; W3-42)")                                      \
     X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",   \
       "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",             \
       "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                   \
     X(TutorialState, "the player's tutorial step: PlayerModel.TutorialStatus read from \"tutorial_status\"",           \
       "game/model/PlayerModel.cpp: PlayerModel::CreateFromJson (reports once; the key is not read)",                   \
       "the tutorial manager (VantorGame, game/common: TutorialManager.TutorialStep; W3-35)")                           \
-    X(SoundBankMasterList, "the sound manager's event map from the master sound tables after a battle's Clear(true)",  \
-      "game/common/SoundManager.cpp: SoundManager::Clear (reports once; the map is the title's events again)",         \
-      "sound-bank records (VantorGame, game/model: SoundBankInfo.CreateSoundBankInfoList over the master sound "       \
-      "bank and event records)")                                                                                       \
     X(MenuHeaderRefresh,                                                                                               \
       "the menu header shown again with the new player and teams (MenuHeaderManager.Instance.UpdateView) and the "     \
       "gold purchase of the menu header command (MenuHeaderCommand.Instance.BuyGoldAsync)",                            \

@@ -113,6 +113,11 @@ TEST_F(MissionManagerTest, ServerClearedMissionsQueueOrWaitForTheirNextEvent) {
 }
 
 TEST_F(MissionManagerTest, BannersShowOneAtATimeInOrder) {
+    // A banner shows the description's message with its places filled.
+    AddTextResources({{"Default/I18n/mission",
+                       "mission 4\tミッション4 {param}\tMission 4 of {param}\n"
+                       "mission 5\tミッション5 {param}\tMission 5 of {param}\n"
+                       "mission 6\tミッション6 {param}\tMission 6 of {param}\n"}});
     for (int id : {4, 5, 6}) manager->AddAchievedMission(Mission(MissionManager::get_MissionFreeItems(), id, "x", 1));
     std::vector<std::string> shown;
     for (int round = 0; round < 3; ++round) {
@@ -122,7 +127,7 @@ TEST_F(MissionManagerTest, BannersShowOneAtATimeInOrder) {
         shown.push_back(U(manager->message->get_text()));
         manager->OnFinishAnimation();
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"mission 4", "mission 5", "mission 6"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Mission 4 of 1", "Mission 5 of 1", "Mission 6 of 1"}));
     manager->Update();
     EXPECT_EQ(manager->get_AchievedMissionItem(), nullptr);
 }

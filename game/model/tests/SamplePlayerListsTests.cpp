@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MTeamEffect.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/ItemModel.h"

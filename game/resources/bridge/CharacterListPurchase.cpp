@@ -2,22 +2,36 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/api/ShopApi.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SimpleRequest.h"
+#include "game/common/User.h"
+#include "game/model/PlayerModel.h"
+#include "game/model/ShopModels.h"
+#include "game/model/TeamModel.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 
 namespace Vantor::Common::Extend {
 
 void CharacterListPurchase::OnConfirm() {
-    // The player's limit and the purchase request wait for the user state and the shop's request; until
-    // then nothing is sent and no success follows.
-    ReportPendingHook(PendingHook::CharacterSlotPurchase);
+    // No player yet is a NullReferenceException before anything is sent.
+    managed::Ptr<Model::PlayerModel> player = User::get_Player();
+    beforeMaxCharacter = player->get_MaxCharacter();
+    CharacterListPurchase* self = this;
+    auto* onSuccess = managed::NewDelegate<Api::ShopApi::MaxCharacterCallback>(
+        [self](Model::PurchaseMaxCharacterResponse* response) { self->OnSuccess(response); });
+    auto* shop = managed::New<Api::ShopApi>();
+    if (teamRequestData != nullptr) {
+        shop->PurchaseMaxCharacter(onSuccess, error, teamRequestData);
+    } else {
+        shop->PurchaseMaxCharacter(onSuccess, error);
+    }
     QuantityConfirmPopup::get_Instance()->Close();
 }
 
@@ -31,8 +45,9 @@ System::String* CharacterListPurchase::SuccessMessage(int32_t gained) {
     return I18n::GetMessage(MORVA_LITERAL("shop_item_purchase_success"), product);
 }
 
-void CharacterListPurchase::OnSuccess(int32_t maxCharacter, System::Object* response) {
-    System::String* message = SuccessMessage(maxCharacter - beforeMaxCharacter);
+void CharacterListPurchase::OnSuccess(Model::PurchaseMaxCharacterResponse* response) {
+    managed::Ptr<Model::PurchaseMaxCharacterResponse> answer = response;
+    System::String* message = SuccessMessage(answer->get_MaxCharacter() - beforeMaxCharacter);
     auto* close = managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); });
     CommonPopup::get_Instance()->Open(
         I18n::GetMessage(MORVA_LITERAL("ui_common_purchase_success_caption"), nullptr), message,

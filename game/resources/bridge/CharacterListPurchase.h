@@ -11,6 +11,10 @@
 namespace Vantor::Common {
 class HTTPResponseWrapper;
 }
+namespace Vantor::Model {
+class PurchaseMaxCharacterResponse;
+class TeamListRequest;
+}  // namespace Vantor::Model
 
 namespace Vantor::Common::Extend {
 
@@ -18,22 +22,22 @@ class CharacterListPurchase : public System::Object {
     MORVA_CLASS("Vantor.Common.Extend", CharacterListPurchase, System::Object)
   public:
     using ErrorCallback = Pinwale::Action<HTTPResponseWrapper*>;
-    using SuccessCallback = Pinwale::Action<System::Object*>;  // the purchase's answer
+    using SuccessCallback = Pinwale::Action<Model::PurchaseMaxCharacterResponse*>;
 
-    CharacterListPurchase(SuccessCallback* success, System::Object* teamRequestData, ErrorCallback* error)
+    CharacterListPurchase(SuccessCallback* success, Model::TeamListRequest* teamRequestData, ErrorCallback* error)
         : success(success), teamRequestData(teamRequestData), error(error) {}
 
     // The confirm button: the limit before, the request (with the team edits when there are any), the quantity
     // popup closed without waiting for the answer.
     void OnConfirm();
-    // The answer raised the limit to `maxCharacter`: the success popup with the slots gained, then the caller's
-    // continuation with the answer.
-    void OnSuccess(int32_t maxCharacter, System::Object* response);
+    // The answer's new limit: the success popup with the slots gained, then the caller's continuation with the
+    // answer.
+    void OnSuccess(Model::PurchaseMaxCharacterResponse* response);
     // "ui_extend_character_label" with its quantity inside "shop_item_purchase_success".
     static System::String* SuccessMessage(int32_t gained);
 
     SuccessCallback* success = nullptr;
-    System::Object* teamRequestData = nullptr;
+    Model::TeamListRequest* teamRequestData = nullptr;
     ErrorCallback* error = nullptr;
     int32_t beforeMaxCharacter = 0;
 };

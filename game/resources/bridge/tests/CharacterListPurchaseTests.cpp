@@ -1,14 +1,17 @@
-// The character-slot purchase callbacks: the success message counts the slots gained, the caller's continuation
-// runs when there is one, and the confirmation closes the quantity popup while the request waits.
+// The character-slot purchase's success callback: the message counts the slots gained and the caller's
+// continuation runs when there is one. The confirmation's request is played against the game server in the
+// request suites.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/QuantityConfirmPopup.h"
+#include "game/common/User.h"
+#include "game/model/ShopModels.h"
 #include "game/resources/bridge/CharacterListPurchase.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "testsupport/GameWorld.h"
 
@@ -38,28 +41,31 @@ class CharacterListPurchaseTest : public gametest::GameWorldTest {
 
 TEST_F(CharacterListPurchaseTest, TheSuccessCountsTheSlotsGainedAndHandsTheAnswerOn) {
     EXPECT_EQ(U(CharacterListPurchase::SuccessMessage(5)), "Bought 5 slots");
-    std::vector<System::Object*> answers;
-    auto* answer = S("answer");
-    auto* withContinuation =
-        managed::New<CharacterListPurchase>(managed::NewDelegate<CharacterListPurchase::SuccessCallback>(
-                                                [&answers](System::Object* response) { answers.push_back(response); }),
-                                            nullptr, nullptr);
+    using Vantor::Model::PurchaseMaxCharacterResponse;
+    std::vector<PurchaseMaxCharacterResponse*> answers;
+    auto* answer = managed::New<PurchaseMaxCharacterResponse>();
+    answer->set_MaxCharacter(105);
+    auto* withContinuation = managed::New<CharacterListPurchase>(
+        managed::NewDelegate<CharacterListPurchase::SuccessCallback>(
+            [&answers](PurchaseMaxCharacterResponse* response) { answers.push_back(response); }),
+        nullptr, nullptr);
     withContinuation->beforeMaxCharacter = 100;
-    withContinuation->OnSuccess(105, answer);
+    withContinuation->OnSuccess(answer);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], answer);
     // Without a continuation the message box is still asked for and nothing fails.
     auto* alone = managed::New<CharacterListPurchase>(nullptr, nullptr, nullptr);
     alone->beforeMaxCharacter = 100;
-    System::Exception* error = managed::CatchManaged([&] { alone->OnSuccess(105, answer); });
+    System::Exception* error = managed::CatchManaged([&] { alone->OnSuccess(answer); });
     EXPECT_EQ(error, nullptr);
 }
 
-TEST_F(CharacterListPurchaseTest, TheConfirmationClosesThePopupWhileTheRequestWaits) {
+TEST_F(CharacterListPurchaseTest, AConfirmationWithoutAPlayerSendsNothingAndLeavesThePopup) {
+    Vantor::Common::User::set_Player(nullptr);
     auto* purchase = managed::New<CharacterListPurchase>(nullptr, nullptr, nullptr);
-    purchase->OnConfirm();
-    EXPECT_FALSE(Vantor::Common::QuantityConfirmPopup::get_Instance()->get_IsShowPopup());
-    EXPECT_TRUE(IsPendingHook(PendingHook::CharacterSlotPurchase));
+    System::Exception* error = managed::CatchManaged([&] { purchase->OnConfirm(); });
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(managed::GetObjectClass(error), managed::ClassOf<System::NullReferenceException>());
 }
 
 }  // namespace
