@@ -24,6 +24,7 @@
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
+#include "game/model/ChatSharedContext.h"
 #include "game/model/DataLinkModel.h"
 #include "game/model/EconomyRecords.h"
 #include "game/model/GachaModels.h"
@@ -320,6 +321,7 @@ const Builder kBuilders[] = {
      [](JsonReader* answer) { WalletHistoryListResponse::CreateFromJsonAmount(answer); }},
     {"WalletHistoryListResponse (history)",
      [](JsonReader* answer) { WalletHistoryListResponse::CreateFromJsonHistory(answer)->historyList->Count(); }},
+    {"LoginChatRoomResponse", [](JsonReader* answer) { LoginChatRoomResponse::CreateFromJson(answer); }},
 };
 
 }  // namespace

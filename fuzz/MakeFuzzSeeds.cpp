@@ -687,6 +687,10 @@ int main(int argc, char** argv) {
             WriteSeed("fuzz_api_answer", static_cast<int>(44 + i),
                       std::string(1, static_cast<char>(43 + i)) + shopSeeds[i]);
         }
+        WriteSeed("fuzz_api_answer", 50,
+                  std::string(1, static_cast<char>(49)) +
+                      R"({"server_pass":"p","channel":"#room001","channel_pass":"c","auth_bot_name":"a",)"
+                      R"("log_bot_name":"l","news_bot_name":"n"})");
     }
 
     // Team effects: shape byte (members - 1 is shape % 5, rows - 1 is (shape >> 3) % 8), then per member rarity and

@@ -3,6 +3,7 @@
 #include "game/api/AesCrypt.h"
 #include "game/api/ApiErrorHandler.h"
 #include "game/api/BaseApiRequest.h"
+#include "game/api/ChatApi.h"
 #include "game/api/DataLinkingApi.h"
 #include "game/api/GachaApi.h"
 #include "game/api/JsonReader.h"
@@ -10,6 +11,7 @@
 #include "game/api/LoginBonusApi.h"
 #include "game/api/MainQuestApi.h"
 #include "game/api/MissionApi.h"
+#include "game/api/PlayerApis.h"
 #include "game/api/PresentBoxApi.h"
 #include "game/api/SampleApi.h"
 #include "game/api/ShopApi.h"
@@ -25,7 +27,9 @@ using ApiClassesList =
                        Common::Api::PresentBoxApi, Common::Api::MissionApi, Common::Api::LoginBonusApi,
                        Common::Api::ResourceApi, Common::Api::SampleApi, Common::Api::SellApi,
                        Common::Api::SerialCodeApi, Common::Api::ShopApi, Common::Api::BillingApi, Common::Api::GachaApi,
-                       Common::Api::WalletHistoryApi>;
+                       Common::Api::WalletHistoryApi, Common::Api::ChatApi, Common::Api::InitApi,
+                       Common::Api::TutorialApi, Common::Api::PlayerApi, Common::Api::PlayerProfileApi,
+                       Common::Api::PlayerSettingApi, Common::Api::PlayerWarningApi, Common::Api::MyPageApi>;
 static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "game/common/CommonClasses.h"
 
 #include "game/common/AchievementService.h"
+#include "game/common/AnimationSound.h"
 #include "game/common/AppTime.h"
 #include "game/common/AspectCameras.h"
 #include "game/common/Base32.h"
@@ -63,9 +64,9 @@ using CommonClassesList = managed::ClassList<
     Utils::Base32, Utils::StringUtils, Utils::Japanese, Utils::Liro, Utils::MailUtil::MailType, Utils::MailUtil, User,
     UpperLimitPossessionChecker, MissionCountType, MissionCountTypeExt, MissionManager::UnachievedMission,
     MissionManager, GameAccountManager, FacebookApiCommand, DataRecoveryManager, Managers::FriendsInvitationManager,
-    Managers::ExternalCallManager, ExtensionTransform, SeEvent, SoundManager, ButtonController, ScaleButtonController,
-    ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage, CommonPopupComponent,
-    CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
+    Managers::ExternalCallManager, ExtensionTransform, SeEvent, SoundManager, AnimationSound, ButtonController,
+    ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
+    CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
     QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup, QuantityConfirmPopupComponent,
     Common::UI::LabelLocalization, Scenes, Common::UI::PopupTransitionType, Common::UI::PopupInfo,
     Model::SceneParameter, UpdateTask, UpdateTask::State, UpdateTimeTask, UpdateScaledTimeTask, UpdateUnscaledTimeTask,

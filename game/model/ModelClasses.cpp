@@ -10,6 +10,7 @@
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/CharacterTheaterTypes.h"
 #include "game/model/CharactersExtensions.h"
+#include "game/model/ChatSharedContext.h"
 #include "game/model/CombineAbilityModel.h"
 #include "game/model/CurrentQuest.h"
 #include "game/model/DataLinkModel.h"
@@ -102,7 +103,10 @@ using ModelClassesList = managed::ClassList<
     Model::ShopTicketItemModel, Model::ShopBannerModel, Model::BillingProductModel, Model::ContentPurchasedInfo,
     Model::GooglePlayPrePurchaseResponse, Model::PurchaseMaxCharacterResponse, Model::PurchaseExpUpResponseItem,
     // gacha draws and the wallet
-    Model::GachaPlayResponse, Model::GachaDrawInfo, Model::WalletHistoryListResponse>;
+    Model::GachaPlayResponse, Model::GachaDrawInfo, Model::WalletHistoryListResponse,
+    // the chat connection's shared context and the chat-room login answer
+    Model::ChatSharedContextIrcConnectState, Model::ChatSharedContext, Model::LoginChatRoomResponse>;
+
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
 #include "game/common/AppTime.h"
 #include "game/model/RequiredJson.h"
@@ -47,8 +46,8 @@ PlayerModel* PlayerModel::CreateFromJson(JsonReader* json) {
     m->ageVerificationStatus_ = json->GetInt(MORVA_LITERAL(AgeVerificationStatusKey), 0);
     m->gold_ = json->GetInt(MORVA_LITERAL(GoldKey), 0);
     m->presentCount_ = json->GetInt(MORVA_LITERAL(PresentCountKey), 0);
-    // The tutorial step is typed with the tutorial manager's enumeration, which does not exist yet.
-    ReportPendingHook(PendingHook::TutorialState);
+    // A value of the tutorial manager's step enumeration, kept as its number.
+    m->tutorialStatus_ = json->GetInt(MORVA_LITERAL(TutorialStatusKey), 0);
     m->userType_ = json->GetInt(MORVA_LITERAL(UserTypeKey), 0);
     m->set_LastLoginCountUpdated(json->GetString(MORVA_LITERAL(LastLoginCountUpdatedKey), empty));
     m->set_LastLoginDate(json->GetString(MORVA_LITERAL(LastLoginDateKey), nullptr));
@@ -121,6 +120,7 @@ MORVA_BIND(PlayerModel) {
     MORVA_PROPERTY(AgeVerificationStatus);
     MORVA_PROPERTY(Gold);
     MORVA_PROPERTY(PresentCount);
+    MORVA_PROPERTY(TutorialStatus);
     MORVA_PROPERTY(UserType);
     MORVA_GETTER(LastLoginCountUpdated);
     MORVA_GETTER(LastLoginDate);

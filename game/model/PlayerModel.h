@@ -99,6 +99,9 @@ class PlayerModel : public System::Object {
     void set_Gold(int32_t v) { gold_ = v; }
     int32_t get_PresentCount() const { return presentCount_; }
     void set_PresentCount(int32_t v) { presentCount_ = v; }
+    // The tutorial step reached (TutorialManager.TutorialStep's value).
+    int32_t get_TutorialStatus() const { return tutorialStatus_; }
+    void set_TutorialStatus(int32_t v) { tutorialStatus_ = v; }
     int32_t get_UserType() const { return userType_; }
     void set_UserType(int32_t v) { userType_ = v; }
     System::String* get_LastLoginCountUpdated() const { return lastLoginCountUpdated_; }
@@ -137,6 +140,7 @@ class PlayerModel : public System::Object {
     int32_t ageVerificationStatus_ = 0;
     int32_t gold_ = 0;
     int32_t presentCount_ = 0;
+    int32_t tutorialStatus_ = 0;
     int32_t userType_ = 0;
     System::String* lastLoginCountUpdated_ = nullptr;
     System::String* lastLoginDate_ = nullptr;

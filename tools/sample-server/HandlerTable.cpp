@@ -30,6 +30,17 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"present/receive_bulk", ApiMethod::Post, ApiSigning::Session, &HandlePresentReceiveBulk},
     {"login_bonus/receive", ApiMethod::Post, ApiSigning::Session, &HandleLoginBonusReceive},
     {"current_quest_state/get_all_quests", ApiMethod::Post, ApiSigning::Session, &HandleGetAllQuests},
+    {"init/index", ApiMethod::Post, ApiSigning::Session, &HandleInit},
+    {"tutorial/update_teams", ApiMethod::Post, ApiSigning::Session, &HandleTutorialUpdateTeams},
+    {"tutorial/finish", ApiMethod::Post, ApiSigning::Session, &HandleTutorialFinish},
+    {"debug_api/tutorial_skip", ApiMethod::Post, ApiSigning::Session, &HandleTutorialSkip},
+    {"player/count_name", ApiMethod::Post, ApiSigning::Session, &HandlePlayerCountName},
+    {"player/update_profile", ApiMethod::Post, ApiSigning::Session, &HandlePlayerUpdateProfile},
+    {"player/create_web_view_token", ApiMethod::Post, ApiSigning::Session, &HandlePlayerCreateWebViewToken},
+    {"player/profile", ApiMethod::Post, ApiSigning::Session, &HandlePlayerProfile},
+    {"playerSetting/update", ApiMethod::Post, ApiSigning::Session, &HandlePlayerSettingUpdate},
+    {"playerWarning/accept", ApiMethod::Post, ApiSigning::Session, &HandlePlayerWarningAccept},
+    {"mypage/index", ApiMethod::Post, ApiSigning::Session, &HandleMyPageIndex},
 };
 
 }  // namespace

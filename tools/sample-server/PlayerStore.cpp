@@ -36,7 +36,15 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS present_boxes (player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id));"
     "CREATE TABLE IF NOT EXISTS login_bonus ("
     " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), normal_day INTEGER NOT NULL,"
-    " last_day TEXT NOT NULL);";
+    " last_day TEXT NOT NULL);"
+    // Added to version 1 files as they open: the option settings and the accepted start-up warnings.
+    "CREATE TABLE IF NOT EXISTS player_settings ("
+    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), notice_display INTEGER NOT NULL,"
+    " message_speed INTEGER NOT NULL, use_of_hand INTEGER NOT NULL, hide_story_cleared INTEGER NOT NULL,"
+    " screen_zoom INTEGER NOT NULL, ex_cut_in_skip INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS accepted_warnings ("
+    " player_id INTEGER NOT NULL REFERENCES accounts(user_id), message_id INTEGER NOT NULL,"
+    " PRIMARY KEY (player_id, message_id));";
 
 // One prepared statement, finalised on scope exit.
 class Statement {
@@ -380,6 +388,77 @@ Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind
         p.tutorialStatus = 1;
     }
     return p;
+}
+
+bool PlayerStore::UpdateProfileText(int64_t playerId, ProfileText which, const std::string& value) {
+    if (!db_) return false;
+    // The column comes from the enumeration, never from the request.
+    Statement update(db_, which == ProfileText::Name ? "UPDATE players SET name = ?2 WHERE player_id = ?1"
+                                                     : "UPDATE players SET comment = ?2 WHERE player_id = ?1");
+    update.Bind(1, playerId).Bind(2, value);
+    return update.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
+int64_t PlayerStore::CountPlayersNamed(const std::string& name) {
+    if (!db_) return 0;
+    Statement count(db_, "SELECT COUNT(*) FROM players WHERE name = ?1");
+    count.Bind(1, name);
+    return count.Step() == SQLITE_ROW ? count.Int(0) : 0;
+}
+
+bool PlayerStore::SetTutorial(int64_t playerId, int32_t userType, int32_t tutorialStatus) {
+    if (!db_) return false;
+    Statement update(db_, "UPDATE players SET user_type = ?2, tutorial_status = ?3 WHERE player_id = ?1");
+    update.Bind(1, playerId).Bind(2, userType).Bind(3, tutorialStatus);
+    return update.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
+PlayerSettings PlayerStore::LoadSettings(int64_t playerId) {
+    PlayerSettings settings;
+    if (!db_) return settings;
+    Statement read(db_,
+                   "SELECT notice_display, message_speed, use_of_hand, hide_story_cleared, screen_zoom, ex_cut_in_skip"
+                   " FROM player_settings WHERE player_id = ?1");
+    read.Bind(1, playerId);
+    if (read.Step() != SQLITE_ROW) return settings;
+    settings.noticeDisplay = static_cast<int32_t>(read.Int(0));
+    settings.messageSpeed = static_cast<int32_t>(read.Int(1));
+    settings.useOfHand = static_cast<int32_t>(read.Int(2));
+    settings.hideStoryCleared = static_cast<int32_t>(read.Int(3));
+    settings.screenZoom = static_cast<int32_t>(read.Int(4));
+    settings.exCutInSkip = static_cast<int32_t>(read.Int(5));
+    return settings;
+}
+
+bool PlayerStore::SaveSettings(int64_t playerId, const PlayerSettings& settings) {
+    if (!db_) return false;
+    Statement write(db_,
+                    "INSERT INTO player_settings (player_id, notice_display, message_speed, use_of_hand,"
+                    " hide_story_cleared, screen_zoom, ex_cut_in_skip) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"
+                    " ON CONFLICT(player_id) DO UPDATE SET notice_display = ?2, message_speed = ?3, use_of_hand = ?4,"
+                    " hide_story_cleared = ?5, screen_zoom = ?6, ex_cut_in_skip = ?7");
+    write.Bind(1, playerId)
+        .Bind(2, settings.noticeDisplay)
+        .Bind(3, settings.messageSpeed)
+        .Bind(4, settings.useOfHand)
+        .Bind(5, settings.hideStoryCleared)
+        .Bind(6, settings.screenZoom)
+        .Bind(7, settings.exCutInSkip);
+    return write.Step() == SQLITE_DONE;
+}
+
+bool PlayerStore::IsWarningAccepted(int64_t playerId, int64_t messageId) {
+    if (!db_) return false;
+    Statement read(db_, "SELECT 1 FROM accepted_warnings WHERE player_id = ?1 AND message_id = ?2");
+    read.Bind(1, playerId).Bind(2, messageId);
+    return read.Step() == SQLITE_ROW;
+}
+
+bool PlayerStore::AcceptWarning(int64_t playerId, int64_t messageId) {
+    if (!db_) return false;
+    Statement write(db_, "INSERT OR IGNORE INTO accepted_warnings (player_id, message_id) VALUES (?1, ?2)");
+    write.Bind(1, playerId).Bind(2, messageId);
+    return write.Step() == SQLITE_DONE;
 }
 
 }  // namespace MorvaSampleServer

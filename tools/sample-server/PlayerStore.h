@@ -59,6 +59,19 @@ struct StoredPresent {
     std::string expiration;
 };
 
+// The option settings the client sends ("playerSetting/update") and the start-up answer carries.
+struct PlayerSettings {
+    int32_t noticeDisplay = 1;
+    int32_t messageSpeed = 1;
+    int32_t useOfHand = 0;
+    int32_t hideStoryCleared = 0;
+    int32_t screenZoom = 1;
+    int32_t exCutInSkip = 0;
+};
+
+// The player texts the profile request changes.
+enum class ProfileText { Name, Comment };
+
 class PlayerStore {
   public:
     PlayerStore() = default;
@@ -94,6 +107,18 @@ class PlayerStore {
     // The daily login bonus: the day count after a login on this day (counted once per day) and
     // whether this call counted it.
     std::optional<std::pair<int32_t, bool>> CountLoginBonusDay(int64_t playerId, const std::string& day);
+
+    // The profile's name or comment; false when no such player.
+    bool UpdateProfileText(int64_t playerId, ProfileText which, const std::string& value);
+    int64_t CountPlayersNamed(const std::string& name);
+    // The tutorial's progress: user type (0 in the tutorial, 1 after) and the step reached.
+    bool SetTutorial(int64_t playerId, int32_t userType, int32_t tutorialStatus);
+    // The stored settings, or the defaults before the first change.
+    PlayerSettings LoadSettings(int64_t playerId);
+    bool SaveSettings(int64_t playerId, const PlayerSettings& settings);
+    // The start-up warnings the player agreed to.
+    bool IsWarningAccepted(int64_t playerId, int64_t messageId);
+    bool AcceptWarning(int64_t playerId, int64_t messageId);
 
   private:
     bool Execute(const char* sql, std::string& error);

@@ -78,9 +78,6 @@
     X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",   \
       "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",             \
       "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                   \
-    X(TutorialState, "the player's tutorial step: PlayerModel.TutorialStatus read from \"tutorial_status\"",           \
-      "game/model/PlayerModel.cpp: PlayerModel::CreateFromJson (reports once; the key is not read)",                   \
-      "the tutorial manager (VantorGame, game/common: TutorialManager.TutorialStep; W3-35)")                           \
     X(MenuHeaderRefresh,                                                                                               \
       "the menu header shown again with the new player and teams (MenuHeaderManager.Instance.UpdateView) and the "     \
       "gold purchase of the menu header command (MenuHeaderCommand.Instance.BuyGoldAsync)",                            \
@@ -214,26 +211,6 @@
       "game/battle/common/CollisionShapes.h (not declared until the battle character exists; a tail keeps the "        \
       "record's length)",                                                                                              \
       "the battle character (VantorGame, game/battle/common: Character with its forward ray; W3-62 and later)")        \
-    /* Chat. */                                                                                                        \
-    X(ChatSharedContextModel,                                                                                          \
-      "the chat connection's shared context (Vantor.Model.ChatSharedContext: receive and send lists and the "          \
-      "connection state under their locks)",                                                                           \
-      "game/menus/chat/ChatContextBridge.cpp: the ChatContext calls of IrcService (reports once; acts on a context "   \
-      "that reads Disconnect, so the connection ends after registering)",                                              \
-      "chat-room requests and the chat context (VantorGame, game/model: ChatSharedContext; W3-47), which the "         \
-      "bridge then calls directly")                                                                                    \
-    X(ChatRoomLogin,                                                                                                   \
-      "the room credentials of the chat-room login answer (Vantor.Model.LoginChatRoomResponse) and the login and "     \
-      "logout requests (Vantor.Common.Api.ChatApi)",                                                                   \
-      "game/menus/chat/ChatServicesBridge.cpp: ChatServices::LoginChatRoom and LogoutChatRoom (report once; a "        \
-      "login then fails as a refused one, with its chat line, and a logout does nothing); IrcService.h declares "      \
-      "the constructor from the six room values, not from the answer",                                                 \
-      "chat-room requests (VantorGame, game/api and game/model: ChatApi, LoginChatRoomResponse; W3-47)")               \
-    X(ChatPlayerIdentity,                                                                                              \
-      "the signed-in player's name and id for the chat's player lines (Vantor.Common.User.Player)",                    \
-      "game/menus/chat/ChatServicesBridge.cpp: ChatServices::CurrentPlayer (reports once; "                            \
-      "ChatController.SendMessage queues nothing and the room login connects no IRC client)",                          \
-      "the player's client-side state (VantorGame, game/common: User; W3-33)")                                         \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Core/SceneGraph/Component.h"
+#include "game/common/AnimationSound.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SoundManager.h"
 #include "game/model/SoundBankInfo.h"
@@ -212,6 +216,32 @@ TEST_F(SoundManagerTest, PauseSuspendsAndALevelLoadMakesOneListener) {
     MorvaEngine::GameObject* listener = MorvaEngine::GameObject::Find(S("AudioListener"));
     manager->OnLevelWasLoaded(0);
     EXPECT_EQ(MorvaEngine::GameObject::Find(S("AudioListener")), listener);  // one is enough
+}
+
+// A clip's event naming PostEvent plays the named sound on the animated object and hands back the
+// playing id; a name no bank holds plays nothing and is not the component's concern.
+TEST_F(SoundManagerTest, AnAnimationEventPostsItsSoundOnTheAnimatedObject) {
+    auto* go = managed::New<MorvaEngine::GameObject>(S("runner"));
+    auto* sound = go->AddComponent<Vantor::Common::AnimationSound>();
+    uint32_t bank = 0;
+    ASSERT_EQ(SoundEngine::LoadBank(S("SE_UI.bnk"), -1, &bank), SoundKit::SoundResult::Success);
+    soundengine::TakeCallRecords();
+    const std::string object = "obj=" + std::to_string(uint32_t(go->GetInstanceID()));
+
+    auto* native = ::FindObjectFromInstanceID(sound->GetInstanceID());
+    ASSERT_NE(native, nullptr);
+    Morva::AnimationEvent event;
+    event.functionName = "PostEvent";
+    event.data = "Play_SE_hollow01_SPAWN";
+    EXPECT_TRUE(::FireAnimationEvent(event, nullptr, *static_cast<Morva::Component*>(native)));
+    const std::vector<std::string> posted = Records("PostEvent");
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_NE(posted[0].find("PostEvent Play_SE_hollow01_SPAWN " + object), std::string::npos) << posted[0];
+    EXPECT_EQ(posted[0].find("-> 0"), std::string::npos) << posted[0];
+
+    EXPECT_NE(sound->PostEvent(S("Play_SE_hollow01_SPAWN")), 0u);
+    EXPECT_EQ(sound->PostEvent(S("Play_Not_In_Any_Bank")), 0u);
+    MorvaEngine::Object::DestroyImmediate(go);
 }
 
 }  // namespace

@@ -2,25 +2,57 @@
 
 #include <atomic>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/menus/chat/ChatMessage.h"
+#include "game/model/ChatSharedContext.h"
 #include "platform/managed/Object.h"
+#include "platform/managed/corlib/TypeInfo.h"
 
 namespace Vantor::Menus::Chat {
 namespace {
+using Model::ChatSharedContext;
+
+// A context that is not the model's is treated as absent.
+ChatSharedContext* ModelContext(System::Object* context) { return managed::As<ChatSharedContext*>(context); }
+
+const ChatContextOperations kModelContextOperations = {
+    [] { return static_cast<System::Object*>(managed::New<ChatSharedContext>()); },
+    [](System::Object* context, ChatMessage* message) {
+        if (ChatSharedContext* model = ModelContext(context)) model->AddRecvMessage(message);
+    },
+    [](System::Object* context, ChatMessage* message) {
+        if (ChatSharedContext* model = ModelContext(context)) model->AddSendMessage(message);
+    },
+    [](System::Object* context) {
+        ChatSharedContext* model = ModelContext(context);
+        return model != nullptr ? model->PopRecvMessages() : managed::New<managed::List<ChatMessage*>>();
+    },
+    [](System::Object* context) {
+        ChatSharedContext* model = ModelContext(context);
+        return model != nullptr ? model->PopSendMessages() : managed::New<managed::List<ChatMessage*>>();
+    },
+    [](System::Object* context) {
+        if (ChatSharedContext* model = ModelContext(context)) model->ConnectFinish();
+    },
+    [](System::Object* context) {
+        if (ChatSharedContext* model = ModelContext(context)) model->Disconnect();
+    },
+    [](System::Object* context) {
+        ChatSharedContext* model = ModelContext(context);
+        return model != nullptr ? static_cast<IrcConnectState>(model->State()) : IrcConnectState::Disconnect;
+    },
+};
+
 std::atomic<const ChatContextOperations*> s_chatContextOperations{nullptr};
 
-// The installed table, or null after reporting the pending hook.
+// The installed table (tests and the fuzz target), else the model's context.
 const ChatContextOperations* ContextOperations() {
     const ChatContextOperations* ops = s_chatContextOperations.load(std::memory_order_acquire);
-    if (ops == nullptr) ReportPendingHook(PendingHook::ChatSharedContextModel);
-    return ops;
+    return ops != nullptr ? ops : &kModelContextOperations;
 }
 }  // namespace
 
 void InstallChatContextOperations(const ChatContextOperations* ops) {
     s_chatContextOperations.store(ops, std::memory_order_release);
-    if (ops != nullptr) FillPendingHook(PendingHook::ChatSharedContextModel);
 }
 
 namespace ChatContext {

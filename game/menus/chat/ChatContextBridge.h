@@ -1,10 +1,8 @@
 #pragma once
 // The chat connection's shared context as the chat reaches it: the receive and send lists and the
 // connection state that the connection's work items share with the main thread, each behind its own
-// lock inside the context. The model's context class comes with the chat-room requests; until then
-// an implementation installed at run time serves these calls (tests and the fuzz target install
-// theirs), and without one each call reports the pending hook once and acts on a context that reads
-// Disconnect, so nothing is received, sent or shown.
+// lock inside the context. The model's shared context serves these calls; tests and the fuzz target
+// may install a recording one instead. A context the table does not know reads Disconnect.
 #include <cstdint>
 
 #include "platform/managed/List.h"
@@ -31,7 +29,7 @@ struct ChatContextOperations {
     IrcConnectState (*state)(System::Object* context);
 };
 
-// ops must outlive every use (a static table); null returns to the pending behaviour.
+// ops must outlive every use (a static table); null returns to the model's context.
 void InstallChatContextOperations(const ChatContextOperations* ops);
 
 namespace ChatContext {

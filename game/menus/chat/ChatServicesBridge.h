@@ -1,9 +1,7 @@
 #pragma once
-// What the chat controller asks of modules that come later: the game server's chat-room login and
-// logout with the room's credentials in the answer, and the signed-in player's name and id. Until
-// those modules exist, an implementation installed at run time serves these calls (tests install
-// theirs); without one, a login reports its pending hook and fails (the chat shows that the room
-// could not be entered), a logout reports and does nothing, and the player is unknown.
+// What the chat controller asks of the rest of the game: the game server's chat-room login and
+// logout with the room's credentials in the answer, and the signed-in player's name and id. The
+// game's chat requests and user state serve these calls; a test installs its own table instead.
 #include <cstdint>
 
 #include "platform/managed/Delegate.h"
@@ -46,11 +44,11 @@ struct ChatServicesOperations {
     bool (*currentPlayer)(System::String** name, int32_t* id);
 };
 
-// ops must outlive every use; null returns to the pending behaviour.
+// ops must outlive every use; null returns to the game's requests.
 void InstallChatServicesOperations(const ChatServicesOperations* ops);
 
 namespace ChatServices {
-// False (after reporting the pending hook) when nothing can log in yet; onError is then not called.
+// True once the login is on its way (its answer or onError follows).
 bool LoginChatRoom(System::String* roomNumber, ChatRoomAnswerDelegate* onSuccess, System::Action* onError,
                    bool showLoading);
 void LogoutChatRoom(System::Action* onError);

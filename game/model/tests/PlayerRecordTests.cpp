@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
 #include "game/common/AppTime.h"
 #include "game/common/PlayerPrefsManager.h"
@@ -90,12 +89,12 @@ TEST_F(PlayerRecordTest, APlayerReadsEveryKeyButTheMyPageCounters) {
     EXPECT_EQ(p->get_MissionPeriodNotReceiveCount(), 0);
     EXPECT_EQ(p->get_FriendStockDemandCount(), 0);
     EXPECT_EQ(Ints(p->get_OpenedGuerrillaQuestEventIds()), "7,8");
-    // The tutorial step waits for its enumeration.
-    EXPECT_TRUE(IsPendingHook(PendingHook::TutorialState));
+    EXPECT_EQ(p->get_TutorialStatus(), 70);
 
     // An empty player: texts empty, the last login none, no guerrilla events, and no login age.
     PlayerModel* empty = PlayerModel::CreateFromJson(Reader("{}"));
     EXPECT_EQ(U(empty->get_Name()), "");
+    EXPECT_EQ(empty->get_TutorialStatus(), 0);
     EXPECT_EQ(U(empty->get_Comment()), "");
     EXPECT_EQ(U(empty->get_LastLoginCountUpdated()), "");
     EXPECT_EQ(U(empty->get_NameChangeTimeRegulation()), "");

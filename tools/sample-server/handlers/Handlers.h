@@ -39,6 +39,18 @@ void HandlePresentGetList(const ApiRequest& request, ServerContext& context, Api
 void HandlePresentReceiveBulk(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleLoginBonusReceive(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
+// PlayerHandlers.cpp: the start-up answer, the tutorial's steps, the profile, settings, warning and my page.
+void HandleInit(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTutorialUpdateTeams(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTutorialFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTutorialSkip(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePlayerCountName(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePlayerUpdateProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePlayerWarningAccept(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 // SampleHandlers.cpp: the developer test route of the sample request.
 void HandleSampleInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 

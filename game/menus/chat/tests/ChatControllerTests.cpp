@@ -238,11 +238,6 @@ TEST_F(ChatControllerTest, LoginFailureThenBothLinesAndTheReconnectLabel) {
     EXPECT_EQ(controller_->get_ChatContextForTests(), nullptr);
     Frame();
     EXPECT_TRUE(Received().empty());
-
-    // Without the services, the login reports its pending hook and fails the same way.
-    Vantor::Menus::Chat::InstallChatServicesOperations(nullptr);
-    controller_->StartupConnect(S(""), nullptr, Counter(&failed));
-    EXPECT_EQ(failed, 2);
 }
 
 TEST_F(ChatControllerTest, GivesUpAfterThirtySeconds) {

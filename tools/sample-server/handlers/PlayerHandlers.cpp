@@ -1,0 +1,270 @@
+// The player's own routes: the start-up answer after login (the player with what it owns, the option
+// settings, the start-up warning until it is accepted), the tutorial's steps (a new account starts at
+// user type 0; the team edit moves it on, the end and the debug skip finish it), the name count, the
+// profile texts, the web-view token, the profile statistics, the option settings, the warning's
+// acceptance and the my-page badges.
+#include <rapidjson/document.h>
+
+#include <string>
+
+#include "tools/sample-server/PlayerCollection.h"
+#include "tools/sample-server/PlayerJson.h"
+#include "tools/sample-server/ServerContext.h"
+#include "tools/sample-server/handlers/Handlers.h"
+
+namespace MorvaSampleServer {
+namespace {
+
+// The tutorial's steps as the client numbers them.
+constexpr int32_t kStepMyPageToDataDownload = 40;
+constexpr int32_t kStepTutorialEnd = 70;
+
+// The first-start warning every player sees until agreeing to it.
+constexpr int64_t kStartWarningId = 1;
+constexpr const char* kStartWarningText =
+    "Welcome to the sample server. Accounts and progress here are for trying the game and may be reset.";
+
+constexpr size_t kMaxProfileText = 64;
+
+std::optional<Player> SignerPlayer(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::optional<Player> player = context.store.LoadPlayer(request.signer->userId);
+    if (!player) answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    return player;
+}
+
+void Number(JsonWriter& json, const char* key, int64_t value) {
+    json.Key(key);
+    json.Int64(value);
+}
+
+void WriteSettingsMembers(JsonWriter& json, const PlayerSettings& settings) {
+    Number(json, "is_activity_notification_enabled", settings.noticeDisplay);
+    Number(json, "message_speed", settings.messageSpeed);
+    Number(json, "is_control_position_reverse", settings.useOfHand);
+    Number(json, "is_clear_character_theater", settings.hideStoryCleared);
+    Number(json, "is_heavy_atk_zoom", settings.screenZoom);
+    Number(json, "is_ex_cut_in_skip", settings.exCutInSkip);
+}
+
+// player, teams, characters, items: what the tutorial's team edit and skip answer with.
+void WriteOwnedMembers(JsonWriter& json, const Player& player) {
+    WritePlayerMember(json, player);
+    WriteTeamsMember(json, player);
+    WriteCharactersMember(json, player);
+    WriteItemsMember(json, player);
+}
+
+// The start-up shape, also the tutorial end's answer.
+void WriteStartUpMembers(JsonWriter& json, ServerContext& context, const Player& player) {
+    WriteOwnedMembers(json, player);
+    json.Key("data_link");
+    json.StartObject();
+    json.EndObject();
+    WriteSettingsMembers(json, context.store.LoadSettings(player.id));
+    json.Key("invite_status");
+    json.Bool(false);
+    json.Key("warning");
+    json.StartObject();
+    Number(json, "id", kStartWarningId);
+    json.Key("show_popup");
+    json.Bool(!context.store.IsWarningAccepted(player.id, kStartWarningId));
+    json.Key("message");
+    json.String(kStartWarningText);
+    json.Key("require_agreement");
+    json.Bool(true);
+    json.EndObject();
+    json.Key("using_exp_up_item");
+    json.StartObject();
+    json.EndObject();
+    Number(json, "landing_news_id", 0);
+}
+
+// A setting value as the client sends it: "0"/"1" (or a number), at most `max`.
+bool ReadSetting(const rapidjson::Value& object, const char* key, int32_t max, int32_t& value) {
+    const auto member = object.FindMember(key);
+    if (member == object.MemberEnd()) return true;  // kept as stored
+    int64_t number = -1;
+    if (member->value.IsString()) {
+        if (!ParseDecimal(std::string_view(member->value.GetString(), member->value.GetStringLength()), number))
+            return false;
+    } else if (member->value.IsInt64()) {
+        number = member->value.GetInt64();
+    } else {
+        return false;
+    }
+    if (number < 0 || number > max) return false;
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+}  // namespace
+
+void HandleInit(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    // The push installation and a prepared invitation are accepted and not kept: the sample sends no
+    // notifications and grants no invitation rewards.
+    WriteStartUpMembers(answer.Json(), context, *player);
+}
+
+void HandleTutorialUpdateTeams(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    if (request.form.Find("json") == nullptr) return answer.Fail(ApiError::Validation, "json is missing");
+    if (player->userType == 0 && player->tutorialStatus < kStepMyPageToDataDownload) {
+        context.store.SetTutorial(player->id, 0, kStepMyPageToDataDownload);
+        player->tutorialStatus = kStepMyPageToDataDownload;
+    }
+    WriteOwnedMembers(answer.Json(), *player);
+}
+
+void HandleTutorialFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    context.store.SetTutorial(player->id, 1, kStepTutorialEnd);
+    player->userType = 1;
+    player->tutorialStatus = kStepTutorialEnd;
+    WriteStartUpMembers(answer.Json(), context, *player);
+}
+
+void HandleTutorialSkip(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    context.store.SetTutorial(player->id, 1, kStepTutorialEnd);
+    player->userType = 1;
+    player->tutorialStatus = kStepTutorialEnd;
+    WriteOwnedMembers(answer.Json(), *player);
+}
+
+void HandlePlayerCountName(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::string* name = request.form.Find("name");
+    if (name == nullptr || name->size() > kMaxProfileText) return answer.Fail(ApiError::Validation, "bad name");
+    JsonWriter& json = answer.Json();
+    json.Key("count");
+    json.String(std::to_string(context.store.CountPlayersNamed(*name)).c_str());
+}
+
+void HandlePlayerUpdateProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::string* name = request.form.Find("name");
+    const std::string* comment = request.form.Find("comment");
+    if ((name == nullptr) == (comment == nullptr))
+        return answer.Fail(ApiError::Validation, "one of name and comment is needed");
+    const std::string& value = name != nullptr ? *name : *comment;
+    if (value.size() > kMaxProfileText || (name != nullptr && value.empty()))
+        return answer.Fail(ApiError::Validation, "bad profile text");
+    if (!context.store.UpdateProfileText(request.signer->userId,
+                                         name != nullptr ? ProfileText::Name : ProfileText::Comment, value))
+        return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (player) WritePlayerMember(answer.Json(), *player);
+}
+
+void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext&, ApiAnswer& answer) {
+    // The sample's web pages need no login: the token only names the player.
+    JsonWriter& json = answer.Json();
+    json.Key("token");
+    json.String(("sample-" + std::to_string(request.signer->userId)).c_str());
+}
+
+void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    JsonWriter& json = answer.Json();
+    Number(json, "favorite_character_id", 0);
+    json.Key("character");
+    json.StartObject();
+    json.Key("character_book");
+    json.StartObject();
+    Number(json, "count", player->userType != 0 ? 12 : 0);
+    Number(json, "max_level_count", 0);
+    Number(json, "all_count", 12);
+    json.EndObject();
+    json.Key("play_count_top");
+    json.StartArray();
+    json.EndArray();
+    json.Key("play_count_in_character_link");
+    json.StartArray();
+    json.EndArray();
+    json.EndObject();
+    json.Key("main_quest");
+    json.StartObject();
+    Number(json, "cleared_count", 0);
+    json.Key("progress");
+    json.StartObject();
+    for (const char* mode : {"hard", "normal"}) {
+        json.Key(mode);
+        json.StartObject();
+        Number(json, "section_id", 1);
+        Number(json, "quest_id", 0);
+        json.EndObject();
+    }
+    json.EndObject();
+    json.Key("mission_complete_rate");
+    json.StartObject();
+    for (const char* mode : {"hard", "normal"}) {
+        json.Key(mode);
+        json.StartObject();
+        json.EndObject();
+    }
+    json.EndObject();
+    json.EndObject();
+    json.Key("team_battle");
+    json.StartObject();
+    for (const char* key :
+         {"league_id", "prev_ranking", "total_victories_count", "max_successive_victories_count", "total_point"})
+        Number(json, key, 0);
+    json.EndObject();
+    json.Key("statistics");
+    json.StartObject();
+    Number(json, "total_login_count", player->totalLoginCount);
+    Number(json, "total_coin", player->coin);
+    Number(json, "total_exp", player->exp);
+    Number(json, "friend_count", 2);
+    Number(json, "max_damage", 0);
+    Number(json, "max_combo", 0);
+    json.EndObject();
+}
+
+void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::string* params = request.form.Find("params");
+    if (params == nullptr) return answer.Fail(ApiError::Validation, "params is missing");
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseStopWhenDoneFlag>(params->data(), params->size());
+    if (document.HasParseError() || !document.IsObject())
+        return answer.Fail(ApiError::Validation, "params is no JSON object");
+    PlayerSettings settings = context.store.LoadSettings(request.signer->userId);
+    if (!ReadSetting(document, "is_activity_notification_enabled", 1, settings.noticeDisplay) ||
+        !ReadSetting(document, "message_speed", 2, settings.messageSpeed) ||
+        !ReadSetting(document, "is_control_position_reverse", 1, settings.useOfHand) ||
+        !ReadSetting(document, "is_clear_character_theater", 1, settings.hideStoryCleared) ||
+        !ReadSetting(document, "is_heavy_atk_zoom", 1, settings.screenZoom) ||
+        !ReadSetting(document, "is_ex_cut_in_skip", 1, settings.exCutInSkip))
+        return answer.Fail(ApiError::Validation, "a setting out of range");
+    if (!context.store.SaveSettings(request.signer->userId, settings))
+        return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    WriteSettingsMembers(answer.Json(), settings);
+}
+
+void HandlePlayerWarningAccept(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::string* id = request.form.Find("message_id");
+    int64_t messageId = 0;
+    if (id == nullptr || !ParseDecimal(*id, messageId) || messageId != kStartWarningId)
+        return answer.Fail(ApiError::Validation, "no such warning");
+    if (!context.store.AcceptWarning(request.signer->userId, messageId))
+        return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+}
+
+void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    JsonWriter& json = answer.Json();
+    Number(json, "present_count", 0);
+    Number(json, "mission_free_not_receive_count", 0);
+    Number(json, "mission_period_not_receive_count", 0);
+    Number(json, "friend_stock_demand_count", 1);
+    json.Key("opened_guerrilla_quest_event_ids");
+    json.StartArray();
+    json.EndArray();
+}
+
+}  // namespace MorvaSampleServer

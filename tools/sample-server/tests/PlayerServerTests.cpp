@@ -1,0 +1,134 @@
+// The sample server's player routes as the client asks for them: the start-up answer with the warning
+// until it is accepted, the tutorial moving a new account on and finishing it, the option settings kept
+// for the next start-up, the profile texts stored as given (also texts that look like SQL) and the
+// name count, and malformed input refused.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/tests/ClientSide.h"
+
+namespace {
+
+using namespace SampleServerTest;
+using MorvaSampleServer::SampleServer;
+using MorvaSampleServer::SampleServerOptions;
+
+class PlayerServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options_ = ServerOptionsIn(dir_);
+        std::string error;
+        ASSERT_TRUE(server_.Start(options_, error)) << error;
+        client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
+        ASSERT_EQ(client_->Register("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb").Header("X-ERROR-CODE"), "");
+        client_->Login();
+        ASSERT_EQ(client_->lastLoginError, "");
+    }
+    // A signed request; the answer's JSON, or a document holding the error code as a text.
+    rapidjson::Document Send(const std::string& path, const std::string& body = "") {
+        char id[33];
+        std::snprintf(id, sizeof(id), "%032x", ++requests_);
+        const HttpAnswer answer = client_->Signed(path, "XXX=XXX" + body, id, {});
+        rapidjson::Document document;
+        if (!answer.Header("X-ERROR-CODE").empty()) {
+            document.SetString(answer.Header("X-ERROR-CODE").c_str(), document.GetAllocator());
+            return document;
+        }
+        EXPECT_TRUE(client_->AnswerSignedFor(answer, id)) << path;
+        document.Parse(answer.body.c_str(), answer.body.size());
+        return document;
+    }
+
+    TempDir dir_;
+    SampleServerOptions options_;
+    SampleServer server_;
+    std::unique_ptr<SampleClient> client_;
+    unsigned requests_ = 0;
+};
+
+TEST_F(PlayerServer, StartUpShowsTheWarningUntilAcceptedAndKeepsTheSettings) {
+    const rapidjson::Document first = Send("init/index", "&object_id=o&device_token=t");
+    ASSERT_TRUE(first.IsObject());
+    for (const char* key :
+         {"player", "teams", "characters", "items", "data_link", "is_activity_notification_enabled", "message_speed",
+          "is_control_position_reverse", "is_clear_character_theater", "is_heavy_atk_zoom", "is_ex_cut_in_skip",
+          "invite_status", "warning", "using_exp_up_item", "landing_news_id"})
+        EXPECT_TRUE(first.HasMember(key)) << key;
+    EXPECT_TRUE(first["warning"]["show_popup"].GetBool());
+    EXPECT_TRUE(first["warning"]["require_agreement"].GetBool());
+    const int warningId = first["warning"]["id"].GetInt();
+
+    EXPECT_TRUE(Send("playerWarning/accept", "&message_id=99").IsString());  // no such warning
+    ASSERT_TRUE(Send("playerWarning/accept", "&message_id=" + std::to_string(warningId)).IsObject());
+    ASSERT_TRUE(
+        Send(
+            "playerSetting/update",
+            "&params=%7B%22message_speed%22%3A%222%22%2C%22is_ex_cut_in_skip%22%3A%221%22%7D")  // {"message_speed":"2",...}
+            .IsObject());
+    const rapidjson::Document second = Send("init/index");
+    ASSERT_TRUE(second.IsObject());
+    EXPECT_FALSE(second["warning"]["show_popup"].GetBool());
+    EXPECT_EQ(second["message_speed"].GetInt(), 2);
+    EXPECT_EQ(second["is_ex_cut_in_skip"].GetInt(), 1);
+
+    // Settings out of range or not JSON are refused and change nothing.
+    for (const char* params : {"%7B%22message_speed%22%3A%223%22%7D", "%7B%22message_speed%22%3A%5B%5D%7D", "nope"}) {
+        const rapidjson::Document refused = Send("playerSetting/update", std::string("&params=") + params);
+        ASSERT_TRUE(refused.IsString()) << params;
+        EXPECT_STREQ(refused.GetString(), "1002");
+    }
+    EXPECT_EQ(Send("init/index")["message_speed"].GetInt(), 2);
+}
+
+TEST_F(PlayerServer, TheTutorialMovesANewAccountOnAndFinishesIt) {
+    const rapidjson::Document start = Send("init/index");
+    EXPECT_EQ(start["player"]["user_type"].GetInt(), 0);
+    EXPECT_EQ(start["teams"].Size(), 0u);
+    EXPECT_TRUE(Send("tutorial/update_teams").IsString());  // the team edit's json is needed
+    const rapidjson::Document edited = Send("tutorial/update_teams", "&json=%7B%22teams%22%3A%5B%5D%7D");
+    ASSERT_TRUE(edited.IsObject());
+    EXPECT_EQ(edited["player"]["tutorial_status"].GetInt(), 40);
+    const rapidjson::Document finished = Send("tutorial/finish");
+    ASSERT_TRUE(finished.IsObject());
+    EXPECT_EQ(finished["player"]["user_type"].GetInt(), 1);
+    EXPECT_EQ(finished["player"]["tutorial_status"].GetInt(), 70);
+    EXPECT_GT(finished["teams"].Size(), 0u);
+    EXPECT_TRUE(finished.HasMember("warning"));
+    EXPECT_EQ(Send("init/index")["player"]["user_type"].GetInt(), 1);
+}
+
+TEST_F(PlayerServer, ProfileTextsAreStoredAsGivenAndCounted) {
+    const struct {
+        const char* body;    // form text
+        const char* stored;  // what the player record then holds; null: refused
+        const char* field;
+    } cases[] = {
+        {"&name=Mika", "Mika", "name"},         {"&name=x%27%20OR%20%271%27%3D%271", "x' OR '1'='1", "name"},
+        {"&comment=hello", "hello", "comment"}, {"&name=", nullptr, "name"},
+        {"&name=a&comment=b", nullptr, "name"}, {"", nullptr, "name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const rapidjson::Document answer = Send("player/update_profile", c.body);
+        if (c.stored == nullptr) {
+            ASSERT_TRUE(answer.IsString());
+            continue;
+        }
+        ASSERT_TRUE(answer.IsObject());
+        EXPECT_STREQ(answer["player"][c.field].GetString(), c.stored);
+    }
+    EXPECT_STREQ(Send("player/count_name", "&name=x%27%20OR%20%271%27%3D%271")["count"].GetString(), "1");
+    EXPECT_STREQ(Send("player/count_name", "&name=Mika")["count"].GetString(), "0");
+    EXPECT_TRUE(Send("player/count_name").IsString());
+
+    EXPECT_TRUE(Send("player/profile").HasMember("statistics"));
+    EXPECT_TRUE(Send("mypage/index").HasMember("opened_guerrilla_quest_event_ids"));
+    EXPECT_TRUE(Send("player/create_web_view_token").HasMember("token"));
+}
+
+}  // namespace
