@@ -7,10 +7,12 @@
 #include "game/common/Base32.h"
 #include "game/common/BaseSceneInitializer.h"
 #include "game/common/ButtonController.h"
+#include "game/common/CharacterThumbnail.h"
 #include "game/common/Collections.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/CommonThumbnail.h"
 #include "game/common/Config.h"
+#include "game/common/DragDropItem.h"
 #include "game/common/FriendsInvitationManager.h"
 #include "game/common/Game.h"
 #include "game/common/GameAccountManager.h"
@@ -26,6 +28,7 @@
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/RawImageLoader.h"
 #include "game/common/RenderComponents.h"
+#include "game/common/RewardGetPopup.h"
 #include "game/common/SceneGraphUtils.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/SceneTransition.h"
@@ -84,7 +87,9 @@ using CommonClassesList = managed::ClassList<
     TapEffect, UICameraController, SortCharacterPanel, SortQuestFriendPanel, RenderFrontThanLiro, FastGlow::Mode,
     FastGlow, RawImageLoader, LocalizeImageLoader, CharacterImage, ItemImage, QuestEnemyImage,
     CommonThumbnailView::ThumbnailSize, CommonThumbnailView, CommonThumbnailHolder::ThumbnailSize,
-    CommonThumbnailHolder>;
+    CommonThumbnailHolder, AbstractDragDropItem::ItemType, AbstractDragDropItem::SurfaceStatus, AbstractDragDropItem,
+    CharacterThumbnailView::ThumbnailSize, CharacterThumbnailView, CharacterThumbnailHolder::ThumbnailSize,
+    CharacterThumbnailHolder, RewardGetPopupComponent, RewardGetPopup::RewardGetPopupOutline, RewardGetPopup>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -24,6 +24,7 @@ MORVA_ENUM("Vantor.Common", ButtonSoundType, None, Yes, No, Buy, Default, DontPl
 
 class CommonPopup;
 class QuantityConfirmPopup;
+class RewardGetPopup;
 
 class PopupButton : public System::Object {
     MORVA_CLASS("Vantor.Common", PopupButton, System::Object)
@@ -58,6 +59,7 @@ class PopupButton : public System::Object {
     // The message boxes give a button without a sound type their default one.
     friend class CommonPopup;
     friend class QuantityConfirmPopup;
+    friend class RewardGetPopup;
     void set_SoundType(ButtonSoundType value) { SoundType = value; }
 
     System::String* Label = nullptr;

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
+#include "game/common/RawImageLoader.h"
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
@@ -36,9 +36,13 @@ void CharacterFaceModel::PreLoad(LoadedCallback* onLoaded) {
         if (onLoaded) onLoaded->Invoke(Type);
         return;
     }
-    // Not yet loaded through the raw-image loader: the load ends without a picture.
-    ReportPendingHook(PendingHook::ItemImages);
-    OnTextureLoaded(nullptr, onLoaded);
+    CharacterFaceModel* self = this;
+    Common::RawImageLoader::LoadAsync(path,
+                                      managed::NewDelegate<Common::RawImageLoader::Callback>(
+                                          [self, onLoaded](System::String*, MorvaEngine::Texture2D* loaded) {
+                                              self->OnTextureLoaded(loaded, onLoaded);
+                                          }),
+                                      Pellings::CategoryEnum::TheaterTexture);
 }
 
 void CharacterFaceModel::OnTextureLoaded(MorvaEngine::Texture2D* loaded, LoadedCallback* onLoaded) {

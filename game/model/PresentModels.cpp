@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
+#include "game/common/ObjectImages.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/model/CharacterModel.h"
@@ -46,11 +46,6 @@ MCharacter* PresentCharacter(int32_t id) {
     return row;
 }
 
-// The currency icons come from the image helper, which does not exist yet.
-System::String* PendingCurrencyIcon() {
-    ReportPendingHook(PendingHook::ItemImages);
-    return System::String::Empty();
-}
 }  // namespace
 
 Present::Present() : descriptionParams_(managed::New<Params>()) {}
@@ -76,10 +71,11 @@ int32_t Present::get_Rarity() const {
 
 System::String* Present::get_ResourceId() const {
     if (TypeIs(contentType_, "character")) return PresentCharacter(contentId_)->get_Resource2DId();
-    if (TypeIs(contentType_, "coin") || TypeIs(contentType_, "common_gold") || TypeIs(contentType_, "friend_point") ||
-        TypeIs(contentType_, "ap")) {
-        return PendingCurrencyIcon();
-    }
+    // A present's coin icon follows its amount; a received coin always shows the default one.
+    if (TypeIs(contentType_, "coin")) return Common::ItemImage::GetCoinResource2DId(amount_);
+    if (TypeIs(contentType_, "common_gold")) return Common::ItemImage::GetCommonGoldResource2DId();
+    if (TypeIs(contentType_, "friend_point")) return Common::ItemImage::GetFriendPointResource2DId();
+    if (TypeIs(contentType_, "ap")) return Common::ItemImage::GetApResource2DId();
     MItem* item = MItem::LoadFromPK(contentId_);
     if (item == nullptr)
         managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("no m_item row for id %d", contentId_);

@@ -96,10 +96,6 @@
     X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",              \
       "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",              \
       "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                           \
-    X(ItemImages, "the face pictures of character visuals, loaded as raw images from the asset host",                  \
-      "game/model/CharacterFaceModel.cpp: CharacterFaceModel::PreLoad (ends without a picture and calls back)",        \
-      "the face load through RawImageLoader.LoadAsync (category 6) with the visual suites served by a loopback "       \
-      "asset host (VantorGame, game/common: RawImageLoader; W3-34)")                                                   \
     X(StageEnemyThumbnails,                                                                                            \
       "the quest stage's preload of its enemies' thumbnail images (distinct enemies by resource and element, "         \
       "their \"QuestEnemyThumbnail/<id>.pb\" paths handed to MRawImage.LoadByPaths as one list)",                      \
@@ -140,11 +136,6 @@
       "game/masterdata/records/MTeamBattleOrder.h (not declared until the enumeration exists; the rows are keyed by "  \
       "the tactics number)",                                                                                           \
       "the team-battle menus (VantorGame, game/menus: BattleTactics; W3-90)")                                          \
-    X(TheaterThumbnailRow,                                                                                             \
-      "the theater's thumbnail row: ThumbnailView (the row centred on a position number, Y, Expand, Padding, the "     \
-      "fades, TwinklingAll, HideAllTwinkling) and ThumbnailItemView (the thumbnail and its twinkle)",                  \
-      "game/menus/character-theater/views (not declared until the holder and the things it shows exist)",              \
-      "thumbnails (VantorGame, game/common: CommonThumbnailHolder with ThumbnailWidget and Initialize; W3-34)")        \
     X(TheaterResourceOwner,                                                                                            \
       "the playing theater's resource model as the commands use it: the cached background picture by id, the "         \
       "caching state, the standing textures' load and release, and the player (Theater) whose EnableSkip brings the "  \

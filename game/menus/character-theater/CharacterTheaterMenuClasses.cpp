@@ -14,6 +14,7 @@
 #include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/SpecialEffectViews.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
+#include "game/menus/character-theater/views/ThumbnailView.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "platform/managed/Binding.h"
 
@@ -26,13 +27,14 @@ using CharacterTheaterMenuClassesList = managed::ClassList<
     FullScreenFadableView, TheaterTextCharacter, TextParser, TextParser::TheaterTextCharacterGenerator,
     TheaterTextGenerator, TheaterColorTextGenerator, TheaterNewPageGenerator, TapDispatcherView, SkipButtonView,
     FullScreenSlidableViewSide, FullScreenSlidableViewSlideSpeed, FullScreenSlidableView, FullScreenSpecialEffectType,
-    RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView, TextProcessor, NextPageButtonView,
-    EndPageButtonView, WindowView, SystemWindowView, AdjusterAsBackground, BackgroundView, CameraShakeView,
-    ConcentratedLineworkType, ConcentratedLineworkView, ExecutionOrder, SpecialFullScreenEffectTimingExt, TheaterEffect,
-    SePoint, BgmEffect, SeEffect, RankUpEffect, RankUpDisposeEffect, FullScreenFillEffect, BackgroundVisualEffect,
-    FlashEffect, CameraShakeEffect, SystemWindowEffect, WaitForTapEffect, SystemWindowDisposeEffect,
-    FullScreenEffectTiming, FullScreenEffect, SpecialFullScreenEffect, WaitForDynamicCachingEffect,
-    StandingTextureDynamicLoadEffect, StandingTextureDisposeEffect, TalkWindowEffect, PreWindowDisposeEffect>;
+    RankUpMainEffect, RankUpSubEffect, FullScreenSpecialEffectView, RankUpView, ThumbnailItemView, ThumbnailView,
+    TextProcessor, NextPageButtonView, EndPageButtonView, WindowView, SystemWindowView, AdjusterAsBackground,
+    BackgroundView, CameraShakeView, ConcentratedLineworkType, ConcentratedLineworkView, ExecutionOrder,
+    SpecialFullScreenEffectTimingExt, TheaterEffect, SePoint, BgmEffect, SeEffect, RankUpEffect, RankUpDisposeEffect,
+    FullScreenFillEffect, BackgroundVisualEffect, FlashEffect, CameraShakeEffect, SystemWindowEffect, WaitForTapEffect,
+    SystemWindowDisposeEffect, FullScreenEffectTiming, FullScreenEffect, SpecialFullScreenEffect,
+    WaitForDynamicCachingEffect, StandingTextureDynamicLoadEffect, StandingTextureDisposeEffect, TalkWindowEffect,
+    PreWindowDisposeEffect>;
 static_assert(CharacterTheaterMenuClassesList::kCount == CharacterTheaterMenuClasses::kClassCount,
               "CharacterTheaterMenuClasses.h counts the folder's list");
 using CharacterTheaterTypeClassesList =

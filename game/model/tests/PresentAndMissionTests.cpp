@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
 #include "game/model/CharacterModel.h"
@@ -80,14 +79,15 @@ TEST_F(PresentAndMissionTest, APresentsIconFollowsItsContentType) {
         const char* background;
         ObtainableThingsKind kind;
         int32_t rarity;
-        const char* resource;  // null: a currency icon, which waits for the image helper
+        const char* resource;
     };
     const Case cases[] = {
         {"character", 10001, "ch_frame_bg5", ObtainableThingsKind::Character, 5, "10001"},
-        {"coin", 0, "bg_coin", ObtainableThingsKind::Item, 0, nullptr},
-        {"common_gold", 0, "bg_gold", ObtainableThingsKind::Item, 0, nullptr},
-        {"friend_point", 0, "bg_item", ObtainableThingsKind::Item, 0, nullptr},
-        {"ap", 0, "bg_item", ObtainableThingsKind::Item, 0, nullptr},
+        // A present's coin icon follows its amount (50000: tier 5), not the default coin icon "0001".
+        {"coin", 0, "bg_coin", ObtainableThingsKind::Item, 0, "0005"},
+        {"common_gold", 0, "bg_gold", ObtainableThingsKind::Item, 0, "0002"},
+        {"friend_point", 0, "bg_item", ObtainableThingsKind::Item, 0, "0003"},
+        {"ap", 0, "bg_item", ObtainableThingsKind::Item, 0, "0004"},
         {"item", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
         {"drop_character", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
         {"bp", 1, "bg_item", ObtainableThingsKind::Item, 0, "item_exp_s"},
@@ -100,10 +100,9 @@ TEST_F(PresentAndMissionTest, APresentsIconFollowsItsContentType) {
         EXPECT_EQ(U(present->get_BackgroundSpriteName()), c.background);
         EXPECT_EQ(present->get_ObtainableThingsKind(), c.kind);
         EXPECT_EQ(present->get_Rarity(), c.rarity);
-        EXPECT_EQ(U(present->get_ResourceId()), c.resource != nullptr ? c.resource : "");
+        EXPECT_EQ(U(present->get_ResourceId()), c.resource);
         EXPECT_EQ(present->get_Size(), SizeKind::Small);
     }
-    EXPECT_TRUE(IsPendingHook(PendingHook::ItemImages));
     // A character or item without its row is an error; a character's rarity is then 0.
     EXPECT_EQ(MakePresent("character", 424242, 1)->get_Rarity(), 0);
     EXPECT_NE(managed::CatchManaged([&] { MakePresent("character", 424242, 1)->get_ResourceId(); }), nullptr);
