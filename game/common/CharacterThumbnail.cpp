@@ -185,10 +185,11 @@ void CharacterThumbnailView::SetThumbnail(Model::CharacterModel* character) {
     }
     content->SetActive(true);
     managed::Ref<UITexture> target = thumb;
-    CharacterImage::GetThumbnail(static_cast<Model::BaseCharacterModel*>(character),
-                                 managed::NewDelegate<CharacterImage::TextureCallback>([target](MorvaEngine::Texture* t) {
-                                     if (target) target->set_mainTexture(t);
-                                 }));
+    CharacterImage::GetThumbnail(
+        static_cast<Model::BaseCharacterModel*>(character),
+        managed::NewDelegate<CharacterImage::TextureCallback>([target](MorvaEngine::Texture* t) {
+            if (target) target->set_mainTexture(t);
+        }));
 }
 
 void CharacterThumbnailView::SetThumbnail(System::String* path) {
@@ -208,7 +209,7 @@ void CharacterThumbnailView::SetRarityFrame(int32_t rarity) {
 
 void CharacterThumbnailView::SetElement(int32_t value) {
     if (!element) return;
-    const char* suffix = size == ThumbnailSize::Small                                     ? "_s"
+    const char* suffix = size == ThumbnailSize::Small                                      ? "_s"
                          : (size == ThumbnailSize::Medium || size == ThumbnailSize::Large) ? "_m"
                                                                                            : nullptr;
     element->set_spriteName(CharacterText(suffix ? "ch_element_" + std::to_string(value) + suffix : std::string()));

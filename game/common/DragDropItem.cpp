@@ -81,9 +81,9 @@ void AbstractDragDropItem::DragDropInvalidAnimation() {
     // World space, the kit's default easing, on game time; z stays as it is.
     MorvaEngine::Vector3 home = CloneObject->get_transform()->get_position();
     GameObject* self = get_gameObject();
-    TweenKit::Tween::MoveTo(self, TweenKit::MakeHash("x", home.x, "y", home.y, "time", 0.5f, "oncomplete",
-                                                     MORVA_LITERAL("OnCompleteInvalidAnimation"), "oncompletetarget",
-                                                     self));
+    TweenKit::Tween::MoveTo(self,
+                            TweenKit::MakeHash("x", home.x, "y", home.y, "time", 0.5f, "oncomplete",
+                                               MORVA_LITERAL("OnCompleteInvalidAnimation"), "oncompletetarget", self));
 }
 
 void AbstractDragDropItem::OnCompleteInvalidAnimation() { DestroyDragDropItem(); }

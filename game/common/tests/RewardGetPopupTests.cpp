@@ -241,9 +241,8 @@ TEST_F(RewardGetPopupTest, ARewardTheLineCannotNameFailsBeforeAnythingShows) {
     RewardGetPopup* popups = RewardGetPopup::get_Instance();
     int runs = 0;
     // A received character is a character kind but no master record.
-    System::Object* thrown = managed::CatchManaged([&] {
-        popups->Open(S("t"), S("m"), Closing(&runs), Received(RewardContentType::Character), 1, false);
-    });
+    System::Object* thrown = managed::CatchManaged(
+        [&] { popups->Open(S("t"), S("m"), Closing(&runs), Received(RewardContentType::Character), 1, false); });
     EXPECT_NE(thrown, nullptr);
     EXPECT_NE(managed::CatchManaged([&] {
                   popups->Open(S("t"), S("m"), nullptr, Vantor::Model::Orvels::MCharacter::LoadFromPK(10001), 1, false);
