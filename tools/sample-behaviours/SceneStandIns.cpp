@@ -5,22 +5,32 @@
 
 #include "framework/core/lang/Callables.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/CommonThumbnail.h"
 #include "game/common/PopupButton.h"
+#include "game/common/RewardGetPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/TapEffect.h"
+#include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/masterdata/store/MasterSqliteService.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/logging/Debug.h"
+#include "scripting-api/rendering/Texture.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace Sample {
 
 using Vantor::Common::CommonPopup;
 using Vantor::Common::PopupButton;
+using Vantor::Common::RewardGetPopup;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 
@@ -104,10 +114,64 @@ void StandInScene::OnLoginBonusClosed(Vantor::Model::SceneParameter*) {
 }
 
 void StandInScene::OnUpdate() {
-    if (commonPopupFrames_ < 0 || ++commonPopupFrames_ < popupShowFrames) return;
-    commonPopupFrames_ = -1;
-    CommonPopup::get_Instance()->Close();
-    LogMove("common popup closed");
+    if (commonPopupFrames_ >= 0 && ++commonPopupFrames_ >= popupShowFrames) {
+        commonPopupFrames_ = -1;
+        CommonPopup::get_Instance()->Close();
+        LogMove("common popup closed");
+        OpenRewardPopup();
+        return;
+    }
+    if (rewardPopupFrames_ < 0 || ++rewardPopupFrames_ < popupShowFrames) return;
+    // It stays until its thumbnail has come from the asset host (or long enough to give up on it).
+    std::string shown = RewardThumbnailText();
+    if (shown.empty() && rewardPopupFrames_ < popupShowFrames * 30) return;
+    rewardPopupFrames_ = -1;
+    LogMove(shown.empty() ? "reward popup without its thumbnail" : "reward popup shows " + shown);
+    // As the player's tap would: the button's action closes the popup.
+    RewardGetPopup::get_Instance()->Close();
+    LogMove("reward popup closed");
+}
+
+// "thumbnail W x H on background W x H" once both pictures of the reward's thumbnail are there, else "".
+std::string StandInScene::RewardThumbnailText() {
+    auto* popup = managed::As<Vantor::Common::RewardGetPopupComponent*>(
+        MorvaEngine::Object::FindObjectOfType(managed::TypeOf<Vantor::Common::RewardGetPopupComponent>()));
+    if (!managed::IsAlive(popup) || !popup->thumbnailHolder) return std::string();
+    Vantor::Common::CommonThumbnailView* view = popup->thumbnailHolder->get_Thumbnail();
+    if (!managed::IsAlive(view)) return std::string();
+    MorvaEngine::Texture* picture = view->thumbnail->get_mainTexture();
+    MorvaEngine::Texture* background = view->background->get_mainTexture();
+    if (!managed::IsAlive(picture) || !managed::IsAlive(background)) return std::string();
+    return "thumbnail " + std::to_string(picture->get_width()) + " x " + std::to_string(picture->get_height()) +
+           " on background " + std::to_string(background->get_width()) + " x " +
+           std::to_string(background->get_height()) + ", frame " + view->frame->get_spriteName()->ToUTF8();
+}
+
+void StandInScene::OpenRewardPopup() {
+    // The reward names a master character: the master database comes first (the title's start-up, which
+    // the stand-in title does not run).
+    if (!Vantor::Database::MasterSqliteClient::get_FileExists()) {
+        StandInScene* self = this;
+        Vantor::Database::MasterSqliteService::Initialize(
+            managed::NewDelegate<Vantor::Database::MasterSqliteService::ResultCallback>(
+                [self](bool ok, Vantor::Menus::Initialize::InitializeFailureMessage*) {
+                    LogMove(ok ? "master data ready" : "master data failed: no reward popup");
+                    if (ok && managed::IsAlive(self)) self->OpenRewardPopup();
+                }),
+            nullptr);
+        return;
+    }
+    // Character 10001 of the sample; its thumbnail and background come from the asset host on demand.
+    auto* reward = Vantor::Model::Orvels::MCharacter::LoadFromPK(10001);
+    if (reward == nullptr) {
+        LogMove("no character 10001 in the master data: no reward popup");
+        return;
+    }
+    RewardGetPopup::get_Instance()->Open(System::String::New("First clear reward"),
+                                         System::String::New("Sample stage cleared."), PopupButton::Ok(nullptr), reward,
+                                         1, true);
+    LogMove("reward popup shown");
+    rewardPopupFrames_ = 0;
 }
 
 // --- popup screens -------------------------------------------------------------------------------------------

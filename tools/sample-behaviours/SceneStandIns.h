@@ -8,6 +8,7 @@
 // back stack.
 
 #include <cstdint>
+#include <string>
 
 #include "game/common/BaseScene.h"
 #include "platform/managed/Enumerator.h"
@@ -23,7 +24,7 @@ class StandInScene : public Vantor::Common::BaseScene {
     MORVA_CLASS("Sample", StandInScene, Vantor::Common::BaseScene)
   public:
     int32_t setUpFrames = 10;      // serialized
-    int32_t popupShowFrames = 40;  // serialized: how long the home screen's common popup stays
+    int32_t popupShowFrames = 40;  // serialized: how long the home screen's common and reward popups stay
 
   protected:
     void RegisteringTaskPhase() override;
@@ -33,8 +34,11 @@ class StandInScene : public Vantor::Common::BaseScene {
     managed::Enumerator CountSetUpFrames();
     void OnShown();
     void OnLoginBonusClosed(Vantor::Model::SceneParameter* bag);
+    void OpenRewardPopup();
+    std::string RewardThumbnailText();
 
     int32_t commonPopupFrames_ = -1;  // counting while the common popup shows
+    int32_t rewardPopupFrames_ = -1;  // counting while the reward popup shows
 };
 
 class StandInPopup : public Vantor::Common::BasePopupScene {

@@ -427,11 +427,10 @@ TEST_F(CharacterVisualTest, VisualsWithoutAResourceIdHaveNoPicturesAndLoadAtOnce
     }
 }
 
-TEST_F(CharacterVisualTest, PreLoadCallsBackOnceAfterTheLastFaceAndUnloadEmptiesTheFaces) {
-    WriteMasterDatabase(
-        {Visuals({{{"id", "7"}, {"resource_2d_id", "1203"}},
-                  {{"id", "8"}, {"resource_2d_id", "1204"}, {"has_smile_face", "1"}, {"has_sad_face", "1"}}})});
-    // Only the Default face: the callback runs inside the call.
+// A visual with faces to load fetches them as raw images; that road runs against the sample's asset host
+// (game/resources/bridge/tests/DownloadedContentTests.cpp). Here: the Default face alone has no picture.
+TEST_F(CharacterVisualTest, PreLoadOfOnlyTheDefaultFaceCallsBackInsideTheCall) {
+    WriteMasterDatabase({Visuals({{{"id", "7"}, {"resource_2d_id", "1203"}}})});
     MCharacterVisual* plain = MCharacterVisual::LoadFromPK(7);
     CallbackLog plainLog;
     plain->PreLoad(plainLog.Callback());
@@ -440,21 +439,8 @@ TEST_F(CharacterVisualTest, PreLoadCallsBackOnceAfterTheLastFaceAndUnloadEmpties
     ASSERT_NE(plain->GetFace(CharacterFaceType::Sad), nullptr);
     EXPECT_EQ(plain->GetFace(CharacterFaceType::Sad)->Type, CharacterFaceType::Default);
     EXPECT_EQ(plain->GetFaceOne(), nullptr);
-
-    MCharacterVisual* visual = MCharacterVisual::LoadFromPK(8);
-    CallbackLog log;
-    visual->PreLoad(log.Callback());
-    EXPECT_EQ(log.ids, (std::vector<int32_t>{8}));
-    EXPECT_TRUE(visual->get_HasFaces());
-    EXPECT_EQ(visual->GetFace(CharacterFaceType::Sad)->Type, CharacterFaceType::Sad);
-    EXPECT_EQ(visual->GetFace(CharacterFaceType::Angry)->Type, CharacterFaceType::Default);
-    EXPECT_EQ(visual->GetFace(CharacterFaceType::Smile)->Visual, visual);
-
-    visual->UnLoadTexture();
-    EXPECT_FALSE(visual->get_HasFaces());
-    EXPECT_EQ(visual->GetFace(CharacterFaceType::Default), nullptr);
-    visual->UnLoadTexture();
-    EXPECT_EQ(visual->GetFaceOne(), nullptr);
+    plain->UnLoadTexture();
+    EXPECT_EQ(plain->GetFace(CharacterFaceType::Default), nullptr);
 }
 
 TEST_F(CharacterVisualTest, SizesNamesOffsetsAndLoadsByIds) {

@@ -15,13 +15,19 @@
 #include <vector>
 
 #include "Runtime/Player/PreloadManager.h"
+#include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/common/Config.h"
+#include "game/common/ObjectImages.h"
+#include "game/common/RawImageLoader.h"
 #include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/records/MCharacterVisual.h"
+#include "game/masterdata/records/MItem.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/model/CharacterFaceModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
@@ -279,6 +285,65 @@ TEST_F(DownloadedContentTest, MotionSettingsLoadFromTheTagDownloadedBundle) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(character->get_MotionSetting(), own);
     EXPECT_NE(own->GetMotionEventByState(S("Skill")), nullptr);
+}
+
+// Pictures of things fetched on demand from the sample's asset host through the raw-image loader: a visual's
+// faces (its one callback after the last face, the Default face standing in for
+// the others, unloading), a master character's thumbnail, a rarity background with the caller's path
+// handed back, an item's thumbnail; nothing of these is in the title's download.
+TEST_F(DownloadedContentTest, PicturesOfThingsArriveOnDemandAsRawImages) {
+    StartServerAndClient();
+    Bridge::Activate();
+    auto pump = [this](auto done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            PreloadQueueInstance().WaitForAllOperations();
+            UpdateWebRequests();
+            FrameAfterPause();
+        }
+        return done();
+    };
+
+    // Visual 1 of the sample: 2-D id 1001 with a smiling face.
+    auto* visual = Vantor::Model::Orvels::MCharacterVisual::LoadFromPK(1);
+    ASSERT_NE(visual, nullptr);
+    std::vector<int32_t> called;
+    visual->PreLoad(managed::NewDelegate<Vantor::Model::Orvels::MCharacterVisual::LoadedCallback>(
+        [&called](int32_t id) { called.push_back(id); }));
+    EXPECT_TRUE(called.empty()) << "the smile is still on its way";
+    ASSERT_TRUE(pump([&] { return !called.empty(); }));
+    pump([] { return false; });  // a second report would come meanwhile
+    EXPECT_EQ(called, (std::vector<int32_t>{1}));
+    EXPECT_TRUE(visual->get_HasFaces());
+    using Vantor::Model::CharacterFaceType;
+    MorvaEngine::Texture2D* smile = visual->GetFace(CharacterFaceType::Smile)->get_Texture();
+    ASSERT_NE(smile, nullptr);
+    EXPECT_EQ(smile->get_width(), 64);
+    EXPECT_EQ(visual->GetFace(CharacterFaceType::Angry)->Type, CharacterFaceType::Default);
+    visual->UnLoadTexture();
+    EXPECT_FALSE(visual->get_HasFaces());
+
+    MorvaEngine::Texture* thumbnail = nullptr;
+    Vantor::Common::CharacterImage::GetThumbnail(
+        Vantor::Model::Orvels::MCharacter::LoadFromPK(10001),
+        managed::NewDelegate<Vantor::Common::CharacterImage::TextureCallback>(
+            [&thumbnail](MorvaEngine::Texture* texture) { thumbnail = texture; }));
+    std::string backgroundPath;
+    MorvaEngine::Texture2D* background = nullptr;
+    Vantor::Common::RawImageLoader::LoadAsync(S("Thumbnail/ch_frame_bg5"),
+                                              managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                  [&](System::String* path, MorvaEngine::Texture2D* texture) {
+                                                      backgroundPath = path->ToUTF8();
+                                                      background = texture;
+                                                  }));
+    MorvaEngine::Texture* item = nullptr;
+    Vantor::Common::ItemImage::GetThumbnail(Vantor::Model::Orvels::MItem::LoadFromPK(1),
+                                            managed::NewDelegate<Vantor::Common::ItemImage::TextureCallback>(
+                                                [&item](MorvaEngine::Texture* texture) { item = texture; }));
+    ASSERT_TRUE(pump([&] { return thumbnail != nullptr && background != nullptr && item != nullptr; }));
+    EXPECT_EQ(thumbnail->get_width(), 64);
+    EXPECT_EQ(backgroundPath, "Thumbnail/ch_frame_bg5");
+    EXPECT_EQ(background->get_height(), 64);
+    EXPECT_EQ(item->get_height(), 64);
 }
 
 }  // namespace
