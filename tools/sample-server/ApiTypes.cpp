@@ -14,6 +14,16 @@ std::string ApiErrorDictKey(ApiError error) {
             return "error_exception_validation";
         case ApiError::OutOfDate:
             return "error_exception_out_of_date";
+        case ApiError::NotEnoughGold:
+            return "error_exception_not_enough_gold";
+        case ApiError::AppleFeatureDeliver:
+            return "error_exception_apple_feature_deliver";
+        case ApiError::SerialCodeNotFound:
+            return "error_exception_serial_code_not_found";
+        case ApiError::SerialCodeAlreadyRegistered:
+            return "error_exception_serial_code_already_registered_same_serial_code";
+        case ApiError::SerialCodeCampaignOutOfDate:
+            return "error_exception_serial_code_campaign_out_of_date";
         case ApiError::DataTransferAccountNotFound:
             return "error_exception_data_transfer_account_not_found";
         case ApiError::DataTransferInvalidDeleteInfo:

@@ -35,11 +35,16 @@ enum class ApiError : int32_t {
     NotMatchCurrentResourceUpdate = 4103,  // "X-MASTER-HASH" names another master database than ours
     OpensslPrivateKey = 4105,              // mask data that the server's key does not open
     UnknownPlatform = 4108,                // "X-PLATFORM" or the "platform" field is not "APPLE"
+    NotEnoughGold = 5105,                  // a purchase or draw the player's gold does not cover
     DataTransferAccountNotFound = 5501,    // a transfer from an outside account no game account is linked to
     DataTransferInvalidDeleteInfo = 5502,  // a transfer naming another account to give up than the signer
     DataUnlinkInvalidAccount = 5503,       // an unlink of an outside account this account is not linked to
     DataLinkSameAccount = 5505,            // the outside account is linked to this account already
     DataLinkDifferentAccount = 5506,       // the outside account is linked to another account
+    AppleFeatureDeliver = 5601,            // a store receipt that names no purchase the server sells
+    SerialCodeNotFound = 5801,             // a serial code the campaign does not have
+    SerialCodeAlreadyRegistered = 5802,    // the player entered this campaign's code before
+    SerialCodeCampaignOutOfDate = 5815,    // a campaign that is not running
     InvalidAuthToken = 9003,               // a signed request without a login behind it
     ApiFormat = 9005,                      // a request the API cannot read (method, body, size)
     DeviceNotFound = 9013,                 // no account for the identity given

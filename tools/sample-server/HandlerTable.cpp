@@ -41,6 +41,16 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"playerSetting/update", ApiMethod::Post, ApiSigning::Session, &HandlePlayerSettingUpdate},
     {"playerWarning/accept", ApiMethod::Post, ApiSigning::Session, &HandlePlayerWarningAccept},
     {"mypage/index", ApiMethod::Post, ApiSigning::Session, &HandleMyPageIndex},
+    {"mission/get_all", ApiMethod::Post, ApiSigning::Session, &HandleMissionGetAll},
+    {"item/list", ApiMethod::Post, ApiSigning::Session, &HandleItemList},
+    {"gacha/play", ApiMethod::Post, ApiSigning::Session, &HandleGachaPlay},
+    {"shop/purchase_exp_up_item", ApiMethod::Post, ApiSigning::Session, &HandlePurchaseExpUpItem},
+    {"apple_feature_delivery/deliver", ApiMethod::Post, ApiSigning::Session, &HandleAppleFeatureDeliver},
+    {"serial_code/register", ApiMethod::Post, ApiSigning::Session, &HandleSerialCodeRegister},
+    {"wallet_history/get_wallet_amount", ApiMethod::Post, ApiSigning::Session, &HandleWalletAmount},
+    {"wallet_history/get_charge_history", ApiMethod::Post, ApiSigning::Session, &HandleChargeHistory},
+    {"wallet_history/get_use_gold_history", ApiMethod::Post, ApiSigning::Session, &HandleUseGoldHistory},
+    {"wallet_history/get_use_coin_history", ApiMethod::Post, ApiSigning::Session, &HandleUseCoinHistory},
 };
 
 }  // namespace

@@ -22,6 +22,9 @@ constexpr OwnedCharacter kCharacters[] = {
     {9, 109, "Toma", 5, 4}, {10, 110, "Rin", 3, 5}, {11, 111, "Sho", 4, 1},  {12, 112, "Ema", 5, 2},
 };
 
+// The gacha's characters: the sample's m_character rows 113-115.
+constexpr OwnedCharacter kGachaCharacters[] = {{0, 113, "Kou", 3, 3}, {0, 114, "Nao", 4, 4}, {0, 115, "Yua", 5, 5}};
+
 struct OwnedTeam {
     int32_t id;
     bool main;
@@ -114,12 +117,27 @@ void WriteCharacter(JsonWriter& json, const OwnedCharacter& c) {
 
 }  // namespace
 
-void WriteCharactersMember(JsonWriter& json, const Player& player) {
+void WriteDrawnCharacter(JsonWriter& json, const DrawnCharacter& drawn) {
+    for (OwnedCharacter c : kGachaCharacters) {
+        if (c.masterId != drawn.masterId) continue;
+        c.id = static_cast<int32_t>(drawn.id);
+        WriteCharacter(json, c);
+        return;
+    }
+    // A row the gacha does not draw from: the first gacha character's look under the drawn id.
+    OwnedCharacter c = kGachaCharacters[0];
+    c.id = static_cast<int32_t>(drawn.id);
+    c.masterId = drawn.masterId;
+    WriteCharacter(json, c);
+}
+
+void WriteCharactersMember(JsonWriter& json, const Player& player, const std::vector<DrawnCharacter>& drawn) {
     json.Key("characters");
     json.StartArray();
     if (OwnsCollection(player)) {
         for (const OwnedCharacter& c : kCharacters) WriteCharacter(json, c);
     }
+    for (const DrawnCharacter& d : drawn) WriteDrawnCharacter(json, d);
     json.EndArray();
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tools/sample-server/ServerContext.h"
+
 namespace MorvaSampleServer {
 namespace {
 
@@ -44,7 +46,26 @@ constexpr const char* kSchema =
     " screen_zoom INTEGER NOT NULL, ex_cut_in_skip INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS accepted_warnings ("
     " player_id INTEGER NOT NULL REFERENCES accounts(user_id), message_id INTEGER NOT NULL,"
-    " PRIMARY KEY (player_id, message_id));";
+    " PRIMARY KEY (player_id, message_id));"
+    // Added to version 1 files as they open: the wallet's ledger, the store transactions credited, the
+    // serial codes entered, the drawn characters and the running experience boost.
+    "CREATE TABLE IF NOT EXISTS wallet_entries ("
+    " entry_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
+    " kind TEXT NOT NULL, reason TEXT NOT NULL, gold INTEGER NOT NULL, coin INTEGER NOT NULL,"
+    " request_time INTEGER NOT NULL, created TEXT NOT NULL, yen TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS store_transactions ("
+    " transaction_id TEXT PRIMARY KEY, player_id INTEGER NOT NULL REFERENCES accounts(user_id));"
+    "CREATE TABLE IF NOT EXISTS serial_codes ("
+    " player_id INTEGER NOT NULL REFERENCES accounts(user_id), campaign_id INTEGER NOT NULL,"
+    " PRIMARY KEY (player_id, campaign_id));"
+    // Drawn characters' ids start above the owned collection's (1-12).
+    "CREATE TABLE IF NOT EXISTS drawn_characters ("
+    " character_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
+    " m_character_id INTEGER NOT NULL);"
+    "INSERT OR IGNORE INTO sqlite_sequence (name, seq) SELECT 'drawn_characters', 1000"
+    " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'drawn_characters');"
+    "CREATE TABLE IF NOT EXISTS exp_up ("
+    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), ends_at INTEGER NOT NULL);";
 
 // One prepared statement, finalised on scope exit.
 class Statement {
@@ -331,6 +352,136 @@ std::optional<std::pair<int32_t, bool>> PlayerStore::CountLoginBonusDay(int64_t 
                     " ON CONFLICT(player_id) DO UPDATE SET normal_day = ?2, last_day = ?3");
     if (write.Bind(1, playerId).Bind(2, days + 1).Bind(3, day).Step() != SQLITE_DONE) return std::nullopt;
     return std::make_pair(days + 1, true);
+}
+
+bool PlayerStore::WriteWalletEntry(int64_t playerId, const WalletEntry& entry) {
+    Statement add(db_,
+                  "INSERT INTO wallet_entries (player_id, kind, reason, gold, coin, request_time, created, yen)"
+                  " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    add.Bind(1, playerId).Bind(2, entry.kind).Bind(3, entry.reason).Bind(4, entry.gold).Bind(5, entry.coin);
+    add.Bind(6, entry.requestTime).Bind(7, entry.created).Bind(8, entry.yen);
+    return add.Step() == SQLITE_DONE;
+}
+
+bool PlayerStore::Spend(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
+                        DrawnCharacter* drawn) {
+    if (!db_ || gold < 0 || coin < 0) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    Statement spend(db_,
+                    "UPDATE players SET gold = gold - ?2, coin = coin - ?3"
+                    " WHERE player_id = ?1 AND gold >= ?2 AND coin >= ?3");
+    bool ok = spend.Bind(1, playerId).Bind(2, gold).Bind(3, coin).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    WalletEntry entry;
+    entry.reason = reason;
+    entry.requestTime = now;
+    entry.created = DateTimeText(now);
+    if (ok && gold > 0) {
+        entry.kind = "use_gold";
+        entry.gold = gold;
+        ok = WriteWalletEntry(playerId, entry);
+    }
+    if (ok && coin > 0) {
+        entry.kind = "use_coin";
+        entry.gold = 0;
+        entry.coin = coin;
+        ok = WriteWalletEntry(playerId, entry);
+    }
+    if (ok && drawn != nullptr) {
+        Statement add(db_, "INSERT INTO drawn_characters (player_id, m_character_id) VALUES (?1, ?2)");
+        ok = add.Bind(1, playerId).Bind(2, drawn->masterId).Step() == SQLITE_DONE;
+        drawn->id = sqlite3_last_insert_rowid(db_);
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<DrawnCharacter> PlayerStore::DrawnCharacters(int64_t playerId) {
+    std::vector<DrawnCharacter> drawn;
+    if (!db_) return drawn;
+    Statement list(db_,
+                   "SELECT character_id, m_character_id FROM drawn_characters WHERE player_id = ?1"
+                   " ORDER BY character_id");
+    list.Bind(1, playerId);
+    while (list.Step() == SQLITE_ROW) drawn.push_back({list.Int(0), static_cast<int32_t>(list.Int(1))});
+    return drawn;
+}
+
+std::optional<bool> PlayerStore::CreditTransaction(int64_t playerId, const std::string& transactionId, int32_t gold,
+                                                   const std::string& reason, const std::string& yen, int64_t now) {
+    if (!db_ || gold < 0) return std::nullopt;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return std::nullopt;
+    Statement claim(db_, "INSERT OR IGNORE INTO store_transactions (transaction_id, player_id) VALUES (?1, ?2)");
+    if (claim.Bind(1, transactionId).Bind(2, playerId).Step() != SQLITE_DONE) {
+        Execute("ROLLBACK;", error);
+        return std::nullopt;
+    }
+    if (sqlite3_changes(db_) == 0) {  // credited before
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    Statement credit(db_, "UPDATE players SET gold = gold + ?2 WHERE player_id = ?1");
+    bool ok = credit.Bind(1, playerId).Bind(2, gold).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    WalletEntry entry;
+    entry.kind = "charge";
+    entry.reason = reason;
+    entry.gold = gold;
+    entry.requestTime = now;
+    entry.created = DateTimeText(now);
+    entry.yen = yen;
+    ok = ok && WriteWalletEntry(playerId, entry);
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return std::nullopt;
+    }
+    return true;
+}
+
+std::vector<WalletEntry> PlayerStore::WalletEntries(int64_t playerId, const std::string& kind) {
+    std::vector<WalletEntry> entries;
+    if (!db_) return entries;
+    Statement list(db_,
+                   "SELECT entry_id, kind, reason, gold, coin, request_time, created, yen FROM wallet_entries"
+                   " WHERE player_id = ?1 AND kind = ?2 ORDER BY entry_id DESC");
+    list.Bind(1, playerId).Bind(2, kind);
+    while (list.Step() == SQLITE_ROW) {
+        WalletEntry e;
+        e.id = list.Int(0);
+        e.kind = list.Text(1);
+        e.reason = list.Text(2);
+        e.gold = static_cast<int32_t>(list.Int(3));
+        e.coin = static_cast<int32_t>(list.Int(4));
+        e.requestTime = list.Int(5);
+        e.created = list.Text(6);
+        e.yen = list.Text(7);
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+std::optional<bool> PlayerStore::RegisterSerialCode(int64_t playerId, int64_t campaignId) {
+    if (!db_) return std::nullopt;
+    Statement enter(db_, "INSERT OR IGNORE INTO serial_codes (player_id, campaign_id) VALUES (?1, ?2)");
+    if (enter.Bind(1, playerId).Bind(2, campaignId).Step() != SQLITE_DONE) return std::nullopt;
+    return sqlite3_changes(db_) == 1;
+}
+
+int64_t PlayerStore::ExpUpEnd(int64_t playerId) {
+    if (!db_) return 0;
+    Statement read(db_, "SELECT ends_at FROM exp_up WHERE player_id = ?1");
+    return read.Bind(1, playerId).Step() == SQLITE_ROW ? read.Int(0) : 0;
+}
+
+bool PlayerStore::SetExpUpEnd(int64_t playerId, int64_t end) {
+    if (!db_) return false;
+    Statement write(db_,
+                    "INSERT INTO exp_up (player_id, ends_at) VALUES (?1, ?2)"
+                    " ON CONFLICT(player_id) DO UPDATE SET ends_at = ?2");
+    return write.Bind(1, playerId).Bind(2, end).Step() == SQLITE_DONE;
 }
 
 std::optional<Player> PlayerStore::LoadPlayer(int64_t playerId) {

@@ -72,6 +72,25 @@ struct PlayerSettings {
 // The player texts the profile request changes.
 enum class ProfileText { Name, Comment };
 
+// One line of the wallet's ledger: gold bought in the store ("charge"), gold spent ("use_gold") or coins
+// spent ("use_coin"); amounts are positive.
+struct WalletEntry {
+    int64_t id = 0;
+    std::string kind;
+    std::string reason;
+    int32_t gold = 0;
+    int32_t coin = 0;
+    int64_t requestTime = 0;  // unix seconds
+    std::string created;      // "yyyy-MM-dd HH:mm:ss"
+    std::string yen;          // the price paid, for a charge
+};
+
+// A character the player drew: its own id (above the owned collection's) and its master row.
+struct DrawnCharacter {
+    int64_t id = 0;
+    int32_t masterId = 0;
+};
+
 class PlayerStore {
   public:
     PlayerStore() = default;
@@ -120,8 +139,27 @@ class PlayerStore {
     bool IsWarningAccepted(int64_t playerId, int64_t messageId);
     bool AcceptWarning(int64_t playerId, int64_t messageId);
 
+    // Spends gold and coins and writes the ledger's lines, all or nothing; false when the player has too
+    // little. A drawn character, when given, joins the player's drawn characters in the same step; its new
+    // id is written back.
+    bool Spend(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
+               DrawnCharacter* drawn = nullptr);
+    std::vector<DrawnCharacter> DrawnCharacters(int64_t playerId);
+    // Credits a store transaction's gold once: true when this call credited it, false when the transaction
+    // was credited before (nothing changes); none when the write failed.
+    std::optional<bool> CreditTransaction(int64_t playerId, const std::string& transactionId, int32_t gold,
+                                          const std::string& reason, const std::string& yen, int64_t now);
+    // The ledger's lines of one kind, newest first.
+    std::vector<WalletEntry> WalletEntries(int64_t playerId, const std::string& kind);
+    // Enters a campaign's serial code once per player: true when this call entered it.
+    std::optional<bool> RegisterSerialCode(int64_t playerId, int64_t campaignId);
+    // The running experience boost's end (unix seconds), 0 when none was bought; a purchase sets it.
+    int64_t ExpUpEnd(int64_t playerId);
+    bool SetExpUpEnd(int64_t playerId, int64_t end);
+
   private:
     bool Execute(const char* sql, std::string& error);
+    bool WriteWalletEntry(int64_t playerId, const WalletEntry& entry);
     std::optional<Account> FindAccount(const char* sql, const std::string* text, int64_t number);
 
     sqlite3* db_ = nullptr;

@@ -1,6 +1,9 @@
 #pragma once
 // The handlers of the game server's API, one file per server feature as the client has one request
 // class per feature; HandlerTable.cpp maps each path to its handler.
+#include <optional>
+#include <string_view>
+
 #include "tools/sample-server/ApiTypes.h"
 
 namespace MorvaSampleServer {
@@ -51,6 +54,22 @@ void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiA
 void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePlayerWarningAccept(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
+// EconomyHandlers.cpp: the mission state, the item list, the gacha, the experience boost, store receipts,
+// serial codes and the wallet.
+void HandleMissionGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleItemList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePurchaseExpUpItem(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleAppleFeatureDeliver(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleSerialCodeRegister(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleWalletAmount(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleChargeHistory(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleUseGoldHistory(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleUseCoinHistory(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// The gold a store product credits, as the sample's m_apple_product rows sell it; none for another product.
+std::optional<int32_t> GoldPackQuantity(std::string_view productId);
+
 // SampleHandlers.cpp: the developer test route of the sample request.
 void HandleSampleInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 

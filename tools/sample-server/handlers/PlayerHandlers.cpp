@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/sample-server/PlayerCollection.h"
 #include "tools/sample-server/PlayerJson.h"
@@ -46,17 +47,18 @@ void WriteSettingsMembers(JsonWriter& json, const PlayerSettings& settings) {
     Number(json, "is_ex_cut_in_skip", settings.exCutInSkip);
 }
 
-// player, teams, characters, items: what the tutorial's team edit and skip answer with.
-void WriteOwnedMembers(JsonWriter& json, const Player& player) {
+// player, teams, characters (the drawn ones after the owned collection), items: what the tutorial's team
+// edit and skip answer with.
+void WriteOwnedMembers(JsonWriter& json, const Player& player, const std::vector<DrawnCharacter>& drawn = {}) {
     WritePlayerMember(json, player);
     WriteTeamsMember(json, player);
-    WriteCharactersMember(json, player);
+    WriteCharactersMember(json, player, drawn);
     WriteItemsMember(json, player);
 }
 
 // The start-up shape, also the tutorial end's answer.
 void WriteStartUpMembers(JsonWriter& json, ServerContext& context, const Player& player) {
-    WriteOwnedMembers(json, player);
+    WriteOwnedMembers(json, player, context.store.DrawnCharacters(player.id));
     json.Key("data_link");
     json.StartObject();
     json.EndObject();

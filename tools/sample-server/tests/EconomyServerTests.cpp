@@ -1,0 +1,166 @@
+// The sample server's economy as the client asks for it: a store receipt credits its gold once, the draw
+// charges its price and picks the same character for the same state, the boost runs 30 minutes, the
+// serial code adds one present once, the wallet lists the ledger page by page, and the item list carries
+// the drawn characters.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tools/sample-data/masterdb/MasterTables.h"
+#include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/handlers/Handlers.h"
+#include "tools/sample-server/tests/ClientSide.h"
+
+namespace {
+
+using namespace SampleServerTest;
+using MorvaSampleServer::SampleServer;
+using MorvaSampleServer::SampleServerOptions;
+
+class EconomyServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options_ = ServerOptionsIn(dir_);
+        options_.accountKind = MorvaSampleServer::AccountKind::Ready;  // 200 gold, 1500 coins
+        std::string error;
+        ASSERT_TRUE(server_.Start(options_, error)) << error;
+        client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
+        ASSERT_EQ(client_->Register("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb").Header("X-ERROR-CODE"), "");
+        client_->Login();
+        ASSERT_EQ(client_->lastLoginError, "");
+    }
+    // A signed request; the answer's JSON, or a document holding the error code as a text.
+    rapidjson::Document Send(const std::string& path, const std::string& body = "") {
+        char id[33];
+        std::snprintf(id, sizeof(id), "%032x", ++requests_);
+        const HttpAnswer answer = client_->Signed(path, "XXX=XXX" + body, id, {});
+        rapidjson::Document document;
+        if (!answer.Header("X-ERROR-CODE").empty()) {
+            document.SetString(answer.Header("X-ERROR-CODE").c_str(), document.GetAllocator());
+            return document;
+        }
+        EXPECT_TRUE(client_->AnswerSignedFor(answer, id)) << path;
+        document.Parse(answer.body.c_str(), answer.body.size());
+        return document;
+    }
+    static std::string Code(const rapidjson::Document& answer) { return answer.IsString() ? answer.GetString() : ""; }
+    // A transaction's own receipt as the store plug-in sends it (Base64, '+' and '/' escaped for the form).
+    static std::string Receipt(const std::string& product, const std::string& transaction) {
+        std::string encoded = B64(R"({"bundleId":"b","purchase":{"productId":")" + product + R"(","transactionId":")" +
+                                  transaction + R"(","quantity":1}})");
+        std::string escaped;
+        for (char c : encoded) escaped += c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : std::string(1, c);
+        return "&receipt=" + escaped;
+    }
+
+    TempDir dir_;
+    SampleServerOptions options_;
+    SampleServer server_;
+    std::unique_ptr<SampleClient> client_;
+    unsigned requests_ = 0;
+};
+
+TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {
+    // 200 gold is not enough for a 300-gold draw.
+    EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=1")), "5105");
+    const rapidjson::Document bought =
+        Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_100", "t-1"));
+    ASSERT_TRUE(bought.IsObject());
+    EXPECT_EQ(bought["player"]["gold"].GetInt(), 300);
+    // The same transaction again: answered, not credited twice.
+    const rapidjson::Document again =
+        Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_100", "t-1"));
+    ASSERT_TRUE(again.IsObject());
+    EXPECT_EQ(again["player"]["gold"].GetInt(), 300);
+    EXPECT_EQ(Code(Send("apple_feature_delivery/deliver", Receipt("com.other.product", "t-2"))), "5601");
+    EXPECT_EQ(Code(Send("apple_feature_delivery/deliver", "&receipt=not-base64!")), "5601");
+
+    const rapidjson::Document draw = Send("gacha/play", "&gacha_id=1");
+    ASSERT_TRUE(draw.IsObject());
+    EXPECT_EQ(draw["player"]["gold"].GetInt(), 0);
+    ASSERT_EQ(draw["characters"].Size(), 1u);
+    const int drawn = draw["characters"][0]["m_character_id"].GetInt();
+    EXPECT_GE(drawn, 113);
+    EXPECT_LE(drawn, 115);
+    EXPECT_GT(draw["characters"][0]["id"].GetInt64(), 12);  // above the owned collection
+    ASSERT_EQ(draw["new_content_ids"].Size(), 1u);
+    EXPECT_EQ(draw["new_content_ids"][0].GetInt(), drawn);
+    EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=7")), "1002");
+
+    const rapidjson::Document items = Send("item/list");
+    ASSERT_TRUE(items.IsObject());
+    EXPECT_EQ(items["characters"].Size(), 13u);
+    EXPECT_EQ(items["characters"][12]["m_character_id"].GetInt(), drawn);
+
+    // The ledger: one charge, one use of gold.
+    const rapidjson::Document charges = Send("wallet_history/get_charge_history");
+    ASSERT_TRUE(charges.IsObject());
+    ASSERT_EQ(charges["history"].Size(), 1u);
+    EXPECT_EQ(charges["history"][0]["gold"].GetInt(), 100);
+    EXPECT_EQ(charges["page"].GetInt(), 1);
+    EXPECT_EQ(charges["page_count"].GetInt(), 1);
+    EXPECT_EQ(Send("wallet_history/get_use_gold_history", "&page=1")["history"].Size(), 1u);
+    EXPECT_EQ(Send("wallet_history/get_use_gold_history", "&page=2")["history"].Size(), 0u);
+    EXPECT_EQ(Code(Send("wallet_history/get_use_coin_history", "&page=x")), "1002");
+    const rapidjson::Document wallet = Send("wallet_history/get_wallet_amount");
+    ASSERT_TRUE(wallet.IsObject());
+    EXPECT_EQ(wallet["gold"].GetInt(), 0);
+    EXPECT_EQ(wallet["coin"].GetInt(), 1500);
+}
+
+TEST_F(EconomyServer, TheBoostRunsHalfAnHourAndTheSerialCodeGivesOnePresentOnce) {
+    const rapidjson::Document boost = Send("shop/purchase_exp_up_item", "&immediately_item_id=1");
+    ASSERT_TRUE(boost.IsObject());
+    EXPECT_TRUE(boost["using_now"].GetBool());
+    EXPECT_EQ(boost["player"]["coin"].GetInt(), 1400);
+    const std::string expiry = boost["expired_at"].GetString();
+    EXPECT_EQ(expiry.size(), 25u) << expiry;  // "yyyy-MM-ddTHH:mm:ss+00:00"
+    EXPECT_EQ(Send("wallet_history/get_use_coin_history")["history"].Size(), 1u);
+
+    const rapidjson::SizeType before = Send("present/get_list")["presents"]["other"].Size();
+    const rapidjson::Document code = Send("serial_code/register", "&campaign_id=1&serial_code=SAMPLE-CODE");
+    ASSERT_TRUE(code.IsObject());
+    EXPECT_EQ(code["player_present_count"].GetInt(), 4);  // the three welcome presents and the code's
+    EXPECT_EQ(Send("present/get_list")["presents"]["other"].Size(), before + 1);
+    EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=1&serial_code=SAMPLE-CODE")), "5802");
+    EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=1&serial_code=OTHER")), "5801");
+    EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=2&serial_code=SAMPLE-CODE")), "5815");
+}
+
+TEST_F(EconomyServer, TheMissionStateCountsTheSampleMissionsFromZero) {
+    const rapidjson::Document missions = Send("mission/get_all");
+    ASSERT_TRUE(missions.IsObject());
+    EXPECT_EQ(missions["mission_free"].Size(), 0u);
+    EXPECT_EQ(missions["mission_free_progress"].Size(), 2u);
+    EXPECT_EQ(missions["mission_period_progress"].Size(), 3u);
+    EXPECT_EQ(missions["mission_period_progress"][0]["parameter"].GetInt(), 0);
+}
+
+TEST(EconomyServerPacks, EveryGoldPackOfTheSampleCreditsItsQuantityAndCommonPart) {
+    std::vector<SampleData::MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    size_t packs = 0;
+    for (const SampleData::MasterTable& table : tables) {
+        if (table.name != "m_apple_product") continue;
+        auto column = [&table](const char* name) {
+            size_t i = 0;
+            while (i < table.columns.size() && table.columns[i].name != name) ++i;
+            return i;
+        };
+        for (const auto& row : table.rows) {
+            const std::string product = row[column("product_id")].value_or("");
+            const int quantity = std::stoi(row[column("content_quantity")].value_or("0")) +
+                                 std::stoi(row[column("common_content_quantity")].value_or("0"));
+            EXPECT_EQ(MorvaSampleServer::GoldPackQuantity(product), quantity) << product;
+            ++packs;
+        }
+    }
+    EXPECT_GE(packs, 4u);
+    EXPECT_EQ(MorvaSampleServer::GoldPackQuantity("com.other.product"), std::nullopt);
+}
+
+}  // namespace
