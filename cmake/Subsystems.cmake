@@ -680,11 +680,16 @@ if(TARGET VantorTheaterGles3Tests)
   target_compile_definitions(VantorTheaterGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# The common message box drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
+# The common message box and a common thumbnail drawn on Mesa through the ES 3 device, in the toolkit's world
+# with the game assembly (the thumbnail from the sample's atlas and pictures).
 morva_gles_pixel_tests(VantorCommonGles DIR game/common/gles/tests LEVELS 3
-  LINKS morva_managed_test_main VantorGame morva_scripting_setup
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
   SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
-          Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+          ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+if(TARGET VantorCommonGles3Tests)
+  target_compile_definitions(VantorCommonGles3Tests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
 morva_gles_pixel_tests(VantorEffectsGLES DIR game/effects/gles/tests
   LINKS morva_managed_test_main VantorGame morva_scripting_setup

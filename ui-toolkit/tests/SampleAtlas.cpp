@@ -53,10 +53,11 @@ const uint8_t* SampleAtlas::Texel(int x, int y) const {
     return &packed.image.rgba[(size_t(y) * size_t(packed.image.width) + size_t(x)) * 4];
 }
 
-void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas& out, const char* shader) {
+void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas& out, const char* shader,
+                      const char* atlasName) {
     SampleData::Description fontDescription, d;
     if (!ReadSampleDescription("fonts", "sample_dejavu_24", fontDescription)) return;
-    if (!ReadSampleDescription("atlases", "sample_ui", d)) return;
+    if (!ReadSampleDescription("atlases", atlasName, d)) return;
     std::string error;
     ASSERT_TRUE(SampleData::PackFont(fontDescription, out.font, error)) << error;
     const std::map<std::string, SampleData::PackedFont> fonts{{fontDescription.name, out.font}};

@@ -36,9 +36,10 @@ struct SampleAtlas {
     const uint8_t* Texel(int x, int y) const;
 };
 
-// The sample atlas; `shader` replaces the description's (a premultiplied test). Objects go with the scene.
-// Fails the calling test on an error.
-void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas& out, const char* shader = nullptr);
+// The sample atlas (or another atlas of the sample's, by its description's name); `shader` replaces the
+// description's (a premultiplied test). Objects go with the scene. Fails the calling test on an error.
+void BuildSampleAtlas(ToolkitScene& scene, ToolkitShaders& shaders, SampleAtlas& out, const char* shader = nullptr,
+                      const char* atlasName = "sample_ui");
 
 // The sample bitmap font's object over a built sample atlas: its UIFont with the glyph table and symbols the
 // generator stores. Fails the calling test on an error.
