@@ -27,8 +27,10 @@
 #include "game/model/ChatSharedContext.h"
 #include "game/model/DataLinkModel.h"
 #include "game/model/EconomyRecords.h"
+#include "game/model/FriendModels.h"
 #include "game/model/GachaModels.h"
 #include "game/model/InitResponse.h"
+#include "game/model/InvitationModels.h"
 #include "game/model/ItemModel.h"
 #include "game/model/LoginBonusModels.h"
 #include "game/model/MainQuestGuideModel.h"
@@ -49,6 +51,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/json/Json.h"
 #include "testsupport/ScriptingSetup.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
@@ -65,8 +68,9 @@ void WriteMasterDatabase() {
         std::abort();
     }
     for (auto& table : read) {
-        for (const char* name : {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect",
-                                 "m_soul_piece", "m_main_quest_section"}) {
+        for (const char* name :
+             {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect", "m_soul_piece",
+              "m_main_quest_section", "m_invite", "m_invite_message", "m_dictionary"}) {
             if (table.name == name) kept.push_back(table);
         }
     }
@@ -322,6 +326,44 @@ const Builder kBuilders[] = {
     {"WalletHistoryListResponse (history)",
      [](JsonReader* answer) { WalletHistoryListResponse::CreateFromJsonHistory(answer)->historyList->Count(); }},
     {"LoginChatRoomResponse", [](JsonReader* answer) { LoginChatRoomResponse::CreateFromJson(answer); }},
+    {"FriendListResponse",
+     [](JsonReader* answer) {
+         auto* lists = Vantor::Menus::Friend::FriendListResponse::CreateFromJson(answer);
+         for (int32_t i = 0; i < lists->FriendList->Count(); ++i) (*lists->FriendList)[i]->get_Status();
+     }},
+    {"FriendListResponse (search)",
+     [](JsonReader* answer) { Vantor::Menus::Friend::FriendListResponse::SearchResponseCreateFromJson(answer); }},
+    {"FriendTeamInfoResponse",
+     [](JsonReader* answer) {
+         auto* detail = Vantor::Menus::Friend::FriendTeamInfoResponse::CreateFromJson(answer);
+         detail->Team->get_Characters();
+     },
+     true},
+    {"FriendsInvitationInfoResponse",
+     [](JsonReader* answer) { Vantor::Common::Api::FriendsInvitationInfoResponse::CreateFromJson(answer); }},
+    {"FriendsInvitationUriResponse",
+     [](JsonReader* answer) { Vantor::Common::Api::FriendsInvitationUriResponse::CreateFromJson(answer); }},
+    // The social network's friend list, decoded and written for the server: a friend without picture
+    // data cannot be written, and only then may writing fail.
+    {"FacebookApiFriendsResult",
+     [](JsonReader* answer) {
+         FacebookApiFriendsResult* friends = FacebookApiFriendsResult::FromJsonValue(
+             answer->IsNull() ? nullptr : managed::json::Parse(answer->ToString()));
+         if (friends == nullptr) return;
+         bool complete = true;
+         for (int32_t i = 0; i < friends->data->Count(); ++i) {
+             FacebookApiFriend* f = (*friends->data)[i];
+             complete = complete && f->picture.Get() != nullptr && f->picture->data.Get() != nullptr;
+         }
+         auto* request = managed::New<UpdateFacebookFriendsRequest>(friends);
+         if (complete) {
+             request->ToJsonString();
+             return;
+         }
+         System::Exception* failure = managed::CatchManaged([&] { request->ToJsonString(); });
+         if (failure == nullptr || managed::GetObjectClass(failure)->GetFullName() != "System.NullReferenceException")
+             std::abort();
+     }},
 };
 
 }  // namespace

@@ -691,6 +691,26 @@ int main(int argc, char** argv) {
                   std::string(1, static_cast<char>(49)) +
                       R"({"server_pass":"p","channel":"#room001","channel_pass":"c","auth_bot_name":"a",)"
                       R"("log_bot_name":"l","news_bot_name":"n"})");
+        // Friends, invitations and the social network's friends: builders 50 to 55.
+        const std::string friendObject =
+            R"({"id":4,"player_id":9,"name":"M","comment":"","leader_id":101,"level":3,"last_login":5,"is_new":1})";
+        const std::string friendSeeds[] = {
+            R"({"friend":[)" + friendObject + R"(],"sns_friends":{"facebook":[)" + friendObject +
+                R"(]},"receive_demand":[)" + friendObject + R"(],"demand_result_id":2})",
+            R"({"search_result":[)" + friendObject + "]}",
+            R"({"friend":)" + friendObject +
+                R"(,"team":{"id":1,"characters":[{"id":1,"m_character_id":101}]},"profile":{"character":)"
+                R"({"character_book":{}},"main_quest":{"progress":{"hard":{},"normal":{}},"mission_complete_rate":)"
+                R"({"hard":{},"normal":{}}},"team_battle":{},"statistics":{}}})",
+            R"({"invited_user_number":2,"campaign":1})",
+            R"({"invitation_url":{"facebook":"f","twitter":"t","line":"l","email":"e","other":"o"},)"
+            R"("invitation_messages":{"twitter":2,"line":2,"email":1},"image_url":"i"})",
+            R"({"data":[{"id":"1","name":"A","picture":{"data":{"url":"u","is_silhouette":false}}},{"id":"2"}]})",
+        };
+        for (size_t i = 0; i < std::size(friendSeeds); ++i) {
+            WriteSeed("fuzz_api_answer", static_cast<int>(51 + i),
+                      std::string(1, static_cast<char>(50 + i)) + friendSeeds[i]);
+        }
     }
 
     // Team effects: shape byte (members - 1 is shape % 5, rows - 1 is (shape >> 3) % 8), then per member rarity and

@@ -5,6 +5,7 @@
 #include "game/api/BaseApiRequest.h"
 #include "game/api/ChatApi.h"
 #include "game/api/DataLinkingApi.h"
+#include "game/api/FriendApis.h"
 #include "game/api/GachaApi.h"
 #include "game/api/JsonReader.h"
 #include "game/api/LoginApi.h"
@@ -20,16 +21,15 @@
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using ApiClassesList =
-    managed::ClassList<Common::Api::JsonReader, Common::Api::ApiErrorCode, Common::Api::ApiErrorHandler,
-                       Common::Api::BaseApiRequest, Common::Api::DataLinkingApi, Common::Api::MainQuestApi,
-                       Common::Api::ApiRequestSample, Common::AesCrypt, Common::AESHelper, Pinwale::Network::LoginApi,
-                       Common::Api::PresentBoxApi, Common::Api::MissionApi, Common::Api::LoginBonusApi,
-                       Common::Api::ResourceApi, Common::Api::SampleApi, Common::Api::SellApi,
-                       Common::Api::SerialCodeApi, Common::Api::ShopApi, Common::Api::BillingApi, Common::Api::GachaApi,
-                       Common::Api::WalletHistoryApi, Common::Api::ChatApi, Common::Api::InitApi,
-                       Common::Api::TutorialApi, Common::Api::PlayerApi, Common::Api::PlayerProfileApi,
-                       Common::Api::PlayerSettingApi, Common::Api::PlayerWarningApi, Common::Api::MyPageApi>;
+using ApiClassesList = managed::ClassList<
+    Common::Api::JsonReader, Common::Api::ApiErrorCode, Common::Api::ApiErrorHandler, Common::Api::BaseApiRequest,
+    Common::Api::DataLinkingApi, Common::Api::MainQuestApi, Common::Api::ApiRequestSample, Common::AesCrypt,
+    Common::AESHelper, Pinwale::Network::LoginApi, Common::Api::PresentBoxApi, Common::Api::MissionApi,
+    Common::Api::LoginBonusApi, Common::Api::ResourceApi, Common::Api::SampleApi, Common::Api::SellApi,
+    Common::Api::SerialCodeApi, Common::Api::ShopApi, Common::Api::BillingApi, Common::Api::GachaApi,
+    Common::Api::WalletHistoryApi, Common::Api::ChatApi, Common::Api::InitApi, Common::Api::TutorialApi,
+    Common::Api::PlayerApi, Common::Api::PlayerProfileApi, Common::Api::PlayerSettingApi, Common::Api::PlayerWarningApi,
+    Common::Api::MyPageApi, Common::Api::FriendApi, Common::Api::FriendsInvitationApi, Common::Api::FacebookApi>;
 static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "game/common/SimpleThread.h"
 #include "game/common/User.h"
 #include "game/model/CharacterModel.h"
+#include "game/model/GachaModels.h"
 #include "game/model/InitResponse.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
@@ -134,6 +135,25 @@ void InitApi::Init(Pinwale::Action<Model::InitResponse*>* onSuccessCallback, Err
             PlayerPrefsManager::GetString(MORVA_LITERAL(PlayerPrefsManager::PrefsShareType), String::Empty()));
     }
     request->Send();
+}
+
+void TutorialApi::GachaPlay(Pinwale::Action<Model::GachaPlayResponse*>* onSuccessCallback,
+                            ErrorCallback* onErrorCallback) {
+    Pinwale::ILogger* log = logger;
+    auto* success = managed::NewDelegate<SuccessCallback>([log, onSuccessCallback, onErrorCallback](String* text) {
+        Model::GachaPlayResponse* record = nullptr;
+        System::Exception* failure = managed::CatchManaged(
+            [&] { record = Model::GachaPlayResponse::CreateFromJson(ApiCallDetail::ReaderOver(text)); });
+        if (failure != nullptr) {
+            ApiCallDetail::ReportInvalidResponse(log, onErrorCallback, failure);
+            return;
+        }
+        User::UpdatePlayer(record->get_Player());
+        User::set_Characters(record->get_Characters());
+        if (onSuccessCallback != nullptr) onSuccessCallback->Invoke(record);
+    });
+    CreateApiRequest(MORVA_LITERAL("tutorial/gacha_play"), success, ApiError(onErrorCallback), true, 3, false, true)
+        ->Send();
 }
 
 void TutorialApi::UpdateTeamList(Pinwale::Action<Model::TeamsResponse*>* onSuccessCallback,
@@ -291,6 +311,7 @@ void MyPageApi::GetMyPageInfo(Pinwale::Action<Model::PlayerModel*>* onSuccessCal
 MORVA_BIND(InitApi) { MORVA_METHOD(Init).Params("onSuccess, onError, objectId, deviceToken"); }
 
 MORVA_BIND(TutorialApi) {
+    MORVA_METHOD(GachaPlay).Params("onSuccess, onError");
     MORVA_METHOD(UpdateTeamList).Params("onSuccess, onError, requestData");
     MORVA_METHOD(FinishTutorial).Params("onSuccess, onError");
     MORVA_METHOD(SkipTutorial).Params("onSuccess, onError");

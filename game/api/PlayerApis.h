@@ -10,6 +10,7 @@ namespace System {
 class Action;
 }
 namespace Vantor::Model {
+class GachaPlayResponse;
 class InitResponse;
 class PlayerModel;
 class PlayerProfileResponse;
@@ -35,6 +36,8 @@ class InitApi : public BaseApiRequest {
 class TutorialApi : public BaseApiRequest {
     MORVA_CLASS("Vantor.Common.Api", TutorialApi, BaseApiRequest)
   public:
+    // The tutorial's draw: the player and characters become the shared ones also without a callback.
+    void GachaPlay(Pinwale::Action<Model::GachaPlayResponse*>* onSuccess, ErrorCallback* onError);
     // The player from the answer's "player", then the teams; the request record must be given.
     void UpdateTeamList(Pinwale::Action<Model::TeamsResponse*>* onSuccess, ErrorCallback* onError,
                         Model::TeamListRequest* requestData);

@@ -1,6 +1,5 @@
 #include "game/common/GameAccountManager.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/plugins/SocialNetwork.h"
@@ -9,6 +8,7 @@
 #include "game/common/User.h"
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "game/model/DataLinkModel.h"
+#include "game/model/InvitationModels.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Array.h"
@@ -179,16 +179,19 @@ void FacebookApiCommand::GetFacebookFriends(
     SocialNetworkPlugin::Facebook::get_instance()->graphRequest(
         MORVA_LITERAL("me/friends"), MORVA_LITERAL("GET"), parameters,
         managed::NewDelegate<SocialNetworkPlugin::FacebookGraphHandler>(
-            [completionHandler](System::String* error, System::Object*) {
+            [completionHandler](System::String* error, System::Object* answer) {
                 if (completionHandler == nullptr) return;
                 if (error != nullptr) {
                     completionHandler->Invoke(error, nullptr);
                     return;
                 }
-                // The friend-list record does not exist yet: the answer is not decoded and the caller
-                // hears of a failure rather than of an empty list.
-                ReportPendingHook(PendingHook::FacebookFriendsResult);
-                completionHandler->Invoke(MORVA_LITERAL("friend list not decoded"), nullptr);
+                // An answer that is no JSON object is a failure, not an empty list.
+                Model::FacebookApiFriendsResult* friends = Model::FacebookApiFriendsResult::FromJsonValue(answer);
+                if (friends == nullptr) {
+                    completionHandler->Invoke(MORVA_LITERAL("friend list not decoded"), nullptr);
+                    return;
+                }
+                completionHandler->Invoke(nullptr, friends);
             }));
 }
 

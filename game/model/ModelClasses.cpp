@@ -15,8 +15,10 @@
 #include "game/model/CurrentQuest.h"
 #include "game/model/DataLinkModel.h"
 #include "game/model/EconomyRecords.h"
+#include "game/model/FriendModels.h"
 #include "game/model/GachaModels.h"
 #include "game/model/InitResponse.h"
+#include "game/model/InvitationModels.h"
 #include "game/model/ItemModel.h"
 #include "game/model/LoginBonusModels.h"
 #include "game/model/MainQuestGuideModel.h"
@@ -105,7 +107,12 @@ using ModelClassesList = managed::ClassList<
     // gacha draws and the wallet
     Model::GachaPlayResponse, Model::GachaDrawInfo, Model::WalletHistoryListResponse,
     // the chat connection's shared context and the chat-room login answer
-    Model::ChatSharedContextIrcConnectState, Model::ChatSharedContext, Model::LoginChatRoomResponse>;
+    Model::ChatSharedContextIrcConnectState, Model::ChatSharedContext, Model::LoginChatRoomResponse,
+    // friends, invitations and the social network's friends
+    Menus::Friend::ResponseType, Menus::Friend::SearchType, Menus::Friend::Friend, Menus::Friend::FriendListResponse,
+    Menus::Friend::FriendTeamInfoResponse, Common::Api::FriendsInvitationInfoResponse,
+    Common::Api::FriendsInvitationUriResponse, Model::FacebookApiPictureData, Model::FacebookApiPicture,
+    Model::FacebookApiFriend, Model::FacebookApiFriendsResult, Model::UpdateFacebookFriendsRequest>;
 
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace

@@ -51,6 +51,19 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"wallet_history/get_charge_history", ApiMethod::Post, ApiSigning::Session, &HandleChargeHistory},
     {"wallet_history/get_use_gold_history", ApiMethod::Post, ApiSigning::Session, &HandleUseGoldHistory},
     {"wallet_history/get_use_coin_history", ApiMethod::Post, ApiSigning::Session, &HandleUseCoinHistory},
+    {"friend_list/get_lists", ApiMethod::Post, ApiSigning::Session, &HandleFriendGetLists},
+    {"friend_list/allow_demand", ApiMethod::Post, ApiSigning::Session, &HandleFriendAllowDemand},
+    {"friend_list/send_demand", ApiMethod::Post, ApiSigning::Session, &HandleFriendSendDemand},
+    {"friend_list/refuse_demand", ApiMethod::Post, ApiSigning::Session, &HandleFriendRefuseDemand},
+    {"friend_list/refuse_all_receive_demand", ApiMethod::Post, ApiSigning::Session,
+     &HandleFriendRefuseAllReceiveDemand},
+    {"friend_list/cancel_demand", ApiMethod::Post, ApiSigning::Session, &HandleFriendCancelDemand},
+    {"friend_list/friend_search", ApiMethod::Post, ApiSigning::Session, &HandleFriendSearch},
+    {"friend_list/remove_friend", ApiMethod::Post, ApiSigning::Session, &HandleFriendRemoveFriend},
+    {"friend_list/detail", ApiMethod::Post, ApiSigning::Session, &HandleFriendDetail},
+    {"invite/create_url", ApiMethod::Post, ApiSigning::Session, &HandleInviteCreateUrl},
+    {"invite/get_info", ApiMethod::Post, ApiSigning::Session, &HandleInviteGetInfo},
+    {"facebook/update_facebook_friends", ApiMethod::Post, ApiSigning::Session, &HandleFacebookUpdateFriends},
 };
 
 }  // namespace

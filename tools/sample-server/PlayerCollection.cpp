@@ -141,25 +141,34 @@ void WriteCharactersMember(JsonWriter& json, const Player& player, const std::ve
     json.EndArray();
 }
 
+namespace {
+void WriteTeamObject(JsonWriter& json, const OwnedTeam& team) {
+    json.StartObject();
+    Integer(json, "id", team.id);
+    Integer(json, "is_main", team.main ? 1 : 0);
+    json.Key("characters");
+    json.StartArray();
+    for (int32_t member : team.members) WriteCharacter(json, kCharacters[member - 1]);
+    json.EndArray();
+    json.Key("character_link");
+    json.StartArray();
+    json.EndArray();
+    json.EndObject();
+}
+}  // namespace
+
 void WriteTeamsMember(JsonWriter& json, const Player& player) {
     json.Key("teams");
     json.StartArray();
     if (OwnsCollection(player)) {
-        for (const OwnedTeam& team : kTeams) {
-            json.StartObject();
-            Integer(json, "id", team.id);
-            Integer(json, "is_main", team.main ? 1 : 0);
-            json.Key("characters");
-            json.StartArray();
-            for (int32_t member : team.members) WriteCharacter(json, kCharacters[member - 1]);
-            json.EndArray();
-            json.Key("character_link");
-            json.StartArray();
-            json.EndArray();
-            json.EndObject();
-        }
+        for (const OwnedTeam& team : kTeams) WriteTeamObject(json, team);
     }
     json.EndArray();
+}
+
+void WriteMainTeamObject(JsonWriter& json, const Player& player) {
+    if (OwnsCollection(player)) return WriteTeamObject(json, kTeams[0]);
+    WriteTeamObject(json, OwnedTeam{1, true, {}});
 }
 
 void WriteItemsMember(JsonWriter& json, const Player& player) {

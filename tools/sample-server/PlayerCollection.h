@@ -16,6 +16,8 @@ void WriteCharactersMember(JsonWriter& json, const Player& player, const std::ve
 void WriteDrawnCharacter(JsonWriter& json, const DrawnCharacter& drawn);
 // "teams": each team with its members as full character objects, in slot order.
 void WriteTeamsMember(JsonWriter& json, const Player& player);
+// The main team as one object (a friend's detail).
+void WriteMainTeamObject(JsonWriter& json, const Player& player);
 // "items": the item stacks.
 void WriteItemsMember(JsonWriter& json, const Player& player);
 

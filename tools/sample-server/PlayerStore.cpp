@@ -65,7 +65,12 @@ constexpr const char* kSchema =
     "INSERT OR IGNORE INTO sqlite_sequence (name, seq) SELECT 'drawn_characters', 1000"
     " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'drawn_characters');"
     "CREATE TABLE IF NOT EXISTS exp_up ("
-    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), ends_at INTEGER NOT NULL);";
+    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), ends_at INTEGER NOT NULL);"
+    // Added to version 1 files as they open: friend relations, seen from each side.
+    "CREATE TABLE IF NOT EXISTS friend_relations ("
+    " relation_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
+    " other_id INTEGER NOT NULL, state TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS friend_boxes (player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id));";
 
 // One prepared statement, finalised on scope exit.
 class Statement {
@@ -610,6 +615,82 @@ bool PlayerStore::AcceptWarning(int64_t playerId, int64_t messageId) {
     Statement write(db_, "INSERT OR IGNORE INTO accepted_warnings (player_id, message_id) VALUES (?1, ?2)");
     write.Bind(1, playerId).Bind(2, messageId);
     return write.Step() == SQLITE_DONE;
+}
+
+std::vector<FriendRelation> PlayerStore::FriendRelations(int64_t playerId, const std::vector<FriendRelation>& first) {
+    std::vector<FriendRelation> relations;
+    if (!db_) return relations;
+    Statement seeded(db_, "INSERT OR IGNORE INTO friend_boxes (player_id) VALUES (?1)");
+    seeded.Bind(1, playerId);
+    if (seeded.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1) {
+        for (const FriendRelation& r : first) AddFriendRelation(playerId, r.otherId, r.state);
+    }
+    Statement read(db_,
+                   "SELECT relation_id, other_id, state FROM friend_relations WHERE player_id = ?1"
+                   " ORDER BY relation_id");
+    read.Bind(1, playerId);
+    while (read.Step() == SQLITE_ROW) relations.push_back({read.Int(0), read.Int(1), read.Text(2)});
+    return relations;
+}
+
+int64_t PlayerStore::AddFriendRelation(int64_t playerId, int64_t otherId, const std::string& state) {
+    if (!db_) return 0;
+    Statement write(db_, "INSERT INTO friend_relations (player_id, other_id, state) VALUES (?1, ?2, ?3)");
+    write.Bind(1, playerId).Bind(2, otherId).Bind(3, state);
+    return write.Step() == SQLITE_DONE ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+std::optional<FriendRelation> PlayerStore::ChangeFriendRelation(int64_t playerId, int64_t relationId,
+                                                                const std::string& from, const std::string& to) {
+    if (!db_) return std::nullopt;
+    Statement read(db_,
+                   "SELECT other_id FROM friend_relations WHERE relation_id = ?1 AND player_id = ?2 AND state = ?3");
+    read.Bind(1, relationId).Bind(2, playerId).Bind(3, from);
+    if (read.Step() != SQLITE_ROW) return std::nullopt;
+    const int64_t otherId = read.Int(0);
+    Statement write(db_, "UPDATE friend_relations SET state = ?2 WHERE relation_id = ?1");
+    write.Bind(1, relationId).Bind(2, to);
+    if (write.Step() != SQLITE_DONE) return std::nullopt;
+    return FriendRelation{relationId, otherId, to};
+}
+
+void PlayerStore::ChangeFriendRelationWith(int64_t playerId, int64_t otherId, const std::string& from,
+                                           const std::string& to) {
+    if (!db_) return;
+    Statement write(db_,
+                    "UPDATE friend_relations SET state = ?4 WHERE player_id = ?1 AND other_id = ?2 AND state = ?3");
+    write.Bind(1, playerId).Bind(2, otherId).Bind(3, from).Bind(4, to);
+    write.Step();
+}
+
+std::optional<FriendRelation> PlayerStore::RemoveFriendRelation(int64_t playerId, int64_t relationId,
+                                                                const std::string& state) {
+    if (!db_) return std::nullopt;
+    Statement read(db_,
+                   "SELECT other_id FROM friend_relations WHERE relation_id = ?1 AND player_id = ?2 AND state = ?3");
+    read.Bind(1, relationId).Bind(2, playerId).Bind(3, state);
+    if (read.Step() != SQLITE_ROW) return std::nullopt;
+    const int64_t otherId = read.Int(0);
+    Statement remove(db_, "DELETE FROM friend_relations WHERE relation_id = ?1");
+    remove.Bind(1, relationId);
+    if (remove.Step() != SQLITE_DONE) return std::nullopt;
+    return FriendRelation{relationId, otherId, state};
+}
+
+void PlayerStore::RemoveFriendRelationWith(int64_t playerId, int64_t otherId) {
+    if (!db_) return;
+    Statement remove(db_, "DELETE FROM friend_relations WHERE player_id = ?1 AND other_id = ?2");
+    remove.Bind(1, playerId).Bind(2, otherId);
+    remove.Step();
+}
+
+std::vector<int64_t> PlayerStore::PlayersNamed(const std::string& name, int64_t limit) {
+    std::vector<int64_t> ids;
+    if (!db_) return ids;
+    Statement read(db_, "SELECT player_id FROM players WHERE name = ?1 ORDER BY player_id LIMIT ?2");
+    read.Bind(1, name).Bind(2, limit);
+    while (read.Step() == SQLITE_ROW) ids.push_back(read.Int(0));
+    return ids;
 }
 
 }  // namespace MorvaSampleServer

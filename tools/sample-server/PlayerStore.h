@@ -69,6 +69,14 @@ struct PlayerSettings {
     int32_t exCutInSkip = 0;
 };
 
+// One friend relation seen from a player: the other player and "friend", "send" (asked by this player)
+// or "receive" (asked of this player).
+struct FriendRelation {
+    int64_t id = 0;
+    int64_t otherId = 0;
+    std::string state;
+};
+
 // The player texts the profile request changes.
 enum class ProfileText { Name, Comment };
 
@@ -138,6 +146,19 @@ class PlayerStore {
     // The start-up warnings the player agreed to.
     bool IsWarningAccepted(int64_t playerId, int64_t messageId);
     bool AcceptWarning(int64_t playerId, int64_t messageId);
+    // The player's friend relations; the first look gives the player the first relations once.
+    std::vector<FriendRelation> FriendRelations(int64_t playerId, const std::vector<FriendRelation>& first);
+    // The new relation's id, 0 when the write fails.
+    int64_t AddFriendRelation(int64_t playerId, int64_t otherId, const std::string& state);
+    // The player's relation of that id in the state `from`, moved to `to`; none when there is no such one.
+    std::optional<FriendRelation> ChangeFriendRelation(int64_t playerId, int64_t relationId, const std::string& from,
+                                                       const std::string& to);
+    void ChangeFriendRelationWith(int64_t playerId, int64_t otherId, const std::string& from, const std::string& to);
+    // The player's relation of that id in that state, removed; none when there is no such one.
+    std::optional<FriendRelation> RemoveFriendRelation(int64_t playerId, int64_t relationId, const std::string& state);
+    void RemoveFriendRelationWith(int64_t playerId, int64_t otherId);
+    // Accounts whose player has exactly that name, at most `limit`.
+    std::vector<int64_t> PlayersNamed(const std::string& name, int64_t limit);
 
     // Spends gold and coins and writes the ledger's lines, all or nothing; false when the player has too
     // little. A drawn character, when given, joins the player's drawn characters in the same step; its new

@@ -69,12 +69,6 @@
       "game/api/ApiErrorHandler.cpp: ApiErrorHandler::BeforeHandleErrorCode (reports once; the code stays "            \
       "unhandled and reaches the caller's error callback)",                                                            \
       "the ban popup (VantorGame, game/common: BanPopup; W3-35)")                                                      \
-    X(FacebookFriendsResult,                                                                                           \
-      "the social-network friend list decoded into its record (FacebookApiFriendsResult and its friend, picture "      \
-      "and paging records) for the friend update",                                                                     \
-      "game/common/GameAccountManager.cpp: FacebookApiCommand::GetFacebookFriends (reports once; a successful "        \
-      "answer reaches the handler as the error \"friend list not decoded\" with no list)",                             \
-      "the social-network records (VantorGame, game/model: FacebookApiFriendsResult; W3-47)")                          \
     X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",   \
       "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",             \
       "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                   \

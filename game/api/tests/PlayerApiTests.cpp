@@ -211,6 +211,27 @@ TEST_F(PlayerApiTest, TheTutorialsEndReplacesTheListsButKeepsThePlayer) {
     EXPECT_EQ(Server().Requests().size(), before);
 }
 
+TEST_F(PlayerApiTest, TheTutorialDrawSharesThePlayerAndCharactersEvenWithoutACallback) {
+    Server().Answer(
+        "tutorial/gacha_play",
+        gameapitest::SignedBody(R"({"player":{"id":9,"name":"Drawn"},"characters":[],"new_content_ids":[]})"));
+    managed::New<TutorialApi>()->GachaPlay(nullptr, nullptr);
+    Pump([&] { return User::get_Player() != nullptr; });
+    EXPECT_EQ(U(User::get_Player()->get_Name()), "Drawn");
+    ASSERT_NE(User::get_Characters(), nullptr);
+    EXPECT_EQ(User::get_Characters()->Count(), 0);
+    EXPECT_EQ(SentFields(), Fields{});
+
+    // A draw without its player is malformed: nothing shared, onError with 0.
+    User::set_Player(nullptr);
+    Server().Answer("tutorial/gacha_play", gameapitest::SignedBody(R"({"characters":[]})"));
+    std::vector<int> codes;
+    managed::New<TutorialApi>()->GachaPlay(nullptr, Errors(&codes));
+    Pump([&] { return !codes.empty(); });
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(User::get_Player(), nullptr);
+}
+
 TEST_F(PlayerApiTest, TheTutorialTeamEditSendsItsJsonAndSharesThePlayerAndTeams) {
     Server().Answer("tutorial/update_teams",
                     gameapitest::SignedBody(R"({"player":{"id":8,"name":"Edited"},"teams":[{"id":1},{"id":2}]})"));

@@ -322,12 +322,17 @@ TEST_F(FacebookCommandTest, TheFriendRequestAsksForMyFriendsAndPassesFailuresOn)
     ASSERT_TRUE(ios::social::FailGraph("rate limited"));
     EXPECT_EQ(errors, std::vector<std::string>{"rate limited"});
 
-    // Until the friend records exist a list is never handed over as if decoded.
+    // A list is handed over decoded; an answer that is no object is a failure, never an empty list.
     command->GetFacebookFriends(parameters, handler);
-    ASSERT_TRUE(ios::social::AnswerGraph(R"({"data":[]})"));
-    EXPECT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[1], "<null>");
-    EXPECT_EQ(results, 0);
+    ASSERT_TRUE(ios::social::AnswerGraph(R"({"data":[{"id":"7","name":"A","picture":{"data":{"url":"u"}}}]})"));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1], "<null>");
+    EXPECT_EQ(results, 1);
+    command->GetFacebookFriends(parameters, handler);
+    ASSERT_TRUE(ios::social::AnswerGraph(R"([1,2])"));
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[2], "<null>");
+    EXPECT_EQ(results, 1);
 }
 
 // --- Achievements ----------------------------------------------------------------------------------

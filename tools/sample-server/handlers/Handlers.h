@@ -54,6 +54,21 @@ void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiA
 void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePlayerWarningAccept(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// The profile statistics' members ("player/profile", and a friend's detail inside its own object).
+void WriteProfileMembers(JsonWriter& json, const Player& player);
+// FriendHandlers.cpp: the friend lists and requests, search and detail; invitations; social-network friends.
+void HandleFriendGetLists(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleFriendAllowDemand(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleFriendSendDemand(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleFriendRefuseDemand(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleFriendRefuseAllReceiveDemand(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleFriendCancelDemand(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleFriendSearch(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleFriendRemoveFriend(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleFriendDetail(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleInviteCreateUrl(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleInviteGetInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleFacebookUpdateFriends(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
 // EconomyHandlers.cpp: the mission state, the item list, the gacha, the experience boost, store receipts,
 // serial codes and the wallet.

@@ -168,16 +168,13 @@ void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext&, A
     json.String(("sample-" + std::to_string(request.signer->userId)).c_str());
 }
 
-void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
-    const std::optional<Player> player = SignerPlayer(request, context, answer);
-    if (!player) return;
-    JsonWriter& json = answer.Json();
+void WriteProfileMembers(JsonWriter& json, const Player& player) {
     Number(json, "favorite_character_id", 0);
     json.Key("character");
     json.StartObject();
     json.Key("character_book");
     json.StartObject();
-    Number(json, "count", player->userType != 0 ? 12 : 0);
+    Number(json, "count", player.userType != 0 ? 12 : 0);
     Number(json, "max_level_count", 0);
     Number(json, "all_count", 12);
     json.EndObject();
@@ -218,13 +215,18 @@ void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiA
     json.EndObject();
     json.Key("statistics");
     json.StartObject();
-    Number(json, "total_login_count", player->totalLoginCount);
-    Number(json, "total_coin", player->coin);
-    Number(json, "total_exp", player->exp);
+    Number(json, "total_login_count", player.totalLoginCount);
+    Number(json, "total_coin", player.coin);
+    Number(json, "total_exp", player.exp);
     Number(json, "friend_count", 2);
     Number(json, "max_damage", 0);
     Number(json, "max_combo", 0);
     json.EndObject();
+}
+
+void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (player) WriteProfileMembers(answer.Json(), *player);
 }
 
 void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
