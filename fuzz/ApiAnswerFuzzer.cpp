@@ -20,7 +20,10 @@
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
 #include "game/api/SampleApi.h"
+#include "game/api/SoulPieceApi.h"
+#include "game/api/TeamBattleApi.h"
 #include "game/common/World.h"
+#include "game/model/CharacterGrowthRecords.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
@@ -43,6 +46,8 @@
 #include "game/model/RewardContent.h"
 #include "game/model/ShopModels.h"
 #include "game/model/SoulPieceModels.h"
+#include "game/model/TeamBattleLeagueRecords.h"
+#include "game/model/TeamBattlePlayRecords.h"
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
@@ -59,7 +64,8 @@
 namespace {
 using Vantor::Common::Api::JsonReader;
 
-// The sample's character, item, soul-piece, constant, team-effect and quest-section tables as "_master.db".
+// The sample's character, item, soul-piece, constant, team-effect, quest-section and league tables as
+// "_master.db".
 void WriteMasterDatabase() {
     std::vector<SampleData::MasterTable> read, kept;
     std::string error;
@@ -68,9 +74,9 @@ void WriteMasterDatabase() {
         std::abort();
     }
     for (auto& table : read) {
-        for (const char* name :
-             {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect", "m_soul_piece",
-              "m_main_quest_section", "m_invite", "m_invite_message", "m_dictionary"}) {
+        for (const char* name : {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect",
+                                 "m_soul_piece", "m_main_quest_section", "m_invite", "m_invite_message", "m_dictionary",
+                                 "m_team_battle_league", "m_team_battle_order", "m_team_battle_lose_comment"}) {
             if (table.name == name) kept.push_back(table);
         }
     }
@@ -164,6 +170,61 @@ void ReadContent(ReceiveItemModel* content) {
     content->get_BackgroundSpriteName();
     content->get_ObtainableThingsKind();
     content->get_IsEmpty();
+}
+
+void ReadFighters(managed::Array<TeamBattleCharacterModel*>* fighters) {
+    for (TeamBattleCharacterModel* fighter : *fighters) {
+        fighter->ToString();
+        fighter->get_Character();
+    }
+}
+
+void ReadOpponent(TeamBattleEnemyModel* enemy) {
+    if (enemy == nullptr) return;
+    enemy->ToString();
+    enemy->get_LeaderCharacter();
+    enemy->SetRequested();
+}
+
+void ReadPlay(TeamBattlePlayResponse* play) {
+    ReadFighters(play->PlayerTeam);
+    ReadFighters(play->EnemyTeam);
+    ReadOpponent(play->Enemy);
+    play->get_MLeague();
+}
+
+void ReadSummary(TeamBattleIndexResponse* summary) {
+    summary->get_MLeague();
+    for (int32_t i = 0; i < summary->RankingPresents->Count(); ++i) {
+        TeamBattleIndexResponse::RankingPresent* reward = (*summary->RankingPresents)[i];
+        reward->ToPresent();
+        reward->get_Text();
+    }
+}
+
+void ReadTeamInfo(TeamBattleTeamInfoModel* info) {
+    info->get_TeamTacticsMaster();
+    info->get_Team();
+}
+
+void ReadOpponents(managed::Array<TeamBattleEnemyInfoModel*>* opponents) {
+    for (TeamBattleEnemyInfoModel* opponent : *opponents) opponent->get_LeaderCharacter();
+}
+
+void ReadPreparation(TeamBattlePrepareResponse* prepare) {
+    prepare->get_MLeague();
+    for (TeamBattleTeamInfoModel* info : *prepare->TeamInfos) ReadTeamInfo(info);
+    ReadOpponents(prepare->EnemyInfos);
+}
+
+void ReadFinish(TeamBattleFinishResponse* finish) {
+    finish->get_IsWin();
+    finish->get_AdviceCharacterTheater();
+    ReadOpponent(finish->Enemy);
+}
+
+void ReadRanking(TeamBattleRankingResponse* page) {
+    for (TeamBattleRankingPlayerInfoModel* row : *page->RankingList) row->get_Characters();
 }
 
 const Builder kBuilders[] = {
@@ -345,8 +406,7 @@ const Builder kBuilders[] = {
      [](JsonReader* answer) { Vantor::Common::Api::FriendsInvitationUriResponse::CreateFromJson(answer); }},
     // The social network's friend list, decoded and written for the server: a friend without picture
     // data cannot be written, and only then may writing fail.
-    {"FacebookApiFriendsResult",
-     [](JsonReader* answer) {
+    {"FacebookApiFriendsResult", [](JsonReader* answer) {
          FacebookApiFriendsResult* friends = FacebookApiFriendsResult::FromJsonValue(
              answer->IsNull() ? nullptr : managed::json::Parse(answer->ToString()));
          if (friends == nullptr) return;
@@ -363,8 +423,85 @@ const Builder kBuilders[] = {
          System::Exception* failure = managed::CatchManaged([&] { request->ToJsonString(); });
          if (failure == nullptr || managed::GetObjectClass(failure)->GetFullName() != "System.NullReferenceException")
              std::abort();
-     }},
-};
+         // Character growth, soul pieces and the team-battle league; league records in both reader forms.
+         {"LimitBreakExecuteResponse",
+          [](JsonReader* answer) {
+              auto* result = managed::New<LimitBreakExecuteResponse>(answer);
+              ReadCharacter(result->BaseCharacter);
+              ReadTeams(result->Teams);
+              ReadPlayer(result->Player);
+          }},
+             {"BookModel list", [](JsonReader* answer) { BookModel::CreateFromJson(answer); }},
+             {"CharacterLinkResponse",
+              [](JsonReader* answer) {
+                  CharacterLinkResponse* link = CharacterLinkResponse::CreateFromJson(answer);
+                  ReadTeams(link->Teams);
+                  for (int32_t i = 0; i < link->Characters->Count(); ++i) ReadCharacter((*link->Characters)[i]);
+              }},
+             {"SoulPieceApi special-node answer",
+              [](JsonReader* answer) {
+                  bool reachedMaxLevel = false;
+                  if (CharacterModel* updated =
+                          Vantor::Common::Api::SoulPieceApi::ApplySpecialNodeAnswer(answer, 7, reachedMaxLevel))
+                      ReadCharacter(updated);
+              }},
+             {"TeamBattlePlayResponse",
+              [](JsonReader* answer) { ReadPlay(TeamBattlePlayResponse::CreateFromJson(answer)); }},
+             {"TeamBattlePlayResponse (text)",
+              [](JsonReader* answer) { ReadPlay(TeamBattlePlayResponse::CreateFromJson(answer->ToString())); }},
+             {"TeamBattleCharacterModel (text)",
+              [](JsonReader* answer) {
+                  auto* fighters = managed::Array<TeamBattleCharacterModel*>::New(1);
+                  (*fighters)[0] = TeamBattleCharacterModel::CreateFromJson(answer->ToString());
+                  ReadFighters(fighters);
+              }},
+             {"TeamBattleEnemyModel",
+              [](JsonReader* answer) { ReadOpponent(TeamBattleEnemyModel::CreateFromJson(answer)); }},
+             {"TeamBattleIndexResponse",
+              [](JsonReader* answer) { ReadSummary(TeamBattleIndexResponse::CreateFromJson(answer->ToString())); },
+              true},
+             {"TeamBattleIndexResponse.RankingPresent",
+              [](JsonReader* answer) {
+                  TeamBattleIndexResponse::RankingPresent* reward =
+                      TeamBattleIndexResponse::RankingPresent::Parse(answer);
+                  reward->ToPresent();
+                  reward->get_Text();
+              },
+              true},
+             {"TeamBattlePrepareResponse",
+              [](JsonReader* answer) { ReadPreparation(TeamBattlePrepareResponse::CreateFromJson(answer)); }},
+             {"TeamBattlePrepareResponse (text)",
+              [](JsonReader* answer) {
+                  ReadPreparation(TeamBattlePrepareResponse::CreateFromJson(answer->ToString()));
+              }},
+             {"TeamBattleTeamInfoModel",
+              [](JsonReader* answer) { ReadTeamInfo(TeamBattleTeamInfoModel::CreateFromJson(answer)); }},
+             {"TeamBattleTeamInfoModel (text)",
+              [](JsonReader* answer) { ReadTeamInfo(TeamBattleTeamInfoModel::CreateFromJson(answer->ToString())); }},
+             {"TeamBattleEnemyInfoModel",
+              [](JsonReader* answer) { TeamBattleEnemyInfoModel::CreateFromJson(answer)->get_LeaderCharacter(); }},
+             {"TeamBattleEnemyInfoModel (text)",
+              [](JsonReader* answer) {
+                  TeamBattleEnemyInfoModel::CreateFromJson(answer->ToString())->get_LeaderCharacter();
+              }},
+             {"TeamBattleApi rematching answer",
+              [](JsonReader* answer) {
+                  ReadOpponents(Vantor::Common::Api::TeamBattleApi::ApplyRematchingAnswer(answer));
+              }},
+             {"TeamBattleFinishResponse",
+              [](JsonReader* answer) { ReadFinish(TeamBattleFinishResponse::CreateFromJson(answer)); }},
+             {"TeamBattleFinishResponse (text)",
+              [](JsonReader* answer) { ReadFinish(TeamBattleFinishResponse::CreateFromJson(answer->ToString())); }},
+             {"TeamBattleRankingResponse",
+              [](JsonReader* answer) { ReadRanking(TeamBattleRankingResponse::CreateFromJson(answer)); }},
+             {"TeamBattleRankingResponse (text)",
+              [](JsonReader* answer) { ReadRanking(TeamBattleRankingResponse::CreateFromJson(answer->ToString())); }},
+             {"TeamBattleRankingPlayerInfoModel",
+              [](JsonReader* answer) { TeamBattleRankingPlayerInfoModel::CreateFromJson(answer)->get_Characters(); }},
+             {"TeamBattleRankingPlayerInfoModel (text)", [](JsonReader* answer) {
+                  TeamBattleRankingPlayerInfoModel::CreateFromJson(answer->ToString())->get_Characters();
+              }},
+     };
 
 }  // namespace
 

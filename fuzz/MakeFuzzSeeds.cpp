@@ -711,6 +711,53 @@ int main(int argc, char** argv) {
             WriteSeed("fuzz_api_answer", static_cast<int>(51 + i),
                       std::string(1, static_cast<char>(50 + i)) + friendSeeds[i]);
         }
+        // Character growth, soul pieces and the team-battle league: builders 56 to 78.
+        const std::string fighter = R"({"m_character_id":101,"level":20,"hp":900,"atk":80,"effect1_hp":3})";
+        const std::string opponent =
+            R"({"player_id":9001,"name":"npc_name_1","is_npc":1,"leader_character":102,"level":12,"point":40,)"
+            R"("combat_power":800,"last_login":"2015-07-01 12:00:00","friend_status":"receive"})";
+        const std::string league[] = {
+            R"({"base_character":{"id":7,"m_character_id":101},"teams":[{"id":1,"characters":[{"id":7}]}],)"
+            R"("material_character_ids":[3,4],"player":)" +
+                playerText + "}",
+            R"({"player_character_book":[{"m_character_id":101,"is_new":1,"is_max_level_in_spec":0}]})",
+            R"({"teams":[{"id":1,"is_main":1,"characters":[]}],"characters":[{"id":7,"m_character_id":101}]})",
+            R"({"player":)" + playerText +
+                R"(,"characters":[{"id":7}],"update_character_id":7,"teams":[],)"
+                R"("special_soul_piece_items":[{"m_item_id":101,"amount":3}],"be_max_level_in_spec_character_ids":[7]})",
+            R"({"battle_id":5,"player_team":{"1":)" + fighter +
+                R"(,"3":{},"team_id":1,"combat_power":900,"order":{"1":2,"3":-1},"team_effect":[1]},)"
+                R"("enemy_team":{"2":)" +
+                fighter + R"(,"order":{"2":1}},"league_id":2,"is_cancel_gold":0,"player":)" + playerText +
+                R"(,"enemy":[)" + opponent + R"(],"use_buff_items":[3,8]})",
+            R"({"battle_id":6,"player_team":{"order":{}},"enemy_team":{"order":{}},"enemy":[]})",
+            fighter,
+            opponent,
+            R"({"free_battle_count":3,"is_rank_up_view":1,"rank_updown":2,"point":120,"rank":4,"league_id":2,)"
+            R"("ranking_present":{"ranking_num":1,"presents":[{"type":"coin","id":0,"amount":100}]}})",
+            R"({"type":"character","id":101,"amount":1})",
+            R"({"free_battle_count":2,"league_id":1,"team":[{"id":1,"combat_power":700,"battle_order":{"1":3}}],)"
+            R"("enemy":[)" +
+                opponent + "]}",
+            R"({"team":[],"enemy":[{}]})",
+            R"({"id":2,"combat_power":50,"battle_order":{"1":2,"2":2,"3":2}})",
+            R"({"id":3,"battle_order":{}})",
+            R"({"player_id":4,"name":"n","is_npc":0,"point_rate":1.5,"comment":"c","rank":2})",
+            R"({"leader_character":999999})",
+            R"({"enemy":[)" + opponent + R"(],"player":)" + playerText + "}",
+            R"({"battle_result":1,"get_normal_point":20,"now_point":140,"before_point":120,"advice_comment":1,)"
+            R"("enemy":[)" +
+                opponent + "]}",
+            R"({"battle_result":2,"advice_comment":0})",
+            R"({"point":140,"rank":3,"player_league_id":2,"ranking":[{"player_id":1,"name":"me",)"
+            R"("m_character_ids":[101,102],"is_npc":false,"point":140,"rank":1}]})",
+            R"({"page":2,"total_page":3,"ranking":[]})",
+            R"({"player_id":9,"m_character_ids":[103],"point":6000000000})",
+            R"({"is_npc":true})",
+        };
+        for (size_t i = 0; i < std::size(league); ++i)
+            WriteSeed("fuzz_api_answer", static_cast<int>(57 + i),
+                      std::string(1, static_cast<char>(56 + i)) + league[i]);
     }
 
     // Team effects: shape byte (members - 1 is shape % 5, rows - 1 is (shape >> 3) % 8), then per member rarity and

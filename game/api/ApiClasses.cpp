@@ -3,6 +3,7 @@
 #include "game/api/AesCrypt.h"
 #include "game/api/ApiErrorHandler.h"
 #include "game/api/BaseApiRequest.h"
+#include "game/api/CharacterApi.h"
 #include "game/api/ChatApi.h"
 #include "game/api/DataLinkingApi.h"
 #include "game/api/FriendApis.h"
@@ -16,6 +17,9 @@
 #include "game/api/PresentBoxApi.h"
 #include "game/api/SampleApi.h"
 #include "game/api/ShopApi.h"
+#include "game/api/SoulPieceApi.h"
+#include "game/api/TeamApi.h"
+#include "game/api/TeamBattleApi.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -29,7 +33,9 @@ using ApiClassesList = managed::ClassList<
     Common::Api::SerialCodeApi, Common::Api::ShopApi, Common::Api::BillingApi, Common::Api::GachaApi,
     Common::Api::WalletHistoryApi, Common::Api::ChatApi, Common::Api::InitApi, Common::Api::TutorialApi,
     Common::Api::PlayerApi, Common::Api::PlayerProfileApi, Common::Api::PlayerSettingApi, Common::Api::PlayerWarningApi,
-    Common::Api::MyPageApi, Common::Api::FriendApi, Common::Api::FriendsInvitationApi, Common::Api::FacebookApi>;
+    Common::Api::MyPageApi, Common::Api::FriendApi, Common::Api::FriendsInvitationApi, Common::Api::FacebookApi,
+    Common::Api::CharacterApi, Common::Api::BookApi, Common::Api::CharacterLinkApi, Common::Api::LimitBreakApi,
+    Common::Api::SoulPieceApi, Common::Api::TeamApi, Common::Api::TeamBattleApi>;
 static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
 }  // namespace
 

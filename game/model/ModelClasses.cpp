@@ -5,6 +5,7 @@
 #include "game/model/AttackBehaviorModel.h"
 #include "game/model/CharacterElementType.h"
 #include "game/model/CharacterFaceModel.h"
+#include "game/model/CharacterGrowthRecords.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
@@ -39,6 +40,8 @@
 #include "game/model/ShopModels.h"
 #include "game/model/SoulPieceModels.h"
 #include "game/model/SoundBankInfo.h"
+#include "game/model/TeamBattleLeagueRecords.h"
+#include "game/model/TeamBattlePlayRecords.h"
 #include "game/model/TeamEffect.h"
 #include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
@@ -112,8 +115,14 @@ using ModelClassesList = managed::ClassList<
     Menus::Friend::ResponseType, Menus::Friend::SearchType, Menus::Friend::Friend, Menus::Friend::FriendListResponse,
     Menus::Friend::FriendTeamInfoResponse, Common::Api::FriendsInvitationInfoResponse,
     Common::Api::FriendsInvitationUriResponse, Model::FacebookApiPictureData, Model::FacebookApiPicture,
-    Model::FacebookApiFriend, Model::FacebookApiFriendsResult, Model::UpdateFacebookFriendsRequest>;
-
+    Model::FacebookApiFriend, Model::FacebookApiFriendsResult, Model::UpdateFacebookFriendsRequest,
+    // character growth: limit breaks, the book and character links
+    Model::LimitBreakExecuteResponse, Model::BookModel, Model::CharacterLinkResponse,
+    // the team-battle league: play, summary, preparation, result and rankings
+    Model::TeamBattleCharacterModel, Model::TeamBattleEnemyModel, Model::TeamBattlePlayResponse,
+    Model::LeagueRankChangeState, Model::TeamBattleIndexResponse::RankingPresent, Model::TeamBattleIndexResponse,
+    Model::TeamBattleTeamInfoModel, Model::TeamBattleEnemyInfoModel, Model::TeamBattlePrepareResponse,
+    Model::TeamBattleFinishResponse, Model::TeamBattleRankingPlayerInfoModel, Model::TeamBattleRankingResponse>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "framework/billing/BillingRecords.h"
+#include "game/api/CharacterApi.h"
 #include "game/api/DataLinkingApi.h"
 #include "game/api/GachaApi.h"
 #include "game/api/JsonReader.h"
@@ -14,7 +15,12 @@
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
 #include "game/api/ShopApi.h"
+#include "game/api/SoulPieceApi.h"
+#include "game/api/TeamApi.h"
+#include "game/api/TeamBattleApi.h"
 #include "game/common/SimpleRequest.h"
+#include "game/model/CharacterGrowthRecords.h"
+#include "game/model/CharacterModel.h"
 #include "game/model/DataLinkModel.h"
 #include "game/model/EconomyRecords.h"
 #include "game/model/GachaModels.h"
@@ -25,8 +31,12 @@
 #include "game/model/PresentModels.h"
 #include "game/model/QuestStateResponse.h"
 #include "game/model/ShopModels.h"
+#include "game/model/SoulPieceModels.h"
+#include "game/model/TeamBattleLeagueRecords.h"
+#include "game/model/TeamBattlePlayRecords.h"
 #include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
@@ -184,6 +194,101 @@ Pinwale::Billing::PurchasedProduct* AndroidPurchase() {
                                                             Text("order-1"), Text("com.example.game"),
                                                             int64_t{1700000000123}, 0, Text("token-1"), Text("pay-1"));
 }
+
+// The character, team and league requests' records as short texts.
+using IntIds = System::Collections::Generic::List<int32_t>;
+IntIds* IntIdList(std::initializer_list<int32_t> ids) {
+    auto* list = managed::New<IntIds>();
+    for (int32_t id : ids) list->Add(id);
+    return list;
+}
+std::string CharacterListText(Vantor::Model::CharacterListResponse* r) {
+    return "characters " + std::to_string(r->get_Characters()->Count());
+}
+std::string BookText(System::Collections::Generic::List<Vantor::Model::BookModel*>* r) {
+    return "book " + std::to_string(r->Count());
+}
+std::string LinkText(Vantor::Model::CharacterLinkResponse* r) {
+    return "characters " + std::to_string(r->Characters->Count());
+}
+std::string LimitBreakText(Vantor::Model::LimitBreakExecuteResponse* r) {
+    return "base " + std::to_string(r->BaseCharacter->get_Id());
+}
+std::string SoulBoardText(Vantor::Model::SoulPieceResponse* r) {
+    return "chara " + std::to_string(r->get_SoulPieceChara()->get_PlayerCharacterId());
+}
+std::string SoulUpdateText(Vantor::Model::SoulPieceUpdateResponse* r) {
+    return "characters " + std::to_string(r->get_Characters()->Count());
+}
+std::string TeamListText(Vantor::Model::TeamListResponse* r) { return "max " + std::to_string(r->get_MaxTeam()); }
+std::string TeamsText(Vantor::Model::TeamsResponse* r) { return "teams " + std::to_string(r->get_Teams()->Count()); }
+std::string LeagueText(Vantor::Model::TeamBattleIndexResponse* r) { return "league " + std::to_string(r->LeagueId); }
+std::string PrepareText(Vantor::Model::TeamBattlePrepareResponse* r) {
+    return "teams " + std::to_string(r->TeamInfos->Length()) + ", enemies " + std::to_string(r->EnemyInfos->Length());
+}
+std::string RematchText(managed::Array<Vantor::Model::TeamBattleEnemyInfoModel*>* r) {
+    return "enemies " + std::to_string(r->Length());
+}
+std::string PlayText(Vantor::Model::TeamBattlePlayResponse* r) { return "battle " + std::to_string(r->BattleId); }
+std::string FinishText(Vantor::Model::TeamBattleFinishResponse* r) {
+    return std::string(r->get_IsWin() ? "won " : "lost ") + std::to_string(r->TotalPoint);
+}
+std::string RankingText(Vantor::Model::TeamBattleRankingResponse* r) {
+    return "rows " + std::to_string(r->RankingList->Length());
+}
+
+Vantor::Common::Api::SoulPieceApi::SpecialCallback* SpecialSuccess(ApiOutcome* outcome) {
+    using Special = Vantor::Common::Api::SoulPieceApi::SpecialCallback;
+    return managed::NewDelegate<Special>([outcome](Vantor::Model::CharacterModel* character, bool maxLevel) {
+        ++outcome->successes;
+        outcome->record = (character != nullptr ? "character " + std::to_string(character->get_Id()) : "no character") +
+                          (maxLevel ? ", max level" : "");
+    });
+}
+
+// Two teams of the league: 5 guarding and 7 attacking.
+Vantor::Common::Api::TeamBattleApi::TeamInfoList* LeagueTeams() {
+    auto* infos = managed::New<Vantor::Common::Api::TeamBattleApi::TeamInfoList>();
+    infos->Add(Vantor::Model::TeamBattleTeamInfoModel::CreateFromJson(Text(R"({"id":5,"battle_order":{"1":2}})")));
+    infos->Add(Vantor::Model::TeamBattleTeamInfoModel::CreateFromJson(Text(R"({"id":7,"battle_order":{"1":1}})")));
+    return infos;
+}
+
+std::string CharacterListAnswer() { return R"({"max_character":100,"characters":[{"id":1},{"id":2}]})"; }
+std::string BookAnswer() { return R"({"player_character_book":[{"m_character_id":101,"is_new":1}]})"; }
+std::string LinkAnswer7() { return R"({"teams":[],"characters":[{"id":7},{"id":3}]})"; }
+std::string LimitBreakAnswer() {
+    return R"({"base_character":{"id":7},"teams":[],"material_character_ids":[3,4],"player":{"id":1}})";
+}
+std::string SoulBoardAnswer() {
+    return R"({"player_soul_piece_chara":{"id":1,"player_character_id":7,"player_soul_piece_node":[]}})";
+}
+std::string SoulUpdateAnswer() {
+    return R"({"player_soul_piece_chara":{"player_soul_piece_node":[]},"update_character_id":0,)"
+           R"("characters":[{"id":7}],"teams":[],"player":{"id":1},"soul_piece_item":[]})";
+}
+std::string SpecialAnswer() {
+    return R"({"player":{"id":1},"characters":[{"id":7}],"update_character_id":7,"teams":[],)"
+           R"("special_soul_piece_items":[{"m_item_id":101,"amount":3}],"be_max_level_in_spec_character_ids":[7]})";
+}
+std::string TeamListAnswer() { return R"({"max_team":3,"teams":[],"player":{"id":1}})"; }
+std::string TeamsAnswer() { return R"({"teams":[],"characters":[]})"; }
+std::string LeagueAnswer() {
+    return R"({"league_id":3,"point":120,"ranking_present":{"ranking_num":1,)"
+           R"("presents":[{"type":"coin","id":0,"amount":100}]}})";
+}
+std::string PrepareAnswer() {
+    return R"({"free_battle_count":3,"league_id":1,)"
+           R"("team":[{"id":1,"combat_power":500,"battle_order":{"1":2,"2":2,"3":2}}],"enemy":[{"player_id":9001}]})";
+}
+std::string RematchAnswer() { return R"({"enemy":[{"player_id":9001},{"player_id":9002}],"player":{"id":1}})"; }
+std::string PlayAnswer() {
+    return R"({"battle_id":55,"player_team":{"order":{}},"enemy_team":{"order":{}},"player":{"id":1}})";
+}
+std::string FinishAnswer() { return R"({"battle_result":1,"now_point":130})"; }
+std::string RankingAnswer() { return R"({"ranking":[{"player_id":1,"point":5000000000}]})"; }
+
+using Vantor::Common::Api::TeamBattleApi;
 
 const ApiRow kRows[] = {
     {"DataLinkingApi",
@@ -551,6 +656,239 @@ const ApiRow kRows[] = {
                                                                                   Errors(o));
      },
      &WalletHistoryAnswer},
+    {"CharacterApi",
+     "GetCharacterList",
+     "",
+     "character/get_all",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::CharacterApi>()->GetCharacterList(Recorded(o, &CharacterListText),
+                                                                             Errors(o));
+     },
+     &CharacterListAnswer},
+    {"BookApi",
+     "GetCharacterBookState",
+     "",
+     "character_book/get_all_to_update",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::BookApi>()->GetCharacterBookState(Recorded(o, &BookText), Errors(o));
+     },
+     &BookAnswer},
+    {"CharacterLinkApi",
+     "RequestApplyLink",
+     "7, [3, 4]",
+     "character_link/apply_link",
+     false,
+     true,
+     {"linked_character_ids", "character_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::CharacterLinkApi>()->RequestApplyLink(7, IntIdList({3, 4}),
+                                                                                 Recorded(o, &LinkText), Errors(o));
+     },
+     &LinkAnswer7},
+    {"CharacterLinkApi",
+     "RequestApplyLink",
+     "7, []",
+     "character_link/apply_link",
+     false,
+     true,
+     {"linked_character_ids", "character_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::CharacterLinkApi>()->RequestApplyLink(7, IntIdList({}),
+                                                                                 Recorded(o, &LinkText), Errors(o));
+     },
+     &LinkAnswer7},
+    {"LimitBreakApi",
+     "RequestExecute",
+     "7, [3, 4]",
+     "limit_break/execute",
+     false,
+     true,
+     {"base_character_id", "material_character_ids"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::LimitBreakApi>()->RequestExecute(7, IntIdList({3, 4}),
+                                                                            Recorded(o, &LimitBreakText), Errors(o));
+     },
+     &LimitBreakAnswer},
+    {"SoulPieceApi",
+     "GetSoulPieceNode",
+     "7",
+     "soul_piece/index",
+     false,
+     true,
+     {"player_character_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::SoulPieceApi>()->GetSoulPieceNode(7, Recorded(o, &SoulBoardText), Errors(o));
+     },
+     &SoulBoardAnswer},
+    {"SoulPieceApi",
+     "UpdateNode",
+     "7, 12, \"GOLD\", [2, 3]",
+     "soul_piece/update",
+     false,
+     true,
+     {"player_character_id", "node_id", "unlock_consume_type", "level"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::SoulPieceApi>()->UpdateNode(7, 12, Text("GOLD"), IntIdList({2, 3}),
+                                                                       Recorded(o, &SoulUpdateText), Errors(o));
+     },
+     &SoulUpdateAnswer},
+    {"SoulPieceApi",
+     "UpdateNode",
+     "7, 12, \"COIN\", 2",
+     "soul_piece/update",
+     false,
+     true,
+     {"player_character_id", "node_id", "unlock_consume_type", "level"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::SoulPieceApi>()->UpdateNode(7, 12, Text("COIN"), 2,
+                                                                       Recorded(o, &SoulUpdateText), Errors(o));
+     },
+     &SoulUpdateAnswer},
+    {"SoulPieceApi",
+     "UpdateSpecialNode",
+     "7, [101, 102], [2, 1]",
+     "soul_piece/use_special_soul_piece",
+     false,
+     true,
+     {"player_character_id", "m_item_ids", "quantities"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::SoulPieceApi>()->UpdateSpecialNode(7, IntIdList({101, 102}),
+                                                                              IntIdList({2, 1}), SpecialSuccess(o));
+     },
+     &SpecialAnswer},
+    {"TeamApi",
+     "GetTeamList",
+     "",
+     "team/get_all",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::TeamApi>()->GetTeamList(Recorded(o, &TeamListText), Errors(o));
+     },
+     &TeamListAnswer},
+    {"TeamApi",
+     "UpdateTeamList",
+     "no teams, main 1",
+     "team/update_teams",
+     false,
+     true,
+     {"json"},
+     {},
+     [](ApiOutcome* o) {
+         auto* edited =
+             managed::New<Vantor::Model::TeamListRequest>(managed::New<Vantor::Model::TeamListRequest::TeamList>(), 1);
+         managed::New<Vantor::Common::Api::TeamApi>()->UpdateTeamList(Recorded(o, &TeamsText), Errors(o), edited);
+     },
+     &TeamsAnswer},
+    {"TeamBattleApi",
+     "RequestIndex",
+     "",
+     "team_battle/index",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) { managed::New<TeamBattleApi>()->RequestIndex(Recorded(o, &LeagueText), Errors(o)); },
+     &LeagueAnswer},
+    {"TeamBattleApi",
+     "RequestPrepareBattle",
+     "",
+     "team_battle/prepare_battle",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) { managed::New<TeamBattleApi>()->RequestPrepareBattle(Recorded(o, &PrepareText), Errors(o)); },
+     &PrepareAnswer},
+    {"TeamBattleApi",
+     "RequestRematching",
+     "",
+     "team_battle/rematching",
+     false,
+     true,
+     {},
+     {},
+     [](ApiOutcome* o) { managed::New<TeamBattleApi>()->RequestRematching(Recorded(o, &RematchText), Errors(o)); },
+     &RematchAnswer},
+    {"TeamBattleApi",
+     "RequestPlayBattle",
+     "5, teams 5 and 7, 9001, no buffs, false",
+     "team_battle/play",
+     false,
+     true,
+     {"team_id", "order", "enemy_player_id", "additional_battle"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<TeamBattleApi>()->RequestPlayBattle(Recorded(o, &PlayText), Errors(o), 5, LeagueTeams(), 9001,
+                                                          IntIdList({}), false);
+     },
+     &PlayAnswer},
+    {"TeamBattleApi",
+     "RequestPlayBattle",
+     "7, teams 5 and 7, 9002, buffs [3, 8], true",
+     "team_battle/play",
+     false,
+     true,
+     {"team_id", "order", "enemy_player_id", "additional_battle", "buff_items"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<TeamBattleApi>()->RequestPlayBattle(Recorded(o, &PlayText), Errors(o), 7, LeagueTeams(), 9002,
+                                                          IntIdList({3, 8}), true);
+     },
+     &PlayAnswer},
+    {"TeamBattleApi",
+     "RequestFinishBattle",
+     "55, 12.34, 0",
+     "team_battle/finish",
+     false,
+     true,
+     {"battle_id", "result_json"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<TeamBattleApi>()->RequestFinishBattle(Recorded(o, &FinishText), Errors(o), 55, 12.34f, 0.0f);
+     },
+     &FinishAnswer},
+    {"TeamBattleApi",
+     "RequestWeeklyRankingPage",
+     "4, true",
+     "team_battle/weekly_ranking_page",
+     false,
+     true,
+     {"is_self", "league_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<TeamBattleApi>()->RequestWeeklyRankingPage(Recorded(o, &RankingText), Errors(o), 4, true);
+     },
+     &RankingAnswer},
+    {"TeamBattleApi",
+     "RequestTotalRankingPage",
+     "false",
+     "team_battle/total_ranking_page",
+     false,
+     true,
+     {"is_self"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<TeamBattleApi>()->RequestTotalRankingPage(Recorded(o, &RankingText), Errors(o), false);
+     },
+     &RankingAnswer},
 };
 }  // namespace
 

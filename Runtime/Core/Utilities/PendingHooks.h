@@ -128,8 +128,23 @@
     X(LeagueBattleTactics,                                                                                             \
       "a battle order's tactics (MTeamBattleOrder.Tactics: the row's id as a BattleTactics value)",                    \
       "game/masterdata/records/MTeamBattleOrder.h (not declared until the enumeration exists; the rows are keyed by "  \
-      "the tactics number)",                                                                                           \
+      "the tactics number); game/model/TeamBattleLeagueRecords.h: TeamBattleTeamInfoModel.TeamTactics (the tactics "   \
+      "number as an integer; TeamTacticsMaster compares the row's id)",                                                \
       "the team-battle menus (VantorGame, game/menus: BattleTactics; W3-90)")                                          \
+    X(LeagueTeamSize,                                                                                                  \
+      "the number of characters per team for the league battle's \"order\" field (TeamEditScene.TeamCharacterMax, "    \
+      "the master constant \"team.max_characters_in_team\")",                                                          \
+      "game/api/TeamBattleApi.cpp: TeamBattleApi::TeamBattleOrderToJson (reports once and raises FormatException, "    \
+      "so RequestPlayBattle refuses before sending, as for an unreadable constant)",                                   \
+      "the team edit screen (VantorGame, game/menus: TeamEditScene.TeamCharacterMax; W3-90)")                          \
+    X(LeagueMenuHeader,                                                                                                \
+      "the league requests' menu-header steps: MenuHeaderManager.Instance.UpdateView after a rematching answer, and "  \
+      "the buff-item purchase total reset (GetController().BuffItemTotalPurchase = 0, skipped without a header) "      \
+      "after a play answer",                                                                                           \
+      "game/api/TeamBattleApi.cpp: RequestRematching's answer and ResetHeaderBuffTotal (reports once; the header is "  \
+      "left as it is)",                                                                                                \
+      "the menu header (VantorGame, game/common: MenuHeaderManager with GetController and BuffItemTotalPurchase; "     \
+      "W3-35)")                                                                                                        \
     X(TheaterResourceOwner,                                                                                            \
       "the playing theater's resource model as the commands use it: the cached background picture by id, the "         \
       "caching state, the standing textures' load and release, and the player (Theater) whose EnableSkip brings the "  \
