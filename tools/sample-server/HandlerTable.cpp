@@ -64,6 +64,22 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"invite/create_url", ApiMethod::Post, ApiSigning::Session, &HandleInviteCreateUrl},
     {"invite/get_info", ApiMethod::Post, ApiSigning::Session, &HandleInviteGetInfo},
     {"facebook/update_facebook_friends", ApiMethod::Post, ApiSigning::Session, &HandleFacebookUpdateFriends},
+    {"character/get_all", ApiMethod::Post, ApiSigning::Session, &HandleCharacterGetAll},
+    {"character_book/get_all_to_update", ApiMethod::Post, ApiSigning::Session, &HandleCharacterBook},
+    {"character_link/apply_link", ApiMethod::Post, ApiSigning::Session, &HandleApplyLink},
+    {"limit_break/execute", ApiMethod::Post, ApiSigning::Session, &HandleLimitBreakExecute},
+    {"soul_piece/index", ApiMethod::Post, ApiSigning::Session, &HandleSoulPieceIndex},
+    {"soul_piece/update", ApiMethod::Post, ApiSigning::Session, &HandleSoulPieceUpdate},
+    {"soul_piece/use_special_soul_piece", ApiMethod::Post, ApiSigning::Session, &HandleUseSpecialSoulPiece},
+    {"team/get_all", ApiMethod::Post, ApiSigning::Session, &HandleTeamGetAll},
+    {"team/update_teams", ApiMethod::Post, ApiSigning::Session, &HandleTeamUpdate},
+    {"team_battle/index", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattleIndex},
+    {"team_battle/prepare_battle", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattlePrepare},
+    {"team_battle/rematching", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattleRematching},
+    {"team_battle/play", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattlePlay},
+    {"team_battle/finish", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattleFinish},
+    {"team_battle/weekly_ranking_page", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattleWeeklyRanking},
+    {"team_battle/total_ranking_page", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattleTotalRanking},
 };
 
 }  // namespace

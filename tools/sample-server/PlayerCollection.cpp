@@ -1,5 +1,6 @@
 #include "tools/sample-server/PlayerCollection.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <string>
@@ -50,9 +51,29 @@ void Text(JsonWriter& json, const char* key, const std::string& value) {
     json.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
-std::vector<int32_t> TeamsOf(int32_t characterId) {
+// The look of a master row: an owned or gacha row, else the first gacha character's.
+const OwnedCharacter& SampleRow(int32_t masterId) {
+    for (const OwnedCharacter& c : kCharacters) {
+        if (c.masterId == masterId) return c;
+    }
+    for (const OwnedCharacter& c : kGachaCharacters) {
+        if (c.masterId == masterId) return c;
+    }
+    return kGachaCharacters[0];
+}
+
+// A drawn character as an owned one; the level grows with the id as the sample's do.
+StoredCharacter DrawnAsOwned(const DrawnCharacter& drawn) {
+    StoredCharacter owned;
+    owned.id = static_cast<int32_t>(drawn.id);
+    owned.masterId = drawn.masterId;
+    owned.level = 10 + owned.id;
+    return owned;
+}
+
+std::vector<int32_t> TeamsOf(const StoredCollection& collection, int32_t characterId) {
     std::vector<int32_t> teams;
-    for (const OwnedTeam& team : kTeams) {
+    for (const StoredTeam& team : collection.teams) {
         for (int32_t member : team.members) {
             if (member == characterId) teams.push_back(team.id);
         }
@@ -60,35 +81,83 @@ std::vector<int32_t> TeamsOf(int32_t characterId) {
     return teams;
 }
 
-void WriteCharacter(JsonWriter& json, const OwnedCharacter& c) {
+int32_t ParentOf(const StoredCollection& collection, int32_t characterId) {
+    for (const StoredCharacter& c : collection.characters) {
+        for (int32_t child : c.linkedIds) {
+            if (child == characterId) return c.id;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+StoredCollection StartingCollection(const Player& player) {
+    StoredCollection collection;
+    if (!OwnsCollection(player)) return collection;
+    for (const OwnedCharacter& c : kCharacters) {
+        StoredCharacter owned;
+        owned.id = c.id;
+        owned.masterId = c.masterId;
+        // The sample rows share their stats; the level grows with the id so lists differ.
+        owned.level = 10 + c.id;
+        collection.characters.push_back(owned);
+    }
+    for (const OwnedTeam& team : kTeams) collection.teams.push_back({team.id, team.main, team.members});
+    return collection;
+}
+
+StoredCollection CollectionOf(PlayerStore& store, const Player& player) {
+    std::optional<StoredCollection> stored = store.LoadCollection(player.id);
+    StoredCollection collection = stored ? *stored : StartingCollection(player);
+    // Characters drawn since, unless a limit break used them up.
+    for (const DrawnCharacter& drawn : store.DrawnCharacters(player.id)) {
+        const int32_t id = static_cast<int32_t>(drawn.id);
+        if (FindCharacter(collection, id) == nullptr &&
+            std::find(collection.consumedIds.begin(), collection.consumedIds.end(), id) == collection.consumedIds.end())
+            collection.characters.push_back(DrawnAsOwned(drawn));
+    }
+    return collection;
+}
+
+const StoredCharacter* FindCharacter(const StoredCollection& collection, int32_t id) {
+    for (const StoredCharacter& c : collection.characters) {
+        if (c.id == id) return &c;
+    }
+    return nullptr;
+}
+
+void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, const StoredCharacter& c) {
+    const OwnedCharacter& row = SampleRow(c.masterId);
     const std::string master = std::to_string(c.masterId);
-    // The sample rows share their stats; the level grows with the id so lists differ.
-    const int32_t level = 10 + c.id;
+    const int32_t level = c.level;
     json.StartObject();
     Integer(json, "id", c.id);
-    Text(json, "name", c.name);
+    Text(json, "name", row.name);
     Integer(json, "m_character_id", c.masterId);
     Text(json, "chara_identity_id", "chara_team_" + master);
     Text(json, "resource_2d_id", master);
     Text(json, "resource_3d_id", "ch" + master + "_base_00");
-    Integer(json, "rarity", c.rarity);
-    Integer(json, "character_element", c.element);
+    Integer(json, "rarity", row.rarity);
+    Integer(json, "character_element", row.element);
+    // Each limit break adds to every stat.
     const int32_t stats[] = {1200, 300, 320, 240, 90};
     const char* const statKeys[] = {"hp", "sp", "atk", "def", "crt"};
     const char* const correctionKeys[] = {"correction_hp", "correction_sp", "correction_atk", "correction_def",
                                           "correction_crt"};
     const char* const linkKeys[] = {"character_link_hp", "character_link_sp", "character_link_atk",
                                     "character_link_def", "character_link_crt"};
-    for (size_t i = 0; i < std::size(stats); ++i) Integer(json, statKeys[i], stats[i] + level * 10);
+    const int32_t bonus = level * 10 + c.limitBreakLevel * 50;
+    for (size_t i = 0; i < std::size(stats); ++i) Integer(json, statKeys[i], stats[i] + bonus);
     Integer(json, "level", level);
-    Integer(json, "max_level", 60);
+    Integer(json, "max_level", 60 + c.limitBreakLevel * 5);
     Integer(json, "exp", level * 100);
     Integer(json, "sell_price", 500);
-    Integer(json, "limit_break_level", 0);
+    Integer(json, "limit_break_level", c.limitBreakLevel);
     Integer(json, "limit_break_exp", 0);
     json.Key("linked_team_ids");
     json.StartArray();
-    const std::vector<int32_t> teams = TeamsOf(c.id);
+    const std::vector<int32_t> teams = TeamsOf(collection, c.id);
     for (int32_t team : teams) json.Int(team);
     json.EndArray();
     Integer(json, "link_slot_count", 1);
@@ -96,7 +165,7 @@ void WriteCharacter(JsonWriter& json, const OwnedCharacter& c) {
     json.Bool(!teams.empty());
     json.Key("is_max_level_in_spec");
     json.Bool(false);
-    for (size_t i = 0; i < std::size(stats); ++i) Integer(json, correctionKeys[i], stats[i] + level * 10);
+    for (size_t i = 0; i < std::size(stats); ++i) Integer(json, correctionKeys[i], stats[i] + bonus);
     for (const char* key : linkKeys) Integer(json, key, 0);
     json.Key("unlocked_soul_skills");
     json.StartArray();
@@ -106,49 +175,42 @@ void WriteCharacter(JsonWriter& json, const OwnedCharacter& c) {
     json.EndArray();
     json.Key("character_link");
     json.StartObject();
-    Integer(json, "id", 0);
+    Integer(json, "id", c.linkedIds.empty() ? 0 : c.id);
     json.Key("linked_character_info");
     json.StartArray();
+    for (int32_t child : c.linkedIds) {
+        const StoredCharacter* linked = FindCharacter(collection, child);
+        json.StartObject();
+        Integer(json, "id", child);
+        Integer(json, "m_character_id", linked ? linked->masterId : 0);
+        json.Key("link_skills");
+        json.StartArray();
+        json.EndArray();
+        json.EndObject();
+    }
     json.EndArray();
     json.EndObject();
-    Integer(json, "linked_character_id", -1);
+    Integer(json, "linked_character_id", ParentOf(collection, c.id));
     json.EndObject();
 }
 
-}  // namespace
-
-void WriteDrawnCharacter(JsonWriter& json, const DrawnCharacter& drawn) {
-    for (OwnedCharacter c : kGachaCharacters) {
-        if (c.masterId != drawn.masterId) continue;
-        c.id = static_cast<int32_t>(drawn.id);
-        WriteCharacter(json, c);
-        return;
-    }
-    // A row the gacha does not draw from: the first gacha character's look under the drawn id.
-    OwnedCharacter c = kGachaCharacters[0];
-    c.id = static_cast<int32_t>(drawn.id);
-    c.masterId = drawn.masterId;
-    WriteCharacter(json, c);
-}
-
-void WriteCharactersMember(JsonWriter& json, const Player& player, const std::vector<DrawnCharacter>& drawn) {
+void WriteCharactersMember(JsonWriter& json, const StoredCollection& collection) {
     json.Key("characters");
     json.StartArray();
-    if (OwnsCollection(player)) {
-        for (const OwnedCharacter& c : kCharacters) WriteCharacter(json, c);
-    }
-    for (const DrawnCharacter& d : drawn) WriteDrawnCharacter(json, d);
+    for (const StoredCharacter& c : collection.characters) WriteCharacterObject(json, collection, c);
     json.EndArray();
 }
 
 namespace {
-void WriteTeamObject(JsonWriter& json, const OwnedTeam& team) {
+void WriteTeamObject(JsonWriter& json, const StoredCollection& collection, const StoredTeam& team) {
     json.StartObject();
     Integer(json, "id", team.id);
     Integer(json, "is_main", team.main ? 1 : 0);
     json.Key("characters");
     json.StartArray();
-    for (int32_t member : team.members) WriteCharacter(json, kCharacters[member - 1]);
+    for (int32_t member : team.members) {
+        if (const StoredCharacter* c = FindCharacter(collection, member)) WriteCharacterObject(json, collection, *c);
+    }
     json.EndArray();
     json.Key("character_link");
     json.StartArray();
@@ -157,18 +219,39 @@ void WriteTeamObject(JsonWriter& json, const OwnedTeam& team) {
 }
 }  // namespace
 
-void WriteTeamsMember(JsonWriter& json, const Player& player) {
+void WriteTeamsMember(JsonWriter& json, const StoredCollection& collection) {
     json.Key("teams");
     json.StartArray();
-    if (OwnsCollection(player)) {
-        for (const OwnedTeam& team : kTeams) WriteTeamObject(json, team);
-    }
+    for (const StoredTeam& team : collection.teams) WriteTeamObject(json, collection, team);
     json.EndArray();
 }
 
+void WriteDrawnCharacter(JsonWriter& json, const DrawnCharacter& drawn) {
+    StoredCollection alone;
+    alone.characters.push_back(DrawnAsOwned(drawn));
+    WriteCharacterObject(json, alone, alone.characters.front());
+}
+
+void WriteCharactersMember(JsonWriter& json, const Player& player, const std::vector<DrawnCharacter>& drawn) {
+    StoredCollection collection = StartingCollection(player);
+    for (const DrawnCharacter& d : drawn) collection.characters.push_back(DrawnAsOwned(d));
+    WriteCharactersMember(json, collection);
+}
+
+void WriteTeamsMember(JsonWriter& json, const Player& player) { WriteTeamsMember(json, StartingCollection(player)); }
+
+int32_t HeldItemAmount(const Player& player, int32_t masterId) {
+    if (!OwnsCollection(player)) return 0;
+    for (const OwnedItem& item : kItems) {
+        if (item.masterId == masterId) return item.amount;
+    }
+    return 0;
+}
+
 void WriteMainTeamObject(JsonWriter& json, const Player& player) {
-    if (OwnsCollection(player)) return WriteTeamObject(json, kTeams[0]);
-    WriteTeamObject(json, OwnedTeam{1, true, {}});
+    const StoredCollection collection = StartingCollection(player);
+    if (!collection.teams.empty()) return WriteTeamObject(json, collection, collection.teams.front());
+    WriteTeamObject(json, collection, StoredTeam{1, true, {}});
 }
 
 void WriteItemsMember(JsonWriter& json, const Player& player) {

@@ -14,10 +14,24 @@ namespace MorvaSampleServer {
 void WriteCharactersMember(JsonWriter& json, const Player& player, const std::vector<DrawnCharacter>& drawn = {});
 // One drawn character's object (the gacha's characters are the sample's m_character rows 113-115).
 void WriteDrawnCharacter(JsonWriter& json, const DrawnCharacter& drawn);
+// The collection a player starts with: the sample's when the tutorial is done, else nothing.
+StoredCollection StartingCollection(const Player& player);
+// The player's collection as stored, or the starting one before any feature changed it.
+StoredCollection CollectionOf(PlayerStore& store, const Player& player);
+// The character of that id, or null.
+const StoredCharacter* FindCharacter(const StoredCollection& collection, int32_t id);
+// One full character object as the client reads it.
+void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, const StoredCharacter& character);
+// "characters" and "teams" of a collection.
+void WriteCharactersMember(JsonWriter& json, const StoredCollection& collection);
+void WriteTeamsMember(JsonWriter& json, const StoredCollection& collection);
+
 // "teams": each team with its members as full character objects, in slot order.
 void WriteTeamsMember(JsonWriter& json, const Player& player);
 // The main team as one object (a friend's detail).
 void WriteMainTeamObject(JsonWriter& json, const Player& player);
+// The amount of an item the player holds (0 when none).
+int32_t HeldItemAmount(const Player& player, int32_t masterId);
 // "items": the item stacks.
 void WriteItemsMember(JsonWriter& json, const Player& player);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "tools/sample-server/ServerContext.h"
@@ -70,7 +71,24 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS friend_relations ("
     " relation_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
     " other_id INTEGER NOT NULL, state TEXT NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS friend_boxes (player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id));";
+    "CREATE TABLE IF NOT EXISTS friend_boxes (player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id));"
+    // Added to version 1 files as they open: edited characters and teams, soul-piece boards, the league.
+    "CREATE TABLE IF NOT EXISTS collections (player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id),"
+    " consumed_ids TEXT NOT NULL DEFAULT '');"
+    "CREATE TABLE IF NOT EXISTS owned_characters ("
+    " player_id INTEGER NOT NULL REFERENCES accounts(user_id), id INTEGER NOT NULL, m_character_id INTEGER NOT NULL,"
+    " level INTEGER NOT NULL, limit_break_level INTEGER NOT NULL, linked_ids TEXT NOT NULL,"
+    " PRIMARY KEY (player_id, id));"
+    "CREATE TABLE IF NOT EXISTS owned_teams ("
+    " player_id INTEGER NOT NULL REFERENCES accounts(user_id), id INTEGER NOT NULL, is_main INTEGER NOT NULL,"
+    " members TEXT NOT NULL, PRIMARY KEY (player_id, id));"
+    "CREATE TABLE IF NOT EXISTS soul_piece_nodes ("
+    " player_id INTEGER NOT NULL REFERENCES accounts(user_id), character_id INTEGER NOT NULL,"
+    " node_id INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (player_id, character_id, node_id));"
+    "CREATE TABLE IF NOT EXISTS league_standings ("
+    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), point INTEGER NOT NULL,"
+    " successive INTEGER NOT NULL, total_victory INTEGER NOT NULL, battles INTEGER NOT NULL,"
+    " battle_id INTEGER NOT NULL, battle_enemy_id INTEGER NOT NULL, battle_team_id INTEGER NOT NULL);";
 
 // One prepared statement, finalised on scope exit.
 class Statement {
@@ -105,6 +123,25 @@ class Statement {
   private:
     sqlite3_stmt* stmt_ = nullptr;
 };
+
+// "1,2,3" and back; the stored texts are our own.
+std::string JoinIds(const std::vector<int32_t>& ids) {
+    std::string text;
+    for (size_t i = 0; i < ids.size(); ++i) text += (i ? "," : "") + std::to_string(ids[i]);
+    return text;
+}
+
+std::vector<int32_t> SplitIds(const std::string& text) {
+    std::vector<int32_t> ids;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        ids.push_back(static_cast<int32_t>(std::strtol(text.substr(start, comma - start).c_str(), nullptr, 10)));
+        start = comma + 1;
+    }
+    return ids;
+}
 
 const char* KindName(AccountKind kind) { return kind == AccountKind::Ready ? "ready" : "new"; }
 
@@ -691,6 +728,128 @@ std::vector<int64_t> PlayerStore::PlayersNamed(const std::string& name, int64_t 
     read.Bind(1, name).Bind(2, limit);
     while (read.Step() == SQLITE_ROW) ids.push_back(read.Int(0));
     return ids;
+}
+
+std::optional<StoredCollection> PlayerStore::LoadCollection(int64_t playerId) {
+    if (!db_) return std::nullopt;
+    Statement seeded(db_, "SELECT consumed_ids FROM collections WHERE player_id = ?1");
+    if (seeded.Bind(1, playerId).Step() != SQLITE_ROW) return std::nullopt;
+    StoredCollection collection;
+    collection.consumedIds = SplitIds(seeded.Text(0));
+    Statement characters(db_,
+                         "SELECT id, m_character_id, level, limit_break_level, linked_ids FROM owned_characters "
+                         "WHERE player_id = ?1 ORDER BY id");
+    characters.Bind(1, playerId);
+    while (characters.Step() == SQLITE_ROW) {
+        StoredCharacter c;
+        c.id = static_cast<int32_t>(characters.Int(0));
+        c.masterId = static_cast<int32_t>(characters.Int(1));
+        c.level = static_cast<int32_t>(characters.Int(2));
+        c.limitBreakLevel = static_cast<int32_t>(characters.Int(3));
+        c.linkedIds = SplitIds(characters.Text(4));
+        collection.characters.push_back(std::move(c));
+    }
+    Statement teams(db_, "SELECT id, is_main, members FROM owned_teams WHERE player_id = ?1 ORDER BY id");
+    teams.Bind(1, playerId);
+    while (teams.Step() == SQLITE_ROW) {
+        StoredTeam t;
+        t.id = static_cast<int32_t>(teams.Int(0));
+        t.main = teams.Int(1) != 0;
+        t.members = SplitIds(teams.Text(2));
+        collection.teams.push_back(std::move(t));
+    }
+    return collection;
+}
+
+bool PlayerStore::SaveCollection(int64_t playerId, const StoredCollection& collection) {
+    if (!db_) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    bool ok =
+        Statement(db_, "INSERT OR REPLACE INTO collections (player_id, consumed_ids) VALUES (?1, ?2)")
+                .Bind(1, playerId)
+                .Bind(2, JoinIds(collection.consumedIds))
+                .Step() == SQLITE_DONE &&
+        Statement(db_, "DELETE FROM owned_characters WHERE player_id = ?1").Bind(1, playerId).Step() == SQLITE_DONE &&
+        Statement(db_, "DELETE FROM owned_teams WHERE player_id = ?1").Bind(1, playerId).Step() == SQLITE_DONE;
+    for (const StoredCharacter& c : collection.characters) {
+        if (!ok) break;
+        Statement insert(db_,
+                         "INSERT INTO owned_characters (player_id, id, m_character_id, level, limit_break_level, "
+                         "linked_ids) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        ok = insert.Bind(1, playerId)
+                 .Bind(2, c.id)
+                 .Bind(3, c.masterId)
+                 .Bind(4, c.level)
+                 .Bind(5, c.limitBreakLevel)
+                 .Bind(6, JoinIds(c.linkedIds))
+                 .Step() == SQLITE_DONE;
+    }
+    for (const StoredTeam& t : collection.teams) {
+        if (!ok) break;
+        Statement insert(db_, "INSERT INTO owned_teams (player_id, id, is_main, members) VALUES (?1, ?2, ?3, ?4)");
+        ok = insert.Bind(1, playerId).Bind(2, t.id).Bind(3, t.main ? 1 : 0).Bind(4, JoinIds(t.members)).Step() ==
+             SQLITE_DONE;
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<int32_t, int32_t>> PlayerStore::SoulPieceNodes(int64_t playerId, int32_t characterId) {
+    std::vector<std::pair<int32_t, int32_t>> nodes;
+    if (!db_) return nodes;
+    Statement read(db_,
+                   "SELECT node_id, level FROM soul_piece_nodes WHERE player_id = ?1 AND character_id = ?2 "
+                   "ORDER BY node_id");
+    read.Bind(1, playerId).Bind(2, characterId);
+    while (read.Step() == SQLITE_ROW)
+        nodes.emplace_back(static_cast<int32_t>(read.Int(0)), static_cast<int32_t>(read.Int(1)));
+    return nodes;
+}
+
+bool PlayerStore::SetSoulPieceNode(int64_t playerId, int32_t characterId, int32_t nodeId, int32_t level) {
+    if (!db_) return false;
+    Statement write(db_,
+                    "INSERT INTO soul_piece_nodes (player_id, character_id, node_id, level) VALUES (?1, ?2, ?3, ?4) "
+                    "ON CONFLICT (player_id, character_id, node_id) DO UPDATE SET level = MAX(level, excluded.level)");
+    return write.Bind(1, playerId).Bind(2, characterId).Bind(3, nodeId).Bind(4, level).Step() == SQLITE_DONE;
+}
+
+LeagueStanding PlayerStore::LoadLeague(int64_t playerId) {
+    LeagueStanding standing;
+    if (!db_) return standing;
+    Statement read(db_,
+                   "SELECT point, successive, total_victory, battles, battle_id, battle_enemy_id, battle_team_id "
+                   "FROM league_standings WHERE player_id = ?1");
+    if (read.Bind(1, playerId).Step() == SQLITE_ROW) {
+        standing.point = static_cast<int32_t>(read.Int(0));
+        standing.successive = static_cast<int32_t>(read.Int(1));
+        standing.totalVictory = static_cast<int32_t>(read.Int(2));
+        standing.battles = static_cast<int32_t>(read.Int(3));
+        standing.battleId = read.Int(4);
+        standing.battleEnemyId = read.Int(5);
+        standing.battleTeamId = static_cast<int32_t>(read.Int(6));
+    }
+    return standing;
+}
+
+bool PlayerStore::SaveLeague(int64_t playerId, const LeagueStanding& s) {
+    if (!db_) return false;
+    Statement write(db_,
+                    "INSERT OR REPLACE INTO league_standings (player_id, point, successive, total_victory, battles, "
+                    "battle_id, battle_enemy_id, battle_team_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    return write.Bind(1, playerId)
+               .Bind(2, s.point)
+               .Bind(3, s.successive)
+               .Bind(4, s.totalVictory)
+               .Bind(5, s.battles)
+               .Bind(6, s.battleId)
+               .Bind(7, s.battleEnemyId)
+               .Bind(8, s.battleTeamId)
+               .Step() == SQLITE_DONE;
 }
 
 }  // namespace MorvaSampleServer

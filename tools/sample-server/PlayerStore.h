@@ -99,6 +99,38 @@ struct DrawnCharacter {
     int32_t masterId = 0;
 };
 
+// A character the player owns, as features change it: its level, limit breaks and the characters linked
+// to it (its children).
+struct StoredCharacter {
+    int32_t id = 0;
+    int32_t masterId = 0;
+    int32_t level = 1;
+    int32_t limitBreakLevel = 0;
+    std::vector<int32_t> linkedIds;
+};
+// A team: its members in slot order (at most three), one team of the player's being the main one.
+struct StoredTeam {
+    int32_t id = 0;
+    bool main = false;
+    std::vector<int32_t> members;
+};
+struct StoredCollection {
+    std::vector<StoredCharacter> characters;
+    std::vector<StoredTeam> teams;
+    // Drawn characters a limit break used up (drawn ones are not stored here until a change).
+    std::vector<int32_t> consumedIds;
+};
+// The player's standing in the team-battle league and the battle in progress (battleId 0 when none).
+struct LeagueStanding {
+    int32_t point = 0;
+    int32_t successive = 0;
+    int32_t totalVictory = 0;
+    int32_t battles = 0;
+    int64_t battleId = 0;
+    int64_t battleEnemyId = 0;
+    int32_t battleTeamId = 0;
+};
+
 class PlayerStore {
   public:
     PlayerStore() = default;
@@ -159,6 +191,15 @@ class PlayerStore {
     void RemoveFriendRelationWith(int64_t playerId, int64_t otherId);
     // Accounts whose player has exactly that name, at most `limit`.
     std::vector<int64_t> PlayersNamed(const std::string& name, int64_t limit);
+    // The player's characters and teams once a feature changed them; none before (the sample collection).
+    std::optional<StoredCollection> LoadCollection(int64_t playerId);
+    // Replaces the stored collection whole, in one transaction.
+    bool SaveCollection(int64_t playerId, const StoredCollection& collection);
+    // A character's soul-piece board: node id to the highest level unlocked.
+    std::vector<std::pair<int32_t, int32_t>> SoulPieceNodes(int64_t playerId, int32_t characterId);
+    bool SetSoulPieceNode(int64_t playerId, int32_t characterId, int32_t nodeId, int32_t level);
+    LeagueStanding LoadLeague(int64_t playerId);
+    bool SaveLeague(int64_t playerId, const LeagueStanding& standing);
 
     // Spends gold and coins and writes the ledger's lines, all or nothing; false when the player has too
     // little. A drawn character, when given, joins the player's drawn characters in the same step; its new

@@ -84,6 +84,25 @@ void HandleUseGoldHistory(const ApiRequest& request, ServerContext& context, Api
 void HandleUseCoinHistory(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 // The gold a store product credits, as the sample's m_apple_product rows sell it; none for another product.
 std::optional<int32_t> GoldPackQuantity(std::string_view productId);
+// TeamHandlers.cpp: characters (list, book, links, limit breaks), soul-piece boards and teams.
+void HandleCharacterGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleCharacterBook(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleApplyLink(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleLimitBreakExecute(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleSoulPieceIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleSoulPieceUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleUseSpecialSoulPiece(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTeamGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTeamUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
+// TeamBattleHandlers.cpp: the team-battle league against the seed's NPC players.
+void HandleTeamBattleIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTeamBattlePrepare(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTeamBattleRematching(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTeamBattleFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTeamBattleWeeklyRanking(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTeamBattleTotalRanking(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
 // SampleHandlers.cpp: the developer test route of the sample request.
 void HandleSampleInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

@@ -1,0 +1,244 @@
+// The sample server's characters, teams and league as the client asks for them: the owned list and book,
+// links and limit breaks kept across requests, soul-piece boards, validated team edits, and a league battle
+// prepared, played and finished that moves the player's points; malformed or foreign input refused.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/tests/ClientSide.h"
+
+namespace {
+
+using namespace SampleServerTest;
+using MorvaSampleServer::SampleServer;
+using MorvaSampleServer::SampleServerOptions;
+
+class TeamServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options_ = ServerOptionsIn(dir_);
+        options_.accountKind = MorvaSampleServer::AccountKind::Ready;
+        std::string error;
+        ASSERT_TRUE(server_.Start(options_, error)) << error;
+        client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
+        ASSERT_EQ(client_->Register("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa").Header("X-ERROR-CODE"), "");
+        client_->Login();
+        ASSERT_EQ(client_->lastLoginError, "");
+    }
+    // A signed request; the answer's JSON, or a document holding the error code as a text.
+    rapidjson::Document Send(const std::string& path, const std::string& body = "") {
+        char id[33];
+        std::snprintf(id, sizeof(id), "%032x", ++requests_);
+        const HttpAnswer answer = client_->Signed(path, "XXX=XXX" + body, id, {});
+        rapidjson::Document document;
+        if (!answer.Header("X-ERROR-CODE").empty()) {
+            document.SetString(answer.Header("X-ERROR-CODE").c_str(), document.GetAllocator());
+            return document;
+        }
+        EXPECT_TRUE(client_->AnswerSignedFor(answer, id)) << path;
+        document.Parse(answer.body.c_str(), answer.body.size());
+        return document;
+    }
+    static std::vector<int> Ids(const rapidjson::Value& list) {
+        std::vector<int> ids;
+        for (const auto& entry : list.GetArray()) ids.push_back(entry["id"].GetInt());
+        return ids;
+    }
+    static std::string Refused(const rapidjson::Document& answer) {
+        return answer.IsString() ? answer.GetString() : "answered";
+    }
+
+    TempDir dir_;
+    SampleServerOptions options_;
+    SampleServer server_;
+    std::unique_ptr<SampleClient> client_;
+    unsigned requests_ = 0;
+};
+
+TEST_F(TeamServer, LimitBreaksAndLinksChangeTheOwnedCharactersForGood) {
+    const rapidjson::Document list = Send("character/get_all");
+    ASSERT_TRUE(list.IsObject());
+    EXPECT_EQ(Ids(list["characters"]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    const rapidjson::Document book = Send("character_book/get_all_to_update");
+    ASSERT_TRUE(book.IsObject());
+    EXPECT_EQ(book["player_character_book"].Size(), 12u);
+    EXPECT_EQ(book["player_character_book"][0]["m_character_id"].GetInt(), 101);
+
+    // Team members (1-5) and the base itself are no material; the others are.
+    for (const char* refused :
+         {"&base_character_id=7&material_character_ids=1", "&base_character_id=7&material_character_ids=7",
+          "&base_character_id=7&material_character_ids=8,8", "&base_character_id=7&material_character_ids=",
+          "&base_character_id=99&material_character_ids=8", "&base_character_id=7&material_character_ids=8;9"}) {
+        EXPECT_EQ(Refused(Send("limit_break/execute", refused)), "1002") << refused;
+    }
+    const rapidjson::Document broken = Send("limit_break/execute", "&base_character_id=7&material_character_ids=8,9");
+    ASSERT_TRUE(broken.IsObject());
+    EXPECT_EQ(broken["base_character"]["id"].GetInt(), 7);
+    EXPECT_EQ(broken["base_character"]["limit_break_level"].GetInt(), 2);
+    EXPECT_EQ(broken["material_character_ids"].Size(), 2u);
+    EXPECT_TRUE(broken["player"].IsObject());
+    EXPECT_EQ(Ids(Send("character/get_all")["characters"]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 12}));
+
+    const rapidjson::Document linked =
+        Send("character_link/apply_link", "&linked_character_ids=10%2611&character_id=6");
+    ASSERT_TRUE(linked.IsObject());
+    const auto& six = linked["characters"][5];
+    ASSERT_EQ(six["id"].GetInt(), 6);
+    EXPECT_EQ(six["character_link"]["linked_character_info"].Size(), 2u);
+    EXPECT_EQ(linked["characters"][7]["linked_character_id"].GetInt(), 6);
+    EXPECT_EQ(linked["teams"].Size(), 3u);
+    // A linked character can be linked to no one else, nor used up.
+    EXPECT_EQ(Refused(Send("character_link/apply_link", "&linked_character_ids=10&character_id=12")), "1002");
+    EXPECT_EQ(Refused(Send("limit_break/execute", "&base_character_id=7&material_character_ids=11")), "1002");
+    EXPECT_EQ(Refused(Send("character_link/apply_link", "&linked_character_ids=&character_id=99")), "1002");
+    const rapidjson::Document unlinked = Send("character_link/apply_link", "&linked_character_ids=&character_id=6");
+    ASSERT_TRUE(unlinked.IsObject());
+    EXPECT_EQ(unlinked["characters"][5]["character_link"]["linked_character_info"].Size(), 0u);
+}
+
+TEST_F(TeamServer, TeamEditsAreCheckedAndKept) {
+    const std::string good =
+        R"({"teams":[{"id":"1","is_main":"0","team_name":null,"character_id_1":"4","character_id_2":"null","character_id_3":"null"},)"
+        R"({"id":"2","is_main":"1","team_name":null,"character_id_1":"6","character_id_2":"7","character_id_3":"1"}]})";
+    const char* const refused[] = {
+        R"({"teams":[{"id":"1","is_main":"1","character_id_1":"99"}]})",                          // not owned
+        R"({"teams":[{"id":"1","is_main":"1","character_id_1":"4","character_id_2":"4"}]})",      // twice
+        R"({"teams":[{"id":"1","is_main":"1"},{"id":"2","is_main":"0","character_id_1":"4"}]})",  // main empty
+        R"({"teams":[{"id":"1","is_main":"1","character_id_1":"4"},{"id":"2","is_main":"1","character_id_1":"5"}]})",
+        R"({"teams":[{"id":"9","is_main":"1","character_id_1":"4"}]})",  // not theirs
+        R"({"teams":[]})",
+        R"([1,2])",
+        R"({"teams":[{"id":"1","is_main":"1","character_id_1":{"x":1}}]})",
+    };
+    for (const char* json : refused) {
+        std::string body = "&json=";
+        for (char c : std::string(json)) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof(escaped), "%%%02X", static_cast<unsigned char>(c));
+            body += escaped;
+        }
+        EXPECT_EQ(Refused(Send("team/update_teams", body)), "1002") << json;
+    }
+    std::string body = "&json=";
+    for (char c : good) {
+        char escaped[4];
+        std::snprintf(escaped, sizeof(escaped), "%%%02X", static_cast<unsigned char>(c));
+        body += escaped;
+    }
+    const rapidjson::Document saved = Send("team/update_teams", body);
+    ASSERT_TRUE(saved.IsObject());
+    const rapidjson::Document teams = Send("team/get_all");
+    ASSERT_TRUE(teams.IsObject());
+    EXPECT_EQ(teams["max_team"].GetInt(), 5);
+    const auto& list = teams["teams"];
+    ASSERT_EQ(list.Size(), 3u);
+    EXPECT_EQ(list[0]["is_main"].GetInt(), 0);
+    EXPECT_EQ(Ids(list[0]["characters"]), std::vector<int>{4});
+    EXPECT_EQ(list[1]["is_main"].GetInt(), 1);
+    EXPECT_EQ(Ids(list[1]["characters"]), (std::vector<int>{6, 7, 1}));
+    EXPECT_TRUE(teams["player"].IsObject());
+}
+
+TEST_F(TeamServer, SoulPieceBoardsKeepTheirLevelsAndSpecialPiecesAreBounded) {
+    EXPECT_EQ(
+        Send("soul_piece/index", "&player_character_id=3")["player_soul_piece_chara"]["player_soul_piece_node"].Size(),
+        0u);
+    const rapidjson::Document update =
+        Send("soul_piece/update", "&player_character_id=3&node_id=2&unlock_consume_type=GOLD&level=1%2C2");
+    ASSERT_TRUE(update.IsObject());
+    EXPECT_EQ(update["update_character_id"].GetInt(), 3);
+    EXPECT_EQ(update["player_soul_piece_chara"]["player_soul_piece_node"].Size(), 2u);
+    const rapidjson::Document board = Send("soul_piece/index", "&player_character_id=3");
+    EXPECT_EQ(board["player_soul_piece_chara"]["m_soul_piece_pattern_id"].GetInt(), 1);
+    EXPECT_EQ(board["player_soul_piece_chara"]["player_soul_piece_node"][1]["level"].GetInt(), 2);
+    for (const char* body : {"&player_character_id=3&node_id=2&unlock_consume_type=GEMS&level=1",
+                             "&player_character_id=3&node_id=21&unlock_consume_type=COIN&level=1",
+                             "&player_character_id=3&node_id=2&unlock_consume_type=COIN&level=0",
+                             "&player_character_id=99&node_id=2&unlock_consume_type=COIN&level=1"}) {
+        EXPECT_EQ(Refused(Send("soul_piece/update", body)), "1002") << body;
+    }
+    const rapidjson::Document special =
+        Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=101&quantities=4");
+    ASSERT_TRUE(special.IsObject());
+    EXPECT_EQ(special["special_soul_piece_items"][0]["amount"].GetInt(), 6);
+    for (const char* body : {"&player_character_id=3&m_item_ids=101&quantities=11",
+                             "&player_character_id=3&m_item_ids=101%2C1&quantities=1",
+                             "&player_character_id=3&m_item_ids=555&quantities=1"}) {
+        EXPECT_EQ(Refused(Send("soul_piece/use_special_soul_piece", body)), "1002") << body;
+    }
+}
+
+TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
+    const rapidjson::Document index = Send("team_battle/index");
+    ASSERT_TRUE(index.IsObject());
+    EXPECT_EQ(index["point"].GetInt(), 0);
+    EXPECT_EQ(index["league_id"].GetInt(), 1);
+    EXPECT_EQ(index["ranking_present"]["presents"].Size(), 1u);
+    const rapidjson::Document prepare = Send("team_battle/prepare_battle");
+    ASSERT_TRUE(prepare.IsObject());
+    EXPECT_EQ(Ids(prepare["team"]), (std::vector<int>{1, 2}));
+    ASSERT_EQ(prepare["enemy"].Size(), 3u);
+    const int enemy = prepare["enemy"][0]["player_id"].GetInt();
+    const std::string order = "&order=%7B%221%22%3A%222%2C2%2C2%22%2C%222%22%3A%221%2C1%2C1%22%7D";
+    const std::string enemyField = "&enemy_player_id=" + std::to_string(enemy);
+    for (const std::string& body :
+         {"&team_id=3" + order + enemyField + "&additional_battle=0",  // no members
+          "&team_id=1" + order + "&enemy_player_id=5&additional_battle=0",
+          "&team_id=1&order=%7B%221%22%3A%222%2C3%22%7D" + enemyField + "&additional_battle=0",
+          "&team_id=1&order=%7B%229%22%3A%222%22%7D" + enemyField + "&additional_battle=0",
+          "&team_id=1" + order + enemyField + "&additional_battle=2"}) {
+        EXPECT_EQ(Refused(Send("team_battle/play", body)), "1002") << body;
+    }
+    EXPECT_EQ(Refused(Send("team_battle/finish",
+                           "&battle_id=1&result_json=%7B%22player_hp%22%3A%2250.0%22%2C%22enemy_hp%22%3A%220.0%22%7D")),
+              "1002");  // no battle in progress
+    const rapidjson::Document play =
+        Send("team_battle/play", "&team_id=1" + order + enemyField + "&additional_battle=1&buff_items=3%2C8");
+    ASSERT_TRUE(play.IsObject());
+    EXPECT_EQ(play["player_team"]["team_id"].GetInt(), 1);
+    EXPECT_EQ(play["player_team"]["order"]["1"].GetInt(), 2);
+    EXPECT_TRUE(play["player_team"].HasMember("3"));
+    EXPECT_EQ(play["enemy"][0]["player_id"].GetInt(), enemy);
+    const int battle = play["battle_id"].GetInt();
+    const std::string id = "&battle_id=" + std::to_string(battle);
+    EXPECT_EQ(Refused(Send("team_battle/finish", id + "&result_json=%7B%22player_hp%22%3A%22-1%22%7D")), "1002");
+    const rapidjson::Document won =
+        Send("team_battle/finish", id + "&result_json=%7B%22player_hp%22%3A%2250.0%22%2C%22enemy_hp%22%3A%220.0%22%2C%"
+                                        "22battle_detail%22%3A%22hogehoge%22%7D");
+    ASSERT_TRUE(won.IsObject());
+    EXPECT_EQ(won["battle_result"].GetInt(), 1);
+    EXPECT_EQ(won["before_point"].GetInt(), 0);
+    EXPECT_EQ(won["now_point"].GetInt(), 15);
+    EXPECT_EQ(won["advice_comment"].GetInt(), 0);
+    // The battle is over: a second finish is refused.
+    EXPECT_EQ(Refused(Send("team_battle/finish",
+                           id + "&result_json=%7B%22player_hp%22%3A%2250.0%22%2C%22enemy_hp%22%3A%220.0%22%7D")),
+              "1002");
+    EXPECT_EQ(Send("team_battle/index")["point"].GetInt(), 15);
+
+    const rapidjson::Document weekly = Send("team_battle/weekly_ranking_page", "&is_self=1&league_id=4");
+    ASSERT_TRUE(weekly.IsObject());
+    EXPECT_EQ(weekly["ranking_league_id"].GetInt(), 4);
+    EXPECT_EQ(weekly["ranking"].Size(), 10u);
+    bool found = false;
+    for (const auto& row : weekly["ranking"].GetArray()) {
+        if (!row["is_npc"].GetBool()) found = row["point"].GetInt() == 15;
+    }
+    EXPECT_TRUE(found);
+    const rapidjson::Document total = Send("team_battle/total_ranking_page", "&is_self=0");
+    ASSERT_TRUE(total.IsObject());
+    EXPECT_EQ(total["page"].GetInt(), 1);
+    EXPECT_EQ(total["total_page"].GetInt(), 1);
+    EXPECT_EQ(Refused(Send("team_battle/weekly_ranking_page", "&is_self=1&league_id=10")), "1002");
+    const rapidjson::Document rematch = Send("team_battle/rematching");
+    ASSERT_TRUE(rematch.IsObject());
+    EXPECT_EQ(rematch["enemy"].Size(), 3u);
+    EXPECT_TRUE(rematch["player"].IsObject());
+}
+
+}  // namespace
