@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -691,9 +692,9 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     std::filesystem::remove_all(folder);
 }
 
-// The message boxes the game loads by resource path: stored in the data folder's resources file with the atlas
-// and font they draw with, listed in mainData's resource table, their parts wired and their buttons clicking
-// the box's handlers once loaded.
+// The message boxes, the reward popup and the thumbnails the game loads by resource path: stored in the data
+// folder's resources file with the atlases and font they draw with, listed in mainData's resource table, their
+// parts wired and their buttons clicking the box's handlers once loaded.
 TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired) {
     const std::string folder = TempFolder("game-popups");
     GameSampleOptions options;
@@ -707,19 +708,24 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     EXPECT_NE(mainData.find("default/prefabs/common/commonpopup"), std::string::npos);
     EXPECT_NE(mainData.find("default/prefabs/common/quantityconfirmpopup"), std::string::npos);
     EXPECT_NE(mainData.find("default/prefabs/menus/chat/chatcontroller"), std::string::npos);
+    for (const char* path : {"rewardgetpopup", "commonthumbnail", "commonthumbnailmedium", "commonthumbnailquestsmall",
+                             "characterthumbnail", "characterthumbnailsmall", "characterthumbnaillarge"})
+        EXPECT_NE(mainData.find(std::string("default/prefabs/common/") + path), std::string::npos) << path;
     EXPECT_NE(mainData.find("resources.assets"), std::string::npos);
 
     SetBaseFolder(options.bundle + "/Data");
     CreatePathNamePersistentManager(2);
+    const std::set<std::string> wanted{"CommonPopup", "QuantityConfirmPopup", "RewardGetPopup", "CommonThumbnail",
+                                       "CharacterThumbnailSmall"};
     std::map<std::string, Morva::GameObject*> roots;
-    for (int32_t pathID = 1; pathID < 400 && roots.size() < 2; ++pathID) {
+    for (int32_t pathID = 1; pathID < 4000 && roots.size() < wanted.size(); ++pathID) {
         auto* go = dynamic_object_cast<Morva::GameObject>(
             ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID)));
         if (go == nullptr) continue;
         const std::string name = go->GetName();
-        if (name == "CommonPopup" || name == "QuantityConfirmPopup") roots[name] = go;
+        if (wanted.count(name) != 0 && go->GetComponentCount() > 1) roots[name] = go;
     }
-    ASSERT_EQ(roots.size(), 2u);
+    ASSERT_EQ(roots.size(), wanted.size());
     // Every serialized reference of the box's component is set, and each button's click names a handler.
     struct Box {
         const char* root;
@@ -736,6 +742,16 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
          {"dialogTitle", "dialogMessage", "leftButton", "rightButton", "middleButton", "threeLeftButton",
           "threeMiddleButton", "threeRightButton", "useItemType", "leftLabel", "rightLabel", "container",
           "titleIndex"}},
+        {"RewardGetPopup",
+         "RewardGetPopupComponent",
+         {"titleLabel", "messageLabel", "itemNameLabel", "buttonLabel", "thumbnailHolder", "titleObj", "container"}},
+        {"CommonThumbnail",
+         "CommonThumbnailView",
+         {"thumbnail", "frame", "background", "enemyElement", "characterElement", "mask"}},
+        {"CharacterThumbnailSmall",
+         "CharacterThumbnailView",
+         {"content", "thumb", "frame", "inTeamIcon", "element", "level", "loupe", "limitBreakLevel", "bg", "link",
+          "mask", "focus", "maxLevel", "select", "buttonController"}},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
@@ -758,8 +774,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
             EXPECT_NE(value, nullptr) << name;
         }
     }
-    DestroyGameObjectHierarchy(*roots["CommonPopup"]);
-    DestroyGameObjectHierarchy(*roots["QuantityConfirmPopup"]);
+    for (const auto& [name, root] : roots) DestroyGameObjectHierarchy(*root);
     DestroyPersistentManager();
     std::filesystem::remove_all(folder);
 }
