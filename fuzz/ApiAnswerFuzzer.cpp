@@ -19,6 +19,7 @@
 #include "game/api/JsonReader.h"
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
+#include "game/api/QuestBattleApi.h"
 #include "game/api/SampleApi.h"
 #include "game/api/SoulPieceApi.h"
 #include "game/api/TeamBattleApi.h"
@@ -42,6 +43,8 @@
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
 #include "game/model/PresentModels.h"
+#include "game/model/QuestBattle/Result/QuestResultModel.h"
+#include "game/model/QuestBattleResponses.h"
 #include "game/model/QuestStateResponse.h"
 #include "game/model/RewardContent.h"
 #include "game/model/ShopModels.h"
@@ -64,8 +67,8 @@
 namespace {
 using Vantor::Common::Api::JsonReader;
 
-// The sample's character, item, soul-piece, constant, team-effect, quest-section and league tables as
-// "_master.db".
+// The sample's character, item, soul-piece, constant, team-effect, quest-section, main-quest, quest-stage and
+// league tables as "_master.db".
 void WriteMasterDatabase() {
     std::vector<SampleData::MasterTable> read, kept;
     std::string error;
@@ -74,9 +77,10 @@ void WriteMasterDatabase() {
         std::abort();
     }
     for (auto& table : read) {
-        for (const char* name : {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect",
-                                 "m_soul_piece", "m_main_quest_section", "m_invite", "m_invite_message", "m_dictionary",
-                                 "m_team_battle_league", "m_team_battle_order", "m_team_battle_lose_comment"}) {
+        for (const char* name :
+             {"m_character", "m_item", "m_item_soul_piece_category", "m_constant", "m_team_effect", "m_soul_piece",
+              "m_main_quest_section", "m_main_quest", "m_quest_stage", "m_invite", "m_invite_message", "m_dictionary",
+              "m_team_battle_league", "m_team_battle_order", "m_team_battle_lose_comment"}) {
             if (table.name == name) kept.push_back(table);
         }
     }
@@ -164,6 +168,29 @@ ReceiveItemModel::NameTable* ContentNames(bool withBp) {
     }
     if (withBp) names->Add(System::String::New("bp"), i);
     return names;
+}
+
+// Everything the battle and the result screen read of the quest answers.
+void ReadPlay(QuestBattlePlayResponse* play) {
+    ReadPlayer(play->get_Player());
+    PreDroppedBoxes boxes = play->get_PreDroppedBoxes();
+    for (int32_t b = 0; b < boxes.Blocks->Count(); ++b) {
+        BlockDroppedBoxes block = boxes.Blocks->get_Item(b);
+        for (int32_t x = 0; x < block.Boxes->Count(); ++x) block.Boxes->get_Item(x).BoxParameter.get_IsPresentable();
+    }
+    for (int32_t i = 0; i < play->get_PlayerCharacters()->Length(); ++i)
+        ReadCharacter((*play->get_PlayerCharacters())[i]);
+    if (play->get_FollowingFriend() != nullptr) ReadCharacter(play->get_FollowingFriend()->get_LeaderCharacter());
+}
+
+void ReadFinish(QuestBattleFinishResponse* finish) {
+    ReadPlayer(finish->get_Player());
+    ReadTeams(finish->get_Teams());
+    auto* result = QuestBattle::Result::QuestResultModel::Create(finish);
+    result->get_StageNumber();
+    result->get_NextStageNumber();
+    result->get_PrevStageNumber();
+    result->get_StageName();
 }
 
 void ReadContent(ReceiveItemModel* content) {
@@ -406,7 +433,8 @@ const Builder kBuilders[] = {
      [](JsonReader* answer) { Vantor::Common::Api::FriendsInvitationUriResponse::CreateFromJson(answer); }},
     // The social network's friend list, decoded and written for the server: a friend without picture
     // data cannot be written, and only then may writing fail.
-    {"FacebookApiFriendsResult", [](JsonReader* answer) {
+    {"FacebookApiFriendsResult",
+     [](JsonReader* answer) {
          FacebookApiFriendsResult* friends = FacebookApiFriendsResult::FromJsonValue(
              answer->IsNull() ? nullptr : managed::json::Parse(answer->ToString()));
          if (friends == nullptr) return;
@@ -423,85 +451,89 @@ const Builder kBuilders[] = {
          System::Exception* failure = managed::CatchManaged([&] { request->ToJsonString(); });
          if (failure == nullptr || managed::GetObjectClass(failure)->GetFullName() != "System.NullReferenceException")
              std::abort();
-         // Character growth, soul pieces and the team-battle league; league records in both reader forms.
-         {"LimitBreakExecuteResponse",
-          [](JsonReader* answer) {
-              auto* result = managed::New<LimitBreakExecuteResponse>(answer);
-              ReadCharacter(result->BaseCharacter);
-              ReadTeams(result->Teams);
-              ReadPlayer(result->Player);
-          }},
-             {"BookModel list", [](JsonReader* answer) { BookModel::CreateFromJson(answer); }},
-             {"CharacterLinkResponse",
-              [](JsonReader* answer) {
-                  CharacterLinkResponse* link = CharacterLinkResponse::CreateFromJson(answer);
-                  ReadTeams(link->Teams);
-                  for (int32_t i = 0; i < link->Characters->Count(); ++i) ReadCharacter((*link->Characters)[i]);
-              }},
-             {"SoulPieceApi special-node answer",
-              [](JsonReader* answer) {
-                  bool reachedMaxLevel = false;
-                  if (CharacterModel* updated =
-                          Vantor::Common::Api::SoulPieceApi::ApplySpecialNodeAnswer(answer, 7, reachedMaxLevel))
-                      ReadCharacter(updated);
-              }},
-             {"TeamBattlePlayResponse",
-              [](JsonReader* answer) { ReadPlay(TeamBattlePlayResponse::CreateFromJson(answer)); }},
-             {"TeamBattlePlayResponse (text)",
-              [](JsonReader* answer) { ReadPlay(TeamBattlePlayResponse::CreateFromJson(answer->ToString())); }},
-             {"TeamBattleCharacterModel (text)",
-              [](JsonReader* answer) {
-                  auto* fighters = managed::Array<TeamBattleCharacterModel*>::New(1);
-                  (*fighters)[0] = TeamBattleCharacterModel::CreateFromJson(answer->ToString());
-                  ReadFighters(fighters);
-              }},
-             {"TeamBattleEnemyModel",
-              [](JsonReader* answer) { ReadOpponent(TeamBattleEnemyModel::CreateFromJson(answer)); }},
-             {"TeamBattleIndexResponse",
-              [](JsonReader* answer) { ReadSummary(TeamBattleIndexResponse::CreateFromJson(answer->ToString())); },
-              true},
-             {"TeamBattleIndexResponse.RankingPresent",
-              [](JsonReader* answer) {
-                  TeamBattleIndexResponse::RankingPresent* reward =
-                      TeamBattleIndexResponse::RankingPresent::Parse(answer);
-                  reward->ToPresent();
-                  reward->get_Text();
-              },
-              true},
-             {"TeamBattlePrepareResponse",
-              [](JsonReader* answer) { ReadPreparation(TeamBattlePrepareResponse::CreateFromJson(answer)); }},
-             {"TeamBattlePrepareResponse (text)",
-              [](JsonReader* answer) {
-                  ReadPreparation(TeamBattlePrepareResponse::CreateFromJson(answer->ToString()));
-              }},
-             {"TeamBattleTeamInfoModel",
-              [](JsonReader* answer) { ReadTeamInfo(TeamBattleTeamInfoModel::CreateFromJson(answer)); }},
-             {"TeamBattleTeamInfoModel (text)",
-              [](JsonReader* answer) { ReadTeamInfo(TeamBattleTeamInfoModel::CreateFromJson(answer->ToString())); }},
-             {"TeamBattleEnemyInfoModel",
-              [](JsonReader* answer) { TeamBattleEnemyInfoModel::CreateFromJson(answer)->get_LeaderCharacter(); }},
-             {"TeamBattleEnemyInfoModel (text)",
-              [](JsonReader* answer) {
-                  TeamBattleEnemyInfoModel::CreateFromJson(answer->ToString())->get_LeaderCharacter();
-              }},
-             {"TeamBattleApi rematching answer",
-              [](JsonReader* answer) {
-                  ReadOpponents(Vantor::Common::Api::TeamBattleApi::ApplyRematchingAnswer(answer));
-              }},
-             {"TeamBattleFinishResponse",
-              [](JsonReader* answer) { ReadFinish(TeamBattleFinishResponse::CreateFromJson(answer)); }},
-             {"TeamBattleFinishResponse (text)",
-              [](JsonReader* answer) { ReadFinish(TeamBattleFinishResponse::CreateFromJson(answer->ToString())); }},
-             {"TeamBattleRankingResponse",
-              [](JsonReader* answer) { ReadRanking(TeamBattleRankingResponse::CreateFromJson(answer)); }},
-             {"TeamBattleRankingResponse (text)",
-              [](JsonReader* answer) { ReadRanking(TeamBattleRankingResponse::CreateFromJson(answer->ToString())); }},
-             {"TeamBattleRankingPlayerInfoModel",
-              [](JsonReader* answer) { TeamBattleRankingPlayerInfoModel::CreateFromJson(answer)->get_Characters(); }},
-             {"TeamBattleRankingPlayerInfoModel (text)", [](JsonReader* answer) {
-                  TeamBattleRankingPlayerInfoModel::CreateFromJson(answer->ToString())->get_Characters();
-              }},
-     };
+     }},
+    // Character growth, soul pieces and the team-battle league; league records in both reader forms.
+    {"LimitBreakExecuteResponse",
+     [](JsonReader* answer) {
+         auto* result = managed::New<LimitBreakExecuteResponse>(answer);
+         ReadCharacter(result->BaseCharacter);
+         ReadTeams(result->Teams);
+         ReadPlayer(result->Player);
+     }},
+    {"BookModel list", [](JsonReader* answer) { BookModel::CreateFromJson(answer); }},
+    {"CharacterLinkResponse",
+     [](JsonReader* answer) {
+         CharacterLinkResponse* link = CharacterLinkResponse::CreateFromJson(answer);
+         ReadTeams(link->Teams);
+         for (int32_t i = 0; i < link->Characters->Count(); ++i) ReadCharacter((*link->Characters)[i]);
+     }},
+    {"SoulPieceApi special-node answer",
+     [](JsonReader* answer) {
+         bool reachedMaxLevel = false;
+         if (CharacterModel* updated =
+                 Vantor::Common::Api::SoulPieceApi::ApplySpecialNodeAnswer(answer, 7, reachedMaxLevel))
+             ReadCharacter(updated);
+     }},
+    {"TeamBattlePlayResponse", [](JsonReader* answer) { ReadPlay(TeamBattlePlayResponse::CreateFromJson(answer)); }},
+    {"TeamBattlePlayResponse (text)",
+     [](JsonReader* answer) { ReadPlay(TeamBattlePlayResponse::CreateFromJson(answer->ToString())); }},
+    {"TeamBattleCharacterModel (text)",
+     [](JsonReader* answer) {
+         auto* fighters = managed::Array<TeamBattleCharacterModel*>::New(1);
+         (*fighters)[0] = TeamBattleCharacterModel::CreateFromJson(answer->ToString());
+         ReadFighters(fighters);
+     }},
+    {"TeamBattleEnemyModel", [](JsonReader* answer) { ReadOpponent(TeamBattleEnemyModel::CreateFromJson(answer)); }},
+    {"TeamBattleIndexResponse",
+     [](JsonReader* answer) { ReadSummary(TeamBattleIndexResponse::CreateFromJson(answer->ToString())); }, true},
+    {"TeamBattleIndexResponse.RankingPresent",
+     [](JsonReader* answer) {
+         TeamBattleIndexResponse::RankingPresent* reward = TeamBattleIndexResponse::RankingPresent::Parse(answer);
+         reward->ToPresent();
+         reward->get_Text();
+     },
+     true},
+    {"TeamBattlePrepareResponse",
+     [](JsonReader* answer) { ReadPreparation(TeamBattlePrepareResponse::CreateFromJson(answer)); }},
+    {"TeamBattlePrepareResponse (text)",
+     [](JsonReader* answer) { ReadPreparation(TeamBattlePrepareResponse::CreateFromJson(answer->ToString())); }},
+    {"TeamBattleTeamInfoModel",
+     [](JsonReader* answer) { ReadTeamInfo(TeamBattleTeamInfoModel::CreateFromJson(answer)); }},
+    {"TeamBattleTeamInfoModel (text)",
+     [](JsonReader* answer) { ReadTeamInfo(TeamBattleTeamInfoModel::CreateFromJson(answer->ToString())); }},
+    {"TeamBattleEnemyInfoModel",
+     [](JsonReader* answer) { TeamBattleEnemyInfoModel::CreateFromJson(answer)->get_LeaderCharacter(); }},
+    {"TeamBattleEnemyInfoModel (text)",
+     [](JsonReader* answer) { TeamBattleEnemyInfoModel::CreateFromJson(answer->ToString())->get_LeaderCharacter(); }},
+    {"TeamBattleApi rematching answer",
+     [](JsonReader* answer) { ReadOpponents(Vantor::Common::Api::TeamBattleApi::ApplyRematchingAnswer(answer)); }},
+    {"TeamBattleFinishResponse",
+     [](JsonReader* answer) { ReadFinish(TeamBattleFinishResponse::CreateFromJson(answer)); }},
+    {"TeamBattleFinishResponse (text)",
+     [](JsonReader* answer) { ReadFinish(TeamBattleFinishResponse::CreateFromJson(answer->ToString())); }},
+    {"TeamBattleRankingResponse",
+     [](JsonReader* answer) { ReadRanking(TeamBattleRankingResponse::CreateFromJson(answer)); }},
+    {"TeamBattleRankingResponse (text)",
+     [](JsonReader* answer) { ReadRanking(TeamBattleRankingResponse::CreateFromJson(answer->ToString())); }},
+    {"TeamBattleRankingPlayerInfoModel",
+     [](JsonReader* answer) { TeamBattleRankingPlayerInfoModel::CreateFromJson(answer)->get_Characters(); }},
+    {"TeamBattleRankingPlayerInfoModel (text)",
+     [](JsonReader* answer) {
+         TeamBattleRankingPlayerInfoModel::CreateFromJson(answer->ToString())->get_Characters();
+     }},
+    {"QuestBattlePlayResponse",
+     [](JsonReader* answer) { ReadPlay(Vantor::Common::Api::QuestBattleApi::ParseQuestBattlePlayResponse(answer)); },
+     true},
+    {"QuestBattleFinishResponse",
+     [](JsonReader* answer) {
+         ReadFinish(Vantor::Common::Api::QuestBattleApi::ParseQuestBattleFinishResponse(answer));
+     },
+     true},
+    {"QuestBattleContinueResponse",
+     [](JsonReader* answer) {
+         ReadPlayer(Vantor::Common::Api::QuestBattleApi::ParseQuestBattleContinueResponse(answer)->get_Player());
+     }},
+};
 
 }  // namespace
 

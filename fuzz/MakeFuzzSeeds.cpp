@@ -758,6 +758,25 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < std::size(league); ++i)
             WriteSeed("fuzz_api_answer", static_cast<int>(57 + i),
                       std::string(1, static_cast<char>(56 + i)) + league[i]);
+        // The quest battle's play, finish and continue answers: builders 79 to 81.
+        const std::string play =
+            R"({"player":)" + playerText +
+            R"(,"play_log_id":5,"characters":[{"id":1}],"following_friend":{"mid":101,"lv":3,"fid":9},)"
+            R"("pre_dropped_boxes":{"block1":{"box1":{"drop_content_type":"coin","content_id":0,"amount":50}},)"
+            R"("block2":{"box2":{"drop_content_type":"hp","amount":1}}},"pre_enemy_dropped_contents":[{"drop_id":1,)"
+            R"("content":{"content_type":"item","content_id":1,"amount":1}}],"pre_dropped_soul_pieces":[7,15],)"
+            R"("used_buff_items":[2],"exp_up_item":{"enabled":true},"default_auto_mode_use":0})";
+        WriteSeed("fuzz_api_answer", 80, std::string(1, static_cast<char>(79)) + play);
+        WriteSeed("fuzz_api_answer", 81,
+                  std::string(1, static_cast<char>(80)) +
+                      R"({"quest_id":1,"clear_time":{"time":83500,"is_new_record":true},"character_result":[{)"
+                      R"("character_id":1,"before":{"level":1,"exp":0},"after":{"level":2,"exp":50}}],"rewards":[{}],)"
+                      R"("teams":[{"id":1,"characters":[{"id":1}]}],"stage_missions":[{"m_stage_mission_id":1,)"
+                      R"("reward":{"content_type":"coin","amount":3}}],"player":)" +
+                      playerText + R"(,"next_quest_id":2,"items":[{"m_item_id":1}],"clear":1,"quest_stage_id":101})");
+        WriteSeed("fuzz_api_answer", 82, std::string(1, static_cast<char>(81)) + R"({"player":)" + playerText + "}");
+        WriteSeed("fuzz_pre_drawn_drops", 0, play);
+        WriteSeed("fuzz_pre_drawn_drops", 1, R"({"pre_dropped_boxes":{"block6":{},"block3":{"box3":[]}}})");
     }
 
     // Team effects: shape byte (members - 1 is shape % 5, rows - 1 is (shape >> 3) % 8), then per member rarity and

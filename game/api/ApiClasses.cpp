@@ -15,6 +15,7 @@
 #include "game/api/MissionApi.h"
 #include "game/api/PlayerApis.h"
 #include "game/api/PresentBoxApi.h"
+#include "game/api/QuestBattleApi.h"
 #include "game/api/SampleApi.h"
 #include "game/api/ShopApi.h"
 #include "game/api/SoulPieceApi.h"
@@ -35,7 +36,7 @@ using ApiClassesList = managed::ClassList<
     Common::Api::PlayerApi, Common::Api::PlayerProfileApi, Common::Api::PlayerSettingApi, Common::Api::PlayerWarningApi,
     Common::Api::MyPageApi, Common::Api::FriendApi, Common::Api::FriendsInvitationApi, Common::Api::FacebookApi,
     Common::Api::CharacterApi, Common::Api::BookApi, Common::Api::CharacterLinkApi, Common::Api::LimitBreakApi,
-    Common::Api::SoulPieceApi, Common::Api::TeamApi, Common::Api::TeamBattleApi>;
+    Common::Api::SoulPieceApi, Common::Api::TeamApi, Common::Api::TeamBattleApi, Common::Api::QuestBattleApi>;
 static_assert(ApiClassesList::kCount == ApiClasses::kClassCount, "ApiClasses.h counts the folder's list");
 }  // namespace
 

@@ -32,7 +32,10 @@
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
 #include "game/model/Point.h"
+#include "game/model/PreDrawnDrops.h"
 #include "game/model/PresentModels.h"
+#include "game/model/QuestBattle/Result/QuestResultModel.h"
+#include "game/model/QuestBattleResponses.h"
 #include "game/model/QuestBlockObjects.h"
 #include "game/model/QuestStage.h"
 #include "game/model/QuestStateResponse.h"
@@ -122,7 +125,18 @@ using ModelClassesList = managed::ClassList<
     Model::TeamBattleCharacterModel, Model::TeamBattleEnemyModel, Model::TeamBattlePlayResponse,
     Model::LeagueRankChangeState, Model::TeamBattleIndexResponse::RankingPresent, Model::TeamBattleIndexResponse,
     Model::TeamBattleTeamInfoModel, Model::TeamBattleEnemyInfoModel, Model::TeamBattlePrepareResponse,
-    Model::TeamBattleFinishResponse, Model::TeamBattleRankingPlayerInfoModel, Model::TeamBattleRankingResponse>;
+    Model::TeamBattleFinishResponse, Model::TeamBattleRankingPlayerInfoModel, Model::TeamBattleRankingResponse,
+    // quest battles: the pre-drawn drops, the play, finish and continue answers and the result screen's model
+    Model::BoxParameters, Model::BlockBox, Model::BlockDroppedBoxes, Model::PreDroppedBoxes,
+    Model::PreEnemyDroppedContents, Model::PreDroppedSoulpieces, Model::PreDroppedBoxesResponse,
+    Model::PreEnemyDroppedContentsResponse, Model::PreDroppedSoulpiecesResponse, Model::QuestBattlePlayResponse,
+    Model::QuestBattleFinishResponse::ClearTimeResult, Model::QuestBattleFinishResponse::Before,
+    Model::QuestBattleFinishResponse::After, Model::QuestBattleFinishResponse::CharacterResult,
+    Model::QuestBattleFinishResponse::Reward, Model::QuestBattleFinishResponse::StageMission,
+    Model::QuestBattleFinishResponse, Model::QuestBattleContinueResponse, Model::QuestBattle::Result::ClearTime,
+    Model::QuestBattle::Result::LevelExpPair, Model::QuestBattle::Result::CharacterResult,
+    Model::QuestBattle::Result::Reward, Model::QuestBattle::Result::StageMission,
+    Model::QuestBattle::Result::QuestResultModel>;
 static_assert(ModelClassesList::kCount == ModelClasses::kClassCount, "ModelClasses.h counts the folder's list");
 }  // namespace
 

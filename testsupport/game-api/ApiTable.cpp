@@ -14,6 +14,7 @@
 #include "game/api/MainQuestApi.h"
 #include "game/api/MissionApi.h"
 #include "game/api/PresentBoxApi.h"
+#include "game/api/QuestBattleApi.h"
 #include "game/api/ShopApi.h"
 #include "game/api/SoulPieceApi.h"
 #include "game/api/TeamApi.h"
@@ -29,6 +30,7 @@
 #include "game/model/MissionResponse.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PresentModels.h"
+#include "game/model/QuestBattleResponses.h"
 #include "game/model/QuestStateResponse.h"
 #include "game/model/ShopModels.h"
 #include "game/model/SoulPieceModels.h"
@@ -289,6 +291,28 @@ std::string FinishAnswer() { return R"({"battle_result":1,"now_point":130})"; }
 std::string RankingAnswer() { return R"({"ranking":[{"player_id":1,"point":5000000000}]})"; }
 
 using Vantor::Common::Api::TeamBattleApi;
+
+std::string QuestPlayText(Vantor::Model::QuestBattlePlayResponse* r) {
+    return "play log " + std::to_string(r->get_PlayLogId());
+}
+std::string QuestFinishText(Vantor::Model::QuestBattleFinishResponse* r) {
+    return "coins " + std::to_string(r->get_TotalCoins());
+}
+std::string QuestContinueText(Vantor::Model::QuestBattleContinueResponse* r) {
+    return "player " + std::to_string(r->get_Player()->get_Id());
+}
+// Quest answers with only their required objects and no drops, so reading them needs no master rows but the
+// finish's stage-number lookups.
+std::string QuestPlayAnswer() { return R"({"player":{"id":1},"play_log_id":55,"exp_up_item":{}})"; }
+std::string QuestFinishAnswer() { return R"({"clear_time":{"time":1000},"player":{"id":1},"total_coin":100})"; }
+std::string QuestContinueAnswer() { return R"({"player":{"id":7}})"; }
+
+Vantor::Common::Api::QuestBattleApi::IdArray* QuestBuffIds() {
+    auto* ids = Vantor::Common::Api::QuestBattleApi::IdArray::New(2);
+    (*ids)[0] = 3;
+    (*ids)[1] = 8;
+    return ids;
+}
 
 const ApiRow kRows[] = {
     {"DataLinkingApi",
@@ -889,6 +913,45 @@ const ApiRow kRows[] = {
          managed::New<TeamBattleApi>()->RequestTotalRankingPage(Recorded(o, &RankingText), Errors(o), false);
      },
      &RankingAnswer},
+    {"QuestBattleApi",
+     "GetQuestBattlePlay",
+     "quest 1, team 1, level 0, buffs [3, 8], friend 900001, \"Main\", product 5",
+     "main_quest/play",
+     false,
+     true,
+     {"quest_id", "team_id", "level", "ap_product_id", "use_buff_items", "follow_friend_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::QuestBattleApi>()->GetQuestBattlePlay(
+             Recorded(o, &QuestPlayText), Errors(o), 1, 1, 0, QuestBuffIds(), 900001, Text("Main"), 5);
+     },
+     &QuestPlayAnswer},
+    {"QuestBattleApi",
+     "GetQuestBattleFinish",
+     "play log 123, cleared, theater only, \"Weekly\"",
+     "weekly_quest/finish",
+     false,
+     false,
+     {"result_json"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::QuestBattleApi>()->GetQuestBattleFinish(
+             Recorded(o, &QuestFinishText), Errors(o), 123, true, nullptr, nullptr, 5.0f, Text("Weekly"), true);
+     },
+     &QuestFinishAnswer},
+    {"QuestBattleApi",
+     "RequestContinue",
+     "play log 123, \"Limited\"",
+     "limited_quest/do_continuation",
+     false,
+     true,
+     {"play_log_id"},
+     {},
+     [](ApiOutcome* o) {
+         managed::New<Vantor::Common::Api::QuestBattleApi>()->RequestContinue(Recorded(o, &QuestContinueText),
+                                                                              Errors(o), 123, Text("Limited"));
+     },
+     &QuestContinueAnswer},
 };
 }  // namespace
 

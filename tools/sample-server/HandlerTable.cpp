@@ -80,6 +80,18 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"team_battle/finish", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattleFinish},
     {"team_battle/weekly_ranking_page", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattleWeeklyRanking},
     {"team_battle/total_ranking_page", ApiMethod::Post, ApiSigning::Session, &HandleTeamBattleTotalRanking},
+    {"main_quest/play", ApiMethod::Post, ApiSigning::Session, &HandleQuestPlay},
+    {"main_quest/finish", ApiMethod::Post, ApiSigning::Session, &HandleQuestFinish},
+    {"main_quest/do_continuation", ApiMethod::Post, ApiSigning::Session, &HandleQuestContinue},
+    {"weekly_quest/play", ApiMethod::Post, ApiSigning::Session, &HandleQuestPlay},
+    {"weekly_quest/finish", ApiMethod::Post, ApiSigning::Session, &HandleQuestFinish},
+    {"weekly_quest/do_continuation", ApiMethod::Post, ApiSigning::Session, &HandleQuestContinue},
+    {"guerrilla_quest/play", ApiMethod::Post, ApiSigning::Session, &HandleQuestPlay},
+    {"guerrilla_quest/finish", ApiMethod::Post, ApiSigning::Session, &HandleQuestFinish},
+    {"guerrilla_quest/do_continuation", ApiMethod::Post, ApiSigning::Session, &HandleQuestContinue},
+    {"limited_quest/play", ApiMethod::Post, ApiSigning::Session, &HandleQuestPlay},
+    {"limited_quest/finish", ApiMethod::Post, ApiSigning::Session, &HandleQuestFinish},
+    {"limited_quest/do_continuation", ApiMethod::Post, ApiSigning::Session, &HandleQuestContinue},
 };
 
 }  // namespace

@@ -127,6 +127,8 @@ const StoredCharacter* FindCharacter(const StoredCollection& collection, int32_t
     return nullptr;
 }
 
+int32_t CharacterExp(const StoredCharacter& character) { return character.level * 100; }
+
 void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, const StoredCharacter& c) {
     const OwnedCharacter& row = SampleRow(c.masterId);
     const std::string master = std::to_string(c.masterId);
@@ -151,7 +153,7 @@ void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, 
     for (size_t i = 0; i < std::size(stats); ++i) Integer(json, statKeys[i], stats[i] + bonus);
     Integer(json, "level", level);
     Integer(json, "max_level", 60 + c.limitBreakLevel * 5);
-    Integer(json, "exp", level * 100);
+    Integer(json, "exp", CharacterExp(c));
     Integer(json, "sell_price", 500);
     Integer(json, "limit_break_level", c.limitBreakLevel);
     Integer(json, "limit_break_exp", 0);

@@ -3,6 +3,8 @@
 // rows 101-112), three teams (team 1 main with characters 1-3, the sample trio) and item stacks (two
 // experience orbs and a soul piece). A player still in the tutorial owns nothing yet. The feature
 // handlers that answer with the player's lists write them through these members.
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "tools/sample-server/ApiTypes.h"
@@ -20,6 +22,8 @@ StoredCollection StartingCollection(const Player& player);
 StoredCollection CollectionOf(PlayerStore& store, const Player& player);
 // The character of that id, or null.
 const StoredCharacter* FindCharacter(const StoredCollection& collection, int32_t id);
+// A character's experience as its object shows it (the sample keeps only levels).
+int32_t CharacterExp(const StoredCharacter& character);
 // One full character object as the client reads it.
 void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, const StoredCharacter& character);
 // "characters" and "teams" of a collection.

@@ -88,7 +88,16 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS league_standings ("
     " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), point INTEGER NOT NULL,"
     " successive INTEGER NOT NULL, total_victory INTEGER NOT NULL, battles INTEGER NOT NULL,"
-    " battle_id INTEGER NOT NULL, battle_enemy_id INTEGER NOT NULL, battle_team_id INTEGER NOT NULL);";
+    " battle_id INTEGER NOT NULL, battle_enemy_id INTEGER NOT NULL, battle_team_id INTEGER NOT NULL);"
+    // Added to version 1 files as they open: quest battles and their progress.
+    "CREATE TABLE IF NOT EXISTS quest_plays ("
+    " play_log_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
+    " kind TEXT NOT NULL, quest_id INTEGER NOT NULL, level INTEGER NOT NULL, stage_id INTEGER NOT NULL,"
+    " team_id INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0, answer TEXT NOT NULL DEFAULT '');"
+    "CREATE TABLE IF NOT EXISTS quest_progress ("
+    " player_id INTEGER NOT NULL REFERENCES accounts(user_id), kind TEXT NOT NULL, quest_id INTEGER NOT NULL,"
+    " level INTEGER NOT NULL, clear_time INTEGER NOT NULL, missions TEXT NOT NULL,"
+    " PRIMARY KEY (player_id, kind, quest_id, level));";
 
 // One prepared statement, finalised on scope exit.
 class Statement {
@@ -850,6 +859,98 @@ bool PlayerStore::SaveLeague(int64_t playerId, const LeagueStanding& s) {
                .Bind(7, s.battleEnemyId)
                .Bind(8, s.battleTeamId)
                .Step() == SQLITE_DONE;
+}
+
+}  // namespace MorvaSampleServer
+
+namespace MorvaSampleServer {
+
+std::optional<int64_t> PlayerStore::StartQuestPlay(int64_t playerId, const QuestPlay& play) {
+    if (!db_) return std::nullopt;
+    Statement insert(db_,
+                     "INSERT INTO quest_plays (player_id, kind, quest_id, level, stage_id, team_id)"
+                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    insert.Bind(1, playerId).Bind(2, play.kind).Bind(3, play.questId).Bind(4, play.level).Bind(5, play.stageId);
+    if (insert.Bind(6, play.teamId).Step() != SQLITE_DONE) return std::nullopt;
+    return sqlite3_last_insert_rowid(db_);
+}
+
+std::optional<QuestPlay> PlayerStore::FindQuestPlay(int64_t playerId, int64_t playLogId) {
+    if (!db_) return std::nullopt;
+    Statement read(db_,
+                   "SELECT kind, quest_id, level, stage_id, team_id, finished, answer FROM quest_plays"
+                   " WHERE play_log_id = ?1 AND player_id = ?2");
+    read.Bind(1, playLogId).Bind(2, playerId);
+    if (read.Step() != SQLITE_ROW) return std::nullopt;
+    QuestPlay play;
+    play.playLogId = playLogId;
+    play.kind = read.Text(0);
+    play.questId = static_cast<int32_t>(read.Int(1));
+    play.level = static_cast<int32_t>(read.Int(2));
+    play.stageId = static_cast<int32_t>(read.Int(3));
+    play.teamId = static_cast<int32_t>(read.Int(4));
+    play.finished = read.Int(5) != 0;
+    play.answer = read.Text(6);
+    return play;
+}
+
+std::vector<QuestProgress> PlayerStore::QuestProgresses(int64_t playerId) {
+    std::vector<QuestProgress> progresses;
+    if (!db_) return progresses;
+    Statement read(db_,
+                   "SELECT kind, quest_id, level, clear_time, missions FROM quest_progress WHERE player_id = ?1"
+                   " ORDER BY kind, quest_id, level");
+    read.Bind(1, playerId);
+    while (read.Step() == SQLITE_ROW) {
+        QuestProgress progress;
+        progress.kind = read.Text(0);
+        progress.questId = static_cast<int32_t>(read.Int(1));
+        progress.level = static_cast<int32_t>(read.Int(2));
+        progress.clearTimeMs = static_cast<int32_t>(read.Int(3));
+        progress.missions = read.Text(4);
+        progresses.push_back(progress);
+    }
+    return progresses;
+}
+
+bool PlayerStore::FinishQuestPlay(int64_t playerId, int64_t playLogId, int32_t coins, int32_t exp,
+                                  const QuestProgress* cleared, const std::string& answer) {
+    if (!db_) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    Statement finish(db_,
+                     "UPDATE quest_plays SET finished = 1, answer = ?1"
+                     " WHERE play_log_id = ?2 AND player_id = ?3 AND finished = 0");
+    bool ok =
+        finish.Bind(1, answer).Bind(2, playLogId).Bind(3, playerId).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    Statement credit(db_, "UPDATE players SET coin = coin + ?1, exp = exp + ?2 WHERE player_id = ?3");
+    ok = ok && credit.Bind(1, coins).Bind(2, exp).Bind(3, playerId).Step() == SQLITE_DONE;
+    if (ok && cleared != nullptr) {
+        std::string missions = cleared->missions;
+        int32_t best = cleared->clearTimeMs;
+        Statement before(db_,
+                         "SELECT clear_time, missions FROM quest_progress"
+                         " WHERE player_id = ?1 AND kind = ?2 AND quest_id = ?3 AND level = ?4");
+        before.Bind(1, playerId).Bind(2, cleared->kind).Bind(3, cleared->questId).Bind(4, cleared->level);
+        if (before.Step() == SQLITE_ROW) {
+            best = std::min(best, static_cast<int32_t>(before.Int(0)));
+            const std::string earlier = before.Text(1);
+            for (size_t i = 0; i < missions.size() && i < earlier.size(); ++i) {
+                if (earlier[i] == '1') missions[i] = '1';
+            }
+        }
+        Statement write(db_,
+                        "INSERT INTO quest_progress (player_id, kind, quest_id, level, clear_time, missions)"
+                        " VALUES (?1, ?2, ?3, ?4, ?5, ?6) ON CONFLICT(player_id, kind, quest_id, level)"
+                        " DO UPDATE SET clear_time = ?5, missions = ?6");
+        write.Bind(1, playerId).Bind(2, cleared->kind).Bind(3, cleared->questId).Bind(4, cleared->level);
+        ok = write.Bind(5, best).Bind(6, missions).Step() == SQLITE_DONE;
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace MorvaSampleServer

@@ -131,6 +131,28 @@ struct LeagueStanding {
     int32_t battleTeamId = 0;
 };
 
+// A quest battle the player started: what the play answer decided, and once finished the finish
+// answer's members as sent, so a repeated finish gets the same answer and no second reward.
+struct QuestPlay {
+    int64_t playLogId = 0;
+    std::string kind;  // "main", "weekly", "guerrilla", "limited"
+    int32_t questId = 0;
+    int32_t level = 0;  // 0 normal, 1 hard, 2 nightmare
+    int32_t stageId = 0;
+    int32_t teamId = 0;
+    bool finished = false;
+    std::string answer;  // the finish answer's members as one JSON object
+};
+
+// The player's best result on one quest at one difficulty.
+struct QuestProgress {
+    std::string kind;
+    int32_t questId = 0;
+    int32_t level = 0;
+    int32_t clearTimeMs = 0;  // the best clear time
+    std::string missions;     // one '1' or '0' per stage mission slot, cleared at least once
+};
+
 class PlayerStore {
   public:
     PlayerStore() = default;
@@ -200,6 +222,14 @@ class PlayerStore {
     bool SetSoulPieceNode(int64_t playerId, int32_t characterId, int32_t nodeId, int32_t level);
     LeagueStanding LoadLeague(int64_t playerId);
     bool SaveLeague(int64_t playerId, const LeagueStanding& standing);
+    // Quest battles: a new play (its play-log id), a play of this player, the player's progress, and the
+    // finish, which credits coins and experience, keeps the best time and the missions ever cleared and
+    // stores the answer, all or nothing; a play finished already is refused.
+    std::optional<int64_t> StartQuestPlay(int64_t playerId, const QuestPlay& play);
+    std::optional<QuestPlay> FindQuestPlay(int64_t playerId, int64_t playLogId);
+    std::vector<QuestProgress> QuestProgresses(int64_t playerId);
+    bool FinishQuestPlay(int64_t playerId, int64_t playLogId, int32_t coins, int32_t exp, const QuestProgress* cleared,
+                         const std::string& answer);
 
     // Spends gold and coins and writes the ledger's lines, all or nothing; false when the player has too
     // little. A drawn character, when given, joins the player's drawn characters in the same step; its new

@@ -77,6 +77,11 @@
       "gold purchase of the menu header command (MenuHeaderCommand.Instance.BuyGoldAsync)",                            \
       "game/common/User.cpp: User::UpdatePlayer (reports once; no header is refreshed)",                               \
       "the menu header (VantorGame, game/common: MenuHeaderManager, MenuHeaderCommand; W3-35)")                        \
+    X(MenuHeaderActions,                                                                                               \
+      "the menu header's actions after a request: the buff total of the quest screens' header set back to 0 "          \
+      "after a quest battle starts (MenuHeaderManager.Instance.GetController().BuffItemTotalPurchase)",                \
+      "game/api/QuestBattleApi.cpp: QuestBattleApi::OnPlaySuccess (reports once; no header, so nothing is reset)",     \
+      "the menu header (VantorGame, game/common: MenuHeaderManager with GetController; W3-35)")                        \
     X(MenuHeaderLayout,                                                                                                \
       "the menu header's layout on screen and popup changes: MenuHeaderManager.Initialize(scene) and SetDepth "        \
       "(101 above a popup's back mask when the popup shows the header, 5 otherwise)",                                  \
@@ -189,13 +194,6 @@
       "SetCollisionRecord fills the row's part)",                                                                      \
       "the quest battle character (VantorGame, game/battle/quest: CharaBase and the HUD's CharacterStatus; "           \
       "W3-61 and later)")                                                                                              \
-    X(QuestRecordMissionCounts,                                                                                        \
-      "the mission counts the quest play records raise: AutoBattle per auto-mode switch, a dropped soul piece's "      \
-      "type, Enemy per defeated enemy, Enemy and Boss per defeated boss",                                              \
-      "game/battle/quest/QuestRecords.cpp: IncrementAutoModeCount, AddDroppedSoulPieces, AddDefeatedEnemie, "          \
-      "AddDefeatedBoss (report once; nothing counted)",                                                                \
-      "the mission manager (VantorGame, game/common: MissionManager.UpdateUnachievedMissions and "                     \
-      "GetMissionCountType; W3-33)")                                                                                   \
     X(QuestRecordCoins, "the battle HUD's coin counter behind QuestRecords.Coins and the snapshot's \"get_coins\"",    \
       "game/battle/quest/QuestRecords.cpp: QuestRecords::get_Coins (0, reported once), CreateFromJson (a "             \
       "snapshot's coins are not written back, reported once)",                                                         \

@@ -8,6 +8,7 @@
 #include "framework/core/logging/Logger.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/result/ResultGridItems.h"
+#include "game/common/MissionManager.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
@@ -164,6 +165,12 @@ void QuestRecords::Reset() {
     ::Debug::LogWarning(String::New("クエストレコードをリセットしました。"));
 }
 
+void QuestRecords::CountMission(Vantor::Common::MissionCountType type) {
+    // The mission banners' prefab may be missing from a build; its load has reported why.
+    if (Vantor::Common::MissionManager* missions = Vantor::Common::MissionManager::get_Instance())
+        missions->UpdateUnachievedMissions(type, 1);
+}
+
 void QuestRecords::StartQuest() { gameStartTime = MorvaEngine::Time::get_time(); }
 
 void QuestRecords::FinishQuest(bool isClear) {
@@ -173,8 +180,7 @@ void QuestRecords::FinishQuest(bool isClear) {
 
 void QuestRecords::IncrementAutoModeCount() {
     ++autoModeCount;
-    // The auto-battle mission count waits for the mission manager.
-    ReportPendingHook(PendingHook::QuestRecordMissionCounts);
+    CountMission(Vantor::Common::MissionCountType::AutoBattle);
 }
 
 void QuestRecords::SetComboCount(int32_t count) {
@@ -218,17 +224,18 @@ void QuestRecords::AddItem(int32_t itemId) { getItems->Add(itemId); }
 
 void QuestRecords::AddDroppedSoulPieces(Vantor::Model::Orvels::MItemSoulPieceCategory* soulpiece) {
     droppedSoulPiecesList->Add(soulpiece->get_Id());
-    ReportPendingHook(PendingHook::QuestRecordMissionCounts);
+    CountMission(Vantor::Common::MissionManager::GetMissionCountType(soulpiece));
 }
 
 void QuestRecords::AddDefeatedEnemie(Vantor::Model::Orvels::MEnemy* enemy) {
     defeatedEnemies->Add(enemy);
-    ReportPendingHook(PendingHook::QuestRecordMissionCounts);
+    CountMission(Vantor::Common::MissionCountType::Enemy);
 }
 
 void QuestRecords::AddDefeatedBoss(Vantor::Model::Orvels::MBoss* boss) {
     defeatedBosses->Add(boss);
-    ReportPendingHook(PendingHook::QuestRecordMissionCounts);
+    CountMission(Vantor::Common::MissionCountType::Enemy);
+    CountMission(Vantor::Common::MissionCountType::Boss);
 }
 
 void QuestRecords::AddDestroyedBox(String* blockName, String* boxName) {

@@ -30,6 +30,9 @@ class ResultPresentItemModel;
 namespace Vantor::Games::QuestBattle::Battle {
 enum class AttackButtonType : int32_t;
 }
+namespace Vantor::Common {
+enum class MissionCountType : int32_t;
+}
 
 namespace Vantor::Menus::Quest {
 
@@ -166,6 +169,8 @@ class QuestRecords : public System::Object {
 
   private:
     void TakeOver(QuestRecords* read);
+    // One more toward every unfinished mission of the kind.
+    static void CountMission(Vantor::Common::MissionCountType type);
 };
 
 }  // namespace Vantor::Menus::Quest

@@ -3,6 +3,7 @@
 // class per feature; HandlerTable.cpp maps each path to its handler.
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "tools/sample-server/ApiTypes.h"
 
@@ -35,7 +36,14 @@ void HandleQuitChatMember(const ApiRequest& request, ServerContext& context, Api
 // QuestStateHandlers.cpp: the player's quest state (sections, progress, following friends, events); the
 // members are written by WriteQuestStateMembers, which the suites read back as the client does.
 void WriteQuestStateMembers(JsonWriter& json);
+void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& progresses);
 void HandleGetAllQuests(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+
+// QuestBattleHandlers.cpp: quest battles of the four kinds (the path names the kind): the start with the
+// drops drawn in advance, the continue, and the finish with its rewards, once per play.
+void HandleQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleQuestContinue(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
 // PresentHandlers.cpp: the present box (list, receive) and the daily login bonus.
 void HandlePresentGetList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

@@ -1,6 +1,11 @@
 // The player's quest state: chapter 1 open, no quest finished yet, the stage mission rates of the open
 // chapter, two friends who can follow the player (their leaders as full character objects of the sample
-// characters), no running time buff, and the festival's limited quest open for a week.
+// characters), no running time buff, the festival's limited quest open for a week, and the progress of
+// every quest the player has cleared.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tools/sample-server/ServerContext.h"
 #include "tools/sample-server/handlers/Handlers.h"
 
@@ -65,7 +70,54 @@ void WriteFriend(JsonWriter& json, int playerId, const char* playerName, int mas
     json.EndObject();
 }
 
-void WriteEventKind(JsonWriter& json, const char* kind, bool open) {
+// One entry per quest with any progress: the levels cleared, the stage missions ever cleared per level and
+// the best clear times (milliseconds), for the quests of that kind.
+void WriteProgresses(JsonWriter& json, const std::vector<QuestProgress>& progresses, const std::string& kind) {
+    static const char* const kLevels[] = {"normal", "hard", "nightmare"};
+    std::vector<int32_t> quests;
+    for (const QuestProgress& progress : progresses) {
+        if (progress.kind == kind && std::find(quests.begin(), quests.end(), progress.questId) == quests.end())
+            quests.push_back(progress.questId);
+    }
+    json.Key("progresses");
+    json.StartArray();
+    for (int32_t questId : quests) {
+        const QuestProgress* byLevel[3] = {nullptr, nullptr, nullptr};
+        for (const QuestProgress& progress : progresses) {
+            if (progress.kind == kind && progress.questId == questId && progress.level >= 0 && progress.level < 3)
+                byLevel[progress.level] = &progress;
+        }
+        json.StartObject();
+        json.Key("quest_id");
+        json.Int(questId);
+        for (int level = 0; level < 3; ++level) {
+            json.Key((std::string("has_cleared_") + kLevels[level]).c_str());
+            json.Bool(byLevel[level] != nullptr);
+        }
+        json.Key("stage_missions");
+        json.StartObject();
+        for (int level = 0; level < 3; ++level) {
+            json.Key(kLevels[level]);
+            json.StartArray();
+            if (byLevel[level] != nullptr) {
+                for (char flag : byLevel[level]->missions) json.Bool(flag == '1');
+            }
+            json.EndArray();
+        }
+        json.EndObject();
+        json.Key("clear_time");
+        json.StartObject();
+        for (int level = 0; level < 3; ++level) {
+            json.Key(kLevels[level]);
+            json.Int(byLevel[level] != nullptr ? byLevel[level]->clearTimeMs : 0);
+        }
+        json.EndObject();
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void WriteEventKind(JsonWriter& json, const char* kind, bool open, const std::vector<QuestProgress>& progresses) {
     json.Key(kind);
     json.StartObject();
     WriteIds(json, "announce_event_ids", {});
@@ -89,21 +141,19 @@ void WriteEventKind(JsonWriter& json, const char* kind, bool open) {
         json.EndArray();
     }
     WriteIds(json, "closed_event_ids", {});
-    json.Key("progresses");
-    json.StartArray();
-    json.EndArray();
+    WriteProgresses(json, progresses, kind);
     json.EndObject();
 }
 
 }  // namespace
 
-void WriteQuestStateMembers(JsonWriter& json) {
+void WriteQuestStateMembers(JsonWriter& json) { WriteQuestStateMembers(json, {}); }
+
+void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& progresses) {
     json.Key("main");
     json.StartObject();
     WriteIds(json, "opened_sections", {1});
-    json.Key("progresses");
-    json.StartArray();
-    json.EndArray();
+    WriteProgresses(json, progresses, "main");
     json.Key("mission_complete_rate");
     json.StartObject();
     for (const char* level : {"normal", "hard", "nightmare"}) {
@@ -130,12 +180,14 @@ void WriteQuestStateMembers(JsonWriter& json) {
 
     json.Key("event");
     json.StartObject();
-    WriteEventKind(json, "limited", true);
-    WriteEventKind(json, "guerrilla", false);
-    WriteEventKind(json, "weekly", false);
+    WriteEventKind(json, "limited", true, progresses);
+    WriteEventKind(json, "guerrilla", false, progresses);
+    WriteEventKind(json, "weekly", false, progresses);
     json.EndObject();
 }
 
-void HandleGetAllQuests(const ApiRequest&, ServerContext&, ApiAnswer& answer) { WriteQuestStateMembers(answer.Json()); }
+void HandleGetAllQuests(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    WriteQuestStateMembers(answer.Json(), context.store.QuestProgresses(request.signer->userId));
+}
 
 }  // namespace MorvaSampleServer

@@ -4,15 +4,20 @@
 
 #include <string>
 
+#include "game/api/JsonReader.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/result/ResultGridItems.h"
+#include "game/common/MissionManager.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MEnemy.h"
+#include "game/masterdata/records/MItemSoulPieceCategory.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
+#include "game/model/MissionItemModel.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace battlequestrecordtest {
@@ -77,6 +82,47 @@ TEST_F(QuestRecordTest, ReportsAddUp) {
     EXPECT_TRUE(records->get_Rsp_no_bad_status());
     EXPECT_EQ(records->get_ComboMax(), 0);
     EXPECT_EQ(records->get_GetItems()->Count(), 0);
+}
+
+TEST_F(QuestRecordTest, ReportsCountTowardTheUnfinishedMissionsOfTheirKind) {
+    using Vantor::Common::MissionManager;
+    auto* prefab = managed::New<MorvaEngine::GameObject>(S("Mission"));
+    prefab->AddComponent<MissionManager>();
+    ServeResource("Default/Prefabs/Common/Mission", prefab);
+    int id = 0;
+    for (const char* type :
+         {"total_destroy_enemy", "total_destroy_boss", "quest_auto_battle_first", "total_soul_piece_small"}) {
+        auto* mission = managed::New<Vantor::Model::MissionItemModel>();
+        mission->MissionId = ++id;
+        mission->MissionType = S(type);
+        mission->Parameter = 3;
+        MissionManager::get_MissionFreeItems()->Add(mission);
+    }
+    MissionManager* missions = MissionManager::get_Instance();
+    ASSERT_NE(missions, nullptr);
+    missions->SetUnachievedMissions(managed::New<Vantor::Common::Api::JsonReader>(S(
+        R"({"mission_free":[{"type":"total_destroy_enemy","parameter":1},{"type":"total_destroy_boss","parameter":2},)"
+        R"({"type":"quest_auto_battle_first","parameter":2},{"type":"total_soul_piece_small","parameter":2}]})")));
+    auto queued = [&] {
+        std::string ids;
+        for (int32_t i = 0; i < missions->get_AchievedMissionItems()->Count(); ++i)
+            ids += std::to_string((*missions->get_AchievedMissionItems())[i]->MissionId);
+        return ids;
+    };
+    records->AddDefeatedEnemie(nullptr);
+    EXPECT_EQ(queued(), "");
+    records->AddDefeatedBoss(nullptr);  // an enemy and a boss
+    EXPECT_EQ(queued(), "12");
+    records->IncrementAutoModeCount();
+    EXPECT_EQ(queued(), "123");
+    records->AddDroppedSoulPieces(
+        managed::New<Vantor::Model::Orvels::MItemSoulPieceCategory>(7, 107, S("atk"), S("LARGE")));
+    EXPECT_EQ(queued(), "123") << "a large piece counts for the large kind only";
+    records->AddDroppedSoulPieces(
+        managed::New<Vantor::Model::Orvels::MItemSoulPieceCategory>(1, 101, S("hp"), S("SMALL")));
+    EXPECT_EQ(queued(), "1234");
+    EXPECT_EQ(records->get_DroppedSoulPiecesList()->Count(), 2);
+    MissionManager::get_MissionFreeItems()->Clear();
 }
 
 TEST_F(QuestRecordTest, EmptyRecordsWriteEmptyListsAndObjectsInKeyOrder) {

@@ -1,0 +1,437 @@
+// Quest battles of the four kinds (main, weekly, guerrilla, limited): the play answer with the drops
+// drawn in advance, the continue answer, and the finish, which checks the result against the open play,
+// grants coins and experience by the stage's coefficients and the first-clear reward once, records the
+// progress the quest state shows, and answers a repeated finish of the same play with the stored answer.
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/sample-server/PlayerCollection.h"
+#include "tools/sample-server/PlayerJson.h"
+#include "tools/sample-server/ServerContext.h"
+#include "tools/sample-server/handlers/Handlers.h"
+
+namespace MorvaSampleServer {
+namespace {
+
+// The sample master data's quest stages as the server plays them: the quest and difficulty that open
+// each stage, the coefficients in percent, the first-clear reward and the three stage missions.
+struct SampleStage {
+    const char* kind;
+    int32_t questId;
+    int32_t level;
+    int32_t stageId;
+    int32_t coinCoefficient;
+    int32_t expCoefficient;
+    const char* firstClearType;
+    int32_t firstClearId;
+    int32_t firstClearAmount;
+    int32_t missions[3];
+};
+constexpr SampleStage kStages[] = {
+    {"main", 1, 0, 101, 100, 100, "coin", 0, 1000, {1, 2, 3}},
+    {"main", 1, 1, 111, 150, 150, "coin", 0, 3000, {10, 11, 12}},
+    {"main", 1, 2, 121, 200, 200, "item", 1, 10, {13, 14, 1}},
+    {"main", 2, 0, 102, 100, 100, "item", 2, 1, {4, 5, 6}},
+    {"main", 3, 0, 103, 120, 120, "item", 3, 1, {7, 8, 9}},
+    {"main", 4, 0, 104, 100, 100, "coin", 0, 500, {1, 2, 3}},
+    {"limited", 30, 0, 301, 150, 150, "coin", 0, 2000, {11, 13, 3}},
+    {"limited", 30, 1, 302, 150, 150, "coin", 0, 2000, {4, 5, 7}},
+    {"weekly", 12, 0, 401, 150, 150, "coin", 0, 2000, {1, 10, 14}},
+    {"guerrilla", 7, 0, 201, 150, 150, "coin", 0, 2000, {12, 6, 2}},
+};
+constexpr int32_t kMainQuestCount = 4;
+// Coins and experience per character a cleared stage gives at 100 percent.
+constexpr int32_t kBaseCoins = 100;
+constexpr int32_t kBaseExp = 50;
+// What every play draws: block 1 holds coins and a healing box, block 2 an item; enemy drop 1 is an item;
+// one soul piece of category 7 ("atk").
+constexpr int32_t kEnemyDropId = 1;
+constexpr int32_t kSoulPieceCategory = 7;
+
+// The following friends the quest state lists: player id, name, leader master id, level.
+struct SampleFriend {
+    int64_t playerId;
+    const char* name;
+    int32_t masterId;
+    int32_t level;
+};
+constexpr SampleFriend kFriends[] = {{900001, "Mira", 10001, 32}, {900002, "Taro", 10002, 18}};
+
+// "main_quest/play" → "main".
+std::string KindOf(const ApiRequest& request) { return request.path.substr(0, request.path.find("_quest/")); }
+
+const SampleStage* FindStage(const std::string& kind, int64_t questId, int64_t level) {
+    for (const SampleStage& stage : kStages) {
+        if (stage.kind == kind && stage.questId == questId && stage.level == level) return &stage;
+    }
+    return nullptr;
+}
+
+const SampleStage* FindStageById(int32_t stageId) {
+    for (const SampleStage& stage : kStages) {
+        if (stage.stageId == stageId) return &stage;
+    }
+    return nullptr;
+}
+
+bool RequireNumber(const ApiRequest& request, const char* name, ApiAnswer& answer, int64_t& value) {
+    std::string text;
+    if (!RequireField(request.form, name, answer, text)) return false;
+    if (ParseDecimal(text, value)) return true;
+    answer.Fail(ApiError::Validation, std::string(name) + " is not a number");
+    return false;
+}
+
+void Member(JsonWriter& json, const char* key, int64_t value) {
+    json.Key(key);
+    json.Int64(value);
+}
+
+void WriteContent(JsonWriter& json, const char* type, int32_t id, int32_t amount) {
+    json.StartObject();
+    json.Key("content_type");
+    json.String(type);
+    Member(json, "content_id", id);
+    Member(json, "amount", amount);
+    json.EndObject();
+}
+
+void WriteBox(JsonWriter& json, const char* name, const char* type, int32_t id, int32_t amount) {
+    json.Key(name);
+    json.StartObject();
+    json.Key("drop_content_type");
+    json.String(type);
+    Member(json, "content_id", id);
+    Member(json, "amount", amount);
+    json.EndObject();
+}
+
+void WritePreDrawnDrops(JsonWriter& json) {
+    json.Key("pre_dropped_boxes");
+    json.StartObject();
+    json.Key("block1");
+    json.StartObject();
+    WriteBox(json, "box1", "coin", 0, 50);
+    WriteBox(json, "box2", "hp", 0, 1);
+    json.EndObject();
+    json.Key("block2");
+    json.StartObject();
+    WriteBox(json, "box1", "item", 1, 1);
+    json.EndObject();
+    json.EndObject();
+    json.Key("pre_enemy_dropped_contents");
+    json.StartArray();
+    json.StartObject();
+    Member(json, "drop_id", kEnemyDropId);
+    json.Key("content");
+    WriteContent(json, "item", 1, 1);
+    json.EndObject();
+    json.EndArray();
+    json.Key("pre_dropped_soul_pieces");
+    json.StartArray();
+    json.Int(kSoulPieceCategory);
+    json.EndArray();
+}
+
+// The friend's leader in the compact form of the play answer.
+void WriteFollowingFriend(JsonWriter& json, const SampleFriend& chosen) {
+    json.Key("following_friend");
+    json.StartObject();
+    Member(json, "mid", chosen.masterId);
+    const char* const stats[] = {"hp", "sp", "atk", "def", "crt"};
+    const int32_t values[] = {900 + chosen.level * 10, 300, 200 + chosen.level * 3, 240, 90};
+    for (size_t i = 0; i < std::size(stats); ++i) Member(json, stats[i], values[i]);
+    Member(json, "lv", chosen.level);
+    Member(json, "exp", chosen.level * 100);
+    Member(json, "fid", chosen.playerId);
+    json.Key("name");
+    json.String(chosen.name);
+    json.Key("nfd");
+    json.String("2015-07-01T00:00:00+09:00");
+    json.EndObject();
+}
+
+void WriteEmptyList(JsonWriter& json, const char* key) {
+    json.Key(key);
+    json.StartArray();
+    json.EndArray();
+}
+
+std::optional<Player> SignerPlayer(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::optional<Player> player = context.store.LoadPlayer(request.signer->userId);
+    if (!player) answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    return player;
+}
+
+// The result's integer member, or the fallback when it is absent or no integer.
+int64_t ResultInt(const rapidjson::Value& result, const char* key, int64_t fallback) {
+    auto it = result.FindMember(key);
+    return it != result.MemberEnd() && it->value.IsInt64() ? it->value.GetInt64() : fallback;
+}
+
+bool ResultHasId(const rapidjson::Value& result, const char* key, int64_t id) {
+    auto it = result.FindMember(key);
+    if (it == result.MemberEnd() || !it->value.IsArray()) return false;
+    for (const auto& element : it->value.GetArray()) {
+        if (element.IsInt64() && element.GetInt64() == id) return true;
+    }
+    return false;
+}
+
+// Whether the battle met the stage mission of the sample master data's rows 1-14; the team-based ones
+// (13, 14) count with the clear alone.
+bool MissionMet(int32_t missionId, const rapidjson::Value& result, bool clear) {
+    if (!clear) return false;
+    switch (missionId) {
+        case 1:
+            return ResultInt(result, "clear_time", 0) <= 180000;
+        case 3:
+            return ResultInt(result, "received_damage", 1) == 0;
+        case 4:
+            return ResultInt(result, "last_attack_ex", 0) == 1;
+        case 5:
+            return ResultInt(result, "boss_attack_dodge", 0) == 1;
+        case 6:
+            return ResultInt(result, "use_ex_attack", 0) == 1;
+        case 7:
+            return ResultInt(result, "no_bad_status", 0) == 1;
+        case 8:
+            return ResultInt(result, "no_character_defeated", 0) == 1;
+        case 9:
+            return ResultInt(result, "no_following_friend_defeated", 0) == 1;
+        case 10:
+            return ResultInt(result, "auto_battle", 1) == 0;
+        case 11:
+            return ResultHasId(result, "enemy_dropped_ids", kEnemyDropId);
+        case 12:
+            return ResultInt(result, "combo_max", 0) >= 30;
+        default:
+            return true;
+    }
+}
+
+// The stored answer's members, written again into this answer.
+bool WriteStoredMembers(JsonWriter& json, const std::string& stored) {
+    rapidjson::Document document;
+    document.Parse(stored.c_str(), stored.size());
+    if (document.HasParseError() || !document.IsObject()) return false;
+    for (auto& member : document.GetObject()) {
+        json.Key(member.name.GetString(), member.name.GetStringLength());
+        member.value.Accept(json);
+    }
+    return true;
+}
+
+// The members of the player's team of that id, in slot order; none for a team the player does not have.
+std::vector<const StoredCharacter*> TeamOf(const StoredCollection& collection, int32_t teamId) {
+    std::vector<const StoredCharacter*> members;
+    for (const StoredTeam& team : collection.teams) {
+        if (team.id != teamId) continue;
+        for (int32_t id : team.members) {
+            if (const StoredCharacter* character = FindCharacter(collection, id)) members.push_back(character);
+        }
+    }
+    return members;
+}
+
+void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleStage& stage,
+                        const StoredCollection& collection, const Player& after, const rapidjson::Value& result,
+                        bool clear, bool firstClear, int32_t coins, int32_t exp, bool newRecord, int64_t now) {
+    Member(json, "quest_id", play.questId);
+    Member(json, "total_exp", exp);
+    Member(json, "total_coin", coins);
+    Member(json, "sent_coin", 0);
+    json.Key("is_first_clear");
+    json.Bool(firstClear);
+    json.Key("clear_time");
+    json.StartObject();
+    Member(json, "time", clear ? ResultInt(result, "clear_time", 0) : 0);
+    json.Key("is_new_record");
+    json.Bool(newRecord);
+    json.EndObject();
+    json.Key("character_result");
+    json.StartArray();
+    for (const StoredCharacter* character : TeamOf(collection, play.teamId)) {
+        json.StartObject();
+        Member(json, "character_id", character->id);
+        Member(json, "m_character_id", character->masterId);
+        for (const char* key : {"before", "after"}) {
+            json.Key(key);
+            json.StartObject();
+            Member(json, "level", character->level);
+            Member(json, "exp", CharacterExp(*character) + (key[0] == 'a' ? exp : 0));
+            json.EndObject();
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("rewards");
+    json.StartArray();
+    if (clear && ResultHasId(result, "enemy_dropped_ids", kEnemyDropId)) WriteContent(json, "item", 1, 1);
+    json.EndArray();
+    Member(json, "request_time", now);
+    WriteCharactersMember(json, collection);
+    WriteTeamsMember(json, collection);
+    json.Key("stage_missions");
+    json.StartArray();
+    for (int32_t mission : stage.missions) {
+        json.StartObject();
+        Member(json, "m_stage_mission_id", mission);
+        json.Key("has_cleared");
+        json.Bool(MissionMet(mission, result, clear));
+        json.Key("has_cleared_first");
+        json.Bool(MissionMet(mission, result, clear) && firstClear);
+        json.EndObject();
+    }
+    json.EndArray();
+    Member(json, "level", play.level);
+    WritePlayerMember(json, after);
+    const bool main = play.kind == "main";
+    Member(json, "next_quest_id", main && play.questId < kMainQuestCount ? play.questId + 1 : 0);
+    Member(json, "prev_quest_id", main && play.questId > 1 ? play.questId - 1 : 0);
+    WriteItemsMember(json, after);
+    json.Key("first_clear_rewards");
+    json.StartArray();
+    if (firstClear) WriteContent(json, stage.firstClearType, stage.firstClearId, stage.firstClearAmount);
+    json.EndArray();
+    WriteEmptyList(json, "be_max_level_in_spec_character_ids");
+    json.Key("clear");
+    json.Bool(clear);
+    Member(json, "quest_stage_id", stage.stageId);
+}
+
+}  // namespace
+
+void HandleQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    int64_t questId = 0, teamId = 0, level = 0;
+    if (!RequireNumber(request, "quest_id", answer, questId) || !RequireNumber(request, "team_id", answer, teamId) ||
+        !RequireNumber(request, "level", answer, level))
+        return;
+    const std::string kind = KindOf(request);
+    const SampleStage* stage = FindStage(kind, questId, level);
+    if (stage == nullptr) return answer.Fail(ApiError::Validation, "no such quest stage");
+    const SampleFriend* chosen = nullptr;
+    if (const std::string* text = request.form.Find("follow_friend_id")) {
+        int64_t friendId = 0;
+        if (!ParseDecimal(*text, friendId)) return answer.Fail(ApiError::Validation, "follow_friend_id");
+        for (const SampleFriend& candidate : kFriends) {
+            if (candidate.playerId == friendId) chosen = &candidate;
+        }
+        if (chosen == nullptr) return answer.Fail(ApiError::Validation, "no such friend to follow");
+    }
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    QuestPlay play;
+    play.kind = kind;
+    play.questId = static_cast<int32_t>(questId);
+    play.level = static_cast<int32_t>(level);
+    play.stageId = stage->stageId;
+    play.teamId = static_cast<int32_t>(teamId);
+    const std::optional<int64_t> playLogId = context.store.StartQuestPlay(player->id, play);
+    if (!playLogId) return answer.Fail(ApiError::Validation, "the play could not be recorded");
+
+    JsonWriter& json = answer.Json();
+    WritePlayerMember(json, *player);
+    Member(json, "play_log_id", *playLogId);
+    Member(json, "quest_id", questId);
+    Member(json, "stage_id", stage->stageId);
+    json.Key("characters");
+    json.StartArray();
+    const StoredCollection collection = CollectionOf(context.store, *player);
+    for (const StoredCharacter* character : TeamOf(collection, play.teamId))
+        WriteCharacterObject(json, collection, *character);
+    json.EndArray();
+    if (chosen != nullptr) WriteFollowingFriend(json, *chosen);
+    WritePreDrawnDrops(json);
+    WriteEmptyList(json, "used_buff_items");
+    json.Key("exp_up_item");
+    json.StartObject();
+    json.Key("enabled");
+    json.Bool(false);
+    json.EndObject();
+    json.Key("has_cleared_any_level");
+    json.Bool(false);
+    Member(json, "can_use_ex_count", 1);
+    Member(json, "default_auto_mode_use", 1);
+    Member(json, "player_attack_damage_rate", 100);
+    Member(json, "enemy_attack_damage_rate", 100);
+    WriteEmptyList(json, "mission_free");
+    WriteEmptyList(json, "mission_period");
+}
+
+void HandleQuestContinue(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    int64_t playLogId = 0;
+    if (!RequireNumber(request, "play_log_id", answer, playLogId)) return;
+    const std::optional<QuestPlay> play = context.store.FindQuestPlay(request.signer->userId, playLogId);
+    if (!play || play->finished || play->kind != KindOf(request))
+        return answer.Fail(ApiError::Validation, "no open play of that id");
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    WritePlayerMember(answer.Json(), *player);
+}
+
+void HandleQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::string text;
+    if (!RequireField(request.form, "result_json", answer, text)) return;
+    rapidjson::Document result;
+    result.Parse(text.c_str(), text.size());
+    if (result.HasParseError() || !result.IsObject()) return answer.Fail(ApiError::Validation, "result_json");
+    auto logMember = result.FindMember("play_log_id");
+    int64_t playLogId = 0;
+    if (logMember == result.MemberEnd() || !logMember->value.IsString() ||
+        !ParseDecimal(logMember->value.GetString(), playLogId))
+        return answer.Fail(ApiError::Validation, "result_json has no play_log_id text");
+    const int64_t playerId = request.signer->userId;
+    const std::optional<QuestPlay> play = context.store.FindQuestPlay(playerId, playLogId);
+    if (!play || play->kind != KindOf(request)) return answer.Fail(ApiError::Validation, "no play of that id");
+    if (play->finished) {
+        if (!WriteStoredMembers(answer.Json(), play->answer))
+            answer.Fail(ApiError::Validation, "the stored finish is unreadable");
+        return;
+    }
+    const SampleStage* stage = FindStageById(play->stageId);
+    const std::optional<Player> before = SignerPlayer(request, context, answer);
+    if (stage == nullptr || !before) return answer.Fail(ApiError::Validation, "the play's stage is unknown");
+
+    const bool clear = ResultInt(result, "clear", 0) == 1;
+    const int32_t clearTime = static_cast<int32_t>(std::clamp<int64_t>(ResultInt(result, "clear_time", 0), 0, 1 << 30));
+    std::optional<QuestProgress> earlier;
+    for (const QuestProgress& progress : context.store.QuestProgresses(playerId)) {
+        if (progress.kind == play->kind && progress.questId == play->questId && progress.level == play->level)
+            earlier = progress;
+    }
+    const bool firstClear = clear && !earlier;
+    const bool newRecord = clear && (!earlier || clearTime < earlier->clearTimeMs);
+    int32_t coins = clear ? kBaseCoins * stage->coinCoefficient / 100 : 0;
+    const int32_t exp = clear ? kBaseExp * stage->expCoefficient / 100 : 0;
+    int32_t credited = coins;
+    if (firstClear && std::string(stage->firstClearType) == "coin") credited += stage->firstClearAmount;
+    QuestProgress cleared;
+    cleared.kind = play->kind;
+    cleared.questId = play->questId;
+    cleared.level = play->level;
+    cleared.clearTimeMs = clearTime;
+    for (int32_t mission : stage->missions) cleared.missions += MissionMet(mission, result, clear) ? '1' : '0';
+
+    Player after = *before;
+    after.coin += credited;
+    after.exp += exp;
+    rapidjson::StringBuffer buffer;
+    JsonWriter members(buffer);
+    members.StartObject();
+    WriteFinishMembers(members, *play, *stage, CollectionOf(context.store, *before), after, result, clear, firstClear,
+                       coins, exp, newRecord, context.clock.Now());
+    members.EndObject();
+    const std::string stored(buffer.GetString(), buffer.GetSize());
+    if (!context.store.FinishQuestPlay(playerId, playLogId, credited, exp, clear ? &cleared : nullptr, stored))
+        return answer.Fail(ApiError::Validation, "the finish could not be recorded");
+    WriteStoredMembers(answer.Json(), stored);
+}
+
+}  // namespace MorvaSampleServer

@@ -1,0 +1,137 @@
+// The sample server's quest battles as the client plays them: the play answer with the chosen friend and
+// the drops drawn in advance, a finish checked against the open play that grants coins and the first-clear
+// reward once, a repeated finish answered with the stored answer, the quest state's progress after it, and
+// the refusals (unknown stage or friend, a finish of another player's or kind's play, a continue of a
+// finished play).
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/tests/ClientSide.h"
+
+namespace {
+
+using namespace SampleServerTest;
+using MorvaSampleServer::SampleServer;
+using MorvaSampleServer::SampleServerOptions;
+
+class QuestBattleServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        options_ = ServerOptionsIn(dir_);
+        options_.accountKind = MorvaSampleServer::AccountKind::Ready;
+        std::string error;
+        ASSERT_TRUE(server_.Start(options_, error)) << error;
+        client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
+        ASSERT_EQ(client_->Register("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa").Header("X-ERROR-CODE"), "");
+        client_->Login();
+        ASSERT_EQ(client_->lastLoginError, "");
+    }
+    // A signed request; the answer's JSON and its text, or a document holding the error code as a text.
+    rapidjson::Document Send(const std::string& path, const std::string& body, std::string* text = nullptr) {
+        char id[33];
+        std::snprintf(id, sizeof(id), "%032x", ++requests_);
+        const HttpAnswer answer = client_->Signed(path, "XXX=XXX" + body, id, {});
+        rapidjson::Document document;
+        if (!answer.Header("X-ERROR-CODE").empty()) {
+            document.SetString(answer.Header("X-ERROR-CODE").c_str(), document.GetAllocator());
+            return document;
+        }
+        EXPECT_TRUE(client_->AnswerSignedFor(answer, id)) << path;
+        if (text != nullptr) *text = answer.body;
+        document.Parse(answer.body.c_str(), answer.body.size());
+        return document;
+    }
+    static std::string Finished(int64_t playLogId, int clear, int clearTime) {
+        return "&result_json=%7B%22play_log_id%22%3A%22" + std::to_string(playLogId) + "%22%2C%22clear%22%3A" +
+               std::to_string(clear) + "%2C%22clear_time%22%3A" + std::to_string(clearTime) +
+               "%2C%22enemy_dropped_ids%22%3A%5B1%5D%7D";
+    }
+
+    TempDir dir_;
+    SampleServerOptions options_;
+    SampleServer server_;
+    std::unique_ptr<SampleClient> client_;
+    unsigned requests_ = 0;
+};
+
+TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
+    const rapidjson::Document play = Send("main_quest/play", "&quest_id=1&team_id=1&level=0&follow_friend_id=900001");
+    ASSERT_TRUE(play.IsObject()) << (play.IsString() ? play.GetString() : "");
+    const int64_t playLog = play["play_log_id"].GetInt64();
+    const int64_t coins = play["player"]["coin"].GetInt64();
+    EXPECT_EQ(play["stage_id"].GetInt(), 101);
+    EXPECT_EQ(play["characters"].Size(), 3u);
+    EXPECT_EQ(play["following_friend"]["fid"].GetInt64(), 900001);
+    EXPECT_STREQ(play["pre_dropped_boxes"]["block1"]["box2"]["drop_content_type"].GetString(), "hp");
+    EXPECT_EQ(play["pre_enemy_dropped_contents"][0]["drop_id"].GetInt(), 1);
+    EXPECT_EQ(play["pre_dropped_soul_pieces"][0].GetInt(), 7);
+    EXPECT_TRUE(play["exp_up_item"].IsObject());
+
+    EXPECT_TRUE(Send("main_quest/do_continuation", "&play_log_id=" + std::to_string(playLog))["player"].IsObject());
+    EXPECT_STREQ(Send("weekly_quest/finish", Finished(playLog, 1, 65000)).GetString(), "1002")
+        << "a play is finished under its own kind";
+
+    std::string first, again;
+    const rapidjson::Document finish = Send("main_quest/finish", Finished(playLog, 1, 65000), &first);
+    ASSERT_TRUE(finish.IsObject()) << (finish.IsString() ? finish.GetString() : "");
+    EXPECT_TRUE(finish["is_first_clear"].GetBool());
+    EXPECT_EQ(finish["total_coin"].GetInt(), 100);
+    EXPECT_EQ(finish["player"]["coin"].GetInt64(), coins + 100 + 1000) << "coins and the first-clear coins";
+    EXPECT_EQ(finish["first_clear_rewards"].Size(), 1u);
+    EXPECT_EQ(finish["clear_time"]["time"].GetInt(), 65000);
+    EXPECT_EQ(finish["rewards"].Size(), 1u) << "the enemy drop picked up";
+    EXPECT_EQ(finish["next_quest_id"].GetInt(), 2);
+    EXPECT_EQ(finish["quest_stage_id"].GetInt(), 101);
+    EXPECT_EQ(finish["character_result"].Size(), 3u);
+    Send("main_quest/finish", Finished(playLog, 1, 65000), &again);
+    EXPECT_EQ(again, first) << "a repeated finish gets the stored answer, no second reward";
+    EXPECT_STREQ(Send("main_quest/do_continuation", "&play_log_id=" + std::to_string(playLog)).GetString(), "1002");
+
+    // A second play of the same stage is no first clear; a slower time keeps the record.
+    const int64_t second = Send("main_quest/play", "&quest_id=1&team_id=1&level=0")["play_log_id"].GetInt64();
+    const rapidjson::Document replay = Send("main_quest/finish", Finished(second, 1, 90000));
+    EXPECT_FALSE(replay["is_first_clear"].GetBool());
+    EXPECT_FALSE(replay["clear_time"]["is_new_record"].GetBool());
+    EXPECT_EQ(replay["player"]["coin"].GetInt64(), coins + 100 + 1000 + 100);
+
+    const rapidjson::Document state = Send("current_quest_state/get_all_quests", "");
+    const auto& progresses = state["main"]["progresses"];
+    ASSERT_EQ(progresses.Size(), 1u);
+    EXPECT_EQ(progresses[0]["quest_id"].GetInt(), 1);
+    EXPECT_TRUE(progresses[0]["has_cleared_normal"].GetBool());
+    EXPECT_FALSE(progresses[0]["has_cleared_hard"].GetBool());
+    EXPECT_EQ(progresses[0]["clear_time"]["normal"].GetInt(), 65000);
+    EXPECT_EQ(progresses[0]["stage_missions"]["normal"].Size(), 3u);
+}
+
+TEST_F(QuestBattleServer, UnknownStagesFriendsAndPlaysAreRefused) {
+    struct Case {
+        const char* path;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"main_quest/play", "&quest_id=9&team_id=1&level=0"},
+        {"main_quest/play", "&quest_id=1&team_id=1&level=2&follow_friend_id=7"},
+        {"main_quest/play", "&quest_id=1&level=0"},
+        {"weekly_quest/play", "&quest_id=1&team_id=1&level=0"},
+        {"main_quest/finish", "&result_json=%5B%5D"},
+        {"main_quest/finish", Finished(999, 1, 0)},
+        {"main_quest/finish", "&result_json=%7B%22play_log_id%22%3A5%7D"},
+        {"limited_quest/do_continuation", "&play_log_id=999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + c.body);
+        const rapidjson::Document answer = Send(c.path, c.body);
+        ASSERT_TRUE(answer.IsString());
+        EXPECT_STREQ(answer.GetString(), "1002");
+    }
+    EXPECT_EQ(Send("limited_quest/play", "&quest_id=30&team_id=1&level=1")["stage_id"].GetInt(), 302);
+    EXPECT_EQ(Send("guerrilla_quest/play", "&quest_id=7&team_id=1&level=0")["stage_id"].GetInt(), 201);
+}
+
+}  // namespace
