@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/api/CharacterApi.h"
+#include "game/api/JsonReader.h"
 #include "game/api/SoulPieceApi.h"
 #include "game/api/TeamBattleApi.h"
 #include "game/api/tests/ApiTestWorld.h"

@@ -362,11 +362,12 @@ void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, Api
     if (!ReadJsonText(orderText, order) || !order.IsObject())
         return answer.Fail(ApiError::Validation, "order is no object");
     int32_t tactics = 0;
-    for (const auto& entry : order.GetObject()) {
+    const rapidjson::Value& orderObject = order;
+    for (auto entry = orderObject.MemberBegin(); entry != orderObject.MemberEnd(); ++entry) {
         int64_t orderTeam = 0;
         int32_t entryTactics = 0;
-        const std::string key(entry.name.GetString(), entry.name.GetStringLength());
-        if (!ParseDecimal(key, orderTeam) || !ReadOrderTactics(entry.value, entryTactics) ||
+        const std::string key(entry->name.GetString(), entry->name.GetStringLength());
+        if (!ParseDecimal(key, orderTeam) || !ReadOrderTactics(entry->value, entryTactics) ||
             std::none_of(collection.teams.begin(), collection.teams.end(),
                          [&](const StoredTeam& t) { return t.id == orderTeam; }))
             return answer.Fail(ApiError::Validation, "order names a team or tactics the player does not have");

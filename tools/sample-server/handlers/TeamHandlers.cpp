@@ -155,8 +155,9 @@ bool ReadTeamEdit(const std::string& text, const StoredCollection& owned, std::v
                   std::string& reason) {
     rapidjson::Document document;
     if (!ReadJsonText(text, document) || !document.IsObject()) return (reason = "json is no object", false);
-    const auto list = document.FindMember("teams");
-    if (list == document.MemberEnd() || !list->value.IsArray() || list->value.Empty())
+    const rapidjson::Value& root = document;
+    const auto list = root.FindMember("teams");
+    if (list == root.MemberEnd() || !list->value.IsArray() || list->value.Empty())
         return (reason = "json has no teams", false);
     std::set<int32_t> seen;
     int mains = 0;
