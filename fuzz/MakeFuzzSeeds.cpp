@@ -375,6 +375,14 @@ int main(int argc, char** argv) {
     WriteSeed("fuzz_sample_server_request", 1, "platform=APPLE&name=name");
     WriteSeed("fuzz_sample_server_request", 2,
               "XXX=XXX&json=%7B%22teams%22%3A%5B%7B%22id%22%3A1%2C%22members%22%3A%5B3%2C4%5D%7D%5D%7D");
+    {
+        // A store receipt as the store plug-in sends it: Base64 of the application receipt's JSON.
+        const std::string receipt = R"({"bundleId":"b","purchase":{"productId":"p","transactionId":"t-1"},)"
+                                    R"("inApp":[{"productId":"p","transactionId":"t-2"},{"productId":"q"}]})";
+        WriteSeed(
+            "fuzz_sample_server_request", 3,
+            managed::corlib::Base64::ToBase64Ascii(reinterpret_cast<const uint8_t*>(receipt.data()), receipt.size()));
+    }
     WriteSeed("fuzz_sample_chat", 0,
               std::string("\x00PASS pass\nNICK _MFRGG_1\nUSER 1 0 * :_MFRGG_1\n\x01") +
                   "\x00PRIVMSG morva_auth auth:#room1:room\nPRIVMSG morva_log logplease:#room1\nJOIN #room1\n\x01" +

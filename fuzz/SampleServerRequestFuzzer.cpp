@@ -1,14 +1,16 @@
 // What a client puts into a request to the sample server beyond what the HTTP layer reads: the input
 // as a form body (or query), every field's value as the JSON text some fields carry, and the input
-// itself as JSON. Whatever is accepted must be bounded as the readers promise.
+// itself as JSON and as a store receipt. Whatever is accepted must be bounded as the readers promise.
 #include <rapidjson/document.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "tools/sample-server/FormBody.h"
+#include "tools/sample-server/handlers/Handlers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -24,5 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     rapidjson::Document document;
     MorvaSampleServer::ReadJsonText(text, document);
+    std::vector<MorvaSampleServer::ReceiptPurchase> purchases;
+    if (MorvaSampleServer::ReadStoreReceipt(text, purchases)) {
+        for (const auto& purchase : purchases)
+            if (purchase.transactionId.empty()) std::abort();
+    }
     return 0;
 }

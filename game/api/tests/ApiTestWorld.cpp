@@ -5,6 +5,7 @@
 #include "framework/accounts/AccountValues.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/UI/FadeManager.h"
 #include "game/common/World.h"
@@ -70,6 +71,29 @@ GameObject* BuildPopupPrefab() {
     return root;
 }
 
+// The quantity confirmation as the sample prefab lays it out; inactive, a template.
+GameObject* BuildQuantityPrefab() {
+    GameObject* root = Child(nullptr, "QuantityConfirmPopup");
+    root->SetActive(false);
+    root->AddComponent<UIPanel>();
+    auto* popup = root->AddComponent<Vantor::Common::QuantityConfirmPopupComponent>();
+    GameObject* container = Child(root, "Container");
+    popup->container = container;
+    popup->dialogTitle = LabelOn(container, "Title");
+    popup->dialogMessage = LabelOn(container, "Message");
+    popup->titleIndex = Child(container, "TitleFrame");
+    popup->leftButton = ButtonOn(container, "Left");
+    popup->rightButton = ButtonOn(container, "Right");
+    popup->middleButton = ButtonOn(container, "Middle");
+    popup->threeLeftButton = ButtonOn(container, "ThreeLeft");
+    popup->threeMiddleButton = ButtonOn(container, "ThreeMiddle");
+    popup->threeRightButton = ButtonOn(container, "ThreeRight");
+    popup->useItemType = Child(container, "Icon")->AddComponent<UISprite>();
+    popup->leftLabel = LabelOn(container, "Before");
+    popup->rightLabel = LabelOn(container, "After");
+    return root;
+}
+
 std::string Caption(UISprite* button) {
     if (button == nullptr || !button->get_gameObject()->get_activeSelf()) return {};
     return U(button->get_gameObject()->GetComponentInChildren<UILabel>()->get_text());
@@ -123,6 +147,9 @@ void ApiWorldTest::SetUp() {
     prefab_.Reset(BuildPopupPrefab());
     // Served where the sample data keeps it: the box comes through the localized resource load.
     ServeResource("Default/Prefabs/Common/CommonPopup", prefab_.Get());
+    Vantor::Common::QuantityConfirmPopup::ResetForTests();
+    quantityPrefab_.Reset(BuildQuantityPrefab());
+    ServeResource("Default/Prefabs/Common/QuantityConfirmPopup", quantityPrefab_.Get());
     TakeLoggerLines();
 }
 
@@ -130,6 +157,7 @@ void ApiWorldTest::TearDown() {
     Vantor::Common::SceneManager::ResetForTests();
     Vantor::Common::UI::FadeManager::ResetForTests();
     CommonPopup::ResetForTests();
+    Vantor::Common::QuantityConfirmPopup::ResetForTests();
     Pinwale::Accounts::SessionKey::Delete();
     SetWebRequestCertificateAuthorities("");
     server_.reset();

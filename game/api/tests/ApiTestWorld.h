@@ -1,7 +1,7 @@
 #pragma once
 // The request suites' world: the loopback game server trusted over HTTPS as the API host, the world
 // Global chosen (English texts), a device id and a session key in place, the popup and error texts, and the common
-// popup spawned from a prefab built here, with readers of what the box on screen shows.
+// popup and the quantity confirmation spawned from prefabs built here, with readers of what the box on screen shows.
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +53,7 @@ class ApiWorldTest : public gametest::GameWorldTest {
   private:
     std::unique_ptr<gameapitest::LoopbackGameServer> server_;
     managed::Handle<MorvaEngine::GameObject> prefab_;
+    managed::Handle<MorvaEngine::GameObject> quantityPrefab_;
 };
 
 }  // namespace apitest

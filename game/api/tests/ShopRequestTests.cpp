@@ -12,6 +12,8 @@
 #include "game/api/GachaApi.h"
 #include "game/api/ShopApi.h"
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/common/PopupButton.h"
+#include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
 #include "game/model/CharacterModel.h"
@@ -165,15 +167,23 @@ TEST_F(ShopRequestTest, TheShopAnswersASoldOutProductAndAnExpiredBoostItself) {
         int code;
         bool shopHandles;
     };
+    using Vantor::Common::PopupButton;
+    using Vantor::Common::QuantityConfirmPopup;
     for (const Case& c : {Case{5900, true}, Case{5902, true}, Case{7777, false}}) {
         SCOPED_TRACE(c.code);
         ClearPopups();
+        // The purchase was confirmed in the quantity popup, which stays up while the request runs.
+        QuantityConfirmPopup::ResetForTests();
+        QuantityConfirmPopup::get_Instance()->Open(S("buy"), S("sure?"), QuantityConfirmPopup::UseItemType::Coin, 10, 5,
+                                                   PopupButton::No(nullptr), PopupButton::Yes(nullptr), false);
+        ASSERT_TRUE(QuantityConfirmPopup::get_Instance()->get_IsShowPopup());
         Server().Fail("shop/purchase", c.code, "error_sample");
         std::vector<int> codes;
         SendAndSettle("shop/purchase", [&] {
             managed::New<ShopApi>()->ContentPurchase(
                 7, managed::NewDelegate<ShopApi::PlayerCallback>([](PlayerResponse*) { FAIL(); }), Codes(&codes));
         });
+        EXPECT_EQ(QuantityConfirmPopup::get_Instance()->get_IsShowPopup(), !c.shopHandles);
         if (c.shopHandles) {
             EXPECT_TRUE(codes.empty());
             EXPECT_TRUE(Popup().shown);
@@ -189,7 +199,7 @@ TEST_F(ShopRequestTest, StoreDeliveryErrorsNeverReachTheCallerAndOnlyItsOwnCodes
         int code;
         bool popup;
     };
-    for (const Case& c : {Case{5601, true}, Case{-1, false}, Case{7777, false}}) {
+    for (const Case& c : {Case{5601, true}, Case{1004, false}, Case{-1, false}, Case{7777, false}}) {
         SCOPED_TRACE(c.code);
         ClearPopups();
         Server().Fail("apple_feature_delivery/deliver", c.code, "error_sample");

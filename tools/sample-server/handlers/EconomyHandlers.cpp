@@ -95,36 +95,6 @@ const GoldPack* FindGoldPack(std::string_view productId) {
     return nullptr;
 }
 
-struct ReceiptPurchase {
-    std::string productId;
-    std::string transactionId;
-};
-
-// The store's receipt: Base64 of a JSON object with one "purchase" (a transaction's own receipt) or the
-// application's "inApp" list. Purchases without both texts are left out.
-bool ReadReceipt(const std::string& receipt, std::vector<ReceiptPurchase>& purchases) {
-    std::string text;
-    if (!Base64Decode(receipt, text)) return false;
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject()) return false;
-    auto take = [&purchases](const rapidjson::Value& entry) {
-        if (!entry.IsObject()) return;
-        auto product = entry.FindMember("productId");
-        auto transaction = entry.FindMember("transactionId");
-        if (product == entry.MemberEnd() || transaction == entry.MemberEnd() || !product->value.IsString() ||
-            !transaction->value.IsString())
-            return;
-        purchases.push_back({product->value.GetString(), transaction->value.GetString()});
-    };
-    auto one = document.FindMember("purchase");
-    if (one != document.MemberEnd()) take(one->value);
-    auto all = document.FindMember("inApp");
-    if (all != document.MemberEnd() && all->value.IsArray())
-        for (const auto& entry : all->value.GetArray()) take(entry);
-    return true;
-}
-
 void WriteWalletHistoryEntry(JsonWriter& json, const WalletEntry& entry, int64_t playerId) {
     json.StartObject();
     json.Key("player_id");
@@ -210,6 +180,28 @@ void WriteMissionProgress(JsonWriter& json, const char* key, const char* idKey, 
 
 }  // namespace
 
+bool ReadStoreReceipt(std::string_view receipt, std::vector<ReceiptPurchase>& purchases) {
+    std::string text;
+    if (!Base64Decode(receipt, text)) return false;
+    rapidjson::Document document;
+    if (!ReadJsonText(text, document) || !document.IsObject()) return false;
+    auto take = [&purchases](const rapidjson::Value& entry) {
+        if (!entry.IsObject()) return;
+        auto product = entry.FindMember("productId");
+        auto transaction = entry.FindMember("transactionId");
+        if (product == entry.MemberEnd() || transaction == entry.MemberEnd() || !product->value.IsString() ||
+            !transaction->value.IsString() || transaction->value.GetStringLength() == 0)
+            return;
+        purchases.push_back({product->value.GetString(), transaction->value.GetString()});
+    };
+    auto one = document.FindMember("purchase");
+    if (one != document.MemberEnd()) take(one->value);
+    auto all = document.FindMember("inApp");
+    if (all != document.MemberEnd() && all->value.IsArray())
+        for (const auto& entry : all->value.GetArray()) take(entry);
+    return true;
+}
+
 std::optional<int32_t> GoldPackQuantity(std::string_view productId) {
     const GoldPack* pack = FindGoldPack(productId);
     return pack != nullptr ? std::optional<int32_t>(pack->gold) : std::nullopt;
@@ -281,7 +273,7 @@ void HandleAppleFeatureDeliver(const ApiRequest& request, ServerContext& context
     std::string receipt;
     if (!RequireField(request.form, "receipt", answer, receipt)) return;
     std::vector<ReceiptPurchase> purchases;
-    if (!ReadReceipt(receipt, purchases)) return answer.Fail(ApiError::AppleFeatureDeliver, "unreadable receipt");
+    if (!ReadStoreReceipt(receipt, purchases)) return answer.Fail(ApiError::AppleFeatureDeliver, "unreadable receipt");
     bool known = false;
     for (const ReceiptPurchase& purchase : purchases) {
         const GoldPack* pack = FindGoldPack(purchase.productId);

@@ -2,6 +2,7 @@
 // The handlers of the game server's API, one file per server feature as the client has one request
 // class per feature; HandlerTable.cpp maps each path to its handler.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +93,16 @@ void HandleUseGoldHistory(const ApiRequest& request, ServerContext& context, Api
 void HandleUseCoinHistory(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 // The gold a store product credits, as the sample's m_apple_product rows sell it; none for another product.
 std::optional<int32_t> GoldPackQuantity(std::string_view productId);
+// One purchase a store receipt names.
+struct ReceiptPurchase {
+    std::string productId;
+    std::string transactionId;
+};
+// The store's receipt: Base64 of a JSON object with one "purchase" (a transaction's own receipt) or the
+// application's "inApp" list; entries without both texts (or with an empty transaction) are left out.
+// False for a text that is no such object.
+bool ReadStoreReceipt(std::string_view receipt, std::vector<ReceiptPurchase>& purchases);
+
 // TeamHandlers.cpp: characters (list, book, links, limit breaks), soul-piece boards and teams.
 void HandleCharacterGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleCharacterBook(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

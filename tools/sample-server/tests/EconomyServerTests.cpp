@@ -139,6 +139,34 @@ TEST_F(EconomyServer, TheMissionStateCountsTheSampleMissionsFromZero) {
     EXPECT_EQ(missions["mission_period_progress"][0]["parameter"].GetInt(), 0);
 }
 
+TEST(EconomyServerReceipts, AReceiptNamesEachPurchaseWithATransaction) {
+    struct Case {
+        std::string text;
+        bool readable;
+        std::string transactions;
+    };
+    const Case cases[] = {
+        {B64(R"({"purchase":{"productId":"p","transactionId":"t-1"}})"), true, "t-1"},
+        {B64(R"({"inApp":[{"productId":"p","transactionId":"t-1"},{"productId":"q","transactionId":"t-2"}]})"), true,
+         "t-1,t-2"},
+        {B64(R"({"inApp":[{"productId":"p"},{"productId":"q","transactionId":""},{"transactionId":"t-3"},7]})"), true,
+         ""},
+        {B64(R"({"purchase":{"productId":1,"transactionId":"t-1"}})"), true, ""},
+        {B64(R"(["purchase"])"), false, ""},
+        {B64(R"({"purchase":)"), false, ""},
+        {"not base64!", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<MorvaSampleServer::ReceiptPurchase> purchases;
+        EXPECT_EQ(MorvaSampleServer::ReadStoreReceipt(c.text, purchases), c.readable) << c.text;
+        std::string transactions;
+        for (const auto& purchase : purchases)
+            transactions += (transactions.empty() ? "" : ",") + purchase.transactionId;
+        EXPECT_EQ(transactions, c.transactions) << c.text;
+    }
+}
+
 TEST(EconomyServerPacks, EveryGoldPackOfTheSampleCreditsItsQuantityAndCommonPart) {
     std::vector<SampleData::MasterTable> tables;
     std::string error;
