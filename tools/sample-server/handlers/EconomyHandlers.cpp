@@ -363,7 +363,8 @@ void HandleItemList(const ApiRequest& request, ServerContext& context, ApiAnswer
     const std::optional<Player> player = context.store.LoadPlayer(EconomySignerId(request));
     if (!player) return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
     JsonWriter& json = answer.Json();
-    WriteCharactersMember(json, *player, context.store.DrawnCharacters(player->id));
+    // The player's collection as the character requests keep it, drawn characters included.
+    WriteCharactersMember(json, CollectionOf(context.store, *player));
     json.Key("soulpieces");
     json.StartArray();
     json.EndArray();
