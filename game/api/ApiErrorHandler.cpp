@@ -12,7 +12,9 @@
 #include "game/common/Config.h"
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
+#include "game/common/NoticePopups.h"
 #include "game/common/SimpleRequest.h"
+#include "game/common/UI/FadeManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
@@ -326,10 +328,13 @@ bool ApiErrorHandler::BeforeHandleErrorCode(HTTPResponseWrapper* response) {
     if (code == -1 || !IsDefined(code)) return false;
     System::String* dictKey = response->get_ErrorDictkey();
     switch (ApiErrorCode(code)) {
-        case ApiErrorCode::BanPlayerException:
-            // The ban notice comes with its popup; until then the code reaches the caller.
-            ReportPendingHook(PendingHook::BanPopup);
-            return false;
+        case ApiErrorCode::BanPlayerException: {
+            System::String* message = CustomValueText(response, "message");
+            System::String* playerId = CustomValueText(response, "player_id");
+            if (UI::FadeManager::get_HasFadeObject()) UI::FadeManager::get_Instance()->Hide();
+            BanPopup::get_Instance()->Open(playerId, message, ButtonSoundType::Yes);
+            return true;
+        }
         case ApiErrorCode::NotMatchCurrentResourceUpdateException:
             OpenCommonPopupScreenTransition(MORVA_LITERAL("ui_game_updated_title"),
                                             MORVA_LITERAL("ui_game_updated_message"), Scenes::Title);

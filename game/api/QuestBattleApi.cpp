@@ -13,6 +13,8 @@
 #include "game/common/MissionManager.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/User.h"
+#include "game/common/menus/MenuHeaderController.h"
+#include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MEnemy.h"
 #include "game/model/QuestBattleResponses.h"
@@ -235,7 +237,8 @@ void QuestBattleApi::OnPlaySuccess(System::String* text, PlayCallback* onSuccess
     if (response->get_DefaultAutoModeUse() == 0)
         PlayerPrefsManager::SetBool(QuestFieldName(PlayerPrefsManager::DefaultAutoModeIsTrueKey), false);
     // The menu header's buff total goes back to 0; without a header there is nothing to reset.
-    ReportPendingHook(PendingHook::MenuHeaderActions);
+    if (Menus::Common::MenuHeaderController* header = Menus::Common::MenuHeaderManager::GetController())
+        header->set_BuffItemTotalPurchase(0);
     onSuccessCallback->Invoke(response);
 }
 

@@ -22,6 +22,7 @@
 #include "game/common/MailUtil.h"
 #include "game/common/MissionManager.h"
 #include "game/common/MouseSwipe.h"
+#include "game/common/NoticePopups.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
@@ -44,6 +45,7 @@
 #include "game/common/StringUtils.h"
 #include "game/common/TapEffect.h"
 #include "game/common/TransitionUtils.h"
+#include "game/common/TutorialManager.h"
 #include "game/common/TweenUtils.h"
 #include "game/common/UI/Gauge.h"
 #include "game/common/UI/GestureController.h"
@@ -89,7 +91,9 @@ using CommonClassesList = managed::ClassList<
     CommonThumbnailView::ThumbnailSize, CommonThumbnailView, CommonThumbnailHolder::ThumbnailSize,
     CommonThumbnailHolder, AbstractDragDropItem::ItemType, AbstractDragDropItem::SurfaceStatus, AbstractDragDropItem,
     CharacterThumbnailView::ThumbnailSize, CharacterThumbnailView, CharacterThumbnailHolder::ThumbnailSize,
-    CharacterThumbnailHolder, RewardGetPopupComponent, RewardGetPopup::RewardGetPopupOutline, RewardGetPopup>;
+    CharacterThumbnailHolder, RewardGetPopupComponent, RewardGetPopup::RewardGetPopupOutline, RewardGetPopup,
+    Managers::TutorialStep, Managers::TutorialManager, UiTutorialCover, BanPopupController, BanPopup,
+    WarningPopupController>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "game/common/UI/DepthManager.h"
 #include "game/common/UI/FadeManager.h"
 #include "game/common/UI/PopupSceneTransition.h"
+#include "game/common/menus/MenuBgController.h"
+#include "game/common/menus/MenuHeaderManager.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
@@ -196,8 +199,17 @@ void SceneManager::ChangeScene(Scenes scene) {
 }
 
 void SceneManager::LoadSceneLevel(Scenes scene) {
-    // The menu background follows the screen once its manager exists (see the pending-hook ledger:
-    // MenuBackground); until then it is left as it is.
+    // The background is brought up to date for the next screen first; without one it is left alone.
+    Menus::Common::MenuBgManager* background = Menus::Common::MenuBgManager::get_Instance();
+    if (const std::optional<bool> enabled = background->CheckBgEnableScene(scene)) {
+        if (*enabled) {
+            background->ChangeBg(scene, managed::NewDelegate<System::Action>([scene] {
+                                     Menus::Common::MenuBgManager::get_Instance()->UpdateBgActive(scene);
+                                 }));
+        } else {
+            background->UpdateBgActive(scene);
+        }
+    }
     MorvaEngine::Application::LoadLevel(SceneName(scene));
     Pellings::ResourceManager::KillByLifetime(Pellings::LifeTimeEnum::OnLevelChange);
     MorvaEngine::Resources::UnloadUnusedAssets();
@@ -422,15 +434,20 @@ void SceneManager::BackPopupSceneCreate() {
     } else {
         currentScene = offsetScene;
         offsetScene = Scenes::None;
-        // The header's own initialisation for the screen waits for the header manager (see the
-        // pending-hook ledger: MenuHeaderLayout).
+        Menus::Common::MenuHeaderManager::get_Instance()->Initialize(currentScene);
         InitializeMenuHeader(currentScene, false);
     }
 }
 
-void SceneManager::InitializeMenuHeader(Scenes, bool) {
-    // The screen's menu header is laid out here once its manager exists (see the pending-hook ledger:
-    // MenuHeaderLayout); until then every screen counts as one without a header.
+void SceneManager::InitializeMenuHeader(Scenes scene, bool isUseHeader) {
+    Menus::Common::MenuHeaderManager* header = Menus::Common::MenuHeaderManager::get_Instance();
+    if (Menus::Common::MenuHeaderManager::GetController() == nullptr) return;
+    if (isUseHeader) {
+        header->Initialize(scene);
+        header->SetDepth(UI::DepthManager::DepthPopupBackMask + 1);
+    } else {
+        header->SetDepth(UI::DepthManager::DepthMenuHeader);
+    }
 }
 
 MORVA_BIND(SceneManager) {

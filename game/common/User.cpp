@@ -5,6 +5,7 @@
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/DataLinkModel.h"
@@ -105,8 +106,7 @@ void User::UpdatePlayer(PlayerModel* player) {
     managed::Ptr<PlayerModel> checked = player;
     checked->set_UpdateAppTime(MorvaEngine::Time::get_realtimeSinceStartup());
     s_player = player;
-    // The menu header shows the new player once it exists; until then nothing is refreshed.
-    ReportPendingHook(PendingHook::MenuHeaderRefresh);
+    Menus::Common::MenuHeaderManager::get_Instance()->UpdateView();
     SetApMaxLocalNotification();
 }
 

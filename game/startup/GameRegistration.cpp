@@ -13,6 +13,7 @@
 #include "game/battle/teambattle/TeamBattleClasses.h"
 #include "game/common/CommonClasses.h"
 #include "game/common/SceneClasses.h"
+#include "game/common/menus/MenuCommonClasses.h"
 #include "game/effects/image-effects/ImageEffectClasses.h"
 #include "game/effects/post-effects/PostEffectClasses.h"
 #include "game/effects/samples/SampleGameplayClasses.h"
@@ -76,20 +77,20 @@ namespace {
 // classes; a family whose classes derive from another folder's comes after it. The tween library the
 // game calls comes first.
 using GameClassList = managed::ClassList<
-    TweenKit::TweenKitClasses, CommonClasses, SceneClasses, ApiClasses, ModelClasses, CharacterTheaterTypeClasses,
-    MasterStoreClasses, MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses, QuestBattleClasses,
-    BattleManagerClasses, BattleHudClasses, BattleResultClasses, TeamBattleClasses, CoopBattleClasses, IntroMenuClasses,
-    OpeningMovieMenuClasses, TitleMenuClasses, SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses,
-    MyPageMenuClasses, LoginBonusMenuClasses, ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses,
-    OtherMenuMenuClasses, OtherMenuSupportMenuClasses, OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses,
-    OtherMenuHistoryMenuClasses, OtherMenuBookMenuClasses, OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses,
-    LoadingTipsMenuClasses, CharacterDetailMenuClasses, CharacterPowerupMenuClasses, ItemBoxMenuClasses,
-    SoulPieceMenuClasses, ShopMenuClasses, GachaMenuClasses, GachaResultMenuClasses, GoldShopMenuClasses,
-    BillingConfirmMenuClasses, CoinShopMenuClasses, SoulticketShopMenuClasses, TeamBattleMenuClasses,
-    TeamBattleResultMenuClasses, TeamEditMenuClasses, TimeBuffItemMenuClasses, TheaterOnlyQuestMenuClasses,
-    TheaterPlayingMenuClasses, ChatMenuClasses, FriendMenuClasses, FriendInvitationMenuClasses, DataLinkingMenuClasses,
-    EditNameMenuClasses, EditCommentMenuClasses, CharacterTheaterMenuClasses, ImageEffectClasses, PostEffectClasses,
-    SampleGameplayClasses>;
+    TweenKit::TweenKitClasses, CommonClasses, SceneClasses, MenuCommonClasses, ApiClasses, ModelClasses,
+    CharacterTheaterTypeClasses, MasterStoreClasses, MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses,
+    QuestBattleClasses, BattleManagerClasses, BattleHudClasses, BattleResultClasses, TeamBattleClasses,
+    CoopBattleClasses, IntroMenuClasses, OpeningMovieMenuClasses, TitleMenuClasses, SignupMenuClasses,
+    UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses, LoginBonusMenuClasses, ReceiveConfirmMenuClasses,
+    PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses, OtherMenuSupportMenuClasses,
+    OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses, OtherMenuHistoryMenuClasses, OtherMenuBookMenuClasses,
+    OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses, LoadingTipsMenuClasses, CharacterDetailMenuClasses,
+    CharacterPowerupMenuClasses, ItemBoxMenuClasses, SoulPieceMenuClasses, ShopMenuClasses, GachaMenuClasses,
+    GachaResultMenuClasses, GoldShopMenuClasses, BillingConfirmMenuClasses, CoinShopMenuClasses,
+    SoulticketShopMenuClasses, TeamBattleMenuClasses, TeamBattleResultMenuClasses, TeamEditMenuClasses,
+    TimeBuffItemMenuClasses, TheaterOnlyQuestMenuClasses, TheaterPlayingMenuClasses, ChatMenuClasses, FriendMenuClasses,
+    FriendInvitationMenuClasses, DataLinkingMenuClasses, EditNameMenuClasses, EditCommentMenuClasses,
+    CharacterTheaterMenuClasses, ImageEffectClasses, PostEffectClasses, SampleGameplayClasses>;
 bool s_GameRegistered = false;
 }  // namespace
 

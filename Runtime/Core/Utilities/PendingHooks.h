@@ -65,33 +65,47 @@
       "game/model/EconomyRecords.cpp: WalletHistoryListResponse::CreateFromJsonAmount and CreateFromJsonHistory "      \
       "(reports once; the balance stays null and the history empty, page and page count are read)",                    \
       "the history screen's record (VantorGame, game/menus/other-menu-history: HistoryItemModel; W3-76)")              \
-    X(BanPopup, "the ban notice of server error 1012 (the player id and the server's message)",                        \
-      "game/api/ApiErrorHandler.cpp: ApiErrorHandler::BeforeHandleErrorCode (reports once; the code stays "            \
-      "unhandled and reaches the caller's error callback)",                                                            \
-      "the ban popup (VantorGame, game/common: BanPopup; W3-35)")                                                      \
     X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",   \
       "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",             \
       "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                   \
-    X(MenuHeaderRefresh,                                                                                               \
-      "the menu header shown again with the new player and teams (MenuHeaderManager.Instance.UpdateView) and the "     \
-      "gold purchase of the menu header command (MenuHeaderCommand.Instance.BuyGoldAsync)",                            \
-      "game/common/User.cpp: User::UpdatePlayer (reports once; no header is refreshed)",                               \
-      "the menu header (VantorGame, game/common: MenuHeaderManager, MenuHeaderCommand; W3-35)")                        \
-    X(MenuHeaderActions,                                                                                               \
-      "the menu header's actions after a request: the buff total of the quest screens' header set back to 0 "          \
-      "after a quest battle starts (MenuHeaderManager.Instance.GetController().BuffItemTotalPurchase)",                \
-      "game/api/QuestBattleApi.cpp: QuestBattleApi::OnPlaySuccess (reports once; no header, so nothing is reset)",     \
-      "the menu header (VantorGame, game/common: MenuHeaderManager with GetController; W3-35)")                        \
-    X(MenuHeaderLayout,                                                                                                \
-      "the menu header's layout on screen and popup changes: MenuHeaderManager.Initialize(scene) and SetDepth "        \
-      "(101 above a popup's back mask when the popup shows the header, 5 otherwise)",                                  \
-      "game/common/SceneManager.cpp: SceneManager::InitializeMenuHeader and BackPopupSceneCreate (every screen "       \
-      "counts as one without a header)",                                                                               \
-      "the menu header (VantorGame, game/common: MenuHeaderManager with GetController; W3-35)")                        \
-    X(MenuBackground,                                                                                                  \
-      "the menu background on a full-screen change: MenuBgManager.CheckBgEnableScene, ChangeBg and UpdateBgActive",    \
-      "game/common/SceneManager.cpp: SceneManager::LoadSceneLevel (the background is left as it is)",                  \
-      "the menu background (VantorGame, game/common: MenuBgManager; W3-35)")                                           \
+    X(LeagueSummaryState,                                                                                              \
+      "the league screens' state the menu header reads: the summary time and the current team-battle record's "        \
+      "daily free battle count",                                                                                       \
+      "game/common/menus/MenuHeaderController.cpp: BpProcess (reports once; the points are left as shown) and "        \
+      "DailyFreeBattleCount (no record: no overflow mark)",                                                            \
+      "the league state (VantorGame, game/menus/team-battle: TeamBattleCommon; W3-90)")                                \
+    X(HeaderPurchaseViews,                                                                                             \
+      "the purchase popups' views toggling their masks 0.1 s after the next purchase popup closes (time-buff item, "   \
+      "coin and soul-ticket popup views stored under their class names)",                                              \
+      "game/common/menus/MenuHeaderManager.cpp: MenuHeaderCommand::OnCompleteCoinPopup and OnCompleteGoldPopup "       \
+      "(report once; the view key is removed and no mask toggles)",                                                    \
+      "the purchase popup views (VantorGame, game/menus: CoinPopupView, SoulticketPopupView, TimeBuffItemPopupView; "  \
+      "W3-82, W3-91)")                                                                                                 \
+    X(HeaderGoldProducts, "the store's gold products as billing product records (BillingProductModel)",                \
+      "game/common/menus/MenuHeaderManager.cpp: MenuHeaderCommand::GetGoldItemList (reports once; an empty list, so "  \
+      "BuyGoldAsync logs its fatal line and opens nothing)",                                                           \
+      "the billing records (VantorGame, game/model: BillingProductModel over the Apple and Google products; W3-45)")   \
+    X(TutorialRequests,                                                                                                \
+      "the tutorial's server calls (TutorialApi: quest play, quest finish, gacha play, update teams, finish, skip), "  \
+      "the quest parameters with the guest character 10001 (CreateTutorialICG) and the operations that need them: "    \
+      "EndQuest, EndShop, EndTeamEdit, EndMyPageToTutorialEnd, SkipTutorial",                                          \
+      "game/common/TutorialManager.cpp: TutorialManager::PlayQuest (reports once; the quest does not start); the "     \
+      "other operations are not declared until the API exists",                                                        \
+      "the tutorial API (VantorGame, game/api: TutorialApi; W3-47)")                                                   \
+    X(TutorialScreens,                                                                                                 \
+      "the screens' view models the tutorial hands results to (ShopItemViewModel's gacha result and failure "          \
+      "message, TeamEditViewModel's teams) and the theater the tutorial plays story scenes on "                        \
+      "(DisplayTutorialCharacterTheater)",                                                                             \
+      "game/common/TutorialManager.h (not declared until the view models and the theater controller exist)",           \
+      "the shop, team-edit and theater screens (VantorGame, game/menus: ShopItemViewModel, TeamEditViewModel, "        \
+      "CharacterTheaterController; W3-80, W3-90, W3-96)")                                                              \
+    X(WarningAcknowledge,                                                                                              \
+      "the login warning popup: WarningPopup.Open with the PlayerWarningMessageModel, the OK press and OnClose "       \
+      "sending PlayerWarningCommand.Accept(id, next)",                                                                 \
+      "game/common/NoticePopups.h (WarningPopup and the controller's Open, OnClickOkButton and OnClose are not "       \
+      "declared until the warning record and its command exist; the toggle and button state are built)",               \
+      "the warning record and command (VantorGame, game/model: PlayerWarningMessageModel; W3-47; game/menus: "         \
+      "PlayerWarningCommand; W3-73)")                                                                                  \
     X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",              \
       "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",              \
       "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                           \

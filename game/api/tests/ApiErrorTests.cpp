@@ -81,8 +81,8 @@ TEST_F(ApiErrorTest, EveryMemberFallsInTheGroupsItsStepsActOn) {
         5504, 5505, 5506, 5507, 5601, 5602, 5603, 5701, 5702, 5703, 5704, 5705, 5706, 5707, 5708, 5801, 5802, 5803,
         5804, 5815, 5900, 5902, 9001, 9002, 9003, 9004, 9005, 9006, 9007, 9008, 9012, 9013};
     ASSERT_EQ(std::size(kMembers), 122u);
-    // Both steps leave these to the caller (1012 too while its ban popup waits in the ledger).
-    const std::set<int> unhandled = {0,    1004, 1012, 1501, 1502, 2107, 4102, 5106, 5302, 5401, 5402,
+    // Both steps leave these to the caller.
+    const std::set<int> unhandled = {0,    1004, 1501, 1502, 2107, 4102, 5106, 5302, 5401, 5402,
                                      5403, 5501, 5502, 5503, 5504, 5505, 5506, 5507, 5703, 5704};
     for (int code : kMembers) {
         EXPECT_TRUE(ApiErrorHandler::IsDefined(code)) << code;

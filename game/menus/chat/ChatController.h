@@ -85,8 +85,8 @@ class ChatController : public MorvaEngine::MonoBehaviour {
     static void LogoutChatRoom();
     void AddMessageQueue(ChatMessage* message);
 
-    Common::Scenes get_AccessOriginScene() const { return AccessOriginScene; }
-    void set_AccessOriginScene(Common::Scenes value) { AccessOriginScene = value; }
+    Vantor::Common::Scenes get_AccessOriginScene() const { return AccessOriginScene; }
+    void set_AccessOriginScene(Vantor::Common::Scenes value) { AccessOriginScene = value; }
     bool get_IsOpend() const { return IsOpend; }
     void set_IsOpend(bool value) { IsOpend = value; }
     System::String* get_CurrentRoomNumber() const { return CurrentRoomNumber; }
@@ -111,7 +111,7 @@ class ChatController : public MorvaEngine::MonoBehaviour {
 
     System::Object* chatContext = nullptr;
     Utils::FixedSizeQueue<ChatMessage*>* chatMessageQueue = nullptr;
-    Common::Scenes AccessOriginScene = Common::Scenes::None;
+    Vantor::Common::Scenes AccessOriginScene = Vantor::Common::Scenes::None;
     bool IsOpend = false;
     System::String* CurrentRoomNumber = nullptr;
     int32_t attempt_ = 0;
