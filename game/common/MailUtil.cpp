@@ -76,8 +76,12 @@ String* MailUtil::CreateMailText(MailType type) {
     Model::PlayerModel* player = Common::User::get_Player();
     String* freeSpace = String::Concat(
         managed::corlib::FormatString(u"{0:#,0}", Pinwale::Platform::GetDiskFreeSpace() / 1024), MORVA_LITERAL("MB"));
-    System::Object* values[] = {managed::corlib::FormatString(u"{0}", player->get_Id()), player->get_Name(),
-                                MorvaEngine::SystemInfo::get_operatingSystem(), Escape(GenerationName()), freeSpace};
+    // A suspended account reaches the ban notice at login, before any player record exists: its details stay
+    // empty then.
+    System::Object* values[] = {
+        player != nullptr ? managed::corlib::FormatString(u"{0}", player->get_Id()) : System::String::Empty(),
+        player != nullptr ? player->get_Name() : System::String::Empty(),
+        MorvaEngine::SystemInfo::get_operatingSystem(), Escape(GenerationName()), freeSpace};
 
     const char* subjectKey = "support_mail_title_other";
     String* body = s_mailBodyOther.Get();

@@ -30,9 +30,9 @@ namespace {
 managed::StaticRoot<BanPopup> s_banPopup{managed::StaticImage::Game};
 
 PopupButton* CloseButton(ButtonSoundType soundType) {
-    return managed::New<PopupButton>(
-        StaticResource::Message::get_Close(),
-        managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }), soundType);
+    return managed::New<PopupButton>(StaticResource::Message::get_Close(),
+                                     managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }),
+                                     soundType);
 }
 }  // namespace
 

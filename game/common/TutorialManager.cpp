@@ -89,10 +89,11 @@ void TutorialManager::EndSignup() {
 void TutorialManager::PrepareStageSelect() {
     using namespace Model::Orvels;
     MMainQuest* quest = nullptr;
-    managed::ForEach<MMainQuest*>(MMainQuest::LoadAll(MORVA_LITERAL("story_number = 1"))->GetEnumerator(), [&](MMainQuest* q) {
-        quest = q;
-        return false;  // the first record only
-    });
+    managed::ForEach<MMainQuest*>(MMainQuest::LoadAll(MORVA_LITERAL("story_number = 1"))->GetEnumerator(),
+                                  [&](MMainQuest* q) {
+                                      quest = q;
+                                      return false;  // the first record only
+                                  });
     if (quest == nullptr) return;
     MQuestStage* stage = MQuestStage::LoadFromPK(quest->get_MQuestStageIdNormal());
     Model::SceneParameter* parameter = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect);
@@ -108,8 +109,8 @@ void TutorialManager::PrepareStageSelect() {
         const char* const keys[] = {"stage_mission1_text", "stage_mission2_text", "stage_mission3_text"};
         for (int i = 0; i < 3; ++i) {
             MStageMission* mission = MStageMission::LoadFromPK(missions[i]);
-            parameter->Set<System::String*>(keys[i],
-                                            mission != nullptr ? mission->GetStageMissionText() : System::String::Empty());
+            parameter->Set<System::String*>(
+                keys[i], mission != nullptr ? mission->GetStageMissionText() : System::String::Empty());
         }
     }
     SceneManager::get_Instance()->StoreParameter(Scenes::QuestStageSelect, parameter);

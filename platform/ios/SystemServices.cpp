@@ -53,6 +53,18 @@ bool HasScheme(const std::string& url, const char* scheme) {
     return url.compare(i, 3, "://") == 0 && url.size() > i + 3;
 }
 
+// A mail address has no "//": "mailto:" and something after it.
+bool IsMailUrl(const std::string& url) {
+    static const char kMailto[] = "mailto:";
+    if (url.size() <= sizeof(kMailto) - 1) return false;
+    for (size_t i = 0; i + 1 < sizeof(kMailto); ++i) {
+        char c = url[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != kMailto[i]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string DocumentsFolder() {
@@ -125,12 +137,12 @@ bool OpenURLWithSystem(const std::string& url) {
     bool plain = true;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) plain = false;
-    // Web addresses, and the two other applications the invitation plug-in hands links to on purpose
-    // (the App Store's pages and the LINE messenger).
-    const bool known =
-        HasScheme(url, "http") || HasScheme(url, "https") || HasScheme(url, "itms-apps") || HasScheme(url, "line");
+    // Web addresses, the two other applications the invitation plug-in hands links to on purpose (the
+    // App Store's pages and the LINE messenger), and the mail composer of the support mail.
+    const bool known = HasScheme(url, "http") || HasScheme(url, "https") || HasScheme(url, "itms-apps") ||
+                       HasScheme(url, "line") || IsMailUrl(url);
     if (!plain || !known) {
-        ErrorString("OpenURL refused: only http, https, itms-apps and line addresses can be opened: " + url);
+        ErrorString("OpenURL refused: only http, https, itms-apps, line and mailto addresses can be opened: " + url);
         return false;
     }
     OpenURLHandler handler;

@@ -28,9 +28,9 @@ void SetBundleFolder(const std::string& folder);
 // an absolute name and any ".." component, so the result never leaves the folder.
 bool JoinBelowFolder(const std::string& folder, const std::string& name, std::string& out);
 
-// Asks the system to open the URL. Only http, https, itms-apps (the App Store's pages) and line (the
-// LINE messenger) URLs without blanks or control characters are accepted; any other is refused with a
-// logged error and false.
+// Asks the system to open the URL. Only http, https, itms-apps (the App Store's pages), line (the
+// LINE messenger) and mailto (the support mail's composer) URLs without blanks or control characters are accepted; any
+// other is refused with a logged error and false.
 bool OpenURLWithSystem(const std::string& url);
 typedef void (*OpenURLHandler)(const std::string& url);
 void SetOpenURLHandler(OpenURLHandler handler);

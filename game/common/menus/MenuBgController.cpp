@@ -26,7 +26,9 @@ using Vantor::Common::Scenes;
 namespace {
 managed::StaticRoot<MenuBgManager> s_bgManager{managed::StaticImage::Game};
 
-bool LayerShown(UITexture* layer) { return managed::IsAlive(layer) && layer->get_gameObject()->get_activeInHierarchy(); }
+bool LayerShown(UITexture* layer) {
+    return managed::IsAlive(layer) && layer->get_gameObject()->get_activeInHierarchy();
+}
 
 void Run(System::Action* action) {
     if (action != nullptr) action->Invoke();
@@ -233,7 +235,8 @@ void MenuBgController::LoadBg(System::String* path, MenuBgType type, System::Act
     logger->Debug(System::String::New(std::string("LoadBg bgType = ") + TypeName(type)));
     logger->Debug(System::String::New("LoadBg oldPath = " + (oldPath ? oldPath->ToUTF8() : std::string())));
     logger->Debug(System::String::New("LoadBg path = " + (path ? path->ToUTF8() : std::string())));
-    logger->Debug(System::String::New(std::string("LoadBg oldTexture null = ") + (oldTextureMissing ? "True" : "False")));
+    logger->Debug(
+        System::String::New(std::string("LoadBg oldTexture null = ") + (oldTextureMissing ? "True" : "False")));
 
     const bool samePath = oldPath != nullptr && oldPath->Length() > 0 && path != nullptr && oldPath->Equals(path);
     if (path == nullptr || path->Length() == 0 || (samePath && !oldTextureMissing)) {
@@ -299,12 +302,13 @@ void MenuBgController::ForceUpdateBg(System::String* path, System::Action* onCom
         return;
     }
     managed::Ref<MenuBgController> self(this);
-    Vantor::Common::RawImageLoader::LoadAsync(
-        path, managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
-                  [self, onComplete](System::String*, MorvaEngine::Texture2D* texture) {
-                      if (self && self->questBgTexture) self->questBgTexture->set_mainTexture(texture);
-                      Run(onComplete);
-                  }));
+    Vantor::Common::RawImageLoader::LoadAsync(path,
+                                              managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                  [self, onComplete](System::String*, MorvaEngine::Texture2D* texture) {
+                                                      if (self && self->questBgTexture)
+                                                          self->questBgTexture->set_mainTexture(texture);
+                                                      Run(onComplete);
+                                                  }));
 }
 
 void MenuBgController::AllReleaseBg() {

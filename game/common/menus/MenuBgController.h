@@ -31,8 +31,8 @@ class UITexture;
 namespace Vantor::Menus::Common {
 
 enum class MenuBgType : int32_t { None = 0, Disable = 1, NotDoEnything = 2, Newest = 3, Quest = 4, Unique = 5 };
-MORVA_ENUM_NAMED("Vantor.Menus.Common", MenuBgType, "MenuBgController/MenuBgType", None, Disable, NotDoEnything,
-                 Newest, Quest, Unique)
+MORVA_ENUM_NAMED("Vantor.Menus.Common", MenuBgType, "MenuBgController/MenuBgType", None, Disable, NotDoEnything, Newest,
+                 Quest, Unique)
 
 class MenuBgController : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.Common", MenuBgController, MorvaEngine::MonoBehaviour)

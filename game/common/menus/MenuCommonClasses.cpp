@@ -9,9 +9,9 @@ namespace Vantor {
 namespace {
 using namespace Vantor::Menus::Common;
 // In registration order: a base before the classes that derive from it.
-using MenuCommonClassesList = managed::ClassList<MenuHeaderLayoutMode, MenuHeaderController, MenuHeaderManager,
-                                                 Command::MenuHeaderCommand, MenuBgType, MenuBgController,
-                                                 MenuBgManager>;
+using MenuCommonClassesList =
+    managed::ClassList<MenuHeaderLayoutMode, MenuHeaderController, MenuHeaderManager, Command::MenuHeaderCommand,
+                       MenuBgType, MenuBgController, MenuBgManager>;
 static_assert(MenuCommonClassesList::kCount == MenuCommonClasses::kClassCount,
               "MenuCommonClasses.h counts the folder's list");
 }  // namespace

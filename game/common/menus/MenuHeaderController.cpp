@@ -40,13 +40,13 @@
 
 namespace Vantor::Menus::Common {
 
+using Managers::TutorialManager;
+using Managers::TutorialStep;
 using MorvaEngine::Component;
 using MorvaEngine::GameObject;
 using MorvaEngine::Quaternion;
 using MorvaEngine::Transform;
 using MorvaEngine::Vector3;
-using Managers::TutorialManager;
-using Managers::TutorialStep;
 using Vantor::Common::SceneManager;
 using Vantor::Common::User;
 using namespace managed::corlib;
@@ -125,7 +125,8 @@ managed::Array<UISprite*>* NumberedSprites(GameObject* parent, const char* prefi
     if (!managed::IsAlive(parent)) return managed::Array<UISprite*>::New(0);
     const int32_t count = parent->get_transform()->get_childCount();
     auto* sprites = managed::Array<UISprite*>::New(count);
-    for (int32_t i = 0; i < count; ++i) sprites->Get()[i] = ChildComponent<UISprite>(parent, (prefix + std::to_string(i)).c_str());
+    for (int32_t i = 0; i < count; ++i)
+        sprites->Get()[i] = ChildComponent<UISprite>(parent, (prefix + std::to_string(i)).c_str());
     return sprites;
 }
 
@@ -341,12 +342,12 @@ void MenuHeaderController::LayoutWidgets() {
     SetActive(rightAnchor.Get(), true);
     SetActive(playerName.Get(), false);
     SetActive(info.Get(), false);
-    for (Component* widget : {static_cast<Component*>(back.Get()), static_cast<Component*>(title.Get()),
-                              static_cast<Component*>(characterName.Get()), static_cast<Component*>(ap.Get()),
-                              static_cast<Component*>(coin.Get()), static_cast<Component*>(gold.Get()),
-                              static_cast<Component*>(chat.Get()), static_cast<Component*>(friend_.Get()),
-                              static_cast<Component*>(presentBoxBtn.Get()), static_cast<Component*>(myPage.Get()),
-                              static_cast<Component*>(bp.Get())}) {
+    for (Component* widget :
+         {static_cast<Component*>(back.Get()), static_cast<Component*>(title.Get()),
+          static_cast<Component*>(characterName.Get()), static_cast<Component*>(ap.Get()),
+          static_cast<Component*>(coin.Get()), static_cast<Component*>(gold.Get()), static_cast<Component*>(chat.Get()),
+          static_cast<Component*>(friend_.Get()), static_cast<Component*>(presentBoxBtn.Get()),
+          static_cast<Component*>(myPage.Get()), static_cast<Component*>(bp.Get())}) {
         MoveOut(widget);
     }
     layoutMode = LayoutMode::Default;
@@ -422,9 +423,8 @@ void MenuHeaderController::LayoutWidgets() {
 
 void MenuHeaderController::UpdateView(Model::PlayerModel* player, TeamList* teams) {
     if (!infoBar) return;
-    infoBar->set_enabled(
-        Vantor::Common::PlayerPrefsManager::GetBool(
-            MORVA_LITERAL(Vantor::Common::PlayerPrefsManager::PrefsOptionNoticeDisplay), false));
+    infoBar->set_enabled(Vantor::Common::PlayerPrefsManager::GetBool(
+        MORVA_LITERAL(Vantor::Common::PlayerPrefsManager::PrefsOptionNoticeDisplay), false));
     if (player == nullptr || teams == nullptr) return;
     SetPlayerName(player->get_Name());
     SetAp(player->get_Ap());

@@ -52,8 +52,7 @@ class MenuHeaderCommand;
 }
 
 enum class MenuHeaderLayoutMode : int32_t { Default = 0, MyPage = 1, Shop = 2 };
-MORVA_ENUM_NAMED("Vantor.Menus.Common", MenuHeaderLayoutMode, "MenuHeaderController/LayoutMode", Default, MyPage,
-                 Shop)
+MORVA_ENUM_NAMED("Vantor.Menus.Common", MenuHeaderLayoutMode, "MenuHeaderController/LayoutMode", Default, MyPage, Shop)
 
 class MenuHeaderController : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.Common", MenuHeaderController, MorvaEngine::MonoBehaviour)

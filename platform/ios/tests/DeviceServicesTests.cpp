@@ -174,7 +174,8 @@ TEST(SystemServicesTest, OpenURLAcceptsOnlyPlainHttpAndHttps) {
         {"HTTPS://example.com/", true},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
-        {"mailto:a@example.com", false},
+        {"mailto:a@example.com?subject=Help", true},
+        {"mailto:a@example.com?subject=a b", false},
         {"http:/example.com", false},
         {"https://", false},
         {"https://example.com/a b", false},
@@ -191,10 +192,11 @@ TEST(SystemServicesTest, OpenURLAcceptsOnlyPlainHttpAndHttps) {
     };
     for (const Case& c : cases) EXPECT_EQ(ios::OpenURLWithSystem(c.url), c.accepted) << c.url;
     const std::vector<std::string> opened = ios::TakeOpenedURLs();
-    ASSERT_EQ(opened.size(), 4u);
+    ASSERT_EQ(opened.size(), 5u);
     EXPECT_EQ(opened[0], "http://example.com/a?b=c");
     EXPECT_EQ(opened[1], "HTTPS://example.com/");
-    EXPECT_EQ(opened[3], "line://msg/text/a%20b");
+    EXPECT_EQ(opened[2], "mailto:a@example.com?subject=Help");
+    EXPECT_EQ(opened[4], "line://msg/text/a%20b");
 }
 
 TEST(SystemServicesTest, FileNamesJoinedToAFolderNeverLeaveIt) {

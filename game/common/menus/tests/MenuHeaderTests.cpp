@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/api/JsonReader.h"
-#include "game/common/Scenes.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
+#include "game/common/Scenes.h"
 #include "game/common/TutorialManager.h"
 #include "game/common/User.h"
 #include "game/common/menus/MenuHeaderController.h"
@@ -102,10 +102,18 @@ class MenuHeaderTest : public usertest::UserWorldTest {
     }
 
     static SampleData::MasterTable Dictionary() {
-        const char* const columns[] = {"dictkey",        "memo_category",          "content_ja",
-                                       "memo_ja",        "content_en",             "memo_en",
-                                       "builtin_tsv",    "memo_used_in_place",     "memo_max_characters_ja",
-                                       "memo_max_rows_ja", "memo_max_characters_en", "memo_max_rows_en"};
+        const char* const columns[] = {"dictkey",
+                                       "memo_category",
+                                       "content_ja",
+                                       "memo_ja",
+                                       "content_en",
+                                       "memo_en",
+                                       "builtin_tsv",
+                                       "memo_used_in_place",
+                                       "memo_max_characters_ja",
+                                       "memo_max_rows_ja",
+                                       "memo_max_characters_en",
+                                       "memo_max_rows_en"};
         std::vector<std::pair<const char*, const char*>> cols;
         for (const char* c : columns) cols.push_back({c, "TEXT"});
         std::vector<Row> rows;
@@ -222,7 +230,9 @@ class MenuHeaderTest : public usertest::UserWorldTest {
         MorvaEngine::Transform* t = FindDeep(Find(widget)->get_transform(), child);
         return t != nullptr ? t->GetComponent<C>() : nullptr;
     }
-    std::string Text(const char* widget, const char* child = "Value") { return U(Under<UILabel>(widget, child)->get_text()); }
+    std::string Text(const char* widget, const char* child = "Value") {
+        return U(Under<UILabel>(widget, child)->get_text());
+    }
 
     // "Name@x" of each widget a layout placed, in a fixed order.
     std::string Placed() {
@@ -247,8 +257,8 @@ class MenuHeaderTest : public usertest::UserWorldTest {
     }
 
     PlayerModel* Player(const std::string& fields, int32_t userType = 1) {
-        auto* reader = managed::New<Vantor::Common::Api::JsonReader>(
-            S(("{" + fields + (fields.empty() ? "" : ",") + "\"user_type\":" + std::to_string(userType) + "}").c_str()));
+        auto* reader = managed::New<Vantor::Common::Api::JsonReader>(S(
+            ("{" + fields + (fields.empty() ? "" : ",") + "\"user_type\":" + std::to_string(userType) + "}").c_str()));
         PlayerModel* player = PlayerModel::CreateFromJson(reader);
         User::set_Teams(managed::New<User::TeamList>());
         User::UpdatePlayer(player);
@@ -270,7 +280,8 @@ TEST_F(MenuHeaderTest, EachLayoutLinesItsWidgetsUpFromBothEdges) {
     // Left edges: "Back" adds its width + 14, the others width - 15. Right edges: "Coin" and "Ap" take
     // width - 15, "Gold" its bare width (width - 15 with the shop's extra gap), the rest width + 14.
     const Case cases[] = {
-        {Scenes::MyPage, "Ap@6 Coin@141 Gold@246 Friend@341 Chat@-80 PresentBoxBtn@-228 OtherMenuBtn@-149", Mode::MyPage},
+        {Scenes::MyPage, "Ap@6 Coin@141 Gold@246 Friend@341 Chat@-80 PresentBoxBtn@-228 OtherMenuBtn@-149",
+         Mode::MyPage},
         {Scenes::Shop, "Back@6 Title@100 Coin@-478 Gold@-373 Friend@-278 Chat@-80 MyPage@-164", Mode::Shop},
         {Scenes::CharaGachaResult, "Back@6 Title@100 Coin@-478 Gold@-373 Friend@-278 Chat@-80 MyPage@-164", Mode::Shop},
         {Scenes::Friend, "Back@6 Title@100 Ap@-514 Coin@-379 Gold@-274 Chat@-80 MyPage@-164", Mode::Default},
@@ -315,7 +326,8 @@ TEST_F(MenuHeaderTest, ReviewModeAndTheTutorialHideWidgets) {
     };
     const Case cases[] = {
         {TutorialStep::Quest1_1, ""},
-        {TutorialStep::MyPageToGacha, "Ap@6 Coin@141 Gold@246 Friend@341 Chat@-80 PresentBoxBtn@-228 OtherMenuBtn@-149"},
+        {TutorialStep::MyPageToGacha,
+         "Ap@6 Coin@141 Gold@246 Friend@341 Chat@-80 PresentBoxBtn@-228 OtherMenuBtn@-149"},
         {TutorialStep::Shop, "Back@6 Title@100 Coin@-478 Gold@-373 Friend@-278 Chat@-80 MyPage@-164"},
         {TutorialStep::GachaGet, "Back@6 Title@100"},
         {TutorialStep::TeamEdit, "Back@6 Title@100 Ap@-514 Coin@-379 Gold@-274 Chat@-80 MyPage@-164"},
@@ -457,11 +469,12 @@ TEST_F(MenuHeaderTest, EmptyProductListsLogAndOpenNothing) {
     command->BuyTicketAsync(done);
     command->BuyGoldAsync(done);
     H()->OnClickAp();
-    EXPECT_EQ(TakeLoggerLines("Fatal"),
-              (std::vector<std::string>{"Vantor.Menus.Common.Command.MenuHeaderCommand: >> Error: Coin is Empty",
-                                        "Vantor.Menus.Common.Command.MenuHeaderCommand: >> Error: TicketItem is Empty",
-                                        "Vantor.Menus.Common.Command.MenuHeaderCommand: >> Error: GoldItem is Empty",
-                                        "Vantor.Menus.Common.Command.MenuHeaderCommand: >> Error: TicketItem is Empty"}));
+    EXPECT_EQ(
+        TakeLoggerLines("Fatal"),
+        (std::vector<std::string>{"Vantor.Menus.Common.Command.MenuHeaderCommand: >> Error: Coin is Empty",
+                                  "Vantor.Menus.Common.Command.MenuHeaderCommand: >> Error: TicketItem is Empty",
+                                  "Vantor.Menus.Common.Command.MenuHeaderCommand: >> Error: GoldItem is Empty",
+                                  "Vantor.Menus.Common.Command.MenuHeaderCommand: >> Error: TicketItem is Empty"}));
     EXPECT_EQ(SceneManager::get_Instance()->get_CurrentScene(), before);
     EXPECT_EQ(completed, 0);
 }
@@ -501,7 +514,7 @@ TEST_F(MenuHeaderTest, TickerFlipsALineInAndHidesTheBar) {
     GameObject* info = Find("Info");
     UILabel* label = info->get_transform()->Find(S("Value"))->GetComponent<UILabel>();
     auto* message = managed::New<Vantor::Menus::Chat::ChatMessage>(Vantor::Menus::Chat::ChatMessageType::Player,
-                                                                    S("Rin"), S("7"), S("hello"));
+                                                                   S("Rin"), S("7"), S("hello"));
     const double start = GameTime();
     H()->UpdateInfoBar(message);
     EXPECT_TRUE(info->get_activeSelf());
@@ -525,7 +538,7 @@ TEST_F(MenuHeaderTest, TickerFlipsALineInAndHidesTheBar) {
 
 TEST_F(MenuHeaderTest, TheTickerStaysStillWithTheNoticeOffOrAwayFromMyPage) {
     auto* message = managed::New<Vantor::Menus::Chat::ChatMessage>(Vantor::Menus::Chat::ChatMessageType::Player,
-                                                                    S("Rin"), S("7"), S("hello"));
+                                                                   S("Rin"), S("7"), S("hello"));
     GameObject* info = Find("Info");
     // Away from my page the manager hands nothing on.
     H()->Initialize(Scenes::MyPage);
