@@ -81,10 +81,6 @@
       "(report once; the view key is removed and no mask toggles)",                                                    \
       "the purchase popup views (VantorGame, game/menus: CoinPopupView, SoulticketPopupView, TimeBuffItemPopupView; "  \
       "W3-82, W3-91)")                                                                                                 \
-    X(HeaderGoldProducts, "the store's gold products as billing product records (BillingProductModel)",                \
-      "game/common/menus/MenuHeaderManager.cpp: MenuHeaderCommand::GetGoldItemList (reports once; an empty list, so "  \
-      "BuyGoldAsync logs its fatal line and opens nothing)",                                                           \
-      "the billing records (VantorGame, game/model: BillingProductModel over the Apple and Google products; W3-45)")   \
     X(TutorialRequests,                                                                                                \
       "the tutorial's server calls (TutorialApi: quest play, quest finish, gacha play, update teams, finish, skip), "  \
       "the quest parameters with the guest character 10001 (CreateTutorialICG) and the operations that need them: "    \

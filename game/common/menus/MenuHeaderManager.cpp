@@ -3,6 +3,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
+#include "framework/core/platform/Platform.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/User.h"
@@ -10,6 +11,7 @@
 #include "game/masterdata/records/MProduct.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/model/PlayerModel.h"
+#include "game/model/ShopModels.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -130,7 +132,7 @@ void MenuHeaderCommand::BuyTicketAsync(System::Action* onComplete) {
 }
 
 void MenuHeaderCommand::BuyGoldAsync(System::Action* onComplete) {
-    System::Collections::Generic::List<System::Object*>* products = GetGoldItemList();
+    Model::BillingProductModel::ProductList* products = GetGoldItemList();
     if (products == nullptr || products->get_Count() == 0) {
         logger->Fatal(MORVA_LITERAL(">> Error: GoldItem is Empty"));
         return;
@@ -139,11 +141,11 @@ void MenuHeaderCommand::BuyGoldAsync(System::Action* onComplete) {
     OpenPopup(Scenes::GoldPopup, products, &MenuHeaderCommand::OnCompleteGoldPopup);
 }
 
-System::Collections::Generic::List<System::Object*>* MenuHeaderCommand::GetGoldItemList() {
-    // The store's products as billing product records come with the shop's records (pending-hook
-    // ledger: HeaderGoldProducts); until then the list is empty and no gold popup opens.
-    ReportPendingHook(PendingHook::HeaderGoldProducts);
-    return managed::New<System::Collections::Generic::List<System::Object*>>();
+Model::BillingProductModel::ProductList* MenuHeaderCommand::GetGoldItemList() {
+    if (Pinwale::Platform::IsAndroid()) return Model::BillingProductModel::CreateGoogleProductGoldList();
+    if (Pinwale::Platform::IsIos() || Pinwale::Platform::IsEditor())
+        return Model::BillingProductModel::CreateAppleProductGoldList();
+    return managed::New<Model::BillingProductModel::ProductList>();
 }
 
 void MenuHeaderCommand::OnCompleteCoinPopup(Model::SceneParameter* parameter) {

@@ -22,8 +22,9 @@ namespace Pinwale {
 class ILogger;
 }
 namespace Vantor::Model {
+class BillingProductModel;
 class SceneParameter;
-}
+}  // namespace Vantor::Model
 namespace Vantor::Model::Orvels {
 class MProduct;
 }
@@ -71,8 +72,9 @@ class MenuHeaderCommand : public System::Object {
     void BuyCoinAsync(System::Action* onComplete);
     void BuyTicketAsync(System::Action* onComplete);
     void BuyGoldAsync(System::Action* onComplete);
-    // The store's gold products as billing product records.
-    System::Collections::Generic::List<System::Object*>* GetGoldItemList();
+    // The store's gold products as billing product records: the Google list on Android, the Apple list on
+    // iOS and in the editor, none elsewhere.
+    System::Collections::Generic::List<Model::BillingProductModel*>* GetGoldItemList();
     void UpdateCoinItemState() {}
 
     void OnCompleteCoinPopup(Model::SceneParameter* parameter);

@@ -164,8 +164,8 @@ TEST_F(TutorialTest, SignupPreparesTheFirstStagesTexts) {
     t->EndSignup();
     EXPECT_EQ(t->get_CurrentStep(), TutorialStep::Quest1_1);
     auto* p = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect);
-    for (const char* key : {"quest_title", "quest_progression", "stage_mission1_text", "stage_mission2_text",
-                            "stage_mission3_text"}) {
+    for (const char* key :
+         {"quest_title", "quest_progression", "stage_mission1_text", "stage_mission2_text", "stage_mission3_text"}) {
         EXPECT_TRUE(p->Contains(S(key))) << key;
     }
     // Story 1's normal stage (101) is of element 1.
@@ -185,13 +185,21 @@ TEST_F(TutorialTest, GuideArrowsAnimateBetweenTheirCorners) {
     };
     const Case cases[] = {
         {[](TutorialManager* t, MorvaEngine::Transform* p) { return t->CreateDownRightArrow(p, 400); },
-         {270, 120, 0}, {300, 90, 0}, 45},
+         {270, 120, 0},
+         {300, 90, 0},
+         45},
         {[](TutorialManager* t, MorvaEngine::Transform* p) { return t->CreateDownLeftArrow(p); },
-         {60, 60, 0}, {90, 90, 0}, 315},
+         {60, 60, 0},
+         {90, 90, 0},
+         315},
         {[](TutorialManager* t, MorvaEngine::Transform* p) { return t->CreateUpLeftArrow(p); },
-         {120, -90, 0}, {90, -60, 0}, 225},
+         {120, -90, 0},
+         {90, -60, 0},
+         225},
         {[](TutorialManager* t, MorvaEngine::Transform* p) { return t->CreateUpRightArrow(p); },
-         {-35, -70, 0}, {-5, -40, 0}, 135},
+         {-35, -70, 0},
+         {-5, -40, 0},
+         135},
     };
     for (const Case& c : cases) {
         GameObject* arrow = c.make(TutorialManager::get_Instance(), parent->get_transform());

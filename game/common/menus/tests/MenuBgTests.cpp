@@ -100,13 +100,20 @@ TEST_F(MenuBgTest, EachSceneHasOneKind) {
         bool enabled;
     };
     const Case cases[] = {
-        {Scenes::MyPage, MenuBgType::Newest, true},           {Scenes::Friend, MenuBgType::Newest, true},
-        {Scenes::CharacterDetail, MenuBgType::Newest, true},  {Scenes::QuestStageSelect, MenuBgType::Quest, true},
-        {Scenes::QuestWorldMapPopup, MenuBgType::Quest, true}, {Scenes::Shop, MenuBgType::Unique, true},
-        {Scenes::SoulTree, MenuBgType::Unique, true},         {Scenes::PresentBox, MenuBgType::NotDoEnything, true},
-        {Scenes::CoinPopup, MenuBgType::NotDoEnything, true}, {Scenes::QuestBattle, MenuBgType::Disable, false},
-        {Scenes::Title, MenuBgType::Disable, false},          {Scenes::None, MenuBgType::Disable, false},
-        {Scenes::CharaGachaResult, MenuBgType::None, true},   {Scenes::TheaterPlaying, MenuBgType::None, true},
+        {Scenes::MyPage, MenuBgType::Newest, true},
+        {Scenes::Friend, MenuBgType::Newest, true},
+        {Scenes::CharacterDetail, MenuBgType::Newest, true},
+        {Scenes::QuestStageSelect, MenuBgType::Quest, true},
+        {Scenes::QuestWorldMapPopup, MenuBgType::Quest, true},
+        {Scenes::Shop, MenuBgType::Unique, true},
+        {Scenes::SoulTree, MenuBgType::Unique, true},
+        {Scenes::PresentBox, MenuBgType::NotDoEnything, true},
+        {Scenes::CoinPopup, MenuBgType::NotDoEnything, true},
+        {Scenes::QuestBattle, MenuBgType::Disable, false},
+        {Scenes::Title, MenuBgType::Disable, false},
+        {Scenes::None, MenuBgType::Disable, false},
+        {Scenes::CharaGachaResult, MenuBgType::None, true},
+        {Scenes::TheaterPlaying, MenuBgType::None, true},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(c->GetBgType(k.scene), k.type) << int(k.scene);
@@ -116,8 +123,8 @@ TEST_F(MenuBgTest, EachSceneHasOneKind) {
     TakeLoggerLines();
     c->GetBgType(Scenes::QuestBattle);
     c->GetBgType(Scenes::CharaGachaResult);
-    EXPECT_EQ(BgLines(), (std::vector<std::string>{"MenuBgType Disable : QuestBattle",
-                                                   "MenuBgType None : CharaGachaResult"}));
+    EXPECT_EQ(BgLines(),
+              (std::vector<std::string>{"MenuBgType Disable : QuestBattle", "MenuBgType None : CharaGachaResult"}));
 }
 
 TEST_F(MenuBgTest, PathsFollowTheSectionsAndTheDifficulty) {
@@ -152,9 +159,12 @@ TEST_F(MenuBgTest, LayersAndCameraPerScene) {
     };
     // Popup kinds leave everything; scenes without a background turn only the camera off.
     const Step steps[] = {
-        {Scenes::MyPage, "camera on off off"},           {Scenes::PresentBox, "camera on off off"},
-        {Scenes::QuestStageSelect, "camera off on off"}, {Scenes::QuestBattle, "- off on off"},
-        {Scenes::Shop, "camera off off on"},             {Scenes::CharaGachaResult, "- off off on"},
+        {Scenes::MyPage, "camera on off off"},
+        {Scenes::PresentBox, "camera on off off"},
+        {Scenes::QuestStageSelect, "camera off on off"},
+        {Scenes::QuestBattle, "- off on off"},
+        {Scenes::Shop, "camera off off on"},
+        {Scenes::CharaGachaResult, "- off off on"},
         {Scenes::CoinPopup, "- off off on"},
     };
     for (const Step& s : steps) {

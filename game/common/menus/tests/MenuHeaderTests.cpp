@@ -19,6 +19,7 @@
 #include "game/masterdata/records/MProduct.h"
 #include "game/menus/chat/ChatMessage.h"
 #include "game/model/PlayerModel.h"
+#include "game/model/ShopModels.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
@@ -79,6 +80,7 @@ class MenuHeaderTest : public usertest::UserWorldTest {
                                  {"player.friend_point_max", "1000"}}),
             Dictionary(),
             Products(),
+            AppleProducts(),
         };
         WriteMaster(tables);
         User::set_Player(nullptr);
@@ -144,6 +146,28 @@ class MenuHeaderTest : public usertest::UserWorldTest {
                                 {"m_product_bonus_id", "INTEGER"},
                                 {"start_date", "TEXT"},
                                 {"end_date", "TEXT"}},
+                               rows);
+    }
+
+    SampleData::MasterTable AppleProducts() {
+        std::vector<Row> rows;
+        for (int id : appleProducts_)
+            rows.push_back({std::to_string(id), "gold." + std::to_string(id), "2015-01-01 00:00:00",
+                            "2099-12-31 23:59:59", "1", "Gold", "", "120", "2", "1", "0", "10", "0"});
+        return usertest::Table("m_apple_product",
+                               {{"id", "INTEGER"},
+                                {"product_id", "TEXT"},
+                                {"start_date", "TEXT"},
+                                {"end_date", "TEXT"},
+                                {"is_enable", "INTEGER"},
+                                {"name", "TEXT"},
+                                {"description", "TEXT"},
+                                {"price", "INTEGER"},
+                                {"price_sgd", "INTEGER"},
+                                {"price_tier", "INTEGER"},
+                                {"alternate_tier", "INTEGER"},
+                                {"content_quantity", "INTEGER"},
+                                {"common_content_quantity", "INTEGER"}},
                                rows);
     }
 
@@ -266,6 +290,7 @@ class MenuHeaderTest : public usertest::UserWorldTest {
     }
 
     std::vector<std::pair<int, const char*>> products_;
+    std::vector<int> appleProducts_;
     managed::Handle<MenuHeaderController> header_;
 };
 
@@ -483,6 +508,7 @@ class MenuHeaderProductsTest : public MenuHeaderTest {
   protected:
     void SetUp() override {
         products_ = {{1, "coin"}, {2, "ap"}, {3, "coin"}, {4, "max_teams"}};
+        appleProducts_ = {7, 8, 9};
         MenuHeaderTest::SetUp();
     }
 };
@@ -505,6 +531,12 @@ TEST_F(MenuHeaderProductsTest, ThePopupsGetTheirProductsAndTheCompletionRunsOnCl
     // The soul-ticket popup opened without a completion runs nothing on close.
     command->OnCompleteSoulticketPopup(scenes->GetParameter(Scenes::SoulticketPopup));
     EXPECT_EQ(completed, 1);
+
+    // The gem button opens the gold popup with the store's products of this platform (the Apple list).
+    H()->OnClickGem();
+    auto* gold = scenes->GetParameter(Scenes::GoldPopup)->Get<System::Object*>("items");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(static_cast<managed::List<Vantor::Model::BillingProductModel*>*>(gold)->get_Count(), 3);
 }
 
 TEST_F(MenuHeaderTest, TickerFlipsALineInAndHidesTheBar) {
