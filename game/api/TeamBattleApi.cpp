@@ -14,6 +14,8 @@
 #include "game/common/PopupButton.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
+#include "game/common/menus/MenuHeaderController.h"
+#include "game/common/menus/MenuHeaderManager.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/RequiredJson.h"
 #include "game/model/TeamBattleLeagueRecords.h"
@@ -44,8 +46,12 @@ System::String* OneDecimal(float value) { return System::String::NewUtf16(manage
 
 int32_t s_teamCharacterMaxForTests = 0;
 
-// The play answer's menu-header step: the buff-item purchase total back to 0, which shows the coins again.
-void ResetHeaderBuffTotal(TeamBattlePlayResponse*) { ReportPendingHook(PendingHook::LeagueMenuHeader); }
+// The play answer's menu-header step: the buff-item purchase total back to 0, which shows the coins again;
+// without a header there is nothing to reset.
+void ResetHeaderBuffTotal(TeamBattlePlayResponse*) {
+    if (Menus::Common::MenuHeaderController* header = Menus::Common::MenuHeaderManager::GetController())
+        header->set_BuffItemTotalPurchase(0);
+}
 }  // namespace
 
 TeamBattleApi::TeamBattleApi()
@@ -124,7 +130,7 @@ TeamBattleApi::EnemyInfoArray* TeamBattleApi::ApplyRematchingAnswer(JsonReader* 
     EnemyInfoArray* enemies = Model::ReadTeamBattleEnemyInfos(reader);
     Model::PlayerModel* player = Model::PlayerModel::CreateFromJson(Model::RequiredJsonReader(reader, "player"));
     User::UpdatePlayer(player);
-    ReportPendingHook(PendingHook::LeagueMenuHeader);
+    Menus::Common::MenuHeaderManager::get_Instance()->UpdateView();
     return enemies;
 }
 

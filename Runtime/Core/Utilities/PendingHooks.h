@@ -152,14 +152,6 @@
       "game/api/TeamBattleApi.cpp: TeamBattleApi::TeamBattleOrderToJson (reports once and raises FormatException, "    \
       "so RequestPlayBattle refuses before sending, as for an unreadable constant)",                                   \
       "the team edit screen (VantorGame, game/menus: TeamEditScene.TeamCharacterMax; W3-90)")                          \
-    X(LeagueMenuHeader,                                                                                                \
-      "the league requests' menu-header steps: MenuHeaderManager.Instance.UpdateView after a rematching answer, and "  \
-      "the buff-item purchase total reset (GetController().BuffItemTotalPurchase = 0, skipped without a header) "      \
-      "after a play answer",                                                                                           \
-      "game/api/TeamBattleApi.cpp: RequestRematching's answer and ResetHeaderBuffTotal (reports once; the header is "  \
-      "left as it is)",                                                                                                \
-      "the menu header (VantorGame, game/common: MenuHeaderManager with GetController and BuffItemTotalPurchase; "     \
-      "W3-35)")                                                                                                        \
     X(TheaterResourceOwner,                                                                                            \
       "the playing theater's resource model as the commands use it: the cached background picture by id, the "         \
       "caching state, the standing textures' load and release, and the player (Theater) whose EnableSkip brings the "  \

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/common/User.h"
+#include "game/common/World.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MTeamBattleLeague.h"
 #include "game/masterdata/records/MTeamBattleLoseComment.h"
@@ -166,6 +167,13 @@ TEST_F(TeamBattleRecordTest, FightersAndOpponentsReadTheirDefaultsAndTexts) {
     TeamBattleEnemyModel* dated = TeamBattleEnemyModel::CreateFromJson(Reader("{}"));
     EXPECT_NE(dated->LatestLoginDate.UtcTicks(), 0);
     EXPECT_EQ(TeamBattleEnemyModel::ParseTime(S("2015-03-20 12:34:56")).UtcTicks(), dated->LatestLoginDate.UtcTicks());
+
+    // An NPC's name is a message key and shows its text.
+    Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Global);
+    AddTextResources({{"Default/I18n/league", "npc_name_7\tジロウ\tJiro\n"}});
+    TeamBattleEnemyModel* npc =
+        TeamBattleEnemyModel::CreateFromJson(Reader(R"({"player_id":7,"name":"npc_name_7","is_npc":1})"));
+    EXPECT_EQ(npc->ToString()->ToUTF8(), "ID: 7, Name: Jiro, IsNpc: True");
 
     const struct {
         const char* before;
