@@ -234,8 +234,9 @@ class PlayerStore {
     // Spends gold and coins and writes the ledger's lines, all or nothing; false when the player has too
     // little. A drawn character, when given, joins the player's drawn characters in the same step; its new
     // id is written back.
+    // The character box's size grows by maxCharacterDelta in the same step.
     bool Spend(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
-               DrawnCharacter* drawn = nullptr);
+               DrawnCharacter* drawn = nullptr, int32_t maxCharacterDelta = 0);
     std::vector<DrawnCharacter> DrawnCharacters(int64_t playerId);
     // Credits a store transaction's gold once: true when this call credited it, false when the transaction
     // was credited before (nothing changes); none when the write failed.

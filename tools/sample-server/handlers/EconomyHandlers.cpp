@@ -1,10 +1,10 @@
 // The economy: gacha 1 draws one of the sample's gacha characters (m_character 113-115) for its gold
 // price, picked from the server's seed, the player and the draw number; the experience boost runs 30
-// minutes from its purchase; a store receipt credits each of its transactions' gold once (a receipt sent
-// again is answered with the player and no second credit); serial code "SAMPLE-CODE" of campaign 1 adds a
-// present once per player; the wallet's balance and its three histories come from the state's ledger;
-// the item list carries the owned and drawn characters; the mission state counts the sample's mission rows
-// from zero, none cleared yet.
+// minutes from its purchase; the character box's extension adds five places for 10 gold; a store receipt credits each
+// of its transactions' gold once (a receipt sent again is answered with the player and no second credit); serial code
+// "SAMPLE-CODE" of campaign 1 adds a present once per player; the wallet's balance and its three histories come from
+// the state's ledger; the item list carries the owned and drawn characters; the mission state counts the sample's
+// mission rows from zero, none cleared yet.
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -28,9 +28,14 @@ constexpr int64_t kSampleGachaId = 1;
 constexpr int32_t kSampleGachaPrice = 300;
 constexpr int32_t kGachaCharacters[] = {113, 114, 115};
 
-// The boost's running time and price (the sample's immediate-content rows cost coins).
+// The sample's experience boost (m_immediately_content_shop 2): its coin price and running time.
+constexpr int64_t kExpUpItemId = 2;
 constexpr int64_t kExpUpSeconds = 30 * 60;
-constexpr int32_t kExpUpCoins = 100;
+constexpr int32_t kExpUpCoins = 50;
+
+// The character box's extension (m_product 4, content "max_charas"): its gold price and the places it adds.
+constexpr int32_t kMaxCharasPrice = 10;
+constexpr int32_t kMaxCharasQuantity = 5;
 
 // The sample's serial code and its campaign (m_serial_code_campaign 1), and what it gives.
 constexpr const char* kSampleSerialCode = "SAMPLE-CODE";
@@ -250,6 +255,7 @@ void HandleGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswe
 void HandlePurchaseExpUpItem(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     int64_t itemId = 0;
     if (!RequireEconomyNumber(request, "immediately_item_id", answer, itemId)) return;
+    if (itemId != kExpUpItemId) return answer.Fail(ApiError::Validation, "no such boost");
     const int64_t playerId = EconomySignerId(request);
     const int64_t now = context.clock.Now();
     if (!context.store.Spend(playerId, 0, kExpUpCoins, "exp up " + std::to_string(itemId), now))
@@ -267,6 +273,20 @@ void HandlePurchaseExpUpItem(const ApiRequest& request, ServerContext& context, 
     json.String(expiry.c_str());
     json.Key("using_now");
     json.Bool(true);
+}
+
+void HandlePurchaseMaxCharacter(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    // Team edits sent with the purchase ("teams") are not applied here; the team requests keep teams.
+    const int64_t playerId = EconomySignerId(request);
+    if (!context.store.Spend(playerId, kMaxCharasPrice, 0, "product_max_charas", context.clock.Now(), nullptr,
+                             kMaxCharasQuantity))
+        return answer.Fail(ApiError::NotEnoughGold, "the places cost more gold than the player has");
+    const std::optional<Player> player = context.store.LoadPlayer(playerId);
+    if (!player) return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    JsonWriter& json = answer.Json();
+    json.Key("max_character");
+    json.Int(player->maxCharacter);
+    WritePlayerMember(json, *player);
 }
 
 void HandleAppleFeatureDeliver(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

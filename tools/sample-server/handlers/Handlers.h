@@ -79,12 +79,13 @@ void HandleInviteCreateUrl(const ApiRequest& request, ServerContext& context, Ap
 void HandleInviteGetInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleFacebookUpdateFriends(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
-// EconomyHandlers.cpp: the mission state, the item list, the gacha, the experience boost, store receipts,
-// serial codes and the wallet.
+// EconomyHandlers.cpp: the mission state, the item list, the gacha, the experience boost, the character box's
+// extension, store receipts, serial codes and the wallet.
 void HandleMissionGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleItemList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePurchaseExpUpItem(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePurchaseMaxCharacter(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleAppleFeatureDeliver(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleSerialCodeRegister(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleWalletAmount(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

@@ -112,10 +112,11 @@ TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {
 }
 
 TEST_F(EconomyServer, TheBoostRunsHalfAnHourAndTheSerialCodeGivesOnePresentOnce) {
-    const rapidjson::Document boost = Send("shop/purchase_exp_up_item", "&immediately_item_id=1");
+    EXPECT_EQ(Code(Send("shop/purchase_exp_up_item", "&immediately_item_id=1")), "1002");  // an attack buff
+    const rapidjson::Document boost = Send("shop/purchase_exp_up_item", "&immediately_item_id=2");
     ASSERT_TRUE(boost.IsObject());
     EXPECT_TRUE(boost["using_now"].GetBool());
-    EXPECT_EQ(boost["player"]["coin"].GetInt(), 1400);
+    EXPECT_EQ(boost["player"]["coin"].GetInt(), 1450);
     const std::string expiry = boost["expired_at"].GetString();
     EXPECT_EQ(expiry.size(), 25u) << expiry;  // "yyyy-MM-ddTHH:mm:ss+00:00"
     EXPECT_EQ(Send("wallet_history/get_use_coin_history")["history"].Size(), 1u);
@@ -128,6 +129,15 @@ TEST_F(EconomyServer, TheBoostRunsHalfAnHourAndTheSerialCodeGivesOnePresentOnce)
     EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=1&serial_code=SAMPLE-CODE")), "5802");
     EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=1&serial_code=OTHER")), "5801");
     EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=2&serial_code=SAMPLE-CODE")), "5815");
+}
+
+TEST_F(EconomyServer, TheCharacterBoxGrowsByFivePlacesForTenGold) {
+    const rapidjson::Document bought = Send("shop/purchase_max_character");
+    ASSERT_TRUE(bought.IsObject());
+    EXPECT_EQ(bought["max_character"].GetInt(), 105);
+    EXPECT_EQ(bought["player"]["max_character"].GetInt(), 105);
+    EXPECT_EQ(bought["player"]["gold"].GetInt(), 190);
+    EXPECT_EQ(Send("wallet_history/get_use_gold_history")["history"].Size(), 1u);
 }
 
 TEST_F(EconomyServer, TheMissionStateCountsTheSampleMissionsFromZero) {
