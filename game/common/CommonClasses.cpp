@@ -93,7 +93,7 @@ using CommonClassesList = managed::ClassList<
     CharacterThumbnailView::ThumbnailSize, CharacterThumbnailView, CharacterThumbnailHolder::ThumbnailSize,
     CharacterThumbnailHolder, RewardGetPopupComponent, RewardGetPopup::RewardGetPopupOutline, RewardGetPopup,
     Managers::TutorialStep, Managers::TutorialManager, UiTutorialCover, BanPopupController, BanPopup,
-    WarningPopupController>;
+    WarningPopupController, WarningPopup>;
 static_assert(CommonClassesList::kCount == CommonClasses::kClassCount, "CommonClasses.h counts the folder's list");
 }  // namespace
 

@@ -1,11 +1,15 @@
 #include "game/common/NoticePopups.h"
 
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/lang/Callables.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
+#include "game/common/InitializeFailureMessage.h"
 #include "game/common/MailUtil.h"
 #include "game/common/SoundManager.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
+#include "game/model/PlayerSettingModels.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/StaticRoot.h"
@@ -28,6 +32,7 @@ bool BanPopupController::isOpened = false;
 
 namespace {
 managed::StaticRoot<BanPopup> s_banPopup{managed::StaticImage::Game};
+managed::StaticRoot<WarningPopup> s_warningPopup{managed::StaticImage::Game};
 
 PopupButton* CloseButton(ButtonSoundType soundType) {
     return managed::New<PopupButton>(StaticResource::Message::get_Close(),
@@ -99,6 +104,38 @@ MORVA_BIND(BanPopup) {
     MORVA_METHOD(Open).Params("player_id, message, soundType");
 }
 
+WarningPopup* WarningPopup::get_Instance() {
+    if (s_warningPopup.Get() == nullptr) s_warningPopup = managed::New<WarningPopup>();
+    return s_warningPopup.Get();
+}
+
+void WarningPopup::Open(Model::PlayerWarningMessageModel* warningMessage, ButtonSoundType soundType,
+                        WarningNextAction* next) {
+    GameObject* popup = I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(WarningPopupPrefabPath));
+    if (popup == nullptr) return;  // the load has reported it
+    managed::Ref<WarningPopupController> controller(popup->GetComponent<WarningPopupController>());
+    controller->Open(warningMessage, CloseButton(soundType), next);
+}
+
+void WarningPopupController::Open(Model::PlayerWarningMessageModel* message, PopupButton* popupBotton,
+                                  WarningNextAction* nextAction) {
+    middleButtonInfo = popupBotton;
+    managed::Ptr<Model::PlayerWarningMessageModel> checked(message);
+    if (messageLabel) messageLabel->set_text(checked->get_Message());
+    warningMessage = message;
+    next = nextAction;
+    if (!message->get_RequireAgreement()) {
+        if (warningAgree) warningAgree->get_gameObject()->SetActive(false);
+        ChangeBtnEnable(true);
+    }
+    if (messageScroll) messageScroll->ResetPosition();
+    if (!containerPanel) return;
+    GameObject* box = containerPanel->get_gameObject();
+    ::ExtensionTransform::SetLocalSmallestScale(box->get_transform());
+    Utils::TransitionUtils::SmallPopupFadeIn(box, MORVA_LITERAL("SetScale"), MORVA_LITERAL("OnShowText"),
+                                             get_gameObject());
+}
+
 void WarningPopupController::OnToggleValueChange() { ChangeBtnEnable(warningAgree && warningAgree->get_value()); }
 
 void WarningPopupController::ChangeBtnEnable(bool isEnable) {
@@ -109,6 +146,24 @@ void WarningPopupController::ChangeBtnEnable(bool isEnable) {
     }
 }
 
+void WarningPopupController::OnClickOkButton() {
+    if (middleButtonInfo) middleButtonInfo->PlaySound();
+    if (isButtonPressed) return;
+    if (middleButtonInfo) middleButtonInfo->CallBack();
+    if (containerPanel)
+        Utils::TransitionUtils::SmallPopupFadeOut(containerPanel->get_gameObject(), MORVA_LITERAL("SetAlpha"),
+                                                  MORVA_LITERAL("OnClose"), get_gameObject());
+    isButtonPressed = true;
+}
+
+void WarningPopupController::OnClose() {
+    MorvaEngine::Object::Destroy(get_gameObject());
+    isButtonPressed = false;
+    // The acknowledgement and the start-up's continuation go through the start-up flow's warning command
+    // (pending-hook ledger: WarningAcknowledge); until it exists neither is sent.
+    ReportPendingHook(PendingHook::WarningAcknowledge);
+}
+
 MORVA_BIND(WarningPopupController) {
     using namespace managed;
     MORVA_FIELD(warningAgree);
@@ -116,8 +171,19 @@ MORVA_BIND(WarningPopupController) {
     MORVA_FIELD(containerPanel);
     MORVA_FIELD(middleBtn);
     MORVA_FIELD(messageScroll);
+    MORVA_FIELD(isButtonPressed, FieldAttr::Private);
+    MORVA_FIELD(warningMessage, FieldAttr::Private);
+    MORVA_METHOD(Open).Params("warningMessage, popupBotton, next");
     MORVA_METHOD(OnToggleValueChange);
     MORVA_METHOD(ChangeBtnEnable, MethodAttr::Private).Params("isEnable");
+    MORVA_METHOD(OnClickOkButton, MethodAttr::Private);
+    MORVA_METHOD(OnClose, MethodAttr::Private);
+}
+
+MORVA_BIND(WarningPopup) {
+    using namespace managed;
+    MORVA_GETTER(Instance, MethodAttr::Public | MethodAttr::Static);
+    MORVA_METHOD(Open).Params("warningMessage, soundType, next");
 }
 
 }  // namespace Vantor::Common

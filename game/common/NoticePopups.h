@@ -16,6 +16,16 @@
 namespace System {
 class String;
 }
+namespace Pinwale {
+template <class... A>
+class Action;
+}
+namespace Vantor::Model {
+class PlayerWarningMessageModel;
+}
+namespace Vantor::Menus::Initialize {
+class InitializeFailureMessage;
+}
 class UILabel;
 class UIPanel;
 class UIScrollView;
@@ -57,22 +67,44 @@ class BanPopup : public System::Object {
     void Open(System::String* player_id, System::String* message, ButtonSoundType soundType);
 };
 
-// The warning popup's behaviour. The message record and the acknowledgement request come with the
-// player's warning records (pending-hook ledger: WarningAcknowledge), so its opening and OK press wait
-// there; the agreement toggle and the button state are built.
+using WarningNextAction = Pinwale::Action<bool, Menus::Initialize::InitializeFailureMessage*>;
+
+// The warning popup's behaviour on its prefab.
 class WarningPopupController : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Common", WarningPopupController, MorvaEngine::MonoBehaviour)
   public:
+    // A message without agreement hides the toggle and enables the button at once; with agreement the
+    // button keeps its prefab state until the toggle changes.
+    void Open(Model::PlayerWarningMessageModel* warningMessage, PopupButton* popupBotton, WarningNextAction* next);
     // Wired to the toggle: the button works exactly while it is ticked.
     void OnToggleValueChange();
     // The button's touch area on, the greyed "Disable" cover off, or the reverse.
     void ChangeBtnEnable(bool isEnable);
+    // Wired to the button: the click sound on every press; the action and the fade-out once.
+    void OnClickOkButton();
+    // The fade-out's end: the popup goes and the acknowledgement is sent.
+    void OnClose();
 
     managed::Ref<UIToggle> warningAgree;
     managed::Ref<UILabel> messageLabel;
     managed::Ref<UIPanel> containerPanel;
     managed::Ref<UISprite> middleBtn;
     managed::Ref<UIScrollView> messageScroll;
+
+  private:
+    managed::Ptr<PopupButton> middleButtonInfo;
+    bool isButtonPressed = false;
+    Model::PlayerWarningMessageModel* warningMessage = nullptr;
+    WarningNextAction* next = nullptr;
+};
+
+class WarningPopup : public System::Object {
+    MORVA_CLASS("Vantor.Common", WarningPopup, System::Object)
+  public:
+    static constexpr const char* WarningPopupPrefabPath = "Common/WarningPopup";
+
+    static WarningPopup* get_Instance();
+    void Open(Model::PlayerWarningMessageModel* warningMessage, ButtonSoundType soundType, WarningNextAction* next);
 };
 
 }  // namespace Vantor::Common

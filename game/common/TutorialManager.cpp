@@ -1,6 +1,9 @@
 #include "game/common/TutorialManager.h"
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/lang/Callables.h"
+#include "game/api/PlayerApis.h"
+#include "game/common/Ad.h"
 #include "game/common/ButtonController.h"
 #include "game/common/I18n.h"
 #include "game/common/SceneManager.h"
@@ -14,6 +17,7 @@
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/model/PlayerModel.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -142,6 +146,32 @@ void TutorialManager::EndStageSelectPrepare() {
     Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent(11), nullptr);
 }
 
+void TutorialManager::EndMyPageToTutorialEnd() {
+    TutorialManager* self = this;
+    auto* api = managed::New<Vantor::Common::Api::TutorialApi>();
+    api->FinishTutorial(managed::NewDelegate<System::Action>([self] {
+                            self->currentStep = TutorialStep::TutorialEnd;
+                            SceneManager* scenes = SceneManager::get_Instance();
+                            Model::SceneParameter* title = scenes->GetParameter(Scenes::Title);
+                            title->Set<bool>("isTutorialEnd", true);
+                            scenes->StoreParameter(Scenes::Title, title);
+                            NextTutorialScene(Scenes::Intro);
+                            Vantor::Common::Ad::SendTutorialFinished();
+                        }),
+                        nullptr);
+}
+
+void TutorialManager::SkipTutorial() {
+    TutorialManager* self = this;
+    auto* api = managed::New<Vantor::Common::Api::TutorialApi>();
+    api->SkipTutorial(managed::NewDelegate<System::Action>([self] {
+                          self->currentStep = TutorialStep::TutorialEnd;
+                          NextTutorialScene(Scenes::Intro);
+                          Vantor::Common::Ad::SendTutorialFinished();
+                      }),
+                      nullptr);
+}
+
 void TutorialManager::FinishTutorial() { get_Instance()->currentStep = TutorialStep::TutorialEnd; }
 
 void TutorialManager::DisableAllButton() {
@@ -192,6 +222,8 @@ MORVA_BIND(TutorialManager) {
     MORVA_METHOD(EndMyPageToTeamEdit);
     MORVA_METHOD(EndMyPageToQuest1_2);
     MORVA_METHOD(EndStageSelectPrepare);
+    MORVA_METHOD(EndMyPageToTutorialEnd);
+    MORVA_METHOD(SkipTutorial);
     MORVA_METHOD(FinishTutorial);
     MORVA_METHOD(DisableAllButton);
     MORVA_METHOD(DisableAllCollider);

@@ -76,6 +76,11 @@ class TutorialManager : public System::Object {
     void EndMyPageToTeamEdit();
     void EndMyPageToQuest1_2();
     void EndStageSelectPrepare();
+    // The finish request; once answered the tutorial has ended and the game restarts at the intro, the
+    // title told so.
+    void EndMyPageToTutorialEnd();
+    // The server's debug skip; once answered the same restart.
+    void SkipTutorial();
     static void FinishTutorial();
 
     void DisableAllButton();

@@ -71,7 +71,8 @@
     X(LeagueSummaryState,                                                                                              \
       "the league screens' state the menu header reads: the summary time and the current team-battle record's "        \
       "daily free battle count",                                                                                       \
-      "game/common/menus/MenuHeaderController.cpp: BpProcess (reports once; the points are left as shown) and "        \
+      "game/common/menus/MenuHeaderController.cpp: BpProcess (reports once on a team-battle layout; the points "       \
+      "are left as shown) and "                                                                                        \
       "DailyFreeBattleCount (no record: no overflow mark)",                                                            \
       "the league state (VantorGame, game/menus/team-battle: TeamBattleCommon; W3-90)")                                \
     X(HeaderPurchaseViews,                                                                                             \
@@ -96,12 +97,11 @@
       "the shop, team-edit and theater screens (VantorGame, game/menus: ShopItemViewModel, TeamEditViewModel, "        \
       "CharacterTheaterController; W3-80, W3-90, W3-96)")                                                              \
     X(WarningAcknowledge,                                                                                              \
-      "the login warning popup: WarningPopup.Open with the PlayerWarningMessageModel, the OK press and OnClose "       \
-      "sending PlayerWarningCommand.Accept(id, next)",                                                                 \
-      "game/common/NoticePopups.h (WarningPopup and the controller's Open, OnClickOkButton and OnClose are not "       \
-      "declared until the warning record and its command exist; the toggle and button state are built)",               \
-      "the warning record and command (VantorGame, game/model: PlayerWarningMessageModel; W3-47; game/menus: "         \
-      "PlayerWarningCommand; W3-73)")                                                                                  \
+      "the login warning's acknowledgement and the start-up's continuation once the popup has closed: "                \
+      "PlayerWarningCommand.Accept(warningMessage.id, next)",                                                          \
+      "game/common/NoticePopups.cpp: WarningPopupController::OnClose (reports once; nothing is sent and next is not "  \
+      "run)",                                                                                                          \
+      "the start-up flow's warning command (VantorGame, game/menus/title: PlayerWarningCommand; W3-73)")               \
     X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",              \
       "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",              \
       "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                           \

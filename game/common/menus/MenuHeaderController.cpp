@@ -519,8 +519,11 @@ int32_t MenuHeaderController::DailyFreeBattleCount() {
 
 void MenuHeaderController::BpProcess() {
     // The league's summary time and its current record come with the league screens' state; without
-    // them the points are left as shown (pending-hook ledger: LeagueSummaryState).
-    ReportPendingHook(PendingHook::LeagueSummaryState);
+    // them the points are left as shown (pending-hook ledger: LeagueSummaryState). Only the team-battle
+    // layouts show them, so only they report the wait.
+    if (currentScene == Scenes::TeamBattle || currentScene == Scenes::TeamBattleRanking ||
+        currentScene == Scenes::TeamBattlePrepare)
+        ReportPendingHook(PendingHook::LeagueSummaryState);
 }
 
 void MenuHeaderController::SetBp(int32_t count, const DateTimeOffset& nextRecover) {

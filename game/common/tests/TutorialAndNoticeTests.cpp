@@ -19,6 +19,7 @@
 #include "game/common/User.h"
 #include "game/common/tests/UserWorld.h"
 #include "game/model/PlayerModel.h"
+#include "game/model/PlayerSettingModels.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
@@ -337,6 +338,55 @@ TEST_F(NoticePopupTest, TheAgreementToggleGatesTheWarningsButton) {
         toggle->set_value(ticked);
         controller->OnToggleValueChange();
         EXPECT_EQ(cover->get_enabled(), !ticked) << ticked;
+    }
+}
+
+TEST_F(NoticePopupTest, AWarningWaitsForAgreementAndClosesOnce) {
+    GameObject* prefab = Child(nullptr, "WarningPopup");
+    prefab->SetActive(false);
+    GameObject* box = Child(prefab, "Container");
+    auto* controller = prefab->AddComponent<Vantor::Common::WarningPopupController>();
+    controller->containerPanel = box->AddComponent<UIPanel>();
+    controller->messageLabel = Child(box, "Message")->AddComponent<UILabel>();
+    controller->warningAgree = Child(box, "Agree")->AddComponent<UIToggle>();
+    controller->middleBtn = Child(box, "Ok")->AddComponent<UISprite>();
+    Child(controller->middleBtn->get_gameObject(), "Disable")->AddComponent<UISprite>();
+    ServeResource("Default/Prefabs/Common/WarningPopup", prefab);
+
+    struct Case {
+        bool requireAgreement;
+        bool toggleShown;
+        bool coverShown;  // the prefab's cover stays until the toggle changes
+    };
+    for (const Case& c : {Case{true, true, true}, Case{false, false, false}}) {
+        SCOPED_TRACE(c.requireAgreement);
+        auto* message = managed::New<Vantor::Model::PlayerWarningMessageModel>();
+        message->set_id(5);
+        message->set_Message(S("Please play fair."));
+        message->set_RequireAgreement(c.requireAgreement);
+        Vantor::Common::WarningPopup::get_Instance()->Open(message, Vantor::Common::ButtonSoundType::Yes, nullptr);
+        Frame();
+        auto* all = MorvaEngine::Object::FindObjectsOfType<Vantor::Common::WarningPopupController>();
+        Vantor::Common::WarningPopupController* shown = nullptr;
+        for (int32_t i = 0; i < all->Length(); ++i)
+            if (all->Get()[i]->get_gameObject()->get_activeInHierarchy()) shown = all->Get()[i];
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(U(shown->messageLabel->get_text()), "Please play fair.");
+        EXPECT_EQ(shown->warningAgree->get_gameObject()->get_activeSelf(), c.toggleShown);
+        UISprite* cover = shown->middleBtn->get_transform()->Find(S("Disable"))->GetComponent<UISprite>();
+        EXPECT_EQ(cover->get_enabled(), c.coverShown);
+
+        // Two presses: the box closes once and goes; the acknowledgement waits for the start-up's command.
+        ResetPendingHooksForTests();
+        TakeEngineLog();
+        shown->OnClickOkButton();
+        shown->OnClickOkButton();
+        for (int i = 0; i < 40; ++i) Frame(0.05);
+        EXPECT_FALSE(managed::IsAlive(shown));
+        int reported = 0;
+        for (const std::string& line : TakeEngineLog())
+            if (line.find("login warning's acknowledgement") != std::string::npos) ++reported;
+        EXPECT_EQ(reported, 1);
     }
 }
 
