@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/lang/Callables.h"
+#include "game/api/JsonReader.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/CommonThumbnail.h"
 #include "game/common/PopupButton.h"
@@ -11,9 +12,13 @@
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/TapEffect.h"
+#include "game/common/User.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/store/MasterSqliteService.h"
+#include "game/model/CurrentQuest.h"
+#include "game/model/PlayerModel.h"
+#include "game/model/TeamModel.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -21,7 +26,9 @@
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/logging/Debug.h"
+#include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -55,6 +62,23 @@ std::string PostedSounds() {
     return names.empty() ? std::string() : "; sounds posted: " + names;
 }
 
+// What the title's login leaves for the menu screens until the real title replaces this stand-in: the
+// menu background made once from its template, a sample player and team list in the user state, and the
+// newest section reached (whose background the home screen shows).
+void PrepareMenus() {
+    if (MorvaEngine::GameObject::Find(MORVA_LITERAL("MenuBg(Clone)")) == nullptr) {
+        // A plain copy of the template: the background outlives every level, so no pool owns it.
+        if (MorvaEngine::Object* menuBg = MorvaEngine::Resources::Load(MORVA_LITERAL("Default/Prefabs/Common/MenuBg")))
+            MorvaEngine::Object::Instantiate(menuBg);
+    }
+    Vantor::Model::CurrentMainQuest::set_NewestSection(1);
+    Vantor::Common::User::set_Teams(managed::New<Vantor::Common::User::TeamList>());
+    auto* player = managed::New<Vantor::Common::Api::JsonReader>(MORVA_LITERAL(
+        R"({"id":1,"name":"Sample Player","level":12,"ap":40,"ap_rest_second":3000,"coin":12345,"gold":300,)"
+        R"("friend_point":120,"present_count":2,"user_type":1,"tutorial_status":70})"));
+    Vantor::Common::User::UpdatePlayer(Vantor::Model::PlayerModel::CreateFromJson(player));
+}
+
 void LogMove(const std::string& what) {
     MorvaEngine::Debug::Log(
         System::String::New("Scenes: " + what + " (back stack " + BackStackText() + ")" + PostedSounds()));
@@ -86,10 +110,27 @@ void StandInScene::OnShown() {
             LogMove("Intro -> Title, loaded at once");
             manager->ChangeSceneImmediate(Scenes::Title, true);
             break;
-        case Scenes::Title:
-            manager->NextScene(Scenes::MyPage, nullptr, nullptr, true);
-            LogMove("Title -> MyPage");
+        case Scenes::Title: {
+            // The title's start-up as far as the menus need it: the master data first, then what the login
+            // leaves, then the home screen.
+            auto* next = managed::NewDelegate<System::Action>([] {
+                PrepareMenus();
+                SceneManager::get_Instance()->NextScene(Scenes::MyPage, nullptr, nullptr, true);
+                LogMove("Title -> MyPage");
+            });
+            if (Vantor::Database::MasterSqliteClient::get_FileExists()) {
+                next->Invoke();
+                break;
+            }
+            Vantor::Database::MasterSqliteService::Initialize(
+                managed::NewDelegate<Vantor::Database::MasterSqliteService::ResultCallback>(
+                    [next](bool ok, Vantor::Menus::Initialize::InitializeFailureMessage*) {
+                        LogMove(ok ? "master data ready" : "master data failed");
+                        next->Invoke();
+                    }),
+                nullptr);
             break;
+        }
         case Scenes::MyPage: {
             StandInScene* self = this;
             manager->NextScene(Scenes::LoginBonusBeginner, nullptr,

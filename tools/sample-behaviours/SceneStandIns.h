@@ -2,7 +2,8 @@
 // Stand-in screen scripts of the game sample, until the real screens replace them. Sample.StandInScene is a
 // full screen whose one set-up task completes after `setUpFrames` frames; once its curtain is lifted it
 // moves on as the screens it stands for do: the intro makes the tap effect and loads the title directly,
-// the title moves forward to the home screen, and the home screen opens the login-bonus popup screen,
+// the title fetches the master data, makes the menu background, leaves a sample player and team list in
+// the user state and moves forward to the home screen, and the home screen opens the login-bonus popup screen,
 // closes it and then shows a one-button common popup and closes it. Sample.StandInPopup is a popup screen whose set-up
 // takes `setUpFrames` frames and that closes itself `showFrames` frames after it is ready. Each move is logged with the
 // back stack.
