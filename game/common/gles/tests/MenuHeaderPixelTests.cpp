@@ -100,8 +100,8 @@ class MenuHeaderPixelTest : public liropixeltest::LiroPixelTest {
     void ExpectRow(const std::vector<std::pair<int, std::vector<int>>>& columns, const char* what) {
         for (const auto& [x, colour] : columns) {
             const std::vector<int> at = At(x, 60);
-            EXPECT_TRUE(Near(at, colour, 2)) << what << " column " << x << ": " << at[0] << "," << at[1] << ","
-                                             << at[2];
+            EXPECT_TRUE(Near(at, colour, 2))
+                << what << " column " << x << ": " << at[0] << "," << at[1] << "," << at[2];
         }
     }
 };
