@@ -27,6 +27,7 @@
 #include "game/masterdata/records/MQuestBlockEvent.h"
 #include "game/masterdata/records/MQuestBoxModel.h"
 #include "game/masterdata/records/MQuestStage.h"
+#include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecord.h"
@@ -240,7 +241,10 @@ std::vector<Table> Tables(Input& in, std::vector<int32_t>& stageIds) {
     boxes.rows.push_back({{"id", "1"}, {"path", "Box/B1"}});
     Table missions = TableOf(MStageMission::SELECT_STMT);
     missions.rows.push_back({{"id", "1"}, {"mission_type", "quest_clear"}});
-    return {constants, stages, blocks, assignments, events, barricades, enemies, bosses, ais, maps, boxes, missions};
+    // No thumbnails: the enemies' preload finds no rows.
+    Table rawImages = TableOf(MRawImage::SELECT_STMT);
+    return {constants, stages, blocks, assignments, events,   barricades, enemies,
+            bosses,    ais,    maps,   boxes,       missions, rawImages};
 }
 
 // A missing row, an unusable text or a slot limit the rows do not meet: what the build documents.

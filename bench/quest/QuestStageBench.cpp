@@ -55,6 +55,7 @@ struct QuestBenchWorld {
                 table.rows.push_back(row);
             }
         }
+        tables.push_back(SampleData::RawImageTableColumns());  // the stages look up their enemies' thumbnails
         std::vector<uint8_t> file;
         if (!SampleData::BuildMasterDatabase(tables, file, error)) std::abort();
         std::ofstream(files + "/_master.db", std::ios::binary)

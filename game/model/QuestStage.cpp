@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/common/ObjectImages.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MBossAi.h"
 #include "game/masterdata/records/MEnemy.h"
@@ -20,6 +21,7 @@
 #include "game/masterdata/records/MQuestBlockEvent.h"
 #include "game/masterdata/records/MQuestBoxModel.h"
 #include "game/masterdata/records/MQuestStage.h"
+#include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/records/MWeeklyQuest.h"
 #include "game/masterdata/records/MWeeklyQuestStage.h"
@@ -192,8 +194,11 @@ QuestStageModel::QuestStageModel(MasterList* masters) {
     }
     enemys = MEnemy::LoadFromIds(ToIntList(enemyIds.ids));
 
-    // The enemies' thumbnails are fetched in the same pass once their paths and images exist.
-    ReportPendingHook(PendingHook::StageEnemyThumbnails);
+    // The enemies' thumbnail rows in the same pass; the preload keeps each row once.
+    auto* thumbnails = managed::New<List<System::String*>>(enemys->Count());
+    for (int32_t i = 0; i < enemys->Count(); ++i)
+        thumbnails->Add(Common::QuestEnemyImage::GetThumbnailPath(enemys->get_Item(i)->get_ResourceId()));
+    MRawImage::LoadByPaths(thumbnails);
 
     std::vector<int32_t> bossIds;
     std::vector<int32_t> aiIds;
@@ -272,8 +277,23 @@ QuestStage::QuestStage(IQuestStageMaster* master) {
     StageMission2_ = mission(master->get_MStageMissionId2());
     StageMission3_ = mission(master->get_MStageMissionId3());
     SetTheaters(master);
-    // The thumbnails of the distinct enemies are fetched once their paths and comparison exist.
-    ReportPendingHook(PendingHook::StageEnemyThumbnails);
+    PreloadEnemyThumbnails();
+}
+
+void QuestStage::PreloadEnemyThumbnails() {
+    // One path per look: an enemy equal to an earlier one (same model and element) adds none.
+    std::set<std::pair<std::string, int32_t>> seen;
+    auto* paths = managed::New<List<System::String*>>();
+    for (int32_t b = 0; b < Blocks_->Count(); ++b) {
+        List<MEnemy*>* enemies = Blocks_->get_Item(b)->GetAllSpawnedEnemies();
+        for (int32_t i = 0; i < enemies->Count(); ++i) {
+            MEnemy* enemy = enemies->get_Item(i);
+            System::String* resource = enemy->get_ResourceId();
+            if (!seen.emplace(resource->ToUTF8(), int32_t(enemy->get_CharacterElementType())).second) continue;
+            paths->Add(Common::QuestEnemyImage::GetThumbnailPath(resource));
+        }
+    }
+    MRawImage::LoadByPaths(paths);
 }
 
 QuestStage::QuestStage(IQuestStageMaster* master, QuestStageModel* model) {

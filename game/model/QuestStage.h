@@ -137,6 +137,8 @@ class QuestStage : public System::Object {
   private:
     void SetCommon(Orvels::QuestStageMaster::IQuestStageMaster* master);
     void SetTheaters(Orvels::QuestStageMaster::IQuestStageMaster* master);
+    // The raw-image rows of the thumbnails of the stage's distinct enemies.
+    void PreloadEnemyThumbnails();
 
     BlockList* Blocks_ = nullptr;
     int32_t Id_ = 0;

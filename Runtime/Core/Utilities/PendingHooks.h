@@ -105,13 +105,6 @@
     X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",              \
       "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",              \
       "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                           \
-    X(StageEnemyThumbnails,                                                                                            \
-      "the quest stage's preload of its enemies' thumbnail images (distinct enemies by resource and element, "         \
-      "their \"QuestEnemyThumbnail/<id>.pb\" paths handed to MRawImage.LoadByPaths as one list)",                      \
-      "game/model/QuestStage.cpp: the single-stage constructor and QuestStageModel's constructor (no images "          \
-      "fetched, reported once)",                                                                                       \
-      "the enemy comparer and the enemy image paths (VantorGame, game/menus and game/common: EnemyComparer, "          \
-      "QuestEnemyImage.GetThumbnailPath; W3-78, W3-34)")                                                               \
     X(StageTextureVariations,                                                                                          \
       "the texture variation paths of a stage's spawned enemies and bosses (the body texture of each variation, "      \
       "each path once)",                                                                                               \

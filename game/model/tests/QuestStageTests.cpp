@@ -17,6 +17,7 @@
 #include "game/masterdata/records/MQuestBlockAssignment.h"
 #include "game/masterdata/records/MQuestBlockEvent.h"
 #include "game/masterdata/records/MQuestBoxModel.h"
+#include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/model/QuestBlockObjects.h"
@@ -162,6 +163,11 @@ std::vector<MasterTable> StageTables(int maxBlocks = 5, int maxSpawnPoints = 6) 
         modeltest::SampleTable("m_stage_mission"),
         modeltest::SampleTable("m_main_quest"),
         modeltest::SampleTable("m_main_quest_section"),
+        // The thumbnails of two of the sample's three enemy models.
+        MasterTable{"m_raw_image",
+                    SampleData::RawImageTableColumns().columns,
+                    {{"1", "QUEST", "QuestEnemyThumbnail/zk_0001.pb", "1", "100", "2015-07-01 00:00:00"},
+                     {"2", "QUEST", "QuestEnemyThumbnail/zk_0010.pb", "1", "100", "2015-07-01 00:00:00"}}},
     };
 }
 
@@ -202,12 +208,27 @@ struct StatementCounter {
     ~StatementCounter() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&TraceConnection)); }
 };
 
+// Statements a thumbnail row's lookup makes: none once the stage's preload has cached it.
+int ThumbnailLookupStatements(const char* path, bool* found) {
+    g_statements = 0;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&TraceConnection));
+    *found = Orvels::MRawImage::LoadByPath(System::String::New(path)) != nullptr;
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&TraceConnection));
+    return g_statements;
+}
+
 class QuestStageTest : public modeltest::ModelWorldTest {};
 
 TEST_F(QuestStageTest, SingleStageIsBuiltAndPreparedFromItsRows) {
     WriteMasterDatabase(StageTables());
     QuestStage* stage = QuestStage::GetById(7, System::String::New("Main"));
     ASSERT_NE(stage, nullptr);
+    // The spawned enemies' thumbnails are cached with the stage (enemy 1's model, 2's and 3's).
+    bool found = false;
+    EXPECT_EQ(ThumbnailLookupStatements("QuestEnemyThumbnail/zk_0001.pb", &found), 0);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(ThumbnailLookupStatements("QuestEnemyThumbnail/zk_0010.pb", &found), 0);
+    EXPECT_TRUE(found);
     EXPECT_EQ(stage->get_Id(), 7);
     EXPECT_FLOAT_EQ(stage->get_ExpCoefficient(), 1.5f);
     EXPECT_FLOAT_EQ(stage->get_CoinCoefficient(), 0.5f);
@@ -341,6 +362,7 @@ TEST_F(QuestStageTest, EveryQuestKindReadsItsOwnTables) {
                              "m_stage_mission",
                              "m_character"})
         tables.push_back(modeltest::SampleTable(name));
+    tables.push_back(SampleData::RawImageTableColumns());  // the stage looks up its enemies' thumbnails
     WriteMasterDatabase(tables);
     const struct {
         QuestType type;
@@ -376,10 +398,13 @@ TEST_F(QuestStageTest, BatchReadsEachTableOnceAndSharesItsBosses) {
     {
         StatementCounter counter;
         stages = QuestStage::GetByIds(List({9, 7, 100}), System::String::New("Main"));
-        // The stage table, then blocks, missions, assignments, maps, enemies, bosses, AIs, boxes, events
-        // and barricades; the enemies' thumbnails join once their paths exist.
-        EXPECT_EQ(g_statements, 11);
+        // The stage table, then blocks, missions, assignments, maps, enemies, the enemies' thumbnails,
+        // bosses, AIs, boxes, events and barricades.
+        EXPECT_EQ(g_statements, 12);
     }
+    bool found = false;
+    EXPECT_EQ(ThumbnailLookupStatements("QuestEnemyThumbnail/zk_0010.pb", &found), 0);
+    EXPECT_TRUE(found);
     ASSERT_EQ(stages->Count(), 2);  // table order; 100 has no row
     QuestStage* seven = stages->get_Item(0);
     QuestStage* nine = stages->get_Item(1);
