@@ -193,12 +193,6 @@
       "game/battle/quest/QuestRecords.cpp: QuestRecords::get_Coins (0, reported once), CreateFromJson (a "             \
       "snapshot's coins are not written back, reported once)",                                                         \
       "the battle HUD (VantorGame, game/battle/hud: UIController with OptionsUI.Coins; W3-6x)")                        \
-    X(ResultItemThumbnails,                                                                                            \
-      "the result cells' thumbnails and gauge: the thing's thumbnail in ResultPresentItemView.Initialize, and "        \
-      "ResultCharacterItemView (the level gauge with its three callbacks, the level-up frame-in and fade)",            \
-      "game/battle/result/ResultGridItems.cpp: ResultPresentItemView::Initialize (reports once; no thumbnail); "       \
-      "game/battle/result/ResultGridItems.h (the character cell is not declared until the holder and gauge exist)",    \
-      "thumbnails and gauges (VantorGame, game/common: CommonThumbnailHolder and Common.UI.Gauge; W3-34)")             \
     X(CollisionShapeCharacterSetup,                                                                                    \
       "CollisionShape.Setup(character): the tail's collision length re-measured to the character's ray hit ahead",     \
       "game/battle/common/CollisionShapes.h (not declared until the battle character exists; a tail keeps the "        \

@@ -9,7 +9,7 @@ namespace {
 namespace grid = Games::QuestBattle::Result::GridItem;
 using BattleResultClassesList =
     managed::ClassList<grid::ResultPresentItemModel, grid::ResultPresentItemView, grid::ResultCharacterItemModel,
-                       grid::ResultMissionItemModel, grid::ResultMissionItemView>;
+                       grid::ResultCharacterItemView, grid::ResultMissionItemModel, grid::ResultMissionItemView>;
 static_assert(BattleResultClassesList::kCount == BattleResultClasses::kClassCount,
               "BattleResultClasses.h counts the folder's list");
 }  // namespace

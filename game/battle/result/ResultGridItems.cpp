@@ -1,16 +1,21 @@
 #include "game/battle/result/ResultGridItems.h"
 
+#include <algorithm>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
+#include "game/common/CommonThumbnail.h"
+#include "game/common/I18n.h"
 #include "game/common/ObjectImages.h"
+#include "game/common/TransitionUtils.h"
+#include "game/common/UI/Gauge.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
@@ -20,6 +25,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace Vantor::Games::QuestBattle::Result::GridItem {
 namespace {
@@ -157,8 +163,7 @@ String* ResultPresentItemModel::GetFriendPointResourceId() const { return Litera
 ResultPresentItemView::ResultPresentItemView() : amountFormat(String::New("×{0:0}")) {}
 
 void ResultPresentItemView::Initialize(ResultPresentItemModel* model) {
-    // The thumbnail of the thing waits for the thumbnail holder.
-    ReportPendingHook(PendingHook::ResultItemThumbnails);
+    thumbnail->Initialize(model);
     itemModel = model;
     addAmount = 0;
     if (int32_t(model->ContentType) > int32_t(RewardContentType::DropCharacter)) {
@@ -171,6 +176,64 @@ void ResultPresentItemView::Initialize(ResultPresentItemModel* model) {
 void ResultPresentItemView::SetForceRewriteAddAmountLabelText(int32_t added) {
     addAmount += added;
     amountLabel->set_text(managed::corlib::FormatString(amountFormat->View(), itemModel->Amount + addAmount));
+}
+
+void ResultCharacterItemView::Initialize(ResultCharacterItemModel* model) {
+    levelValueLabel->set_text(managed::corlib::FormatString(u"{0}", model->BeforeLevel));
+    characterNameLabel->set_text(Vantor::I18n::GetMessage(model->get_CharacterName(), nullptr));
+    levelUpTexture->get_gameObject()->SetActive(false);
+    characterThumbnail->Initialize(model);
+    using Vantor::Common::UI::Gauge;
+    expGauge->set_ActionProgressMax(
+        managed::NewDelegate<Gauge::FloatAction>(this, &ResultCharacterItemView::OnProgressMax));
+    expGauge->set_ActionProgressEnd(
+        managed::NewDelegate<Gauge::BoolAction>(this, &ResultCharacterItemView::OnProgressEnd));
+    expGauge->set_ActionProgressChangeValue(
+        managed::NewDelegate<Gauge::FloatAction>(this, &ResultCharacterItemView::OnProgressChangeValue));
+    expGauge->PrepareExpProgressAnimation(model->BeforeLevel, model->BeforeExp, model->AfterLevel, model->AfterExp);
+    StartCoroutine(StartGauge());
+    characterItem = model;
+}
+
+managed::Enumerator ResultCharacterItemView::StartGauge() {
+    co_yield managed::New<MorvaEngine::WaitForSeconds>(0.2f);
+    expGauge->StartExpProgressAnimation();
+}
+
+void ResultCharacterItemView::ForceFinish() { expGauge->ForceCompleteExpProgressAnimation(); }
+
+void ResultCharacterItemView::OnProgressMax(float) {
+    ++levelCount;
+    const int32_t level = std::min(characterItem->AfterLevel, characterItem->BeforeLevel + levelCount);
+    levelValueLabel->set_text(managed::corlib::FormatString(u"{0}", level));
+}
+
+void ResultCharacterItemView::OnProgressChangeValue(float) {
+    expLeftValueLabel->set_text(
+        managed::corlib::FormatString(u"{0}", static_cast<int32_t>(expGauge->GetProgressLeftValue())));
+}
+
+void ResultCharacterItemView::OnProgressEnd(bool noFurtherLevel) {
+    // A forced end skips the level-ups the fill would have counted: the labels show where it ended.
+    levelValueLabel->set_text(managed::corlib::FormatString(u"{0}", characterItem->AfterLevel));
+    if (noFurtherLevel) {
+        expLeftValueLabel->set_text(Literal("0"));
+    } else {
+        OnProgressChangeValue(0);
+    }
+    levelCount = characterItem->AfterLevel - characterItem->BeforeLevel;
+    if (levelCount > 0) {
+        levelUpTexture->get_gameObject()->SetActive(true);
+        Vantor::Utils::TransitionUtils::LevelUpFrameIn(levelUpTexture->get_gameObject(), 0.8f, nullptr);
+    }
+    StartCoroutine(EndEffect(levelCount > 0));
+}
+
+managed::Enumerator ResultCharacterItemView::EndEffect(bool leveledUp) {
+    // The picture's bounce first, then a moment on screen.
+    co_yield managed::New<MorvaEngine::WaitForSeconds>(leveledUp ? 0.8f + 0.5f : 0.5f);
+    if (levelCount > 0) Vantor::Utils::TransitionUtils::AlphaOut(levelUpTexture->get_gameObject(), 1.5f, nullptr);
+    if (actionEffectEnd != nullptr) actionEffectEnd->Invoke();
 }
 
 ResultCharacterItemModel::ResultCharacterItemModel() : log(Pinwale::Logger::Get<ResultCharacterItemModel>()) {}
@@ -253,10 +316,26 @@ MORVA_BIND(ResultPresentItemModel) {
 }
 
 MORVA_BIND(ResultPresentItemView) {
+    MORVA_FIELD(thumbnail);
     MORVA_FIELD(amountLabel);
     MORVA_METHOD(Initialize);
     MORVA_METHOD(GetResultPresentItemModel);
     MORVA_METHOD(SetForceRewriteAddAmountLabelText);
+}
+
+MORVA_BIND(ResultCharacterItemView) {
+    MORVA_FIELD(levelValueLabel);
+    MORVA_FIELD(characterNameLabel);
+    MORVA_FIELD(expLeftValueLabel);
+    MORVA_FIELD(characterThumbnail);
+    MORVA_FIELD(expGauge);
+    MORVA_FIELD(levelUpTexture);
+    MORVA_METHOD(Initialize);
+    MORVA_METHOD(ForceFinish);
+    MORVA_METHOD(OnProgressMax);
+    MORVA_METHOD(OnProgressChangeValue);
+    MORVA_METHOD(OnProgressEnd);
+    MORVA_PROPERTY(ActionEffectEnd);
 }
 
 MORVA_BIND(ResultCharacterItemModel) {

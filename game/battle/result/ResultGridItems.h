@@ -14,8 +14,18 @@
 
 class UILabel;
 class UISprite;
+class UITexture;
 namespace Pinwale {
 class ILogger;
+}
+namespace System {
+class Action;
+}
+namespace Vantor::Common {
+class CommonThumbnailHolder;
+}
+namespace Vantor::Common::UI {
+class Gauge;
 }
 namespace System::Collections::Generic {
 template <class K, class V>
@@ -85,6 +95,7 @@ class ResultPresentItemView : public MorvaEngine::MonoBehaviour {
     System::String* amountFormat = nullptr;
     managed::Ptr<ResultPresentItemModel> itemModel;
     int32_t addAmount = 0;
+    managed::Ref<Vantor::Common::CommonThumbnailHolder> thumbnail;
     managed::Ref<UILabel> amountLabel;
 
     ResultPresentItemView();
@@ -114,6 +125,38 @@ class ResultCharacterItemModel : public System::Object, public Vantor::Model::IO
     int32_t BeforeLevel = 0;
     int32_t AfterExp = 0;
     int32_t AfterLevel = 0;
+};
+
+// A character's experience gain: the level gauge fills from before to after, the level label counts each
+// level-up, and a level gain ends with the level-up picture bouncing in and fading out.
+class ResultCharacterItemView : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Games.QuestBattle.Result.GridItem", ResultCharacterItemView, MorvaEngine::MonoBehaviour)
+  public:
+    using EffectEnd = System::Action;
+
+    void Initialize(ResultCharacterItemModel* model);
+    // Completes the gauge at once; the gauge then raises its end.
+    void ForceFinish();
+    void OnProgressMax(float value);
+    void OnProgressChangeValue(float value);
+    void OnProgressEnd(bool noFurtherLevel);
+    EffectEnd* get_ActionEffectEnd() const { return actionEffectEnd; }
+    void set_ActionEffectEnd(EffectEnd* value) { actionEffectEnd = value; }
+
+    managed::Ref<UILabel> levelValueLabel;
+    managed::Ref<UILabel> characterNameLabel;
+    managed::Ref<UILabel> expLeftValueLabel;
+    managed::Ref<Vantor::Common::CommonThumbnailHolder> characterThumbnail;
+    managed::Ref<Vantor::Common::UI::Gauge> expGauge;
+    managed::Ref<UITexture> levelUpTexture;
+    managed::Ptr<ResultCharacterItemModel> characterItem;
+    int32_t levelCount = 0;
+
+  private:
+    managed::Enumerator StartGauge();
+    managed::Enumerator EndEffect(bool leveledUp);
+
+    EffectEnd* actionEffectEnd = nullptr;
 };
 
 class ResultMissionItemModel : public System::Object {

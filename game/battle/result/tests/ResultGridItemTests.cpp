@@ -7,16 +7,21 @@
 #include <vector>
 
 #include "game/battle/result/ResultGridItems.h"
+#include "game/common/CommonThumbnail.h"
+#include "game/common/UI/Gauge.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
 #include "platform/managed/json/Json.h"
 #include "scripting-api/object/GameObject.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace battleresulttest {
 namespace {
@@ -26,8 +31,38 @@ using gametest::U;
 using masterdatatest::Thrown;
 using MorvaEngine::GameObject;
 
+GameObject* Node(GameObject* parent, const char* name) {
+    auto* go = managed::New<GameObject>(S(name));
+    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
+    return go;
+}
+
+// The small common thumbnail as its prefab is laid out.
+GameObject* ThumbnailPrefab() {
+    GameObject* root = Node(nullptr, "CommonThumbnail");
+    root->SetActive(false);
+    root->AddComponent<UISprite>();
+    auto* view = root->AddComponent<Vantor::Common::CommonThumbnailView>();
+    view->background = Node(root, "Background")->AddComponent<UITexture>();
+    view->thumbnail = Node(root, "Thumbnail")->AddComponent<UITexture>();
+    view->frame = Node(root, "Frame")->AddComponent<UISprite>();
+    view->enemyElement = Node(root, "EnemyElement")->AddComponent<UISprite>();
+    view->characterElement = Node(root, "CharacterElement")->AddComponent<UISprite>();
+    view->mask = Node(root, "Mask")->AddComponent<UISprite>();
+    return root;
+}
+
 class ResultGridItemTest : public masterdatatest::MasterGameWorldTest {
   protected:
+    void SetUp() override {
+        MasterGameWorldTest::SetUp();
+        thumbnailPrefab_.Reset(ThumbnailPrefab());
+        ServeResource("Default/Prefabs/Common/CommonThumbnail", thumbnailPrefab_.Get());
+    }
+    static Vantor::Common::CommonThumbnailHolder* Holder(GameObject* parent) {
+        return Node(parent, "Thumbnail")->AddComponent<Vantor::Common::CommonThumbnailHolder>();
+    }
+    managed::Handle<GameObject> thumbnailPrefab_;
     // The sample's master tables, without the ones named.
     void WriteSampleTables(std::vector<std::string> without = {}) {
         std::vector<SampleData::MasterTable> tables;
@@ -141,8 +176,10 @@ TEST_F(ResultGridItemTest, AmountLabelsShowWhatWasAddedWithoutChangingTheModel) 
     auto* cell = managed::New<GameObject>(S("Cell"))->AddComponent<ResultPresentItemView>();
     auto* labelObject = managed::New<GameObject>(S("Amount"));
     cell->amountLabel = labelObject->AddComponent<UILabel>();
+    cell->thumbnail = Holder(cell->get_gameObject());
     ResultPresentItemModel* coins = Thing(RewardContentType::Coin, 0, 1500);
     cell->Initialize(coins);
+    ASSERT_NE(cell->thumbnail->get_Thumbnail(), nullptr) << "the thumbnail shows the thing";
     EXPECT_EQ(U(cell->amountLabel->get_text()), "×1500");
     EXPECT_EQ(cell->GetResultPresentItemModel(), coins);
 
@@ -156,6 +193,74 @@ TEST_F(ResultGridItemTest, AmountLabelsShowWhatWasAddedWithoutChangingTheModel) 
 
     cell->Initialize(Thing(RewardContentType::DropCharacter, 1001, 1));
     EXPECT_FALSE(labelObject->get_activeSelf());
+}
+
+TEST_F(ResultGridItemTest, ACharacterCellCountsEachLevelUpAndEndsWithTheLevelUpPicture) {
+    // Levels 1 to 5 at 0, 100, 300, 600 and 1000 experience.
+    std::vector<SampleData::MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    for (auto& t : tables) {
+        if (t.name != "m_character_level_table") continue;
+        t.rows.clear();
+        int id = 0;
+        for (auto [level, exp] : {std::pair{1, 0}, {2, 100}, {3, 300}, {4, 600}, {5, 1000}})
+            t.rows.push_back({std::to_string(++id), std::to_string(level), std::to_string(exp)});
+    }
+    WriteMasterDatabase(tables);
+
+    struct Case {
+        const char* name;
+        int beforeLevel, beforeExp, afterLevel, afterExp;
+        bool forced;
+        const char* level;
+        const char* left;
+        bool picture;
+    };
+    for (const Case& c : {Case{"three levels", 1, 50, 4, 650, false, "4", "350", true},
+                          Case{"no level", 2, 120, 2, 200, false, "2", "100", false},
+                          Case{"finished by a tap", 1, 0, 3, 310, true, "3", "290", true}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* root = Node(nullptr, "Cell");
+        root->SetActive(false);
+        auto* cell = root->AddComponent<ResultCharacterItemView>();
+        cell->levelValueLabel = Node(root, "Level")->AddComponent<UILabel>();
+        cell->characterNameLabel = Node(root, "Name")->AddComponent<UILabel>();
+        cell->expLeftValueLabel = Node(root, "Left")->AddComponent<UILabel>();
+        cell->characterThumbnail = Holder(root);
+        GameObject* gaugeObject = Node(root, "Gauge");
+        cell->expGauge = gaugeObject->AddComponent<Vantor::Common::UI::Gauge>();
+        cell->expGauge->valueSprite = Node(gaugeObject, "Bar")->AddComponent<UISprite>();
+        cell->levelUpTexture = Node(root, "LevelUp")->AddComponent<UITexture>();
+        root->SetActive(true);
+        int ended = 0;
+        cell->set_ActionEffectEnd(managed::NewDelegate<System::Action>([&ended] { ++ended; }));
+
+        auto* model = managed::New<ResultCharacterItemModel>();
+        model->MCharacterId = 101;
+        model->BeforeLevel = c.beforeLevel;
+        model->BeforeExp = c.beforeExp;
+        model->AfterLevel = c.afterLevel;
+        model->AfterExp = c.afterExp;
+        cell->Initialize(model);
+        EXPECT_EQ(U(cell->levelValueLabel->get_text()), std::to_string(c.beforeLevel));
+        EXPECT_FALSE(cell->levelUpTexture->get_gameObject()->get_activeSelf());
+        EXPECT_NE(cell->characterThumbnail->get_Thumbnail(), nullptr);
+        if (c.forced) {
+            Frames(20);  // the fill has begun (after 0.2 s) when the player taps
+            cell->ForceFinish();
+        }
+        ASSERT_TRUE(FramesUntil([&] { return ended > 0; }, 900));
+        EXPECT_EQ(ended, 1);
+        EXPECT_EQ(cell->levelCount, c.afterLevel - c.beforeLevel);
+        EXPECT_EQ(U(cell->levelValueLabel->get_text()), c.level);
+        EXPECT_EQ(U(cell->expLeftValueLabel->get_text()), c.left);
+        EXPECT_EQ(cell->levelUpTexture->get_gameObject()->get_activeSelf(), c.picture);
+        // A late level-up report never shows more than the level reached.
+        cell->OnProgressMax(0);
+        EXPECT_EQ(U(cell->levelValueLabel->get_text()), std::to_string(c.afterLevel));
+        MorvaEngine::Object::DestroyImmediate(root);
+    }
 }
 
 TEST_F(ResultGridItemTest, MissionLinesLightAFirstClearAMomentLater) {
