@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -239,6 +240,26 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
     ASSERT_TRUE(rematch.IsObject());
     EXPECT_EQ(rematch["enemy"].Size(), 3u);
     EXPECT_TRUE(rematch["player"].IsObject());
+}
+
+TEST_F(TeamServer, ADrawnCharacterJoinsTheCollectionUntilALimitBreakUsesItUp) {
+    // A first change stores the collection; a character drawn after it still joins the list.
+    ASSERT_TRUE(Send("limit_break/execute", "&base_character_id=7&material_character_ids=8").IsObject());
+    std::string receipt = B64(R"({"bundleId":"b","purchase":{"productId":"com.vantor.sample.gold_100",)"
+                              R"("transactionId":"t-1","quantity":1}})");
+    std::string escaped;
+    for (char c : receipt) escaped += c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : std::string(1, c);
+    ASSERT_TRUE(Send("apple_feature_delivery/deliver", "&receipt=" + escaped).IsObject());
+    const rapidjson::Document draw = Send("gacha/play", "&gacha_id=1");
+    ASSERT_TRUE(draw.IsObject());
+    const int drawn = draw["characters"][0]["id"].GetInt();
+    std::vector<int> ids = Ids(Send("character/get_all")["characters"]);
+    ASSERT_EQ(ids.back(), drawn);
+    ASSERT_TRUE(
+        Send("limit_break/execute", "&base_character_id=7&material_character_ids=" + std::to_string(drawn)).IsObject());
+    ids = Ids(Send("character/get_all")["characters"]);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), drawn), 0);
+    EXPECT_EQ(Send("character/get_all")["characters"][6]["limit_break_level"].GetInt(), 2);
 }
 
 }  // namespace
