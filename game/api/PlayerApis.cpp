@@ -6,6 +6,7 @@
 #include "framework/network/HTTPRequest.h"
 #include "game/api/ApiCall.h"
 #include "game/api/JsonReader.h"
+#include "game/api/QuestBattleApi.h"
 #include "game/common/FriendsInvitationManager.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SimpleThread.h"
@@ -16,15 +17,18 @@
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
+#include "game/model/QuestBattleResponses.h"
 #include "game/model/RequiredJson.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "platform/managed/json/Json.h"
 
 namespace Vantor::Common::Api {
 namespace {
@@ -134,6 +138,34 @@ void InitApi::Init(Pinwale::Action<Model::InitResponse*>* onSuccessCallback, Err
             MORVA_LITERAL("share_type"),
             PlayerPrefsManager::GetString(MORVA_LITERAL(PlayerPrefsManager::PrefsShareType), String::Empty()));
     }
+    request->Send();
+}
+
+void TutorialApi::GetQuestBattlePlay(Pinwale::Action<Model::QuestBattlePlayResponse*>* onSuccessCallback,
+                                     ErrorCallback* onErrorCallback) {
+    SuccessCallback* success = ApiSuccess<Model::QuestBattlePlayResponse>(
+        logger, onSuccessCallback, onErrorCallback, &Model::QuestBattlePlayResponse::CreateFromJson,
+        [](Model::QuestBattlePlayResponse* r) { User::UpdatePlayer(r->get_Player()); });
+    CreateApiRequest(MORVA_LITERAL("tutorial/quest_play"), success, ApiError(onErrorCallback), true, 3, false, true)
+        ->Send();
+}
+
+void TutorialApi::GetQuestBattleFinish(Pinwale::Action<Model::QuestBattleFinishResponse*>* onSuccessCallback,
+                                       ErrorCallback* onErrorCallback, int32_t playLogId, EnemyList* killedEnemies,
+                                       BossList* killedBosses, float questBattleClearedTime) {
+    QuestBattleApi::ResultDictionary* result = QuestBattleApi::CreateQuestFinishParameter(
+        playLogId, true, killedEnemies, killedBosses, questBattleClearedTime);
+    SuccessCallback* success = ApiSuccess<Model::QuestBattleFinishResponse>(
+        logger, onSuccessCallback, onErrorCallback, &Model::QuestBattleFinishResponse::CreateFromJson,
+        [](Model::QuestBattleFinishResponse* r) {
+            User::UpdatePlayer(r->get_Player());
+            User::set_Teams(r->get_Teams());
+            User::set_Characters(r->get_Characters());
+            User::set_Items(r->get_Items());
+        });
+    HTTPRequest* request = CreateApiRequest(MORVA_LITERAL("tutorial/quest_finish"), success, ApiError(onErrorCallback),
+                                            true, 3, false, false);
+    request->AddBody(MORVA_LITERAL("result_json"), managed::json::WriteString(result));
     request->Send();
 }
 
@@ -311,6 +343,9 @@ void MyPageApi::GetMyPageInfo(Pinwale::Action<Model::PlayerModel*>* onSuccessCal
 MORVA_BIND(InitApi) { MORVA_METHOD(Init).Params("onSuccess, onError, objectId, deviceToken"); }
 
 MORVA_BIND(TutorialApi) {
+    MORVA_METHOD(GetQuestBattlePlay).Params("onSuccess, onError");
+    MORVA_METHOD(GetQuestBattleFinish)
+        .Params("onSuccess, onError, playLogId, killedEnemies, killedBosses, questBattleClearedTime");
     MORVA_METHOD(GachaPlay).Params("onSuccess, onError");
     MORVA_METHOD(UpdateTeamList).Params("onSuccess, onError, requestData");
     MORVA_METHOD(FinishTutorial).Params("onSuccess, onError");

@@ -11,6 +11,8 @@ class Action;
 }
 namespace Vantor::Model {
 class GachaPlayResponse;
+class QuestBattlePlayResponse;
+class QuestBattleFinishResponse;
 class InitResponse;
 class PlayerModel;
 class PlayerProfileResponse;
@@ -18,6 +20,15 @@ class PlayerSettingResponse;
 class TeamListRequest;
 class TeamsResponse;
 }  // namespace Vantor::Model
+
+namespace Vantor::Model::Orvels {
+class MEnemy;
+class MBoss;
+}  // namespace Vantor::Model::Orvels
+namespace System::Collections::Generic {
+template <class T>
+class List;
+}
 
 namespace Vantor::Common::Api {
 
@@ -36,6 +47,15 @@ class InitApi : public BaseApiRequest {
 class TutorialApi : public BaseApiRequest {
     MORVA_CLASS("Vantor.Common.Api", TutorialApi, BaseApiRequest)
   public:
+    using EnemyList = System::Collections::Generic::List<Model::Orvels::MEnemy*>;
+    using BossList = System::Collections::Generic::List<Model::Orvels::MBoss*>;
+
+    // The tutorial quest's start; the answer's player becomes the shared one.
+    void GetQuestBattlePlay(Pinwale::Action<Model::QuestBattlePlayResponse*>* onSuccess, ErrorCallback* onError);
+    // The tutorial quest's end, always cleared, with loading hidden; player, teams, characters and items shared.
+    void GetQuestBattleFinish(Pinwale::Action<Model::QuestBattleFinishResponse*>* onSuccess, ErrorCallback* onError,
+                              int32_t playLogId, EnemyList* killedEnemies, BossList* killedBosses,
+                              float questBattleClearedTime);
     // The tutorial's draw: the player and characters become the shared ones also without a callback.
     void GachaPlay(Pinwale::Action<Model::GachaPlayResponse*>* onSuccess, ErrorCallback* onError);
     // The player from the answer's "player", then the teams; the request record must be given.

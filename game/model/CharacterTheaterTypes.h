@@ -30,4 +30,22 @@ MORVA_ENUM("Vantor.Model", FullScreenEffectType, None, FadeIn, FadeOut, SlideInF
 enum class WindowType : int32_t { Talk = 0, System = 1 };
 MORVA_ENUM("Vantor.Model", WindowType, Talk, System)
 
+// The three character slots of a row.
+enum class TheaterPosition : int32_t { Left = 0, Center = 1, Right = 2 };
+MORVA_ENUM("Vantor.Model", TheaterPosition, Left, Center, Right)
+
+enum class CharacterTheaterAppearanceType : int32_t {
+    None = 0,
+    FadeIn = 1,
+    SlideInFromLeft = 2,
+    SlideInFromRight = 3,
+    TackleFromLeft = 4,
+    TackleFromRight = 5
+};
+MORVA_ENUM("Vantor.Model", CharacterTheaterAppearanceType, None, FadeIn, SlideInFromLeft, SlideInFromRight,
+           TackleFromLeft, TackleFromRight)
+
+enum class CharacterTheaterExitType : int32_t { None = 0, FadeOut = 1, SlideOutToLeft = 2, SlideOutToRight = 3 };
+MORVA_ENUM("Vantor.Model", CharacterTheaterExitType, None, FadeOut, SlideOutToLeft, SlideOutToRight)
+
 }  // namespace Vantor::Model

@@ -9,6 +9,7 @@
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
+#include "game/model/CharacterTheaterLooksModel.h"
 #include "game/model/CharacterTheaterTypes.h"
 #include "game/model/CharactersExtensions.h"
 #include "game/model/ChatSharedContext.h"
@@ -97,7 +98,9 @@ using ModelClassesList = managed::ClassList<
     // character sorting
     Model::Extensions::CharactersExtensions,
     // theater rows, character visuals, gachas, login bonuses, missions, invitations and team-battle rules
-    Model::FullScreenEffectType, Model::WindowType, Model::MissionItemModel,
+    Model::FullScreenEffectType, Model::WindowType, Model::TheaterPosition, Model::CharacterTheaterAppearanceType,
+    Model::CharacterTheaterExitType, Model::CharacterTheaterLooksModel, Model::CharacterTheaterTransitionModel,
+    Model::MissionItemModel,
     // the start-up answer
     Model::InitResponse,
     // presents, missions and login bonuses

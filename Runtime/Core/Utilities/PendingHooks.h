@@ -120,14 +120,12 @@
       "stable order keeps the list's order, reported once)",                                                           \
       "the quest friend list (VantorGame, game/menus: FriendItemView.GetFriendPoint; W3-78)")                          \
     X(TheaterLooks,                                                                                                    \
-      "a theater row's looks: Initialize's three CharacterTheaterLooksModel by position name, GetLooks and "           \
-      "GetAllLooks",                                                                                                   \
-      "game/masterdata/records/MCharacterTheater.h (not declared until the looks model exists; Initialize sets "       \
-      "IsFirst and AppearanceVisualIds reads the slots' columns); MCharacterTheater.cpp: CreateEffects (an "           \
-      "initialized row makes no window disposer after exits, face change or per-slot commands, reported once); "       \
-      "game/menus/character-theater/commands/WindowCommands.cpp: PreWindowDisposeEffect (reports, then raises "        \
+      "the effects a theater row makes from its slots' looks: the window disposer after exits, the face change "       \
+      "and the per-slot character commands",                                                                           \
+      "game/masterdata/records/MCharacterTheater.cpp: CreateEffects (an initialized row makes none of them, reported " \
+      "once); game/menus/character-theater/commands/WindowCommands.cpp: PreWindowDisposeEffect (reports, then raises " \
       "NotImplementedException)",                                                                                      \
-      "the looks model (VantorGame, game/model: CharacterTheaterLooksModel; W3-47)")                                   \
+      "the character commands (VantorGame, game/menus/character-theater: the slot commands and views; W3-96)")         \
     X(TheaterStandingTexture,                                                                                          \
       "a character visual's standing picture (MCharacterVisual.Texture from the playing theater's resources)",         \
       "game/masterdata/records/MCharacterVisual.cpp: get_Texture (null)",                                              \

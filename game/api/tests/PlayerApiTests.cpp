@@ -20,6 +20,7 @@
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/PlayerSettingModels.h"
+#include "game/model/QuestBattleResponses.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
@@ -209,6 +210,21 @@ TEST_F(PlayerApiTest, TheTutorialsEndReplacesTheListsButKeepsThePlayer) {
               nullptr);
     Settle(5);
     EXPECT_EQ(Server().Requests().size(), before);
+}
+
+TEST_F(PlayerApiTest, TheTutorialQuestStartSharesItsPlayer) {
+    std::vector<int> codes;
+    Server().Answer("tutorial/quest_play",
+                    gameapitest::SignedBody(R"({"player":{"id":3,"name":"Questing"},"exp_up_item":{}})"));
+    int played = 0;
+    managed::New<TutorialApi>()->GetQuestBattlePlay(
+        managed::NewDelegate<Pinwale::Action<Vantor::Model::QuestBattlePlayResponse*>>(
+            [&played](Vantor::Model::QuestBattlePlayResponse*) { ++played; }),
+        Errors(&codes));
+    Pump([&] { return played > 0 || !codes.empty(); });
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(U(User::get_Player()->get_Name()), "Questing");
+    EXPECT_EQ(SentFields(), Fields{});
 }
 
 TEST_F(PlayerApiTest, TheTutorialDrawSharesThePlayerAndCharactersEvenWithoutACallback) {

@@ -9,7 +9,10 @@
 #include "game/menus/character-theater/commands/SoundCommands.h"
 #include "game/menus/character-theater/commands/TheaterEffect.h"
 #include "game/menus/character-theater/commands/WindowCommands.h"
+#include "game/model/CharacterTheaterLooksModel.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/List.h"
 #include "platform/managed/corlib/NumberParse.h"
 
 namespace Vantor::Model::Orvels {
@@ -111,13 +114,70 @@ MCharacterTheater::TheaterList* MCharacterTheater::LoadByTheaterId(int32_t theat
     return result;
 }
 
+namespace {
+// One slot's looks from its columns: absent numbers read as the first member; the shake type outside its
+// enumeration as None, the shake timing outside its enumeration as BeforeTalk.
+CharacterTheaterLooksModel* SlotLooks(TheaterPosition position, const MCharacterTheater::Nullable& visualId,
+                                      const MCharacterTheater::Nullable& face,
+                                      const MCharacterTheater::Nullable& emotion, int32_t positionNumber,
+                                      const MCharacterTheater::Nullable& appearance,
+                                      const MCharacterTheater::Nullable& exit, int32_t forceHighlight, int32_t shake,
+                                      int32_t shakeTiming) {
+    using Menus::CharacterTheater::CharacterShakeTiming;
+    using Menus::CharacterTheater::CharacterShakeType;
+    auto orZero = [](const MCharacterTheater::Nullable& n) { return n.hasValue ? n.value : 0; };
+    const CharacterShakeType shakeType =
+        shake >= 0 && shake <= 2 ? CharacterShakeType(shake) : CharacterShakeType::None;
+    const CharacterShakeTiming timing =
+        shakeTiming >= 1 && shakeTiming <= 3 ? CharacterShakeTiming(shakeTiming) : CharacterShakeTiming::BeforeTalk;
+    return managed::New<CharacterTheaterLooksModel>(position, orZero(visualId), CharacterFaceType(orZero(face)),
+                                                    Menus::CharacterTheater::EmotionIcon(orZero(emotion)),
+                                                    positionNumber, CharacterTheaterAppearanceType(orZero(appearance)),
+                                                    CharacterTheaterExitType(orZero(exit)), forceHighlight == 1,
+                                                    shakeType, timing);
+}
+
+const char* const kLooksPositionNames[] = {"Left", "Center", "Right"};
+}  // namespace
+
 void MCharacterTheater::Initialize(TheaterList* records) {
     if (records == nullptr) managed::ThrowArgumentNull("records");
+    looks_ = managed::New<LooksMap>();
+    looks_->set_Item(
+        System::String::New(kLooksPositionNames[0]),
+        SlotLooks(TheaterPosition::Left, mCharacterVisualIdLeft_, leftCharacterFace_, leftCharacterEmotion_,
+                  leftCharacterPosition_, leftCharacterAppearance_, leftCharacterExit_, leftCharacterForceHighlight_,
+                  leftCharacterShake_, leftCharacterShakeTiming_));
+    looks_->set_Item(
+        System::String::New(kLooksPositionNames[1]),
+        SlotLooks(TheaterPosition::Center, mCharacterVisualIdCenter_, centerCharacterFace_, centerCharacterEmotion_,
+                  centerCharacterPosition_, centerCharacterAppearance_, centerCharacterExit_,
+                  centerCharacterForceHighlight_, centerCharacterShake_, centerCharacterShakeTiming_));
+    looks_->set_Item(
+        System::String::New(kLooksPositionNames[2]),
+        SlotLooks(TheaterPosition::Right, mCharacterVisualIdRight_, rightCharacterFace_, rightCharacterEmotion_,
+                  rightCharacterPosition_, rightCharacterAppearance_, rightCharacterExit_,
+                  rightCharacterForceHighlight_, rightCharacterShake_, rightCharacterShakeTiming_));
     int32_t smaller = 0;
     for (MCharacterTheater* record : *records)
         if (record != nullptr && record->id_ < id_) ++smaller;
     isFirst_ = smaller == 0;
     initialized_ = true;
+}
+
+CharacterTheaterLooksModel* MCharacterTheater::GetLooks(TheaterPosition position) {
+    const int32_t index = int32_t(position);
+    if (looks_ == nullptr || index < 0 || index > 2) return nullptr;
+    CharacterTheaterLooksModel* slot = nullptr;
+    looks_->TryGetValue(System::String::New(kLooksPositionNames[index]), &slot);
+    return slot;
+}
+
+MCharacterTheater::LooksList* MCharacterTheater::GetAllLooks() {
+    auto* all = managed::New<LooksList>();
+    for (TheaterPosition position : {TheaterPosition::Left, TheaterPosition::Center, TheaterPosition::Right})
+        if (CharacterTheaterLooksModel* slot = GetLooks(position)) all->Add(slot);
+    return all;
 }
 
 void MCharacterTheater::NamedFormattedWindowText(TextMap* namedParams) { windowTextParams_ = namedParams; }
@@ -358,6 +418,8 @@ MORVA_BIND(MCharacterTheater) {
     MORVA_METHOD(LoadAll).Params("whereClause");
     MORVA_METHOD(LoadByTheaterId).Params("theaterId");
     MORVA_METHOD(Initialize).Params("records");
+    MORVA_METHOD(GetLooks).Params("position");
+    MORVA_METHOD(GetAllLooks);
     MORVA_METHOD(NamedFormattedWindowText).Params("namedParams");
     MORVA_METHOD(CreateEffects);
 }

@@ -15,6 +15,10 @@ template <class T>
 class HashSet;
 }
 
+namespace Vantor::Model {
+class CharacterTheaterLooksModel;
+}
+
 namespace Vantor::Model::Orvels {
 
 class MCharacterTheater : public BaseMasterData {
@@ -168,8 +172,16 @@ class MCharacterTheater : public BaseMasterData {
     // The theater's rows by ascending id, each initialized against the others.
     static TheaterList* LoadByTheaterId(int32_t theaterId);
 
-    // Marks the row first when no row of `records` has a smaller id, and keeps the slots' visual ids.
+    using LooksList = System::Collections::Generic::List<CharacterTheaterLooksModel*>;
+    using LooksMap = System::Collections::Generic::Dictionary<System::String*, CharacterTheaterLooksModel*>;
+
+    // Builds the three slots' looks from their columns and marks the row first when no row of `records`
+    // has a smaller id.
     void Initialize(TheaterList* records);
+    // The slot's looks; null before Initialize.
+    CharacterTheaterLooksModel* GetLooks(TheaterPosition position);
+    // A new list of the looks, Left, Center, Right; empty before Initialize.
+    LooksList* GetAllLooks();
     // The named values the window text's placeholders are filled from; the last call wins.
     void NamedFormattedWindowText(TextMap* namedParams);
     // The row's effect commands (TheaterEffect objects), new on every call, in a fixed order: the order inside a
@@ -269,6 +281,7 @@ class MCharacterTheater : public BaseMasterData {
     int32_t rightCharacterShakeTiming_;
     System::String* eventName_;
     TextMap* windowTextParams_ = nullptr;
+    LooksMap* looks_ = nullptr;  // by position name, filled by Initialize
     bool isFirst_ = false;
     bool initialized_ = false;
 };

@@ -39,7 +39,8 @@ static_assert(CharacterTheaterMenuClassesList::kCount == CharacterTheaterMenuCla
               "CharacterTheaterMenuClasses.h counts the folder's list");
 using CharacterTheaterTypeClassesList =
     managed::ClassList<SpecialEffectType, SpecialFullScreenEffectTiming, FlashType, FlashTiming, BackgroundEffectType,
-                       ShakeType, ShakeTiming, TextSpeed, TextSize, BounceType, BgmTiming, SeTiming>;
+                       ShakeType, ShakeTiming, TextSpeed, TextSize, BounceType, BgmTiming, SeTiming, EmotionIcon,
+                       CharacterShakeType, CharacterShakeTiming>;
 static_assert(CharacterTheaterTypeClassesList::kCount == CharacterTheaterTypeClasses::kClassCount,
               "CharacterTheaterMenuClasses.h counts the enumerations' list");
 }  // namespace

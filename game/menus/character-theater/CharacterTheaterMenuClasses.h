@@ -15,7 +15,7 @@ struct CharacterTheaterMenuClasses {
 };
 // The theater's enumerations (TheaterTypes.h), registered before the master records that read them.
 struct CharacterTheaterTypeClasses {
-    static constexpr size_t kClassCount = 12;
+    static constexpr size_t kClassCount = 15;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

@@ -40,6 +40,28 @@ MORVA_ENUM("Vantor.Menus.CharacterTheater", FlashTiming, None, BeforeTalking, Af
 enum class BackgroundEffectType : int32_t { Default = 0, Sepia = 1, Mask = 2 };
 MORVA_ENUM("Vantor.Menus.CharacterTheater", BackgroundEffectType, Default, Sepia, Mask)
 
+// A character's emotion mark over its head; Default shows none.
+enum class EmotionIcon : int32_t {
+    Default = 0,
+    Exclamation = 1,
+    Star = 2,
+    Angry = 3,
+    Sweat = 4,
+    Ill = 5,
+    ExclamationAndQuestion = 6,
+    Question = 7,
+    Excite = 8,
+    Surprise = 9
+};
+MORVA_ENUM("Vantor.Menus.CharacterTheater", EmotionIcon, Default, Exclamation, Star, Angry, Sweat, Ill,
+           ExclamationAndQuestion, Question, Excite, Surprise)
+
+// How one character shakes, and when in its talk.
+enum class CharacterShakeType : int32_t { None = 0, Horizontal = 1, HorizontalAndVertical = 2 };
+MORVA_ENUM("Vantor.Menus.CharacterTheater", CharacterShakeType, None, Horizontal, HorizontalAndVertical)
+enum class CharacterShakeTiming : int32_t { BeforeTalk = 1, WithTalk = 2, AfterTalk = 3 };
+MORVA_ENUM("Vantor.Menus.CharacterTheater", CharacterShakeTiming, BeforeTalk, WithTalk, AfterTalk)
+
 enum class ShakeType : int32_t { None = 0, Short = 1, Long = 2, ForShout = 3 };
 MORVA_ENUM("Vantor.Menus.CharacterTheater", ShakeType, None, Short, Long, ForShout)
 

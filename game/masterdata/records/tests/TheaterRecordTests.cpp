@@ -15,6 +15,7 @@
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/masterdata/tests/RecordTables.h"
 #include "game/menus/character-theater/commands/TheaterEffect.h"
+#include "game/model/CharacterTheaterLooksModel.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Metadata.h"
@@ -104,6 +105,73 @@ TEST_F(TheaterRecordTest, TheaterLoadsByAscendingIdWithOnlyTheSmallestFirst) {
     EXPECT_EQ(text.rfind("MCharacterTheater(Id=3,TheaterId=7,PreFullScreenEffect=,", 0), 0u) << text;
     EXPECT_NE(text.find(",MCharacterVisualIdLeft=4,"), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 12), "EventName=,)") << text;
+}
+
+TEST_F(TheaterRecordTest, EverySlotGetsLooksFromItsColumnsOnceInitialized) {
+    using Vantor::Model::CharacterTheaterAppearanceType;
+    using Vantor::Model::CharacterTheaterExitType;
+    using Vantor::Model::CharacterTheaterLooksModel;
+    using Vantor::Model::TheaterPosition;
+    WriteMasterDatabase({TheaterTable({
+        {{"id", "2"},
+         {"theater_id", "6"},
+         {"m_character_visual_id_left", "12"},
+         {"left_character_face", "2"},
+         {"left_character_emotion", "9"},
+         {"left_character_position", "3"},
+         {"left_character_appearance", "5"},
+         {"left_character_exit", "2"},
+         {"left_character_force_highlight", "1"},
+         {"left_character_shake", "2"},
+         {"left_character_shake_timing", "3"},
+         // Shake values outside their enumerations fall back; a null visual is 0.
+         {"center_character_shake", "7"},
+         {"center_character_shake_timing", "0"},
+         {"center_character_force_highlight", "2"},
+         {"m_character_visual_id_right", "0"},
+         {"right_character_appearance", "4"}},
+    })});
+    MCharacterTheater* row = MCharacterTheater::LoadByTheaterId(6)->get_Item(0);
+    auto* all = row->GetAllLooks();
+    ASSERT_EQ(all->Count(), 3);
+    EXPECT_NE(all, row->GetAllLooks());  // a new list each time, the same looks
+    EXPECT_EQ(all->get_Item(1), row->GetAllLooks()->get_Item(1));
+
+    CharacterTheaterLooksModel* left = row->GetLooks(TheaterPosition::Left);
+    ASSERT_EQ(left, all->get_Item(0));
+    EXPECT_EQ(left->get_Position(), TheaterPosition::Left);
+    EXPECT_EQ(left->get_VisualId(), 12);
+    EXPECT_EQ(left->get_Face(), Vantor::Model::CharacterFaceType::Smile);
+    EXPECT_EQ(left->get_Emotion(), EmotionIcon::Surprise);
+    EXPECT_EQ(left->get_PositionNumber(), 3);
+    EXPECT_EQ(left->get_Appearance(), CharacterTheaterAppearanceType::TackleFromRight);
+    EXPECT_TRUE(left->get_IsTackleAppearance());
+    EXPECT_EQ(left->get_Exit(), CharacterTheaterExitType::SlideOutToLeft);
+    EXPECT_TRUE(left->get_ForceHighlight());
+    EXPECT_EQ(left->get_ShakeType(), CharacterShakeType::HorizontalAndVertical);
+    EXPECT_EQ(left->get_ShakeTiming(), CharacterShakeTiming::AfterTalk);
+    EXPECT_TRUE(left->get_HasVisualId());
+
+    CharacterTheaterLooksModel* center = row->GetLooks(TheaterPosition::Center);
+    EXPECT_EQ(center->get_VisualId(), 0);
+    EXPECT_FALSE(center->get_HasVisualId());
+    EXPECT_EQ(center->get_Face(), Vantor::Model::CharacterFaceType::Unknown);
+    EXPECT_EQ(center->get_Emotion(), EmotionIcon::Default);
+    EXPECT_EQ(center->get_ShakeType(), CharacterShakeType::None);
+    EXPECT_EQ(center->get_ShakeTiming(), CharacterShakeTiming::BeforeTalk);
+    EXPECT_FALSE(center->get_ForceHighlight());  // only 1 highlights
+
+    CharacterTheaterLooksModel* right = row->GetLooks(TheaterPosition::Right);
+    EXPECT_EQ(right->get_Position(), TheaterPosition::Right);
+    EXPECT_FALSE(right->get_HasVisualId());
+    EXPECT_TRUE(right->get_IsTackleAppearance());
+    EXPECT_EQ(Ints(row->get_AppearanceVisualIds()), (std::vector<int32_t>{12}));
+
+    // A row read alone has no looks.
+    MCharacterTheater* alone = MCharacterTheater::LoadFromPK(2);
+    EXPECT_EQ(alone->GetLooks(TheaterPosition::Left), nullptr);
+    EXPECT_EQ(alone->GetAllLooks()->Count(), 0);
+    EXPECT_EQ(row->GetLooks(TheaterPosition(7)), nullptr);
 }
 
 TEST_F(TheaterRecordTest, BackgroundIdsAndTheirPictures) {
