@@ -593,14 +593,16 @@ endfunction()
 vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample_scripts)
 # The plain request's suite plays the game server with loopback servers and checks the sample server agrees.
 vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
-  LINKS morva_engine_frames morva_loopback_http morva_sample_server morva_sample_masterdb)
+  LINKS morva_engine_frames morva_loopback_http morva_sample_server morva_sample_masterdb morva_game_api_support)
 # The message box's pixel suite runs on Mesa in its own process (below).
 if(TARGET VantorCommonTests)
   get_target_property(_vantor_common_test_sources VantorCommonTests SOURCES)
   list(FILTER _vantor_common_test_sources EXCLUDE REGEX "/game/common/gles/tests/")
   set_property(TARGET VantorCommonTests PROPERTY SOURCES ${_vantor_common_test_sources})
-  # The experience gauge reads the level table from a master database the test writes.
-  target_sources(VantorCommonTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
+  # The experience gauge reads the level table from a master database the test writes; the web view popup
+  # plays its pages on the shell plug-ins' stage.
+  target_sources(VantorCommonTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp
+                                           plugins/ios/shell/tests/ShellPluginsStage.cpp)
   target_link_libraries(VantorCommonTests PRIVATE SQLite::SQLite3)
   target_compile_definitions(VantorCommonTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")

@@ -867,6 +867,24 @@ int main(int argc, char** argv) {
                   "False_EFF_se_hit_EFF_False_EFF_2_EFF_");
         WriteSeed("fuzz_battle_event_params", 2,
                   "_EFF_p_EFF_(1, 2, 3)_EFF_(0,0,0)_EFF_false_EFF_TRUE_EFF_False_EFF__EFF_true_EFF_se");
+        WriteSeed("fuzz_motion_event_text", 0,
+                  "_EFF_Effects/fx_menu_EFF_(0.3, 1.0, 2.0)_EFF_(0.0, 90.0, 0.0)_EFF_True_EFF_False_EFF_False_EFF_"
+                  "\x05\x10\x01\x01\xfe\x07\x01\x01\x5a\x01\x01\x01\x03");
+        WriteSeed("fuzz_motion_event_text", 1, "_EFF_p_EFF_(1,)_EFF_()_EFF_true_EFF_FALSE_EFF_False_EFF_");
+        WriteSeed("fuzz_motion_event_text", 2, "_EFF_p_EFF_(1-2, 3)_EFF_x");
+        WriteSeed("fuzz_web_view_message", 0, "scene=Shop&tab=2");
+        WriteSeed("fuzz_web_view_message", 1, "command=error&message=Hello+world");
+        WriteSeed("fuzz_web_view_message", 2, "command=playSe&seEvent=Play_SE_UI_YES&x=%E3%81%82");
+        WriteSeed("fuzz_web_view_message", 3, "scene=NoSuchScene&command=close&");
+        WriteSeed("fuzz_web_view_message", 4, "command=mainte&command=close");
+        {
+            // Every row present: short numbers, then a list, a boolean word and an empty value among them.
+            std::string rows;
+            for (int i = 0; i < 71; ++i)
+                rows += i == 26 ? std::string("\x05\x06\x0b\x04\x0b\x03") : std::string("\x01\x02");
+            WriteSeed("fuzz_game_constant_rows", 0, rows);
+            WriteSeed("fuzz_game_constant_rows", 1, std::string(30, '\x01') + "\x17");
+        }
         WriteSeed("fuzz_quest_record_snapshot", 0,
                   R"({"current_block_index":2,"get_coins":0,"game_start_time":1.5,"is_stage_clear":true,)"
                   R"("combo_max":12,"last_attack_type":2,"movement_distance":14.25,"get_items":[1,3],)"

@@ -12,6 +12,7 @@
 #include "game/battle/result/BattleResultClasses.h"
 #include "game/battle/teambattle/TeamBattleClasses.h"
 #include "game/common/CommonClasses.h"
+#include "game/common/CommonToolsClasses.h"
 #include "game/common/SceneClasses.h"
 #include "game/common/menus/MenuCommonClasses.h"
 #include "game/effects/image-effects/ImageEffectClasses.h"
@@ -80,13 +81,13 @@ using GameClassList = managed::ClassList<
     TweenKit::TweenKitClasses, CommonClasses, SceneClasses, MenuCommonClasses, ApiClasses, ModelClasses,
     CharacterTheaterTypeClasses, MasterStoreClasses, MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses,
     QuestBattleClasses, BattleManagerClasses, BattleHudClasses, BattleResultClasses, TeamBattleClasses,
-    CoopBattleClasses, IntroMenuClasses, OpeningMovieMenuClasses, TitleMenuClasses, SignupMenuClasses,
-    UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses, LoginBonusMenuClasses, ReceiveConfirmMenuClasses,
-    PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses, OtherMenuSupportMenuClasses,
-    OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses, OtherMenuHistoryMenuClasses, OtherMenuBookMenuClasses,
-    OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses, LoadingTipsMenuClasses, CharacterDetailMenuClasses,
-    CharacterPowerupMenuClasses, ItemBoxMenuClasses, SoulPieceMenuClasses, ShopMenuClasses, GachaMenuClasses,
-    GachaResultMenuClasses, GoldShopMenuClasses, BillingConfirmMenuClasses, CoinShopMenuClasses,
+    CoopBattleClasses, CommonToolsClasses, IntroMenuClasses, OpeningMovieMenuClasses, TitleMenuClasses,
+    SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses, LoginBonusMenuClasses,
+    ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses,
+    OtherMenuSupportMenuClasses, OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses, OtherMenuHistoryMenuClasses,
+    OtherMenuBookMenuClasses, OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses, LoadingTipsMenuClasses,
+    CharacterDetailMenuClasses, CharacterPowerupMenuClasses, ItemBoxMenuClasses, SoulPieceMenuClasses, ShopMenuClasses,
+    GachaMenuClasses, GachaResultMenuClasses, GoldShopMenuClasses, BillingConfirmMenuClasses, CoinShopMenuClasses,
     SoulticketShopMenuClasses, TeamBattleMenuClasses, TeamBattleResultMenuClasses, TeamEditMenuClasses,
     TimeBuffItemMenuClasses, TheaterOnlyQuestMenuClasses, TheaterPlayingMenuClasses, ChatMenuClasses, FriendMenuClasses,
     FriendInvitationMenuClasses, DataLinkingMenuClasses, EditNameMenuClasses, EditCommentMenuClasses,

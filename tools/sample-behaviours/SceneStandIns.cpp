@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/accounts/AccountValues.h"
 #include "framework/core/lang/Callables.h"
 #include "game/api/JsonReader.h"
+#include "framework/web/WebConfig.h"
+#include "framework/web/WebLayouts.h"
+#include "framework/web/WebView.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/CommonThumbnail.h"
 #include "game/common/PopupButton.h"
@@ -13,6 +17,7 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/TapEffect.h"
 #include "game/common/User.h"
+#include "game/common/WebViewPopup.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/store/MasterSqliteService.h"
@@ -20,6 +25,7 @@
 #include "game/model/PlayerModel.h"
 #include "game/model/TeamModel.h"
 #include "platform/audio/SoundEngine.h"
+#include "platform/ios/WebView.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Delegate.h"
@@ -27,6 +33,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/assets/Assets.h"
+#include "plugins/ios/shell/QMPWebView.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
@@ -40,6 +47,8 @@ using Vantor::Common::PopupButton;
 using Vantor::Common::RewardGetPopup;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
+using Vantor::Common::WebViewPopup;
+using Vantor::Common::WebViewPopupView;
 
 namespace {
 std::string Name(Scenes scene) { return managed::Box(scene)->ToString()->ToUTF8(); }
@@ -155,6 +164,10 @@ void StandInScene::OnLoginBonusClosed(Vantor::Model::SceneParameter*) {
 }
 
 void StandInScene::OnUpdate() {
+    if (newsFrames_ >= 0 && ++newsFrames_ >= newsShowFrames) {
+        newsFrames_ = -1;
+        FollowNewsCloseLink();
+    }
     if (commonPopupFrames_ >= 0 && ++commonPopupFrames_ >= popupShowFrames) {
         commonPopupFrames_ = -1;
         CommonPopup::get_Instance()->Close();
@@ -171,6 +184,7 @@ void StandInScene::OnUpdate() {
     // As the player's tap would: the button's action closes the popup.
     RewardGetPopup::get_Instance()->Close();
     LogMove("reward popup closed");
+    OpenNews();
 }
 
 // "thumbnail W x H on background W x H" once both pictures of the reward's thumbnail are there, else "".
@@ -215,6 +229,41 @@ void StandInScene::OpenRewardPopup() {
     rewardPopupFrames_ = 0;
 }
 
+void StandInScene::OpenNews() {
+    // The page's token is a signed request: only a player who has logged in gets one.
+    if (!Pinwale::Accounts::SessionKey::Exists()) {
+        LogMove("news page not asked for: nobody has logged in");
+        return;
+    }
+    WebViewPopup* popup = WebViewPopup::get_Instance();
+    popup->CloseCallback = managed::NewDelegate<WebViewPopup::BoolAction>([](bool isChangeScene) {
+        LogMove(std::string("news page closed (") + (isChangeScene ? "to another screen" : "stays") + ")");
+    });
+    popup->OpenNews();
+    LogMove("news page asked for");
+    newsFrames_ = 0;
+}
+
+// The player's tap on the page's close link: the native view's page sends the link's message.
+void StandInScene::FollowNewsCloseLink() {
+    WebViewPopupView* view = WebViewPopup::get_Instance()->get_PopupView();
+    if (!managed::IsAlive(view) || !view->uiWebView) {
+        LogMove("news page not shown");
+        return;
+    }
+    auto* back = dynamic_cast<Pinwale::Web::WebViewIos*>(view->uiWebView->get_Core());
+    auto* native = back != nullptr ? reinterpret_cast<morva::plugins::QMPWebView*>(back->get_Instance()) : nullptr;
+    if (native == nullptr || native->webView() == nullptr) return;
+    ios::WebView& page = *native->webView();
+    const std::vector<ios::URLRequest>& loads = page.Loads();
+    MorvaEngine::Debug::Log(System::String::New(
+        "Web view: loaded " + (loads.empty() ? std::string("nothing") : loads.back().url) +
+        (page.Document().find("command=close") != std::string::npos ? " (with its close link)" : "")));
+    ios::URLRequest link;
+    link.url = Pinwale::Web::Config::get_DefaultPluginScheme()->ToUTF8() + "command%3Dclose";
+    page.PageNavigates(link, ios::kNavigationLinkClicked);
+}
+
 // --- popup screens -------------------------------------------------------------------------------------------
 
 void StandInPopup::RegisteringTaskPhase() {
@@ -237,6 +286,7 @@ MORVA_BIND(StandInScene) {
     using namespace managed;
     MORVA_FIELD(setUpFrames);
     MORVA_FIELD(popupShowFrames);
+    MORVA_FIELD(newsShowFrames);
     MORVA_METHOD(CountSetUpFrames, MethodAttr::Private);
 }
 

@@ -4,9 +4,10 @@
 // moves on as the screens it stands for do: the intro makes the tap effect and loads the title directly,
 // the title fetches the master data, makes the menu background, leaves a sample player and team list in
 // the user state and moves forward to the home screen, and the home screen opens the login-bonus popup screen,
-// closes it and then shows a one-button common popup and closes it. Sample.StandInPopup is a popup screen whose set-up
-// takes `setUpFrames` frames and that closes itself `showFrames` frames after it is ready. Each move is logged with the
-// back stack.
+// closes it, then shows a one-button common popup and closes it, then the reward popup, and then opens the
+// news page in the web view popup and, once the page has loaded, follows the page's close link.
+// Sample.StandInPopup is a popup screen whose set-up takes `setUpFrames` frames and that closes itself
+// `showFrames` frames after it is ready. Each move is logged with the back stack.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,7 @@ class StandInScene : public Vantor::Common::BaseScene {
   public:
     int32_t setUpFrames = 10;      // serialized
     int32_t popupShowFrames = 40;  // serialized: how long the home screen's common and reward popups stay
+    int32_t newsShowFrames = 40;   // serialized: how long the news page stays before its close link is followed
 
   protected:
     void RegisteringTaskPhase() override;
@@ -38,8 +40,12 @@ class StandInScene : public Vantor::Common::BaseScene {
     void OpenRewardPopup();
     std::string RewardThumbnailText();
 
+    void OpenNews();
+    void FollowNewsCloseLink();
+
     int32_t commonPopupFrames_ = -1;  // counting while the common popup shows
     int32_t rewardPopupFrames_ = -1;  // counting while the reward popup shows
+    int32_t newsFrames_ = -1;         // counting while the news page shows
 };
 
 class StandInPopup : public Vantor::Common::BasePopupScene {

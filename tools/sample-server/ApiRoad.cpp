@@ -97,11 +97,14 @@ ApiError CheckCommonHeaders(const ApiRequest& request, std::string& message) {
     return ApiError::None;
 }
 
-// A page that names its path (only letters, digits, "_" and "/" reach here) and tells the game, through
-// the web view's page script, that it has loaded.
+// A page that names its path (only letters, digits, "_" and "/" reach here), tells the game through the web
+// view's page script that it has loaded, and offers the two page messages the game acts on: a link closing
+// the popup and one opening the shop on its second tab.
 std::string SampleWebPage(const std::string& path) {
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Vantor</title></head>\n<body><p>" + path +
-           "</p>\n<script>window.onMorvaReady=function(){window.morva.send('loaded');};</script></body></html>\n";
+           "</p>\n<p><a href=\"#\" onclick=\"window.morva.send('command=close');return false;\">Close</a></p>\n"
+           "<p><a href=\"#\" onclick=\"window.morva.send('scene=Shop&amp;tab=2');return false;\">Shop</a></p>\n"
+           "<script>window.onMorvaReady=function(){window.morva.send('command=loaded');};</script></body></html>\n";
 }
 
 const ApiHandlerEntry* FindHandler(const std::string& path) {

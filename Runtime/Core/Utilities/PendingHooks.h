@@ -114,6 +114,18 @@
       "game/common/TapEffect.cpp: TapEffect::Update (a tap reports once and spawns no effect; the pool is still "      \
       "warmed)",                                                                                                       \
       "the quest battle's effect lifetime component (VantorGame: EffectLifeTime; W3-66)")                              \
+    X(MenuModelProjectile,                                                                                             \
+      "a menu model's projectile effect flying as a bullet: a fresh Attack (speed 20, lifetime 3) and "                \
+      "BulletControl.SetUp",                                                                                           \
+      "game/common/CharacterMenu.cpp: CharacterMenuController::ShootBullet (reports once; the effect is "              \
+      "destroyed after 2 s like any other)",                                                                           \
+      "the battle's attack record and bullet control (VantorGame, game/battle: Attack, BulletControl; W3-60, W3-64)")  \
+    X(TheaterEntry,                                                                                                    \
+      "the developers' theater entry playing its theater once the master database is open "                            \
+      "(CharacterTheaterController.Play)",                                                                             \
+      "game/common/debugging/DebugTools.cpp: EntryPoint::Start (opens the database, then reports once; "               \
+      "nothing plays)",                                                                                                \
+      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController; W3-96)")              \
     X(FriendPointSortKey,                                                                                              \
       "the friend-point key of the quest friend list's sort (the friend item view's point of each entry)",             \
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \

@@ -116,10 +116,12 @@ struct BundleRecord {
     std::vector<Asset> assets;
 };
 
-// Every prefab with a "resource" path, built into the data folder's resources file; mainData then lists
-// each under its path. The builder keeps the objects alive until mainData is written.
-bool WriteResourcePrefabs(const DescriptionSet& set, ObjectBuilder& builder, const std::string& dataFolder,
-                          std::vector<MainDataOptions::FileResource>& out, std::string& error) {
+// Every prefab with a "resource" path, built into the data folder's resources file, and every picture with
+// one ("resource": "Default/Textures/..."), its texture stored beside them; mainData then lists each under
+// its path. The builder keeps the objects alive until mainData is written.
+bool WriteResourcePrefabs(const DescriptionSet& set, const AssetTable& assets, ObjectBuilder& builder,
+                          const std::string& dataFolder, std::vector<MainDataOptions::FileResource>& out,
+                          std::string& error) {
     std::vector<std::pair<std::string, Morva::GameObject*>> roots;
     std::set<std::string> used;  // the objects a resource prefab refers to (its atlas, its fonts), stored once
     for (const Description& d : set.prefabs) {
@@ -146,13 +148,30 @@ bool WriteResourcePrefabs(const DescriptionSet& set, ObjectBuilder& builder, con
         if (root == nullptr) return false;
         roots.emplace_back(path, root);
     }
-    if (roots.empty()) return true;
+    std::vector<std::pair<std::string, Morva::Object*>> textures;
+    for (const Description& d : set.pictures) {
+        std::string path;
+        if (!GetString(d, *d.document, "resource", path, error)) return false;
+        if (path.empty()) continue;
+        Morva::Object* texture = assets.Find("picture:" + d.name);
+        if (texture == nullptr) {
+            error = d.path + ": the picture's texture was not made";
+            return false;
+        }
+        textures.emplace_back(path, texture);
+    }
+    if (roots.empty() && textures.empty()) return true;
     if (!builder.Finish(error)) return false;
     SerializedFileWriter writer;
     builder.AddTo(writer);
     for (const auto& [path, root] : roots) {
         const int32_t localID = writer.PathIDOf(root->GetInstanceID());
         out.push_back({path, root->GetInstanceID(), kResourcePrefabsFile, localID});
+    }
+    for (const auto& [path, texture] : textures) {
+        int32_t localID = writer.PathIDOf(texture->GetInstanceID());
+        if (localID == 0) localID = writer.AddObject(*texture);  // not already stored for a prefab
+        out.push_back({path, texture->GetInstanceID(), kResourcePrefabsFile, localID});
     }
     if (!WriteSerializedFile(writer, dataFolder + "/" + kResourcePrefabsFile)) {
         error = "the resource prefabs could not be written";
@@ -828,7 +847,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     ObjectBuilder resourceBuilder(set, assets);
     std::string resourceError;
     mainData.fileResources = [&](std::vector<MainDataOptions::FileResource>& out) {
-        return WriteResourcePrefabs(set, resourceBuilder, data, out, resourceError);
+        return WriteResourcePrefabs(set, assets, resourceBuilder, data, out, resourceError);
     };
     // The boot level's objects live until mainData is written.
     ObjectBuilder bootBuilder(set, assets);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample-server/AccountCrypto.h"
 #include "tools/sample-server/PlayerCollection.h"
 #include "tools/sample-server/PlayerJson.h"
 #include "tools/sample-server/ServerContext.h"
@@ -161,11 +162,14 @@ void HandlePlayerUpdateProfile(const ApiRequest& request, ServerContext& context
     if (player) WritePlayerMember(answer.Json(), *player);
 }
 
-void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext&, ApiAnswer& answer) {
-    // The sample's web pages need no login: the token only names the player.
+void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    // A new token for each request (the pages it travels to as a cookie need no login), derived from the seed,
+    // the player and the request id so that a run repeats.
+    const std::string token = HexLower(DerivedSecret(
+        context.seed, "web view token " + std::to_string(request.signer->userId) + " " + request.requestId, 16));
     JsonWriter& json = answer.Json();
     json.Key("token");
-    json.String(("sample-" + std::to_string(request.signer->userId)).c_str());
+    json.String(token.c_str());
 }
 
 void WriteProfileMembers(JsonWriter& json, const Player& player) {

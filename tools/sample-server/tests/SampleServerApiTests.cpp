@@ -433,6 +433,27 @@ TEST_F(SampleServerApi, TheMasterStateAnswersAsItsFaultModeSays) {
     }
 }
 
+TEST_F(SampleServerApi, EachWebViewTokenRequestGetsANewToken) {
+    StartWithLoggedInClient();
+    std::vector<std::string> tokens;
+    for (const char* id : {"abab0000abab0000abab0000abab0000", "abab0000abab0000abab0000abab0001"}) {
+        const HttpAnswer answer = client_->Signed("player/create_web_view_token", "", id);
+        ASSERT_EQ(answer.Header("X-ERROR-CODE"), "");
+        EXPECT_TRUE(client_->AnswerSignedFor(answer, id));
+        const rapidjson::Document json = Json(answer.body);
+        ASSERT_TRUE(json["token"].IsString());
+        tokens.push_back(json["token"].GetString());
+        EXPECT_EQ(tokens.back().size(), 32u);
+    }
+    EXPECT_NE(tokens[0], tokens[1]);
+    // A player who never logged in gets none.
+    SampleClient stranger(server_, PublicKeyIn(options_));
+    ASSERT_EQ(stranger.Register().Header("X-ERROR-CODE"), "");
+    EXPECT_EQ(
+        stranger.Signed("player/create_web_view_token", "", "abab0000abab0000abab0000abab0002").Header("X-ERROR-CODE"),
+        "9003");
+}
+
 TEST_F(SampleServerApi, TheGamesWebPagesAreSmallPagesUnderTheApiHost) {
     options_ = ServerOptionsIn(dir_);
     Start(server_, options_);
@@ -441,6 +462,9 @@ TEST_F(SampleServerApi, TheGamesWebPagesAreSmallPagesUnderTheApiHost) {
         EXPECT_EQ(page.status, 200) << path;
         EXPECT_EQ(page.Header("CONTENT-TYPE"), "text/html; charset=utf-8") << path;
         EXPECT_NE(page.body.find(std::string("<p>/") + path + "</p>"), std::string::npos) << path;
+        // The two page messages the game acts on.
+        EXPECT_NE(page.body.find("window.morva.send('command=close')"), std::string::npos) << path;
+        EXPECT_NE(page.body.find("window.morva.send('scene=Shop&amp;tab=2')"), std::string::npos) << path;
     }
     // Anything else is the API's, which knows no such path.
     EXPECT_EQ(Https(server_.ApiHost() + "news/../x", server_.CaFile(), {}, {}).Header("X-ERROR-CODE"), "1001");

@@ -1,0 +1,120 @@
+// The battle constants applied from hostile master rows: the input gives each of the table's rows a value
+// text (numbers, signs, points, commas, letters of the boolean words) or leaves it out. Applying the table
+// either completes, with the boss thresholds holding one number per listed part, or fails with a missing
+// row (KeyNotFoundException) or a value that does not read (FormatException, OverflowException); any other
+// exception is a fault. A completed table is not applied again.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/core/logging/Logger.h"
+#include "framework/core/platform/Platform.h"
+#include "game/common/GameConstant.h"
+#include "game/masterdata/store/MasterRecord.h"
+#include "game/startup/GameRegistration.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "testsupport/ScriptingSetup.h"
+
+namespace {
+
+using Vantor::Common::GameConstant;
+
+std::string s_constantDatabasePath;
+
+void StartWorld() {
+    static const bool started = [] {
+        testsupport::ScriptingSetup setup;
+        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        testsupport::StartScriptingWorld(setup);
+        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
+        s_constantDatabasePath =
+            Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
+        return true;
+    }();
+    (void)started;
+}
+
+[[noreturn]] void Fault(const std::string& what) {
+    std::fprintf(stderr, "fuzz_game_constant_rows: %s\n", what.c_str());
+    std::abort();
+}
+
+bool WriteConstantRows(const std::vector<std::pair<std::string, std::string>>& rows) {
+    std::remove(s_constantDatabasePath.c_str());
+    sqlite3* db = nullptr;
+    if (sqlite3_open(s_constantDatabasePath.c_str(), &db) != SQLITE_OK) return false;
+    bool ok = sqlite3_exec(db, "CREATE TABLE m_constant (id TEXT PRIMARY KEY, value TEXT, description TEXT)", nullptr,
+                           nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* insert = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO m_constant VALUES (?, ?, '')", -1, &insert, nullptr) ==
+                   SQLITE_OK;
+    for (const auto& [id, value] : rows) {
+        if (!ok) break;
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return ok;
+}
+
+bool IsAnAnswer(System::Exception* e) {
+    managed::Class* k = managed::GetObjectClass(e);
+    return k == managed::ClassOf<System::Collections::Generic::KeyNotFoundException>() ||
+           k == managed::ClassOf<System::FormatException>() || k == managed::ClassOf<System::OverflowException>();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    StartWorld();
+    static const char kAlphabet[] = "0123456789-.,+ eETRUEFALStruefals";
+    size_t at = 0;
+    auto next = [&]() -> int { return at < size ? data[at++] : 0; };
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::string thresholds;
+    bool thresholdsListed = false;
+    for (int32_t i = 0; i < GameConstant::ReflectedRowCount(); ++i) {
+        const int length = next() % 24;
+        if (length == 23) continue;  // the row is missing
+        std::string text;
+        for (int j = 0; j < length; ++j) text += kAlphabet[next() % (sizeof(kAlphabet) - 1)];
+        const std::string key = GameConstant::ReflectedRowKey(i);
+        if (key == "enemy.boss_ex_ignite_hp_thresholds") {
+            thresholds = text;
+            thresholdsListed = true;
+        }
+        rows.emplace_back(key, text);
+    }
+    if (!WriteConstantRows(rows)) return 0;
+    Vantor::Model::Orvels::BaseMasterData::ClearCache();
+    GameConstant::ResetForTests();
+    System::Exception* e = managed::CatchManaged([] { GameConstant::SetReflection(); });
+    if (e != nullptr) {
+        if (!IsAnAnswer(e)) Fault(managed::ToUTF8(e->ToString()));
+        if (GameConstant::isComplete) Fault("a failed application is marked complete");
+        return 0;
+    }
+    if (!GameConstant::isComplete || !thresholdsListed) Fault("a completed application is not marked complete");
+    const int32_t parts = thresholds.empty() ? 0 : int32_t(std::count(thresholds.begin(), thresholds.end(), ',')) + 1;
+    if (GameConstant::get_BossExIgniteHpThresholds()->get_Count() != parts) Fault("thresholds differ from the list");
+    // Applied once: a second call changes nothing.
+    const float out = GameConstant::RangePatternOut;
+    GameConstant::RangePatternOut = -1.0f;
+    if (managed::CatchManaged([] { GameConstant::SetReflection(); }) != nullptr ||
+        GameConstant::RangePatternOut != -1.0f)
+        Fault("a second application read the table again");
+    GameConstant::RangePatternOut = out;
+    return 0;
+}
