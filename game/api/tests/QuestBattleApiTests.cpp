@@ -19,6 +19,7 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
+#include "game/common/menus/MenuHeaderController.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/store/MasterRecord.h"
@@ -329,6 +330,10 @@ TEST_F(QuestBattleApiTest, PlaySuccessFillsTheUserStateForACallerWithACallback) 
     EXPECT_TRUE(Vantor::Common::PlayerPrefsManager::GetBool(S("default_auto_mode_is_true"), false));
 
     User::set_CanUseExCount(0);
+    // The quest screens show the menu header, whose buff total the start sets back.
+    auto* header = managed::New<MorvaEngine::GameObject>(S("MenuHeader"))
+                       ->AddComponent<Vantor::Menus::Common::MenuHeaderController>();
+    header->set_BuffItemTotalPurchase(40);
     auto* api = managed::New<QuestBattleApi>();
     QuestBattlePlayResponse* received = nullptr;
     std::string storedAtCallback;
@@ -347,6 +352,7 @@ TEST_F(QuestBattleApiTest, PlaySuccessFillsTheUserStateForACallerWithACallback) 
     EXPECT_EQ(User::get_PlayerAttackDamageRate(), 120);
     EXPECT_EQ(User::get_EnemyAttackDamageRate(), 90);
     EXPECT_FALSE(Vantor::Common::PlayerPrefsManager::GetBool(S("default_auto_mode_is_true"), true));
+    EXPECT_EQ(header->get_BuffItemTotalPurchase(), 0);
     // The mission manager read the answer's progress.
     auto* manager = Vantor::Common::MissionManager::get_Instance();
     ASSERT_NE(manager, nullptr);
