@@ -83,15 +83,15 @@
       "the purchase popup views (VantorGame, game/menus: CoinPopupView, SoulticketPopupView, TimeBuffItemPopupView; "  \
       "W3-82, W3-91)")                                                                                                 \
     X(TutorialRequests,                                                                                                \
-      "the tutorial's server calls (TutorialApi: quest play, quest finish, gacha play, update teams, finish, skip), "  \
-      "the quest parameters with the guest character 10001 (CreateTutorialICG) and the operations that need them: "    \
-      "EndQuest, EndShop, EndTeamEdit, EndMyPageToTutorialEnd, SkipTutorial",                                          \
-      "game/common/TutorialManager.cpp: TutorialManager::PlayQuest (reports once; the quest does not start); the "     \
-      "other operations are not declared until the API exists",                                                        \
-      "the tutorial API (VantorGame, game/api: TutorialApi; W3-47)")                                                   \
+      "the tutorial's quest calls (TutorialApi's \"tutorial/quest_play\" and \"tutorial/quest_finish\"), the quest "   \
+      "parameters with the guest character 10001 (CreateTutorialICG) and EndQuest with its failure restart",           \
+      "game/common/TutorialManager.cpp: TutorialManager::PlayQuest (reports once; the quest does not start); "         \
+      "EndQuest is not declared until the calls exist",                                                                \
+      "the tutorial API's quest calls (VantorGame, game/api: TutorialApi)")                                            \
     X(TutorialScreens,                                                                                                 \
-      "the screens' view models the tutorial hands results to (ShopItemViewModel's gacha result and failure "          \
-      "message, TeamEditViewModel's teams) and the theater the tutorial plays story scenes on "                        \
+      "the screens' view models the tutorial hands results to: EndShop (the gacha play's result and the "              \
+      "\"shop_purchase_failed\" message on ShopItemViewModel), EndTeamEdit (the update-teams call with "               \
+      "TeamEditViewModel's teams), and the theater the tutorial plays story scenes on "                                \
       "(DisplayTutorialCharacterTheater)",                                                                             \
       "game/common/TutorialManager.h (not declared until the view models and the theater controller exist)",           \
       "the shop, team-edit and theater screens (VantorGame, game/menus: ShopItemViewModel, TeamEditViewModel, "        \

@@ -78,7 +78,7 @@ class TutorialTest : public usertest::UserWorldTest {
     // The first quest's request is reported as waiting for the tutorial API.
     bool QuestWaits() {
         for (const std::string& line : TakeEngineLog())
-            if (line.find("skipped") != std::string::npos && line.find("tutorial's server calls") != std::string::npos)
+            if (line.find("skipped") != std::string::npos && line.find("tutorial's quest calls") != std::string::npos)
                 return true;
         return false;
     }
