@@ -13,6 +13,7 @@
 #include "game/common/CommonThumbnail.h"
 #include "game/common/Config.h"
 #include "game/common/DragDropItem.h"
+#include "game/common/Extend/CharacterListExtend.h"
 #include "game/common/FriendsInvitationManager.h"
 #include "game/common/Game.h"
 #include "game/common/GameAccountManager.h"
@@ -67,16 +68,16 @@ using CommonClassesList = managed::ClassList<
     AchievementCommands, AchievementService, Game, Platform, RemoveDecryptedSqliteManager, SimpleThread::ThreadItem,
     SimpleThread, UserAgent, HTTPResponseWrapper, Utils::SimpleRequest, Utils::TransitionUtils, Utils::TweenUtils,
     Utils::Base32, Utils::StringUtils, Utils::Japanese, Utils::Liro, Utils::MailUtil::MailType, Utils::MailUtil, User,
-    UpperLimitPossessionChecker, MissionCountType, MissionCountTypeExt, MissionManager::UnachievedMission,
-    MissionManager, GameAccountManager, FacebookApiCommand, DataRecoveryManager, Managers::FriendsInvitationManager,
-    Managers::ExternalCallManager, ExtensionTransform, SeEvent, SoundManager, AnimationSound, ButtonController,
-    ScaleButtonController, ButtonSoundType, PopupButton, Menus::Initialize::InitializeFailureMessage,
-    CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup, QuantityConfirmPopup::UseItemType,
-    QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup, QuantityConfirmPopupComponent,
-    Common::UI::LabelLocalization, Scenes, Common::UI::PopupTransitionType, Common::UI::PopupInfo,
-    Model::SceneParameter, UpdateTask, UpdateTask::State, UpdateTimeTask, UpdateScaledTimeTask, UpdateUnscaledTimeTask,
-    UpdateTaskManager, UpdateTaskManager::State, Common::UI::TabController, Common::UI::SectionPanel,
-    Common::UI::SectionPanel::Difficulty, UIParts, ExtSpringPanel,
+    UpperLimitPossessionChecker, Extend::CharacterListExtend, Extend::TeamExtend, MissionCountType, MissionCountTypeExt,
+    MissionManager::UnachievedMission, MissionManager, GameAccountManager, FacebookApiCommand, DataRecoveryManager,
+    Managers::FriendsInvitationManager, Managers::ExternalCallManager, ExtensionTransform, SeEvent, SoundManager,
+    AnimationSound, ButtonController, ScaleButtonController, ButtonSoundType, PopupButton,
+    Menus::Initialize::InitializeFailureMessage, CommonPopupComponent, CommonPopup::CommonPopupOutline, CommonPopup,
+    QuantityConfirmPopup::UseItemType, QuantityConfirmPopup::QuantityConfirmPopupOutline, QuantityConfirmPopup,
+    QuantityConfirmPopupComponent, Common::UI::LabelLocalization, Scenes, Common::UI::PopupTransitionType,
+    Common::UI::PopupInfo, Model::SceneParameter, UpdateTask, UpdateTask::State, UpdateTimeTask, UpdateScaledTimeTask,
+    UpdateUnscaledTimeTask, UpdateTaskManager, UpdateTaskManager::State, Common::UI::TabController,
+    Common::UI::SectionPanel, Common::UI::SectionPanel::Difficulty, UIParts, ExtSpringPanel,
     WhitelistCharacterMatcher::IWhitelistCharacterMatcher, WhitelistCharacterMatcher::WhitelistCharacterMatcher,
     WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher,
     WhitelistCharacterMatcher::FileWhitelistCharacterMatcher, SelectionSliderController, Common::UI::SliderFloat,

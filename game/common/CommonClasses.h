@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in CommonClasses.cpp; kClassCount grows with it (checked there).
 struct CommonClasses {
-    static constexpr size_t kClassCount = 147;
+    static constexpr size_t kClassCount = 149;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

@@ -2,6 +2,7 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/plugins/ClientPlugin.h"
+#include "game/common/ConstantValues.h"
 #include "game/common/Game.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
@@ -40,21 +41,6 @@ int32_t s_playerAttackDamageRate = 0;
 int32_t s_enemyAttackDamageRate = 0;
 int32_t s_landingNewsId = 0;
 
-// A master constant as a decimal int; false when the row does not exist. A value that is not a number
-// raises, as the data always holds numbers here.
-bool ConstantValue(const char* id, int32_t& value) {
-    Model::Orvels::MConstant* row = Model::Orvels::MConstant::LoadById(id);
-    if (row == nullptr) return false;
-    value = managed::corlib::ParseInt32(row->get_Value());
-    return true;
-}
-int32_t RequiredConstant(const char* id) {
-    int32_t value = 0;
-    if (!ConstantValue(id, value)) {
-        managed::ThrowNew<System::InvalidOperationException>("The master constant \"%s\" does not exist", id);
-    }
-    return value;
-}
 }  // namespace
 
 PlayerModel* User::get_Player() { return s_player.Get(); }
@@ -155,8 +141,8 @@ CharacterModel* User::FindCharacter(int32_t id) {
 void User::SetApMaxLocalNotification() {
     if (!PlayerPrefsManager::GetBool(MORVA_LITERAL(PlayerPrefsManager::PrefsOptionPushActionPointHeal), false)) return;
     int32_t refreshApMax = 0;
-    if (!ConstantValue("player.refresh_ap_max", refreshApMax)) return;
-    const int32_t refreshApInterval = RequiredConstant("player.refresh_ap_interval");
+    if (!TryMasterConstantInt("player.refresh_ap_max", refreshApMax)) return;
+    const int32_t refreshApInterval = RequiredMasterConstantInt("player.refresh_ap_interval");
     PlayerModel* player = s_player.Get();
     const int32_t rest = player->GetUnitRestTime(refreshApMax, refreshApInterval);
     Plugin::VantorClientObject* plugin = Game::get_VantorClientObject();
@@ -188,23 +174,23 @@ void UpperLimitPossessionChecker::Ctor(Model::RewardContentType kind) {
         case Kind::Item:
             break;
         case Kind::Coin:
-            coinMax = RequiredConstant("player.coin_max");
+            coinMax = RequiredMasterConstantInt("player.coin_max");
             break;
         case Kind::FriendPoint:
-            friendPointMax = RequiredConstant("player.friend_point_max");
+            friendPointMax = RequiredMasterConstantInt("player.friend_point_max");
             break;
         case Kind::CommonGold:
-            goldMax = RequiredConstant("player.gold_max");
+            goldMax = RequiredMasterConstantInt("player.gold_max");
             break;
         case Kind::AP:
-            apMax = RequiredConstant("player.ap_max");
+            apMax = RequiredMasterConstantInt("player.ap_max");
             break;
         default:
             charaMax = User::get_Player()->get_MaxCharacter();
-            coinMax = RequiredConstant("player.coin_max");
-            goldMax = RequiredConstant("player.gold_max");
-            friendPointMax = RequiredConstant("player.friend_point_max");
-            apMax = RequiredConstant("player.ap_max");
+            coinMax = RequiredMasterConstantInt("player.coin_max");
+            goldMax = RequiredMasterConstantInt("player.gold_max");
+            friendPointMax = RequiredMasterConstantInt("player.friend_point_max");
+            apMax = RequiredMasterConstantInt("player.ap_max");
             break;
     }
 }

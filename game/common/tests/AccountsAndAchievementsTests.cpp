@@ -58,7 +58,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& text) {
 class GameServiceWorld : public usertest::UserWorldTest {
   protected:
     void SetUp() override {
-        UserWorldTest::SetUp();
+        usertest::UserWorldTest::SetUp();
         ios::ResetGameCenter();
         ios::SetGameCenterAvailable(true);
         ios::GameCenterPlayer player;
@@ -72,7 +72,7 @@ class GameServiceWorld : public usertest::UserWorldTest {
         Frame(0.0);
         Pinwale::MainThreadDispatcher::Destroy();
         ios::ResetGameCenter();
-        UserWorldTest::TearDown();
+        usertest::UserWorldTest::TearDown();
     }
     // Frames with the platform's answers in between, until nothing is left to deliver.
     void Settle(int frames = 6) {
@@ -158,14 +158,14 @@ TEST_F(GameAccountTest, TheGameCenterLockAndTheStoredSocialIdLastForTheRun) {
 class FacebookCommandTest : public usertest::UserWorldTest {
   protected:
     void SetUp() override {
-        UserWorldTest::SetUp();
+        usertest::UserWorldTest::SetUp();
         ios::social::ResetSocialNetworkForTests();
         User::set_DataLink(nullptr);
     }
     void TearDown() override {
         User::set_DataLink(nullptr);
         ios::social::ResetSocialNetworkForTests();
-        UserWorldTest::TearDown();
+        usertest::UserWorldTest::TearDown();
     }
     void Link(const char* facebookId) {
         auto* link = managed::New<Vantor::Model::DataLinkModel>();
@@ -450,14 +450,14 @@ TEST_F(DataRecoveryTest, RemovesTheCacheTheDatabasesAndTheSoundMarkersAndNothing
 class InvitationTest : public usertest::UserWorldTest {
   protected:
     void SetUp() override {
-        UserWorldTest::SetUp();
+        usertest::UserWorldTest::SetUp();
         auto* go = managed::New<MorvaEngine::GameObject>(S("FriendsInvitationMessageReceiver"));
         receiver_ = go->AddComponent<FriendsInvitationManager>();
     }
     void TearDown() override {
         User::set_Player(nullptr);
         Pinwale::Accounts::SessionKey::Delete();
-        UserWorldTest::TearDown();
+        usertest::UserWorldTest::TearDown();
     }
     static std::string Pref(const char* key) { return U(PlayerPrefs::GetString(S(key), nullptr)); }
     FriendsInvitationManager* receiver_ = nullptr;

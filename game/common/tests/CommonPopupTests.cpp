@@ -8,11 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/ConstantValues.h"
+#include "game/common/Extend/CharacterListExtend.h"
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SoundManager.h"
+#include "game/common/User.h"
 #include "game/common/tests/CommonSounds.h"
+#include "game/common/tests/UserWorld.h"
+#include "game/masterdata/records/MProduct.h"
+#include "game/model/PlayerModel.h"
 #include "game/model/SoundBankInfo.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
@@ -514,6 +521,198 @@ TEST_F(PopupTest, ALevelChangeLeavesNoQuantityPopupShowing) {
     popups->Close();
     EXPECT_EQ(popups->get_WaitingCount(), 1);
     popups->ForceOnClickLeftButton();
+}
+
+// --- buying more room with gold ------------------------------------------------------------------------
+
+class ExtendDialogTest : public usertest::UserWorldTestOf<PopupTest> {
+  protected:
+    void SetUp() override {
+        UserWorldTestOf::SetUp();
+        // Two box products: the first one is the dialogs'.
+        WriteMaster({Texts(), usertest::Constants({{"player.max_characters", "300"}}),
+                     usertest::Table(
+                         "m_product",
+                         {{"id", "INTEGER"},
+                          {"name", "TEXT"},
+                          {"payment_method", "TEXT"},
+                          {"price", "INTEGER"},
+                          {"content_type", "TEXT"},
+                          {"content_id", "INTEGER"},
+                          {"content_quantity", "INTEGER"},
+                          {"description", "TEXT"},
+                          {"m_product_bonus_id", "INTEGER"},
+                          {"start_date", "TEXT"},
+                          {"end_date", "TEXT"}},
+                         {{"1", "coin", "gold", "5", "coin", std::nullopt, "100", "c", std::nullopt, "", ""},
+                          {"2", "box", "gold", "20", "max_charas", std::nullopt, "5", "b", std::nullopt, "", ""},
+                          {"3", "box2", "gold", "99", "max_charas", std::nullopt, "9", "b", std::nullopt, "", ""}})});
+        Vantor::Common::Extend::CharacterListExtend::ResetForTests();
+        Vantor::Common::Extend::TeamExtend::ResetForTests();
+    }
+    void TearDown() override {
+        Vantor::Common::User::set_Player(nullptr);
+        Vantor::Common::Extend::CharacterListExtend::ResetForTests();
+        Vantor::Common::Extend::TeamExtend::ResetForTests();
+        UserWorldTestOf::TearDown();
+    }
+    static void SetPlayer(int32_t gold, int32_t maxCharacter) {
+        auto* player = managed::New<Vantor::Model::PlayerModel>();
+        player->set_Gold(gold);
+        player->set_MaxCharacter(maxCharacter);
+        Vantor::Common::User::set_Player(player);
+    }
+    // With a master database on the device its dictionary gives the texts.
+    static SampleData::MasterTable Texts() {
+        SampleData::MasterTable dictionary{"m_dictionary", {}, {}};
+        for (const char* column : {"dictkey", "memo_category", "content_ja", "memo_ja", "content_en", "memo_en",
+                                   "builtin_tsv", "memo_used_in_place", "memo_max_characters_ja", "memo_max_rows_ja",
+                                   "memo_max_characters_en", "memo_max_rows_en"})
+            dictionary.columns.push_back({column, "TEXT"});
+        const std::pair<const char*, const char*> texts[] = {
+            {"ui_error", "Error"},
+            {"error_exception_exceed-max-character", "The box is at its limit"},
+            {"ui_common_purchase_confirm_caption", "Confirm"},
+            {"shop_purchase_subject_gold", "{product} for {capital} gold"},
+            {"ui_extend_character_label", "{quantity} slots"},
+            {"ui_extend_team_label", "{quantity} team"},
+            {"ui_character-extend_not-enough_gold", "Needs {gold_value} gold"},
+            {"ui_team-extend_not-enough_gold", "A team needs {gold_value} gold"},
+            {"ui_cancel", "Cancel"},
+            {"ui_quest_prepare_goto-gold-purchase_button", "Buy gold"},
+            {"ui_yes", "Yes"},
+            {"ui_no", "No"},
+        };
+        for (const auto& [key, text] : texts)
+            dictionary.rows.push_back({key, "ui", text, std::nullopt, text, std::nullopt, std::nullopt, std::nullopt,
+                                       std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        return dictionary;
+    }
+    // Boxes of earlier cases gone at once, and the queues empty.
+    void ClearBoxes() {
+        for (CommonPopupComponent* box : Boxes<CommonPopupComponent>())
+            MorvaEngine::Object::DestroyImmediate(box->get_gameObject());
+        for (QuantityConfirmPopupComponent* box : Boxes<QuantityConfirmPopupComponent>())
+            MorvaEngine::Object::DestroyImmediate(box->get_gameObject());
+        CommonPopup::ResetForTests();
+        QuantityConfirmPopup::ResetForTests();
+    }
+    static std::vector<CommonPopupComponent*> Messages() { return Boxes<CommonPopupComponent>(); }
+    static std::vector<QuantityConfirmPopupComponent*> Confirmations() {
+        return Boxes<QuantityConfirmPopupComponent>();
+    }
+};
+
+TEST_F(ExtendDialogTest, TheCharacterBoxDialogByGoldAndLimit) {
+    using Vantor::Common::Extend::CharacterListExtend;
+    struct Case {
+        const char* name;
+        int32_t gold, maxCharacter, price;
+        const char* title;  // the common popup's, or null for the confirmation
+        const char* message;
+        const char* before;  // the confirmation's amounts
+        const char* after;
+    } cases[] = {
+        {"at the box limit", 5000, 300, 10, "Error", "The box is at its limit", nullptr, nullptr},
+        {"gold equal to the price", 1000, 100, 1000, nullptr, "5 slots for 1000 gold", "1,000", "0"},
+        {"one gold short", 999, 100, 1000, "Confirm", "Needs 1,000 gold", nullptr, nullptr},
+        {"a huge price", 10, 100, 2147483647, "Confirm", "Needs 2,147,483,647 gold", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearBoxes();
+        SetPlayer(c.gold, c.maxCharacter);
+        CharacterListExtend::ShowDialog(UseItemType::Gold, c.price, 5, nullptr, nullptr, nullptr);
+        if (c.title != nullptr) {
+            ASSERT_EQ(Messages().size(), 1u);
+            EXPECT_TRUE(Confirmations().empty());
+            EXPECT_EQ(U(Messages()[0]->dialogTitle->get_text()), c.title);
+            EXPECT_EQ(U(Messages()[0]->dialogMessage->get_text()), c.message);
+        } else {
+            EXPECT_TRUE(Messages().empty());
+            ASSERT_EQ(Confirmations().size(), 1u);
+            QuantityConfirmPopupComponent* popup = Confirmations()[0];
+            EXPECT_EQ(U(popup->dialogTitle->get_text()), "Confirm");
+            EXPECT_EQ(U(popup->dialogMessage->get_text()), c.message);
+            EXPECT_EQ(U(popup->leftLabel->get_text()), c.before);
+            EXPECT_EQ(U(popup->rightLabel->get_text()), c.after);
+        }
+    }
+}
+
+TEST_F(ExtendDialogTest, CancellingTellsTheStoredListenerEndAndTheNotEnoughDialogOnlyCloses) {
+    using Vantor::Common::Extend::CharacterListExtend;
+    SetPlayer(50, 100);
+    std::vector<std::string> heard;
+    CharacterListExtend::ShowDialog(nullptr, nullptr, nullptr,
+                                    managed::NewDelegate<CharacterListExtend::CancelCallback>(
+                                        [&heard](System::String* t) { heard.push_back(U(t)); }));
+    // The first box product of the table.
+    ASSERT_EQ(Confirmations().size(), 1u);
+    EXPECT_EQ(U(Confirmations()[0]->dialogMessage->get_text()), "5 slots for 20 gold");
+    EXPECT_EQ(U(Confirmations()[0]->rightLabel->get_text()), "30");
+    Confirmations()[0]->OnClickLeft();
+    EXPECT_EQ(heard, std::vector<std::string>{"end"});
+    ClearBoxes();
+    // The listener stays for the plain form too.
+    CharacterListExtend::ShowDialog(nullptr, nullptr, nullptr);
+    Confirmations().back()->OnClickLeft();
+    EXPECT_EQ(heard, (std::vector<std::string>{"end", "end"}));
+    ClearBoxes();
+
+    // Too little gold: the right button closes (the gold shop waits for the menu header) and nothing else.
+    SetPlayer(19, 100);
+    CharacterListExtend::ShowDialog(nullptr, nullptr, nullptr);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(U(Messages()[0]->dialogMessage->get_text()), "Needs 20 gold");
+    EXPECT_EQ(Caption(Messages()[0]->leftButton.Get()), "Cancel");
+    EXPECT_EQ(Caption(Messages()[0]->rightButton.Get()), "Buy gold");
+    Messages()[0]->OnClickRight();
+    EXPECT_FALSE(CommonPopup::get_Instance()->get_IsShowPopup());
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+TEST_F(ExtendDialogTest, TheTeamDialogsCancelOnlyClosesAndTooLittleGoldLeadsToTheGoldShop) {
+    using Vantor::Common::Extend::TeamExtend;
+    SetPlayer(100, 100);
+    int calls = 0;
+    auto* success =
+        managed::NewDelegate<TeamExtend::SuccessCallback>([&calls](Vantor::Model::TeamListResponse*) { ++calls; });
+    auto* error =
+        managed::NewDelegate<TeamExtend::ErrorCallback>([&calls](Vantor::Common::HTTPResponseWrapper*) { ++calls; });
+    TeamExtend::ShowDialog(UseItemType::Gold, 100, nullptr, success, error);
+    ASSERT_EQ(Confirmations().size(), 1u);
+    EXPECT_EQ(U(Confirmations()[0]->dialogMessage->get_text()), "1 team for 100 gold");
+    EXPECT_EQ(U(Confirmations()[0]->rightLabel->get_text()), "0");
+    Confirmations()[0]->OnClickLeft();
+    EXPECT_FALSE(QuantityConfirmPopup::get_Instance()->get_IsShowPopup());
+    EXPECT_EQ(calls, 0);
+    ClearBoxes();
+    TeamExtend::ShowDialog(UseItemType::Gold, 1000, nullptr, success, error);
+    EXPECT_TRUE(Confirmations().empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(U(Messages()[0]->dialogMessage->get_text()), "A team needs 1,000 gold");
+}
+
+TEST_F(ExtendDialogTest, TheSampleMasterDataHoldsTheProductsAndLimitsTheUserStateReads) {
+    std::vector<SampleData::MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    std::vector<SampleData::MasterTable> used;
+    for (const auto& table : tables)
+        if (table.name == "m_constant" || table.name == "m_product") used.push_back(table);
+    WriteMaster(used);
+    for (const char* id : {"player.refresh_ap_max", "player.refresh_ap_interval", "player.coin_max", "player.gold_max",
+                           "player.friend_point_max", "player.ap_max", "player.max_characters"}) {
+        int32_t value = 0;
+        EXPECT_TRUE(Vantor::Common::TryMasterConstantInt(id, value) && value > 0) << id;
+    }
+    ASSERT_NE(Vantor::Common::Extend::CharacterListExtend::get_DefaultProduct(), nullptr);
+    EXPECT_GT(
+        Vantor::Common::Extend::CharacterListExtend::get_DefaultProduct()->get_ContentQuantity().GetValueOrDefault(),
+        0);
+    ASSERT_NE(Vantor::Common::Extend::TeamExtend::get_DefaultProduct(), nullptr);
+    EXPECT_GT(Vantor::Common::Extend::TeamExtend::get_DefaultProduct()->get_Price(), 0);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::vector<int> BoxIds() {
 class UserTest : public usertest::UserWorldTest {
   protected:
     void SetUp() override {
-        UserWorldTest::SetUp();
+        usertest::UserWorldTest::SetUp();
         User::Clear();
         User::set_Characters(nullptr);
         User::set_CanUseExCount(0);
@@ -56,7 +56,7 @@ class UserTest : public usertest::UserWorldTest {
     void TearDown() override {
         User::Clear();
         User::set_Characters(nullptr);
-        UserWorldTest::TearDown();
+        usertest::UserWorldTest::TearDown();
     }
     void SetBox(std::initializer_list<int> ids) {
         User::set_Characters(managed::New<User::CharacterList>());

@@ -39,11 +39,13 @@ inline SampleData::MasterTable Constants(const std::vector<std::pair<std::string
     return Table("m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"description", "TEXT"}}, rows);
 }
 
-class UserWorldTest : public gametest::GameWorldTest {
+// Over any game-world fixture (the message boxes' suite adds its prefabs below it).
+template <class Base = gametest::GameWorldTest>
+class UserWorldTestOf : public Base {
   protected:
     void SetUp() override {
-        GameWorldTest::SetUp();
-        environment_.SetHomeDirectory(Folder());
+        Base::SetUp();
+        environment_.SetHomeDirectory(this->Folder());
         ios::SetAppEnvironment(&environment_);
         Pinwale::IosPlatform::ResetCachedValues();
         files_ = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8();
@@ -55,7 +57,7 @@ class UserWorldTest : public gametest::GameWorldTest {
         Vantor::Database::MasterSqliteClient::ClearFileExists();
         ios::SetAppEnvironment(nullptr);
         Pinwale::IosPlatform::ResetCachedValues();
-        GameWorldTest::TearDown();
+        Base::TearDown();
     }
     void WriteMaster(const std::vector<SampleData::MasterTable>& tables) {
         std::vector<uint8_t> bytes;
@@ -77,5 +79,6 @@ class UserWorldTest : public gametest::GameWorldTest {
     ios::RecordingAppEnvironment environment_;
     std::string files_;
 };
+using UserWorldTest = UserWorldTestOf<>;
 
 }  // namespace usertest
