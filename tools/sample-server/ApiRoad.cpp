@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "tools/sample-server/SampleMissions.h"
 #include "tools/sample-server/ServerContext.h"
 
 namespace MorvaSampleServer {
@@ -238,6 +239,8 @@ void ApiRoad::Answer(const httplib::Request& http, httplib::Response& response) 
         WriteError(response, error, message, now);
     } else {
         JsonWriter& json = answer.Json();
+        if (entry->signing == ApiSigning::Session)
+            WriteClearMissionsMember(json, context_, request.signer->userId, now);
         WriteCommonMembers(json, now);
         json.EndObject();
         const std::string body(answer.Buffer().GetString(), answer.Buffer().GetSize());

@@ -271,4 +271,8 @@ void WriteItemsMember(JsonWriter& json, const Player& player) {
     json.EndArray();
 }
 
+int32_t OwnedCharacterCount(const Player& player) {
+    return OwnsCollection(player) ? static_cast<int32_t>(std::size(kCharacters)) : 0;
+}
+
 }  // namespace MorvaSampleServer

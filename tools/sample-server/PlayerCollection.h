@@ -38,5 +38,7 @@ void WriteMainTeamObject(JsonWriter& json, const Player& player);
 int32_t HeldItemAmount(const Player& player, int32_t masterId);
 // "items": the item stacks.
 void WriteItemsMember(JsonWriter& json, const Player& player);
+// How many characters the player owns (none during the tutorial).
+int32_t OwnedCharacterCount(const Player& player);
 
 }  // namespace MorvaSampleServer

@@ -37,6 +37,8 @@ constexpr const char* kSchema =
     " grp TEXT NOT NULL, description TEXT NOT NULL, content_type TEXT NOT NULL, content_id INTEGER NOT NULL,"
     " amount INTEGER NOT NULL, created TEXT NOT NULL, expiration TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS present_boxes (player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id));"
+    "CREATE TABLE IF NOT EXISTS reported_missions (player_id INTEGER NOT NULL, kind TEXT NOT NULL,"
+    " mission_id INTEGER NOT NULL, period TEXT NOT NULL, PRIMARY KEY (player_id, kind, mission_id, period));"
     "CREATE TABLE IF NOT EXISTS login_bonus ("
     " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), normal_day INTEGER NOT NULL,"
     " last_day TEXT NOT NULL);"
@@ -537,6 +539,17 @@ bool PlayerStore::SetExpUpEnd(int64_t playerId, int64_t end) {
                     "INSERT INTO exp_up (player_id, ends_at) VALUES (?1, ?2)"
                     " ON CONFLICT(player_id) DO UPDATE SET ends_at = ?2");
     return write.Bind(1, playerId).Bind(2, end).Step() == SQLITE_DONE;
+}
+
+bool PlayerStore::MarkMissionReported(int64_t playerId, const std::string& kind, int32_t missionId,
+                                      const std::string& period) {
+    if (!db_) return false;
+    Statement insert(db_,
+                     "INSERT OR IGNORE INTO reported_missions (player_id, kind, mission_id, period)"
+                     " VALUES (?1, ?2, ?3, ?4)");
+    if (insert.Bind(1, playerId).Bind(2, kind).Bind(3, int64_t(missionId)).Bind(4, period).Step() != SQLITE_DONE)
+        return false;
+    return sqlite3_changes(db_) == 1;
 }
 
 std::optional<Player> PlayerStore::LoadPlayer(int64_t playerId) {

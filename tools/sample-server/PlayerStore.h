@@ -188,6 +188,9 @@ class PlayerStore {
     // The daily login bonus: the day count after a login on this day (counted once per day) and
     // whether this call counted it.
     std::optional<std::pair<int32_t, bool>> CountLoginBonusDay(int64_t playerId, const std::string& day);
+    // Marks a cleared mission ("free" or "period") as told to the player for the period key (the day for a
+    // daily mission, empty for one told once); true only the first time.
+    bool MarkMissionReported(int64_t playerId, const std::string& kind, int32_t missionId, const std::string& period);
 
     // The profile's name or comment; false when no such player.
     bool UpdateProfileText(int64_t playerId, ProfileText which, const std::string& value);

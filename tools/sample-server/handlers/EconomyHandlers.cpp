@@ -154,13 +154,15 @@ void WriteWalletHistory(const ApiRequest& request, ServerContext& context, ApiAn
     json.Uint64(pages);
 }
 
-// The sample's mission rows (m_mission_free 1-2, m_mission_period 1-3) and the counters they read.
+// The sample's mission rows (m_mission_free 1-3, m_mission_period 1-4) and the counters they read.
 struct SampleMission {
     int32_t id;
     const char* type;
 };
-constexpr SampleMission kFreeMissions[] = {{1, "quest_clear_count"}, {2, "character_count"}};
-constexpr SampleMission kPeriodMissions[] = {{1, "login_count"}, {2, "battle_count"}, {3, "quest_clear_count"}};
+constexpr SampleMission kFreeMissions[] = {
+    {1, "quest_clear_count"}, {2, "character_count"}, {3, "total_destroy_enemy"}};
+constexpr SampleMission kPeriodMissions[] = {
+    {1, "login_count"}, {2, "battle_count"}, {3, "quest_clear_count"}, {4, "total_destroy_boss"}};
 
 void WriteMissionProgress(JsonWriter& json, const char* key, const char* idKey, std::span<const SampleMission> missions,
                           const std::string& now) {

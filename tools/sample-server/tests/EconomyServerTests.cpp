@@ -144,8 +144,8 @@ TEST_F(EconomyServer, TheMissionStateCountsTheSampleMissionsFromZero) {
     const rapidjson::Document missions = Send("mission/get_all");
     ASSERT_TRUE(missions.IsObject());
     EXPECT_EQ(missions["mission_free"].Size(), 0u);
-    EXPECT_EQ(missions["mission_free_progress"].Size(), 2u);
-    EXPECT_EQ(missions["mission_period_progress"].Size(), 3u);
+    EXPECT_EQ(missions["mission_free_progress"].Size(), 3u);
+    EXPECT_EQ(missions["mission_period_progress"].Size(), 4u);
     EXPECT_EQ(missions["mission_period_progress"][0]["parameter"].GetInt(), 0);
 }
 
