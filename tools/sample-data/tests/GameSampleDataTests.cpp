@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -711,21 +714,25 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     for (const char* path : {"rewardgetpopup", "commonthumbnail", "commonthumbnailmedium", "commonthumbnailquestsmall",
                              "characterthumbnail", "characterthumbnailsmall", "characterthumbnaillarge"})
         EXPECT_NE(mainData.find(std::string("default/prefabs/common/") + path), std::string::npos) << path;
+    EXPECT_NE(mainData.find("default/prefabs/common/mission"), std::string::npos);
     EXPECT_NE(mainData.find("resources.assets"), std::string::npos);
 
     SetBaseFolder(options.bundle + "/Data");
     CreatePathNamePersistentManager(2);
-    const std::set<std::string> wanted{"CommonPopup", "QuantityConfirmPopup", "RewardGetPopup", "CommonThumbnail",
-                                       "CharacterThumbnailSmall"};
+    const std::set<std::string> wanted{"CommonPopup",     "QuantityConfirmPopup",    "RewardGetPopup",
+                                       "CommonThumbnail", "CharacterThumbnailSmall", "Mission"};
     std::map<std::string, Morva::GameObject*> roots;
-    for (int32_t pathID = 1; pathID < 4000 && roots.size() < wanted.size(); ++pathID) {
+    Morva::GameObject* banner = nullptr;
+    for (int32_t pathID = 1; pathID < 4000 && (roots.size() < wanted.size() || banner == nullptr); ++pathID) {
         auto* go = dynamic_object_cast<Morva::GameObject>(
             ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID)));
         if (go == nullptr) continue;
         const std::string name = go->GetName();
         if (wanted.count(name) != 0 && go->GetComponentCount() > 1) roots[name] = go;
+        if (name == "Banner" && go->GetComponentCount() > 1) banner = go;
     }
     ASSERT_EQ(roots.size(), wanted.size());
+    ASSERT_NE(banner, nullptr);
     // Every serialized reference of the box's component is set, and each button's click names a handler.
     struct Box {
         const char* root;
@@ -752,10 +759,12 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
          "CharacterThumbnailView",
          {"content", "thumb", "frame", "inTeamIcon", "element", "level", "loupe", "limitBreakLevel", "bg", "link",
           "mask", "focus", "maxLevel", "select", "buttonController"}},
+        {"Banner", "MissionManager", {"title", "message", "animator"}},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
-        Morva::GameObject* root = roots[box.root];
+        // The banner's manager sits on the child that the animator moves.
+        Morva::GameObject* root = std::string(box.root) == "Banner" ? banner : roots.at(box.root);
         Morva::MonoBehaviour* component = nullptr;
         for (int i = 0; i < root->GetComponentCount(); ++i) {
             auto* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(root->GetComponentAtIndex(i));
@@ -774,6 +783,18 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
             EXPECT_NE(value, nullptr) << name;
         }
     }
+    // The banner's animator plays a controller whose clip ends with the event that shows the next banner.
+    Morva::Animator* animator = banner->QueryComponent<Morva::Animator>();
+    ASSERT_NE(animator, nullptr);
+    AnimatorController* controller = dynamic_cast<AnimatorController*>(animator->GetRuntimeAnimatorController());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->GetAnimationClips().size(), 1u);
+    auto* play = dynamic_object_cast<Morva::AnimationClip>(
+        ResolveObjectReference(controller->GetAnimationClips()[0].instanceID));
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->GetEvents().size(), 1u);
+    EXPECT_EQ(play->GetEvents()[0].functionName, "OnFinishAnimation");
+    EXPECT_FLOAT_EQ(play->GetEvents()[0].time, play->GetLength());
     for (const auto& [name, root] : roots) DestroyGameObjectHierarchy(*root);
     DestroyPersistentManager();
     std::filesystem::remove_all(folder);
