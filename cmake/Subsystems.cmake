@@ -665,7 +665,8 @@ if(TARGET VantorTheaterTests)
   list(FILTER _vantor_theater_test_sources EXCLUDE REGEX "/game/menus/character-theater/gles/tests/")
   set_property(TARGET VantorTheaterTests PROPERTY SOURCES ${_vantor_theater_test_sources})
 endif()
-vantor_tests(VantorEffectsTests LABELS subsystem40 DIRS game/effects LINKS morva_graphics_recording)
+# The mission banner plays the sample data's own banner animation.
+vantor_tests(VantorEffectsTests LABELS subsystem40 DIRS game/effects LINKS morva_graphics_recording morva_game_sample_data)
 # The image effects' pixel suites run on Mesa in their own processes (below).
 if(TARGET VantorEffectsTests)
   get_target_property(_vantor_effects_test_sources VantorEffectsTests SOURCES)

@@ -288,7 +288,10 @@ void SampleScene::Frame(double dt) {
     }
     GetBehaviourManager().Update();
     calls_->Update(kRunDynamicFrameRate);
+    // As the player loop orders them: animators around the legacy animations.
+    if (loop.AnimatorUpdateFirstPass != nullptr) loop.AnimatorUpdateFirstPass();
     if (loop.AnimationUpdate != nullptr) loop.AnimationUpdate();
+    if (loop.AnimatorUpdateSecondPass != nullptr) loop.AnimatorUpdateSecondPass();
     GetLateBehaviourManager().Update();
     calls_->Update(kRunDynamicFrameRate);
     calls_->Update(kEndOfFrame);

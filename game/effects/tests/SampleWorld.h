@@ -106,7 +106,7 @@ class SampleScene : public ::testing::Test {
     MorvaEngine::Material* AddRenderer(Morva::GameObject* go);
 
     // One frame of dt seconds: time, delayed start-up calls, the fixed steps (FixedUpdate, animation,
-    // physics), Update, animation, LateUpdate, the end of the frame. The touches given are the frame's.
+    // physics), Update, animators and animation, LateUpdate, the end of the frame. The touches given are the frame's.
     void Frame(double dt = kFrame);
     void Frames(int count, double dt = kFrame);
     // Frames until the game time has advanced by seconds (or just past it).
