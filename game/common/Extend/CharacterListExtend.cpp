@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "game/api/ShopApi.h"
 #include "game/common/CommonPopup.h"
@@ -10,6 +9,7 @@
 #include "game/common/I18n.h"
 #include "game/common/PopupButton.h"
 #include "game/common/User.h"
+#include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/ShopModels.h"
@@ -68,12 +68,14 @@ System::String* PurchaseMessage(int32_t price, System::String* productLabel) {
     return managed::corlib::FormatStringComposite(format->View(), args);
 }
 
-// The gold shop is the menu header's; until it exists the right button only closes.
+// The gold shop is the menu header's purchase; a screen without a header has none to open.
 void NotEnoughDialog(int32_t price, const char* messageKey) {
     auto* closeOnly = managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); });
     auto* toGoldShop = managed::NewDelegate<System::Action>([] {
         CommonPopup::get_Instance()->Close();
-        ReportPendingHook(PendingHook::MenuHeaderRefresh);
+        if (Menus::Common::Command::MenuHeaderCommand* header =
+                Menus::Common::Command::MenuHeaderCommand::get_Instance())
+            header->BuyGoldAsync(nullptr);
     });
     System::String* message = Localized(messageKey, "gold_value", managed::corlib::FormatString(u"{0:n0}", price));
     CommonPopup::get_Instance()->Open(

@@ -660,7 +660,7 @@ TEST_F(ExtendDialogTest, CancellingTellsTheStoredListenerEndAndTheNotEnoughDialo
     EXPECT_EQ(heard, (std::vector<std::string>{"end", "end"}));
     ClearBoxes();
 
-    // Too little gold: the right button closes (the gold shop waits for the menu header) and nothing else.
+    // Too little gold: without a menu header the right button only closes.
     SetPlayer(19, 100);
     CharacterListExtend::ShowDialog(nullptr, nullptr, nullptr);
     ASSERT_EQ(Messages().size(), 1u);

@@ -79,6 +79,7 @@ class UserWorldTestOf : public Base {
     ios::RecordingAppEnvironment environment_;
     std::string files_;
 };
-using UserWorldTest = UserWorldTestOf<>;
+// A class, not an alias, so that suites name it as their base.
+class UserWorldTest : public UserWorldTestOf<> {};
 
 }  // namespace usertest
