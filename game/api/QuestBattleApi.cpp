@@ -23,6 +23,7 @@
 #include "platform/managed/Box.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 #include "platform/managed/json/Json.h"
 
@@ -163,8 +164,11 @@ QuestBattleApi::ResultDictionary* QuestBattleApi::CreateQuestFinishParameter(int
                                                                              float questBattleClearedTime) {
     // Enemy id → (level → defeats), in the order each first appears.
     auto* enemies = managed::New<JsonObject>();
-    for (int32_t i = 0; i < killedEnemies->Count(); ++i) {
-        Model::Orvels::MEnemy* enemy = killedEnemies->get_Item(i);
+    // The lists are required outside a theater-only finish; a missing one raises as a managed caller sees it.
+    managed::Ptr<EnemyList> enemyList(killedEnemies);
+    managed::Ptr<BossList> bossList(killedBosses);
+    for (int32_t i = 0; i < enemyList->Count(); ++i) {
+        managed::Ptr<Model::Orvels::MEnemy> enemy(enemyList->get_Item(i));
         System::String* id = QuestDecimal(enemy->get_Id());
         System::Object* found = nullptr;
         if (!enemies->TryGetValue(id, &found)) {
@@ -178,7 +182,8 @@ QuestBattleApi::ResultDictionary* QuestBattleApi::CreateQuestFinishParameter(int
         levels->set_Item(level, BoxedInt(static_cast<int32_t>(counted + 1)));
     }
     auto* bosses = managed::New<JsonArray>();
-    for (int32_t i = 0; i < killedBosses->Count(); ++i) bosses->Add(BoxedInt(killedBosses->get_Item(i)->get_Id()));
+    for (int32_t i = 0; i < bossList->Count(); ++i)
+        bosses->Add(BoxedInt(managed::Ptr<Model::Orvels::MBoss>(bossList->get_Item(i))->get_Id()));
 
     Menus::Quest::QuestRecords* records = Menus::Quest::QuestRecords::get_Instance();
     const float milliseconds = questBattleClearedTime * 1000.0f;

@@ -8,6 +8,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 #include "platform/managed/json/JsonNode.h"
 
@@ -18,7 +19,9 @@ using managed::json::Node;
 
 // Each reader walks its own parse of the whole answer, so it sees the answer as the server sent it
 // whichever nested reader the caller holds.
-Node PreDrawnAnswerTree(Common::Api::JsonReader* json) { return Node::Parse(json->ToString()); }
+Node PreDrawnAnswerTree(Common::Api::JsonReader* json) {
+    return Node::Parse(managed::Ptr<Common::Api::JsonReader>(json)->ToString());
+}
 
 BlockBox ReadPreDrawnBox(const Node& block, int32_t blockNumber, int32_t boxNumber) {
     const Node box = block["box" + std::to_string(boxNumber)];

@@ -13,6 +13,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
 
 namespace Vantor::Model {
@@ -62,7 +63,8 @@ Finish::StageMission ReadFinishStageMission(JsonReader* json) {
 }
 }  // namespace
 
-QuestBattlePlayResponse* QuestBattlePlayResponse::CreateFromJson(JsonReader* json) {
+QuestBattlePlayResponse* QuestBattlePlayResponse::CreateFromJson(JsonReader* reader) {
+    managed::Ptr<JsonReader> json(reader);  // null raises, as a managed caller would see it
     // The drop readers parse the whole answer's own text, so they take the outer reader.
     auto* boxes = managed::New<PreDroppedBoxesResponse>(json);
     auto* enemyDrops = managed::New<PreEnemyDroppedContentsResponse>(json);
@@ -100,7 +102,8 @@ System::String* QuestBattleFinishResponse::StageNumberText(int32_t questId) {
                                std::to_string(quest->get_StageNumber()));
 }
 
-QuestBattleFinishResponse* QuestBattleFinishResponse::CreateFromJson(JsonReader* json) {
+QuestBattleFinishResponse* QuestBattleFinishResponse::CreateFromJson(JsonReader* reader) {
+    managed::Ptr<JsonReader> json(reader);  // null raises, as a managed caller would see it
     auto* response = managed::New<QuestBattleFinishResponse>();
     response->questId_ = json->GetInt(BattleAnswerKey(QuestIdKey), 0);
     response->totalExp_ = json->GetInt(BattleAnswerKey(TotalExpKey), 0);
@@ -153,7 +156,8 @@ QuestBattleFinishResponse* QuestBattleFinishResponse::CreateFromJson(JsonReader*
     return response;
 }
 
-QuestBattleContinueResponse* QuestBattleContinueResponse::CreateFromJson(JsonReader* json) {
+QuestBattleContinueResponse* QuestBattleContinueResponse::CreateFromJson(JsonReader* reader) {
+    managed::Ptr<JsonReader> json(reader);  // null raises, as a managed caller would see it
     auto* response = managed::New<QuestBattleContinueResponse>();
     response->player_ = PlayerModel::CreateFromJson(RequiredJsonReader(json, PlayerKey));
     return response;

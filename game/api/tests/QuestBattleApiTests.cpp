@@ -34,6 +34,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/json/Json.h"
@@ -294,6 +295,16 @@ TEST_F(QuestBattleApiTest, FinishResultCountsDefeatsAndReadsTheBattleRecords) {
     EXPECT_NE(empty.find(R"("destroyed_enemies":{},"destroyed_bosses":[],"clear_time":0,)"), std::string::npos)
         << empty;
     EXPECT_NE(empty.find(R"("last_attack_ex":0,"boss_attack_dodge":0,"use_ex_attack":0,)"), std::string::npos) << empty;
+
+    // Outside a theater-only finish the lists are required: a missing one raises, and nothing is sent.
+    for (auto [enemyList, bossList] : {std::pair{enemies, static_cast<QuestBattleApi::BossList*>(nullptr)},
+                                       std::pair{static_cast<QuestBattleApi::EnemyList*>(nullptr), bosses}}) {
+        System::Exception* raised = managed::CatchManaged(
+            [&] { QuestBattleApi::CreateQuestFinishParameter(1, true, enemyList, bossList, 1.0f); });
+        ASSERT_NE(raised, nullptr);
+        EXPECT_EQ(raised->GetClass()->GetFullName(), "System.NullReferenceException");
+    }
+    EXPECT_NE(managed::CatchManaged([] { QuestBattleApi::ParseQuestBattleFinishResponse(nullptr); }), nullptr);
 
     // The theater-only literal whatever the lists and time hold; otherwise the records' result.
     const gameapitest::GameRequest theater = SentBy("main_quest/finish", [&] {
