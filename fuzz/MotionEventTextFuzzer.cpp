@@ -1,7 +1,7 @@
 // The menu character model's animation event texts: an effect text and a vector text from the input read
 // back (fewer than seven pieces raise IndexOutOfRangeException, a flag or number that does not read
 // FormatException; nothing else may escape), and an effect text written from the input's numbers and
-// flags reads back as the numbers at one decimal and the same flags.
+// flags reads back as the numbers to one decimal and the same flags.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +26,7 @@ void StartWorld() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        setup.standingClock = true;  // the popups and the resource manager read the game time
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         return true;
@@ -47,9 +48,6 @@ bool IsAnAnswer(System::Exception* e) {
 
 // A coordinate from two input bytes: -128.0 to 127.9 in steps of 0.05.
 float Coordinate(uint8_t high, uint8_t low) { return float(int8_t(high)) + float(low % 20) * 0.05f; }
-
-// The text's one-decimal number read back.
-float OneDecimal(float v) { return std::stof(std::to_string(std::round(double(v) * 10.0) / 10.0)); }
 
 }  // namespace
 
@@ -79,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                event->EffectRotation.x, event->EffectRotation.y, event->EffectRotation.z};
     const float got[6] = {parts.position.x, parts.position.y, parts.position.z,
                           parts.rotation.x, parts.rotation.y, parts.rotation.z};
+    // One decimal: within half a tenth of the number written (and a hair for the float's own rounding).
     for (int i = 0; i < 6; ++i)
-        if (std::fabs(got[i] - OneDecimal(expected[i])) > 0.051f) Fault("a number did not travel at one decimal");
+        if (std::fabs(got[i] - expected[i]) > 0.0501f + 1e-5f * std::fabs(expected[i]))
+            Fault("a number did not travel at one decimal");
     if (parts.movable != event->IsMovableEffect || parts.projectile != event->IsProjectileEffect ||
         parts.laser != event->IsLaser)
         Fault("a flag did not travel");

@@ -27,6 +27,7 @@ void StartWorld() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        setup.standingClock = true;  // the popups and the resource manager read the game time
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         return true;
