@@ -17,6 +17,8 @@
 #include "game/common/menus/BattleModeSample.h"
 #include "game/common/menus/EnvironmentSwitchView.h"
 #include "game/common/tests/CommonSounds.h"
+#include "game/masterdata/store/MasterRecord.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/SoundBankInfo.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
@@ -28,10 +30,12 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GameWorld.h"
+#include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/interaction/UIEventTrigger.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIPopupList.h"
 
@@ -316,6 +320,41 @@ TEST_F(DebugToolsTest, SearchingAnIdFindsItsRowOrLeavesTheList) {
     starter->SelectMap(row);
     EXPECT_EQ(Vantor::Debugging::QuestBattleDebug::QuestID, 102);
     EXPECT_EQ(U(starter->selectedMap->get_text()), "102");
+    Vantor::Debugging::QuestBattleDebug::QuestID = 1;
+}
+
+class QuestListTest : public masterdatatest::MasterGameWorldTest {};
+
+TEST_F(QuestListTest, TheQuestStarterListsEveryStageAndARowClickSelectsIt) {
+    std::vector<SampleData::MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    WriteMasterDatabase(tables);
+    Vantor::Model::Orvels::BaseMasterData::ClearCache();
+    managed::Handle<GameObject> row(ToolObject(nullptr, "QuestBattleDebug_Label"));
+    row->SetActive(false);
+    row->AddComponent<UILabel>();
+    row->AddComponent<UIEventTrigger>();
+    ServeResource("_Debug/QuestBattleDebug_Label", row.Get());
+
+    GameObject* holder = ToolObject(nullptr, "QuestBattle");
+    auto* starter = holder->AddComponent<Vantor::Debugging::QuestBattleDebug>();
+    starter->uiGrid = ToolObject(holder, "Grid")->AddComponent<UIGrid>();
+    starter->selectedMap = ToolObject(holder, "Selected")->AddComponent<UILabel>();
+    Frames(2);  // Start runs the list's coroutine by name
+    ASSERT_TRUE(starter->allQuestID);
+    ASSERT_GT(starter->allQuestID->get_Count(), 1);
+    auto* rows = starter->uiGrid->GetChildList();
+    ASSERT_EQ(rows->get_Count(), starter->allQuestID->get_Count());
+    const std::string first = std::to_string(starter->allQuestID->get_Item(0));
+    EXPECT_EQ(U(starter->selectedMap->get_text()), first);
+    EXPECT_EQ(Vantor::Debugging::QuestBattleDebug::QuestID, starter->allQuestID->get_Item(0));
+    // A click on the second row selects its id through the row's own label.
+    auto* second = rows->get_Item(1)->GetComponent<UIEventTrigger>();
+    ASSERT_NE(second->onClick, nullptr);
+    EventDelegate::Execute(second->onClick);
+    EXPECT_EQ(Vantor::Debugging::QuestBattleDebug::QuestID, starter->allQuestID->get_Item(1));
+    EXPECT_EQ(U(starter->selectedMap->get_text()), std::to_string(starter->allQuestID->get_Item(1)));
     Vantor::Debugging::QuestBattleDebug::QuestID = 1;
 }
 
