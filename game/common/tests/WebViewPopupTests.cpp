@@ -484,6 +484,31 @@ TEST(WebViewBridgeParseTest, MessagesBecomeMapsOrAreDroppedWhole) {
     EXPECT_EQ(MapText(Vantor::Utils::WebView::JsParamsToDict(nullptr)), "");
 }
 
+TEST(ClickableLinkTest, OnlyTheFirstLinkOfTheTextIsHit) {
+    gametest::EnsureGameWorld();
+    using Vantor::Utils::ClickableLink;
+    const char* text = "Visit [url=42]here[/url]! and [url=7]there[/url]";
+    struct Case {
+        const char* text;
+        int32_t index;
+        bool hit;
+    };
+    const Case cases[] = {
+        {text, -1, false},  // no character under the click
+        {text, 0, false},   // "Visit"
+        {text, 5, false},   // the space before the link
+        {text, 6, true},    // the first letter of "here" with the markup taken out, and where "[url=" starts
+        {text, 14, true},   // "here" in the text with its markup
+        {text, 18, true},   // where "[/url]" starts
+        {text, 19, false},
+        {text, 36, false},  // the second link is never hit
+        {"Visit [url=42]here", 10, false},
+        {"Visit here[/url]", 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClickableLink::IsLinkIndex(S(c.text), c.index), c.hit) << c.text << " @" << c.index;
+}
+
 TEST_F(WebViewPopupTest, BridgeActionsTable) {
     struct Case {
         const char* message;
