@@ -10,6 +10,7 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
 #include "game/model/CharacterTheaterLooksModel.h"
+#include "game/model/CharacterTheaterResourceManagerModel.h"
 #include "game/model/CharacterTheaterTypes.h"
 #include "game/model/CharactersExtensions.h"
 #include "game/model/ChatSharedContext.h"
@@ -100,6 +101,7 @@ using ModelClassesList = managed::ClassList<
     // theater rows, character visuals, gachas, login bonuses, missions, invitations and team-battle rules
     Model::FullScreenEffectType, Model::WindowType, Model::TheaterPosition, Model::CharacterTheaterAppearanceType,
     Model::CharacterTheaterExitType, Model::CharacterTheaterLooksModel, Model::CharacterTheaterTransitionModel,
+    Model::CharacterTheaterResourceManagerModelCacheState, Model::CharacterTheaterResourceManagerModel,
     Model::MissionItemModel,
     // the start-up answer
     Model::InitResponse,

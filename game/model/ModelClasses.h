@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in ModelClasses.cpp; kClassCount grows with it (checked there).
 struct ModelClasses {
-    static constexpr size_t kClassCount = 179;
+    static constexpr size_t kClassCount = 181;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

@@ -139,7 +139,8 @@
       "NotImplementedException)",                                                                                      \
       "the character commands (VantorGame, game/menus/character-theater: the slot commands and views; W3-96)")         \
     X(TheaterStandingTexture,                                                                                          \
-      "a character visual's standing picture (MCharacterVisual.Texture from the playing theater's resources)",         \
+      "a character visual's standing picture: the playing theater's current resource model "                           \
+      "(CharacterTheaterResourceManagerModel.GetStandingTexture of the visual)",                                       \
       "game/masterdata/records/MCharacterVisual.cpp: get_Texture (null)",                                              \
       "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController.CurrentResource; "     \
       "W3-96)")                                                                                                        \
@@ -156,29 +157,26 @@
       "so RequestPlayBattle refuses before sending, as for an unreadable constant)",                                   \
       "the team edit screen (VantorGame, game/menus: TeamEditScene.TeamCharacterMax; W3-90)")                          \
     X(TheaterResourceOwner,                                                                                            \
-      "the playing theater's resource model as the commands use it: the cached background picture by id, the "         \
-      "caching state, the standing textures' load and release, and the player (Theater) whose EnableSkip brings the "  \
-      "skip button back",                                                                                              \
-      "game/menus/character-theater/commands/ScreenCommands.cpp: BackgroundVisualEffect (an id above 3 keeps the "     \
-      "picture shown, reported once), FullScreenEffect and SpecialFullScreenEffect (the skip button stays off after "  \
-      "the effect, reported once); commands/ResourceCommands.cpp: the caching wait and the standing textures' load "   \
-      "and release (report, then raise NotImplementedException)",                                                      \
-      "the theater's resource model (VantorGame, game/resources: CharacterTheaterResourceManagerModel with "           \
-      "GetBackground, GetCacheState, CacheStandingTexture, RemoveUnusedStandingTextureCache and Theater; W3-47)")      \
+      "the player that owns the theater's resource model (CharacterTheaterResourceManagerModel.Theater, held as "      \
+      "an object until the player's class exists), whose EnableSkip brings the skip button back",                      \
+      "game/menus/character-theater/commands/ScreenCommands.cpp: FullScreenEffect and SpecialFullScreenEffect (the "   \
+      "skip button stays off after the effect, reported once)",                                                        \
+      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController.EnableSkip; W3-96)")   \
     X(TheaterCurrentResource,                                                                                          \
       "the playing theater's resources (CharacterTheaterController.CurrentResource): the concentrated linework "       \
       "objects by kind that ConcentratedLineworkView shows, restarts and hides",                                       \
       "game/menus/character-theater/views/CameraShakeView.cpp: ConcentratedLineworkView::FindLinework (null: "         \
       "no linework shows, IsShown is false, Hide changes nothing)",                                                    \
-      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController; W3-96)")              \
+      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController.CurrentResource, "     \
+      "whose GetConcentratedLinework answers; W3-96)")                                                                 \
     X(TheaterBackgroundFill,                                                                                           \
-      "BackgroundView.FillTexture(resourceModel, backgroundId, margin): the picture cached for the id, "               \
-      "fitted to the screen, shown unless the id is the reserved transparent one",                                     \
-      "game/menus/character-theater/views/BackgroundView.h (not declared until the resource model exists; "            \
-      "SetTexture shows a picture); game/menus/character-theater/commands/ScreenCommands.cpp: BackgroundVisualEffect " \
-      "(ids 1 to 3 keep the picture shown, reported once)",                                                            \
-      "the theater's resource model (VantorGame, game/resources: CharacterTheaterResourceManagerModel with "           \
-      "GetBackground and ReservedTransparentBackgroundId; W3-47)")                                                     \
+      "BackgroundView.FillTexture(resourceModel, backgroundId, margin): the picture the resource model caches for "    \
+      "the id (GetBackground), fitted to the screen, shown unless the id is the reserved transparent one",             \
+      "game/menus/character-theater/views/BackgroundView.h (not declared yet; SetTexture shows a picture); "           \
+      "game/menus/character-theater/commands/ScreenCommands.cpp: BackgroundVisualEffect (any id above 0 keeps the "    \
+      "picture shown, reported once)",                                                                                 \
+      "the theater's background view (VantorGame, game/menus/character-theater/views: BackgroundView.FillTexture "     \
+      "over CharacterTheaterResourceManagerModel; W3-96)")                                                             \
     X(TheaterCharacterSlots,                                                                                           \
       "the theater's character slots: CharacterPositionContainerView, CharacterPositionView (placement, "              \
       "faces, highlight, entrances, exits, tackles, shakes, bounces, emotion sounds), CharacterSlidableView, "         \
@@ -187,9 +185,10 @@
       "exist); game/menus/character-theater/commands/ScreenCommands.cpp: FlashEffect::OnFlashed (no emotion mark is "  \
       "cleared, reported once), FullScreenEffect (no slot reset behind a hiding cover), the rival effect (no "         \
       "character copies, reported once); commands/WindowCommands.cpp: TalkWindowEffect (reports, then raises "         \
-      "NotImplementedException)",                                                                                      \
+      "NotImplementedException); commands/ResourceCommands.cpp: StandingTextureDisposeEffect (reports, then raises "   \
+      "NotImplementedException; the resource model's RemoveUnusedStandingTextureCache takes the shown slots' paths)",  \
       "the character visual (VantorGame, game/model: MCharacterVisual with faces, FaceOffset, VisualSizeType; "        \
-      "W3-51/W3-54), the resource model's GetEmotion (W3-47), I18n.ResourcesLoad (W3-30) and Liro.AddChild "           \
+      "W3-51/W3-54), I18n.ResourcesLoad (W3-30) and Liro.AddChild "                                                    \
       "(W3-33)")                                                                                                       \
     /* Battle. */                                                                                                      \
     X(QuestAttackSet,                                                                                                  \

@@ -2,34 +2,40 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/masterdata/records/MCharacterTheater.h"
+#include "game/model/CharacterTheaterResourceManagerModel.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
 
 namespace Vantor::Menus::CharacterTheater {
 
 namespace {
-[[noreturn]] void ThrowWithoutResourceModel(const char* command) {
-    ReportPendingHook(PendingHook::TheaterResourceOwner);
-    managed::ThrowNew<System::NotImplementedException>(
-        "%s needs the theater's resource model, which does not exist yet", command);
+[[noreturn]] void ThrowWithoutCharacterSlots(const char* command) {
+    ReportPendingHook(PendingHook::TheaterCharacterSlots);
+    managed::ThrowNew<System::NotImplementedException>("%s needs the theater's character slots, which do not exist yet",
+                                                       command);
 }
 }  // namespace
 
-managed::Enumerator WaitForDynamicCachingEffect::Execute(Resource*) {
+managed::Enumerator WaitForDynamicCachingEffect::Execute(Resource* resource) {
     isExecuting = true;
-    ThrowWithoutResourceModel("WaitForDynamicCachingEffect");
-    co_return;
+    while (resource->GetCacheState(theater) != Resource::CacheState::Completed) co_yield nullptr;
+    isCompleted = true;
 }
 
-managed::Enumerator StandingTextureDynamicLoadEffect::Execute(Resource*) {
+managed::Enumerator StandingTextureDynamicLoadEffect::Execute(Resource* resource) {
     isExecuting = true;
-    ThrowWithoutResourceModel("StandingTextureDynamicLoadEffect");
-    co_return;
+    // Set by the callback, which runs inside the call when no picture is missing.
+    auto* loaded = managed::Array<bool>::New(1);
+    resource->CacheStandingTexture(theater, managed::NewDelegate<System::Action>([loaded] { (*loaded)[0] = true; }));
+    while (!(*loaded)[0]) co_yield nullptr;
+    isCompleted = true;
 }
 
 managed::Enumerator StandingTextureDisposeEffect::Execute(Resource*) {
     isExecuting = true;
-    ThrowWithoutResourceModel("StandingTextureDisposeEffect");
+    ThrowWithoutCharacterSlots("StandingTextureDisposeEffect");
     co_return;
 }
 

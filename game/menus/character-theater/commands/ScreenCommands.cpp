@@ -37,11 +37,7 @@ managed::Enumerator FullScreenFillEffect::Execute(Resource*) {
 managed::Enumerator BackgroundVisualEffect::Execute(Resource*) {
     isExecuting = true;
     BackgroundView::get_Instance()->UseEffect(effect);
-    if (backgroundId > Model::Orvels::MCharacterTheater::ReservedBackgroundId) {
-        ReportPendingHook(PendingHook::TheaterResourceOwner);
-    } else if (backgroundId > 0) {
-        ReportPendingHook(PendingHook::TheaterBackgroundFill);
-    }
+    if (backgroundId > 0) ReportPendingHook(PendingHook::TheaterBackgroundFill);
     isCompleted = true;
     co_return;
 }
