@@ -163,9 +163,8 @@ void CharacterTheaterResourceManagerModel::CacheResources(System::Action* onComp
 
     if (characterVisualCache_->get_Count() != 0) {
         CharacterTheaterResourceManagerModel* self = this;
-        ExecuteAllVisualPreLoad(managed::NewDelegate<System::Action>([self, onCompleted] {
-            self->PreLoadOther(onCompleted);
-        }));
+        ExecuteAllVisualPreLoad(
+            managed::NewDelegate<System::Action>([self, onCompleted] { self->PreLoadOther(onCompleted); }));
     } else {
         PreLoadOther(onCompleted);
     }
@@ -236,9 +235,9 @@ void CharacterTheaterResourceManagerModel::LoadConcentratedLineworks() {
     using Menus::CharacterTheater::ConcentratedLineworkType;
     for (ConcentratedLineworkType type : {ConcentratedLineworkType::ForDeparture, ConcentratedLineworkType::ForRival,
                                           ConcentratedLineworkType::ForShock}) {
-        MorvaEngine::GameObject* linework =
-            Common::AssetBundleLoader::LoadGameObject(TheaterEffectPath(int32_t(type)), nullptr,
-                                                      Pellings::CategoryEnum::Theater, Pellings::LifeTimeEnum::Immediate);
+        MorvaEngine::GameObject* linework = Common::AssetBundleLoader::LoadGameObject(
+            TheaterEffectPath(int32_t(type)), nullptr, Pellings::CategoryEnum::Theater,
+            Pellings::LifeTimeEnum::Immediate);
         // The loader has already logged what it could not load.
         if (!managed::IsAlive(linework)) continue;
         for (MorvaEngine::SpriteRenderer* renderer : *linework->GetComponentsInChildren<MorvaEngine::SpriteRenderer>())
@@ -303,8 +302,8 @@ void CharacterTheaterResourceManagerModel::CacheDynamically(MCharacterTheater* t
         Pellings::CategoryEnum::TheaterTexture);
 }
 
-void CharacterTheaterResourceManagerModel::OnBackgroundLoaded(int32_t rowId, int32_t backgroundId,
-                                                              System::String* path, MorvaEngine::Texture2D* texture) {
+void CharacterTheaterResourceManagerModel::OnBackgroundLoaded(int32_t rowId, int32_t backgroundId, System::String* path,
+                                                              MorvaEngine::Texture2D* texture) {
     // A missing picture still completes the row, so the play does not wait for ever; it shows no picture.
     if (texture == nullptr) {
         Warn("theater background not loaded: " + (path != nullptr ? path->ToUTF8() : std::string()));
@@ -330,6 +329,9 @@ void CharacterTheaterResourceManagerModel::OnProgress(MCharacterTheater* theater
     if (bkgCache_->TryGetValue(backgroundId, &texture) && texture != nullptr) MorvaEngine::Object::Destroy(texture);
     bkgCache_->Remove(backgroundId);
     bkgReferenceCount_->Remove(backgroundId);
+    // The resource manager still lists the destroyed picture and would hand it back to a later row asking for
+    // the same background; its entries go unless a background load is in flight.
+    if (!get_IsCachingAny()) Pellings::ResourceManager::KillByCategory(Pellings::CategoryEnum::TheaterTexture);
 }
 
 void CharacterTheaterResourceManagerModel::CacheStandingTexture(MCharacterTheater* theater, System::Action* callback) {

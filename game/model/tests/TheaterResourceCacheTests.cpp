@@ -44,12 +44,12 @@ MasterTable Theaters(const std::vector<Row>& rows) {
 MasterTable PlainVisuals(std::initializer_list<int> ids) {
     std::vector<Row> rows;
     for (int id : ids) rows.push_back({{"id", std::to_string(id)}, {"resource_2d_id", "0"}});
-    return masterdatatest::RecordTable(MCharacterVisual::SELECT_STMT, {"name", "resource_2d_id", "visual_size"},
-                                       rows);
+    return masterdatatest::RecordTable(MCharacterVisual::SELECT_STMT, {"name", "resource_2d_id", "visual_size"}, rows);
 }
 
 Row TheaterRow(int id, int theater, const char* background) {
-    return {{"id", std::to_string(id)}, {"theater_id", std::to_string(theater)}, {"background_resource_2d_id", background}};
+    return {
+        {"id", std::to_string(id)}, {"theater_id", std::to_string(theater)}, {"background_resource_2d_id", background}};
 }
 
 System::Action* Counter(int* calls) {
@@ -72,8 +72,8 @@ class TheaterResourceCacheTest : public modeltest::ModelWorldTest {
 };
 
 TEST_F(TheaterResourceCacheTest, RowsOfTheTheatersInTheGivenOrderAndTheMessageSpeedOption) {
-    WriteMasterDatabase({Theaters({TheaterRow(5, 7, "1"), TheaterRow(3, 7, "2"), TheaterRow(1, 2, "0"),
-                                   TheaterRow(9, 9, "3")})});
+    WriteMasterDatabase(
+        {Theaters({TheaterRow(5, 7, "1"), TheaterRow(3, 7, "2"), TheaterRow(1, 2, "0"), TheaterRow(9, 9, "3")})});
     std::vector<int32_t> ids;
     for (MCharacterTheater* row : *Model({7, 2})->get_CharacterTheaters()) ids.push_back(row->get_Id());
     EXPECT_EQ(ids, (std::vector<int32_t>{3, 5, 1}));
@@ -88,9 +88,9 @@ TEST_F(TheaterResourceCacheTest, RowsOfTheTheatersInTheGivenOrderAndTheMessageSp
 TEST_F(TheaterResourceCacheTest, AReservedOnlyPlayCompletesInsideTheCall) {
     Row narrated = TheaterRow(2, 1, "3");
     narrated["m_character_visual_id_window_narrator"] = "8";
-    WriteMasterDatabase(
-        {Theaters({TheaterRow(1, 1, "1"), narrated, TheaterRow(3, 1, "2"), TheaterRow(4, 1, "3"), TheaterRow(5, 1, "0")}),
-         PlainVisuals({8})});
+    WriteMasterDatabase({Theaters({TheaterRow(1, 1, "1"), narrated, TheaterRow(3, 1, "2"), TheaterRow(4, 1, "3"),
+                                   TheaterRow(5, 1, "0")}),
+                         PlainVisuals({8})});
     auto* star = managed::New<MorvaEngine::GameObject>(gametest::S("Star"));
     ServeResource("Default/Prefabs/Effects/Menus/CharacterTheater/UI_EMO_002", star);
     CharacterTheaterResourceManagerModel* model = Model({1});

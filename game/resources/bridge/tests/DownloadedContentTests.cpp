@@ -3,6 +3,7 @@
 // gatherers bringing its enciphered bundle, its plain bundle and its raw images into the engine; a second
 // round with the server gone is served from the caches.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,12 +24,14 @@
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
 #include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/model/CharacterFaceModel.h"
 #include "game/model/CharacterModel.h"
+#include "game/model/CharacterTheaterResourceManagerModel.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
@@ -344,6 +347,133 @@ TEST_F(DownloadedContentTest, PicturesOfThingsArriveOnDemandAsRawImages) {
     EXPECT_EQ(backgroundPath, "Thumbnail/ch_frame_bg5");
     EXPECT_EQ(background->get_height(), 64);
     EXPECT_EQ(item->get_height(), 64);
+}
+
+// A play of four rows against the sample's asset host: backgrounds 4, 5, then 4 twice. The background window runs one
+// dynamic row ahead; a background asked for by one row is released once the next dynamic row has shown its own, a
+// shared one stays. Standing pictures load once per path and are dropped when no slot shows them.
+TEST_F(DownloadedContentTest, TheaterCacheLoadsBackgroundsAndStandingPicturesFromTheAssetHost) {
+    StartServerAndClient();
+    {
+        // Rows made from a sample row, with neither linework nor speakers; visual 1 is 2-D id 1001, visual 2
+        // 10001.
+        const std::string db =
+            Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+        const char* sql =
+            "CREATE TEMP TABLE row AS SELECT * FROM m_character_theater WHERE id = 20101;"
+            "UPDATE row SET theater_id = 9901, pre_full_screen_effect = 0, post_full_screen_effect = 0, "
+            "special_full_screen_effect = 0, talk_with_bounce = 0, m_character_visual_id_window_narrator = '0', "
+            "se = '', m_character_visual_id_left = 1, m_character_visual_id_center = NULL, "
+            "m_character_visual_id_right = NULL;"
+            "UPDATE row SET id = 990101, background_resource_2d_id = '4';"
+            "INSERT INTO m_character_theater SELECT * FROM row;"
+            "UPDATE row SET id = 990102, background_resource_2d_id = '5', m_character_visual_id_center = 2, "
+            "m_character_visual_id_right = 1;"
+            "INSERT INTO m_character_theater SELECT * FROM row;"
+            "UPDATE row SET id = 990103, background_resource_2d_id = '4', m_character_visual_id_center = NULL, "
+            "m_character_visual_id_right = NULL;"
+            "INSERT INTO m_character_theater SELECT * FROM row;"
+            "UPDATE row SET id = 990104;"
+            "INSERT INTO m_character_theater SELECT * FROM row;";
+        char* error = nullptr;
+        const int rc = sqlite3_exec(handle, sql, nullptr, nullptr, &error);
+        const std::string message = error != nullptr ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(handle);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+    Bridge::Activate();
+    auto pump = [this](auto done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            PreloadQueueInstance().WaitForAllOperations();
+            UpdateWebRequests();
+            FrameAfterPause();
+        }
+        return done();
+    };
+    using Model = Vantor::Model::CharacterTheaterResourceManagerModel;
+    using State = Model::CacheState;
+    auto* model = managed::New<Model>(nullptr, 9901);
+    auto* rows = model->get_CharacterTheaters();
+    ASSERT_EQ(rows->Count(), 4);
+    Vantor::Model::Orvels::MCharacterTheater* row[4] = {(*rows)[0], (*rows)[1], (*rows)[2], (*rows)[3]};
+
+    int started = 0;
+    model->CacheResources(managed::NewDelegate<System::Action>([&started] { ++started; }));
+    EXPECT_EQ(started, 0) << "the visuals' faces are on their way";
+    EXPECT_EQ(model->GetCacheState(row[0]), State::Caching);
+    EXPECT_TRUE(model->get_IsCachingAny());
+    ASSERT_TRUE(pump([&] { return started == 1 && !model->get_IsCachingAny(); }));
+    EXPECT_EQ(model->GetCacheState(row[0]), State::Completed);
+    MorvaEngine::Texture2D* first = model->GetBackground(4);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->get_width(), 128);
+    EXPECT_EQ(model->GetCacheState(row[1]), State::Waiting) << "one row ahead only";
+
+    model->OnStartedTheater(row[0]);
+    EXPECT_EQ(model->GetCacheState(row[1]), State::Caching);
+    ASSERT_TRUE(pump([&] { return model->GetCacheState(row[1]) == State::Completed; }));
+    ASSERT_NE(model->GetBackground(5), nullptr);
+
+    // Only the background order of a dynamic row releases; 4 was asked for once, so it goes.
+    model->OnProgress(row[1], 5);
+    EXPECT_EQ(model->GetBackground(4), first);
+    model->OnProgress(row[1], 10);
+    EXPECT_EQ(model->GetBackground(4), nullptr);
+    FrameAfterPause();
+    EXPECT_FALSE(managed::IsAlive(first));
+
+    // 4 again: loaded anew for the third row, then shared by the fourth, which no release touches.
+    model->OnStartedTheater(row[1]);
+    EXPECT_EQ(model->GetCacheState(row[2]), State::Caching);
+    ASSERT_TRUE(pump([&] { return model->GetCacheState(row[2]) == State::Completed; }));
+    MorvaEngine::Texture2D* again = model->GetBackground(4);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(managed::IsAlive(again)) << "not the released picture";
+    model->OnStartedTheater(row[2]);
+    EXPECT_EQ(model->GetCacheState(row[3]), State::Completed) << "cached already";
+    EXPECT_FALSE(model->get_IsCachingAny());
+    model->OnProgress(row[3], 10);
+    EXPECT_EQ(model->GetBackground(4), again);
+
+    // Standing pictures: visual 1 shown twice and visual 2 make two loads and one callback.
+    auto* sora = model->GetVisual(1);
+    auto* ren = model->GetVisual(2);
+    ASSERT_NE(sora, nullptr);
+    ASSERT_NE(ren, nullptr);
+    int standing = 0;
+    model->CacheStandingTexture(row[1], managed::NewDelegate<System::Action>([&standing] { ++standing; }));
+    EXPECT_EQ(standing, 0);
+    ASSERT_TRUE(pump([&] { return standing != 0; }));
+    pump([] { return false; });  // a second report would come meanwhile
+    EXPECT_EQ(standing, 1);
+    MorvaEngine::Texture2D* soraStand = model->GetStandingTexture(sora);
+    ASSERT_NE(soraStand, nullptr);
+    EXPECT_EQ(soraStand->get_height(), 192);
+    ASSERT_NE(model->GetStandingTexture(ren), nullptr);
+    // All of the first row's characters are cached: at once.
+    model->CacheStandingTexture(row[0], managed::NewDelegate<System::Action>([&standing] { ++standing; }));
+    EXPECT_EQ(standing, 2);
+
+    // Only Ren is still shown.
+    auto* shown = managed::New<System::Collections::Generic::List<System::String*>>();
+    shown->Add(ren->get_StandRawImagePath());
+    model->RemoveUnusedStandingTextureCache(shown);
+    EXPECT_EQ(model->GetStandingTexture(sora), nullptr);
+    MorvaEngine::Texture2D* renStand = model->GetStandingTexture(ren);
+    ASSERT_NE(renStand, nullptr);
+    FrameAfterPause();
+    EXPECT_TRUE(managed::IsAlive(renStand));
+    EXPECT_FALSE(managed::IsAlive(soraStand));
+
+    model->UnLoadAllTexture();
+    FrameAfterPause();
+    EXPECT_FALSE(managed::IsAlive(again));
+    EXPECT_FALSE(managed::IsAlive(renStand));
+    EXPECT_EQ(model->GetVisual(1), nullptr);
+    EXPECT_EQ(model->GetCacheState(row[0]), State::Completed) << "the states stay";
 }
 
 }  // namespace
