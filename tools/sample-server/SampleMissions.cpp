@@ -22,6 +22,27 @@ void IdList(JsonWriter& json, const char* key, const std::vector<int32_t>& ids) 
 }
 }  // namespace
 
+void WriteCountedMissionsMembers(JsonWriter& json) {
+    json.Key("mission_free");
+    json.StartArray();
+    json.StartObject();
+    json.Key("type");
+    json.String("total_destroy_enemy");
+    json.Key("parameter");
+    json.Int(0);
+    json.EndObject();
+    json.EndArray();
+    json.Key("mission_period");
+    json.StartArray();
+    json.StartObject();
+    json.Key("m_mission_period_id");
+    json.Int(4);
+    json.Key("parameter");
+    json.Int(0);
+    json.EndObject();
+    json.EndArray();
+}
+
 void WriteClearMissionsMember(JsonWriter& json, ServerContext& context, int64_t playerId, int64_t now) {
     const std::optional<Player> player = context.store.LoadPlayer(playerId);
     if (!player) return;

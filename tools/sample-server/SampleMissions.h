@@ -15,4 +15,9 @@ struct ServerContext;
 // nothing otherwise.
 void WriteClearMissionsMember(JsonWriter& json, ServerContext& context, int64_t playerId, int64_t now);
 
+// A quest play's "mission_free" (by type) and "mission_period" (by id): the sample's counted missions (free 3,
+// "total_destroy_enemy", and period 4, "total_destroy_boss") with the progress the server holds, which is none:
+// the client counts them during the battle.
+void WriteCountedMissionsMembers(JsonWriter& json);
+
 }  // namespace MorvaSampleServer

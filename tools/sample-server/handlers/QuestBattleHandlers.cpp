@@ -13,6 +13,7 @@
 
 #include "tools/sample-server/PlayerCollection.h"
 #include "tools/sample-server/PlayerJson.h"
+#include "tools/sample-server/SampleMissions.h"
 #include "tools/sample-server/ServerContext.h"
 #include "tools/sample-server/handlers/Handlers.h"
 
@@ -361,8 +362,7 @@ void HandleQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswe
     Member(json, "default_auto_mode_use", 1);
     Member(json, "player_attack_damage_rate", 100);
     Member(json, "enemy_attack_damage_rate", 100);
-    WriteEmptyList(json, "mission_free");
-    WriteEmptyList(json, "mission_period");
+    WriteCountedMissionsMembers(json);
 }
 
 void HandleQuestContinue(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

@@ -71,6 +71,9 @@ TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
     EXPECT_EQ(play["pre_enemy_dropped_contents"][0]["drop_id"].GetInt(), 1);
     EXPECT_EQ(play["pre_dropped_soul_pieces"][0].GetInt(), 7);
     EXPECT_TRUE(play["exp_up_item"].IsObject());
+    // The counted sample missions for the client to count during the battle.
+    EXPECT_STREQ(play["mission_free"][0]["type"].GetString(), "total_destroy_enemy");
+    EXPECT_EQ(play["mission_period"][0]["m_mission_period_id"].GetInt(), 4);
 
     EXPECT_TRUE(Send("main_quest/do_continuation", "&play_log_id=" + std::to_string(playLog))["player"].IsObject());
     EXPECT_STREQ(Send("weekly_quest/finish", Finished(playLog, 1, 65000)).GetString(), "1002")
