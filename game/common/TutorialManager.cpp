@@ -1,6 +1,5 @@
 #include "game/common/TutorialManager.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "game/api/PlayerApis.h"
 #include "game/common/Ad.h"
@@ -11,11 +10,17 @@
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/common/User.h"
+#include "game/masterdata/records/MBoss.h"
+#include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MMainQuest.h"
 #include "game/masterdata/records/MQuestStage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/model/CharacterModel.h"
+#include "game/model/MainQuestGuideModel.h"
 #include "game/model/PlayerModel.h"
+#include "game/model/QuestBattleResponses.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
@@ -23,6 +28,8 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/ManagedFormat.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
@@ -121,9 +128,95 @@ void TutorialManager::PrepareStageSelect() {
 }
 
 void TutorialManager::PlayQuest() {
-    // The tutorial's quest-play request and its answer's battle parameters come with the tutorial API
-    // (pending-hook ledger: TutorialRequests); until then the quest does not start.
-    ReportPendingHook(PendingHook::TutorialRequests);
+    TutorialManager* self = this;
+    auto* api = managed::New<Vantor::Common::Api::TutorialApi>();
+    api->GetQuestBattlePlay(managed::NewDelegate<Pinwale::Action<Model::QuestBattlePlayResponse*>>(
+                                [self](Model::QuestBattlePlayResponse* response) { self->StartQuest(response); }),
+                            nullptr);
+}
+
+void TutorialManager::StartQuest(Model::QuestBattlePlayResponse* response) {
+    using Model::CharacterModel;
+    SceneManager* scenes = SceneManager::get_Instance();
+    Model::SceneParameter* parameter = scenes->GetParameter(Scenes::QuestBattle);
+    parameter->Set<int32_t>("play_log_id", response->get_PlayLogId());
+    parameter->Set<int32_t>("quest_id", response->get_QuestId());
+    parameter->Set<int32_t>("stage_id", response->get_StageId());
+    Model::QuestBattlePlayResponse::CharacterArray* characters = response->get_PlayerCharacters();
+    if (characters != nullptr && characters->Length() == 1) {
+        // The first quest is played by two: the guest leads, the player's one character follows.
+        if (CharacterModel* guest = CreateTutorialICG()) {
+            auto* both = managed::Array<CharacterModel*>::New(2);
+            both->Get()[0] = guest;
+            both->Get()[1] = characters->Get()[0];
+            characters = both;
+        }
+    }
+    parameter->Set<System::Object*>("characters", characters);
+    parameter->Set<System::Object*>("following_friend", response->get_FollowingFriend());
+    parameter->Set<Model::PreDroppedBoxes>("pre_dropped_boxes", response->get_PreDroppedBoxes());
+    parameter->Set<System::Object*>("pre_enemy_dropped_contents", response->get_PreEnemyDroppedContents());
+    parameter->Set<System::Object*>("pre_dropped_soul_pieces", response->get_PreDroppedSoulpieces());
+    parameter->Set<System::Object*>("used_buff_items", response->get_UseBuffItems());
+    parameter->Set<bool>("exp_up_item", response->get_UseExpUpItem());
+    parameter->Set<System::String*>("quest_type", MORVA_LITERAL("Main"));
+
+    Vantor::Common::User::set_CanUseExCount(response->get_CanUseExCount());
+    Vantor::Common::User::set_PlayerAttackDamageRate(response->get_PlayerAttackDamageRate());
+    Vantor::Common::User::set_EnemyAttackDamageRate(response->get_EnemyAttackDamageRate());
+    MorvaEngine::Debug::Log(managed::corlib::FormatString(u"攻防補正値をサーバーから取得{0}/{1}",
+                                                          response->get_PlayerAttackDamageRate(),
+                                                          response->get_EnemyAttackDamageRate()));
+
+    scenes->StoreParameter(Scenes::QuestBattle, parameter);
+    NextTutorialScene(Scenes::QuestBattle);
+}
+
+Model::CharacterModel* TutorialManager::CreateTutorialICG() {
+    Model::Orvels::MCharacter* master = Model::Orvels::MCharacter::LoadFromPK(GuestCharacterId);
+    if (master == nullptr) return nullptr;  // the load has reported the missing row
+    auto* guest = managed::New<Model::CharacterModel>(master, 1);
+    guest->set_TeamIndex(0);
+    guest->set_CharacterIndex(1);
+    guest->set_IsMainTeam(true);
+    guest->set_Visible(true);
+    guest->set_Exp(0);
+    guest->set_CorrectionHp(master->get_InitHp());
+    guest->set_CorrectionSp(master->get_InitSp());
+    guest->set_CorrectionAtk(master->get_InitAtk());
+    guest->set_CorrectionDef(master->get_InitDef());
+    guest->set_CorrectionCrt(master->get_InitCrt());
+    guest->set_Speed(master->get_Speed());
+    return guest;
+}
+
+void TutorialManager::EndQuest(int32_t playLogId, FinishedCallback* onFinished, EnemyList* defeatedEnemies,
+                               BossList* defeatedBosses, float clearTime) {
+    FinishQuest(playLogId, onFinished, defeatedEnemies, defeatedBosses, clearTime);
+}
+
+void TutorialManager::FinishQuest(int32_t playLogId, FinishedCallback* onFinished, EnemyList* defeatedEnemies,
+                                  BossList* defeatedBosses, float clearTime) {
+    TutorialManager* self = this;
+    auto* success = managed::NewDelegate<FinishedCallback>([self, onFinished](Model::QuestBattleFinishResponse* r) {
+        self->currentStep = int32_t(self->currentStep) <= int32_t(TutorialStep::Quest1_1)
+                                ? TutorialStep::MyPageToGacha
+                                : TutorialStep::MyPageToTutorialEnd;
+        MorvaEngine::QualitySettings::set_antiAliasing(2);
+        if (onFinished != nullptr) {
+            onFinished->Invoke(r);
+        } else {
+            NextTutorialScene(Scenes::MyPage);
+        }
+    });
+    auto* failure = managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [](Vantor::Common::HTTPResponseWrapper*) {
+            MorvaEngine::QualitySettings::set_antiAliasing(2);
+            MorvaEngine::Time::set_timeScale(1);
+            NextTutorialScene(Scenes::Intro);
+        });
+    auto* api = managed::New<Vantor::Common::Api::TutorialApi>();
+    api->GetQuestBattleFinish(success, failure, playLogId, defeatedEnemies, defeatedBosses, clearTime);
 }
 
 void TutorialManager::EndMyPageToGacha() { currentStep = TutorialStep::Shop; }
@@ -233,7 +326,11 @@ MORVA_BIND(TutorialManager) {
     MORVA_METHOD(CreateUpLeftArrow).Params("parent");
     MORVA_METHOD(CreateUpRightArrow).Params("parent");
     MORVA_METHOD(ResumeTutorial, MethodAttr::Private);
+    MORVA_METHOD(EndQuest).Params("playLogId, onFinished, defeatedEnemies, defeatedBosses, clearTime");
     MORVA_METHOD(PlayQuest, MethodAttr::Private);
+    MORVA_METHOD(FinishQuest, MethodAttr::Private)
+        .Params("playLogId, onFinished, defeatedEnemies, defeatedBosses, clearTime");
+    MORVA_METHOD(CreateTutorialICG, MethodAttr::Private);
 }
 
 }  // namespace Vantor::Managers

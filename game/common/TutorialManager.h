@@ -23,10 +23,23 @@ namespace MorvaEngine {
 class GameObject;
 class Transform;
 }  // namespace MorvaEngine
+namespace System::Collections::Generic {
+template <class T>
+class List;
+}
 namespace Pinwale {
 template <class... A>
 class Action;
 }
+namespace Vantor::Model {
+class CharacterModel;
+class QuestBattleFinishResponse;
+class QuestBattlePlayResponse;
+namespace Orvels {
+class MBoss;
+class MEnemy;
+}  // namespace Orvels
+}  // namespace Vantor::Model
 class UIPanel;
 
 namespace Vantor::Managers {
@@ -59,6 +72,9 @@ class TutorialManager : public System::Object {
   public:
     static constexpr const char* GuideArrowPrefabPath = "Tutorial/MenuGuideArrow";
     static constexpr int32_t GuestCharacterId = 10001;
+    using EnemyList = System::Collections::Generic::List<Model::Orvels::MEnemy*>;
+    using BossList = System::Collections::Generic::List<Model::Orvels::MBoss*>;
+    using FinishedCallback = Pinwale::Action<Model::QuestBattleFinishResponse*>;
 
     static TutorialManager* get_Instance();
     // The current player's user type is 0 (none: false).
@@ -70,6 +86,11 @@ class TutorialManager : public System::Object {
 
     void EndInitialize();
     void EndSignup();
+    // The quest battle's result during the tutorial. Once answered the step moves on (the first quest
+    // to the gacha, the second to the end) and onFinished gets the answer, or my page opens; a failed
+    // finish restarts at the intro at normal speed, the step left for the server's status to resume.
+    void EndQuest(int32_t playLogId, FinishedCallback* onFinished, EnemyList* defeatedEnemies, BossList* defeatedBosses,
+                  float clearTime);
     void EndMyPageToGacha();
     void EndShopToCharacterDetail();
     void EndGacha();
@@ -98,7 +119,12 @@ class TutorialManager : public System::Object {
   private:
     void ResumeTutorial();
     void PlayQuest();
+    void StartQuest(Model::QuestBattlePlayResponse* response);
+    void FinishQuest(int32_t playLogId, FinishedCallback* onFinished, EnemyList* defeatedEnemies,
+                     BossList* defeatedBosses, float clearTime);
     void PrepareStageSelect();
+    // The first quest's guest: master character 10001 at level 1 in the main team (none without the row).
+    Model::CharacterModel* CreateTutorialICG();
 
     TutorialStep currentStep = TutorialStep::None;
 };

@@ -82,12 +82,6 @@
       "(report once; the view key is removed and no mask toggles)",                                                    \
       "the purchase popup views (VantorGame, game/menus: CoinPopupView, SoulticketPopupView, TimeBuffItemPopupView; "  \
       "W3-82, W3-91)")                                                                                                 \
-    X(TutorialRequests,                                                                                                \
-      "the tutorial's quest calls (TutorialApi's \"tutorial/quest_play\" and \"tutorial/quest_finish\"), the quest "   \
-      "parameters with the guest character 10001 (CreateTutorialICG) and EndQuest with its failure restart",           \
-      "game/common/TutorialManager.cpp: TutorialManager::PlayQuest (reports once; the quest does not start); "         \
-      "EndQuest is not declared until the calls exist",                                                                \
-      "the tutorial API's quest calls (VantorGame, game/api: TutorialApi)")                                            \
     X(TutorialScreens,                                                                                                 \
       "the screens' view models the tutorial hands results to: EndShop (the gacha play's result and the "              \
       "\"shop_purchase_failed\" message on ShopItemViewModel), EndTeamEdit (the update-teams call with "               \

@@ -1,6 +1,6 @@
-// The tutorial manager's steps and scene changes by the server's status, the stage-select parameters of
-// the first quest, the guide arrows and the dark cover; the ban popup (one at a time, the support mail
-// on each press, server error 1012) and the warning popup's agreement toggle.
+// The tutorial manager's steps and scene changes by the server's status, the guide arrows and the dark
+// cover; the ban popup (one at a time, the support mail on each press, server error 1012) and the warning
+// popup's agreement toggle.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,13 +75,6 @@ class TutorialTest : public usertest::UserWorldTest {
         User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(reader));
     }
     static Scenes Current() { return SceneManager::get_Instance()->get_CurrentScene(); }
-    // The first quest's request is reported as waiting for the tutorial API.
-    bool QuestWaits() {
-        for (const std::string& line : TakeEngineLog())
-            if (line.find("skipped") != std::string::npos && line.find("tutorial's quest calls") != std::string::npos)
-                return true;
-        return false;
-    }
 };
 
 TEST_F(TutorialTest, TheTutorialRunsWhileTheServerSaysUserTypeZero) {
@@ -100,26 +93,22 @@ TEST_F(TutorialTest, AReturningPlayerResumesAtTheServersStatus) {
     struct Case {
         int32_t status;
         TutorialStep step;
-        Scenes scene;  // None: no scene change (the first quest waits for its request)
+        Scenes scene;
     };
     const Case cases[] = {
         {0, TutorialStep::Signup, Scenes::Signup},
         {1, TutorialStep::Signup, Scenes::Signup},
         {2, TutorialStep::Signup, Scenes::Signup},
-        {10, TutorialStep::Quest1_1, Scenes::None},
         {30, TutorialStep::MyPageToTeamEdit, Scenes::MyPage},
         {60, TutorialStep::MyPageToTutorialEnd, Scenes::MyPage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         SceneManager::ResetForTests();
-        ResetPendingHooksForTests();
-        TakeEngineLog();
         Player(0, c.status);
         TutorialManager::get_Instance()->EndInitialize();
         EXPECT_EQ(TutorialManager::get_Instance()->get_CurrentStep(), c.step);
         EXPECT_EQ(Current(), c.scene);
-        EXPECT_EQ(QuestWaits(), c.scene == Scenes::None);
     }
 }
 
@@ -154,24 +143,6 @@ TEST_F(TutorialTest, StepsTheScreensReport) {
     EXPECT_FALSE(scenes->GetParameter(Scenes::CharaGachaAnimation)->Contains(S("continueNum")));
     EXPECT_TRUE(scenes->GetParameter(Scenes::CharaGachaAnimation)->Contains(S("kept")));
     EXPECT_EQ(Current(), Scenes::MyPage);
-}
-
-TEST_F(TutorialTest, SignupPreparesTheFirstStagesTexts) {
-    std::vector<SampleData::MasterTable> tables;
-    std::string error;
-    ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
-    WriteMaster(tables);
-    TutorialManager* t = TutorialManager::get_Instance();
-    t->EndSignup();
-    EXPECT_EQ(t->get_CurrentStep(), TutorialStep::Quest1_1);
-    auto* p = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect);
-    for (const char* key :
-         {"quest_title", "quest_progression", "stage_mission1_text", "stage_mission2_text", "stage_mission3_text"}) {
-        EXPECT_TRUE(p->Contains(S(key))) << key;
-    }
-    // Story 1's normal stage (101) is of element 1.
-    EXPECT_EQ(U(p->Get<System::String*>("quest_stage_element_sprite_name")), "ch_element_1_m");
-    EXPECT_TRUE(QuestWaits());
 }
 
 TEST_F(TutorialTest, GuideArrowsAnimateBetweenTheirCorners) {

@@ -27,6 +27,9 @@ namespace {
 constexpr int64_t kSampleGachaId = 1;
 constexpr int32_t kSampleGachaPrice = 300;
 constexpr int32_t kGachaCharacters[] = {113, 114, 115};
+// The tutorial's steps around its free draw, as the client numbers them.
+constexpr int32_t kTutorialStepMyPageToGacha = 20;
+constexpr int32_t kTutorialStepMyPageToTeamEdit = 30;
 
 // The sample's experience boost (m_immediately_content_shop 2): its coin price and running time.
 constexpr int64_t kExpUpItemId = 2;
@@ -185,6 +188,36 @@ void WriteMissionProgress(JsonWriter& json, const char* key, const char* idKey, 
     json.EndArray();
 }
 
+// One draw of the sample gacha at that gold price, answered as the gacha answers; false when it failed.
+bool AnswerGachaDraw(const ApiRequest& request, ServerContext& context, ApiAnswer& answer, int32_t price,
+                     const char* reason) {
+    const int64_t playerId = EconomySignerId(request);
+    const std::vector<DrawnCharacter> before = context.store.DrawnCharacters(playerId);
+    DrawnCharacter drawn;
+    drawn.masterId = PickGachaCharacter(context.seed, playerId, before.size());
+    if (!context.store.Spend(playerId, price, 0, reason, context.clock.Now(), &drawn)) {
+        answer.Fail(ApiError::NotEnoughGold, "the draw costs more gold than the player has");
+        return false;
+    }
+    bool isNew = true;
+    for (const DrawnCharacter& earlier : before) isNew = isNew && earlier.masterId != drawn.masterId;
+    JsonWriter& json = answer.Json();
+    json.Key("new_content_ids");
+    json.StartArray();
+    if (isNew) json.Int(drawn.masterId);
+    json.EndArray();
+    json.Key("characters");
+    json.StartArray();
+    WriteDrawnCharacter(json, drawn);
+    json.EndArray();
+    if (!WriteEconomyPlayer(request, context, answer)) return false;
+    const std::optional<Player> player = context.store.LoadPlayer(playerId);
+    WriteItemsMember(json, *player);
+    json.Key("activity_log_id");
+    json.Int(0);
+    return true;
+}
+
 }  // namespace
 
 bool ReadStoreReceipt(std::string_view receipt, std::vector<ReceiptPurchase>& purchases) {
@@ -230,28 +263,18 @@ void HandleGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswe
     int64_t gachaId = 0;
     if (!RequireEconomyNumber(request, "gacha_id", answer, gachaId)) return;
     if (gachaId != kSampleGachaId) return answer.Fail(ApiError::Validation, "no such gacha");
-    const int64_t playerId = EconomySignerId(request);
-    const std::vector<DrawnCharacter> before = context.store.DrawnCharacters(playerId);
-    DrawnCharacter drawn;
-    drawn.masterId = PickGachaCharacter(context.seed, playerId, before.size());
-    if (!context.store.Spend(playerId, kSampleGachaPrice, 0, "gacha 1", context.clock.Now(), &drawn))
-        return answer.Fail(ApiError::NotEnoughGold, "the draw costs more gold than the player has");
-    bool isNew = true;
-    for (const DrawnCharacter& earlier : before) isNew = isNew && earlier.masterId != drawn.masterId;
-    JsonWriter& json = answer.Json();
-    json.Key("new_content_ids");
-    json.StartArray();
-    if (isNew) json.Int(drawn.masterId);
-    json.EndArray();
-    json.Key("characters");
-    json.StartArray();
-    WriteDrawnCharacter(json, drawn);
-    json.EndArray();
-    if (!WriteEconomyPlayer(request, context, answer)) return;
-    const std::optional<Player> player = context.store.LoadPlayer(playerId);
-    WriteItemsMember(json, *player);
-    json.Key("activity_log_id");
-    json.Int(0);
+    AnswerGachaDraw(request, context, answer, kSampleGachaPrice, "gacha 1");
+}
+
+void HandleTutorialGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::optional<Player> player = context.store.LoadPlayer(EconomySignerId(request));
+    if (!player) return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    // One free draw, between the first quest and the team edit.
+    if (player->userType != 0 || player->tutorialStatus < kTutorialStepMyPageToGacha ||
+        player->tutorialStatus >= kTutorialStepMyPageToTeamEdit)
+        return answer.Fail(ApiError::Validation, "no tutorial draw at this step");
+    if (!AnswerGachaDraw(request, context, answer, 0, "tutorial gacha")) return;
+    context.store.SetTutorial(player->id, 0, kTutorialStepMyPageToTeamEdit);
 }
 
 void HandlePurchaseExpUpItem(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

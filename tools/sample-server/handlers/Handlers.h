@@ -41,10 +41,13 @@ void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& 
 void HandleGetAllQuests(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
 // QuestBattleHandlers.cpp: quest battles of the four kinds (the path names the kind): the start with the
-// drops drawn in advance, the continue, and the finish with its rewards, once per play.
+// drops drawn in advance, the continue, and the finish with its rewards, once per play; the tutorial's
+// quests through the same answers, moving the tutorial step on.
 void HandleQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleQuestContinue(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTutorialQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleTutorialQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
 // PresentHandlers.cpp: the present box (list, receive) and the daily login bonus.
 void HandlePresentGetList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
@@ -84,6 +87,8 @@ void HandleFacebookUpdateFriends(const ApiRequest& request, ServerContext& conte
 void HandleMissionGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleItemList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// The tutorial's free draw, once, moving the step on to the team edit.
+void HandleTutorialGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePurchaseExpUpItem(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePurchaseMaxCharacter(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleAppleFeatureDeliver(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

@@ -2,10 +2,13 @@
 // drawn in advance, the continue answer, and the finish, which checks the result against the open play,
 // grants coins and experience by the stage's coefficients and the first-clear reward once, records the
 // progress the quest state shows, and answers a repeated finish of the same play with the stored answer.
+// The tutorial's two quests play story 1's first stage through the same answers and move the player's
+// tutorial step on.
 #include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -63,6 +66,17 @@ struct SampleFriend {
     int32_t level;
 };
 constexpr SampleFriend kFriends[] = {{900001, "Mira", 10001, 32}, {900002, "Taro", 10002, 18}};
+
+// The tutorial's quests: story 1's normal stage, played by one character the client joins its guest to
+// (the starter, sample row 101, until the draw gives one); the steps as the client numbers them.
+constexpr int32_t kTutorialQuestId = 1;
+constexpr int32_t kTutorialTeamId = 1;
+const StoredCharacter kTutorialStarter{1, 101, 1, 0, {}};
+constexpr int32_t kStepQuest1_1 = 10;
+constexpr int32_t kStepMyPageToGacha = 20;
+constexpr int32_t kStepMyPageToDataDownload = 40;
+constexpr int32_t kStepQuest1_2 = 50;
+constexpr int32_t kStepMyPageToTutorialEnd = 60;
 
 // "main_quest/play" → "main".
 std::string KindOf(const ApiRequest& request) { return request.path.substr(0, request.path.find("_quest/")); }
@@ -307,46 +321,27 @@ void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleSta
     Member(json, "quest_stage_id", stage.stageId);
 }
 
-}  // namespace
-
-void HandleQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
-    int64_t questId = 0, teamId = 0, level = 0;
-    if (!RequireNumber(request, "quest_id", answer, questId) || !RequireNumber(request, "team_id", answer, teamId) ||
-        !RequireNumber(request, "level", answer, level))
-        return;
-    const std::string kind = KindOf(request);
-    const SampleStage* stage = FindStage(kind, questId, level);
-    if (stage == nullptr) return answer.Fail(ApiError::Validation, "no such quest stage");
-    const SampleFriend* chosen = nullptr;
-    if (const std::string* text = request.form.Find("follow_friend_id")) {
-        int64_t friendId = 0;
-        if (!ParseDecimal(*text, friendId)) return answer.Fail(ApiError::Validation, "follow_friend_id");
-        for (const SampleFriend& candidate : kFriends) {
-            if (candidate.playerId == friendId) chosen = &candidate;
-        }
-        if (chosen == nullptr) return answer.Fail(ApiError::Validation, "no such friend to follow");
-    }
-    const std::optional<Player> player = SignerPlayer(request, context, answer);
-    if (!player) return;
+// Records a play of the stage and answers it; the play's characters come from writeCharacters.
+void AnswerQuestPlay(ServerContext& context, ApiAnswer& answer, const Player& player, const std::string& kind,
+                     const SampleStage& stage, int32_t teamId, const SampleFriend* chosen,
+                     const std::function<void(JsonWriter&)>& writeCharacters) {
     QuestPlay play;
     play.kind = kind;
-    play.questId = static_cast<int32_t>(questId);
-    play.level = static_cast<int32_t>(level);
-    play.stageId = stage->stageId;
-    play.teamId = static_cast<int32_t>(teamId);
-    const std::optional<int64_t> playLogId = context.store.StartQuestPlay(player->id, play);
+    play.questId = stage.questId;
+    play.level = stage.level;
+    play.stageId = stage.stageId;
+    play.teamId = teamId;
+    const std::optional<int64_t> playLogId = context.store.StartQuestPlay(player.id, play);
     if (!playLogId) return answer.Fail(ApiError::Validation, "the play could not be recorded");
 
     JsonWriter& json = answer.Json();
-    WritePlayerMember(json, *player);
+    WritePlayerMember(json, player);
     Member(json, "play_log_id", *playLogId);
-    Member(json, "quest_id", questId);
-    Member(json, "stage_id", stage->stageId);
+    Member(json, "quest_id", stage.questId);
+    Member(json, "stage_id", stage.stageId);
     json.Key("characters");
     json.StartArray();
-    const StoredCollection collection = CollectionOf(context.store, *player);
-    for (const StoredCharacter* character : TeamOf(collection, play.teamId))
-        WriteCharacterObject(json, collection, *character);
+    writeCharacters(json);
     json.EndArray();
     if (chosen != nullptr) WriteFollowingFriend(json, *chosen);
     WritePreDrawnDrops(json);
@@ -365,39 +360,41 @@ void HandleQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswe
     WriteCountedMissionsMembers(json);
 }
 
-void HandleQuestContinue(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
-    int64_t playLogId = 0;
-    if (!RequireNumber(request, "play_log_id", answer, playLogId)) return;
-    const std::optional<QuestPlay> play = context.store.FindQuestPlay(request.signer->userId, playLogId);
-    if (!play || play->finished || play->kind != KindOf(request))
-        return answer.Fail(ApiError::Validation, "no open play of that id");
-    const std::optional<Player> player = SignerPlayer(request, context, answer);
-    if (!player) return;
-    WritePlayerMember(answer.Json(), *player);
-}
-
-void HandleQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+// Checks the result against the open play of that kind, records it once and answers it; a repeated finish
+// of the same play gets the stored answer. False when the answer failed.
+bool AnswerQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer, const std::string& kind) {
     std::string text;
-    if (!RequireField(request.form, "result_json", answer, text)) return;
+    if (!RequireField(request.form, "result_json", answer, text)) return false;
     rapidjson::Document result;
     result.Parse(text.c_str(), text.size());
-    if (result.HasParseError() || !result.IsObject()) return answer.Fail(ApiError::Validation, "result_json");
+    if (result.HasParseError() || !result.IsObject()) {
+        answer.Fail(ApiError::Validation, "result_json");
+        return false;
+    }
     auto logMember = result.FindMember("play_log_id");
     int64_t playLogId = 0;
     if (logMember == result.MemberEnd() || !logMember->value.IsString() ||
-        !ParseDecimal(logMember->value.GetString(), playLogId))
-        return answer.Fail(ApiError::Validation, "result_json has no play_log_id text");
+        !ParseDecimal(logMember->value.GetString(), playLogId)) {
+        answer.Fail(ApiError::Validation, "result_json has no play_log_id text");
+        return false;
+    }
     const int64_t playerId = request.signer->userId;
     const std::optional<QuestPlay> play = context.store.FindQuestPlay(playerId, playLogId);
-    if (!play || play->kind != KindOf(request)) return answer.Fail(ApiError::Validation, "no play of that id");
+    if (!play || play->kind != kind) {
+        answer.Fail(ApiError::Validation, "no play of that id");
+        return false;
+    }
     if (play->finished) {
         if (!WriteStoredMembers(answer.Json(), play->answer))
             answer.Fail(ApiError::Validation, "the stored finish is unreadable");
-        return;
+        return !answer.Failed();
     }
     const SampleStage* stage = FindStageById(play->stageId);
     const std::optional<Player> before = SignerPlayer(request, context, answer);
-    if (stage == nullptr || !before) return answer.Fail(ApiError::Validation, "the play's stage is unknown");
+    if (stage == nullptr || !before) {
+        answer.Fail(ApiError::Validation, "the play's stage is unknown");
+        return false;
+    }
 
     const bool clear = ResultInt(result, "clear", 0) == 1;
     const int32_t clearTime = static_cast<int32_t>(std::clamp<int64_t>(ResultInt(result, "clear_time", 0), 0, 1 << 30));
@@ -429,9 +426,89 @@ void HandleQuestFinish(const ApiRequest& request, ServerContext& context, ApiAns
                        coins, exp, newRecord, context.clock.Now());
     members.EndObject();
     const std::string stored(buffer.GetString(), buffer.GetSize());
-    if (!context.store.FinishQuestPlay(playerId, playLogId, credited, exp, clear ? &cleared : nullptr, stored))
-        return answer.Fail(ApiError::Validation, "the finish could not be recorded");
+    if (!context.store.FinishQuestPlay(playerId, playLogId, credited, exp, clear ? &cleared : nullptr, stored)) {
+        answer.Fail(ApiError::Validation, "the finish could not be recorded");
+        return false;
+    }
     WriteStoredMembers(answer.Json(), stored);
+    return true;
+}
+
+}  // namespace
+
+void HandleQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    int64_t questId = 0, teamId = 0, level = 0;
+    if (!RequireNumber(request, "quest_id", answer, questId) || !RequireNumber(request, "team_id", answer, teamId) ||
+        !RequireNumber(request, "level", answer, level))
+        return;
+    const std::string kind = KindOf(request);
+    const SampleStage* stage = FindStage(kind, questId, level);
+    if (stage == nullptr) return answer.Fail(ApiError::Validation, "no such quest stage");
+    const SampleFriend* chosen = nullptr;
+    if (const std::string* text = request.form.Find("follow_friend_id")) {
+        int64_t friendId = 0;
+        if (!ParseDecimal(*text, friendId)) return answer.Fail(ApiError::Validation, "follow_friend_id");
+        for (const SampleFriend& candidate : kFriends) {
+            if (candidate.playerId == friendId) chosen = &candidate;
+        }
+        if (chosen == nullptr) return answer.Fail(ApiError::Validation, "no such friend to follow");
+    }
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    const StoredCollection collection = CollectionOf(context.store, *player);
+    const int32_t team = static_cast<int32_t>(teamId);
+    AnswerQuestPlay(context, answer, *player, kind, *stage, team, chosen, [&](JsonWriter& json) {
+        for (const StoredCharacter* character : TeamOf(collection, team))
+            WriteCharacterObject(json, collection, *character);
+    });
+}
+
+void HandleTutorialQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    if (player->userType != 0) return answer.Fail(ApiError::Validation, "the tutorial is over");
+    // The first quest before the draw, the second after the team edit.
+    const int32_t step = player->tutorialStatus < kStepMyPageToDataDownload ? kStepQuest1_1 : kStepQuest1_2;
+    if (player->tutorialStatus < step) {
+        if (!context.store.SetTutorial(player->id, 0, step))
+            return answer.Fail(ApiError::Validation, "the step could not be recorded");
+        player->tutorialStatus = step;
+    }
+    const std::vector<DrawnCharacter> drawn = context.store.DrawnCharacters(player->id);
+    const SampleStage* stage = FindStage("main", kTutorialQuestId, 0);
+    AnswerQuestPlay(context, answer, *player, "main", *stage, kTutorialTeamId, nullptr, [&](JsonWriter& json) {
+        // The player's one character joins the client's guest: the drawn one once there is one.
+        if (step == kStepQuest1_2 && !drawn.empty()) {
+            WriteDrawnCharacter(json, drawn.front());
+        } else {
+            WriteCharacterObject(json, StoredCollection{}, kTutorialStarter);
+        }
+    });
+}
+
+void HandleQuestContinue(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    int64_t playLogId = 0;
+    if (!RequireNumber(request, "play_log_id", answer, playLogId)) return;
+    const std::optional<QuestPlay> play = context.store.FindQuestPlay(request.signer->userId, playLogId);
+    if (!play || play->finished || play->kind != KindOf(request))
+        return answer.Fail(ApiError::Validation, "no open play of that id");
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    WritePlayerMember(answer.Json(), *player);
+}
+
+void HandleQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    AnswerQuestFinish(request, context, answer, KindOf(request));
+}
+
+void HandleTutorialQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    if (!player) return;
+    if (player->userType != 0) return answer.Fail(ApiError::Validation, "the tutorial is over");
+    if (!AnswerQuestFinish(request, context, answer, "main")) return;
+    // The first quest leads to the draw, the second to the end.
+    const int32_t next = player->tutorialStatus <= kStepQuest1_1 ? kStepMyPageToGacha : kStepMyPageToTutorialEnd;
+    if (player->tutorialStatus < next) context.store.SetTutorial(player->id, 0, next);
 }
 
 }  // namespace MorvaSampleServer

@@ -1,7 +1,7 @@
 // The sample server's player routes as the client asks for them: the start-up answer with the warning
-// until it is accepted, the tutorial moving a new account on and finishing it, the option settings kept
-// for the next start-up, the profile texts stored as given (also texts that look like SQL) and the
-// name count, and malformed input refused.
+// until it is accepted, the tutorial moving a new account on (its quests and free draw) and finishing it, the option
+// settings kept for the next start-up, the profile texts stored as given (also texts that look like SQL) and the name
+// count, and malformed input refused.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -100,6 +100,48 @@ TEST_F(PlayerServer, TheTutorialMovesANewAccountOnAndFinishesIt) {
     EXPECT_GT(finished["teams"].Size(), 0u);
     EXPECT_TRUE(finished.HasMember("warning"));
     EXPECT_EQ(Send("init/index")["player"]["user_type"].GetInt(), 1);
+}
+
+TEST_F(PlayerServer, TheTutorialsQuestsAndDrawMoveTheStepOn) {
+    const auto finish = [this](const rapidjson::Document& play) {
+        return Send("tutorial/quest_finish", "&result_json=%7B%22play_log_id%22%3A%22" +
+                                                 std::to_string(play["play_log_id"].GetInt64()) +
+                                                 "%22%2C%22clear%22%3A1%2C%22clear_time%22%3A5000%7D");
+    };
+    const auto status = [this] { return Send("init/index")["player"]["tutorial_status"].GetInt(); };
+    EXPECT_TRUE(Send("tutorial/gacha_play").IsString());  // no draw before the first quest
+
+    // The first quest: story 1's first stage with one character, the client's guest joining it.
+    const rapidjson::Document first = Send("tutorial/quest_play");
+    ASSERT_TRUE(first.IsObject());
+    EXPECT_EQ(first["stage_id"].GetInt(), 101);
+    ASSERT_EQ(first["characters"].Size(), 1u);
+    EXPECT_EQ(first["characters"][0]["m_character_id"].GetInt(), 101);
+    EXPECT_EQ(status(), 10);
+    const rapidjson::Document firstDone = finish(first);
+    ASSERT_TRUE(firstDone.IsObject());
+    EXPECT_TRUE(firstDone.HasMember("total_coin"));
+    EXPECT_EQ(status(), 20);
+
+    // One free draw, then the team edit.
+    const rapidjson::Document drawn = Send("tutorial/gacha_play");
+    ASSERT_TRUE(drawn.IsObject());
+    ASSERT_EQ(drawn["characters"].Size(), 1u);
+    const int drawnMaster = drawn["characters"][0]["m_character_id"].GetInt();
+    EXPECT_EQ(status(), 30);
+    EXPECT_TRUE(Send("tutorial/gacha_play").IsString());
+    ASSERT_TRUE(Send("tutorial/update_teams", "&json=%7B%22teams%22%3A%5B%5D%7D").IsObject());
+
+    // The second quest is played by the drawn character and leads to the end.
+    const rapidjson::Document second = Send("tutorial/quest_play");
+    ASSERT_TRUE(second.IsObject());
+    ASSERT_EQ(second["characters"].Size(), 1u);
+    EXPECT_EQ(second["characters"][0]["m_character_id"].GetInt(), drawnMaster);
+    EXPECT_EQ(status(), 50);
+    ASSERT_TRUE(finish(second).IsObject());
+    EXPECT_EQ(status(), 60);
+    ASSERT_TRUE(Send("tutorial/finish").IsObject());
+    EXPECT_TRUE(Send("tutorial/quest_play").IsString());  // the tutorial is over
 }
 
 TEST_F(PlayerServer, ProfileTextsAreStoredAsGivenAndCounted) {
