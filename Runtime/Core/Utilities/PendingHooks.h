@@ -192,6 +192,26 @@
       "SetCollisionRecord fills the row's part)",                                                                      \
       "the quest battle character (VantorGame, game/battle/quest: CharaBase and the HUD's CharacterStatus; "           \
       "W3-61 and later)")                                                                                              \
+    X(QuestAttackerStatus, "the attacker's battle status behind Attack.Attacker in the damage formulas",               \
+      "game/battle/quest/GameCalculation.cpp: the GetCalculationEnemy, GetCalculationCharacter, GetisCritical and "    \
+      "GetCritical forms without a status (report once, then NullReferenceException; the forms taking the "            \
+      "attacker's status work)",                                                                                       \
+      "the quest battle character (VantorGame, game/battle/quest: CharaBase.Status; W3-62/W3-63)")                     \
+    X(QuestBattleTuning,                                                                                               \
+      "the damage and bad-status tuning from the master constants (attack type powers, SP rates, chara-boss type "     \
+      "powers, dot rates per side and status)",                                                                        \
+      "game/battle/quest/GameCalculation.cpp: Tuning (the initial values: powers 1, SP rates 0.2/0.25/0.3/0.5, "       \
+      "dot rates 5)",                                                                                                  \
+      "the game constants (VantorGame, game/common: GameConstant with SetReflection; client common)")                  \
+    X(QuestStatusEffectFx,                                                                                             \
+      "a bad status's effect objects and sounds: the effect manager's status and release instances, the "              \
+      "shortened-time effect \"FX_SOE_005\", and the status sound started, paused, resumed and stopped on the "        \
+      "effect object",                                                                                                 \
+      "game/battle/quest/StatusEffects.cpp: SetStateEffect (no effect object or sound, reported once), Finish (no "    \
+      "finishing effect), CheckChangeBadStatus (the shield sound plays, the effect is skipped), PauseSe/ResumeSe "     \
+      "(nothing without a sound)",                                                                                     \
+      "the effect manager and the attack sound manager (VantorGame, game/battle/managers: EffectManager; "             \
+      "game/battle/quest: AttackSoundManager; W3-61's later parts)")                                                   \
     X(QuestRecordCoins, "the battle HUD's coin counter behind QuestRecords.Coins and the snapshot's \"get_coins\"",    \
       "game/battle/quest/QuestRecords.cpp: QuestRecords::get_Coins (0, reported once), CreateFromJson (a "             \
       "snapshot's coins are not written back, reported once)",                                                         \

@@ -1,8 +1,10 @@
 #include "game/battle/quest/QuestBattleClasses.h"
 
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/battle/quest/StatusEffects.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -14,7 +16,9 @@ using QuestBattleClassesList =
                        battle::CharacterType, battle::KnockBackType, battle::BuffInAttack, battle::BadStatusAttack,
                        battle::Attack, battle::CharacterElementMagnification, Games::QuestBattle::EnhanceData,
                        Games::QuestBattle::SoulTreeEnhancement, Games::QuestBattle::SoulTreeEnhancement::EnhanceParam,
-                       Menus::Quest::QuestDroppedBoxRecords, Menus::Quest::QuestRecords>;
+                       Menus::Quest::QuestDroppedBoxRecords, Menus::Quest::QuestRecords,
+                       Games::QuestBattle::Utils::DamageInfoDetail, Games::QuestBattle::Utils::GameCalculation,
+                       Games::QuestBattle::UI::CharacterBuffer, Games::QuestBattle::UI::StateEffectSingle>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

@@ -1,0 +1,225 @@
+#include "game/battle/quest/GameCalculation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/quest/Attack.h"
+#include "game/battle/quest/SoulTreeEnhancement.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Exception.h"
+#include "scripting-api/math/Random.h"
+
+namespace Vantor::Games::QuestBattle::Utils {
+namespace {
+using Battle::AttackButtonType;
+using Battle::StateEffectType;
+
+// The battle tuning the formulas read, at the values the game starts with; the master constants that
+// replace them are not applied yet.
+struct DamageTuning {
+    float playerTypePower[5] = {1, 1, 1, 1, 1};  // by button: Normal (unused), SP1, SP2, SP3, Ex
+    float playerSpRate[5] = {0, 0.2f, 0.25f, 0.3f, 0.5f};
+    float charaBossTypePower[5] = {1, 1, 1, 1, 1};  // Normal, SP1, SP2, SP3, Ex
+    float dotRatePlayerBurn = 5, dotRatePlayerPoison = 5, dotRateEnemyBurn = 5, dotRateEnemyPoison = 5;
+};
+const DamageTuning& Tuning() {
+    (void)PendingHook::QuestBattleTuning;
+    static const DamageTuning tuning;
+    return tuning;
+}
+
+std::function<float(float, float)>& TestDraw() {
+    static std::function<float(float, float)> draw;
+    return draw;
+}
+
+float DrawValue() { return TestDraw() ? TestDraw()(0.0f, 1.0f) : MorvaEngine::Random::get_value(); }
+float DrawRange(float min, float max) {
+    return TestDraw() ? TestDraw()(min, max) : MorvaEngine::Random::Range(min, max);
+}
+
+UI::CharacterStatus* StatusOfAttacker(const Battle::Attack& attack) {
+    // The attacker's status lives on the battle character, which is not built yet.
+    (void)attack;
+    ReportPendingHook(PendingHook::QuestAttackerStatus);
+    managed::ThrowNullReference();
+}
+
+int32_t Button(AttackButtonType type) { return int32_t(type); }
+bool IsPlayerButton(AttackButtonType type) { return Button(type) >= 1 && Button(type) <= 4; }
+
+float ElementRate(bool critical, Vantor::Common::CharacterElementType attacker,
+                  Vantor::Common::CharacterElementType defender) {
+    using Battle::CharacterElementMagnification;
+    return critical ? CharacterElementMagnification::GetCriticalMagnification(attacker, defender, 1.2f)
+                    : CharacterElementMagnification::GetAttackMagnification(attacker, defender);
+}
+
+int32_t AtLeastOne(float v) {
+    const float damage = std::ceil(v);
+    return damage < 1.0f ? 1 : int32_t(damage);
+}
+}  // namespace
+
+DamageInfoDetail* GameCalculation::GetCalculationEnemy(Battle::Attack attack, Status* receiver, int32_t combo,
+                                                       Element attackerElement, Element defenderElement, bool isOnGuard,
+                                                       bool isTeamBattle) {
+    return GetCalculationEnemy(attack, StatusOfAttacker(attack), receiver, combo, attackerElement, defenderElement,
+                               isOnGuard, isTeamBattle);
+}
+
+DamageInfoDetail* GameCalculation::GetCalculationCharacter(Battle::Attack attack, Status* receiver,
+                                                           Element attackerElement, Element defenderElement) {
+    return GetCalculationCharacter(attack, StatusOfAttacker(attack), receiver, attackerElement, defenderElement);
+}
+
+bool GameCalculation::GetisCritical(Battle::Attack attack, int32_t combo) {
+    return GetisCritical(attack, StatusOfAttacker(attack), combo);
+}
+
+float GameCalculation::GetCritical(Battle::Attack attack, Element attackerElement, Element defenderElement) {
+    return GetCritical(attack, StatusOfAttacker(attack), attackerElement, defenderElement);
+}
+
+bool GameCalculation::GetisCritical(const Battle::Attack& attack, Status* attacker, int32_t combo) {
+    if (attacker == nullptr) managed::ThrowNullReference();
+    // Each combo hit adds 1 % of the chance, up to double at 100 hits.
+    const float comboFactor = std::min(1.0f + float(combo) / 100.0f, 2.0f);
+    const float chance = float(attack.Critical) * attacker->Buff->cri * 0.001f * comboFactor;
+    return DrawValue() <= chance;
+}
+
+float GameCalculation::GetCritical(const Battle::Attack& attack, Status* attacker, Element attackerElement,
+                                   Element defenderElement) {
+    if (attacker == nullptr) managed::ThrowNullReference();
+    const float chance = float(attack.Critical) * attacker->Buff->cri * 0.001f;
+    if (DrawValue() <= chance) {
+        return Battle::CharacterElementMagnification::GetCriticalMagnification(attackerElement, defenderElement, 1.2f);
+    }
+    return 1.0f;
+}
+
+DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& attack, Status* attacker, Status* receiver,
+                                                       int32_t combo, Element attackerElement, Element defenderElement,
+                                                       bool isOnGuard, bool isTeamBattle) {
+    if (attacker == nullptr || receiver == nullptr) managed::ThrowNullReference();
+    const bool critical = GetisCritical(attack, attacker, combo);
+    const float a = std::ceil(attacker->Buff->atk * float(attacker->Attack));
+    float d = std::ceil(receiver->Buff->def * float(receiver->Defence));
+    if (isTeamBattle && d >= 1.0f) d = float(int32_t(d) / 3);
+    const float s = float(attacker->Sp);
+    float typePower = 1.0f, spRate = 0.0f;
+    if (IsPlayerButton(attack.AttackButtonType)) {
+        typePower = Tuning().playerTypePower[Button(attack.AttackButtonType)];
+        spRate = Tuning().playerSpRate[Button(attack.AttackButtonType)];
+    }
+    const float element = ElementRate(critical, attackerElement, defenderElement);
+    const float random = DrawRange(0.95f, 1.05f);
+    const float base = typePower * (random * (element * (attack.Magnification * ((a - d) + s * spRate))));
+    float v = attacker->StEnhance->LastAtkDmgCalc(attack.AttackButtonType, base);
+    if (isOnGuard) v = v * 0.1f;
+    v = v * attacker->AtkAdjustRate * receiver->DefAdjustRate;
+
+    auto* detail = managed::New<DamageInfoDetail>();
+    detail->LastDamage = AtLeastOne(v);
+    detail->IsCritical = critical;
+    detail->IsGuard = isOnGuard;
+    detail->ElemAttacker = attackerElement;
+    detail->ElemReceiver = defenderElement;
+    detail->ElemRate = element;
+    detail->IsPlayerSideAttacker = true;
+    return detail;
+}
+
+DamageInfoDetail* GameCalculation::GetCalculationCharacter(const Battle::Attack& attack, Status* attacker,
+                                                           Status* receiver, Element attackerElement,
+                                                           Element defenderElement) {
+    if (attacker == nullptr || receiver == nullptr) managed::ThrowNullReference();
+    const bool critical = GetisCritical(attack, attacker, 0);
+    const float a = std::ceil(attacker->Buff->atk * float(attacker->Attack));
+    float typePower = 1.0f;
+    if (attacker->IsBoss && attacker->IsPlayableCharacterModel) {
+        const int32_t button = Button(attack.AttackButtonType);
+        typePower = Tuning().charaBossTypePower[button >= 0 && button <= 4 ? button : 0];
+    }
+    const float d = std::ceil(receiver->Buff->def * float(receiver->Defence));
+    const float dp = std::pow(d, 0.8f);
+    const float element = ElementRate(critical, attackerElement, defenderElement);
+    const float random = DrawRange(0.95f, 1.05f);
+    float v = typePower * ((((a - dp) * attack.Magnification) * element) * random);
+    v = v * receiver->StEnhance->get_LastRcvDmgRateAll() * attacker->AtkAdjustRate * receiver->DefAdjustRate;
+
+    auto* detail = managed::New<DamageInfoDetail>();
+    detail->LastDamage = AtLeastOne(v);
+    detail->IsCritical = critical;
+    detail->ElemAttacker = attackerElement;
+    detail->ElemReceiver = defenderElement;
+    detail->ElemRate = element;
+    return detail;
+}
+
+float GameCalculation::GetRandomMagnification() { return DrawRange(0.95f, 1.05f); }
+
+int32_t GameCalculation::GetMinMaxValue(int32_t min, int32_t max, int32_t level) {
+    return int32_t(float(min) + float(max - min) * 0.01010101f * float(level - 1));
+}
+
+int32_t GameCalculation::CalcDot(float correctionPower, float powerRate) {
+    return int32_t(std::ceil(correctionPower * powerRate));
+}
+
+float GameCalculation::GetDistanceXZ(MorvaEngine::Vector3 from, MorvaEngine::Vector3 to) {
+    MorvaEngine::Vector3 d{to.x - from.x, 0.0f, to.z - from.z};
+    return d.get_magnitude();
+}
+
+MorvaEngine::Vector3 GameCalculation::GetDirectXZ(MorvaEngine::Vector3 from, MorvaEngine::Vector3 to) {
+    return MorvaEngine::Vector3::Normalize(MorvaEngine::Vector3{to.x - from.x, 0.0f, to.z - from.z});
+}
+
+float GameCalculation::GetCalculationEnemyBaseDamage(float attackPower, float defence, float attackMagnification,
+                                                     float random, float critical, int32_t combo) {
+    return (attackPower - defence) * attackMagnification * random * critical * (float(combo) * 0.001f + 1.0f);
+}
+
+bool GameCalculation::CalcStateEffectOccur(float probability) { return DrawValue() <= probability; }
+
+int32_t GameCalculation::GetDotResult(int32_t hpMax, StateEffectType type, bool isPlayerSide) {
+    const DamageTuning& t = Tuning();
+    float rate = 0;
+    if (type == StateEffectType::Brn) rate = isPlayerSide ? t.dotRatePlayerBurn : t.dotRateEnemyBurn;
+    if (type == StateEffectType::Psn) rate = isPlayerSide ? t.dotRatePlayerPoison : t.dotRateEnemyPoison;
+    return int32_t(std::floor(float(hpMax) * rate * 0.01f));
+}
+
+void GameCalculation::SetRandomForTests(std::function<float(float, float)> f) { TestDraw() = std::move(f); }
+
+MORVA_BIND(DamageInfoDetail) {
+    MORVA_FIELD(LastDamage);
+    MORVA_FIELD(IsCritical);
+    MORVA_FIELD(IsGuard);
+    MORVA_FIELD(ElemAttacker);
+    MORVA_FIELD(ElemReceiver);
+    MORVA_FIELD(ElemRate);
+    MORVA_FIELD(IsHealing);
+    MORVA_FIELD(IsBadStDamage);
+    MORVA_FIELD(BadStType);
+    MORVA_FIELD(IsTeamBattle);
+    MORVA_FIELD(IsPlayerSideAttacker);
+}
+
+MORVA_BIND(GameCalculation) {
+    MORVA_METHOD(GetRandomMagnification);
+    MORVA_METHOD(GetMinMaxValue);
+    MORVA_METHOD(CalcDot);
+    MORVA_METHOD(GetDistanceXZ);
+    MORVA_METHOD(GetDirectXZ);
+    MORVA_METHOD(GetCalculationEnemyBaseDamage);
+    MORVA_METHOD(CalcStateEffectOccur);
+    MORVA_METHOD(GetDotResult);
+}
+
+}  // namespace Vantor::Games::QuestBattle::Utils

@@ -1,0 +1,228 @@
+// Damage formulas with the draws scripted: the enemy and character formulas in their written order, the
+// critical chance with the combo bonus, the team battle's defence, the floor of 1 damage, and the small
+// formulas.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/quest/Attack.h"
+#include "game/battle/quest/GameCalculation.h"
+#include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
+#include "testsupport/GameWorld.h"
+
+namespace battlegamecalculationtest {
+namespace {
+using namespace Vantor::Games::QuestBattle;
+using Battle::AttackButtonType;
+using Battle::StateEffectType;
+using UI::CharacterStatus;
+using Utils::DamageInfoDetail;
+using Utils::GameCalculation;
+using E = Vantor::Common::CharacterElementType;
+
+class GameCalculationTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        ResetPendingHooksForTests();
+        // Value draws come from the script (1 = never critical unless certain); every range draw is 1.
+        GameCalculation::SetRandomForTests([this](float min, float max) {
+            if (min == 0.0f && max == 1.0f) {
+                if (values.empty()) return 1.0f;
+                const float v = values.front();
+                values.pop_front();
+                return v;
+            }
+            ++rangeDraws;
+            EXPECT_FLOAT_EQ(min, 0.95f);
+            EXPECT_FLOAT_EQ(max, 1.05f);
+            return 1.0f;
+        });
+        Battle::CharacterElementMagnification::ClearCacheForTests();
+    }
+    void TearDown() override {
+        GameCalculation::SetRandomForTests(nullptr);
+        GameWorldTest::TearDown();
+    }
+
+    static CharacterStatus* Status(int32_t attack, int32_t defence, int32_t sp = 0) {
+        auto* s = managed::New<CharacterStatus>();
+        s->Attack = attack;
+        s->Defence = defence;
+        s->Sp = sp;
+        return s;
+    }
+    static Battle::Attack Hit(AttackButtonType button, float magnification, int32_t critical = 0) {
+        Battle::Attack a{};
+        a.AttackButtonType = button;
+        a.Magnification = magnification;
+        a.Critical = critical;
+        return a;
+    }
+
+    std::deque<float> values;
+    int rangeDraws = 0;
+};
+
+TEST_F(GameCalculationTest, EnemyDamageFollowsTheFormula) {
+    struct Case {
+        const char* name;
+        AttackButtonType button;
+        int32_t attack, sp, defence;
+        float magnification;
+        bool guard, teamBattle;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"SP2 with its SP term", AttackButtonType::SP2, 1000, 200, 400, 1.5f, false, false, 975},
+        {"the same on guard", AttackButtonType::SP2, 1000, 200, 400, 1.5f, true, false, 98},
+        {"normal has no SP term", AttackButtonType::Normal, 1000, 200, 400, 1.5f, false, false, 900},
+        {"Ex takes half the SP", AttackButtonType::Ex, 1000, 200, 400, 1.0f, false, false, 700},
+        {"defence above attack still hurts", AttackButtonType::Normal, 100, 0, 500, 1.0f, false, false, 1},
+        {"team battle: defence 5 counts 1", AttackButtonType::Normal, 10, 0, 5, 1.0f, false, true, 9},
+        {"team battle: defence 2 counts 0", AttackButtonType::Normal, 10, 0, 2, 1.0f, false, true, 10},
+        {"team battle: defence 0 stays 0", AttackButtonType::Normal, 10, 0, 0, 1.0f, false, true, 10},
+        {"outside the team battle defence counts whole", AttackButtonType::Normal, 10, 0, 5, 1.0f, false, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamageInfoDetail* d =
+            GameCalculation::GetCalculationEnemy(Hit(c.button, c.magnification), Status(c.attack, 0, c.sp),
+                                                 Status(0, c.defence), 0, E::Atk, E::Def, c.guard, c.teamBattle);
+        EXPECT_EQ(d->LastDamage, c.expected);
+        EXPECT_EQ(d->IsGuard, c.guard);
+        EXPECT_TRUE(d->IsPlayerSideAttacker);
+        EXPECT_FALSE(d->IsTeamBattle);  // the caller sets it
+        EXPECT_EQ(d->ElemAttacker, E::Atk);
+        EXPECT_EQ(d->ElemReceiver, E::Def);
+        EXPECT_FLOAT_EQ(d->ElemRate, 1.0f);
+    }
+    EXPECT_EQ(rangeDraws, 9);
+}
+
+TEST_F(GameCalculationTest, BuffsRatesAndSoulTreeApplyToEnemyDamage) {
+    CharacterStatus* attacker = Status(1000, 0);
+    CharacterStatus* receiver = Status(0, 400);
+    attacker->Buff->atk = 1.2f;  // A = 1200
+    receiver->Buff->def = 0.5f;  // D = 200
+    attacker->AtkAdjustRate = 2.0f;
+    receiver->DefAdjustRate = 0.5f;
+    attacker->StEnhance->sum->lastAtkDmgRateSp = 1.5f;
+    DamageInfoDetail* d = GameCalculation::GetCalculationEnemy(Hit(AttackButtonType::SP1, 1.0f), attacker, receiver, 0,
+                                                               E::None, E::None, false, false);
+    EXPECT_EQ(d->LastDamage, 1500);  // 1000 x soul tree 1.5 x 2 x 0.5
+}
+
+TEST_F(GameCalculationTest, CriticalChanceGrowsWithTheComboUpToDouble) {
+    struct Case {
+        int32_t combo;
+        float buffCri;
+        float chance;
+    };
+    const Case cases[] = {{0, 1.0f, 0.1f}, {50, 1.0f, 0.15f}, {100, 1.0f, 0.2f}, {250, 1.0f, 0.2f}, {0, 1.5f, 0.15f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "combo " << c.combo << " buff " << c.buffCri);
+        CharacterStatus* attacker = Status(0, 0);
+        attacker->Buff->cri = c.buffCri;
+        const Battle::Attack hit = Hit(AttackButtonType::Normal, 1.0f, 100);
+        values = {c.chance - 0.001f, c.chance + 0.001f};
+        EXPECT_TRUE(GameCalculation::GetisCritical(hit, attacker, c.combo));
+        EXPECT_FALSE(GameCalculation::GetisCritical(hit, attacker, c.combo));
+    }
+}
+
+TEST_F(GameCalculationTest, ACriticalHitUsesTheCriticalElementRate) {
+    // Sp and Atk are unrelated in the element cycle: the critical base rate applies.
+    values = {0.0f};
+    DamageInfoDetail* d = GameCalculation::GetCalculationEnemy(
+        Hit(AttackButtonType::SP2, 1.5f, 1), Status(1000, 0, 200), Status(0, 400), 0, E::Sp, E::Atk, false, false);
+    EXPECT_TRUE(d->IsCritical);
+    EXPECT_FLOAT_EQ(d->ElemRate, 1.2f);
+    EXPECT_EQ(d->LastDamage, 1170);
+
+    values = {0.0f};
+    EXPECT_FLOAT_EQ(GameCalculation::GetCritical(Hit(AttackButtonType::Normal, 1, 1), Status(0, 0), E::Sp, E::Atk),
+                    1.2f);
+    values = {0.5f};
+    EXPECT_FLOAT_EQ(GameCalculation::GetCritical(Hit(AttackButtonType::Normal, 1, 1), Status(0, 0), E::None, E::None),
+                    1.0f);
+}
+
+TEST_F(GameCalculationTest, CharacterDamageSoftensDefenceAndTakesNoComboBonus) {
+    DamageInfoDetail* d = GameCalculation::GetCalculationCharacter(Hit(AttackButtonType::Normal, 1.0f), Status(1000, 0),
+                                                                   Status(0, 400), E::Hp, E::Sp);
+    EXPECT_EQ(d->LastDamage, 880);  // 1000 - 400^0.8
+    EXPECT_FALSE(d->IsPlayerSideAttacker);
+    EXPECT_FALSE(d->IsGuard);
+
+    CharacterStatus* receiver = Status(0, 400);
+    receiver->StEnhance->sum->lastRcvDmgRateAll = 0.5f;
+    EXPECT_EQ(GameCalculation::GetCalculationCharacter(Hit(AttackButtonType::Normal, 1.0f), Status(1000, 0), receiver,
+                                                       E::None, E::None)
+                  ->LastDamage,
+              440);
+    EXPECT_EQ(GameCalculation::GetCalculationCharacter(Hit(AttackButtonType::Normal, 1.0f), Status(10, 0),
+                                                       Status(0, 5000), E::None, E::None)
+                  ->LastDamage,
+              1);
+
+    // Critical 100 is 0.1 without the combo bonus: a draw of 0.12 misses.
+    values = {0.12f};
+    EXPECT_FALSE(GameCalculation::GetCalculationCharacter(Hit(AttackButtonType::Normal, 1.0f, 100), Status(1000, 0),
+                                                          Status(0, 0), E::None, E::None)
+                     ->IsCritical);
+}
+
+TEST_F(GameCalculationTest, FormsWithoutTheAttackersStatusWaitForTheBattleCharacter) {
+    const std::string thrown = masterdatatest::Thrown([&] {
+        GameCalculation::GetCalculationEnemy(Hit(AttackButtonType::Normal, 1.0f), Status(0, 0), 0, E::None, E::None,
+                                             false);
+    });
+    EXPECT_NE(thrown.find("NullReferenceException"), std::string::npos) << thrown;
+    EXPECT_TRUE(IsPendingHook(PendingHook::QuestAttackerStatus));
+}
+
+TEST_F(GameCalculationTest, SmallFormulas) {
+    EXPECT_EQ(GameCalculation::GetMinMaxValue(100, 1090, 1), 100);
+    EXPECT_EQ(GameCalculation::GetMinMaxValue(100, 1090, 100), 1090);
+    EXPECT_EQ(GameCalculation::GetMinMaxValue(100, 1090, 2), 110);
+    EXPECT_EQ(GameCalculation::CalcDot(10.0f, 0.55f), 6);
+    EXPECT_EQ(GameCalculation::CalcDot(10.0f, 0.5f), 5);
+    EXPECT_FLOAT_EQ(GameCalculation::GetDistanceXZ({0, 0, 0}, {3, 10, 4}), 5.0f);
+    const MorvaEngine::Vector3 dir = GameCalculation::GetDirectXZ({1, 0, 1}, {1, 7, 3});
+    EXPECT_FLOAT_EQ(dir.x, 0.0f);
+    EXPECT_FLOAT_EQ(dir.y, 0.0f);
+    EXPECT_FLOAT_EQ(dir.z, 1.0f);
+    const MorvaEngine::Vector3 none = GameCalculation::GetDirectXZ({1, 0, 1}, {1, 5, 1});
+    EXPECT_EQ(none.x + none.y + none.z, 0.0f);
+    EXPECT_FLOAT_EQ(GameCalculation::GetCalculationEnemyBaseDamage(500, 100, 2, 1, 1.5f, 100), 1320.0f);
+    EXPECT_FLOAT_EQ(GameCalculation::GetRandomMagnification(), 1.0f);
+
+    values = {0.5f, 0.5f};
+    EXPECT_TRUE(GameCalculation::CalcStateEffectOccur(0.5f));
+    EXPECT_FALSE(GameCalculation::CalcStateEffectOccur(0.49f));
+}
+
+TEST_F(GameCalculationTest, DotDamageIsAPercentOfMaximumHpForBurnAndPoison) {
+    struct Case {
+        int32_t hpMax;
+        StateEffectType type;
+        bool playerSide;
+        int32_t expected;
+    };
+    const Case cases[] = {{1000, StateEffectType::Brn, true, 50},  {1000, StateEffectType::Psn, true, 50},
+                          {1000, StateEffectType::Brn, false, 50}, {1000, StateEffectType::Psn, false, 50},
+                          {99, StateEffectType::Brn, true, 4},     {1000, StateEffectType::Frz, true, 0},
+                          {1000, StateEffectType::Rcv, false, 0},  {1000, StateEffectType::none, true, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(GameCalculation::GetDotResult(c.hpMax, c.type, c.playerSide), c.expected)
+            << c.hpMax << " type " << int(c.type) << " player " << c.playerSide;
+    }
+}
+
+}  // namespace
+}  // namespace battlegamecalculationtest
