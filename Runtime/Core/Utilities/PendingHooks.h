@@ -197,12 +197,6 @@
       "GetCritical forms without a status (report once, then NullReferenceException; the forms taking the "            \
       "attacker's status work)",                                                                                       \
       "the quest battle character (VantorGame, game/battle/quest: CharaBase.Status; W3-62/W3-63)")                     \
-    X(QuestBattleTuning,                                                                                               \
-      "the damage and bad-status tuning from the master constants (attack type powers, SP rates, chara-boss type "     \
-      "powers, dot rates per side and status)",                                                                        \
-      "game/battle/quest/GameCalculation.cpp: Tuning (the initial values: powers 1, SP rates 0.2/0.25/0.3/0.5, "       \
-      "dot rates 5)",                                                                                                  \
-      "the game constants (VantorGame, game/common: GameConstant with SetReflection; client common)")                  \
     X(QuestStatusEffectFx,                                                                                             \
       "a bad status's effect objects and sounds: the effect manager's status and release instances, the "              \
       "shortened-time effect \"FX_SOE_005\", and the status sound started, paused, resumed and stopped on the "        \

@@ -1,12 +1,14 @@
 #include "game/battle/hud/CharacterStatus.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/common/GameConstant.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
 #include "platform/managed/crypto/Hash.h"
@@ -17,9 +19,6 @@
 namespace Vantor::Games::QuestBattle::UI {
 namespace {
 using Battle::StateEffectType;
-
-// Seconds between two damage ticks of burn and poison.
-constexpr float kBsDotInterval = 1.0f;
 }  // namespace
 
 CharacterStatus::CharacterStatus()
@@ -114,7 +113,8 @@ int32_t CharacterStatus::UpdateStateEffects() {
     int32_t damage = 0;
     if (hp >= 2) {
         // A tick falls on every whole interval the elapsed time crossed this frame.
-        if (std::fmod(old, kBsDotInterval) > std::fmod(state->Progress, kBsDotInterval)) {
+        if (std::fmod(old, Vantor::Common::GameConstant::BsDotInterval) >
+            std::fmod(state->Progress, Vantor::Common::GameConstant::BsDotInterval)) {
             const int32_t d = Utils::GameCalculation::GetDotResult(hpMax, state->StateType, IsPlayerSide);
             damage = d < hp ? d : hp - 1;
             set_HP(hp - damage);

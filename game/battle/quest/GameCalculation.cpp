@@ -8,6 +8,7 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/common/GameConstant.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "scripting-api/math/Random.h"
@@ -17,18 +18,47 @@ namespace {
 using Battle::AttackButtonType;
 using Battle::StateEffectType;
 
-// The battle tuning the formulas read, at the values the game starts with; the master constants that
-// replace them are not applied yet.
-struct DamageTuning {
-    float playerTypePower[5] = {1, 1, 1, 1, 1};  // by button: Normal (unused), SP1, SP2, SP3, Ex
-    float playerSpRate[5] = {0, 0.2f, 0.25f, 0.3f, 0.5f};
-    float charaBossTypePower[5] = {1, 1, 1, 1, 1};  // Normal, SP1, SP2, SP3, Ex
-    float dotRatePlayerBurn = 5, dotRatePlayerPoison = 5, dotRateEnemyBurn = 5, dotRateEnemyPoison = 5;
-};
-const DamageTuning& Tuning() {
-    (void)PendingHook::QuestBattleTuning;
-    static const DamageTuning tuning;
-    return tuning;
+using Vantor::Common::GameConstant;
+
+// The type power and SP share of a player's attack by its button; Normal and anything else (1, 0).
+void PlayerButtonTuning(AttackButtonType type, float& typePower, float& spRate) {
+    switch (type) {
+        case AttackButtonType::SP1:
+            typePower = GameConstant::PlayerAttackTypePowerSp1;
+            spRate = GameConstant::PlayerAttackSpRateSp1;
+            return;
+        case AttackButtonType::SP2:
+            typePower = GameConstant::PlayerAttackTypePowerSp2;
+            spRate = GameConstant::PlayerAttackSpRateSp2;
+            return;
+        case AttackButtonType::SP3:
+            typePower = GameConstant::PlayerAttackTypePowerSp3;
+            spRate = GameConstant::PlayerAttackSpRateSp3;
+            return;
+        case AttackButtonType::Ex:
+            typePower = GameConstant::PlayerAttackTypePowerEx;
+            spRate = GameConstant::PlayerAttackSpRateEx;
+            return;
+        default:
+            typePower = 1.0f;
+            spRate = 0.0f;
+            return;
+    }
+}
+
+float CharaBossTypePower(AttackButtonType type) {
+    switch (type) {
+        case AttackButtonType::SP1:
+            return GameConstant::CharaBossAttackTypePowerSp1;
+        case AttackButtonType::SP2:
+            return GameConstant::CharaBossAttackTypePowerSp2;
+        case AttackButtonType::SP3:
+            return GameConstant::CharaBossAttackTypePowerSp3;
+        case AttackButtonType::Ex:
+            return GameConstant::CharaBossAttackTypePowerEx;
+        default:
+            return GameConstant::CharaBossAttackTypePowerNormal;
+    }
 }
 
 std::function<float(float, float)>& TestDraw() {
@@ -47,9 +77,6 @@ UI::CharacterStatus* StatusOfAttacker(const Battle::Attack& attack) {
     ReportPendingHook(PendingHook::QuestAttackerStatus);
     managed::ThrowNullReference();
 }
-
-int32_t Button(AttackButtonType type) { return int32_t(type); }
-bool IsPlayerButton(AttackButtonType type) { return Button(type) >= 1 && Button(type) <= 4; }
 
 float ElementRate(bool critical, Vantor::Common::CharacterElementType attacker,
                   Vantor::Common::CharacterElementType defender) {
@@ -112,10 +139,7 @@ DamageInfoDetail* GameCalculation::GetCalculationEnemy(const Battle::Attack& att
     if (isTeamBattle && d >= 1.0f) d = float(int32_t(d) / 3);
     const float s = float(attacker->Sp);
     float typePower = 1.0f, spRate = 0.0f;
-    if (IsPlayerButton(attack.AttackButtonType)) {
-        typePower = Tuning().playerTypePower[Button(attack.AttackButtonType)];
-        spRate = Tuning().playerSpRate[Button(attack.AttackButtonType)];
-    }
+    PlayerButtonTuning(attack.AttackButtonType, typePower, spRate);
     const float element = ElementRate(critical, attackerElement, defenderElement);
     const float random = DrawRange(0.95f, 1.05f);
     const float base = typePower * (random * (element * (attack.Magnification * ((a - d) + s * spRate))));
@@ -141,10 +165,7 @@ DamageInfoDetail* GameCalculation::GetCalculationCharacter(const Battle::Attack&
     const bool critical = GetisCritical(attack, attacker, 0);
     const float a = std::ceil(attacker->Buff->atk * float(attacker->Attack));
     float typePower = 1.0f;
-    if (attacker->IsBoss && attacker->IsPlayableCharacterModel) {
-        const int32_t button = Button(attack.AttackButtonType);
-        typePower = Tuning().charaBossTypePower[button >= 0 && button <= 4 ? button : 0];
-    }
+    if (attacker->IsBoss && attacker->IsPlayableCharacterModel) typePower = CharaBossTypePower(attack.AttackButtonType);
     const float d = std::ceil(receiver->Buff->def * float(receiver->Defence));
     const float dp = std::pow(d, 0.8f);
     const float element = ElementRate(critical, attackerElement, defenderElement);
@@ -188,10 +209,12 @@ float GameCalculation::GetCalculationEnemyBaseDamage(float attackPower, float de
 bool GameCalculation::CalcStateEffectOccur(float probability) { return DrawValue() <= probability; }
 
 int32_t GameCalculation::GetDotResult(int32_t hpMax, StateEffectType type, bool isPlayerSide) {
-    const DamageTuning& t = Tuning();
     float rate = 0;
-    if (type == StateEffectType::Brn) rate = isPlayerSide ? t.dotRatePlayerBurn : t.dotRateEnemyBurn;
-    if (type == StateEffectType::Psn) rate = isPlayerSide ? t.dotRatePlayerPoison : t.dotRateEnemyPoison;
+    if (type == StateEffectType::Brn) {
+        rate = isPlayerSide ? GameConstant::BadstatusDotRatePlayerBurn : GameConstant::BadstatusDotRateEnemyBurn;
+    } else if (type == StateEffectType::Psn) {
+        rate = isPlayerSide ? GameConstant::BadstatusDotRatePlayerPoison : GameConstant::BadstatusDotRateEnemyPoison;
+    }
     return int32_t(std::floor(float(hpMax) * rate * 0.01f));
 }
 

@@ -11,6 +11,7 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/common/GameConstant.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "testsupport/GameWorld.h"
 
@@ -115,6 +116,42 @@ TEST_F(GameCalculationTest, BuffsRatesAndSoulTreeApplyToEnemyDamage) {
     DamageInfoDetail* d = GameCalculation::GetCalculationEnemy(Hit(AttackButtonType::SP1, 1.0f), attacker, receiver, 0,
                                                                E::None, E::None, false, false);
     EXPECT_EQ(d->LastDamage, 1500);  // 1000 x soul tree 1.5 x 2 x 0.5
+}
+
+TEST_F(GameCalculationTest, TypePowersComeFromTheGameConstants) {
+    using Vantor::Common::GameConstant;
+    const float spRate = GameConstant::PlayerAttackSpRateSp2, power = GameConstant::PlayerAttackTypePowerSp2;
+    const float bossEx = GameConstant::CharaBossAttackTypePowerEx,
+                bossNormal = GameConstant::CharaBossAttackTypePowerNormal;
+    GameConstant::PlayerAttackSpRateSp2 = 0.5f;
+    GameConstant::PlayerAttackTypePowerSp2 = 2.0f;
+    GameConstant::CharaBossAttackTypePowerEx = 3.0f;
+    GameConstant::CharaBossAttackTypePowerNormal = 0.5f;
+    EXPECT_EQ(GameCalculation::GetCalculationEnemy(Hit(AttackButtonType::SP2, 1.0f), Status(1000, 0, 200),
+                                                   Status(0, 400), 0, E::None, E::None, false, false)
+                  ->LastDamage,
+              1400);  // 2 x (600 + 200 x 0.5)
+
+    // Only a boss played by a playable character's model takes the chara-boss powers.
+    CharacterStatus* boss = Status(1000, 0);
+    boss->IsBoss = true;
+    const int32_t plain =
+        GameCalculation::GetCalculationCharacter(Hit(AttackButtonType::Ex, 1.0f), boss, Status(0, 0), E::None, E::None)
+            ->LastDamage;
+    boss->IsPlayableCharacterModel = true;
+    const int32_t ex =
+        GameCalculation::GetCalculationCharacter(Hit(AttackButtonType::Ex, 1.0f), boss, Status(0, 0), E::None, E::None)
+            ->LastDamage;
+    const int32_t other =
+        GameCalculation::GetCalculationCharacter(Hit(AttackButtonType(7), 1.0f), boss, Status(0, 0), E::None, E::None)
+            ->LastDamage;
+    GameConstant::PlayerAttackSpRateSp2 = spRate;
+    GameConstant::PlayerAttackTypePowerSp2 = power;
+    GameConstant::CharaBossAttackTypePowerEx = bossEx;
+    GameConstant::CharaBossAttackTypePowerNormal = bossNormal;
+    EXPECT_EQ(plain, 1000);
+    EXPECT_EQ(ex, 3000);
+    EXPECT_EQ(other, 500);  // an unknown button takes the normal power
 }
 
 TEST_F(GameCalculationTest, CriticalChanceGrowsWithTheComboUpToDouble) {

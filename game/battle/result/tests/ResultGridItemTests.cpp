@@ -18,6 +18,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/json/Json.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
