@@ -10,6 +10,7 @@
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/menus/chat/ChatMessage.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/ShopModels.h"
 #include "platform/managed/Binding.h"
