@@ -37,6 +37,7 @@
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
+#include "tools/sample-behaviours/StandInSignIn.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
 
@@ -88,6 +89,16 @@ void PrepareMenus() {
     Vantor::Common::User::UpdatePlayer(Vantor::Model::PlayerModel::CreateFromJson(player));
 }
 
+// Runs `then` once the master database is on the device: at once when it is there, else after the title's
+// fetch of it from the server (with ok = false when that failed).
+void WithMasterData(Vantor::Database::MasterSqliteService::ResultCallback* then) {
+    if (Vantor::Database::MasterSqliteClient::get_FileExists()) {
+        then->Invoke(true, nullptr);
+        return;
+    }
+    Vantor::Database::MasterSqliteService::Initialize(then, nullptr);
+}
+
 void LogMove(const std::string& what) {
     MorvaEngine::Debug::Log(
         System::String::New("Scenes: " + what + " (back stack " + BackStackText() + ")" + PostedSounds()));
@@ -120,24 +131,23 @@ void StandInScene::OnShown() {
             manager->ChangeSceneImmediate(Scenes::Title, true);
             break;
         case Scenes::Title: {
-            // The title's start-up as far as the menus need it: the master data first, then what the login
-            // leaves, then the home screen.
-            auto* next = managed::NewDelegate<System::Action>([] {
-                PrepareMenus();
-                SceneManager::get_Instance()->NextScene(Scenes::MyPage, nullptr, nullptr, true);
-                LogMove("Title -> MyPage");
-            });
-            if (Vantor::Database::MasterSqliteClient::get_FileExists()) {
-                next->Invoke();
-                break;
-            }
-            Vantor::Database::MasterSqliteService::Initialize(
-                managed::NewDelegate<Vantor::Database::MasterSqliteService::ResultCallback>(
-                    [next](bool ok, Vantor::Menus::Initialize::InitializeFailureMessage*) {
-                        LogMove(ok ? "master data ready" : "master data failed");
-                        next->Invoke();
-                    }),
-                nullptr);
+            // The title's start-up as far as the menus need it: the master data first, then the sign-in and
+            // what the login leaves, then the home screen.
+            StandInScene* self = this;
+            WithMasterData(managed::NewDelegate<Vantor::Database::MasterSqliteService::ResultCallback>(
+                [self](bool ok, Vantor::Menus::Initialize::InitializeFailureMessage*) {
+                    LogMove(ok ? "master data ready" : "master data failed");
+                    if (!managed::IsAlive(self)) return;
+                    if (!self->publicKey) {
+                        LogMove("no account key: nobody logs in");
+                        self->LeaveTitle();
+                        return;
+                    }
+                    SignInSamplePlayer(self->publicKey->get_text(),
+                                       managed::NewDelegate<Pinwale::Action<bool>>([self](bool) {
+                                           if (managed::IsAlive(self)) self->LeaveTitle();
+                                       }));
+                }));
             break;
         }
         case Scenes::MyPage: {
@@ -152,6 +162,12 @@ void StandInScene::OnShown() {
         default:
             break;
     }
+}
+
+void StandInScene::LeaveTitle() {
+    PrepareMenus();
+    SceneManager::get_Instance()->NextScene(Scenes::MyPage, nullptr, nullptr, true);
+    LogMove("Title -> MyPage");
 }
 
 void StandInScene::OnLoginBonusClosed(Vantor::Model::SceneParameter*) {
@@ -207,13 +223,11 @@ void StandInScene::OpenRewardPopup() {
     // the stand-in title does not run).
     if (!Vantor::Database::MasterSqliteClient::get_FileExists()) {
         StandInScene* self = this;
-        Vantor::Database::MasterSqliteService::Initialize(
-            managed::NewDelegate<Vantor::Database::MasterSqliteService::ResultCallback>(
-                [self](bool ok, Vantor::Menus::Initialize::InitializeFailureMessage*) {
-                    LogMove(ok ? "master data ready" : "master data failed: no reward popup");
-                    if (ok && managed::IsAlive(self)) self->OpenRewardPopup();
-                }),
-            nullptr);
+        WithMasterData(managed::NewDelegate<Vantor::Database::MasterSqliteService::ResultCallback>(
+            [self](bool ok, Vantor::Menus::Initialize::InitializeFailureMessage*) {
+                LogMove(ok ? "master data ready" : "master data failed: no reward popup");
+                if (ok && managed::IsAlive(self)) self->OpenRewardPopup();
+            }));
         return;
     }
     // Character 10001 of the sample; its thumbnail and background come from the asset host on demand.
@@ -264,6 +278,24 @@ void StandInScene::FollowNewsCloseLink() {
     page.PageNavigates(link, ios::kNavigationLinkClicked);
 }
 
+// --- levels started on their own ---------------------------------------------------------------------------
+
+void MasterDataFirst::Start() {
+    MasterDataFirst* self = this;
+    WithMasterData(managed::NewDelegate<Vantor::Database::MasterSqliteService::ResultCallback>(
+        [self](bool ok, Vantor::Menus::Initialize::InitializeFailureMessage*) {
+            if (!managed::IsAlive(self)) return;
+            if (!ok) {
+                MorvaEngine::Debug::LogWarning(MORVA_LITERAL("Master data: not on the device, the level stays empty"));
+                return;
+            }
+            if (!self->waiting) return;
+            self->waiting->set_enabled(true);
+            MorvaEngine::Debug::Log(System::String::New("Master data: ready for " +
+                                                        self->waiting->get_gameObject()->get_name()->ToUTF8()));
+        }));
+}
+
 // --- popup screens -------------------------------------------------------------------------------------------
 
 void StandInPopup::RegisteringTaskPhase() {
@@ -287,7 +319,13 @@ MORVA_BIND(StandInScene) {
     MORVA_FIELD(setUpFrames);
     MORVA_FIELD(popupShowFrames);
     MORVA_FIELD(newsShowFrames);
+    MORVA_FIELD(publicKey);
     MORVA_METHOD(CountSetUpFrames, MethodAttr::Private);
+}
+
+MORVA_BIND(MasterDataFirst) {
+    MORVA_FIELD(waiting);
+    MORVA_METHOD(Start);
 }
 
 MORVA_BIND(StandInPopup) {
@@ -301,7 +339,7 @@ MORVA_BIND(StandInPopup) {
 
 namespace Sample {
 namespace {
-using SceneStandInClassList = managed::ClassList<StandInScene, StandInPopup>;
+using SceneStandInClassList = managed::ClassList<StandInScene, StandInPopup, MasterDataFirst>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

@@ -8,6 +8,8 @@
 // news page in the web view popup and, once the page has loaded, follows the page's close link.
 // Sample.StandInPopup is a popup screen whose set-up takes `setUpFrames` frames and that closes itself
 // `showFrames` frames after it is ready. Each move is logged with the back stack.
+// Sample.MasterDataFirst keeps a behaviour that reads the master database asleep until the database is on
+// the device: a level started on its own, with no title before it, fetches it from the server first.
 
 #include <cstdint>
 #include <string>
@@ -15,7 +17,12 @@
 #include "game/common/BaseScene.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/ManagedClass.h"
+#include "platform/managed/Ref.h"
+#include "scripting-api/behaviours/Behaviour.h"
 
+namespace MorvaEngine {
+class TextAsset;
+}
 namespace Vantor::Model {
 class SceneParameter;
 }
@@ -28,6 +35,7 @@ class StandInScene : public Vantor::Common::BaseScene {
     int32_t setUpFrames = 10;      // serialized
     int32_t popupShowFrames = 40;  // serialized: how long the home screen's common and reward popups stay
     int32_t newsShowFrames = 40;   // serialized: how long the news page stays before its close link is followed
+    managed::Ref<MorvaEngine::TextAsset> publicKey;  // serialized: the title's; the server's account key
 
   protected:
     void RegisteringTaskPhase() override;
@@ -36,6 +44,7 @@ class StandInScene : public Vantor::Common::BaseScene {
   private:
     managed::Enumerator CountSetUpFrames();
     void OnShown();
+    void LeaveTitle();
     void OnLoginBonusClosed(Vantor::Model::SceneParameter* bag);
     void OpenRewardPopup();
     std::string RewardThumbnailText();
@@ -61,6 +70,14 @@ class StandInPopup : public Vantor::Common::BasePopupScene {
   private:
     managed::Enumerator CountSetUpFrames();
     int32_t shown_ = 0;
+};
+
+class MasterDataFirst : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", MasterDataFirst, MorvaEngine::MonoBehaviour)
+  public:
+    managed::Ref<MorvaEngine::MonoBehaviour> waiting;  // serialized: disabled in the level, enabled here
+
+    void Start();
 };
 
 // The stand-ins' classes, registered with the sample scripts.

@@ -826,6 +826,12 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("controller:MissionBanner", banner);
         assets.AddDependency(banner, bannerClip);
     }
+    // The account key the title hands to sign-up and login: the public half of the key the sample server
+    // decrypts with.
+    Morva::TextAsset* accountKey = CreateObject<Morva::TextAsset>();
+    accountKey->SetName("SampleAccountPublicKey");
+    accountKey->SetScriptText(SampleAccountPublicKeyXml());
+    assets.Add("text:SampleAccountPublicKey", accountKey);
     // Text assets for the bundles, named by the last part of their path.
     for (const TextDescription& t : set.texts) {
         Morva::TextAsset* text = CreateObject<Morva::TextAsset>();
