@@ -291,8 +291,8 @@ void MasterDataFirst::Start() {
             }
             if (!self->waiting) return;
             self->waiting->set_enabled(true);
-            MorvaEngine::Debug::Log(System::String::New("Master data: ready for " +
-                                                        self->waiting->get_gameObject()->get_name()->ToUTF8()));
+            MorvaEngine::Debug::Log(
+                System::String::New("Master data: ready for " + self->waiting->get_gameObject()->get_name()->ToUTF8()));
         }));
 }
 

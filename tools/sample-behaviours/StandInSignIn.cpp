@@ -93,9 +93,9 @@ void CreateAccount(System::String* publicKey, SignInDone* done) {
         auto* created = managed::New<Net::CreateAccountResponse>(answer, create->get_RandomString());
         if (!created->get_IsSuccess()) {
             EndSignIn(done, false,
-                   created->get_ErrorCode() != 0
-                       ? "the account was refused (error " + std::to_string(created->get_ErrorCode()) + ")"
-                       : "no answer to the account request");
+                      created->get_ErrorCode() != 0
+                          ? "the account was refused (error " + std::to_string(created->get_ErrorCode()) + ")"
+                          : "no answer to the account request");
             return;
         }
         PlayerAuthorization::Update(created->get_CommonKey(), created->get_DeviceId());

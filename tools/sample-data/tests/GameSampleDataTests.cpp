@@ -526,6 +526,18 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     ASSERT_TRUE(ReadWholeFile(folder + "/certs/ca.pem", serverCa));
     EXPECT_EQ(bundleCa, serverCa);
     EXPECT_NE(bundleCa.find("BEGIN CERTIFICATE"), std::string::npos);
+    // The title signs in with the public half of the account key the server's certificates folder holds.
+    std::string accountKey;
+    ASSERT_TRUE(ReadWholeFile(folder + "/certs/account-public.xml", accountKey));
+    ASSERT_NE(accountKey.find("<RSAKeyValue>"), std::string::npos);
+    int keyCopies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(options.bundle + "/Data")) {
+        std::string bytes;
+        if (entry.is_regular_file() && ReadWholeFile(entry.path().string(), bytes) &&
+            bytes.find(accountKey) != std::string::npos)
+            ++keyCopies;
+    }
+    EXPECT_EQ(keyCopies, 1);
 
     // The UI toolkit's shader set is stored with the built-in shaders, every variant under its name.
     std::string builtins;
