@@ -660,7 +660,11 @@ vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_scree
 vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})
 vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_37})
 vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38} LINKS morva_loopback_irc
-  morva_sample_server)
+  morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
+# The profile editors talk to the loopback game server in the request suites' world.
+if(TARGET VantorSocialScreensTests)
+  target_sources(VantorSocialScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+endif()
 vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39})
 # The theater's pixel suite runs on Mesa in its own process (below).
 if(TARGET VantorTheaterTests)
