@@ -26,9 +26,9 @@ void EditCommentCommand::DoEditComment(System::String* comment) {
 void EditCommentView::Initialize(EditCommentCommand* editCommand) {
     command = editCommand;
     MorvaEngine::TextAsset* source = characterFileterSource.Get();
-    matcher = source != nullptr ? managed::New<WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher>(
-                                      source->get_bytes())
-                                : nullptr;
+    matcher = source != nullptr
+                  ? managed::New<WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher>(source->get_bytes())
+                  : nullptr;
     Model::PlayerModel* player = Common::User::get_Player();
     System::String* comment = player != nullptr ? player->get_Comment() : nullptr;
     if (comment == nullptr) comment = System::String::Empty();

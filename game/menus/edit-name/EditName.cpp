@@ -45,9 +45,9 @@ void EditNameCommand::DoEditName(String* name) {
 void EditNameView::Initialize(EditNameCommand* editCommand) {
     command = editCommand;
     MorvaEngine::TextAsset* source = characterFileterSource.Get();
-    matcher = source != nullptr ? managed::New<WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher>(
-                                      source->get_bytes())
-                                : nullptr;
+    matcher = source != nullptr
+                  ? managed::New<WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher>(source->get_bytes())
+                  : nullptr;
     String* name = CurrentPlayerName();
     if (inputName) inputName->set_defaultText(name);
     if (nameLabel) nameLabel->set_text(name);

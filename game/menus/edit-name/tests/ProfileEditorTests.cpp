@@ -11,8 +11,8 @@
 #include "game/api/JsonReader.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/CommonPopup.h"
-#include "game/common/ScenePrefabs.h"
 #include "game/common/SceneManager.h"
+#include "game/common/ScenePrefabs.h"
 #include "game/common/Scenes.h"
 #include "game/common/User.h"
 #include "game/common/tests/UserWorld.h"
@@ -93,17 +93,26 @@ std::string WhitelistBytes() {
 }
 
 SampleData::MasterTable EditorDictionary() {
-    const char* const columns[] = {"dictkey",     "memo_category",      "content_ja",
-                                   "memo_ja",     "content_en",         "memo_en",
-                                   "builtin_tsv", "memo_used_in_place", "memo_max_characters_ja",
-                                   "memo_max_rows_ja", "memo_max_characters_en", "memo_max_rows_en"};
+    const char* const columns[] = {"dictkey",
+                                   "memo_category",
+                                   "content_ja",
+                                   "memo_ja",
+                                   "content_en",
+                                   "memo_en",
+                                   "builtin_tsv",
+                                   "memo_used_in_place",
+                                   "memo_max_characters_ja",
+                                   "memo_max_rows_ja",
+                                   "memo_max_characters_en",
+                                   "memo_max_rows_en"};
     std::vector<std::pair<const char*, const char*>> cols;
     for (const char* c : columns) cols.push_back({c, "TEXT"});
     std::vector<usertest::Row> rows;
-    for (auto [key, en] : {std::pair{"signup_name_count", "{count} players"},
-                           std::pair{"signup_create_player_description", "Enter a name"},
-                           std::pair{"error_exception_forbidden-words", "Forbidden"}, std::pair{"ui_close", "Close"},
-                           std::pair{"ui_ok", "OK"}, std::pair{"ui_error", "Error"}, std::pair{"error_sample", "Refused"}}) {
+    for (auto [key, en] :
+         {std::pair{"signup_name_count", "{count} players"},
+          std::pair{"signup_create_player_description", "Enter a name"},
+          std::pair{"error_exception_forbidden-words", "Forbidden"}, std::pair{"ui_close", "Close"},
+          std::pair{"ui_ok", "OK"}, std::pair{"ui_error", "Error"}, std::pair{"error_sample", "Refused"}}) {
         usertest::Row r(12);
         r[0] = key;
         r[2] = en;
@@ -118,8 +127,8 @@ class ProfileEditorTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest
     void SetUp() override {
         UserWorldTestOf::SetUp();
         WriteMaster({usertest::NgWords({"idiot"}), EditorDictionary()});
-        User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(managed::New<Vantor::Common::Api::JsonReader>(
-            S(R"({"id":1,"name":"Abc","comment":"Hi"})"))));
+        User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(
+            managed::New<Vantor::Common::Api::JsonReader>(S(R"({"id":1,"name":"Abc","comment":"Hi"})"))));
         g_chatLogins = &chatLogins_;
         Vantor::Menus::Chat::InstallChatServicesOperations(&kRecordingChat);
         chatPrefab_.Reset(managed::New<GameObject>(S("ChatController")));
@@ -332,7 +341,8 @@ TEST_F(ProfileEditorTest, SameNameCountShownOnSubmitAndNothingOnFailure) {
 
 TEST_F(ProfileEditorTest, AnEmptyCommentIsSentAndGoesBackWithoutTheChat) {
     EditCommentView* view = OpenCommentEditor();
-    Server().Answer("player/update_profile", gameapitest::SignedBody(R"({"player":{"id":1,"name":"Abc","comment":""}})"));
+    Server().Answer("player/update_profile",
+                    gameapitest::SignedBody(R"({"player":{"id":1,"name":"Abc","comment":""}})"));
     view->inputComment->set_value(S(""));
     view->OnClickOk();
     Pump([&] { return WentBack(); });
