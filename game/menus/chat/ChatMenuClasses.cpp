@@ -2,6 +2,7 @@
 
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatMessage.h"
+#include "game/menus/chat/ChatNameClickableLink.h"
 #include "game/menus/chat/ChatServicesBridge.h"
 #include "game/menus/chat/IrcEvent.h"
 #include "game/menus/chat/IrcService.h"
@@ -13,7 +14,8 @@ using namespace Vantor::Menus::Chat;
 // In registration order: a base before the classes that derive from it.
 using ChatMenuClassesList =
     managed::ClassList<ChatMessageType, ChatMessageDisplaySceneType, ChatMessage, IrcEvent, IrcService,
-                       ChatRoomAnswerDelegate, ChatMessageEventDelegate, ChatConnectEventDelegate, ChatController>;
+                       ChatRoomAnswerDelegate, ChatMessageEventDelegate, ChatConnectEventDelegate, ChatController,
+                       ChatNameClickableLink, ChatAspectScaleController>;
 static_assert(ChatMenuClassesList::kCount == ChatMenuClasses::kClassCount,
               "ChatMenuClasses.h counts the folder's list");
 }  // namespace
