@@ -49,6 +49,7 @@ constexpr ApiHandlerEntry kApiHandlers[] = {
     {"gacha/play", ApiMethod::Post, ApiSigning::Session, &HandleGachaPlay},
     {"shop/purchase_exp_up_item", ApiMethod::Post, ApiSigning::Session, &HandlePurchaseExpUpItem},
     {"shop/purchase_max_character", ApiMethod::Post, ApiSigning::Session, &HandlePurchaseMaxCharacter},
+    {"shop/purchase_max_team", ApiMethod::Post, ApiSigning::Session, &HandlePurchaseMaxTeam},
     {"apple_feature_delivery/deliver", ApiMethod::Post, ApiSigning::Session, &HandleAppleFeatureDeliver},
     {"serial_code/register", ApiMethod::Post, ApiSigning::Session, &HandleSerialCodeRegister},
     {"wallet_history/get_wallet_amount", ApiMethod::Post, ApiSigning::Session, &HandleWalletAmount},

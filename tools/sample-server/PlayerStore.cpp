@@ -417,8 +417,8 @@ bool PlayerStore::WriteWalletEntry(int64_t playerId, const WalletEntry& entry) {
 }
 
 bool PlayerStore::Spend(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
-                        DrawnCharacter* drawn, int32_t maxCharacterDelta) {
-    if (!db_ || gold < 0 || coin < 0 || maxCharacterDelta < 0) return false;
+                        DrawnCharacter* drawn, int32_t maxCharacterDelta, int32_t maxTeamDelta) {
+    if (!db_ || gold < 0 || coin < 0 || maxCharacterDelta < 0 || maxTeamDelta < 0) return false;
     std::string error;
     if (!Execute("BEGIN IMMEDIATE;", error)) return false;
     Statement spend(db_,
@@ -443,6 +443,10 @@ bool PlayerStore::Spend(int64_t playerId, int32_t gold, int32_t coin, const std:
     if (ok && maxCharacterDelta > 0) {
         Statement grow(db_, "UPDATE players SET max_character = max_character + ?2 WHERE player_id = ?1");
         ok = grow.Bind(1, playerId).Bind(2, maxCharacterDelta).Step() == SQLITE_DONE;
+    }
+    if (ok && maxTeamDelta > 0) {
+        Statement grow(db_, "UPDATE players SET max_team = max_team + ?2 WHERE player_id = ?1");
+        ok = grow.Bind(1, playerId).Bind(2, maxTeamDelta).Step() == SQLITE_DONE;
     }
     if (ok && drawn != nullptr) {
         Statement add(db_, "INSERT INTO drawn_characters (player_id, m_character_id) VALUES (?1, ?2)");

@@ -239,7 +239,7 @@ class PlayerStore {
     // id is written back.
     // The character box's size grows by maxCharacterDelta in the same step.
     bool Spend(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
-               DrawnCharacter* drawn = nullptr, int32_t maxCharacterDelta = 0);
+               DrawnCharacter* drawn = nullptr, int32_t maxCharacterDelta = 0, int32_t maxTeamDelta = 0);
     std::vector<DrawnCharacter> DrawnCharacters(int64_t playerId);
     // Credits a store transaction's gold once: true when this call credited it, false when the transaction
     // was credited before (nothing changes); none when the write failed.

@@ -39,6 +39,8 @@ constexpr int32_t kExpUpCoins = 50;
 // The character box's extension (m_product 4, content "max_charas"): its gold price and the places it adds.
 constexpr int32_t kMaxCharasPrice = 10;
 constexpr int32_t kMaxCharasQuantity = 5;
+// The sample's "max_teams" product: one more team for 10 gold.
+constexpr int32_t kMaxTeamsPrice = 10;
 
 // The sample's serial code and its campaign (m_serial_code_campaign 1), and what it gives.
 constexpr const char* kSampleSerialCode = "SAMPLE-CODE";
@@ -311,6 +313,20 @@ void HandlePurchaseMaxCharacter(const ApiRequest& request, ServerContext& contex
     JsonWriter& json = answer.Json();
     json.Key("max_character");
     json.Int(player->maxCharacter);
+    WritePlayerMember(json, *player);
+}
+
+void HandlePurchaseMaxTeam(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    // As with the character box, team edits sent with the purchase are left to the team requests.
+    const int64_t playerId = EconomySignerId(request);
+    if (!context.store.Spend(playerId, kMaxTeamsPrice, 0, "product_max_teams", context.clock.Now(), nullptr, 0, 1))
+        return answer.Fail(ApiError::NotEnoughGold, "the team costs more gold than the player has");
+    const std::optional<Player> player = context.store.LoadPlayer(playerId);
+    if (!player) return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    JsonWriter& json = answer.Json();
+    json.Key("max_team");
+    json.Int(player->maxTeam);
+    WriteTeamsMember(json, CollectionOf(context.store, *player));
     WritePlayerMember(json, *player);
 }
 

@@ -91,6 +91,7 @@ void HandleGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswe
 void HandleTutorialGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePurchaseExpUpItem(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePurchaseMaxCharacter(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandlePurchaseMaxTeam(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleAppleFeatureDeliver(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleSerialCodeRegister(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleWalletAmount(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

@@ -140,6 +140,16 @@ TEST_F(EconomyServer, TheCharacterBoxGrowsByFivePlacesForTenGold) {
     EXPECT_EQ(Send("wallet_history/get_use_gold_history")["history"].Size(), 1u);
 }
 
+TEST_F(EconomyServer, ATeamSlotCostsTenGoldAndKeepsTheTeams) {
+    const rapidjson::Document bought = Send("shop/purchase_max_team");
+    ASSERT_TRUE(bought.IsObject());
+    EXPECT_EQ(bought["max_team"].GetInt(), 6);
+    EXPECT_EQ(bought["player"]["max_team"].GetInt(), 6);
+    EXPECT_EQ(bought["player"]["gold"].GetInt(), 190);
+    EXPECT_EQ(bought["teams"].Size(), Send("team/get_all")["teams"].Size());
+    EXPECT_EQ(Send("wallet_history/get_use_gold_history")["history"].Size(), 1u);
+}
+
 TEST_F(EconomyServer, TheMissionStateCountsTheSampleMissionsFromZero) {
     const rapidjson::Document missions = Send("mission/get_all");
     ASSERT_TRUE(missions.IsObject());
