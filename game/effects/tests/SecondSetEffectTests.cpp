@@ -113,9 +113,10 @@ TEST_F(SecondSetTest, SunShaftsClampTheirIterationsAndBlurRadiallyWithGrowingSte
         EXPECT_NEAR(blits[1].Vector("_BlurRadius4", 0), r * 0.0013020834f, 1e-7f);
         for (int32_t i = 0; i < c.clamped; ++i) {
             EXPECT_NEAR(blits[size_t(2 + 2 * i)].Vector("_BlurRadius4", 1), r * float((2 * i + 1) * 6) / 768.0f, 1e-6f);
-            if (i + 1 < c.clamped)
+            if (i + 1 < c.clamped) {
                 EXPECT_NEAR(blits[size_t(3 + 2 * i)].Vector("_BlurRadius4", 0), r * float((2 * i + 2) * 6) / 768.0f,
                             1e-6f);
+            }
         }
         // Without a sun the shafts come from the centre, in front of the camera: the colour stays.
         EXPECT_FLOAT_EQ(blits.front().Vector("_SunPosition", 0), 0.5f);
