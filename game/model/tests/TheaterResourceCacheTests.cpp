@@ -156,10 +156,13 @@ TEST_F(TheaterResourceCacheTest, LooksVisualsLoadOncePerIdAndPreloadBeforeTheSta
     ASSERT_EQ(visuals->Count(), 2) << "absent ids skipped";
     EXPECT_EQ((*visuals)[0]->get_Id(), 4);
     EXPECT_EQ((*visuals)[1], three);
-    // Visuals without a picture: nothing to load, the callback at once and no release of loads.
+    // Visuals without a picture: nothing to load, the callback at once; the loading command ends on its first step.
     int standing = 0;
     model->CacheStandingTexture(RowOf(model, 1), Counter(&standing));
     EXPECT_EQ(standing, 1);
+    auto* load = managed::New<Vantor::Menus::CharacterTheater::StandingTextureDynamicLoadEffect>(RowOf(model, 2));
+    EXPECT_FALSE(load->Execute(model)->MoveNext());
+    EXPECT_TRUE(load->get_IsCompleted());
     EXPECT_EQ(model->GetStandingTexture(three), nullptr);
 }
 

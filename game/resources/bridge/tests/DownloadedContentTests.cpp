@@ -467,11 +467,16 @@ TEST_F(DownloadedContentTest, TheaterCacheLoadsBackgroundsAndStandingPicturesFro
     FrameAfterPause();
     EXPECT_TRUE(managed::IsAlive(renStand));
     EXPECT_FALSE(managed::IsAlive(soraStand));
+    // A disposed visual's picture goes; asking again for one not cached changes nothing.
+    model->RemoveStandingTextureCache(ren);
+    model->RemoveStandingTextureCache(ren);
+    EXPECT_EQ(model->GetStandingTexture(ren), nullptr);
+    FrameAfterPause();
+    EXPECT_FALSE(managed::IsAlive(renStand));
 
     model->UnLoadAllTexture();
     FrameAfterPause();
     EXPECT_FALSE(managed::IsAlive(again));
-    EXPECT_FALSE(managed::IsAlive(renStand));
     EXPECT_EQ(model->GetVisual(1), nullptr);
     EXPECT_EQ(model->GetCacheState(row[0]), State::Completed) << "the states stay";
 }
