@@ -1,6 +1,7 @@
 #include "game/battle/quest/QuestBattleClasses.h"
 
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/AttackCoolTime.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
@@ -11,14 +12,13 @@ namespace Vantor {
 namespace {
 namespace battle = Games::QuestBattle::Battle;
 // In registration order: a base before the classes that derive from it.
-using QuestBattleClassesList =
-    managed::ClassList<battle::AttackButtonType, battle::AttackEffectType, battle::StateEffectType,
-                       battle::CharacterType, battle::KnockBackType, battle::BuffInAttack, battle::BadStatusAttack,
-                       battle::Attack, battle::CharacterElementMagnification, Games::QuestBattle::EnhanceData,
-                       Games::QuestBattle::SoulTreeEnhancement, Games::QuestBattle::SoulTreeEnhancement::EnhanceParam,
-                       Menus::Quest::QuestDroppedBoxRecords, Menus::Quest::QuestRecords,
-                       Games::QuestBattle::Utils::DamageInfoDetail, Games::QuestBattle::Utils::GameCalculation,
-                       Games::QuestBattle::UI::CharacterBuffer, Games::QuestBattle::UI::StateEffectSingle>;
+using QuestBattleClassesList = managed::ClassList<
+    battle::AttackButtonType, battle::AttackEffectType, battle::StateEffectType, battle::CharacterType,
+    battle::KnockBackType, battle::BuffInAttack, battle::BadStatusAttack, battle::Attack,
+    battle::CharacterElementMagnification, Games::QuestBattle::EnhanceData, Games::QuestBattle::SoulTreeEnhancement,
+    Games::QuestBattle::SoulTreeEnhancement::EnhanceParam, Menus::Quest::QuestDroppedBoxRecords,
+    Menus::Quest::QuestRecords, Games::QuestBattle::Utils::DamageInfoDetail, Games::QuestBattle::Utils::GameCalculation,
+    Games::QuestBattle::UI::CharacterBuffer, Games::QuestBattle::UI::StateEffectSingle, battle::AttackCoolTime>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/AttackCoolTime.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/AttackBehaviorModel.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
+#include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace battleattacktest {
@@ -200,6 +202,59 @@ TEST_F(AttackTest, ElementMultipliersComeFromTheStrongerSidesRow) {
     }
     EXPECT_EQ(M::GetEffective(E(99)), E::None);
     EXPECT_EQ(M::GetNonEffective(E::Crt), E::None);
+}
+
+using Vantor::Games::QuestBattle::Battle::AttackCoolTime;
+
+// A heavy-attack button's charge: from its reset point to full over the charge time, its events, the overlay
+// fill and an early clear.
+class AttackCoolTimeTest : public gametest::GameWorldTest {
+  protected:
+    AttackCoolTime* Make(int32_t ms) {
+        auto* ct = managed::New<AttackCoolTime>(ms, gametest::S("btn_sp1_on"));
+        ct->OnChargeStart = managed::NewDelegate<System::Action>([this] { events.push_back("start"); });
+        ct->OnChargeEnd = managed::NewDelegate<System::Action>([this] { events.push_back("end"); });
+        return ct;
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(AttackCoolTimeTest, ChargeFromTheResetPointEndsOnceWhenFull) {
+    AttackCoolTime* ct = Make(2000);
+    EXPECT_TRUE(ct->get_IsClickable());
+    EXPECT_FLOAT_EQ(ct->get_ChargeProgress(), 1.0f);
+    EXPECT_FLOAT_EQ(ct->get_ChargeTime(), 2.0f);
+    EXPECT_EQ(ct->GetOffButtonFillAmount(), 0.0f);
+    ct->UpdateCoolTime(0.5f);  // nothing charges yet
+    EXPECT_TRUE(events.empty());
+
+    ct->set_ResetPoint(0.5f);
+    ct->Charge();
+    EXPECT_FALSE(ct->get_IsClickable());
+    EXPECT_TRUE(ct->get_IsCharging());
+    EXPECT_FLOAT_EQ(ct->get_ChargingTime(), 1.0f);
+    EXPECT_FLOAT_EQ(ct->GetOffButtonFillAmount(), 0.5f);
+    for (int i = 0; i < 3; ++i) ct->UpdateCoolTime(0.25f);
+    EXPECT_FLOAT_EQ(ct->get_ChargeProgress(), 0.875f);
+    EXPECT_EQ(events, std::vector<std::string>{"start"});
+    ct->UpdateCoolTime(0.25f);
+    EXPECT_TRUE(ct->get_IsClickable());
+    EXPECT_FALSE(ct->get_IsCharging());
+    EXPECT_EQ(ct->get_ChargeProgress(), 1.0f);
+    ct->UpdateCoolTime(0.25f);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
+}
+
+TEST_F(AttackCoolTimeTest, ClearEndsAChargeAtOnce) {
+    AttackCoolTime* ct = Make(3000);
+    ct->Charge();
+    ct->UpdateCoolTime(1.0f);
+    ct->Clear();
+    EXPECT_TRUE(ct->get_IsClickable());
+    EXPECT_EQ(ct->get_ChargeProgress(), 1.0f);
+    EXPECT_EQ(ct->get_ChargingTime(), 0.0f);
+    ct->UpdateCoolTime(1.0f);
+    EXPECT_EQ(events, (std::vector<std::string>{"start", "end"}));
 }
 
 }  // namespace
