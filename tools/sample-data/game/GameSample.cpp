@@ -334,9 +334,7 @@ bool CollectRawImages(const Description& d, const PackedImage& image, std::vecto
         return false;
     }
     std::vector<uint8_t> png;
-    ImageReference reference(image.width, image.height, image.width * 4, kTexFormatRGBA32,
-                             const_cast<uint8_t*>(image.rgba.data()));
-    if (!EncodeImageToPNG(reference, png)) {
+    if (!EncodePicturePng(image, png)) {
         error = d.path + ": the picture could not be encoded as PNG";
         return false;
     }

@@ -9,6 +9,8 @@
 #include <numeric>
 
 #include "Runtime/Core/Objects/Object.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/Textures/Texture2D.h"
 #include "tools/sample-data/SampleDataCommon.h"
 
@@ -643,6 +645,16 @@ UIFontTable MakeUIFontTable(const PackedFont& font, const PackedSprite& sheet) {
         table.glyphs.push_back(std::move(glyph));
     }
     return table;
+}
+
+bool EncodePicturePng(const PackedImage& image, std::vector<uint8_t>& png) {
+    // The encoder reads rows as textures store them, bottom first.
+    const size_t row = size_t(image.width) * 4;
+    std::vector<uint8_t> stored(image.rgba.size());
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(stored.data() + size_t(image.height - 1 - y) * row, image.rgba.data() + size_t(y) * row, row);
+    ImageReference reference(image.width, image.height, int(row), kTexFormatRGBA32, stored.data());
+    return EncodeImageToPNG(reference, png);
 }
 
 Morva::Texture2D* ToTexture(const PackedImage& image, const std::string& name, bool pointFilter) {

@@ -119,6 +119,8 @@ UIFontTable MakeUIFontTable(const PackedFont& font, const PackedSprite& sheet);
 
 // A readable RGBA32 texture of the image without mipmaps (rows turned bottom-up), named; point filtering
 // when asked (pixel-exact UI).
+// The image as a PNG file, its top row first as image files keep them.
+bool EncodePicturePng(const PackedImage& image, std::vector<uint8_t>& png);
 Morva::Texture2D* ToTexture(const PackedImage& image, const std::string& name, bool pointFilter = false);
 
 }  // namespace SampleData
