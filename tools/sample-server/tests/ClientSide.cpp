@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -299,6 +300,36 @@ HttpAnswer SampleClient::Signed(const std::string& pathAndQuery, const std::stri
 bool SampleClient::AnswerSignedFor(const HttpAnswer& answer, const std::string& requestId) const {
     return !answer.Header("X-SIGNATURE").empty() &&
            answer.Header("X-SIGNATURE") == ClientSignature(sessionKey, requestId + "-" + answer.body);
+}
+
+::testing::AssertionResult SignedInServer::StartSignedIn(const std::string& random,
+                                                         std::optional<MorvaSampleServer::AccountKind> kind) {
+    options_ = ServerOptionsIn(dir_);
+    if (kind) options_.accountKind = *kind;
+    std::string error;
+    if (!server_.Start(options_, error)) return ::testing::AssertionFailure() << "server: " << error;
+    client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
+    const std::string refused = client_->Register(random).Header("X-ERROR-CODE");
+    if (!refused.empty()) return ::testing::AssertionFailure() << "sign-up refused: " << refused;
+    client_->Login();
+    if (!client_->lastLoginError.empty())
+        return ::testing::AssertionFailure() << "login refused: " << client_->lastLoginError;
+    return ::testing::AssertionSuccess();
+}
+
+rapidjson::Document SignedInServer::Send(const std::string& path, const std::string& body, std::string* text) {
+    char id[33];
+    std::snprintf(id, sizeof(id), "%032x", ++requests_);
+    const HttpAnswer answer = client_->Signed(path, "XXX=XXX" + body, id, {});
+    rapidjson::Document document;
+    if (!answer.Header("X-ERROR-CODE").empty()) {
+        document.SetString(answer.Header("X-ERROR-CODE").c_str(), document.GetAllocator());
+        return document;
+    }
+    EXPECT_TRUE(client_->AnswerSignedFor(answer, id)) << path;
+    if (text != nullptr) *text = answer.body;
+    document.Parse(answer.body.c_str(), answer.body.size());
+    return document;
 }
 
 }  // namespace SampleServerTest

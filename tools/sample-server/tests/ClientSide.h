@@ -2,8 +2,12 @@
 // The tests' client: HTTPS through libcurl with the sample CA and every check on, the account scheme
 // computed as the client's framework computes it (independently of the server's code), and a raw
 // TLS exchange for requests no well-behaved client library sends.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +99,25 @@ class SampleClient {
     std::string api_;
     std::string ca_;
     std::string publicKey_;
+};
+
+// A running server with one device signed up and logged in: the base of the suites that send signed
+// requests (combined with the test class: `class X : public ::testing::Test, protected SignedInServer`).
+class SignedInServer {
+  protected:
+    // Starts the server in a fresh folder (an account of the given kind, or the options' default) and signs
+    // the device with that random string up and in.
+    ::testing::AssertionResult StartSignedIn(const std::string& random,
+                                             std::optional<MorvaSampleServer::AccountKind> kind = std::nullopt);
+    // A signed request; the answer's JSON (its text in *text when asked), or a document holding the error
+    // code as a text. An answer not signed for its request fails the test.
+    rapidjson::Document Send(const std::string& path, const std::string& body = "", std::string* text = nullptr);
+
+    TempDir dir_;
+    MorvaSampleServer::SampleServerOptions options_;
+    MorvaSampleServer::SampleServer server_;
+    std::unique_ptr<SampleClient> client_;
+    unsigned requests_ = 0;
 };
 
 }  // namespace SampleServerTest

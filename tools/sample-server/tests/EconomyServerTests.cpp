@@ -20,32 +20,11 @@ using namespace SampleServerTest;
 using MorvaSampleServer::SampleServer;
 using MorvaSampleServer::SampleServerOptions;
 
-class EconomyServer : public ::testing::Test {
+class EconomyServer : public ::testing::Test, protected SignedInServer {
   protected:
     void SetUp() override {
-        options_ = ServerOptionsIn(dir_);
-        options_.accountKind = MorvaSampleServer::AccountKind::Ready;  // 200 gold, 1500 coins
-        std::string error;
-        ASSERT_TRUE(server_.Start(options_, error)) << error;
-        client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
-        ASSERT_EQ(client_->Register("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb").Header("X-ERROR-CODE"), "");
-        client_->Login();
-        ASSERT_EQ(client_->lastLoginError, "");
-    }
-    // A signed request; the answer's JSON, or a document holding the error code as a text.
-    rapidjson::Document Send(const std::string& path, const std::string& body = "") {
-        char id[33];
-        std::snprintf(id, sizeof(id), "%032x", ++requests_);
-        const HttpAnswer answer = client_->Signed(path, "XXX=XXX" + body, id, {});
-        rapidjson::Document document;
-        if (!answer.Header("X-ERROR-CODE").empty()) {
-            document.SetString(answer.Header("X-ERROR-CODE").c_str(), document.GetAllocator());
-            return document;
-        }
-        EXPECT_TRUE(client_->AnswerSignedFor(answer, id)) << path;
-        document.Parse(answer.body.c_str(), answer.body.size());
-        return document;
-    }
+        ASSERT_TRUE(StartSignedIn("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", MorvaSampleServer::AccountKind::Ready));
+    }  // 200 gold, 1500 coins
     static std::string Code(const rapidjson::Document& answer) { return answer.IsString() ? answer.GetString() : ""; }
     // A transaction's own receipt as the store plug-in sends it (Base64, '+' and '/' escaped for the form).
     static std::string Receipt(const std::string& product, const std::string& transaction) {
@@ -55,12 +34,6 @@ class EconomyServer : public ::testing::Test {
         for (char c : encoded) escaped += c == '+' ? "%2B" : c == '/' ? "%2F" : c == '=' ? "%3D" : std::string(1, c);
         return "&receipt=" + escaped;
     }
-
-    TempDir dir_;
-    SampleServerOptions options_;
-    SampleServer server_;
-    std::unique_ptr<SampleClient> client_;
-    unsigned requests_ = 0;
 };
 
 TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {

@@ -18,30 +18,9 @@ using namespace SampleServerTest;
 using MorvaSampleServer::SampleServer;
 using MorvaSampleServer::SampleServerOptions;
 
-class FriendServer : public ::testing::Test {
+class FriendServer : public ::testing::Test, protected SignedInServer {
   protected:
-    void SetUp() override {
-        options_ = ServerOptionsIn(dir_);
-        std::string error;
-        ASSERT_TRUE(server_.Start(options_, error)) << error;
-        client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
-        ASSERT_EQ(client_->Register("cccccccccccccccccccccccccccccccc").Header("X-ERROR-CODE"), "");
-        client_->Login();
-        ASSERT_EQ(client_->lastLoginError, "");
-    }
-    rapidjson::Document Send(const std::string& path, const std::string& body = "") {
-        char id[33];
-        std::snprintf(id, sizeof(id), "%032x", ++requests_);
-        const HttpAnswer answer = client_->Signed(path, "XXX=XXX" + body, id, {});
-        rapidjson::Document document;
-        if (!answer.Header("X-ERROR-CODE").empty()) {
-            document.SetString(answer.Header("X-ERROR-CODE").c_str(), document.GetAllocator());
-            return document;
-        }
-        EXPECT_TRUE(client_->AnswerSignedFor(answer, id)) << path;
-        document.Parse(answer.body.c_str(), answer.body.size());
-        return document;
-    }
+    void SetUp() override { ASSERT_TRUE(StartSignedIn("cccccccccccccccccccccccccccccccc")); }
     // "name:status" of each entry of the list.
     static std::string Names(const rapidjson::Value& list) {
         std::string out;
@@ -49,12 +28,6 @@ class FriendServer : public ::testing::Test {
             out += (out.empty() ? "" : ",") + std::string(f["name"].GetString()) + ":" + f["status"].GetString();
         return out;
     }
-
-    TempDir dir_;
-    SampleServerOptions options_;
-    SampleServer server_;
-    std::unique_ptr<SampleClient> client_;
-    unsigned requests_ = 0;
 };
 
 TEST_F(FriendServer, RequestsMoveBetweenTheListsAndFriendsCanBeRemoved) {

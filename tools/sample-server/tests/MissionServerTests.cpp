@@ -17,27 +17,13 @@ using MorvaSampleServer::AccountKind;
 using MorvaSampleServer::SampleServer;
 using MorvaSampleServer::SampleServerOptions;
 
-class MissionServer : public ::testing::TestWithParam<AccountKind> {
+class MissionServer : public ::testing::TestWithParam<AccountKind>, protected SignedInServer {
   protected:
-    void SetUp() override {
-        options_ = ServerOptionsIn(dir_);
-        options_.accountKind = GetParam();
-        std::string error;
-        ASSERT_TRUE(server_.Start(options_, error)) << error;
-        client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
-        ASSERT_EQ(client_->Register("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa").Header("X-ERROR-CODE"), "");
-        client_->Login();
-        ASSERT_EQ(client_->lastLoginError, "");
-    }
+    void SetUp() override { ASSERT_TRUE(StartSignedIn("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", GetParam())); }
     // The "clear_missions" member of a signed answer as "free=<ids> period=<ids>", or "none".
     std::string ClearedIn(const std::string& path) {
-        char id[33];
-        std::snprintf(id, sizeof(id), "%032x", ++requests_);
-        const HttpAnswer answer = client_->Signed(path, "XXX=XXX", id, {});
-        EXPECT_EQ(answer.Header("X-ERROR-CODE"), "") << path;
-        EXPECT_TRUE(client_->AnswerSignedFor(answer, id)) << path;
-        rapidjson::Document document;
-        document.Parse(answer.body.c_str(), answer.body.size());
+        const rapidjson::Document document = Send(path);
+        EXPECT_FALSE(document.IsString()) << path << " refused: " << (document.IsString() ? document.GetString() : "");
         if (!document.IsObject() || !document.HasMember("clear_missions")) return "none";
         std::string text;
         for (const char* kind : {"free", "period"}) {
@@ -47,12 +33,6 @@ class MissionServer : public ::testing::TestWithParam<AccountKind> {
         }
         return text;
     }
-
-    TempDir dir_;
-    SampleServerOptions options_;
-    SampleServer server_;
-    std::unique_ptr<SampleClient> client_;
-    unsigned requests_ = 0;
 };
 
 TEST_P(MissionServer, ClearedMissionsGoOutOnceInTheNextSignedAnswer) {

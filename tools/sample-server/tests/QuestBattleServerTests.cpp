@@ -19,44 +19,16 @@ using namespace SampleServerTest;
 using MorvaSampleServer::SampleServer;
 using MorvaSampleServer::SampleServerOptions;
 
-class QuestBattleServer : public ::testing::Test {
+class QuestBattleServer : public ::testing::Test, protected SignedInServer {
   protected:
     void SetUp() override {
-        options_ = ServerOptionsIn(dir_);
-        options_.accountKind = MorvaSampleServer::AccountKind::Ready;
-        std::string error;
-        ASSERT_TRUE(server_.Start(options_, error)) << error;
-        client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));
-        ASSERT_EQ(client_->Register("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa").Header("X-ERROR-CODE"), "");
-        client_->Login();
-        ASSERT_EQ(client_->lastLoginError, "");
-    }
-    // A signed request; the answer's JSON and its text, or a document holding the error code as a text.
-    rapidjson::Document Send(const std::string& path, const std::string& body, std::string* text = nullptr) {
-        char id[33];
-        std::snprintf(id, sizeof(id), "%032x", ++requests_);
-        const HttpAnswer answer = client_->Signed(path, "XXX=XXX" + body, id, {});
-        rapidjson::Document document;
-        if (!answer.Header("X-ERROR-CODE").empty()) {
-            document.SetString(answer.Header("X-ERROR-CODE").c_str(), document.GetAllocator());
-            return document;
-        }
-        EXPECT_TRUE(client_->AnswerSignedFor(answer, id)) << path;
-        if (text != nullptr) *text = answer.body;
-        document.Parse(answer.body.c_str(), answer.body.size());
-        return document;
+        ASSERT_TRUE(StartSignedIn("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", MorvaSampleServer::AccountKind::Ready));
     }
     static std::string Finished(int64_t playLogId, int clear, int clearTime) {
         return "&result_json=%7B%22play_log_id%22%3A%22" + std::to_string(playLogId) + "%22%2C%22clear%22%3A" +
                std::to_string(clear) + "%2C%22clear_time%22%3A" + std::to_string(clearTime) +
                "%2C%22enemy_dropped_ids%22%3A%5B1%5D%7D";
     }
-
-    TempDir dir_;
-    SampleServerOptions options_;
-    SampleServer server_;
-    std::unique_ptr<SampleClient> client_;
-    unsigned requests_ = 0;
 };
 
 TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
