@@ -591,9 +591,10 @@ function(vantor_tests name)
 endfunction()
 # The player's start-up of the whole assembly, with the sample scripts it registers beside the game.
 vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample_scripts)
-# The sample's stand-in screens in the game's world: the title's sign-in against the sample server.
-vantor_tests(VantorSampleScriptsTests LABELS game DIRS tools/sample-behaviours LINKS morva_sample_scripts
-  morva_sample_server)
+# The sample's stand-ins in the game's world: the title's sign-in against the sample server, the master data
+# gate of a level started alone against a loopback server.
+vantor_tests(VantorSampleScriptsTests LABELS game DIRS tools/sample-behaviours
+  LINKS morva_sample_scripts morva_loopback_http morva_sample_server morva_sample_masterdb)
 # The plain request's suite plays the game server with loopback servers and checks the sample server agrees.
 vantor_tests(VantorCommonTests LABELS subsystem10 DIRS game/common
   LINKS morva_engine_frames morva_loopback_http morva_sample_server morva_sample_masterdb morva_game_api_support)
