@@ -266,6 +266,12 @@ void GameWorldTest::ServeResource(const char* path, MorvaEngine::Object* object)
     resources_.emplace_back(path, object->GetInstanceID());
 }
 
+void GameWorldTest::ServeResource(const char* path, int32_t instanceID) {
+    ASSERT_NE(instanceID, 0);
+    g_resourceTable->AddResource(LowerAscii(path), instanceID);
+    resources_.emplace_back(path, instanceID);
+}
+
 void GameWorldTest::LoadEmptyLevel() {
     AwakeAfterLoadQueue queue(MemoryLabel::BaseObject);
     GetLevelState().LoadLevel(-1, "", queue);

@@ -84,6 +84,8 @@ class GameWorldTest : public ::testing::Test {
     // A live object listed in the resource table under `path` (as Resources.Load names it), for this test:
     // a prefab built by the test served as the sample data's would be.
     void ServeResource(const char* path, MorvaEngine::Object* object);
+    // The same for an object of a file in this test's data folder, by its instance id (loaded when asked for).
+    void ServeResource(const char* path, int32_t instanceID);
     // Replaces the level: objects not kept across loads are destroyed.
     void LoadEmptyLevel();
 

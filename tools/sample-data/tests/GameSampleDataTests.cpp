@@ -25,6 +25,8 @@
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/Sprites/Sprite.h"
+#include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -734,17 +736,42 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     const std::set<std::string> wanted{"CommonPopup",     "QuantityConfirmPopup",    "RewardGetPopup",
                                        "CommonThumbnail", "CharacterThumbnailSmall", "Mission"};
     std::map<std::string, Morva::GameObject*> roots;
+    std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
-    for (int32_t pathID = 1; pathID < 4000 && (roots.size() < wanted.size() || banner == nullptr); ++pathID) {
+    for (int32_t pathID = 1; pathID < 4000; ++pathID) {
         auto* go = dynamic_object_cast<Morva::GameObject>(
             ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID)));
         if (go == nullptr) continue;
         const std::string name = go->GetName();
         if (wanted.count(name) != 0 && go->GetComponentCount() > 1) roots[name] = go;
         if (name == "Banner" && go->GetComponentCount() > 1) banner = go;
+        if (name.rfind("UI_EMO_", 0) == 0) emotionIcons[name] = go;
     }
     ASSERT_EQ(roots.size(), wanted.size());
     ASSERT_NE(banner, nullptr);
+    // The theater's emotion icons: each listed under its path and drawing the shared mark; the lineworks are
+    // downloaded, never built in.
+    std::set<Morva::Sprite*> iconSprites;
+    std::set<std::string> expectedIcons;
+    for (int i = 1; i <= 9; ++i) {
+        const std::string name = "UI_EMO_00" + std::to_string(i);
+        expectedIcons.insert(name);
+        EXPECT_NE(mainData.find("default/prefabs/effects/menus/charactertheater/ui_emo_00" + std::to_string(i)),
+                  std::string::npos)
+            << name;
+    }
+    std::set<std::string> iconNames;
+    for (const auto& [name, icon] : emotionIcons) {
+        iconNames.insert(name);
+        auto* renderer = icon->QueryComponent<Morva::SpriteRenderer>();
+        ASSERT_NE(renderer, nullptr) << name;
+        Morva::Sprite* sprite = renderer->GetSprite();
+        EXPECT_NE(sprite, nullptr) << name;
+        iconSprites.insert(sprite);
+    }
+    EXPECT_EQ(iconNames, expectedIcons);
+    EXPECT_EQ(iconSprites.size(), 1u) << "one mark, stored once";
+    EXPECT_EQ(mainData.find("ui_emo_010"), std::string::npos);
     // Every serialized reference of the box's component is set, and each button's click names a handler.
     struct Box {
         const char* root;
@@ -808,6 +835,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     EXPECT_EQ(play->GetEvents()[0].functionName, "OnFinishAnimation");
     EXPECT_FLOAT_EQ(play->GetEvents()[0].time, play->GetLength());
     for (const auto& [name, root] : roots) DestroyGameObjectHierarchy(*root);
+    for (const auto& [name, icon] : emotionIcons) DestroyGameObjectHierarchy(*icon);
     DestroyPersistentManager();
     std::filesystem::remove_all(folder);
 }

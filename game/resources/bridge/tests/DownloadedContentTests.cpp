@@ -11,11 +11,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Objects/PPtr.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
@@ -23,12 +27,15 @@
 #include "game/common/Config.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
+#include "game/common/RenderComponents.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/menus/character-theater/TheaterTypes.h"
+#include "game/menus/character-theater/views/CameraShakeView.h"
 #include "game/model/CharacterFaceModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
@@ -46,6 +53,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
@@ -479,6 +487,91 @@ TEST_F(DownloadedContentTest, TheaterCacheLoadsBackgroundsAndStandingPicturesFro
     EXPECT_FALSE(managed::IsAlive(again));
     EXPECT_EQ(model->GetVisual(1), nullptr);
     EXPECT_EQ(model->GetCacheState(row[0]), State::Completed) << "the states stay";
+}
+
+// The play's icons and lineworks from the sample as generated: the nine emotion icons are built in (the sample's
+// resources file, listed under their paths as its mainData lists them), and a row that shouts brings the three
+// lineworks from their bundle on the asset host. Nothing is logged as an error on the way.
+TEST_F(DownloadedContentTest, TheaterCacheLoadsTheSamplesEmotionIconsAndDownloadedLineworks) {
+    StartServerAndClient();
+    {
+        const std::string db =
+            Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+        // One reserved-background row without characters or speakers that talks with a shout.
+        const char* sql =
+            "CREATE TEMP TABLE row AS SELECT * FROM m_character_theater WHERE id = 20101;"
+            "UPDATE row SET id = 990201, theater_id = 9902, pre_full_screen_effect = 0, post_full_screen_effect = 0, "
+            "special_full_screen_effect = 0, talk_with_bounce = 2, m_character_visual_id_window_narrator = '0', "
+            "se = '', m_character_visual_id_left = NULL, m_character_visual_id_center = NULL, "
+            "m_character_visual_id_right = NULL, background_resource_2d_id = '2';"
+            "INSERT INTO m_character_theater SELECT * FROM row;";
+        char* error = nullptr;
+        const int rc = sqlite3_exec(handle, sql, nullptr, nullptr, &error);
+        const std::string message = error != nullptr ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(handle);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+    }
+    // The sample's built-in resources file beside this world's, each icon served under its path.
+    fs::copy_file(root_ / "bundle/Data/resources.assets", fs::path(Folder()) / "resources.assets");
+    std::map<std::string, int32_t> icons;
+    for (int32_t pathID = 1; pathID < 4000 && icons.size() < 9; ++pathID) {
+        const int32_t id = GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID);
+        auto* object = dynamic_object_cast<Morva::GameObject>(ResolveObjectReference(id));
+        if (object == nullptr) continue;
+        const std::string name = object->GetName();
+        if (name.rfind("UI_EMO_", 0) == 0) icons[name] = id;
+    }
+    ASSERT_EQ(icons.size(), 9u);
+    for (const auto& [name, id] : icons)
+        ServeResource(("Default/Prefabs/Effects/Menus/CharacterTheater/" + name).c_str(), id);
+
+    Bridge::Activate();
+    TakeLoggerLines();
+    TakeEngineLog();
+    using Vantor::Menus::CharacterTheater::ConcentratedLineworkType;
+    using Vantor::Menus::CharacterTheater::EmotionIcon;
+    auto* model = managed::New<Vantor::Model::CharacterTheaterResourceManagerModel>(nullptr, 9902);
+    ASSERT_EQ(model->get_CharacterTheaters()->Count(), 1);
+    int completed = 0;
+    model->CacheResources(managed::NewDelegate<System::Action>([&completed] { ++completed; }));
+    EXPECT_EQ(completed, 0) << "the lineworks' bundle is on its way";
+    for (int i = 0; i < 3000 && completed == 0; ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(completed, 1);
+    EXPECT_TRUE(Manager()->DB->Contains<Pellings::PluginAssetBundle::AssetBundleCache>(S("sample_theater.byte")));
+
+    std::vector<MorvaEngine::Color> tints;
+    for (int32_t value = int32_t(EmotionIcon::Exclamation); value <= int32_t(EmotionIcon::Surprise); ++value) {
+        MorvaEngine::GameObject* icon = model->GetEmotion(EmotionIcon(value));
+        ASSERT_NE(icon, nullptr) << value;
+        EXPECT_FALSE(icon->get_activeSelf()) << "a copy of the cached, inactive icon";
+        auto* renderer = icon->GetComponent<MorvaEngine::SpriteRenderer>();
+        ASSERT_NE(renderer, nullptr) << value;
+        tints.push_back(renderer->get_color());
+    }
+    for (size_t i = 1; i < tints.size(); ++i)
+        EXPECT_FALSE(tints[i].r == tints[i - 1].r && tints[i].g == tints[i - 1].g && tints[i].b == tints[i - 1].b)
+            << "icons " << i << " and " << i + 1 << " are told apart";
+
+    for (ConcentratedLineworkType type : {ConcentratedLineworkType::ForDeparture, ConcentratedLineworkType::ForRival,
+                                          ConcentratedLineworkType::ForShock}) {
+        MorvaEngine::GameObject* linework = model->GetConcentratedLinework(type);
+        ASSERT_NE(linework, nullptr) << int(type);
+        EXPECT_FALSE(linework->get_activeSelf());
+        auto* renderers = linework->GetComponentsInChildren<MorvaEngine::SpriteRenderer>(true);
+        ASSERT_EQ(renderers->Length(), 1) << int(type);
+        EXPECT_NE((*renderers)[0]->get_gameObject(), linework) << "a child draws the lines";
+        EXPECT_NE((*renderers)[0]->get_gameObject()->GetComponent<::RenderFrontThanLiro>(), nullptr) << int(type);
+    }
+    EXPECT_EQ(model->GetAllConcentratedLineworks()->Length(), 3);
+    EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
+    for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
 }
 
 }  // namespace
