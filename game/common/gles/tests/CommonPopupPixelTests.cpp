@@ -27,32 +27,6 @@ using Vantor::Common::PopupButton;
 
 const std::vector<int> kRed{255, 0, 0};
 
-void StartPopupWorld() {
-    testsupport::ScriptingSetup setup;
-    setup.assetClasses = true;
-    setup.managerClassIDs = true;
-    setup.graphicsClasses = true;
-    setup.physicsClasses = true;
-    setup.physics2DClasses = true;
-    setup.audioClasses = true;
-    setup.textClasses = true;
-    setup.registerGameClasses = [] {
-        Vantor::RegisterGameAssemblyClasses();
-        liroTest::RegisterToolkitTestClasses();
-    };
-    testsupport::StartScriptingWorld(setup);
-}
-
-// Added before the toolkit's own world environment (this unit links first), so the world has the game's classes.
-class PopupWorldEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { StartPopupWorld(); }
-};
-[[maybe_unused]] const bool g_popupWorldAdded = [] {
-    ::testing::AddGlobalTestEnvironment(new PopupWorldEnvironment);
-    return true;
-}();
-
 class CommonPopupPixelTest : public liropixeltest::LiroPixelTest {
   protected:
     // The box as its prefab lays it out, drawn by a red quad as its window.

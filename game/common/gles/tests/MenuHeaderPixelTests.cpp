@@ -26,32 +26,6 @@ using MorvaEngine::Vector3;
 using Vantor::Common::Scenes;
 using Vantor::Menus::Common::MenuHeaderController;
 
-void StartHeaderWorld() {
-    testsupport::ScriptingSetup setup;
-    setup.assetClasses = true;
-    setup.managerClassIDs = true;
-    setup.graphicsClasses = true;
-    setup.physicsClasses = true;
-    setup.physics2DClasses = true;
-    setup.audioClasses = true;
-    setup.textClasses = true;
-    setup.registerGameClasses = [] {
-        Vantor::RegisterGameAssemblyClasses();
-        liroTest::RegisterToolkitTestClasses();
-    };
-    testsupport::StartScriptingWorld(setup);
-}
-
-// Added before the toolkit's own world environment (this unit links first), so the world has the game's classes.
-class HeaderWorldEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { StartHeaderWorld(); }
-};
-[[maybe_unused]] const bool g_headerWorldAdded = [] {
-    ::testing::AddGlobalTestEnvironment(new HeaderWorldEnvironment);
-    return true;
-}();
-
 const std::vector<int> kGreen{0, 255, 0}, kYellow{255, 255, 0}, kBlue{0, 0, 255}, kCyan{0, 255, 255},
     kMagenta{255, 0, 255}, kWhiteRgb{255, 255, 255}, kRed{255, 0, 0}, kGrey{128, 128, 128}, kOrange{255, 128, 0};
 
