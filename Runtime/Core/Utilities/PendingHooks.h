@@ -198,14 +198,12 @@
       "attacker's status work)",                                                                                       \
       "the quest battle character (VantorGame, game/battle/quest: CharaBase.Status; W3-62/W3-63)")                     \
     X(QuestStatusEffectFx,                                                                                             \
-      "a bad status's effect objects and sounds: the effect manager's status and release instances, the "              \
-      "shortened-time effect \"FX_SOE_005\", and the status sound started, paused, resumed and stopped on the "        \
-      "effect object",                                                                                                 \
-      "game/battle/quest/StatusEffects.cpp: SetStateEffect (no effect object or sound, reported once), Finish (no "    \
-      "finishing effect), CheckChangeBadStatus (the shield sound plays, the effect is skipped), PauseSe/ResumeSe "     \
-      "(nothing without a sound)",                                                                                     \
-      "the effect manager and the attack sound manager (VantorGame, game/battle/managers: EffectManager; "             \
-      "game/battle/quest: AttackSoundManager; W3-61's later parts)")                                                   \
+      "a bad status's effect objects: the effect manager's status and release instances and the shortened-time "       \
+      "effect \"FX_SOE_005\"",                                                                                         \
+      "game/battle/quest/StatusEffects.cpp: SetStateEffect (no effect object, reported once; the status sound plays "  \
+      "on the sound manager's object), Finish (no finishing effect), CheckChangeBadStatus (the shield sound plays, "   \
+      "the effect is skipped)",                                                                                        \
+      "the effect manager (VantorGame, game/battle/managers: EffectManager; W3-61's later parts)")                     \
     X(QuestRecordCoins, "the battle HUD's coin counter behind QuestRecords.Coins and the snapshot's \"get_coins\"",    \
       "game/battle/quest/QuestRecords.cpp: QuestRecords::get_Coins (0, reported once), CreateFromJson (a "             \
       "snapshot's coins are not written back, reported once)",                                                         \

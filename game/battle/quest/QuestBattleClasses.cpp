@@ -1,7 +1,9 @@
 #include "game/battle/quest/QuestBattleClasses.h"
 
+#include "game/battle/quest/AnimationEventReceiver.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackCoolTime.h"
+#include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
@@ -18,7 +20,8 @@ using QuestBattleClassesList = managed::ClassList<
     battle::CharacterElementMagnification, Games::QuestBattle::EnhanceData, Games::QuestBattle::SoulTreeEnhancement,
     Games::QuestBattle::SoulTreeEnhancement::EnhanceParam, Menus::Quest::QuestDroppedBoxRecords,
     Menus::Quest::QuestRecords, Games::QuestBattle::Utils::DamageInfoDetail, Games::QuestBattle::Utils::GameCalculation,
-    Games::QuestBattle::UI::CharacterBuffer, Games::QuestBattle::UI::StateEffectSingle, battle::AttackCoolTime>;
+    Games::QuestBattle::UI::CharacterBuffer, Games::QuestBattle::UI::StateEffectSingle, battle::AttackCoolTime,
+    Games::QuestBattle::AttackSoundManager, Games::QuestBattle::AnimationEventReceiver>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

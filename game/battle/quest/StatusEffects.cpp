@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/common/SeEvent.h"
@@ -136,11 +137,11 @@ void StateEffectSingle::SetParentTransform(MorvaEngine::Transform* headTrn, Morv
 }
 
 void StateEffectSingle::SetStateEffect() {
-    // The looping effect object and its sound come from the effect and sound managers; until they exist the
-    // status runs without either, as it does for a type without an effect.
+    // The looping effect object comes from the effect manager; until it exists the status runs without one,
+    // as it does for a type without an effect, and its sound plays on the sound manager's object.
     ReportPendingHook(PendingHook::QuestStatusEffectFx);
     if (FxObj) SetNodeScale(FxObj.Get(), ParentTrn.Get(), FxScale, IsHeadTrn);
-    soundId = 0;
+    soundId = AttackSoundManager::get_Instance()->PlayStatusEffectSe(StateType, FxObj.Get());
 }
 
 void StateEffectSingle::SetIsFinishEffect() { IsFinishFx = StateType == StateEffectType::Frz; }
@@ -154,6 +155,7 @@ void StateEffectSingle::TransformUpdate() {
 void StateEffectSingle::Finish() {
     if (StateType == StateEffectType::none) return;
     if (IsFinishFx) ReportPendingHook(PendingHook::QuestStatusEffectFx);  // no finishing effect yet
+    AttackSoundManager::get_Instance()->StopStatusEffectSeById(soundId);
     soundId = 0;
     StateType = StateEffectType::none;
     EffectTime = 0;
@@ -206,12 +208,15 @@ Color StateEffectSingle::GetBadStatusColor() const {
     }
 }
 
+// Without a playing instance there is nothing of this status to address.
 void StateEffectSingle::PauseSe() {
-    if (soundId != 0) ReportPendingHook(PendingHook::QuestStatusEffectFx);
+    if (soundId == 0) return;
+    AttackSoundManager::get_Instance()->PauseStatusEffectSe(StateType, soundId, FxObj.Get());
 }
 
 void StateEffectSingle::ResumeSe() {
-    if (soundId != 0) ReportPendingHook(PendingHook::QuestStatusEffectFx);
+    if (soundId == 0) return;
+    AttackSoundManager::get_Instance()->ResumeStatusEffectSe(StateType, soundId, FxObj.Get());
 }
 
 StateEffectSingle::SavedData* StateEffectSingle::ToDictionary() const {
