@@ -118,6 +118,8 @@ void EnsureGameWorld() {
         setup.managerClassIDs = true;
         // Toolkit panels look for the camera that draws their layer: the camera classes and their manager.
         setup.graphicsClasses = true;
+        // Character models play legacy clips whose events call their scripts.
+        setup.animationClasses = true;
         setup.registerGameClasses = &RegisterWorldClasses;
         testsupport::StartScriptingWorld(setup);
         if (!IsRenderManagerCreated()) InitializeRenderManager();

@@ -20,6 +20,7 @@
 #include "Runtime/Core/Utilities/File.h"
 #include "Runtime/Core/Utilities/StringUtilities.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
+#include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
@@ -35,6 +36,7 @@
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/MissionBanner.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
+#include "tools/sample-data/game/SampleCharacter.h"
 #include "tools/sample-data/game/SoundBanks.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-server/SampleCertificates.h"
@@ -823,6 +825,15 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("clip:MissionBannerPlay", bannerClip);
         assets.Add("controller:MissionBanner", banner);
         assets.AddDependency(banner, bannerClip);
+    }
+    // The sample character's model: a box body drawn unlit and its legacy run clip with the step sound.
+    assets.Add("clip:SampleCharacterRun", MakeSampleCharacterRunClip());
+    assets.Add("mesh:SampleCharacterBody", MakeSampleBox("SampleCharacterBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f));
+    for (size_t i = 0; i < uiShaders.size(); ++i) {
+        if (uiShaderNames[i] != "Unlit/Transparent Colored") continue;
+        Morva::Material* body = Morva::Material::CreateMaterialWithShader(uiShaders[i].shader, 0);
+        body->SetName("SampleCharacterBody");
+        assets.Add("material:SampleCharacterBody", body);
     }
     // The account key the title hands to sign-up and login: the public half of the key the sample server
     // decrypts with.

@@ -624,6 +624,18 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
               SQLITE_OK);
     EXPECT_EQ(sqlite3_step(statement), SQLITE_ROW);
     sqlite3_finalize(statement);
+    // The sample character's model is downloaded with the title's data, under the path its motion setting names.
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT m.asset_bundle_name, b.tag FROM m_asset_map m JOIN m_asset_bundle b ON "
+                                 "b.asset_bundle_name = m.asset_bundle_name WHERE m.asset_name LIKE "
+                                 "'%Prefabs/Chara/ch10001_base_00_mdl'",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "sample_chara.byte");
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), "TOP_DL");
+    EXPECT_NE(sqlite3_step(statement), SQLITE_ROW) << "one row";
+    sqlite3_finalize(statement);
     // The league notifications' four rows, and the built-in dictionary's keys in the master dictionary.
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM m_constant WHERE id LIKE 'team_battle.league_%_notify_%'",
                                  -1, &statement, nullptr),

@@ -18,12 +18,14 @@
 
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/common/AnimationSound.h"
 #include "game/common/Config.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
@@ -46,13 +48,17 @@
 #include "game/resources/core/ResourceManager.h"
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Scheduler.h"
+#include "platform/audio/SoundEngine.h"
+#include "platform/audio/binding/SoundKit.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/InterfaceCast.h"
 #include "platform/managed/String.h"
+#include "scripting-api/animation/Animation.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GameWorld.h"
@@ -572,6 +578,80 @@ TEST_F(DownloadedContentTest, TheaterCacheLoadsTheSamplesEmotionIconsAndDownload
     EXPECT_EQ(model->GetAllConcentratedLineworks()->Length(), 3);
     EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
     for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
+}
+
+// The sample character's model as the menu spawns it: the path its motion setting names, from the bundle of the
+// title's download. Its body is drawn under "mdl", and its run clip's stride posts the step sound on the model
+// through its AnimationSound, on the stepped clock.
+TEST_F(DownloadedContentTest, TheSampleCharactersRunPostsItsStepSoundOnTheModel) {
+    StartServerAndClient();
+    Bridge::Activate();
+    SoundKit::SoundEngine::SetManualRenderForTests(true);
+    ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    std::vector<std::string> cached;
+    for (const char* setting : {"_Settings/ch10001_base_00", "_Settings/ch10001_base_00_mdl"})
+        Vantor::Common::AssetBundleLoader::CacheAssetBundleOfType(
+            S(setting), Vantor::Common::ResourceManagerBridge::get_StringType(), Pellings::LifeTimeEnum::Never,
+            managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+                [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+    for (int i = 0; i < 3000 && cached.size() < 2; ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, (std::vector<std::string>{"true", "true"}));
+    auto* character = managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001));
+    auto* setting = character->get_MotionSetting();
+    ASSERT_NE(setting, nullptr);
+    System::String* modelPath = setting->get_CharacterAssetBundlePath();
+    EXPECT_EQ(gametest::U(modelPath), "Chara/ch10001_base_00_mdl");
+    cached.clear();
+    Vantor::Common::AssetBundleLoader::CacheAssetBundleOfType(
+        modelPath, Vantor::Common::ResourceManagerBridge::get_GameObjectType(), Pellings::LifeTimeEnum::Never,
+        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+            [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+    for (int i = 0; i < 3000 && cached.empty(); ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, std::vector<std::string>{"true"});
+    TakeLoggerLines();
+    TakeEngineLog();
+    MorvaEngine::GameObject* model = Vantor::Common::AssetBundleLoader::LoadGameObject(
+        modelPath, nullptr, Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate);
+    ASSERT_NE(model, nullptr);
+    auto* sound = model->GetComponent<Vantor::Common::AnimationSound>();
+    ASSERT_NE(sound, nullptr);
+    MorvaEngine::Transform* body = model->get_transform()->Find(S("mdl"));
+    ASSERT_NE(body, nullptr) << "the child the menu's controller turns";
+    EXPECT_NE(body->get_gameObject()->GetComponent<MorvaEngine::Renderer>(), nullptr);
+    auto* animation = model->GetComponent<MorvaEngine::Animation>();
+    ASSERT_NE(animation, nullptr);
+
+    soundengine::TakeCallRecords();
+    const std::string object = "obj=" + std::to_string(uint32_t(model->GetInstanceID()));
+    ASSERT_TRUE(animation->Play(S("run")));
+    std::vector<std::string> steps;
+    for (int frame = 0; frame < 30; ++frame) {  // one second: two strides
+        Frame(1.0 / 30.0);
+        // The stepped frames leave the animation pass to the suite, as the player loop runs it after Update.
+        if (PlayerLoopFunction update = GetPlayerLoopCallbacks().AnimationUpdate) update();
+        for (const std::string& line : soundengine::TakeCallRecords())
+            if (line.rfind("PostEvent", 0) == 0) steps.push_back(line);
+    }
+    ASSERT_EQ(steps.size(), 2u);
+    for (const std::string& step : steps)
+        EXPECT_NE(step.find("PostEvent se_sample_step " + object), std::string::npos) << step;
+    EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
+    for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
+    SoundKit::SoundEngine::Term();
 }
 
 }  // namespace
