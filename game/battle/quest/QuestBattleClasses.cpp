@@ -4,6 +4,8 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackCoolTime.h"
 #include "game/battle/quest/AttackSoundManager.h"
+#include "game/battle/quest/ExAnimTimeShifter.h"
+#include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
@@ -21,7 +23,8 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::SoulTreeEnhancement::EnhanceParam, Menus::Quest::QuestDroppedBoxRecords,
     Menus::Quest::QuestRecords, Games::QuestBattle::Utils::DamageInfoDetail, Games::QuestBattle::Utils::GameCalculation,
     Games::QuestBattle::UI::CharacterBuffer, Games::QuestBattle::UI::StateEffectSingle, battle::AttackCoolTime,
-    Games::QuestBattle::AttackSoundManager, Games::QuestBattle::AnimationEventReceiver>;
+    Games::QuestBattle::AttackSoundManager, Games::QuestBattle::AnimationEventReceiver,
+    Games::QuestBattle::Characters::ExAnimTimeShifter, Games::QuestBattle::Characters::FollowFriendInfo>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace
