@@ -38,6 +38,7 @@
 #include "platform/ios/Application.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/DeviceInfo.h"
+#include "platform/ios/KeyStore.h"
 #include "platform/ios/UserDefaults.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/GCHandle.h"
@@ -124,9 +125,14 @@ void EnsureGameWorld() {
         testsupport::StartScriptingWorld(setup);
         if (!IsRenderManagerCreated()) InitializeRenderManager();
         InstallLoadingSeams();
-        // The persistent folder in a home of the suite's own.
+        // The persistent folder, the preferences and the key store in a home of the suite's own: the user's
+        // own stores (left by a sample run or a hand-run fuzz input) must not reach the suites.
         char home[] = "/tmp/morva-game-home-XXXXXX";
-        if (::mkdtemp(home) != nullptr) ios::SetHomeDirectory(home);
+        if (::mkdtemp(home) != nullptr) {
+            ios::SetHomeDirectory(home);
+            ios::SetStandardUserDefaultsPath(std::string(home) + "/UserDefaults.prefs");
+            ios::SetDefaultKeyStorePath(std::string(home) + "/KeyStore.items");
+        }
         ios::SetMainBundleInfo("CFBundleIdentifier", "com.vantor/sample");
         ios::SetMainBundleInfo("CFBundleVersion", "1.2.0");
         ios::SetMainBundleInfo("CFBundleShortVersionString", "1.2.0");
