@@ -297,10 +297,10 @@ TEST_F(QuestBattleApiTest, FinishResultCountsDefeatsAndReadsTheBattleRecords) {
     EXPECT_NE(empty.find(R"("last_attack_ex":0,"boss_attack_dodge":0,"use_ex_attack":0,)"), std::string::npos) << empty;
 
     // Outside a theater-only finish the lists are required: a missing one raises, and nothing is sent.
-    for (auto [enemyList, bossList] : {std::pair{enemies, static_cast<QuestBattleApi::BossList*>(nullptr)},
-                                       std::pair{static_cast<QuestBattleApi::EnemyList*>(nullptr), bosses}}) {
+    for (const auto& lists : {std::pair{enemies, static_cast<QuestBattleApi::BossList*>(nullptr)},
+                              std::pair{static_cast<QuestBattleApi::EnemyList*>(nullptr), bosses}}) {
         System::Exception* raised = managed::CatchManaged(
-            [&] { QuestBattleApi::CreateQuestFinishParameter(1, true, enemyList, bossList, 1.0f); });
+            [&] { QuestBattleApi::CreateQuestFinishParameter(1, true, lists.first, lists.second, 1.0f); });
         ASSERT_NE(raised, nullptr);
         EXPECT_EQ(raised->GetClass()->GetFullName(), "System.NullReferenceException");
     }
