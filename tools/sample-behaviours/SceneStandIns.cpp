@@ -11,6 +11,7 @@
 #include "game/api/JsonReader.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/CommonThumbnail.h"
+#include "game/common/MissionManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/RewardGetPopup.h"
 #include "game/common/SceneManager.h"
@@ -38,6 +39,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
 #include "tools/sample-behaviours/StandInSignIn.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
 
@@ -131,12 +133,15 @@ void StandInScene::OnShown() {
             manager->ChangeSceneImmediate(Scenes::Title, true);
             break;
         case Scenes::Title: {
-            // The title's start-up as far as the menus need it: the master data first, then the sign-in and
-            // what the login leaves, then the home screen.
+            // The title's start-up as far as the menus need it: the mission banners' manager, the master data
+            // first (with the missions cached from it), then the sign-in and what the login leaves, then the
+            // home screen.
+            Vantor::Common::MissionManager::get_Instance();
             StandInScene* self = this;
             WithMasterData(managed::NewDelegate<Vantor::Database::MasterSqliteService::ResultCallback>(
                 [self](bool ok, Vantor::Menus::Initialize::InitializeFailureMessage*) {
                     LogMove(ok ? "master data ready" : "master data failed");
+                    if (ok) Vantor::Common::MissionManager::Cache();
                     if (!managed::IsAlive(self)) return;
                     if (!self->publicKey) {
                         LogMove("no account key: nobody logs in");
@@ -180,6 +185,7 @@ void StandInScene::OnLoginBonusClosed(Vantor::Model::SceneParameter*) {
 }
 
 void StandInScene::OnUpdate() {
+    LogMissionBanner();
     if (newsFrames_ >= 0 && ++newsFrames_ >= newsShowFrames) {
         newsFrames_ = -1;
         FollowNewsCloseLink();
@@ -201,6 +207,19 @@ void StandInScene::OnUpdate() {
     RewardGetPopup::get_Instance()->Close();
     LogMove("reward popup closed");
     OpenNews();
+}
+
+// A banner the mission manager starts (a cleared mission a signed answer named) is logged once with its text.
+void StandInScene::LogMissionBanner() {
+    // Looked up, not asked for: a level started on its own has no title to make the manager.
+    auto* missions = managed::As<Vantor::Common::MissionManager*>(
+        MorvaEngine::Object::FindObjectOfType(managed::TypeOf<Vantor::Common::MissionManager>()));
+    const bool onScreen = managed::IsAlive(missions) && missions->get_AchievedMissionItem() != nullptr;
+    if (onScreen && !missionBannerShown_) {
+        System::String* text = missions->message ? missions->message->get_text() : nullptr;
+        MorvaEngine::Debug::Log(System::String::New("Mission banner: " + (text ? text->ToUTF8() : std::string())));
+    }
+    missionBannerShown_ = onScreen;
 }
 
 // "thumbnail W x H on background W x H" once both pictures of the reward's thumbnail are there, else "".

@@ -2,8 +2,9 @@
 // Stand-in screen scripts of the game sample, until the real screens replace them. Sample.StandInScene is a
 // full screen whose one set-up task completes after `setUpFrames` frames; once its curtain is lifted it
 // moves on as the screens it stands for do: the intro makes the tap effect and loads the title directly,
-// the title fetches the master data, makes the menu background, leaves a sample player and team list in
-// the user state and moves forward to the home screen, and the home screen opens the login-bonus popup screen,
+// the title makes the mission banners' manager, fetches the master data (caching its missions), makes the menu
+// background, leaves a sample player and team list in the user state and moves forward to the home screen, and
+// the home screen opens the login-bonus popup screen,
 // closes it, then shows a one-button common popup and closes it, then the reward popup, and then opens the
 // news page in the web view popup and, once the page has loaded, follows the page's close link.
 // Sample.StandInPopup is a popup screen whose set-up takes `setUpFrames` frames and that closes itself
@@ -51,10 +52,12 @@ class StandInScene : public Vantor::Common::BaseScene {
 
     void OpenNews();
     void FollowNewsCloseLink();
+    void LogMissionBanner();
 
     int32_t commonPopupFrames_ = -1;  // counting while the common popup shows
     int32_t rewardPopupFrames_ = -1;  // counting while the reward popup shows
     int32_t newsFrames_ = -1;         // counting while the news page shows
+    bool missionBannerShown_ = false;
 };
 
 class StandInPopup : public Vantor::Common::BasePopupScene {
