@@ -48,6 +48,7 @@ enum class Key {
     OnCompleteTarget,
     OnCompleteParams,
     IgnoreTimeScale,
+    LoopType,
 };
 
 struct KeyName {
@@ -77,6 +78,7 @@ constexpr KeyName kKeys[] = {
     {"oncompletetarget", Key::OnCompleteTarget},
     {"oncompleteparams", Key::OnCompleteParams},
     {"ignoretimescale", Key::IgnoreTimeScale},
+    {"looptype", Key::LoopType},
 };
 
 Key KeyOf(System::Object* key) {
@@ -160,7 +162,14 @@ float Turn(float from, float to) {
     return d;
 }
 
-void Launch(TweenKind kind, GameObject* target, Hashtable* args) {
+// Only "none" is played: a looping tween would never end, and no caller asks for one.
+void CheckLoopType(System::Object* value) {
+    auto* text = managed::As<System::String*>(value);
+    if (text == nullptr || !System::String::Equals(text, MORVA_LITERAL("none"))) BadValue(Key::LoopType, "\"none\"");
+}
+
+// moveFrom: the object jumps to the given position at the call and moves back to where it was.
+void Launch(TweenKind kind, GameObject* target, Hashtable* args, bool moveFrom = false) {
     if (!managed::IsAlive(target)) managed::ThrowNullReference();
     TweenRunner::Settings settings;
     // Managed values in locals until the runner holds them (the stack is seen by the collector).
@@ -247,10 +256,28 @@ void Launch(TweenKind kind, GameObject* target, Hashtable* args) {
                 case Key::OnCompleteParams:
                     params[2] = value;
                     break;
+                case Key::LoopType:
+                    CheckLoopType(value);
+                    break;
                 case Key::Unknown:
                     break;
             }
         }
+    }
+    if (moveFrom) {
+        MorvaEngine::Transform* transform = target->get_transform();
+        const Vector3 here = settings.isLocal ? transform->get_localPosition() : transform->get_position();
+        Vector3 from = settings.hasWhole ? settings.whole : here;
+        if (settings.hasX) from.x = settings.x;
+        if (settings.hasY) from.y = settings.y;
+        if (settings.hasZ) from.z = settings.z;
+        if (settings.isLocal)
+            transform->set_localPosition(from);
+        else
+            transform->set_position(from);
+        settings.whole = here;
+        settings.hasWhole = true;
+        settings.hasX = settings.hasY = settings.hasZ = false;
     }
     // Two tweens driving the same transform property would fight: the newer one takes over.
     if (kind != TweenKind::Value) {
@@ -285,6 +312,7 @@ Hashtable* Tween::Hash(managed::Array<System::Object*>* args) {
 
 void Tween::ScaleTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Scale, target, args); }
 void Tween::MoveTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Move, target, args); }
+void Tween::MoveFrom(GameObject* target, Hashtable* args) { Launch(TweenKind::Move, target, args, true); }
 void Tween::RotateTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Rotate, target, args); }
 void Tween::ValueTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Value, target, args); }
 void Tween::ShakePosition(GameObject* target, Hashtable* args) { Launch(TweenKind::Shake, target, args); }
@@ -480,6 +508,7 @@ MORVA_BIND(Tween) {
     MORVA_METHOD(Hash);
     MORVA_METHOD(ScaleTo);
     MORVA_METHOD(MoveTo);
+    MORVA_METHOD(MoveFrom);
     MORVA_METHOD(RotateTo);
     MORVA_METHOD(ValueTo);
     MORVA_METHOD(ShakePosition);

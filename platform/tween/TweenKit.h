@@ -54,6 +54,9 @@ class Tween : public System::Object {
     static void ScaleTo(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
     // The object's position ("islocal": local position) to "position" and/or "x", "y", "z".
     static void MoveTo(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
+    // The reverse move: the object is put at once at "position" and/or "x", "y", "z" (its current place
+    // for the absent ones) and moves back to where it was. A newer move ends it where it is.
+    static void MoveFrom(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
     // The object's Euler angles ("islocal": local ones) to "rotation" and/or "x", "y", "z", each angle
     // the short way round.
     static void RotateTo(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);

@@ -289,6 +289,40 @@ TEST_F(TweenKitTest, MoveIsLocalOnlyWhenAsked) {
     EXPECT_EQ(world->get_transform()->get_position(), (Vector3{5.0f, 0.0f, 0.0f}));
 }
 
+TEST_F(TweenKitTest, MoveFromJumpsAtTheCallAndComesBack) {
+    GameObject* parent = Make("Parent");
+    parent->get_transform()->set_position(Vector3{100.0f, 0.0f, 0.0f});
+    GameObject* field = Make("Field");
+    field->get_transform()->SetParent(parent->get_transform(), false);
+    field->get_transform()->set_localPosition(Vector3{3.0f, 20.0f, 1.0f});
+    auto* probe = field->AddComponent<TweenProbe>();
+    // A delay does not hold the jump back: the field is out of place from the call on.
+    Tween::MoveFrom(field, MakeHash("y", -40.0f, "islocal", true, "time", 0.2f, "delay", 0.1f, "easetype",
+                                    EaseType::linear, "looptype", "none", "oncomplete", "OnDone"));
+    EXPECT_EQ(field->get_transform()->get_localPosition(), (Vector3{3.0f, -40.0f, 1.0f}));
+    RunTo(0.2);
+    EXPECT_NEAR(field->get_transform()->get_localPosition().y, -10.0f, 1e-3f);  // half-way back
+    RunTo(0.4);
+    EXPECT_EQ(field->get_transform()->get_localPosition(), (Vector3{3.0f, 20.0f, 1.0f}));
+    EXPECT_EQ(probe->doneTimes.size(), 1u);
+
+    GameObject* world = Make("World");
+    world->get_transform()->SetParent(parent->get_transform(), false);  // at 100 in the world
+    Tween::MoveFrom(world, MakeHash("position", Vector3{0.0f, 5.0f, 0.0f}, "time", 0.1f));
+    EXPECT_EQ(world->get_transform()->get_position(), (Vector3{0.0f, 5.0f, 0.0f}));
+    RunTo(0.6);
+    EXPECT_EQ(world->get_transform()->get_position(), (Vector3{100.0f, 0.0f, 0.0f}));
+
+    // Loops are not played: any loop type but "none" is refused before anything moves.
+    GameObject* looped = Make("Looped");
+    System::Exception* error =
+        managed::CatchManaged([&] { Tween::MoveFrom(looped, MakeHash("y", 5.0f, "looptype", "pingPong")); });
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(managed::Is<System::ArgumentException>(error));
+    EXPECT_EQ(looped->get_transform()->get_position(), (Vector3{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(Tween::Count(looped), 0);
+}
+
 TEST_F(TweenKitTest, RotationTurnsEachAngleTheShortWay) {
     GameObject* go = Make("Stamp");
     Tween::RotateTo(go, MakeHash("z", -30.0f, "time", 0.2f, "islocal", true, "easetype", EaseType::linear));
