@@ -12,6 +12,7 @@
 #include "game/common/UI/DepthManager.h"
 #include "game/common/User.h"
 #include "game/common/menus/MenuHeaderManager.h"
+#include "game/common/menus/OneLinerChatHandler.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatMessage.h"
@@ -204,10 +205,7 @@ void MenuHeaderController::Initialize(Scenes scene) {
     if (!TutorialManager::get_Instance()->get_IsTutorial() && info) {
         ResetInfoBar(System::String::Empty());
         // The chat controller keeps the first handler of a name, so laying out again adds nothing.
-        Chat::ChatController::AddMessageHandler(
-            MORVA_LITERAL(Chat::ChatController::HandlerNameUpdateOneLinerChat),
-            managed::NewDelegate<Chat::ChatMessageEventDelegate>(
-                [](Chat::ChatMessage* message) { MenuHeaderManager::get_Instance()->UpdateInfoBar(message); }));
+        Chat::AddOneLinerChatHandler();
     }
     FillSceneTitles();
     System::String* text = nullptr;

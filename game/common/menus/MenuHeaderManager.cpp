@@ -8,8 +8,10 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/User.h"
 #include "game/common/menus/MenuHeaderController.h"
+#include "game/common/menus/OneLinerChatHandler.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatMessage.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/ShopModels.h"
@@ -68,6 +70,17 @@ void MenuHeaderManager::UpdateInfoBar(Chat::ChatMessage* message) {
     if (header == nullptr || SceneManager::get_Instance()->get_CurrentScene() != Scenes::MyPage) return;
     header->UpdateInfoBar(message);
 }
+
+}  // namespace Vantor::Menus::Common
+
+void Vantor::Menus::Chat::AddOneLinerChatHandler() {
+    ChatController::AddMessageHandler(MORVA_LITERAL(ChatController::HandlerNameUpdateOneLinerChat),
+                                      managed::NewDelegate<ChatMessageEventDelegate>([](ChatMessage* message) {
+                                          Menus::Common::MenuHeaderManager::get_Instance()->UpdateInfoBar(message);
+                                      }));
+}
+
+namespace Vantor::Menus::Common {
 
 MORVA_BIND(MenuHeaderManager) {
     using namespace managed;

@@ -3,6 +3,7 @@
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatMessage.h"
 #include "game/menus/chat/ChatNameClickableLink.h"
+#include "game/menus/chat/ChatScene.h"
 #include "game/menus/chat/ChatServicesBridge.h"
 #include "game/menus/chat/IrcEvent.h"
 #include "game/menus/chat/IrcService.h"
@@ -15,7 +16,7 @@ using namespace Vantor::Menus::Chat;
 using ChatMenuClassesList =
     managed::ClassList<ChatMessageType, ChatMessageDisplaySceneType, ChatMessage, IrcEvent, IrcService,
                        ChatRoomAnswerDelegate, ChatMessageEventDelegate, ChatConnectEventDelegate, ChatController,
-                       ChatNameClickableLink, ChatAspectScaleController>;
+                       ChatNameClickableLink, ChatAspectScaleController, RoomSelectPopup, ChatScene>;
 static_assert(ChatMenuClassesList::kCount == ChatMenuClasses::kClassCount,
               "ChatMenuClasses.h counts the folder's list");
 }  // namespace
