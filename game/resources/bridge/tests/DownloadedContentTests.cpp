@@ -41,6 +41,7 @@
 #include "game/model/CharacterFaceModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
+#include "game/model/RewardContent.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
@@ -112,8 +113,9 @@ class DownloadedContentTest : public gametest::GameWorldTest {
 
     // The sample's deployment pointed at a running sample server, and its master database as the client
     // keeps it once downloaded.
-    void StartServerAndClient() {
+    void StartServerAndClient(bool logRequests = false) {
         MorvaSampleServer::SampleServerOptions options;
+        options.logRequests = logRequests;
         options.dataDir = (root_ / "server").string();
         options.certsDir = (root_ / "certs").string();
         options.statePath = (root_ / "state.sqlite").string();
@@ -361,6 +363,44 @@ TEST_F(DownloadedContentTest, PicturesOfThingsArriveOnDemandAsRawImages) {
     EXPECT_EQ(backgroundPath, "Thumbnail/ch_frame_bg5");
     EXPECT_EQ(background->get_height(), 64);
     EXPECT_EQ(item->get_height(), 64);
+}
+
+// What the asset host is asked for: each picture under its stored name (the path with ".pb"), also for a
+// load nobody waits on, and the hidden drop character's question picture by rarity, the ordinary one for a
+// rarity without a picture of its own. The host's request lines are the record.
+TEST_F(DownloadedContentTest, RawImagesAreAskedForByStoredNameAndDropPicturesByRarity) {
+    StartServerAndClient(/*logRequests=*/true);
+    Bridge::Activate();
+    testing::internal::CaptureStderr();
+    Vantor::Common::RawImageLoader::LoadRequest(S("Characters/10001/stand_gacha"), Pellings::CategoryEnum::Default,
+                                                Pellings::PriorityEnum::Asynchronous, Pellings::LifeTimeEnum::Immediate,
+                                                nullptr);
+    std::vector<int32_t> delivered;
+    for (int32_t rarity : {5, 6}) {
+        auto* drop = managed::New<Vantor::Model::ReceiveItemModel>();
+        drop->set_ContentType(Vantor::Model::RewardContentType::DropCharacter);
+        drop->set_ResourceId(S("10001"));
+        drop->set_Rarity(rarity);
+        Vantor::Common::ItemImage::GetDropCharacterThumbnail(
+            drop, managed::NewDelegate<Vantor::Common::ItemImage::TextureCallback>(
+                      [&delivered, rarity](MorvaEngine::Texture* texture) {
+                          if (texture != nullptr) delivered.push_back(rarity);
+                      }));
+    }
+    Pellings::ResourceManagerImpl* rmi = Manager();
+    for (int i = 0; i < 3000 && (delivered.size() < 2 || rmi->scheduler->asyncQueue->Count() != 0); ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::sort(delivered.begin(), delivered.end());
+    EXPECT_EQ(delivered, (std::vector<int32_t>{5, 6}));
+    for (const char* asked : {"Characters/10001/stand_gacha.pb", "ThumbQuestion/thumb_question_gold.pb",
+                              "ThumbQuestion/thumb_question_normal.pb"})
+        EXPECT_NE(log.find(std::string("asset /raw_image/1/") + asked + " -> 200"), std::string::npos) << asked;
+    EXPECT_EQ(log.find("thumb_question_silver"), std::string::npos);
+    EXPECT_EQ(log.find("stand_gacha -> "), std::string::npos) << "never without the stored suffix";
 }
 
 // A play of four rows against the sample's asset host: backgrounds 4, 5, then 4 twice. The background window runs one
