@@ -1,6 +1,7 @@
 #include "tools/sample-behaviours/SceneStandIns.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/accounts/AccountValues.h"
@@ -11,6 +12,7 @@
 #include "game/api/JsonReader.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/CommonThumbnail.h"
+#include "game/common/I18n.h"
 #include "game/common/MissionManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/RewardGetPopup.h"
@@ -19,6 +21,10 @@
 #include "game/common/TapEffect.h"
 #include "game/common/User.h"
 #include "game/common/WebViewPopup.h"
+#include "game/common/World.h"
+#include "game/common/menus/MenuBgController.h"
+#include "game/common/menus/MenuHeaderController.h"
+#include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/store/MasterSqliteService.h"
@@ -78,6 +84,13 @@ std::string PostedSounds() {
 // menu background made once from its template, a sample player and team list in the user state, and the
 // newest section reached (whose background the home screen shows).
 void PrepareMenus() {
+    // A first start's world choice, as the world-select screen makes it: the device language's world, so the
+    // language stays. Every signed request names the world.
+    if (Vantor::Common::World::get_SelectedWorld() == Vantor::Common::WorldType::NotSelected) {
+        const bool japanese = Vantor::I18n::get_CurrentLanguage() == int32_t(Vantor::I18n::LanguageCode::Ja);
+        Vantor::Common::World::SelectWorld(japanese ? Vantor::Common::WorldType::Japan
+                                                    : Vantor::Common::WorldType::Global);
+    }
     if (MorvaEngine::GameObject::Find(MORVA_LITERAL("MenuBg(Clone)")) == nullptr) {
         // A plain copy of the template: the background outlives every level, so no pool owns it.
         if (MorvaEngine::Object* menuBg = MorvaEngine::Resources::Load(MORVA_LITERAL("Default/Prefabs/Common/MenuBg")))
@@ -156,6 +169,7 @@ void StandInScene::OnShown() {
             break;
         }
         case Scenes::MyPage: {
+            LogMove("MyPage shows " + MenusText());
             StandInScene* self = this;
             manager->NextScene(Scenes::LoginBonusBeginner, nullptr,
                                managed::NewDelegate<SceneManager::ParameterAction>(
@@ -164,9 +178,37 @@ void StandInScene::OnShown() {
             LogMove("MyPage opens LoginBonusBeginner");
             break;
         }
+        case Scenes::Shop:
+            LogMove("Shop shows " + MenusText());
+            break;
         default:
             break;
     }
+}
+
+// "header <layout> over <layer> background <picture W x H>": what the menu header and background show.
+std::string StandInScene::MenusText() {
+    using Vantor::Menus::Common::MenuBgController;
+    using Vantor::Menus::Common::MenuHeaderManager;
+    std::string text = "no header";
+    if (Vantor::Menus::Common::MenuHeaderController* header = MenuHeaderManager::GetController())
+        text = "header " + managed::Box(header->get_LayoutModeValue())->ToString()->ToUTF8() + " layout";
+    MorvaEngine::GameObject* bg = MorvaEngine::GameObject::Find(MORVA_LITERAL("MenuBg(Clone)"));
+    MenuBgController* controller = bg != nullptr ? bg->GetComponent<MenuBgController>() : nullptr;
+    if (controller == nullptr) return text + " without a background";
+    if (!controller->cameraObj || !controller->cameraObj->get_activeSelf()) return text + " with the background off";
+    const std::pair<const char*, UITexture*> layers[] = {{"newest", controller->newestBgTexture.Get()},
+                                                         {"quest", controller->questBgTexture.Get()},
+                                                         {"unique", controller->uniqueBgTexture.Get()}};
+    for (const auto& [name, layer] : layers) {
+        if (!managed::IsAlive(layer) || !layer->get_gameObject()->get_activeSelf()) continue;
+        MorvaEngine::Texture* picture = layer->get_mainTexture();
+        return text + " over the " + name + " background" +
+               (managed::IsAlive(picture)
+                    ? " (" + std::to_string(picture->get_width()) + " x " + std::to_string(picture->get_height()) + ")"
+                    : " (no picture yet)");
+    }
+    return text + " over no background layer";
 }
 
 void StandInScene::LeaveTitle() {
@@ -186,7 +228,16 @@ void StandInScene::OnLoginBonusClosed(Vantor::Model::SceneParameter*) {
 
 void StandInScene::OnUpdate() {
     LogMissionBanner();
-    if (newsFrames_ >= 0 && ++newsFrames_ >= newsShowFrames) {
+    if (shopFrames_ >= 0 && ++shopFrames_ >= popupShowFrames) {
+        shopFrames_ = -1;
+        SceneManager::get_Instance()->NextScene(Scenes::Shop, nullptr, nullptr, true);
+        LogMove("MyPage -> Shop");
+        return;
+    }
+    // The page shows once its token has come from the server; it stays its frames from then (or long enough
+    // to give up on it).
+    if (newsFrames_ >= 0 && (NewsPage() != nullptr || ++newsWait_ >= newsShowFrames * 30) &&
+        ++newsFrames_ >= newsShowFrames) {
         newsFrames_ = -1;
         FollowNewsCloseLink();
     }
@@ -269,25 +320,36 @@ void StandInScene::OpenNews() {
         return;
     }
     WebViewPopup* popup = WebViewPopup::get_Instance();
-    popup->CloseCallback = managed::NewDelegate<WebViewPopup::BoolAction>([](bool isChangeScene) {
+    StandInScene* self = this;
+    popup->CloseCallback = managed::NewDelegate<WebViewPopup::BoolAction>([self](bool isChangeScene) {
         LogMove(std::string("news page closed (") + (isChangeScene ? "to another screen" : "stays") + ")");
+        // The player then taps the home screen's shop button.
+        if (!isChangeScene && managed::IsAlive(self)) self->shopFrames_ = 0;
     });
     popup->OpenNews();
     LogMove("news page asked for");
     newsFrames_ = 0;
+    newsWait_ = 0;
+}
+
+// The web view popup's native page once it has loaded something, else null.
+ios::WebView* StandInScene::NewsPage() {
+    WebViewPopupView* view = WebViewPopup::get_Instance()->get_PopupView();
+    if (!managed::IsAlive(view) || !view->uiWebView) return nullptr;
+    auto* back = dynamic_cast<Pinwale::Web::WebViewIos*>(view->uiWebView->get_Core());
+    auto* native = back != nullptr ? reinterpret_cast<morva::plugins::QMPWebView*>(back->get_Instance()) : nullptr;
+    if (native == nullptr || native->webView() == nullptr || native->webView()->Loads().empty()) return nullptr;
+    return native->webView();
 }
 
 // The player's tap on the page's close link: the native view's page sends the link's message.
 void StandInScene::FollowNewsCloseLink() {
-    WebViewPopupView* view = WebViewPopup::get_Instance()->get_PopupView();
-    if (!managed::IsAlive(view) || !view->uiWebView) {
+    ios::WebView* shown = NewsPage();
+    if (shown == nullptr) {
         LogMove("news page not shown");
         return;
     }
-    auto* back = dynamic_cast<Pinwale::Web::WebViewIos*>(view->uiWebView->get_Core());
-    auto* native = back != nullptr ? reinterpret_cast<morva::plugins::QMPWebView*>(back->get_Instance()) : nullptr;
-    if (native == nullptr || native->webView() == nullptr) return;
-    ios::WebView& page = *native->webView();
+    ios::WebView& page = *shown;
     const std::vector<ios::URLRequest>& loads = page.Loads();
     MorvaEngine::Debug::Log(System::String::New(
         "Web view: loaded " + (loads.empty() ? std::string("nothing") : loads.back().url) +

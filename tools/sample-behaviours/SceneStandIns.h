@@ -6,7 +6,8 @@
 // background, leaves a sample player and team list in the user state and moves forward to the home screen, and
 // the home screen opens the login-bonus popup screen,
 // closes it, then shows a one-button common popup and closes it, then the reward popup, and then opens the
-// news page in the web view popup and, once the page has loaded, follows the page's close link.
+// news page in the web view popup and, once the page has loaded, follows the page's close link; then it moves
+// to the shop, whose header and background the log describes.
 // Sample.StandInPopup is a popup screen whose set-up takes `setUpFrames` frames and that closes itself
 // `showFrames` frames after it is ready. Each move is logged with the back stack.
 // Sample.MasterDataFirst keeps a behaviour that reads the master database asleep until the database is on
@@ -23,6 +24,9 @@
 
 namespace MorvaEngine {
 class TextAsset;
+}
+namespace ios {
+class WebView;
 }
 namespace Vantor::Model {
 class SceneParameter;
@@ -53,11 +57,15 @@ class StandInScene : public Vantor::Common::BaseScene {
     void OpenNews();
     void FollowNewsCloseLink();
     void LogMissionBanner();
+    std::string MenusText();
+    ios::WebView* NewsPage();
 
     int32_t commonPopupFrames_ = -1;  // counting while the common popup shows
     int32_t rewardPopupFrames_ = -1;  // counting while the reward popup shows
     int32_t newsFrames_ = -1;         // counting while the news page shows
     bool missionBannerShown_ = false;
+    int32_t newsWait_ = 0;            // frames waited for the news page to load
+    int32_t shopFrames_ = -1;         // counting from the news page's close to the tap on the shop button
 };
 
 class StandInPopup : public Vantor::Common::BasePopupScene {

@@ -741,12 +741,15 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                              "characterthumbnail", "characterthumbnailsmall", "characterthumbnaillarge"})
         EXPECT_NE(mainData.find(std::string("default/prefabs/common/") + path), std::string::npos) << path;
     EXPECT_NE(mainData.find("default/prefabs/common/mission"), std::string::npos);
+    for (const char* path : {"common/warningpopup", "common/banpopup", "tutorial/menuguidearrow"})
+        EXPECT_NE(mainData.find(std::string("default/prefabs/") + path), std::string::npos) << path;
     EXPECT_NE(mainData.find("resources.assets"), std::string::npos);
 
     SetBaseFolder(options.bundle + "/Data");
     CreatePathNamePersistentManager(2);
-    const std::set<std::string> wanted{"CommonPopup",     "QuantityConfirmPopup",    "RewardGetPopup",
-                                       "CommonThumbnail", "CharacterThumbnailSmall", "Mission"};
+    const std::set<std::string> wanted{
+        "CommonPopup", "QuantityConfirmPopup", "RewardGetPopup", "CommonThumbnail", "CharacterThumbnailSmall",
+        "Mission",     "WarningPopup",         "BanPopup",       "MenuGuideArrow"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
@@ -811,6 +814,11 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
          {"content", "thumb", "frame", "inTeamIcon", "element", "level", "loupe", "limitBreakLevel", "bg", "link",
           "mask", "focus", "maxLevel", "select", "buttonController"}},
         {"Banner", "MissionManager", {"title", "message", "animator"}},
+        {"WarningPopup",
+         "WarningPopupController",
+         {"warningAgree", "messageLabel", "containerPanel", "middleBtn", "messageScroll"}},
+        {"BanPopup", "BanPopupController", {"messageLabel", "containerPanel", "middleBtn", "messageScroll"}},
+        {"MenuGuideArrow", "TweenPosition", {}},  // the tutorial sets its two points
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
