@@ -63,9 +63,9 @@ class StandInScene : public Vantor::Common::BaseScene {
     int32_t commonPopupFrames_ = -1;  // counting while the common popup shows
     int32_t rewardPopupFrames_ = -1;  // counting while the reward popup shows
     int32_t newsFrames_ = -1;         // counting while the news page shows
-    bool missionBannerShown_ = false;
     int32_t newsWait_ = 0;            // frames waited for the news page to load
     int32_t shopFrames_ = -1;         // counting from the news page's close to the tap on the shop button
+    bool missionBannerShown_ = false;
 };
 
 class StandInPopup : public Vantor::Common::BasePopupScene {
