@@ -6,7 +6,11 @@
 #include "game/common/CommonPopup.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/QuantityConfirmPopup.h"
+#include "framework/network/HTTPService.h"
+#include "framework/network/WWWWorker.h"
+#include "framework/network/WebClientWorker.h"
 #include "game/common/SceneManager.h"
+#include "game/common/SimpleThread.h"
 #include "game/common/UI/FadeManager.h"
 #include "game/common/World.h"
 #include "platform/ios/DeploymentSettings.h"
@@ -164,8 +168,37 @@ void ApiWorldTest::TearDown() {
     GameWorldTest::TearDown();
 }
 
+namespace {
+// A request queued or held by a worker of either transport pool, or thread-pool work not yet handed back.
+template <class Pool>
+bool PoolBusy(Pool* pool) {
+    if (pool == nullptr) return false;
+    if (pool->QueuedCount() > 0) return true;
+    auto* workers = pool->get_ConnectionPool();
+    for (int32_t i = 0; workers != nullptr && i < workers->Count(); ++i)
+        if ((*workers)[i] != nullptr && (*workers)[i]->get_IsConnected()) return true;
+    return false;
+}
+
+bool ClientBusy() {
+    auto* services = MorvaEngine::Object::FindObjectsOfType<Pinwale::Network::HTTPService>();
+    for (int32_t i = 0; services != nullptr && i < services->Length(); ++i) {
+        auto* service = (*services)[i];
+        if (PoolBusy(service->get_WwwPool()) || PoolBusy(service->get_WebClientPool())) return true;
+    }
+    auto* threads = MorvaEngine::Object::FindObjectsOfType<Vantor::Common::SimpleThread>();
+    for (int32_t i = 0; threads != nullptr && i < threads->Length(); ++i)
+        if ((*threads)[i]->get_PendingCount() > 0) return true;
+    return false;
+}
+}  // namespace
+
 void ApiWorldTest::Settle(int frames) {
     for (int i = 0; i < frames; ++i) FrameAfterPause();
+    // A loaded machine (or a sanitizer build) can take longer than the frames asked for to finish an
+    // exchange and hand its parsing back; wait for that, bounded, so a request left hanging on purpose
+    // only costs the bound.
+    for (int i = 0; i < 2000 && ClientBusy(); ++i) FrameAfterPause();
 }
 
 PopupView ApiWorldTest::Popup() {
