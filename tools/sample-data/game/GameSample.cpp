@@ -827,7 +827,21 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.AddDependency(banner, bannerClip);
     }
     // The sample character's model: a box body drawn unlit and its legacy run clip with the step sound.
-    assets.Add("clip:SampleCharacterRun", MakeSampleCharacterRunClip());
+    Morva::AnimationClip* sampleRun = MakeSampleCharacterRunClip();
+    assets.Add("clip:SampleCharacterRun", sampleRun);
+    // Each state of its motion setting has a clip by the setting's name (Run's is the run clip), and the
+    // controller the menu puts on an animator plays them.
+    std::vector<Morva::AnimationClip*> stateClips;
+    for (const SampleCharacterState& s : SampleCharacterStates()) {
+        Morva::AnimationClip* clip = std::string(s.state) == "Run" ? sampleRun : MakeSampleCharacterStateClip(s.clip);
+        if (clip != sampleRun) assets.Add(std::string("clip:") + s.clip, clip);
+        stateClips.push_back(clip);
+    }
+    if (IsBuiltClass(Morva::Animator::kClassID) && IsBuiltClass(AnimatorController::kClassID)) {
+        AnimatorController* controller = MakeSampleCharacterController("ch10001_base_00_ctrl", stateClips);
+        assets.Add("controller:ch10001_base_00_ctrl", controller);
+        for (Morva::AnimationClip* clip : stateClips) assets.AddDependency(controller, clip);
+    }
     assets.Add("mesh:SampleCharacterBody", MakeSampleBox("SampleCharacterBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f));
     for (size_t i = 0; i < uiShaders.size(); ++i) {
         if (uiShaderNames[i] != "Unlit/Transparent Colored") continue;

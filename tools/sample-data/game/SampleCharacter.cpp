@@ -1,19 +1,20 @@
 #include "tools/sample-data/game/SampleCharacter.h"
 
-#include <vector>
-
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Core/Objects/Object.h"
+#include "testsupport/AnimationConstantBuilder.h"
 
 namespace SampleData {
 namespace {
 constexpr float kRunLength = 0.5f;  // one stride
 constexpr float kStepTime = 0.25f;  // the foot lands
-}  // namespace
+constexpr float kStateLength = 1.0f;
 
-Morva::AnimationClip* MakeSampleCharacterRunClip() {
+// A looping legacy clip that lifts "mdl" 0.1 at its ends and lowers it to 0 at `low`.
+Morva::AnimationClip* MakeBobClip(const std::string& name, float length, float low) {
     Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
-    clip->SetName("run");
+    clip->SetName(name.c_str());
     clip->SetAnimationType(Morva::AnimationClip::kLegacy);
     clip->SetWrapMode(2);  // loop
     clip->SetSampleRate(30);
@@ -21,13 +22,19 @@ Morva::AnimationClip* MakeSampleCharacterRunClip() {
     Vector3Curve bob;
     bob.path = "mdl";
     std::vector<KeyframeTpl<Vector3f>> frames;
-    for (const float t : {0.0f, kStepTime, kRunLength}) {
-        KeyframeTpl<Vector3f> frame(t, Vector3f(0.0f, t == kStepTime ? 0.0f : 0.1f, 0.0f));
+    for (const float t : {0.0f, low, length}) {
+        KeyframeTpl<Vector3f> frame(t, Vector3f(0.0f, t == low ? 0.0f : 0.1f, 0.0f));
         frame.inSlope = frame.outSlope = Vector3f(0, 0, 0);
         frames.push_back(frame);
     }
     bob.curve.Assign(frames.data(), frames.data() + frames.size());
     clip->GetPositionCurves().push_back(bob);
+    return clip;
+}
+}  // namespace
+
+Morva::AnimationClip* MakeSampleCharacterRunClip() {
+    Morva::AnimationClip* clip = MakeBobClip("run", kRunLength, kStepTime);
     Morva::AnimationEvent step;
     step.time = kStepTime;
     step.functionName = "PostEvent";
@@ -35,6 +42,51 @@ Morva::AnimationClip* MakeSampleCharacterRunClip() {
     clip->AddEvent(step);
     clip->NotifyChanged();
     return clip;
+}
+
+const std::vector<SampleCharacterState>& SampleCharacterStates() {
+    static const std::vector<SampleCharacterState> states{
+        {"Idle", "ch10001_base_00_idle"},        {"Idle2", "ch10001_base_00_idle2"},
+        {"Run", "ch10001_base_00_run"},          {"Dash", "ch10001_base_00_dash"},
+        {"Damage", "ch10001_base_00_damage"},    {"Dead", "ch10001_base_00_dead"},
+        {"Clear", "ch10001_base_00_clear"},      {"Attack1", "ch10001_base_00_attack01"},
+        {"Attack2", "ch10001_base_00_attack02"}, {"Attack3", "ch10001_base_00_attack03"},
+        {"Skill", "ch10001_base_00_skill"},
+    };
+    return states;
+}
+
+Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name) {
+    Morva::AnimationClip* clip = MakeBobClip(name, kStateLength, kStateLength / 2);
+    clip->NotifyChanged();
+    return clip;
+}
+
+AnimatorController* MakeSampleCharacterController(const std::string& name,
+                                                  const std::vector<Morva::AnimationClip*>& stateClips) {
+    testsupport::ControllerTable table;
+    testsupport::StateMachineRow machine;
+    std::vector<AnimationClipReference> references;
+    for (size_t i = 0; i < stateClips.size() && i < SampleCharacterStates().size(); ++i) {
+        testsupport::StateRow state;
+        state.name = SampleCharacterStates()[i].state;
+        state.loop = true;
+        testsupport::BlendNodeRow leaf;
+        leaf.clip = stateClips[i]->GetName();
+        state.motionSets = {{leaf}};
+        machine.states.push_back(state);
+        references.push_back(AnimationClipReference{stateClips[i]->GetInstanceID()});
+    }
+    table.machines = {machine};
+    table.layers = {testsupport::LayerRow{}};
+    AnimatorController* controller = CreateObject<AnimatorController>();
+    controller->SetName(name.c_str());
+    testsupport::AnimationTOS names;
+    kinetra::ControllerConstant* constant =
+        testsupport::BuildControllerConstant(table, controller->GetBlobAllocator(), &names);
+    controller->SetControllerConstant(constant, names, 0);
+    controller->SetAnimationClips(references);
+    return controller;
 }
 
 }  // namespace SampleData

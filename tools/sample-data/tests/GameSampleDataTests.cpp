@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -634,6 +635,38 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "sample_chara.byte");
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), "TOP_DL");
+    EXPECT_NE(sqlite3_step(statement), SQLITE_ROW) << "one row";
+    sqlite3_finalize(statement);
+    // The controller and every state clip its motion setting names ("State,clip,layer" lines) are in the model's
+    // bundle, under the folder of the setting's controller path.
+    {
+        std::string setting;
+        ASSERT_TRUE(
+            ReadWholeFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/texts/_Settings/ch10001_base_00.txt", setting));
+        std::vector<std::string> names{"Prefabs/Chara/ch10001_base_00_ctrl"};
+        std::istringstream lines(setting);
+        for (std::string line; std::getline(lines, line);) {
+            if (std::count(line.begin(), line.end(), ',') != 2) continue;
+            const std::string clip = line.substr(line.find(',') + 1, line.rfind(',') - line.find(',') - 1);
+            names.push_back("Prefabs/Chara/" + clip);
+        }
+        ASSERT_EQ(names.size(), 12u) << "the controller and eleven clips";
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT asset_bundle_name FROM m_asset_map WHERE asset_name = ?", -1,
+                                     &statement, nullptr),
+                  SQLITE_OK);
+        for (const std::string& name : names) {
+            sqlite3_reset(statement);
+            sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW) << name;
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "sample_chara.byte") << name;
+        }
+        sqlite3_finalize(statement);
+    }
+    // Exactly one localized asset: the downloaded notice text.
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT asset_name FROM m_asset_map WHERE i18n = 1", -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "Texts/SampleNotice");
     EXPECT_NE(sqlite3_step(statement), SQLITE_ROW) << "one row";
     sqlite3_finalize(statement);
     // The league notifications' four rows, and the built-in dictionary's keys in the master dictionary.

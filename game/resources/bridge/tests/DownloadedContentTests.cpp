@@ -26,6 +26,7 @@
 #include "framework/core/platform/Platform.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/common/AnimationSound.h"
+#include "game/common/CharacterMenu.h"
 #include "game/common/Config.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
@@ -57,6 +58,7 @@
 #include "platform/managed/InterfaceCast.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
+#include "scripting-api/animation/Animator.h"
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -689,6 +691,82 @@ TEST_F(DownloadedContentTest, TheSampleCharactersRunPostsItsStepSoundOnTheModel)
     ASSERT_EQ(steps.size(), 2u);
     for (const std::string& step : steps)
         EXPECT_NE(step.find("PostEvent se_sample_step " + object), std::string::npos) << step;
+    EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
+    for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
+    SoundKit::SoundEngine::Term();
+}
+
+}  // namespace
+}  // namespace downloadstest
+
+namespace downloadstest {
+namespace {
+
+// The menu builds character 10001 from the title's download by the names its motion setting gives: the model,
+// the animator controller and every state's clip are found in their bundle, and the localized notice text by
+// its short name under the language's root, all without an error.
+TEST_F(DownloadedContentTest, TheMenuFindsTheSampleCharactersModelControllerAndClipsByTheirSettingsNames) {
+    StartServerAndClient();
+    Bridge::Activate();
+    SoundKit::SoundEngine::SetManualRenderForTests(true);
+    ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    struct Wanted {
+        const char* name;
+        System::Type* type;
+    };
+    const std::vector<Wanted> wanted{{"_Settings/ch10001_base_00", Bridge::get_StringType()},
+                                     {"Chara/ch10001_base_00_mdl", Bridge::get_GameObjectType()},
+                                     {"SampleNotice", Bridge::get_StringType()}};
+    std::vector<std::string> cached;
+    for (const Wanted& w : wanted)
+        Vantor::Common::AssetBundleLoader::CacheAssetBundleOfType(
+            S(w.name), w.type, Pellings::LifeTimeEnum::Never,
+            managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+                [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+    for (int i = 0; i < 3000 && cached.size() < wanted.size(); ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, std::vector<std::string>(wanted.size(), "true"));
+    TakeLoggerLines();
+    TakeEngineLog();
+
+    EXPECT_EQ(gametest::U(Vantor::Common::AssetBundleLoader::LoadText(
+                  S("SampleNotice"), Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate)),
+              "The sample notice, downloaded with the title's data.\n");
+    // As the menu's model maker: the model and the controller by the setting's paths, then the menu controller's
+    // clips (the suite has no physics or layers for the rest of the maker).
+    auto* character = managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001));
+    auto* setting = character->get_MotionSetting();
+    ASSERT_NE(setting, nullptr);
+    MorvaEngine::GameObject* model = Vantor::Common::AssetBundleLoader::LoadGameObject(
+        setting->get_CharacterAssetBundlePath(), nullptr, Pellings::CategoryEnum::Default,
+        Pellings::LifeTimeEnum::Immediate);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(Vantor::Common::AssetBundleLoader::Load<MorvaEngine::RuntimeAnimatorController>(
+                  setting->get_AnimatorControllerAssetBundlePath(), Pellings::CategoryEnum::Default,
+                  Pellings::LifeTimeEnum::Immediate),
+              nullptr);
+    model->AddComponent<Vantor::Common::CharacterMenuController>()->set_CharacterModel(character);
+    auto* states = setting->get_StateNames();
+    ASSERT_EQ(states->get_Count(), 11);
+    for (int32_t s = 0; s < states->get_Count(); ++s) {
+        const std::string state = gametest::U(states->get_Item(s));
+        auto* clip = Vantor::Common::AssetBundleLoader::Load<MorvaEngine::AnimationClip>(
+            setting->GetClipPathByState(states->get_Item(s)), Pellings::CategoryEnum::Default,
+            Pellings::LifeTimeEnum::Immediate);
+        ASSERT_NE(clip, nullptr) << state;
+        // Run's clip is the model's own stride.
+        const std::string path = gametest::U(setting->GetClipPathByState(states->get_Item(s)));
+        EXPECT_EQ(gametest::U(clip->get_name()), state == "Run" ? "run" : path.substr(path.rfind('/') + 1)) << state;
+    }
     EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
     for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
     SoundKit::SoundEngine::Term();
