@@ -197,13 +197,6 @@
       "GetCritical forms without a status (report once, then NullReferenceException; the forms taking the "            \
       "attacker's status work)",                                                                                       \
       "the quest battle character (VantorGame, game/battle/quest: CharaBase.Status; W3-62/W3-63)")                     \
-    X(QuestStatusEffectFx,                                                                                             \
-      "a bad status's effect objects: the effect manager's status and release instances and the shortened-time "       \
-      "effect \"FX_SOE_005\"",                                                                                         \
-      "game/battle/quest/StatusEffects.cpp: SetStateEffect (no effect object, reported once; the status sound plays "  \
-      "on the sound manager's object), Finish (no finishing effect), CheckChangeBadStatus (the shield sound plays, "   \
-      "the effect is skipped)",                                                                                        \
-      "the effect manager (VantorGame, game/battle/managers: EffectManager; W3-61's later parts)")                     \
     X(QuestRecordCoins, "the battle HUD's coin counter behind QuestRecords.Coins and the snapshot's \"get_coins\"",    \
       "game/battle/quest/QuestRecords.cpp: QuestRecords::get_Coins (0, reported once), CreateFromJson (a "             \
       "snapshot's coins are not written back, reported once)",                                                         \
@@ -213,6 +206,26 @@
       "game/battle/common/CollisionShapes.h (not declared until the battle character exists; a tail keeps the "        \
       "record's length)",                                                                                              \
       "the battle character (VantorGame, game/battle/common: Character with its forward ray; W3-62 and later)")        \
+    X(QuestEffectDrops,                                                                                                \
+      "the drops that bounce and fly to the HUD: coins split over the coin objects, soul pieces and present boxes "    \
+      "(BoundItem.SetItem with the HUD's icons), the heal and EX-bomb balls (BombItem), the test hook's bound coins",  \
+      "game/battle/managers/EffectManager.cpp: InstantiateCoinsAtPosition, InstantiateSoulPieceAtPosition, "           \
+      "InstantiateHealBallAtPosition, InstantiateBombAtPosition (report once, make nothing); "                         \
+      "InstantiatePackageAtPosition (not declared until DropCharacter exists)",                                        \
+      "the map's drop items and the HUD (VantorGame, game/battle: BoundItem, BombItem, DropCharacter; W3-64, W3-66)")  \
+    X(QuestEffectPlayable,                                                                                             \
+      "the effect manager's work on the current playable and the map: the heal ball's heal with its number and "       \
+      "sound, the EX bomb's stock, the developer keys' drops, the skill cut-in hiding the fog, the KiraShineForUI "    \
+      "emitter on the game manager's UI layer",                                                                        \
+      "game/battle/managers/EffectManager.cpp: HealCharacter, AddBombToStock, ReadDeveloperKeys (keys 1-3, 6, 7), "    \
+      "EmitTest 5 (report once, nothing happens), CreateSkillEffect (the cut-in is returned, the fog stays), Start "   \
+      "(nothing: no game manager exists)",                                                                             \
+      "the battle managers (VantorGame, game/battle: PlayablesManager, FogOverride, GameManager; W3-65; the HUD's "    \
+      "AttackUI.GetCurrentExBombPosition, W3-66)")                                                                     \
+    X(QuestTargetGuide,                                                                                                \
+      "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
+      "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \
+      "the target guide (VantorGame, game/battle: PlayerTargetGuideController; W3-66)")                                \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

@@ -1,11 +1,13 @@
 #include "game/battle/managers/BattleManagerClasses.h"
 
+#include "game/battle/managers/EffectManager.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using BattleManagerClassesList = managed::ClassList<>;
+using BattleManagerClassesList = managed::ClassList<Managers::AmbientEffectType, Managers::ParticleEffectType,
+                                                    Managers::WalkingDustFxType, Managers::EffectManager>;
 static_assert(BattleManagerClassesList::kCount == BattleManagerClasses::kClassCount,
               "BattleManagerClasses.h counts the folder's list");
 }  // namespace

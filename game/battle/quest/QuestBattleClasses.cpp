@@ -4,6 +4,8 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackCoolTime.h"
 #include "game/battle/quest/AttackSoundManager.h"
+#include "game/battle/quest/DropPrefabPaths.h"
+#include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
 #include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/GameCalculation.h"
@@ -24,7 +26,8 @@ using QuestBattleClassesList = managed::ClassList<
     Menus::Quest::QuestRecords, Games::QuestBattle::Utils::DamageInfoDetail, Games::QuestBattle::Utils::GameCalculation,
     Games::QuestBattle::UI::CharacterBuffer, Games::QuestBattle::UI::StateEffectSingle, battle::AttackCoolTime,
     Games::QuestBattle::AttackSoundManager, Games::QuestBattle::AnimationEventReceiver,
-    Games::QuestBattle::Characters::ExAnimTimeShifter, Games::QuestBattle::Characters::FollowFriendInfo>;
+    Games::QuestBattle::Characters::ExAnimTimeShifter, Games::QuestBattle::Characters::FollowFriendInfo,
+    Games::QuestBattle::EffectLifeTime, battle::SoulpieceColor, battle::PresentBoxHelper, battle::SoulpieceHelper>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/GameCalculation.h"
@@ -118,9 +118,11 @@ bool StateEffectSingle::CheckChangeBadStatus(const Battle::Attack& atk, SoulTree
     StateType = bad->StatusType;
     EffectTime = ResistedTime(enhance, StateType, bad->Time);
     if (EffectTime < bad->Time) {
-        // The shortened-time mark at the base waits for the effect manager; its sound plays now.
-        (void)baseTrn;
-        ReportPendingHook(PendingHook::QuestStatusEffectFx);
+        if (Managers::EffectManager* effects = Managers::EffectManager::get_Instance()) {
+            if (baseTrn == nullptr) managed::ThrowNullReference();
+            if (MorvaEngine::GameObject* mark = effects->EmitFx_BadStTime(baseTrn->get_position()))
+                mark->get_transform()->set_parent(baseTrn);
+        }
         Common::SoundManager::get_Instance()->PlaySe(Common::SeEvent::PlaySEConditionShield, nullptr);
     }
     Progress = 0;
@@ -137,9 +139,10 @@ void StateEffectSingle::SetParentTransform(MorvaEngine::Transform* headTrn, Morv
 }
 
 void StateEffectSingle::SetStateEffect() {
-    // The looping effect object comes from the effect manager; until it exists the status runs without one,
-    // as it does for a type without an effect, and its sound plays on the sound manager's object.
-    ReportPendingHook(PendingHook::QuestStatusEffectFx);
+    // Without a scene effect manager (or with effects off) the status runs with no object, as for a type
+    // without an effect, and its sound plays on the sound manager's object.
+    Managers::EffectManager* effects = Managers::EffectManager::get_Instance();
+    FxObj = effects != nullptr ? effects->GetStatusEffectInstance(StateType, false) : nullptr;
     if (FxObj) SetNodeScale(FxObj.Get(), ParentTrn.Get(), FxScale, IsHeadTrn);
     soundId = AttackSoundManager::get_Instance()->PlayStatusEffectSe(StateType, FxObj.Get());
 }
@@ -154,7 +157,15 @@ void StateEffectSingle::TransformUpdate() {
 
 void StateEffectSingle::Finish() {
     if (StateType == StateEffectType::none) return;
-    if (IsFinishFx) ReportPendingHook(PendingHook::QuestStatusEffectFx);  // no finishing effect yet
+    if (IsFinishFx) {
+        Managers::EffectManager* effects = Managers::EffectManager::get_Instance();
+        if (MorvaEngine::GameObject* release =
+                effects != nullptr ? effects->GetStatusEffectInstance(StateType, true) : nullptr) {
+            SetNodeScale(release, ParentTrn.Get(), FxScale, IsHeadTrn);
+            // The ice breaks where the character stood.
+            if (StateType == StateEffectType::Frz) release->get_transform()->set_parent(nullptr);
+        }
+    }
     AttackSoundManager::get_Instance()->StopStatusEffectSeById(soundId);
     soundId = 0;
     StateType = StateEffectType::none;
