@@ -1,11 +1,12 @@
 // What a client puts into a request to the sample server beyond what the HTTP layer reads: the input
 // as a form body (or query), every field's value as the JSON text some fields carry, and the input
-// itself as JSON and as a store receipt. Whatever is accepted must be bounded as the readers promise.
+// itself as JSON, as an id list and as a store receipt. Whatever is accepted must be bounded as the readers promise.
 #include <rapidjson/document.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     rapidjson::Document document;
     MorvaSampleServer::ReadJsonText(text, document);
+    // Id lists ("present_ids", mission and sale "ids"): at most one id per piece between commas.
+    std::vector<int64_t> ids;
+    if (MorvaSampleServer::ParseIdList(std::string(text), ids) && ids.size() > text.size() / 2 + 1) std::abort();
     std::vector<MorvaSampleServer::ReceiptPurchase> purchases;
     if (MorvaSampleServer::ReadStoreReceipt(text, purchases)) {
         for (const auto& purchase : purchases)

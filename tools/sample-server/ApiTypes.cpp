@@ -18,6 +18,12 @@ std::string ApiErrorDictKey(ApiError error) {
             return "error_exception_not_enough_gold";
         case ApiError::AppleFeatureDeliver:
             return "error_exception_apple_feature_deliver";
+        case ApiError::GooglePlayPrePurchase:
+            return "error_exception_google_play_pre_purchase";
+        case ApiError::GooglePlayPurchaseFinished:
+            return "error_exception_google_play_purchase_finished";
+        case ApiError::ProductSellOutOfDate:
+            return "error_exception_product_sell_out_of_date";
         case ApiError::SerialCodeNotFound:
             return "error_exception_serial_code_not_found";
         case ApiError::SerialCodeAlreadyRegistered:

@@ -42,6 +42,9 @@ enum class ApiError : int32_t {
     DataLinkSameAccount = 5505,            // the outside account is linked to this account already
     DataLinkDifferentAccount = 5506,       // the outside account is linked to another account
     AppleFeatureDeliver = 5601,            // a store receipt that names no purchase the server sells
+    GooglePlayPrePurchase = 5602,          // a pre-purchase of a store product the server does not sell
+    GooglePlayPurchaseFinished = 5603,     // an Android purchase that is not the one its payload was given for
+    ProductSellOutOfDate = 5900,           // a shop product that is not on sale
     SerialCodeNotFound = 5801,             // a serial code the campaign does not have
     SerialCodeAlreadyRegistered = 5802,    // the player entered this campaign's code before
     SerialCodeCampaignOutOfDate = 5815,    // a campaign that is not running

@@ -25,6 +25,12 @@ constexpr OwnedCharacter kCharacters[] = {
 
 // The gacha's characters: the sample's m_character rows 113-115.
 constexpr OwnedCharacter kGachaCharacters[] = {{0, 113, "Kou", 3, 3}, {0, 114, "Nao", 4, 4}, {0, 115, "Yua", 5, 5}};
+// The party and the guide (m_character 10001-10004 and 1001), which mission rewards give.
+constexpr OwnedCharacter kRewardCharacters[] = {{0, 10001, "Ren", 5, 3},
+                                                {0, 10002, "Mio", 4, 1},
+                                                {0, 10003, "Kai", 4, 4},
+                                                {0, 10004, "Yuna", 3, 2},
+                                                {0, 1001, "Sora", 3, 5}};
 
 struct OwnedTeam {
     int32_t id;
@@ -59,15 +65,18 @@ const OwnedCharacter& SampleRow(int32_t masterId) {
     for (const OwnedCharacter& c : kGachaCharacters) {
         if (c.masterId == masterId) return c;
     }
+    for (const OwnedCharacter& c : kRewardCharacters) {
+        if (c.masterId == masterId) return c;
+    }
     return kGachaCharacters[0];
 }
 
-// A drawn character as an owned one; the level grows with the id as the sample's do.
+// A drawn character as an owned one, at level 1 (drawn ids start above 1000, far past any level).
 StoredCharacter DrawnAsOwned(const DrawnCharacter& drawn) {
     StoredCharacter owned;
     owned.id = static_cast<int32_t>(drawn.id);
     owned.masterId = drawn.masterId;
-    owned.level = 10 + owned.id;
+    owned.level = 1;
     return owned;
 }
 

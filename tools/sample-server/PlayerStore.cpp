@@ -96,6 +96,12 @@ constexpr const char* kSchema =
     " play_log_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
     " kind TEXT NOT NULL, quest_id INTEGER NOT NULL, level INTEGER NOT NULL, stage_id INTEGER NOT NULL,"
     " team_id INTEGER NOT NULL, finished INTEGER NOT NULL DEFAULT 0, answer TEXT NOT NULL DEFAULT '');"
+    // Added to version 1 files as they open: mission rewards received (by the cleared mission's row),
+    // the shop's Android pre-purchases and the Android orders credited.
+    "CREATE TABLE IF NOT EXISTS received_missions (player_id INTEGER NOT NULL, reward_id INTEGER NOT NULL,"
+    " PRIMARY KEY (player_id, reward_id));"
+    "CREATE TABLE IF NOT EXISTS store_payloads (payload TEXT PRIMARY KEY,"
+    " player_id INTEGER NOT NULL REFERENCES accounts(user_id), product_id TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS quest_progress ("
     " player_id INTEGER NOT NULL REFERENCES accounts(user_id), kind TEXT NOT NULL, quest_id INTEGER NOT NULL,"
     " level INTEGER NOT NULL, clear_time INTEGER NOT NULL, missions TEXT NOT NULL,"
@@ -460,6 +466,45 @@ bool PlayerStore::Spend(int64_t playerId, int32_t gold, int32_t coin, const std:
     return true;
 }
 
+bool PlayerStore::Buy(int64_t playerId, int32_t gold, int32_t coinGain, int32_t apGain, const std::string& reason,
+                      int64_t now) {
+    if (!db_ || gold < 0 || coinGain < 0 || apGain < 0) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    Statement buy(db_,
+                  "UPDATE players SET gold = gold - ?2, coin = coin + ?3, ap = ap + ?4"
+                  " WHERE player_id = ?1 AND gold >= ?2");
+    bool ok = buy.Bind(1, playerId).Bind(2, gold).Bind(3, coinGain).Bind(4, apGain).Step() == SQLITE_DONE &&
+              sqlite3_changes(db_) == 1;
+    if (ok && gold > 0) {
+        WalletEntry entry;
+        entry.kind = "use_gold";
+        entry.reason = reason;
+        entry.gold = gold;
+        entry.requestTime = now;
+        entry.created = DateTimeText(now);
+        ok = WriteWalletEntry(playerId, entry);
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
+}
+
+bool PlayerStore::AddStorePayload(const std::string& payload, int64_t playerId, const std::string& productId) {
+    if (!db_) return false;
+    Statement add(db_, "INSERT INTO store_payloads (payload, player_id, product_id) VALUES (?1, ?2, ?3)");
+    return add.Bind(1, payload).Bind(2, playerId).Bind(3, productId).Step() == SQLITE_DONE;
+}
+
+std::optional<std::string> PlayerStore::StorePayloadProduct(const std::string& payload, int64_t playerId) {
+    if (!db_) return std::nullopt;
+    Statement find(db_, "SELECT product_id FROM store_payloads WHERE payload = ?1 AND player_id = ?2");
+    if (find.Bind(1, payload).Bind(2, playerId).Step() != SQLITE_ROW) return std::nullopt;
+    return find.Text(0);
+}
+
 std::vector<DrawnCharacter> PlayerStore::DrawnCharacters(int64_t playerId) {
     std::vector<DrawnCharacter> drawn;
     if (!db_) return drawn;
@@ -554,6 +599,43 @@ bool PlayerStore::MarkMissionReported(int64_t playerId, const std::string& kind,
     if (insert.Bind(1, playerId).Bind(2, kind).Bind(3, int64_t(missionId)).Bind(4, period).Step() != SQLITE_DONE)
         return false;
     return sqlite3_changes(db_) == 1;
+}
+
+std::vector<MissionReward> PlayerStore::MissionRewards(int64_t playerId) {
+    std::vector<MissionReward> rewards;
+    if (!db_) return rewards;
+    Statement list(db_,
+                   "SELECT m.rowid, m.kind, m.mission_id, m.period, r.reward_id IS NOT NULL FROM reported_missions m"
+                   " LEFT JOIN received_missions r ON r.player_id = m.player_id AND r.reward_id = m.rowid"
+                   " WHERE m.player_id = ?1 ORDER BY m.rowid");
+    list.Bind(1, playerId);
+    while (list.Step() == SQLITE_ROW)
+        rewards.push_back(
+            {list.Int(0), list.Text(1), static_cast<int32_t>(list.Int(2)), list.Text(3), list.Int(4) != 0});
+    return rewards;
+}
+
+bool PlayerStore::ReceiveMissionRewards(int64_t playerId, const std::vector<int64_t>& rewardIds,
+                                        std::vector<DrawnCharacter>& granted) {
+    if (!db_) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    bool ok = true;
+    for (size_t i = 0; ok && i < rewardIds.size(); ++i) {
+        Statement take(db_, "INSERT INTO received_missions (player_id, reward_id) VALUES (?1, ?2)");
+        ok = take.Bind(1, playerId).Bind(2, rewardIds[i]).Step() == SQLITE_DONE;
+    }
+    for (DrawnCharacter& character : granted) {
+        if (!ok) break;
+        Statement add(db_, "INSERT INTO drawn_characters (player_id, m_character_id) VALUES (?1, ?2)");
+        ok = add.Bind(1, playerId).Bind(2, character.masterId).Step() == SQLITE_DONE;
+        character.id = sqlite3_last_insert_rowid(db_);
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
 }
 
 std::optional<Player> PlayerStore::LoadPlayer(int64_t playerId) {
@@ -795,6 +877,30 @@ bool PlayerStore::SaveCollection(int64_t playerId, const StoredCollection& colle
     if (!db_) return false;
     std::string error;
     if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    if (!WriteCollection(playerId, collection) || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
+}
+
+bool PlayerStore::SellCharacters(int64_t playerId, const StoredCollection& remaining, int32_t coins) {
+    if (!db_ || coins < 0) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    bool ok = WriteCollection(playerId, remaining);
+    if (ok) {
+        Statement credit(db_, "UPDATE players SET coin = coin + ?2 WHERE player_id = ?1");
+        ok = credit.Bind(1, playerId).Bind(2, coins).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
+}
+
+bool PlayerStore::WriteCollection(int64_t playerId, const StoredCollection& collection) {
     bool ok =
         Statement(db_, "INSERT OR REPLACE INTO collections (player_id, consumed_ids) VALUES (?1, ?2)")
                 .Bind(1, playerId)
@@ -821,11 +927,7 @@ bool PlayerStore::SaveCollection(int64_t playerId, const StoredCollection& colle
         ok = insert.Bind(1, playerId).Bind(2, t.id).Bind(3, t.main ? 1 : 0).Bind(4, JoinIds(t.members)).Step() ==
              SQLITE_DONE;
     }
-    if (!ok || !Execute("COMMIT;", error)) {
-        Execute("ROLLBACK;", error);
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 std::vector<std::pair<int32_t, int32_t>> PlayerStore::SoulPieceNodes(int64_t playerId, int32_t characterId) {

@@ -144,6 +144,17 @@ struct QuestPlay {
     std::string answer;  // the finish answer's members as one JSON object
 };
 
+// A cleared mission whose reward the player may receive: its reward id (what "mission/receive" names), the
+// mission ("free" or "period" and its row), the period it was cleared in (the day of a daily mission, empty
+// for one cleared once) and whether its reward was received.
+struct MissionReward {
+    int64_t rewardId = 0;
+    std::string kind;
+    int32_t missionId = 0;
+    std::string period;
+    bool received = false;
+};
+
 // The player's best result on one quest at one difficulty.
 struct QuestProgress {
     std::string kind;
@@ -191,6 +202,12 @@ class PlayerStore {
     // Marks a cleared mission ("free" or "period") as told to the player for the period key (the day for a
     // daily mission, empty for one told once); true only the first time.
     bool MarkMissionReported(int64_t playerId, const std::string& kind, int32_t missionId, const std::string& period);
+    // The missions marked cleared, oldest first, with their reward state.
+    std::vector<MissionReward> MissionRewards(int64_t playerId);
+    // Marks these rewards received and adds the characters they give, all or nothing; false when one of
+    // them was received before or the write failed. The characters' new ids are written back.
+    bool ReceiveMissionRewards(int64_t playerId, const std::vector<int64_t>& rewardIds,
+                               std::vector<DrawnCharacter>& granted);
 
     // The profile's name or comment; false when no such player.
     bool UpdateProfileText(int64_t playerId, ProfileText which, const std::string& value);
@@ -220,6 +237,8 @@ class PlayerStore {
     std::optional<StoredCollection> LoadCollection(int64_t playerId);
     // Replaces the stored collection whole, in one transaction.
     bool SaveCollection(int64_t playerId, const StoredCollection& collection);
+    // Replaces the collection with what remains after a sale and credits the sale's coins, in one transaction.
+    bool SellCharacters(int64_t playerId, const StoredCollection& remaining, int32_t coins);
     // A character's soul-piece board: node id to the highest level unlocked.
     std::vector<std::pair<int32_t, int32_t>> SoulPieceNodes(int64_t playerId, int32_t characterId);
     bool SetSoulPieceNode(int64_t playerId, int32_t characterId, int32_t nodeId, int32_t level);
@@ -241,6 +260,13 @@ class PlayerStore {
     bool Spend(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
                DrawnCharacter* drawn = nullptr, int32_t maxCharacterDelta = 0, int32_t maxTeamDelta = 0);
     std::vector<DrawnCharacter> DrawnCharacters(int64_t playerId);
+    // Spends gold on a shop product and credits its coins or AP, with the ledger's line, all or nothing;
+    // false when the player has too little gold.
+    bool Buy(int64_t playerId, int32_t gold, int32_t coinGain, int32_t apGain, const std::string& reason, int64_t now);
+    // The developer payloads handed out before Android store purchases: one is kept with the player and the
+    // product it was asked for; the product of a payload this player was given, none otherwise.
+    bool AddStorePayload(const std::string& payload, int64_t playerId, const std::string& productId);
+    std::optional<std::string> StorePayloadProduct(const std::string& payload, int64_t playerId);
     // Credits a store transaction's gold once: true when this call credited it, false when the transaction
     // was credited before (nothing changes); none when the write failed.
     std::optional<bool> CreditTransaction(int64_t playerId, const std::string& transactionId, int32_t gold,
@@ -255,6 +281,8 @@ class PlayerStore {
 
   private:
     bool Execute(const char* sql, std::string& error);
+    // The collection's rows replaced, inside the caller's transaction.
+    bool WriteCollection(int64_t playerId, const StoredCollection& collection);
     bool WriteWalletEntry(int64_t playerId, const WalletEntry& entry);
     std::optional<Account> FindAccount(const char* sql, const std::string* text, int64_t number);
 

@@ -4,11 +4,16 @@
 // of its transactions' gold once (a receipt sent again is answered with the player and no second credit); serial code
 // "SAMPLE-CODE" of campaign 1 adds a present once per player; the wallet's balance and its three histories come from
 // the state's ledger; the item list carries the owned and drawn characters; the mission state counts the sample's
-// mission rows from zero, none cleared yet.
+// mission rows from zero and lists the cleared ones with their rewards, each received once; the shop's gold
+// products give their coins or AP; characters outside teams and links sell for their price; the Android store's
+// purchases are credited once per order, against the payload handed out before.
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +22,7 @@
 #include "tools/sample-server/AccountCrypto.h"
 #include "tools/sample-server/PlayerCollection.h"
 #include "tools/sample-server/PlayerJson.h"
+#include "tools/sample-server/SampleMissions.h"
 #include "tools/sample-server/ServerContext.h"
 #include "tools/sample-server/handlers/Handlers.h"
 
@@ -159,15 +165,68 @@ void WriteWalletHistory(const ApiRequest& request, ServerContext& context, ApiAn
     json.Uint64(pages);
 }
 
-// The sample's mission rows (m_mission_free 1-3, m_mission_period 1-4) and the counters they read.
+// The sample's mission rows (m_mission_free 1-3, m_mission_period 1-4), the counters they read and the
+// character each gives (content1).
 struct SampleMission {
     int32_t id;
     const char* type;
+    int32_t rewardCharacter;
 };
 constexpr SampleMission kFreeMissions[] = {
-    {1, "quest_clear_count"}, {2, "character_count"}, {3, "total_destroy_enemy"}};
-constexpr SampleMission kPeriodMissions[] = {
-    {1, "login_count"}, {2, "battle_count"}, {3, "quest_clear_count"}, {4, "total_destroy_boss"}};
+    {1, "quest_clear_count", 10002}, {2, "character_count", 10003}, {3, "total_destroy_enemy", 10004}};
+constexpr SampleMission kPeriodMissions[] = {{1, "login_count", 10004},
+                                             {2, "battle_count", 10001},
+                                             {3, "quest_clear_count", 1001},
+                                             {4, "total_destroy_boss", 10002}};
+
+const SampleMission* FindSampleMission(const std::string& kind, int32_t id) {
+    const std::span<const SampleMission> missions = kind == "free" ? std::span<const SampleMission>(kFreeMissions)
+                                                                   : std::span<const SampleMission>(kPeriodMissions);
+    for (const SampleMission& mission : missions)
+        if (mission.id == id) return &mission;
+    return nullptr;
+}
+
+// The reward state of the cleared missions of one kind: "mission_free" or "mission_period" entries, a
+// period one with the day it was cleared in as its span.
+void WriteMissionRewards(JsonWriter& json, const char* key, const char* idKey,
+                         const std::vector<MissionReward>& rewards, const std::string& kind) {
+    json.Key(key);
+    json.StartArray();
+    for (const MissionReward& reward : rewards) {
+        if (reward.kind != kind) continue;
+        json.StartObject();
+        json.Key(idKey);
+        json.Int(reward.missionId);
+        json.Key("id");
+        json.Int64(reward.rewardId);
+        json.Key("is_receive");
+        json.Int(reward.received ? 1 : 0);
+        if (kind == "period") {
+            const std::string day = reward.period.empty() ? std::string("2020-01-01") : reward.period;
+            json.Key("created");
+            json.String((day + " 00:00:00").c_str());
+            json.Key("expired");
+            json.String((day + " 23:59:59").c_str());
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+// In-game products bought with gold through "shop/purchase" (the sample's m_product 1-3; 4 and 5 have
+// routes of their own): what each costs and gives, the opening bonus (m_product_bonus 1) included.
+struct ShopProduct {
+    int32_t id;
+    int32_t gold;
+    int32_t coin;
+    int32_t ap;
+};
+constexpr ShopProduct kShopProducts[] = {{1, 10, 5000, 0}, {2, 50, 30000 + 500, 0}, {3, 5, 0, 1}};
+constexpr int32_t kSlotProducts[] = {4, 5};
+
+// What the sample pays for a sold character (m_character's sell_price of the sample's rows).
+constexpr int32_t kCharacterSellPrice = 500;
 
 void WriteMissionProgress(JsonWriter& json, const char* key, const char* idKey, std::span<const SampleMission> missions,
                           const std::string& now) {
@@ -249,14 +308,16 @@ std::optional<int32_t> GoldPackQuantity(std::string_view productId) {
     return pack != nullptr ? std::optional<int32_t>(pack->gold) : std::nullopt;
 }
 
-void HandleMissionGetAll(const ApiRequest&, ServerContext& context, ApiAnswer& answer) {
+void HandleMissionGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    const int64_t playerId = EconomySignerId(request);
     const std::string now = DateTimeText(context.clock.Now());
     JsonWriter& json = answer.Json();
-    for (const char* cleared : {"mission_free", "mission_period"}) {
-        json.Key(cleared);
-        json.StartArray();
-        json.EndArray();
-    }
+    // Missions cleared by now are told first, so the reward state below already lists them (the road's own
+    // call after the handler then finds nothing new).
+    WriteClearMissionsMember(json, context, playerId, context.clock.Now());
+    const std::vector<MissionReward> rewards = context.store.MissionRewards(playerId);
+    WriteMissionRewards(json, "mission_free", "m_mission_free_id", rewards, "free");
+    WriteMissionRewards(json, "mission_period", "m_mission_period_id", rewards, "period");
     WriteMissionProgress(json, "mission_free_progress", "m_mission_free_id", kFreeMissions, now);
     WriteMissionProgress(json, "mission_period_progress", "m_mission_period_id", kPeriodMissions, now);
 }
@@ -429,6 +490,188 @@ void HandleItemList(const ApiRequest& request, ServerContext& context, ApiAnswer
     json.Key("soulpieces");
     json.StartArray();
     json.EndArray();
+}
+
+void HandleMissionReceive(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::string kind;
+    if (!RequireField(request.form, "type", answer, kind)) return;
+    if (kind != "free" && kind != "period") return answer.Fail(ApiError::Validation, "type is no mission kind");
+    std::string text;
+    if (!RequireField(request.form, "ids", answer, text)) return;
+    std::vector<int64_t> ids;
+    if (!ParseIdList(text, ids)) return answer.Fail(ApiError::Validation, "ids is not a list of ids");
+    const int64_t playerId = EconomySignerId(request);
+    const std::optional<Player> before = context.store.LoadPlayer(playerId);
+    if (!before) return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    // Rewards of cleared missions of this kind not received yet; other ids are left out, so a repeated
+    // receive gives nothing.
+    std::vector<int64_t> taken;
+    std::vector<DrawnCharacter> granted;
+    for (const MissionReward& reward : context.store.MissionRewards(playerId)) {
+        if (reward.kind != kind || reward.received || std::find(ids.begin(), ids.end(), reward.rewardId) == ids.end() ||
+            std::find(taken.begin(), taken.end(), reward.rewardId) != taken.end())
+            continue;
+        const SampleMission* mission = FindSampleMission(kind, reward.missionId);
+        if (mission == nullptr) continue;
+        taken.push_back(reward.rewardId);
+        granted.push_back({0, mission->rewardCharacter});
+    }
+    if (!context.store.ReceiveMissionRewards(playerId, taken, granted))
+        return answer.Fail(ApiError::Validation, "the rewards could not be received");
+    const std::optional<Player> player = context.store.LoadPlayer(playerId);
+    JsonWriter& json = answer.Json();
+    json.Key("received_id");
+    json.Int64(taken.empty() ? -1 : taken.front());
+    json.Key("over_flow");
+    json.Int(0);
+    WritePlayerMember(json, *player);
+    WriteCharactersMember(json, CollectionOf(context.store, *player));
+    WriteItemsMember(json, *player);
+    json.Key("contents");
+    json.StartArray();
+    for (const DrawnCharacter& character : granted) {
+        json.StartObject();
+        json.Key("content_type");
+        json.String("character");
+        json.Key("content_id");
+        json.Int(character.masterId);
+        json.Key("content_amount");
+        json.Int(1);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void HandleShopPurchase(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    int64_t productId = 0;
+    if (!RequireEconomyNumber(request, "product_id", answer, productId)) return;
+    if (std::find(std::begin(kSlotProducts), std::end(kSlotProducts), productId) != std::end(kSlotProducts))
+        return answer.Fail(ApiError::Validation, "the product has a route of its own");
+    const ShopProduct* product = nullptr;
+    for (const ShopProduct& candidate : kShopProducts)
+        if (candidate.id == productId) product = &candidate;
+    if (product == nullptr) return answer.Fail(ApiError::ProductSellOutOfDate, "the product is not on sale");
+    if (!context.store.Buy(EconomySignerId(request), product->gold, product->coin, product->ap,
+                           "product " + std::to_string(productId), context.clock.Now()))
+        return answer.Fail(ApiError::NotEnoughGold, "the product costs more gold than the player has");
+    WriteEconomyPlayer(request, context, answer);
+}
+
+void HandleResourceSell(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    int64_t type = 0;
+    if (!RequireEconomyNumber(request, "type", answer, type)) return;
+    int64_t amount = 0;
+    if (!RequireEconomyNumber(request, "amount", answer, amount)) return;
+    std::string text;
+    if (!RequireField(request.form, "ids", answer, text)) return;
+    std::vector<int64_t> ids;
+    if (!ParseIdList(text, ids) || ids.empty()) return answer.Fail(ApiError::Validation, "ids is not a list of ids");
+    // The sample's item stacks are fixed; only characters are for sale.
+    if (type != 0) return answer.Fail(ApiError::Validation, "the sample sells characters only");
+    const int64_t playerId = EconomySignerId(request);
+    const std::optional<Player> player = context.store.LoadPlayer(playerId);
+    if (!player) return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    StoredCollection collection = CollectionOf(context.store, *player);
+    const std::vector<DrawnCharacter> drawn = context.store.DrawnCharacters(playerId);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const int64_t id = ids[i];
+        if (std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(i), id) != ids.begin() + i)
+            return answer.Fail(ApiError::Validation, "a character named twice");
+        auto owned = std::find_if(collection.characters.begin(), collection.characters.end(),
+                                  [id](const StoredCharacter& c) { return c.id == id; });
+        if (owned == collection.characters.end())
+            return answer.Fail(ApiError::Validation, "not the player's character");
+        // Team members and linked characters stay: the team or the link would lose them.
+        for (const StoredTeam& team : collection.teams)
+            if (std::find(team.members.begin(), team.members.end(), owned->id) != team.members.end())
+                return answer.Fail(ApiError::Validation, "the character is in a team");
+        if (!owned->linkedIds.empty()) return answer.Fail(ApiError::Validation, "the character has linked characters");
+        for (const StoredCharacter& other : collection.characters)
+            if (std::find(other.linkedIds.begin(), other.linkedIds.end(), owned->id) != other.linkedIds.end())
+                return answer.Fail(ApiError::Validation, "the character is linked");
+        const int32_t soldId = owned->id;
+        collection.characters.erase(owned);
+        // A drawn character sold stays gone (the collection would otherwise take it in again).
+        if (std::any_of(drawn.begin(), drawn.end(), [soldId](const DrawnCharacter& d) { return d.id == soldId; }))
+            collection.consumedIds.push_back(soldId);
+    }
+    if (!context.store.SellCharacters(playerId, collection, kCharacterSellPrice * static_cast<int32_t>(ids.size())))
+        return answer.Fail(ApiError::Validation, "the sale could not be stored");
+    const std::optional<Player> after = context.store.LoadPlayer(playerId);
+    JsonWriter& json = answer.Json();
+    WriteCharactersMember(json, collection);
+    WritePlayerMember(json, *after);
+}
+
+void HandleGooglePlayPrePurchase(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::string productId;
+    if (!RequireField(request.form, "product_id", answer, productId)) return;
+    if (!GoldPackQuantity(productId))
+        return answer.Fail(ApiError::GooglePlayPrePurchase, "the store product is no gold pack");
+    const int64_t playerId = EconomySignerId(request);
+    // A payload no one can guess from another player's: the seed, the player, the product, the time and the
+    // attempt; kept with the player and the product for the purchase that follows.
+    std::string payload;
+    for (int attempt = 0; attempt < 8 && payload.empty(); ++attempt) {
+        uint64_t hash = 1469598103934665603ull;
+        for (const std::string& part : {context.seed, std::to_string(playerId), productId,
+                                        std::to_string(context.clock.Now()), std::to_string(attempt)}) {
+            for (char c : part) {
+                hash ^= static_cast<uint8_t>(c);
+                hash *= 1099511628211ull;
+            }
+            hash ^= 0xff;
+            hash *= 1099511628211ull;
+        }
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        if (context.store.AddStorePayload(text, playerId, productId)) payload = text;
+    }
+    if (payload.empty()) return answer.Fail(ApiError::GooglePlayPrePurchase, "no payload could be stored");
+    JsonWriter& json = answer.Json();
+    json.Key("process_response");
+    json.StartObject();
+    json.Key("developer_payload");
+    json.String(payload.c_str());
+    json.EndObject();
+}
+
+void HandleGooglePlayPurchaseFinished(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
+    std::string orderId, sku, state, payload;
+    if (!RequireField(request.form, "order_id", answer, orderId) || !RequireField(request.form, "sku", answer, sku) ||
+        !RequireField(request.form, "purchase_state", answer, state) ||
+        !RequireField(request.form, "payload", answer, payload))
+        return;
+    for (const char* name : {"base64_signature", "package_name", "purchase_time", "purchase_token"})
+        if (request.form.Find(name) == nullptr)
+            return answer.Fail(ApiError::Validation, std::string(name) + " missing");
+    const int64_t playerId = EconomySignerId(request);
+    int64_t purchaseState = -1;
+    if (orderId.empty() || !ParseDecimal(state, purchaseState) || purchaseState != 0)
+        return answer.Fail(ApiError::GooglePlayPurchaseFinished, "no finished purchase");
+    // The payload must be one this player was given for this product.
+    const std::optional<std::string> payloadProduct = context.store.StorePayloadProduct(payload, playerId);
+    if (!payloadProduct || *payloadProduct != sku)
+        return answer.Fail(ApiError::GooglePlayPurchaseFinished, "the payload was not given for this purchase");
+    // The purchase data the store signed, when sent, must name the same order, product and payload.
+    if (const std::string* signedData = request.form.Find("signed_data")) {
+        rapidjson::Document document;
+        auto same = [&document](const char* key, const std::string& value) {
+            auto member = document.FindMember(key);
+            return member != document.MemberEnd() && member->value.IsString() && value == member->value.GetString();
+        };
+        if (!ReadJsonText(*signedData, document) || !document.IsObject() || !same("orderId", orderId) ||
+            !same("productId", sku) || !same("developerPayload", payload))
+            return answer.Fail(ApiError::GooglePlayPurchaseFinished, "the signed data names another purchase");
+    }
+    const std::optional<int32_t> gold = GoldPackQuantity(sku);
+    const GoldPack* pack = FindGoldPack(sku);
+    if (!gold || pack == nullptr) return answer.Fail(ApiError::GooglePlayPurchaseFinished, "no gold pack");
+    // An order credited before is answered like the first time, without a second credit.
+    if (!context.store.CreditTransaction(playerId, "google:" + orderId, *gold, sku, std::to_string(pack->price),
+                                         context.clock.Now()))
+        return answer.Fail(ApiError::GooglePlayPurchaseFinished, "the purchase could not be credited");
+    WriteEconomyPlayer(request, context, answer);
 }
 
 }  // namespace MorvaSampleServer

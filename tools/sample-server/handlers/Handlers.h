@@ -50,6 +50,8 @@ void HandleTutorialQuestPlay(const ApiRequest& request, ServerContext& context, 
 void HandleTutorialQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
 // PresentHandlers.cpp: the present box (list, receive) and the daily login bonus.
+// Decimal ids joined by "," (an empty text is no ids); false when a piece is no number.
+bool ParseIdList(const std::string& text, std::vector<int64_t>& ids);
 void HandlePresentGetList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePresentReceiveBulk(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleLoginBonusReceive(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
@@ -98,6 +100,13 @@ void HandleWalletAmount(const ApiRequest& request, ServerContext& context, ApiAn
 void HandleChargeHistory(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleUseGoldHistory(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleUseCoinHistory(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// A cleared mission's reward (the character of its row), once; shop products for gold; the sale of
+// characters; the Android store's payload before a purchase and its delivery after, credited once per order.
+void HandleMissionReceive(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleShopPurchase(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleResourceSell(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleGooglePlayPrePurchase(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+void HandleGooglePlayPurchaseFinished(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 // The gold a store product credits, as the sample's m_apple_product rows sell it; none for another product.
 std::optional<int32_t> GoldPackQuantity(std::string_view productId);
 // One purchase a store receipt names.

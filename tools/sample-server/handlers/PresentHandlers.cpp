@@ -65,6 +65,8 @@ bool WriteSignerPlayer(const ApiRequest& request, ServerContext& context, ApiAns
     return true;
 }
 
+}  // namespace
+
 // "3,10,7": decimal ids; false for anything else.
 bool ParseIdList(const std::string& text, std::vector<int64_t>& ids) {
     size_t start = 0;
@@ -79,8 +81,6 @@ bool ParseIdList(const std::string& text, std::vector<int64_t>& ids) {
     }
     return true;
 }
-
-}  // namespace
 
 void HandlePresentGetList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     const int64_t playerId = request.signer->userId;

@@ -123,13 +123,137 @@ TEST_F(EconomyServer, ATeamSlotCostsTenGoldAndKeepsTheTeams) {
     EXPECT_EQ(Send("wallet_history/get_use_gold_history")["history"].Size(), 1u);
 }
 
-TEST_F(EconomyServer, TheMissionStateCountsTheSampleMissionsFromZero) {
+TEST_F(EconomyServer, TheMissionStateCountsFromZeroAndEachClearedRewardIsReceivedOnce) {
     const rapidjson::Document missions = Send("mission/get_all");
     ASSERT_TRUE(missions.IsObject());
-    EXPECT_EQ(missions["mission_free"].Size(), 0u);
     EXPECT_EQ(missions["mission_free_progress"].Size(), 3u);
     EXPECT_EQ(missions["mission_period_progress"].Size(), 4u);
     EXPECT_EQ(missions["mission_period_progress"][0]["parameter"].GetInt(), 0);
+    // The party mission (this player owns twelve characters) and today's login, cleared and told in the same
+    // answer, wait for their rewards.
+    ASSERT_EQ(missions["clear_missions"]["free"].Size(), 1u);
+    ASSERT_EQ(missions["mission_free"].Size(), 1u);
+    ASSERT_EQ(missions["mission_period"].Size(), 1u);
+    const auto& party = missions["mission_free"][0];
+    EXPECT_EQ(party["m_mission_free_id"].GetInt(), 2);
+    EXPECT_EQ(party["is_receive"].GetInt(), 0);
+    const int64_t partyReward = party["id"].GetInt64();
+    const auto& login = missions["mission_period"][0];
+    EXPECT_EQ(login["m_mission_period_id"].GetInt(), 1);
+    EXPECT_EQ(std::string(login["created"].GetString()).substr(11), "00:00:00");
+    const int64_t loginReward = login["id"].GetInt64();
+
+    // A free reward is not received as a period one, nor an unknown id.
+    const rapidjson::Document wrongKind = Send("mission/receive", "&type=period&ids=" + std::to_string(partyReward));
+    ASSERT_TRUE(wrongKind.IsObject());
+    EXPECT_EQ(wrongKind["received_id"].GetInt(), -1);
+    EXPECT_EQ(wrongKind["contents"].Size(), 0u);
+    const rapidjson::Document received =
+        Send("mission/receive", "&ids=" + std::to_string(partyReward) + ",999&type=free");
+    ASSERT_TRUE(received.IsObject());
+    EXPECT_EQ(received["received_id"].GetInt64(), partyReward);
+    EXPECT_EQ(received["over_flow"].GetInt(), 0);
+    ASSERT_EQ(received["contents"].Size(), 1u);
+    EXPECT_STREQ(received["contents"][0]["content_type"].GetString(), "character");
+    EXPECT_EQ(received["contents"][0]["content_id"].GetInt(), 10003);  // the party mission's Kai
+    EXPECT_EQ(received["contents"][0]["content_amount"].GetInt(), 1);
+    ASSERT_EQ(received["characters"].Size(), 13u);
+    EXPECT_EQ(received["characters"][12]["m_character_id"].GetInt(), 10003);
+    EXPECT_EQ(received["characters"][12]["level"].GetInt(), 1);
+    EXPECT_TRUE(received["player"].IsObject());
+    // Once received, never again; the state says so.
+    const rapidjson::Document again = Send("mission/receive", "&type=free&ids=" + std::to_string(partyReward));
+    ASSERT_TRUE(again.IsObject());
+    EXPECT_EQ(again["contents"].Size(), 0u);
+    EXPECT_EQ(again["characters"].Size(), 13u);
+    const rapidjson::Document after = Send("mission/get_all");
+    EXPECT_EQ(after["mission_free"][0]["is_receive"].GetInt(), 1);
+    EXPECT_EQ(after["mission_period"][0]["is_receive"].GetInt(), 0);
+    const rapidjson::Document daily = Send("mission/receive", "&type=period&ids=" + std::to_string(loginReward));
+    ASSERT_EQ(daily["contents"].Size(), 1u);
+    EXPECT_EQ(daily["contents"][0]["content_id"].GetInt(), 10004);
+
+    EXPECT_EQ(Code(Send("mission/receive", "&type=weekly&ids=1")), "1002");
+    EXPECT_EQ(Code(Send("mission/receive", "&type=free&ids=1,x")), "1002");
+    EXPECT_EQ(Code(Send("mission/receive", "&type=free")), "1002");
+}
+
+TEST_F(EconomyServer, ShopProductsGiveTheirContentsForGold) {
+    const rapidjson::Document coins = Send("shop/purchase", "&product_id=1");
+    ASSERT_TRUE(coins.IsObject());
+    EXPECT_EQ(coins["player"]["gold"].GetInt(), 190);
+    EXPECT_EQ(coins["player"]["coin"].GetInt(), 6500);
+    const int ap = coins["player"]["ap"].GetInt();
+    const rapidjson::Document ticket = Send("shop/purchase", "&product_id=3");
+    ASSERT_TRUE(ticket.IsObject());
+    EXPECT_EQ(ticket["player"]["gold"].GetInt(), 185);
+    EXPECT_EQ(ticket["player"]["ap"].GetInt(), ap + 1);
+    EXPECT_EQ(Send("wallet_history/get_use_gold_history")["history"].Size(), 2u);
+    // The slot products have their own routes; an unknown product is off sale; the gold must cover it.
+    EXPECT_EQ(Code(Send("shop/purchase", "&product_id=4")), "1002");
+    EXPECT_EQ(Code(Send("shop/purchase", "&product_id=99")), "5900");
+    EXPECT_EQ(Code(Send("shop/purchase", "&product_id=x")), "1002");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Send("shop/purchase", "&product_id=2").IsObject());
+    EXPECT_EQ(Code(Send("shop/purchase", "&product_id=2")), "5105");  // 35 gold left
+    EXPECT_EQ(Send("item/list")["characters"].Size(), 12u);
+}
+
+TEST_F(EconomyServer, CharactersOutsideTeamsAndLinksSellForTheirPrice) {
+    // Character 4 is in team 2; 6 and 7 are in no team.
+    EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=6,4&amount=2")), "1002");
+    EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=6,6&amount=2")), "1002");
+    EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=99&amount=1")), "1002");
+    EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=&amount=0")), "1002");
+    EXPECT_EQ(Code(Send("resource/sell", "&type=1&ids=101&amount=1")), "1002");  // the items are fixed
+    EXPECT_EQ(Send("item/list")["characters"].Size(), 12u);                      // nothing of a refused sale happened
+
+    const rapidjson::Document sold = Send("resource/sell", "&type=0&ids=6,7&amount=2");
+    ASSERT_TRUE(sold.IsObject());
+    EXPECT_EQ(sold["player"]["coin"].GetInt(), 2500);
+    ASSERT_EQ(sold["characters"].Size(), 10u);
+    for (const auto& character : sold["characters"].GetArray()) {
+        EXPECT_NE(character["id"].GetInt(), 6);
+        EXPECT_NE(character["id"].GetInt(), 7);
+    }
+    EXPECT_EQ(Send("item/list")["characters"].Size(), 10u);
+    EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=6&amount=1")), "1002");
+}
+
+TEST_F(EconomyServer, AnAndroidPurchaseIsCreditedOnceAgainstItsPayload) {
+    EXPECT_EQ(Code(Send("google_play/pre_purchase", "&product_id=com.other.product")), "5602");
+    const rapidjson::Document pre = Send("google_play/pre_purchase", "&product_id=com.vantor.sample.gold_100");
+    ASSERT_TRUE(pre.IsObject());
+    const std::string payload = pre["process_response"]["developer_payload"].GetString();
+    EXPECT_EQ(payload.size(), 16u);
+    const std::string other = Send("google_play/pre_purchase",
+                                   "&product_id=com.vantor.sample.gold_100")["process_response"]["developer_payload"]
+                                  .GetString();
+    EXPECT_NE(other, payload);
+
+    auto finished = [&](const std::string& order, const std::string& sku, const std::string& state,
+                        const std::string& pay, const std::string& signedData) {
+        std::string body = signedData.empty() ? "" : "&signed_data=" + signedData;
+        body += "&base64_signature=sig&order_id=" + order + "&package_name=com.vantor.sample&sku=" + sku +
+                "&purchase_state=" + state + "&purchase_time=1750000000000&purchase_token=token&payload=" + pay;
+        return Send("google_play/purchase_finished", body);
+    };
+    const std::string pack = "com.vantor.sample.gold_100";
+    const rapidjson::Document bought = finished("o-1", pack, "0", payload, "");
+    ASSERT_TRUE(bought.IsObject());
+    EXPECT_EQ(bought["player"]["gold"].GetInt(), 300);
+    // The same order again: answered, not credited twice.
+    EXPECT_EQ(finished("o-1", pack, "0", payload, "")["player"]["gold"].GetInt(), 300);
+    // A payload not given for the product or not given at all, a purchase not finished, purchase data naming
+    // another order.
+    EXPECT_EQ(Code(finished("o-2", "com.vantor.sample.gold_60", "0", payload, "")), "5603");
+    EXPECT_EQ(Code(finished("o-2", pack, "0", "0123456789abcdef", "")), "5603");
+    EXPECT_EQ(Code(finished("o-2", pack, "1", other, "")), "5603");
+    const std::string data = R"({"orderId":"o-3","productId":")" + pack + R"(","developerPayload":")" + other + "\"}";
+    EXPECT_EQ(Code(finished("o-2", pack, "0", other, data)), "5603");
+    const rapidjson::Document signedOne = finished("o-3", pack, "0", other, data);
+    ASSERT_TRUE(signedOne.IsObject());
+    EXPECT_EQ(signedOne["player"]["gold"].GetInt(), 400);
+    EXPECT_EQ(Send("wallet_history/get_charge_history")["history"].Size(), 2u);
 }
 
 TEST(EconomyServerReceipts, AReceiptNamesEachPurchaseWithATransaction) {
