@@ -31,6 +31,8 @@
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
 #include "game/common/RenderComponents.h"
+#include "game/common/Scenes.h"
+#include "game/common/menus/MenuBgController.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MCharacterVisual.h"
@@ -42,6 +44,7 @@
 #include "game/model/CharacterFaceModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
+#include "game/model/CurrentQuest.h"
 #include "game/model/RewardContent.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
@@ -67,6 +70,7 @@
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-server/SampleServer.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace downloadstest {
 namespace {
@@ -694,6 +698,120 @@ TEST_F(DownloadedContentTest, TheSampleCharactersRunPostsItsStepSoundOnTheModel)
     EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
     for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
     SoundKit::SoundEngine::Term();
+}
+
+// The menu background against the sample's asset host, moved through scenes as the scene manager moves it (the
+// layers switched once the picture is there): a picture is read only when a layer's path changes or its texture
+// was released, and a shown layer released under a popup scene gets its picture back.
+TEST_F(DownloadedContentTest, TheMenuBackgroundAsksForEachPictureOnlyWhenItsLayerNeedsIt) {
+    using Vantor::Common::Scenes;
+    using Vantor::Menus::Common::MenuBgController;
+    using Vantor::Menus::Common::MenuBgManager;
+    StartServerAndClient(/*logRequests=*/true);
+    Bridge::Activate();
+    // "MenuBg(Clone)" as the title makes it from its template: a camera and three full-screen layers.
+    auto* bg = managed::New<MorvaEngine::GameObject>(S("MenuBg(Clone)"));
+    auto* camera = managed::New<MorvaEngine::GameObject>(S("Camera"));
+    camera->get_transform()->SetParent(bg->get_transform(), false);
+    UITexture* layers[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* go = managed::New<MorvaEngine::GameObject>(S(i == 0 ? "Newest" : i == 1 ? "Quest" : "Unique"));
+        go->get_transform()->SetParent(bg->get_transform(), false);
+        layers[i] = go->AddComponent<UITexture>();
+    }
+    auto* controller = bg->AddComponent<MenuBgController>();
+    controller->cameraObj = camera;
+    controller->newestBgTexture = layers[0];
+    controller->questBgTexture = layers[1];
+    controller->uniqueBgTexture = layers[2];
+    Vantor::Model::CurrentMainQuest::set_NewestSection(1);
+    Vantor::Model::CurrentMainQuest::set_CurrentSection(2);
+    Vantor::Model::CurrentMainQuest::set_CurrentDifficulty(2);
+    MenuBgManager* manager = MenuBgManager::get_Instance();
+
+    testing::internal::CaptureStderr();
+    std::string asked;  // the host's request lines so far
+    auto take = [&asked] {
+        asked += testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+    };
+    auto count = [&asked](const std::string& name) {
+        int n = 0;
+        for (size_t at = asked.find(name); at != std::string::npos; at = asked.find(name, at + 1)) ++n;
+        return n;
+    };
+    // One move: the background brought up to date for the scene, then its layers switched.
+    auto move = [&](Scenes scene) {
+        bool switched = false;
+        ASSERT_TRUE(manager->CheckBgEnableScene(scene).value_or(false));
+        manager->ChangeBg(scene, managed::NewDelegate<System::Action>([&switched, scene] {
+                              MenuBgManager::get_Instance()->UpdateBgActive(scene);
+                              switched = true;
+                          }));
+        for (int i = 0; i < 3000 && !switched; ++i) {
+            PreloadQueueInstance().WaitForAllOperations();
+            UpdateWebRequests();
+            FrameAfterPause();
+        }
+        ASSERT_TRUE(switched) << int(scene);
+        take();
+    };
+    auto shown = [&] {
+        std::string out = camera->get_activeSelf() ? "camera" : "-";
+        for (UITexture* layer : layers) {
+            out += layer->get_gameObject()->get_activeSelf() ? " on" : " off";
+            out += managed::IsAlive(layer->get_mainTexture()) ? "+" : "";
+        }
+        return out;
+    };
+    const std::string kNewest = "Background/Menus/bg_001_normal.pb -> 200";
+    const std::string kVeryHard = "Background/Menus/bg_002_veryhard.pb -> 200";
+
+    // Hidden layers keep their pictures ("+": a live texture).
+    move(Scenes::MyPage);
+    EXPECT_EQ(shown(), "camera on+ off off");
+    MorvaEngine::Texture* newest = layers[0]->get_mainTexture();
+    move(Scenes::Friend);  // the same newest section: nothing to load
+    EXPECT_EQ(shown(), "camera on+ off off");
+    EXPECT_EQ(layers[0]->get_mainTexture(), newest);
+
+    move(Scenes::QuestStageSelect);  // section 2 at very hard, on the quest layer only
+    EXPECT_EQ(shown(), "camera off+ on+ off");
+    EXPECT_EQ(count(kVeryHard), 1);
+
+    move(Scenes::Shop);
+    EXPECT_EQ(shown(), "camera off+ off+ on+");
+    MorvaEngine::Texture* unique = layers[2]->get_mainTexture();
+    move(Scenes::PresentBox);  // a popup scene leaves everything
+    EXPECT_EQ(shown(), "camera off+ off+ on+");
+    EXPECT_EQ(layers[2]->get_mainTexture(), unique);
+
+    // Released for a battle (whose seconds outlast the resource manager's hold on the pictures) and back under
+    // a popup scene: the shown layer, and only it, gets its picture back.
+    auto battle = [&] {
+        manager->AllReleaseBg();
+        Frames(7, 1.0);
+    };
+    battle();
+    EXPECT_EQ(shown(), "camera off off on");
+    EXPECT_FALSE(managed::IsAlive(unique)) << "the released picture is destroyed";
+    move(Scenes::PresentBox);
+    EXPECT_EQ(shown(), "camera off off on+");
+
+    // Released again, the same kind of scene reads the same picture again.
+    battle();
+    move(Scenes::Shop);
+    EXPECT_EQ(shown(), "camera off off on+");
+    move(Scenes::MyPage);
+    EXPECT_EQ(shown(), "camera on+ off off+");
+    // The device keeps what it downloaded: the host was asked once for the picture three layers read.
+    EXPECT_EQ(count(kNewest), 1);
+
+    EXPECT_FALSE(manager->CheckBgEnableScene(Scenes::QuestBattle).value_or(true));
+    manager->UpdateBgActive(Scenes::QuestBattle);
+    EXPECT_EQ(shown(), "- on+ off off+");
+    take();
+    testing::internal::GetCapturedStderr();
 }
 
 }  // namespace
