@@ -16,10 +16,13 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/TutorialManager.h"
+#include "game/common/SoundManager.h"
 #include "game/common/User.h"
+#include "game/common/tests/CommonSounds.h"
 #include "game/common/tests/UserWorld.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerSettingModels.h"
+#include "game/model/SoundBankInfo.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
@@ -229,6 +232,19 @@ class NoticePopupTest : public usertest::UserWorldTest {
   protected:
     void SetUp() override {
         UserWorldTest::SetUp();
+        // The buttons' click sound, from a bank as the master data maps it.
+        commontest::StartSoundEngine();
+        commontest::WriteSilentBank("SE_UI", {"Play_SE_UI_YES"});
+        auto* map = managed::New<Vantor::Common::SoundManager::SoundBankInfoMap>();
+        for (const char* event : {"Play_SE_UI_YES"}) {
+            auto* info = managed::New<Vantor::Model::SoundBankInfo>();
+            info->EventName = S(event);
+            info->FileName = S("SE_UI.bnk");
+            map->set_Item(S(event), info);
+        }
+        Vantor::Common::SoundManager::SetSoundBankInfoList(map);
+        Vantor::Common::SoundManager::get_Instance();
+        commontest::TakePostedEvents();
         Vantor::Common::BanPopupController::ResetForTests();
         Vantor::Common::CommonPopup::ResetForTests();
         GameObject* prefab = Child(nullptr, "BanPopup");
@@ -244,6 +260,8 @@ class NoticePopupTest : public usertest::UserWorldTest {
     }
     void TearDown() override {
         Vantor::Common::BanPopupController::ResetForTests();
+        Vantor::Common::SoundManager::SetSoundBankInfoList(nullptr);
+        commontest::StopSoundEngine();
         UserWorldTest::TearDown();
     }
     static std::vector<Vantor::Common::BanPopupController*> Shown() {
@@ -265,9 +283,11 @@ TEST_F(NoticePopupTest, OneBanPopupAtATimeAndTheMailOnEveryPress) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(U(shown[0]->messageLabel->get_text()), "Suspended.");
     EXPECT_TRUE(Vantor::Common::BanPopupController::get_IsOpened());
+    EXPECT_EQ(commontest::TakePostedEvents(), std::vector<std::string>{}) << "the popup sound plays nothing";
 
     shown[0]->OnClickOkButton();
     shown[0]->OnClickOkButton();
+    EXPECT_EQ(commontest::TakePostedEvents(), (std::vector<std::string>(2, "Play_SE_UI_YES")));
     const std::vector<std::string> opened = ios::TakeOpenedURLs();
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].rfind("mailto:", 0), 0u);
@@ -350,8 +370,10 @@ TEST_F(NoticePopupTest, AWarningWaitsForAgreementAndClosesOnce) {
         // Two presses: the box closes once and goes; the acknowledgement waits for the start-up's command.
         ResetPendingHooksForTests();
         TakeEngineLog();
+        commontest::TakePostedEvents();  // the warning itself opens silently
         shown->OnClickOkButton();
         shown->OnClickOkButton();
+        EXPECT_EQ(commontest::TakePostedEvents(), (std::vector<std::string>(2, "Play_SE_UI_YES")));
         for (int i = 0; i < 40; ++i) Frame(0.05);
         EXPECT_FALSE(managed::IsAlive(shown));
         int reported = 0;
