@@ -1,6 +1,6 @@
 #include "game/common/TapEffect.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/quest/EffectLifeTime.h"
 #include "game/common/I18n.h"
 #include "game/common/SceneManager.h"
 #include "game/resources/core/ResourceManager.h"
@@ -57,8 +57,11 @@ void TapEffect::Init() {
     // Spawned all at once and then given back, so the pool holds ten and a tap never loads the prefab.
     MorvaEngine::GameObject* warm[kPooledEffects] = {};
     for (MorvaEngine::GameObject*& effect : warm) effect = LoadEffect();
-    for (MorvaEngine::GameObject* effect : warm)
-        if (effect != nullptr) Pellings::ResourceManager::Unspawn(effect);
+    for (MorvaEngine::GameObject* effect : warm) {
+        if (effect == nullptr) continue;
+        effect->AddComponent<Games::QuestBattle::EffectLifeTime>();
+        Pellings::ResourceManager::Unspawn(effect);
+    }
 }
 
 MorvaEngine::GameObject* TapEffect::LoadEffect() {
@@ -78,8 +81,18 @@ void TapEffect::Update() {
     UpdateTouchType();
     if (ignoreScenes->Contains(SceneManager::get_Instance()->get_CurrentScene())) return;
     if (!MorvaEngine::Input::GetMouseButtonDown(0)) return;
-    // Without the lifetime that hands it back, an effect would stay on screen and out of the pool for good.
-    if (ReportPendingHook(PendingHook::TapEffectLifetime)) return;
+    MorvaEngine::GameObject* effect = LoadEffect();
+    if (effect == nullptr) return;  // the load has logged why
+    auto* lifetime = effect->GetComponent<Games::QuestBattle::EffectLifeTime>();
+    if (!managed::IsAlive(lifetime)) lifetime = effect->AddComponent<Games::QuestBattle::EffectLifeTime>();
+    // Back in the pool a second later.
+    lifetime->lifeTime = 1.0f;
+    MorvaEngine::Vector3 screen = MorvaEngine::Input::get_mousePosition();
+    if (MorvaEngine::Input::get_touchCount() > 0) {
+        const MorvaEngine::Vector2 touch = MorvaEngine::Input::GetTouch(0).get_position();
+        screen = MorvaEngine::Vector3{touch.x, touch.y, 0.0f};
+    }
+    effect->get_transform()->set_position(currentCamera.Get()->ScreenToWorldPoint(screen));
 }
 
 }  // namespace Vantor::Common

@@ -104,10 +104,6 @@
       "each path once)",                                                                                               \
       "game/model/QuestStage.cpp: QuestStage::GetTextureVariationPathEnemyAndBoss (an empty list, reported once)",     \
       "the battle's resource paths (VantorGame, game/battle: ResourceLoader.GetEnemyTextureVariationPath; W3-67)")     \
-    X(TapEffectLifetime, "the tap effect's one-second lifetime that hands each effect back to the pool",               \
-      "game/common/TapEffect.cpp: TapEffect::Update (a tap reports once and spawns no effect; the pool is still "      \
-      "warmed)",                                                                                                       \
-      "the quest battle's effect lifetime component (VantorGame: EffectLifeTime; W3-66)")                              \
     X(MenuModelProjectile,                                                                                             \
       "a menu model's projectile effect flying as a bullet: a fresh Attack (speed 20, lifetime 3) and "                \
       "BulletControl.SetUp",                                                                                           \

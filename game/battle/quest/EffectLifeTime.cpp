@@ -2,15 +2,20 @@
 
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Binding.h"
-#include "scripting-api/object/GameObject.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace Vantor::Games::QuestBattle {
 
 void EffectLifeTime::Update() {
     if (lifeFrame >= 1) {
         --lifeFrame;
-        if (lifeFrame == 0) Unspawn();
+        if (lifeFrame == 0) {
+            // Back in the pool the object is no longer in use: a second hand-back in the same frame (its
+            // seconds running out too) would be refused by the pool.
+            Unspawn();
+            return;
+        }
     }
     if (lifeTime > 0) {
         lifeTime -= MorvaEngine::Time::get_deltaTime();

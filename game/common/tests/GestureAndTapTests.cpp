@@ -9,9 +9,10 @@
 
 #include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Input/InputManager.h"
 #include "framework/core/lang/Callables.h"
+#include "game/battle/quest/EffectLifeTime.h"
 #include "game/common/MouseSwipe.h"
 #include "game/common/SceneManager.h"
 #include "game/common/TapEffect.h"
@@ -278,11 +279,15 @@ class TapEffectTest : public scenetest::SceneWorldTest {
         pointer_->Set(300, 200, false, true);
         Frame();
     }
-    int TapReports() {
-        int count = 0;
-        for (const std::string& line : TakeEngineLog()) count += line.find("tap effect") != std::string::npos;
-        return count;
+    // The flashes on screen: effects under the effect camera that are not back in the pool.
+    static int ShownEffects() {
+        MorvaEngine::Transform* eye = TapEffect::get_currentCamera()->get_transform();
+        int shown = 0;
+        for (int32_t i = 0; i < eye->get_childCount(); ++i)
+            shown += eye->GetChild(i)->get_gameObject()->get_activeSelf();
+        return shown;
     }
+    static uint64_t Failures() { return GetLogMessageCount(LogType::Exception) + GetLogMessageCount(LogType::Error); }
     std::unique_ptr<PointerInput> pointer_;
 };
 
@@ -316,18 +321,80 @@ TEST_F(TapEffectTest, MultiTouchOnlyOnTheQuestBattleWhereTapsShowNothing) {
     TapEffect::Create();
     Tap();
     EXPECT_TRUE(battle->allowMultiTouch);
-    // An ignored screen never reaches the effect (nor the report of what it still waits for).
-    EXPECT_EQ(TapReports(), 0);
+    EXPECT_EQ(ShownEffects(), 0);
 
     UICamera* home = Screen(Vantor::Common::Scenes::MyPage, "MyPage");
     home->allowMultiTouch = true;
     Frame();
     EXPECT_FALSE(home->allowMultiTouch);
-    EXPECT_TRUE(IsPendingHook(PendingHook::TapEffectLifetime));
     Tap();
-    Tap();
+    EXPECT_EQ(ShownEffects(), 1);
+    pointer_->Set(120, 40, true);
+    Frame();
+    EXPECT_EQ(ShownEffects(), 2);
     EXPECT_FALSE(home->allowMultiTouch);
-    EXPECT_EQ(TapReports(), 1);  // once per run, and no effect shown
+}
+
+// Each tap flashes a pooled effect where the screen was touched, which gives itself back a second later.
+TEST_F(TapEffectTest, ATapFlashesWhereTheScreenWasTouchedForOneSecond) {
+    Screen(Vantor::Common::Scenes::None, "MyPage");
+    TapEffect::Create();
+    const uint64_t failures = Failures();
+    pointer_->Set(300, 200, true);
+    Frame();
+    MorvaEngine::Transform* eye = TapEffect::get_currentCamera()->get_transform();
+    GameObject* flash = nullptr;
+    for (int32_t i = 0; i < eye->get_childCount(); ++i)
+        if (eye->GetChild(i)->get_gameObject()->get_activeSelf()) flash = eye->GetChild(i)->get_gameObject();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(Pellings::ResourceManager::IsPoolManaged(flash)) << "one of the ten warmed in advance";
+    const Vector3 at = flash->get_transform()->get_position();
+    const Vector3 expected = TapEffect::get_currentCamera()->ScreenToWorldPoint(Vector3{300.0f, 200.0f, 0.0f});
+    EXPECT_FLOAT_EQ(at.x, expected.x);
+    EXPECT_FLOAT_EQ(at.y, expected.y);
+    auto* lifetime = flash->GetComponent<Vantor::Games::QuestBattle::EffectLifeTime>();
+    ASSERT_NE(lifetime, nullptr);
+    EXPECT_GT(lifetime->lifeTime, 0.9f);
+
+    pointer_->Set(300, 200, false, true);
+    Run(0.9);
+    EXPECT_EQ(ShownEffects(), 1);
+    Run(0.2);
+    EXPECT_EQ(ShownEffects(), 0) << "back in the pool after a second";
+    EXPECT_FALSE(flash->get_activeSelf());
+    EXPECT_EQ(Failures(), failures);
+}
+
+// The lifetime by frames, by seconds, neither, and both running out in the same frame (handed back once).
+TEST_F(TapEffectTest, EffectLifetimeHandsTheEffectBackByFramesOrSeconds) {
+    Screen(Vantor::Common::Scenes::None, "MyPage");
+    TapEffect::Create();
+    const uint64_t failures = Failures();
+    struct Case {
+        const char* name;
+        int32_t frames;
+        float seconds;
+        int shownFor;  // frames of 1/60 s the effect stays out of the pool
+    };
+    const Case cases[] = {
+        {"one frame", 1, 0.0f, 0},     {"three frames", 3, 0.0f, 2},
+        {"0.11 seconds", 0, 0.11f, 6}, {"two frames and one and a half frames' seconds", 2, 1.5f / 60.0f, 1},
+        {"neither", 0, 0.0f, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* effect = TapEffect::get_instance()->LoadEffect();
+        auto* lifetime = effect->GetComponent<Vantor::Games::QuestBattle::EffectLifeTime>();
+        ASSERT_NE(lifetime, nullptr) << "given when the pool was warmed";
+        lifetime->lifeFrame = c.frames;
+        lifetime->lifeTime = c.seconds;
+        Frames(c.shownFor);
+        EXPECT_TRUE(effect->get_activeSelf());
+        Frame();
+        EXPECT_EQ(effect->get_activeSelf(), c.frames == 0 && c.seconds == 0.0f);
+        if (effect->get_activeSelf()) Pellings::ResourceManager::Unspawn(effect);
+    }
+    EXPECT_EQ(Failures(), failures);
 }
 
 }  // namespace
