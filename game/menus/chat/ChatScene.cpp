@@ -166,8 +166,8 @@ void ChatScene::Initialize() {
         const int32_t roomLineHeight = roomNumberLabel ? roomNumberLabel->get_height() : 0;
         const int32_t clip = height - 55 - inputHeight - roomLineHeight;
         if (messageScrollPanel) {
-            messageScrollPanel->set_baseClipRegion(MorvaEngine::Vector4{
-                float((width - 40) / 2), float(clip / 2), float(width - 40), float(clip)});
+            messageScrollPanel->set_baseClipRegion(
+                MorvaEngine::Vector4{float((width - 40) / 2), float(clip / 2), float(width - 40), float(clip)});
         }
         if (messageInput && messageInput->label) {
             MorvaEngine::Transform* label = messageInput->label->get_transform();
@@ -176,8 +176,7 @@ void ChatScene::Initialize() {
             label->set_localPosition(at);
             UIWidget* submitWidget = WidgetOf(submitBtn.Get());
             const int32_t inputWidth = inputWidget != nullptr ? inputWidget->get_width() : 0;
-            messageInput->label->set_width(inputWidth - (submitWidget != nullptr ? submitWidget->get_width() : 0) -
-                                           45);
+            messageInput->label->set_width(inputWidth - (submitWidget != nullptr ? submitWidget->get_width() : 0) - 45);
         }
     }
 
@@ -253,8 +252,7 @@ void ChatScene::AddChatChild(ChatMessage* message) {
         oldest->set_parent(nullptr);
         MorvaEngine::Object::Destroy(oldest->get_gameObject());
     }
-    GameObject* line =
-        Common::SpawnScenePrefab(MORVA_LITERAL(ChatPrefabPath), nullptr, Pellings::LifeTimeEnum::Medium);
+    GameObject* line = Common::SpawnScenePrefab(MORVA_LITERAL(ChatPrefabPath), nullptr, Pellings::LifeTimeEnum::Medium);
     if (line == nullptr) return;  // the load has reported it
     if (UIWidget* widget = line->GetComponent<UIWidget>()) widget->set_width(chatMessageWidth);
     if (UILabel* label = line->GetComponentInChildren<UILabel>())
@@ -278,8 +276,8 @@ managed::Enumerator ChatScene::SceneStart() {
     if (chatTitleBase)
         Tween::ValueTo(chatTitleBase.Get(), MakeHash("from", 0.0f, "to", 1.0f, "time", 0.2f, "onupdate", "SetAlpha",
                                                      "onupdatetarget", get_gameObject()));
-    for (MorvaEngine::Component* rising :
-         {static_cast<MorvaEngine::Component*>(messageInput.Get()), static_cast<MorvaEngine::Component*>(submitBtn.Get())}) {
+    for (MorvaEngine::Component* rising : {static_cast<MorvaEngine::Component*>(messageInput.Get()),
+                                           static_cast<MorvaEngine::Component*>(submitBtn.Get())}) {
         if (!managed::IsAlive(rising)) continue;
         GameObject* object = rising->get_gameObject();
         Tween::MoveFrom(object, MakeHash("y", object->get_transform()->get_localPosition().y - 60.0f, "islocal", true,
@@ -332,8 +330,7 @@ void ChatScene::OnSubmit() {
     messageInput->set_value(String::Empty());
     messageInput->RemoveFocus();
     if (Utils::StringUtils::HasNgWord(text)) {
-        auto* close =
-            managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); });
+        auto* close = managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); });
         Common::CommonPopup::get_Instance()->Open(
             String::Empty(), Localized(DictionaryKeyErrorMessageNgWord),
             managed::New<Common::PopupButton>(Localized(DictionaryKeyDialogClose), close,
@@ -396,9 +393,9 @@ void ChatScene::OpenSelectRoomPopup() {
     auto* ok = managed::NewDelegate<System::Action>([self, popup] {
         if (managed::IsAlive(self)) self->OnRoomSelected(popup);
     });
-    popup->Open(managed::New<Common::PopupButton>(Localized(DictionaryKeyDialogChancel), cancel,
-                                                  Common::ButtonSoundType::No),
-                managed::New<Common::PopupButton>(Localized(DictionaryKeyDialogOk), ok, Common::ButtonSoundType::Yes));
+    popup->Open(
+        managed::New<Common::PopupButton>(Localized(DictionaryKeyDialogChancel), cancel, Common::ButtonSoundType::No),
+        managed::New<Common::PopupButton>(Localized(DictionaryKeyDialogOk), ok, Common::ButtonSoundType::Yes));
 }
 
 String* ChatScene::RoomNumberFromInput(String* text) {

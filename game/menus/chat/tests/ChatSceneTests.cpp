@@ -26,8 +26,8 @@
 #include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
-#include "ui-toolkit/core/anim/EventDelegate.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -352,8 +352,8 @@ TEST_F(ChatSceneTest, TypingAndSending) {
         const char* typed;
         const char* kept;
         bool enabled;
-    } typing[] = {{"   ", "   ", false}, {"", "", false}, {"hi there", "hi there", true}, {"h!i", "hi", true},
-                  {"!?", "", false}};
+    } typing[] = {
+        {"   ", "   ", false}, {"", "", false}, {"hi there", "hi there", true}, {"h!i", "hi", true}, {"!?", "", false}};
     for (const auto& c : typing) {
         SCOPED_TRACE(c.typed);
         Type(scene, c.typed);
@@ -382,9 +382,9 @@ TEST_F(ChatSceneTest, RoomNumbersFromTheDialog) {
         const char* joined;  // nullptr: no new room
         bool errorPopup;
     } cases[] = {
-        {"7", "007", false},      {"1234", "1234", false}, {"-5", "-005", false}, {"0", nullptr, true},
-        {"000", nullptr, true},   {"", nullptr, true},     {"abc", nullptr, true}, {"5", nullptr, false},
-        {"005", nullptr, false},
+        {"7", "007", false},    {"1234", "1234", false}, {"-5", "-005", false},
+        {"0", nullptr, true},   {"000", nullptr, true},  {"", nullptr, true},
+        {"abc", nullptr, true}, {"5", nullptr, false},   {"005", nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -432,9 +432,9 @@ TEST_F(ChatSceneTest, RoomNumbersFromTheDialog) {
 TEST_F(ChatSceneTest, TheScreenKeepsAtMost150Lines) {
     JoinRoom("001");
     ChatScene* scene = OpenChat();
-    for (int i = 0; i < 160; ++i) scene->AddChatChild(
-        managed::New<ChatMessage>(ChatMessage::MessageType::Player, S("Mira"), S("900001"),
-                                  S(("line " + std::to_string(i)).c_str())));
+    for (int i = 0; i < 160; ++i)
+        scene->AddChatChild(managed::New<ChatMessage>(ChatMessage::MessageType::Player, S("Mira"), S("900001"),
+                                                      S(("line " + std::to_string(i)).c_str())));
     Frame();
     const std::vector<std::string> lines = Lines(scene);
     ASSERT_EQ(lines.size(), 150u);
