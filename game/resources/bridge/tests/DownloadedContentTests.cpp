@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Player/Player.h"
@@ -885,6 +886,21 @@ TEST_F(DownloadedContentTest, TheMenuFindsTheSampleCharactersModelControllerAndC
         const std::string path = gametest::U(setting->GetClipPathByState(states->get_Item(s)));
         EXPECT_EQ(gametest::U(clip->get_name()), state == "Run" ? "run" : path.substr(path.rfind('/') + 1)) << state;
     }
+    // The controller gave the clips their setting's events, each sound or effect written as the event's text: the
+    // first attack's swing sound, and its movable effect (whose hit sound the effect text replaces) at one decimal,
+    // the path under the prefab folder as the setting gives it.
+    auto* attack = Vantor::Common::AssetBundleLoader::Load<MorvaEngine::AnimationClip>(
+        setting->GetClipPathByState(S("Attack1")), Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate);
+    ASSERT_NE(attack, nullptr);
+    auto* native = dynamic_object_cast<Morva::AnimationClip>(ResolveObjectReference(attack->GetInstanceID()));
+    ASSERT_NE(native, nullptr);
+    std::vector<std::string> events;
+    for (const Morva::AnimationEvent& e : native->GetEvents())
+        if (!e.data.empty()) events.push_back(e.functionName + " " + e.data);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"OnSound _SND_Play_SE_Swing_SND_",
+                                        "OnEffect _EFF_Effects/FX_ATK_001_EFF_(0.0, 1.0, 0.5)_EFF_(0.0, 0.0, 0.0)"
+                                        "_EFF_True_EFF_False_EFF_False_EFF_"}));
     EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
     for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
     SoundKit::SoundEngine::Term();
