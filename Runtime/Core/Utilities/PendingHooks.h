@@ -218,6 +218,11 @@
       "(nothing: no game manager exists)",                                                                             \
       "the battle managers (VantorGame, game/battle: PlayablesManager, FogOverride, GameManager; W3-65; the HUD's "    \
       "AttackUI.GetCurrentExBombPosition, W3-66)")                                                                     \
+    X(QuestHudUiCamera,                                                                                                \
+      "DamageUI.SetStatusByDetail: a number in one colour placed through the main camera and the "                     \
+      "HUD's UI camera",                                                                                               \
+      "game/battle/hud/DamageNumbers.cpp: DamageUI::SetStatusByDetail (reports once, shows nothing)",                  \
+      "the battle HUD (VantorGame, game/battle/hud: UIController with its UI camera; W3-66)")                          \
     X(QuestTargetGuide,                                                                                                \
       "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
       "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \

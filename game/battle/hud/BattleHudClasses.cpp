@@ -1,12 +1,18 @@
 #include "game/battle/hud/BattleHudClasses.h"
 
 #include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/ComboUI.h"
+#include "game/battle/hud/DamageNumbers.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using BattleHudClassesList = managed::ClassList<Games::QuestBattle::UI::CharacterStatus>;
+namespace utils = Games::QuestBattle::Utils;
+using BattleHudClassesList =
+    managed::ClassList<Games::QuestBattle::UI::CharacterStatus, utils::ColorType, utils::ActionType,
+                       utils::ColorPattern, utils::ActionPattern, utils::DamageUIPatterns,
+                       Games::QuestBattle::UI::DamageUI, Games::QuestBattle::UI::ComboUI>;
 static_assert(BattleHudClassesList::kCount == BattleHudClasses::kClassCount,
               "BattleHudClasses.h counts the folder's list");
 }  // namespace
