@@ -77,7 +77,8 @@ constexpr const char* kFxPbl = "Effects/Game/Common/Battle/FX_PBL/";
 // The twenty-fold group of the quest list and the five-fold one of the team battle's.
 void AddHitGroup(EffectManager::StringList* list, int32_t times) {
     for (int32_t i = 0; i < times; ++i) {
-        for (int32_t n : {3, 4, 12, 13, 14, 15, 16, 17}) list->Add(S(Numbered("Effects/Game/Common/Battle/FX_CMN/FX_CMN_", n)));
+        for (int32_t n : {3, 4, 12, 13, 14, 15, 16, 17})
+            list->Add(S(Numbered("Effects/Game/Common/Battle/FX_CMN/FX_CMN_", n)));
         Add(list, "Effects/Game/Common/Battle/FX_SKL/FX_SKL_014");
         Add(list, "Effects/Game/Common/FX_0075_WZD/FX_0075_WZD_007");
     }
@@ -96,8 +97,10 @@ EffectManager* EffectManager::get_Instance() { return s_instance ? s_instance.Ge
 void EffectManager::Awake() {
     s_instance = this;
     if (!soulPieceCategories)
-        soulPieceCategories = managed::New<System::Collections::Generic::List<Model::Orvels::MItemSoulPieceCategory*>>();
-    if (!dropCharacters) dropCharacters = managed::New<System::Collections::Generic::List<Model::Orvels::MCharacter*>>();
+        soulPieceCategories =
+            managed::New<System::Collections::Generic::List<Model::Orvels::MItemSoulPieceCategory*>>();
+    if (!dropCharacters)
+        dropCharacters = managed::New<System::Collections::Generic::List<Model::Orvels::MCharacter*>>();
     if (!damageUIs) damageUIs = managed::New<System::Collections::Generic::List<UILabel*>>();
     // The emitters burst on demand and the line prefabs are templates: nothing of them shows by itself.
     for (auto* systems : {Particles.Get(), WalkDustFxPrfbs.Get()}) {
@@ -245,8 +248,8 @@ void EffectManager::EmitCriticalSlash(Vector3 position) {
     MorvaEngine::Camera* camera = MorvaEngine::Camera::get_main();
     const Quaternion rotation =
         managed::IsAlive(camera) ? camera->get_transform()->get_rotation() : Quaternion::get_identity();
-    auto* go =
-        managed::Cast<GameObject*>(MorvaEngine::Object::Instantiate(Template(lineFxPrfbs.Get(), 5), position, rotation));
+    auto* go = managed::Cast<GameObject*>(
+        MorvaEngine::Object::Instantiate(Template(lineFxPrfbs.Get(), 5), position, rotation));
     go->get_transform()->set_parent(get_transform());
     go->get_transform()->Rotate(0, 0, MorvaEngine::Random::Range(0.0f, 360.0f));
     go->SetActive(true);
@@ -509,8 +512,8 @@ MorvaEngine::GameObject* EffectManager::LoadStatusEffectUi(StateEffectType type,
 
 MorvaEngine::GameObject* EffectManager::CreateSkillEffect(System::String* name) {
     System::String* head = System::String::Concat(MORVA_LITERAL("SKL_"), name);
-    GameObject* go = LoadGameObject(System::String::Concat(
-        System::String::Concat(MORVA_LITERAL("Skillcuts/"), head), System::String::Concat(MORVA_LITERAL("/"), head)));
+    GameObject* go = LoadGameObject(System::String::Concat(System::String::Concat(MORVA_LITERAL("Skillcuts/"), head),
+                                                           System::String::Concat(MORVA_LITERAL("/"), head)));
     if (go == nullptr) return nullptr;
     // The map's fog stays until its override exists.
     ReportPendingHook(PendingHook::QuestEffectPlayable);

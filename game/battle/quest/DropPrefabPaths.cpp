@@ -18,9 +18,9 @@ struct SoulpieceRow {
     const char* large;
 };
 constexpr SoulpieceRow kSoulpieceRows[] = {
-    {"hp", SoulpieceColor::Green, "007", "012", "017"},     {"sp", SoulpieceColor::Purple, "006", "011", "016"},
-    {"atk", SoulpieceColor::Red, "005", "010", "015"},      {"def", SoulpieceColor::Blue, "004", "009", "014"},
-    {"crt", SoulpieceColor::Orange, "008", "013", "018"},   {"exp", SoulpieceColor::Yellow, "019", "020", "021"},
+    {"hp", SoulpieceColor::Green, "007", "012", "017"},   {"sp", SoulpieceColor::Purple, "006", "011", "016"},
+    {"atk", SoulpieceColor::Red, "005", "010", "015"},    {"def", SoulpieceColor::Blue, "004", "009", "014"},
+    {"crt", SoulpieceColor::Orange, "008", "013", "018"}, {"exp", SoulpieceColor::Yellow, "019", "020", "021"},
 };
 constexpr SoulpieceRow kUnknownSoulpiece = {"", SoulpieceColor::Green, "007", "007", "007"};
 
