@@ -79,8 +79,7 @@ void DamageUIPatterns::EmitHealingUI(MorvaEngine::Transform* owner, int32_t numb
                 alphaPattern.Get());
 }
 
-void DamageUIPatterns::GetColorAndActionType(DamageInfoDetail* detail, ColorType& colorType,
-                                             ActionType& actionType) {
+void DamageUIPatterns::GetColorAndActionType(DamageInfoDetail* detail, ColorType& colorType, ActionType& actionType) {
     if (detail == nullptr) managed::ThrowNullReference();
     const float rate = detail->ElemRate;
     const bool critical = detail->IsCritical;
@@ -137,7 +136,7 @@ void DamageUI::Emit(Utils::DamageInfoDetail* detail, Utils::ColorPattern* col, U
     if (detail->IsHealing) text.insert(text.begin(), '+');
     damageLabel->set_text(System::String::New(text));
     if (signLabel) {
-        const char* caption = detail->IsGuard                                                        ? "Guard"
+        const char* caption = detail->IsGuard                                                             ? "Guard"
                               : detail->IsCritical && ::Vantor::Common::GameConstant::IsFxEmitCriticalHit ? "Critical"
                                                                                                           : nullptr;
         signLabel->get_gameObject()->SetActive(caption != nullptr);
@@ -240,6 +239,7 @@ MORVA_BIND(Vantor::Games::QuestBattle::UI::DamageUI) {
     MORVA_METHOD(Emit).Params("detail, col, act, alpha");
     MORVA_METHOD(LateUpdate);
     MORVA_METHOD(Unspawn);
-    MORVA_METHOD(SetStatusWithCamera, managed::Defaults(1.0f)).Params("mainCamera, uiCamera, target, valueNumber, col, fontScaleRate");
+    MORVA_METHOD(SetStatusWithCamera, managed::Defaults(1.0f))
+        .Params("mainCamera, uiCamera, target, valueNumber, col, fontScaleRate");
     MORVA_METHOD(SetStatusByDetail).Params("ownerTrn, detail");
 }
