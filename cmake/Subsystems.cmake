@@ -666,9 +666,14 @@ vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_
 if(TARGET VantorSocialScreensTests)
   target_sources(VantorSocialScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
 endif()
-vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39})
+# The player's suite plays rows from master databases made by the sample's master database writer.
+vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39}
+  LINKS morva_sample_masterdb SQLite::SQLite3)
 # The theater's pixel suite runs on Mesa in its own process (below).
 if(TARGET VantorTheaterTests)
+  target_sources(VantorTheaterTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
+  target_compile_definitions(VantorTheaterTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
   get_target_property(_vantor_theater_test_sources VantorTheaterTests SOURCES)
   list(FILTER _vantor_theater_test_sources EXCLUDE REGEX "/game/menus/character-theater/gles/tests/")
   set_property(TARGET VantorTheaterTests PROPERTY SOURCES ${_vantor_theater_test_sources})

@@ -87,7 +87,8 @@
       "\"shop_purchase_failed\" message on ShopItemViewModel), EndTeamEdit (the update-teams call with "               \
       "TeamEditViewModel's teams), and the theater the tutorial plays story scenes on "                                \
       "(DisplayTutorialCharacterTheater)",                                                                             \
-      "game/common/TutorialManager.h (not declared until the view models and the theater controller exist)",           \
+      "game/common/TutorialManager.h (not declared until the view models exist; the theater part waits for them too, " \
+      "though the theater controller exists)",                                                                         \
       "the shop, team-edit and theater screens (VantorGame, game/menus: ShopItemViewModel, TeamEditViewModel, "        \
       "CharacterTheaterController; W3-80, W3-90, W3-96)")                                                              \
     X(WarningAcknowledge,                                                                                              \
@@ -110,30 +111,11 @@
       "game/common/CharacterMenu.cpp: CharacterMenuController::ShootBullet (reports once; the effect is "              \
       "destroyed after 2 s like any other)",                                                                           \
       "the battle's attack record and bullet control (VantorGame, game/battle: Attack, BulletControl; W3-60, W3-64)")  \
-    X(TheaterEntry,                                                                                                    \
-      "the developers' theater entry playing its theater once the master database is open "                            \
-      "(CharacterTheaterController.Play)",                                                                             \
-      "game/common/debugging/DebugTools.cpp: EntryPoint::Start (opens the database, then reports once; "               \
-      "nothing plays)",                                                                                                \
-      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController; W3-96)")              \
     X(FriendPointSortKey,                                                                                              \
       "the friend-point key of the quest friend list's sort (the friend item view's point of each entry)",             \
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
       "stable order keeps the list's order, reported once)",                                                           \
       "the quest friend list (VantorGame, game/menus: FriendItemView.GetFriendPoint; W3-78)")                          \
-    X(TheaterLooks,                                                                                                    \
-      "the effects a theater row makes from its slots' looks: the window disposer after exits, the face change "       \
-      "and the per-slot character commands",                                                                           \
-      "game/masterdata/records/MCharacterTheater.cpp: CreateEffects (an initialized row makes none of them, reported " \
-      "once); game/menus/character-theater/commands/WindowCommands.cpp: PreWindowDisposeEffect (reports, then raises " \
-      "NotImplementedException)",                                                                                      \
-      "the character commands (VantorGame, game/menus/character-theater: the slot commands and views; W3-96)")         \
-    X(TheaterStandingTexture,                                                                                          \
-      "a character visual's standing picture: the playing theater's current resource model "                           \
-      "(CharacterTheaterResourceManagerModel.GetStandingTexture of the visual)",                                       \
-      "game/masterdata/records/MCharacterVisual.cpp: get_Texture (null)",                                              \
-      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController.CurrentResource; "     \
-      "W3-96)")                                                                                                        \
     X(LeagueBattleTactics,                                                                                             \
       "a battle order's tactics (MTeamBattleOrder.Tactics: the row's id as a BattleTactics value)",                    \
       "game/masterdata/records/MTeamBattleOrder.h (not declared until the enumeration exists; the rows are keyed by "  \
@@ -146,40 +128,6 @@
       "game/api/TeamBattleApi.cpp: TeamBattleApi::TeamBattleOrderToJson (reports once and raises FormatException, "    \
       "so RequestPlayBattle refuses before sending, as for an unreadable constant)",                                   \
       "the team edit screen (VantorGame, game/menus: TeamEditScene.TeamCharacterMax; W3-90)")                          \
-    X(TheaterResourceOwner,                                                                                            \
-      "the player that owns the theater's resource model (CharacterTheaterResourceManagerModel.Theater, held as "      \
-      "an object until the player's class exists), whose EnableSkip brings the skip button back",                      \
-      "game/menus/character-theater/commands/ScreenCommands.cpp: FullScreenEffect and SpecialFullScreenEffect (the "   \
-      "skip button stays off after the effect, reported once)",                                                        \
-      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController.EnableSkip; W3-96)")   \
-    X(TheaterCurrentResource,                                                                                          \
-      "the playing theater's resources (CharacterTheaterController.CurrentResource): the concentrated linework "       \
-      "objects by kind that ConcentratedLineworkView shows, restarts and hides",                                       \
-      "game/menus/character-theater/views/CameraShakeView.cpp: ConcentratedLineworkView::FindLinework (null: "         \
-      "no linework shows, IsShown is false, Hide changes nothing)",                                                    \
-      "the theater player (VantorGame, game/menus/character-theater: CharacterTheaterController.CurrentResource, "     \
-      "whose GetConcentratedLinework answers; W3-96)")                                                                 \
-    X(TheaterBackgroundFill,                                                                                           \
-      "BackgroundView.FillTexture(resourceModel, backgroundId, margin): the picture the resource model caches for "    \
-      "the id (GetBackground), fitted to the screen, shown unless the id is the reserved transparent one",             \
-      "game/menus/character-theater/views/BackgroundView.h (not declared yet; SetTexture shows a picture); "           \
-      "game/menus/character-theater/commands/ScreenCommands.cpp: BackgroundVisualEffect (any id above 0 keeps the "    \
-      "picture shown, reported once)",                                                                                 \
-      "the theater's background view (VantorGame, game/menus/character-theater/views: BackgroundView.FillTexture "     \
-      "over CharacterTheaterResourceManagerModel; W3-96)")                                                             \
-    X(TheaterCharacterSlots,                                                                                           \
-      "the theater's character slots: CharacterPositionContainerView, CharacterPositionView (placement, "              \
-      "faces, highlight, entrances, exits, tackles, shakes, bounces, emotion sounds), CharacterSlidableView, "         \
-      "EmotionView and CharacterPOVView",                                                                              \
-      "game/menus/character-theater/views (not declared until the character visuals and the resource model "           \
-      "exist); game/menus/character-theater/commands/ScreenCommands.cpp: FlashEffect::OnFlashed (no emotion mark is "  \
-      "cleared, reported once), FullScreenEffect (no slot reset behind a hiding cover), the rival effect (no "         \
-      "character copies, reported once); commands/WindowCommands.cpp: TalkWindowEffect (reports, then raises "         \
-      "NotImplementedException); commands/ResourceCommands.cpp: StandingTextureDisposeEffect (reports, then raises "   \
-      "NotImplementedException; the resource model's RemoveUnusedStandingTextureCache takes the shown slots' paths)",  \
-      "the character visual (VantorGame, game/model: MCharacterVisual with faces, FaceOffset, VisualSizeType; "        \
-      "W3-51/W3-54), I18n.ResourcesLoad (W3-30) and Liro.AddChild "                                                    \
-      "(W3-33)")                                                                                                       \
     /* Battle. */                                                                                                      \
     X(QuestAttackSet,                                                                                                  \
       "Attack.Set(attacker, status, collision row, magnification, ready time): the attacker with its side, boss "      \

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "game/common/InitializeFailureMessage.h"
 #include "game/common/MouseSwipe.h"
@@ -12,6 +11,7 @@
 #include "game/common/SelectionSliderController.h"
 #include "game/common/User.h"
 #include "game/masterdata/store/MasterSqliteService.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/QuestStage.h"
 #include "game/model/TeamModel.h"
@@ -389,9 +389,11 @@ namespace Vantor::Debugging::TheaterDevelopment {
 
 void EntryPoint::Start() {
     auto* onOpened = managed::NewDelegate<Database::MasterSqliteService::ResultCallback>(
-        [](bool success, Menus::Initialize::InitializeFailureMessage*) {
-            // The theater player is not there yet; a database that did not open has nothing to play either.
-            if (success) ReportPendingHook(PendingHook::TheaterEntry);
+        [self = this](bool success, Menus::Initialize::InitializeFailureMessage*) {
+            // A database that did not open has nothing to play.
+            if (!success || !managed::IsAlive(self)) return;
+            auto* player = self->GetComponent<Menus::CharacterTheater::CharacterTheaterController>();
+            if (player != nullptr) player->Play(self->theaterId, true, true, nullptr);
         });
     Database::MasterSqliteService::Initialize(onOpened, nullptr);
 }

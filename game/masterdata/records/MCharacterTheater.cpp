@@ -1,9 +1,9 @@
 #include "game/masterdata/records/MCharacterTheater.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/text/NamedFormat.h"
 #include "game/common/I18n.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/menus/character-theater/commands/CharacterCommands.h"
 #include "game/menus/character-theater/commands/ResourceCommands.h"
 #include "game/menus/character-theater/commands/ScreenCommands.h"
 #include "game/menus/character-theater/commands/SoundCommands.h"
@@ -14,6 +14,7 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/corlib/NumberParse.h"
+#include "scripting-api/logging/Debug.h"
 
 namespace Vantor::Model::Orvels {
 namespace {
@@ -143,21 +144,31 @@ const char* const kLooksPositionNames[] = {"Left", "Center", "Right"};
 void MCharacterTheater::Initialize(TheaterList* records) {
     if (records == nullptr) managed::ThrowArgumentNull("records");
     looks_ = managed::New<LooksMap>();
-    looks_->set_Item(
-        System::String::New(kLooksPositionNames[0]),
-        SlotLooks(TheaterPosition::Left, mCharacterVisualIdLeft_, leftCharacterFace_, leftCharacterEmotion_,
-                  leftCharacterPosition_, leftCharacterAppearance_, leftCharacterExit_, leftCharacterForceHighlight_,
-                  leftCharacterShake_, leftCharacterShakeTiming_));
-    looks_->set_Item(
-        System::String::New(kLooksPositionNames[1]),
-        SlotLooks(TheaterPosition::Center, mCharacterVisualIdCenter_, centerCharacterFace_, centerCharacterEmotion_,
-                  centerCharacterPosition_, centerCharacterAppearance_, centerCharacterExit_,
-                  centerCharacterForceHighlight_, centerCharacterShake_, centerCharacterShakeTiming_));
-    looks_->set_Item(
-        System::String::New(kLooksPositionNames[2]),
-        SlotLooks(TheaterPosition::Right, mCharacterVisualIdRight_, rightCharacterFace_, rightCharacterEmotion_,
-                  rightCharacterPosition_, rightCharacterAppearance_, rightCharacterExit_,
-                  rightCharacterForceHighlight_, rightCharacterShake_, rightCharacterShakeTiming_));
+    // A slot's place is 1 to 11, or 0 to stay where it is; any other number stays too, with one warning.
+    int32_t numbers[] = {leftCharacterPosition_, centerCharacterPosition_, rightCharacterPosition_};
+    bool outside = false;
+    for (int32_t& number : numbers) {
+        if (number >= 0 && number <= 11) continue;
+        number = 0;
+        outside = true;
+    }
+    if (outside) {
+        MorvaEngine::Debug::LogWarning(System::String::New(
+            "m_character_theater row " + std::to_string(id_) +
+            ": a character position number outside 0 to 11 counts as 0 (the character stays where it is)"));
+    }
+    looks_->set_Item(System::String::New(kLooksPositionNames[0]),
+                     SlotLooks(TheaterPosition::Left, mCharacterVisualIdLeft_, leftCharacterFace_,
+                               leftCharacterEmotion_, numbers[0], leftCharacterAppearance_, leftCharacterExit_,
+                               leftCharacterForceHighlight_, leftCharacterShake_, leftCharacterShakeTiming_));
+    looks_->set_Item(System::String::New(kLooksPositionNames[1]),
+                     SlotLooks(TheaterPosition::Center, mCharacterVisualIdCenter_, centerCharacterFace_,
+                               centerCharacterEmotion_, numbers[1], centerCharacterAppearance_, centerCharacterExit_,
+                               centerCharacterForceHighlight_, centerCharacterShake_, centerCharacterShakeTiming_));
+    looks_->set_Item(System::String::New(kLooksPositionNames[2]),
+                     SlotLooks(TheaterPosition::Right, mCharacterVisualIdRight_, rightCharacterFace_,
+                               rightCharacterEmotion_, numbers[2], rightCharacterAppearance_, rightCharacterExit_,
+                               rightCharacterForceHighlight_, rightCharacterShake_, rightCharacterShakeTiming_));
     int32_t smaller = 0;
     for (MCharacterTheater* record : *records)
         if (record != nullptr && record->id_ < id_) ++smaller;
@@ -208,8 +219,8 @@ MCharacterTheater::ObjectList* MCharacterTheater::CreateEffects() {
     ObjectList* cues = get_SeList();
     for (System::Object* cue : *cues) effects->Add(managed::New<SeEffect>(static_cast<SePoint*>(cue)));
     effects->Add(managed::New<PreWindowDisposeEffect>(this));
-    // The window disposer after exits, the faces and the per-slot commands read the slots' looks.
-    if (initialized_) ReportPendingHook(PendingHook::TheaterLooks);
+    effects->Add(managed::New<PostWindowDisposeEffect>(GetAllLooks()));
+    effects->Add(managed::New<FaceChangingEffect>(GetAllLooks()));
     effects->Add(managed::New<SystemWindowDisposeEffect>());
     System::String* text = get_TranslatedWindowText();
     if (IsNullOrEmptyText(text)) {
@@ -218,6 +229,13 @@ MCharacterTheater::ObjectList* MCharacterTheater::CreateEffects() {
         effects->Add(managed::New<SystemWindowEffect>(text, TextSize(windowTextSize_)));
     } else {
         effects->Add(managed::New<TalkWindowEffect>(this));
+    }
+    for (CharacterTheaterLooksModel* looks : *GetAllLooks()) {
+        effects->Add(managed::New<CharacterAppearanceEffect>(looks));
+        effects->Add(managed::New<CharacterExitEffect>(looks));
+        effects->Add(managed::New<CharacterVisualDisposeEffect>(looks));
+        effects->Add(managed::New<CharacterShakeEffect>(looks));
+        if (IsNullOrEmptyText(get_TranslatedWindowText())) effects->Add(managed::New<EmotionChangingEffect>(looks));
     }
     return effects;
 }

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "game/common/I18n.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/model/CharacterTheaterResourceManagerModel.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/corlib/NumberParse.h"
@@ -163,8 +164,10 @@ MorvaEngine::Vector2 MCharacterVisual::get_FaceOffset() const {
 bool MCharacterVisual::get_HasFaces() const { return faces_ != nullptr && faces_->Count() > 1; }
 
 MorvaEngine::Texture2D* MCharacterVisual::get_Texture() {
-    ReportPendingHook(PendingHook::TheaterStandingTexture);
-    return nullptr;
+    // Standing pictures are held by the playing theater; outside a play there is none.
+    Model::CharacterTheaterResourceManagerModel* resource =
+        Menus::CharacterTheater::CharacterTheaterController::get_CurrentResource();
+    return resource != nullptr ? resource->GetStandingTexture(this) : nullptr;
 }
 
 MORVA_BIND(MCharacterVisual) {

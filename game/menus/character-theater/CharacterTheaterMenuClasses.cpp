@@ -1,6 +1,9 @@
 #include "game/menus/character-theater/CharacterTheaterMenuClasses.h"
 
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/TheaterTypes.h"
+#include "game/menus/character-theater/commands/CharacterCommands.h"
+#include "game/menus/character-theater/commands/PanelCommands.h"
 #include "game/menus/character-theater/commands/ResourceCommands.h"
 #include "game/menus/character-theater/commands/ScreenCommands.h"
 #include "game/menus/character-theater/commands/SoundCommands.h"
@@ -9,6 +12,7 @@
 #include "game/menus/character-theater/text/TheaterText.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
+#include "game/menus/character-theater/views/CharacterViews.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
@@ -34,7 +38,11 @@ using CharacterTheaterMenuClassesList = managed::ClassList<
     FullScreenFillEffect, BackgroundVisualEffect, FlashEffect, CameraShakeEffect, SystemWindowEffect, WaitForTapEffect,
     SystemWindowDisposeEffect, FullScreenEffectTiming, FullScreenEffect, SpecialFullScreenEffect,
     WaitForDynamicCachingEffect, StandingTextureDynamicLoadEffect, StandingTextureDisposeEffect, TalkWindowEffect,
-    PreWindowDisposeEffect>;
+    PreWindowDisposeEffect, DepthLevel, CharacterSlidableViewSide, CharacterSlidableView, EmotionView, CharacterPOVView,
+    CharacterPositionView, CharacterPositionContainerView, CharacterTheaterController, CharacterLooksEffect,
+    CharacterVisualDisposeEffect, CharacterAppearanceEffect, EmotionChangingEffect, CharacterShakeEffect,
+    CharacterExitEffect, FaceChangingEffect, PostWindowDisposeEffect, PanelTransparentEffect, ThumbnailEffect,
+    ThumbnailDisposeEffect>;
 static_assert(CharacterTheaterMenuClassesList::kCount == CharacterTheaterMenuClasses::kClassCount,
               "CharacterTheaterMenuClasses.h counts the folder's list");
 using CharacterTheaterTypeClassesList =

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in CharacterTheaterMenuClasses.cpp; kClassCount grows with it (checked there).
 struct CharacterTheaterMenuClasses {
-    static constexpr size_t kClassCount = 58;
+    static constexpr size_t kClassCount = 77;
     static void Register(managed::Image* image);
 };
 // The theater's enumerations (TheaterTypes.h), registered before the master records that read them.

@@ -361,6 +361,8 @@ TEST_F(TheaterRecordTest, ARowMakesItsCommandsInAFixedOrderWithTheirGroups) {
         std::vector<std::string> all = always;
         all.insert(all.end(), middle.begin(), middle.end());
         all.push_back("PreWindowDisposeEffect 1");
+        all.push_back("PostWindowDisposeEffect 299");
+        all.push_back("FaceChangingEffect 200");
         all.push_back("SystemWindowDisposeEffect 1");
         all.push_back(window);
         return all;
@@ -422,13 +424,24 @@ TEST_F(TheaterRecordTest, ARowMakesItsCommandsInAFixedOrderWithTheirGroups) {
     EXPECT_NE(first->CreateEffects()->get_Item(0), first->CreateEffects()->get_Item(0));
 }
 
-TEST_F(TheaterRecordTest, AnInitializedRowReportsTheSlotCommandsItCannotMakeYet) {
-    WriteMasterDatabase({TheaterTable({{{"id", "4"}, {"theater_id", "9"}, {"window_text", "Hi"}}})});
-    ResetPendingHooksForTests();
+// Each slot of an initialized row adds its four commands (five without text: the emotion change), Left,
+// Center, Right; slots without a character too.
+TEST_F(TheaterRecordTest, AnInitializedRowAddsTheSlotCommandsOfItsThreeLooks) {
+    WriteMasterDatabase({TheaterTable(
+        {{{"id", "4"}, {"theater_id", "9"}, {"window_text", "Hi"}}, {{"id", "5"}, {"theater_id", "9"}}})});
     TakeLogLines();
-    MCharacterTheater* row = MCharacterTheater::LoadByTheaterId(9)->get_Item(0);
-    EXPECT_EQ(row->CreateEffects()->Count(), 8);
-    EXPECT_TRUE(IsPendingHook(PendingHook::TheaterLooks));
+    MCharacterTheater::TheaterList* rows = MCharacterTheater::LoadByTheaterId(9);
+    const std::vector<std::string> talk = Commands(rows->get_Item(0)->CreateEffects());
+    ASSERT_EQ(talk.size(), 22u) << "the first row also lifts the fill";
+    const std::vector<std::string> slot = {"CharacterAppearanceEffect 100", "CharacterExitEffect 300",
+                                           "CharacterVisualDisposeEffect 1", "CharacterShakeEffect 195"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(std::vector<std::string>(talk.begin() + 10 + 4 * i, talk.begin() + 14 + 4 * i), slot) << i;
+    const std::vector<std::string> silent = Commands(rows->get_Item(1)->CreateEffects());
+    ASSERT_EQ(silent.size(), 24u);
+    EXPECT_EQ(silent[8], "WaitForTapEffect 200");
+    EXPECT_EQ(silent[13], "EmotionChangingEffect 190");
+    EXPECT_TRUE(TakeLogLines().empty());
 }
 
 MasterTable Visuals(const std::vector<Row>& rows) {

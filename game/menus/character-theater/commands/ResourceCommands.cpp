@@ -1,22 +1,15 @@
 #include "game/menus/character-theater/commands/ResourceCommands.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/masterdata/records/MCharacterTheater.h"
+#include "game/masterdata/records/MCharacterVisual.h"
+#include "game/menus/character-theater/views/CharacterViews.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
-#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
 
 namespace Vantor::Menus::CharacterTheater {
-
-namespace {
-[[noreturn]] void ThrowWithoutCharacterSlots(const char* command) {
-    ReportPendingHook(PendingHook::TheaterCharacterSlots);
-    managed::ThrowNew<System::NotImplementedException>("%s needs the theater's character slots, which do not exist yet",
-                                                       command);
-}
-}  // namespace
 
 managed::Enumerator WaitForDynamicCachingEffect::Execute(Resource* resource) {
     isExecuting = true;
@@ -33,9 +26,16 @@ managed::Enumerator StandingTextureDynamicLoadEffect::Execute(Resource* resource
     isCompleted = true;
 }
 
-managed::Enumerator StandingTextureDisposeEffect::Execute(Resource*) {
+managed::Enumerator StandingTextureDisposeEffect::Execute(Resource* resource) {
     isExecuting = true;
-    ThrowWithoutCharacterSlots("StandingTextureDisposeEffect");
+    // What a shown slot still shows stays; every other standing picture goes.
+    auto* used = managed::New<System::Collections::Generic::List<System::String*>>();
+    for (CharacterPositionView* view : *CharacterPositionContainerView::get_Instance()->get_Positions()) {
+        if (!managed::IsAlive(view) || !view->get_IsShown() || view->get_CurrentVisual() == nullptr) continue;
+        used->Add(view->get_CurrentVisual()->get_StandRawImagePath());
+    }
+    resource->RemoveUnusedStandingTextureCache(used);
+    isCompleted = true;
     co_return;
 }
 

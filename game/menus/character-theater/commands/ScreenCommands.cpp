@@ -1,22 +1,29 @@
 #include "game/menus/character-theater/commands/ScreenCommands.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/lang/Callables.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/masterdata/records/MCharacterTheater.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
+#include "game/menus/character-theater/views/CharacterViews.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/SpecialEffectViews.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
+#include "game/model/CharacterTheaterResourceManagerModel.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
+#include "platform/managed/corlib/TypeInfo.h"
 #include "platform/tween/TweenEasing.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/object/Object.h"
+#include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace Vantor::Menus::CharacterTheater {
@@ -34,15 +41,25 @@ managed::Enumerator FullScreenFillEffect::Execute(Resource*) {
     co_return;
 }
 
-managed::Enumerator BackgroundVisualEffect::Execute(Resource*) {
+managed::Enumerator BackgroundVisualEffect::Execute(Resource* resource) {
     isExecuting = true;
-    BackgroundView::get_Instance()->UseEffect(effect);
-    if (backgroundId > 0) ReportPendingHook(PendingHook::TheaterBackgroundFill);
+    BackgroundView* background = BackgroundView::get_Instance();
+    background->UseEffect(effect);
+    if (backgroundId > 3) {
+        background->SetTexture(resource->GetBackground(backgroundId));
+    } else if (backgroundId > 0) {
+        // The reserved plain backgrounds: transparent without margin, black and white with it.
+        background->FillTexture(resource, backgroundId, backgroundId != 1);
+    }
     isCompleted = true;
     co_return;
 }
 
-void FlashEffect::OnFlashed() { ReportPendingHook(PendingHook::TheaterCharacterSlots); }
+void FlashEffect::OnFlashed() {
+    CharacterPositionContainerView::get_Instance()->ForShown(
+        managed::NewDelegate<Pinwale::Action<CharacterPositionView*>>(
+            [](CharacterPositionView* view) { view->SetEmotion(EmotionIcon::Default); }));
+}
 
 managed::Enumerator FlashEffect::Execute(Resource*) {
     isExecuting = true;
@@ -89,7 +106,10 @@ namespace {
 constexpr TweenKit::EaseType kLinear = TweenKit::EaseType::linear;
 
 // After an effect the skip button comes back only when the play offers skipping; that flag is the player's.
-void RestoreSkipButton() { ReportPendingHook(PendingHook::TheaterResourceOwner); }
+void RestoreSkipButton(Model::CharacterTheaterResourceManagerModel* resource) {
+    auto* player = resource != nullptr ? managed::As<CharacterTheaterController*>(resource->get_Theater()) : nullptr;
+    if (player != nullptr && player->get_EnableSkip()) SkipButtonView::get_Instance()->Enable();
+}
 }  // namespace
 
 FullScreenEffect::CoroutineList* FullScreenEffect::ProcessEffect(Model::FullScreenEffectType type) {
@@ -148,7 +168,7 @@ bool FullScreenEffect::IsHidingTypeEffect(Model::FullScreenEffectType type) {
     return type == Type::FadeOut || type == Type::SlideInFromRight || type == Type::SlideInFromLeft;
 }
 
-managed::Enumerator FullScreenEffect::Execute(Resource*) {
+managed::Enumerator FullScreenEffect::Execute(Resource* resource) {
     using Type = Model::FullScreenEffectType;
     isExecuting = true;
     SkipButtonView::get_Instance()->Disable();
@@ -195,10 +215,14 @@ managed::Enumerator FullScreenEffect::Execute(Resource*) {
     if (IsHidingTypeEffect(type)) {
         WindowView::get_Instance()->Hide();
         SystemWindowView::get_Instance()->Hide();
-        // The shown characters' highlight and emotion reset waits for the slots.
-        ReportPendingHook(PendingHook::TheaterCharacterSlots);
+        // What is behind the cover is reset for the next scene.
+        CharacterPositionContainerView::get_Instance()->ForShown(
+            managed::NewDelegate<Pinwale::Action<CharacterPositionView*>>([](CharacterPositionView* view) {
+                view->Highlight(true);
+                view->SetEmotion(EmotionIcon::Default);
+            }));
     }
-    RestoreSkipButton();
+    RestoreSkipButton(resource);
     isCompleted = true;
 }
 
@@ -211,7 +235,7 @@ void SpecialFullScreenEffect::HideFullScreenEffect() {
     if (slide->get_IsShown()) slide->Hide();
 }
 
-managed::Enumerator SpecialFullScreenEffect::Execute(Resource*) {
+managed::Enumerator SpecialFullScreenEffect::Execute(Resource* resource) {
     isExecuting = true;
     SkipButtonView::get_Instance()->Disable();
     FullScreenSpecialEffectView* special = FullScreenSpecialEffectView::get_Instance();
@@ -258,10 +282,22 @@ managed::Enumerator SpecialFullScreenEffect::Execute(Resource*) {
             co_yield managed::New<WaitForSeconds>(0.1f);
             ConcentratedLineworkView::get_Instance()->Show(ConcentratedLineworkType::ForRival);
             (*povs)[1]->AlphaAndZoomAnimation(1.1f, 2.0f, kLinear, 0.7f, 0.0f, kLinear, 0.3f, nullptr);
-            // The speaking character's copies fly out with the background's once the slots exist.
-            ReportPendingHook(PendingHook::TheaterCharacterSlots);
+            // The last shown character's copies fly out with the background's.
+            auto* last = managed::Array<CharacterPositionView*>::New(1);
+            CharacterPositionContainerView::get_Instance()->ForShown(
+                managed::NewDelegate<Pinwale::Action<CharacterPositionView*>>(
+                    [last](CharacterPositionView* view) { (*last)[0] = view; }));
+            CharacterPositionView::POVList* characterPovs = nullptr;
+            if ((*last)[0] != nullptr) {
+                characterPovs = (*last)[0]->CreatePOV(2);
+                (*characterPovs)[0]->AlphaAndZoomAnimation(0.7f, 0.0f, 1.0f, 2.7f, 0.3f);
+                co_yield managed::New<WaitForSeconds>(0.04f);
+                (*characterPovs)[1]->AlphaAndZoomAnimation(0.7f, 0.0f, 1.0f, 3.0f, 0.4f);
+            }
             co_yield managed::New<WaitForSeconds>(0.55f);
             for (int32_t i = 0; i < povs->Count(); ++i) MorvaEngine::Object::Destroy((*povs)[i]);
+            if (characterPovs != nullptr)
+                for (CharacterPOVView* pov : *characterPovs) MorvaEngine::Object::Destroy(pov);
             ConcentratedLineworkView::get_Instance()->Hide();
             break;
         }
@@ -269,7 +305,7 @@ managed::Enumerator SpecialFullScreenEffect::Execute(Resource*) {
             break;
     }
     special->Hide();
-    RestoreSkipButton();
+    RestoreSkipButton(resource);
     isCompleted = true;
 }
 

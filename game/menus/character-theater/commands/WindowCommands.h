@@ -3,6 +3,13 @@
 
 #include "game/menus/character-theater/commands/TheaterEffect.h"
 
+namespace System::Collections::Generic {
+template <class T>
+class List;
+}
+namespace Vantor::Model {
+class CharacterTheaterLooksModel;
+}
 namespace Vantor::Model::Orvels {
 class MCharacterTheater;
 }
@@ -45,19 +52,30 @@ class SystemWindowDisposeEffect : public TheaterEffect {
     managed::Enumerator Execute(Resource* resource) override;
 };
 
-// The row's text in the talk window, with the speakers highlighted; it needs the character slots.
+// The row's text in the talk window, typed out at the row's speed, with the speakers highlighted (bouncing or
+// shouting) and the others dimmed.
 class TalkWindowEffect : public TheaterEffect {
     MORVA_CLASS("Vantor.Menus.CharacterTheater", TalkWindowEffect, TheaterEffect)
 
   public:
-    explicit TalkWindowEffect(Model::Orvels::MCharacterTheater* theater) : theater(theater) {}
+    explicit TalkWindowEffect(Model::Orvels::MCharacterTheater* theater);
     int32_t GetExecutionOrder() override { return int32_t(ExecutionOrder::TextWindowEffector); }
     managed::Enumerator Execute(Resource* resource) override;
+    // Seconds per character; 0 for a code outside the table.
+    static float SpeedOf(TextSpeed speed);
 
     Model::Orvels::MCharacterTheater* theater;
+    float speed;
+
+  private:
+    // Zooms the highlighted characters and the background while the shout's camera shake runs.
+    void Shout();
+    int32_t bouncing = 0;
+    int32_t highlightAnimating = 0;
+    int32_t totalHighlighted = 0;
 };
 
-// Fades the talk window before a row that changes a slot's character or has no text; it reads the row's looks.
+// Fades the talk window before a row that brings in or changes a slot's character, or has no text.
 class PreWindowDisposeEffect : public TheaterEffect {
     MORVA_CLASS("Vantor.Menus.CharacterTheater", PreWindowDisposeEffect, TheaterEffect)
 
@@ -67,6 +85,19 @@ class PreWindowDisposeEffect : public TheaterEffect {
     managed::Enumerator Execute(Resource* resource) override;
 
     Model::Orvels::MCharacterTheater* theater;
+};
+
+// Fades the talk window before characters leave in the same row.
+class PostWindowDisposeEffect : public TheaterEffect {
+    MORVA_CLASS("Vantor.Menus.CharacterTheater", PostWindowDisposeEffect, TheaterEffect)
+
+  public:
+    using LooksList = System::Collections::Generic::List<Model::CharacterTheaterLooksModel*>;
+    explicit PostWindowDisposeEffect(LooksList* looks) : looks(looks) {}
+    int32_t GetExecutionOrder() override { return int32_t(ExecutionOrder::PostWindowDisposeEffector); }
+    managed::Enumerator Execute(Resource* resource) override;
+
+    LooksList* looks;
 };
 
 }  // namespace Vantor::Menus::CharacterTheater

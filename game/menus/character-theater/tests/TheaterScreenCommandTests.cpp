@@ -10,6 +10,7 @@
 #include "game/menus/character-theater/commands/ScreenCommands.h"
 #include "game/menus/character-theater/tests/TheaterTestWorld.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
+#include "game/menus/character-theater/views/CharacterViews.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
@@ -103,6 +104,8 @@ class ScreenCommandTest : public TheaterTest {
         system_->measureLabel = MakeLabel("Measure", 400, 600, window->get_gameObject());
         system_->displayLabel = MakeLabel("Display", 400, 600, window->get_gameObject());
         host_ = Make("Host")->AddComponent<TapDispatcherView>();
+        // No slot prefab is served: the container holds no views, so no character is shown.
+        Make("Characters")->AddComponent<CharacterPositionContainerView>();
         Frames(3, 0.02);
         TakePostedEvents();
     }

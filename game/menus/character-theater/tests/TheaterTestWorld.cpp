@@ -26,7 +26,7 @@ using Vantor::Common::SeEvent;
 using Vantor::Common::SoundManager;
 
 void TheaterTest::SetUp() {
-    GameWorldTest::SetUp();
+    MasterGameWorldTest::SetUp();
     SoundKit::SoundEngine::SetManualRenderForTests(true);
     ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
     // The theater's effects in a bank of their own, known to the manager's map.
@@ -72,7 +72,7 @@ void TheaterTest::SetUp() {
 void TheaterTest::TearDown() {
     SoundManager::SetSoundBankInfoList(nullptr);
     SoundKit::SoundEngine::Term();
-    GameWorldTest::TearDown();
+    MasterGameWorldTest::TearDown();
 }
 
 GameObject* TheaterTest::Make(const char* name, GameObject* parent) {

@@ -1,15 +1,15 @@
 #pragma once
-// The theater suites' world: the game suites' world with a panel and a 1136 x 640 screen widget carrying the
-// screen-size view, objects made under the panel, labels in a grid font (every character from the space to '~'
-// advances 10 at size 32), and the sound engine with the theater's two effects known (their posts are read back
-// from the engine's record), with a test sound and a test music event beside them.
+// The theater suites' world: the game suites' world (with a master database of the test's own) with a panel and a 1136
+// x 640 screen widget carrying the screen-size view, objects made under the panel, labels in a grid font (every
+// character from the space to '~' advances 10 at size 32), and the sound engine with the theater's two effects known
+// (their posts are read back from the engine's record), with a test sound and a test music event beside them.
 
 #include <string>
 #include <vector>
 
+#include "game/masterdata/tests/MasterDataWorld.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/object/GameObject.h"
-#include "testsupport/GameWorld.h"
 
 class UIFont;
 class UILabel;
@@ -18,7 +18,7 @@ class UIWidget;
 
 namespace theatertest {
 
-class TheaterTest : public gametest::GameWorldTest {
+class TheaterTest : public masterdatatest::MasterGameWorldTest {
   protected:
     void SetUp() override;
     void TearDown() override;

@@ -5,6 +5,7 @@
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/WindowView.h"
+#include "game/model/CharacterTheaterResourceManagerModel.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -170,6 +171,16 @@ void BackgroundView::SetTexture(MorvaEngine::Texture* texture) {
     image->get_gameObject()->SetActive(true);
 }
 
+void BackgroundView::FillTexture(Model::CharacterTheaterResourceManagerModel* resourceModel, int32_t backgroundId,
+                                 bool showMargin) {
+    image->get_Texture()->set_mainTexture(resourceModel != nullptr ? resourceModel->GetBackground(backgroundId)
+                                                                   : nullptr);
+    image->FitToScreen();
+    if (showMargin) margin->get_gameObject()->SetActive(true);
+    image->get_gameObject()->SetActive(true);
+    hasShownTexture = backgroundId != Model::CharacterTheaterResourceManagerModel::ReservedTransparentBackgroundId;
+}
+
 void BackgroundView::UseEffect(BackgroundEffectType effectType) {
     switch (effectType) {
         case BackgroundEffectType::Sepia:
@@ -253,6 +264,7 @@ MORVA_BIND(BackgroundView) {
     MORVA_METHOD(Start);
     MORVA_METHOD(Initialize);
     MORVA_METHOD(SetTexture);
+    MORVA_METHOD(FillTexture);
     MORVA_METHOD(UseEffect);
     MORVA_METHOD(FadeOut);
     MORVA_OVERLOAD(CreatePOV, (AdjusterAsBackground * ()));

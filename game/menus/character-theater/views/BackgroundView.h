@@ -28,6 +28,10 @@ class List;
 }
 class UITexture;
 
+namespace Vantor::Model {
+class CharacterTheaterResourceManagerModel;
+}
+
 namespace Vantor::Menus::CharacterTheater {
 
 class EndPageButtonView;
@@ -94,6 +98,9 @@ class BackgroundView : public MorvaEngine::MonoBehaviour {
     void Start();
     void Initialize();
     void SetTexture(MorvaEngine::Texture* texture);
+    // The resource model's cached background for the id, stretched over the screen; the reserved transparent
+    // background (id 1) counts as no picture shown.
+    void FillTexture(Model::CharacterTheaterResourceManagerModel* resourceModel, int32_t backgroundId, bool margin);
     // Values outside the enumeration keep the overlay as it is (the effect is still recorded).
     void UseEffect(BackgroundEffectType effectType);
     void FadeOut();

@@ -1,7 +1,8 @@
 #include "game/menus/character-theater/views/CameraShakeView.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
+#include "game/model/CharacterTheaterResourceManagerModel.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/tween/TweenKit.h"
@@ -82,10 +83,10 @@ void ConcentratedLineworkView::Hide() {
     }
 }
 
-GameObject* ConcentratedLineworkView::FindLinework(ConcentratedLineworkType) {
-    // No theater plays until its controller publishes the current resources: no linework to show.
-    [[maybe_unused]] constexpr PendingHook kWaitsFor = PendingHook::TheaterCurrentResource;
-    return nullptr;
+GameObject* ConcentratedLineworkView::FindLinework(ConcentratedLineworkType type) {
+    // Outside a play there is no linework to show.
+    Model::CharacterTheaterResourceManagerModel* resource = CharacterTheaterController::get_CurrentResource();
+    return resource != nullptr ? resource->GetConcentratedLinework(type) : nullptr;
 }
 
 }  // namespace Vantor::Menus::CharacterTheater

@@ -1,0 +1,360 @@
+// The theater player on a stage of its panel prefabs built in code, playing rows from the test's master
+// database: the refusal of a second play, groups a frame apart in ascending order with hook commands after
+// the row's own, the closing paths, skip, tear-down and its one OnFinished, and the class-wide state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/core/lang/Callables.h"
+#include "game/masterdata/records/MCharacterTheater.h"
+#include "game/masterdata/records/MCharacterVisual.h"
+#include "game/masterdata/tests/RecordTables.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/character-theater/commands/TheaterEffect.h"
+#include "game/menus/character-theater/tests/TheaterStage.h"
+#include "game/menus/character-theater/views/BackgroundView.h"
+#include "game/menus/character-theater/views/CameraShakeView.h"
+#include "game/menus/character-theater/views/CharacterViews.h"
+#include "game/menus/character-theater/views/FullScreenSlidableView.h"
+#include "game/menus/character-theater/views/FullScreenViews.h"
+#include "game/menus/character-theater/views/TapDispatcherView.h"
+#include "game/menus/character-theater/views/WindowView.h"
+#include "game/model/CharacterTheaterResourceManagerModel.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+
+namespace theatertest {
+namespace {
+
+using gametest::S;
+using gametest::U;
+using masterdatatest::MasterTable;
+using Row = masterdatatest::RecordRow;
+using MorvaEngine::GameObject;
+using Vantor::Model::Orvels::MCharacterTheater;
+using Vantor::Model::Orvels::MCharacterVisual;
+using namespace Vantor::Menus::CharacterTheater;
+
+MasterTable Theaters(const std::vector<Row>& rows) {
+    return masterdatatest::RecordTable(MCharacterTheater::SELECT_STMT,
+                                       {"background_resource_2d_id", "m_character_visual_id_window_narrator",
+                                        "window_text", "bgm_event_name", "se", "event_name"},
+                                       rows);
+}
+
+// Visuals without a 2-D resource: they preload at once and have no standing picture.
+MasterTable PlainVisuals(std::initializer_list<int> ids) {
+    std::vector<Row> rows;
+    for (int id : ids) rows.push_back({{"id", std::to_string(id)}, {"resource_2d_id", "0"}});
+    return masterdatatest::RecordTable(MCharacterVisual::SELECT_STMT, {"name", "resource_2d_id", "visual_size"}, rows);
+}
+
+Row TheaterRow(int id, int theater, const char* text = nullptr) {
+    Row row{{"id", std::to_string(id)}, {"theater_id", std::to_string(theater)}, {"background_resource_2d_id", "0"}};
+    if (text != nullptr) row["window_text"] = text;
+    return row;
+}
+
+// A command that records the frame it starts and completes, optionally waiting some frames or throwing.
+struct Journal {
+    std::vector<std::string> lines;
+    int frame = 0;
+};
+
+class RecordingEffect : public TheaterEffect {
+    MORVA_CLASS("TheaterPlayerTests", RecordingEffect, TheaterEffect)
+  public:
+    RecordingEffect(Journal* journal, const char* name, int32_t order, int frames, bool throws)
+        : journal_(journal), name_(name), order_(order), frames_(frames), throws_(throws) {}
+    int32_t GetExecutionOrder() override { return order_; }
+    managed::Enumerator Execute(Resource*) override {
+        isExecuting = true;
+        journal_->lines.push_back(std::to_string(journal_->frame) + " start " + name_);
+        for (int i = 0; i < frames_; ++i) co_yield nullptr;
+        if (throws_) managed::ThrowNew<System::InvalidOperationException>("%s broke", name_.c_str());
+        journal_->lines.push_back(std::to_string(journal_->frame) + " end " + name_);
+        isCompleted = true;
+    }
+
+  private:
+    Journal* journal_;
+    std::string name_;
+    int32_t order_;
+    int frames_;
+    bool throws_;
+};
+
+MORVA_BIND(RecordingEffect) {
+    MORVA_METHOD(GetExecutionOrder, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
+}
+
+void RegisterPlayerTestClasses(managed::Image* image) { managed::ClassList<RecordingEffect>::Register(image); }
+const bool kRegistered = (gametest::RegisterGameWorldClasses(RegisterPlayerTestClasses), true);
+
+class TheaterPlayerTest : public TheaterStageTest {
+  protected:
+    void SetUp() override {
+        TheaterStageTest::SetUp();
+        ServeStage();
+    }
+    // Frames of 1/60 s until the player is idle again; false when the cap ran out.
+    bool PlayToEnd(int cap = 2000) {
+        return FramesUntil([this] { return !player_->get_IsPlaying(); }, cap);
+    }
+    System::Action* CountFinished() {
+        return managed::NewDelegate<System::Action>([this] { ++finished_; });
+    }
+    CharacterTheaterController::IntList* Ids(std::initializer_list<int32_t> ids) {
+        auto* list = managed::New<CharacterTheaterController::IntList>();
+        for (int32_t id : ids) list->Add(id);
+        return list;
+    }
+    int finished_ = 0;
+};
+
+TEST_F(TheaterPlayerTest, AwakeLoadsTheFivePanelsUnderTheUiRootHiddenAndTheFillLifted) {
+    CharacterTheaterController* player = MakePlayer();
+    auto* panels = player->get_Panels();
+    ASSERT_EQ(panels->Length(), 5);
+    const char* names[] = {"BackgroundPanel", "CharacterPanel", "WindowPanel", "FullScreenEffectPanel", "FillPanel"};
+    for (int32_t i = 0; i < 5; ++i) {
+        UIPanel* panel = (*panels)[i];
+        ASSERT_NE(panel, nullptr) << names[i];
+        EXPECT_EQ(U(panel->get_gameObject()->get_name()).rfind(names[i], 0), 0u) << U(panel->get_gameObject()->get_name());
+        EXPECT_EQ(panel->get_transform()->get_parent(), uiRoot_->get_transform());
+        EXPECT_FALSE(panel->get_gameObject()->get_activeSelf());
+    }
+    EXPECT_FALSE(FullScreenFillView::get_Instance()->get_IsFilled());
+    EXPECT_FALSE(player->get_IsPlaying());
+    EXPECT_EQ(CharacterTheaterController::get_Playing(), nullptr);
+}
+
+TEST_F(TheaterPlayerTest, ATheaterOfTextRowsPlaysToTheEndAndTearsDownOnce) {
+    WriteMasterDatabase({Theaters({TheaterRow(1, 7, "Hello"), TheaterRow(2, 7, "Again")}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    bool playingWhenFinished = true;
+    player->OnFinished = managed::NewDelegate<System::Action>([&] {
+        ++finished_;
+        playingWhenFinished = player->get_IsPlaying() || CharacterTheaterController::get_Playing() != nullptr;
+    });
+    player->Play(7, true, true, nullptr);
+    EXPECT_TRUE(player->get_IsPlaying());
+    EXPECT_EQ(CharacterTheaterController::get_Playing(), player);
+    EXPECT_NE(CharacterTheaterController::get_CurrentResource(), nullptr);
+    EXPECT_TRUE(FullScreenFillView::get_Instance()->get_IsFilled());
+    EXPECT_TRUE((*player->get_Panels())[0]->get_gameObject()->get_activeSelf());
+    ASSERT_NE(uiRoot_->GetComponentInChildren<MorvaEngine::Camera>()->GetComponent<CameraShakeView>(), nullptr);
+
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 200));
+    EXPECT_EQ(U(window->displayLabel->get_text()), "Hello");
+    TapDispatcherView::get_Instance()->OnTapped();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 200));
+    EXPECT_EQ(U(window->displayLabel->get_text()), "Again");
+    TapDispatcherView::get_Instance()->OnTapped();
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ(finished_, 1);
+    EXPECT_FALSE(playingWhenFinished) << "OnFinished may start the next theater";
+    EXPECT_EQ(CharacterTheaterController::get_CurrentResource(), nullptr);
+    EXPECT_FALSE((*player->get_Panels())[0]->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(uiRoot_->GetComponentInChildren<MorvaEngine::Camera>()->GetComponent<CameraShakeView>(), nullptr);
+    Frames(30);
+    EXPECT_EQ(finished_, 1);
+}
+
+TEST_F(TheaterPlayerTest, ASecondPlayIsRefusedWhileAnyPlayerPlays) {
+    WriteMasterDatabase({Theaters({TheaterRow(1, 7, "Hello")}), PlainVisuals({})});
+    CharacterTheaterController* first = MakePlayer();
+    first->Play(7, false, false, nullptr);
+    auto* other = managed::New<GameObject>(S("Other"))->AddComponent<CharacterTheaterController>();
+    EXPECT_EQ(masterdatatest::Thrown([&] { other->Play(7, false, false, nullptr); }),
+              "MorvaEngine.MorvaException: Can't play theater. Other theater is playing.");
+    EXPECT_EQ(masterdatatest::Thrown([&] { first->Play(7, false, false, nullptr); }),
+              "MorvaEngine.MorvaException: Can't play theater. Other theater is playing.");
+    EXPECT_TRUE(first->get_IsPlaying());
+    EXPECT_FALSE(other->get_IsPlaying());
+    EXPECT_EQ(CharacterTheaterController::get_Playing(), first);
+    MorvaEngine::Object::DestroyImmediate(other->get_gameObject());
+}
+
+// Groups a frame apart at least, in ascending order; the hook's commands after the row's own in the same
+// group; a command that throws counts as completed with one error naming the row and the command.
+TEST_F(TheaterPlayerTest, GroupsRunAFrameApartInAscendingOrderAndAThrowingCommandCompletes) {
+    Row row = TheaterRow(3, 8);
+    row["event_name"] = "scene";
+    WriteMasterDatabase({Theaters({row}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    Journal journal;
+    player->RegisterEffectHook(
+        S("scene"), managed::NewDelegate<CharacterTheaterController::EffectHook>([&](MCharacterTheater*) {
+            auto* list = managed::New<CharacterTheaterController::EffectList>();
+            list->Add(managed::New<RecordingEffect>(&journal, "late", 150, 0, false));
+            list->Add(managed::New<RecordingEffect>(&journal, "early", 101, 0, false));
+            list->Add(managed::New<RecordingEffect>(&journal, "breaks", 101, 1, true));
+            list->Add(managed::New<RecordingEffect>(&journal, "sibling", 150, 2, false));
+            // Group 200 is the row's own tap wait; this one joins it.
+            list->Add(managed::New<RecordingEffect>(&journal, "with the tap", 200, 0, false));
+            return list;
+        }));
+    player->OnFinished = CountFinished();
+    player->Play(8, false, false, nullptr);
+    TakeEngineLog();
+    for (int i = 0; i < 40; ++i) {
+        journal.frame = i;
+        Frame();
+    }
+    ASSERT_GE(journal.lines.size(), 9u);
+    // Frame numbers relative to the first start.
+    const int base = std::stoi(journal.lines[0]);
+    std::vector<std::string> relative;
+    for (const std::string& line : journal.lines) {
+        const size_t space = line.find(' ');
+        relative.push_back(std::to_string(std::stoi(line) - base) + line.substr(space));
+    }
+    // A step after a yield runs after the frame's Update: the player sees a command completed (or stopped by its
+    // exception) on the next frame, and starts the next group on the frame after that. Groups 190 and 195 (the
+    // row's emotion and shake commands) lie between 150 and 200.
+    EXPECT_EQ(relative, (std::vector<std::string>{"0 start early", "0 end early", "0 start breaks", "3 start late",
+                                                  "3 end late", "3 start sibling", "5 end sibling",
+                                                  "9 start with the tap", "9 end with the tap"}));
+    std::vector<std::string> errors;
+    for (const std::string& line : TakeEngineLog())
+        if (line.find("stopped by") != std::string::npos) errors.push_back(line);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Theater row 3"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("RecordingEffect"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("breaks"), std::string::npos) << errors[0];
+    // The text-less row waits for a tap on the ring; the hook's command of that group ran beside it.
+    EXPECT_TRUE(player->get_IsPlaying());
+    TapDispatcherView::get_Instance()->OnTapped();
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ(finished_, 1);
+}
+
+TEST_F(TheaterPlayerTest, TextParametersReachTheFirstRowRightAfterPlay) {
+    WriteMasterDatabase({Theaters({TheaterRow(1, 7, "Hi {name}"), TheaterRow(2, 7, "Bye {name}")}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    player->Play(7, false, false, nullptr);
+    auto* params = managed::New<CharacterTheaterController::TextMap>();
+    params->set_Item(S("name"), S("Mira"));
+    player->NamedFormattedWindowText(0, params);
+    player->NamedFormattedWindowText(5, params);  // past the end: nothing
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 200));
+    EXPECT_EQ(U(window->displayLabel->get_text()), "Hi Mira");
+}
+
+TEST_F(TheaterPlayerTest, ATheaterWithoutRowsClosesAtOnceAndClosingSendsNoOneOut) {
+    WriteMasterDatabase({Theaters({TheaterRow(1, 7, "Hi")}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    player->OnFinished = CountFinished();
+    player->Play(99, false, false, nullptr);
+    // No cover and no picture: the closing sequence waits 0.9 s.
+    Frames(10);
+    EXPECT_TRUE(player->get_IsPlaying());
+    ASSERT_TRUE(PlayToEnd(120));
+    EXPECT_EQ(finished_, 1);
+}
+
+// A skip taken while the closing sequence runs does not tear the play down a second time.
+TEST_F(TheaterPlayerTest, SkipWhileClosingEndsThePlayWithOneOnFinished) {
+    WriteMasterDatabase({Theaters({TheaterRow(1, 7, "Hi")}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    player->OnFinished = CountFinished();
+    player->Play(7, true, false, nullptr);
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 200));
+    TapDispatcherView::get_Instance()->OnTapped();
+    // The row ends; the closing sequence starts its 0.9 s wait, and the skip button is still offered.
+    Frames(20);
+    ASSERT_TRUE(player->get_IsPlaying());
+    SkipButtonView::get_Instance()->OnClicked();
+    ASSERT_TRUE(PlayToEnd());
+    Frames(120);
+    EXPECT_EQ(finished_, 1);
+    EXPECT_EQ(CharacterTheaterController::get_Playing(), nullptr);
+}
+
+TEST_F(TheaterPlayerTest, SkipCoversTheSceneStartsNothingMoreAndTearsDown) {
+    WriteMasterDatabase({Theaters({TheaterRow(1, 7, "One"), TheaterRow(2, 7, "Two")}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    player->OnFinished = CountFinished();
+    player->Play(7, true, false, nullptr);
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 200));
+    SkipButtonView::get_Instance()->OnClicked();
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ(finished_, 1);
+    EXPECT_FALSE(window->get_IsShown());
+    EXPECT_NE(U(window->displayLabel->get_text()), "Two") << "no row starts after the skip";
+}
+
+TEST_F(TheaterPlayerTest, ADestroyedPlayerNoLongerBlocksTheNextPlay) {
+    WriteMasterDatabase({Theaters({TheaterRow(1, 7, "Hi")}), PlainVisuals({})});
+    CharacterTheaterController* first = MakePlayer();
+    first->Play(7, false, false, nullptr);
+    Frames(3);
+    MorvaEngine::Object::DestroyImmediate(first->get_gameObject());
+    EXPECT_EQ(CharacterTheaterController::get_Playing(), nullptr);
+    EXPECT_EQ(CharacterTheaterController::get_CurrentResource(), nullptr);
+    CharacterTheaterController* second = MakePlayer();
+    second->OnFinished = CountFinished();
+    EXPECT_EQ(masterdatatest::Thrown([&] { second->Play(7, false, false, nullptr); }), "");
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 200));
+    TapDispatcherView::get_Instance()->OnTapped();
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ(finished_, 1);
+}
+
+TEST_F(TheaterPlayerTest, BaseDepthAddsUpAndCloseWaitsForIdle) {
+    WriteMasterDatabase({Theaters({TheaterRow(1, 7, "Hi")}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    std::vector<int32_t> before;
+    for (UIPanel* panel : *player->get_Panels()) before.push_back(panel->get_depth());
+    player->AddBaseDepth(100);
+    player->AddBaseDepth(100);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ((*player->get_Panels())[i]->get_depth(), before[i] + 200);
+
+    EXPECT_TRUE(player->get_UseCameraDepth().hasValue);
+    player->set_UseCameraDepth(7.0f);
+    EXPECT_FLOAT_EQ(player->get_UseCameraDepth().value, 7.0f);
+
+    player->Play(7, false, false, nullptr);
+    player->Close();
+    EXPECT_NE((*player->get_Panels())[1], nullptr) << "Close during a play does nothing";
+    EXPECT_NE(CharacterPositionContainerView::get_Instance(), nullptr);
+}
+
+TEST_F(TheaterPlayerTest, RequiredPicturesAreTheBackgroundsThenEachVisualsPictures) {
+    Row first = TheaterRow(1, 7, "Hi");
+    first["background_resource_2d_id"] = "5";
+    first["m_character_visual_id_window_narrator"] = "1001";
+    first["m_character_visual_id_left"] = "1002";
+    Row second = TheaterRow(2, 7, "Hi");
+    second["background_resource_2d_id"] = "5";
+    Row third = TheaterRow(3, 7, "Hi");
+    third["background_resource_2d_id"] = "2";
+    std::vector<Row> visuals = {{{"id", "1001"}, {"resource_2d_id", "1001"}, {"has_smile_face", "1"}},
+                                {{"id", "1002"}, {"resource_2d_id", "1002"}}};
+    WriteMasterDatabase(
+        {Theaters({first, second, third}),
+         masterdatatest::RecordTable(MCharacterVisual::SELECT_STMT, {"name", "resource_2d_id", "visual_size"}, visuals)});
+    std::vector<std::string> paths;
+    for (System::String* path : *CharacterTheaterController::GetRequiredRawImagePaths(7)) paths.push_back(U(path));
+    EXPECT_EQ(paths, (std::vector<std::string>{"Background/CharacterTheater/5", "Characters/1001/stand",
+                                               "Characters/1001/faces/smile", "Characters/1002/stand"}));
+}
+
+}  // namespace
+}  // namespace theatertest
