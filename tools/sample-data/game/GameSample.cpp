@@ -848,6 +848,15 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         Morva::Material* body = Morva::Material::CreateMaterialWithShader(uiShaders[i].shader, 0);
         body->SetName("SampleCharacterBody");
         assets.Add("material:SampleCharacterBody", body);
+        // The tap flash's particles: plain white squares in their own colours.
+        PackedImage white;
+        white.width = white.height = 2;
+        white.rgba.assign(2 * 2 * 4, 255);
+        Morva::Texture2D* flashTexture = ToTexture(white, "TapFlash");
+        Morva::Material* flash = UIAtlasMaterial(uiShaders[i].shader, flashTexture, "TapFlash");
+        assets.Add("picture:TapFlash", flashTexture);
+        assets.Add("material:TapFlash", flash);
+        assets.AddDependency(flash, flashTexture);
     }
     // The account key the title hands to sign-up and login: the public half of the key the sample server
     // decrypts with.

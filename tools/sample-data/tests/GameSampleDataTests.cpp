@@ -25,13 +25,16 @@
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Meshes/Mesh.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Particles/ParticleSystemRenderer.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Shaders/assets/Material.h"
 #include "Runtime/Text/TextMesh.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/ios/DeploymentSettings.h"
@@ -786,6 +789,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
+    Morva::GameObject* tapFlash = nullptr;
     for (int32_t pathID = 1; pathID < 4000; ++pathID) {
         auto* go = dynamic_object_cast<Morva::GameObject>(
             ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID)));
@@ -793,10 +797,21 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         const std::string name = go->GetName();
         if (wanted.count(name) != 0 && go->GetComponentCount() > 1) roots[name] = go;
         if (name == "Banner" && go->GetComponentCount() > 1) banner = go;
+        if (name == "FX_COM_002") tapFlash = go;
         if (name.rfind("UI_EMO_", 0) == 0) emotionIcons[name] = go;
     }
     ASSERT_EQ(roots.size(), wanted.size());
     ASSERT_NE(banner, nullptr);
+    // The tap flash draws its particles with a textured material of its own (without one they would show in
+    // the missing-material colour).
+    ASSERT_NE(tapFlash, nullptr);
+    auto* flashRenderer = tapFlash->QueryComponent<ParticleSystemRenderer>();
+    ASSERT_NE(flashRenderer, nullptr);
+    ASSERT_EQ(flashRenderer->GetMaterialCount(), 1);
+    Morva::Material* flashMaterial = flashRenderer->GetMaterial(0);
+    ASSERT_NE(flashMaterial, nullptr);
+    EXPECT_STREQ(flashMaterial->GetName(), "TapFlash");
+    EXPECT_NE(flashMaterial->GetSavedProperties().GetOrAddTexEnv(FastPropertyName("_MainTex").index).m_Texture, 0);
     // The theater's emotion icons: each listed under its path and drawing the shared mark; the lineworks are
     // downloaded, never built in.
     std::set<Morva::Sprite*> iconSprites;
@@ -889,6 +904,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     EXPECT_FLOAT_EQ(play->GetEvents()[0].time, play->GetLength());
     for (const auto& [name, root] : roots) DestroyGameObjectHierarchy(*root);
     for (const auto& [name, icon] : emotionIcons) DestroyGameObjectHierarchy(*icon);
+    DestroyGameObjectHierarchy(*tapFlash);
     DestroyPersistentManager();
     std::filesystem::remove_all(folder);
 }
