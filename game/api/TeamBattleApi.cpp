@@ -215,7 +215,7 @@ System::String* TeamBattleApi::TeamBattleOrderToJson(TeamInfoList* teamInfos, in
         std::string tactics;
         for (int32_t k = 0; k < teamCharacterMax; ++k) {
             if (k > 0) tactics += ',';
-            tactics += std::to_string(info->TeamTactics);
+            tactics += std::to_string(int32_t(info->TeamTactics));
         }
         order->Add(Decimal(info->ID), System::String::New(tactics));
     }

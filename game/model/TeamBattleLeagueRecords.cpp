@@ -111,14 +111,14 @@ TeamBattleTeamInfoModel* TeamBattleTeamInfoModel::CreateFromJson(JsonReader* rea
     int32_t tactics[3] = {};
     for (int32_t slot = 1; slot <= 3; ++slot) tactics[slot - 1] = LeagueInt(order, std::to_string(slot).c_str(), 1);
     auto* info = managed::New<TeamBattleTeamInfoModel>();
-    info->TeamTactics = tactics[0];
+    info->TeamTactics = static_cast<Menus::TeamBattle::BattleTactics>(tactics[0]);
     info->ID = LeagueInt(reader, "id", 0);
     info->Power = LeagueInt(reader, "combat_power", 1);
     return info;
 }
 
-Orvels::MTeamBattleOrder* TeamBattleTeamInfoModel::GetMaster(int32_t tactics) {
-    System::String* condition = System::String::New("id = '" + std::to_string(tactics) + "'");
+Orvels::MTeamBattleOrder* TeamBattleTeamInfoModel::GetMaster(Menus::TeamBattle::BattleTactics tactics) {
+    System::String* condition = System::String::New("id = '" + std::to_string(int32_t(tactics)) + "'");
     Orvels::MTeamBattleOrder* found = nullptr;
     managed::ForEach<Orvels::MTeamBattleOrder*>(Orvels::MTeamBattleOrder::LoadAll(condition)->GetEnumerator(),
                                                 [&found](Orvels::MTeamBattleOrder* row) {
@@ -129,8 +129,7 @@ Orvels::MTeamBattleOrder* TeamBattleTeamInfoModel::GetMaster(int32_t tactics) {
 }
 
 Orvels::MTeamBattleOrder* TeamBattleTeamInfoModel::get_TeamTacticsMaster() {
-    // The row's id is its tactics number.
-    if (tacticsMaster_ != nullptr && tacticsMaster_->get_Id() == TeamTactics) return tacticsMaster_;
+    if (tacticsMaster_ != nullptr && tacticsMaster_->get_Tactics() == TeamTactics) return tacticsMaster_;
     tacticsMaster_ = GetMaster(TeamTactics);
     return tacticsMaster_;
 }

@@ -3,6 +3,7 @@
 // (the player's teams and the offered opponents), the battle result and a ranking page.
 #include <cstdint>
 
+#include "game/menus/team-battle/TeamBattleTypes.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 
@@ -86,8 +87,8 @@ class TeamBattleTeamInfoModel : public System::Object {
     // FormatException without "battle_order".
     static TeamBattleTeamInfoModel* CreateFromJson(System::String* json);
     static TeamBattleTeamInfoModel* CreateFromJson(Common::Api::JsonReader* reader);
-    // The first order row of that tactics number, or none.
-    static Orvels::MTeamBattleOrder* GetMaster(int32_t tactics);
+    // The first order row of those tactics, or none.
+    static Orvels::MTeamBattleOrder* GetMaster(Menus::TeamBattle::BattleTactics tactics);
     // The order row of TeamTactics, looked up again when the tactics changed or nothing was found.
     Orvels::MTeamBattleOrder* get_TeamTacticsMaster();
     // The shared team list's team with this id, or none.
@@ -95,8 +96,7 @@ class TeamBattleTeamInfoModel : public System::Object {
 
     int32_t ID = 0;
     int32_t Power = 1;
-    // The tactics number (attack 1, guard 2, support 3).
-    int32_t TeamTactics = 1;
+    Menus::TeamBattle::BattleTactics TeamTactics = Menus::TeamBattle::BattleTactics::Attack;
 
   private:
     Orvels::MTeamBattleOrder* tacticsMaster_ = nullptr;

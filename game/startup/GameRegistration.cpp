@@ -79,11 +79,11 @@ namespace {
 // game calls comes first.
 using GameClassList = managed::ClassList<
     TweenKit::TweenKitClasses, CommonClasses, SceneClasses, MenuCommonClasses, ApiClasses, ModelClasses,
-    CharacterTheaterTypeClasses, MasterStoreClasses, MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses,
-    QuestBattleClasses, BattleManagerClasses, BattleHudClasses, BattleResultClasses, TeamBattleClasses,
-    CoopBattleClasses, CommonToolsClasses, IntroMenuClasses, OpeningMovieMenuClasses, TitleMenuClasses,
-    SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses, LoginBonusMenuClasses,
-    ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses,
+    CharacterTheaterTypeClasses, TeamBattleTypeClasses, MasterStoreClasses, MasterRecordClasses, ResourceBridgeClasses,
+    BattleCommonClasses, QuestBattleClasses, BattleManagerClasses, BattleHudClasses, BattleResultClasses,
+    TeamBattleClasses, CoopBattleClasses, CommonToolsClasses, IntroMenuClasses, OpeningMovieMenuClasses,
+    TitleMenuClasses, SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses,
+    LoginBonusMenuClasses, ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses,
     OtherMenuSupportMenuClasses, OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses, OtherMenuHistoryMenuClasses,
     OtherMenuBookMenuClasses, OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses, LoadingTipsMenuClasses,
     CharacterDetailMenuClasses, CharacterPowerupMenuClasses, ItemBoxMenuClasses, SoulPieceMenuClasses, ShopMenuClasses,

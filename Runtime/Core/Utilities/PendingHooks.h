@@ -116,12 +116,6 @@
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
       "stable order keeps the list's order, reported once)",                                                           \
       "the quest friend list (VantorGame, game/menus: FriendItemView.GetFriendPoint; W3-78)")                          \
-    X(LeagueBattleTactics,                                                                                             \
-      "a battle order's tactics (MTeamBattleOrder.Tactics: the row's id as a BattleTactics value)",                    \
-      "game/masterdata/records/MTeamBattleOrder.h (not declared until the enumeration exists; the rows are keyed by "  \
-      "the tactics number); game/model/TeamBattleLeagueRecords.h: TeamBattleTeamInfoModel.TeamTactics (the tactics "   \
-      "number as an integer; TeamTacticsMaster compares the row's id)",                                                \
-      "the team-battle menus (VantorGame, game/menus: BattleTactics; W3-90)")                                          \
     X(LeagueTeamSize,                                                                                                  \
       "the number of characters per team for the league battle's \"order\" field (TeamEditScene.TeamCharacterMax, "    \
       "the master constant \"team.max_characters_in_team\")",                                                          \

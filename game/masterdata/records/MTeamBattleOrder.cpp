@@ -38,6 +38,7 @@ MORVA_BIND(MTeamBattleOrder) {
     MORVA_GETTER(Description);
     MORVA_GETTER(BonusType);
     MORVA_GETTER(BonusParam);
+    MORVA_GETTER(Tactics);
     MORVA_GETTER(Memo);
     MORVA_GETTER(DescriptionShort);
     MORVA_METHOD(LoadFromPK).Params("id");

@@ -1,6 +1,7 @@
 #pragma once
 // A battle order (tactics) a team can choose (table m_team_battle_order); the id is the tactics number.
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/menus/team-battle/TeamBattleTypes.h"
 
 namespace Vantor::Model::Orvels {
 
@@ -28,6 +29,8 @@ class MTeamBattleOrder : public BaseMasterData {
     System::String* get_BonusType() const { return bonusType_; }
     int32_t get_BonusParam() const { return bonusParam_; }
     System::String* get_Memo() const { return memo_; }
+    // The id read as the tactics it describes; ids outside 1 to 3 pass through unchanged.
+    Menus::TeamBattle::BattleTactics get_Tactics() const { return static_cast<Menus::TeamBattle::BattleTactics>(id_); }
 
     static MTeamBattleOrder* LoadFromPK(int32_t id);
     static MasterRecordSequence* LoadAll(System::String* whereClause);

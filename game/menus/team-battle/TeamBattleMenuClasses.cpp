@@ -1,5 +1,6 @@
 #include "game/menus/team-battle/TeamBattleMenuClasses.h"
 
+#include "game/menus/team-battle/TeamBattleTypes.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -8,7 +9,11 @@ namespace {
 using TeamBattleMenuClassesList = managed::ClassList<>;
 static_assert(TeamBattleMenuClassesList::kCount == TeamBattleMenuClasses::kClassCount,
               "TeamBattleMenuClasses.h counts the folder's list");
+using TeamBattleTypeClassesList = managed::ClassList<Menus::TeamBattle::BattleTactics>;
+static_assert(TeamBattleTypeClassesList::kCount == TeamBattleTypeClasses::kClassCount,
+              "TeamBattleMenuClasses.h counts the enumerations' list");
 }  // namespace
 
 void TeamBattleMenuClasses::Register(managed::Image* image) { TeamBattleMenuClassesList::Register(image); }
+void TeamBattleTypeClasses::Register(managed::Image* image) { TeamBattleTypeClassesList::Register(image); }
 }  // namespace Vantor

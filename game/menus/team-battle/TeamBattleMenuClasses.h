@@ -13,4 +13,9 @@ struct TeamBattleMenuClasses {
     static constexpr size_t kClassCount = 0;
     static void Register(managed::Image* image);
 };
+// The league's enumerations (TeamBattleTypes.h), registered before the records that read them.
+struct TeamBattleTypeClasses {
+    static constexpr size_t kClassCount = 1;
+    static void Register(managed::Image* image);
+};
 }  // namespace Vantor

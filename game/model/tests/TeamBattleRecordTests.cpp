@@ -29,6 +29,7 @@ using gametest::S;
 using masterdatatest::Thrown;
 using modeltest::Reader;
 using namespace Vantor::Model;
+using Vantor::Menus::TeamBattle::BattleTactics;
 
 template <class T>
 std::vector<T> Values(managed::Array<T>* array) {
@@ -252,7 +253,7 @@ TEST_F(TeamBattleRecordTest, PreparationResultAndRankingPagesReadTheirDefaults) 
     TeamBattlePrepareResponse* prepare = TeamBattlePrepareResponse::CreateFromJson(
         S(R"({"team":[{"id":2,"battle_order":{"1":3,"2":1}}],"enemy":[{}]})"));
     ASSERT_EQ(prepare->TeamInfos->Length(), 1);
-    EXPECT_EQ((*prepare->TeamInfos)[0]->TeamTactics, 3);
+    EXPECT_EQ((*prepare->TeamInfos)[0]->TeamTactics, BattleTactics::Support);
     EXPECT_EQ((*prepare->TeamInfos)[0]->Power, 1);
     TeamBattleEnemyInfoModel* opponent = (*prepare->EnemyInfos)[0];
     EXPECT_TRUE(opponent->IsNpc);
@@ -292,10 +293,10 @@ TEST_F(TeamBattleRecordTest, MasterRowsFollowTheLeagueTacticsAndAdvice) {
     TeamBattleTeamInfoModel* info = TeamBattleTeamInfoModel::CreateFromJson(S(R"({"id":1,"battle_order":{"1":1}})"));
     ASSERT_NE(info->get_TeamTacticsMaster(), nullptr);
     EXPECT_EQ(info->get_TeamTacticsMaster()->get_Id(), 1);
-    info->TeamTactics = 3;
+    info->TeamTactics = BattleTactics::Support;
     ASSERT_NE(info->get_TeamTacticsMaster(), nullptr);
     EXPECT_EQ(info->get_TeamTacticsMaster()->get_Id(), 3);
-    info->TeamTactics = 8;
+    info->TeamTactics = static_cast<BattleTactics>(8);  // no such row
     EXPECT_EQ(info->get_TeamTacticsMaster(), nullptr);
 
     auto* teams = managed::New<Vantor::Common::User::TeamList>();

@@ -154,8 +154,9 @@ TEST_F(MetaRecordTest, LeagueOffsetsFollowTheRankFromTheHighest) {
 
 TEST_F(MetaRecordTest, TeamBattleRecordsReadTheirRowsAndOrdersNameTheirShortKeys) {
     WriteMasterDatabase(
-        {RecordTable(MTeamBattleOrder::SELECT_STMT, {"icon", "name", "description", "bonus_type", "memo"},
-                     {{{"id", "1"}, {"description", "order_Attack "}, {"bonus_param", "10"}}, {{"id", "2"}}}),
+        {RecordTable(
+             MTeamBattleOrder::SELECT_STMT, {"icon", "name", "description", "bonus_type", "memo"},
+             {{{"id", "1"}, {"description", "order_Attack "}, {"bonus_param", "10"}}, {{"id", "2"}}, {{"id", "5"}}}),
          RecordTable(MTeamBattle::SELECT_STMT,
                      {"successive_defeats_present_description", "successive_defeats_content1_type",
                       "successive_defeats_content2_type", "successive_defeats_content3_type", "memo"},
@@ -172,6 +173,10 @@ TEST_F(MetaRecordTest, TeamBattleRecordsReadTheirRowsAndOrdersNameTheirShortKeys
          RecordTable(MTeamBattleLeague::SELECT_STMT, {"name"}, {{{"id", "1"}, {"rank", "1"}}})});
     EXPECT_EQ(U(MTeamBattleOrder::LoadFromPK(1)->get_DescriptionShort()), "order_Attack _short");
     EXPECT_EQ(U(MTeamBattleOrder::LoadFromPK(2)->get_DescriptionShort()), "_short");
+    // The rows are keyed by their tactics; an id beyond them passes through as its number.
+    EXPECT_EQ(MTeamBattleOrder::LoadFromPK(1)->get_Tactics(), Vantor::Menus::TeamBattle::BattleTactics::Attack);
+    EXPECT_EQ(MTeamBattleOrder::LoadFromPK(2)->get_Tactics(), Vantor::Menus::TeamBattle::BattleTactics::Guard);
+    EXPECT_EQ(int32_t(MTeamBattleOrder::LoadFromPK(5)->get_Tactics()), 5);
 
     MTeamBattle* rules = MTeamBattle::LoadFromPK(1);
     ASSERT_NE(rules, nullptr);
