@@ -9,8 +9,8 @@
 #include "game/menus/character-theater/commands/TheaterEffect.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
-#include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/CharacterViews.h"
+#include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/SpecialEffectViews.h"
@@ -37,10 +37,10 @@
 
 namespace Vantor::Menus::CharacterTheater {
 
-using MorvaEngine::GameObject;
-using MorvaEngine::WaitForSeconds;
 using Model::Orvels::MCharacterTheater;
 using Model::Orvels::MCharacterVisual;
+using MorvaEngine::GameObject;
+using MorvaEngine::WaitForSeconds;
 
 CharacterTheaterController::CharacterTheaterController()
     : currentExecutionOrder(managed::New<OrderQueue>()),
@@ -49,7 +49,9 @@ CharacterTheaterController::CharacterTheaterController()
       textParamHooks(managed::New<TextParamHookMap>()),
       failedEffects(managed::New<System::Collections::Generic::Dictionary<System::String*, bool>>()) {}
 
-CharacterTheaterController::Resource* CharacterTheaterController::get_CurrentResource() { return currentResource.Get(); }
+CharacterTheaterController::Resource* CharacterTheaterController::get_CurrentResource() {
+    return currentResource.Get();
+}
 
 CharacterTheaterController* CharacterTheaterController::get_Playing() {
     CharacterTheaterController* player = playing.Get();
@@ -437,8 +439,7 @@ CharacterTheaterController::PathList* CharacterTheaterController::GetRequiredRaw
     };
     for (MCharacterTheater* row : *MCharacterTheater::LoadByTheaterId(theaterId)) {
         System::String* background = row->get_BackgroundRawImagePath();
-        if (background != nullptr && background->Length() > 0 && !paths->Contains(background))
-            paths->Add(background);
+        if (background != nullptr && background->Length() > 0 && !paths->Contains(background)) paths->Add(background);
         for (int32_t id : *row->get_WindowNarrators()) addId(id);
         for (Model::CharacterTheaterLooksModel* looks : *row->GetAllLooks())
             if (looks->get_HasVisualId()) addId(looks->get_VisualId());

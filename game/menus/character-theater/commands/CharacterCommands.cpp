@@ -52,9 +52,10 @@ managed::Enumerator CharacterAppearanceEffect::Execute(Resource* resource) {
             } else {
                 view->Highlight(looks->get_ForceHighlight());
                 view->set_PositionNumber(number);
-                const CharacterTheaterAppearanceType type = looks->get_Appearance() == CharacterTheaterAppearanceType::None
-                                                                ? CharacterTheaterAppearanceType::FadeIn
-                                                                : looks->get_Appearance();
+                const CharacterTheaterAppearanceType type =
+                    looks->get_Appearance() == CharacterTheaterAppearanceType::None
+                        ? CharacterTheaterAppearanceType::FadeIn
+                        : looks->get_Appearance();
                 co_yield view->Appear(type, nullptr);
                 co_yield managed::New<MorvaEngine::WaitForSeconds>(0.2f);
             }

@@ -12,8 +12,8 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
 #include "platform/managed/corlib/TypeInfo.h"
-#include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 
 namespace Vantor::Menus::CharacterTheater {

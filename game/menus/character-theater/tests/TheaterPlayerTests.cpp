@@ -45,20 +45,6 @@ using Vantor::Model::Orvels::MCharacterTheater;
 using Vantor::Model::Orvels::MCharacterVisual;
 using namespace Vantor::Menus::CharacterTheater;
 
-MasterTable Theaters(const std::vector<Row>& rows) {
-    return masterdatatest::RecordTable(MCharacterTheater::SELECT_STMT,
-                                       {"background_resource_2d_id", "m_character_visual_id_window_narrator",
-                                        "window_text", "bgm_event_name", "se", "event_name"},
-                                       rows);
-}
-
-// Visuals without a 2-D resource: they preload at once and have no standing picture.
-MasterTable PlainVisuals(std::initializer_list<int> ids) {
-    std::vector<Row> rows;
-    for (int id : ids) rows.push_back({{"id", std::to_string(id)}, {"resource_2d_id", "0"}});
-    return masterdatatest::RecordTable(MCharacterVisual::SELECT_STMT, {"name", "resource_2d_id", "visual_size"}, rows);
-}
-
 Row TheaterRow(int id, int theater, const char* text = nullptr) {
     Row row{{"id", std::to_string(id)}, {"theater_id", std::to_string(theater)}, {"background_resource_2d_id", "0"}};
     if (text != nullptr) row["window_text"] = text;
@@ -130,7 +116,8 @@ TEST_F(TheaterPlayerTest, AwakeLoadsTheFivePanelsUnderTheUiRootHiddenAndTheFillL
     for (int32_t i = 0; i < 5; ++i) {
         UIPanel* panel = (*panels)[i];
         ASSERT_NE(panel, nullptr) << names[i];
-        EXPECT_EQ(U(panel->get_gameObject()->get_name()).rfind(names[i], 0), 0u) << U(panel->get_gameObject()->get_name());
+        EXPECT_EQ(U(panel->get_gameObject()->get_name()).rfind(names[i], 0), 0u)
+            << U(panel->get_gameObject()->get_name());
         EXPECT_EQ(panel->get_transform()->get_parent(), uiRoot_->get_transform());
         EXPECT_FALSE(panel->get_gameObject()->get_activeSelf());
     }
@@ -195,17 +182,17 @@ TEST_F(TheaterPlayerTest, GroupsRunAFrameApartInAscendingOrderAndAThrowingComman
     WriteMasterDatabase({Theaters({row}), PlainVisuals({})});
     CharacterTheaterController* player = MakePlayer();
     Journal journal;
-    player->RegisterEffectHook(
-        S("scene"), managed::NewDelegate<CharacterTheaterController::EffectHook>([&](MCharacterTheater*) {
-            auto* list = managed::New<CharacterTheaterController::EffectList>();
-            list->Add(managed::New<RecordingEffect>(&journal, "late", 150, 0, false));
-            list->Add(managed::New<RecordingEffect>(&journal, "early", 101, 0, false));
-            list->Add(managed::New<RecordingEffect>(&journal, "breaks", 101, 1, true));
-            list->Add(managed::New<RecordingEffect>(&journal, "sibling", 150, 2, false));
-            // Group 200 is the row's own tap wait; this one joins it.
-            list->Add(managed::New<RecordingEffect>(&journal, "with the tap", 200, 0, false));
-            return list;
-        }));
+    player->RegisterEffectHook(S("scene"),
+                               managed::NewDelegate<CharacterTheaterController::EffectHook>([&](MCharacterTheater*) {
+                                   auto* list = managed::New<CharacterTheaterController::EffectList>();
+                                   list->Add(managed::New<RecordingEffect>(&journal, "late", 150, 0, false));
+                                   list->Add(managed::New<RecordingEffect>(&journal, "early", 101, 0, false));
+                                   list->Add(managed::New<RecordingEffect>(&journal, "breaks", 101, 1, true));
+                                   list->Add(managed::New<RecordingEffect>(&journal, "sibling", 150, 2, false));
+                                   // Group 200 is the row's own tap wait; this one joins it.
+                                   list->Add(managed::New<RecordingEffect>(&journal, "with the tap", 200, 0, false));
+                                   return list;
+                               }));
     player->OnFinished = CountFinished();
     player->Play(8, false, false, nullptr);
     TakeEngineLog();
@@ -347,9 +334,9 @@ TEST_F(TheaterPlayerTest, RequiredPicturesAreTheBackgroundsThenEachVisualsPictur
     third["background_resource_2d_id"] = "2";
     std::vector<Row> visuals = {{{"id", "1001"}, {"resource_2d_id", "1001"}, {"has_smile_face", "1"}},
                                 {{"id", "1002"}, {"resource_2d_id", "1002"}}};
-    WriteMasterDatabase(
-        {Theaters({first, second, third}),
-         masterdatatest::RecordTable(MCharacterVisual::SELECT_STMT, {"name", "resource_2d_id", "visual_size"}, visuals)});
+    WriteMasterDatabase({Theaters({first, second, third}),
+                         masterdatatest::RecordTable(MCharacterVisual::SELECT_STMT,
+                                                     {"name", "resource_2d_id", "visual_size"}, visuals)});
     std::vector<std::string> paths;
     for (System::String* path : *CharacterTheaterController::GetRequiredRawImagePaths(7)) paths.push_back(U(path));
     EXPECT_EQ(paths, (std::vector<std::string>{"Background/CharacterTheater/5", "Characters/1001/stand",

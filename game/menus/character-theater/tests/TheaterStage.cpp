@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "game/common/SeEvent.h"
+#include "game/common/SoundManager.h"
+#include "game/masterdata/records/MCharacterTheater.h"
+#include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
@@ -59,6 +63,24 @@ GameObject* PanelPrefab(const char* name, int32_t depth) {
 }
 
 }  // namespace
+
+SampleData::MasterTable Theaters(const std::vector<masterdatatest::RecordRow>& rows) {
+    return masterdatatest::RecordTable(Vantor::Model::Orvels::MCharacterTheater::SELECT_STMT,
+                                       {"background_resource_2d_id", "m_character_visual_id_window_narrator",
+                                        "window_text", "bgm_event_name", "se", "event_name"},
+                                       rows);
+}
+
+SampleData::MasterTable PlainVisuals(std::initializer_list<int> ids) {
+    std::vector<masterdatatest::RecordRow> rows;
+    for (int id : ids) rows.push_back({{"id", std::to_string(id)}, {"resource_2d_id", "0"}, {"visual_size", "M1"}});
+    return masterdatatest::RecordTable(Vantor::Model::Orvels::MCharacterVisual::SELECT_STMT,
+                                       {"name", "resource_2d_id", "visual_size"}, rows);
+}
+
+std::string EventOf(Vantor::Common::SeEvent effect) {
+    return gametest::U(Vantor::Common::SoundManager::GetSeEventName(effect));
+}
 
 void TheaterStageTest::SetUp() {
     TheaterTest::SetUp();
@@ -141,7 +163,8 @@ void TheaterStageTest::ServeStage() {
     GameObject* talkObject = Child("TalkWindow", windowPanel);
     Sized<UIWidget>(talkObject, 1000, 200);
     talkObject->AddComponent<FadableView>();
-    auto* arrow = Sized<UISprite>(Child("Arrow", talkObject), 20, 20)->get_gameObject()->AddComponent<NextPageButtonView>();
+    auto* arrow =
+        Sized<UISprite>(Child("Arrow", talkObject), 20, 20)->get_gameObject()->AddComponent<NextPageButtonView>();
     GameObject* talkRing = Child("Ring", talkObject);
     auto* talkEnd = talkRing->AddComponent<EndPageButtonView>();
     talkEnd->outer = Sized<UISprite>(Child("Outer", talkRing), 40, 40);

@@ -34,8 +34,11 @@ void TheaterTest::SetUp() {
     bank.name = "SE_STORY";
     auto* map = managed::New<SoundManager::SoundBankInfoMap>();
     std::vector<System::String*> events;
-    for (SeEvent effect : {SeEvent::StoryTap, SeEvent::Skip, SeEvent::PromotionRankUp, SeEvent::PromotionStarHigh,
-                           SeEvent::PromotionStarMiddle, SeEvent::SceneKakusei})
+    for (SeEvent effect :
+         {SeEvent::StoryTap, SeEvent::Skip, SeEvent::PromotionRankUp, SeEvent::PromotionStarHigh,
+          SeEvent::PromotionStarMiddle, SeEvent::SceneKakusei, SeEvent::EmoBikkuri, SeEvent::EmoJoyStar,
+          SeEvent::EmoAngry, SeEvent::EmoSweat, SeEvent::EmoTrouble, SeEvent::EmoQuestion, SeEvent::EmoQuestion2,
+          SeEvent::EmoFun, SeEvent::EmoShock, SeEvent::ScenePunch, SeEvent::StarLong})
         events.push_back(SoundManager::GetSeEventName(effect));
     for (const char* name : {kTestSe, kTestBgm}) events.push_back(S(name));
     for (System::String* event : events) {

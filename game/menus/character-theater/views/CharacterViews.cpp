@@ -34,16 +34,16 @@
 
 namespace Vantor::Menus::CharacterTheater {
 
+using Model::CharacterFaceType;
+using Model::TheaterPosition;
+using Model::Orvels::MCharacterVisual;
+using Model::Orvels::VisualSizeType;
 using MorvaEngine::Color;
 using MorvaEngine::GameObject;
 using MorvaEngine::Transform;
 using MorvaEngine::Vector3;
 using MorvaEngine::WaitForEndOfFrame;
 using MorvaEngine::WaitForSeconds;
-using Model::CharacterFaceType;
-using Model::TheaterPosition;
-using Model::Orvels::MCharacterVisual;
-using Model::Orvels::VisualSizeType;
 
 namespace {
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -89,9 +89,7 @@ void CharacterSlidableView::Launch(float from, float to, EaseType easeType, floa
                                                 "OnUpdated", "oncomplete", "OnCompleted", "oncompleteparams", hide));
 }
 
-MorvaEngine::Coroutine* CharacterSlidableView::SlideTo(int32_t to) {
-    return SlideTo(to, EaseType::easeOutExpo, 0.3f);
-}
+MorvaEngine::Coroutine* CharacterSlidableView::SlideTo(int32_t to) { return SlideTo(to, EaseType::easeOutExpo, 0.3f); }
 MorvaEngine::Coroutine* CharacterSlidableView::SlideTo(int32_t to, EaseType easeType, float time) {
     return StartCoroutine(SlideToImpl(to, easeType, time));
 }
@@ -282,10 +280,10 @@ void CharacterPOVView::Resize() {
 
 void CharacterPOVView::Launch(const char* onUpdate, System::Action* callback, float from, float to, float time) {
     if (callback == nullptr) callback = SharedNoOpCallback();
-    TweenKit::Tween::ValueTo(get_gameObject(),
-                             TweenKit::MakeHash("from", from, "to", to, "time", time, "onupdate", onUpdate,
-                                                "oncomplete", "OnCompleted", "oncompleteparams",
-                                                static_cast<System::Object*>(callback)));
+    TweenKit::Tween::ValueTo(
+        get_gameObject(),
+        TweenKit::MakeHash("from", from, "to", to, "time", time, "onupdate", onUpdate, "oncomplete", "OnCompleted",
+                           "oncompleteparams", static_cast<System::Object*>(callback)));
 }
 
 MorvaEngine::Coroutine* CharacterPOVView::AlphaAnimation(System::Action* callback, float from, float to, float time) {
@@ -369,11 +367,11 @@ void CharacterPositionView::SetFace(CharacterFaceType face) {
 
 void CharacterPositionView::SetEmotion(EmotionIcon icon) {
     if (currentVisual == nullptr || !currentVisual->get_HasResource2DId()) return;
-    static constexpr Common::SeEvent kSounds[] = {
-        Common::SeEvent::None,        Common::SeEvent::EmoBikkuri,  Common::SeEvent::EmoJoyStar,
-        Common::SeEvent::EmoAngry,    Common::SeEvent::EmoSweat,    Common::SeEvent::EmoTrouble,
-        Common::SeEvent::EmoQuestion, Common::SeEvent::EmoQuestion2, Common::SeEvent::EmoFun,
-        Common::SeEvent::EmoShock};
+    static constexpr Common::SeEvent kSounds[] = {Common::SeEvent::None,        Common::SeEvent::EmoBikkuri,
+                                                  Common::SeEvent::EmoJoyStar,  Common::SeEvent::EmoAngry,
+                                                  Common::SeEvent::EmoSweat,    Common::SeEvent::EmoTrouble,
+                                                  Common::SeEvent::EmoQuestion, Common::SeEvent::EmoQuestion2,
+                                                  Common::SeEvent::EmoFun,      Common::SeEvent::EmoShock};
     const auto index = static_cast<size_t>(icon);
     if (icon != EmotionIcon::Default && icon != emotion->get_CurrentIcon() && index < std::size(kSounds))
         Common::SoundManager::get_Instance()->PlaySe(kSounds[index], nullptr);
@@ -577,11 +575,11 @@ MorvaEngine::Coroutine* CharacterPositionView::ShakeHorizontalAndVertical() {
 
 void CharacterPositionView::Bounce(System::Action* callback) {
     if (callback == nullptr) callback = SharedNoOpCallback();
-    TweenKit::Tween::ValueTo(get_gameObject(),
-                             TweenKit::MakeHash("from", 1.02f, "to", 1.0f, "time", 0.3f, "easetype",
-                                                TweenKit::EaseType::linear, "onupdate", "OnUpdatedBouncing",
-                                                "oncomplete", "OnCompletedBouncing", "oncompleteparams",
-                                                static_cast<System::Object*>(callback)));
+    TweenKit::Tween::ValueTo(
+        get_gameObject(),
+        TweenKit::MakeHash("from", 1.02f, "to", 1.0f, "time", 0.3f, "easetype", TweenKit::EaseType::linear, "onupdate",
+                           "OnUpdatedBouncing", "oncomplete", "OnCompletedBouncing", "oncompleteparams",
+                           static_cast<System::Object*>(callback)));
 }
 
 void CharacterPositionView::OnUpdatedBouncing(float value) {
@@ -622,7 +620,8 @@ void CharacterPositionContainerView::Initialize() {
     for (TheaterPosition position : kPositions) {
         System::String* name = PositionName(position);
         CharacterPositionView* old = nullptr;
-        if (views->TryGetValue(name, &old) && managed::IsAlive(old)) MorvaEngine::Object::Destroy(old->get_gameObject());
+        if (views->TryGetValue(name, &old) && managed::IsAlive(old))
+            MorvaEngine::Object::Destroy(old->get_gameObject());
         views->set_Item(name, CreateView(position));
     }
 }
