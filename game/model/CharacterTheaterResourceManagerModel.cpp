@@ -10,6 +10,7 @@
 #include "game/common/RenderComponents.h"
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MCharacterVisual.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/TheaterTypes.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
 #include "game/model/CharacterTheaterLooksModel.h"
@@ -47,15 +48,14 @@ System::String* TheaterEffectPath(int32_t value) {
 void Warn(const std::string& message) { MorvaEngine::Debug::LogWarning(System::String::New(message)); }
 }  // namespace
 
-CharacterTheaterResourceManagerModel::CharacterTheaterResourceManagerModel(System::Object* theater, int32_t theaterId)
+CharacterTheaterResourceManagerModel::CharacterTheaterResourceManagerModel(Controller* theater, int32_t theaterId)
     : CharacterTheaterResourceManagerModel(theater, [theaterId] {
           auto* ids = managed::New<IntList>();
           ids->Add(theaterId);
           return ids;
       }()) {}
 
-CharacterTheaterResourceManagerModel::CharacterTheaterResourceManagerModel(System::Object* theater,
-                                                                           IntList* theaterIds) {
+CharacterTheaterResourceManagerModel::CharacterTheaterResourceManagerModel(Controller* theater, IntList* theaterIds) {
     reservedTextureColor_ = managed::New<ColorMap>();
     reservedTextureColor_->Add(1, MorvaEngine::Color{0, 0, 0, 0});
     reservedTextureColor_->Add(2, MorvaEngine::Color{0, 0, 0, 1});

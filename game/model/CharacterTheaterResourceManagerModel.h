@@ -33,6 +33,7 @@ class MCharacterTheater;
 class MCharacterVisual;
 }  // namespace Vantor::Model::Orvels
 namespace Vantor::Menus::CharacterTheater {
+class CharacterTheaterController;
 enum class EmotionIcon : int32_t;
 enum class ConcentratedLineworkType : int32_t;
 }  // namespace Vantor::Menus::CharacterTheater
@@ -64,11 +65,12 @@ class CharacterTheaterResourceManagerModel : public System::Object {
     static constexpr int32_t ReservedTransparentBackgroundId = 1;
     static constexpr const char* EffectPathFormat = "Effects/Menus/CharacterTheater/UI_EMO_{0:D3}";
 
-    // The theater is the player that owns the model; it is kept as an object until the player's class exists.
-    CharacterTheaterResourceManagerModel(System::Object* theater, int32_t theaterId);
-    CharacterTheaterResourceManagerModel(System::Object* theater, IntList* theaterIds);
+    using Controller = Menus::CharacterTheater::CharacterTheaterController;
+    // The theater is the player that owns the model.
+    CharacterTheaterResourceManagerModel(Controller* theater, int32_t theaterId);
+    CharacterTheaterResourceManagerModel(Controller* theater, IntList* theaterIds);
 
-    System::Object* get_Theater() const { return theater_; }
+    Controller* get_Theater() const { return theater_; }
     TheaterList* get_CharacterTheaters() const { return characterTheaters_; }
     bool get_IsEnabledTextSpeed() const { return isEnabledTextSpeed_; }
     // A background load is in flight.
@@ -122,7 +124,7 @@ class CharacterTheaterResourceManagerModel : public System::Object {
     StateMap* cacheState_ = nullptr;
     ObjectMap* emotionCache_ = nullptr;
     ObjectMap* concentratedLinework_ = nullptr;
-    System::Object* theater_ = nullptr;
+    Controller* theater_ = nullptr;
     TheaterList* characterTheaters_ = nullptr;
     bool isEnabledTextSpeed_ = true;
 };
