@@ -4,6 +4,7 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackCoolTime.h"
 #include "game/battle/quest/AttackSoundManager.h"
+#include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
@@ -27,7 +28,9 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::UI::CharacterBuffer, Games::QuestBattle::UI::StateEffectSingle, battle::AttackCoolTime,
     Games::QuestBattle::AttackSoundManager, Games::QuestBattle::AnimationEventReceiver,
     Games::QuestBattle::Characters::ExAnimTimeShifter, Games::QuestBattle::Characters::FollowFriendInfo,
-    Games::QuestBattle::EffectLifeTime, battle::SoulpieceColor, battle::PresentBoxHelper, battle::SoulpieceHelper>;
+    Games::QuestBattle::EffectLifeTime, battle::SoulpieceColor, battle::PresentBoxHelper, battle::SoulpieceHelper,
+    battle::CharacterChangeCoolTime, battle::CoolTime, battle::ActionPolicy, battle::IntentionInfo,
+    battle::AttackActionIntentions>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace
