@@ -101,6 +101,7 @@ void StartWorld() {
         setup.assetClasses = true;  // text assets: the records' texts look in the local dictionaries
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         setup.privateApplicationFolder = true;  // "_master.db" is written by other targets running alongside
+        setup.standingClock = true;             // a player taken into the user state is stamped with the time
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         // The link record opens its Game Center id with the session key; the linking answer picks its
