@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "framework/accounts/AccountValues.h"
-#include "game/common/CommonPopup.h"
-#include "game/common/PlayerPrefsManager.h"
-#include "game/common/QuantityConfirmPopup.h"
 #include "framework/network/HTTPService.h"
 #include "framework/network/WWWWorker.h"
 #include "framework/network/WebClientWorker.h"
+#include "game/common/CommonPopup.h"
+#include "game/common/PlayerPrefsManager.h"
+#include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SimpleThread.h"
 #include "game/common/UI/FadeManager.h"
