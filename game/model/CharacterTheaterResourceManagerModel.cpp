@@ -13,6 +13,7 @@
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/TheaterTypes.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
+#include "game/menus/character-theater/views/CharacterViews.h"
 #include "game/model/CharacterTheaterLooksModel.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/core/ResourceManager.h"
@@ -386,6 +387,19 @@ void CharacterTheaterResourceManagerModel::RemoveStandingTextureCache(MCharacter
     standingTexCache_->Remove(path);
 }
 
+void CharacterTheaterResourceManagerModel::RemoveUnusedStandingTextureCache(
+    Menus::CharacterTheater::CharacterPositionContainerView* container) {
+    using Menus::CharacterTheater::CharacterPositionContainerView;
+    using Menus::CharacterTheater::CharacterPositionView;
+    if (container == nullptr) managed::ThrowNew<System::NullReferenceException>("container");
+    auto* used = managed::New<PathList>();
+    container->ForShown(
+        managed::NewDelegate<CharacterPositionContainerView::ViewAction>([used](CharacterPositionView* view) {
+            if (MCharacterVisual* visual = view->get_CurrentVisual()) used->Add(visual->get_StandRawImagePath());
+        }));
+    RemoveUnusedStandingTextureCache(used);
+}
+
 void CharacterTheaterResourceManagerModel::RemoveUnusedStandingTextureCache(PathList* used) {
     auto* keep = managed::New<PathSet>();
     if (used != nullptr)
@@ -446,6 +460,8 @@ MORVA_BIND(CharacterTheaterResourceManagerModel) {
     MORVA_METHOD(CacheResources).Params("onCompleted");
     MORVA_METHOD(CacheStandingTexture).Params("theater, callback");
     MORVA_METHOD(RemoveStandingTextureCache).Params("visual");
+    MORVA_OVERLOAD(RemoveUnusedStandingTextureCache, (void(Menus::CharacterTheater::CharacterPositionContainerView*)))
+        .Params("container");
     MORVA_METHOD(OnStartedTheater).Params("theater");
     MORVA_METHOD(OnProgress).Params("theater, order");
     MORVA_METHOD(UnLoadAllTexture);

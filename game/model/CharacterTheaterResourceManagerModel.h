@@ -34,6 +34,7 @@ class MCharacterVisual;
 }  // namespace Vantor::Model::Orvels
 namespace Vantor::Menus::CharacterTheater {
 class CharacterTheaterController;
+class CharacterPositionContainerView;
 enum class EmotionIcon : int32_t;
 enum class ConcentratedLineworkType : int32_t;
 }  // namespace Vantor::Menus::CharacterTheater
@@ -93,7 +94,10 @@ class CharacterTheaterResourceManagerModel : public System::Object {
     // The standing pictures of the row's appearing characters not cached yet, one load per path.
     void CacheStandingTexture(Orvels::MCharacterTheater* theater, System::Action* callback);
     void RemoveStandingTextureCache(Orvels::MCharacterVisual* visual);
-    // Drops the standing pictures of every path not in `used` (the paths the shown slots still show).
+    // Drops the standing pictures no shown slot of the container shows (a slot without a visual shows none); a
+    // null container is a NullReferenceException.
+    void RemoveUnusedStandingTextureCache(Menus::CharacterTheater::CharacterPositionContainerView* container);
+    // Drops the standing pictures of every path not in `used`.
     void RemoveUnusedStandingTextureCache(System::Collections::Generic::List<System::String*>* used);
     // The next dynamic row's background starts loading while this row plays.
     void OnStartedTheater(Orvels::MCharacterTheater* theater);

@@ -29,12 +29,7 @@ managed::Enumerator StandingTextureDynamicLoadEffect::Execute(Resource* resource
 managed::Enumerator StandingTextureDisposeEffect::Execute(Resource* resource) {
     isExecuting = true;
     // What a shown slot still shows stays; every other standing picture goes.
-    auto* used = managed::New<System::Collections::Generic::List<System::String*>>();
-    for (CharacterPositionView* view : *CharacterPositionContainerView::get_Instance()->get_Positions()) {
-        if (!managed::IsAlive(view) || !view->get_IsShown() || view->get_CurrentVisual() == nullptr) continue;
-        used->Add(view->get_CurrentVisual()->get_StandRawImagePath());
-    }
-    resource->RemoveUnusedStandingTextureCache(used);
+    resource->RemoveUnusedStandingTextureCache(CharacterPositionContainerView::get_Instance());
     isCompleted = true;
     co_return;
 }
