@@ -665,6 +665,9 @@ vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_
 # The profile editors talk to the loopback game server in the request suites' world.
 if(TARGET VantorSocialScreensTests)
   target_sources(VantorSocialScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  # The friend sorters read the sample's character table.
+  target_compile_definitions(VantorSocialScreensTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
 # The player's suite plays rows from master databases made by the sample's master database writer.
 vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39}

@@ -1,0 +1,111 @@
+#pragma once
+// The friend screen's view: the widgets its layout assigns, the tab grids and scroll views the sorters
+// order, the friend count, the refuse-all button and request badge, the tab bar and the search input with
+// its checks. Its buttons forward to the friend command.
+#include <cstdint>
+
+#include "platform/managed/ManagedClass.h"
+#include "platform/managed/Ref.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace System {
+class String;
+namespace Collections::Generic {
+template <class T>
+class List;
+}
+}  // namespace System
+namespace MorvaEngine {
+class GameObject;
+class TextAsset;
+}  // namespace MorvaEngine
+namespace WhitelistCharacterMatcher {
+class VantorWhitelistCharacterMatcher;
+}
+namespace Vantor::Common {
+class ButtonController;
+namespace UI {
+class TabController;
+}
+}  // namespace Vantor::Common
+class UIGrid;
+class UIInput;
+class UILabel;
+class UIScrollView;
+class UIWidget;
+
+namespace Vantor::Menus::Friend {
+
+class FriendCommand;
+class FriendViewModel;
+
+class FriendView : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Menus.Friend", FriendView, MorvaEngine::MonoBehaviour)
+  public:
+    static constexpr const char* FriendListItemPrefabPath = "Menus/Friend/FriendListItem";
+    static constexpr const char* DemandListItemPrefabPath = "Menus/Friend/DemandListItem";
+    static constexpr const char* SearchListItemPrefabPath = "Menus/Friend/SearchListItem";
+    static constexpr int32_t BadgeInitWidth = 40;
+    static constexpr int32_t BadgeLongWidth = 55;
+    // The refuse-all button shows from this many received requests on.
+    static constexpr int32_t RemoveAllDemandMinimum = 10;
+
+    managed::Ptr<FriendCommand> command;
+    managed::Ptr<FriendViewModel> viewModel;
+    managed::Ref<MorvaEngine::GameObject> containerFriend;
+    managed::Ref<MorvaEngine::GameObject> containerSNS;
+    managed::Ref<MorvaEngine::GameObject> containerDemand;
+    managed::Ref<UIGrid> gridFriend;
+    managed::Ref<UIGrid> gridSNS;
+    managed::Ref<UIGrid> gridDemand;
+    managed::Ref<UIGrid> gridSearch;
+    managed::Ref<UIScrollView> scrollFriend;
+    managed::Ref<UIScrollView> scrollSNS;
+    managed::Ref<UIScrollView> scrollDemand;
+    managed::Ref<UIScrollView> scrollSearch;
+    managed::Ref<UILabel> friendCount;
+    managed::Ref<MorvaEngine::GameObject> noFriendsMessage;
+    managed::Ref<MorvaEngine::GameObject> snsInviteMessage;
+    managed::Ref<MorvaEngine::GameObject> noSnsFriendMessage;
+    managed::Ref<MorvaEngine::GameObject> noDemandMessage;
+    managed::Ref<MorvaEngine::GameObject> noSearchMessage;
+    managed::Ref<MorvaEngine::GameObject> noFriendsObj;
+    managed::Ref<MorvaEngine::GameObject> noSnsFriendObj;
+    managed::Ref<MorvaEngine::GameObject> noDemandObj;
+    managed::Ref<Common::ButtonController> demandDeleteButton;
+    managed::Ref<UILabel> userIdLabel;
+    managed::Ref<UILabel> sortLabel;
+    managed::Ref<UIInput> searchParam;
+    managed::Ref<MorvaEngine::TextAsset> characterFileterSource;
+    managed::Ref<UIWidget> isNewBadge;
+    managed::Ref<UILabel> isNewDemandCount;
+    managed::Ref<Common::UI::TabController> tab;
+    managed::Ptr<WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher> matcher;
+
+    // The four grids and scroll views in tab order.
+    System::Collections::Generic::List<UIGrid*>* GetGridList();
+    System::Collections::Generic::List<UIScrollView*>* GetScrollViewList();
+
+    void OnChangeFriendCount(int32_t count);
+    void OnChangeSort(System::String* text);
+    void OnChangeTab(int32_t index);
+    void OnClickTab() {}
+    void OnClickSortButton();
+    void OnClickLinkSNS();
+    void OnClickInvite();
+    void OnClickRemoveAllButton();
+    void OnClickSimpleSearchButton();
+    void OnClickSearchByNameButton();
+    void OnClickSearchByIdButton();
+    void OnInputChange();
+    void DisplayDeleteButton();
+    void UpdateDemandCount(int32_t count);
+
+    // The typed id without its blanks, when it is a whole number of 64 bits; null otherwise.
+    static System::String* SearchIdFromInput(System::String* typed);
+
+  private:
+    System::String* SearchText();
+};
+
+}  // namespace Vantor::Menus::Friend
