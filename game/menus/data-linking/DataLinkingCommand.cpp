@@ -324,7 +324,7 @@ void FacebookDataLinkingCommand::Authenticate(System::Action* onSuccess, AuthErr
 void FacebookDataLinkingCommand::Link(LinkSuccess* onSuccess, LinkError* onError) {
     logger->Debug(MORVA_LITERAL("link"));
     managed::New<DataLinkingApi>()->LinkWithFacebook(facebook->get_Id(), facebook->get_AccessToken(), onSuccess,
-                                                      onError);
+                                                     onError);
     UploadFriends();
 }
 
@@ -333,15 +333,15 @@ void FacebookDataLinkingCommand::UploadFriends() {
     parameters->set_Item(MORVA_LITERAL("limit"), managed::Box<int32_t>(50));
     parameters->set_Item(MORVA_LITERAL("fields"), MORVA_LITERAL("picture.redirect(false),name"));
     facebook->GetFacebookFriends(
-        parameters, managed::NewDelegate<Common::FacebookApiCommand::FriendsCompletion>(
-                        [](String* error, System::Object* result) {
-                            if (error != nullptr) return;
-                            auto* friends = managed::As<Model::FacebookApiFriendsResult*>(result);
-                            if (friends == nullptr) return;
-                            managed::New<Common::Api::FacebookApi>()->UpdateFacebookFriends(
-                                managed::NewDelegate<Pinwale::Action<String*>>([](String*) {}),
-                                managed::New<Model::UpdateFacebookFriendsRequest>(friends));
-                        }));
+        parameters,
+        managed::NewDelegate<Common::FacebookApiCommand::FriendsCompletion>([](String* error, System::Object* result) {
+            if (error != nullptr) return;
+            auto* friends = managed::As<Model::FacebookApiFriendsResult*>(result);
+            if (friends == nullptr) return;
+            managed::New<Common::Api::FacebookApi>()->UpdateFacebookFriends(
+                managed::NewDelegate<Pinwale::Action<String*>>([](String*) {}),
+                managed::New<Model::UpdateFacebookFriendsRequest>(friends));
+        }));
 }
 
 void FacebookDataLinkingCommand::Transfer(Model::PlayerModel* deletePlayer, LinkSuccess* onSuccess,
@@ -351,8 +351,8 @@ void FacebookDataLinkingCommand::Transfer(Model::PlayerModel* deletePlayer, Link
         Common::GameAccountManager::UpdateGameServiceState(false);
         if (onSuccess != nullptr) onSuccess->Invoke(response);
     });
-    managed::New<DataLinkingApi>()->TransferWithFacebook(facebook->get_Id(), facebook->get_AccessToken(), done,
-                                                          onError, deletePlayer);
+    managed::New<DataLinkingApi>()->TransferWithFacebook(facebook->get_Id(), facebook->get_AccessToken(), done, onError,
+                                                         deletePlayer);
 }
 
 void FacebookDataLinkingCommand::Unlink(LinkSuccess* onSuccess, LinkError* onError) {
@@ -393,8 +393,7 @@ void DummyDataLinkingCommand::Link(LinkSuccess* onSuccess, LinkError* onError) {
     managed::New<DataLinkingApi>()->LinkWithGooglePlayGameServices(id, pass, onSuccess, onError);
 }
 
-void DummyDataLinkingCommand::Transfer(Model::PlayerModel* deletePlayer, LinkSuccess* onSuccess,
-                                       LinkError* onError) {
+void DummyDataLinkingCommand::Transfer(Model::PlayerModel* deletePlayer, LinkSuccess* onSuccess, LinkError* onError) {
     managed::New<DataLinkingApi>()->TransferWithGooglePlayGameServices(id, pass, onSuccess, onError, deletePlayer);
 }
 
@@ -613,13 +612,13 @@ MORVA_BIND(IPlatformDataLinkingCommand) {
     MORVA_METHOD(UpdateLogInState).Params("signedIn");
 }
 
-#define MORVA_PLATFORM_COMMAND_METHODS()                                                  \
-    b.Interface<IPlatformDataLinkingCommand>();                                           \
-    MORVA_METHOD(IsSignedIn, managed::kVirtualMethod);                                    \
-    MORVA_METHOD(Authenticate, managed::kVirtualMethod).Params("onSuccess, onError");     \
-    MORVA_METHOD(Link, managed::kVirtualMethod).Params("onSuccess, onError");             \
+#define MORVA_PLATFORM_COMMAND_METHODS()                                                        \
+    b.Interface<IPlatformDataLinkingCommand>();                                                 \
+    MORVA_METHOD(IsSignedIn, managed::kVirtualMethod);                                          \
+    MORVA_METHOD(Authenticate, managed::kVirtualMethod).Params("onSuccess, onError");           \
+    MORVA_METHOD(Link, managed::kVirtualMethod).Params("onSuccess, onError");                   \
     MORVA_METHOD(Transfer, managed::kVirtualMethod).Params("deletePlayer, onSuccess, onError"); \
-    MORVA_METHOD(Unlink, managed::kVirtualMethod).Params("onSuccess, onError");           \
+    MORVA_METHOD(Unlink, managed::kVirtualMethod).Params("onSuccess, onError");                 \
     MORVA_METHOD(UpdateLogInState, managed::kVirtualMethod).Params("signedIn")
 
 MORVA_BIND(GameCenterDataLinkingCommand) {

@@ -61,8 +61,8 @@ class DataLinkingCommandTest : public apitest::ApiWorldTest {
     void SetUp() override {
         ApiWorldTest::SetUp();
         AddTextResources({{"Default/I18n/datalink", KeysAsTexts()}});
-        User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(managed::New<Vantor::Common::Api::JsonReader>(
-            S(R"({"id":7,"name":"Abc","gold":1234567,"coin":300})"))));
+        User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(
+            managed::New<Vantor::Common::Api::JsonReader>(S(R"({"id":7,"name":"Abc","gold":1234567,"coin":300})"))));
         User::set_DataLink(nullptr);
         ios::ResetGameCenter();
         ios::SetGameCenterAvailable(true);
@@ -110,9 +110,10 @@ class DataLinkingCommandTest : public apitest::ApiWorldTest {
         std::vector<bool> successes, failures;
     };
     static void Link(DataLinkingCommand* command, Activation& outcome) {
-        command->Link(
-            managed::NewDelegate<ActivateCallback>([&outcome](bool transfer) { outcome.successes.push_back(transfer); }),
-            managed::NewDelegate<ActivateCallback>([&outcome](bool transfer) { outcome.failures.push_back(transfer); }));
+        command->Link(managed::NewDelegate<ActivateCallback>(
+                          [&outcome](bool transfer) { outcome.successes.push_back(transfer); }),
+                      managed::NewDelegate<ActivateCallback>(
+                          [&outcome](bool transfer) { outcome.failures.push_back(transfer); }));
     }
     void AnswerLink(const std::string& destinationUsers) {
         Server().Answer("data_linking/link_with_google_play_game_services",
@@ -184,8 +185,9 @@ TEST_F(DataLinkingCommandTest, TransfersSendTheDeleteFieldsOnlyWhenAskedAndResta
         Pump([&] { return command->get_LinkResponse() != nullptr; });
         command->get_LinkResponse()->set_DeleteCurrentUser(deleteCurrent);
         command->ReconfirmTransfer();
-        EXPECT_EQ(SceneManager::get_Instance()->GetParameter(Scenes::DataLinkingReconfirmPopup)->Get<System::Object*>(
-                      "command"),
+        EXPECT_EQ(SceneManager::get_Instance()
+                      ->GetParameter(Scenes::DataLinkingReconfirmPopup)
+                      ->Get<System::Object*>("command"),
                   static_cast<System::Object*>(command));
         Server().Answer("data_linking/transfer_with_google_play_game_services",
                         gameapitest::SignedBody(R"({"updated":true})"));
@@ -208,8 +210,8 @@ TEST_F(DataLinkingCommandTest, TransfersSendTheDeleteFieldsOnlyWhenAskedAndResta
         EXPECT_EQ(outcome.successes, std::vector<bool>{true});
         EXPECT_EQ(User::get_Player(), nullptr);  // the user's data is cleared before the intro
         EXPECT_TRUE(LevelRequested("Intro"));
-        User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(managed::New<Vantor::Common::Api::JsonReader>(
-            S(R"({"id":7,"name":"Abc","gold":1234567,"coin":300})"))));
+        User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(
+            managed::New<Vantor::Common::Api::JsonReader>(S(R"({"id":7,"name":"Abc","gold":1234567,"coin":300})"))));
     }
 }
 
@@ -370,7 +372,8 @@ TEST_F(DataLinkingCommandTest, TheSocialNetworkLinksThenUploadsItsFriends) {
     EXPECT_EQ(graph[0].path, "me/friends");
     EXPECT_EQ(graph[0].parameters,
               (ios::social::GraphParameters{{"limit", "50"}, {"fields", "picture.redirect(false),name"}}));
-    ASSERT_TRUE(ios::social::AnswerGraph(R"({"data":[{"name":"Mira","id":"fb-9","picture":{"data":{"url":"https://p/9"}}}]})"));
+    ASSERT_TRUE(
+        ios::social::AnswerGraph(R"({"data":[{"name":"Mira","id":"fb-9","picture":{"data":{"url":"https://p/9"}}}]})"));
     Pump([&] { return Server().RequestCount("facebook/update_facebook_friends") == 1 && Popup().shown; });
     for (const auto& sent : Server().Requests()) {
         if (sent.raw.path == "/data_linking/link_with_facebook") {
@@ -430,10 +433,11 @@ TEST_F(DataLinkingCommandTest, GooglePlaysIdSetUpEndsAtOnce) {
 
 TEST_F(DataLinkingCommandTest, TheStubAndTheServiceNames) {
     // The maker's own account, and Google Play off Android: signed in at once, nothing asked.
-    for (DataLinkingServiceType type : {DataLinkingServiceType::VilkorId, DataLinkingServiceType::GooglePlayGameService}) {
+    for (DataLinkingServiceType type :
+         {DataLinkingServiceType::VilkorId, DataLinkingServiceType::GooglePlayGameService}) {
         int signedIn = 0, ready = 0;
-        auto* command = managed::New<DataLinkingCommand>(
-            type, managed::NewDelegate<System::Action>([&ready] { ++ready; }));
+        auto* command =
+            managed::New<DataLinkingCommand>(type, managed::NewDelegate<System::Action>([&ready] { ++ready; }));
         command->Initialize(managed::NewDelegate<System::Action>([&signedIn] { ++signedIn; }), nullptr);
         EXPECT_EQ(signedIn, 1);
         EXPECT_EQ(ready, type == DataLinkingServiceType::GooglePlayGameService ? 1 : 0);
@@ -443,11 +447,11 @@ TEST_F(DataLinkingCommandTest, TheStubAndTheServiceNames) {
         DataLinkingServiceType type;
         const char* name;
         const char* sprite;
-    } names[] = {{DataLinkingServiceType::GameCenter, "common_game_center", "ico_connect_apple"},
-                 {DataLinkingServiceType::GooglePlayGameService, "common_google_play_game_services",
-                  "ico_connect_google"},
-                 {DataLinkingServiceType::Facebook, "common_facebook", "ico_connect_facebook"},
-                 {DataLinkingServiceType::VilkorId, "common_vilkor_id", "ico_connect_vilkor"}};
+    } names[] = {
+        {DataLinkingServiceType::GameCenter, "common_game_center", "ico_connect_apple"},
+        {DataLinkingServiceType::GooglePlayGameService, "common_google_play_game_services", "ico_connect_google"},
+        {DataLinkingServiceType::Facebook, "common_facebook", "ico_connect_facebook"},
+        {DataLinkingServiceType::VilkorId, "common_vilkor_id", "ico_connect_vilkor"}};
     for (const auto& n : names) {
         EXPECT_EQ(U(DataLinkingServiceTypeUtility::GetName(n.type)), n.name);
         EXPECT_EQ(U(DataLinkingServiceTypeUtility::GetSpriteName(n.type)), n.sprite);
