@@ -1,11 +1,13 @@
 #include "game/menus/login-bonus/LoginBonusMenuClasses.h"
 
+#include "game/menus/login-bonus/LoginBonusChecker.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
+using namespace Vantor::Menus::LoginBonus;
 // In registration order: a base before the classes that derive from it.
-using LoginBonusMenuClassesList = managed::ClassList<>;
+using LoginBonusMenuClassesList = managed::ClassList<LoginBonusChecker::BonusType, LoginBonusChecker, NewsChecker>;
 static_assert(LoginBonusMenuClassesList::kCount == LoginBonusMenuClasses::kClassCount,
               "LoginBonusMenuClasses.h counts the folder's list");
 }  // namespace
