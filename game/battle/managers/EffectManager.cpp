@@ -1,5 +1,6 @@
 #include "game/battle/managers/EffectManager.h"
 
+#include <cstring>
 #include <string>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
@@ -42,6 +43,14 @@ using Vantor::Common::GameConstant;
 managed::Ref<EffectManager> s_instance;
 
 System::String* S(const std::string& text) { return System::String::New(text); }
+
+// head + tail through one buffer (the temporary-string form trips a false bounds warning in g++ 12).
+System::String* Joined(const char* head, const char* tail) {
+    std::string text;
+    text.reserve(std::strlen(head) + std::strlen(tail));
+    text.append(head).append(tail);
+    return System::String::New(text);
+}
 
 // Every effect the manager loads is a battle effect released with the level.
 constexpr Pellings::CategoryEnum kCategory = Pellings::CategoryEnum::QuestEffect;
@@ -86,7 +95,7 @@ void AddHitGroup(EffectManager::StringList* list, int32_t times) {
 
 void AddBallGroup(EffectManager::StringList* list) {
     for (const char* name : {"FX_PBL_001_pfb", "FX_PBL_002", "FX_PBL_003", "FX_PBL_004"})
-        list->Add(S(std::string(kFxPbl) + name));
+        list->Add(Joined(kFxPbl, name));
 }
 
 bool ReadsUp(int32_t index, int32_t step) { return step == 0 ? index == 0 : index % step == 0; }
@@ -461,7 +470,7 @@ System::String* EffectManager::GetStatusEffectPath(StateEffectType type, bool is
         default:
             return S(abStatusFxPath);
     }
-    return S(std::string(abStatusFxPath) + name);
+    return Joined(abStatusFxPath, name);
 }
 
 MorvaEngine::GameObject* EffectManager::GetStatusEffectInstance(StateEffectType type, bool isRel) {
@@ -501,7 +510,7 @@ System::String* EffectManager::GetStatusEffectUiPath(StateEffectType type, bool 
         default:
             return nullptr;
     }
-    return S(Numbered((std::string(thumbnailStatusEffectPrefabPath) + "UI_QAT_").c_str(), first + (isLarge ? 6 : 0)));
+    return S(Numbered("Default/Prefabs/Effects/GUI/CorePart/UI_QAT_", first + (isLarge ? 6 : 0)));
 }
 
 MorvaEngine::GameObject* EffectManager::LoadStatusEffectUi(StateEffectType type, bool isLarge) {
