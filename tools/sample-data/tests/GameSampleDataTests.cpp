@@ -18,6 +18,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
@@ -32,6 +33,7 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Particles/ParticleSystemRenderer.h"
+#include "Runtime/Physics/Collider.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
 #include "Runtime/Shaders/assets/Material.h"
@@ -889,6 +891,29 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                 *reinterpret_cast<System::Object**>(reinterpret_cast<char*>(instance) + field->GetOffset());
             EXPECT_NE(value, nullptr) << name;
         }
+    }
+    // The warning's button starts as a warning that asks for agreement needs it until the box is ticked: no touch
+    // area, and the grey cover on.
+    {
+        auto child = [](Morva::GameObject* go, const char* name) -> Morva::GameObject* {
+            Morva::Transform* t = go->GetTransform();
+            for (int i = 0; i < t->GetChildCount(); ++i)
+                if (std::string(t->GetChild(i)->GetGameObjectPtr()->GetName()) == name)
+                    return t->GetChild(i)->GetGameObjectPtr();
+            return nullptr;
+        };
+        Morva::GameObject* container = child(roots.at("WarningPopup"), "Container");
+        ASSERT_NE(container, nullptr);
+        Morva::GameObject* ok = child(container, "Ok");
+        ASSERT_NE(ok, nullptr);
+        auto* touch = ok->QueryComponent<Morva::Collider>();
+        ASSERT_NE(touch, nullptr);
+        EXPECT_FALSE(touch->GetEnabled());
+        Morva::GameObject* cover = child(ok, "Disable");
+        ASSERT_NE(cover, nullptr);
+        auto* sprite = cover->QueryComponent<Morva::Behaviour>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_TRUE(sprite->GetEnabled());
     }
     // The banner's animator plays a controller whose clip ends with the event that shows the next banner.
     Morva::Animator* animator = banner->QueryComponent<Morva::Animator>();
