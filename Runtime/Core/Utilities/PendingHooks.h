@@ -161,9 +161,11 @@
       "the battle managers (VantorGame, game/battle: PlayablesManager, FogOverride, GameManager; W3-65; the HUD's "    \
       "AttackUI.GetCurrentExBombPosition, W3-66)")                                                                     \
     X(QuestHudUiCamera,                                                                                                \
-      "DamageUI.SetStatusByDetail: a number in one colour placed through the main camera and the "                     \
-      "HUD's UI camera",                                                                                               \
-      "game/battle/hud/DamageNumbers.cpp: DamageUI::SetStatusByDetail (reports once, shows nothing)",                  \
+      "the HUD's UI camera (UIController.CurrentUICamera): a plain number placed through it, gauges and the friend's " \
+      "name tag following their character on screen with the gauges' three-second auto-hide",                          \
+      "game/battle/hud/DamageNumbers.cpp: DamageUI::SetStatusByDetail (shows nothing); game/battle/hud/"               \
+      "StatusGauges.cpp: GaugeUI::BaseLateUpdate and FriendName::LateUpdate (a visible one reports once and stays "    \
+      "where it is)",                                                                                                  \
       "the battle HUD (VantorGame, game/battle/hud: UIController with its UI camera; W3-66)")                          \
     X(QuestTargetGuide,                                                                                                \
       "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
