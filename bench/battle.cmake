@@ -3,3 +3,8 @@
 morva_benchmark(BattleHitShapeBench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/battle/HitShapeBench.cpp
   LINKS VantorGame morva_scripting_setup)
+# Damage and hit-shape resolution per attacker-target pair: 1,000 pairs through the transforms, the managed
+# statuses and the attack record vs the same arithmetic on plain structs.
+morva_benchmark(BattleDamageBench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/battle/DamageBench.cpp
+  LINKS VantorGame morva_scripting_setup)
