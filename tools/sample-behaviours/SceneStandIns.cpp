@@ -28,6 +28,10 @@
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/store/MasterSqliteService.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/character-theater/views/BackgroundView.h"
+#include "game/menus/character-theater/views/TapDispatcherView.h"
+#include "game/menus/character-theater/views/WindowView.h"
 #include "game/model/CurrentQuest.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/TeamModel.h"
@@ -377,6 +381,42 @@ void MasterDataFirst::Start() {
         }));
 }
 
+// --- the theater's finger ----------------------------------------------------------------------------------------
+
+void TheaterTapper::Update() {
+    using Vantor::Menus::CharacterTheater::CharacterTheaterController;
+    CharacterTheaterController* player = CharacterTheaterController::get_Playing();
+    if (player == nullptr) return;
+    if (!watching_) {
+        watching_ = true;
+        System::Action* before = player->OnFinished;
+        player->OnFinished = managed::NewDelegate<System::Action>([before] {
+            MorvaEngine::Debug::Log(MORVA_LITERAL("Theater: finished"));
+            if (before != nullptr) before->Invoke();
+        });
+        MorvaEngine::Debug::Log(MORVA_LITERAL("Theater: playing"));
+    }
+    auto* window = Vantor::Menus::CharacterTheater::WindowView::get_Instance();
+    auto* system = Vantor::Menus::CharacterTheater::SystemWindowView::get_Instance();
+    auto* ring = Vantor::Menus::CharacterTheater::BackgroundView::get_Instance()->get_EndPageButton();
+    const bool waiting = (window != nullptr && window->get_IsWaitingTap()) ||
+                         (system != nullptr && system->get_IsShown() && !system->get_IsPushedNext()) ||
+                         (ring != nullptr && ring->inner->get_alpha() > 0.0f);
+    if (!waiting) {
+        waited_ = 0;
+        return;
+    }
+    if (++waited_ < interval) return;
+    waited_ = 0;
+    std::string shown =
+        window != nullptr && window->get_IsWaitingTap() ? window->displayLabel->get_text()->ToUTF8() : std::string();
+    for (char& c : shown)
+        if (c == '\n') c = ' ';
+    MorvaEngine::Debug::Log(
+        System::String::New("Theater: tap" + (shown.empty() ? std::string() : " after \"" + shown + "\"")));
+    Vantor::Menus::CharacterTheater::TapDispatcherView::get_Instance()->OnTapped();
+}
+
 // --- popup screens -------------------------------------------------------------------------------------------
 
 void StandInPopup::RegisteringTaskPhase() {
@@ -404,6 +444,11 @@ MORVA_BIND(StandInScene) {
     MORVA_METHOD(CountSetUpFrames, MethodAttr::Private);
 }
 
+MORVA_BIND(TheaterTapper) {
+    MORVA_FIELD(interval);
+    MORVA_METHOD(Update);
+}
+
 MORVA_BIND(MasterDataFirst) {
     MORVA_FIELD(waiting);
     MORVA_METHOD(Start);
@@ -420,7 +465,7 @@ MORVA_BIND(StandInPopup) {
 
 namespace Sample {
 namespace {
-using SceneStandInClassList = managed::ClassList<StandInScene, StandInPopup, MasterDataFirst>;
+using SceneStandInClassList = managed::ClassList<StandInScene, StandInPopup, MasterDataFirst, TheaterTapper>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

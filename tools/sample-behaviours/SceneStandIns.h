@@ -91,6 +91,20 @@ class MasterDataFirst : public MorvaEngine::MonoBehaviour {
     void Start();
 };
 
+// Sample.TheaterTapper stands in for the player's finger on the developers' theater level: while a theater plays
+// it taps the screen every `interval` frames once the talk window waits (or a text-less row shows its ring),
+// logging each page it taps away and the play's end.
+class TheaterTapper : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", TheaterTapper, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t interval = 30;  // serialized
+    void Update();
+
+  private:
+    int32_t waited_ = 0;
+    bool watching_ = false;
+};
+
 // The stand-ins' classes, registered with the sample scripts.
 void RegisterSceneStandInClasses();
 size_t SceneStandInClassCount();

@@ -730,7 +730,8 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     }
     sqlite3_finalize(statement);
     EXPECT_EQ(published,
-              (std::vector<std::string>{"SE_UI.bnk v1 flag 0", "bgm09_home.bnk v1 flag 1", "SE_UI.bnk v2 flag 0"}));
+              (std::vector<std::string>{"SE_THEATER.bnk v1 flag 0", "SE_UI.bnk v1 flag 0", "bgm09_home.bnk v1 flag 1",
+                                        "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
     sqlite3_close(db);
 
     // The text resources travel in mainData with the resource table's entries.
@@ -781,13 +782,25 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     EXPECT_NE(mainData.find("default/prefabs/common/mission"), std::string::npos);
     for (const char* path : {"common/warningpopup", "common/banpopup", "tutorial/menuguidearrow"})
         EXPECT_NE(mainData.find(std::string("default/prefabs/") + path), std::string::npos) << path;
+    for (const char* path : {"backgroundpanel", "characterpanel", "windowpanel", "fullscreeneffectpanel", "fillpanel",
+                             "characterpositionview"})
+        EXPECT_NE(mainData.find(std::string("default/prefabs/menus/charactertheater/") + path), std::string::npos)
+            << path;
     EXPECT_NE(mainData.find("resources.assets"), std::string::npos);
 
     SetBaseFolder(options.bundle + "/Data");
     CreatePathNamePersistentManager(2);
-    const std::set<std::string> wanted{
-        "CommonPopup", "QuantityConfirmPopup", "RewardGetPopup", "CommonThumbnail", "CharacterThumbnailSmall",
-        "Mission",     "WarningPopup",         "BanPopup",       "MenuGuideArrow"};
+    const std::set<std::string> wanted{"CommonPopup",
+                                       "QuantityConfirmPopup",
+                                       "RewardGetPopup",
+                                       "CommonThumbnail",
+                                       "CharacterThumbnailSmall",
+                                       "Mission",
+                                       "WarningPopup",
+                                       "BanPopup",
+                                       "MenuGuideArrow",
+                                       "CharacterPanel",
+                                       "CharacterPositionView"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
@@ -869,6 +882,8 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
          {"warningAgree", "messageLabel", "containerPanel", "middleBtn", "messageScroll"}},
         {"BanPopup", "BanPopupController", {"messageLabel", "containerPanel", "middleBtn", "messageScroll"}},
         {"MenuGuideArrow", "TweenPosition", {}},  // the tutorial sets its two points
+        {"CharacterPanel", "CharacterPositionContainerView", {"parentPanel"}},
+        {"CharacterPositionView", "CharacterPositionView", {"mainCharacterTexture", "faceTexture", "emotion"}},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);

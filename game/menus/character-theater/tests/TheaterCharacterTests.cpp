@@ -117,8 +117,9 @@ TEST_F(CharacterSlotTest, PositionNumbersPlaceTheSlotOnTwelveColumnsAndRefuseOth
         EXPECT_EQ(slot->get_PositionNumber(), 3);
     }
     // A slot never placed cannot be replaced: its number 0 is handed to the fresh view.
-    EXPECT_NE(masterdatatest::Thrown([&] { CharacterPositionContainerView::get_Instance()->Replace(TheaterPosition::Right); })
-                  .find("Invalid position number: 0"),
+    EXPECT_NE(masterdatatest::Thrown([&] {
+                  CharacterPositionContainerView::get_Instance()->Replace(TheaterPosition::Right);
+              }).find("Invalid position number: 0"),
               std::string::npos);
 }
 
@@ -201,10 +202,14 @@ TEST_F(CharacterSlotTest, EmotionPlacementFollowsTheSizeTypeAndTheIconsTable) {
         int32_t x, y;
         float rotation;
     } cases[] = {
-        {"M2", EmotionIcon::Star, 45, 166, 0},           {"M2", EmotionIcon::Excite, 0, 186, 0},
-        {"S", EmotionIcon::Exclamation, -40, 281, -15},  {"L1", EmotionIcon::Question, -39, 114, -15},
-        {"L2", EmotionIcon::Angry, -45, 90, 0},          {"M3", EmotionIcon::Ill, 75, 118, 0},
-        {"M1", EmotionIcon::Surprise, 35, 219, 0},       {"XL", EmotionIcon::Sweat, 35, 186, 0},
+        {"M2", EmotionIcon::Star, 45, 166, 0},
+        {"M2", EmotionIcon::Excite, 0, 186, 0},
+        {"S", EmotionIcon::Exclamation, -40, 281, -15},
+        {"L1", EmotionIcon::Question, -39, 114, -15},
+        {"L2", EmotionIcon::Angry, -45, 90, 0},
+        {"M3", EmotionIcon::Ill, 75, 118, 0},
+        {"M1", EmotionIcon::Surprise, 35, 219, 0},
+        {"XL", EmotionIcon::Sweat, 35, 186, 0},
         {"M1", EmotionIcon::ExclamationAndQuestion, -40, 234, -15},
     };
     for (const auto& c : cases) {

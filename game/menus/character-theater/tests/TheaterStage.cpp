@@ -141,7 +141,6 @@ void TheaterStageTest::ServeStage() {
     background->transparentEffect = Sized<UITexture>(Child("Tint", backgroundRoot), 1136, 640);
     GameObject* source = Child("PovSource", backgroundRoot);
     Sized<UITexture>(source, 1136, 640);
-    source->SetActive(false);
     background->povSource = source;
     GameObject* ring = Child("Ring", backgroundRoot);
     auto* end = ring->AddComponent<EndPageButtonView>();
