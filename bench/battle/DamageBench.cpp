@@ -158,9 +158,9 @@ void BM_PairsOnPlainStructs(benchmark::State& state) {
             const bool isCritical = random.Next() <= critical * comboFactor;
             const float element = isCritical ? 1.2f : 1.0f;
             const float factor = 0.95f + random.Next() * 0.1f;
-            const float v = 1.0f * (factor * (element * (w.attack.Magnification * ((std::ceil(p.attack) -
-                                                                                    std::ceil(p.defence)) +
-                                                                                   p.sp * 0.0f))));
+            const float v =
+                1.0f * (factor * (element * (w.attack.Magnification *
+                                             ((std::ceil(p.attack) - std::ceil(p.defence)) + p.sp * 0.0f))));
             const float damage = std::ceil(v);
             total += hit ? (damage < 1.0f ? 1 : int64_t(damage)) : 0;
         }
