@@ -1,6 +1,8 @@
 // Presents, missions and login bonuses: the icons a present shows, the strict reading of the present
 // list, the receive answers, the mission state's vibration flag and the login-bonus counters.
 #include <gtest/gtest.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <string>
 #include <utility>
@@ -19,6 +21,9 @@
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
+#include "tools/sample-server/PlayerJson.h"
+#include "tools/sample-server/PlayerStore.h"
+#include "tools/sample-server/handlers/Handlers.h"
 
 namespace presentmissiontest {
 namespace {
@@ -247,6 +252,54 @@ TEST_F(PresentAndMissionTest, TheMissionStateVibratesWhileARewardWaits) {
     EXPECT_EQ(U(periodProgress.Updated), "u");
     EXPECT_EQ(periodProgress.Created, nullptr);
     EXPECT_TRUE(state->get_IsVibration());
+}
+
+TEST_F(PresentAndMissionTest, TheSampleServersMissionAnswersReadAsTheClientReadsThem) {
+    namespace server = MorvaSampleServer;
+    auto state = [](const std::vector<server::MissionReward>& rewards) {
+        rapidjson::StringBuffer buffer;
+        server::JsonWriter json(buffer);
+        json.StartObject();
+        server::WriteMissionStateMembers(json, rewards, "2026-12-19 09:00:00");
+        json.EndObject();
+        return MissionResponse::CreateFromJson(Reader(buffer.GetString()));
+    };
+    MissionResponse* waiting = state({{7, "free", 2, "", false}, {8, "period", 1, "2026-12-19", true}});
+    EXPECT_TRUE(waiting->get_IsVibration());
+    ASSERT_EQ(waiting->get_MissionFreeInfoList()->Count(), 1);
+    const auto party = (*waiting->get_MissionFreeInfoList())[0];
+    EXPECT_EQ(party.MissionFreeId, 2);
+    EXPECT_EQ(party.RewardId, 7);  // what the receive sends back
+    EXPECT_FALSE(party.IsReceive);
+    ASSERT_EQ(waiting->get_MissionPeriodInfoList()->Count(), 1);
+    const auto login = (*waiting->get_MissionPeriodInfoList())[0];
+    EXPECT_EQ(login.MissionPeriodId, 1);
+    EXPECT_TRUE(login.IsReceive);
+    EXPECT_EQ(U(login.Created), "2026-12-19 00:00:00");
+    EXPECT_EQ(U(login.Expired), "2026-12-19 23:59:59");
+    ASSERT_EQ(waiting->get_MissionFreeProgressInfoList()->Count(), 3);
+    EXPECT_EQ(U((*waiting->get_MissionFreeProgressInfoList())[2].Type), "total_destroy_enemy");
+    ASSERT_EQ(waiting->get_MissionPeriodProgressInfoList()->Count(), 4);
+    EXPECT_EQ((*waiting->get_MissionPeriodProgressInfoList())[3].MissionPeriodId, 4);
+    EXPECT_FALSE(state({{7, "free", 2, "", true}})->get_IsVibration());
+    EXPECT_FALSE(state({})->get_IsVibration());
+
+    rapidjson::StringBuffer buffer;
+    server::JsonWriter json(buffer);
+    json.StartObject();
+    json.Key("received_id");
+    json.Int(7);
+    server::WritePlayerMember(json, server::MakeStartingPlayer(7, "Mira", server::AccountKind::Ready));
+    server::WriteMissionContentsMember(json, {{1001, 10003}});
+    json.EndObject();
+    MissionReceiveResponse* received = MissionApi::ParseReceive(Reader(buffer.GetString()));
+    EXPECT_EQ(received->ReceivedId, 7);
+    EXPECT_FALSE(received->get_IsOverflow());
+    ASSERT_EQ(received->get_ReceiveItems()->Count(), 1);
+    ReceiveItemModel* kai = (*received->get_ReceiveItems())[0];
+    EXPECT_EQ(kai->get_ContentType(), RewardContentType::Character);
+    EXPECT_EQ(kai->get_ContentId(), 10003);
+    EXPECT_EQ(kai->get_Amount(), 1);
 }
 
 TEST_F(PresentAndMissionTest, LoginBonusCountersConvertAndDefaultToZero) {

@@ -308,6 +308,29 @@ std::optional<int32_t> GoldPackQuantity(std::string_view productId) {
     return pack != nullptr ? std::optional<int32_t>(pack->gold) : std::nullopt;
 }
 
+void WriteMissionStateMembers(JsonWriter& json, const std::vector<MissionReward>& rewards, const std::string& now) {
+    WriteMissionRewards(json, "mission_free", "m_mission_free_id", rewards, "free");
+    WriteMissionRewards(json, "mission_period", "m_mission_period_id", rewards, "period");
+    WriteMissionProgress(json, "mission_free_progress", "m_mission_free_id", kFreeMissions, now);
+    WriteMissionProgress(json, "mission_period_progress", "m_mission_period_id", kPeriodMissions, now);
+}
+
+void WriteMissionContentsMember(JsonWriter& json, const std::vector<DrawnCharacter>& granted) {
+    json.Key("contents");
+    json.StartArray();
+    for (const DrawnCharacter& character : granted) {
+        json.StartObject();
+        json.Key("content_type");
+        json.String("character");
+        json.Key("content_id");
+        json.Int(character.masterId);
+        json.Key("content_amount");
+        json.Int(1);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 void HandleMissionGetAll(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     const int64_t playerId = EconomySignerId(request);
     const std::string now = DateTimeText(context.clock.Now());
@@ -315,11 +338,7 @@ void HandleMissionGetAll(const ApiRequest& request, ServerContext& context, ApiA
     // Missions cleared by now are told first, so the reward state below already lists them (the road's own
     // call after the handler then finds nothing new).
     WriteClearMissionsMember(json, context, playerId, context.clock.Now());
-    const std::vector<MissionReward> rewards = context.store.MissionRewards(playerId);
-    WriteMissionRewards(json, "mission_free", "m_mission_free_id", rewards, "free");
-    WriteMissionRewards(json, "mission_period", "m_mission_period_id", rewards, "period");
-    WriteMissionProgress(json, "mission_free_progress", "m_mission_free_id", kFreeMissions, now);
-    WriteMissionProgress(json, "mission_period_progress", "m_mission_period_id", kPeriodMissions, now);
+    WriteMissionStateMembers(json, context.store.MissionRewards(playerId), now);
 }
 
 void HandleGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
@@ -527,19 +546,7 @@ void HandleMissionReceive(const ApiRequest& request, ServerContext& context, Api
     WritePlayerMember(json, *player);
     WriteCharactersMember(json, CollectionOf(context.store, *player));
     WriteItemsMember(json, *player);
-    json.Key("contents");
-    json.StartArray();
-    for (const DrawnCharacter& character : granted) {
-        json.StartObject();
-        json.Key("content_type");
-        json.String("character");
-        json.Key("content_id");
-        json.Int(character.masterId);
-        json.Key("content_amount");
-        json.Int(1);
-        json.EndObject();
-    }
-    json.EndArray();
+    WriteMissionContentsMember(json, granted);
 }
 
 void HandleShopPurchase(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

@@ -10,6 +10,9 @@
 
 namespace MorvaSampleServer {
 
+struct DrawnCharacter;
+struct MissionReward;
+
 // PlayerAuthenticationHandlers.cpp: sign-up and login of the account scheme.
 void HandleRegister(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleLogin(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
@@ -103,6 +106,10 @@ void HandleUseCoinHistory(const ApiRequest& request, ServerContext& context, Api
 // A cleared mission's reward (the character of its row), once; shop products for gold; the sale of
 // characters; the Android store's payload before a purchase and its delivery after, credited once per order.
 void HandleMissionReceive(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// The mission state's four lists ("mission_free" and "mission_period" with the rewards' state, the two
+// progress lists), and a receive's "contents"; the client's suites read them back as the client does.
+void WriteMissionStateMembers(JsonWriter& json, const std::vector<MissionReward>& rewards, const std::string& now);
+void WriteMissionContentsMember(JsonWriter& json, const std::vector<DrawnCharacter>& granted);
 void HandleShopPurchase(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleResourceSell(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleGooglePlayPrePurchase(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
