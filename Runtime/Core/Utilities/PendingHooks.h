@@ -68,13 +68,6 @@
     X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",   \
       "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",             \
       "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                   \
-    X(LeagueSummaryState,                                                                                              \
-      "the league screens' state the menu header reads: the summary time and the current team-battle record's "        \
-      "daily free battle count",                                                                                       \
-      "game/common/menus/MenuHeaderController.cpp: BpProcess (reports once on a team-battle layout; the points "       \
-      "are left as shown) and "                                                                                        \
-      "DailyFreeBattleCount (no record: no overflow mark)",                                                            \
-      "the league state (VantorGame, game/menus/team-battle: TeamBattleCommon; W3-90)")                                \
     X(HeaderPurchaseViews,                                                                                             \
       "the purchase popups' views toggling their masks 0.1 s after the next purchase popup closes (time-buff item, "   \
       "coin and soul-ticket popup views stored under their class names)",                                              \

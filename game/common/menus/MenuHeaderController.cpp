@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/Ad.h"
+#include "game/common/AppTime.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SceneManager.h"
@@ -13,9 +13,11 @@
 #include "game/common/User.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/common/menus/OneLinerChatHandler.h"
+#include "game/masterdata/records/MTeamBattle.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatMessage.h"
+#include "game/menus/team-battle/TeamBattleCommon.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Array.h"
@@ -510,18 +512,32 @@ void MenuHeaderController::ApProcess() {
 }
 
 int32_t MenuHeaderController::DailyFreeBattleCount() {
-    // The current team-battle record comes with the league screens' state (pending-hook ledger:
-    // LeagueSummaryState); until then no record is known and no overflow is shown.
-    return INT32_MAX;
+    // The current team-battle record is the league's master row; without one no overflow is shown.
+    Model::Orvels::MTeamBattle* info = Menus::TeamBattle::TeamBattleCommon::get_BattleInfo();
+    return info != nullptr ? info->get_DailyFreeBattleCount() : INT32_MAX;
 }
 
 void MenuHeaderController::BpProcess() {
-    // The league's summary time and its current record come with the league screens' state; without
-    // them the points are left as shown (pending-hook ledger: LeagueSummaryState). Only the team-battle
-    // layouts show them, so only they report the wait.
-    if (currentScene == Scenes::TeamBattle || currentScene == Scenes::TeamBattleRanking ||
-        currentScene == Scenes::TeamBattlePrepare)
-        ReportPendingHook(PendingHook::LeagueSummaryState);
+    // Only the team-battle layouts show the points, so only they read the league's state.
+    if (currentScene != Scenes::TeamBattle && currentScene != Scenes::TeamBattleRanking &&
+        currentScene != Scenes::TeamBattlePrepare)
+        return;
+    if (Menus::TeamBattle::TeamBattleCommon::get_IsSummaryTime()) {
+        SetSummaryMode();
+        return;
+    }
+    if (bpCount > 0) return;
+    managed::corlib::TimeSpan remaining = bpNextRecover - Vantor::Common::AppTime::get_InGameTimeNow();
+    if (remaining < managed::corlib::TimeSpan()) {
+        // Without a league row there is nothing to refill from: the points stay as shown.
+        Model::Orvels::MTeamBattle* info = Menus::TeamBattle::TeamBattleCommon::get_BattleInfo();
+        if (info == nullptr) return;
+        bpCount = info->get_DailyFreeBattleCount();
+        bpNextRecover = managed::corlib::DateTimeOffset::MinValue();
+        remaining = managed::corlib::TimeSpan();
+    }
+    SetBpTime(remaining);
+    SetBp(bpCount, bpNextRecover);
 }
 
 void MenuHeaderController::SetBp(int32_t count, const DateTimeOffset& nextRecover) {

@@ -1,12 +1,15 @@
 #include "game/menus/team-battle/TeamBattleMenuClasses.h"
 
+#include "game/menus/team-battle/TeamBattleCommon.h"
+#include "game/menus/team-battle/TeamBattleController.h"
 #include "game/menus/team-battle/TeamBattleTypes.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using TeamBattleMenuClassesList = managed::ClassList<>;
+using TeamBattleMenuClassesList =
+    managed::ClassList<Menus::TeamBattle::TeamBattleCommon, Menus::TeamBattle::TeamBattleController>;
 static_assert(TeamBattleMenuClassesList::kCount == TeamBattleMenuClasses::kClassCount,
               "TeamBattleMenuClasses.h counts the folder's list");
 using TeamBattleTypeClassesList = managed::ClassList<Menus::TeamBattle::BattleTactics>;

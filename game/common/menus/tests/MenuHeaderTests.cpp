@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/api/JsonReader.h"
+#include "game/common/AppTime.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
@@ -17,7 +18,12 @@
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/common/tests/UserWorld.h"
 #include "game/masterdata/records/MProduct.h"
+#include "game/masterdata/records/MTeamBattle.h"
+#include "game/masterdata/records/MTeamBattleOrder.h"
+#include "game/masterdata/records/MTeamCombatPowerImage.h"
+#include "game/masterdata/tests/RecordTables.h"
 #include "game/menus/chat/ChatMessage.h"
+#include "game/menus/team-battle/TeamBattleCommon.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/ShopModels.h"
 #include "game/model/TeamModel.h"
@@ -82,7 +88,9 @@ class MenuHeaderTest : public usertest::UserWorldTest {
             Products(),
             AppleProducts(),
         };
+        for (SampleData::MasterTable& league : LeagueTables()) tables.push_back(std::move(league));
         WriteMaster(tables);
+        Vantor::Menus::TeamBattle::TeamBattleCommon::ResetForTests();
         User::set_Player(nullptr);
         User::set_Teams(nullptr);
         TutorialManager::ResetForTests();
@@ -100,7 +108,25 @@ class MenuHeaderTest : public usertest::UserWorldTest {
         TutorialManager::ResetForTests();
         SceneManager::ResetForTests();
         MenuHeaderController::ResetForTests();
+        Vantor::Menus::TeamBattle::TeamBattleCommon::ResetForTests();
+        Vantor::Common::AppTime::ResetForTests();
         UserWorldTest::TearDown();
+    }
+
+    // The league's master row (five free battles a day, the summary period Monday 04:00-12:00) and the other
+    // tables the league's rules read.
+    static std::vector<SampleData::MasterTable> LeagueTables() {
+        using masterdatatest::RecordTable;
+        using namespace Vantor::Model::Orvels;
+        return {RecordTable(MTeamBattle::SELECT_STMT,
+                            {"successive_defeats_present_description", "successive_defeats_content1_type",
+                             "successive_defeats_content2_type", "successive_defeats_content3_type", "memo"},
+                            {{{"id", "1"},
+                              {"daily_free_battle_count", "5"},
+                              {"battle_end_hour", "4"},
+                              {"battle_start_hour", "12"}}}),
+                RecordTable(MTeamCombatPowerImage::SELECT_STMT, {"image_path"}, {}),
+                RecordTable(MTeamBattleOrder::SELECT_STMT, {"icon", "name", "description", "bonus_type", "memo"}, {})};
     }
 
     static SampleData::MasterTable Dictionary() {
@@ -454,6 +480,22 @@ TEST_F(MenuHeaderTest, TeamBattlePoints) {
     EXPECT_EQ(Text("Bp"), "Summary");
     EXPECT_EQ(Alphas("BpGauge"), "0.00 0.00 0.00 0.00 0.00");
     EXPECT_FALSE(Find("Overflow")->get_activeSelf());
+}
+
+// Every half second on a league layout: the summary period's look on Monday morning (in-game time), else the
+// points refilled from the league's daily free battles once the recovery time has passed.
+TEST_F(MenuHeaderTest, TeamBattlePointsRefillFromTheLeagueRowOutsideTheSummaryPeriod) {
+    using Vantor::Common::AppTime;
+    H()->Initialize(Scenes::TeamBattle);
+    AppTime::set_ServerTime(AppTime::Parse(S("2026-06-02T09:00:00+09:00")));  // a Tuesday
+    H()->BpProcess();
+    EXPECT_EQ(Alphas("BpGauge"), "1.00 1.00 1.00 1.00 1.00");
+    EXPECT_EQ(Text("Bp"), "");
+    EXPECT_FALSE(Find("Overflow")->get_activeSelf()) << "five free battles, five points";
+    AppTime::set_ServerTime(AppTime::Parse(S("2026-06-01T05:00:00+09:00")));  // Monday, summary period
+    H()->BpProcess();
+    EXPECT_EQ(Text("Bp"), "Summary");
+    EXPECT_EQ(Alphas("BpGauge"), "0.00 0.00 0.00 0.00 0.00");
 }
 
 TEST_F(MenuHeaderTest, ClickOverridesReplaceTheDefaultActions) {
