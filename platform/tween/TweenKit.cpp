@@ -162,10 +162,14 @@ float Turn(float from, float to) {
     return d;
 }
 
-// Only "none" is played: a looping tween would never end, and no caller asks for one.
-void CheckLoopType(System::Object* value) {
+// "none" for every tween; "loop" only for a rotation shake (the mission button's), which restarts with its
+// delay after each completion until stopped.
+bool CheckLoopType(TweenKind kind, System::Object* value) {
     auto* text = managed::As<System::String*>(value);
-    if (text == nullptr || !System::String::Equals(text, MORVA_LITERAL("none"))) BadValue(Key::LoopType, "\"none\"");
+    if (text != nullptr && System::String::Equals(text, MORVA_LITERAL("none"))) return false;
+    if (kind == TweenKind::ShakeRotation && text != nullptr && System::String::Equals(text, MORVA_LITERAL("loop")))
+        return true;
+    BadValue(Key::LoopType, kind == TweenKind::ShakeRotation ? "\"none\" or \"loop\"" : "\"none\"");
 }
 
 // moveFrom: the object jumps to the given position at the call and moves back to where it was.
@@ -257,7 +261,7 @@ void Launch(TweenKind kind, GameObject* target, Hashtable* args, bool moveFrom =
                     params[2] = value;
                     break;
                 case Key::LoopType:
-                    CheckLoopType(value);
+                    settings.loop = CheckLoopType(kind, value);
                     break;
                 case Key::Unknown:
                     break;
@@ -316,6 +320,7 @@ void Tween::MoveFrom(GameObject* target, Hashtable* args) { Launch(TweenKind::Mo
 void Tween::RotateTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Rotate, target, args); }
 void Tween::ValueTo(GameObject* target, Hashtable* args) { Launch(TweenKind::Value, target, args); }
 void Tween::ShakePosition(GameObject* target, Hashtable* args) { Launch(TweenKind::Shake, target, args); }
+void Tween::ShakeRotation(GameObject* target, Hashtable* args) { Launch(TweenKind::ShakeRotation, target, args); }
 
 void Tween::Stop(GameObject* target) {
     if (!managed::IsAlive(target)) return;
@@ -351,6 +356,7 @@ void TweenRunner::Halt() {
     if (ended_) return;
     ended_ = true;
     // A shake cut short still leaves the object where it found it.
+    if (kind_ == TweenKind::ShakeRotation && started_) get_transform()->set_localEulerAngles(startValue_);
     if (kind_ == TweenKind::Shake && started_) {
         if (settings_.isLocal)
             get_transform()->set_localPosition(startValue_);
@@ -397,6 +403,11 @@ void TweenRunner::Begin() {
             // Seeded from the object, so a run on the stepped clock repeats exactly.
             shakeSeed_ = uint32_t(GetInstanceID()) * 2654435761u + 1u;
             return;
+        case TweenKind::ShakeRotation:
+            startValue_ = transform->get_localEulerAngles();
+            endValue_ = Vector3{settings_.x, settings_.y, settings_.z};  // the amounts, in degrees
+            shakeSeed_ = uint32_t(GetInstanceID()) * 2654435761u + 1u;
+            return;
         case TweenKind::Rotate:
             startValue_ = settings_.isLocal ? transform->get_localEulerAngles() : transform->get_eulerAngles();
             break;
@@ -419,7 +430,7 @@ void TweenRunner::Begin() {
 void TweenRunner::Apply(float fraction, bool last) {
     const float f = last ? 1.0f : EaseFraction(settings_.ease, fraction);
     Vector3 value = last ? endValue_ : startValue_ + (endValue_ - startValue_) * f;
-    if (kind_ == TweenKind::Shake) {
+    if (kind_ == TweenKind::Shake || kind_ == TweenKind::ShakeRotation) {
         // Each axis jolts within +-amount x (1 - fraction): linear decay, whatever the ease type.
         value = startValue_;
         if (!last) {
@@ -448,6 +459,9 @@ void TweenRunner::Apply(float fraction, bool last) {
                 else
                     transform->set_position(value);
                 break;
+            case TweenKind::ShakeRotation:
+                transform->set_localEulerAngles(value);
+                break;
             case TweenKind::Rotate:
                 if (settings_.isLocal)
                     transform->set_localEulerAngles(value);
@@ -462,6 +476,14 @@ void TweenRunner::Apply(float fraction, bool last) {
     }
     if (!Send(onUpdate, settings_.hasUpdateTarget, onUpdateTarget.Get(), updateValue)) return;
     if (!last) return;
+    if (settings_.loop) {
+        // Round again from the delay; the start message goes out at each round.
+        if (!Send(onComplete, settings_.hasCompleteTarget, onCompleteTarget.Get(), onCompleteParams)) return;
+        gameElapsed_ = 0.0;
+        createdRealTime_ = double(MorvaEngine::Time::get_realtimeSinceStartup());
+        started_ = false;
+        return;
+    }
     ended_ = true;
     Send(onComplete, settings_.hasCompleteTarget, onCompleteTarget.Get(), onCompleteParams);
     if (managed::IsAlive(this)) MorvaEngine::Object::Destroy(this);
@@ -512,6 +534,7 @@ MORVA_BIND(Tween) {
     MORVA_METHOD(RotateTo);
     MORVA_METHOD(ValueTo);
     MORVA_METHOD(ShakePosition);
+    MORVA_METHOD(ShakeRotation);
     MORVA_METHOD(Stop);
     MORVA_METHOD(Count);
 }

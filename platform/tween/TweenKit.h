@@ -36,8 +36,8 @@ MORVA_ENUM("TweenKit", EaseType, easeInQuad, easeOutQuad, easeInOutQuad, easeInC
            easeInElastic, easeOutElastic, easeInOutElastic, punch)
 
 // What a tween moves.
-enum class TweenKind : int32_t { Scale = 0, Move = 1, Rotate = 2, Value = 3, Shake = 4 };
-MORVA_ENUM("TweenKit", TweenKind, Scale, Move, Rotate, Value, Shake)
+enum class TweenKind : int32_t { Scale = 0, Move = 1, Rotate = 2, Value = 3, Shake = 4, ShakeRotation = 5 };
+MORVA_ENUM("TweenKit", TweenKind, Scale, Move, Rotate, Value, Shake, ShakeRotation)
 
 // The tweens' entry points (a static class).
 class Tween : public System::Object {
@@ -65,6 +65,10 @@ class Tween : public System::Object {
     // The object's position ("islocal": local position) jolted by up to "x", "y", "z" on each axis, the
     // amount shrinking linearly to nothing over the time; it ends back where it started.
     static void ShakePosition(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
+    // The object's local Euler angles jolted by up to "x", "y", "z" degrees, shrinking as a position shake
+    // does and ending where it started; "looptype" "loop" starts it again, delay included, after each
+    // completion message until it is stopped.
+    static void ShakeRotation(MorvaEngine::GameObject* target, System::Collections::Hashtable* args);
 
     // Ends every tween on the object at once: no further steps or messages.
     static void Stop(MorvaEngine::GameObject* target);
@@ -96,6 +100,7 @@ class TweenRunner : public MorvaEngine::MonoBehaviour {
         bool hasWhole = false, hasX = false, hasY = false, hasZ = false;
         bool isLocal = false;
         bool ignoreTimeScale = false;
+        bool loop = false;
         bool hasStartTarget = false, hasUpdateTarget = false, hasCompleteTarget = false;
     };
     void Configure(TweenKind kind, const Settings& settings);

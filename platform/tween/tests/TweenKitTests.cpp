@@ -465,6 +465,41 @@ TEST_F(TweenKitTest, AShakeJoltsWithinADecayingBoundAndEndsWhereItStarted) {
     EXPECT_EQ(Tween::Count(go), 0);
 }
 
+TEST_F(TweenKitTest, ALoopingRotationShakeRepeatsAfterItsDelayUntilStopped) {
+    GameObject* go = Make("Button");
+    TweenProbe* probe = Probe(go);
+    const Vector3 upright{0.0f, 0.0f, 0.0f};
+    Tween::ShakeRotation(go,
+                         MakeHash("z", 10.0f, "time", 0.5f, "delay", 1.0f, "looptype", "loop", "oncomplete", "OnDone"));
+    RunTo(0.95);
+    EXPECT_EQ(go->get_transform()->get_localEulerAngles(), upright);  // still in the pause
+    bool turned = false;
+    for (double at = 1.05; at < 1.5 - 1e-6; at += 0.05) {
+        RunTo(at);
+        const Vector3 e = go->get_transform()->get_localEulerAngles();
+        const float z = e.z > 180.0f ? e.z - 360.0f : e.z;
+        EXPECT_LE(std::fabs(z), 10.0f + 1e-3f);
+        EXPECT_FLOAT_EQ(e.x, 0.0f);
+        turned = turned || std::fabs(z) > 1e-3f;
+    }
+    EXPECT_TRUE(turned);
+    RunTo(1.5);
+    EXPECT_EQ(probe->doneTimes.size(), 1u);
+    EXPECT_EQ(Tween::Count(go), 1);  // it goes round again
+    RunTo(2.45);
+    EXPECT_EQ(probe->doneTimes.size(), 1u);  // the second pause
+    RunTo(3.0);
+    EXPECT_EQ(probe->doneTimes.size(), 2u);
+    RunTo(2.6 + 1.0);
+    Tween::Stop(go);
+    EXPECT_EQ(go->get_transform()->get_localEulerAngles(), upright);
+    EXPECT_EQ(Tween::Count(go), 0);
+    // Loops stay refused for every other tween.
+    System::Exception* error =
+        managed::CatchManaged([&] { Tween::ShakePosition(go, MakeHash("x", 1.0f, "looptype", "loop")); });
+    EXPECT_TRUE(managed::Is<System::ArgumentException>(error));
+}
+
 // --- Arguments ---
 
 TEST_F(TweenKitTest, MalformedArgumentsFailLoudly) {

@@ -21,8 +21,8 @@ using gametest::U;
 using managed::corlib::DateTime;
 using managed::corlib::DateTimeKind;
 using MorvaEngine::PlayerPrefs;
-using Vantor::Common::Scenes;
 using Vantor::Common::SceneManager;
+using Vantor::Common::Scenes;
 using Vantor::Menus::LoginBonus::LoginBonusChecker;
 using Vantor::Menus::LoginBonus::NewsChecker;
 using BonusType = LoginBonusChecker::BonusType;
@@ -71,8 +71,8 @@ TEST_F(LoginBonusCheckerTest, AnswersAndRecordsByStoredStateAndInGameDate) {
          false, 3, 1, nullptr, -1},
         {"day count 0 on a new day: not shown, nothing stored", "2015-06-30", 3, 5, nullptr, -1, Scenes::Title,
          Ask::ShowBeginner, 0, false, 3, 5, nullptr, -1},
-        {"same count, check date yesterday: shown", "2015-06-30", 3, -1, nullptr, -1, Scenes::Title, Ask::ShowNormal,
-         3, true, 3, -1, nullptr, -1},
+        {"same count, check date yesterday: shown", "2015-06-30", 3, -1, nullptr, -1, Scenes::Title, Ask::ShowNormal, 3,
+         true, 3, -1, nullptr, -1},
         {"same count, checked today: not shown", "2015-07-01", 3, -1, nullptr, -1, Scenes::Title, Ask::ShowNormal, 3,
          false, 3, -1, nullptr, -1},
         {"new count on the same day: shown", "2015-07-01", 3, 2, nullptr, -1, Scenes::Title, Ask::ShowBeginner, 3, true,
@@ -101,10 +101,18 @@ TEST_F(LoginBonusCheckerTest, AnswersAndRecordsByStoredStateAndInGameDate) {
         auto* news = managed::New<NewsChecker>();
         bool answer = false;
         switch (c.ask) {
-            case Ask::Request: answer = bonus->IsNeedRequest(); break;
-            case Ask::ShowNormal: answer = bonus->IsNeedShow(BonusType::Normal, c.day); break;
-            case Ask::ShowBeginner: answer = bonus->IsNeedShow(BonusType::Beginner, c.day); break;
-            case Ask::News: answer = news->IsNeedShow(); break;
+            case Ask::Request:
+                answer = bonus->IsNeedRequest();
+                break;
+            case Ask::ShowNormal:
+                answer = bonus->IsNeedShow(BonusType::Normal, c.day);
+                break;
+            case Ask::ShowBeginner:
+                answer = bonus->IsNeedShow(BonusType::Beginner, c.day);
+                break;
+            case Ask::News:
+                answer = news->IsNeedShow();
+                break;
         }
         EXPECT_EQ(answer, c.expected);
         EXPECT_EQ(Int("login_bonus_normal"), c.normalAfter);
@@ -171,8 +179,8 @@ TEST_F(LoginBonusCheckerTest, ClearPrefsReturnsEachCheckerToTheFirstRun) {
     PlayerPrefs::SetInt(S("unrelated"), 7);
     bonus->ClearPrefs();
     news->ClearPrefs();
-    for (const char* key :
-         {"login_bonus_normal", "login_bonus_beginner", "login_bonus_check_date", "news_visibility", "news_last_date"}) {
+    for (const char* key : {"login_bonus_normal", "login_bonus_beginner", "login_bonus_check_date", "news_visibility",
+                            "news_last_date"}) {
         EXPECT_FALSE(PlayerPrefs::HasKey(S(key))) << key;
     }
     EXPECT_EQ(Int("unrelated"), 7);
