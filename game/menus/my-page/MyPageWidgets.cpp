@@ -38,7 +38,8 @@ using MorvaEngine::Vector3;
 void NamePlateView::Initialize(Transform* parent, Model::CharacterModel* character) {
     if (character == nullptr) managed::ThrowNullReference();
     name->set_text(Vantor::I18n::GetMessage(character->get_Name(), nullptr));
-    level->set_text(System::String::Concat(MORVA_LITERAL("Lv."), System::String::NewUtf16(managed::corlib::ToString(character->get_Level()))));
+    level->set_text(System::String::Concat(
+        MORVA_LITERAL("Lv."), System::String::NewUtf16(managed::corlib::ToString(character->get_Level()))));
     SetRarity(character->get_Rarity());
     Transform* transform = get_transform();
     transform->set_parent(parent);
@@ -72,9 +73,9 @@ void Vibrator::set_IsEnabled(bool value) {
 
 void Vibrator::Vibrate() {
     GameObject* self = get_gameObject();
-    TweenKit::Tween::ShakeRotation(self, TweenKit::MakeHash("z", 10.0f, "time", vibrateTime, "delay", stopTime,
-                                                            "looptype", "loop", "oncomplete", "CompleteHandler",
-                                                            "oncompletetarget", static_cast<System::Object*>(self)));
+    TweenKit::Tween::ShakeRotation(
+        self, TweenKit::MakeHash("z", 10.0f, "time", vibrateTime, "delay", stopTime, "looptype", "loop", "oncomplete",
+                                 "CompleteHandler", "oncompletetarget", static_cast<System::Object*>(self)));
 }
 
 void Vibrator::CompleteHandler() { get_transform()->set_localRotation(Quaternion::get_identity()); }
@@ -91,11 +92,11 @@ void Vibrator::LoadCompleteMissionInfo() {
         if (self->logger)
             self->logger->Debug(System::String::Concat(MORVA_LITERAL(">> success: "), r ? r->ToString() : nullptr));
     });
-    auto* onError = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
-        [self](Common::HTTPResponseWrapper* error) {
-            Pinwale::ILogger* log = managed::IsAlive(self) && self->logger ? self->logger : Pinwale::Logger::Get<Vibrator>();
-            log->Error(System::String::Concat(MORVA_LITERAL(">> error: "),
-                                              error ? error->ToString() : nullptr));
+    auto* onError =
+        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([self](Common::HTTPResponseWrapper* error) {
+            Pinwale::ILogger* log =
+                managed::IsAlive(self) && self->logger ? self->logger : Pinwale::Logger::Get<Vibrator>();
+            log->Error(System::String::Concat(MORVA_LITERAL(">> error: "), error ? error->ToString() : nullptr));
         });
     managed::New<Common::Api::MissionApi>()->GetCompleteMission(onSuccess, onError, false);
 }
@@ -131,8 +132,8 @@ void ButtonChangeBackground::ChangeBackground() {
 
 namespace {
 Transform* FindModel(const char* modelName) {
-    GameObject* instance = GameObject::Find(
-        System::String::Concat(System::String::New(modelName), MORVA_LITERAL("(Clone)")));
+    GameObject* instance =
+        GameObject::Find(System::String::Concat(System::String::New(modelName), MORVA_LITERAL("(Clone)")));
     return managed::IsAlive(instance) ? instance->get_transform()->Find(MORVA_LITERAL("mdl")) : nullptr;
 }
 
@@ -256,7 +257,8 @@ Material* UIWidgetParticle::get_material() {
             (*copies)[i] = copy;
         }
         mMats = copies;
-        if (MorvaEngine::Application::get_isPlaying() && CheckMaterial(mMats.Get())) renderer->set_materials(mMats.Get());
+        if (MorvaEngine::Application::get_isPlaying() && CheckMaterial(mMats.Get()))
+            renderer->set_materials(mMats.Get());
     }
     return (*mMats)[0];
 }

@@ -23,11 +23,11 @@
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "testsupport/GameWorld.h"
-#include "ui-toolkit/core/widgets/UILabel.h"
-#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/panels/UIDrawCall.h"
-#include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/util/BetterList.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/interaction/UIGrid.h"
 
 namespace mypagetest {
 namespace {
