@@ -88,9 +88,9 @@ int32_t BaseFriendSort::LeaderRarity(Friend* record) {
 }
 
 int32_t BaseFriendSort::CompareFriend(Friend* x, Friend* y) {
-    const auto byId = [x, y] { return x->get_PlayerId() < y->get_PlayerId()   ? -1
-                                      : x->get_PlayerId() > y->get_PlayerId() ? 1
-                                                                              : 0; };
+    const auto byId = [x, y] {
+        return x->get_PlayerId() < y->get_PlayerId() ? -1 : x->get_PlayerId() > y->get_PlayerId() ? 1 : 0;
+    };
     switch (sortType) {
         case SortType::Level: {
             if (x->get_Level() != y->get_Level()) return x->get_Level() > y->get_Level() ? -1 : 1;
@@ -177,7 +177,8 @@ void FriendSortController::SortAll(Tab) {
 
 FriendCommand::FriendCommand(FriendViewModel* fViewModel, FriendView* view) : friendViewModel(fViewModel) {
     closePopupButton = managed::New<Common::PopupButton>(
-        Localized("ui_close"), managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
+        Localized("ui_close"),
+        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
         Common::ButtonSoundType::Default);
     sortController = managed::New<FriendSortController>(fViewModel, view != nullptr ? view->GetGridList() : nullptr,
                                                         view != nullptr ? view->GetScrollViewList() : nullptr);
@@ -193,15 +194,17 @@ void FriendCommand::ReplaceLists(FriendListResponse* response, bool withSearch) 
 
 void FriendCommand::LoadFriendLists(System::Action* OnFinished, System::Action* OnError) {
     FriendCommand* self = this;
-    auto* loaded = managed::NewDelegate<Common::Api::FriendApi::ListCallback>([self, OnFinished](FriendListResponse* r) {
-        if (r == nullptr) return;
-        self->ReplaceLists(r, true);
-        self->sortController->SortAll(self->currentTab);
-        if (OnFinished != nullptr) OnFinished->Invoke();
-    });
-    auto* failed = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([OnError](Common::HTTPResponseWrapper*) {
-        if (OnError != nullptr) OnError->Invoke();
-    });
+    auto* loaded =
+        managed::NewDelegate<Common::Api::FriendApi::ListCallback>([self, OnFinished](FriendListResponse* r) {
+            if (r == nullptr) return;
+            self->ReplaceLists(r, true);
+            self->sortController->SortAll(self->currentTab);
+            if (OnFinished != nullptr) OnFinished->Invoke();
+        });
+    auto* failed =
+        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([OnError](Common::HTTPResponseWrapper*) {
+            if (OnError != nullptr) OnError->Invoke();
+        });
     managed::New<Common::Api::FriendApi>()->GetLists(loaded, failed);
 }
 
@@ -224,10 +227,10 @@ void FriendCommand::OnOperationAnswer(Operation operation, Friend* record, Respo
     if (successAction != nullptr) successAction->Invoke();
 }
 
-#define MORVA_FRIEND_ANSWER(operation, record)                                                                \
-    managed::NewDelegate<Common::Api::FriendApi::TextCallback>(                                             \
-        [self = this, record, responseType, successAction](String* answer) {                                \
-            self->OnOperationAnswer(operation, record, responseType, answer, successAction);                \
+#define MORVA_FRIEND_ANSWER(operation, record)                                               \
+    managed::NewDelegate<Common::Api::FriendApi::TextCallback>(                              \
+        [self = this, record, responseType, successAction](String* answer) {                 \
+            self->OnOperationAnswer(operation, record, responseType, answer, successAction); \
         })
 
 void FriendCommand::DoRemoveFriend(Friend* record, ResponseType responseType, System::Action* successAction) {
@@ -236,13 +239,13 @@ void FriendCommand::DoRemoveFriend(Friend* record, ResponseType responseType, Sy
 }
 
 void FriendCommand::DoSendDemand(Friend* record, ResponseType responseType, System::Action* successAction) {
-    managed::New<Common::Api::FriendApi>()->SendDemand(
-        record->get_PlayerId(), responseType, MORVA_FRIEND_ANSWER(Operation::SendDemand, record), Ignored());
+    managed::New<Common::Api::FriendApi>()->SendDemand(record->get_PlayerId(), responseType,
+                                                       MORVA_FRIEND_ANSWER(Operation::SendDemand, record), Ignored());
 }
 
 void FriendCommand::DoAllowDemand(Friend* target, ResponseType responseType, System::Action* successAction) {
-    managed::New<Common::Api::FriendApi>()->AllowDemand(
-        target->get_Id(), responseType, MORVA_FRIEND_ANSWER(Operation::AllowDemand, target), Ignored());
+    managed::New<Common::Api::FriendApi>()->AllowDemand(target->get_Id(), responseType,
+                                                        MORVA_FRIEND_ANSWER(Operation::AllowDemand, target), Ignored());
 }
 
 void FriendCommand::DoCancelDemand(Friend* record, ResponseType responseType, System::Action* successAction) {
@@ -251,9 +254,9 @@ void FriendCommand::DoCancelDemand(Friend* record, ResponseType responseType, Sy
 }
 
 void FriendCommand::DoRemoveDemand(Friend* target, ResponseType responseType, System::Action* successAction) {
-    managed::New<Common::Api::FriendApi>()->RefuseDemand(String::New(std::to_string(target->get_Id())),
-                                                         responseType,
-                                                         MORVA_FRIEND_ANSWER(Operation::RemoveDemand, target), Ignored());
+    managed::New<Common::Api::FriendApi>()->RefuseDemand(String::New(std::to_string(target->get_Id())), responseType,
+                                                         MORVA_FRIEND_ANSWER(Operation::RemoveDemand, target),
+                                                         Ignored());
 }
 
 #undef MORVA_FRIEND_ANSWER
@@ -269,22 +272,23 @@ void FriendCommand::DoRemoveAllDemand() {
 
 void FriendCommand::DoSearch(SearchType type, String* param, System::Action* OnFinished) {
     FriendCommand* self = this;
-    auto* found = managed::NewDelegate<Common::Api::FriendApi::ListCallback>([self, type, OnFinished](
-                                                                                 FriendListResponse* r) {
-        FriendItems* results = r != nullptr ? OrEmpty(r->SearchFriendList) : managed::New<FriendItems>();
-        if (results->get_Count() == 0 && type != SearchType::Simple) {
-            const char* message = type == SearchType::Name ? "friend_search_by_name_notexist_message"
-                                                           : "friend_search_by_id_notexist_message";
-            Common::CommonPopup::get_Instance()->Open(Localized("ui_common_frined_search_caption"), Localized(message),
-                                                      self->closePopupButton, false);
-            return;
-        }
-        self->friendViewModel->get_SearchList()->Edit(results);
-        if (OnFinished != nullptr) OnFinished->Invoke();
-    });
-    auto* failed = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([OnFinished](Common::HTTPResponseWrapper*) {
-        if (OnFinished != nullptr) OnFinished->Invoke();
-    });
+    auto* found =
+        managed::NewDelegate<Common::Api::FriendApi::ListCallback>([self, type, OnFinished](FriendListResponse* r) {
+            FriendItems* results = r != nullptr ? OrEmpty(r->SearchFriendList) : managed::New<FriendItems>();
+            if (results->get_Count() == 0 && type != SearchType::Simple) {
+                const char* message = type == SearchType::Name ? "friend_search_by_name_notexist_message"
+                                                               : "friend_search_by_id_notexist_message";
+                Common::CommonPopup::get_Instance()->Open(Localized("ui_common_frined_search_caption"),
+                                                          Localized(message), self->closePopupButton, false);
+                return;
+            }
+            self->friendViewModel->get_SearchList()->Edit(results);
+            if (OnFinished != nullptr) OnFinished->Invoke();
+        });
+    auto* failed =
+        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([OnFinished](Common::HTTPResponseWrapper*) {
+            if (OnFinished != nullptr) OnFinished->Invoke();
+        });
     managed::New<Common::Api::FriendApi>()->SearchFriend(SearchTypeName(type), param, found, failed);
 }
 
@@ -333,9 +337,9 @@ void FriendCommand::DoLinkSNS() {
     FriendCommand* self = this;
     auto* linked = managed::NewDelegate<DataLinking::ActivateCallback>([self](bool) {
         self->LoadFriendLists(managed::NewDelegate<System::Action>([self] {
-                                  Common::CommonPopup::get_Instance()->Open(
-                                      Localized("ui_datalink_finish_caption"),
-                                      Localized("friend_link_facebook_message"), self->closePopupButton, false);
+                                  Common::CommonPopup::get_Instance()->Open(Localized("ui_datalink_finish_caption"),
+                                                                            Localized("friend_link_facebook_message"),
+                                                                            self->closePopupButton, false);
                               }),
                               nullptr);
     });

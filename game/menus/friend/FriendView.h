@@ -4,6 +4,7 @@
 // its checks. Its buttons forward to the friend command.
 #include <cstdint>
 
+#include "game/common/BaseScene.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -32,12 +33,15 @@ class UIGrid;
 class UIInput;
 class UILabel;
 class UIScrollView;
+class UITexture;
 class UIWidget;
 
 namespace Vantor::Menus::Friend {
 
+class Friend;
 class FriendCommand;
 class FriendViewModel;
+enum class Tab : int32_t;
 
 class FriendView : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.Friend", FriendView, MorvaEngine::MonoBehaviour)
@@ -82,6 +86,18 @@ class FriendView : public MorvaEngine::MonoBehaviour {
     managed::Ref<Common::UI::TabController> tab;
     managed::Ptr<WhitelistCharacterMatcher::VantorWhitelistCharacterMatcher> matcher;
 
+    // Binds the list handlers, shows the player's id and the friend count, restores the tab kept by the
+    // player detail ("tabIndex"), builds the search whitelist.
+    void Initialize(FriendCommand* friendCommand, FriendViewModel* friendViewModel);
+    // The friend, social-network and request tabs' rebuild: one row per record in list order.
+    void UpdateGrid(System::Collections::Generic::List<Friend*>* list, UIGrid* grid, UIScrollView* scroll,
+                    MorvaEngine::GameObject* emptyMessage, MorvaEngine::GameObject* emptyObject,
+                    System::String* prefabPath, Tab tab, bool updateButtons);
+    void OnChangeFriend();
+    void OnChangeSNSFriend();
+    void OnChangeDemandFriend();
+    void OnChangeSearchFriend();
+
     // The four grids and scroll views in tab order.
     System::Collections::Generic::List<UIGrid*>* GetGridList();
     System::Collections::Generic::List<UIScrollView*>* GetScrollViewList();
@@ -106,6 +122,43 @@ class FriendView : public MorvaEngine::MonoBehaviour {
 
   private:
     System::String* SearchText();
+    static void DestroyRows(UIGrid* grid);
+};
+
+// The friend screen: the view model, the command and the view's set-up, then the four empty-state
+// pictures, each with its idle motion.
+class FriendScene : public Common::BaseScene {
+    MORVA_CLASS("Vantor.Menus.Friend", FriendScene, Common::BaseScene)
+  public:
+    managed::Ref<FriendView> friendView;
+    managed::Ptr<FriendViewModel> friendViewModel;
+    managed::Ptr<FriendCommand> friendCommand;
+    managed::Ref<UITexture> noFriendsImage;
+    managed::Ref<UITexture> noFriendsShadowImage;
+    managed::Ref<UITexture> snsInviteImage;
+    managed::Ref<UITexture> snsInviteShadowImage;
+    managed::Ref<UITexture> noSnsFriendImage;
+    managed::Ref<UITexture> noSnsFriendShadowImage;
+    managed::Ref<UITexture> noDemandImage;
+    managed::Ref<UITexture> noDemandShadwoImage;
+
+    void Initialize();
+    void LoadNoFriendsImage();
+    void LoadSnsInviteImage();
+    void LoadNoSnsFriendImage();
+    void LoadNoDemandImage();
+    // The idle motions: each step moves the picture and names the other as its tween's completion.
+    void RotateNoImage(MorvaEngine::GameObject* obj);
+    void RotateTo(MorvaEngine::GameObject* obj);
+    void MoveToNoImage(MorvaEngine::GameObject* obj);
+    void MoveTo(MorvaEngine::GameObject* obj);
+
+  protected:
+    void RegisteringTaskPhase() override;
+
+  private:
+    void LoadPicture(const char* path, UITexture* picture, UITexture* shadow, bool rock);
+    void NextStep(MorvaEngine::GameObject* obj, const char* next);
 };
 
 }  // namespace Vantor::Menus::Friend

@@ -16,6 +16,7 @@
 #include "game/common/tests/UserWorld.h"
 #include "game/menus/friend/FriendCommand.h"
 #include "game/menus/friend/FriendView.h"
+#include "game/menus/friend/tests/FriendTestMaster.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -33,49 +34,6 @@ using MorvaEngine::GameObject;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 using namespace Vantor::Menus::Friend;
-
-// The sample's master tables, with three characters of its own in m_character (leaders 1 of rarity 3, 2 of
-// rarity 5, 3 of rarity 0) and the friend screen's texts as m_dictionary.
-std::vector<SampleData::MasterTable> FriendMaster() {
-    std::vector<SampleData::MasterTable> tables;
-    std::string error;
-    EXPECT_TRUE(SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
-    const auto fill = [](SampleData::MasterTable& table, const std::vector<std::vector<std::pair<const char*, std::string>>>& rows) {
-        table.rows.clear();
-        for (const auto& values : rows) {
-            usertest::Row row(table.columns.size());
-            for (size_t c = 0; c < table.columns.size(); ++c) {
-                row[c] = table.columns[c].type == "INTEGER" ? "0" : "";
-                for (const auto& [name, value] : values)
-                    if (table.columns[c].name == name) row[c] = value;
-            }
-            table.rows.push_back(row);
-        }
-    };
-    for (SampleData::MasterTable& table : tables) {
-        if (table.name == "m_character")
-            fill(table, {{{"id", "1"}, {"rarity", "3"}}, {{"id", "2"}, {"rarity", "5"}}, {{"id", "3"}, {"rarity", "0"}}});
-        if (table.name != "m_dictionary") continue;
-        std::vector<std::vector<std::pair<const char*, std::string>>> texts;
-        for (auto [key, en] : {std::pair{"ui_close", "Close"},
-                               std::pair{"ui_common_frined_remove_success_caption", "Removed"},
-                               std::pair{"friend_remove_message", "{name} removed"},
-                               std::pair{"ui_common_frined_demand_success_caption", "Sent"},
-                               std::pair{"friend_demand_message", "Request to {name}"},
-                               std::pair{"ui_common_frined_allow_success_caption", "Allowed"},
-                               std::pair{"friend_allow_message", "{name} is a friend"},
-                               std::pair{"ui_common_frined_cancel_success_caption", "Cancelled"},
-                               std::pair{"friend_cancel_message", "Request to {name} withdrawn"},
-                               std::pair{"ui_common_frined_remove_demand_success_caption", "Refused"},
-                               std::pair{"friend_remove_demand_message", "{name} refused"},
-                               std::pair{"ui_common_frined_search_caption", "Search"},
-                               std::pair{"friend_search_by_name_notexist_message", "No such name"},
-                               std::pair{"friend_search_by_id_notexist_message", "No such id"}})
-            texts.push_back({{"dictkey", key}, {"content_ja", en}, {"content_en", en}});
-        fill(table, texts);
-    }
-    return tables;
-}
 
 std::string Record(int id, int playerId, const char* name, int level = 10, int leader = 1, int lastLogin = 60,
                    int allowLimit = 0) {
@@ -117,7 +75,7 @@ class FriendCommandTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest
   protected:
     void SetUp() override {
         UserWorldTestOf::SetUp();
-        WriteMaster(FriendMaster());
+        WriteMaster(friendtest::FriendMaster(friendtest::kCommandTexts));
         SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::Friend, true);
         // The screen's four grids and scroll views, in tab order.
         root_.Reset(managed::New<GameObject>(S("Friend")));
@@ -129,10 +87,14 @@ class FriendCommandTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest
             grid->get_transform()->SetParent(scroll->get_transform(), false);
             UIScrollView* s = scroll->AddComponent<UIScrollView>();
             UIGrid* g = grid->AddComponent<UIGrid>();
-            (tab == 0 ? view_->scrollFriend : tab == 1 ? view_->scrollSNS : tab == 2 ? view_->scrollDemand
-                                                                                     : view_->scrollSearch) = s;
-            (tab == 0 ? view_->gridFriend : tab == 1 ? view_->gridSNS : tab == 2 ? view_->gridDemand
-                                                                                 : view_->gridSearch) = g;
+            (tab == 0   ? view_->scrollFriend
+             : tab == 1 ? view_->scrollSNS
+             : tab == 2 ? view_->scrollDemand
+                        : view_->scrollSearch) = s;
+            (tab == 0   ? view_->gridFriend
+             : tab == 1 ? view_->gridSNS
+             : tab == 2 ? view_->gridDemand
+                        : view_->gridSearch) = g;
         }
         model_.Reset(managed::New<FriendViewModel>());
         command_.Reset(managed::New<FriendCommand>(model_.Get(), view_.Get()));
@@ -146,7 +108,8 @@ class FriendCommandTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest
     static std::vector<std::string> RowOrder(UIGrid* grid) {
         std::vector<std::string> out;
         MorvaEngine::Transform* t = grid->get_transform();
-        for (int32_t i = 0; i < t->get_childCount(); ++i) out.push_back(U(t->GetChild(i)->get_gameObject()->get_name()));
+        for (int32_t i = 0; i < t->get_childCount(); ++i)
+            out.push_back(U(t->GetChild(i)->get_gameObject()->get_name()));
         return out;
     }
     void Load(const std::string& body) {
@@ -193,8 +156,9 @@ TEST_F(FriendCommandTest, TheSortTable) {
         EXPECT_EQ(Names(model_->get_FriendList()), serverOrder);  // the list keeps the server's order
     }
     // Requests: the most time left first, then the smaller id.
-    Load(Lists("", Record(1, 13, "Short", 10, 1, 60, 100) + "," + Record(2, 12, "Long", 10, 1, 60, 5000) + "," +
-                       Record(3, 11, "LongToo", 10, 1, 60, 5000),
+    Load(Lists("",
+               Record(1, 13, "Short", 10, 1, 60, 100) + "," + Record(2, 12, "Long", 10, 1, 60, 5000) + "," +
+                   Record(3, 11, "LongToo", 10, 1, 60, 5000),
                ""));
     BuildRows(model_->get_RecieveDemandList(), view_->gridDemand.Get());
     command_->SetTabIndex(int32_t(Tab::Demand));
@@ -207,7 +171,9 @@ TEST_F(FriendCommandTest, LoadingReplacesEveryListAndSortsEveryTab) {
     FriendCommandTest* self = this;
     auto rebuild = [self](FriendViewModel::FriendBindableList* list, UIGrid* grid) {
         list->Bind(managed::NewDelegate<FriendViewModel::FriendBindableList::Handler>(
-            [self, list, grid](System::Object*, FriendViewModel::FriendBindableList::Args*) { self->BuildRows(list, grid); }));
+            [self, list, grid](System::Object*, FriendViewModel::FriendBindableList::Args*) {
+                self->BuildRows(list, grid);
+            }));
     };
     rebuild(model_->get_FriendList(), view_->gridFriend.Get());
     rebuild(model_->get_RecieveDemandList(), view_->gridDemand.Get());
@@ -255,7 +221,8 @@ TEST_F(FriendCommandTest, OneFriendOperations) {
             ClearPopups();
             Load(Lists(Record(1, 11, "Ann"), Record(77, 12, "Bob"), Record(5, 13, "Cat")));
             Friend* ann = model_->get_FriendList()->get_Item(0);
-            Server().Answer(c.path, gameapitest::SignedBody(Lists(Record(9, 14, "Dan"), "", Record(6, 15, "Eve"), 4321)));
+            Server().Answer(c.path,
+                            gameapitest::SignedBody(Lists(Record(9, 14, "Dan"), "", Record(6, 15, "Eve"), 4321)));
             int actions = 0;
             auto* after = managed::NewDelegate<System::Action>([&actions] { ++actions; });
             const ResponseType type = fromSearch ? ResponseType::FriendList : ResponseType::ListAll;
@@ -276,8 +243,8 @@ TEST_F(FriendCommandTest, OneFriendOperations) {
             EXPECT_EQ(Names(model_->get_FriendList()), std::vector<std::string>{"Dan"});
             EXPECT_TRUE(Names(model_->get_RecieveDemandList()).empty());
             // A search row keeps the results on screen.
-            EXPECT_EQ(Names(model_->get_SearchList()), fromSearch ? std::vector<std::string>{"Cat"}
-                                                                  : std::vector<std::string>{"Eve"});
+            EXPECT_EQ(Names(model_->get_SearchList()),
+                      fromSearch ? std::vector<std::string>{"Cat"} : std::vector<std::string>{"Eve"});
         }
     }
     // A refused operation changes nothing and shows no success popup.
@@ -362,12 +329,12 @@ TEST_F(FriendCommandTest, TheDetailKeepsTheTabAndTheInvitationOpensItsPopup) {
 
     SceneManager::ResetForTests();
     SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::Friend, true);
-    Server().Answer("invite/get_info",
-                    gameapitest::SignedBody(R"({"invited_user_number":2,"campaign":1})"));
+    Server().Answer("invite/get_info", gameapitest::SignedBody(R"({"invited_user_number":2,"campaign":1})"));
     command_->DoInvite();
     Pump([&] {
-        return SceneManager::get_Instance()->GetParameter(Scenes::FriendInvitationPopup)->Get<System::Object*>(
-                   "invitationInfo") != nullptr;
+        return SceneManager::get_Instance()
+                   ->GetParameter(Scenes::FriendInvitationPopup)
+                   ->Get<System::Object*>("invitationInfo") != nullptr;
     });
 }
 
