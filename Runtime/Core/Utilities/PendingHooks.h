@@ -160,6 +160,11 @@
       "StatusGauges.cpp: GaugeUI::BaseLateUpdate and FriendName::LateUpdate (a visible one reports once and stays "    \
       "where it is)",                                                                                                  \
       "the battle HUD (VantorGame, game/battle/hud: UIController with its UI camera; W3-66)")                          \
+    X(QuestMapExtent,                                                                                                  \
+      "the map's extent (MapSize: width, height and offsets) that holds the camera's point inside "                    \
+      "the map",                                                                                                       \
+      "game/battle/quest/FollowPlayable.cpp: FollowPlayable::Follow (reports once; the point is followed unclamped)",  \
+      "the quest battle's map (VantorGame, game/battle: MapSize; W3-65)")                                              \
     X(QuestTargetGuide,                                                                                                \
       "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
       "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \

@@ -9,6 +9,7 @@
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
 #include "game/battle/quest/FollowFriendInfo.h"
+#include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
@@ -30,7 +31,8 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::Characters::ExAnimTimeShifter, Games::QuestBattle::Characters::FollowFriendInfo,
     Games::QuestBattle::EffectLifeTime, battle::SoulpieceColor, battle::PresentBoxHelper, battle::SoulpieceHelper,
     battle::CharacterChangeCoolTime, battle::CoolTime, battle::ActionPolicy, battle::IntentionInfo,
-    battle::AttackActionIntentions>;
+    battle::AttackActionIntentions, Games::QuestBattle::Cameras::FollowPlayable::ZoomType,
+    Games::QuestBattle::Cameras::FollowPlayable>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace
