@@ -41,6 +41,7 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/Store.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Metadata.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 #include "tools/sample-behaviours/TouchScript.h"
@@ -786,6 +787,9 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                              "characterpositionview"})
         EXPECT_NE(mainData.find(std::string("default/prefabs/menus/charactertheater/") + path), std::string::npos)
             << path;
+    for (const char* path : {"common/manager/effectmanager", "questbattle/ui/damageui", "questbattle/ui/enemygaugeui",
+                             "questbattle/ui/friendgaugeui"})
+        EXPECT_NE(mainData.find(std::string("default/prefabs/") + path), std::string::npos) << path;
     EXPECT_NE(mainData.find("resources.assets"), std::string::npos);
 
     SetBaseFolder(options.bundle + "/Data");
@@ -800,7 +804,11 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "BanPopup",
                                        "MenuGuideArrow",
                                        "CharacterPanel",
-                                       "CharacterPositionView"};
+                                       "CharacterPositionView",
+                                       "EffectManager",
+                                       "DamageUI",
+                                       "EnemyGaugeUI",
+                                       "FriendGaugeUI"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
@@ -884,6 +892,13 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         {"MenuGuideArrow", "TweenPosition", {}},  // the tutorial sets its two points
         {"CharacterPanel", "CharacterPositionContainerView", {"parentPanel"}},
         {"CharacterPositionView", "CharacterPositionView", {"mainCharacterTexture", "faceTexture", "emotion"}},
+        {"EffectManager",
+         "EffectManager",
+         {"Particles", "WalkDustFxPrfbs", "Ambients", "lineFxPrfbs", "subFxPrfbs", "fxStaPrfbs", "HiddingShadow",
+          "BoundCoin"}},
+        {"DamageUI", "DamageUI", {"damageLabel", "signLabel"}},
+        {"EnemyGaugeUI", "EnemyGaugeUI", {"gaugeForeground", "gaugeBackground", "levelLabel"}},
+        {"FriendGaugeUI", "GaugeUI", {"gaugeForeground", "gaugeBackground", "levelLabel"}},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
@@ -905,6 +920,19 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
             System::Object* value =
                 *reinterpret_cast<System::Object**>(reinterpret_cast<char*>(instance) + field->GetOffset());
             EXPECT_NE(value, nullptr) << name;
+        }
+        // The effect manager's tables hold one element per type, in the types' order.
+        if (std::string(box.root) == "EffectManager") {
+            const std::pair<const char*, int32_t> tables[] = {{"Particles", 12}, {"WalkDustFxPrfbs", 4},
+                                                              {"Ambients", 3},   {"lineFxPrfbs", 6},
+                                                              {"subFxPrfbs", 2}, {"fxStaPrfbs", 9}};
+            for (auto [name, length] : tables) {
+                const managed::Field* field = component->GetClass()->FindField(name);
+                auto* array =
+                    *reinterpret_cast<managed::ArrayBase**>(reinterpret_cast<char*>(instance) + field->GetOffset());
+                ASSERT_NE(array, nullptr) << name;
+                EXPECT_EQ(array->Length(), length) << name;
+            }
         }
     }
     // The warning's button starts as a warning that asks for agreement needs it until the box is ticked: no touch
