@@ -27,31 +27,31 @@ namespace {
 using System::String;
 using TextMap = System::Collections::Generic::Dictionary<String*, String*>;
 
-String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-String* Number(int32_t value) { return managed::corlib::FormatString(u"{0:n0}", value); }
-String* Dash() { return MORVA_LITERAL("-"); }
+String* PanelMessage(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
+String* PanelNumber(int32_t value) { return managed::corlib::FormatString(u"{0:n0}", value); }
+String* PanelDash() { return MORVA_LITERAL("-"); }
 // The message with "value" filled.
-String* ValueMessage(const char* key, String* value) {
+String* PanelValueMessage(const char* key, String* value) {
     auto* values = managed::New<TextMap>();
     values->set_Item(MORVA_LITERAL("value"), value);
     return I18n::GetMessage(String::New(key), values);
 }
 // A computer rival's name is a localisation key.
-String* RivalName(String* name, bool isNpc) { return isNpc ? I18n::GetMessage(name, nullptr) : name; }
+String* PanelRivalName(String* name, bool isNpc) { return isNpc ? I18n::GetMessage(name, nullptr) : name; }
 
-void SetText(UILabel* label, String* text) {
+void PanelSetText(UILabel* label, String* text) {
     if (managed::IsAlive(label)) label->set_text(text);
 }
-void SetSprite(UISprite* sprite, String* name) {
+void PanelSetSprite(UISprite* sprite, String* name) {
     if (managed::IsAlive(sprite)) sprite->set_spriteName(name);
 }
-void SetAlpha(UISprite* sprite, float alpha) {
+void PanelSetAlpha(UISprite* sprite, float alpha) {
     if (managed::IsAlive(sprite)) sprite->set_alpha(alpha);
 }
-String* Suffixed(String* name, const char16_t* suffix) {
+String* PanelSuffixed(String* name, const char16_t* suffix) {
     return String::Concat(name != nullptr ? name : String::Empty(), String::NewUtf16(suffix));
 }
-Model::CharacterModel* MasterCharacter(int32_t id, int32_t level) {
+Model::CharacterModel* PanelMasterCharacter(int32_t id, int32_t level) {
     Model::Orvels::MCharacter* master = Model::Orvels::MCharacter::LoadFromPK(id);
     return master != nullptr ? managed::New<Model::CharacterModel>(master, level) : nullptr;
 }
@@ -75,26 +75,27 @@ bool TeamBattleCharacterInfo::ShowMainLeader(ClickHandler* onClick) {
 }
 
 void TeamBattleCharacterInfo::ShowPower(int32_t power) {
-    SetText(attackPowerLabel.Get(), Number(power));
-    SetSprite(attackPowerSprite.Get(), TeamBattleCommon::GetAttackPowerSpriteName(power));
+    PanelSetText(attackPowerLabel.Get(), PanelNumber(power));
+    PanelSetSprite(attackPowerSprite.Get(), TeamBattleCommon::GetAttackPowerSpriteName(power));
 }
 
 void TeamBattleCharacterInfo::Initialize(Model::TeamBattleIndexResponse* index, ClickHandler* onClick) {
     if (!ShowMainLeader(onClick)) return;
     Model::PlayerModel* player = Common::User::get_Player();
-    SetText(userNameLabel.Get(), player != nullptr ? player->get_Name() : nullptr);
+    PanelSetText(userNameLabel.Get(), player != nullptr ? player->get_Name() : nullptr);
     if (index == nullptr) return;
     Model::Orvels::MTeamBattleLeague* league = index->get_MLeague();
     if (league != nullptr) {
-        SetText(leagueNameLabel.Get(), I18n::GetMessage(league->get_Name(), nullptr));
-        SetSprite(leagueBadgeSprite.Get(), Suffixed(league->get_ImagePath1(), u"2"));
-        SetSprite(leagueRankSprite.Get(), league->get_ImagePath2());
+        PanelSetText(leagueNameLabel.Get(), I18n::GetMessage(league->get_Name(), nullptr));
+        PanelSetSprite(leagueBadgeSprite.Get(), PanelSuffixed(league->get_ImagePath1(), u"2"));
+        PanelSetSprite(leagueRankSprite.Get(), league->get_ImagePath2());
     }
-    SetText(rankLabel.Get(), index->Rank < 1
-                                 ? Message("ui_teambattle_ranking_out-of-range")
-                                 : ValueMessage("ui_teambattle_playerinfo_rank_value", Number(index->Rank)));
-    SetText(scoreLabel.Get(),
-            index->Score < 1 ? Dash() : ValueMessage("ui_teambattle_playerinfo_score_value", Number(index->Score)));
+    PanelSetText(rankLabel.Get(),
+                 index->Rank < 1 ? PanelMessage("ui_teambattle_ranking_out-of-range")
+                                 : PanelValueMessage("ui_teambattle_playerinfo_rank_value", PanelNumber(index->Rank)));
+    PanelSetText(scoreLabel.Get(), index->Score < 1 ? PanelDash()
+                                                    : PanelValueMessage("ui_teambattle_playerinfo_score_value",
+                                                                        PanelNumber(index->Score)));
     ShowPower(index->Power);
 }
 
@@ -102,33 +103,33 @@ void TeamBattleCharacterInfo::Initialize(Model::TeamBattlePrepareResponse* prepa
                                          Model::TeamBattleEnemyInfoModel* enemy, ClickHandler* onClick) {
     if (enemy != nullptr) {
         if (managed::IsAlive(thumbnail.Get()))
-            thumbnail->Initialize(MasterCharacter(enemy->LeaderCharacterId, enemy->LeaderCharacterLevel), onClick);
+            thumbnail->Initialize(PanelMasterCharacter(enemy->LeaderCharacterId, enemy->LeaderCharacterLevel), onClick);
     } else {
         ShowMainLeader(onClick);
     }
     Model::Orvels::MTeamBattleLeague* league = prepare != nullptr ? prepare->get_MLeague() : nullptr;
     if (league != nullptr) {
-        SetText(leagueNameLabel.Get(), I18n::GetMessage(league->get_Name(), nullptr));
-        SetSprite(leagueBadgeSprite.Get(), league->get_ImagePath1());
-        SetSprite(leagueRankSprite.Get(), league->get_ImagePath2());
+        PanelSetText(leagueNameLabel.Get(), I18n::GetMessage(league->get_Name(), nullptr));
+        PanelSetSprite(leagueBadgeSprite.Get(), league->get_ImagePath1());
+        PanelSetSprite(leagueRankSprite.Get(), league->get_ImagePath2());
     }
     if (enemy == nullptr) {
         Model::PlayerModel* player = Common::User::get_Player();
-        SetText(userNameLabel.Get(), player != nullptr ? player->get_Name() : nullptr);
+        PanelSetText(userNameLabel.Get(), player != nullptr ? player->get_Name() : nullptr);
         return;
     }
-    SetText(userNameLabel.Get(), RivalName(enemy->PlayerName, enemy->IsNpc));
-    SetText(rankLabel.Get(), enemy->Rank < 1 ? Dash() : Number(enemy->Rank));
-    SetText(scoreLabel.Get(), enemy->Score < 1 ? Dash() : Number(enemy->Score));
+    PanelSetText(userNameLabel.Get(), PanelRivalName(enemy->PlayerName, enemy->IsNpc));
+    PanelSetText(rankLabel.Get(), enemy->Rank < 1 ? PanelDash() : PanelNumber(enemy->Rank));
+    PanelSetText(scoreLabel.Get(), enemy->Score < 1 ? PanelDash() : PanelNumber(enemy->Score));
     ShowPower(enemy->Power);
 }
 
 void TeamBattleCharacterInfo::InitializeEnemy(Model::TeamBattleEnemyModel* enemy, ClickHandler* onClick) {
     if (enemy == nullptr) managed::ThrowNew<System::NullReferenceException>("enemy");
     if (managed::IsAlive(thumbnail.Get()))
-        thumbnail->Initialize(MasterCharacter(enemy->LeaderCharacterId, enemy->Level), onClick);
-    SetText(userNameLabel.Get(), RivalName(enemy->Name, enemy->IsNpc));
-    SetText(scoreLabel.Get(), enemy->Score <= 0 ? Dash() : Number(enemy->Score));
+        thumbnail->Initialize(PanelMasterCharacter(enemy->LeaderCharacterId, enemy->Level), onClick);
+    PanelSetText(userNameLabel.Get(), PanelRivalName(enemy->Name, enemy->IsNpc));
+    PanelSetText(scoreLabel.Get(), enemy->Score <= 0 ? PanelDash() : PanelNumber(enemy->Score));
     ShowPower(enemy->Power);
 }
 
@@ -137,15 +138,15 @@ void TeamBattleCharacterInfo::FixThumbnailDepth() {
 }
 
 void TeamBattleCharacterInfo::SetSummaryMode() {
-    SetText(rankLabel.Get(), ValueMessage("ui_teambattle_playerinfo_rank_value", Dash()));
-    SetText(scoreLabel.Get(), ValueMessage("ui_teambattle_playerinfo_score_value", Dash()));
-    SetAlpha(attackPowerSprite.Get(), 0.0f);
-    SetAlpha(leagueBadgeSprite.Get(), 0.0f);
-    SetAlpha(leagueRankSprite.Get(), 0.0f);
-    SetText(attackPowerLabel.Get(), Dash());
+    PanelSetText(rankLabel.Get(), PanelValueMessage("ui_teambattle_playerinfo_rank_value", PanelDash()));
+    PanelSetText(scoreLabel.Get(), PanelValueMessage("ui_teambattle_playerinfo_score_value", PanelDash()));
+    PanelSetAlpha(attackPowerSprite.Get(), 0.0f);
+    PanelSetAlpha(leagueBadgeSprite.Get(), 0.0f);
+    PanelSetAlpha(leagueRankSprite.Get(), 0.0f);
+    PanelSetText(attackPowerLabel.Get(), PanelDash());
     if (managed::IsAlive(leagueNameLabel.Get())) {
         leagueNameLabel->set_color(MorvaEngine::Color{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f});
-        leagueNameLabel->set_text(Message("ui_teambattle_endofbattle_summary_text"));
+        leagueNameLabel->set_text(PanelMessage("ui_teambattle_endofbattle_summary_text"));
     }
 }
 

@@ -33,7 +33,7 @@ managed::StaticRoot<OrderList> s_battleOrders{managed::StaticImage::Game};
 bool s_loaded = false;
 
 template <class Row, class ListT>
-ListT* LoadRows() {
+ListT* LeagueRows() {
     auto* rows = managed::New<ListT>();
     managed::ForEach<Row*>(Row::LoadAll(System::String::Empty())->GetEnumerator(), [rows](Row* row) {
         rows->Add(row);
@@ -43,9 +43,9 @@ ListT* LoadRows() {
 }
 
 // The static initialiser's loads, once per run.
-void EnsureLoaded() {
+void EnsureLeagueTablesLoaded() {
     if (s_loaded) return;
-    s_powerTable = LoadRows<MTeamCombatPowerImage, PowerList>();
+    s_powerTable = LeagueRows<MTeamCombatPowerImage, PowerList>();
     MTeamBattle* first = nullptr;
     managed::ForEach<MTeamBattle*>(MTeamBattle::LoadAll(System::String::Empty())->GetEnumerator(),
                                    [&first](MTeamBattle* row) {
@@ -53,18 +53,18 @@ void EnsureLoaded() {
                                        return false;
                                    });
     s_teamBattleInfo = first;
-    s_battleOrders = LoadRows<MTeamBattleOrder, OrderList>();
+    s_battleOrders = LeagueRows<MTeamBattleOrder, OrderList>();
     s_loaded = true;
 }
 
-MTeamBattle* Calendar() {
+MTeamBattle* LeagueCalendar() {
     MTeamBattle* info = TeamBattleCommon::get_BattleInfo();
     if (info == nullptr) managed::ThrowNew<System::InvalidOperationException>("no team-battle master row");
     return info;
 }
 
 // The coming Monday at `hour` (today while the summary period runs), in the in-game clock's offset.
-DateTimeOffset NextMondayAt(MTeamBattle* info, int32_t hour) {
+DateTimeOffset LeagueNextMondayAt(MTeamBattle* info, int32_t hour) {
     const DateTimeOffset now = Vantor::Common::AppTime::get_InGameTimeNow();
     const int32_t dow = int32_t(now.GetDayOfWeek());
     int32_t days = 8 - dow;
@@ -77,23 +77,23 @@ DateTimeOffset NextMondayAt(MTeamBattle* info, int32_t hour) {
     return DateTimeOffset(day.Year(), day.Month(), day.Day(), hour, 0, 0, day.Offset());
 }
 
-System::String* Message(const char* key) { return I18n::GetMessage(System::String::New(key), nullptr); }
+System::String* LeagueMessage(const char* key) { return I18n::GetMessage(System::String::New(key), nullptr); }
 }  // namespace
 
 MTeamBattle* TeamBattleCommon::get_BattleInfo() {
-    EnsureLoaded();
+    EnsureLeagueTablesLoaded();
     return s_teamBattleInfo.Get();
 }
 
 MTeamBattleOrder* TeamBattleCommon::GetBattleOrder(BattleTactics order) {
-    EnsureLoaded();
+    EnsureLeagueTablesLoaded();
     for (MTeamBattleOrder* row : *s_battleOrders.Get())
         if (row != nullptr && row->get_Id() == int32_t(order)) return row;
     return nullptr;
 }
 
 System::String* TeamBattleCommon::GetAttackPowerSpriteName(int32_t power) {
-    EnsureLoaded();
+    EnsureLeagueTablesLoaded();
     System::String* name = System::String::Empty();
     for (MTeamCombatPowerImage* row : *s_powerTable.Get())
         if (row != nullptr && row->get_Power() <= power) name = row->get_ImagePath();
@@ -115,13 +115,13 @@ bool TeamBattleCommon::get_IsSummaryTime() {
 }
 
 DateTimeOffset TeamBattleCommon::get_NextSummaryTime() {
-    MTeamBattle* info = Calendar();
-    return NextMondayAt(info, info->get_BattleEndHour());
+    MTeamBattle* info = LeagueCalendar();
+    return LeagueNextMondayAt(info, info->get_BattleEndHour());
 }
 
 DateTimeOffset TeamBattleCommon::get_NextBattleStartTime() {
-    MTeamBattle* info = Calendar();
-    return NextMondayAt(info, info->get_BattleStartHour());
+    MTeamBattle* info = LeagueCalendar();
+    return LeagueNextMondayAt(info, info->get_BattleStartHour());
 }
 
 System::String* TeamBattleCommon::LeagueRankToRankName(int32_t rank) {
@@ -136,8 +136,9 @@ void TeamBattleCommon::ShowSummaryModePopup() {
                                                                 false);
     });
     Vantor::Common::CommonPopup::get_Instance()->Open(
-        Message("ui_teambattle_endofbattle_caption"), Message("ui_teambattle_endofbattle_message"),
-        managed::New<Vantor::Common::PopupButton>(Message("ui_to_home"), home, Vantor::Common::ButtonSoundType::None),
+        LeagueMessage("ui_teambattle_endofbattle_caption"), LeagueMessage("ui_teambattle_endofbattle_message"),
+        managed::New<Vantor::Common::PopupButton>(LeagueMessage("ui_to_home"), home,
+                                                  Vantor::Common::ButtonSoundType::None),
         false);
 }
 
