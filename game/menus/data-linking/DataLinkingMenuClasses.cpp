@@ -1,6 +1,7 @@
 #include "game/menus/data-linking/DataLinkingMenuClasses.h"
 
 #include "game/menus/data-linking/DataLinkingCommand.h"
+#include "game/menus/data-linking/DataLinkingPopups.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -10,7 +11,9 @@ using namespace Vantor::Menus::DataLinking;
 using DataLinkingMenuClassesList =
     managed::ClassList<DataLinkingServiceType, DataLinkingState, DataLinkingServiceTypeUtility,
                        IPlatformDataLinkingCommand, GameCenterDataLinkingCommand, GooglePlayDataLinkingCommand,
-                       FacebookDataLinkingCommand, DummyDataLinkingCommand, DataLinkingCommand>;
+                       FacebookDataLinkingCommand, DummyDataLinkingCommand, DataLinkingCommand, ServiceLoginViewModel,
+                       ServiceLoginView, DataLinkingIndexPopupScene, DataLinkingGuidancePopupScene, TransferPlayerView,
+                       DataLinkingConfirmPopupScene, DataLinkingReconfirmPopupScene>;
 static_assert(DataLinkingMenuClassesList::kCount == DataLinkingMenuClasses::kClassCount,
               "DataLinkingMenuClasses.h counts the folder's list");
 }  // namespace

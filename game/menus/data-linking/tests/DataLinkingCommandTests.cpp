@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/bindings/BindableObject.h"
 #include "framework/core/threading/MainThreadDispatcher.h"
 #include "framework/social/GameService.h"
 #include "game/api/JsonReader.h"
@@ -17,7 +18,9 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/User.h"
+#include "game/common/World.h"
 #include "game/menus/data-linking/DataLinkingCommand.h"
+#include "game/menus/data-linking/DataLinkingPopups.h"
 #include "game/model/DataLinkModel.h"
 #include "game/model/PlayerModel.h"
 #include "platform/ios/DeploymentSettings.h"
@@ -26,7 +29,12 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Texture.h"
 #include "scripting-api/social/GameCenterPlatform.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace data_linking_tests {
 namespace {
@@ -44,13 +52,38 @@ using Vantor::Menus::DataLinking::DataLinkingServiceTypeUtility;
 // Every key reads as itself, so a popup shows which keys it was given.
 std::string KeysAsTexts() {
     std::string tsv;
-    for (const char* key :
-         {"ui_datalink_reboot_gamecenter_caption", "ui_game_center_reboot", "ui_datalink_fail-auth_caption",
-          "ui_fail_authentication", "ui_datalink_finish_caption", "ui_transfer", "ui_signed_in",
-          "ui_datalink_default-error_caption", "error_exception_data-link-authentication-failed", "ui_close",
-          "ui_datalink_signed-out_caption", "ui_signed_out", "ui_ok", "common_game_center",
-          "common_google_play_game_services", "common_facebook", "common_vilkor_id"})
+    for (const char* key : {"ui_datalink_reboot_gamecenter_caption",
+                            "ui_game_center_reboot",
+                            "ui_datalink_fail-auth_caption",
+                            "ui_fail_authentication",
+                            "ui_datalink_finish_caption",
+                            "ui_transfer",
+                            "ui_signed_in",
+                            "ui_datalink_default-error_caption",
+                            "error_exception_data-link-authentication-failed",
+                            "ui_close",
+                            "ui_datalink_signed-out_caption",
+                            "ui_signed_out",
+                            "ui_ok",
+                            "common_game_center",
+                            "common_google_play_game_services",
+                            "common_facebook",
+                            "common_vilkor_id",
+                            "ui_sign_in",
+                            "ui_sign_out",
+                            "ui_already_signed_in",
+                            "ui_datalink_game_center_description",
+                            "ui_datalink_not_now",
+                            "ui_datalink_delete_caution",
+                            "ui_datalink_transfer_caution"})
         tsv += std::string(key) + "\t" + key + "\t" + key + "\n";
+    // With their parameters, so a label shows what it was given.
+    tsv += "ui_datalink_data_exist\t{service}\t{service}\n";
+    tsv += "ui_datalink_another_world_data_exist\t{service}/{another_world}\t{service}/{another_world}\n";
+    tsv += "ui_datalink_current_world_continue\tcontinue {current_world}\tcontinue {current_world}\n";
+    tsv += "ui_datalink_another_world_caution\tcaution {another_world}\tcaution {another_world}\n";
+    tsv += "ui_earlier\t{time} ago\t{time} ago\n";
+    tsv += "ui_minutes\t{minute} min\t{minute} min\n";
     return tsv;
 }
 
@@ -460,5 +493,282 @@ TEST_F(DataLinkingCommandTest, TheStubAndTheServiceNames) {
     EXPECT_EQ(DataLinkingServiceTypeUtility::GetSpriteName(DataLinkingServiceType(9)), nullptr);
 }
 
+// --- The sign-in rows and the popups ---
+
+using Vantor::Menus::DataLinking::DataLinkingConfirmPopupScene;
+using Vantor::Menus::DataLinking::DataLinkingGuidancePopupScene;
+using Vantor::Menus::DataLinking::DataLinkingReconfirmPopupScene;
+using Vantor::Menus::DataLinking::ServiceLoginView;
+using Vantor::Menus::DataLinking::ServiceLoginViewModel;
+using Vantor::Menus::DataLinking::TransferPlayerView;
+
+MorvaEngine::GameObject* Child(MorvaEngine::GameObject* parent, const char* name) {
+    auto* go = managed::New<MorvaEngine::GameObject>(S(name));
+    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
+    return go;
+}
+
+ServiceLoginView* MakeRow(MorvaEngine::GameObject* parent) {
+    MorvaEngine::GameObject* root = Child(parent, "Row");
+    auto* row = root->AddComponent<ServiceLoginView>();
+    row->buttonSprite = Child(root, "ButtonBase")->AddComponent<UISprite>();
+    row->icon = Child(root, "Icon")->AddComponent<UISprite>();
+    row->nameLabel = Child(root, "Name")->AddComponent<UILabel>();
+    row->nameLabel->get_transform()->set_localPosition(MorvaEngine::Vector3{5.0f, 20.0f, 1.0f});
+    row->descriptionLabel = Child(root, "Description")->AddComponent<UILabel>();
+    row->button = Child(root, "Button");
+    return row;
+}
+
+struct RowState {
+    std::string caption, sprite;
+    int width, height;
+    float captionY;
+};
+RowState StateOf(ServiceLoginView* row) {
+    return {U(row->nameLabel->get_text()), U(row->buttonSprite->get_spriteName()), row->buttonSprite->get_width(),
+            row->buttonSprite->get_height(), row->nameLabel->get_transform()->get_localPosition().y};
+}
+
+TEST_F(DataLinkingCommandTest, SignInRowsByServiceAndLink) {
+    MorvaEngine::GameObject* popup = Child(nullptr, "Popup");
+    // Game Center signed in and linked: locked although the row may sign out.
+    GameAccountManager::Initialize();
+    Pinwale::Social::GameService::PlatformGameService::get_Instance()->Authenticate();
+    Deliver();
+    auto* link = managed::New<Vantor::Model::DataLinkModel>();
+    link->set_AppleGameCenterId(S("G:1001"));
+    User::set_DataLink(link);
+    const struct {
+        const char* name;
+        DataLinkingServiceType type;
+        const char* linkedGpgs;  // the stub's link, or nullptr
+        bool canLogOut;
+        RowState state;
+        const char* description;
+    } cases[] = {
+        {"Game Center linked, sign-out offered",
+         DataLinkingServiceType::GameCenter,
+         nullptr,
+         true,
+         {"common_game_centerui_already_signed_in", "base_list", 576, 80, 0.0f},
+         ""},
+        {"the stub not linked",
+         DataLinkingServiceType::VilkorId,
+         nullptr,
+         true,
+         {"common_vilkor_idui_sign_in", "bt_toggle2_off", 592, 88, 0.0f},
+         ""},
+        {"the stub linked, sign-out offered",
+         DataLinkingServiceType::VilkorId,
+         "vilkor-development",
+         true,
+         {"common_vilkor_idui_sign_out", "bt_toggle2_on", 592, 88, 0.0f},
+         ""},
+        {"the stub linked, no sign-out",
+         DataLinkingServiceType::VilkorId,
+         "vilkor-development",
+         false,
+         {"common_vilkor_idui_already_signed_in", "base_list", 576, 80, 0.0f},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link->set_GpgsId(c.linkedGpgs != nullptr ? S(c.linkedGpgs) : nullptr);
+        ServiceLoginView* row = MakeRow(popup);
+        row->Initialize(managed::New<ServiceLoginViewModel>(managed::New<DataLinkingCommand>(c.type, nullptr)),
+                        c.canLogOut);
+        const RowState state = StateOf(row);
+        EXPECT_EQ(state.caption, c.state.caption);
+        EXPECT_EQ(state.sprite, c.state.sprite);
+        EXPECT_EQ(state.width, c.state.width);
+        EXPECT_EQ(state.height, c.state.height);
+        EXPECT_EQ(state.captionY, c.state.captionY);  // centred: no description beside it
+        EXPECT_EQ(U(row->descriptionLabel->get_text()), c.description);
+        EXPECT_EQ(U(row->icon->get_spriteName()), U(DataLinkingServiceTypeUtility::GetSpriteName(c.type)));
+    }
+    // The unlinked Game Center row keeps its description and caption place.
+    link->set_AppleGameCenterId(nullptr);
+    ServiceLoginView* row = MakeRow(popup);
+    row->Initialize(managed::New<ServiceLoginViewModel>(
+                        managed::New<DataLinkingCommand>(DataLinkingServiceType::GameCenter, nullptr)),
+                    true);
+    EXPECT_EQ(StateOf(row).caption, "common_game_centerui_sign_in");
+    EXPECT_EQ(U(row->descriptionLabel->get_text()), "ui_datalink_game_center_description");
+    EXPECT_EQ(StateOf(row).captionY, 20.0f);
+    MorvaEngine::Object::DestroyImmediate(popup);
+}
+
+TEST_F(DataLinkingCommandTest, ARowSignsInAndOutThroughItsCommand) {
+    MorvaEngine::GameObject* popup = Child(nullptr, "Popup");
+    ServiceLoginView* row = MakeRow(popup);
+    auto* model = managed::New<ServiceLoginViewModel>(
+        managed::New<DataLinkingCommand>(DataLinkingServiceType::VilkorId, nullptr));
+    row->Initialize(model, true);
+    AnswerLink("");
+    row->OnClickButton();
+    Pump([&] { return Popup().shown; });
+    EXPECT_EQ(Popup().message, "ui_signed_in");
+    PressLeftOrMiddle();
+    Settle(5);
+    EXPECT_TRUE(model->IsSignIn->get_Value());
+    EXPECT_EQ(StateOf(row).caption, "common_vilkor_idui_sign_out");
+    // A second click signs out; both bindings redraw the same state.
+    ClearPopups();
+    Server().Answer("data_linking/unlink_with_google_play_game_services", gameapitest::SignedBody("{}"));
+    row->OnClickButton();
+    Pump([&] { return Popup().shown; });
+    EXPECT_EQ(Popup().message, "ui_signed_out");
+    PressLeftOrMiddle();
+    Settle(5);
+    EXPECT_FALSE(model->IsSignIn->get_Value());
+    EXPECT_EQ(StateOf(row).caption, "common_vilkor_idui_sign_in");
+
+    // A failed sign-in leaves the sign-in state.
+    ClearPopups();
+    ios::SetGameCenterSignInSucceeds(false);
+    ServiceLoginView* gameCenter = MakeRow(popup);
+    auto* gcModel = managed::New<ServiceLoginViewModel>(
+        managed::New<DataLinkingCommand>(DataLinkingServiceType::GameCenter, nullptr));
+    gameCenter->Initialize(gcModel, true);
+    gameCenter->OnClickButton();
+    Deliver();
+    EXPECT_EQ(Popup().message, "ui_fail_authentication");
+    PressLeftOrMiddle();
+    Settle(5);
+    EXPECT_FALSE(gcModel->IsSignIn->get_Value());
+    EXPECT_EQ(StateOf(gameCenter).sprite, "bt_toggle2_off");
+    MorvaEngine::Object::DestroyImmediate(popup);
+}
+
+TEST_F(DataLinkingCommandTest, TheGuidanceCloseLabelOnlyWhileNothingIsLinked) {
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "the stub linked" : "nothing linked");
+        auto* link = managed::New<Vantor::Model::DataLinkModel>();
+        if (linked) link->set_GpgsId(S("vilkor-development"));
+        User::set_DataLink(link);
+        MorvaEngine::GameObject* root = Child(nullptr, "Guidance");
+        auto* scene = Child(root, "Scene")->AddComponent<DataLinkingGuidancePopupScene>();
+        Child(root, "Center");
+        scene->facebookLoginView = MakeRow(root);
+        scene->vilkorIdLoginView = MakeRow(root);
+        scene->CloseLabel = Child(root, "Close")->AddComponent<UILabel>();
+        scene->CloseLabel->set_text(S("Close"));
+        Frame();
+        scene->StartInitialize(nullptr);
+        Frames(3);
+        EXPECT_TRUE(scene->get_IsCompleted());
+        EXPECT_EQ(U(scene->CloseLabel->get_text()), linked ? "Close" : "ui_datalink_not_now");
+        EXPECT_EQ(StateOf(scene->vilkorIdLoginView.Get()).sprite, linked ? "base_list" : "bt_toggle2_off");
+        MorvaEngine::Object::DestroyImmediate(root);
+    }
+}
+
+TransferPlayerView* MakePlayerView(MorvaEngine::GameObject* parent) {
+    MorvaEngine::GameObject* root = Child(parent, "Player");
+    auto* view = root->AddComponent<TransferPlayerView>();
+    view->nameLabel = Child(root, "Name")->AddComponent<UILabel>();
+    view->nameLabel->set_text(S("laid out"));
+    view->idLabel = Child(root, "Id")->AddComponent<UILabel>();
+    view->goldLabel = Child(root, "Gold")->AddComponent<UILabel>();
+    view->coinLabel = Child(root, "Coin")->AddComponent<UILabel>();
+    view->lastLoginLabel = Child(root, "LastLogin")->AddComponent<UILabel>();
+    view->serviceIcon = Child(root, "Service")->AddComponent<UISprite>();
+    view->worldIcon = Child(root, "World")->AddComponent<UITexture>();
+    view->LoggedInView = Child(root, "In");
+    view->LoggedOutView = Child(root, "Out");
+    view->globalTexture = managed::New<MorvaEngine::Texture2D>(2, 2);
+    view->japanTexture = managed::New<MorvaEngine::Texture2D>(2, 2);
+    return view;
+}
+
+TEST_F(DataLinkingCommandTest, TransferPlayerViews) {
+    MorvaEngine::GameObject* root = Child(nullptr, "Views");
+    TransferPlayerView* view = MakePlayerView(root);
+    view->Initialize(User::get_Player(), 0, Vantor::Common::WorldType::Global, DataLinkingServiceType::Facebook);
+    EXPECT_EQ(U(view->nameLabel->get_text()), "Abc");
+    EXPECT_EQ(U(view->idLabel->get_text()), "00 000 007");
+    EXPECT_EQ(U(view->goldLabel->get_text()), "1,234,567");
+    EXPECT_EQ(U(view->coinLabel->get_text()), "300");
+    EXPECT_EQ(U(view->lastLoginLabel->get_text()), "0 min ago");
+    EXPECT_EQ(U(view->serviceIcon->get_spriteName()), "ico_connect_facebook");
+    EXPECT_TRUE(view->LoggedInView->get_activeSelf());
+    EXPECT_FALSE(view->LoggedOutView->get_activeSelf());
+    EXPECT_EQ(view->worldIcon->get_mainTexture(), view->globalTexture.Get());
+    EXPECT_TRUE(view->worldIcon->get_gameObject()->get_activeSelf());
+
+    TransferPlayerView* signedOut = MakePlayerView(root);
+    signedOut->Initialize(User::get_Player(), 0, Vantor::Common::WorldType::Japan);
+    EXPECT_FALSE(signedOut->LoggedInView->get_activeSelf());
+    EXPECT_TRUE(signedOut->LoggedOutView->get_activeSelf());
+    EXPECT_EQ(signedOut->worldIcon->get_mainTexture(), signedOut->japanTexture.Get());
+
+    // In the Japan world the icon is hidden whatever world the player is from.
+    Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Japan);
+    TransferPlayerView* japan = MakePlayerView(root);
+    japan->Initialize(User::get_Player(), 0, Vantor::Common::WorldType::Global, DataLinkingServiceType::GameCenter);
+    EXPECT_FALSE(japan->worldIcon->get_gameObject()->get_activeSelf());
+    Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Global);
+
+    // No player: the labels stay as laid out.
+    TransferPlayerView* nobody = MakePlayerView(root);
+    nobody->Initialize(nullptr, 0, Vantor::Common::WorldType::Global, DataLinkingServiceType::Facebook);
+    EXPECT_EQ(U(nobody->nameLabel->get_text()), "laid out");
+    MorvaEngine::Object::DestroyImmediate(root);
+}
+
+TEST_F(DataLinkingCommandTest, TheConfirmationsFillWhatTheirLayoutsHold) {
+    // The unavailable popup: no destination player, only the other world's.
+    AnswerLink(R"("jp":)" + Player(9));
+    auto* command = managed::New<DataLinkingCommand>(DataLinkingServiceType::VilkorId, nullptr);
+    Activation outcome;
+    Link(command, outcome);
+    Pump([&] { return command->get_LinkResponse() != nullptr; });
+    Settle(5);
+    ASSERT_EQ(ConfirmationFor(command), Scenes::DataLinkingUnavailableConfirmPopup);
+    SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::DataLinkingUnavailableConfirmPopup, true);
+    MorvaEngine::GameObject* root = Child(nullptr, "Confirm");
+    auto* scene = Child(root, "Scene")->AddComponent<DataLinkingConfirmPopupScene>();
+    Child(root, "Center");
+    scene->anotherWorldPlayerView = MakePlayerView(root);
+    scene->anotherWorldDataExistLabel = Child(root, "Exists")->AddComponent<UILabel>();
+    scene->anotherWorldCautionLabel = Child(root, "Caution")->AddComponent<UILabel>();
+    Frame();
+    scene->StartInitialize(nullptr);
+    Frames(3);
+    EXPECT_TRUE(scene->get_IsCompleted());
+    EXPECT_EQ(scene->command.Get(), command);
+    EXPECT_EQ(U(scene->anotherWorldPlayerView->idLabel->get_text()), "00 000 009");
+    EXPECT_EQ(U(scene->anotherWorldDataExistLabel->get_text()),
+              "common_vilkor_id/" + U(Vantor::Common::World::GetName(Vantor::Common::WorldType::Japan)));
+    EXPECT_EQ(U(scene->anotherWorldCautionLabel->get_text()),
+              "caution " + U(Vantor::Common::World::GetName(Vantor::Common::WorldType::Japan)));
+    // Cancelling leaves the popup and reaches the caller.
+    scene->OnClickCancel();
+    Settle(5);
+    EXPECT_EQ(outcome.failures, std::vector<bool>{false});
+    MorvaEngine::Object::DestroyImmediate(root);
+
+    // The reconfirmation's caution by the answer, and the current player signed out.
+    for (const bool deleteCurrent : {true, false}) {
+        command->get_LinkResponse()->set_DeleteCurrentUser(deleteCurrent);
+        command->ReconfirmTransfer();
+        MorvaEngine::GameObject* again = Child(nullptr, "Reconfirm");
+        auto* re = Child(again, "Scene")->AddComponent<DataLinkingReconfirmPopupScene>();
+        Child(again, "Center");
+        re->currentPlayerView = MakePlayerView(again);
+        re->cautionLabel = Child(again, "Caution")->AddComponent<UILabel>();
+        Frame();
+        re->StartInitialize(nullptr);
+        Frames(3);
+        EXPECT_EQ(U(re->cautionLabel->get_text()),
+                  deleteCurrent ? "ui_datalink_delete_caution" : "ui_datalink_transfer_caution");
+        EXPECT_TRUE(re->currentPlayerView->LoggedOutView->get_activeSelf());
+        EXPECT_EQ(U(re->currentPlayerView->lastLoginLabel->get_text()), "0 min ago");
+        MorvaEngine::Object::DestroyImmediate(again);
+        SceneManager::ResetForTests();
+        SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::MyPage, true);
+    }
+}
 }  // namespace
 }  // namespace data_linking_tests
