@@ -425,6 +425,15 @@ int main(int argc, char** argv) {
               "b" +
                   nul + "7" + nul + "a very long line of chat text here");
     WriteSeed("fuzz_chat_message", 3, "\x01" + nul + nul + "[FFAE10]news[-]");
+    WriteSeed(
+        "fuzz_friend_rows", 0,
+        R"({"friend":[{"id":1,"player_id":11,"name":"[FF0000]Red[-]","comment":"\ud83d\ude00\ud83d\ude00)"
+        R"(\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00 [url=1]x[/url]",)"
+        R"("leader_id":1,"level":2147483647,"last_login":-90000,"allow_limit":2147483647,"status":"Friend"}],)"
+        R"("sns_friends":{"facebook":[{"id":2,"player_id":12,"name":"b","comment":"","leader_id":"x","level":-1,)"
+        R"("last_login":0,"allow_limit":-86400,"status":"??"}]},"send_demand":[],"receive_demand":[{"id":3,)"
+        R"("player_id":12,"name":"c","comment":"abcdefghijklmnopqrstu","leader_id":2,"level":-1,)"
+        R"("last_login":59,"allow_limit":86399,"status":"receive","is_new":true}],"search_result":[]})");
 
     const char* patterns[][2] = {{"\\[(\\w+)\\]([^\\[\\]]+)\\[-\\]", "[b]bold[-] text"},
                                  {"(?<year>\\d{4})-(\\d\\d)", "on 2024-05 and 1999-12"},
