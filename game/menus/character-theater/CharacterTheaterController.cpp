@@ -95,36 +95,48 @@ void CharacterTheaterController::Play(IntList* theaterIds, bool canSkip, bool fi
     playing = this;
     ++playSerial;
     terminated = false;
-    MorvaEngine::Camera* camera = FindFirstCamera();
-    if (managed::IsAlive(camera) && camera->GetComponent<CameraShakeView>() == nullptr)
-        camera->get_gameObject()->AddComponent<CameraShakeView>();
-    EnableSkip = canSkip;
-    SeEffect::UpdateListener();
-    SetAllPanelActive(true);
-    onStarted = started;
-    CharacterPositionContainerView::get_Instance()->Initialize();
-    BackgroundView::get_Instance()->Initialize();
-    if (lazyUnloading && resource != nullptr) resource->UnLoadAllTexture();
-    resource = managed::New<Resource>(this, theaterIds);
-    currentResource = resource;
-    currentTheater = nullptr;
-    characterTheaters = managed::New<RowQueue>();
-    for (Row* row : *resource->get_CharacterTheaters()) characterTheaters->Enqueue(row);
-    for (Row* row : *characterTheaters->ToArray()) {
-        for (System::String* name : *row->get_EventNames()) {
-            TextParamHookList* hooks = nullptr;
-            if (!textParamHooks->TryGetValue(name, &hooks)) continue;
-            for (TextParamHook* hook : *hooks) row->NamedFormattedWindowText(hook->Invoke(row));
+    // A play that fails while it starts (a script or resource the model cannot read) gives the claim back, so
+    // later plays are not refused for ever.
+    System::Exception* failure = managed::CatchManaged([&] {
+        MorvaEngine::Camera* camera = FindFirstCamera();
+        if (managed::IsAlive(camera) && camera->GetComponent<CameraShakeView>() == nullptr)
+            camera->get_gameObject()->AddComponent<CameraShakeView>();
+        EnableSkip = canSkip;
+        SeEffect::UpdateListener();
+        SetAllPanelActive(true);
+        onStarted = started;
+        CharacterPositionContainerView::get_Instance()->Initialize();
+        BackgroundView::get_Instance()->Initialize();
+        if (lazyUnloading && resource != nullptr) resource->UnLoadAllTexture();
+        resource = managed::New<Resource>(this, theaterIds);
+        currentResource = resource;
+        currentTheater = nullptr;
+        characterTheaters = managed::New<RowQueue>();
+        for (Row* row : *resource->get_CharacterTheaters()) characterTheaters->Enqueue(row);
+        for (Row* row : *characterTheaters->ToArray()) {
+            for (System::String* name : *row->get_EventNames()) {
+                TextParamHookList* hooks = nullptr;
+                if (!textParamHooks->TryGetValue(name, &hooks)) continue;
+                for (TextParamHook* hook : *hooks) row->NamedFormattedWindowText(hook->Invoke(row));
+            }
         }
-    }
-    playingEffects = managed::New<CoroutineMap>();
-    failedEffects->Clear();
-    if (fillScreen) FullScreenFillView::get_Instance()->Fill();
-    IsPlaying = true;
+        playingEffects = managed::New<CoroutineMap>();
+        failedEffects->Clear();
+        if (fillScreen) FullScreenFillView::get_Instance()->Fill();
+        IsPlaying = true;
+        this->started = false;
+        ended = false;
+        skipped = false;
+        resource->CacheResources(managed::NewDelegate<System::Action>([self = this] { self->OnCached(); }));
+    });
+    if (failure == nullptr) return;
+    IsPlaying = false;
     this->started = false;
-    ended = false;
-    skipped = false;
-    resource->CacheResources(managed::NewDelegate<System::Action>([self = this] { self->OnCached(); }));
+    EnableSkip = false;
+    SetAllPanelActive(false);
+    currentResource = nullptr;
+    playing = nullptr;
+    managed::Throw(failure);
 }
 
 void CharacterTheaterController::OnCached() {

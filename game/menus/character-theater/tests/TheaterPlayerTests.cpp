@@ -286,6 +286,50 @@ TEST_F(TheaterPlayerTest, SkipCoversTheSceneStartsNothingMoreAndTearsDown) {
     EXPECT_NE(U(window->displayLabel->get_text()), "Two") << "no row starts after the skip";
 }
 
+// A shouting row needs the linework, whose download asks the asset tables; this database has none, so the play
+// fails as it starts and gives its claim back: the next play is not refused.
+TEST_F(TheaterPlayerTest, APlayThatFailsToStartDoesNotBlockTheNextOne) {
+    Row shout = TheaterRow(1, 7, "Hey!");
+    shout["talk_with_bounce"] = "2";
+    WriteMasterDatabase({Theaters({shout, TheaterRow(2, 8, "Hi")}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    player->OnFinished = CountFinished();
+    EXPECT_NE(masterdatatest::Thrown([&] { player->Play(7, false, false, nullptr); }), "");
+    EXPECT_FALSE(player->get_IsPlaying());
+    EXPECT_EQ(CharacterTheaterController::get_Playing(), nullptr);
+    EXPECT_EQ(CharacterTheaterController::get_CurrentResource(), nullptr);
+    EXPECT_EQ(masterdatatest::Thrown([&] { player->Play(8, false, false, nullptr); }), "");
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 200));
+    TapDispatcherView::get_Instance()->OnTapped();
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ(finished_, 1);
+}
+
+// A look naming a visual the play's resources lack brings its slot in without one; the talk then counts it as no
+// speaker instead of failing on the missing visual.
+TEST_F(TheaterPlayerTest, ASlotWithoutItsVisualTalksOn) {
+    Row row = TheaterRow(1, 7, "Hi");
+    row["m_character_visual_id_window_narrator"] = "8";
+    row["m_character_visual_id_left"] = "77";
+    row["left_character_position"] = "3";
+    row["left_character_appearance"] = "1";
+    WriteMasterDatabase({Theaters({row}), PlainVisuals({8})});
+    CharacterTheaterController* player = MakePlayer();
+    player->OnFinished = CountFinished();
+    player->Play(7, false, false, nullptr);
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 300));
+    CharacterPositionView* left =
+        CharacterPositionContainerView::get_Instance()->GetPositionView(Vantor::Model::TheaterPosition::Left);
+    EXPECT_TRUE(left->get_IsShown());
+    EXPECT_EQ(left->get_CurrentVisual(), nullptr);
+    EXPECT_FALSE(left->get_IsHighlighted()) << "dimmed as a listener";
+    TapDispatcherView::get_Instance()->OnTapped();
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ(finished_, 1);
+}
+
 TEST_F(TheaterPlayerTest, ADestroyedPlayerNoLongerBlocksTheNextPlay) {
     WriteMasterDatabase({Theaters({TheaterRow(1, 7, "Hi")}), PlainVisuals({})});
     CharacterTheaterController* first = MakePlayer();
@@ -341,6 +385,37 @@ TEST_F(TheaterPlayerTest, RequiredPicturesAreTheBackgroundsThenEachVisualsPictur
     for (System::String* path : *CharacterTheaterController::GetRequiredRawImagePaths(7)) paths.push_back(U(path));
     EXPECT_EQ(paths, (std::vector<std::string>{"Background/CharacterTheater/5", "Characters/1001/stand",
                                                "Characters/1001/faces/smile", "Characters/1002/stand"}));
+}
+
+}  // namespace
+}  // namespace theatertest
+
+namespace theatertest {
+namespace {
+
+// A long page whose narrator's visual has no name (NULL in its row: the plate stays empty rather than the window
+// failing), typed one character a frame (no time between characters), with a camera shake timed with the talk.
+TEST_F(TheaterPlayerTest, ANamelessNarratorsLongTextTypesOneCharacterAFrame) {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "Sentence number " + std::to_string(i) + " goes on. ";
+    Row row{{"id", "1"},
+            {"theater_id", "7"},
+            {"background_resource_2d_id", "3"},
+            {"m_character_visual_id_window_narrator", "9"},
+            {"window_text", text},
+            {"window_text_speed", "4"},
+            {"shake_screen", "2"},
+            {"shake_screen_timing", "3"}};
+    WriteMasterDatabase({Theaters({row}), PlainVisuals({8, 9, 10})});
+    CharacterTheaterController* player = MakePlayer();
+    player->Play(7, false, false, nullptr);
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(
+        FramesUntil([&] { return window->get_IsShown() && window->displayLabel->get_text()->Length() > 0; }, 300));
+    EXPECT_EQ(U(window->nameLabel->get_text()), "");
+    const int32_t before = window->displayLabel->get_text()->Length();
+    Frame();
+    EXPECT_EQ(window->displayLabel->get_text()->Length(), before + 1);
 }
 
 }  // namespace

@@ -158,13 +158,18 @@ void WindowView::SetText(NarratorList* narrators, String* text, TextSize size) {
         currentNarrators = narrators;
         for (int32_t i = 0; i < narrators->Count(); ++i) {
             if (i > 0) name += u'&';
-            name += narrators->get_Item(i)->get_TranslatedName()->View();
+            // A visual row without a name (NULL in the master data) names nobody on the plate.
+            Model::Orvels::MCharacterVisual* narrator = narrators->get_Item(i);
+            String* translated = narrator != nullptr ? narrator->get_TranslatedName() : nullptr;
+            if (translated != nullptr) name += translated->View();
         }
     }
     SetTextAndName(text, size, String::NewUtf16(name));
 }
 
 bool WindowView::IsCurrentNarrator(Model::Orvels::MCharacterVisual* visual) {
+    // A slot can be shown without a visual (its row named one the play's resources lack): it speaks for nobody.
+    if (visual == nullptr) return false;
     const int32_t id = visual->get_Id();
     for (Model::Orvels::MCharacterVisual* narrator : *currentNarrators)
         if (narrator->get_Id() == id) return true;
