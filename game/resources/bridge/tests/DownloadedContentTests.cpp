@@ -26,6 +26,9 @@
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/managers/EffectManager.h"
+#include "game/battle/quest/Attack.h"
+#include "game/battle/quest/EffectLifeTime.h"
 #include "game/common/AnimationSound.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/Config.h"
@@ -311,6 +314,53 @@ TEST_F(DownloadedContentTest, MotionSettingsLoadFromTheTagDownloadedBundle) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(character->get_MotionSetting(), own);
     EXPECT_NE(own->GetMotionEventByState(S("Skill")), nullptr);
+}
+
+// The battle's effects come with the title's download: every effect path the quest battle preloads is in the
+// asset map (the drops' carriers wait for the map's drop items), and an emitted hit effect loads from the
+// cached bundle, stands where it was asked and goes back to the pool after its two seconds.
+TEST_F(DownloadedContentTest, BattleEffectsLoadByThePathsTheEffectManagerNames) {
+    StartServerAndClient();
+    Bridge::Activate();
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    auto* effects =
+        managed::New<MorvaEngine::GameObject>(S("EffectManager"))->AddComponent<Vantor::Managers::EffectManager>();
+    for (System::String* path : *effects->GetQuestBattleAssetBundleEffectPaths(nullptr)) {
+        if (path->ToUTF8().rfind("QuestBattle/Items/", 0) == 0) continue;
+        EXPECT_NE(Vantor::Common::AssetBundleLoader::GetAssetPath(path, Bridge::get_GameObjectType()), nullptr)
+            << path->ToUTF8();
+    }
+    std::vector<std::string> cached;
+    Vantor::Common::AssetBundleLoader::CacheAssetBundle<MorvaEngine::GameObject>(
+        S("Effects/Game/Common/Battle/FX_CMN/FX_CMN_003"), Pellings::LifeTimeEnum::Never,
+        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+            [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+    for (int i = 0; i < 3000 && cached.empty(); ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, std::vector<std::string>{"true"});
+    Vantor::Games::QuestBattle::Battle::Attack punch{};
+    punch.EffectType = Vantor::Games::QuestBattle::Battle::AttackEffectType::Punch;
+    MorvaEngine::GameObject* hit =
+        effects->EmitFromAB(Vantor::Managers::EffectManager::GetEffectPath(punch), MorvaEngine::Vector3{1, 2, 3});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->get_transform()->get_position().y, 2.0f);
+    auto* life = hit->GetComponent<Vantor::Games::QuestBattle::EffectLifeTime>();
+    ASSERT_NE(life, nullptr);
+    EXPECT_EQ(life->lifeTime, 2.0f);
+    for (int i = 0; i < 110; ++i) Frame();
+    ASSERT_TRUE(managed::IsAlive(hit));
+    EXPECT_TRUE(hit->get_activeSelf());
+    for (int i = 0; i < 20; ++i) Frame();
+    // Handed back: the pool keeps it hidden or lets it go.
+    EXPECT_TRUE(!managed::IsAlive(hit) || !hit->get_activeSelf());
 }
 
 // Pictures of things fetched on demand from the sample's asset host through the raw-image loader: a visual's
