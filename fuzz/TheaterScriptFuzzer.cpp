@@ -62,14 +62,15 @@ class Stage : public theatertest::TheaterStageTest {
         std::vector<RecordRow> rows;
         const int count = 1 + in.Byte() % 6;
         for (int i = 0; i < count; ++i) rows.push_back(Row(in, i + 1));
-        // The asset and constant tables (empty: no linework is downloaded) so a shouting row's linework load finds nothing.
-        WriteMasterDatabase({theatertest::Theaters(rows), theatertest::PlainVisuals({8, 9}),
-                             masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetMap::SELECT_STMT,
-                                                         {"asset_bundle_name", "asset_name"}, {}),
-                             masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetBundle::SELECT_STMT,
-                                                         {"asset_bundle_name", "tag", "dependencies", "updated"}, {}),
-                             masterdatatest::RecordTable(Vantor::Model::Orvels::MConstant::SELECT_STMT,
-                                                         {"value", "description"}, {})});
+        // The asset and constant tables (empty: no linework is downloaded) so a shouting row's linework load finds
+        // nothing.
+        WriteMasterDatabase(
+            {theatertest::Theaters(rows), theatertest::PlainVisuals({8, 9}),
+             masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetMap::SELECT_STMT,
+                                         {"asset_bundle_name", "asset_name"}, {}),
+             masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetBundle::SELECT_STMT,
+                                         {"asset_bundle_name", "tag", "dependencies", "updated"}, {}),
+             masterdatatest::RecordTable(Vantor::Model::Orvels::MConstant::SELECT_STMT, {"value", "description"}, {})});
         CharacterTheaterController* player = MakePlayer();
         int finished = 0;
         player->OnFinished = managed::NewDelegate<System::Action>([&finished] { ++finished; });
@@ -112,8 +113,8 @@ class Stage : public theatertest::TheaterStageTest {
         row["shake_screen"] = in.Number(0, 4);
         row["shake_screen_timing"] = in.Number(0, 4);
         row["window_type"] = in.Number(0, 2);
-        row["window_text"] = in.Pick({"Hi", "", "[red]red[-] words", "one[p]two", "a\nb\nc\nd\ne", "[Red]x[-]",
-                                      "[p]", "x\n\n", "[blue]]["});
+        row["window_text"] = in.Pick(
+            {"Hi", "", "[red]red[-] words", "one[p]two", "a\nb\nc\nd\ne", "[Red]x[-]", "[p]", "x\n\n", "[blue]]["});
         row["window_text_speed"] = in.Number(0, 4);
         row["window_text_size"] = in.Number(0, 2);
         row["talk_with_bounce"] = in.Number(0, 3);

@@ -97,4 +97,3 @@ void BM_IdlePanelsFrame(benchmark::State& state) {
 BENCHMARK(BM_IdlePanelsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

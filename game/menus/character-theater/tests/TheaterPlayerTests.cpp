@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "framework/core/lang/Callables.h"
+#include "game/masterdata/records/MAssetBundle.h"
+#include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MCharacterVisual.h"
+#include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/tests/RecordTables.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/character-theater/commands/PanelCommands.h"
 #include "game/menus/character-theater/commands/TheaterEffect.h"
 #include "game/menus/character-theater/tests/TheaterStage.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
@@ -21,6 +25,7 @@
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
@@ -416,6 +421,116 @@ TEST_F(TheaterPlayerTest, ANamelessNarratorsLongTextTypesOneCharacterAFrame) {
     const int32_t before = window->displayLabel->get_text()->Length();
     Frame();
     EXPECT_EQ(window->displayLabel->get_text()->Length(), before + 1);
+}
+
+}  // namespace
+}  // namespace theatertest
+
+namespace theatertest {
+namespace {
+
+using Vantor::Model::TheaterPosition;
+
+// A row bringing three characters in at 2, 6 and 10, each forced to be highlighted, the narrator as given.
+Row ThreeOnStage(int id, const char* narrator, const char* text, const char* bounce = "0") {
+    Row row = TheaterRow(id, 7, text);
+    row["m_character_visual_id_window_narrator"] = narrator;
+    row["talk_with_bounce"] = bounce;
+    const char* sides[] = {"left", "center", "right"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string s = sides[i];
+        row["m_character_visual_id_" + s] = std::to_string(8 + i);
+        row[s + "_character_position"] = std::to_string(2 + 4 * i);
+        row[s + "_character_appearance"] = "1";
+        row[s + "_character_force_highlight"] = "1";
+    }
+    return row;
+}
+
+// The asset and constant tables, empty: a shouting row's linework is looked for and not found.
+std::vector<SampleData::MasterTable> WithAssetTables(std::vector<SampleData::MasterTable> tables) {
+    tables.push_back(masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetMap::SELECT_STMT,
+                                                 {"asset_bundle_name", "asset_name"}, {}));
+    tables.push_back(masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetBundle::SELECT_STMT,
+                                                 {"asset_bundle_name", "tag", "dependencies", "updated"}, {}));
+    tables.push_back(
+        masterdatatest::RecordTable(Vantor::Model::Orvels::MConstant::SELECT_STMT, {"value", "description"}, {}));
+    return tables;
+}
+
+DepthLevel DepthOf(TheaterPosition position) {
+    return CharacterPositionContainerView::get_Instance()->GetPositionView(position)->get_Depth();
+}
+
+TEST_F(TheaterPlayerTest, ThreeHighlightedCharactersTakeBottomTopMiddleAndOneSpeakerTakesTop) {
+    // The next row keeps the three where they stand, none forced: the speaker is lit, the others dimmed.
+    Row single = ThreeOnStage(2, "9", "Only you");
+    for (const char* s : {"left", "center", "right"}) single[std::string(s) + "_character_force_highlight"] = "0";
+    WriteMasterDatabase({Theaters({ThreeOnStage(1, "0", "All of us"), single}), PlainVisuals({8, 9, 10})});
+    MakePlayer()->Play(7, false, false, nullptr);
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 300));
+    EXPECT_EQ(DepthOf(TheaterPosition::Left), DepthLevel::Bottom);
+    EXPECT_EQ(DepthOf(TheaterPosition::Center), DepthLevel::Top);
+    EXPECT_EQ(DepthOf(TheaterPosition::Right), DepthLevel::Middle);
+    TapDispatcherView::get_Instance()->OnTapped();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 300));
+    // The speaker (recognised by visual id) on top and lit; the listeners dimmed.
+    EXPECT_EQ(DepthOf(TheaterPosition::Center), DepthLevel::Top);
+    CharacterPositionContainerView* container = CharacterPositionContainerView::get_Instance();
+    EXPECT_TRUE(container->GetPositionView(TheaterPosition::Center)->get_IsHighlighted());
+    EXPECT_FALSE(container->GetPositionView(TheaterPosition::Left)->get_IsHighlighted());
+    EXPECT_FALSE(container->GetPositionView(TheaterPosition::Right)->get_IsHighlighted());
+}
+
+// The shout zooms the background and the highlighted characters to 1.1 while its camera shake runs (0.9 s),
+// then gives their zooms back; the command ends after the shake.
+TEST_F(TheaterPlayerTest, AShoutZoomsTheHighlightedAndGivesTheirZoomsBack) {
+    WriteMasterDatabase(
+        WithAssetTables({Theaters({ThreeOnStage(1, "9", "Get back!", "2")}), PlainVisuals({8, 9, 10})}));
+    CharacterTheaterController* player = MakePlayer();
+    player->OnFinished = CountFinished();
+    player->Play(7, false, false, nullptr);
+    CharacterPositionView* center = nullptr;
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            center = CharacterPositionContainerView::get_Instance()->GetPositionView(TheaterPosition::Center);
+            return CameraShakeView::get_Instance()->get_IsShaking();
+        },
+        300));
+    EXPECT_FLOAT_EQ(BackgroundView::get_Instance()->get_Zoom(), 1.1f);
+    EXPECT_FLOAT_EQ(center->get_Zoom(), 1.1f);
+    ASSERT_TRUE(FramesUntil([&] { return !CameraShakeView::get_Instance()->get_IsShaking(); }, 120));
+    EXPECT_FLOAT_EQ(BackgroundView::get_Instance()->get_Zoom(), 1.0f);
+    EXPECT_FLOAT_EQ(center->get_Zoom(), 1.0f);
+    WindowView* window = WindowView::get_Instance();
+    ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 300));
+    TapDispatcherView::get_Instance()->OnTapped();
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ(finished_, 1);
+}
+
+// A screen's hook fades the theater's own five panels out (none named): they stay at 0.01 and the talk window
+// goes.
+TEST_F(TheaterPlayerTest, APanelFadeWithoutPanelsFadesTheTheatersFiveToAHundredth) {
+    Row row = TheaterRow(1, 7, "Look");
+    row["event_name"] = "ui_tutorial";
+    WriteMasterDatabase({Theaters({row}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    player->RegisterEffectHook(
+        S("ui_tutorial"), managed::NewDelegate<CharacterTheaterController::EffectHook>([](MCharacterTheater*) {
+            auto* list = managed::New<CharacterTheaterController::EffectList>();
+            list->Add(managed::New<PanelTransparentEffect>(ExecutionOrder::FadeOutTheaterPanel, false,
+                                                           managed::Array<UIPanel*>::New(0), 0.2f));
+            return list;
+        }));
+    player->Play(7, false, false, nullptr);
+    UIPanel* window = (*player->get_Panels())[2];
+    ASSERT_TRUE(FramesUntil([&] { return window->get_alpha() < 1.0f; }, 300));
+    ASSERT_TRUE(FramesUntil([&] { return window->get_alpha() <= 0.01f; }, 60));
+    Frame();
+    for (UIPanel* panel : *player->get_Panels()) EXPECT_FLOAT_EQ(panel->get_alpha(), 0.01f);
+    EXPECT_FALSE(WindowView::get_Instance()->get_IsShown());
 }
 
 }  // namespace
