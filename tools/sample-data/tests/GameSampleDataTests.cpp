@@ -790,6 +790,11 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     for (const char* path : {"common/manager/effectmanager", "questbattle/ui/damageui", "questbattle/ui/enemygaugeui",
                              "questbattle/ui/friendgaugeui"})
         EXPECT_NE(mainData.find(std::string("default/prefabs/") + path), std::string::npos) << path;
+    for (int n = 8; n <= 19; ++n) {  // the bad statuses' HUD icons, both sets
+        const std::string icon =
+            std::string("default/prefabs/effects/gui/corepart/ui_qat_0") + (n < 10 ? "0" : "") + std::to_string(n);
+        EXPECT_NE(mainData.find(icon), std::string::npos) << icon;
+    }
     EXPECT_NE(mainData.find("resources.assets"), std::string::npos);
 
     SetBaseFolder(options.bundle + "/Data");
