@@ -639,6 +639,10 @@ endif()
 vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle
   LINKS morva_sample_masterdb SQLite::SQLite3)
 if(TARGET VantorBattleTests)
+  # The HUD's pixel suite runs on Mesa in its own process (below).
+  get_target_property(_vantor_battle_test_sources VantorBattleTests SOURCES)
+  list(FILTER _vantor_battle_test_sources EXCLUDE REGEX "/game/battle/hud/gles/tests/")
+  set_property(TARGET VantorBattleTests PROPERTY SOURCES ${_vantor_battle_test_sources})
   target_sources(VantorBattleTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
   target_compile_definitions(VantorBattleTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
@@ -714,6 +718,17 @@ morva_gles_pixel_tests(VantorCommonGles DIR game/common/gles/tests LEVELS 3
           ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorCommonGles3Tests)
   target_compile_definitions(VantorCommonGles3Tests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
+# The battle HUD's damage numbers and gauges drawn on Mesa through the ES 3 device, in the toolkit's world with the
+# game assembly.
+morva_gles_pixel_tests(VantorBattleGles DIR game/battle/hud/gles/tests LEVELS 3
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          ui-toolkit/tests/SampleAtlas.cpp ui-toolkit/tests/TestFonts.cpp
+          Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+if(TARGET VantorBattleGles3Tests)
+  target_compile_definitions(VantorBattleGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
