@@ -46,8 +46,11 @@ struct QuestBenchWorld {
         if (!SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) std::abort();
         for (SampleData::MasterTable& table : tables) {
             if (table.name != "m_quest_stage") continue;
-            // Stages 1 to 40, each the first sample stage (three blocks with bosses and boxes).
-            const std::vector<std::optional<std::string>> first = table.rows.at(0);
+            // Stages 1 to 40, each the sample's Hard stage of quest 1 (three blocks with bosses and boxes).
+            std::vector<std::optional<std::string>> first;
+            for (const auto& row : table.rows)
+                if (row.at(0) == "1101") first = row;
+            if (first.empty()) std::abort();
             table.rows.clear();
             for (int i = 1; i <= kStages; ++i) {
                 std::vector<std::optional<std::string>> row = first;

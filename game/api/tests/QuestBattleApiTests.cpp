@@ -60,13 +60,13 @@ using Records = Vantor::Menus::Quest::QuestRecords;
 constexpr const char* kTheaterResult =
     R"({"play_log_id":"123","clear":1,"destroyed_enemies":{},"destroyed_bosses":[],"clear_time":0})";
 
-// A play answer the sample master data can read: drops of every kind, one soul piece of category 7
+// A play answer the sample master data can read: drops of every kind, one soul piece of category 1
 // ("atk"), mission progress, auto mode off by default.
 constexpr const char* kPlayAnswer =
-    R"({"player":{"id":7,"name":"p"},"play_log_id":55,"quest_id":1,"stage_id":101,"characters":[{"id":1}],)"
+    R"({"player":{"id":7,"name":"p"},"play_log_id":55,"quest_id":1,"stage_id":1001,"characters":[{"id":1}],)"
     R"("pre_dropped_boxes":{"block1":{"box1":{"drop_content_type":"coin","content_id":0,"amount":50}}},)"
     R"("pre_enemy_dropped_contents":[{"drop_id":1,"content":{"content_type":"item","content_id":1,"amount":1}}],)"
-    R"("pre_dropped_soul_pieces":[7],"used_buff_items":[],"exp_up_item":{"enabled":false},"can_use_ex_count":3,)"
+    R"("pre_dropped_soul_pieces":[1],"used_buff_items":[],"exp_up_item":{"enabled":false},"can_use_ex_count":3,)"
     R"("default_auto_mode_use":0,"player_attack_damage_rate":120,"enemy_attack_damage_rate":90,)"
     R"("mission_free":[{"type":"total_destroy_enemy","parameter":8}],"mission_period":[]})";
 

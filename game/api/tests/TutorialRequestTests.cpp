@@ -98,7 +98,7 @@ TEST_F(TutorialRequestTest, AFailedEndLeavesTheStep) {
 // A play answer of story 1's first stage with the given player characters (sample master rows).
 std::string PlayAnswer(const char* characters) {
     return std::string(R"({"player":{"id":77,"user_type":0,"tutorial_status":10},"play_log_id":55,"quest_id":1,)") +
-           R"("stage_id":101,"characters":[)" + characters +
+           R"("stage_id":1001,"characters":[)" + characters +
            R"(],"pre_dropped_boxes":{},"pre_enemy_dropped_contents":[],"pre_dropped_soul_pieces":[],)"
            R"("used_buff_items":[2],"exp_up_item":{"enabled":true},"can_use_ex_count":3,)"
            R"("player_attack_damage_rate":120,"enemy_attack_damage_rate":90})";
@@ -169,7 +169,7 @@ TEST_F(TutorialQuestTest, TheFirstQuestStartsFromThePlayAnswerWithTheGuestLeadin
         EXPECT_EQ(BattleCharacters(), c.battle);
         EXPECT_EQ(Battle()->Get<int32_t>("play_log_id"), 55);
         EXPECT_EQ(Battle()->Get<int32_t>("quest_id"), 1);
-        EXPECT_EQ(Battle()->Get<int32_t>("stage_id"), 101);
+        EXPECT_EQ(Battle()->Get<int32_t>("stage_id"), 1001);
         EXPECT_TRUE(Battle()->Get<bool>("exp_up_item"));
         EXPECT_EQ(gametest::U(Battle()->Get<System::String*>("quest_type")), "Main");
         for (const char* key : {"following_friend", "pre_dropped_boxes", "pre_enemy_dropped_contents",
@@ -208,7 +208,7 @@ TEST_F(TutorialQuestTest, SignupPreparesTheFirstStagesTextsAndStartsTheQuest) {
          {"quest_title", "quest_progression", "stage_mission1_text", "stage_mission2_text", "stage_mission3_text"}) {
         EXPECT_TRUE(p->Contains(gametest::S(key))) << key;
     }
-    // Story 1's normal stage (101) is of element 1.
+    // Story 1's normal stage (1001) is of element 1.
     EXPECT_EQ(gametest::U(p->Get<System::String*>("quest_stage_element_sprite_name")), "ch_element_1_m");
     Pump([&] { return Current() == Scenes::QuestBattle; });
 }

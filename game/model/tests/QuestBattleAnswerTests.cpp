@@ -304,7 +304,7 @@ TEST_F(QuestBattleAnswerTest, ResultModelMapsKindsAndLooksUpItsTextsOnEveryRead)
     }
 
     QuestBattleFinishResponse* finish = QuestBattleFinishResponse::CreateFromJson(Reader(Finish(
-        R"("quest_id":5,"prev_quest_id":5,"quest_stage_id":101,"rewards":[{"content_type":"coin","amount":9}],)"
+        R"("quest_id":5,"prev_quest_id":5,"quest_stage_id":1001,"rewards":[{"content_type":"coin","amount":9}],)"
         R"("stage_missions":[{"m_stage_mission_id":2},{"m_stage_mission_id":3,"reward":{"content_type":"ap"}}],)"
         R"("character_result":[{"before":{"level":1},"after":{"level":2}}],"be_max_level_in_spec_character_ids":[4])")));
     Result* model = Result::Create(finish);
@@ -314,7 +314,7 @@ TEST_F(QuestBattleAnswerTest, ResultModelMapsKindsAndLooksUpItsTextsOnEveryRead)
     EXPECT_EQ((*model->get_StageMissions())[1]->get_Reward()->get_ContentType(), RewardContentType::AP);
     EXPECT_EQ((*model->get_CharacterResults())[0]->get_After()->get_Level(), 2);
     EXPECT_EQ(model->get_FirstLvMaxCharacterIds(), finish->get_FirstLvMaxCharacterIds());  // shared
-    // The sample stage 101 rewards item 1 x3 for completing its missions.
+    // The sample stage 1001 rewards item 1 x3 for completing its missions.
     ASSERT_NE(model->get_CompleteReward(), nullptr);
     EXPECT_EQ(model->get_CompleteReward()->get_ContentType(), RewardContentType::Item);
     EXPECT_EQ(model->get_CompleteReward()->get_ContentId(), 1);

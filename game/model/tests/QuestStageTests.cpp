@@ -10,6 +10,7 @@
 
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MBossAi.h"
+#include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/records/MMainQuest.h"
 #include "game/masterdata/records/MMapModel.h"
@@ -17,6 +18,7 @@
 #include "game/masterdata/records/MQuestBlockAssignment.h"
 #include "game/masterdata/records/MQuestBlockEvent.h"
 #include "game/masterdata/records/MQuestBoxModel.h"
+#include "game/masterdata/records/MQuestStage.h"
 #include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MConstant.h"
@@ -368,7 +370,7 @@ TEST_F(QuestStageTest, EveryQuestKindReadsItsOwnTables) {
         QuestType type;
         int32_t quest;
         int32_t stage;
-    } kinds[] = {{QuestType::Main, 1, 101},
+    } kinds[] = {{QuestType::Main, 1, 1001},
                  {QuestType::Guerrilla, 7, 201},
                  {QuestType::Weekly, 12, 401},
                  {QuestType::Limited, 30, 301}};
@@ -389,6 +391,57 @@ TEST_F(QuestStageTest, EveryQuestKindReadsItsOwnTables) {
             QuestStage::GetById(kind.stage, System::String::New(kind.type == QuestType::Main ? "Weekly" : "Main")),
             nullptr);
     }
+}
+
+// The sample's section 1 as the main job plays it: quests 1-3 with a Normal and a Hard stage each, and quest 1's
+// Normal stage laid out for the first battle (two blocks: the boxes, the event to the next block and the
+// barricade in the first, the boss in the second; a theater before the battle).
+TEST_F(QuestStageTest, TheSampleSectionPlaysQuestsOneToThreeOnBothDifficulties) {
+    std::vector<MasterTable> tables;
+    for (const char* name :
+         {"m_constant", "m_quest_stage", "m_main_quest", "m_main_quest_section", "m_quest_block",
+          "m_quest_block_assignment", "m_quest_block_event", "m_quest_block_barricade", "m_enemy", "m_boss",
+          "m_boss_ai", "m_map_model", "m_quest_box_model", "m_stage_mission", "m_character_theater"})
+        tables.push_back(modeltest::SampleTable(name));
+    tables.push_back(SampleData::RawImageTableColumns());
+    WriteMasterDatabase(tables);
+    System::String* main = System::String::New("Main");
+    const struct { int32_t quest, normal, hard; } quests[] = {{1, 1001, 1101}, {2, 1002, 1102}, {3, 1003, 1103}};
+    for (const auto& q : quests) {
+        SCOPED_TRACE("quest " + std::to_string(q.quest));
+        MMainQuest* quest = MMainQuest::LoadFromPK(q.quest);
+        ASSERT_NE(quest, nullptr);
+        EXPECT_EQ(quest->get_MMainQuestSectionId(), 1);
+        EXPECT_FALSE(gametest::U(quest->get_Title()).empty());
+        EXPECT_EQ(quest->get_MQuestStageIdNormal(), q.normal);
+        EXPECT_EQ(quest->get_MQuestStageIdHard(), q.hard);
+        for (int32_t id : {q.normal, q.hard}) {
+            QuestStage* stage = QuestStage::GetById(id, main);
+            ASSERT_NE(stage, nullptr) << id;
+            EXPECT_GT(stage->get_Blocks()->Count(), 0) << id;
+        }
+    }
+
+    QuestStage* first = QuestStage::GetById(1001, main);
+    ASSERT_EQ(first->get_Blocks()->Count(), 2);
+    MQuestBlock* opening = first->get_Blocks()->get_Item(0);
+    MQuestBlock* last = first->get_Blocks()->get_Item(1);
+    EXPECT_GT(opening->GetAllSpawnedEnemies()->Count(), 0);
+    EXPECT_EQ(opening->GetAllSpawnedBosses()->Count(), 0);
+    EXPECT_GT(opening->get_Boxes()->Count(), 0);
+    ASSERT_GT(opening->get_Events()->Count(), 0);
+    EXPECT_EQ(opening->get_Events()->get_Item(0)->get_Type(), QuestBlockEventType::GoNextBlock);
+    EXPECT_GT(opening->get_Barricades()->Count(), 0);
+    EXPECT_GT(last->GetAllSpawnedBosses()->Count(), 0) << "the boss waits in block 2";
+    EXPECT_TRUE(first->get_HasTheaterBeforeAction());
+    EXPECT_NE(MCharacterTheater::LoadByTheaterId(first->get_MCharacterTheaterIdBeforeAction())->Count(), 0)
+        << "the theater has its pages";
+    ASSERT_NE(first->get_StageMission1(), nullptr);
+    EXPECT_NE(first->get_StageMission3(), nullptr);
+    MQuestStage* row = MQuestStage::LoadFromPK(1001);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(gametest::U(row->get_MissionCompleteRewardContentType()).empty()) << "a mission-complete reward";
+    EXPECT_GT(row->get_MissionCompleteRewardAmount(), 0);
 }
 
 TEST_F(QuestStageTest, BatchReadsEachTableOnceAndSharesItsBosses) {

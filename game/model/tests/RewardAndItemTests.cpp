@@ -155,7 +155,7 @@ TEST_F(RewardAndItemTest, MasterRecordsAnswerAsObtainableThings) {
         const char* resource;
     };
     const Case cases[] = {{item, "it_empty", ObtainableThingsKind::Item, 1, "item_exp_s"},
-                          {category, "", ObtainableThingsKind::Item, 1, "soul_hp_small"},
+                          {category, "", ObtainableThingsKind::Item, 1, "soul_atk_small"},
                           {character, "ch_frame_bg5", ObtainableThingsKind::MasterCharacter, 5, "10001"}};
     for (const Case& c : cases) {
         EXPECT_EQ(U(c.thing->get_BackgroundSpriteName()), c.background);

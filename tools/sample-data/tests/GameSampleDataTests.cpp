@@ -626,6 +626,15 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     sqlite3_finalize(statement);
     EXPECT_GE(pb, 1);
     EXPECT_EQ(png, 1);
+    // Every enemy a quest stage spawns has its thumbnail, by its lower-case model id.
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT resource_3d_id FROM m_enemy WHERE 'QuestEnemyThumbnail/' || "
+                                 "lower(resource_3d_id) || '.pb' NOT IN (SELECT path FROM m_raw_image)",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        ADD_FAILURE() << "no thumbnail for " << reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM m_constant WHERE id='db.common_cache_number'", -1, &statement,
                                  nullptr),
               SQLITE_OK);

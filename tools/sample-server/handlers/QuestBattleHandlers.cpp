@@ -38,12 +38,14 @@ struct SampleStage {
     int32_t missions[3];
 };
 constexpr SampleStage kStages[] = {
-    {"main", 1, 0, 101, 100, 100, "coin", 0, 1000, {1, 2, 3}},
-    {"main", 1, 1, 111, 150, 150, "coin", 0, 3000, {10, 11, 12}},
-    {"main", 1, 2, 121, 200, 200, "item", 1, 10, {13, 14, 1}},
-    {"main", 2, 0, 102, 100, 100, "item", 2, 1, {4, 5, 6}},
-    {"main", 3, 0, 103, 120, 120, "item", 3, 1, {7, 8, 9}},
-    {"main", 4, 0, 104, 100, 100, "coin", 0, 500, {1, 2, 3}},
+    {"main", 1, 0, 1001, 100, 100, "coin", 0, 1000, {1, 2, 3}},
+    {"main", 1, 1, 1101, 150, 150, "coin", 0, 3000, {10, 11, 12}},
+    {"main", 1, 2, 1201, 200, 200, "item", 1, 10, {13, 14, 1}},
+    {"main", 2, 0, 1002, 100, 100, "item", 2, 1, {4, 5, 6}},
+    {"main", 2, 1, 1102, 150, 150, "coin", 0, 3000, {4, 5, 6}},
+    {"main", 3, 0, 1003, 120, 120, "item", 3, 1, {7, 8, 9}},
+    {"main", 3, 1, 1103, 150, 150, "coin", 0, 3000, {7, 8, 9}},
+    {"main", 4, 0, 1004, 100, 100, "coin", 0, 500, {1, 2, 3}},
     {"limited", 30, 0, 301, 150, 150, "coin", 0, 2000, {11, 13, 3}},
     {"limited", 30, 1, 302, 150, 150, "coin", 0, 2000, {4, 5, 7}},
     {"weekly", 12, 0, 401, 150, 150, "coin", 0, 2000, {1, 10, 14}},
@@ -54,9 +56,9 @@ constexpr int32_t kMainQuestCount = 4;
 constexpr int32_t kBaseCoins = 100;
 constexpr int32_t kBaseExp = 50;
 // What every play draws: block 1 holds coins and a healing box, block 2 an item; enemy drop 1 is an item;
-// one soul piece of category 7 ("atk").
+// one soul piece of category 1 ("atk").
 constexpr int32_t kEnemyDropId = 1;
-constexpr int32_t kSoulPieceCategory = 7;
+constexpr int32_t kSoulPieceCategory = 1;
 
 // The following friends the quest state lists: player id, name, leader master id, level.
 struct SampleFriend {

@@ -86,7 +86,7 @@ TEST_F(PlayerServer, TheTutorialsQuestsAndDrawMoveTheStepOn) {
     // The first quest: story 1's first stage with one character, the client's guest joining it.
     const rapidjson::Document first = Send("tutorial/quest_play");
     ASSERT_TRUE(first.IsObject());
-    EXPECT_EQ(first["stage_id"].GetInt(), 101);
+    EXPECT_EQ(first["stage_id"].GetInt(), 1001);
     ASSERT_EQ(first["characters"].Size(), 1u);
     EXPECT_EQ(first["characters"][0]["m_character_id"].GetInt(), 101);
     EXPECT_EQ(status(), 10);

@@ -8,8 +8,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "tools/sample-data/masterdb/MasterTables.h"
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/tests/ClientSide.h"
 
@@ -36,12 +39,18 @@ TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
     ASSERT_TRUE(play.IsObject()) << (play.IsString() ? play.GetString() : "");
     const int64_t playLog = play["play_log_id"].GetInt64();
     const int64_t coins = play["player"]["coin"].GetInt64();
-    EXPECT_EQ(play["stage_id"].GetInt(), 101);
+    EXPECT_EQ(play["stage_id"].GetInt(), 1001);
     EXPECT_EQ(play["characters"].Size(), 3u);
     EXPECT_EQ(play["following_friend"]["fid"].GetInt64(), 900001);
-    EXPECT_STREQ(play["pre_dropped_boxes"]["block1"]["box2"]["drop_content_type"].GetString(), "hp");
+    const auto& boxes = play["pre_dropped_boxes"];
+    EXPECT_STREQ(boxes["block1"]["box1"]["drop_content_type"].GetString(), "coin");
+    EXPECT_EQ(boxes["block1"]["box1"]["amount"].GetInt(), 50);
+    EXPECT_STREQ(boxes["block1"]["box2"]["drop_content_type"].GetString(), "hp");
+    EXPECT_STREQ(boxes["block2"]["box1"]["drop_content_type"].GetString(), "item");
+    EXPECT_EQ(boxes["block2"]["box1"]["content_id"].GetInt(), 1);
     EXPECT_EQ(play["pre_enemy_dropped_contents"][0]["drop_id"].GetInt(), 1);
-    EXPECT_EQ(play["pre_dropped_soul_pieces"][0].GetInt(), 7);
+    ASSERT_EQ(play["pre_dropped_soul_pieces"].Size(), 1u);
+    EXPECT_EQ(play["pre_dropped_soul_pieces"][0].GetInt(), 1) << "the sample's category 1, the small atk piece";
     EXPECT_TRUE(play["exp_up_item"].IsObject());
     // The counted sample missions for the client to count during the battle.
     EXPECT_STREQ(play["mission_free"][0]["type"].GetString(), "total_destroy_enemy");
@@ -61,7 +70,7 @@ TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
     EXPECT_EQ(finish["clear_time"]["time"].GetInt(), 65000);
     EXPECT_EQ(finish["rewards"].Size(), 1u) << "the enemy drop picked up";
     EXPECT_EQ(finish["next_quest_id"].GetInt(), 2);
-    EXPECT_EQ(finish["quest_stage_id"].GetInt(), 101);
+    EXPECT_EQ(finish["quest_stage_id"].GetInt(), 1001);
     EXPECT_EQ(finish["character_result"].Size(), 3u);
     Send("main_quest/finish", Finished(playLog, 1, 65000), &again);
     EXPECT_EQ(again, first) << "a repeated finish gets the stored answer, no second reward";
@@ -105,6 +114,65 @@ TEST_F(QuestBattleServer, UnknownStagesFriendsAndPlaysAreRefused) {
         ASSERT_TRUE(answer.IsString());
         EXPECT_STREQ(answer.GetString(), "1002");
     }
+}
+
+// The server's own table of the sample stages against the sample master data: every difficulty a main quest
+// row names plays that stage, and its finish pays by that stage's row (coins by the coin coefficient, the
+// first-clear reward, the three stage missions).
+TEST_F(QuestBattleServer, EveryMainQuestDifficultyPlaysAndPaysByItsMasterStage) {
+    std::vector<SampleData::MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    auto table = [&tables](const char* name) -> const SampleData::MasterTable& {
+        for (const SampleData::MasterTable& candidate : tables)
+            if (candidate.name == name) return candidate;
+        ADD_FAILURE() << "no table " << name;
+        return tables.front();
+    };
+    auto cell = [](const SampleData::MasterTable& from, const std::vector<std::optional<std::string>>& row,
+                   const std::string& column) {
+        for (size_t i = 0; i < from.columns.size(); ++i)
+            if (from.columns[i].name == column) return row[i].value_or("");
+        ADD_FAILURE() << "no column " << column;
+        return std::string();
+    };
+    const SampleData::MasterTable& quests = table("m_main_quest");
+    const SampleData::MasterTable& stages = table("m_quest_stage");
+    size_t played = 0;
+    for (const auto& quest : quests.rows) {
+        const char* const levels[] = {"normal", "hard", "nightmare"};
+        for (int level = 0; level < 3; ++level) {
+            const std::string stageId = cell(quests, quest, std::string("m_quest_stage_id_") + levels[level]);
+            if (stageId.empty() || stageId == "0") continue;
+            SCOPED_TRACE("quest " + cell(quests, quest, "id") + " " + levels[level] + " stage " + stageId);
+            const std::vector<std::optional<std::string>>* stage = nullptr;
+            for (const auto& row : stages.rows)
+                if (cell(stages, row, "id") == stageId) stage = &row;
+            ASSERT_NE(stage, nullptr);
+            const rapidjson::Document play = Send("main_quest/play", "&quest_id=" + cell(quests, quest, "id") +
+                                                                         "&team_id=1&level=" + std::to_string(level));
+            ASSERT_TRUE(play.IsObject()) << (play.IsString() ? play.GetString() : "");
+            EXPECT_EQ(std::to_string(play["stage_id"].GetInt()), stageId);
+            const rapidjson::Document finish =
+                Send("main_quest/finish", Finished(play["play_log_id"].GetInt64(), 1, 1000));
+            ASSERT_TRUE(finish.IsObject()) << (finish.IsString() ? finish.GetString() : "");
+            EXPECT_EQ(std::to_string(finish["quest_stage_id"].GetInt()), stageId);
+            EXPECT_EQ(std::to_string(finish["total_coin"].GetInt()), cell(stages, *stage, "coin_coefficient"))
+                << "100 coins at the stage's coefficient";
+            const auto& reward = finish["first_clear_rewards"][0];
+            EXPECT_EQ(reward["content_type"].GetString(), cell(stages, *stage, "first_clear_reward_content1_type"));
+            EXPECT_EQ(std::to_string(reward["content_id"].GetInt()),
+                      cell(stages, *stage, "first_clear_reward_content1_id"));
+            EXPECT_EQ(std::to_string(reward["amount"].GetInt()),
+                      cell(stages, *stage, "first_clear_reward_content1_amount"));
+            ASSERT_EQ(finish["stage_missions"].Size(), 3u);
+            for (rapidjson::SizeType m = 0; m < 3; ++m)
+                EXPECT_EQ(std::to_string(finish["stage_missions"][m]["m_stage_mission_id"].GetInt()),
+                          cell(stages, *stage, "m_stage_mission_id" + std::to_string(m + 1)));
+            ++played;
+        }
+    }
+    EXPECT_GE(played, 7u) << "quests 1-3 on Normal and Hard and quest 1 on Nightmare at least";
     EXPECT_EQ(Send("limited_quest/play", "&quest_id=30&team_id=1&level=1")["stage_id"].GetInt(), 302);
     EXPECT_EQ(Send("guerrilla_quest/play", "&quest_id=7&team_id=1&level=0")["stage_id"].GetInt(), 201);
 }
