@@ -165,6 +165,13 @@
       "the map",                                                                                                       \
       "game/battle/quest/FollowPlayable.cpp: FollowPlayable::Follow (reports once; the point is followed unclamped)",  \
       "the quest battle's map (VantorGame, game/battle: MapSize; W3-65)")                                              \
+    X(QuestAttackDisplays,                                                                                             \
+      "the attack displays on the ground: CharaBaseAttackDisplay (a melee hit area while the character's hit window "  \
+      "is open), ProjectileAttackDisplay (a projectile's path for its time) and EnemyReadyDisplay (an enemy's "        \
+      "warning gauge filling over its ready time, removed when the enemy leaves Ready)",                               \
+      "game/battle/quest (not declared until the battle character and the quest enemy exist; the attack-display "      \
+      "manager that makes them comes with them)",                                                                      \
+      "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                 \
     X(QuestTargetGuide,                                                                                                \
       "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
       "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \
