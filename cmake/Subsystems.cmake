@@ -659,7 +659,12 @@ set(_vantor_screens_39 character-theater)
 foreach(_group 33 34 35 36 37 38 39)
   list(TRANSFORM _vantor_screens_${_group} PREPEND game/menus/)
 endforeach()
-vantor_tests(VantorStartScreensTests LABELS subsystem33 DIRS ${_vantor_screens_33})
+vantor_tests(VantorStartScreensTests LABELS subsystem33 DIRS ${_vantor_screens_33}
+  LINKS morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
+# The other-menu pages talk to the loopback game server in the request suites' world.
+if(TARGET VantorStartScreensTests)
+  target_sources(VantorStartScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+endif()
 vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_34})
 vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_screens_35})
 vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})

@@ -410,6 +410,14 @@ int main(int argc, char** argv) {
     WriteSeed("fuzz_mission_json", 1,
               std::string("\x01") + R"({"mission_free":[{"type":"total_destroy_enemy","parameter":8},"x"],)"
                                     R"("mission_period":[{"m_mission_period_id":101,"parameter":2147483646}]})");
+    // The wallet's balance and a page of its records.
+    WriteSeed(
+        "fuzz_wallet_history", 0,
+        std::string(1, '\0') + R"({"charged_gold":1234567,"common_gold":3,"gold":1234570,"request_time":1766000000})");
+    WriteSeed("fuzz_wallet_history", 1,
+              std::string("\x01") +
+                  R"({"history":[{"payment_type":"gold","charged_gold":100,"common_gold":10,"yen":"120",)"
+                  R"("charge_name_dict_key":"k","charge_name_dict_param":{"n":1}},{}],"page":1,"page_count":2})");
     WriteSeed("fuzz_base32", 0, "MZXW6YTBOI");
     WriteSeed("fuzz_base32", 1, "mzxw6===");
     WriteSeed("fuzz_invitation_args", 0, "AB12/camp%2001/twitter");

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
+#include "game/menus/other-menu-option/OtherMenuOption.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
@@ -166,8 +166,8 @@ void PlayerPrefsManager::InitialValueOptionSetting() {
     SetValue(Text(PrefsOptionPushEventStart), true);
     SetValue(Text(PrefsOptionPushEventEnd), true);
     SetValue(Text(DefaultAutoModeIsTrueKey), false);
-    // The option screen's command sends the server-side settings; it comes with the option screen.
-    ReportPendingHook(PendingHook::PlayerSettingsUpload);
+    // The server keeps five of them.
+    managed::New<Menus::OtherMenuOption::OtherMenuOptionCommand>()->RequestPlayerSettingUpdate();
 }
 
 MORVA_BIND(PlayerPrefsManager) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/api/JsonReader.h"
 #include "game/common/I18n.h"
+#include "game/menus/other-menu-history/HistoryItemModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/ItemModel.h"
 #include "game/model/PlayerModel.h"
@@ -71,16 +71,17 @@ void WalletHistoryListResponse::Ctor() { historyList = managed::New<HistoryList>
 
 WalletHistoryListResponse* WalletHistoryListResponse::CreateFromJsonAmount(JsonReader* json) {
     if (json == nullptr) managed::RaiseException("System", "FormatException", "No wallet object");
-    // The balance is the history screen's record; until it exists the balance stays unread.
-    ReportPendingHook(PendingHook::WalletHistoryEntries);
-    return managed::New<WalletHistoryListResponse>();
+    auto* response = managed::New<WalletHistoryListResponse>();
+    response->amount = Menus::OtherMenuHistory::HistoryItemModel::CreateFromJson(json);
+    return response;
 }
 
 WalletHistoryListResponse* WalletHistoryListResponse::CreateFromJsonHistory(JsonReader* json) {
     auto* response = managed::New<WalletHistoryListResponse>();
     // The strict read still refuses a history that is null or no list.
     auto* entries = json->GetJsonReaderList(MORVA_LITERAL(HistoryKey));
-    if (entries->Count() > 0) ReportPendingHook(PendingHook::WalletHistoryEntries);
+    for (int32_t i = 0; i < entries->Count(); ++i)
+        response->historyList->Add(Menus::OtherMenuHistory::HistoryItemModel::CreateFromJson((*entries)[i]));
     response->page = json->GetValue<int32_t>(MORVA_LITERAL("page"), 0);
     response->pageCount = json->GetValue<int32_t>(MORVA_LITERAL("page_count"), 0);
     return response;

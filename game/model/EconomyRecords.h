@@ -94,8 +94,8 @@ class SampleInfoResponse : public System::Object {
     System::String* description_ = nullptr;
 };
 
-// The wallet's balance and one page of its history. The entries are the history screen's records; until
-// that record exists the balance stays null and the page lists nothing (the page numbers are read).
+// The wallet's balance and one page of its history, each record a HistoryItemModel of the history screen
+// (a record that is no object is malformed).
 class WalletHistoryListResponse : public System::Object {
     MORVA_CLASS("Vantor.Model", WalletHistoryListResponse, System::Object)
   public:
@@ -120,8 +120,8 @@ class WalletHistoryListResponse : public System::Object {
     // "history" (a list key that is null or no list is malformed), "page", "page_count".
     static WalletHistoryListResponse* CreateFromJsonHistory(Common::Api::JsonReader* json);
 
-    System::Object* amount = nullptr;
-    HistoryList* historyList = nullptr;
+    System::Object* amount = nullptr;    // a HistoryItemModel
+    HistoryList* historyList = nullptr;  // of HistoryItemModel
     int32_t page = 0;
     int32_t pageCount = 0;
 };

@@ -61,13 +61,6 @@
       "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",                \
       "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")              \
     /* Game client. */                                                                                                 \
-    X(WalletHistoryEntries, "the wallet's entries: the balance and each history entry read as HistoryItemModel",       \
-      "game/model/EconomyRecords.cpp: WalletHistoryListResponse::CreateFromJsonAmount and CreateFromJsonHistory "      \
-      "(reports once; the balance stays null and the history empty, page and page count are read)",                    \
-      "the history screen's record (VantorGame, game/menus/other-menu-history: HistoryItemModel; W3-76)")              \
-    X(PlayerSettingsUpload, "the option screen's request sending the player settings after the first-start options",   \
-      "game/common/PlayerPrefsManager.cpp: PlayerPrefsManager::InitialValueOptionSetting (sends nothing)",             \
-      "the option screen (VantorGame, game/menus/other-menu-option: OtherMenuOptionCommand; W3-76)")                   \
     X(HeaderPurchaseViews,                                                                                             \
       "the purchase popups' views toggling their masks 0.1 s after the next purchase popup closes (time-buff item, "   \
       "coin and soul-ticket popup views stored under their class names)",                                              \
