@@ -786,6 +786,9 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     EXPECT_NE(mainData.find("default/prefabs/common/commonpopup"), std::string::npos);
     EXPECT_NE(mainData.find("default/prefabs/common/quantityconfirmpopup"), std::string::npos);
     EXPECT_NE(mainData.find("default/prefabs/menus/chat/chatcontroller"), std::string::npos);
+    for (const char* path : {"default/prefabs/menus/chat/message", "default/prefabs/menus/chat/roomselectpopup",
+                             "default/prefabs/popupscenes/chat"})
+        EXPECT_NE(mainData.find(path), std::string::npos) << path;
     for (const char* path : {"rewardgetpopup", "commonthumbnail", "commonthumbnailmedium", "commonthumbnailquestsmall",
                              "characterthumbnail", "characterthumbnailsmall", "characterthumbnaillarge"})
         EXPECT_NE(mainData.find(std::string("default/prefabs/common/") + path), std::string::npos) << path;
@@ -822,7 +825,10 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "EffectManager",
                                        "DamageUI",
                                        "EnemyGaugeUI",
-                                       "FriendGaugeUI"};
+                                       "FriendGaugeUI",
+                                       "Chat",
+                                       "ChatLine",
+                                       "RoomSelectPopup"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
@@ -913,6 +919,13 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         {"DamageUI", "DamageUI", {"damageLabel", "signLabel"}},
         {"EnemyGaugeUI", "EnemyGaugeUI", {"gaugeForeground", "gaugeBackground", "levelLabel"}},
         {"FriendGaugeUI", "GaugeUI", {"gaugeForeground", "gaugeBackground", "levelLabel"}},
+        {"Chat",
+         "ChatScene",
+         {"submitBtn", "roomSelectBtn", "roomChangeLabel", "roomNumberLabel", "chatTable", "messageInput",
+          "messageScroll", "messageScrollPanel", "leftPosRef", "rightPosRef", "topPosRef", "bottomPosRef",
+          "characterFilterSource", "closeBtn", "chatContainer", "chatTitle", "chatTitleBase"}},
+        {"ChatLine", "ChatNameClickableLink", {}},
+        {"RoomSelectPopup", "RoomSelectPopup", {"inputText", "dialogTitle", "leftButton", "rightButton", "container"}},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
