@@ -67,6 +67,8 @@ class UsedTimeBuffItemModel : public System::Object {
 
     DateTimeOffset get_ExpirationDate() const { return expirationDate_; }
     bool get_IsEnabled() const { return isEnabled_; }
+    // The home page switches a buff off once it has run out.
+    void set_IsEnabled(bool value) { isEnabled_ = value; }
 
   private:
     DateTimeOffset expirationDate_;

@@ -1,7 +1,10 @@
 #include "game/masterdata/records/MShopTheater.h"
 
+#include "game/common/AppTime.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/List.h"
+#include "platform/managed/corlib/Iteration.h"
 
 namespace Vantor::Model::Orvels {
 namespace {
@@ -25,6 +28,25 @@ MasterRecordSequence* MShopTheater::LoadAll(System::String* whereClause) {
     return ShopTheaterTable::LoadAll(whereClause);
 }
 
+System::Collections::Generic::List<MShopTheater*>* MShopTheater::LoadViewableTheater() {
+    using Vantor::Common::AppTime;
+    auto* kept = managed::New<System::Collections::Generic::List<MShopTheater*>>();
+    managed::ForEach<MShopTheater*>(LoadAll(System::String::Empty())->GetEnumerator(), [kept](MShopTheater* row) {
+        managed::corlib::DateTimeOffset start, end, windowStart, windowEnd;
+        if (!AppTime::TryParse(row->get_StartDate(), start) || !AppTime::TryParse(row->get_EndDate(), end) ||
+            !AppTime::TryParse(row->get_LimitedStartTime(), windowStart) ||
+            !AppTime::TryParse(row->get_LimitedEndTime(), windowEnd))
+            return true;
+        if (!(start < AppTime::get_LocalTimeNow() && AppTime::get_LocalTimeNow() < end)) return true;
+        if (!(windowStart.ClockDateTime().TimeOfDay() < AppTime::get_LocalTimeNow().ClockDateTime().TimeOfDay() &&
+              AppTime::get_LocalTimeNow().ClockDateTime().TimeOfDay() < windowEnd.ClockDateTime().TimeOfDay()))
+            return true;
+        kept->Add(row);
+        return true;
+    });
+    return kept;
+}
+
 System::String* MShopTheater::ToString() { return ShopTheaterTable::ToString(this); }
 
 MORVA_BIND(MShopTheater) {
@@ -38,6 +60,7 @@ MORVA_BIND(MShopTheater) {
     MORVA_GETTER(LimitedStartTime);
     MORVA_GETTER(LimitedEndTime);
     MORVA_METHOD(LoadFromPK).Params("id");
+    MORVA_METHOD(LoadViewableTheater);
     MORVA_METHOD(LoadAll).Params("whereClause");
 }
 

@@ -40,6 +40,9 @@ class MShopTheater : public BaseMasterData {
 
     static MShopTheater* LoadFromPK(int32_t id);
     static MasterRecordSequence* LoadAll(System::String* whereClause);
+    // The rows whose date period and daily window both hold now (strictly), in table order. A row whose
+    // date or time text does not parse is left out.
+    static System::Collections::Generic::List<MShopTheater*>* LoadViewableTheater();
     System::String* ToString() override;
 
     static auto Fields();

@@ -59,7 +59,7 @@ class DataLinkingServiceTypeUtility : public System::Object {
 };
 
 using LinkSuccess = Pinwale::Action<Model::DataLinkingResponse*>;
-using LinkError = Pinwale::Action<Common::HTTPResponseWrapper*>;
+using LinkError = Pinwale::Action<Vantor::Common::HTTPResponseWrapper*>;
 using AuthError = Pinwale::Action<bool>;
 using ActivateCallback = Pinwale::Action<bool>;
 
@@ -162,12 +162,12 @@ class FacebookDataLinkingCommand : public System::Object, public IPlatformDataLi
     void Unlink(LinkSuccess* onSuccess, LinkError* onError) override;
     void UpdateLogInState(bool signedIn) override;
 
-    Common::FacebookApiCommand* get_Facebook() const { return facebook; }
+    Vantor::Common::FacebookApiCommand* get_Facebook() const { return facebook; }
 
   private:
     void UploadFriends();
 
-    Common::FacebookApiCommand* facebook = nullptr;
+    Vantor::Common::FacebookApiCommand* facebook = nullptr;
     Pinwale::ILogger* logger = nullptr;
 };
 
@@ -215,9 +215,9 @@ class DataLinkingCommand : public System::Object {
     void AcceptTransfer();
     void DeceptTransfer();
     void FailActivate(bool transfer);
-    void OnLinkError(Common::HTTPResponseWrapper* error);
+    void OnLinkError(Vantor::Common::HTTPResponseWrapper* error);
     void OnTransferSuccess(Model::DataLinkingResponse* response);
-    void OnTransferError(Common::HTTPResponseWrapper* error);
+    void OnTransferError(Vantor::Common::HTTPResponseWrapper* error);
     void HandleError(int32_t errorCode, System::Action* onFinish);
     void Unlink(System::Action* onSuccess, System::Action* onFail);
     void FinishDeactivate(System::Action* onFinish);

@@ -92,13 +92,13 @@ void Vibrator::LoadCompleteMissionInfo() {
         if (self->logger)
             self->logger->Debug(System::String::Concat(MORVA_LITERAL(">> success: "), r ? r->ToString() : nullptr));
     });
-    auto* onError =
-        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([self](Common::HTTPResponseWrapper* error) {
+    auto* onError = managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [self](Vantor::Common::HTTPResponseWrapper* error) {
             Pinwale::ILogger* log =
                 managed::IsAlive(self) && self->logger ? self->logger : Pinwale::Logger::Get<Vibrator>();
             log->Error(System::String::Concat(MORVA_LITERAL(">> error: "), error ? error->ToString() : nullptr));
         });
-    managed::New<Common::Api::MissionApi>()->GetCompleteMission(onSuccess, onError, false);
+    managed::New<Vantor::Common::Api::MissionApi>()->GetCompleteMission(onSuccess, onError, false);
 }
 
 // --- CloudView ---
