@@ -661,7 +661,7 @@ foreach(_group 33 34 35 36 37 38 39)
 endforeach()
 vantor_tests(VantorStartScreensTests LABELS subsystem33 DIRS ${_vantor_screens_33}
   LINKS morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
-# The other-menu pages talk to the loopback game server in the request suites' world.
+# The other-menu pages and the home page talk to the loopback game server in the request suites' world.
 if(TARGET VantorStartScreensTests)
   target_sources(VantorStartScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
 endif()

@@ -25,14 +25,15 @@
 
 namespace Vantor::Menus::MyPage {
 namespace {
+using LoginBonus::LoginBonusChecker;
 using System::String;
 using Vantor::Common::Scenes;
 using Vantor::Common::User;
-using LoginBonus::LoginBonusChecker;
 
 // Failures were reported by the request layer.
 Vantor::Common::Api::BaseApiRequest::ErrorCallback* Ignored() {
-    return managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>([](Vantor::Common::HTTPResponseWrapper*) {});
+    return managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [](Vantor::Common::HTTPResponseWrapper*) {});
 }
 }  // namespace
 
@@ -118,10 +119,9 @@ void MyPageCommand::StartLoadLocalizeTextures(System::Action* onFinished) {
         // Counted before the load starts: a load that answers at once must not empty the count early.
         ++pendingLoads;
         Vantor::Common::LocalizeImageLoader::LoadAsync(
-            imageName, managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
-                           [self, imageName](String*, MorvaEngine::Texture2D* texture) {
-                               self->OnLoaded(imageName, texture);
-                           }));
+            imageName,
+            managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                [self, imageName](String*, MorvaEngine::Texture2D* texture) { self->OnLoaded(imageName, texture); }));
     }
 }
 
@@ -267,8 +267,7 @@ void NotificationState::OnFirstEncouragementTheater() {
         return;
     }
     NotificationState* self = this;
-    scene->PlayFirstEncouragementTheater(
-        managed::NewDelegate<System::Action>([self] { self->state = State::End; }));
+    scene->PlayFirstEncouragementTheater(managed::NewDelegate<System::Action>([self] { self->state = State::End; }));
     state = State::Idle;
 }
 

@@ -227,32 +227,34 @@ void MyPageScene::LoadCharacterModelAssetBundle() {
     for (int32_t i = 0; i < names->get_Count(); ++i) {
         pending->Add(names->get_Item(i));
         resolved->Add(Vantor::Common::ResourceManagerBridge::ResolveAssetPathByType(managed::TypeOf<GameObject>(),
-                                                                            names->get_Item(i)));
+                                                                                    names->get_Item(i)));
     }
     Model::Orvels::MAssetMap::LoadByNames(resolved);
     MyPageScene* self = this;
     for (int32_t i = 0; i < names->get_Count(); ++i) {
         Vantor::Common::AssetBundleLoader::CacheAssetBundle<String>(
             names->get_Item(i), Pellings::LifeTimeEnum::OnLevelChange,
-            managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
-                [self, members, pending](String* name, bool) {
-                    for (int32_t index = 0; index < members->get_Count(); ++index) {
-                        Model::CharacterModel* member = members->get_Item(index);
-                        String* id = member != nullptr ? member->get_Resource3dId() : nullptr;
-                        if (id == nullptr || name == nullptr || name->View().find(id->View()) == std::u16string_view::npos) continue;
-                        self->InstantiateCharacter(member, index);
-                        break;
-                    }
-                    pending->Remove(name);
-                    if (pending->get_Count() != 0) return;
-                    Menus::Common::MenuHeaderManager::get_Instance()->UpdateView();
-                    self->CompleteTask();
-                }));
+            managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>([self, members, pending](
+                                                                                       String* name, bool) {
+                for (int32_t index = 0; index < members->get_Count(); ++index) {
+                    Model::CharacterModel* member = members->get_Item(index);
+                    String* id = member != nullptr ? member->get_Resource3dId() : nullptr;
+                    if (id == nullptr || name == nullptr || name->View().find(id->View()) == std::u16string_view::npos)
+                        continue;
+                    self->InstantiateCharacter(member, index);
+                    break;
+                }
+                pending->Remove(name);
+                if (pending->get_Count() != 0) return;
+                Menus::Common::MenuHeaderManager::get_Instance()->UpdateView();
+                self->CompleteTask();
+            }));
     }
 }
 
 void MyPageScene::InstantiateCharacter(Model::CharacterModel* character, int32_t index) {
-    GameObject* model = Vantor::Common::CharacterMesh::InstantiateCharacter(charactersContainer.Get(), character, true, true);
+    GameObject* model =
+        Vantor::Common::CharacterMesh::InstantiateCharacter(charactersContainer.Get(), character, true, true);
     if (model == nullptr) return;
     if (auto* controller = model->GetComponent<Vantor::Common::CharacterMenuController>()) {
         const Vector3 place = index >= 0 && index < charactersBasePosition->get_Count()
@@ -301,8 +303,8 @@ void MyPageScene::Initialize() {
     using TextureValue = MyPageViewModel::TextureValue;
     const auto bindTexture = [](TextureValue* value, UITexture* widget) {
         managed::Ref<UITexture> target(widget);
-        value->Bind(managed::NewDelegate<TextureValue::Handler>(
-            [target](System::Object*, TextureValue::Args* e) mutable {
+        value->Bind(
+            managed::NewDelegate<TextureValue::Handler>([target](System::Object*, TextureValue::Args* e) mutable {
                 if (target) target->set_mainTexture(e->get_NewValue());
             }));
     };
@@ -347,22 +349,22 @@ void MyPageScene::Initialize() {
 }
 
 void MyPageScene::OnGuerrillaEventsChanged() {
-    const bool show = !Vantor::Common::AppleReviewManager::InReview() && !TutorialManager::get_Instance()->get_IsTutorial() &&
+    const bool show = !Vantor::Common::AppleReviewManager::InReview() &&
+                      !TutorialManager::get_Instance()->get_IsTutorial() &&
                       viewModel->get_OpeningGuerrillaEventIds()->get_Count() > 0;
     if (!show) {
         if (guerrillaEventTexture) guerrillaEventTexture->get_gameObject()->SetActive(false);
         return;
     }
     managed::Ref<UITexture> banner(guerrillaEventTexture.Get());
-    Vantor::Common::RawImageLoader::LoadAsync(
-        String::New(GuerrillaBannerPath),
-        managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
-            [banner](String*, MorvaEngine::Texture2D* texture) mutable {
-                // A missing picture leaves the banner hidden.
-                if (!banner || texture == nullptr) return;
-                banner->set_mainTexture(texture);
-                banner->get_gameObject()->SetActive(true);
-            }));
+    Vantor::Common::RawImageLoader::LoadAsync(String::New(GuerrillaBannerPath),
+                                              managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                  [banner](String*, MorvaEngine::Texture2D* texture) mutable {
+                                                      // A missing picture leaves the banner hidden.
+                                                      if (!banner || texture == nullptr) return;
+                                                      banner->set_mainTexture(texture);
+                                                      banner->get_gameObject()->SetActive(true);
+                                                  }));
 }
 
 void MyPageScene::UpdateRemainingTime() {
@@ -403,8 +405,8 @@ void MyPageScene::SetFriendBadge(int32_t count) {
 
 void MyPageScene::SetMissionIcon(bool on) {
     if (missionButtonVibrator) missionButtonVibrator->set_IsEnabled(on);
-    if (missionButtonSprite) missionButtonSprite->set_spriteName(on ? MORVA_LITERAL("bt_mission_on")
-                                                                    : MORVA_LITERAL("bt_mission_off"));
+    if (missionButtonSprite)
+        missionButtonSprite->set_spriteName(on ? MORVA_LITERAL("bt_mission_on") : MORVA_LITERAL("bt_mission_off"));
     SetActive(missionButtonLight.Get(), on);
 }
 
@@ -423,22 +425,22 @@ void MyPageScene::RotateTo() {
     icon->Rotate(Vector3{0.0f, 0.0f, 20.0f});
     EffectScaleTo();
     // The value tween is the half-second timer of the swing.
-    TweenKit::Tween::ValueTo(shopCharacterIcon.Get(),
-                             TweenKit::MakeHash("from", 0.0f, "to", 100.0f, "time", 0.5f, "onupdate", "UpdateHandler",
-                                                "oncomplete", "RotateReset", "oncompleteparams",
-                                                static_cast<System::Object*>(get_gameObject()), "oncompletetarget",
-                                                static_cast<System::Object*>(get_gameObject())));
+    TweenKit::Tween::ValueTo(
+        shopCharacterIcon.Get(),
+        TweenKit::MakeHash("from", 0.0f, "to", 100.0f, "time", 0.5f, "onupdate", "UpdateHandler", "oncomplete",
+                           "RotateReset", "oncompleteparams", static_cast<System::Object*>(get_gameObject()),
+                           "oncompletetarget", static_cast<System::Object*>(get_gameObject())));
 }
 
 void MyPageScene::RotateReset() {
     if (!shopCharacterIcon) return;
     shopCharacterIcon->get_transform()->Rotate(Vector3{0.0f, 0.0f, -20.0f});
     EffectScaleReset();
-    TweenKit::Tween::ValueTo(shopCharacterIcon.Get(),
-                             TweenKit::MakeHash("from", 0.0f, "to", 100.0f, "time", 0.5f, "onupdate", "UpdateHandler",
-                                                "oncomplete", "RotateTo", "oncompleteparams",
-                                                static_cast<System::Object*>(get_gameObject()), "oncompletetarget",
-                                                static_cast<System::Object*>(get_gameObject())));
+    TweenKit::Tween::ValueTo(
+        shopCharacterIcon.Get(),
+        TweenKit::MakeHash("from", 0.0f, "to", 100.0f, "time", 0.5f, "onupdate", "UpdateHandler", "oncomplete",
+                           "RotateTo", "oncompleteparams", static_cast<System::Object*>(get_gameObject()),
+                           "oncompletetarget", static_cast<System::Object*>(get_gameObject())));
 }
 
 void MyPageScene::EffectScaleTo() {
@@ -477,7 +479,7 @@ void MyPageScene::PlayFirstEncouragementTheater(System::Action* onEnd) {
     PlayTheater(FirstEncouragementTheaterId, managed::NewDelegate<System::Action>([self, onEnd] {
                     if (self->arrowPointQuest)
                         TutorialManager::get_Instance()->CreateDownRightArrow(self->arrowPointQuest->get_transform(),
-                                                                             0.0f);
+                                                                              0.0f);
                     if (onEnd != nullptr) onEnd->Invoke();
                 }));
 }
@@ -533,8 +535,8 @@ void MyPageScene::InitializeTutorial() {
         case TutorialStep::MyPageToTutorialEnd: {
             tutorial->DisableAllButton();
             MyPageScene* self = this;
-            auto* linking = managed::New<DataLinking::DataLinkingCommand>(DataLinking::DataLinkingServiceType::Facebook,
-                                                                           nullptr);
+            auto* linking =
+                managed::New<DataLinking::DataLinkingCommand>(DataLinking::DataLinkingServiceType::Facebook, nullptr);
             SceneManager* scenes = SceneManager::get_Instance();
             if (linking->IsSignIn()) {
                 Model::SceneParameter* parameter = scenes->GetParameter(Scenes::DataLinkingGuidancePopup);
