@@ -152,7 +152,8 @@ TEST(MyPageLayout, CountdownCountsDaysAsHoursAndDropsZeroHours) {
         int64_t ticks;
         const char* text;
     } cases[] = {
-        {TimeSpan::TicksPerDay + 2 * TimeSpan::TicksPerHour + 3 * TimeSpan::TicksPerMinute + 4 * TimeSpan::TicksPerSecond,
+        {TimeSpan::TicksPerDay + 2 * TimeSpan::TicksPerHour + 3 * TimeSpan::TicksPerMinute +
+             4 * TimeSpan::TicksPerSecond,
          "26:03:04"},
         {59 * TimeSpan::TicksPerMinute + 5 * TimeSpan::TicksPerSecond, "59:05"},
         {TimeSpan::TicksPerHour, "1:00:00"},
@@ -168,7 +169,7 @@ TEST_F(MyPageTest, BadgesHideAtZeroWidenFromTenAndStopAtNinetyNineWithoutMoving)
         bool shown;
         int width;
         const char* text;
-    } cases[] = {{0, false, 0, ""}, {9, true, 40, "9"}, {10, true, 48, "10"}, {98, true, 48, "98"},
+    } cases[] = {{0, false, 0, ""},    {9, true, 40, "9"},    {10, true, 48, "10"}, {98, true, 48, "98"},
                  {99, true, 48, "99"}, {120, true, 48, "99"}, {-3, false, 0, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -207,13 +208,22 @@ TEST_F(MyPageTest, BadgeAnswerGoesIntoThePlayerThenTheViewModel) {
     } cases[] = {
         {R"({"present_count":4,"mission_free_not_receive_count":2,"mission_period_not_receive_count":0,)"
          R"("friend_stock_demand_count":3,"opened_guerrilla_quest_event_ids":[10101,10102]})",
-         4, 2, 3, {10101, 10102}},
+         4,
+         2,
+         3,
+         {10101, 10102}},
         {R"({"present_count":0,"mission_free_not_receive_count":0,"mission_period_not_receive_count":0,)"
          R"("friend_stock_demand_count":0,"opened_guerrilla_quest_event_ids":[]})",
-         0, 0, 0, {}},
+         0,
+         0,
+         0,
+         {}},
         {R"({"present_count":1,"mission_free_not_receive_count":1,"mission_period_not_receive_count":5,)"
          R"("friend_stock_demand_count":0,"opened_guerrilla_quest_event_ids":[7]})",
-         1, 6, 0, {7}},
+         1,
+         6,
+         0,
+         {7}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -319,9 +329,10 @@ TEST_F(MyPageTest, BonusWithoutCalendarsEndsKeepingOrSettingThePresentCount) {
         SCOPED_TRACE(c.presentsAnswered);
         PlayerPrefs::DeleteKey(S("login_bonus_check_date"));
         User::set_Player(Player(R"({"id":3,"present_count":5})"));
-        Server().Answer("login_bonus/receive",
-                        gameapitest::SignedBody(R"({"normal_login_day":0,"beginner_login_day":0,"player_present_count":)" +
-                                                std::to_string(c.presentsAnswered) + "}"));
+        Server().Answer(
+            "login_bonus/receive",
+            gameapitest::SignedBody(R"({"normal_login_day":0,"beginner_login_day":0,"player_present_count":)" +
+                                    std::to_string(c.presentsAnswered) + "}"));
         MyPageScene* scene = Scene();
         NotificationState* state = scene->get_Notification();
         EXPECT_FALSE(state->get_IsCharaTap());
@@ -335,9 +346,9 @@ TEST_F(MyPageTest, BonusWithoutCalendarsEndsKeepingOrSettingThePresentCount) {
     }
     EXPECT_EQ(Server().RequestCount("login_bonus/receive"), 2u);
     // Asked again the same day, the bonus is not requested again.
-    PlayerPrefs::SetString(S("login_bonus_check_date"),
-                           System::String::NewUtf16(
-                               Vantor::Common::AppTime::get_InGameTimeNow().ToString(u"yyyy-MM-dd")));
+    PlayerPrefs::SetString(
+        S("login_bonus_check_date"),
+        System::String::NewUtf16(Vantor::Common::AppTime::get_InGameTimeNow().ToString(u"yyyy-MM-dd")));
     MyPageScene* scene = Scene();
     RunToEnd(scene->get_Notification());
     EXPECT_EQ(Server().RequestCount("login_bonus/receive"), 2u);
@@ -348,8 +359,8 @@ TEST_F(MyPageTest, CountdownShowsWhileTheBuffRunsAndSwitchesItOffOnceRunOut) {
     MyPageScene* scene = Scene();
     const auto buff = [](int seconds) {
         const auto at = Vantor::Common::AppTime::get_LocalTimeNow().AddSeconds(seconds);
-        const std::string json = R"({"expired_at":")" + U(System::String::NewUtf16(at.ToString(u"o"))) +
-                                 R"(","using_now":true})";
+        const std::string json =
+            R"({"expired_at":")" + U(System::String::NewUtf16(at.ToString(u"o"))) + R"(","using_now":true})";
         return managed::New<Vantor::Model::UsedTimeBuffItemModel>(
             managed::New<Vantor::Common::Api::JsonReader>(S(json.c_str())));
     };
