@@ -26,9 +26,9 @@
 
 namespace other_menu_serial_tests {
 namespace {
+using gameapitest::SignedBody;
 using gametest::S;
 using gametest::U;
-using gameapitest::SignedBody;
 using MorvaEngine::GameObject;
 using Vantor::Common::User;
 using Vantor::Menus::OtherMenuSerial::SerialCodeInputForm;
@@ -46,12 +46,12 @@ SampleData::MasterTable Texts() {
                           "memo_max_rows_en"})
         cols.push_back({c, "TEXT"});
     std::vector<usertest::Row> rows;
-    for (auto [key, en] : {std::pair{"camp_a", "Spring"}, std::pair{"camp_b", "Later"}, std::pair{"camp_c", "Gone"},
-                           std::pair{"camp_d", "Summer"}, std::pair{"ui_serial_text_no_campaign", "No campaign"},
-                           std::pair{"ui_serial_text_select_campaign", "Choose"},
-                           std::pair{"ui_serial_success_title", "Done"},
-                           std::pair{"ui_serial_success_message", "Sent to the present box"},
-                           std::pair{"ui_close", "Close"}, std::pair{"ui_error", "Error"}}) {
+    for (auto [key, en] :
+         {std::pair{"camp_a", "Spring"}, std::pair{"camp_b", "Later"}, std::pair{"camp_c", "Gone"},
+          std::pair{"camp_d", "Summer"}, std::pair{"ui_serial_text_no_campaign", "No campaign"},
+          std::pair{"ui_serial_text_select_campaign", "Choose"}, std::pair{"ui_serial_success_title", "Done"},
+          std::pair{"ui_serial_success_message", "Sent to the present box"}, std::pair{"ui_close", "Close"},
+          std::pair{"ui_error", "Error"}}) {
         usertest::Row r(12);
         r[0] = key;
         r[2] = en;
