@@ -661,9 +661,12 @@ foreach(_group 33 34 35 36 37 38 39)
 endforeach()
 vantor_tests(VantorStartScreensTests LABELS subsystem33 DIRS ${_vantor_screens_33}
   LINKS morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
-# The other-menu pages and the home page talk to the loopback game server in the request suites' world.
+# The other-menu pages, the home page and the reward screens talk to the loopback game server in the request
+# suites' world; the reward screens read master rows from databases the suite writes.
 if(TARGET VantorStartScreensTests)
   target_sources(VantorStartScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  target_compile_definitions(VantorStartScreensTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
 vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_34})
 vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_screens_35})

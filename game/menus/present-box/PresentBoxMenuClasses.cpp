@@ -1,11 +1,15 @@
 #include "game/menus/present-box/PresentBoxMenuClasses.h"
 
+#include "game/menus/present-box/PresentBoxCommand.h"
+#include "game/menus/present-box/PresentBoxTabs.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
+using namespace Vantor::Menus::PresentBox;
 // In registration order: a base before the classes that derive from it.
-using PresentBoxMenuClassesList = managed::ClassList<>;
+using PresentBoxMenuClassesList =
+    managed::ClassList<TabViewModel, PresentBoxViewModel, PresentBoxCommand, PresentBoxTabController>;
 static_assert(PresentBoxMenuClassesList::kCount == PresentBoxMenuClasses::kClassCount,
               "PresentBoxMenuClasses.h counts the folder's list");
 }  // namespace

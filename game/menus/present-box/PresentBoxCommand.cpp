@@ -1,0 +1,222 @@
+#include "game/menus/present-box/PresentBoxCommand.h"
+
+#include <string>
+
+#include "framework/bindings/BindableList.h"
+#include "framework/bindings/BindableObject.h"
+#include "framework/core/logging/Logger.h"
+#include "game/api/PresentBoxApi.h"
+#include "game/common/CommonPopup.h"
+#include "game/common/I18n.h"
+#include "game/common/PopupButton.h"
+#include "game/common/SceneManager.h"
+#include "game/common/SceneParameter.h"
+#include "game/common/Scenes.h"
+#include "game/common/SimpleRequest.h"
+#include "game/menus/present-box/PresentBoxTabs.h"
+#include "game/model/PresentModels.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+
+namespace Vantor::Menus::PresentBox {
+namespace {
+using Common::Scenes;
+using Model::Present;
+using Model::PresentGetListResponse;
+using Model::PresentReceiveBulkResponse;
+using System::String;
+using TabKeyList = System::Collections::Generic::List<String*>;
+
+String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
+
+void CloseCommonPopup() { Common::CommonPopup::get_Instance()->Close(); }
+
+Common::PopupButton* CloseButton(System::Action* action) {
+    return managed::New<Common::PopupButton>(Message("ui_close"), action, Common::ButtonSoundType::Default);
+}
+}  // namespace
+
+// --- TabViewModel, PresentBoxViewModel ---
+
+TabViewModel::TabViewModel()
+    : presents(managed::New<Pinwale::BindableList<Present*>>(true)),
+      // The container's page clamping sets the page again from inside its own change handler.
+      currentPage(managed::New<Pinwale::BindableObject<int32_t>>(DefaultCurrentPage,
+                                                                 Pinwale::BindableRules::ThroughCallStackChanging)) {}
+
+PresentBoxViewModel::PresentBoxViewModel()
+    : currentTabName(managed::New<Pinwale::BindableObject<String*>>()),
+      completedGetList(managed::New<Pinwale::BindableObject<bool>>(false)) {}
+
+// --- PresentBoxCommand ---
+
+PresentBoxCommand::PresentBoxCommand(PresentBoxViewModel* viewModel, TabTable* tabs)
+    : presentBoxVM(viewModel), tabViewModels(tabs), logger(Pinwale::Logger::Get<PresentBoxCommand>()) {}
+
+void PresentBoxCommand::RequestGetList(System::Action* onFinished) {
+    PresentBoxCommand* self = this;
+    auto* success = managed::NewDelegate<Pinwale::Action<PresentGetListResponse*>>(
+        [self, onFinished](PresentGetListResponse* response) {
+            PresentTable* presents = response->get_PresentDict();
+            self->SetPresents(presents);
+            self->TransitionTab(self->CheckViewTab(presents));
+            self->presentBoxVM->get_CompletedGetList()->set_Value(true);
+            if (onFinished != nullptr) onFinished->Invoke();
+        });
+    auto* failure = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
+        [self](Common::HTTPResponseWrapper* error) {
+            // The central error handling has spoken; the screen's set-up still ends so it can be left.
+            self->presentBoxVM->get_CompletedGetList()->set_Value(true);
+            self->logger->Debug(String::Concat(MORVA_LITERAL("http error = "),
+                                               error != nullptr ? error->ToString() : String::Empty()));
+        });
+    managed::New<Common::Api::PresentBoxApi>()->GetList(success, failure);
+}
+
+void PresentBoxCommand::SetPresents(PresentTable* presents) {
+    if (presents != nullptr) {
+        for (auto& entry : *presents) {
+            TabViewModel* tab = nullptr;
+            if (!tabViewModels->TryGetValue(entry.key, &tab)) {
+                logger->Warn(String::Concat(MORVA_LITERAL("present tab without a screen tab: "), entry.key));
+                continue;
+            }
+            tab->get_Presents()->Edit(entry.value != nullptr ? entry.value : managed::New<PresentList>());
+        }
+    }
+    TabKeyList* keys = PresentBoxTabController::get_TabKeys();
+    for (int32_t i = 0; i < keys->get_Count(); ++i) {
+        String* key = keys->get_Item(i);
+        if (presents != nullptr && presents->ContainsKey(key)) continue;
+        TabViewModel* tab = nullptr;
+        if (tabViewModels->TryGetValue(key, &tab)) tab->get_Presents()->Clear();
+    }
+}
+
+String* PresentBoxCommand::CheckViewTab(PresentTable* presents) {
+    TabKeyList* keys = PresentBoxTabController::get_TabKeys();
+    const auto holds = [this, presents](String* key) {
+        if (presents == nullptr || !presents->ContainsKey(key)) return false;
+        TabViewModel* tab = nullptr;
+        return tabViewModels->TryGetValue(key, &tab) && tab->get_Presents()->get_Count() > 0;
+    };
+    for (int32_t i = 0; i < keys->get_Count(); ++i)
+        if (holds(keys->get_Item(i))) return keys->get_Item(i);
+    return keys->get_Item(0);
+}
+
+void PresentBoxCommand::TransitionTab(String* tabName) { presentBoxVM->get_CurrentTabName()->set_Value(tabName); }
+
+TabViewModel* PresentBoxCommand::CurrentTab() {
+    TabViewModel* tab = nullptr;
+    String* name = presentBoxVM->get_CurrentTabName()->get_Value();
+    if (name == nullptr || !tabViewModels->TryGetValue(name, &tab)) return nullptr;
+    return tab;
+}
+
+void PresentBoxCommand::NextPage() {
+    if (TabViewModel* tab = CurrentTab()) tab->get_CurrentPage()->set_Value(tab->get_CurrentPage()->get_Value() + 1);
+}
+
+void PresentBoxCommand::PrevPage() {
+    if (TabViewModel* tab = CurrentTab()) tab->get_CurrentPage()->set_Value(tab->get_CurrentPage()->get_Value() - 1);
+}
+
+void PresentBoxCommand::RequestReceive(PresentList* presents) {
+    auto* ids = managed::New<Common::Api::PresentBoxApi::IdList>();
+    for (int32_t i = 0; presents != nullptr && i < presents->get_Count(); ++i) ids->Add(presents->get_Item(i)->get_Id());
+    PresentBoxCommand* self = this;
+    auto* success =
+        managed::NewDelegate<Pinwale::Action<PresentReceiveBulkResponse*>>([self](PresentReceiveBulkResponse* r) {
+            self->resp = r;
+            Common::SceneManager* manager = Common::SceneManager::get_Instance();
+            Model::SceneParameter* parameter = manager->GetParameter(Scenes::ReceiveConfirmPopup);
+            // An answer without contents received nothing.
+            auto* items = r->get_RecieveItems() != nullptr ? r->get_RecieveItems()
+                                                           : managed::New<PresentReceiveBulkResponse::ReceiveList>();
+            parameter->Set("receiveItemList", items);
+            parameter->Set("isOverflow", r->get_IsOverflow());
+            if (r->get_IsOverflow() && items->get_Count() == 0) {
+                Common::CommonPopup::get_Instance()->Open(
+                    String::Empty(), Message("error_exception_item-over-flow"),
+                    CloseButton(managed::NewDelegate<System::Action>([] { CloseCommonPopup(); })), false);
+                return;
+            }
+            manager->StoreParameter(Scenes::ReceiveConfirmPopup, parameter);
+            manager->NextScene(
+                Scenes::ReceiveConfirmPopup, parameter,
+                managed::NewDelegate<Common::SceneManager::ParameterAction>(
+                    [self](Model::SceneParameter* closed) { self->OnCompleteConfirmPopup(closed); }),
+                true);
+        });
+    auto* failure = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([self](Common::HTTPResponseWrapper*) {
+        // Closing reloads the box, so presents the server no longer holds leave the lists.
+        auto* reload = managed::NewDelegate<System::Action>(
+            [self] { self->ReloadGetList(managed::NewDelegate<System::Action>([] { CloseCommonPopup(); })); });
+        Common::CommonPopup::get_Instance()->Open(Message("ui_present_not_receive_title"),
+                                                  Message("ui_receive_reward_limitover_msg"), CloseButton(reload),
+                                                  false);
+    });
+    managed::New<Common::Api::PresentBoxApi>()->Receive(ids, success, failure);
+}
+
+void PresentBoxCommand::ReloadGetList(System::Action* callback) {
+    PresentBoxCommand* self = this;
+    auto* success = managed::NewDelegate<Pinwale::Action<PresentGetListResponse*>>(
+        [self, callback](PresentGetListResponse* response) {
+            self->SetPresents(response->get_PresentDict());
+            if (callback != nullptr) callback->Invoke();
+        });
+    auto* failure = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
+        [self](Common::HTTPResponseWrapper* error) {
+            self->logger->Debug(String::Concat(MORVA_LITERAL("http error = "),
+                                               String::New(std::to_string(error != nullptr ? error->get_ErrorCode() : 0))));
+        });
+    managed::New<Common::Api::PresentBoxApi>()->GetList(success, failure);
+}
+
+void PresentBoxCommand::OnCompleteConfirmPopup(Model::SceneParameter*) {
+    TabViewModel* tab = CurrentTab();
+    if (tab == nullptr || resp.Get() == nullptr || resp->ReceivedIds == nullptr) return;
+    PresentReceiveBulkResponse::IdList* received = resp->ReceivedIds;
+    // Received ids are 32-bit: a present id beyond that range never matches one.
+    tab->get_Presents()->RemoveAll(managed::NewDelegate<Pinwale::BindableList<Present*>::Match>([received](Present* p) {
+        for (int32_t i = 0; i < received->get_Count(); ++i)
+            if (static_cast<int64_t>(received->get_Item(i)) == p->get_Id()) return true;
+        return false;
+    }));
+}
+
+MORVA_BIND(TabViewModel) {
+    MORVA_GETTER(Presents);
+    MORVA_GETTER(CurrentPage);
+    MORVA_FIELD(presents, managed::FieldAttr::Private);
+    MORVA_FIELD(currentPage, managed::FieldAttr::Private);
+}
+
+MORVA_BIND(PresentBoxViewModel) {
+    MORVA_GETTER(CurrentTabName);
+    MORVA_GETTER(CompletedGetList);
+    MORVA_FIELD(currentTabName, managed::FieldAttr::Private);
+    MORVA_FIELD(completedGetList, managed::FieldAttr::Private);
+}
+
+MORVA_BIND(PresentBoxCommand) {
+    MORVA_FIELD(presentBoxVM);
+    MORVA_FIELD(tabViewModels);
+    MORVA_FIELD(resp);
+    MORVA_FIELD(logger);
+    MORVA_METHOD(RequestGetList).Params("onFinished");
+    MORVA_METHOD(SetPresents).Params("presents");
+    MORVA_METHOD(CheckViewTab).Params("presents");
+    MORVA_METHOD(TransitionTab).Params("tabName");
+    MORVA_METHOD(NextPage);
+    MORVA_METHOD(PrevPage);
+    MORVA_METHOD(RequestReceive).Params("presents");
+    MORVA_METHOD(ReloadGetList).Params("callback");
+    MORVA_METHOD(OnCompleteConfirmPopup).Params("parameter");
+}
+
+}  // namespace Vantor::Menus::PresentBox
