@@ -22,19 +22,20 @@
 
 namespace Vantor::Menus::PresentBox {
 namespace {
-using Common::Scenes;
 using Model::Present;
 using Model::PresentGetListResponse;
 using Model::PresentReceiveBulkResponse;
 using System::String;
+using Vantor::Common::Scenes;
 using TabKeyList = System::Collections::Generic::List<String*>;
 
 String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 
-void CloseCommonPopup() { Common::CommonPopup::get_Instance()->Close(); }
+void CloseCommonPopup() { Vantor::Common::CommonPopup::get_Instance()->Close(); }
 
-Common::PopupButton* CloseButton(System::Action* action) {
-    return managed::New<Common::PopupButton>(Message("ui_close"), action, Common::ButtonSoundType::Default);
+Vantor::Common::PopupButton* CloseButton(System::Action* action) {
+    return managed::New<Vantor::Common::PopupButton>(Message("ui_close"), action,
+                                                     Vantor::Common::ButtonSoundType::Default);
 }
 }  // namespace
 
@@ -65,14 +66,14 @@ void PresentBoxCommand::RequestGetList(System::Action* onFinished) {
             self->presentBoxVM->get_CompletedGetList()->set_Value(true);
             if (onFinished != nullptr) onFinished->Invoke();
         });
-    auto* failure = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
-        [self](Common::HTTPResponseWrapper* error) {
+    auto* failure = managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [self](Vantor::Common::HTTPResponseWrapper* error) {
             // The central error handling has spoken; the screen's set-up still ends so it can be left.
             self->presentBoxVM->get_CompletedGetList()->set_Value(true);
-            self->logger->Debug(String::Concat(MORVA_LITERAL("http error = "),
-                                               error != nullptr ? error->ToString() : String::Empty()));
+            self->logger->Debug(
+                String::Concat(MORVA_LITERAL("http error = "), error != nullptr ? error->ToString() : String::Empty()));
         });
-    managed::New<Common::Api::PresentBoxApi>()->GetList(success, failure);
+    managed::New<Vantor::Common::Api::PresentBoxApi>()->GetList(success, failure);
 }
 
 void PresentBoxCommand::SetPresents(PresentTable* presents) {
@@ -125,13 +126,14 @@ void PresentBoxCommand::PrevPage() {
 }
 
 void PresentBoxCommand::RequestReceive(PresentList* presents) {
-    auto* ids = managed::New<Common::Api::PresentBoxApi::IdList>();
-    for (int32_t i = 0; presents != nullptr && i < presents->get_Count(); ++i) ids->Add(presents->get_Item(i)->get_Id());
+    auto* ids = managed::New<Vantor::Common::Api::PresentBoxApi::IdList>();
+    for (int32_t i = 0; presents != nullptr && i < presents->get_Count(); ++i)
+        ids->Add(presents->get_Item(i)->get_Id());
     PresentBoxCommand* self = this;
     auto* success =
         managed::NewDelegate<Pinwale::Action<PresentReceiveBulkResponse*>>([self](PresentReceiveBulkResponse* r) {
             self->resp = r;
-            Common::SceneManager* manager = Common::SceneManager::get_Instance();
+            Vantor::Common::SceneManager* manager = Vantor::Common::SceneManager::get_Instance();
             Model::SceneParameter* parameter = manager->GetParameter(Scenes::ReceiveConfirmPopup);
             // An answer without contents received nothing.
             auto* items = r->get_RecieveItems() != nullptr ? r->get_RecieveItems()
@@ -139,27 +141,27 @@ void PresentBoxCommand::RequestReceive(PresentList* presents) {
             parameter->Set("receiveItemList", items);
             parameter->Set("isOverflow", r->get_IsOverflow());
             if (r->get_IsOverflow() && items->get_Count() == 0) {
-                Common::CommonPopup::get_Instance()->Open(
+                Vantor::Common::CommonPopup::get_Instance()->Open(
                     String::Empty(), Message("error_exception_item-over-flow"),
                     CloseButton(managed::NewDelegate<System::Action>([] { CloseCommonPopup(); })), false);
                 return;
             }
             manager->StoreParameter(Scenes::ReceiveConfirmPopup, parameter);
-            manager->NextScene(
-                Scenes::ReceiveConfirmPopup, parameter,
-                managed::NewDelegate<Common::SceneManager::ParameterAction>(
-                    [self](Model::SceneParameter* closed) { self->OnCompleteConfirmPopup(closed); }),
-                true);
+            manager->NextScene(Scenes::ReceiveConfirmPopup, parameter,
+                               managed::NewDelegate<Vantor::Common::SceneManager::ParameterAction>(
+                                   [self](Model::SceneParameter* closed) { self->OnCompleteConfirmPopup(closed); }),
+                               true);
         });
-    auto* failure = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([self](Common::HTTPResponseWrapper*) {
-        // Closing reloads the box, so presents the server no longer holds leave the lists.
-        auto* reload = managed::NewDelegate<System::Action>(
-            [self] { self->ReloadGetList(managed::NewDelegate<System::Action>([] { CloseCommonPopup(); })); });
-        Common::CommonPopup::get_Instance()->Open(Message("ui_present_not_receive_title"),
-                                                  Message("ui_receive_reward_limitover_msg"), CloseButton(reload),
-                                                  false);
-    });
-    managed::New<Common::Api::PresentBoxApi>()->Receive(ids, success, failure);
+    auto* failure = managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [self](Vantor::Common::HTTPResponseWrapper*) {
+            // Closing reloads the box, so presents the server no longer holds leave the lists.
+            auto* reload = managed::NewDelegate<System::Action>(
+                [self] { self->ReloadGetList(managed::NewDelegate<System::Action>([] { CloseCommonPopup(); })); });
+            Vantor::Common::CommonPopup::get_Instance()->Open(Message("ui_present_not_receive_title"),
+                                                              Message("ui_receive_reward_limitover_msg"),
+                                                              CloseButton(reload), false);
+        });
+    managed::New<Vantor::Common::Api::PresentBoxApi>()->Receive(ids, success, failure);
 }
 
 void PresentBoxCommand::ReloadGetList(System::Action* callback) {
@@ -169,12 +171,13 @@ void PresentBoxCommand::ReloadGetList(System::Action* callback) {
             self->SetPresents(response->get_PresentDict());
             if (callback != nullptr) callback->Invoke();
         });
-    auto* failure = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
-        [self](Common::HTTPResponseWrapper* error) {
-            self->logger->Debug(String::Concat(MORVA_LITERAL("http error = "),
-                                               String::New(std::to_string(error != nullptr ? error->get_ErrorCode() : 0))));
+    auto* failure = managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [self](Vantor::Common::HTTPResponseWrapper* error) {
+            self->logger->Debug(
+                String::Concat(MORVA_LITERAL("http error = "),
+                               String::New(std::to_string(error != nullptr ? error->get_ErrorCode() : 0))));
         });
-    managed::New<Common::Api::PresentBoxApi>()->GetList(success, failure);
+    managed::New<Vantor::Common::Api::PresentBoxApi>()->GetList(success, failure);
 }
 
 void PresentBoxCommand::OnCompleteConfirmPopup(Model::SceneParameter*) {

@@ -6,8 +6,8 @@
 #include "game/common/CommonThumbnail.h"
 #include "game/common/I18n.h"
 #include "game/common/SceneManager.h"
-#include "game/common/ScenePrefabs.h"
 #include "game/common/SceneParameter.h"
+#include "game/common/ScenePrefabs.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/model/RewardContent.h"
@@ -22,8 +22,8 @@
 
 namespace Vantor::Menus::ReceiveConfirmPopup {
 namespace {
-using Common::Scenes;
 using System::String;
+using Vantor::Common::Scenes;
 using ItemList = System::Collections::Generic::List<Model::ReceiveItemModel*>;
 
 String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
@@ -38,7 +38,7 @@ void Show(C* component, bool visible) {
 
 ReceiveConfirmPopupCommand::ReceiveConfirmPopupCommand() : logger(Pinwale::Logger::Get<ReceiveConfirmPopupCommand>()) {}
 
-void ReceiveConfirmPopupCommand::ClosePopup() { Common::SceneManager::get_Instance()->BackScene(); }
+void ReceiveConfirmPopupCommand::ClosePopup() { Vantor::Common::SceneManager::get_Instance()->BackScene(); }
 
 // --- ReceiveItemView ---
 
@@ -46,14 +46,14 @@ void ReceiveItemView::Initialize(Model::ReceiveItemModel* item) {
     icon->Initialize(item);
     amount->set_text(String::New("×" + std::to_string(item->get_Amount())));
     itemName->set_text(I18n::GetMessage(item->get_ContentNameKey(), nullptr));
-    if (Common::CommonThumbnailView* thumbnail = icon->get_Thumbnail()) thumbnail->CorrectDepth(12);
+    if (Vantor::Common::CommonThumbnailView* thumbnail = icon->get_Thumbnail()) thumbnail->CorrectDepth(12);
 }
 
 // --- ReceiveConfirmPopupView ---
 
 void ReceiveConfirmPopupView::Initialize(ReceiveConfirmPopupCommand* popupCommand) {
     command = popupCommand;
-    Common::SceneManager* manager = Common::SceneManager::get_Instance();
+    Vantor::Common::SceneManager* manager = Vantor::Common::SceneManager::get_Instance();
     parameter = manager->GetParameter(Scenes::ReceiveConfirmPopup);
     scene = manager->get_PreviousScene();
     const bool all = parameter->Get<bool>("isReceiveAll");
@@ -69,8 +69,8 @@ void ReceiveConfirmPopupView::Initialize() { MakeReceiveItemList(); }
 void ReceiveConfirmPopupView::OnClickClose() { command->ClosePopup(); }
 
 void ReceiveConfirmPopupView::AddItem(UIGrid* parent, Model::ReceiveItemModel* item) {
-    MorvaEngine::GameObject* made =
-        Common::SpawnScenePrefab(String::New(ReceiveItemPrefabPath), parent->get_transform(), Pellings::LifeTimeEnum{0});
+    MorvaEngine::GameObject* made = Vantor::Common::SpawnScenePrefab(
+        String::New(ReceiveItemPrefabPath), parent->get_transform(), Pellings::LifeTimeEnum{0});
     if (made == nullptr) return;  // the load has reported it
     made->GetComponent<ReceiveItemView>()->Initialize(item);
 }
@@ -124,7 +124,7 @@ void ReceiveConfirmPopupScene::RegisteringTaskPhase() {
 void ReceiveConfirmPopupScene::Initialize() {
     command = managed::New<ReceiveConfirmPopupCommand>();
     view->Initialize(command.Get());
-    Common::SoundManager::get_Instance()->PlaySe(Common::SeEvent::ResultReward, nullptr);
+    Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::ResultReward, nullptr);
     CompleteTask();
 }
 

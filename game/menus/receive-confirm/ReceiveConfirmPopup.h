@@ -44,7 +44,7 @@ class ReceiveItemView : public MorvaEngine::MonoBehaviour {
     void Initialize(Model::ReceiveItemModel* item);
 
     managed::Ptr<System::String> description;
-    managed::Ref<Common::CommonThumbnailHolder> icon;
+    managed::Ref<Vantor::Common::CommonThumbnailHolder> icon;
     managed::Ref<UILabel> itemName;
     managed::Ref<UILabel> amount;
     managed::Ref<MorvaEngine::GameObject> maskPanel;
@@ -70,14 +70,14 @@ class ReceiveConfirmPopupView : public MorvaEngine::MonoBehaviour {
     managed::Ref<UILabel> descriptionLabel;
     managed::Ref<UILabel> descriptionLabelSingle;
     managed::Ptr<Model::SceneParameter> parameter;
-    Common::Scenes scene = Common::Scenes::None;
+    Vantor::Common::Scenes scene = Vantor::Common::Scenes::None;
 
   private:
     void AddItem(UIGrid* parent, Model::ReceiveItemModel* item);
 };
 
-class ReceiveConfirmPopupScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.ReceiveConfirmPopup", ReceiveConfirmPopupScene, Common::BasePopupScene)
+class ReceiveConfirmPopupScene : public Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.ReceiveConfirmPopup", ReceiveConfirmPopupScene, Vantor::Common::BasePopupScene)
   public:
     void Initialize();
 

@@ -13,8 +13,8 @@
 #include "framework/bindings/BindableObject.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/SceneManager.h"
-#include "game/common/ScenePrefabs.h"
 #include "game/common/SceneParameter.h"
+#include "game/common/ScenePrefabs.h"
 #include "game/common/Scenes.h"
 #include "game/menus/present-box/PresentBoxCommand.h"
 #include "game/menus/receive-confirm/ReceiveConfirmPopup.h"
@@ -24,8 +24,8 @@
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
-#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 
 namespace present_box_command_tests {
@@ -70,7 +70,8 @@ std::string Received(std::vector<int> ids, int contents, bool overflow = false) 
     std::string out = R"({"received_ids":[)";
     for (size_t i = 0; i < ids.size(); ++i) out += (i ? "," : "") + std::to_string(ids[i]);
     out += std::string(R"(],"over_flow":)") + (overflow ? "1" : "0") + R"(,"receive_contents":[)";
-    for (int i = 0; i < contents; ++i) out += std::string(i ? "," : "") + R"({"content_type":"coin","content_id":0,"amount":10})";
+    for (int i = 0; i < contents; ++i)
+        out += std::string(i ? "," : "") + R"({"content_type":"coin","content_id":0,"amount":10})";
     return out + "]}";
 }
 
@@ -143,7 +144,8 @@ class PresentBoxCommandTest : public usertest::UserWorldTestOf<apitest::ApiWorld
         view->descriptionLabel = Part<UILabel>(box, "Description");
         view->descriptionLabelSingle = Part<UILabel>(box, "DescriptionSingle");
         box->AddComponent<Popup::ReceiveConfirmPopupScene>()->view = view;
-        Vantor::Common::SetScenePrefabForTests(S("Default/Prefabs/PopupScenes/ReceiveConfirmPopup"), popupPrefab_.Get());
+        Vantor::Common::SetScenePrefabForTests(S("Default/Prefabs/PopupScenes/ReceiveConfirmPopup"),
+                                               popupPrefab_.Get());
     }
     Popup::ReceiveConfirmPopupView* OpenConfirmPopup() {
         GameObject* popup = SceneManager::get_Instance()->get_CurrentPopup();
@@ -167,8 +169,12 @@ TEST_F(PresentBoxCommandTest, TheListFillsTheTabsAndShowsTheFirstTabHoldingPrese
         {"empty box", Box({}), "other", {}, {}, {}},
         {"only friend points", Box({Group("friend_point", {5, 6})}), "friend_point", {}, {}, {5, 6}},
         {"tickets and friend points", Box({Group("friend_point", {5}), Group("ap", {3})}), "ap", {}, {3}, {5}},
-        {"every tab", Box({Group("ap", {3}), Group("other", {1, 2}), Group("friend_point", {5})}), "other", {1, 2},
-         {3}, {5}},
+        {"every tab",
+         Box({Group("ap", {3}), Group("other", {1, 2}), Group("friend_point", {5})}),
+         "other",
+         {1, 2},
+         {3},
+         {5}},
         // A group of no tab has nowhere to go: left out, the rest shown.
         {"unknown group", Box({Group("bonus", {9}), Group("ap", {3})}), "ap", {}, {3}, {}},
     };
@@ -237,8 +243,10 @@ TEST_F(PresentBoxCommandTest, AReceiveOpensTheConfirmPopupAndDropsTheReceivedIds
     // The server took 1, 4, 3 (of the other tab) and the 32-bit wrap of the far id.
     Server().Answer("present/receive_bulk", gameapitest::SignedBody(Received({1, 4, 3, 1}, 2)));
     command_->RequestReceive(Presents("other", {0, 2, 3}));
-    Pump([&] { return OpenConfirmPopup() != nullptr && SceneManager::get_Instance()->get_CurrentScene() ==
-                                                             Scenes::ReceiveConfirmPopup; });
+    Pump([&] {
+        return OpenConfirmPopup() != nullptr &&
+               SceneManager::get_Instance()->get_CurrentScene() == Scenes::ReceiveConfirmPopup;
+    });
     Frames(10);
     const std::vector<gameapitest::GameRequest> requests = Server().Requests();
     EXPECT_EQ(requests.back().Field("present_ids"), "1,4294967297,4");

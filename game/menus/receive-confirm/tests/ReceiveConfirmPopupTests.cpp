@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/common/SceneManager.h"
-#include "game/common/ScenePrefabs.h"
 #include "game/common/SceneParameter.h"
+#include "game/common/ScenePrefabs.h"
 #include "game/common/Scenes.h"
 #include "game/menus/receive-confirm/ReceiveConfirmPopup.h"
 #include "game/menus/receive-confirm/tests/RewardsTestWorld.h"

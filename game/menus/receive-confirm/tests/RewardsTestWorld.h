@@ -23,9 +23,8 @@ using Texts = std::vector<std::pair<const char*, const char*>>;
 using Values = std::vector<std::pair<const char*, std::string>>;
 
 // Extra rows by table name (each row's unnamed columns 0 or empty).
-inline std::vector<SampleData::MasterTable> RewardsMaster(const Texts& texts,
-                                                          const std::vector<std::pair<const char*, std::vector<Values>>>&
-                                                              extra = {}) {
+inline std::vector<SampleData::MasterTable> RewardsMaster(
+    const Texts& texts, const std::vector<std::pair<const char*, std::vector<Values>>>& extra = {}) {
     std::vector<SampleData::MasterTable> tables;
     std::string error;
     EXPECT_TRUE(SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
