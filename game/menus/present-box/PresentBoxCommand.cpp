@@ -15,6 +15,7 @@
 #include "game/common/SimpleRequest.h"
 #include "game/menus/present-box/PresentBoxTabs.h"
 #include "game/model/PresentModels.h"
+#include "game/model/RewardContent.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
