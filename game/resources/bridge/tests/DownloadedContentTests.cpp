@@ -29,6 +29,7 @@
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/EffectLifeTime.h"
+#include "game/battle/quest/StatusEffects.h"
 #include "game/common/AnimationSound.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/Config.h"
@@ -62,12 +63,14 @@
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/WWW.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/Dictionary.h"
 #include "platform/managed/InterfaceCast.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/animation/Animator.h"
-#include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
@@ -361,6 +364,30 @@ TEST_F(DownloadedContentTest, BattleEffectsLoadByThePathsTheEffectManagerNames) 
     for (int i = 0; i < 20; ++i) Frame();
     // Handed back: the pool keeps it hidden or lets it go.
     EXPECT_TRUE(!managed::IsAlive(hit) || !hit->get_activeSelf());
+
+    // A resumed freeze shows its loop on the chest; when it ends, the ice breaks where it stood, left in the world.
+    auto* head = managed::New<MorvaEngine::GameObject>(S("head"))->get_transform();
+    auto* chest = managed::New<MorvaEngine::GameObject>(S("chest"))->get_transform();
+    chest->set_position(MorvaEngine::Vector3{4, 1, 0});
+    using Vantor::Games::QuestBattle::UI::StateEffectSingle;
+    auto* saved = managed::New<StateEffectSingle::SavedData>();
+    saved->set_Item(S("state_type"), managed::Box(int32_t(2)));
+    saved->set_Item(S("effect_time"), managed::Box(6.0f));
+    saved->set_Item(S("progress"), managed::Box(2.5f));
+    auto* freeze = managed::New<StateEffectSingle>(1.0f);
+    freeze->Resume(saved, head, chest);
+    ASSERT_TRUE(freeze->FxObj);
+    EXPECT_EQ(freeze->FxObj->get_transform()->get_parent(), chest);
+    auto* loop = freeze->FxObj.Get();
+    freeze->Finish();
+    Frame();
+    EXPECT_FALSE(managed::IsAlive(loop));
+    MorvaEngine::GameObject* broken = nullptr;
+    for (auto* life : *MorvaEngine::Object::FindObjectsOfType<Vantor::Games::QuestBattle::EffectLifeTime>()) {
+        if (life->get_transform()->get_position().x == 4.0f) broken = life->get_gameObject();
+    }
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->get_transform()->get_parent(), nullptr);
 }
 
 // Pictures of things fetched on demand from the sample's asset host through the raw-image loader: a visual's
