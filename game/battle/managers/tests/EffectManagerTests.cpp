@@ -179,6 +179,48 @@ TEST_F(EffectManagerTest, StrikeLinesComeFromTheirTemplatesUnderTheManager) {
     EXPECT_EQ(Burst(ParticleEffectType::GuardFlashOrange)->get_particleCount(), 1);
 }
 
+TEST_F(EffectManagerTest, SubEffectsAndTheCriticalSlashFollowTheirGatesAndPlacement) {
+    manager_->HiddingShadow = Templates(manager_->get_gameObject(), "shadow", 1)->Get()[0];
+    auto* dasher = managed::New<GameObject>(S("dasher"));
+    dasher->get_transform()->set_position(Vector3{3, 0, 1});
+    const bool critical = GameConstant::IsFxEmitCriticalHit;
+    GameConstant::IsFxEmitCriticalHit = false;
+    manager_->EmitCriticalSlash(Vector3{0, 1, 0});
+    manager_->EmitDashEffect(dasher->get_transform());
+    manager_->EmitCriticalSpark(Vector3{0, 1, 0});
+    MorvaEngine::Transform* own = manager_->get_transform();
+    EXPECT_EQ(ChildrenNamed(own, "line5(Clone)"), 0);
+    auto clones = [](const char* name) {
+        int n = 0;
+        for (GameObject* go : *MorvaEngine::Object::FindObjectsOfType<GameObject>()) n += U(go->get_name()) == name;
+        return n;
+    };
+    EXPECT_EQ(clones("sub0(Clone)") + clones("sub1(Clone)"), 0);  // sub effects are off by default
+
+    // The test hook turns sub effects on; the slash needs its own flag.
+    manager_->EmitTest(3, Vector3{0, 0, 0});
+    EXPECT_TRUE(GameConstant::IsUseSubFx);
+    GameConstant::IsFxEmitCriticalHit = true;
+    manager_->EmitCriticalSlash(Vector3{0, 1, 0});
+    EXPECT_EQ(ChildrenNamed(own, "line5(Clone)"), 1);
+    manager_->EmitDashEffect(dasher->get_transform());
+    manager_->EmitCriticalSpark(Vector3{0, 1, 0});
+    for (GameObject* go : *MorvaEngine::Object::FindObjectsOfType<GameObject>()) {
+        const std::string name = U(go->get_name());
+        if (name != "sub0(Clone)" && name != "sub1(Clone)") continue;
+        EXPECT_EQ(go->get_transform()->get_parent(), nullptr) << name;  // not parented, not scaled
+        EXPECT_EQ(go->get_transform()->get_localScale().x, 1.0f) << name;
+        if (name == "sub0(Clone)") {
+            EXPECT_EQ(go->get_transform()->get_position().x, 3.0f);
+        }
+    }
+    EXPECT_EQ(clones("sub0(Clone)"), 1);
+    EXPECT_EQ(clones("sub1(Clone)"), 4);
+    GameObject* shadow = manager_->CreateHiddingShadow();
+    EXPECT_EQ(shadow->get_transform()->get_position().y, 0.0f);
+    GameConstant::IsFxEmitCriticalHit = critical;
+}
+
 TEST_F(EffectManagerTest, HitPathsFollowTheAttacksOwnPathOrItsTypeAndWeight) {
     struct Case {
         AttackButtonType button;
