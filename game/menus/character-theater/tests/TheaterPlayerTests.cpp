@@ -535,3 +535,22 @@ TEST_F(TheaterPlayerTest, APanelFadeWithoutPanelsFadesTheTheatersFiveToAHundredt
 
 }  // namespace
 }  // namespace theatertest
+
+namespace theatertest {
+namespace {
+
+// The paths handed to downloads are made from numbers only: a background id and a visual's 2-D id that must be a
+// decimal number, so a hostile 2-D id ("../../x") names no picture at all.
+TEST_F(TheaterPlayerTest, AHostileVisualIdNamesNoPictureToDownload) {
+    Row row = TheaterRow(1, 7, "Hi");
+    row["m_character_visual_id_window_narrator"] = "1001";
+    WriteMasterDatabase({Theaters({row}), masterdatatest::RecordTable(
+                                              MCharacterVisual::SELECT_STMT, {"name", "resource_2d_id", "visual_size"},
+                                              {{{"id", "1001"}, {"resource_2d_id", "../../x"}}})});
+    std::vector<std::string> paths;
+    for (System::String* path : *CharacterTheaterController::GetRequiredRawImagePaths(7)) paths.push_back(U(path));
+    EXPECT_TRUE(paths.empty()) << paths.front();
+}
+
+}  // namespace
+}  // namespace theatertest
