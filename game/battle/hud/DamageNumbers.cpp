@@ -9,6 +9,7 @@
 #include "game/common/GameConstant.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/math/Gradient.h"
@@ -23,10 +24,12 @@ namespace {
 using Battle::StateEffectType;
 using MorvaEngine::Vector3;
 
-managed::Ref<DamageUIPatterns> s_patterns;
+managed::StaticRoot<DamageUIPatterns> s_patterns{managed::StaticImage::Game};
 }  // namespace
 
-DamageUIPatterns* DamageUIPatterns::get_Instance() { return s_patterns ? s_patterns.Get() : nullptr; }
+DamageUIPatterns* DamageUIPatterns::get_Instance() {
+    return managed::IsAlive(s_patterns.Get()) ? s_patterns.Get() : nullptr;
+}
 
 void DamageUIPatterns::Awake() {
     MorvaEngine::GameObject* container = MorvaEngine::GameObject::Find(MORVA_LITERAL("DamagesUI"));

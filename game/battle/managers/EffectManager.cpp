@@ -18,6 +18,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
+#include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/math/Random.h"
@@ -40,7 +41,7 @@ using MorvaEngine::Quaternion;
 using MorvaEngine::Vector3;
 using Vantor::Common::GameConstant;
 
-managed::Ref<EffectManager> s_instance;
+managed::StaticRoot<EffectManager> s_instance{managed::StaticImage::Game};
 
 System::String* S(const std::string& text) { return System::String::New(text); }
 
@@ -101,7 +102,7 @@ void AddBallGroup(EffectManager::StringList* list) {
 bool ReadsUp(int32_t index, int32_t step) { return step == 0 ? index == 0 : index % step == 0; }
 }  // namespace
 
-EffectManager* EffectManager::get_Instance() { return s_instance ? s_instance.Get() : nullptr; }
+EffectManager* EffectManager::get_Instance() { return managed::IsAlive(s_instance.Get()) ? s_instance.Get() : nullptr; }
 
 void EffectManager::Awake() {
     s_instance = this;

@@ -6,6 +6,7 @@
 #include "game/common/GameConstant.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/input/Input.h"
@@ -22,10 +23,12 @@ using MorvaEngine::Quaternion;
 using MorvaEngine::Time;
 using Vantor::Common::GameConstant;
 
-managed::Ref<FollowPlayable> s_instance;
+managed::StaticRoot<FollowPlayable> s_instance{managed::StaticImage::Game};
 }  // namespace
 
-FollowPlayable* FollowPlayable::get_Instance() { return s_instance ? s_instance.Get() : nullptr; }
+FollowPlayable* FollowPlayable::get_Instance() {
+    return managed::IsAlive(s_instance.Get()) ? s_instance.Get() : nullptr;
+}
 
 float FollowPlayable::get_ZoomBaseValue() { return GameConstant::CameraInitFOV; }
 
