@@ -787,7 +787,8 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     EXPECT_NE(mainData.find("default/prefabs/common/quantityconfirmpopup"), std::string::npos);
     EXPECT_NE(mainData.find("default/prefabs/menus/chat/chatcontroller"), std::string::npos);
     for (const char* path : {"default/prefabs/menus/chat/message", "default/prefabs/menus/chat/roomselectpopup",
-                             "default/prefabs/popupscenes/chat"})
+                             "default/prefabs/popupscenes/chat", "default/prefabs/popupscenes/editnamepopup",
+                             "default/prefabs/popupscenes/editcommentpopup"})
         EXPECT_NE(mainData.find(path), std::string::npos) << path;
     for (const char* path : {"rewardgetpopup", "commonthumbnail", "commonthumbnailmedium", "commonthumbnailquestsmall",
                              "characterthumbnail", "characterthumbnailsmall", "characterthumbnaillarge"})
@@ -828,7 +829,9 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "FriendGaugeUI",
                                        "Chat",
                                        "ChatLine",
-                                       "RoomSelectPopup"};
+                                       "RoomSelectPopup",
+                                       "EditNamePopup",
+                                       "EditCommentPopup"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
@@ -926,6 +929,10 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
           "characterFilterSource", "closeBtn", "chatContainer", "chatTitle", "chatTitleBase"}},
         {"ChatLine", "ChatNameClickableLink", {}},
         {"RoomSelectPopup", "RoomSelectPopup", {"inputText", "dialogTitle", "leftButton", "rightButton", "container"}},
+        {"EditNamePopup", "EditNameView", {"nameLabel", "inputName", "nameCount", "characterFileterSource", "mask"}},
+        {"EditNamePopup", "EditNameScene", {"view"}},
+        {"EditCommentPopup", "EditCommentView", {"commentLabel", "inputComment", "characterFileterSource", "mask"}},
+        {"EditCommentPopup", "EditCommentScene", {"view"}},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
