@@ -13,12 +13,14 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Serialization/PersistentManager.h"
@@ -44,8 +46,13 @@
 #include "game/masterdata/records/MItem.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/TheaterTypes.h"
+#include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CameraShakeView.h"
+#include "game/menus/character-theater/views/CharacterViews.h"
+#include "game/menus/character-theater/views/TapDispatcherView.h"
+#include "game/menus/character-theater/views/WindowView.h"
 #include "game/model/CharacterFaceModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
@@ -72,11 +79,13 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-server/SampleServer.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace downloadstest {
@@ -981,6 +990,86 @@ TEST_F(DownloadedContentTest, TheMenuFindsTheSampleCharactersModelControllerAndC
     EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
     for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
     SoundKit::SoundEngine::Term();
+}
+
+// The sample story (theater 100) played by the theater player on the sample's own panel prefabs, its pictures,
+// faces, linework and music from the sample server: a finger taps each page half a second after it waits, and
+// the play ends once, without an error. On the way the characters stand at their places with their pictures.
+TEST_F(DownloadedContentTest, TheSampleStoryPlaysToItsEndOnTheSamplesPanels) {
+    using namespace Vantor::Menus::CharacterTheater;
+    StartServerAndClient();
+    fs::copy_file(root_ / "bundle/Data/resources.assets", fs::path(Folder()) / "resources.assets");
+    const std::set<std::string> panels{"BackgroundPanel",       "CharacterPanel", "WindowPanel",
+                                       "FullScreenEffectPanel", "FillPanel",      "CharacterPositionView"};
+    int served = 0;
+    for (int32_t pathID = 1; pathID < 4000; ++pathID) {
+        const int32_t id = GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID);
+        auto* object = dynamic_object_cast<Morva::GameObject>(ResolveObjectReference(id));
+        if (object == nullptr || object->GetTransform()->GetParent() != nullptr) continue;
+        const std::string name = object->GetName();
+        const char* folder = name.rfind("UI_EMO_", 0) == 0 ? "Default/Prefabs/Effects/Menus/CharacterTheater/"
+                             : panels.count(name) != 0     ? "Default/Prefabs/Menus/CharacterTheater/"
+                             : name == "CommonThumbnail"   ? "Default/Prefabs/Common/"  // the thumbnail row's slots
+                                                           : nullptr;
+        if (folder == nullptr || object->GetComponentCount() < 2) continue;
+        ServeResource((folder + name).c_str(), id);
+        ++served;
+    }
+    ASSERT_EQ(served, 9 + 6 + 1);
+    Bridge::Activate();
+    SoundKit::SoundEngine::SetManualRenderForTests(true);
+    ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
+
+    auto* uiRoot = managed::New<MorvaEngine::GameObject>(S("UI Root"));
+    auto* camera = managed::New<MorvaEngine::GameObject>(S("Camera"));
+    camera->get_transform()->SetParent(uiRoot->get_transform(), false);
+    camera->AddComponent<MorvaEngine::Camera>();
+    managed::New<MorvaEngine::GameObject>(S("AudioListener"));
+    auto* player = managed::New<MorvaEngine::GameObject>(S("Theater"))->AddComponent<CharacterTheaterController>();
+    ASSERT_NE(CharacterPositionContainerView::get_Instance(), nullptr) << "the panels were loaded";
+    TakeLoggerLines();
+    TakeEngineLog();
+    int finished = 0;
+    player->OnFinished = managed::NewDelegate<System::Action>([&finished] { ++finished; });
+    player->Play(100, true, true, nullptr);
+
+    int waited = 0;
+    int taps = 0;
+    bool sawSora = false;
+    for (int i = 0; i < 12000 && finished == 0; ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+        CharacterPositionView* left =
+            CharacterPositionContainerView::get_Instance()->GetPositionView(Vantor::Model::TheaterPosition::Left);
+        if (!sawSora && left != nullptr && left->get_IsShown() && left->get_CurrentVisual() != nullptr &&
+            left->get_MainTexture()->get_mainTexture() != nullptr) {
+            sawSora = true;
+            EXPECT_EQ(left->get_CurrentVisual()->get_Id(), 1001);
+            EXPECT_EQ(left->get_PositionNumber(), 3);
+            EXPECT_EQ(left->get_BaseX(), -284);
+            EXPECT_EQ(left->get_MainTexture()->get_width(), 96) << "the slot laid out over its standing picture";
+            EXPECT_EQ(left->get_MainTexture()->get_height(), 192);
+        }
+        WindowView* window = WindowView::get_Instance();
+        SystemWindowView* system = SystemWindowView::get_Instance();
+        EndPageButtonView* ring = BackgroundView::get_Instance()->get_EndPageButton();
+        const bool waiting = window->get_IsWaitingTap() || (system->get_IsShown() && !system->get_IsPushedNext()) ||
+                             ring->inner->get_alpha() > 0.0f;
+        waited = waiting ? waited + 1 : 0;
+        if (waited >= 30) {
+            waited = 0;
+            ++taps;
+            TapDispatcherView::get_Instance()->OnTapped();
+        }
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(sawSora);
+    EXPECT_EQ(taps, 13) << "ten talk rows (one of two pages), the big system window and the text-less row";
+    EXPECT_FALSE(player->get_IsPlaying());
+    EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
+    for (const std::string& line : TakeEngineLog())
+        if (line.find("rror") != std::string::npos) ADD_FAILURE() << line;
 }
 
 }  // namespace
