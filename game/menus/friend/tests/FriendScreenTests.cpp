@@ -13,6 +13,7 @@
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/PlayerPrefsManager.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/ScenePrefabs.h"
@@ -23,10 +24,13 @@
 #include "game/menus/friend/FriendListItems.h"
 #include "game/menus/friend/FriendView.h"
 #include "game/menus/friend/tests/FriendTestMaster.h"
+#include "game/model/DataLinkModel.h"
 #include "game/model/PlayerModel.h"
+#include "platform/ios/SocialNetworkSdk.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -421,6 +425,47 @@ TEST_F(FriendScreenTest, ASearchRowSendsARequestAndSwitchesItsButtons) {
     EXPECT_TRUE(row->cancelButton->get_activeSelf());
     EXPECT_EQ(Rows(View()->gridSearch.Get()), std::vector<std::string>{"Mira"});  // the results stay
     EXPECT_EQ(row->friendModel->get_Id(), 55);
+}
+
+TEST_F(FriendScreenTest, TheSocialNetworkTabBySignInAndStoreReview) {
+    Open();
+    GameObject* invite = View()->containerSNS->get_transform()->Find(S("InviteButton"))->get_gameObject();
+    const struct {
+        const char* name;
+        bool signedIn;
+        bool review;
+    } cases[] = {{"not signed in", false, false}, {"signed in", true, false}, {"store review", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ios::social::ResetSocialNetworkForTests();
+        Vantor::Common::User::set_DataLink(nullptr);
+        if (c.signedIn) {
+            // An open session of the account's linked id.
+            MorvaEngine::PlayerPrefs::SetString(S("FacebookID"), S("fb-1"));
+            ios::social::InitializeSocialNetwork();
+            ios::social::LoginWithReadPermissions({"public_profile"});
+            ASSERT_TRUE(ios::social::AnswerLogin("token"));
+            auto* link = managed::New<Vantor::Model::DataLinkModel>();
+            link->set_FacebookId(S("fb-1"));
+            Vantor::Common::User::set_DataLink(link);
+        }
+        Vantor::Common::PlayerPrefsManager::SetBool(S(Vantor::Common::PlayerPrefsManager::PrefsKeyAppleReview),
+                                                    c.review);
+        model_->get_SNSList()->Edit(managed::New<System::Collections::Generic::List<Friend*>>());
+        EXPECT_EQ(View()->noSnsFriendMessage->get_activeSelf(), c.signedIn);
+        EXPECT_EQ(View()->snsInviteMessage->get_activeSelf(), !c.signedIn);
+        EXPECT_EQ(invite->get_activeSelf(), !c.review);
+    }
+    Vantor::Common::PlayerPrefsManager::SetBool(S(Vantor::Common::PlayerPrefsManager::PrefsKeyAppleReview), false);
+    // With friends on the network, their rows take the tab and offer the button of their relation.
+    auto* friends = managed::New<System::Collections::Generic::List<Friend*>>();
+    friends->Add(Record(Json(1, 11, "Ann", "none")));
+    model_->get_SNSList()->Edit(friends);
+    ASSERT_EQ(Rows(View()->gridSNS.Get()), std::vector<std::string>{"Ann"});
+    auto* row = View()->gridSNS->get_transform()->GetChild(0)->GetComponent<FriendListItemView>();
+    EXPECT_TRUE(row->sendFriendBtn->get_activeSelf());
+    EXPECT_FALSE(row->clearBtn->get_activeSelf());
+    ios::social::ResetSocialNetworkForTests();
 }
 
 TEST_F(FriendScreenTest, TheTabKeptByThePlayerDetailComesBack) {
