@@ -1036,6 +1036,9 @@ TEST_F(DownloadedContentTest, TheSampleStoryPlaysToItsEndOnTheSamplesPanels) {
     int waited = 0;
     int taps = 0;
     bool sawSora = false;
+    bool sawMark = false;      // an emotion mark over a character, from the play's icons
+    bool sawLinework = false;  // the shout's lines, from the downloaded bundle
+    bool sawTackler = false;   // the fresh view that knocked Ren out of the right slot
     for (int i = 0; i < 12000 && finished == 0; ++i) {
         PreloadQueueInstance().WaitForAllOperations();
         UpdateWebRequests();
@@ -1051,6 +1054,15 @@ TEST_F(DownloadedContentTest, TheSampleStoryPlaysToItsEndOnTheSamplesPanels) {
             EXPECT_EQ(left->get_MainTexture()->get_width(), 96) << "the slot laid out over its standing picture";
             EXPECT_EQ(left->get_MainTexture()->get_height(), 192);
         }
+        for (CharacterPositionView* view : *CharacterPositionContainerView::get_Instance()->get_Positions()) {
+            if (view == nullptr) continue;
+            if (view->get_Emotion()->get_CurrentObject() != nullptr) sawMark = true;
+            if (gametest::U(view->get_gameObject()->get_name()) == "Right(Replace)" && view->get_IsShown()) {
+                sawTackler = true;
+                EXPECT_EQ(view->get_CurrentVisual()->get_Id(), 1001);
+            }
+        }
+        if (ConcentratedLineworkView::get_Instance()->IsShown(ConcentratedLineworkType::ForShock)) sawLinework = true;
         WindowView* window = WindowView::get_Instance();
         SystemWindowView* system = SystemWindowView::get_Instance();
         EndPageButtonView* ring = BackgroundView::get_Instance()->get_EndPageButton();
@@ -1065,6 +1077,9 @@ TEST_F(DownloadedContentTest, TheSampleStoryPlaysToItsEndOnTheSamplesPanels) {
     }
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(sawSora);
+    EXPECT_TRUE(sawMark);
+    EXPECT_TRUE(sawLinework);
+    EXPECT_TRUE(sawTackler);
     EXPECT_EQ(taps, 13) << "ten talk rows (one of two pages), the big system window and the text-less row";
     EXPECT_FALSE(player->get_IsPlaying());
     EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
