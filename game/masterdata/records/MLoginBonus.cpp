@@ -1,5 +1,7 @@
 #include "game/masterdata/records/MLoginBonus.h"
 
+#include <string>
+
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "platform/managed/Binding.h"
 
@@ -30,6 +32,12 @@ MasterRecordSequence* MLoginBonus::LoadAll(System::String* whereClause) {
     return LoginBonusTable::LoadAll(whereClause);
 }
 
+MasterRecordSequence* MLoginBonus::LoadByMonth(int32_t yyyymm) {
+    auto* parameters = managed::New<LoginBonusTable::StringList>();
+    parameters->Add(System::String::New(std::to_string(yyyymm)));
+    return LoginBonusTable::LoadAll(std::string_view("yyyymm=?"), parameters);
+}
+
 System::String* MLoginBonus::ToString() { return LoginBonusTable::ToString(this); }
 
 MORVA_BIND(MLoginBonus) {
@@ -45,6 +53,7 @@ MORVA_BIND(MLoginBonus) {
     MORVA_GETTER(Content5Type);
     MORVA_METHOD(LoadFromPK).Params("id");
     MORVA_METHOD(LoadAll).Params("whereClause");
+    MORVA_METHOD(LoadByMonth).Params("yyyymm");
 }
 
 }  // namespace Vantor::Model::Orvels

@@ -60,6 +60,8 @@ class MLoginBonus : public BaseMasterData {
 
     static MLoginBonus* LoadFromPK(int32_t id);
     static MasterRecordSequence* LoadAll(System::String* whereClause);
+    // The rows of one month (yyyymm), the month bound as a parameter.
+    static MasterRecordSequence* LoadByMonth(int32_t yyyymm);
     System::String* ToString() override;
 
     static auto Fields();

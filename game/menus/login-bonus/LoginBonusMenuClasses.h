@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in LoginBonusMenuClasses.cpp; kClassCount grows with it (checked there).
 struct LoginBonusMenuClasses {
-    static constexpr size_t kClassCount = 3;
+    static constexpr size_t kClassCount = 15;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor
