@@ -32,11 +32,11 @@
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
-#include "scripting-api/behaviours/YieldInstructions.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -96,7 +96,8 @@ managed::Enumerator ItemViewInitCoroutine(LoginBonusItemView* cell, LoginBonusIt
 void FillCells(MorvaEngine::MonoBehaviour* owner, UIGrid* grid, ItemList* items, int32_t day, float step) {
     CellList* cells = Cells(grid);
     for (int32_t i = 0; i < cells->get_Count(); ++i)
-        owner->StartCoroutine(ItemViewInitCoroutine(cells->get_Item(i), ItemOfDay(items, i + 1), i, day, float(i) * step));
+        owner->StartCoroutine(
+            ItemViewInitCoroutine(cells->get_Item(i), ItemOfDay(items, i + 1), i, day, float(i) * step));
 }
 
 int32_t ConstantInt(const char* id, int32_t fallback) {
@@ -185,8 +186,8 @@ void LoginBonusItemView::Initialize(LoginBonusItemModel* item, int32_t index) {
         [background](String*, MorvaEngine::Texture2D* texture) mutable {
             if (background && texture != nullptr) background->set_mainTexture(texture);
         });
-    auto* onPicture =
-        managed::NewDelegate<Vantor::Common::CharacterImage::TextureCallback>([picture](MorvaEngine::Texture* texture) mutable {
+    auto* onPicture = managed::NewDelegate<Vantor::Common::CharacterImage::TextureCallback>(
+        [picture](MorvaEngine::Texture* texture) mutable {
             if (picture && texture != nullptr) picture->set_mainTexture(texture);
         });
     const char* background_path = "Thumbnail/bg_item";
@@ -273,18 +274,19 @@ void LoginBonusBeginnerView::GetBanner(TextureCallback* callback) {
         std::u16string text(record->get_Path()->View());
         for (size_t at; (at = text.find(u".pb")) != std::u16string::npos;) text.erase(at, 3);
         path = String::NewUtf16(text);
-        Vantor::Common::RawImageLoader::LoadAsync(
-            path, managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
-                      [callback](String*, MorvaEngine::Texture2D* texture) {
-                          if (callback != nullptr && texture != nullptr) callback->Invoke(texture);
-                      }));
+        Vantor::Common::RawImageLoader::LoadAsync(path, managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                            [callback](String*, MorvaEngine::Texture2D* texture) {
+                                                                if (callback != nullptr && texture != nullptr)
+                                                                    callback->Invoke(texture);
+                                                            }));
     } catch (...) {
         Pinwale::Logger::Get<LoginBonusBeginnerView>()->Error(
             String::Concat(MORVA_LITERAL("not found texture file:"), path));
     }
 }
 
-void LoginBonusBeginnerView::Initialize(LoginBonusBeginnerViewModel* model, LoginBonusBeginnerCommand* beginnerCommand) {
+void LoginBonusBeginnerView::Initialize(LoginBonusBeginnerViewModel* model,
+                                        LoginBonusBeginnerCommand* beginnerCommand) {
     viewModel = model;
     command = beginnerCommand;
     managed::Ref<UITexture> target(banner.Get());
@@ -296,16 +298,18 @@ void LoginBonusBeginnerView::Initialize(LoginBonusBeginnerViewModel* model, Logi
         if (e->get_Kind() == Pinwale::ListChangedEventKind::Edit) self->UpdateItemsView();
     }));
     using DayValue = Pinwale::BindableObject<int32_t>;
-    model->get_BeginnerLoginDay()->Bind(managed::NewDelegate<DayValue::Handler>([self](System::Object*, DayValue::Args* e) {
-        if (e->get_NewValue() != 0) self->state = State::StampFrameInEntry;
-    }));
+    model->get_BeginnerLoginDay()->Bind(
+        managed::NewDelegate<DayValue::Handler>([self](System::Object*, DayValue::Args* e) {
+            if (e->get_NewValue() != 0) self->state = State::StampFrameInEntry;
+        }));
     Model::SceneParameter* parameter = SceneManager::get_Instance()->GetParameter(Scenes::LoginBonusBeginner);
     model->get_BeginnerLoginDay()->set_Value(parameter->Get<int32_t>(MORVA_LITERAL("beginner_login_day"), 0));
     auto* items = managed::New<ItemModels>();
     managed::ForEach<Model::Orvels::MBeginnerLoginBonus*>(
         Model::Orvels::MBeginnerLoginBonus::LoadAll(String::Empty())->GetEnumerator(),
         [items](Model::Orvels::MBeginnerLoginBonus* row) {
-            const bool isCharacter = row->get_Content1Type() != nullptr && row->get_Content1Type()->View() == u"character";
+            const bool isCharacter =
+                row->get_Content1Type() != nullptr && row->get_Content1Type()->View() == u"character";
             items->Add(MakeDayItem(row->get_Content1Type(), row->get_Content1Id(), row->get_Amount1(),
                                    row->get_NeedLoginCount(),
                                    isCharacter ? MCharacter::LoadFromPK(row->get_Content1Id()) : nullptr,
@@ -353,7 +357,8 @@ void LoginBonusBeginnerView::Update() {
             }
             LoginBonusBeginnerView* self = this;
             LoginBonusItemView* cell = cells->get_Item(day - 1);
-            cell->ActionCompleteStampFrameIn = managed::NewDelegate<System::Action>([self] { self->OnStampFinished(); });
+            cell->ActionCompleteStampFrameIn =
+                managed::NewDelegate<System::Action>([self] { self->OnStampFinished(); });
             cell->StartCoroutine(cell->StartAnimation());
             state = State::StampFrameInWait;
             break;
@@ -419,9 +424,10 @@ void LoginBonusNormalView::Initialize(LoginBonusNormalViewModel* model, LoginBon
         if (e->get_Kind() == Pinwale::ListChangedEventKind::Edit) self->UpdateItemsView();
     }));
     using DayValue = Pinwale::BindableObject<int32_t>;
-    model->get_NormalLoginDay()->Bind(managed::NewDelegate<DayValue::Handler>([self](System::Object*, DayValue::Args* e) {
-        if (e->get_NewValue() != 0) self->state = State::StampFrameInEntry;
-    }));
+    model->get_NormalLoginDay()->Bind(
+        managed::NewDelegate<DayValue::Handler>([self](System::Object*, DayValue::Args* e) {
+            if (e->get_NewValue() != 0) self->state = State::StampFrameInEntry;
+        }));
     Model::SceneParameter* parameter = SceneManager::get_Instance()->GetParameter(Scenes::LoginBonusNormal);
     model->get_NormalLoginDay()->set_Value(parameter->Get<int32_t>(MORVA_LITERAL("normal_login_day"), 0));
 
@@ -447,7 +453,8 @@ void LoginBonusNormalView::Initialize(LoginBonusNormalViewModel* model, LoginBon
             MItem* itemRow = nullptr;
             characters->TryGetValue(row->get_Content1Id(), &character);
             itemRows->TryGetValue(row->get_Content1Id(), &itemRow);
-            const bool isCharacter = row->get_Content1Type() != nullptr && row->get_Content1Type()->View() == u"character";
+            const bool isCharacter =
+                row->get_Content1Type() != nullptr && row->get_Content1Type()->View() == u"character";
             LoginBonusItemModel* day = MakeDayItem(row->get_Content1Type(), row->get_Content1Id(), row->get_Amount1(),
                                                    row->get_NeedLoginCount(), isCharacter ? character : nullptr,
                                                    isCharacter ? nullptr : itemRow);
@@ -523,7 +530,8 @@ void LoginBonusNormalView::ShowCharacterTheater() {
             auto* effects = managed::New<CharacterTheaterController::EffectList>();
             auto* things = managed::New<ThumbnailEffect::ThingList>();
             things->Add(reward);
-            effects->Add(managed::New<ThumbnailEffect>(ExecutionOrder::TextWindowEffector, 300, 30, 8, things, true, 195));
+            effects->Add(
+                managed::New<ThumbnailEffect>(ExecutionOrder::TextWindowEffector, 300, 30, 8, things, true, 195));
             effects->Add(managed::New<ThumbnailDisposeEffect>(ExecutionOrder::PostFullScreenEffector));
             return effects;
         }));

@@ -133,7 +133,13 @@ MORVA_ENUM_NAMED("Vantor.Menus.LoginBonus", LoginBonusItemView::AchievedState, "
 class LoginBonusBeginnerView : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.LoginBonus", LoginBonusBeginnerView, MorvaEngine::MonoBehaviour)
   public:
-    enum class State : int32_t { Idle = 0, StampFrameInEntry = 1, StampFrameIn = 2, StampFrameInWait = 3, InputWait = 4 };
+    enum class State : int32_t {
+        Idle = 0,
+        StampFrameInEntry = 1,
+        StampFrameIn = 2,
+        StampFrameInWait = 3,
+        InputWait = 4
+    };
     using TextureCallback = Pinwale::Action<MorvaEngine::Texture*>;
 
     managed::Ref<UITexture> banner;
