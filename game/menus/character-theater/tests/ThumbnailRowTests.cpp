@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "game/common/CommonThumbnail.h"
+#include "game/common/SeEvent.h"
+#include "game/menus/character-theater/commands/PanelCommands.h"
+#include "game/menus/character-theater/tests/TheaterStage.h"
 #include "game/menus/character-theater/tests/TheaterTestWorld.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/ThumbnailView.h"
@@ -169,6 +172,43 @@ TEST_F(ThumbnailRowTest, FadesTwinklesAndHiding) {
     EXPECT_FALSE(fade->get_IsShown());
     EXPECT_FALSE(Slot(0)->get_IsShown());
     EXPECT_FALSE(Slot(1)->get_IsShown());
+}
+
+// The row's commands: laid out as asked (a y of -1 keeps the row's own), faded in, then 0.3 s more; twinkling
+// first sounds the long star and waits 0.07 s, and twinkles the shown slots. The disposer fades the row out.
+TEST_F(ThumbnailRowTest, TheThumbnailCommandsShowTheRowAndTakeItAway) {
+    const struct {
+        bool twinkling;
+        double seconds;
+    } cases[] = {{false, 0.1 + 0.3}, {true, 0.07 + 0.1 + 0.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twinkling);
+        view_->Hide();
+        TakePostedEvents();
+        auto* show =
+            managed::New<ThumbnailEffect>(ExecutionOrder::TextWindowEffector, 150, 40, 3, Things(1), c.twinkling, -1);
+        EXPECT_EQ(show->GetExecutionOrder(), 200);
+        view_->StartCoroutine(show->Execute(nullptr));
+        EXPECT_EQ(view_->get_Expand(), 150);
+        EXPECT_EQ(view_->get_Padding(), 40);
+        EXPECT_EQ(view_->get_PositionNumber(), 3);
+        double seconds = 0;
+        while (!show->get_IsCompleted() && seconds < 3) {
+            Frame(0.01);
+            seconds += 0.01;
+        }
+        EXPECT_NEAR(seconds, c.seconds, 0.045);
+        EXPECT_TRUE(view_->GetComponent<FadableView>()->get_IsShown());
+        EXPECT_EQ(Slot(0)->twinkling->get_activeSelf(), c.twinkling);
+        EXPECT_EQ(TakePostedEvents(), c.twinkling ? std::vector<std::string>{EventOf(Vantor::Common::SeEvent::StarLong)}
+                                                  : std::vector<std::string>{});
+    }
+    auto* dispose = managed::New<ThumbnailDisposeEffect>(ExecutionOrder::PostWindowDisposeEffector);
+    EXPECT_EQ(dispose->GetExecutionOrder(), 299);
+    view_->StartCoroutine(dispose->Execute(nullptr));
+    Frames(6, 0.05);
+    EXPECT_TRUE(dispose->get_IsCompleted());
+    EXPECT_FALSE(view_->GetComponent<FadableView>()->get_IsShown());
 }
 
 }  // namespace
