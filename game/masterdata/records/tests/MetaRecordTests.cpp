@@ -14,6 +14,7 @@
 #include "game/masterdata/records/MInviteMessage.h"
 #include "game/masterdata/records/MLoginBonus.h"
 #include "game/masterdata/records/MSerialCodeCampaign.h"
+#include "game/masterdata/records/MShopTheater.h"
 #include "game/masterdata/records/MTeamBattle.h"
 #include "game/masterdata/records/MTeamBattleLeague.h"
 #include "game/masterdata/records/MTeamBattleLoseComment.h"
@@ -197,6 +198,54 @@ TEST_F(MetaRecordTest, TeamBattleRecordsReadTheirRowsAndOrdersNameTheirShortKeys
     EXPECT_EQ(MTeamBattleOrder::LoadFromPK(7), nullptr);
     EXPECT_EQ(MTeamBattleVictoriesPoint::LoadFromPK(7), nullptr);
     EXPECT_EQ(MTeamCombatPowerImage::LoadFromPK(7), nullptr);
+}
+
+class ShopTheaterAndMonthTest : public MasterGameWorldTest {};
+
+TEST_F(ShopTheaterAndMonthTest, ViewableTheatersHoldStrictlyInPeriodAndWindowAndMonthsAreBound) {
+    using managed::corlib::DateTime;
+    using managed::corlib::DateTimeKind;
+    // 03:00 UTC in a UTC device zone: the current time of day is 03:00.
+    SetDeviceClock(DateTime(2015, 7, 1, 3, 0, 0, DateTimeKind::Utc));
+    const auto row = [](const char* id, const char* start, const char* end, const char* from, const char* to) {
+        return Row{{"id", id},
+                   {"character_theater_id", "9000"},
+                   {"start_date", start},
+                   {"end_date", end},
+                   {"repeat_count", "1"},
+                   {"limited_start_time", from},
+                   {"limited_end_time", to}};
+    };
+    WriteMasterDatabase(
+        {RecordTable(
+             MShopTheater::SELECT_STMT,
+             {"memo", "start_date", "end_date", "reset_time", "limited_start_time", "limited_end_time"},
+             {row("1", "2015-06-01T00:00:00+00:00", "2015-08-01T00:00:00+00:00", "2015-01-01T02:00:00+09:00",
+                  "2015-01-01T04:00:00+09:00"),
+              // The period starts exactly now.
+              row("2", "2015-07-01T03:00:00+00:00", "2015-08-01T00:00:00+00:00", "2015-01-01T02:00:00+09:00",
+                  "2015-01-01T04:00:00+09:00"),
+              // The daily window starts exactly now.
+              row("3", "2015-06-01T00:00:00+00:00", "2015-08-01T00:00:00+00:00", "2015-01-01T03:00:00+09:00",
+                  "2015-01-01T04:00:00+09:00"),
+              // A window across midnight is never open.
+              row("4", "2015-06-01T00:00:00+00:00", "2015-08-01T00:00:00+00:00", "2015-01-01T22:00:00+09:00",
+                  "2015-01-01T04:00:00+09:00"),
+              // Unreadable dates are left out.
+              row("5", "soon", "2015-08-01T00:00:00+00:00", "2015-01-01T02:00:00+09:00", "2015-01-01T04:00:00+09:00"),
+              row("6", "2015-06-01T00:00:00+00:00", "2015-06-30T00:00:00+00:00", "2015-01-01T02:00:00+09:00",
+                  "2015-01-01T04:00:00+09:00")}),
+         RecordTable(MLoginBonus::SELECT_STMT, {"content1_type"},
+                     {{{"id", "1"}, {"yyyymm", "201507"}, {"need_login_count", "1"}},
+                      {{"id", "2"}, {"yyyymm", "201508"}, {"need_login_count", "1"}},
+                      {{"id", "3"}, {"yyyymm", "201507"}, {"need_login_count", "2"}}})});
+    std::vector<int32_t> viewable;
+    auto* list = MShopTheater::LoadViewableTheater();
+    for (int32_t i = 0; i < list->get_Count(); ++i) viewable.push_back(list->get_Item(i)->get_Id());
+    // The limits' times of day are read at the in-game offset (+9), the current one at the device's.
+    EXPECT_EQ(viewable, (std::vector<int32_t>{1}));
+    EXPECT_EQ(Ids<MLoginBonus>(MLoginBonus::LoadByMonth(201507)), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(Ids<MLoginBonus>(MLoginBonus::LoadByMonth(201509)), (std::vector<int32_t>{}));
 }
 
 class SerialCampaignTest : public MasterGameWorldTest {};

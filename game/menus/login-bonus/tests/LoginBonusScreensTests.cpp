@@ -204,11 +204,25 @@ TEST(LoginBonusTexts, AmountsAndTheaterTextsByContentType) {
         const char* cell;
         const char* theater;
     } cases[] = {
-        {"common_gold", 12345, "\xC3\x97" "12,345", "Reward\xC3\x97" "12,345"},
+        {"common_gold", 12345,
+         "\xC3\x97"
+         "12,345",
+         "Reward\xC3\x97"
+         "12,345"},
         {"coin", 1000, "1,000", "1,000Reward"},
-        {"friend_point", 1500, "1500", "Reward\xC3\x97" "1,500"},
-        {"ap", 2, "\xC3\x97" "2", "Reward\xC3\x97" "2"},
-        {"item", 1234567, "\xC3\x97" "1,234,567", "Reward\xC3\x97" "1,234,567"},
+        {"friend_point", 1500, "1500",
+         "Reward\xC3\x97"
+         "1,500"},
+        {"ap", 2,
+         "\xC3\x97"
+         "2",
+         "Reward\xC3\x97"
+         "2"},
+        {"item", 1234567,
+         "\xC3\x97"
+         "1,234,567",
+         "Reward\xC3\x97"
+         "1,234,567"},
         {"character", 1, "", "Reward"},
     };
     for (const auto& c : cases) {
