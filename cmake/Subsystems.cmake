@@ -673,10 +673,12 @@ vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_3
 vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_screens_35})
 vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})
 vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_37}
-  LINKS morva_sample_masterdb SQLite::SQLite3)
+  LINKS morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
 # The league's rules read master data from databases the suite writes.
 if(TARGET VantorLeagueScreensTests)
-  target_sources(VantorLeagueScreensTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
+  # Team edit talks to the loopback game server in the request suites' world.
+  target_sources(VantorLeagueScreensTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp
+    game/api/tests/ApiTestWorld.cpp)
   target_compile_definitions(VantorLeagueScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()

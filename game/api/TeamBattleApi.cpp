@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/network/HTTPRequest.h"
 #include "game/api/ApiCall.h"
 #include "game/api/ApiErrorHandler.h"
@@ -16,6 +15,7 @@
 #include "game/common/User.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
+#include "game/menus/team-edit/TeamEditScene.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/RequiredJson.h"
 #include "game/model/TeamBattleLeagueRecords.h"
@@ -197,9 +197,8 @@ Pinwale::Network::HTTPRequest* TeamBattleApi::RequestTotalRankingPage(
 
 System::String* TeamBattleApi::TeamBattleOrderToJson(TeamInfoList* teamInfos) {
     if (s_teamCharacterMaxForTests > 0) return TeamBattleOrderToJson(teamInfos, s_teamCharacterMaxForTests);
-    // The team size comes from the team-edit screen, which does not exist yet: refused as unreadable.
-    ReportPendingHook(PendingHook::LeagueTeamSize);
-    managed::ThrowNew<System::FormatException>("the number of characters per team cannot be read yet");
+    // The team-edit screen's team size; a missing or unreadable constant raises, so nothing is sent.
+    return TeamBattleOrderToJson(teamInfos, Menus::TeamEdit::TeamEditScene::get_TeamCharacterMax());
 }
 
 void TeamBattleApi::SetTeamCharacterMaxForTests(int32_t count) { s_teamCharacterMaxForTests = count; }

@@ -102,12 +102,12 @@
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
       "stable order keeps the list's order, reported once)",                                                           \
       "the quest friend list (VantorGame, game/menus: FriendItemView.GetFriendPoint; W3-78)")                          \
-    X(LeagueTeamSize,                                                                                                  \
-      "the number of characters per team for the league battle's \"order\" field (TeamEditScene.TeamCharacterMax, "    \
-      "the master constant \"team.max_characters_in_team\")",                                                          \
-      "game/api/TeamBattleApi.cpp: TeamBattleApi::TeamBattleOrderToJson (reports once and raises FormatException, "    \
-      "so RequestPlayBattle refuses before sending, as for an unreadable constant)",                                   \
-      "the team edit screen (VantorGame, game/menus: TeamEditScene.TeamCharacterMax; W3-90)")                          \
+    X(TeamEditView,                                                                                                    \
+      "the team-edit screen's view: the team tabs, slots, character list, drag-and-drop and the leave-with-save "      \
+      "it drives through TeamEditCommand",                                                                             \
+      "game/menus/team-edit/TeamEditScene.cpp: TeamEditScene::Initialize (reports once; the view model stays empty, "  \
+      "the header routing is hooked and the task completes)",                                                          \
+      "the team-edit view (VantorGame, game/menus/team-edit: TeamEditView; W3-90)")                                    \
     /* Battle. */                                                                                                      \
     X(QuestAttackSet,                                                                                                  \
       "Attack.Set(attacker, status, collision row, magnification, ready time): the attacker with its side, boss "      \

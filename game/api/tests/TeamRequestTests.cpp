@@ -337,10 +337,11 @@ TEST_F(TeamRequestTest, ThePlayRequestIsRefusedBeforeSendingForRepeatedTeamsOrAn
     };
     struct Case {
         std::initializer_list<int32_t> ids;
-        int32_t teamSize;
+        int32_t teamSize;  // 0: the master's, and this world has no team-size row
         const char* thrown;
     };
-    for (const Case& c : {Case{{5, 6, 5}, 3, "System.ArgumentException"}, Case{{5}, 0, "System.FormatException"}}) {
+    for (const Case& c :
+         {Case{{5, 6, 5}, 3, "System.ArgumentException"}, Case{{5}, 0, "System.InvalidOperationException"}}) {
         TeamBattleApi::SetTeamCharacterMaxForTests(c.teamSize);
         const std::string thrown = masterdatatest::Thrown([&] {
             managed::New<TeamBattleApi>()->RequestPlayBattle(nullptr, nullptr, 5, teams(c.ids), 3, nullptr, false);

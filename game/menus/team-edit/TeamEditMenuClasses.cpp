@@ -1,11 +1,14 @@
 #include "game/menus/team-edit/TeamEditMenuClasses.h"
 
+#include "game/menus/team-edit/TeamEditCommand.h"
+#include "game/menus/team-edit/TeamEditScene.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using TeamEditMenuClassesList = managed::ClassList<>;
+using TeamEditMenuClassesList = managed::ClassList<Menus::TeamEdit::ErrorType, Menus::TeamEdit::TeamEditViewModel,
+                                                   Menus::TeamEdit::TeamEditCommand, Menus::TeamEdit::TeamEditScene>;
 static_assert(TeamEditMenuClassesList::kCount == TeamEditMenuClasses::kClassCount,
               "TeamEditMenuClasses.h counts the folder's list");
 }  // namespace
