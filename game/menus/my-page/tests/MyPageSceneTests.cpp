@@ -14,11 +14,14 @@
 #include "game/api/JsonReader.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/AppTime.h"
+#include "game/common/ButtonController.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/TutorialManager.h"
 #include "game/common/User.h"
 #include "game/common/WebViewPopup.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/my-page/MyPageCommand.h"
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/my-page/MyPageWidgets.h"
@@ -30,6 +33,7 @@
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/input/UIEventListener.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -420,6 +424,30 @@ TEST_F(MyPageTest, QuestOpensTheLimitPopupAtTheCapAndEventNeedsAnOpenId) {
     Settle(60);
     TakeLoggerLines();
     TakeEngineLog();
+}
+
+TEST_F(MyPageTest, TutorialStepWithoutAHomePageRowOnlyLiftsTheTapBlock) {
+    // The rows with a theater (20, 30, 40, 50) play it on the theater's panels, which this world does not serve.
+    using Vantor::Managers::TutorialManager;
+    using Vantor::Managers::TutorialStep;
+    using Theater = Vantor::Menus::CharacterTheater::CharacterTheaterController;
+    for (const TutorialStep step : {TutorialStep::MyPageToQuest1_2, TutorialStep::StageSelect, TutorialStep::None}) {
+        SCOPED_TRACE(int(step));
+        MyPageScene* scene = Scene();
+        auto* quest = Child(scene->get_gameObject(), "Quest")->AddComponent<Vantor::Common::ButtonController>();
+        quest->set_Enable(true);
+        scene->questButton = quest;
+        scene->shopCharacterIcon = Child(scene->get_gameObject(), "ShopIcon");
+        TutorialManager::get_Instance()->set_CurrentStep(step);
+        scene->InitializeTutorial();
+        EXPECT_FALSE(Blocked(scene));
+        EXPECT_TRUE(quest->get_Enable());
+        EXPECT_EQ(UIEventListener::Get(quest->get_gameObject())->onClick, nullptr);
+        EXPECT_EQ(scene->get_gameObject()->GetComponent<Theater>(), nullptr);
+        EXPECT_TRUE(Active(scene->shopCharacterIcon.Get()));
+        MorvaEngine::Object::DestroyImmediate(scene->get_gameObject(), false);
+    }
+    TutorialManager::ResetForTests();
 }
 
 }  // namespace
