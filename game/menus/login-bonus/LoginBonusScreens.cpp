@@ -515,7 +515,9 @@ void LoginBonusNormalView::Update() {
 void LoginBonusNormalView::ShowCharacterTheater() {
     LoginBonusItemModel* item = ItemOfDay(viewModel->get_Items(), viewModel->get_NormalLoginDay()->get_Value());
     if (item == nullptr || !theater) {
-        Pinwale::Logger::Get<LoginBonusNormalView>()->Error(MORVA_LITERAL("Not found record on login bonus master"));
+        Pinwale::Logger::Get<LoginBonusNormalView>()->Error(
+            item == nullptr ? MORVA_LITERAL("Not found record on login bonus master")
+                            : MORVA_LITERAL("No character theater on the login bonus screen"));
         state = State::Idle;
         SceneManager::get_Instance()->BackScene();
         return;

@@ -197,6 +197,42 @@ TEST_F(LoginBonusScreensTest, ACharacterOfRarityFourShowsFourStarsAndNoAmount) {
     TakeLoggerLines();
 }
 
+TEST_F(LoginBonusScreensTest, NormalScreenStampsTodayThenClosesWhenItHasNoRecordOrCellForTheDay) {
+    const struct {
+        int day;
+        int rows;
+        bool stamped;
+        const char* error;
+    } cases[] = {
+        {2, 3, true, "No character theater on the login bonus screen"},
+        {3, 2, true, "Not found record on login bonus master"},
+        {5, 3, false, "Not found record on login bonus master"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        SceneManager::get_Instance()
+            ->GetParameter(Scenes::LoginBonusNormal)
+            ->Set(S("normal_login_day"), int32_t(c.day));
+        GameObject* go = managed::New<GameObject>(S("LoginBonusNormal"));
+        auto* view = go->AddComponent<LoginBonusNormalView>();
+        std::vector<Cell*> cells;
+        view->itemsGrid = Grid(3, &cells);
+        view->colliderMask = Child(go, "mask");
+        view->colliderMask->SetActive(false);
+        auto* model = managed::New<LoginBonusNormalViewModel>();
+        view->Initialize(model, managed::New<LoginBonusNormalCommand>(model));
+        EXPECT_TRUE(view->colliderMask->get_activeSelf());
+        TakeLoggerLines();
+        Fill(model->get_Items(), c.rows);
+        ASSERT_TRUE(FramesUntil([&] { return view->state == LoginBonusNormalView::State::Idle; }, 300));
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(cells[i]->stampAnim->get_activeSelf(), c.stamped && i == c.day - 1);
+        const std::vector<std::string> errors = TakeLoggerLines("Error");
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find(c.error), std::string::npos) << errors.back();
+        go->SetActive(false);
+    }
+}
+
 TEST(LoginBonusTexts, AmountsAndTheaterTextsByContentType) {
     const struct {
         const char* type;
