@@ -433,6 +433,11 @@ int main(int argc, char** argv) {
               "b" +
                   nul + "7" + nul + "a very long line of chat text here");
     WriteSeed("fuzz_chat_message", 3, "\x01" + nul + nul + "[FFAE10]news[-]");
+    WriteSeed("fuzz_present_description", 0,
+              R"({"presents":{"other":[{"id":1,"player_id":1,"description":"present_from",)"
+              R"("description_params":{"{sender}":{"key":"nest","params":{"{inner}":{"key":"leaf"}}},"count":3,)"
+              R"("{odd}":[1,{"key":2}],"{bare}":"text"},"content_type":"coin","content_id":0,"amount":1,)"
+              R"("created":"2015-06-30 10:00:00","expiration":"2015-07-30 10:00:00"}]}})");
     WriteSeed(
         "fuzz_friend_rows", 0,
         R"({"friend":[{"id":1,"player_id":11,"name":"[FF0000]Red[-]","comment":"\ud83d\ude00\ud83d\ude00)"

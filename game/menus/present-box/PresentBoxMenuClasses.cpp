@@ -2,6 +2,7 @@
 
 #include "game/menus/present-box/PresentBoxCommand.h"
 #include "game/menus/present-box/PresentBoxTabs.h"
+#include "game/menus/present-box/PresentCell.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -9,7 +10,7 @@ namespace {
 using namespace Vantor::Menus::PresentBox;
 // In registration order: a base before the classes that derive from it.
 using PresentBoxMenuClassesList =
-    managed::ClassList<TabViewModel, PresentBoxViewModel, PresentBoxCommand, PresentBoxTabController>;
+    managed::ClassList<TabViewModel, PresentBoxViewModel, PresentBoxCommand, PresentBoxTabController, CellController>;
 static_assert(PresentBoxMenuClassesList::kCount == PresentBoxMenuClasses::kClassCount,
               "PresentBoxMenuClasses.h counts the folder's list");
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// One row of the present box: the present's thumbnail, its title line (name, amount, unit), its description
+// (a message key whose arguments may be messages themselves), how long ago it arrived or, in red, how long it
+// has left, and its receive button. The texts are built the first time the row is shown.
+#include <cstdint>
+
+#include "platform/managed/ManagedClass.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/StaticRoot.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace System::Collections::Generic {
+template <class K, class V>
+class Dictionary;
+template <class T>
+class List;
+}  // namespace System::Collections::Generic
+namespace Vantor::Common {
+class CommonThumbnailHolder;
+}
+namespace Vantor::Model {
+class Present;
+}
+class UIGrid;
+class UILabel;
+
+namespace Vantor::Menus::PresentBox {
+
+class PresentBoxCommand;
+
+class CellController : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Menus.PresentBox", CellController, MorvaEngine::MonoBehaviour)
+  public:
+    using Params = System::Collections::Generic::Dictionary<System::String*, System::Object*>;
+    using CellList = System::Collections::Generic::List<CellController*>;
+
+    // Nested description messages resolve this many levels; deeper ones show their text form.
+    static constexpr int32_t MaxDescriptionDepth = 8;
+
+    void Initialize(Model::Present* present, PresentBoxCommand* presentCommand);
+    // Shows the cell on the grid at scale 1.
+    void VisibleTo(UIGrid* grid);
+    // A cell that is showing leaves the screen and its parent.
+    void Invisible();
+    void ReleaseGrid();
+    void RemovedFrom(CellList* cells);
+    void Start();
+    void OnClickReceive();
+
+    // The description: the message of key with params as its arguments; a braced parameter name holds an
+    // object with "key" (and optionally "params", read by the same rule) whose message is the argument.
+    static System::String* TranslationDescriptonMessage(System::String* key, Params* params);
+    System::String* GetDescription(System::String* name, System::String* unit);
+    System::String* GetExpration();
+
+    Model::Present* get_Present() const { return present.Get(); }
+    void set_Present(Model::Present* value) { present = value; }
+
+    managed::Ref<UILabel> title;
+    managed::Ref<UILabel> description;
+    managed::Ref<Vantor::Common::CommonThumbnailHolder> thumbnail;
+    managed::Ref<UILabel> expiration;
+    managed::Ptr<PresentBoxCommand> command;
+
+  private:
+    static System::String* Translate(System::String* key, Params* params, int32_t depth);
+    managed::Ptr<Model::Present> present;
+    static managed::StaticRoot<System::Collections::Generic::Dictionary<System::String*, int32_t>> contentTypes;
+};
+
+}  // namespace Vantor::Menus::PresentBox

@@ -1,0 +1,263 @@
+// One present-box row over objects made in code: texts built only when the row is first shown, the title
+// line's amount (separators for all but friend points, none for a character, an empty name for a missing
+// master row), the time line (red with the time left within four days or after expiry, the arrival time
+// otherwise), descriptions with nested messages up to the depth cap, moving on and off the grid, removal, and
+// the receive button's request.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/api/tests/ApiTestWorld.h"
+#include "game/common/AppTime.h"
+#include "game/common/SceneManager.h"
+#include "game/common/SceneParameter.h"
+#include "game/common/Scenes.h"
+#include "game/menus/present-box/PresentBoxCommand.h"
+#include "game/menus/present-box/PresentCell.h"
+#include "game/menus/receive-confirm/tests/RewardsTestWorld.h"
+#include "game/model/PresentModels.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/DateTime.h"
+#include "platform/managed/json/Json.h"
+#include "scripting-api/math/ValueTypes.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/interaction/UIGrid.h"
+
+namespace present_cell_tests {
+namespace {
+using gametest::S;
+using gametest::U;
+using managed::corlib::DateTime;
+using managed::corlib::TimeSpan;
+using MorvaEngine::GameObject;
+using rewardstest::Child;
+using rewardstest::Part;
+using Vantor::Model::Present;
+using namespace Vantor::Menus::PresentBox;
+
+const rewardstest::Texts kTexts = {
+    {"present_description_message", "{item} {amount}{figures}"},
+    {"common_gold", "Gold"},
+    {"common_unit_item", " pcs"},
+    {"common_friendpoint_full", "Friend points"},
+    {"common_unit_friend_point", " pts"},
+    {"common_unit_coin", "Coins"},
+    {"shop_productname_soulticket", "Soul ticket"},
+    {"common_unit_ticket", " tickets"},
+    {"chara_seven", "Seven"},
+    {"item_one", "Orb"},
+    {"friend_day", "{day} days"},
+    {"ui_hours", "{hour} h"},
+    {"ui_minutes", "{minute} min"},
+    {"ui_quest_prepare_canfollow_time_prefix", "Left: "},
+    {"ui_earlier", "{time} ago"},
+    {"present_desc", "A present"},
+    {"present_from", "From {sender}: {count} pieces"},
+    {"sender_name", "Sora"},
+    {"nest", "<{inner}>"},
+    {"leaf", "leaf"},
+    {"ui_close", "Close"},
+};
+
+class PresentCellTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {
+  protected:
+    void SetUp() override {
+        UserWorldTestOf::SetUp();
+        WriteMaster(rewardstest::RewardsMaster(kTexts));
+        ServeResource("Default/Prefabs/Common/CommonThumbnail", rewardstest::ThumbnailPrefab());
+        root_.Reset(Child(nullptr, "Container"));
+        grid_.Reset(Part<UIGrid>(root_.Get(), "Grid"));
+        now_ = DateTime::Parse(Vantor::Common::AppTime::get_LocalTimeNow().ToString(u"yyyy-MM-dd HH:mm:ss"));
+    }
+    void TearDown() override {
+        MorvaEngine::Object::DestroyImmediate(root_.Get());
+        UserWorldTestOf::TearDown();
+    }
+
+    static System::String* Time(DateTime t) { return System::String::NewUtf16(t.ToString(u"yyyy-MM-dd HH:mm:ss")); }
+    Present* MakePresent(const char* type, int id, int amount, TimeSpan age = TimeSpan::FromDays(1),
+                         TimeSpan left = TimeSpan::FromDays(30)) {
+        auto* present = managed::New<Present>();
+        present->set_Id(77);
+        present->set_ContentType(type != nullptr ? S(type) : nullptr);
+        present->set_ContentId(id);
+        present->set_Amount(amount);
+        present->set_Description(S("present_desc"));
+        present->set_Created(Time(now_ - age));
+        present->set_Expiration(Time(now_ + left));
+        return present;
+    }
+    // An inactive cell as the container makes it.
+    CellController* MakeCell(Present* present) {
+        GameObject* object = Child(root_.Get(), "PresentListCell");
+        object->SetActive(false);
+        object->get_transform()->set_parent(nullptr);
+        auto* cell = object->AddComponent<CellController>();
+        cell->title = Part<UILabel>(object, "Title");
+        cell->description = Part<UILabel>(object, "Description");
+        cell->thumbnail = Part<Vantor::Common::CommonThumbnailHolder>(object, "Thumbnail");
+        cell->expiration = Part<UILabel>(object, "Expiration");
+        cell->expiration->set_color(MorvaEngine::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        cell->Initialize(present, nullptr);
+        cells_.push_back(managed::Handle<GameObject>(object));
+        return cell;
+    }
+    CellController* Shown(Present* present) {
+        CellController* cell = MakeCell(present);
+        cell->VisibleTo(grid_.Get());
+        Frame();
+        return cell;
+    }
+    static Present::Params* Params(const char* json) {
+        System::Object* value = nullptr;
+        EXPECT_TRUE(managed::json::TryParse(std::string_view(json), value)) << json;
+        return static_cast<Present::Params*>(value);
+    }
+
+    managed::Handle<GameObject> root_;
+    managed::Handle<UIGrid> grid_;
+    std::vector<managed::Handle<GameObject>> cells_;
+    DateTime now_;
+};
+
+TEST_F(PresentCellTest, TextsAreBuiltTheFirstTimeTheCellIsShown) {
+    CellController* cell = MakeCell(MakePresent("coin", 0, 3));
+    Frames(2);
+    EXPECT_EQ(U(cell->title->get_text()), "");
+    cell->VisibleTo(grid_.Get());
+    EXPECT_EQ(cell->get_transform()->get_parent(), grid_->get_transform());
+    Frame();
+    EXPECT_EQ(U(cell->title->get_text()), "Coins 3Coins");
+    EXPECT_EQ(U(cell->description->get_text()), "A present");
+    EXPECT_EQ(cell->thumbnail->get_ThumbnailDepth(), 10);
+}
+
+TEST_F(PresentCellTest, TheTitleLineNamesTheContentWithItsAmountAndUnit) {
+    struct Case {
+        const char* type;
+        int id, amount;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"common_gold", 0, 12345, "Gold 12,345 pcs"},
+        {"friend_point", 0, 12345, "Friend points 12345 pts"},
+        {"ap", 0, 1200, "Soul ticket 1,200 tickets"},
+        {"character", 7, 1, "Seven "},
+        {"item", 1, 2000, "Orb 2,000 pcs"},
+        {nullptr, 1, 5, "Orb 5 pcs"},  // no type: an item
+        {"stone", 1, 5, "Orb 5 pcs"},  // an unknown type: an item
+        {"character", 99, 1, " "},     // no master row: no name
+        {"item", 99, 4, " 4 pcs"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CellController* cell = MakeCell(MakePresent(c.type, c.id, c.amount));
+        EXPECT_EQ(U(cell->GetDescription(S("<name>"), S("<unit>"))).find("<name>"), 0u);
+        cell->VisibleTo(grid_.Get());
+        Frame();
+        EXPECT_EQ(U(cell->title->get_text()), c.title);
+    }
+    TakeLoggerLines();
+}
+
+TEST_F(PresentCellTest, TheTimeLineShowsTimeLeftInRedWithinFourDaysAndTheArrivalOtherwise) {
+    const TimeSpan second = TimeSpan::FromSeconds(1);
+    struct Case {
+        const char* name;
+        TimeSpan age, left;
+        const char* text;
+        bool red;
+    };
+    const Case cases[] = {
+        {"exactly four days left", TimeSpan::FromDays(1), TimeSpan::FromDays(4), "Left: 4 days", true},
+        {"four days and a second", TimeSpan::FromDays(2), TimeSpan::FromDays(4) + second, "2 days ago", false},
+        {"30 minutes left", TimeSpan::FromDays(1), TimeSpan::FromMinutes(30), "Left: 30 min", true},
+        {"3 hours left", TimeSpan::FromDays(1), TimeSpan::FromHours(3) + TimeSpan::FromMinutes(5), "Left: 3 h", true},
+        {"expired 10 minutes ago", TimeSpan::FromDays(1), -TimeSpan::FromMinutes(10), "Left: -10 min", true},
+        {"arrived 59 minutes ago", TimeSpan::FromMinutes(59), TimeSpan::FromDays(20), "59 min ago", false},
+        {"arrived an hour ago", TimeSpan::FromHours(1), TimeSpan::FromDays(20), "1 h ago", false},
+        {"arrived 26 hours ago", TimeSpan::FromHours(26), TimeSpan::FromDays(20), "1 days ago", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CellController* cell = Shown(MakePresent("coin", 0, 1, c.age, c.left));
+        EXPECT_EQ(U(cell->expiration->get_text()), c.text);
+        const MorvaEngine::Color color = cell->expiration->get_color();
+        EXPECT_EQ(color.g == 0.0f && color.b == 0.0f, c.red);
+        EXPECT_EQ(cell->expiration->get_effectStyle() == UILabel::Effect::Shadow, c.red);
+    }
+}
+
+TEST_F(PresentCellTest, DescriptionsResolveNestedMessagesToAFixedDepth) {
+    std::string deep = R"({"key":"leaf"})";
+    for (int i = 0; i < 10; ++i) deep = R"({"key":"nest","params":{"{inner}":)" + deep + "}}";
+    struct Case {
+        const char* name;
+        const char* key;
+        std::string params;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no parameters", "present_desc", "{}", "A present"},
+        {"a message and a number", "present_from", R"({"{sender}":{"key":"sender_name","params":{}},"count":3})",
+         "From Sora: 3 pieces"},
+        {"a nested message without params", "present_from", R"({"{sender}":{"key":"sender_name"},"count":"x"})",
+         "From Sora: x pieces"},
+        {"a braced value that is no object", "present_from", R"({"{sender}":"Ann","count":1})", "From Ann: 1 pieces"},
+        {"an object without a key", "present_from", R"({"{sender}":{"name":"Ann"},"count":1})",
+         R"(From {"name":"Ann"}: 1 pieces)"},
+        {"a key that is no text", "present_from", R"({"{sender}":{"key":5},"count":1})",
+         R"(From {"key":5}: 1 pieces)"},
+        {"plain values", "present_from", R"({"sender":"Bo","count":2.5})", "From Bo: 2.5 pieces"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(U(CellController::TranslationDescriptonMessage(S(c.key), Params(c.params.c_str()))), c.text);
+    }
+    // Ten levels: eight are resolved below the top message, the ninth shows as its text.
+    const std::string text =
+        U(CellController::TranslationDescriptonMessage(S("nest"), Params((R"({"{inner}":)" + deep + "}").c_str())));
+    EXPECT_EQ(text.rfind(std::string(9, '<') + R"({"key":"nest")", 0), 0u) << text;
+    EXPECT_EQ(text.find("leaf>"), std::string::npos);
+}
+
+TEST_F(PresentCellTest, ACellLeavesTheGridWhenHiddenAndIsDestroyedWhenRemoved) {
+    CellController* cell = Shown(MakePresent("coin", 0, 1));
+    cell->Invisible();
+    EXPECT_FALSE(cell->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(cell->get_transform()->get_parent(), nullptr);
+    cell->Invisible();  // already hidden: nothing
+    cell->VisibleTo(grid_.Get());
+    auto* cells = managed::New<CellController::CellList>();
+    cells->Add(cell);
+    cell->RemovedFrom(cells);
+    EXPECT_EQ(cells->get_Count(), 0);
+    EXPECT_EQ(grid_->get_transform()->get_childCount(), 0);
+    Frame();
+    EXPECT_FALSE(managed::IsAlive(cell));
+}
+
+TEST_F(PresentCellTest, TheReceiveButtonSendsItsPresentAsASingleReceive) {
+    auto* tabs = managed::New<PresentBoxCommand::TabTable>();
+    auto* command = managed::New<PresentBoxCommand>(managed::New<PresentBoxViewModel>(), tabs);
+    Vantor::Common::SceneManager::get_Instance()
+        ->GetParameter(Vantor::Common::Scenes::ReceiveConfirmPopup)
+        ->Set("isReceiveAll", true);
+    CellController* cell = MakeCell(MakePresent("coin", 0, 1));
+    cell->command = command;
+    Server().Fail("present/receive_bulk", 2109, "error_present_expired");
+    cell->OnClickReceive();
+    Pump([&] { return Server().RequestCount("present/receive_bulk") == 1; });
+    EXPECT_EQ(Server().Requests().back().Field("present_ids"), "77");
+    EXPECT_FALSE(Vantor::Common::SceneManager::get_Instance()
+                     ->GetParameter(Vantor::Common::Scenes::ReceiveConfirmPopup)
+                     ->Get<bool>("isReceiveAll", true));
+    Pump([&] { return Popup().shown; });
+}
+
+}  // namespace
+}  // namespace present_cell_tests
