@@ -9,6 +9,7 @@
 #include "game/menus/team-edit/TeamEditCommand.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/String.h"
 
 namespace Vantor::Menus::TeamEdit {
 namespace {
