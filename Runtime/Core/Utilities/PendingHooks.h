@@ -108,6 +108,18 @@
       "game/menus/team-edit/TeamEditScene.cpp: TeamEditScene::Initialize (reports once; the view model stays empty, "  \
       "the header routing is hooked and the task completes)",                                                          \
       "the team-edit view (VantorGame, game/menus/team-edit: TeamEditView; W3-90)")                                    \
+    X(TeamBattlePrepareView,                                                                                           \
+      "the league preparation screen's view: team tabs, tactics, buff rows, rivals, the battle buttons and the "       \
+      "go-to-battle animation that ends in PlayBattle",                                                                \
+      "game/menus/team-battle/Prepare/TeamBattlePrepare.cpp: TeamBattlePrepareScene::Initialize (reports once; the "   \
+      "preparation answer is loaded into the view model and the set-up completes)",                                    \
+      "the preparation view (VantorGame, game/menus/team-battle/Prepare: TeamBattlePrepareView; W3-90)")               \
+    X(PrepareBuffItems,                                                                                                \
+      "the league's buff rows as the quest preparation's item models (BuffItems of the preparation view model), "      \
+      "whose selected ones the play request sends as \"buff_items\"",                                                  \
+      "game/menus/team-battle/Prepare/TeamBattlePrepare.cpp: TeamBattlePrepareCommand::GetBuffItems (reports once; "   \
+      "TeamBattleBuffItemIds has the rows, and the play request sends no buff items)",                                 \
+      "the quest preparation's item model (VantorGame, game/menus/quest-stage-select: QuestItemItemModel; W3-78)")     \
     /* Battle. */                                                                                                      \
     X(QuestAttackSet,                                                                                                  \
       "Attack.Set(attacker, status, collision row, magnification, ready time): the attacker with its side, boss "      \

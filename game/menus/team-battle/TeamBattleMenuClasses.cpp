@@ -1,5 +1,6 @@
 #include "game/menus/team-battle/TeamBattleMenuClasses.h"
 
+#include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
 #include "game/menus/team-battle/TeamBattleCharacterInfo.h"
 #include "game/menus/team-battle/TeamBattleCommon.h"
 #include "game/menus/team-battle/TeamBattleController.h"
@@ -9,9 +10,10 @@
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using TeamBattleMenuClassesList =
-    managed::ClassList<Menus::TeamBattle::TeamBattleCommon, Menus::TeamBattle::TeamBattleController,
-                       Menus::TeamBattle::TeamBattleCharacterInfo>;
+using TeamBattleMenuClassesList = managed::ClassList<
+    Menus::TeamBattle::TeamBattleCommon, Menus::TeamBattle::TeamBattleController,
+    Menus::TeamBattle::TeamBattleCharacterInfo, Menus::TeamBattle::Prepare::TeamBattlePrepareViewModel,
+    Menus::TeamBattle::Prepare::TeamBattlePrepareCommand, Menus::TeamBattle::Prepare::TeamBattlePrepareScene>;
 static_assert(TeamBattleMenuClassesList::kCount == TeamBattleMenuClasses::kClassCount,
               "TeamBattleMenuClasses.h counts the folder's list");
 using TeamBattleTypeClassesList = managed::ClassList<Menus::TeamBattle::BattleTactics>;
