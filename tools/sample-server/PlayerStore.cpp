@@ -329,6 +329,13 @@ bool PlayerStore::Unlink(const std::string& kind, const std::string& externalId,
     return unlink.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }
 
+bool PlayerStore::HasLink(const std::string& kind, int64_t userId) {
+    if (!db_) return false;
+    Statement find(db_, "SELECT 1 FROM data_links WHERE kind = ?1 AND user_id = ?2");
+    find.Bind(1, kind).Bind(2, userId);
+    return find.Step() == SQLITE_ROW;
+}
+
 std::vector<StoredPresent> PlayerStore::Presents(int64_t playerId, const std::vector<StoredPresent>& firstPresents) {
     std::vector<StoredPresent> presents;
     if (!db_) return presents;

@@ -190,6 +190,8 @@ class PlayerStore {
     std::optional<int64_t> FindLinkedUser(const std::string& kind, const std::string& externalId);
     bool Link(const std::string& kind, const std::string& externalId, int64_t userId);
     bool Unlink(const std::string& kind, const std::string& externalId, int64_t userId);
+    // Whether this account holds a link of that kind.
+    bool HasLink(const std::string& kind, int64_t userId);
     // The present box. The first look at a player's box fills it with the given presents once.
     std::vector<StoredPresent> Presents(int64_t playerId, const std::vector<StoredPresent>& firstPresents);
     bool AddPresent(int64_t playerId, const StoredPresent& present);

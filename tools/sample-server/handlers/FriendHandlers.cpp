@@ -44,8 +44,9 @@ const SamplePlayer* FindSamplePlayer(int64_t id) {
 }
 
 // A friend object for the other player of a relation (or of a search); false when nobody has that id.
+// snsName: the name on the social network, for the social-network friends only.
 bool WriteFriendObject(JsonWriter& json, ServerContext& context, int64_t otherId, int64_t relationId,
-                       const std::string& status, bool detail) {
+                       const std::string& status, bool detail, const char* snsName = nullptr) {
     SamplePlayer shown{};
     std::string name, comment;
     if (const SamplePlayer* sample = FindSamplePlayer(otherId)) {
@@ -82,6 +83,10 @@ bool WriteFriendObject(JsonWriter& json, ServerContext& context, int64_t otherId
         json.Key("is_new");
         json.Bool(status == "receive");
     }
+    if (snsName != nullptr) {
+        json.Key("facebook_name");
+        json.String(snsName);
+    }
     json.EndObject();
     return true;
 }
@@ -95,6 +100,8 @@ void WriteRelationList(JsonWriter& json, ServerContext& context, const char* key
     json.EndArray();
 }
 
+std::string RelationStatus(ServerContext& context, int64_t playerId, int64_t otherId, int64_t* relationId);
+
 void WriteFriendLists(JsonWriter& json, ServerContext& context, int64_t playerId, int64_t demandResultId) {
     const std::vector<FriendRelation> relations = context.store.FriendRelations(playerId, FirstRelations());
     WriteRelationList(json, context, "friend", relations, "friend");
@@ -102,6 +109,15 @@ void WriteFriendLists(JsonWriter& json, ServerContext& context, int64_t playerId
     json.StartObject();
     json.Key("facebook");
     json.StartArray();
+    // Once the account is linked to the social network, the sample players are its friends there too.
+    if (context.store.HasLink("facebook", playerId)) {
+        for (const SamplePlayer& p : kSamplePlayers) {
+            int64_t relationId = 0;
+            const std::string status = RelationStatus(context, playerId, p.id, &relationId);
+            const std::string snsName = std::string(p.name) + " on the network";
+            WriteFriendObject(json, context, p.id, relationId, status, false, snsName.c_str());
+        }
+    }
     json.EndArray();
     json.EndObject();
     WriteRelationList(json, context, "send_demand", relations, "send");

@@ -30,6 +30,19 @@ class FriendServer : public ::testing::Test, protected SignedInServer {
     }
 };
 
+TEST_F(FriendServer, TheSamplePlayersAreSocialNetworkFriendsOnceTheAccountIsLinked) {
+    EXPECT_EQ(Send("friend_list/get_lists")["sns_friends"]["facebook"].Size(), 0u);
+    ASSERT_TRUE(Send("data_linking/link_with_facebook", "&facebook_id=fb-7").IsObject());
+    rapidjson::Document lists = Send("friend_list/get_lists");
+    ASSERT_TRUE(lists.IsObject());
+    const rapidjson::Value& sns = lists["sns_friends"]["facebook"];
+    EXPECT_EQ(Names(sns), "Mira:friend,Taro:friend,Sana:receive");
+    EXPECT_STREQ(sns[0]["facebook_name"].GetString(), "Mira on the network");
+    EXPECT_FALSE(lists["friend"][0].HasMember("facebook_name"));
+    ASSERT_TRUE(Send("data_linking/unlink_with_facebook", "&facebook_id=fb-7").IsObject());
+    EXPECT_EQ(Send("friend_list/get_lists")["sns_friends"]["facebook"].Size(), 0u);
+}
+
 TEST_F(FriendServer, RequestsMoveBetweenTheListsAndFriendsCanBeRemoved) {
     rapidjson::Document lists = Send("friend_list/get_lists");
     ASSERT_TRUE(lists.IsObject());
