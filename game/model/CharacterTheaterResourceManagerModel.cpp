@@ -132,6 +132,17 @@ MorvaEngine::Texture2D* CharacterTheaterResourceManagerModel::GetStandingTexture
     return texture;
 }
 
+void CharacterTheaterResourceManagerModel::HoldStandingTexture(MCharacterVisual* visual,
+                                                               MorvaEngine::Texture2D* texture) {
+    System::String* path = visual != nullptr ? visual->get_StandRawImagePath() : nullptr;
+    if (System::String::IsNullOrEmpty(path) || texture == nullptr) return;
+    texture->set_wrapMode(MorvaEngine::TextureWrapMode::Clamp);
+    MorvaEngine::Texture2D* previous = nullptr;
+    if (standingTexCache_->TryGetValue(path, &previous) && previous != nullptr && previous != texture)
+        MorvaEngine::Object::Destroy(previous);
+    standingTexCache_->set_Item(path, texture);
+}
+
 CharacterTheaterResourceManagerModel::CacheState CharacterTheaterResourceManagerModel::GetCacheState(
     MCharacterTheater* theater) {
     if (!theater->get_DynamicCachingRequired()) return CacheState::Completed;
@@ -460,6 +471,7 @@ MORVA_BIND(CharacterTheaterResourceManagerModel) {
     MORVA_METHOD(CacheResources).Params("onCompleted");
     MORVA_METHOD(CacheStandingTexture).Params("theater, callback");
     MORVA_METHOD(RemoveStandingTextureCache).Params("visual");
+    MORVA_METHOD(HoldStandingTexture).Params("visual, texture");
     MORVA_OVERLOAD(RemoveUnusedStandingTextureCache, (void(Menus::CharacterTheater::CharacterPositionContainerView*)))
         .Params("container");
     MORVA_METHOD(OnStartedTheater).Params("theater");

@@ -94,6 +94,9 @@ class CharacterTheaterResourceManagerModel : public System::Object {
     // The standing pictures of the row's appearing characters not cached yet, one load per path.
     void CacheStandingTexture(Orvels::MCharacterTheater* theater, System::Action* callback);
     void RemoveStandingTextureCache(Orvels::MCharacterVisual* visual);
+    // A picture already at hand (one made in code) held as the visual's loaded standing picture, released with
+    // the others; a visual without a standing picture's path holds none.
+    void HoldStandingTexture(Orvels::MCharacterVisual* visual, MorvaEngine::Texture2D* texture);
     // Drops the standing pictures no shown slot of the container shows (a slot without a visual shows none); a
     // null container is a NullReferenceException.
     void RemoveUnusedStandingTextureCache(Menus::CharacterTheater::CharacterPositionContainerView* container);

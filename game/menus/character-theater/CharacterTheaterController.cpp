@@ -53,6 +53,8 @@ CharacterTheaterController::Resource* CharacterTheaterController::get_CurrentRes
     return currentResource.Get();
 }
 
+void CharacterTheaterController::set_CurrentResource(Resource* value) { currentResource = value; }
+
 CharacterTheaterController* CharacterTheaterController::get_Playing() {
     CharacterTheaterController* player = playing.Get();
     return managed::IsAlive(player) ? player : nullptr;
@@ -490,7 +492,7 @@ MORVA_BIND(CharacterTheaterController) {
     MORVA_FIELD(useCamera, managed::FieldAttr::Private);
     MORVA_STATIC_FIELD(currentResource, managed::FieldAttr::Private);
     MORVA_STATIC_FIELD(playing, managed::FieldAttr::Private);
-    MORVA_GETTER(CurrentResource);
+    MORVA_PROPERTY(CurrentResource);
     MORVA_GETTER(Playing);
     MORVA_GETTER(IsPlaying);
     MORVA_GETTER(EnableSkip);

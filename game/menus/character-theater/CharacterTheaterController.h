@@ -76,6 +76,9 @@ class CharacterTheaterController : public MorvaEngine::MonoBehaviour {
 
     // The play in progress anywhere (none when idle); a destroyed player no longer counts.
     static Resource* get_CurrentResource();
+    // Makes a resource the class-wide current one outside a play, for views drawn without a player (a slot
+    // showing a picture made in code); null lets it go. A play sets its own.
+    static void set_CurrentResource(Resource* value);
     static CharacterTheaterController* get_Playing();
 
     // MorvaException "Can't play theater. Other theater is playing." while any player plays.

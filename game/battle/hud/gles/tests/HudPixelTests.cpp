@@ -12,14 +12,13 @@
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/quest/GameCalculation.h"
-#include "game/startup/GameRegistration.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/math/Gradient.h"
-#include "testsupport/ScriptingSetup.h"
+#include "testsupport/GamePixelWorld.h"
 #include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -39,32 +38,8 @@ using Vantor::Games::QuestBattle::Utils::ActionPattern;
 using Vantor::Games::QuestBattle::Utils::ColorPattern;
 using Vantor::Games::QuestBattle::Utils::DamageInfoDetail;
 
-void StartHudWorld() {
-    testsupport::ScriptingSetup setup;
-    setup.assetClasses = true;
-    setup.managerClassIDs = true;
-    setup.graphicsClasses = true;
-    setup.physicsClasses = true;
-    setup.physics2DClasses = true;
-    setup.audioClasses = true;
-    setup.textClasses = true;
-    setup.animationClasses = true;
-    setup.registerGameClasses = [] {
-        Vantor::RegisterGameAssemblyClasses();
-        liroTest::RegisterToolkitTestClasses();
-    };
-    testsupport::StartScriptingWorld(setup);
-}
-
-// Added before the toolkit's own world environment (this unit links first), so the world has the game's classes.
-class HudWorldEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { StartHudWorld(); }
-};
-[[maybe_unused]] const bool g_hudWorldAdded = [] {
-    ::testing::AddGlobalTestEnvironment(new HudWorldEnvironment);
-    return true;
-}();
+// The world with the game's classes (this unit links before the toolkit's own world environment).
+[[maybe_unused]] const bool g_hudWorldAdded = testsupport::AddGamePixelWorld();
 
 MorvaEngine::Gradient* Flat(Color from, Color to) {
     auto* g = managed::New<MorvaEngine::Gradient>();

@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "game/masterdata/records/MCharacterVisual.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
+#include "game/menus/character-theater/views/CharacterViews.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/WindowView.h"
-#include "game/startup/GameRegistration.h"
+#include "game/model/CharacterTheaterResourceManagerModel.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
-#include "testsupport/ScriptingSetup.h"
+#include "testsupport/GamePixelWorld.h"
 #include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -37,33 +41,8 @@ using namespace Vantor::Menus::CharacterTheater;
 
 const std::vector<int> kRed{255, 0, 0}, kGreen{0, 255, 0};
 
-// The toolkit world's pieces with the game assembly beside the toolkit's test widgets, started before the
-// toolkit world would start without them.
-void StartTheaterWorld() {
-    testsupport::ScriptingSetup setup;
-    setup.assetClasses = true;
-    setup.managerClassIDs = true;
-    setup.graphicsClasses = true;
-    setup.physicsClasses = true;
-    setup.physics2DClasses = true;
-    setup.audioClasses = true;
-    setup.textClasses = true;
-    setup.registerGameClasses = [] {
-        Vantor::RegisterGameAssemblyClasses();
-        liroTest::RegisterToolkitTestClasses();
-    };
-    testsupport::StartScriptingWorld(setup);
-}
-
-// Added before the toolkit's own world environment (this unit links first), so the world has the game's classes.
-class TheaterWorldEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override { StartTheaterWorld(); }
-};
-[[maybe_unused]] const bool g_theaterWorldAdded = [] {
-    ::testing::AddGlobalTestEnvironment(new TheaterWorldEnvironment);
-    return true;
-}();
+// The world with the game's classes (this unit links before the toolkit's own world environment).
+[[maybe_unused]] const bool g_theaterWorldAdded = testsupport::AddGamePixelWorld();
 
 class TheaterPixelTest : public liropixeltest::LiroPixelTest {
   protected:
@@ -76,6 +55,33 @@ class TheaterPixelTest : public liropixeltest::LiroPixelTest {
         widget->SetDimensions(64, 64);
         screen->AddComponent<FullScreenSizeView>();
         Draw();
+    }
+    // The background as its prefab has it: margin, the picture with its adjuster (sides about the screen's
+    // centre, top and bottom from its bottom edge) and the tint sheet, at depths 1 to 3.
+    BackgroundView* MakeBackground() {
+        GameObject* go = scene.Child(root, "Background");
+        go->AddComponent<UIWidget>()->SetDimensions(64, 64);
+        go->AddComponent<FadableView>();
+        auto* margin = scene.Child(go, "Margin")->AddComponent<UITexture>();
+        margin->SetDimensions(64, 64);
+        margin->set_depth(1);
+        GameObject* imageGo = scene.Child(go, "Image");
+        auto* image = imageGo->AddComponent<UITexture>();
+        image->set_depth(2);
+        image->SetAnchor(screen);
+        image->leftAnchor->relative = 0.5f;
+        image->rightAnchor->relative = 0.5f;
+        image->topAnchor->relative = 0.0f;
+        image->bottomAnchor->relative = 0.0f;
+        auto* effect = scene.Child(go, "Effect")->AddComponent<UITexture>();
+        effect->SetDimensions(64, 64);
+        effect->set_depth(3);
+        auto* view = go->AddComponent<BackgroundView>();
+        view->margin = margin;
+        view->image = imageGo->AddComponent<AdjusterAsBackground>();
+        view->transparentEffect = effect;
+        Draw();  // Start initialises
+        return view;
     }
     GameObject* screen = nullptr;
     bool Near(const std::vector<int>& at, const std::vector<int>& want, int tolerance = 2) {
@@ -104,29 +110,7 @@ TEST_F(TheaterPixelTest, AWhiteFadeHalfWayIn) {
 }
 
 TEST_F(TheaterPixelTest, ASepiaTintedBackgroundCoversTheScreen) {
-    GameObject* go = scene.Child(root, "Background");
-    go->AddComponent<UIWidget>()->SetDimensions(64, 64);
-    go->AddComponent<FadableView>();
-    auto* margin = scene.Child(go, "Margin")->AddComponent<UITexture>();
-    margin->SetDimensions(64, 64);
-    margin->set_depth(1);
-    GameObject* imageGo = scene.Child(go, "Image");
-    auto* image = imageGo->AddComponent<UITexture>();
-    image->set_depth(2);
-    // Anchored as the prefab is: sides about the screen's centre, top and bottom from its bottom edge.
-    image->SetAnchor(screen);
-    image->leftAnchor->relative = 0.5f;
-    image->rightAnchor->relative = 0.5f;
-    image->topAnchor->relative = 0.0f;
-    image->bottomAnchor->relative = 0.0f;
-    auto* effect = scene.Child(go, "Effect")->AddComponent<UITexture>();
-    effect->SetDimensions(64, 64);
-    effect->set_depth(3);
-    auto* view = go->AddComponent<BackgroundView>();
-    view->margin = margin;
-    view->image = imageGo->AddComponent<AdjusterAsBackground>();
-    view->transparentEffect = effect;
-    Draw();  // Start initialises
+    BackgroundView* view = MakeBackground();
 
     // A blue square picture: four times its width covers the 64-pixel screen both ways.
     view->SetTexture(Texture(16, 16, std::vector<Color>(16 * 16, Color{0, 0, 1, 1})));
@@ -140,6 +124,98 @@ TEST_F(TheaterPixelTest, ASepiaTintedBackgroundCoversTheScreen) {
     view->UseEffect(BackgroundEffectType::Default);
     Draw();
     EXPECT_TRUE(Near(At(32, 32), {0, 0, 255}));
+}
+
+// A slot at position 6 over the sepia background, showing a white standing picture made in code and held by a
+// resource made current without a play: highlighted it stands 32 x 64 from the screen's bottom, the picture's
+// 640 rows at the 64-pixel screen's height; dimmed it shrinks to 95 % about its bottom centre, grey at half.
+class SlotPixelTest : public TheaterPixelTest {
+  protected:
+    void SetUp() override {
+        TheaterPixelTest::SetUp();
+        if (HasFatalFailure()) return;
+        BackgroundView* background = MakeBackground();
+        background->SetTexture(Texture(16, 16, std::vector<Color>(16 * 16, Color{0, 0, 1, 1})));
+        background->UseEffect(BackgroundEffectType::Sepia);
+
+        // The slots' container has its origin at the screen's bottom centre, as the character panel has.
+        GameObject* characters = scene.Child(root, "Characters");
+        characters->get_transform()->set_localPosition(MorvaEngine::Vector3{0, -32, 0});
+        GameObject* slot = scene.Child(characters, "CharacterPositionView");
+        auto* slotWidget = slot->AddComponent<UIWidget>();
+        slotWidget->SetDimensions(100, 100);
+        auto* twoStep = slot->AddComponent<TwoStepFadableView>();
+        auto* slidable = slot->AddComponent<CharacterSlidableView>();
+        GameObject* stand = scene.Child(slot, "Stand");
+        auto* standing = stand->AddComponent<UITexture>();
+        standing->SetAnchor(slot, 0, 0, 0, 0);
+        GameObject* faceObject = scene.Child(stand, "Face");
+        auto* face = faceObject->AddComponent<UITexture>();
+        face->SetDimensions(10, 10);
+        face->SetAnchor(stand);
+        GameObject* emotionObject = scene.Child(slot, "Emotion");
+        auto* emotionWidget = emotionObject->AddComponent<UIWidget>();
+        emotionWidget->SetDimensions(2, 2);
+        emotionWidget->SetAnchor(stand);
+        auto* emotion = emotionObject->AddComponent<EmotionView>();
+        view = slot->AddComponent<CharacterPositionView>();
+        emotion->character = view;
+        emotion->widget = emotionWidget;
+        twoStep->widget = slotWidget;
+        twoStep->textures = managed::Array<UITexture*>::New(2);
+        (*twoStep->textures)[0] = standing;
+        (*twoStep->textures)[1] = face;
+        slidable->widget = slotWidget;
+        view->mainCharacterTexture = standing;
+        view->faceTexture = face;
+        view->emotion = emotion;
+        Draw();
+
+        resource = managed::New<Vantor::Model::CharacterTheaterResourceManagerModel>(
+            nullptr, static_cast<Vantor::Model::CharacterTheaterResourceManagerModel::IntList*>(nullptr));
+        CharacterTheaterController::set_CurrentResource(resource.Get());
+        visual = managed::New<Vantor::Model::Orvels::MCharacterVisual>(
+            1001, System::String::New("Sora"), System::String::New("1001"), System::String::New("M1"), 0, 0, 0, 0, 0, 0,
+            0, 0, 0);
+        resource->HoldStandingTexture(visual.Get(),
+                                      Texture(320, 640, std::vector<Color>(320 * 640, Color{1, 1, 1, 1})));
+        view->set_Depth(DepthLevel::Top);
+        view->set_PositionNumber(6);
+        view->SetCharacter(visual.Get());
+        twoStep->Show();
+        Draw();
+    }
+    void TearDown() override {
+        CharacterTheaterController::set_CurrentResource(nullptr);
+        if (resource.Get() != nullptr) resource->RemoveStandingTextureCache(visual.Get());
+        TheaterPixelTest::TearDown();
+    }
+    managed::Ref<Vantor::Model::CharacterTheaterResourceManagerModel> resource;
+    managed::Ref<Vantor::Model::Orvels::MCharacterVisual> visual;
+    CharacterPositionView* view = nullptr;
+};
+
+TEST_F(SlotPixelTest, HighlightedThenDimmedOverTheSepiaBackground) {
+    const std::vector<int> tinted{149, 122, 182}, grey{128, 128, 128};
+    auto near = [&](int x, int y, const std::vector<int>& want) {
+        EXPECT_TRUE(Near(At(x, y), want, 3))
+            << x << "," << y << ": " << At(x, y)[0] << " " << At(x, y)[1] << " " << At(x, y)[2];
+    };
+    ASSERT_TRUE(view->get_IsHighlighted());
+    // 16..48 across, the whole height; the tint either side.
+    for (auto [x, y] : {std::pair{17, 1}, std::pair{32, 32}, std::pair{46, 62}}) near(x, y, kWhite);
+    for (auto [x, y] : {std::pair{14, 32}, std::pair{50, 32}, std::pair{2, 62}}) near(x, y, tinted);
+
+    bool dimmed = false;
+    view->AnimatedHighlight(false, managed::NewDelegate<System::Action>([&dimmed] { dimmed = true; }));
+    for (int i = 0; i < 10 && !dimmed; ++i) frames.Frame();
+    ASSERT_TRUE(dimmed);
+    Draw();
+    EXPECT_FALSE(view->get_IsHighlighted());
+    EXPECT_NEAR(view->get_Zoom(), 0.95f, 1e-4f);
+    // 30.4 x 60.8 from the bottom centre: 16.8..47.2 across, up to 60.8; the picture grey at half.
+    for (auto [x, y] : {std::pair{18, 1}, std::pair{32, 32}, std::pair{45, 59}}) near(x, y, grey);
+    for (auto [x, y] : {std::pair{16, 32}, std::pair{47, 32}, std::pair{32, 62}, std::pair{2, 62}}) near(x, y, tinted);
 }
 
 class SlidePixelTest : public TheaterPixelTest {
