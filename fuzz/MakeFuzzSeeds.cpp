@@ -889,6 +889,12 @@ int main(int argc, char** argv) {
                   "False_EFF_se_hit_EFF_False_EFF_2_EFF_");
         WriteSeed("fuzz_battle_event_params", 2,
                   "_EFF_p_EFF_(1, 2, 3)_EFF_(0,0,0)_EFF_false_EFF_TRUE_EFF_False_EFF__EFF_true_EFF_se");
+        WriteSeed("fuzz_chara_effect_string", 0,
+                  "_EFF_FX/slash_EFF_(0, 1.5, 0)_EFF_0,0,90_EFF_True_EFF_false_EFF_FALSE_EFF_FX/hit_EFF_true");
+        WriteSeed(
+            "fuzz_chara_effect_string", 1,
+            "_EFF_FX/buff_EFF_0,0,0_EFF_0,0,0_EFF_true_EFF_false_EFF_false_EFF__EFF_false_EFF_se_EFF_true_EFF_0.5");
+        WriteSeed("fuzz_chara_effect_string", 2, "x_SND_VOX_01_SND_y");
         WriteSeed("fuzz_motion_event_text", 0,
                   "_EFF_Effects/fx_menu_EFF_(0.3, 1.0, 2.0)_EFF_(0.0, 90.0, 0.0)_EFF_True_EFF_False_EFF_False_EFF_"
                   "\x05\x10\x01\x01\xfe\x07\x01\x01\x5a\x01\x01\x01\x03");
