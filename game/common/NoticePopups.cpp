@@ -9,6 +9,7 @@
 #include "game/common/SoundManager.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
+#include "game/menus/title/TitleCommands.h"
 #include "game/model/PlayerSettingModels.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
@@ -159,9 +160,9 @@ void WarningPopupController::OnClickOkButton() {
 void WarningPopupController::OnClose() {
     MorvaEngine::Object::Destroy(get_gameObject());
     isButtonPressed = false;
-    // The acknowledgement and the start-up's continuation go through the start-up flow's warning command
-    // (pending-hook ledger: WarningAcknowledge); until it exists neither is sent.
-    ReportPendingHook(PendingHook::WarningAcknowledge);
+    // The acknowledgement; the start-up goes on once the server has it.
+    managed::New<Menus::Title::PlayerWarningCommand>()->Accept(warningMessage != nullptr ? warningMessage->get_id() : 0,
+                                                               next);
 }
 
 MORVA_BIND(WarningPopupController) {

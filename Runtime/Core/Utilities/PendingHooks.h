@@ -77,12 +77,22 @@
       "though the theater controller exists)",                                                                         \
       "the shop, team-edit and theater screens (VantorGame, game/menus: ShopItemViewModel, TeamEditViewModel, "        \
       "CharacterTheaterController; W3-80, W3-90, W3-96)")                                                              \
-    X(WarningAcknowledge,                                                                                              \
-      "the login warning's acknowledgement and the start-up's continuation once the popup has closed: "                \
-      "PlayerWarningCommand.Accept(warningMessage.id, next)",                                                          \
-      "game/common/NoticePopups.cpp: WarningPopupController::OnClose (reports once; nothing is sent and next is not "  \
-      "run)",                                                                                                          \
-      "the start-up flow's warning command (VantorGame, game/menus/title: PlayerWarningCommand; W3-73)")               \
+    X(TitleResumeQuest,                                                                                                \
+      "the title's resume of an interrupted quest battle: the quest battle's scene parameter and the move to it",      \
+      "game/menus/title/TitleScene.cpp: TitleCommand::ResumeQuest (reports once; moves to the home page, the "         \
+      "resume data kept)",                                                                                             \
+      "the quest preparation command (VantorGame, game/menus/quest-stage-select: "                                     \
+      "QuestStageSelectPrepareCommand.GenerateSceneParameter; W3-78)")                                                 \
+    X(TitleBillingResume, "the start-up's resume of interrupted store purchases",                                      \
+      "game/menus/title/TitleScene.cpp: TitleCommand::ResumeBillingService (reports once; the step completes)",        \
+      "the gold shop's purchase commands (VantorGame, game/menus/gold-shop: DefaultPurchaseCommands; W3-82)")          \
+    X(TitleChatStart, "the start-up's Game Center sign-in and linking once the player accepted or is active",          \
+      "game/menus/title/TitleCommands.cpp: GameServiceCommand::OnAcceptLoginGameService (reports once; the step "      \
+      "completes, the stored choice unchanged; the chat connect step is in)",                                          \
+      "the account-linking command (VantorGame, game/menus/data-linking: DataLinkingCommand; W3-92)")                  \
+    X(TitleCrashReporting, "the crash-reporting service's extra data (build environment and number, device id)",       \
+      "game/menus/title/TitleScene.cpp: TitleScene::InitializeCrashReporting (reports once; nothing is handed over)",  \
+      "a crash-reporting recording layer (PinwaleServices, framework/plugins)")                                        \
     X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",              \
       "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",              \
       "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                           \

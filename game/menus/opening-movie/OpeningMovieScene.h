@@ -1,0 +1,20 @@
+#pragma once
+// The opening movie, full screen: unskippable for a new player, ended by a tap when a player replays it
+// from the title; then the title.
+#include "platform/managed/Enumerator.h"
+#include "platform/managed/ManagedClass.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace Vantor::Menus::OpeningMovie {
+
+class OpeningMovieScene : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Menus.OpeningMovie", OpeningMovieScene, MorvaEngine::MonoBehaviour)
+  public:
+    static constexpr const char* movieFilePath = "Movie/opening_movie.mp4";
+
+    void Start();
+    managed::Enumerator PlaySkippableMovie();
+    managed::Enumerator WaitForMovieEnd(float waitTime);
+};
+
+}  // namespace Vantor::Menus::OpeningMovie

@@ -1,0 +1,170 @@
+#pragma once
+// The title screen and its start-up: a queue of steps run one per SimpleThread delivery (never inside the
+// caller's stack), the start tap with the user-policy consent, and the move on to the tutorial, a resumed
+// quest or the home page. A failed step shows the retry popup, which restarts from the intro.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "game/common/BaseScene.h"
+#include "platform/managed/ManagedClass.h"
+#include "platform/managed/Ref.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace MorvaEngine {
+class GameObject;
+class TextAsset;
+}  // namespace MorvaEngine
+namespace System {
+class Type;
+}
+namespace Pinwale {
+template <class... A>
+class Action;
+}
+namespace System::Collections::Generic {
+template <class T>
+class Queue;
+}
+namespace Vantor::Menus::Initialize {
+class InitializeFailureMessage;
+}
+namespace Vantor::Model {
+class SceneParameter;
+}
+class UILabel;
+
+namespace Vantor::Menus::Title {
+
+class DownloadCommand;
+class DownloadView;
+class LoginCommand;
+
+class PlayerIdView : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Menus.Title", PlayerIdView, MorvaEngine::MonoBehaviour)
+  public:
+    managed::Ref<UILabel> playerIdLabel;
+
+    void Awake() { Initialize(); }
+    // "ID:12 345 678" from the stored player id, then the development path as "(path)" when one is set.
+    void Initialize();
+};
+
+class VersionNoView : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Menus.Title", VersionNoView, MorvaEngine::MonoBehaviour)
+  public:
+    void Awake();
+};
+
+class TitleView : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Menus.Title", TitleView, MorvaEngine::MonoBehaviour)
+  public:
+    managed::Ref<MorvaEngine::GameObject> gameStart;
+    managed::Ref<MorvaEngine::GameObject> dataLink;
+    managed::Ref<MorvaEngine::GameObject> dataRecovery;
+    managed::Ref<PlayerIdView> playerIdView;
+
+    void Awake();
+    void ShowStart();
+    void UpdatePlayerId();
+};
+
+class TitleCommand : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Menus.Title", TitleCommand, MorvaEngine::MonoBehaviour)
+  public:
+    using FailureMessage = Initialize::InitializeFailureMessage;
+    using StepQueue = System::Collections::Generic::Queue<System::Action*>;
+
+    managed::Ptr<LoginCommand> loginCommand;
+    managed::Ptr<DownloadCommand> downloadCmd;
+    managed::Ptr<System::String> publicKey;
+    managed::Ref<TitleView> titleView;
+    managed::Ref<DownloadView> downloadView;
+
+    // A new object carrying the command, so the command can run coroutines.
+    static TitleCommand* Create(TitleView* view, DownloadView* download, System::String* key);
+
+    void Execute();
+    // Every step ends here once: the next step from SimpleThread's next delivery, GameStart on an empty
+    // queue, or the retry popup.
+    void Next(bool ok, FailureMessage* message);
+    void Wait();
+    void ClickStartGame();
+    void OnCompleteUserPolicy(Model::SceneParameter* parameter);
+    void GameStart();
+    static void ResumeQuest();
+    // Copies uiParams[key] into target converted to `type`; false (nothing copied) when uiParams is not a
+    // string-keyed object, lacks the key or the value does not convert.
+    static bool SetSceneParameter(System::Object* uiParams, Model::SceneParameter* target, System::String* key,
+                                  System::Type* type);
+
+    bool get_IsReady() const { return isReady; }
+    void set_IsReady(bool value) { isReady = value; }
+    // Tests and diagnostics: the names of the queued steps, first first.
+    std::vector<std::string> PendingSteps() const { return {stepNames.begin(), stepNames.end()}; }
+
+    // The steps.
+    void Login();
+    void UpdateMaster();
+    void DBCache();
+    void Init();
+    void CompleteInit(bool ok, FailureMessage* message);
+    void ConnectChat();
+    void CheckAsset();
+    void Download();
+    void OptionSettings();
+    void CreateUser();
+    void InitClientPlugin();
+    void ResumeBillingService();
+    void CheckMaster();
+    void SendAdEvent();
+    void LoginGameService();
+    void UpdateFacebookFriend();
+    void SetBattleNotification();
+
+  private:
+    using StepMethod = void (TitleCommand::*)();
+    void Enqueue(StepMethod step, const char* name);
+    System::Action* NextAction();
+    Pinwale::Action<bool, FailureMessage*>* NextCallback();
+    void ShowRetryPopup(FailureMessage* message);
+
+    managed::Ptr<StepQueue> processes;
+    std::deque<std::string> stepNames;
+    bool isReady = false;
+};
+
+class TitleScene : public Common::BaseScene {
+    MORVA_CLASS("Vantor.Menus.Title", TitleScene, Common::BaseScene)
+  public:
+    managed::Ref<MorvaEngine::GameObject> debugButton;
+    managed::Ref<MorvaEngine::TextAsset> publicKey;
+    managed::Ref<TitleView> titleView;
+    managed::Ref<DownloadView> downloadView;
+    managed::Ref<MorvaEngine::GameObject> menuBgPrefab;
+    managed::Ref<MorvaEngine::GameObject> effect;
+
+    void Awake();
+    void Initialize();
+    void StartTitleCommand();
+    void OnClickBackground();
+    void OnClickDataLink();
+    void OnClickDataRecovery();
+    void OnClickOpeningMovie();
+    void OnClickDebugMenue();
+    TitleCommand* get_Command() const { return command.Get(); }
+
+  protected:
+    void RegisteringTaskPhase() override;
+    void PlayBGM() override;
+
+  private:
+    void InitializeMenuBgManager();
+    void InitializeCrashReporting();
+
+    managed::Ref<TitleCommand> command;
+    bool isTutorialEnd = false;
+};
+
+}  // namespace Vantor::Menus::Title
