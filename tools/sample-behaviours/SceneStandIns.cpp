@@ -49,6 +49,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
 #include "tools/sample-behaviours/StandInSignIn.h"
+#include "tools/sample-behaviours/StartupPlay.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -465,7 +466,8 @@ MORVA_BIND(StandInPopup) {
 
 namespace Sample {
 namespace {
-using SceneStandInClassList = managed::ClassList<StandInScene, StandInPopup, MasterDataFirst, TheaterTapper>;
+using SceneStandInClassList =
+    managed::ClassList<StandInScene, StandInPopup, MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

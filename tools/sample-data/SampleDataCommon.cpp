@@ -185,7 +185,11 @@ bool WriteMainData(const std::string& dataFolder, const MainDataOptions& options
             scripting->AwakeAfterLoad(0);
         }
         // The build lists every generated level, so the player can load them by index or name.
-        if (BuildSettings* build = dynamic_object_cast<BuildSettings>(manager)) build->levels = options.levelPaths;
+        // Built by this engine's version, so the player sends focus messages (the intro waits for one).
+        if (BuildSettings* build = dynamic_object_cast<BuildSettings>(manager)) {
+            build->levels = options.levelPaths;
+            build->m_Version = "4.6.5p4";
+        }
         // Shadows on at every quality level, reaching over the whole sample scene.
         Morva::QualitySettings* quality = dynamic_object_cast<Morva::QualitySettings>(manager);
         if (quality != nullptr && options.shadows) {

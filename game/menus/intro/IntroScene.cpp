@@ -36,9 +36,8 @@ Pinwale::ILogger* IntroLogger() { return Pinwale::Logger::Get("Vantor.Menus.Intr
 int32_t IntroCommand::CheckResultOf(String* answer) {
     int32_t result = 0;
     if (String::IsNullOrEmpty(answer)) return 0;
-    managed::CatchManaged([&] {
-        result = managed::New<Common::Api::JsonReader>(answer)->GetInt(MORVA_LITERAL("check_result"), 0);
-    });
+    managed::CatchManaged(
+        [&] { result = managed::New<Common::Api::JsonReader>(answer)->GetInt(MORVA_LITERAL("check_result"), 0); });
     return result;
 }
 
@@ -50,12 +49,12 @@ void IntroCommand::CheckAppleReview(Pinwale::Action<bool>* callback) {
         callback->Invoke(result == 1);
     });
     auto* onError = managed::NewDelegate<Utils::SimpleRequest::TextCallback>([callback, logger](String* error) {
-        logger->Warn(String::New("Platform version check fail.(" + (error != nullptr ? error->ToUTF8() : std::string()) +
-                                 ")"));
+        logger->Warn(
+            String::New("Platform version check fail.(" + (error != nullptr ? error->ToUTF8() : std::string()) + ")"));
         callback->Invoke(false);
     });
-    auto* request = managed::New<Utils::SimpleRequest>(MORVA_LITERAL("platform"), MORVA_LITERAL("check_platform_version"),
-                                                       onSuccess, onError, nullptr);
+    auto* request = managed::New<Utils::SimpleRequest>(
+        MORVA_LITERAL("platform"), MORVA_LITERAL("check_platform_version"), onSuccess, onError, nullptr);
     auto* parameters = managed::New<Utils::SimpleRequest::Parameters>();
     parameters->set_Item(MORVA_LITERAL("client_version"), Pinwale::Platform::GetBundleVersion());
     request->Send(parameters);
@@ -80,8 +79,8 @@ void IntroScene::AppleReviewResult(bool inReview) {
     if (inReview) {
         isBrowserStarted = true;
     } else {
-        FriendsInvitationPlugin::FriendsInvitation::LookUpInvitation(String::New(
-            Common::Config::get_CurrentApiHost()->ToUTF8() + "static/contents/ja/invite/redirect.html"));
+        FriendsInvitationPlugin::FriendsInvitation::LookUpInvitation(
+            String::New(Common::Config::get_CurrentApiHost()->ToUTF8() + "static/contents/ja/invite/redirect.html"));
     }
     Prefs::SetBool(String::New(Prefs::PrefsKeyBrowserStartup), true);
     Prefs::SetBool(String::New(Prefs::PrefsKeyAppleReview), inReview);

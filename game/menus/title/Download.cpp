@@ -54,8 +54,7 @@ Pinwale::ILogger* DownloadLogger() { return Pinwale::Logger::Get("Vantor.Menus.T
 }  // namespace
 
 bool IsCacheRelativePath(const std::string& path) {
-    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos ||
-        path.find('\0') != std::string::npos)
+    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos)
         return false;
     size_t start = 0;
     while (start <= path.size()) {
@@ -257,7 +256,8 @@ void DownloadCommand::CheckUpdate(String* tag, NeededCallback* needed) {
                     String* url = bank->get_Url();
                     // A bank row whose path would leave the sound folder is no download of ours.
                     if (local == nullptr || url == nullptr) continue;
-                    self->banks->AddItem(managed::New<WebClientExt::FileDownloadItem>(url, local, bank->get_FileSize()));
+                    self->banks->AddItem(
+                        managed::New<WebClientExt::FileDownloadItem>(url, local, bank->get_FileSize()));
                 }
             }
             const int32_t assetCount = self->assets ? self->assets->get_Total() : 0;
@@ -351,8 +351,7 @@ managed::Enumerator DownloadCommand::DownloadCoroutine(StepCallback* next) {
     if (!Common::PlayerPrefsManager::GetBool(MORVA_LITERAL("option_stop_sleep_mode"), false))
         MorvaEngine::Screen::set_sleepTimeout(-2);
     logger->Debug(String::New("\n\nFailed banks: " + std::to_string(bankLoader->get_FailedDownloadingCount()) +
-                              " / Failed assets: " + std::to_string(assetLoader->get_FailedDownloadingCount()) +
-                              "\n"));
+                              " / Failed assets: " + std::to_string(assetLoader->get_FailedDownloadingCount()) + "\n"));
     next->Invoke(!error, managed::New<Initialize::InitializeFailureMessage>(
                              I18n::GetMessage(MORVA_LITERAL("ui_download_failed"), nullptr)));
 }

@@ -36,8 +36,8 @@
 #include "game/model/PlayerSettingModels.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
-#include "platform/managed/Exception.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "platform/managed/json/Json.h"
 
@@ -139,12 +139,12 @@ void LoginCommand::Login(String* publicKey, StepCallback* next) {
                     Common::HTTPResponseWrapper* wrapper =
                         holder->Count() > 0 ? holder->get_Item(0) : managed::New<Common::HTTPResponseWrapper>();
                     if (TakenCentrally(wrapper)) return;
-                    auto* read = managed::New<Net::LoginResponse>(
-                        response,
-                        Pinwale::Accounts::CommonKey::Exists(String::Empty())
-                            ? PlayerAuthorization::get_AuthorizedCommonKey()
-                            : nullptr,
-                        request->get_RandomString(), request->get_RequestId());
+                    auto* read =
+                        managed::New<Net::LoginResponse>(response,
+                                                         Pinwale::Accounts::CommonKey::Exists(String::Empty())
+                                                             ? PlayerAuthorization::get_AuthorizedCommonKey()
+                                                             : nullptr,
+                                                         request->get_RandomString(), request->get_RequestId());
                     if (read->get_IsSuccess()) {
                         PlayerAuthorization::LoggedIn(read->get_SessionKey());
                         Common::User::Initialize();
@@ -154,8 +154,7 @@ void LoginCommand::Login(String* publicKey, StepCallback* next) {
                             Common::User::UpdatePlayer(Model::PlayerModel::CreateFromJson(player));
                         Common::Api::JsonReader* master = json->GetJsonReader(MORVA_LITERAL("master_data"));
                         self->masterData_ = managed::New<Database::MasterData>(
-                            master != nullptr ? master
-                                              : managed::New<Common::Api::JsonReader>(MORVA_LITERAL("{}")));
+                            master != nullptr ? master : managed::New<Common::Api::JsonReader>(MORVA_LITERAL("{}")));
                         next->Invoke(true, nullptr);
                         return;
                     }
@@ -201,8 +200,8 @@ void InitUserCommand::Init(StepCallback* next) {
             Prefs::DeleteKey(String::New(Prefs::PrefsShareType));
         }
     });
-    auto* onError = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
-        [next](Common::HTTPResponseWrapper* error) {
+    auto* onError =
+        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([next](Common::HTTPResponseWrapper* error) {
             next->Invoke(false, Failure("init failed: " + ErrorTextOf(error)->ToUTF8()));
         });
     managed::New<Common::Api::InitApi>()->Init(onSuccess, onError, GetParseObjectId(installation),
@@ -223,12 +222,11 @@ void PlayerWarningCommand::Accept(int32_t warningId, StepCallback* next) {
     auto* onSuccess = managed::NewDelegate<Common::Api::TextCallback>([next](String*) {
         if (next != nullptr) next->Invoke(true, nullptr);
     });
-    auto* onError = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
-        [next](Common::HTTPResponseWrapper* error) {
+    auto* onError =
+        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([next](Common::HTTPResponseWrapper* error) {
             if (next != nullptr) next->Invoke(false, Failure("init failed: " + ErrorTextOf(error)->ToUTF8()));
         });
-    managed::New<Common::Api::PlayerWarningApi>()->Accept(onSuccess, onError, warningId,
-                                                          GetParseObjectId(installation),
+    managed::New<Common::Api::PlayerWarningApi>()->Accept(onSuccess, onError, warningId, GetParseObjectId(installation),
                                                           GetParseDeviceToken(installation));
 }
 
@@ -249,12 +247,14 @@ void GameServiceCommand::Login(StepCallback* callback) {
     values->set_Item(MORVA_LITERAL("service"), MORVA_LITERAL("Game Center"));
     GameServiceCommand* self = this;
     Common::CommonPopup* popup = Common::CommonPopup::get_Instance();
-    auto* no = managed::New<Common::PopupButton>(StaticResource::Message::get_No(), managed::NewDelegate<System::Action>([self] {
+    auto* no = managed::New<Common::PopupButton>(StaticResource::Message::get_No(),
+                                                 managed::NewDelegate<System::Action>([self] {
                                                      Common::CommonPopup::get_Instance()->Close();
                                                      self->OnDeceptLoginGameService();
                                                  }),
                                                  Common::ButtonSoundType::No);
-    auto* yes = managed::New<Common::PopupButton>(StaticResource::Message::get_Yes(), managed::NewDelegate<System::Action>([self] {
+    auto* yes = managed::New<Common::PopupButton>(StaticResource::Message::get_Yes(),
+                                                  managed::NewDelegate<System::Action>([self] {
                                                       Common::CommonPopup::get_Instance()->Close();
                                                       self->OnAcceptLoginGameService(GameCenter);
                                                   }),

@@ -56,6 +56,8 @@ class LoginCommand : public System::Object {
     void Login(System::String* publicKey, StepCallback* next);
 
     Database::MasterData* get_masterData() const { return masterData_.Get(); }
+    // Tests: a login's answer as if it had come.
+    void set_masterData(Database::MasterData* value) { masterData_ = value; }
 
     managed::Ref<TitleView> view;
 

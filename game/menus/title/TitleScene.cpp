@@ -8,6 +8,7 @@
 #include "framework/core/platform/Platform.h"
 #include "framework/network/HTTPService.h"
 #include "framework/plugins/ClientPlugin.h"
+#include "game/api/FriendApis.h"
 #include "game/api/JsonReader.h"
 #include "game/common/Ad.h"
 #include "game/common/CommonPopup.h"
@@ -27,15 +28,14 @@
 #include "game/common/StringUtils.h"
 #include "game/common/TutorialManager.h"
 #include "game/common/User.h"
+#include "game/masterdata/records/MDictionary.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterData.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteService.h"
-#include "game/masterdata/records/MDictionary.h"
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/title/Download.h"
 #include "game/menus/title/TitleCommands.h"
-#include "game/api/FriendApis.h"
 #include "game/model/InvitationModels.h"
 #include "game/model/QuestBattleResponses.h"
 #include "game/model/SoundBankInfo.h"
@@ -87,7 +87,8 @@ void PlayerIdView::Initialize() {
     String* path = Common::Config::get_XDevelopmentPath();
     if (!String::IsNullOrEmpty(path)) {
         String* now = playerIdLabel->get_text();
-        playerIdLabel->set_text(String::New((now != nullptr ? now->ToUTF8() : std::string()) + "(" + path->ToUTF8() + ")"));
+        playerIdLabel->set_text(
+            String::New((now != nullptr ? now->ToUTF8() : std::string()) + "(" + path->ToUTF8() + ")"));
     }
 }
 
@@ -190,13 +191,12 @@ Pinwale::Action<bool, InitializeFailureMessage*>* TitleCommand::NextCallback() {
 
 void TitleCommand::ShowRetryPopup(FailureMessage* message) {
     String* text = message != nullptr && message->get_Message() != nullptr ? message->get_Message() : String::Empty();
-    auto* retry = managed::New<Common::PopupButton>(Message("ui_request_retry"),
-                                                    managed::NewDelegate<System::Action>([] {
-                                                        Common::CommonPopup::get_Instance()->Close();
-                                                        SceneManager::get_Instance()->NextScene(
-                                                            Scenes::Intro, nullptr, nullptr, false);
-                                                    }),
-                                                    Common::ButtonSoundType::Default);
+    auto* retry = managed::New<Common::PopupButton>(
+        Message("ui_request_retry"), managed::NewDelegate<System::Action>([] {
+            Common::CommonPopup::get_Instance()->Close();
+            SceneManager::get_Instance()->NextScene(Scenes::Intro, nullptr, nullptr, false);
+        }),
+        Common::ButtonSoundType::Default);
     Common::CommonPopup::get_Instance()->Open(Message("ui_error"), text, retry, true);
 }
 
@@ -242,8 +242,8 @@ void TitleCommand::GameStart() {
     }
     TitleCommand* self = this;
     auto startSound = [self] {
-        const bool downloading = managed::IsAlive(self) && self->downloadView &&
-                                 self->downloadView->get_gameObject()->get_activeSelf();
+        const bool downloading =
+            managed::IsAlive(self) && self->downloadView && self->downloadView->get_gameObject()->get_activeSelf();
         if (!downloading) Common::SoundManager::get_Instance()->PlaySeGameStart();
     };
     auto* no = managed::New<Common::PopupButton>(Message("ui_no"), managed::NewDelegate<System::Action>([startSound] {
@@ -315,14 +315,16 @@ void TitleCommand::ResumeQuest() {
     managed::CatchManaged([&] {
         response = Model::QuestBattlePlayResponse::CreateFromJson(managed::New<Common::Api::JsonReader>(param));
         System::Object* ui = managed::json::Parse(uiParam);
-        static const char* const kTexts[] = {"quest_title",         "stage_mission1_text", "stage_mission2_text",
-                                             "stage_mission3_text", "quest_progression",
-                                             "quest_stage_element_sprite_name"};
+        static const char* const kTexts[] = {"quest_title",         "stage_mission1_text",
+                                             "stage_mission2_text", "stage_mission3_text",
+                                             "quest_progression",   "quest_stage_element_sprite_name"};
         static const char* const kFlags[] = {"stage_mission1_clear_flg", "stage_mission2_clear_flg",
                                              "stage_mission3_clear_flg"};
         bool all = true;
-        for (const char* key : kTexts) all = all && SetSceneParameter(ui, stageSelect, Key(key), managed::TypeOf<String>());
-        for (const char* key : kFlags) all = all && SetSceneParameter(ui, stageSelect, Key(key), managed::TypeOf<bool>());
+        for (const char* key : kTexts)
+            all = all && SetSceneParameter(ui, stageSelect, Key(key), managed::TypeOf<String>());
+        for (const char* key : kFlags)
+            all = all && SetSceneParameter(ui, stageSelect, Key(key), managed::TypeOf<bool>());
         complete = all;
     });
     if (response == nullptr || !complete) {
@@ -344,15 +346,15 @@ void TitleCommand::ResumeQuest() {
 // --- the steps ------------------------------------------------------------------------------------------
 
 void TitleCommand::DBCache() {
-    Common::SimpleThread::Call(managed::NewDelegate<System::Action>([] {
-                                   Model::Orvels::BaseMasterData::ClearCache();
-                                   Common::MissionManager::Cache();
-                                   Common::SoundManager::SetSoundBankInfoList(
-                                       Model::SoundBankInfo::CreateSoundBankInfoList());
-                                   Model::Orvels::MDictionary::Cache();
-                                   Model::Orvels::MConstant::Cache();
-                               }),
-                               NextAction());
+    Common::SimpleThread::Call(
+        managed::NewDelegate<System::Action>([] {
+            Model::Orvels::BaseMasterData::ClearCache();
+            Common::MissionManager::Cache();
+            Common::SoundManager::SetSoundBankInfoList(Model::SoundBankInfo::CreateSoundBankInfoList());
+            Model::Orvels::MDictionary::Cache();
+            Model::Orvels::MConstant::Cache();
+        }),
+        NextAction());
 }
 
 void TitleCommand::OptionSettings() {
@@ -396,31 +398,31 @@ void TitleCommand::CheckMaster() {
         return;
     }
     TitleCommand* self = this;
-    Database::MasterSqliteService::CheckUpdate(
-        master, managed::NewDelegate<Database::MasterSqliteService::ResultCallback>(
-                    [self, master](bool ok, InitializeFailureMessage* message) {
-                        if (master->get_IsUpdate()) {
-                            self->Enqueue(&TitleCommand::Wait, "Wait");
-                            self->VANTOR_TITLE_STEP(UpdateMaster);
-                            self->VANTOR_TITLE_STEP(DBCache);
-                            self->VANTOR_TITLE_STEP(Init);
-                            self->VANTOR_TITLE_STEP(LoginGameService);
-                            self->VANTOR_TITLE_STEP(UpdateFacebookFriend);
-                            self->VANTOR_TITLE_STEP(ConnectChat);
-                            self->VANTOR_TITLE_STEP(SetBattleNotification);
-                            self->VANTOR_TITLE_STEP(CheckAsset);
-                        } else {
-                            self->VANTOR_TITLE_STEP(DBCache);
-                            self->VANTOR_TITLE_STEP(Init);
-                            self->VANTOR_TITLE_STEP(LoginGameService);
-                            self->VANTOR_TITLE_STEP(UpdateFacebookFriend);
-                            self->VANTOR_TITLE_STEP(ConnectChat);
-                            self->VANTOR_TITLE_STEP(SetBattleNotification);
-                            self->VANTOR_TITLE_STEP(CheckAsset);
-                            self->Enqueue(&TitleCommand::Wait, "Wait");
-                        }
-                        self->Next(ok, message);
-                    }));
+    Database::MasterSqliteService::CheckUpdate(master,
+                                               managed::NewDelegate<Database::MasterSqliteService::ResultCallback>(
+                                                   [self, master](bool ok, InitializeFailureMessage* message) {
+                                                       if (master->get_IsUpdate()) {
+                                                           self->Enqueue(&TitleCommand::Wait, "Wait");
+                                                           self->VANTOR_TITLE_STEP(UpdateMaster);
+                                                           self->VANTOR_TITLE_STEP(DBCache);
+                                                           self->VANTOR_TITLE_STEP(Init);
+                                                           self->VANTOR_TITLE_STEP(LoginGameService);
+                                                           self->VANTOR_TITLE_STEP(UpdateFacebookFriend);
+                                                           self->VANTOR_TITLE_STEP(ConnectChat);
+                                                           self->VANTOR_TITLE_STEP(SetBattleNotification);
+                                                           self->VANTOR_TITLE_STEP(CheckAsset);
+                                                       } else {
+                                                           self->VANTOR_TITLE_STEP(DBCache);
+                                                           self->VANTOR_TITLE_STEP(Init);
+                                                           self->VANTOR_TITLE_STEP(LoginGameService);
+                                                           self->VANTOR_TITLE_STEP(UpdateFacebookFriend);
+                                                           self->VANTOR_TITLE_STEP(ConnectChat);
+                                                           self->VANTOR_TITLE_STEP(SetBattleNotification);
+                                                           self->VANTOR_TITLE_STEP(CheckAsset);
+                                                           self->Enqueue(&TitleCommand::Wait, "Wait");
+                                                       }
+                                                       self->Next(ok, message);
+                                                   }));
 }
 
 void TitleCommand::SendAdEvent() {
@@ -535,8 +537,8 @@ void TitleScene::Awake() {
     Pinwale::Network::HTTPService::get_Instance()->CancelAll();
     Common::Loading::get_Instance()->Show();
     Common::Loading::get_Instance()->Hide();
-    command = TitleCommand::Create(titleView.Get(), downloadView.Get(),
-                                   publicKey ? publicKey->get_text() : String::Empty());
+    command =
+        TitleCommand::Create(titleView.Get(), downloadView.Get(), publicKey ? publicKey->get_text() : String::Empty());
     Common::Config::get_XDevelopmentPath();
 }
 
@@ -597,12 +599,12 @@ void TitleScene::OnClickDataRecovery() {
         Message("ui_ok"), managed::NewDelegate<System::Action>([] {
             Common::DataRecoveryManager::DataRecovery();
             Common::CommonPopup::get_Instance()->Close();
-            auto* done = managed::New<Common::PopupButton>(MORVA_LITERAL("OK"), managed::NewDelegate<System::Action>([] {
-                                                               Common::CommonPopup::get_Instance()->Close();
-                                                               SceneManager::get_Instance()->ForceChangeScene(
-                                                                   Scenes::Intro);
-                                                           }),
-                                                           Common::ButtonSoundType::Default);
+            auto* done =
+                managed::New<Common::PopupButton>(MORVA_LITERAL("OK"), managed::NewDelegate<System::Action>([] {
+                                                      Common::CommonPopup::get_Instance()->Close();
+                                                      SceneManager::get_Instance()->ForceChangeScene(Scenes::Intro);
+                                                  }),
+                                                  Common::ButtonSoundType::Default);
             Common::CommonPopup::get_Instance()->Open(String::Empty(), Message("ui_datarecovery_complete_message"),
                                                       done, true);
         }),

@@ -26,8 +26,8 @@ void WorldSelectScene::RegisteringTaskPhase() {
 
 void WorldSelectScene::Initialize() {
     static constexpr int32_t kKeys[kKeyCount] = {4, 1, 3, 1, 1, 6, 1, 7};
-    static constexpr KeyAction kActions[kKeyCount] = {KeyAction::Stop, KeyAction::Jump,    KeyAction::Stop,
-                                                      KeyAction::Jump, KeyAction::Jump,    KeyAction::Stop,
+    static constexpr KeyAction kActions[kKeyCount] = {KeyAction::Stop,    KeyAction::Jump, KeyAction::Stop,
+                                                      KeyAction::Jump,    KeyAction::Jump, KeyAction::Stop,
                                                       KeyAction::Reverse, KeyAction::Stop};
     length = 0;
     for (int32_t i = 0; i < kKeyCount; ++i) {
@@ -108,9 +108,8 @@ void WorldSelectScene::ConfirmWorld(const char* nameKey, int32_t world) {
         Common::CommonPopup::get_Instance()->Close();
         if (managed::IsAlive(self)) self->GotoNext();
     }));
-    Common::CommonPopup::get_Instance()->Open(String::Empty(),
-                                              I18n::GetMessage(MORVA_LITERAL("ui_serverselect_confirm"), values), no,
-                                              yes, true, false);
+    Common::CommonPopup::get_Instance()->Open(
+        String::Empty(), I18n::GetMessage(MORVA_LITERAL("ui_serverselect_confirm"), values), no, yes, true, false);
 }
 
 void WorldSelectScene::OnClickJapan() { ConfirmWorld("ui_serverselect_japan", int32_t(Common::WorldType::Japan)); }

@@ -997,6 +997,8 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
 
     // The sound banks ship in the streaming assets; the sound facade copies "Init.bnk" on the first run.
     if (!WriteSoundBanks(set, data, error)) return false;
+    // The opening movie's file: a placeholder the movie player's stand-in records by path and never decodes.
+    if (!WriteText(data + "/Raw/Movie/opening_movie.mp4", "placeholder: the opening movie\n", error)) return false;
 
     // The client trusts the sample CA through the bundle's own copy.
     std::string ca;
