@@ -135,11 +135,7 @@ printed=$(wc -l <"$server_log")
 sed 's/^/server: /' "$server_log"
 has_option --data || args+=(--data "$root/bundle")
 has_option --level || args+=(--level 0)
-# The device's key store and preferences live in a home of the sample's own, beside the server's player state,
-# so the account both keep stays one account and runs in other checkouts do not share it.
-game_home="$here/build/game-sample-home"
-mkdir -p "$game_home"
-echo "== player (home $game_home)"
+echo "== player"
 status=0
-HOME="$game_home" ./build/tools/morva-player "${args[@]}" || status=$?
+./build/tools/morva-player "${args[@]}" || status=$?
 exit "$status"

@@ -1,5 +1,6 @@
 #include "tools/sample-behaviours/StartupPlay.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,28 +24,39 @@ void ShellReturn::Update() {
     MorvaEngine::Debug::Log(MORVA_LITERAL("Shell: the player leaves the game and comes back"));
 }
 
-void MovieWatcher::Update() {
+namespace {
+// One turn of the main run loop while the engine is paused under a movie; the movie ends after `left` turns.
+void WatchMovie(int32_t left, bool seen) {
     if (!ios::IsMoviePlaying()) {
-        playing_ = 0;
+        // Not started yet (it starts on the next turn), or ended by someone else.
+        if (seen) return;
+        if (left > 0) ios::GetMainRunLoop().PerformNextTurn([left] { WatchMovie(left - 1, false); });
         return;
     }
-    if (playing_++ == 0) {
+    if (!seen) {
         const ios::MovieRequest movie = ios::GetLastMovieRequest();
-        MorvaEngine::Debug::Log(System::String::New("Movie: playing " + movie.path + " (control mode " +
-                                                    std::to_string(movie.controlMode) + ")"));
+        std::printf("Movie: playing %s (control mode %d)\n", movie.path.c_str(), int(movie.controlMode));
     }
-    if (playing_ < playFrames) return;
-    MorvaEngine::Debug::Log(MORVA_LITERAL("Movie: ended"));
-    // The movie's end comes from its player between frames, never from inside one.
-    ios::GetMainRunLoop().PerformNextTurn([] { ios::FinishMovie(); });
-    playing_ = 0;
+    if (left > 0) {
+        ios::GetMainRunLoop().PerformNextTurn([left] { WatchMovie(left - 1, true); });
+        return;
+    }
+    std::puts("Movie: ended");
+    ios::FinishMovie();
+}
+}  // namespace
+
+void MovieWatcher::Start() {
+    // The engine is paused while a full-screen movie plays: the watch runs on the run loop, outside frames.
+    const int32_t frames = playFrames;
+    ios::GetMainRunLoop().PerformNextTurn([frames] { WatchMovie(frames, false); });
 }
 
 MORVA_BIND(ShellReturn) { MORVA_METHOD(Update); }
 
 MORVA_BIND(MovieWatcher) {
     MORVA_FIELD(playFrames);
-    MORVA_METHOD(Update);
+    MORVA_METHOD(Start);
 }
 
 }  // namespace Sample

@@ -1,8 +1,8 @@
 #pragma once
 // What the device and the player do during the game sample's start-up, as a level's script: Sample.ShellReturn
 // sees the system browser open a page (the intro's invitation page), then resigns the application and makes it
-// active again, as a player coming back to the game does; Sample.MovieWatcher lets a
-// full-screen movie play `playFrames` frames and then ends it as the movie's end would. Both log what they saw.
+// active again, as a player coming back to the game does; Sample.MovieWatcher lets a full-screen movie play
+// `playFrames` turns of the run loop and then ends it as the movie's end would. Both print what they saw.
 
 #include <cstdint>
 
@@ -20,12 +20,9 @@ class ShellReturn : public MorvaEngine::MonoBehaviour {
 class MovieWatcher : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", MovieWatcher, MorvaEngine::MonoBehaviour)
   public:
-    int32_t playFrames = 30;  // serialized
+    int32_t playFrames = 30;  // serialized: run-loop turns the movie plays
 
-    void Update();
-
-  private:
-    int32_t playing_ = 0;
+    void Start();
 };
 
 }  // namespace Sample

@@ -160,10 +160,10 @@ TEST_F(TitleStartupTest, SceneParameterCopiesOnlyConvertibleValuesOfAnObject) {
         bool text;
         bool copied;
     } cases[] = {
-        {ui, "t", true, true},   {ui, "b", false, true},  {ui, "bs", false, true},
-        {ui, "n", false, true},  {ui, "o", false, false}, {ui, "z", true, false},
-        {ui, "missing", true, false},
-        {managed::json::Parse(S("[1,2]")), "t", true, false},
+        {ui, "t", true, true},        {ui, "b", false, true},
+        {ui, "bs", false, true},      {ui, "n", false, true},
+        {ui, "o", false, false},      {ui, "z", true, false},
+        {ui, "missing", true, false}, {managed::json::Parse(S("[1,2]")), "t", true, false},
         {nullptr, "t", true, false},
     };
     for (const auto& c : cases) {
