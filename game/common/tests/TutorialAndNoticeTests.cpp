@@ -367,7 +367,8 @@ TEST_F(NoticePopupTest, AWarningWaitsForAgreementAndClosesOnce) {
         UISprite* cover = shown->middleBtn->get_transform()->Find(S("Disable"))->GetComponent<UISprite>();
         EXPECT_EQ(cover->get_enabled(), c.coverShown);
 
-        // Two presses: the box closes once and goes; the acknowledgement waits for the start-up's command.
+        // Two presses: the box closes once and goes; the acknowledgement is the start-up's warning command's
+        // (its request is checked in the start screens' suite), no longer a skipped hook.
         ResetPendingHooksForTests();
         TakeEngineLog();
         commontest::TakePostedEvents();  // the warning itself opens silently
@@ -379,7 +380,7 @@ TEST_F(NoticePopupTest, AWarningWaitsForAgreementAndClosesOnce) {
         int reported = 0;
         for (const std::string& line : TakeEngineLog())
             if (line.find("login warning's acknowledgement") != std::string::npos) ++reported;
-        EXPECT_EQ(reported, 1);
+        EXPECT_EQ(reported, 0);
     }
 }
 

@@ -16,6 +16,9 @@ class Action;
 
 namespace Vantor::Menus::Intro {
 
+// The client's common code, never the menus' own Common namespace.
+namespace Common = ::Vantor::Common;
+
 class IntroCommand : public System::Object {
     MORVA_CLASS("Vantor.Menus.Intro", IntroCommand, System::Object)
   public:

@@ -5,7 +5,12 @@
 #include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
+namespace Vantor::Common {}
+
 namespace Vantor::Menus::OpeningMovie {
+
+// The client's common code, never the menus' own Common namespace.
+namespace Common = ::Vantor::Common;
 
 class OpeningMovieScene : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.OpeningMovie", OpeningMovieScene, MorvaEngine::MonoBehaviour)

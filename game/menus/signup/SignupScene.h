@@ -23,6 +23,9 @@ class UITexture;
 
 namespace Vantor::Menus::Signup {
 
+// The client's common code, never the menus' own Common namespace.
+namespace Common = ::Vantor::Common;
+
 class SignupView : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Menus.Signup", SignupView, MorvaEngine::MonoBehaviour)
   public:

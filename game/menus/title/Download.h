@@ -44,7 +44,12 @@ class UILabel;
 class UISprite;
 class UITexture;
 
+namespace Vantor::Common {}
+
 namespace Vantor::Menus::Title {
+
+// The client's common code, never the menus' own Common namespace.
+namespace Common = ::Vantor::Common;
 
 class PlayerIdView;
 

@@ -26,7 +26,12 @@ namespace Vantor::Menus::Initialize {
 class InitializeFailureMessage;
 }
 
+namespace Vantor::Common {}
+
 namespace Vantor::Menus::Title {
+
+// The client's common code, never the menus' own Common namespace.
+namespace Common = ::Vantor::Common;
 
 class TitleView;
 using StepCallback = Pinwale::Action<bool, Initialize::InitializeFailureMessage*>;

@@ -37,6 +37,9 @@ class UILabel;
 
 namespace Vantor::Menus::Title {
 
+// The client's common code, never the menus' own Common namespace.
+namespace Common = ::Vantor::Common;
+
 class DownloadCommand;
 class DownloadView;
 class LoginCommand;

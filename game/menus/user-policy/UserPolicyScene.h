@@ -6,6 +6,9 @@
 
 namespace Vantor::Menus::UserPolicy {
 
+// The client's common code, never the menus' own Common namespace.
+namespace Common = ::Vantor::Common;
+
 class UserPolicyScene : public Common::BasePopupScene {
     MORVA_CLASS("Vantor.Menus.UserPolicy", UserPolicyScene, Common::BasePopupScene)
   public:

@@ -12,6 +12,9 @@ class GameObject;
 
 namespace Vantor::Menus::WorldSelect {
 
+// The client's common code, never the menus' own Common namespace.
+namespace Common = ::Vantor::Common;
+
 class WorldSelectScene : public Common::BaseScene {
     MORVA_CLASS("Vantor.Menus.WorldSelect", WorldSelectScene, Common::BaseScene)
   public:
