@@ -13,7 +13,7 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/SimpleRequest.h"
-#include "game/menus/present-box/PresentBoxTabs.h"
+#include "game/menus/present-box/PresentBoxScreen.h"
 #include "game/model/PresentModels.h"
 #include "game/model/RewardContent.h"
 #include "platform/managed/Binding.h"

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in PresentBoxMenuClasses.cpp; kClassCount grows with it (checked there).
 struct PresentBoxMenuClasses {
-    static constexpr size_t kClassCount = 5;
+    static constexpr size_t kClassCount = 10;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

@@ -151,7 +151,8 @@ void CellController::Start() {
 }
 
 String* CellController::GetDescription(String* name, String* unit) {
-    const bool friendPoint = present->get_ContentType() != nullptr && present->get_ContentType()->EqualsText(u"friend_point");
+    const bool friendPoint =
+        present->get_ContentType() != nullptr && present->get_ContentType()->EqualsText(u"friend_point");
     String* amount = friendPoint ? CellDecimal(present->get_Amount())
                                  : managed::corlib::FormatString(u"{0:#,0}", present->get_Amount());
     auto* places = managed::New<CellArguments>();
@@ -202,9 +203,10 @@ String* CellController::Translate(String* key, Params* params, int32_t depth) {
             name = String::NewUtf16(name->View().substr(1, name->View().size() - 2));
             System::Object* nestedKey = nullptr;
             System::Object* nestedParams = nullptr;
-            auto* object = managed::json::KindOf(value) == managed::json::Kind::Object ? static_cast<Params*>(value)
-                                                                                          : nullptr;
-            if (object != nullptr && depth < MaxDescriptionDepth && object->TryGetValue(MORVA_LITERAL("key"), &nestedKey) &&
+            auto* object =
+                managed::json::KindOf(value) == managed::json::Kind::Object ? static_cast<Params*>(value) : nullptr;
+            if (object != nullptr && depth < MaxDescriptionDepth &&
+                object->TryGetValue(MORVA_LITERAL("key"), &nestedKey) &&
                 managed::json::KindOf(nestedKey) == managed::json::Kind::String) {
                 object->TryGetValue(MORVA_LITERAL("params"), &nestedParams);
                 Params* inner = managed::json::KindOf(nestedParams) == managed::json::Kind::Object

@@ -210,8 +210,7 @@ TEST_F(PresentCellTest, DescriptionsResolveNestedMessagesToAFixedDepth) {
         {"a braced value that is no object", "present_from", R"({"{sender}":"Ann","count":1})", "From Ann: 1 pieces"},
         {"an object without a key", "present_from", R"({"{sender}":{"name":"Ann"},"count":1})",
          R"(From {"name":"Ann"}: 1 pieces)"},
-        {"a key that is no text", "present_from", R"({"{sender}":{"key":5},"count":1})",
-         R"(From {"key":5}: 1 pieces)"},
+        {"a key that is no text", "present_from", R"({"{sender}":{"key":5},"count":1})", R"(From {"key":5}: 1 pieces)"},
         {"plain values", "present_from", R"({"sender":"Bo","count":2.5})", "From Bo: 2.5 pieces"},
     };
     for (const Case& c : cases) {

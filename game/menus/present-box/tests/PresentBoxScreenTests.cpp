@@ -1,0 +1,301 @@
+// The present-box screen over objects made in code and the loopback game server: the set-up (tab texts, the
+// first tab holding presents shown, the set-up ending), 50 cells to a page with the pager and arrows, page
+// steps past either end undone, badges by digit class, receive-all sending the page on screen, received
+// presents leaving their page (back to page 1, the empty state with its rocking picture), each tab keeping its
+// page, and a tab cleared by a reload leaving the page of the tab on screen alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/bindings/BindableList.h"
+#include "framework/bindings/BindableObject.h"
+#include "game/api/tests/ApiTestWorld.h"
+#include "game/common/ScenePrefabs.h"
+#include "game/menus/present-box/PresentBoxCommand.h"
+#include "game/menus/present-box/PresentBoxScreen.h"
+#include "game/menus/present-box/PresentCell.h"
+#include "game/menus/receive-confirm/tests/RewardsTestWorld.h"
+#include "game/model/PresentModels.h"
+#include "platform/managed/Dictionary.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "platform/tween/TweenKit.h"
+#include "scripting-api/math/ValueTypes.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
+
+namespace present_box_screen_tests {
+namespace {
+using gametest::S;
+using gametest::U;
+using MorvaEngine::GameObject;
+using rewardstest::Child;
+using rewardstest::Part;
+using namespace Vantor::Menus::PresentBox;
+
+const rewardstest::Texts kTexts = {
+    {"common_present", "Presents"},       {"present_soulticket_tab", "Tickets"},
+    {"common_friendpoint_full", "Points"}, {"common_presentbox", "Present box"},
+    {"ui_close", "Close"},                 {"ui_present_not_receive_title", "Not received"},
+    {"ui_present_not_receive_description", "Nothing to receive"},
+};
+
+std::string PresentJson(int id) {
+    return "{\"id\":" + std::to_string(id) +
+           R"(,"player_id":1,"description":"d","description_params":{},"content_type":"coin","content_id":0,)"
+           R"("amount":1,"created":"2015-06-30 10:00:00","expiration":"2015-07-30 10:00:00"})";
+}
+// Ids first, first + 1, ... for each tab's count.
+std::string Box(int other, int ap, int friendPoint) {
+    std::string out = R"({"presents":{)";
+    int id = 1;
+    bool firstGroup = true;
+    for (auto [key, count] : {std::pair{"other", other}, std::pair{"ap", ap}, std::pair{"friend_point", friendPoint}}) {
+        if (count == 0) continue;
+        out += std::string(firstGroup ? "" : ",") + "\"" + key + "\":[";
+        firstGroup = false;
+        for (int i = 0; i < count; ++i) out += (i ? "," : "") + PresentJson(id++);
+        out += "]";
+    }
+    return out + "}}";
+}
+
+class PresentBoxScreenTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {
+  protected:
+    void SetUp() override {
+        UserWorldTestOf::SetUp();
+        WriteMaster(rewardstest::RewardsMaster(kTexts));
+        cellPrefab_.Reset(Child(nullptr, "PresentListCell"));
+        cellPrefab_->SetActive(false);
+        auto* cell = cellPrefab_->AddComponent<CellController>();
+        cell->title = Part<UILabel>(cellPrefab_.Get(), "Title");
+        cell->description = Part<UILabel>(cellPrefab_.Get(), "Description");
+        cell->expiration = Part<UILabel>(cellPrefab_.Get(), "Expiration");
+        cell->thumbnail = Part<Vantor::Common::CommonThumbnailHolder>(cellPrefab_.Get(), "Thumbnail");
+        Vantor::Common::SetScenePrefabForTests(S(ContainerController::PresentPrefabPath), cellPrefab_.Get());
+        ServeResource("Default/Prefabs/Common/CommonThumbnail", rewardstest::ThumbnailPrefab());
+    }
+    void TearDown() override {
+        Vantor::Common::SetScenePrefabForTests(nullptr, nullptr);
+        MorvaEngine::Object::DestroyImmediate(root_.Get());
+        MorvaEngine::Object::DestroyImmediate(cellPrefab_.Get());
+        // The cells live outside the screen's objects until their page is shown.
+        auto* all = MorvaEngine::Object::FindObjectsOfType<CellController>();
+        for (int32_t i = 0; i < all->Length(); ++i)
+            MorvaEngine::Object::DestroyImmediate(all->Get()[i]->get_gameObject(), false);
+        UserWorldTestOf::TearDown();
+    }
+
+    // The screen as its prefab lays it out, set up over the given box.
+    void Open(const std::string& box) {
+        Server().Answer("present/get_list", gameapitest::SignedBody(box));
+        root_.Reset(Child(nullptr, "PresentBox"));
+        root_->SetActive(false);
+        GameObject* manager = Child(root_.Get(), "UIManager");
+        ui_.Reset(manager->AddComponent<UIManager>());
+        ui_->Title = Part<UILabel>(manager, "Title");
+        ui_->CurrentPageLabel = Part<UILabel>(manager, "CurrentPage");
+        ui_->PageSizeLabel = Part<UILabel>(manager, "PageSize");
+        GameObject* bar = Child(root_.Get(), "TabBar");
+        tabBar_.Reset(bar->AddComponent<PresentBoxTabController>());
+        tabBar_->tabs = managed::New<PresentBoxTabController::TabList>();
+        ui_->TabListController = tabBar_.Get();
+        auto* scrolls = managed::Array<UIScrollView*>::New(3);
+        auto* containers = managed::Array<GameObject*>::New(3);
+        for (int i = 0; i < 3; ++i) {
+            GameObject* tab = Child(bar, "Tab");
+            auto* button = tab->AddComponent<PresentBoxTabBtn>();
+            button->Sprite = tab->AddComponent<UISprite>();
+            button->Title = Part<UILabel>(tab, "Label");
+            button->newIcon = Part<UISprite>(tab, "Badge");
+            button->newIconLong = Part<UISprite>(tab, "BadgeLong");
+            button->badgeText = Part<UILabel>(tab, "BadgeText");
+            GameObject* object = Child(root_.Get(), ("Container_" + std::to_string(i)).c_str());
+            auto* container = object->AddComponent<ContainerController>();
+            GameObject* scroll = Child(object, "Scroll");
+            container->scrollView = scroll->AddComponent<UIScrollView>();
+            container->grid = Part<UIGrid>(scroll, "Grid");
+            container->pager = Child(object, "Pager");
+            container->LeftArrowBtn = Child(container->pager.Get(), "Left");
+            container->RightArrowBtn = Child(container->pager.Get(), "Right");
+            container->NoneItem = Child(object, "NoneItem");
+            container->texture = Part<UITexture>(container->NoneItem.Get(), "Picture");
+            container->shadowTexture = Part<UITexture>(container->NoneItem.Get(), "Shadow");
+            button->Container = container;
+            button->noItemTexture = container->texture->get_gameObject();
+            tabBar_->tabs->Add(button);
+            scrolls->Get()[i] = container->scrollView.Get();
+            containers->Get()[i] = object;
+            containers_.emplace_back(container);
+            buttons_.emplace_back(button);
+        }
+        GameObject* viewObject = Child(root_.Get(), "View");
+        auto* view = viewObject->AddComponent<PresentBoxView>();
+        scene_.Reset(Child(root_.Get(), "Scene")->AddComponent<PresentBoxScene>());
+        scene_->presentBoxView = view;
+        scene_->scrollViewList = scrolls;
+        scene_->containerList = containers;
+        root_->SetActive(true);
+        Pump([&] { return scene_->get_IsCompleted(); });
+    }
+    PresentBoxCommand* Command() { return scene_->command.Get(); }
+    TabViewModel* Tab(const char* key) { return Command()->tabViewModels->get_Item(S(key)); }
+    int Page(const char* key) { return Tab(key)->get_CurrentPage()->get_Value(); }
+    std::vector<int64_t> OnGrid(int tab) {
+        std::vector<int64_t> ids;
+        auto* presents = containers_[tab]->GetPresentsOnGrid();
+        for (int32_t i = 0; i < presents->get_Count(); ++i) ids.push_back(presents->get_Item(i)->get_Id());
+        return ids;
+    }
+    static bool Shown(GameObject* object) { return object->get_activeSelf(); }
+    static bool Shown(MorvaEngine::Component* part) { return part->get_gameObject()->get_activeSelf(); }
+    // The badge as shown: "" none, "short 9" or "wide 51".
+    std::string Badge(int tab) {
+        PresentBoxTabBtn* b = buttons_[tab].Get();
+        if (!Shown(b->newIcon.Get()) && !Shown(b->newIconLong.Get())) return Shown(b->badgeText.Get()) ? "text" : "";
+        return std::string(Shown(b->newIcon.Get()) ? "short " : "wide ") + U(b->badgeText->get_text());
+    }
+    void Received(std::vector<int> ids) {
+        auto* response = managed::New<Vantor::Model::PresentReceiveBulkResponse>();
+        response->ReceivedIds = managed::New<Vantor::Model::PresentReceiveBulkResponse::IdList>();
+        for (int id : ids) response->ReceivedIds->Add(id);
+        Command()->resp = response;
+        Command()->OnCompleteConfirmPopup(nullptr);
+    }
+
+    managed::Handle<GameObject> cellPrefab_, root_;
+    managed::Handle<UIManager> ui_;
+    managed::Handle<PresentBoxTabController> tabBar_;
+    managed::Handle<PresentBoxScene> scene_;
+    std::vector<managed::Handle<ContainerController>> containers_;
+    std::vector<managed::Handle<PresentBoxTabBtn>> buttons_;
+};
+
+TEST_F(PresentBoxScreenTest, TheSetUpShowsTheFirstPageOfTheFirstTabHoldingPresents) {
+    Open(Box(51, 9, 10));
+    EXPECT_EQ(U(ui_->Title->get_text()), "Present box");
+    EXPECT_EQ(U(buttons_[0]->Title->get_text()), "Presents");
+    EXPECT_EQ(U(buttons_[1]->Title->get_text()), "Tickets");
+    EXPECT_EQ(U(buttons_[2]->Title->get_text()), "Points");
+    EXPECT_EQ(U(buttons_[0]->Sprite->get_spriteName()), "tab_on");
+    EXPECT_EQ(U(buttons_[1]->Sprite->get_spriteName()), "tab_off");
+    EXPECT_TRUE(Shown(containers_[0]->get_gameObject()));
+    EXPECT_FALSE(Shown(containers_[1]->get_gameObject()));
+    EXPECT_EQ(OnGrid(0).size(), 50u);
+    EXPECT_EQ(OnGrid(0).front(), 1);
+    EXPECT_TRUE(Shown(containers_[0]->pager.Get()));
+    EXPECT_TRUE(Shown(containers_[0]->RightArrowBtn.Get()));
+    EXPECT_FALSE(Shown(containers_[0]->LeftArrowBtn.Get()));
+    EXPECT_EQ(U(ui_->CurrentPageLabel->get_text()), "1");
+    EXPECT_EQ(U(ui_->PageSizeLabel->get_text()), "2");
+    // Cells off the page stay inactive and off the grid, their texts unbuilt.
+    EXPECT_EQ(containers_[0]->cells->get_Count(), 51);
+    CellController* last = containers_[0]->cells->get_Item(50);
+    EXPECT_FALSE(last->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(U(last->title->get_text()), "");
+    EXPECT_EQ(Badge(0), "wide 51");
+    EXPECT_EQ(Badge(1), "short 9");
+    EXPECT_EQ(Badge(2), "wide 10");
+}
+
+TEST_F(PresentBoxScreenTest, FiftyPresentsAreOnePageWithoutPager) {
+    Open(Box(50, 0, 0));
+    EXPECT_EQ(OnGrid(0).size(), 50u);
+    EXPECT_FALSE(Shown(containers_[0]->pager.Get()));
+    EXPECT_EQ(Badge(1), "");
+    EXPECT_TRUE(Shown(containers_[1]->NoneItem.Get()));
+}
+
+TEST_F(PresentBoxScreenTest, PageStepsPastEitherEndAreUndone) {
+    Open(Box(51, 0, 0));
+    scene_->presentBoxView->OnClickLeftAllow();
+    EXPECT_EQ(Page("other"), 1);
+    scene_->presentBoxView->OnClickRightAllow();
+    EXPECT_EQ(Page("other"), 2);
+    EXPECT_EQ(OnGrid(0), std::vector<int64_t>{51});
+    EXPECT_FALSE(Shown(containers_[0]->RightArrowBtn.Get()));
+    EXPECT_TRUE(Shown(containers_[0]->LeftArrowBtn.Get()));
+    EXPECT_EQ(U(ui_->CurrentPageLabel->get_text()), "2");
+    scene_->presentBoxView->OnClickRightAllow();
+    EXPECT_EQ(Page("other"), 2);
+    EXPECT_EQ(OnGrid(0), std::vector<int64_t>{51});
+}
+
+TEST_F(PresentBoxScreenTest, ReceiveAllSendsExactlyThePageOnScreen) {
+    Open(Box(120, 0, 0));
+    scene_->presentBoxView->OnClickRightAllow();
+    Server().Fail("present/receive_bulk", 2109, "error_present_expired");
+    scene_->presentBoxView->OnClickReceiveBulk();
+    Pump([&] { return Server().RequestCount("present/receive_bulk") == 1; });
+    std::string expected;
+    for (int id = 51; id <= 100; ++id) expected += (id > 51 ? "," : "") + std::to_string(id);
+    EXPECT_EQ(Server().Requests().back().Field("present_ids"), expected);
+    Pump([&] { return Popup().shown; });
+}
+
+TEST_F(PresentBoxScreenTest, ReceiveAllOnAnEmptyPageSaysSo) {
+    Open(Box(0, 0, 0));
+    scene_->presentBoxView->OnClickReceiveBulk();
+    Pump([&] { return Popup().shown; });
+    EXPECT_EQ(Popup().title, "Not received");
+    EXPECT_EQ(Popup().message, "Nothing to receive");
+    EXPECT_EQ(Server().RequestCount("present/receive_bulk"), 0u);
+}
+
+TEST_F(PresentBoxScreenTest, ReceivedPresentsLeaveTheirPageDownToTheEmptyState) {
+    Open(Box(51, 0, 0));
+    scene_->presentBoxView->OnClickRightAllow();
+    Received({51});
+    EXPECT_EQ(Page("other"), 1);
+    EXPECT_EQ(OnGrid(0).size(), 50u);
+    EXPECT_FALSE(Shown(containers_[0]->pager.Get()));
+    EXPECT_EQ(containers_[0]->cells->get_Count(), 50);
+
+    std::vector<int> all;
+    for (int id = 1; id <= 50; ++id) all.push_back(id);
+    Received(all);
+    EXPECT_TRUE(OnGrid(0).empty());
+    EXPECT_TRUE(Shown(containers_[0]->NoneItem.Get()));
+    EXPECT_EQ(Badge(0), "");
+    GameObject* picture = containers_[0]->texture->get_gameObject();
+    EXPECT_EQ(TweenKit::Tween::Count(picture), 1);
+    EXPECT_NEAR(picture->get_transform()->get_localEulerAngles().z, 340.0f, 0.01f);
+    // Another empty-state update leaves the one rocking as it is; switching back to the tab resets it.
+    containers_[0]->UpdatePageInfo();
+    EXPECT_EQ(TweenKit::Tween::Count(picture), 1);
+    Frames(40, 1.0 / 60.0);
+    buttons_[0]->ResetCharacterTexture();
+    EXPECT_NEAR(picture->get_transform()->get_localEulerAngles().z, 0.0f, 0.01f);
+}
+
+TEST_F(PresentBoxScreenTest, EachTabKeepsItsPageAndAReloadClearingAnotherTabLeavesItAlone) {
+    Open(Box(60, 60, 0));
+    scene_->presentBoxView->OnClickRightAllow();
+    tabBar_->OnReleaseTab(buttons_[1]->get_gameObject());
+    EXPECT_EQ(U(Command()->presentBoxVM->get_CurrentTabName()->get_Value()), "ap");
+    EXPECT_TRUE(Shown(containers_[1]->get_gameObject()));
+    EXPECT_FALSE(Shown(containers_[0]->get_gameObject()));
+    EXPECT_EQ(Page("ap"), 1);
+    scene_->presentBoxView->OnClickRightAllow();
+    tabBar_->OnReleaseTab(buttons_[0]->get_gameObject());
+    EXPECT_EQ(Page("other"), 2);
+    EXPECT_EQ(Page("ap"), 2);
+    EXPECT_EQ(OnGrid(0).size(), 10u);
+
+    // The reload leaves "ap" out: its tab empties and steps back its own page, not the one on screen.
+    Server().Answer("present/get_list", gameapitest::SignedBody(Box(60, 0, 0)));
+    bool reloaded = false;
+    Command()->ReloadGetList(managed::NewDelegate<System::Action>([&reloaded] { reloaded = true; }));
+    Pump([&] { return reloaded; });
+    EXPECT_EQ(Page("other"), 2);
+    EXPECT_EQ(Page("ap"), 1);
+    EXPECT_EQ(containers_[1]->cells->get_Count(), 0);
+}
+
+}  // namespace
+}  // namespace present_box_screen_tests
