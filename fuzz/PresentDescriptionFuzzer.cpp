@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data), size));
     PresentGetListResponse* response = nullptr;
     System::Exception* refused = managed::CatchManaged([&] {
-        response = Vantor::Common::Api::PresentBoxApi::ParseGetList(managed::New<Vantor::Common::Api::JsonReader>(text));
+        response =
+            Vantor::Common::Api::PresentBoxApi::ParseGetList(managed::New<Vantor::Common::Api::JsonReader>(text));
     });
     if (refused != nullptr || response == nullptr) return 0;
     int shown = 0;
