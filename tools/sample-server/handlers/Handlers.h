@@ -12,6 +12,7 @@ namespace MorvaSampleServer {
 
 struct DrawnCharacter;
 struct MissionReward;
+struct StoredPresent;
 
 // PlayerAuthenticationHandlers.cpp: sign-up and login of the account scheme.
 void HandleRegister(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
@@ -55,6 +56,8 @@ void HandleTutorialQuestFinish(const ApiRequest& request, ServerContext& context
 // PresentHandlers.cpp: the present box (list, receive) and the daily login bonus.
 // Decimal ids joined by "," (an empty text is no ids); false when a piece is no number.
 bool ParseIdList(const std::string& text, std::vector<int64_t>& ids);
+// The presents a player's first look at the box finds (the home page's badge looks too).
+std::vector<StoredPresent> WelcomePresents(int64_t now);
 void HandlePresentGetList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePresentReceiveBulk(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleLoginBonusReceive(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
@@ -70,6 +73,8 @@ void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext& co
 void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePlayerWarningAccept(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// The home page's badges: the box's presents, the missions' unreceived rewards; one limited-time event open.
+constexpr int32_t kSampleGuerrillaEventId = 10101;
 void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 // The profile statistics' members ("player/profile", and a friend's detail inside its own object).
 void WriteProfileMembers(JsonWriter& json, const Player& player);

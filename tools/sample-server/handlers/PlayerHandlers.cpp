@@ -265,13 +265,24 @@ void HandlePlayerWarningAccept(const ApiRequest& request, ServerContext& context
 void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     const std::optional<Player> player = SignerPlayer(request, context, answer);
     if (!player) return;
+    const int64_t playerId = request.signer->userId;
+    // The box as the present screen would find it, welcome presents included.
+    const size_t presents = context.store.Presents(playerId, WelcomePresents(context.clock.Now())).size();
+    int64_t freeRewards = 0, periodRewards = 0;
+    for (const MissionReward& reward : context.store.MissionRewards(playerId)) {
+        if (reward.received) continue;
+        if (reward.kind == "free") ++freeRewards;
+        if (reward.kind == "period") ++periodRewards;
+    }
     JsonWriter& json = answer.Json();
-    Number(json, "present_count", 0);
-    Number(json, "mission_free_not_receive_count", 0);
-    Number(json, "mission_period_not_receive_count", 0);
-    Number(json, "friend_stock_demand_count", 1);
+    Number(json, "present_count", int64_t(presents));
+    Number(json, "mission_free_not_receive_count", freeRewards);
+    Number(json, "mission_period_not_receive_count", periodRewards);
+    Number(json, "friend_stock_demand_count", 0);
+    // The sample's limited-time event quest is always open.
     json.Key("opened_guerrilla_quest_event_ids");
     json.StartArray();
+    json.Int(kSampleGuerrillaEventId);
     json.EndArray();
 }
 

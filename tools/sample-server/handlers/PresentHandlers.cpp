@@ -13,6 +13,8 @@ namespace {
 
 constexpr int32_t kLoginBonusCoins = 50;
 constexpr int64_t kPresentLifetimeSeconds = 30 * 24 * 3600;
+// The sample's beginner calendar has seven days ("loginbonus.beginner_login_day_max").
+constexpr int32_t kBeginnerLoginDays = 7;
 
 StoredPresent SamplePresent(const char* group, const char* description, const char* type, int32_t amount, int64_t now) {
     StoredPresent present;
@@ -66,6 +68,8 @@ bool WriteSignerPlayer(const ApiRequest& request, ServerContext& context, ApiAns
 }
 
 }  // namespace
+
+std::vector<StoredPresent> WelcomePresents(int64_t now) { return FirstPresents(now); }
 
 // "3,10,7": decimal ids; false for anything else.
 bool ParseIdList(const std::string& text, std::vector<int64_t>& ids) {
@@ -149,8 +153,9 @@ void HandleLoginBonusReceive(const ApiRequest& request, ServerContext& context, 
     JsonWriter& json = answer.Json();
     json.Key("normal_login_day");
     json.Int(counted->first);
+    // The beginner calendar covers the first week of logins.
     json.Key("beginner_login_day");
-    json.Int(0);
+    json.Int(counted->first <= kBeginnerLoginDays ? counted->first : 0);
     json.Key("player_present_count");
     json.Uint64(context.store.Presents(playerId, {}).size());
     WriteSignerPlayer(request, context, answer);

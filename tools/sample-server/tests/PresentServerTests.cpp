@@ -32,6 +32,7 @@ TEST_F(PresentServer, PresentsAreCreditedOnceAndTheLoginBonusCountsOncePerDay) {
     const rapidjson::Document bonus = Send("login_bonus/receive");
     ASSERT_TRUE(bonus.IsObject());
     EXPECT_EQ(bonus["normal_login_day"].GetInt(), 1);
+    EXPECT_EQ(bonus["beginner_login_day"].GetInt(), 1);
     EXPECT_EQ(bonus["player_present_count"].GetInt(), 4);  // three welcome presents and the day's coins
     const int coins = bonus["player"]["coin"].GetInt();
     const int friendPoints = bonus["player"]["friend_point"].GetInt();
@@ -60,6 +61,14 @@ TEST_F(PresentServer, PresentsAreCreditedOnceAndTheLoginBonusCountsOncePerDay) {
     ASSERT_TRUE(again.IsObject());
     EXPECT_EQ(again["received_ids"].Size(), 0u);
     EXPECT_EQ(again["player"]["coin"].GetInt(), coins + 150);
+
+    // The home page's badge counts what is left in the box; the sample's event stays open.
+    const rapidjson::Document home = Send("mypage/index");
+    ASSERT_TRUE(home.IsObject());
+    EXPECT_EQ(home["present_count"].GetInt(), 1);
+    EXPECT_EQ(home["friend_stock_demand_count"].GetInt(), 0);
+    ASSERT_EQ(home["opened_guerrilla_quest_event_ids"].Size(), 1u);
+    EXPECT_EQ(home["opened_guerrilla_quest_event_ids"][0].GetInt(), 10101);
 
     const rapidjson::Document sameDay = Send("login_bonus/receive");
     EXPECT_EQ(sameDay["normal_login_day"].GetInt(), 1);
