@@ -5,7 +5,7 @@
 #include "game/common/SoundManager.h"
 #include "platform/audio/binding/SoundKit.h"
 #include "platform/managed/Binding.h"
-#include "platform/managed/Ref.h"
+#include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 
 namespace Vantor::Games::QuestBattle {
@@ -15,7 +15,8 @@ using Battle::StateEffectType;
 using ::Vantor::Common::SeEvent;
 using ::Vantor::Common::SoundManager;
 
-managed::Ref<AttackSoundManager> s_attackSoundManager;
+// A static root, so the reachability walk sees it and a test world reset between cases clears it.
+managed::StaticRoot<AttackSoundManager> s_attackSoundManager{managed::StaticImage::Game};
 
 const char* HitEventName(AttackEffectType type) {
     switch (type) {
@@ -34,7 +35,7 @@ const char* HitEventName(AttackEffectType type) {
 }  // namespace
 
 AttackSoundManager* AttackSoundManager::get_Instance() {
-    if (!s_attackSoundManager) s_attackSoundManager = managed::New<AttackSoundManager>();
+    if (s_attackSoundManager.Get() == nullptr) s_attackSoundManager = managed::New<AttackSoundManager>();
     return s_attackSoundManager.Get();
 }
 
