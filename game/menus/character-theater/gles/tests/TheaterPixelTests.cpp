@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "game/masterdata/records/MCharacterVisual.h"
@@ -16,10 +17,12 @@
 #include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
+#include "game/model/CharacterTheaterTypes.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "testsupport/GamePixelWorld.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/text/UIFont.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -139,9 +142,30 @@ class SlotPixelTest : public TheaterPixelTest {
         background->UseEffect(BackgroundEffectType::Sepia);
 
         // The slots' container has its origin at the screen's bottom centre, as the character panel has.
-        GameObject* characters = scene.Child(root, "Characters");
+        characters = scene.Child(root, "Characters");
         characters->get_transform()->set_localPosition(MorvaEngine::Vector3{0, -32, 0});
-        GameObject* slot = scene.Child(characters, "CharacterPositionView");
+        // Its own panel above the background's, the container measuring slides in it; the container's Start
+        // (which would load the slot prefab) never runs.
+        auto* characterPanel = characters->AddComponent<UIPanel>();
+        characterPanel->set_depth(10);
+        auto* container = characters->AddComponent<CharacterPositionContainerView>();
+        container->set_enabled(false);
+        container->parentPanel = characterPanel;
+
+        resource = managed::New<Vantor::Model::CharacterTheaterResourceManagerModel>(
+            nullptr, static_cast<Vantor::Model::CharacterTheaterResourceManagerModel::IntList*>(nullptr));
+        CharacterTheaterController::set_CurrentResource(resource.Get());
+        visual = managed::New<Vantor::Model::Orvels::MCharacterVisual>(
+            1001, System::String::New("Sora"), System::String::New("1001"), System::String::New("M1"), 0, 0, 0, 0, 0, 0,
+            0, 0, 0);
+        resource->HoldStandingTexture(visual.Get(),
+                                      Texture(320, 640, std::vector<Color>(320 * 640, Color{1, 1, 1, 1})));
+        view = MakeSlot("CharacterPositionView", 6);
+    }
+    // A slot as its prefab has it (the standing picture filling the root widget, the face anchored to it, the
+    // emotion point), placed at the position number with the visual set; shown unless asked not to be.
+    CharacterPositionView* MakeSlot(const char* name, int32_t position, bool shown = true) {
+        GameObject* slot = scene.Child(characters, name);
         auto* slotWidget = slot->AddComponent<UIWidget>();
         slotWidget->SetDimensions(100, 100);
         auto* twoStep = slot->AddComponent<TwoStepFadableView>();
@@ -158,33 +182,33 @@ class SlotPixelTest : public TheaterPixelTest {
         emotionWidget->SetDimensions(2, 2);
         emotionWidget->SetAnchor(stand);
         auto* emotion = emotionObject->AddComponent<EmotionView>();
-        view = slot->AddComponent<CharacterPositionView>();
-        emotion->character = view;
+        auto* slotView = slot->AddComponent<CharacterPositionView>();
+        emotion->character = slotView;
         emotion->widget = emotionWidget;
         twoStep->widget = slotWidget;
         twoStep->textures = managed::Array<UITexture*>::New(2);
         (*twoStep->textures)[0] = standing;
         (*twoStep->textures)[1] = face;
         slidable->widget = slotWidget;
-        view->mainCharacterTexture = standing;
-        view->faceTexture = face;
-        view->emotion = emotion;
+        slidable->view = slotView;
+        slidable->fade = twoStep;
+        slotView->mainCharacterTexture = standing;
+        slotView->faceTexture = face;
+        slotView->emotion = emotion;
         Draw();
-
-        resource = managed::New<Vantor::Model::CharacterTheaterResourceManagerModel>(
-            nullptr, static_cast<Vantor::Model::CharacterTheaterResourceManagerModel::IntList*>(nullptr));
-        CharacterTheaterController::set_CurrentResource(resource.Get());
-        visual = managed::New<Vantor::Model::Orvels::MCharacterVisual>(
-            1001, System::String::New("Sora"), System::String::New("1001"), System::String::New("M1"), 0, 0, 0, 0, 0, 0,
-            0, 0, 0);
-        resource->HoldStandingTexture(visual.Get(),
-                                      Texture(320, 640, std::vector<Color>(320 * 640, Color{1, 1, 1, 1})));
-        view->set_Depth(DepthLevel::Top);
-        view->set_PositionNumber(6);
-        view->SetCharacter(visual.Get());
-        twoStep->Show();
+        slotView->set_Depth(DepthLevel::Top);
+        slotView->set_PositionNumber(position);
+        slotView->SetCharacter(visual.Get());
+        if (shown) twoStep->Show();
         Draw();
+        return slotView;
     }
+    std::string Describe(int x, int y) {
+        const std::vector<int> at = At(x, y);
+        return std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(at[0]) + " " +
+               std::to_string(at[1]) + " " + std::to_string(at[2]);
+    }
+    const std::vector<int> tinted{149, 122, 182}, grey{128, 128, 128};
     void TearDown() override {
         CharacterTheaterController::set_CurrentResource(nullptr);
         if (resource.Get() != nullptr) resource->RemoveStandingTextureCache(visual.Get());
@@ -192,14 +216,13 @@ class SlotPixelTest : public TheaterPixelTest {
     }
     managed::Ref<Vantor::Model::CharacterTheaterResourceManagerModel> resource;
     managed::Ref<Vantor::Model::Orvels::MCharacterVisual> visual;
+    GameObject* characters = nullptr;
     CharacterPositionView* view = nullptr;
 };
 
 TEST_F(SlotPixelTest, HighlightedThenDimmedOverTheSepiaBackground) {
-    const std::vector<int> tinted{149, 122, 182}, grey{128, 128, 128};
     auto near = [&](int x, int y, const std::vector<int>& want) {
-        EXPECT_TRUE(Near(At(x, y), want, 3))
-            << x << "," << y << ": " << At(x, y)[0] << " " << At(x, y)[1] << " " << At(x, y)[2];
+        EXPECT_TRUE(Near(At(x, y), want, 3)) << Describe(x, y);
     };
     ASSERT_TRUE(view->get_IsHighlighted());
     // 16..48 across, the whole height; the tint either side.
@@ -216,6 +239,45 @@ TEST_F(SlotPixelTest, HighlightedThenDimmedOverTheSepiaBackground) {
     // 30.4 x 60.8 from the bottom centre: 16.8..47.2 across, up to 60.8; the picture grey at half.
     for (auto [x, y] : {std::pair{18, 1}, std::pair{32, 32}, std::pair{45, 59}}) near(x, y, grey);
     for (auto [x, y] : {std::pair{16, 32}, std::pair{47, 32}, std::pair{32, 62}, std::pair{2, 62}}) near(x, y, tinted);
+}
+
+// The story's talk rows: the speaker at position 3 lit, the other character at 9 dimmed beside it.
+TEST_F(SlotPixelTest, TheSpeakerHighlightedAndTheOtherDimmed) {
+    MorvaEngine::Object::DestroyImmediate(view->get_gameObject());
+    CharacterPositionView* speaker = MakeSlot("Speaker", 3);
+    CharacterPositionView* other = MakeSlot("Other", 9);
+    speaker->Highlight(true);
+    other->Highlight(false);
+    Draw();
+    auto near = [&](int x, int y, const std::vector<int>& want) {
+        EXPECT_TRUE(Near(At(x, y), want, 3)) << Describe(x, y);
+    };
+    // The speaker 0..32 the whole height, the other 32.8..63.2 up to 60.8.
+    for (auto [x, y] : {std::pair{1, 1}, std::pair{16, 32}, std::pair{30, 62}}) near(x, y, kWhite);
+    for (auto [x, y] : {std::pair{34, 1}, std::pair{48, 32}, std::pair{62, 59}}) near(x, y, grey);
+    near(48, 62, tinted);
+}
+
+// A character brought in by the story's slide: 0.3 s (eased) from off the left edge (its centre at -48, half its
+// 32-pixel width beyond the edge) to position 6, fading in over the first 0.2 s. Three frames in it has come
+// a third of the way, its right edge near x 21, still see-through; at the end it stands at 16..48, opaque.
+TEST_F(SlotPixelTest, ACharacterSlidingInFromTheLeft) {
+    MorvaEngine::Object::DestroyImmediate(view->get_gameObject());
+    CharacterPositionView* slot = MakeSlot("Arriving", 6, false);
+    for (int x : {2, 30, 60}) EXPECT_TRUE(Near(At(x, 32), tinted, 3)) << Describe(x, 32);  // hidden
+    slot->Appear(Vantor::Model::CharacterTheaterAppearanceType::SlideInFromLeft, nullptr);
+    for (int i = 0; i < 3; ++i) Draw();
+    for (int x : {2, 10, 18}) {
+        const std::vector<int> at = At(x, 32);
+        EXPECT_TRUE(at[0] > tinted[0] + 20 && at[0] < 250 && at[2] > tinted[2] && at[2] < 250) << Describe(x, 32);
+    }
+    for (int x : {26, 40}) EXPECT_TRUE(Near(At(x, 32), tinted, 3)) << Describe(x, 32);
+    for (int i = 0; i < 20; ++i) frames.Frame();
+    Draw();
+    EXPECT_TRUE(slot->get_IsShown());
+    for (auto [x, y] : {std::pair{17, 1}, std::pair{32, 32}, std::pair{46, 62}})
+        EXPECT_TRUE(Near(At(x, y), kWhite, 3)) << Describe(x, y);
+    for (auto [x, y] : {std::pair{14, 32}, std::pair{50, 32}}) EXPECT_TRUE(Near(At(x, y), tinted, 3)) << Describe(x, y);
 }
 
 class SlidePixelTest : public TheaterPixelTest {
