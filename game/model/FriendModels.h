@@ -102,11 +102,11 @@ class FriendListResponse : public System::Object {
 
     // FormatException for a friend without a required key, a list key holding no list, or no
     // "sns_friends" object.
-    static FriendListResponse* CreateFromJson(Common::Api::JsonReader* json);
+    static FriendListResponse* CreateFromJson(Vantor::Common::Api::JsonReader* json);
     // Only "search_result" is read; the other lists stay empty.
-    static FriendListResponse* SearchResponseCreateFromJson(Common::Api::JsonReader* json);
+    static FriendListResponse* SearchResponseCreateFromJson(Vantor::Common::Api::JsonReader* json);
     // The friends under the reader's "facebook" key.
-    static FriendList_t* CreateFromJsonToSnsList(Common::Api::JsonReader* json);
+    static FriendList_t* CreateFromJsonToSnsList(Vantor::Common::Api::JsonReader* json);
     static Friend* SetValueToFriendObject(JsonObject* dict);
 
     FriendList_t* FriendList = nullptr;
@@ -127,7 +127,7 @@ class FriendTeamInfoResponse : public System::Object {
     using JsonObject = System::Collections::Generic::Dictionary<System::String*, System::Object*>;
 
     // FormatException for a missing "team" or "profile" or a friend without a required key.
-    static FriendTeamInfoResponse* CreateFromJson(Common::Api::JsonReader* json);
+    static FriendTeamInfoResponse* CreateFromJson(Vantor::Common::Api::JsonReader* json);
     static FriendRecord* SetValueToFriendObject(JsonObject* dict);
     static int32_t GetLeagueId(JsonObject* dict);
     static int32_t GetLeagueRank(JsonObject* dict);
