@@ -786,9 +786,12 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     EXPECT_NE(mainData.find("default/prefabs/common/commonpopup"), std::string::npos);
     EXPECT_NE(mainData.find("default/prefabs/common/quantityconfirmpopup"), std::string::npos);
     EXPECT_NE(mainData.find("default/prefabs/menus/chat/chatcontroller"), std::string::npos);
-    for (const char* path : {"default/prefabs/menus/chat/message", "default/prefabs/menus/chat/roomselectpopup",
-                             "default/prefabs/popupscenes/chat", "default/prefabs/popupscenes/editnamepopup",
-                             "default/prefabs/popupscenes/editcommentpopup"})
+    for (const char* path :
+         {"default/prefabs/menus/chat/message", "default/prefabs/menus/chat/roomselectpopup",
+          "default/prefabs/popupscenes/chat", "default/prefabs/popupscenes/editnamepopup",
+          "default/prefabs/popupscenes/editcommentpopup", "default/prefabs/popupscenes/othermenupopup",
+          "default/prefabs/popupscenes/othermenusupport", "default/prefabs/popupscenes/othermenuoption",
+          "default/prefabs/popupscenes/othermenuserial"})
         EXPECT_NE(mainData.find(path), std::string::npos) << path;
     for (const char* path : {"rewardgetpopup", "commonthumbnail", "commonthumbnailmedium", "commonthumbnailquestsmall",
                              "characterthumbnail", "characterthumbnailsmall", "characterthumbnaillarge"})
@@ -831,7 +834,12 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "ChatLine",
                                        "RoomSelectPopup",
                                        "EditNamePopup",
-                                       "EditCommentPopup"};
+                                       "EditCommentPopup",
+                                       "OtherMenuController",
+                                       "OtherMenuSupportController",
+                                       "OtherMenuOptionController",
+                                       "OtherMenuSerialController",
+                                       "SerialCodeInputForm"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
@@ -933,6 +941,21 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         {"EditNamePopup", "EditNameScene", {"view"}},
         {"EditCommentPopup", "EditCommentView", {"commentLabel", "inputComment", "characterFileterSource", "mask"}},
         {"EditCommentPopup", "EditCommentScene", {"view"}},
+        {"OtherMenuController", "OtherMenuController", {"view"}},
+        {"OtherMenuSupportController", "OtherMenuSupportController", {"view"}},
+        {"OtherMenuOptionController", "OtherMenuOptionController", {"view"}},
+        {"OtherMenuOptionController",
+         "OtherMenuOptionView",
+         {"stopSleepModeSlider", "stopSleepModeLeftLabel", "bgmVolumeSlider", "voiceVolumeSlider",
+          "hideStoryClearedSlider", "hideStoryClearedRightLabel", "pushEventEndSlider", "pushEventEndRightLabel",
+          "pushMask"}},
+        {"OtherMenuSerialController",
+         "OtherMenuSerialController",
+         {"titleLabel", "serialCodeInputForm", "descriptionLabel", "closeButtonLable"}},
+        {"SerialCodeInputForm",
+         "SerialCodeInputForm",
+         {"campaignSelectHintLabel", "serialInputHintLabel", "campaignLabel", "campaignPopupList",
+          "campaignPopupButton", "serialInput", "SendButton", "DisableMask"}},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
