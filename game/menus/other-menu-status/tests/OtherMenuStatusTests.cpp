@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/bindings/BindableObject.h"
 #include "game/api/JsonReader.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/SceneManager.h"
