@@ -23,6 +23,7 @@
 #include "platform/managed/String.h"
 #include "platform/tween/TweenKit.h"
 #include "scripting-api/math/ValueTypes.h"
+#include "scripting-api/object/ObjectGenerics.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
