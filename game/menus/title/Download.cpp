@@ -252,10 +252,12 @@ void DownloadCommand::CheckUpdate(String* tag, NeededCallback* needed) {
             if (auto* list = self->updatedBanks.Get()) {
                 for (int32_t i = 0; i < list->Length(); ++i) {
                     Model::Orvels::MSoundBank* bank = list->Get()[i];
+                    String* file = bank->get_FilePath();
                     String* local = bank->get_LocalPath();
                     String* url = bank->get_Url();
                     // A bank row whose path would leave the sound folder is no download of ours.
-                    if (local == nullptr || url == nullptr) continue;
+                    if (file == nullptr || !IsCacheRelativePath(file->ToUTF8()) || local == nullptr || url == nullptr)
+                        continue;
                     self->banks->AddItem(
                         managed::New<WebClientExt::FileDownloadItem>(url, local, bank->get_FileSize()));
                 }

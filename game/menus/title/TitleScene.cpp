@@ -295,22 +295,9 @@ bool TitleCommand::SetSceneParameter(System::Object* uiParams, Model::SceneParam
     return false;
 }
 
-void TitleCommand::ResumeQuest() {
-    String* questType = Prefs::GetString(Key(Prefs::PrefsQuestSceneQuestType), String::Empty());
-    String* param = Prefs::GetBinaryString(Key(Prefs::PrefsQuestSceneParam), String::Empty());
-    String* uiParam = Prefs::GetBinaryString(Key(Prefs::PrefsQuestSceneUIParam), String::Empty());
-    auto nothingToResume = [] {
-        Common::Game::RemoveQuestResumeData(true);
-        MoveTo(Scenes::MyPage);
-    };
-    if (String::IsNullOrEmpty(questType) || String::IsNullOrEmpty(param) || String::IsNullOrEmpty(uiParam)) {
-        nothingToResume();
-        return;
-    }
-    // Saved texts that do not parse, or interface values that are no object or lack a key, are nothing to
-    // resume: the resume data go and the home page opens.
+Model::QuestBattlePlayResponse* TitleCommand::ParseResumeData(String* param, String* uiParam,
+                                                              Model::SceneParameter* stageSelect) {
     Model::QuestBattlePlayResponse* response = nullptr;
-    auto* stageSelect = managed::New<Model::SceneParameter>(Scenes::QuestStageSelect);
     bool complete = false;
     managed::CatchManaged([&] {
         response = Model::QuestBattlePlayResponse::CreateFromJson(managed::New<Common::Api::JsonReader>(param));
@@ -327,7 +314,26 @@ void TitleCommand::ResumeQuest() {
             all = all && SetSceneParameter(ui, stageSelect, Key(key), managed::TypeOf<bool>());
         complete = all;
     });
-    if (response == nullptr || !complete) {
+    return complete ? response : nullptr;
+}
+
+void TitleCommand::ResumeQuest() {
+    String* questType = Prefs::GetString(Key(Prefs::PrefsQuestSceneQuestType), String::Empty());
+    String* param = Prefs::GetBinaryString(Key(Prefs::PrefsQuestSceneParam), String::Empty());
+    String* uiParam = Prefs::GetBinaryString(Key(Prefs::PrefsQuestSceneUIParam), String::Empty());
+    auto nothingToResume = [] {
+        Common::Game::RemoveQuestResumeData(true);
+        MoveTo(Scenes::MyPage);
+    };
+    if (String::IsNullOrEmpty(questType) || String::IsNullOrEmpty(param) || String::IsNullOrEmpty(uiParam)) {
+        nothingToResume();
+        return;
+    }
+    // Saved texts that do not parse, or interface values that are no object or lack a key, are nothing to
+    // resume: the resume data go and the home page opens.
+    auto* stageSelect = managed::New<Model::SceneParameter>(Scenes::QuestStageSelect);
+    Model::QuestBattlePlayResponse* response = ParseResumeData(param, uiParam, stageSelect);
+    if (response == nullptr) {
         nothingToResume();
         return;
     }
@@ -659,6 +665,7 @@ MORVA_BIND(TitleCommand) {
     MORVA_METHOD(OnCompleteUserPolicy).Params("parameter");
     MORVA_METHOD(GameStart);
     MORVA_METHOD(ResumeQuest);
+    MORVA_METHOD(ParseResumeData).Params("param, uiParam, stageSelect");
     MORVA_METHOD(SetSceneParameter).Params("uiParams, target, key, type");
     MORVA_PROPERTY(IsReady);
     MORVA_METHOD(Login);

@@ -31,8 +31,9 @@ namespace Vantor::Menus::Initialize {
 class InitializeFailureMessage;
 }
 namespace Vantor::Model {
+class QuestBattlePlayResponse;
 class SceneParameter;
-}
+}  // namespace Vantor::Model
 class UILabel;
 
 namespace Vantor::Menus::Title {
@@ -97,6 +98,10 @@ class TitleCommand : public MorvaEngine::MonoBehaviour {
     void OnCompleteUserPolicy(Model::SceneParameter* parameter);
     void GameStart();
     static void ResumeQuest();
+    // The saved play answer and interface values of an interrupted quest: the answer, with the stage select's
+    // values copied into `stageSelect`, or null when either does not parse or a value is missing.
+    static Model::QuestBattlePlayResponse* ParseResumeData(System::String* param, System::String* uiParam,
+                                                           Model::SceneParameter* stageSelect);
     // Copies uiParams[key] into target converted to `type`; false (nothing copied) when uiParams is not a
     // string-keyed object, lacks the key or the value does not convert.
     static bool SetSceneParameter(System::Object* uiParams, Model::SceneParameter* target, System::String* key,
