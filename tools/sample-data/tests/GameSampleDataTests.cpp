@@ -791,7 +791,11 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
           "default/prefabs/popupscenes/chat", "default/prefabs/popupscenes/editnamepopup",
           "default/prefabs/popupscenes/editcommentpopup", "default/prefabs/popupscenes/othermenupopup",
           "default/prefabs/popupscenes/othermenusupport", "default/prefabs/popupscenes/othermenuoption",
-          "default/prefabs/popupscenes/othermenuserial"})
+          "default/prefabs/popupscenes/othermenuserial", "default/prefabs/menus/othermenuhistory/buyrecorditem",
+          "default/prefabs/menus/othermenuhistory/userecorditem",
+          "default/prefabs/menus/othermenubook/othermenubooklist",
+          "default/prefabs/menus/othermenubook/othermenubookitem",
+          "default/prefabs/menus/othermenubook/othermenubookitemempty"})
         EXPECT_NE(mainData.find(path), std::string::npos) << path;
     for (const char* path : {"rewardgetpopup", "commonthumbnail", "commonthumbnailmedium", "commonthumbnailquestsmall",
                              "characterthumbnail", "characterthumbnailsmall", "characterthumbnaillarge"})
@@ -839,7 +843,12 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "OtherMenuSupportController",
                                        "OtherMenuOptionController",
                                        "OtherMenuSerialController",
-                                       "SerialCodeInputForm"};
+                                       "SerialCodeInputForm",
+                                       "BuyRecordItem",
+                                       "UseRecordItem",
+                                       "OtherMenuBookList",
+                                       "OtherMenuBookItem",
+                                       "OtherMenuBookItemEmpty"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
@@ -956,6 +965,13 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
          "SerialCodeInputForm",
          {"campaignSelectHintLabel", "serialInputHintLabel", "campaignLabel", "campaignPopupList",
           "campaignPopupButton", "serialInput", "SendButton", "DisableMask"}},
+        {"BuyRecordItem", "BuyRecordItemView", {"date", "title", "value", "thumbnail", "thumbnailBg"}},
+        {"UseRecordItem", "UseRecordItemView", {"date", "title", "value", "thumbnail", "thumbnailBg"}},
+        {"OtherMenuBookList", "BookListView", {"characterGrid", "TitleBaseCenter", "RarityLabel"}},
+        {"OtherMenuBookItem",
+         "BookItemView",
+         {"thumbnail", "thumbnailBg", "bookOrder", "frame", "attackType", "maxLevel", "isNewBadge"}},
+        {"OtherMenuBookItemEmpty", "BookItemView", {"thumbnail", "thumbnailBg", "bookOrder"}},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
