@@ -21,6 +21,7 @@
 #include "game/common/TutorialManager.h"
 #include "game/common/User.h"
 #include "game/common/WebViewPopup.h"
+#include "game/common/tests/UserWorld.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/my-page/MyPageCommand.h"
 #include "game/menus/my-page/MyPageScene.h"
@@ -448,6 +449,50 @@ TEST_F(MyPageTest, TutorialStepWithoutAHomePageRowOnlyLiftsTheTapBlock) {
         MorvaEngine::Object::DestroyImmediate(scene->get_gameObject(), false);
     }
     TutorialManager::ResetForTests();
+}
+
+class MyPageShopTheaterTest : public usertest::UserWorldTestOf<MyPageTest> {};
+
+TEST_F(MyPageShopTheaterTest, TheShopIconSwingsOnlyWhileAViewableTheaterIsBelowItsRepeatCount) {
+    // Noon UTC on a UTC device; the daily window (+9) holds it.
+    SetDeviceClock(managed::corlib::DateTime(2015, 7, 1, 12, 0, 0, managed::corlib::DateTimeKind::Utc));
+    WriteMaster({usertest::Table("m_shop_theater",
+                                 {{"id", "INTEGER"},
+                                  {"memo", "TEXT"},
+                                  {"character_theater_id", "INTEGER"},
+                                  {"start_date", "TEXT"},
+                                  {"end_date", "TEXT"},
+                                  {"repeat_count", "INTEGER"},
+                                  {"reset_time", "TEXT"},
+                                  {"limited_start_time", "TEXT"},
+                                  {"limited_end_time", "TEXT"}},
+                                 {{"1", "shop", "10000", "2015-01-01T00:00:00+09:00", "2016-01-01T00:00:00+09:00", "2",
+                                   "04:00:00", "2015-01-01T01:00:00+09:00", "2015-01-01T23:00:00+09:00"}})});
+    const struct {
+        int played;  // "shop_theater_count1", -1: absent
+        bool pending;
+    } cases[] = {{-1, true}, {1, true}, {2, false}, {5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.played);
+        PlayerPrefs::DeleteKey(S("shop_theater_count1"));
+        if (c.played >= 0) PlayerPrefs::SetInt(S("shop_theater_count1"), c.played);
+        EXPECT_EQ(MyPageScene::TheaterStartCheck(), c.pending);
+        MyPageScene* scene = Scene();
+        scene->shopCharacterIcon = Child(scene->get_gameObject(), "ShopIcon");
+        scene->shopIconEffect = Child(scene->get_gameObject(), "ShopIconEffect");
+        scene->ShopIconMoveStart();
+        EXPECT_EQ(Active(scene->shopCharacterIcon.Get()), c.pending);
+        EXPECT_EQ(Active(scene->shopIconEffect.Get()), c.pending);
+        if (c.pending) {
+            // Tilted with its glow grown; half a second later upright again.
+            EXPECT_NEAR(scene->shopCharacterIcon->get_transform()->get_localEulerAngles().z, 20.0f, 0.01f);
+            EXPECT_EQ(scene->shopIconEffect->get_transform()->get_localScale().x, 1.5f);
+            MorvaEngine::Transform* icon = scene->shopCharacterIcon->get_transform();
+            EXPECT_TRUE(FramesUntil([&] { return std::fabs(icon->get_localEulerAngles().z) < 0.01f; }, 120));
+            EXPECT_EQ(scene->shopIconEffect->get_transform()->get_localScale().x, 1.0f);
+        }
+        MorvaEngine::Object::DestroyImmediate(scene->get_gameObject(), false);
+    }
 }
 
 }  // namespace
