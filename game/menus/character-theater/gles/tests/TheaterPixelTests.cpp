@@ -10,11 +10,13 @@
 
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/character-theater/commands/ScreenCommands.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/CharacterViews.h"
 #include "game/menus/character-theater/views/FadableView.h"
 #include "game/menus/character-theater/views/FullScreenSlidableView.h"
 #include "game/menus/character-theater/views/FullScreenViews.h"
+#include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
 #include "game/model/CharacterTheaterTypes.h"
@@ -60,7 +62,8 @@ class TheaterPixelTest : public liropixeltest::LiroPixelTest {
         Draw();
     }
     // The background as its prefab has it: margin, the picture with its adjuster (sides about the screen's
-    // centre, top and bottom from its bottom edge) and the tint sheet, at depths 1 to 3.
+    // centre, top and bottom from its bottom edge), the tint sheet, at depths 1 to 3, and the copies' template
+    // anchored as the picture is.
     BackgroundView* MakeBackground() {
         GameObject* go = scene.Child(root, "Background");
         go->AddComponent<UIWidget>()->SetDimensions(64, 64);
@@ -71,11 +74,14 @@ class TheaterPixelTest : public liropixeltest::LiroPixelTest {
         GameObject* imageGo = scene.Child(go, "Image");
         auto* image = imageGo->AddComponent<UITexture>();
         image->set_depth(2);
-        image->SetAnchor(screen);
-        image->leftAnchor->relative = 0.5f;
-        image->rightAnchor->relative = 0.5f;
-        image->topAnchor->relative = 0.0f;
-        image->bottomAnchor->relative = 0.0f;
+        auto anchorAsBackground = [this](UITexture* texture) {
+            texture->SetAnchor(screen);
+            texture->leftAnchor->relative = 0.5f;
+            texture->rightAnchor->relative = 0.5f;
+            texture->topAnchor->relative = 0.0f;
+            texture->bottomAnchor->relative = 0.0f;
+        };
+        anchorAsBackground(image);
         auto* effect = scene.Child(go, "Effect")->AddComponent<UITexture>();
         effect->SetDimensions(64, 64);
         effect->set_depth(3);
@@ -83,6 +89,12 @@ class TheaterPixelTest : public liropixeltest::LiroPixelTest {
         view->margin = margin;
         view->image = imageGo->AddComponent<AdjusterAsBackground>();
         view->transparentEffect = effect;
+        // The copies' template, as the prefab authors it: active, a picture of its own only once copied.
+        GameObject* source = scene.Child(go, "PovSource");
+        auto* sourceTexture = source->AddComponent<UITexture>();
+        sourceTexture->set_depth(2);
+        anchorAsBackground(sourceTexture);  // so each copy's adjuster sizes it as the picture's
+        view->povSource = source;
         Draw();  // Start initialises
         return view;
     }
@@ -278,6 +290,60 @@ TEST_F(SlotPixelTest, ACharacterSlidingInFromTheLeft) {
     for (auto [x, y] : {std::pair{17, 1}, std::pair{32, 32}, std::pair{46, 62}})
         EXPECT_TRUE(Near(At(x, y), kWhite, 3)) << Describe(x, y);
     for (auto [x, y] : {std::pair{14, 32}, std::pair{50, 32}}) EXPECT_TRUE(Near(At(x, y), tinted, 3)) << Describe(x, y);
+}
+
+// The story's Shock row through its own command: the background at twice its size with four copies over it,
+// each shrinking back to the picture while it fades out, started 0.2 s apart. The picture is blue with a red
+// square in its middle half, so at twice the size the screen is red; a quarter second in, the first copy (on
+// top) is at 1.5 times and 0.4 opaque, its blue border over the screen's edge, the centre still red. At the end
+// the picture is back at its size and the copies are gone from sight.
+TEST_F(TheaterPixelTest, TheShockCopiesShrinkOverTheZoomedPicture) {
+    BackgroundView* background = MakeBackground();
+    // At the screen's own size, so the zoom's fixed point (half the screen height over the texture's height)
+    // is the screen's centre.
+    std::vector<Color> texels;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            texels.push_back(x >= 16 && x < 48 && y >= 16 && y < 48 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1});
+    background->SetTexture(Texture(64, 64, texels));
+    // The other full-screen views the command clears first; the slide's Start (its edge sprite) never runs.
+    GameObject* fillObject = scene.Child(root, "Fill");
+    fillObject->AddComponent<UITexture>()->SetDimensions(64, 64);
+    fillObject->AddComponent<FullScreenFillView>();
+    GameObject* fadeObject = scene.Child(root, "FadeSheet");
+    fadeObject->AddComponent<UITexture>()->SetDimensions(64, 64);
+    fadeObject->AddComponent<FadableView>();
+    fadeObject->AddComponent<FullScreenFadableView>();
+    GameObject* slideObject = scene.Child(root, "Slide");
+    slideObject->AddComponent<UIWidget>();
+    slideObject->AddComponent<FullScreenSlidableView>()->set_enabled(false);
+    scene.Child(root, "Skip")->AddComponent<SkipButtonView>();
+    Draw();
+    const std::vector<int> red{255, 0, 0}, blue{0, 0, 255};
+    auto near = [&](int x, int y, const std::vector<int>& want) {
+        const std::vector<int> at = At(x, y);
+        EXPECT_TRUE(Near(at, want, 3)) << x << "," << y << ": " << at[0] << " " << at[1] << " " << at[2];
+    };
+    near(4, 32, blue);
+    near(32, 32, red);
+
+    auto* shock =
+        managed::New<FullScreenEffect>(Vantor::Model::FullScreenEffectType::Shock, FullScreenEffect::Timing::Post);
+    background->StartCoroutine(shock->Execute(nullptr));
+    for (int i = 0; i < 14; ++i) frames.Frame();
+    Draw();  // 0.25 s
+    const std::vector<int> edge = At(4, 32);
+    EXPECT_TRUE(edge[0] > 110 && edge[0] < 200 && edge[1] < 4 && edge[2] > 60 && edge[2] < 145)
+        << edge[0] << " " << edge[1] << " " << edge[2];
+    near(32, 32, red);
+    near(12, 32, red);  // inside every copy's red square
+
+    for (int i = 0; i < 120 && !shock->get_IsCompleted(); ++i) frames.Frame();
+    ASSERT_TRUE(shock->get_IsCompleted());
+    Draw();
+    near(4, 32, blue);
+    near(12, 32, blue);
+    near(32, 32, red);
 }
 
 class SlidePixelTest : public TheaterPixelTest {
