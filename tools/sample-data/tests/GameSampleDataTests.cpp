@@ -795,7 +795,9 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
           "default/prefabs/menus/othermenuhistory/userecorditem",
           "default/prefabs/menus/othermenubook/othermenubooklist",
           "default/prefabs/menus/othermenubook/othermenubookitem",
-          "default/prefabs/menus/othermenubook/othermenubookitemempty"})
+          "default/prefabs/menus/othermenubook/othermenubookitemempty",
+          "default/prefabs/menus/othermenustatus/teameffectitem",
+          "default/prefabs/menus/othermenustatus/completerateitem"})
         EXPECT_NE(mainData.find(path), std::string::npos) << path;
     for (const char* path : {"rewardgetpopup", "commonthumbnail", "commonthumbnailmedium", "commonthumbnailquestsmall",
                              "characterthumbnail", "characterthumbnailsmall", "characterthumbnaillarge"})
@@ -848,7 +850,8 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "UseRecordItem",
                                        "OtherMenuBookList",
                                        "OtherMenuBookItem",
-                                       "OtherMenuBookItemEmpty"};
+                                       "OtherMenuBookItemEmpty",
+                                       "CompleteRateItem"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
@@ -972,6 +975,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
          "BookItemView",
          {"thumbnail", "thumbnailBg", "bookOrder", "frame", "attackType", "maxLevel", "isNewBadge"}},
         {"OtherMenuBookItemEmpty", "BookItemView", {"thumbnail", "thumbnailBg", "bookOrder"}},
+        {"CompleteRateItem", "CompleteRateItemView", {"chapterLabel", "rateLabel"}},
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
