@@ -799,6 +799,13 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
           "default/prefabs/menus/othermenustatus/teameffectitem",
           "default/prefabs/menus/othermenustatus/completerateitem"})
         EXPECT_NE(mainData.find(path), std::string::npos) << path;
+    for (const char* path :
+         {"menus/friend/friendlistitem", "menus/friend/demandlistitem", "menus/friend/searchlistitem",
+          "popupscenes/friendinvitationpopup", "popupscenes/datalinkingindexpopup",
+          "popupscenes/datalinkingguidancepopup", "popupscenes/datalinkingunavailableconfirmpopup",
+          "popupscenes/datalinkingsingleconfirmpopup", "popupscenes/datalinkingdoubleconfirmpopup",
+          "popupscenes/datalinkingreconfirmpopup"})
+        EXPECT_NE(mainData.find(std::string("default/prefabs/") + path), std::string::npos) << path;
     for (const char* path : {"rewardgetpopup", "commonthumbnail", "commonthumbnailmedium", "commonthumbnailquestsmall",
                              "characterthumbnail", "characterthumbnailsmall", "characterthumbnaillarge"})
         EXPECT_NE(mainData.find(std::string("default/prefabs/common/") + path), std::string::npos) << path;
@@ -851,7 +858,17 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "OtherMenuBookList",
                                        "OtherMenuBookItem",
                                        "OtherMenuBookItemEmpty",
-                                       "CompleteRateItem"};
+                                       "CompleteRateItem",
+                                       "FriendListItem",
+                                       "DemandListItem",
+                                       "SearchListItem",
+                                       "FriendInvitationPopup",
+                                       "DataLinkingIndexPopup",
+                                       "DataLinkingGuidancePopup",
+                                       "DataLinkingUnavailableConfirmPopup",
+                                       "DataLinkingSingleConfirmPopup",
+                                       "DataLinkingDoubleConfirmPopup",
+                                       "DataLinkingReconfirmPopup"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
@@ -976,11 +993,72 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
          {"thumbnail", "thumbnailBg", "bookOrder", "frame", "attackType", "maxLevel", "isNewBadge"}},
         {"OtherMenuBookItemEmpty", "BookItemView", {"thumbnail", "thumbnailBg", "bookOrder"}},
         {"CompleteRateItem", "CompleteRateItemView", {"chapterLabel", "rateLabel"}},
+        {"FriendListItem",
+         "FriendListItemView",
+         {"level", "snsImage", "snsImageTexture", "charaView", "userName", "snsName", "snsIcon", "friendMessage",
+          "lastLoginDate", "allowLimit", "cancelFriendBtn", "sendFriendBtn", "allowFriendBtn", "clearBtn"}},
+        {"DemandListItem",
+         "FriendListItemView",
+         {"level", "charaView", "userName", "friendMessage", "lastLoginDate", "allowLimit", "cancelFriendBtn",
+          "sendFriendBtn", "allowFriendBtn", "clearBtn"}},
+        {"SearchListItem",
+         "SearchListItemView",
+         {"charaView", "userName", "friendMessage", "level", "lastLoginDate", "allowButton", "cancelButton",
+          "removeButton", "demandButton"}},
+        // The popups' scene scripts sit beside "Center", the window they scale (the scene manager finds them below
+        // the root).
+        {"FriendInvitationPopup/Scene",
+         "FriendInvitationScene",
+         {"SuccessNumber", "GetItemLabel", "thumbnailView", "thumbnail", "thumbnailBackGround", "thumbnailFrame",
+          "iconSprite", "element", "platformIcon", "platformInviteMessage"}},
+        {"DataLinkingIndexPopup/Scene", "DataLinkingIndexPopupScene", {"gameServiceLoginView", "facebookLoginView"}},
+        {"DataLinkingIndexPopup/Center/Facebook",
+         "ServiceLoginView",
+         {"buttonSprite", "icon", "nameLabel", "button", "buttonLabel", "descriptionLabel"}},
+        {"DataLinkingGuidancePopup/Scene",
+         "DataLinkingGuidancePopupScene",
+         {"facebookLoginView", "vilkorIdLoginView", "CloseLabel"}},
+        {"DataLinkingUnavailableConfirmPopup/Scene",
+         "DataLinkingConfirmPopupScene",
+         {"currentWorldPlayerView", "dataExistLabel", "currentWorldContinueLabel"}},
+        {"DataLinkingSingleConfirmPopup/Scene",
+         "DataLinkingConfirmPopupScene",
+         {"currentWorldPlayerView", "dataExistLabel", "currentWorldContinueLabel", "currentWorldTransferLabel"}},
+        {"DataLinkingDoubleConfirmPopup/Scene",
+         "DataLinkingConfirmPopupScene",
+         {"currentWorldPlayerView", "anotherWorldPlayerView", "dataExistLabel", "anotherWorldDataExistLabel",
+          "currentWorldContinueLabel", "currentWorldTransferLabel", "anotherWorldCautionLabel",
+          "anotherWorldCoutionLabel2"}},
+        {"DataLinkingReconfirmPopup/Scene",
+         "DataLinkingReconfirmPopupScene",
+         {"currentPlayerView", "destinationPlayerView", "cautionLabel"}},
+        {"DataLinkingReconfirmPopup/Center/Destination",
+         "TransferPlayerView",
+         {"nameLabel", "idLabel", "lastLoginLabel", "goldLabel", "coinLabel", "accountStateLabel", "serviceIcon",
+          "worldIcon", "LoggedInView", "LoggedOutView", "globalTexture", "japanTexture"}},
+    };
+    // A child by its path below a root ("Center/Facebook").
+    auto below = [](Morva::GameObject* go, const std::string& path) -> Morva::GameObject* {
+        size_t from = 0;
+        while (go != nullptr && from < path.size()) {
+            const size_t to = std::min(path.find('/', from), path.size());
+            const std::string name = path.substr(from, to - from);
+            Morva::Transform* t = go->GetTransform();
+            go = nullptr;
+            for (int i = 0; i < t->GetChildCount(); ++i)
+                if (name == t->GetChild(i)->GetGameObjectPtr()->GetName()) go = t->GetChild(i)->GetGameObjectPtr();
+            from = to + 1;
+        }
+        return go;
     };
     for (const Box& box : boxes) {
         SCOPED_TRACE(box.root);
         // The banner's manager sits on the child that the animator moves.
-        Morva::GameObject* root = std::string(box.root) == "Banner" ? banner : roots.at(box.root);
+        const std::string rootPath = box.root;
+        const size_t slash = rootPath.find('/');
+        Morva::GameObject* root = rootPath == "Banner" ? banner : roots.at(rootPath.substr(0, slash));
+        if (slash != std::string::npos) root = below(root, rootPath.substr(slash + 1));
+        ASSERT_NE(root, nullptr);
         Morva::MonoBehaviour* component = nullptr;
         for (int i = 0; i < root->GetComponentCount(); ++i) {
             auto* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(root->GetComponentAtIndex(i));
@@ -1052,6 +1130,109 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     DestroyGameObjectHierarchy(*tapFlash);
     DestroyPersistentManager();
     std::filesystem::remove_all(folder);
+}
+
+// The friend screen is a level of its own: the sample is made with it (each reference its view and scene name
+// resolves), they name every widget and asset they use, the tab bar has a button and a container per tab, and
+// the standing pictures of its empty states are on the asset host.
+TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
+    const std::string folder = TempFolder("game-friend");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    std::string error;
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    for (const char* stand : {"0116", "0117"})
+        EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/" + stand + "/stand.pb"))
+            << stand;
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    EXPECT_NE(mainData.find("Assets/Scenes/Friend.scene"), std::string::npos);
+    std::filesystem::remove_all(folder);
+
+    Description level;
+    ASSERT_TRUE(
+        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/Friend.json", "levels", level, error))
+        << error;
+    auto named = [](const rapidjson::Value& list, const char* name) -> const rapidjson::Value* {
+        if (!list.IsArray()) return nullptr;
+        for (const rapidjson::Value& o : list.GetArray())
+            if (o.IsObject() && o.HasMember("name") && std::string(o["name"].GetString()) == name) return &o;
+        return nullptr;
+    };
+    auto path = [&](const rapidjson::Value* o, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            o = o != nullptr && o->HasMember("children") ? named((*o)["children"], name) : nullptr;
+        return o;
+    };
+    const rapidjson::Value* uiRoot = named((*level.document)["objects"], "UI Root");
+    const rapidjson::Value* screen = path(uiRoot, {"Friend"});
+    ASSERT_NE(screen, nullptr);
+    auto fieldsOf = [](const rapidjson::Value& o, const std::string& script) -> const rapidjson::Value* {
+        for (const rapidjson::Value& c : o["components"].GetArray())
+            if (c.HasMember("script") && c["script"].GetString() == script && c.HasMember("fields"))
+                return &c["fields"];
+        return nullptr;
+    };
+    const std::pair<const char*, std::vector<const char*>> scripts[] = {
+        {"Vantor.Menus.Friend.FriendView",
+         {"containerFriend",
+          "containerSNS",
+          "containerDemand",
+          "gridFriend",
+          "gridSNS",
+          "gridDemand",
+          "gridSearch",
+          "scrollFriend",
+          "scrollSNS",
+          "scrollDemand",
+          "scrollSearch",
+          "friendCount",
+          "noFriendsMessage",
+          "snsInviteMessage",
+          "noSnsFriendMessage",
+          "noDemandMessage",
+          "noSearchMessage",
+          "noFriendsObj",
+          "noSnsFriendObj",
+          "noDemandObj",
+          "demandDeleteButton",
+          "userIdLabel",
+          "sortLabel",
+          "searchParam",
+          "characterFileterSource",
+          "isNewBadge",
+          "isNewDemandCount",
+          "tab"}},
+        {"Vantor.Menus.Friend.FriendScene",
+         {"friendView", "noFriendsImage", "noFriendsShadowImage", "snsInviteImage", "snsInviteShadowImage",
+          "noSnsFriendImage", "noSnsFriendShadowImage", "noDemandImage", "noDemandShadwoImage"}},
+    };
+    for (const auto& [script, references] : scripts) {
+        SCOPED_TRACE(script);
+        const rapidjson::Value* fields = fieldsOf(*screen, script);
+        ASSERT_NE(fields, nullptr);
+        for (const char* name : references) {
+            const bool set =
+                fields->HasMember(name) && ((*fields)[name].HasMember("ref") || (*fields)[name].HasMember("asset"));
+            EXPECT_TRUE(set) << name;
+        }
+    }
+    // The tab bar finds its buttons and containers by name; the social-network tab holds its invite button.
+    const rapidjson::Value* tabs = path(screen, {"Tabs"});
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_NE(fieldsOf(*tabs, "Vantor.Common.UI.TabController"), nullptr);
+    for (int tab = 0; tab < 4; ++tab) {
+        SCOPED_TRACE(tab);
+        const std::string button = "TabBtn_" + std::to_string(tab), container = "Container_" + std::to_string(tab);
+        const rapidjson::Value* b = path(tabs, {"TabBtnContainer", button.c_str()});
+        ASSERT_NE(b, nullptr);
+        EXPECT_NE(fieldsOf(*b, "Vantor.Common.ButtonController"), nullptr);
+        EXPECT_NE(path(tabs, {container.c_str()}), nullptr);
+    }
+    EXPECT_EQ(path(tabs, {"TabBtnContainer", "TabBtn_4"}), nullptr);
+    EXPECT_NE(path(tabs, {"Container_1", "InviteButton"}), nullptr);
 }
 
 // The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
