@@ -18,9 +18,14 @@
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/tests/UserWorld.h"
+#include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/records/MCharacterTheater.h"
+#include "game/masterdata/records/MItem.h"
 #include "game/menus/login-bonus/LoginBonusScreens.h"
 #include "game/model/LoginBonusModels.h"
 #include "game/model/RewardContent.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/input/KeyCode.h"
@@ -231,6 +236,74 @@ TEST_F(LoginBonusScreensTest, NormalScreenStampsTodayThenClosesWhenItHasNoRecord
         EXPECT_NE(errors.back().find(c.error), std::string::npos) << errors.back();
         go->SetActive(false);
     }
+}
+
+class LoginBonusMonthTest : public usertest::UserWorldTestOf<LoginBonusScreensTest> {};
+
+// An empty table with the columns its record reads ("SELECT a, b FROM t").
+SampleData::MasterTable EmptyTableOf(const std::string& select) {
+    const size_t from = select.find(" FROM ");
+    SampleData::MasterTable table{select.substr(from + 6), {}, {}};
+    std::string columns = select.substr(7, from - 7);
+    for (size_t at = 0; at != std::string::npos;) {
+        const size_t comma = columns.find(',', at);
+        std::string column = columns.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        column.erase(0, column.find_first_not_of(' '));
+        table.columns.push_back({column, "TEXT"});
+        at = comma == std::string::npos ? comma : comma + 1;
+    }
+    return table;
+}
+
+TEST_F(LoginBonusMonthTest, TheNormalCalendarShowsOnlyTheRowsOfTheInGameMonth) {
+    // 2015-07-31 20:00 UTC is already August at the in-game offset.
+    SetDeviceClock(managed::corlib::DateTime(2015, 7, 31, 20, 0, 0, managed::corlib::DateTimeKind::Utc));
+    WriteMaster({usertest::Table("m_login_bonus",
+                                 {{"id", "INTEGER"},
+                                  {"yyyymm", "INTEGER"},
+                                  {"need_login_count", "INTEGER"},
+                                  {"content1_type", "TEXT"},
+                                  {"content1_id", "INTEGER"},
+                                  {"amount1", "INTEGER"},
+                                  {"content2_type", "TEXT"},
+                                  {"content2_id", "INTEGER"},
+                                  {"amount2", "INTEGER"},
+                                  {"content3_type", "TEXT"},
+                                  {"content3_id", "INTEGER"},
+                                  {"amount3", "INTEGER"},
+                                  {"content4_type", "TEXT"},
+                                  {"content4_id", "INTEGER"},
+                                  {"amount4", "INTEGER"},
+                                  {"content5_type", "TEXT"},
+                                  {"content5_id", "INTEGER"},
+                                  {"amount5", "INTEGER"}},
+                                 {{"1", "201507", "1", "coin", "0", "100"},
+                                  {"2", "201507", "2", "coin", "0", "200"},
+                                  {"3", "201508", "1", "common_gold", "0", "1500"},
+                                  {"4", "201508", "2", "friend_point", "0", "30"}}),
+                 EmptyTableOf(Vantor::Model::Orvels::MCharacter::SELECT_STMT),
+                 EmptyTableOf(Vantor::Model::Orvels::MItem::SELECT_STMT), usertest::Constants({}),
+                 SampleData::RawImageTableColumns(),
+                 EmptyTableOf(Vantor::Model::Orvels::MCharacterTheater::SELECT_STMT)});
+    SceneManager::get_Instance()->GetParameter(Scenes::LoginBonusNormal)->Set(S("normal_login_day"), int32_t(1));
+    GameObject* go = managed::New<GameObject>(S("LoginBonusNormal"));
+    auto* view = go->AddComponent<LoginBonusNormalView>();
+    std::vector<Cell*> cells;
+    view->itemsGrid = Grid(3, &cells);
+    auto* model = managed::New<LoginBonusNormalViewModel>();
+    System::Exception* ex =
+        managed::CatchManaged([&] { view->Initialize(model, managed::New<LoginBonusNormalCommand>(model)); });
+    ASSERT_EQ(ex, nullptr) << U(ex->get_Message());
+    ASSERT_EQ(model->get_Items()->get_Count(), 2);
+    EXPECT_EQ(U(model->get_Items()->get_Item(0)->get_ContentType()), "common_gold");
+    // The cells fill one after another, 5 ms apart.
+    ASSERT_TRUE(FramesUntil([&] { return Frame(cells[2]) == "login_3"; }, 60));
+    EXPECT_EQ(U(cells[0]->name->get_text()),
+              "\xC3\x97"
+              "1,500");
+    EXPECT_EQ(U(cells[1]->name->get_text()), "30");
+    go->SetActive(false);
+    TakeLoggerLines();
 }
 
 TEST(LoginBonusTexts, AmountsAndTheaterTextsByContentType) {
