@@ -11,6 +11,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Enumerator.h"
 #include "platform/managed/Exception.h"
+#include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/ManagedFormat.h"
@@ -50,9 +51,11 @@ struct MissionClientGuard {
     }
 };
 
-managed::Enumerator MissionRows(System::String* query, bool freeMission) {
+managed::Enumerator MissionRows(System::String* query, bool freeMission,
+                                System::Collections::Generic::List<System::String*>* parameters = nullptr) {
     Pinwale::Logger::Get<MissionInfo>()->Debug(System::String::Concat(MORVA_LITERAL("exec query:"), query));
-    auto* client = managed::New<Database::MasterSqliteClient>(query);
+    auto* client = parameters != nullptr ? managed::New<Database::MasterSqliteClient>(query, parameters)
+                                         : managed::New<Database::MasterSqliteClient>(query);
     MissionClientGuard guard{client};
     while (client->get_IsStatementInRow()) co_yield MissionInfo::ReadRow(client, freeMission);
     guard.client = nullptr;
@@ -77,6 +80,14 @@ managed::Sequence* MissionInfo::GetMissionFreeItems() {
 
 managed::Sequence* MissionInfo::GetMissionPeriodItems(System::String* whereClause) {
     return managed::MakeSequence([whereClause] { return MissionRows(PeriodItemsQuery(whereClause), false); });
+}
+
+managed::Sequence* MissionInfo::GetMissionPeriodItemsOfPeriod(System::String* period) {
+    return managed::MakeSequence([period] {
+        auto* parameters = managed::New<System::Collections::Generic::List<System::String*>>();
+        parameters->Add(period != nullptr ? period : System::String::Empty());
+        return MissionRows(PeriodItemsQuery(MORVA_LITERAL("period = ?")), false, parameters);
+    });
 }
 
 RewardContentType MissionInfo::GetContentType(System::String* contentType) {
@@ -145,6 +156,7 @@ MissionItemModel* MissionInfo::ReadRow(Sqlite* row, bool freeMission) {
 MORVA_BIND(MissionInfo) {
     MORVA_METHOD(GetMissionFreeItems);
     MORVA_METHOD(GetMissionPeriodItems).Params("whereClause");
+    MORVA_METHOD(GetMissionPeriodItemsOfPeriod).Params("period");
     MORVA_METHOD(GetContentType, managed::MethodAttr::Private).Params("contentType");
     MORVA_METHOD(GetResourceId, managed::MethodAttr::Private).Params("type, id");
 }

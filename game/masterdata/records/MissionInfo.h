@@ -30,6 +30,8 @@ class MissionInfo : public System::Object {
     static managed::Sequence* GetMissionFreeItems();
     // One model per period mission that meets the condition (program text such as "period = 'daily'"; empty: all).
     static managed::Sequence* GetMissionPeriodItems(System::String* whereClause);
+    // The period missions of one period, the name bound as a parameter.
+    static managed::Sequence* GetMissionPeriodItemsOfPeriod(System::String* period);
 
     // The queries as they run.
     static System::String* FreeItemsQuery();

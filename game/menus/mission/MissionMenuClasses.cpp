@@ -1,11 +1,13 @@
 #include "game/menus/mission/MissionMenuClasses.h"
 
+#include "game/menus/mission/MissionCommand.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
+using namespace Vantor::Menus::Mission;
 // In registration order: a base before the classes that derive from it.
-using MissionMenuClassesList = managed::ClassList<>;
+using MissionMenuClassesList = managed::ClassList<MissionCommand::MissionType, MissionViewModel, MissionCommand>;
 static_assert(MissionMenuClassesList::kCount == MissionMenuClasses::kClassCount,
               "MissionMenuClasses.h counts the folder's list");
 }  // namespace

@@ -8,8 +8,8 @@
 
 namespace Vantor::Menus::OtherMenuHistory {
 namespace {
-using Common::Api::JsonReader;
 using System::String;
+using Vantor::Common::Api::JsonReader;
 
 String* Text(JsonReader* json, const char* key) {
     return json->GetValue<String*>(String::Intern(key), String::Empty());

@@ -22,7 +22,7 @@ class HistoryItemModel : public System::Object {
     using Params = System::Collections::Generic::Dictionary<System::String*, System::String*>;
 
     // FormatException for a null reader (no object where a record stands).
-    static HistoryItemModel* CreateFromJson(Common::Api::JsonReader* json);
+    static HistoryItemModel* CreateFromJson(Vantor::Common::Api::JsonReader* json);
 
     int32_t PlayerId = 0;
     int32_t ChargedCoin = 0;

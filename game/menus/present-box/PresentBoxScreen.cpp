@@ -11,8 +11,8 @@
 #include "game/common/PopupButton.h"
 #include "game/common/RawImageLoader.h"
 #include "game/common/SceneManager.h"
-#include "game/common/ScenePrefabs.h"
 #include "game/common/SceneParameter.h"
+#include "game/common/ScenePrefabs.h"
 #include "game/common/Scenes.h"
 #include "game/menus/present-box/PresentBoxCommand.h"
 #include "game/menus/present-box/PresentCell.h"
@@ -22,15 +22,15 @@
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/tween/TweenKit.h"
-#include "scripting-api/rendering/Texture.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Texture.h"
+#include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
-#include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/interaction/UIEventTrigger.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIScrollView.h"
@@ -180,7 +180,8 @@ void ContainerController::UpdatePageInfo() {
                 });
             Vantor::Common::RawImageLoader::LoadAsync(String::New(NoneItemCharacterpath), loaded);
             // One rocking at a time: a picture already rocking is left to it.
-            if (texture && TweenKit::Tween::Count(texture->get_gameObject()) == 0) RotateNoImage(texture->get_gameObject());
+            if (texture && TweenKit::Tween::Count(texture->get_gameObject()) == 0)
+                RotateNoImage(texture->get_gameObject());
         } else {
             ShowObject(NoneItem.Get(), false);
         }
@@ -348,7 +349,9 @@ void PresentBoxTabController::OnReceiveBulk() {
                          ? button->Container->GetPresentsOnGrid()
                          : managed::New<ContainerController::PresentList>();
     if (presents->get_Count() > 0) {
-        Vantor::Common::SceneManager::get_Instance()->GetParameter(Scenes::ReceiveConfirmPopup)->Set("isReceiveAll", true);
+        Vantor::Common::SceneManager::get_Instance()
+            ->GetParameter(Scenes::ReceiveConfirmPopup)
+            ->Set("isReceiveAll", true);
         command->RequestReceive(presents);
         return;
     }
@@ -357,7 +360,8 @@ void PresentBoxTabController::OnReceiveBulk() {
         managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); }),
         Vantor::Common::ButtonSoundType::Default);
     Vantor::Common::CommonPopup::get_Instance()->Open(ScreenMessage("ui_present_not_receive_title"),
-                                                      ScreenMessage("ui_present_not_receive_description"), close, false);
+                                                      ScreenMessage("ui_present_not_receive_description"), close,
+                                                      false);
 }
 
 void PresentBoxTabController::OnReleaseTab(MorvaEngine::GameObject* tabObject) {
@@ -386,9 +390,8 @@ void PresentBoxView::Initialize(PresentBoxCommand* presentCommand, PresentBoxVie
     tabListController->SetTabBtnText(keys->get_Item(2), ScreenMessage("common_friendpoint_full"));
     if (manager->Title) manager->Title->set_text(ScreenMessage("common_presentbox"));
     PresentBoxTabController* tabBar = tabListController.Get();
-    model->get_CurrentTabName()->Bind(
-        managed::NewDelegate<Pinwale::BindableObject<String*>::Handler>(
-            [tabBar](System::Object* sender, PresentBoxTabController::NameArgs* e) { tabBar->SwitchTab(sender, e); }));
+    model->get_CurrentTabName()->Bind(managed::NewDelegate<Pinwale::BindableObject<String*>::Handler>(
+        [tabBar](System::Object* sender, PresentBoxTabController::NameArgs* e) { tabBar->SwitchTab(sender, e); }));
 }
 
 void PresentBoxView::OnClickRightAllow() { command->NextPage(); }
@@ -440,7 +443,8 @@ void PresentBoxScene::OnCompletedGetList() {
         if (!managed::IsAlive(container)) continue;
         const bool wasActive = container->get_activeSelf();
         container->SetActive(true);
-        if (scrollViewList.Get() != nullptr && i < scrollViewList->Length() && managed::IsAlive(scrollViewList->Get()[i]))
+        if (scrollViewList.Get() != nullptr && i < scrollViewList->Length() &&
+            managed::IsAlive(scrollViewList->Get()[i]))
             scrollViewList->Get()[i]->ResetPosition();
         container->SetActive(wasActive);
     }

@@ -40,9 +40,12 @@ using rewardstest::Part;
 using namespace Vantor::Menus::PresentBox;
 
 const rewardstest::Texts kTexts = {
-    {"common_present", "Presents"},       {"present_soulticket_tab", "Tickets"},
-    {"common_friendpoint_full", "Points"}, {"common_presentbox", "Present box"},
-    {"ui_close", "Close"},                 {"ui_present_not_receive_title", "Not received"},
+    {"common_present", "Presents"},
+    {"present_soulticket_tab", "Tickets"},
+    {"common_friendpoint_full", "Points"},
+    {"common_presentbox", "Present box"},
+    {"ui_close", "Close"},
+    {"ui_present_not_receive_title", "Not received"},
     {"ui_present_not_receive_description", "Nothing to receive"},
 };
 
