@@ -65,9 +65,8 @@ void OpenOverflowMessage() {
         MissionMessage("ui_close"),
         managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); }),
         Vantor::Common::ButtonSoundType::Default);
-    Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(),
-                                                      MissionMessage("error_exception_mission_item-over-flow"), close,
-                                                      false);
+    Vantor::Common::CommonPopup::get_Instance()->Open(
+        String::Empty(), MissionMessage("error_exception_mission_item-over-flow"), close, false);
 }
 
 Vantor::Common::Api::BaseApiRequest::ErrorCallback* Quiet() {
@@ -139,7 +138,8 @@ void MissionCommand::CreateViewDataFree() {
             if (reward != nullptr) {
                 row->IsCleared = true;
                 row->Progress = MissionMessage("ui_mission_clear");
-                if (row->AchievementId != nullptr && row->AchievementId->Length() > 0) achievements->Add(row->AchievementId);
+                if (row->AchievementId != nullptr && row->AchievementId->Length() > 0)
+                    achievements->Add(row->AchievementId);
                 if (reward->IsReceive) {
                     row->IsReceived = true;
                 } else {
@@ -172,9 +172,10 @@ void MissionCommand::CreateViewDataFree() {
 void MissionCommand::CreateViewDataPeriod(int32_t tabIndex) {
     MissionViewModel* model = viewModel.Get();
     const MissionType type = MissionType(tabIndex);
-    const char* period = type == MissionType::Daily ? "daily" : type == MissionType::Weekly ? "weekly"
-                                                            : type == MissionType::Event    ? "event"
-                                                                                            : "";
+    const char* period = type == MissionType::Daily    ? "daily"
+                         : type == MissionType::Weekly ? "weekly"
+                         : type == MissionType::Event  ? "event"
+                                                       : "";
     int32_t receivable = 0;
     bool flag = false;
     auto* rows = managed::New<ItemList>();
@@ -268,7 +269,8 @@ bool MissionCommand::CheckUpdateInterval(MissionType type, const MissionResponse
             return WeekOfYear(now) == WeekOfYear(updated);
         case MissionType::Event: {
             // An entry without its master row has no end to be within.
-            Model::Orvels::MMissionPeriod* row = Model::Orvels::MMissionPeriod::LoadFromPK(progressInfo.MissionPeriodId);
+            Model::Orvels::MMissionPeriod* row =
+                Model::Orvels::MMissionPeriod::LoadFromPK(progressInfo.MissionPeriodId);
             if (row == nullptr || row->get_EndDate() == nullptr) return false;
             return !(AppTime::Parse(row->get_EndDate()).ClockDateTime() < updated);
         }
@@ -306,7 +308,8 @@ void MissionCommand::RequestReceive(int64_t id, String* type) {
     MissionCommand* self = this;
     auto* success = managed::NewDelegate<Vantor::Common::Api::MissionApi::ReceiveCallback>(
         [self](Model::MissionReceiveResponse* response) {
-            const int32_t count = response->get_ReceiveItems() != nullptr ? response->get_ReceiveItems()->get_Count() : 0;
+            const int32_t count =
+                response->get_ReceiveItems() != nullptr ? response->get_ReceiveItems()->get_Count() : 0;
             self->logger->Debug(String::New("RequestReceive success :" + std::to_string(count)));
             self->OpenConfirmPopup(response);
         });
@@ -361,7 +364,8 @@ void MissionCommand::RequestReceiveAll() {
     MissionCommand* self = this;
     auto* success = managed::NewDelegate<Vantor::Common::Api::MissionApi::ReceiveCallback>(
         [self](Model::MissionReceiveResponse* response) {
-            const int32_t count = response->get_ReceiveItems() != nullptr ? response->get_ReceiveItems()->get_Count() : 0;
+            const int32_t count =
+                response->get_ReceiveItems() != nullptr ? response->get_ReceiveItems()->get_Count() : 0;
             self->logger->Debug(String::New("RequestReceive success :" + std::to_string(count)));
             if (response->get_IsOverflow() && count == 0) {
                 OpenOverflowMessage();
@@ -380,8 +384,9 @@ void MissionCommand::OnCompleteConfirmPopup(Model::SceneParameter*) {
 bool MissionCommand::CheckSingleOverflow(int32_t amount, Model::RewardContentType type) {
     auto* checker = managed::New<Vantor::Common::UpperLimitPossessionChecker>(type);
     if (!checker->CheckOverflow(amount, type)) return false;
-    Vantor::Common::CommonPopup::get_Instance()->Open(
-        String::Empty(), MissionMessage("error_exception_mission_item-over-flow"), Vantor::Common::ButtonSoundType::Default);
+    Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(),
+                                                      MissionMessage("error_exception_mission_item-over-flow"),
+                                                      Vantor::Common::ButtonSoundType::Default);
     return true;
 }
 

@@ -38,18 +38,20 @@ using namespace Vantor::Menus::Mission;
 using Values = rewardstest::Values;
 
 const rewardstest::Texts kTexts = {
-    {"ui_mission_clear", "Clear"},
-    {"ui_close", "Close"},
-    {"error_exception_mission_item-over-flow", "Too many"},
-    {"title", "A mission"},
-    {"desc", "Do it"},
-    {"common_unit_coin", "Coins"},
+    {"ui_mission_clear", "Clear"}, {"ui_close", "Close"}, {"error_exception_mission_item-over-flow", "Too many"},
+    {"title", "A mission"},        {"desc", "Do it"},     {"common_unit_coin", "Coins"},
 };
 
 Values Free(int id, const char* type, int parameter, const char* achievement = "") {
-    return {{"id", std::to_string(id)}, {"achievement_id", achievement}, {"title", "title"}, {"description", "desc"},
-            {"type", type},             {"parameter", std::to_string(parameter)},           {"content1_type", "character"},
-            {"content1_id", "7"},       {"content1_amount", "1"}};
+    return {{"id", std::to_string(id)},
+            {"achievement_id", achievement},
+            {"title", "title"},
+            {"description", "desc"},
+            {"type", type},
+            {"parameter", std::to_string(parameter)},
+            {"content1_type", "character"},
+            {"content1_id", "7"},
+            {"content1_amount", "1"}};
 }
 Values Period(int id, const char* period, int parameter) {
     return {{"id", std::to_string(id)},
@@ -70,13 +72,14 @@ class MissionCommandTest : public usertest::UserWorldTestOf<apitest::ApiWorldTes
     void SetUp() override {
         UserWorldTestOf::SetUp();
         WriteMaster(rewardstest::RewardsMaster(
-            kTexts, {{"m_mission_free",
-                      {Free(1, "login", 0), Free(2, "quest_clear_count", 5), Free(3, "party", 4, "achievement_party"),
-                       Free(4, "enemy", 30)}},
-                     {"m_mission_period",
-                      {Period(10, "daily", 3), Period(11, "daily", 2), Period(12, "daily", 1), Period(13, "daily", 2),
-                       Period(20, "weekly", 5)}},
-}));
+            kTexts, {
+                        {"m_mission_free",
+                         {Free(1, "login", 0), Free(2, "quest_clear_count", 5),
+                          Free(3, "party", 4, "achievement_party"), Free(4, "enemy", 30)}},
+                        {"m_mission_period",
+                         {Period(10, "daily", 3), Period(11, "daily", 2), Period(12, "daily", 1),
+                          Period(13, "daily", 2), Period(20, "weekly", 5)}},
+                    }));
         Vantor::Common::User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(
             managed::New<Vantor::Common::Api::JsonReader>(S(R"({"id":1,"name":"Abc"})"))));
         model_.Reset(managed::New<MissionViewModel>());
@@ -102,7 +105,8 @@ class MissionCommandTest : public usertest::UserWorldTestOf<apitest::ApiWorldTes
         std::vector<std::string> out;
         for (int32_t i = 0; i < rows->get_Count(); ++i) {
             MissionItemModel* row = rows->get_Item(i);
-            out.push_back(std::to_string(row->MissionId) + " " + U(row->Progress) + (row->IsReceived ? " received" : "") +
+            out.push_back(std::to_string(row->MissionId) + " " + U(row->Progress) +
+                          (row->IsReceived ? " received" : "") +
                           (row->IsCleared && !row->IsReceived ? " #" + std::to_string(row->RewardRequestId) : ""));
         }
         return out;
@@ -137,12 +141,16 @@ TEST_F(MissionCommandTest, DailyRowsFollowTheirIntervalAndRewards) {
     const std::string today = At(TimeSpan());
     const std::string tomorrow = At(TimeSpan::FromDays(1) + TimeSpan::FromDays(1));
     Load(R"({"mission_free":[],"mission_free_progress":[],"mission_period":[)"
-         R"({"id":80,"m_mission_period_id":12,"is_receive":0,"created":")" + yesterday + R"(","expired":")" + today +
-         R"("},{"id":81,"m_mission_period_id":13,"is_receive":0,"created":")" + today + R"(","expired":")" +
-         tomorrow + R"("},{"id":82,"m_mission_period_id":13,"is_receive":0,"created":")" + today +
-         R"(","expired":")" + tomorrow + R"("}],"mission_period_progress":[)"
-         R"({"m_mission_period_id":10,"parameter":2,"updated":")" + yesterday + R"("},)"
-         R"({"m_mission_period_id":11,"parameter":2,"updated":")" + today + R"("}]})");
+         R"({"id":80,"m_mission_period_id":12,"is_receive":0,"created":")" +
+         yesterday + R"(","expired":")" + today + R"("},{"id":81,"m_mission_period_id":13,"is_receive":0,"created":")" +
+         today + R"(","expired":")" + tomorrow + R"("},{"id":82,"m_mission_period_id":13,"is_receive":0,"created":")" +
+         today + R"(","expired":")" + tomorrow +
+         R"("}],"mission_period_progress":[)"
+         R"({"m_mission_period_id":10,"parameter":2,"updated":")" +
+         yesterday +
+         R"("},)"
+         R"({"m_mission_period_id":11,"parameter":2,"updated":")" +
+         today + R"("}]})");
     command_->CreateViewDataPeriod(0);
     // 10: yesterday's count is not today's; 11: reached today and not listed; 12: its reward goes today, so it
     // shows again in progress; 13: two rewards, two rows.
@@ -180,7 +188,8 @@ TEST_F(MissionCommandTest, ReceiveAllChecksTheLimitOnlyForASingleReward) {
     const std::string later = At(TimeSpan::FromDays(3));
     const std::string one = R"({"mission_free":[],"mission_free_progress":[],"mission_period":[)"
                             R"({"id":90,"m_mission_period_id":12,"is_receive":0,"created":"2015-06-30 10:00:00",)"
-                            R"("expired":")" + later + R"("})";
+                            R"("expired":")" +
+                            later + R"("})";
     Vantor::Model::SceneParameter* bag =
         Vantor::Common::SceneManager::get_Instance()->GetParameter(Vantor::Common::Scenes::ReceiveConfirmPopup);
     // One character reward with no room for another character: the limit message, nothing sent, "isReceiveAll"
@@ -197,8 +206,9 @@ TEST_F(MissionCommandTest, ReceiveAllChecksTheLimitOnlyForASingleReward) {
     ClearPopups();
 
     // Two rewards: both sent at once, the limit left to the server.
-    Load(one + R"(,{"id":91,"m_mission_period_id":13,"is_receive":0,"created":"2015-06-30 10:00:00",)"
-               R"("expired":")" +
+    Load(one +
+         R"(,{"id":91,"m_mission_period_id":13,"is_receive":0,"created":"2015-06-30 10:00:00",)"
+         R"("expired":")" +
          later + R"("}],"mission_period_progress":[]})");
     command_->CreateViewDataPeriod(0);
     Server().Fail("mission/receive", 1001, "error");
@@ -215,9 +225,10 @@ TEST_F(MissionCommandTest, ReceiveAllChecksTheLimitOnlyForASingleReward) {
 }
 
 TEST_F(MissionCommandTest, AReceiveOpensTheConfirmPopupWithWhatWasReceived) {
-    Server().Answer("mission/receive",
-                    gameapitest::SignedBody(
-                        R"({"received_id":70,"contents":[{"content_type":"coin","content_id":0,"content_amount":10}]})"));
+    Server().Answer(
+        "mission/receive",
+        gameapitest::SignedBody(
+            R"({"received_id":70,"contents":[{"content_type":"coin","content_id":0,"content_amount":10}]})"));
     command_->RequestReceive(70, S("free"));
     Pump([&] {
         return Vantor::Common::SceneManager::get_Instance()->get_CurrentScene() ==
