@@ -666,6 +666,10 @@ vantor_tests(VantorStartScreensTests LABELS subsystem33 DIRS ${_vantor_screens_3
 # character table.
 if(TARGET VantorStartScreensTests)
   target_sources(VantorStartScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  # The option popup's pixel suite runs on Mesa in its own process (below).
+  get_target_property(_vantor_start_test_sources VantorStartScreensTests SOURCES)
+  list(FILTER _vantor_start_test_sources EXCLUDE REGEX "/game/menus/other-menu-option/gles/tests/")
+  set_property(TARGET VantorStartScreensTests PROPERTY SOURCES ${_vantor_start_test_sources})
   target_compile_definitions(VantorStartScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
@@ -729,6 +733,17 @@ morva_gles_pixel_tests(VantorCommonGles DIR game/common/gles/tests LEVELS 3
           ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorCommonGles3Tests)
   target_compile_definitions(VantorCommonGles3Tests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
+# The option popup's switch labels and push mask drawn on Mesa through the ES 3 device, in the toolkit's world with
+# the game assembly.
+morva_gles_pixel_tests(VantorOptionGles DIR game/menus/other-menu-option/gles/tests LEVELS 3
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
+  SOURCES game/common/gles/tests/GamePixelWorld.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp
+          ui-toolkit/tests/TestScripts.cpp ui-toolkit/tests/SampleAtlas.cpp ui-toolkit/tests/TestFonts.cpp
+          Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+if(TARGET VantorOptionGles3Tests)
+  target_compile_definitions(VantorOptionGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
 # The battle HUD's damage numbers and gauges drawn on Mesa through the ES 3 device, in the toolkit's world with the
