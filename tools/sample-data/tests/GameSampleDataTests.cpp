@@ -137,6 +137,52 @@ TEST(MasterTables, BadTablesAreRefusedNamingTheLine) {
 }
 
 // The client's road: decipher with the key's 32 characters, then SQLite reads it.
+// Every theater the sample plays has rows, and each row's window text is a dictionary key: the theaters other
+// master rows name (any "theater_id" column: the quest stages', the shop's, the lose comments') and those the home page
+// plays by number (the first encouragement, its tutorial steps to the gacha, the team edit and the quest, the
+// tutorial's end).
+TEST(MasterTables, TheTheatersTheSamplePlaysHaveRowsWithDictionaryTexts) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    const MasterTable* theaters = nullptr;
+    const MasterTable* dictionary = nullptr;
+    std::map<int, std::string> wanted{
+        {9012, "home page"}, {9200, "home page"}, {9300, "home page"}, {9400, "home page"}, {9410, "home page"}};
+    for (const MasterTable& table : tables) {
+        if (table.name == "m_character_theater") theaters = &table;
+        if (table.name == "m_dictionary") dictionary = &table;
+        if (table.name == "m_character_theater") continue;
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            const std::string& name = table.columns[c].name;
+            if (name.find("theater_id") == std::string::npos) continue;
+            for (const auto& row : table.rows)
+                if (row[c].has_value() && !row[c]->empty() && *row[c] != "0")
+                    wanted.emplace(std::stoi(*row[c]), table.name + "." + name);
+        }
+    }
+    ASSERT_NE(theaters, nullptr);
+    ASSERT_NE(dictionary, nullptr);
+    auto column = [](const MasterTable& table, const char* name) {
+        for (size_t c = 0; c < table.columns.size(); ++c)
+            if (table.columns[c].name == name) return c;
+        ADD_FAILURE() << "no column " << name << " in " << table.name;
+        return size_t(0);
+    };
+    std::set<std::string> keys;
+    for (const auto& row : dictionary->rows) keys.insert(row[column(*dictionary, "dictkey")].value_or(""));
+    const size_t theaterId = column(*theaters, "theater_id"), text = column(*theaters, "window_text");
+    std::map<int, int> rowsOf;
+    for (const auto& row : theaters->rows) {
+        const int id = std::stoi(row[theaterId].value_or("0"));
+        ++rowsOf[id];
+        const std::string key = row[text].value_or("");
+        EXPECT_TRUE(key.empty() || keys.count(key) != 0) << "theater " << id << " shows an unknown text " << key;
+    }
+    EXPECT_GT(wanted.size(), 6u);  // the quest stages' and the shop's theaters among them
+    for (const auto& [id, by] : wanted) EXPECT_GT(rowsOf[id], 0) << "theater " << id << " (" << by << ") has no rows";
+}
+
 TEST(MasterDatabase, DecipheredWithTheKeyItIsTheDatabaseOfTheTables) {
     MasterTable table{"m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"weight", "INTEGER"}}, {}};
     table.rows.push_back({std::string("a.b"), std::string("x'y"), std::string("7")});
