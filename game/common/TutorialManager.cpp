@@ -1,5 +1,7 @@
 #include "game/common/TutorialManager.h"
 
+#include "framework/bindings/BindableList.h"
+#include "framework/bindings/BindableObject.h"
 #include "framework/core/lang/Callables.h"
 #include "game/api/PlayerApis.h"
 #include "game/common/Ad.h"
@@ -17,10 +19,12 @@
 #include "game/masterdata/records/MQuestStage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/menus/team-edit/TeamEditCommand.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/MainQuestGuideModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/QuestBattleResponses.h"
+#include "game/model/TeamModel.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
@@ -231,6 +235,16 @@ void TutorialManager::EndGacha() {
 }
 
 void TutorialManager::EndMyPageToTeamEdit() { currentStep = TutorialStep::TeamEdit; }
+void TutorialManager::EndTeamEdit(Menus::TeamEdit::TeamEditViewModel* teamEditViewModel) {
+    auto* api = managed::New<Vantor::Common::Api::TutorialApi>();
+    api->UpdateTeamList(
+        managed::NewDelegate<Pinwale::Action<Model::TeamsResponse*>>([teamEditViewModel](Model::TeamsResponse*) {
+            // The request has stored the answer's teams as the player's.
+            teamEditViewModel->UpdateTeamsSuccess->ForceUpdate();
+        }),
+        nullptr, managed::New<Model::TeamListRequest>(teamEditViewModel->Teams->AsList(), 0));
+    currentStep = TutorialStep::MyPageToDataDownload;
+}
 void TutorialManager::EndMyPageToQuest1_2() { currentStep = TutorialStep::StageSelect; }
 
 void TutorialManager::EndStageSelectPrepare() {
@@ -313,6 +327,7 @@ MORVA_BIND(TutorialManager) {
     MORVA_METHOD(EndShopToCharacterDetail);
     MORVA_METHOD(EndGacha);
     MORVA_METHOD(EndMyPageToTeamEdit);
+    MORVA_METHOD(EndTeamEdit);
     MORVA_METHOD(EndMyPageToQuest1_2);
     MORVA_METHOD(EndStageSelectPrepare);
     MORVA_METHOD(EndMyPageToTutorialEnd);

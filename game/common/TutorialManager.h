@@ -40,6 +40,9 @@ class MBoss;
 class MEnemy;
 }  // namespace Orvels
 }  // namespace Vantor::Model
+namespace Vantor::Menus::TeamEdit {
+class TeamEditViewModel;
+}
 class UIPanel;
 
 namespace Vantor::Managers {
@@ -95,6 +98,9 @@ class TutorialManager : public System::Object {
     void EndShopToCharacterDetail();
     void EndGacha();
     void EndMyPageToTeamEdit();
+    // The tutorial's team save with the screen's teams; the step moves on once it is sent, and its answer
+    // signals the screen's leave (UpdateTeamsSuccess) after the player's teams are replaced.
+    void EndTeamEdit(Menus::TeamEdit::TeamEditViewModel* teamEditViewModel);
     void EndMyPageToQuest1_2();
     void EndStageSelectPrepare();
     // The finish request; once answered the tutorial has ended and the game restarts at the intro, the

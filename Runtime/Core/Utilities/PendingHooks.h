@@ -70,13 +70,12 @@
       "W3-82, W3-91)")                                                                                                 \
     X(TutorialScreens,                                                                                                 \
       "the screens' view models the tutorial hands results to: EndShop (the gacha play's result and the "              \
-      "\"shop_purchase_failed\" message on ShopItemViewModel), EndTeamEdit (the update-teams call with "               \
-      "TeamEditViewModel's teams), and the theater the tutorial plays story scenes on "                                \
+      "\"shop_purchase_failed\" message on ShopItemViewModel), and the theater the tutorial plays story scenes on "    \
       "(DisplayTutorialCharacterTheater)",                                                                             \
       "game/common/TutorialManager.h (not declared until the view models exist; the theater part waits for them too, " \
       "though the theater controller exists)",                                                                         \
-      "the shop, team-edit and theater screens (VantorGame, game/menus: ShopItemViewModel, TeamEditViewModel, "        \
-      "CharacterTheaterController; W3-80, W3-90, W3-96)")                                                              \
+      "the shop and theater screens (VantorGame, game/menus: ShopItemViewModel, CharacterTheaterController; W3-80, "   \
+      "W3-96)")                                                                                                        \
     X(TitleResumeQuest,                                                                                                \
       "the title's resume of an interrupted quest battle: the quest battle's scene parameter and the move to it",      \
       "game/menus/title/TitleScene.cpp: TitleCommand::ResumeQuest (reports once; moves to the home page, the "         \

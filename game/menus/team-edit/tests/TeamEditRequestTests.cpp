@@ -9,6 +9,7 @@
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/common/TutorialManager.h"
 #include "game/common/User.h"
 #include "game/menus/team-edit/TeamEditCommand.h"
 #include "game/model/CharacterModel.h"
@@ -118,6 +119,34 @@ TEST_F(TeamEditRequestTest, TheSameFailureTwiceRaisesTheErrorEventTwiceAndKeepsT
     EXPECT_TRUE(command->get_IsEdited());
     EXPECT_EQ(command->GetMainTeamIndex(), 0);
     EXPECT_EQ(Server().RequestCount("team/update_teams"), 2u);
+}
+
+TEST_F(TeamEditRequestTest, TheTutorialSaveMovesTheStepOnAtOnceAndSignalsTheLeaveOnItsAnswer) {
+    using Vantor::Managers::TutorialManager;
+    using Vantor::Managers::TutorialStep;
+    TutorialManager::ResetForTests();
+    Server().Answer("team/get_all", gameapitest::SignedBody(kTeams));
+    command->RequestGetTeamList();
+    Pump([&] { return model->Teams->get_Count() == 2; });
+    Server().Answer("tutorial/update_teams",
+                    gameapitest::SignedBody(R"({"player":{"id":31},"teams":[{"id":5,"is_main":1,"characters":[]}],)"
+                                            R"("characters":[]})"));
+    int32_t teamsAtSignal = -1;
+    model->UpdateTeamsSuccess->Bind(managed::NewDelegate<Pinwale::BindableObject<bool>::Handler>(
+        [&](System::Object*, Pinwale::BindableObject<bool>::Args*) { teamsAtSignal = User::get_Teams()->Count(); }));
+    TutorialManager* tutorial = TutorialManager::get_Instance();
+    tutorial->set_CurrentStep(TutorialStep::TeamEdit);
+    tutorial->EndTeamEdit(model);
+    EXPECT_EQ(tutorial->get_CurrentStep(), TutorialStep::MyPageToDataDownload);
+    Pump([&] { return teamsAtSignal >= 0; });
+    EXPECT_EQ(teamsAtSignal, 1);
+    EXPECT_EQ(Server().RequestCount("team/update_teams"), 0u);
+    std::string json;
+    for (const gameapitest::GameRequest& request : Server().Requests())
+        if (request.raw.path == "/tutorial/update_teams") json = request.Field("json");
+    EXPECT_EQ(json.substr(0, 24), R"({"teams":[{"id":"4","is_)");
+    User::set_Player(nullptr);
+    TutorialManager::ResetForTests();
 }
 
 }  // namespace
