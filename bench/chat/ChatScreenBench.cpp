@@ -5,9 +5,6 @@
 
 #include <string>
 
-#include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Time/TimeManager.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/ScenePrefabs.h"
 #include "game/menus/chat/ChatMessage.h"
@@ -48,14 +45,10 @@ struct ChatBenchWorld {
         testsupport::ScriptingSetup setup;
         setup.assetClasses = true;
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        // The screen's tweens read the game clock; it stands still.
+        setup.standingClock = true;
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        SetTimeManagerClock([](void*) { return 0.0; }, nullptr);
-        auto* time = static_cast<TimeManager*>(
-            CreateObjectOfClass(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-        time->Reset();
-        time->AwakeAfterLoad(0);
-        SetGlobalManagerAt(kTimeManager, time);
         // A line as its prefab has it: a label in a grid font, growing in height with its text.
         GameObject* prefab = Child("Message", nullptr);
         prefab->SetActive(false);

@@ -6,9 +6,6 @@
 
 #include <string>
 
-#include "Runtime/Core/Managers/GameManager.h"
-#include "Runtime/Core/Objects/Object.h"
-#include "Runtime/Time/TimeManager.h"
 #include "framework/core/logging/Logger.h"
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "game/menus/character-theater/text/TheaterText.h"
@@ -46,15 +43,10 @@ struct TheaterBenchWorld {
         testsupport::ScriptingSetup setup;
         setup.assetClasses = true;
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
+        // The ring's tweens and coroutines read the game clock; it stands still.
+        setup.standingClock = true;
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        // The ring's tweens and coroutines read the game clock; it stands still.
-        SetTimeManagerClock([](void*) { return 0.0; }, nullptr);
-        auto* time = static_cast<TimeManager*>(
-            CreateObjectOfClass(TimeManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
-        time->Reset();
-        time->AwakeAfterLoad(0);
-        SetGlobalManagerAt(kTimeManager, time);
         auto* root = managed::New<GameObject>(String::New("Window"));
         UIFont* font = Child("Font", root)->AddComponent<UIFont>();
         BMFont* table = font->get_bmFont();
