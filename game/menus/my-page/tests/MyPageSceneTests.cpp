@@ -28,6 +28,7 @@
 #include "game/menus/my-page/MyPageWidgets.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/PlayerModel.h"
+#include "game/model/TeamModel.h"
 #include "game/model/TimeBuffItemModel.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -449,6 +450,31 @@ TEST_F(MyPageTest, TutorialStepWithoutAHomePageRowOnlyLiftsTheTapBlock) {
         MorvaEngine::Object::DestroyImmediate(scene->get_gameObject(), false);
     }
     TutorialManager::ResetForTests();
+}
+
+TEST_F(MyPageTest, WithoutAMainTeamTheModelTaskEndsAtOnceAndTheBadgeRequestFollows) {
+    // No teams, none marked main, a main team without characters.
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        User::set_Teams(nullptr);
+        if (c > 0) {
+            auto* list = managed::New<User::TeamList>();
+            auto* team = managed::New<Vantor::Model::TeamModel>();
+            team->set_IsMain(c == 2);
+            list->Add(team);
+            User::set_Teams(list);
+        }
+        const size_t before = Server().RequestCount("mypage/index");
+        MyPageScene* scene = Scene();
+        scene->set_enabled(true);
+        Pump([&] { return Server().RequestCount("mypage/index") > before; });
+        EXPECT_EQ(scene->get_Characters()->get_Count(), 0);
+        MorvaEngine::Object::DestroyImmediate(scene->get_gameObject(), false);
+        Settle(5);
+    }
+    User::set_Teams(nullptr);
+    TakeLoggerLines();
+    TakeEngineLog();
 }
 
 class MyPageShopTheaterTest : public usertest::UserWorldTestOf<MyPageTest> {};
