@@ -179,6 +179,12 @@
       "the map",                                                                                                       \
       "game/battle/quest/FollowPlayable.cpp: FollowPlayable::Follow (reports once; the point is followed unclamped)",  \
       "the quest battle's map (VantorGame, game/battle: MapSize; W3-65)")                                              \
+    X(QuestMapLayers,                                                                                                  \
+      "the map manager's layer numbers (GameManager: LayerPlayable, LayerEnemy, LayerEvade, LayerInvisible, "          \
+      "LayerDefault) handed to the quest characters with CharaBase::SetMapLayers when it starts",                      \
+      "game/battle/quest/characters/CharaBase.cpp: BaseCommonSetup (no layer warning), ShiftToEvade, BackFromEvade, "  \
+      "IsEvadeLayer and HideMeshRenderer (report once; the layers are -1 until set)",                                  \
+      "the quest battle's map manager (VantorGame, game/battle: GameManager; W3-65)")                                  \
     X(QuestAttackDisplays,                                                                                             \
       "the attack displays on the ground: CharaBaseAttackDisplay (a melee hit area while the character's hit window "  \
       "is open), ProjectileAttackDisplay (a projectile's path for its time) and EnemyReadyDisplay (an enemy's "        \

@@ -14,6 +14,7 @@
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
+#include "game/battle/quest/characters/CharaBase.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -32,7 +33,7 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::EffectLifeTime, battle::SoulpieceColor, battle::PresentBoxHelper, battle::SoulpieceHelper,
     battle::CharacterChangeCoolTime, battle::CoolTime, battle::ActionPolicy, battle::IntentionInfo,
     battle::AttackActionIntentions, Games::QuestBattle::Cameras::FollowPlayable::ZoomType,
-    Games::QuestBattle::Cameras::FollowPlayable>;
+    Games::QuestBattle::Cameras::FollowPlayable, Games::QuestBattle::Characters::CharaBase>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace
