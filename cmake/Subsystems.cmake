@@ -694,6 +694,10 @@ if(TARGET VantorSocialScreensTests)
   # The friend sorters read the sample's character table.
   target_compile_definitions(VantorSocialScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+  # The request badge's and the chat lines' pixel suite runs on Mesa in its own process (below).
+  get_target_property(_vantor_social_test_sources VantorSocialScreensTests SOURCES)
+  list(FILTER _vantor_social_test_sources EXCLUDE REGEX "/game/menus/(friend|chat)/gles/tests/")
+  set_property(TARGET VantorSocialScreensTests PROPERTY SOURCES ${_vantor_social_test_sources})
 endif()
 # The player's suite plays rows from master databases made by the sample's master database writer.
 vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39}
@@ -755,6 +759,17 @@ morva_gles_pixel_tests(VantorBattleGles DIR game/battle/hud/gles/tests LEVELS 3
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorBattleGles3Tests)
   target_compile_definitions(VantorBattleGles3Tests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
+# The friend screen's request badge and the chat lines drawn on Mesa through the ES 3 device, in the toolkit's
+# world with the game assembly.
+morva_gles_pixel_tests(VantorSocialGles DIR game/menus/friend/gles/tests LEVELS 3
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
+  SOURCES game/menus/chat/gles/tests/ChatLinePixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp
+          ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp ui-toolkit/tests/SampleAtlas.cpp
+          ui-toolkit/tests/TestFonts.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+if(TARGET VantorSocialGles3Tests)
+  target_compile_definitions(VantorSocialGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
