@@ -101,7 +101,7 @@ void BookCommand::FetchAndSetData(Cells* serverList) {
     viewModel->bookList->Edit(master);
 }
 
-void BookCommand::GetCharacterBookState(System::Action* onFinished) {
+void BookCommand::GetCharacterBookState(System::Action* onFinished, System::Action* onFailed) {
     BookCommand* self = this;
     managed::New<Vantor::Common::Api::BookApi>()->GetCharacterBookState(
         managed::NewDelegate<Pinwale::Action<Cells*>>([self, onFinished](Cells* list) {
@@ -109,9 +109,10 @@ void BookCommand::GetCharacterBookState(System::Action* onFinished) {
             if (onFinished) onFinished->Invoke();
         }),
         managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
-            [](Vantor::Common::HTTPResponseWrapper* error) {
+            [onFailed](Vantor::Common::HTTPResponseWrapper* error) {
                 String* text = error != nullptr ? error->ToString() : String::Empty();
                 BookLogger()->Debug(String::Concat(MORVA_LITERAL(">> error: "), text));
+                if (onFailed) onFailed->Invoke();
             }));
 }
 
@@ -304,9 +305,11 @@ void OtherMenuBookScene::Initialize() {
     view->Initialize(command.Get(), viewModel.Get(), managed::NewDelegate<System::Action>([self] {
                          if (managed::IsAlive(self)) self->AllInitializeComplete();
                      }));
-    command->GetCharacterBookState(managed::NewDelegate<System::Action>([self] {
+    // A failed request still ends the first task, so the set-up finishes and the player can leave the empty book.
+    auto* finished = managed::NewDelegate<System::Action>([self] {
         if (managed::IsAlive(self)) self->OnLoadBookListsFinished();
-    }));
+    });
+    command->GetCharacterBookState(finished, finished);
 }
 
 void OtherMenuBookScene::OnLoadBookListsFinished() { CompleteTask(); }
@@ -322,7 +325,7 @@ MORVA_BIND(BookViewModel) {
 MORVA_BIND(BookCommand) {
     using namespace managed;
     MORVA_FIELD(viewModel);
-    MORVA_METHOD(GetCharacterBookState).Params("onFinished");
+    MORVA_METHOD(GetCharacterBookState, managed::Defaults(nullptr)).Params("onFinished, onFailed");
     MORVA_METHOD(FetchAndSetData).Params("serverList");
     MORVA_METHOD(GetAllFromMaster, MethodAttr::Public | MethodAttr::Static);
 }

@@ -57,8 +57,8 @@ class BookCommand : public System::Object {
     explicit BookCommand(BookViewModel* model) : viewModel(model) {}
     explicit BookCommand(managed::NoConstructorTag) {}
 
-    // A failed request is only logged: the request layer has shown its popup.
-    void GetCharacterBookState(System::Action* onFinished);
+    // A failed request is logged (the request layer has shown its popup), then onFailed runs when given.
+    void GetCharacterBookState(System::Action* onFinished, System::Action* onFailed = nullptr);
     // Marks the master cells the server names (each entry counts, a repeated one too), then the counts
     // and the list.
     void FetchAndSetData(Cells* serverList);

@@ -9,6 +9,7 @@
 #include "game/common/I18n.h"
 #include "game/common/ObjectImages.h"
 #include "game/common/RawImageLoader.h"
+#include "game/common/SimpleRequest.h"
 #include "game/common/UI/TabController.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
@@ -113,7 +114,10 @@ void OtherMenuHistoryCommand::DoGetAmount() {
         managed::NewDelegate<WalletCallback>([self](Model::WalletHistoryListResponse* response) {
             self->viewModel->Amount->set_Value(managed::Cast<HistoryItemModel*>(response->amount));
         }),
-        nullptr);
+        managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+            [self](Vantor::Common::HTTPResponseWrapper*) {
+                if (self->onAmountFailed) self->onAmountFailed->Invoke();
+            }));
 }
 
 void OtherMenuHistoryCommand::DoGetChargedHistory(int32_t page) {
@@ -223,6 +227,12 @@ void OtherMenuHistoryView::Initialize(OtherMenuHistoryCommand* historyCommand, O
         [self](System::Object*, IntBindable::Args* e) { self->OnChangePageCount(e->get_NewValue()); }));
     SetActive(pageChanger.Get(), false);
     OnInitFinish = onInitFinish;
+    historyCommand->onAmountFailed = managed::NewDelegate<System::Action>([self] {
+        if (!managed::IsAlive(self) || !self->OnInitFinish) return;
+        System::Action* finish = self->OnInitFinish.Get();
+        self->OnInitFinish = nullptr;
+        finish->Invoke();
+    });
 
     // The header's purchase buttons buy as usual, then refresh the tab on screen.
     headerCommand = managed::New<Common::Command::MenuHeaderCommand>();
@@ -387,6 +397,7 @@ MORVA_BIND(OtherMenuHistoryViewModel) {
 
 MORVA_BIND(OtherMenuHistoryCommand) {
     MORVA_FIELD(viewModel);
+    MORVA_FIELD(onAmountFailed);
     MORVA_METHOD(DoGetAmount);
     MORVA_METHOD(DoGetChargedHistory).Params("page");
     MORVA_METHOD(DoGetUseGoldHistory).Params("page");

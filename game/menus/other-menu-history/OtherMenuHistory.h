@@ -74,6 +74,9 @@ class OtherMenuHistoryCommand : public System::Object {
     void ApplyPage(OtherMenuHistoryViewModel::RecordList* list, Model::WalletHistoryListResponse* response);
 
     managed::Ptr<OtherMenuHistoryViewModel> viewModel;
+    // Run when a balance request fails (the request layer has spoken): the view ends the scene's set-up
+    // then, so a failed first balance still lets the player leave.
+    managed::Ptr<System::Action> onAmountFailed;
 };
 
 class BuyRecordItemView : public MorvaEngine::MonoBehaviour {

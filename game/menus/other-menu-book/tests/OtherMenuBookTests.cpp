@@ -193,5 +193,20 @@ TEST_F(OtherMenuBookTest, TappingAnOwnedCellOpensItsDetail) {
     EXPECT_TRUE(bag->Get<bool>("is_max_level", false));
 }
 
+TEST_F(OtherMenuBookTest, AFailedRequestStillEndsTheLoadingStep) {
+    // An error the central handling leaves to the screen.
+    Server().Fail("character_book/get_all_to_update", 99999, "error_sample");
+    auto* model = managed::New<BookViewModel>();
+    auto* command = managed::New<BookCommand>(model);
+    int finished = 0, failed = 0;
+    int* f = &finished;
+    int* e = &failed;
+    command->GetCharacterBookState(managed::NewDelegate<System::Action>([f] { ++*f; }),
+                                   managed::NewDelegate<System::Action>([e] { ++*e; }));
+    Pump([&] { return failed > 0; });
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(model->bookList->get_Count(), 0);  // the book stays empty
+}
+
 }  // namespace
 }  // namespace other_menu_book_tests

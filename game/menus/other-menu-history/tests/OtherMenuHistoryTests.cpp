@@ -223,6 +223,18 @@ TEST_F(OtherMenuHistoryTest, TheFirstBalanceEndsTheSetUpAndFillsTheLabels) {
     EXPECT_EQ(finished_, 1);
 }
 
+TEST_F(OtherMenuHistoryTest, AFailedFirstBalanceStillEndsTheSetUp) {
+    // An error the central handling leaves to the screen.
+    Server().Fail("wallet_history/get_wallet_amount", 99999, "error_sample");
+    auto* model = managed::New<OtherMenuHistoryViewModel>();
+    int* finished = &finished_;
+    view_->Initialize(managed::New<OtherMenuHistoryCommand>(model), model,
+                      managed::NewDelegate<System::Action>([finished] { ++*finished; }));
+    Pump([&] { return finished_ > 0; });
+    EXPECT_EQ(finished_, 1);
+    EXPECT_EQ(U(view_->totalGold->get_text()), "");  // nothing shown
+}
+
 TEST_F(OtherMenuHistoryTest, TabsAskWithoutAPageAndTheArrowsWrapAround) {
     Open();
     OtherMenuHistoryView* v = view_.Get();
