@@ -439,6 +439,13 @@ int main(int argc, char** argv) {
               R"("{odd}":[1,{"key":2}],"{bare}":"text"},"content_type":"coin","content_id":0,"amount":1,)"
               R"("created":"2015-06-30 10:00:00","expiration":"2015-07-30 10:00:00"}]}})");
     WriteSeed(
+        "fuzz_team_edit", 0,
+        std::string(R"({"max_team":3,"teams":[{"id":1,"is_main":0,"characters":[{"id":7,"chara_identity_id":"a"}]},)"
+                    R"({"id":2,"is_main":1,"characters":[]}]})") +
+            nul + R"({"max_character":60,"characters":[{"id":7,"chara_identity_id":"a"},)" +
+            R"({"id":8,"chara_identity_id":"b"},{"id":9,"chara_identity_id":"a"}]})" + nul +
+            std::string("\x00\x01\x00\x02\x03\x00\x00\x81\x01\x10\x02\x00\x04\x00\x03\x01\x02\x00", 18));
+    WriteSeed(
         "fuzz_friend_rows", 0,
         R"({"friend":[{"id":1,"player_id":11,"name":"[FF0000]Red[-]","comment":"\ud83d\ude00\ud83d\ude00)"
         R"(\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00\ud83d\ude00 [url=1]x[/url]",)"
