@@ -107,8 +107,10 @@ void CharacterTheaterController::Play(IntList* theaterIds, bool canSkip, bool fi
         SeEffect::UpdateListener();
         SetAllPanelActive(true);
         onStarted = started;
-        CharacterPositionContainerView::get_Instance()->Initialize();
-        BackgroundView::get_Instance()->Initialize();
+        // Through liveness-checked references: a theater whose panels are missing fails here with a null
+        // reference, as the claim above is given back, instead of calling into nothing.
+        managed::Ref<CharacterPositionContainerView>(CharacterPositionContainerView::get_Instance())->Initialize();
+        managed::Ref<BackgroundView>(BackgroundView::get_Instance())->Initialize();
         if (lazyUnloading && resource != nullptr) resource->UnLoadAllTexture();
         resource = managed::New<Resource>(this, theaterIds);
         currentResource = resource;
@@ -124,7 +126,7 @@ void CharacterTheaterController::Play(IntList* theaterIds, bool canSkip, bool fi
         }
         playingEffects = managed::New<CoroutineMap>();
         failedEffects->Clear();
-        if (fillScreen) FullScreenFillView::get_Instance()->Fill();
+        if (fillScreen) managed::Ref<FullScreenFillView>(FullScreenFillView::get_Instance())->Fill();
         IsPlaying = true;
         this->started = false;
         ended = false;
@@ -142,7 +144,7 @@ void CharacterTheaterController::Play(IntList* theaterIds, bool canSkip, bool fi
 }
 
 void CharacterTheaterController::OnCached() {
-    SkipButtonView* skip = SkipButtonView::get_Instance();
+    managed::Ref<SkipButtonView> skip = SkipButtonView::get_Instance();
     if (EnableSkip) {
         skip->Enable(managed::NewDelegate<System::Action>([self = this] { self->OnSkip(); }));
     } else {

@@ -311,6 +311,22 @@ TEST_F(TheaterPlayerTest, APlayThatFailsToStartDoesNotBlockTheNextOne) {
     EXPECT_EQ(finished_, 1);
 }
 
+// A player whose panel prefabs are not there fails its play with a null reference and gives the claim back,
+// instead of calling into a view that was never made.
+class TheaterWithoutPanelsTest : public TheaterStageTest {};
+
+TEST_F(TheaterWithoutPanelsTest, APlayWithoutItsPanelsFailsAndGivesItsClaimBack) {
+    // As in a process that never loaded them: no view of an earlier case is left behind.
+    CharacterPositionContainerView::ResetForTests();
+    WriteMasterDatabase({Theaters({TheaterRow(1, 7, "Hi")}), PlainVisuals({})});
+    CharacterTheaterController* player = MakePlayer();
+    ASSERT_EQ(CharacterPositionContainerView::get_Instance(), nullptr);
+    EXPECT_NE(masterdatatest::Thrown([&] { player->Play(7, false, false, nullptr); }), "");
+    EXPECT_FALSE(player->get_IsPlaying());
+    EXPECT_EQ(CharacterTheaterController::get_Playing(), nullptr);
+    EXPECT_EQ(CharacterTheaterController::get_CurrentResource(), nullptr);
+}
+
 // A look naming a visual the play's resources lack brings its slot in without one; the talk then counts it as no
 // speaker instead of failing on the missing visual.
 TEST_F(TheaterPlayerTest, ASlotWithoutItsVisualTalksOn) {

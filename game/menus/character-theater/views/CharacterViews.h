@@ -246,6 +246,8 @@ class CharacterPositionContainerView : public MorvaEngine::MonoBehaviour {
     static constexpr const char* CharacterPositionViewPrefabPath = "Menus/CharacterTheater/CharacterPositionView";
 
     static CharacterPositionContainerView* get_Instance() { return instance.Get(); }
+    // Tests: forget the view, as in a process whose panels were never loaded.
+    static void ResetForTests() { instance = nullptr; }
     UIPanel* get_Panel() const { return parentPanel.Get(); }
 
     void Awake();
