@@ -130,18 +130,6 @@
       "TeamBattleBuffItemIds has the rows, and the play request sends no buff items)",                                 \
       "the quest preparation's item model (VantorGame, game/menus/quest-stage-select: QuestItemItemModel; W3-78)")     \
     /* Battle. */                                                                                                      \
-    X(QuestAttackSet,                                                                                                  \
-      "Attack.Set(attacker, status, collision row, magnification, ready time): the attacker with its side, boss "      \
-      "flag, attack and critical from its battle status",                                                              \
-      "game/battle/quest/Attack.h (not declared until the quest character and its status exist; "                      \
-      "SetCollisionRecord fills the row's part)",                                                                      \
-      "the quest battle character (VantorGame, game/battle/quest: CharaBase and the HUD's CharacterStatus; "           \
-      "W3-61 and later)")                                                                                              \
-    X(QuestAttackerStatus, "the attacker's battle status behind Attack.Attacker in the damage formulas",               \
-      "game/battle/quest/GameCalculation.cpp: the GetCalculationEnemy, GetCalculationCharacter, GetisCritical and "    \
-      "GetCritical forms without a status (report once, then NullReferenceException; the forms taking the "            \
-      "attacker's status work)",                                                                                       \
-      "the quest battle character (VantorGame, game/battle/quest: CharaBase.Status; W3-62/W3-63)")                     \
     X(QuestRecordCoins, "the battle HUD's coin counter behind QuestRecords.Coins and the snapshot's \"get_coins\"",    \
       "game/battle/quest/QuestRecords.cpp: QuestRecords::get_Coins (0, reported once), CreateFromJson (a "             \
       "snapshot's coins are not written back, reported once)",                                                         \

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/quest/characters/CharaBase.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/masterdata/records/MCharacterElement.h"
 #include "platform/managed/Binding.h"
@@ -54,6 +56,17 @@ BadStatusAttack::BadStatusAttack(System::String* name, int32_t probabilityPercen
     StatusType = type;
     Probability = float(probabilityPercent) * 0.01f;
     Time = float(timeMilliseconds) * 0.001f;
+}
+
+void Attack::Set(Characters::CharaBase* attacker, UI::CharacterStatus* status,
+                 Vantor::Model::Orvels::MAttackCollision* collision, float magnification, float readyTime) {
+    if (status == nullptr) managed::ThrowNullReference();
+    Attacker = attacker;
+    OwnerType = status->CharaType;
+    IsBoss = status->IsBoss;
+    Power = status->Attack;
+    Critical = status->Critical;
+    SetCollisionRecord(collision, magnification, readyTime);
 }
 
 void Attack::SetCollisionRecord(Vantor::Model::Orvels::MAttackCollision* collision, float magnification,

@@ -19,6 +19,12 @@ class MonoBehaviour;
 namespace System {
 class String;
 }
+namespace Vantor::Games::QuestBattle::Characters {
+class CharaBase;
+}
+namespace Vantor::Games::QuestBattle::UI {
+class CharacterStatus;
+}
 namespace Vantor::Model::Orvels {
 class MAttackCollision;
 class MCharacterElement;
@@ -73,9 +79,12 @@ struct Attack {
   public:
     using NullableInt = System::Collections::Generic::Nullable<int32_t>;
 
+    // The attacker with its side, boss flag, attack and critical from its battle status, then the hit-area
+    // row's part. A missing status or row is a null reference.
+    void Set(Characters::CharaBase* attacker, UI::CharacterStatus* status,
+             Vantor::Model::Orvels::MAttackCollision* collision, float magnification, float readyTime);
     // Set's part from the hit-area row: the name, ids, multipliers and the melee or projectile figures the
-    // row has (the others keep their values), knock-back and chase reset. The attacker's side, boss flag,
-    // attack and critical come with Set, which waits for the battle character's status.
+    // row has (the others keep their values), knock-back and chase reset.
     void SetCollisionRecord(Vantor::Model::Orvels::MAttackCollision* collision, float magnification, float readyTime);
     void SetKnockBackWeight(float weight) { KnockBackWeight = weight; }
     void SetBuffParam(Vantor::Model::AttackBehaviorModel* model);

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/battle/quest/characters/CharaBase.h"
 #include "game/common/GameConstant.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
@@ -71,11 +71,11 @@ float DrawRange(float min, float max) {
     return TestDraw() ? TestDraw()(min, max) : MorvaEngine::Random::Range(min, max);
 }
 
+// The status on the attacking character; an attack without one is a null reference.
 UI::CharacterStatus* StatusOfAttacker(const Battle::Attack& attack) {
-    // The attacker's status lives on the battle character, which is not built yet.
-    (void)attack;
-    ReportPendingHook(PendingHook::QuestAttackerStatus);
-    managed::ThrowNullReference();
+    auto* attacker = managed::Cast<Characters::CharaBase*>(attack.Attacker.Get());
+    if (attacker == nullptr) managed::ThrowNullReference();
+    return attacker->CharacterStatus.Get();
 }
 
 float ElementRate(bool critical, Vantor::Common::CharacterElementType attacker,

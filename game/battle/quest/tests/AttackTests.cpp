@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackCoolTime.h"
+#include "game/battle/quest/characters/CharaBase.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/AttackBehaviorModel.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
+#include "scripting-api/object/GameObject.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 
@@ -94,6 +97,33 @@ TEST_F(AttackTest, HitAreaRowsFillTheirOwnPartOnly) {
 
     Attack none{};
     EXPECT_EQ(Thrown([&] { none.SetCollisionRecord(nullptr, 1, 0); }),
+              "System.NullReferenceException: Object reference not set to an instance of an object");
+}
+
+TEST_F(AttackTest, SetTakesTheAttackerAndItsStatusBeforeTheRow) {
+    WriteMasterDatabase({Collisions({{"2", "belt", "1", "2", N, N, "80", "300", N, N, N, N, N, N, N}})});
+    auto* go = managed::New<MorvaEngine::GameObject>(System::String::New("Boss"));
+    auto* chara = go->AddComponent<Vantor::Games::QuestBattle::Characters::CharaBase>();
+    auto* status = managed::New<Vantor::Games::QuestBattle::UI::CharacterStatus>();
+    status->CharaType = CharacterType::Enemy;
+    status->IsBoss = true;
+    status->Attack = 1200;
+    status->Critical = 35;
+    Attack attack{};
+    attack.Set(chara, status, MAttackCollision::LoadFromPK(2), 2, 0.5f);
+    EXPECT_EQ(attack.Attacker.Get(), chara);
+    EXPECT_EQ(attack.OwnerType, CharacterType::Enemy);
+    EXPECT_TRUE(attack.IsBoss);
+    EXPECT_EQ(attack.Power, 1200);
+    EXPECT_EQ(attack.Critical, 35);
+    EXPECT_EQ(attack.CollisionId, 2);
+    EXPECT_EQ(attack.Magnification, 2.0f);
+    EXPECT_EQ(attack.ShapeType, ShapeType::Belt);
+
+    Attack none{};
+    EXPECT_EQ(Thrown([&] { none.Set(chara, nullptr, MAttackCollision::LoadFromPK(2), 1, 0); }),
+              "System.NullReferenceException: Object reference not set to an instance of an object");
+    EXPECT_EQ(Thrown([&] { none.Set(chara, status, nullptr, 1, 0); }),
               "System.NullReferenceException: Object reference not set to an instance of an object");
 }
 

@@ -127,7 +127,7 @@ TEST_F(CharaBaseTest, RootMotionOnlyOnARepeatedFrameOfAMovingState) {
     chara->get_transform()->set_rotation(Quaternion::Euler(0, 90, 0));  // local +z becomes world +x
     struct Case {
         const char* what;
-        int32_t CharaBase::* state;
+        int32_t CharaBase::*state;
         bool sameStateBefore;
         bool inTransition;
         bool cutout;
@@ -148,7 +148,7 @@ TEST_F(CharaBaseTest, RootMotionOnlyOnARepeatedFrameOfAMovingState) {
         SCOPED_TRACE(c.what);
         const int32_t hash = chara->*c.state;
         center_->set_localPosition(Vector3{0, 0, 0});
-        chara->ApplyRootMotion(chara->stateIdle, false, 1);  // idle never moves: only records
+        chara->ApplyRootMotion(chara->stateIdle, false, 1);             // idle never moves: only records
         if (c.sameStateBefore) chara->ApplyRootMotion(hash, false, 1);  // the state's first frame: records
         chara->get_transform()->set_position(Vector3{});
         chara->IsInCutout = c.cutout;
@@ -193,9 +193,9 @@ TEST_F(CharaBaseTest, EvadeSwitchesMoveOnlyBetweenTheOwnAndTheEvadeLayer) {
     chara->ShiftToEvade();
     chara->BackFromEvade();
     EXPECT_EQ(go->get_layer(), kInvisible);
-    const std::vector<std::string> expected = {
-        "ShiftToEvade Layer ERROR current = 11 / Chara", "MyLayer = 8/ EvadeLayer = 10",
-        "BackFromEvade Layer ERROR current = 11", "MyLayer = 8/ EvadeLayer = 10"};
+    const std::vector<std::string> expected = {"ShiftToEvade Layer ERROR current = 11 / Chara",
+                                               "MyLayer = 8/ EvadeLayer = 10", "BackFromEvade Layer ERROR current = 11",
+                                               "MyLayer = 8/ EvadeLayer = 10"};
     EXPECT_EQ(TakeEngineLog(), expected);
 }
 
@@ -256,9 +256,8 @@ TEST_F(CharaBaseTest, HitTests) {
         bool hit;
     };
     const Case rect[] = {
-        {{3, 0, 1.4f}, 3, true},   {{3, 0, 1.6f}, 3, false}, {{4.5f, 0, 1}, 3, false},
-        {{0, 0, 1}, 3, false},     {{-1, 0, 1}, -3, true},   {{2, 0, 1}, -3, false},
-        {{1.5f, 0, 1}, 0, false},  {{0.5f, 0, 1}, 0, false},
+        {{3, 0, 1.4f}, 3, true}, {{3, 0, 1.6f}, 3, false}, {{4.5f, 0, 1}, 3, false}, {{0, 0, 1}, 3, false},
+        {{-1, 0, 1}, -3, true},  {{2, 0, 1}, -3, false},   {{1.5f, 0, 1}, 0, false}, {{0.5f, 0, 1}, 0, false},
     };
     for (const Case& c : rect) {
         SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z << " length " << c.length);

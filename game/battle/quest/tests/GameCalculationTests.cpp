@@ -11,8 +11,10 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/battle/quest/characters/CharaBase.h"
 #include "game/common/GameConstant.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
+#include "scripting-api/object/GameObject.h"
 #include "testsupport/GameWorld.h"
 
 namespace battlegamecalculationtest {
@@ -214,13 +216,25 @@ TEST_F(GameCalculationTest, CharacterDamageSoftensDefenceAndTakesNoComboBonus) {
                      ->IsCritical);
 }
 
-TEST_F(GameCalculationTest, FormsWithoutTheAttackersStatusWaitForTheBattleCharacter) {
+TEST_F(GameCalculationTest, FormsWithoutTheAttackersStatusReadItFromTheAttackingCharacter) {
+    auto* go = managed::New<MorvaEngine::GameObject>(gametest::S("Attacker"));
+    auto* chara = go->AddComponent<Vantor::Games::QuestBattle::Characters::CharaBase>();
+    chara->CharacterStatus = Status(1000, 0);
+    Battle::Attack attack = Hit(AttackButtonType::Normal, 1.0f);
+    attack.Attacker = chara;
+    EXPECT_EQ(GameCalculation::GetCalculationCharacter(attack, Status(0, 400), E::Hp, E::Sp)->LastDamage, 880);
+    values = {0.0f};
+    EXPECT_EQ(GameCalculation::GetCalculationEnemy(attack, Status(0, 400), 0, E::None, E::None, false)->LastDamage,
+              GameCalculation::GetCalculationEnemy(attack, chara->CharacterStatus.Get(), Status(0, 400), 0, E::None,
+                                                   E::None, false, false)
+                  ->LastDamage);
+
+    // An attack no character makes has no attacker's status.
     const std::string thrown = masterdatatest::Thrown([&] {
         GameCalculation::GetCalculationEnemy(Hit(AttackButtonType::Normal, 1.0f), Status(0, 0), 0, E::None, E::None,
                                              false);
     });
     EXPECT_NE(thrown.find("NullReferenceException"), std::string::npos) << thrown;
-    EXPECT_TRUE(IsPendingHook(PendingHook::QuestAttackerStatus));
 }
 
 TEST_F(GameCalculationTest, SmallFormulas) {
