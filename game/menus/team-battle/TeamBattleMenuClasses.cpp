@@ -1,6 +1,7 @@
 #include "game/menus/team-battle/TeamBattleMenuClasses.h"
 
 #include "game/menus/team-battle/Prepare/BattleTactics.h"
+#include "game/menus/team-battle/Prepare/EnemyListItem.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
 #include "game/menus/team-battle/TeamBattleCharacterInfo.h"
 #include "game/menus/team-battle/TeamBattleCommon.h"
@@ -15,7 +16,8 @@ using TeamBattleMenuClassesList = managed::ClassList<
     Menus::TeamBattle::TeamBattleCommon, Menus::TeamBattle::TeamBattleController,
     Menus::TeamBattle::TeamBattleCharacterInfo, Menus::TeamBattle::Prepare::TeamBattlePrepareViewModel,
     Menus::TeamBattle::Prepare::TeamBattlePrepareCommand, Menus::TeamBattle::Prepare::TeamBattlePrepareScene,
-    Menus::TeamBattle::Prepare::BattleTacticsButton, Menus::TeamBattle::Prepare::BattleTacticsPopupView>;
+    Menus::TeamBattle::Prepare::BattleTacticsButton, Menus::TeamBattle::Prepare::BattleTacticsPopupView,
+    Menus::TeamBattle::Prepare::EnemyListItem>;
 static_assert(TeamBattleMenuClassesList::kCount == TeamBattleMenuClasses::kClassCount,
               "TeamBattleMenuClasses.h counts the folder's list");
 using TeamBattleTypeClassesList = managed::ClassList<Menus::TeamBattle::BattleTactics>;
