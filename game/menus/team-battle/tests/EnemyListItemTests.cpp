@@ -71,12 +71,10 @@ TEST_F(EnemyListItemTest, TheRowNamesTheRivalAndShowsTheBalloonAboveTheUsualRate
         const char* rate;
     };
     const Case cases[] = {
-        {R"({"player_id":800001,"name":"npc_kai","is_npc":1,"point_rate":1.5,"combat_power":12345})", "Kai",
-         true, "x2 points"},
-        {R"({"player_id":31,"name":"npc_kai","is_npc":0,"point_rate":1,"combat_power":7})", "npc_kai", false,
-         ""},
-        {R"({"player_id":32,"name":"Mira","is_npc":0,"point_rate":2.5,"combat_power":7})", "Mira", true,
-         "x3 points"},
+        {R"({"player_id":800001,"name":"npc_kai","is_npc":1,"point_rate":1.5,"combat_power":12345})", "Kai", true,
+         "x2 points"},
+        {R"({"player_id":31,"name":"npc_kai","is_npc":0,"point_rate":1,"combat_power":7})", "npc_kai", false, ""},
+        {R"({"player_id":32,"name":"Mira","is_npc":0,"point_rate":2.5,"combat_power":7})", "Mira", true, "x3 points"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rival);
