@@ -167,6 +167,12 @@
       "the map",                                                                                                       \
       "game/battle/quest/FollowPlayable.cpp: FollowPlayable::Follow (reports once; the point is followed unclamped)",  \
       "the quest battle's map (VantorGame, game/battle: MapSize; W3-65)")                                              \
+    X(QuestBulletControl,                                                                                              \
+      "a quest character's effect shot as a bullet: BulletControl with a copy of the attack in progress and the "      \
+      "bullet option (CharaBase.ShootBullet), which moves it, hits and ends it",                                       \
+      "game/battle/quest/characters/CharaBase.cpp: DisplayEffectFromString (reports once; the effect is shown where "  \
+      "it starts and ends after its lifetime)",                                                                        \
+      "the quest battle's bullets (VantorGame, game/battle: BulletControl; W3-64)")                                    \
     X(QuestMapLayers,                                                                                                  \
       "the map manager's layer numbers (GameManager: LayerPlayable, LayerEnemy, LayerEvade, LayerInvisible, "          \
       "LayerDefault) handed to the quest characters with CharaBase::SetMapLayers when it starts",                      \

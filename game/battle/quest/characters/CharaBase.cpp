@@ -8,8 +8,12 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/quest/EffectLifeTime.h"
+#include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
+#include "game/battle/quest/characters/EffectStrings.h"
 #include "game/common/GameConstant.h"
+#include "game/masterdata/records/MAttackCollision.h"
 #include "game/model/CharacterElementType.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Array.h"
@@ -21,6 +25,7 @@
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Bounds.h"
+#include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -451,9 +456,90 @@ void CharaBase::OnFinishedInput(MorvaEngine::AnimationEvent*) {
     normalAttackCurrentIndex = 0;
 }
 
-void CharaBase::OnStartedHitJudge(MorvaEngine::AnimationEvent*) {
+void CharaBase::OnStartedHitJudge(MorvaEngine::AnimationEvent* e) {
     IsAtkHitJudgeActive = true;
     hittedList->Clear();
+    currentAttack.Name = System::String::Empty();
+    EffectStrings::FillUniqueHitFromEffectString(currentAttack, e->get_stringParameter());
+    currentAttack.isShorFixedBlow = e->get_floatParameter() > 0;
+}
+
+void CharaBase::OnStartedInput(MorvaEngine::AnimationEvent*) { IsAbleToAttack = true; }
+
+void CharaBase::OnChangedFace(MorvaEngine::AnimationEvent* e) { ChangeFace(e->get_intParameter()); }
+
+void CharaBase::OnEffect(MorvaEngine::AnimationEvent* e) {
+    System::String* text = e->get_stringParameter();
+    if (currentAttack.RangeType == Vantor::Model::Orvels::AttackRangeType::Projectile)
+        EffectStrings::FillUniqueHitFromEffectString(currentAttack, text);
+    DisplayEffectFromString(text);
+}
+
+void CharaBase::DisplayEffectFromString(System::String* text) {
+    EffectStrings::EffectStringFields fields;
+    if (!EffectStrings::ReadEffectString(text, fields)) return;
+    GameObject* effect = Managers::EffectManager::LoadGameObject(fields.prefabPath);
+    if (effect == nullptr) return;
+    Transform* self = get_transform();
+    Transform* at = effect->get_transform();
+    if (fields.atCamera) {
+        auto* camera = Cameras::FollowPlayable::get_Instance();
+        if (camera != nullptr) at->set_position(camera->get_PointToLookAtSmooth());
+        at->set_rotation(MorvaEngine::Quaternion::get_identity());
+    } else {
+        const MorvaEngine::Quaternion rotation = self->get_rotation();
+        at->set_position(self->get_position() + rotation * fields.offset);
+        at->set_rotation(rotation * MorvaEngine::Quaternion::Euler(fields.rotation));
+        if (fields.attach) at->set_parent(effectRootNode.Get());
+    }
+    if (fields.buff) {
+        DeleteCurrentBuffEffect();
+        currentBuffEffect = effect;
+    }
+    if (fields.bullet) {
+        // The bullet's own component ends it; until it exists the effect lives its default time.
+        ReportPendingHook(PendingHook::QuestBulletControl);
+    }
+    auto* lifeTime = effect->GetComponent<EffectLifeTime>();
+    if (lifeTime == nullptr) lifeTime = effect->AddComponent<EffectLifeTime>();
+    if (fields.buff) {
+        lifeTime->lifeTime = 60.0f;
+    } else {
+        lifeTime->lifeTime = fields.lifeTime;
+        if (fields.attach && !fields.bullet) keepableFxs->Add(effect);
+    }
+}
+
+void CharaBase::SetAdditveBodyColorOnAttackStart() {
+    if (!Vantor::Common::GameConstant::IsEnemyAttackAlertBodyFlash) return;
+    additiveBodyColor = MorvaEngine::Color{2, -0.2f, -0.2f, 1};
+    additiveBodyColorIntensity = 1;
+}
+
+void CharaBase::BodyFlashColorRoutine() {
+    MorvaEngine::Color base{0, 0, 0, 0};
+    if (CharacterStatus && CharacterStatus->StateEffect) base = CharacterStatus->StateEffect->GetBadStatusColor();
+    MorvaEngine::Color outline = MorvaEngine::Color::Lerp(base, outlineFlashColor, outlineFlashColorIntensity);
+    MorvaEngine::Color emission = MorvaEngine::Color::Lerp(base, damageBodyFlashColor, damageBodyColorIntensity);
+    if (additiveBodyColorIntensity > 0.1f) {
+        const float blink = MorvaEngine::Mathf::Repeat(MorvaEngine::Time::get_time(), 0.1f) * 10;
+        outline = outline + additiveBodyColor * blink;
+        emission = emission + additiveBodyColor * (additiveBodyColorIntensity * blink);
+    }
+    if (IsSkillCutInView) outline = emission = MorvaEngine::Color{0, 0, 0, 1};
+    if (MeshRenderer) {
+        auto* materials = MeshRenderer->get_sharedMaterials();
+        for (int32_t i = 0; materials != nullptr && i < materials->Length(); ++i) {
+            MorvaEngine::Material* material = (*materials)[i];
+            if (material == nullptr) continue;
+            material->SetColor(MORVA_LITERAL("_OutlineColor"), outline);
+            material->SetColor(MORVA_LITERAL("_Emission"), emission);
+        }
+    }
+    const float dt = MorvaEngine::Time::get_deltaTime();
+    outlineFlashColorIntensity = MorvaEngine::Mathf::Lerp(outlineFlashColorIntensity, 0, dt * 6);
+    damageBodyColorIntensity = MorvaEngine::Mathf::Lerp(damageBodyColorIntensity, 0, dt * 6);
+    additiveBodyColorIntensity = MorvaEngine::Mathf::Lerp(additiveBodyColorIntensity, 0, dt * 4);
 }
 
 void CharaBase::OnFinishedHitJudge(MorvaEngine::AnimationEvent*) {
@@ -616,6 +702,14 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::CharaBase) {
     MORVA_GETTER(AllHeavyAttacks);
     MORVA_GETTER(AllExAttacks);
     MORVA_GETTER(ExMoveDif);
+    MORVA_METHOD(OnStartedInput).Params("e");
+    MORVA_METHOD(OnChangedFace).Params("e");
+    MORVA_METHOD(OnEffect).Params("e");
+    MORVA_METHOD(DisplayEffectFromString).Params("text");
+    MORVA_METHOD(StartDamageBodyFlash);
+    MORVA_METHOD(StartOutlineFlash);
+    MORVA_METHOD(SetAdditveBodyColorOnAttackStart);
+    MORVA_METHOD(BodyFlashColorRoutine);
     MORVA_METHOD(ChangeFace).Params("index");
     MORVA_METHOD(CheckFaceMotion);
     MORVA_METHOD(DeleteCurrentBuffEffect);

@@ -136,7 +136,22 @@ class CharaBase : public MorvaEngine::MonoBehaviour {
     AttackList* get_AllExAttacks() const { return allExAttacks.Get(); }
     Vector3 get_ExMoveDif() const { return exMoveEndPoint - exMoveStartPoint; }
 
-    // Faces and the buff and attached effects (the rest of the presentation comes with the event handlers).
+    // Animation events.
+    void OnStartedInput(MorvaEngine::AnimationEvent* e);
+    void OnChangedFace(MorvaEngine::AnimationEvent* e);
+    // A projectile attack in progress first takes its unique hit effect and sound from the string.
+    void OnEffect(MorvaEngine::AnimationEvent* e);
+    // An effect string of fewer than 3 fields shows nothing; 3 to 8 fields, or a field that does not
+    // read, stops with its error before anything is loaded.
+    void DisplayEffectFromString(System::String* text);
+
+    // Body flashes: the outline and emission colours of the model's materials, decaying each frame.
+    void StartDamageBodyFlash() { damageBodyColorIntensity = 1; }
+    void StartOutlineFlash() { outlineFlashColorIntensity = 1; }
+    void SetAdditveBodyColorOnAttackStart();
+    void BodyFlashColorRoutine();
+
+    // Faces and the buff and attached effects.
     void ChangeFace(int32_t index);
     void CheckFaceMotion();
     void DeleteCurrentBuffEffect();

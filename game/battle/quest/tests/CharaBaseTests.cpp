@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "game/battle/quest/characters/CharaBase.h"
+#include "game/masterdata/records/MAttackCollision.h"
 #include "game/model/CharacterElementType.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/Bounds.h"
@@ -289,8 +292,16 @@ TEST_F(CharaBaseTest, AttackCycleFlagsAndTheUnimplementedElement) {
     chara->IsAbleToAttack = false;
     chara->IsHeavyAttacking = true;
     chara->normalAttackCurrentIndex = 2;
-    chara->OnStartedHitJudge(nullptr);
+    auto* open = managed::New<MorvaEngine::AnimationEvent>();
+    open->set_stringParameter(S("x_EFF_Fx/Hit_01_EFF_0,0,0"));
+    open->set_floatParameter(0.5f);
+    chara->currentAttack.Name = S("COL ID = 3");
+    chara->currentAttack.RangeType = Vantor::Model::Orvels::AttackRangeType::Fighting;
+    chara->OnStartedHitJudge(open);
     EXPECT_TRUE(chara->IsAtkHitJudgeActive);
+    EXPECT_EQ(U(chara->currentAttack.Name), "");
+    EXPECT_TRUE(chara->currentAttack.isShorFixedBlow);
+    EXPECT_EQ(U(chara->currentAttack.UniqueHitFxPath), "Fx/Hit_01");  // a melee attack takes field 1
     chara->hittedList->Add(chara->get_gameObject());
     chara->OnFinishedHitJudge(nullptr);
     EXPECT_FALSE(chara->IsAtkHitJudgeActive);
@@ -308,6 +319,44 @@ TEST_F(CharaBaseTest, AttackCycleFlagsAndTheUnimplementedElement) {
     System::Exception* e = managed::CatchManaged([&] { chara->GetCharacterElementType(); });
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(U(e->get_Message()), "GetCharacterElement methos hasn't implemented.");
+}
+
+TEST_F(CharaBaseTest, EffectStringsThatDoNotReadChangeNothing) {
+    CharaBase* chara = Make();
+    chara->currentAttack.RangeType = Vantor::Model::Orvels::AttackRangeType::Projectile;
+    auto* e = managed::New<MorvaEngine::AnimationEvent>();
+    e->set_stringParameter(S("a_EFF_b"));  // under 3 fields: nothing, silently
+    chara->OnEffect(e);
+    EXPECT_EQ(chara->keepableFxs->Count(), 0);
+
+    // Eight fields: an index error before the projectile's hit effect or anything else is taken.
+    e->set_stringParameter(S("0_EFF_Fx/A_EFF_0,0,0_EFF_0,0,0_EFF_true_EFF_false_EFF_false_EFF_Fx/Hit"));
+    System::Exception* error = managed::CatchManaged([&] { chara->OnEffect(e); });
+    ASSERT_NE(error, nullptr);
+    EXPECT_NE(U(error->ToString()).find("IndexOutOfRange"), std::string::npos);
+    EXPECT_FALSE(chara->currentBuffEffect);
+    EXPECT_EQ(chara->keepableFxs->Count(), 0);
+}
+
+TEST_F(CharaBaseTest, FacesAndBodyFlashesDecay) {
+    CharaBase* chara = Make();
+    auto* face = managed::New<MorvaEngine::AnimationEvent>();
+    face->set_intParameter(3);
+    chara->OnChangedFace(face);
+    EXPECT_EQ(chara->currentFaceIndex, 3);
+
+    chara->StartDamageBodyFlash();
+    chara->StartOutlineFlash();
+    chara->SetAdditveBodyColorOnAttackStart();
+    EXPECT_EQ(chara->additiveBodyColor, (MorvaEngine::Color{2, -0.2f, -0.2f, 1}));
+    Frame();
+    const float dt = MorvaEngine::Time::get_deltaTime();
+    chara->BodyFlashColorRoutine();
+    EXPECT_NEAR(chara->damageBodyColorIntensity, 1 - dt * 6, 1e-5f);
+    EXPECT_NEAR(chara->outlineFlashColorIntensity, 1 - dt * 6, 1e-5f);
+    EXPECT_NEAR(chara->additiveBodyColorIntensity, 1 - dt * 4, 1e-5f);
+    for (int i = 0; i < 300; ++i) chara->BodyFlashColorRoutine();
+    EXPECT_LT(chara->damageBodyColorIntensity, 1e-3f);
 }
 
 }  // namespace
