@@ -16,6 +16,7 @@
 #include "game/masterdata/records/MImmediatelyContentShop.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/masterdata/tests/RecordTables.h"
+#include "game/menus/team-battle/Prepare/EnemyListItem.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "game/model/TeamBattlePlayRecords.h"
@@ -24,6 +25,7 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace apitest {
 namespace {
@@ -139,6 +141,29 @@ TEST_F(TeamBattlePrepareTest, TheMainTeamMovesOnlyToATabThatExists) {
     model->Teams->Edit(Teams({4, 5}, 0));
     EXPECT_EQ(command->get_MainTeam(), nullptr);
     EXPECT_EQ(command->get_MainTeamIndex(), 0);
+}
+
+TEST_F(TeamBattlePrepareTest, ARivalsDetailOpensItsStatusWithTheAnswersLeagueAndTheRivalsRank) {
+    Server().Answer("friend_list/detail",
+                    gameapitest::SignedBody(
+                        R"({"friend":{"player_id":31,"name":"Mira","comment":"hi","leader_id":"1","level":32,)"
+                        R"("last_login":120},"team":{"id":1},"profile":{"character":{"character_book":{}},)"
+                        R"("main_quest":{"progress":{"hard":{},"normal":{}},"mission_complete_rate":{"hard":{},)"
+                        R"("normal":{}}},"team_battle":{"league_id":4,"prev_ranking":17},"statistics":{}}})"));
+    auto* row = managed::New<MorvaEngine::GameObject>(System::String::New("EnemyListItem"))
+                    ->AddComponent<Vantor::Menus::TeamBattle::Prepare::EnemyListItem>();
+    auto* rival = Vantor::Model::TeamBattleEnemyInfoModel::CreateFromJson(
+        System::String::New(R"({"player_id":31,"name":"Mira","is_npc":0,"rank":6})"));
+    row->Initialize(rival, nullptr, nullptr);
+    row->ShowEnemyDetail(31);
+    Pump([&] { return SceneManager::get_Instance()->get_CurrentScene() == Scenes::OtherMenuStatus; });
+    EXPECT_EQ(Server().Requests().back().Field("friend_id"), "31");
+    Vantor::Model::SceneParameter* bag = SceneManager::get_Instance()->GetParameter(Scenes::OtherMenuStatus);
+    EXPECT_EQ(bag->Get<int32_t>("leagueId"), 4);
+    EXPECT_EQ(bag->Get<int32_t>("rank"), 6);
+    EXPECT_EQ(bag->Get<Vantor::Model::TeamBattleEnemyInfoModel*>("enemyinfo"), rival);
+    EXPECT_NE(bag->Get<System::Object*>("team"), nullptr);
+    SceneManager::ResetForTests();
 }
 
 class TeamBattleBuffRowsTest : public masterdatatest::MasterGameWorldTest {};
