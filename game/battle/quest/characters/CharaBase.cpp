@@ -13,6 +13,7 @@
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/characters/EffectStrings.h"
 #include "game/common/GameConstant.h"
+#include "game/common/SoundManager.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/model/CharacterElementType.h"
 #include "game/resources/core/ResourceManager.h"
@@ -510,6 +511,57 @@ void CharaBase::DisplayEffectFromString(System::String* text) {
     }
 }
 
+namespace {
+bool SettingHasSound(Animations::MotionSetting* setting, System::String* state, System::String* soundName, float time) {
+    if (setting == nullptr) return false;
+    Animations::MotionSetting::EventList* events = setting->GetMotionEventByState(state);
+    if (events == nullptr) return false;
+    for (int32_t i = 0; i < events->Count(); ++i) {
+        Animations::MotionEvent* e = (*events)[i];
+        if (e->Time == time && e->BankEvent != nullptr && e->BankEvent->Equals(soundName)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool CharaBase::IsSoundOfPlayingStates(System::String* soundName, float time, int32_t current, int32_t next,
+                                       bool inTransition) {
+    int32_t candidates[2] = {current, next};
+    int32_t count = 1;
+    if (inTransition) {
+        if (next == stateDead)
+            candidates[0] = stateDead;
+        else
+            count = 2;
+    }
+    System::String* names[2] = {};
+    for (int32_t i = 0; i < count; ++i) {
+        names[i] = HashToStateName(candidates[i]);
+        if (System::String::IsNullOrEmpty(names[i])) return true;
+    }
+    Animations::MotionSetting* exSetting = current == stateSkill ? ex_Setting.Get() : nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        if (SettingHasSound(_setting.Get(), names[i], soundName, time)) return true;
+        if (SettingHasSound(exSetting, names[i], soundName, time)) return true;
+    }
+    return false;
+}
+
+void CharaBase::OnSound(MorvaEngine::AnimationEvent* e) {
+    System::String* soundName = EffectStrings::ReadSoundString(e->get_stringParameter());
+    if (soundName == nullptr) return;
+    int32_t current = 0, next = 0;
+    bool inTransition = false;
+    if (animator) {
+        current = animator->GetCurrentAnimatorStateInfo(0).get_nameHash();
+        inTransition = animator->IsInTransition(0);
+        if (inTransition) next = animator->GetNextAnimatorStateInfo(0).get_nameHash();
+    }
+    if (!IsSoundOfPlayingStates(soundName, e->get_time(), current, next, inTransition)) return;
+    if (soundName->ToUTF8().find("VOX") != std::string::npos) ChangeFace(3);
+    Vantor::Common::SoundManager::get_Instance()->Play(soundName, get_gameObject());
+}
+
 void CharaBase::SetAdditveBodyColorOnAttackStart() {
     if (!Vantor::Common::GameConstant::IsEnemyAttackAlertBodyFlash) return;
     additiveBodyColor = MorvaEngine::Color{2, -0.2f, -0.2f, 1};
@@ -706,6 +758,8 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::CharaBase) {
     MORVA_METHOD(OnChangedFace).Params("e");
     MORVA_METHOD(OnEffect).Params("e");
     MORVA_METHOD(DisplayEffectFromString).Params("text");
+    MORVA_METHOD(OnSound).Params("e");
+    MORVA_METHOD(IsSoundOfPlayingStates).Params("soundName, time, current, next, inTransition");
     MORVA_METHOD(StartDamageBodyFlash);
     MORVA_METHOD(StartOutlineFlash);
     MORVA_METHOD(SetAdditveBodyColorOnAttackStart);

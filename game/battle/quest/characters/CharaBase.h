@@ -144,6 +144,13 @@ class CharaBase : public MorvaEngine::MonoBehaviour {
     // An effect string of fewer than 3 fields shows nothing; 3 to 8 fields, or a field that does not
     // read, stops with its error before anything is loaded.
     void DisplayEffectFromString(System::String* text);
+    // A sound string of three fields plays when its state's motion setting has it at this time (a voice
+    // turns to face 3).
+    void OnSound(MorvaEngine::AnimationEvent* e);
+    // Whether a sound event belongs to the playing states: the current one, and while blending also the
+    // next (only Dead when blending into Dead); any state outside the list passes.
+    bool IsSoundOfPlayingStates(System::String* soundName, float time, int32_t current, int32_t next,
+                                bool inTransition);
 
     // Body flashes: the outline and emission colours of the model's materials, decaying each frame.
     void StartDamageBodyFlash() { damageBodyColorIntensity = 1; }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/common/MotionSetting.h"
 #include "game/battle/quest/characters/CharaBase.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/model/CharacterElementType.h"
@@ -336,6 +337,58 @@ TEST_F(CharaBaseTest, EffectStringsThatDoNotReadChangeNothing) {
     EXPECT_NE(U(error->ToString()).find("IndexOutOfRange"), std::string::npos);
     EXPECT_FALSE(chara->currentBuffEffect);
     EXPECT_EQ(chara->keepableFxs->Count(), 0);
+}
+
+TEST_F(CharaBaseTest, SoundsPlayOnlyForTheStatesThatHaveThem) {
+    using Vantor::Games::QuestBattle::Animations::MotionSetting;
+    CharaBase* chara = Make();
+    chara->_setting =
+        managed::New<MotionSetting>(S("Default/Prefabs/Chara/ch001\nDefault/Prefabs/Chara/ch_ctrl\n3\n"
+                                      "Attack1,atk1,1\nOnSound,0.3,,,,,,,,VOX_a\n"
+                                      "Dead,dead,1\nOnSound,0.5,,,,,,,,se_dead\n"
+                                      "Idle,idle,0\n"));
+    auto* ex = managed::New<MotionSetting>(
+        S("Default/Prefabs/Chara/ex001\nDefault/Prefabs/Chara/ch_ctrl\n1\nSkill,skl,1\nOnSound,1,,,,,,,,ex_v\n"));
+    const int32_t unknown = MorvaEngine::Animator::StringToHash(S("Base Layer.Pose"));
+    struct Case {
+        const char* what;
+        const char* sound;
+        float time;
+        int32_t current, next;
+        bool inTransition, withEx, plays;
+    };
+    const Case cases[] = {
+        {"its state at its time", "VOX_a", 0.3f, chara->stateAttack1, 0, false, false, true},
+        {"another time", "VOX_a", 0.31f, chara->stateAttack1, 0, false, false, false},
+        {"another sound", "VOX_b", 0.3f, chara->stateAttack1, 0, false, false, false},
+        {"a listed state without it", "VOX_a", 0.3f, chara->stateIdle, 0, false, false, false},
+        {"a state outside the list", "anything", 9, unknown, 0, false, false, true},
+        {"blending into its state", "VOX_a", 0.3f, chara->stateIdle, chara->stateAttack1, true, false, true},
+        {"blending into Dead: Dead only", "VOX_a", 0.3f, chara->stateAttack1, chara->stateDead, true, false, false},
+        {"Dead's own sound", "se_dead", 0.5f, chara->stateAttack1, chara->stateDead, true, false, true},
+        {"the EX model's skill", "ex_v", 1, chara->stateSkill, 0, false, true, true},
+        {"no EX model", "ex_v", 1, chara->stateSkill, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chara->ex_Setting = c.withEx ? ex : nullptr;
+        EXPECT_EQ(chara->IsSoundOfPlayingStates(S(c.sound), c.time, c.current, c.next, c.inTransition), c.plays);
+    }
+}
+
+TEST_F(CharaBaseTest, ExPreActionTimeIsTheLastMatchingSkillEventPreferringTheExModel) {
+    using Vantor::Games::QuestBattle::Animations::MotionSetting;
+    CharaBase* chara = Make();
+    chara->_setting = managed::New<MotionSetting>(
+        S("Default/Prefabs/Chara/ch001\nDefault/Prefabs/Chara/ch_ctrl\n1\nSkill,skl,3\n"
+          "OnExPreActionFinished,0.4,,,,,,,,\nOnEffect,0.6,,,,,,,,\nOnExPreActionFinished_B,0.8,,,,,,,,\n"));
+    chara->GetTimeOnExPreActionFinished();
+    EXPECT_FLOAT_EQ(chara->exSkillPreActionFinishTime, 0.8f);
+    chara->ex_Setting =
+        managed::New<MotionSetting>(S("Default/Prefabs/Chara/ex001\nDefault/Prefabs/Chara/ch_ctrl\n1\nSkill,skl,1\n"
+                                      "OnExPreActionFinished,1.5,,,,,,,,\n"));
+    chara->GetTimeOnExPreActionFinished();
+    EXPECT_FLOAT_EQ(chara->exSkillPreActionFinishTime, 1.5f);
 }
 
 TEST_F(CharaBaseTest, FacesAndBodyFlashesDecay) {
