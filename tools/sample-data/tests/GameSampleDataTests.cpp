@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1288,6 +1289,54 @@ TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
     }
     EXPECT_EQ(path(tabs, {"TabBtnContainer", "TabBtn_4"}), nullptr);
     EXPECT_NE(path(tabs, {"Container_1", "InviteButton"}), nullptr);
+
+    // No script refers back to itself through other scripts (the view to its search field and the field's change
+    // to the view, say): the player's loading thread reads such a circle of a level for ever.
+    std::map<std::string, std::set<std::string>> refersTo;  // "object path|script" -> the scripts it names
+    std::function<void(const rapidjson::Value&, const std::string&)> collect = [&](const rapidjson::Value& value,
+                                                                                   const std::string& from) {
+        if (value.IsArray())
+            for (const rapidjson::Value& v : value.GetArray()) collect(v, from);
+        if (!value.IsObject()) return;
+        if (value.HasMember("ref") && value.HasMember("component") &&
+            value["component"].GetString() != std::string("Transform"))
+            refersTo[from].insert(std::string(value["ref"].GetString()) + "|" + value["component"].GetString());
+        for (const auto& member : value.GetObject()) collect(member.value, from);
+    };
+    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
+                                                                                const std::string& parent) {
+        const std::string at = parent.empty() ? object["name"].GetString() : parent + "/" + object["name"].GetString();
+        if (object.HasMember("components"))
+            for (const rapidjson::Value& c : object["components"].GetArray())
+                if (c.HasMember("script") && c.HasMember("fields"))
+                    collect(c["fields"], at + "|" + c["script"].GetString());
+        if (object.HasMember("children"))
+            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, at);
+    };
+    walk(*uiRoot, "");
+    auto bare = [](const std::string& script) {  // "Vantor.Menus.Friend.FriendView" is named "FriendView" too
+        const size_t bar = script.find('|'), dot = script.rfind('.');
+        return dot == std::string::npos || dot < bar ? script : script.substr(0, bar + 1) + script.substr(dot + 1);
+    };
+    std::map<std::string, std::set<std::string>> graph;
+    for (const auto& [from, targets] : refersTo)
+        for (const std::string& to : targets) graph[bare(from)].insert(bare(to));
+    std::map<std::string, int> state;  // 1 on the path, 2 done
+    std::string circle;
+    std::function<bool(const std::string&)> visit = [&](const std::string& node) {
+        state[node] = 1;
+        for (const std::string& next : graph[node]) {
+            if (state[next] == 1 || (state[next] == 0 && visit(next))) {
+                if (circle.empty()) circle = node + " -> " + next;  // the edge that closes it
+                return true;
+            }
+        }
+        state[node] = 2;
+        return false;
+    };
+    for (const auto& [node, targets] : graph)
+        if (state[node] == 0 && visit(node)) break;
+    EXPECT_TRUE(circle.empty()) << circle;
 }
 
 // The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
