@@ -146,9 +146,8 @@ void BM_ReceiveAPage(benchmark::State& state) {
         world.Fill();
         auto* received = managed::New<managed::List<int64_t>>();
         for (int i = 1; i <= kPage; ++i) received->Add(i);
-        auto* match = managed::NewDelegate<Pinwale::BindableList<Present*>::Match>([received](Present* p) {
-            return p->get_Id() <= received->get_Count();
-        });
+        auto* match = managed::NewDelegate<Pinwale::BindableList<Present*>::Match>(
+            [received](Present* p) { return p->get_Id() <= received->get_Count(); });
         state.ResumeTiming();
         world.tab->get_Presents()->RemoveAll(match);
         state.PauseTiming();
@@ -172,4 +171,3 @@ void BM_DestroyOneComponentObjects(benchmark::State& state) {
 BENCHMARK(BM_DestroyOneComponentObjects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -97,7 +97,7 @@ class PresentBoxScreenTest : public usertest::UserWorldTestOf<apitest::ApiWorldT
 
     // The screen as its prefab lays it out, set up over the given box.
     void Open(const std::string& box) {
-        Server().Answer("present/get_list", gameapitest::SignedBody(box));
+        if (!box.empty()) Server().Answer("present/get_list", gameapitest::SignedBody(box));
         root_.Reset(Child(nullptr, "PresentBox"));
         root_->SetActive(false);
         GameObject* manager = Child(root_.Get(), "UIManager");
@@ -205,6 +205,15 @@ TEST_F(PresentBoxScreenTest, TheSetUpShowsTheFirstPageOfTheFirstTabHoldingPresen
     EXPECT_EQ(Badge(0), "wide 51");
     EXPECT_EQ(Badge(1), "short 9");
     EXPECT_EQ(Badge(2), "wide 10");
+}
+
+TEST_F(PresentBoxScreenTest, AFailedFirstListStillEndsTheSetUp) {
+    // An expired present is left to the screen by the central error handling.
+    Server().Fail("present/get_list", 2109, "error_present_expired");
+    Open("");
+    EXPECT_TRUE(scene_->get_IsCompleted());
+    EXPECT_TRUE(Command()->presentBoxVM->get_CompletedGetList()->get_Value());
+    EXPECT_EQ(Command()->presentBoxVM->get_CurrentTabName()->get_Value(), nullptr);
 }
 
 TEST_F(PresentBoxScreenTest, FiftyPresentsAreOnePageWithoutPager) {
