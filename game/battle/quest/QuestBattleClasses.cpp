@@ -15,6 +15,7 @@
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/CharaBase.h"
+#include "game/battle/quest/characters/ShiftCharaEventReceiver.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -33,7 +34,8 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::EffectLifeTime, battle::SoulpieceColor, battle::PresentBoxHelper, battle::SoulpieceHelper,
     battle::CharacterChangeCoolTime, battle::CoolTime, battle::ActionPolicy, battle::IntentionInfo,
     battle::AttackActionIntentions, Games::QuestBattle::Cameras::FollowPlayable::ZoomType,
-    Games::QuestBattle::Cameras::FollowPlayable, Games::QuestBattle::Characters::CharaBase>;
+    Games::QuestBattle::Cameras::FollowPlayable, Games::QuestBattle::Characters::CharaBase,
+    Games::QuestBattle::Characters::ShiftCharaEventReceiver>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/quest/characters/CharaBase.h"
+#include "game/battle/quest/characters/ShiftCharaEventReceiver.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/model/CharacterElementType.h"
 #include "platform/managed/Exception.h"
@@ -389,6 +390,34 @@ TEST_F(CharaBaseTest, ExPreActionTimeIsTheLastMatchingSkillEventPreferringTheExM
                                       "OnExPreActionFinished,1.5,,,,,,,,\n"));
     chara->GetTimeOnExPreActionFinished();
     EXPECT_FLOAT_EQ(chara->exSkillPreActionFinishTime, 1.5f);
+}
+
+TEST_F(CharaBaseTest, TheExModelsEventsReachTheCharacter) {
+    using Vantor::Games::QuestBattle::Characters::ShiftCharaEventReceiver;
+    CharaBase* chara = Make();
+    auto* model = managed::New<GameObject>(S("ExModel"));
+    auto* receiver = model->AddComponent<ShiftCharaEventReceiver>();
+    auto* e = managed::New<MorvaEngine::AnimationEvent>();
+    System::Exception* unbound = managed::CatchManaged([&] { receiver->OnStartedInput(e); });
+    ASSERT_NE(unbound, nullptr);
+    EXPECT_NE(U(unbound->ToString()).find("NullReferenceException"), std::string::npos);
+
+    receiver->Initialize(chara);
+    EXPECT_EQ(receiver->parent.Get(), chara->get_gameObject());
+    chara->IsAbleToAttack = false;
+    receiver->OnStartedInput(e);
+    EXPECT_TRUE(chara->IsAbleToAttack);
+    e->set_intParameter(4);
+    receiver->OnChangedFace(e);
+    EXPECT_EQ(chara->currentFaceIndex, 4);
+    chara->IsAttackActionState = true;
+    chara->normalAttackCurrentIndex = 2;
+    receiver->OnFinishedInput(e);
+    EXPECT_FALSE(chara->IsAttackActionState);
+    EXPECT_EQ(chara->normalAttackCurrentIndex, 0);
+    receiver->OnFinishedHitJudge(e);
+    EXPECT_TRUE(chara->IsCancelAbleTiming);
+    receiver->OnExFinished();
 }
 
 TEST_F(CharaBaseTest, FacesAndBodyFlashesDecay) {
