@@ -323,6 +323,7 @@ struct RawImageFile {
     std::string path;
     std::string tag;
     int64_t version = 1;
+    int64_t id = 0;  // a fixed row id a master constant names; 0: the next free one
     std::vector<uint8_t> png;
     int64_t servedSize = 0;
 };
@@ -364,6 +365,14 @@ bool CollectRawImages(const Description& d, const PackedImage& image, std::vecto
             return false;
         }
         raw.version = version->value.GetInt();
+        auto id = entry.FindMember("id");
+        if (id != entry.MemberEnd()) {
+            if (!id->value.IsInt() || id->value.GetInt() < 1) {
+                error = d.path + ": a raw image's \"id\" is a row id of 1 or more";
+                return false;
+            }
+            raw.id = id->value.GetInt();
+        }
         if (tag != entry.MemberEnd() && tag->value.IsString()) raw.tag = tag->value.GetString();
         raw.png = png;
         out.push_back(std::move(raw));
@@ -971,11 +980,22 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     tables.push_back(AssetMapTable(records, error));
     if (!error.empty()) return false;
     MasterTable rawTable = RawImageTableColumns();
+    // Images without a fixed id are numbered in order, passing over the fixed ones.
+    std::set<int64_t> rawIds;
+    for (const RawImageFile& raw : rawImages)
+        if (raw.id != 0 && !rawIds.insert(raw.id).second) {
+            error = "raw image id " + std::to_string(raw.id) + " is given twice";
+            return false;
+        }
+    int64_t nextRawId = 1;
     for (RawImageFile& raw : rawImages) {
         if (!WriteRawImage(raw, assetKey, options.server, error)) return false;
-        rawTable.rows.push_back({std::to_string(rawTable.rows.size() + 1), raw.tag, raw.path,
-                                 std::to_string(raw.version), std::to_string(raw.servedSize),
-                                 std::string(kGeneratedRowTime)});
+        if (raw.id == 0) {
+            while (rawIds.count(nextRawId) != 0) ++nextRawId;
+            raw.id = nextRawId++;
+        }
+        rawTable.rows.push_back({std::to_string(raw.id), raw.tag, raw.path, std::to_string(raw.version),
+                                 std::to_string(raw.servedSize), std::string(kGeneratedRowTime)});
     }
     tables.push_back(std::move(rawTable));
     if (!PublishSoundBanks(set, options.server, kGeneratedRowTime, tables, error)) return false;

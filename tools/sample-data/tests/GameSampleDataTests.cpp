@@ -1188,6 +1188,57 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     std::filesystem::remove_all(folder);
 }
 
+// The edge that closes a circle of scripts referring to each other below a level's root object ("" when none):
+// the player's loading thread reads such a circle of a level for ever (the view to its field and the field's
+// change to the view, say).
+std::string ScriptCircleBelow(const rapidjson::Value& root) {
+    std::map<std::string, std::set<std::string>> refersTo;  // "object path|script" -> the scripts it names
+    std::function<void(const rapidjson::Value&, const std::string&)> collect = [&](const rapidjson::Value& value,
+                                                                                   const std::string& from) {
+        if (value.IsArray())
+            for (const rapidjson::Value& v : value.GetArray()) collect(v, from);
+        if (!value.IsObject()) return;
+        if (value.HasMember("ref") && value.HasMember("component") &&
+            value["component"].GetString() != std::string("Transform"))
+            refersTo[from].insert(std::string(value["ref"].GetString()) + "|" + value["component"].GetString());
+        for (const auto& member : value.GetObject()) collect(member.value, from);
+    };
+    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
+                                                                                const std::string& parent) {
+        const std::string at = parent.empty() ? object["name"].GetString() : parent + "/" + object["name"].GetString();
+        if (object.HasMember("components"))
+            for (const rapidjson::Value& c : object["components"].GetArray())
+                if (c.HasMember("script") && c.HasMember("fields"))
+                    collect(c["fields"], at + "|" + c["script"].GetString());
+        if (object.HasMember("children"))
+            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, at);
+    };
+    walk(root, "");
+    auto bare = [](const std::string& script) {  // "Vantor.Menus.Friend.FriendView" is named "FriendView" too
+        const size_t bar = script.find('|'), dot = script.rfind('.');
+        return dot == std::string::npos || dot < bar ? script : script.substr(0, bar + 1) + script.substr(dot + 1);
+    };
+    std::map<std::string, std::set<std::string>> graph;
+    for (const auto& [from, targets] : refersTo)
+        for (const std::string& to : targets) graph[bare(from)].insert(bare(to));
+    std::map<std::string, int> state;  // 1 on the path, 2 done
+    std::string circle;
+    std::function<bool(const std::string&)> visit = [&](const std::string& node) {
+        state[node] = 1;
+        for (const std::string& next : graph[node]) {
+            if (state[next] == 1 || (state[next] == 0 && visit(next))) {
+                if (circle.empty()) circle = node + " -> " + next;  // the edge that closes it
+                return true;
+            }
+        }
+        state[node] = 2;
+        return false;
+    };
+    for (const auto& [node, targets] : graph)
+        if (state[node] == 0 && visit(node)) break;
+    return circle;
+}
+
 // The friend screen is a level of its own: the sample is made with it (each reference its view and scene name
 // resolves), they name every widget and asset they use, the tab bar has a button and a container per tab, and
 // the standing pictures of its empty states are on the asset host.
@@ -1290,53 +1341,8 @@ TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
     EXPECT_EQ(path(tabs, {"TabBtnContainer", "TabBtn_4"}), nullptr);
     EXPECT_NE(path(tabs, {"Container_1", "InviteButton"}), nullptr);
 
-    // No script refers back to itself through other scripts (the view to its search field and the field's change
-    // to the view, say): the player's loading thread reads such a circle of a level for ever.
-    std::map<std::string, std::set<std::string>> refersTo;  // "object path|script" -> the scripts it names
-    std::function<void(const rapidjson::Value&, const std::string&)> collect = [&](const rapidjson::Value& value,
-                                                                                   const std::string& from) {
-        if (value.IsArray())
-            for (const rapidjson::Value& v : value.GetArray()) collect(v, from);
-        if (!value.IsObject()) return;
-        if (value.HasMember("ref") && value.HasMember("component") &&
-            value["component"].GetString() != std::string("Transform"))
-            refersTo[from].insert(std::string(value["ref"].GetString()) + "|" + value["component"].GetString());
-        for (const auto& member : value.GetObject()) collect(member.value, from);
-    };
-    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
-                                                                                const std::string& parent) {
-        const std::string at = parent.empty() ? object["name"].GetString() : parent + "/" + object["name"].GetString();
-        if (object.HasMember("components"))
-            for (const rapidjson::Value& c : object["components"].GetArray())
-                if (c.HasMember("script") && c.HasMember("fields"))
-                    collect(c["fields"], at + "|" + c["script"].GetString());
-        if (object.HasMember("children"))
-            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, at);
-    };
-    walk(*uiRoot, "");
-    auto bare = [](const std::string& script) {  // "Vantor.Menus.Friend.FriendView" is named "FriendView" too
-        const size_t bar = script.find('|'), dot = script.rfind('.');
-        return dot == std::string::npos || dot < bar ? script : script.substr(0, bar + 1) + script.substr(dot + 1);
-    };
-    std::map<std::string, std::set<std::string>> graph;
-    for (const auto& [from, targets] : refersTo)
-        for (const std::string& to : targets) graph[bare(from)].insert(bare(to));
-    std::map<std::string, int> state;  // 1 on the path, 2 done
-    std::string circle;
-    std::function<bool(const std::string&)> visit = [&](const std::string& node) {
-        state[node] = 1;
-        for (const std::string& next : graph[node]) {
-            if (state[next] == 1 || (state[next] == 0 && visit(next))) {
-                if (circle.empty()) circle = node + " -> " + next;  // the edge that closes it
-                return true;
-            }
-        }
-        state[node] = 2;
-        return false;
-    };
-    for (const auto& [node, targets] : graph)
-        if (state[node] == 0 && visit(node)) break;
-    EXPECT_TRUE(circle.empty()) << circle;
+    // No script refers back to itself through other scripts.
+    EXPECT_EQ(ScriptCircleBelow(*uiRoot), "");
 }
 
 // The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
@@ -1541,6 +1547,138 @@ TEST(TouchScripts, LinesBecomeEventsAndMistakesNameTheirLine) {
         EXPECT_FALSE(Sample::ParseTouchScript(c.text, script, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// The start-up screens the title leads to: the sign-up and world-select levels and the consent popup are in the
+// sample with every reference set, the popup's four buttons call its handlers beside "Center", and the sign-up
+// constants name raw-image rows whose pictures the asset host serves.
+TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublished) {
+    const std::string folder = TempFolder("game-start-screens");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    std::string error;
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    for (const char* text : {"Assets/Scenes/Signup.scene", "Assets/Scenes/WorldSelect.scene",
+                             "default/prefabs/popupscenes/userpolicypopup"})
+        EXPECT_NE(mainData.find(text), std::string::npos) << text;
+
+    std::string master;
+    ASSERT_TRUE(ReadWholeFile(options.server + "/master/master.db", master));
+    std::vector<uint8_t> plain;
+    ASSERT_TRUE(DecipherBlocks256(std::vector<uint8_t>(master.begin(), master.end()),
+                                  SampleMasterDatabaseKey(options.seed), plain));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(plain.size()));
+    std::memcpy(copy, plain.data(), plain.size());
+    ASSERT_EQ(sqlite3_deserialize(db, "main", copy, sqlite3_int64(plain.size()), sqlite3_int64(plain.size()),
+                                  SQLITE_DESERIALIZE_FREEONCLOSE),
+              SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT c.id, r.path, r.version FROM m_constant c LEFT JOIN m_raw_image r "
+                                 "ON r.id = CAST(c.value AS INTEGER) WHERE c.id LIKE 'signup.%' ORDER BY c.id",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> named;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* id = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const auto* path = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        ASSERT_NE(path, nullptr) << id << " names no raw image";
+        named.push_back(std::string(id) + " " + path);
+        EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/" +
+                                            std::to_string(sqlite3_column_int(statement, 2)) + "/" + path))
+            << path;
+    }
+    sqlite3_finalize(statement);
+    // Every other raw image still has a row of its own: the fixed ids are passed over, not shared.
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*), COUNT(DISTINCT id), COUNT(DISTINCT path) FROM m_raw_image", -1,
+                                 &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1));
+    EXPECT_EQ(sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 2));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    EXPECT_EQ(named, (std::vector<std::string>{"signup.chara_background_raw_image_id bg/signup.pb",
+                                               "signup.chara_raw_image_id Characters/signup/chara.pb"}));
+    std::filesystem::remove_all(folder);
+
+    auto named_ = [](const rapidjson::Value& list, const char* name) -> const rapidjson::Value* {
+        if (!list.IsArray()) return nullptr;
+        for (const rapidjson::Value& o : list.GetArray())
+            if (o.IsObject() && o.HasMember("name") && std::string(o["name"].GetString()) == name) return &o;
+        return nullptr;
+    };
+    auto child = [&](const rapidjson::Value* o, std::initializer_list<const char*> names) {
+        for (const char* name : names)
+            o = o != nullptr && o->HasMember("children") ? named_((*o)["children"], name) : nullptr;
+        return o;
+    };
+    auto fieldsOf = [](const rapidjson::Value* o, const std::string& script) -> const rapidjson::Value* {
+        if (o == nullptr) return nullptr;
+        for (const rapidjson::Value& c : (*o)["components"].GetArray())
+            if (c.HasMember("script") && c["script"].GetString() == script)
+                return c.HasMember("fields") ? &c["fields"] : &c;
+        return nullptr;
+    };
+    struct Screen {
+        const char* file;
+        std::vector<const char*> path;  // below the level's "UI Root", or the prefab's root
+        const char* script;
+        std::vector<const char*> references;
+    };
+    const Screen screens[] = {
+        {"levels/Signup.json",
+         {"Signup"},
+         "Vantor.Menus.Signup.SignupView",
+         {"inputName", "characterFilterSource", "nameCount", "signupButton"}},
+        {"levels/Signup.json",
+         {"Signup"},
+         "Vantor.Menus.Signup.SignupScene",
+         {"view", "debugButton", "charaImage", "characterShadowImage", "background"}},
+        {"levels/WorldSelect.json", {"WorldSelect"}, "Vantor.Menus.WorldSelect.WorldSelectScene", {"charactor"}},
+        {"prefabs/UserPolicyPopup.json", {"Scene"}, "Vantor.Menus.UserPolicy.UserPolicyScene", {}},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(std::string(screen.file) + " " + screen.script);
+        Description d;
+        ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/" + screen.file,
+                                        std::string(screen.file).substr(0, std::string(screen.file).find('/')), d,
+                                        error))
+            << error;
+        const rapidjson::Value* root =
+            d.document->HasMember("objects") ? named_((*d.document)["objects"], "UI Root") : &*d.document;
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(ScriptCircleBelow(*root), "");
+        const rapidjson::Value* at = root;
+        for (const char* name : screen.path) at = child(at, {name});
+        const rapidjson::Value* fields = fieldsOf(at, screen.script);
+        ASSERT_NE(fields, nullptr);
+        for (const char* name : screen.references)
+            EXPECT_TRUE(fields->HasMember(name) &&
+                        ((*fields)[name].HasMember("ref") || (*fields)[name].HasMember("asset")))
+                << name;
+    }
+    // The popup scales "Center", its scene script's sibling; each button calls one of the four handlers.
+    Description popup;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/UserPolicyPopup.json",
+                                    "prefabs", popup, error))
+        << error;
+    std::set<std::string> handlers;
+    for (const char* button : {"UserPolicy", "PrivacyPolicy", "Agree", "Disagree"}) {
+        const rapidjson::Value* fields = fieldsOf(child(&*popup.document, {"Center", button}), "UIButton");
+        ASSERT_NE(fields, nullptr) << button;
+        const rapidjson::Value& click = (*fields)["onClick"][0];
+        EXPECT_EQ(std::string(click["mTarget"]["ref"].GetString()), "UserPolicyPopup/Scene") << button;
+        handlers.insert(click["mMethodName"].GetString());
+    }
+    EXPECT_EQ(handlers,
+              (std::set<std::string>{"OnClickUserPolicy", "OnClickPrivacyPolicy", "OnClickAgree", "OnClickDisagree"}));
 }
 
 }  // namespace
