@@ -2,6 +2,7 @@
 // parked in the activation queue and published on the main thread.
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "Runtime/Core/Objects/Object.h"
@@ -16,6 +17,34 @@ namespace {
 constexpr int kAwakeFromLoadThreaded = 3;
 // The loading thread polls the queue while the main thread integrates.
 constexpr double kIntegrationPollSeconds = 0.001;
+
+// Objects the loading thread is reading right now, by instance ID: each points at the read's output,
+// which holds the object from its creation on, before its fields are read. A reference back to an
+// object still being read (scripts that refer to each other, resolved while they are read) finds it
+// here; its queue entry only gets the object once the read is done.
+thread_local std::unordered_map<int32_t, Morva::Object**> t_beingRead;
+
+// Registers the read of one object for its duration (nested reads stack; each removes its own entry).
+class BeingRead {
+  public:
+    BeingRead(int32_t instanceID, Morva::Object** output) : m_ID(instanceID) {
+        m_Added = t_beingRead.emplace(instanceID, output).second;
+    }
+    ~BeingRead() {
+        if (m_Added) t_beingRead.erase(m_ID);
+    }
+    BeingRead(const BeingRead&) = delete;
+    BeingRead& operator=(const BeingRead&) = delete;
+
+  private:
+    int32_t m_ID;
+    bool m_Added = false;
+};
+
+Morva::Object* ObjectBeingRead(int32_t instanceID) {
+    auto it = t_beingRead.find(instanceID);
+    return it == t_beingRead.end() ? nullptr : *it->second;
+}
 }  // namespace
 
 void LoadProgressCounter::ItemProcessed() {
@@ -93,7 +122,10 @@ Morva::Object* PersistentManager::ReadQueuedEntry(SerializedFile& file, int32_t 
         entry = AddQueueEntry(instanceID);
     }
     Morva::Object* object = nullptr;
-    file.ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, persistent, &object);
+    {
+        BeingRead reading(instanceID, &object);
+        file.ReadObject(pathID, instanceID, kCreateObjectFromNonMainThread, persistent, &object);
+    }
     if (progress != nullptr) progress->ItemProcessed();
     if (object != nullptr) object->AwakeAfterLoadThreaded();
     Mutex::AutoLock integration(m_IntegrationMutex);
@@ -105,6 +137,7 @@ Morva::Object* PersistentManager::ReadQueuedEntry(SerializedFile& file, int32_t 
 
 Morva::Object* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
     Mutex::AutoLock lock(m_MainMutex);
+    if (Morva::Object* reading = ObjectBeingRead(instanceID)) return reading;
     if (Morva::Object* queued = FindQueuedObject(instanceID)) return queued;
     ObjectFileIdentity identity;
     if (!m_Remapper.InstanceIDToFileAndPathID(instanceID, identity) || identity.serializedFileIndex == -1)
@@ -122,7 +155,10 @@ Morva::Object* PersistentManager::ReadObjectThreaded(int32_t instanceID) {
         m_BeingLoaded.insert(instanceID);
     }
     Morva::Object* object = nullptr;
-    file->ReadObject(identity.pathID, instanceID, kCreateObjectFromNonMainThread, persistent, &object);
+    {
+        BeingRead reading(instanceID, &object);
+        file->ReadObject(identity.pathID, instanceID, kCreateObjectFromNonMainThread, persistent, &object);
+    }
     PopActiveFile();
     if (object != nullptr) object->AwakeAfterLoadThreaded();
     Mutex::AutoLock integration(m_IntegrationMutex);

@@ -10,7 +10,38 @@
 #include "Runtime/Serialization/AwakeAfterLoadQueue.h"
 #include "Runtime/Serialization/PersistentManager.h"
 #include "Runtime/Serialization/SerializedFileWriter.h"
+#include "Runtime/Serialization/TransferFlags.h"
 #include "Runtime/Serialization/tests/SerializationTestSupport.h"
+
+// A node that resolves its reference while it is read on the loading thread, as script fields do.
+class EagerNode : public NamedObject {
+  public:
+    static constexpr int kClassID = 237;
+    static constexpr const char* kClassName = "EagerNode";
+    typedef NamedObject Super;
+    EagerNode(MemoryLabel label, int mode) : NamedObject(label, mode) {}
+    int GetClassID() const override { return kClassID; }
+    static void RegisterClass() {
+        AddClassToRegistry(kClassID, NamedObject::kClassID, kClassName, sizeof(EagerNode), &ProduceObject<EagerNode>,
+                           false);
+    }
+    MORVA_DECLARE_OBJECT_SERIALIZE()
+  public:
+    PPtr<Morva::Object> m_Other;
+    Morva::Object* m_Resolved = nullptr;
+};
+
+template <class TransferFunction>
+void EagerNode::Transfer(TransferFunction& transfer) {
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Other, "m_Other", kStrongPPtrMask);
+    if constexpr (TransferFunction::kIsReading) {
+        if ((transfer.GetFlags() & kLoadingOnLoadingThread) != 0 && m_Other.GetInstanceID() != 0)
+            m_Resolved = GetPersistentManager()->ReadObjectThreaded(m_Other.GetInstanceID());
+    }
+}
+
+MORVA_IMPLEMENT_OBJECT_SERIALIZE(EagerNode)
 
 namespace {
 
@@ -177,6 +208,39 @@ TEST_F(ThreadedLoadingTest, SceneFilePathIDsBeyondTheInstanceIDRangeAreRefused) 
     EXPECT_FALSE(manager.HasObjectsToIntegrate());
     EXPECT_EQ(manager.GetRemapper().GetHighestInstanceID(), highest);
     EXPECT_EQ(manager.GetRemapper().GetRangeFile(), -1);
+}
+
+// Two objects that resolve each other while they are read: the reference back finds the object still being
+// read instead of reading it again (which recursed until the loading thread's stack ran out).
+TEST_F(ThreadedLoadingTest, ObjectsResolvingEachOtherWhileReadAreReadOnce) {
+    RegisterTestClass(EagerNode::kClassID, &EagerNode::RegisterClass);
+    {
+        auto* a = CreateObject<EagerNode>();
+        auto* b = CreateObject<EagerNode>();
+        a->m_Other = PPtr<Morva::Object>(b);
+        b->m_Other = PPtr<Morva::Object>(a);
+        SerializedFileWriter writer;
+        writer.AddObject(*a, 1);
+        writer.AddObject(*b, 2);
+        ASSERT_TRUE(writer.WriteToFile(m_Folder.File("sharedassets0.assets"), SerializedFileWriteOptions()));
+        DestroySingleObject(a);
+        DestroySingleObject(b);
+    }
+    PersistentManager& manager = *GetPersistentManager();
+    const int32_t first = manager.InstanceIDForPathAndPathID("sharedassets0.assets", 1);
+    const int32_t second = manager.InstanceIDForPathAndPathID("sharedassets0.assets", 2);
+    auto* a = static_cast<EagerNode*>(manager.ReadObjectThreaded(first));
+    ASSERT_NE(a, nullptr);
+    auto* b = static_cast<EagerNode*>(a->m_Resolved);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetInstanceID(), second);
+    EXPECT_EQ(b->m_Resolved, a);
+    EXPECT_EQ(manager.ReadObjectThreaded(second), b);
+    EXPECT_EQ(manager.TakeCompletedEntry(first), a);
+    EXPECT_EQ(manager.TakeCompletedEntry(second), b);
+    EXPECT_FALSE(manager.HasObjectsToIntegrate());
+    int32_t ids[] = {first, second};
+    DestroyObjectsByInstanceID(ids, 2);
 }
 
 TEST_F(ThreadedLoadingTest, TakingAQueuedObjectOnTheMainThreadActivatesItOnce) {
