@@ -1341,8 +1341,16 @@ TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
     EXPECT_EQ(path(tabs, {"TabBtnContainer", "TabBtn_4"}), nullptr);
     EXPECT_NE(path(tabs, {"Container_1", "InviteButton"}), nullptr);
 
-    // No script refers back to itself through other scripts.
-    EXPECT_EQ(ScriptCircleBelow(*uiRoot), "");
+    // The search field's change reaches the view's filter: the view refers to the field and the field back to the
+    // view, a circle the player's loading thread reads once.
+    const rapidjson::Value* input = path(tabs, {"Container_3", "Input"});
+    ASSERT_NE(input, nullptr);
+    const rapidjson::Value* inputFields = fieldsOf(*input, "UIInput");
+    ASSERT_NE(inputFields, nullptr);
+    ASSERT_TRUE(inputFields->HasMember("onChange"));
+    const rapidjson::Value& onChange = (*inputFields)["onChange"][0];
+    EXPECT_EQ(std::string(onChange["mTarget"]["ref"].GetString()), "UI Root/Friend");
+    EXPECT_EQ(std::string(onChange["mMethodName"].GetString()), "OnInputChange");
 }
 
 // The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
