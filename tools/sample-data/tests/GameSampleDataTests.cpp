@@ -682,6 +682,32 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     while (sqlite3_step(statement) == SQLITE_ROW)
         ADD_FAILURE() << "no thumbnail for " << reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
     sqlite3_finalize(statement);
+    // The home page's images: the beginner banner is the raw image row its constant names (a fixed id, so
+    // pictures added later cannot move it), the eight captions in both languages and the event's banner.
+    auto rows = [&](const std::string& sql) {
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+        int count = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) ++count;
+        sqlite3_finalize(statement);
+        return count;
+    };
+    EXPECT_EQ(rows("SELECT 1 FROM m_raw_image r JOIN m_constant c ON c.id = 'loginbonus.beginner_banner_id' AND "
+                   "CAST(c.value AS INTEGER) = r.id WHERE r.path = 'LoginBonus/bn_beginner_login_bonus.pb'"),
+              1);
+    EXPECT_EQ(rows("SELECT 1 FROM m_raw_image GROUP BY id HAVING count(*) > 1"), 0) << "raw image ids are unique";
+    for (const char* caption : {"gacha", "quest", "battle", "friend", "team", "item", "mission", "other"})
+        for (const char* language : {"ja", "en"})
+            EXPECT_EQ(rows(std::string("SELECT 1 FROM m_raw_image WHERE path = 'Localize/") + language + "/text_" +
+                           caption + ".pb'"),
+                      1)
+                << language << " " << caption;
+    EXPECT_EQ(rows("SELECT 1 FROM m_raw_image WHERE path = 'EventQuest/bn_event_guerrilla_10101_home.pb'"), 1);
+    // The sample player's main team (characters 101-103): the home page waits for each member's settings text,
+    // downloaded with the title's data (they name the first party member's model, checked below).
+    EXPECT_EQ(rows("SELECT 1 FROM m_character c JOIN m_asset_map m ON m.asset_name = 'Texts/_Settings/' || "
+                   "c.resource_3d_id JOIN m_asset_bundle b ON b.asset_bundle_name = m.asset_bundle_name AND "
+                   "b.tag = 'TOP_DL' WHERE c.id IN (101, 102, 103)"),
+              3);
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM m_constant WHERE id='db.common_cache_number'", -1, &statement,
                                  nullptr),
               SQLITE_OK);
@@ -918,12 +944,17 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "DataLinkingUnavailableConfirmPopup",
                                        "DataLinkingSingleConfirmPopup",
                                        "DataLinkingDoubleConfirmPopup",
-                                       "DataLinkingReconfirmPopup"};
+                                       "DataLinkingReconfirmPopup",
+                                       "Cloud_01",
+                                       "Cloud_02",
+                                       "Cloud_03",
+                                       "NamePlate",
+                                       "LoginBonusNormal"};
     std::map<std::string, Morva::GameObject*> roots;
     std::map<std::string, Morva::GameObject*> emotionIcons;  // "UI_EMO_..." roots: only the nine built-in ones
     Morva::GameObject* banner = nullptr;
     Morva::GameObject* tapFlash = nullptr;
-    for (int32_t pathID = 1; pathID < 4000; ++pathID) {
+    for (int32_t pathID = 1; pathID < 12000; ++pathID) {
         auto* go = dynamic_object_cast<Morva::GameObject>(
             ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID)));
         if (go == nullptr) continue;
@@ -1088,6 +1119,17 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         {"DataLinkingReconfirmPopup/Scene",
          "DataLinkingReconfirmPopupScene",
          {"currentPlayerView", "destinationPlayerView", "cautionLabel"}},
+        {"Cloud_01", "CloudView", {}},
+        {"Cloud_02", "CloudView", {}},
+        {"Cloud_03", "CloudView", {}},
+        {"NamePlate", "NamePlateView", {"name", "level", "rarity", "statusTable"}},
+        {"LoginBonusNormal", "LoginBonusNormalView", {"itemsGrid", "colliderMask", "addColliderMask", "theater"}},
+        {"LoginBonusNormal", "LoginBonusNormalScene", {"loginBonusView"}},
+        {"LoginBonusNormal/Theater", "CharacterTheaterController", {"UiRoot"}},
+        {"LoginBonusNormal/Window/Grid/Day31",
+         "LoginBonusItemView",
+         {"thumbnail", "bg", "frame", "number", "name", "stamp", "stampAnim", "kirakira", "rarity", "rarityGrid",
+          "stampSprite"}},
         {"DataLinkingReconfirmPopup/Center/Destination",
          "TransferPlayerView",
          {"nameLabel", "idLabel", "lastLoginLabel", "goldLabel", "coinLabel", "accountStateLabel", "serviceIcon",
@@ -1145,6 +1187,36 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                 EXPECT_EQ(array->Length(), length) << name;
             }
         }
+    }
+    // The home page's name plate shows up to five stars, and the monthly calendar has a day cell for each day of
+    // the longest month (the view fills the cells below its grid in order, so a missing one loses a day).
+    {
+        auto cellsWith = [](Morva::GameObject* parent, const char* component) {
+            int count = 0;
+            Morva::Transform* t = parent->GetTransform();
+            for (int i = 0; i < t->GetChildCount(); ++i) {
+                Morva::GameObject* go = t->GetChild(i)->GetGameObjectPtr();
+                for (int c = 0; c < go->GetComponentCount(); ++c) {
+                    auto* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(go->GetComponentAtIndex(c));
+                    if (behaviour != nullptr && behaviour->GetClass() != nullptr &&
+                        behaviour->GetClass()->GetName() == component) {
+                        ++count;
+                        break;
+                    }
+                }
+            }
+            return count;
+        };
+        Morva::GameObject* stars = below(roots.at("NamePlate"), "Status/Rarity");
+        ASSERT_NE(stars, nullptr);
+        EXPECT_EQ(cellsWith(stars, "UISprite"), 5);
+        Morva::GameObject* days = below(roots.at("LoginBonusNormal"), "Window/Grid");
+        ASSERT_NE(days, nullptr);
+        EXPECT_EQ(cellsWith(days, "LoginBonusItemView"), 31);
+        for (const char* path : {"default/prefabs/menus/mypage/cloud_01", "default/prefabs/menus/mypage/cloud_02",
+                                 "default/prefabs/menus/mypage/cloud_03", "default/prefabs/menus/mypage/nameplate",
+                                 "default/prefabs/popupscenes/loginbonusnormal"})
+            EXPECT_NE(mainData.find(path), std::string::npos) << path;
     }
     // The warning's button starts as a warning that asks for agreement needs it until the box is ticked: no touch
     // area, and the grey cover on.
