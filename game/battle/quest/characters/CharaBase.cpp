@@ -9,12 +9,14 @@
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/EffectLifeTime.h"
+#include "game/battle/quest/ExAnimTimeShifter.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/characters/EffectStrings.h"
 #include "game/common/GameConstant.h"
 #include "game/common/SoundManager.h"
 #include "game/masterdata/records/MAttackCollision.h"
+#include "game/masterdata/records/MCharacter.h"
 #include "game/model/CharacterElementType.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Array.h"
@@ -562,6 +564,86 @@ void CharaBase::OnSound(MorvaEngine::AnimationEvent* e) {
     Vantor::Common::SoundManager::get_Instance()->Play(soundName, get_gameObject());
 }
 
+void CharaBase::SetExResourceParam(Vantor::Model::Orvels::MCharacter* master, GameObject* exModel, bool isExCharaShift,
+                                   Animations::MotionSetting* exSetting) {
+    if (master == nullptr) {
+        Debug::LogError(Str("charaModelがNULLなので必殺技設定ができません。" + Name(this)));
+        return;
+    }
+    if (!System::String::IsNullOrEmpty(master->get_ExCutinResource3DId())) {
+        ex_CharaRefName = master->get_ExCutinResource3DId();
+    } else {
+        System::String* id = System::String::IsNullOrEmpty(master->get_ExAtkResource3DId())
+                                 ? master->get_Resource3DId()
+                                 : master->get_ExAtkResource3DId();
+        std::string text = id == nullptr ? std::string() : id->ToUTF8();
+        for (size_t at = text.find("_mdl"); at != std::string::npos; at = text.find("_mdl")) text.erase(at, 4);
+        ex_CharaRefName = Str(text);
+    }
+    if (exModel == nullptr) managed::ThrowNullReference();
+    ex_CharaModel = exModel;
+    ex_CharaAnimator = exModel->GetComponentInChildren<Animator>();
+    ex_CharaRenderer = exModel->GetComponentInChildren<MorvaEngine::SkinnedMeshRenderer>();
+    if (ex_CharaAnimator) ex_CharaAnimator->set_cullingMode(MorvaEngine::AnimatorCullingMode::AlwaysAnimate);
+    ex_Setting = exSetting;
+    IsExCharaShift = isExCharaShift;
+    if (isExCharaShift) exModel->SetActive(false);
+    Debug::LogWarning(
+        Str("EXキャラをセット " + Name(exModel) + "/" + (ex_CharaRefName ? ex_CharaRefName->ToUTF8() : "")));
+}
+
+CharaBase::GameObject* CharaBase::ExCreateWithPositionControl() {
+    DeleteCurrentBuffEffect();
+    if (auto* body = GetComponent<MorvaEngine::Rigidbody>()) body->set_velocity(Vector3{});
+    velocityMove = Vector3{};
+    velocityKnockback = Vector3{};
+    Transform* self = get_transform();
+    exMoveStartPoint = self->get_position();
+    if (currentAttack.ShapeType == Vantor::Model::Orvels::ShapeType::Tail) {
+        exMoveEndPoint = GetForwardRayHitPoint(currentAttack.ShapeLength);
+        Debug::Log(System::String::Concat(
+            System::String::Concat(MORVA_LITERAL("移動系必殺技の終点を設定しました "), exMoveEndPoint.ToString()),
+            System::String::Concat(MORVA_LITERAL("/ Length = "), FloatText(currentAttack.ShapeLength))));
+    }
+    self->set_position(Vector3{-1000, 0, -1000});
+    auto* effects = Managers::EffectManager::get_Instance();
+    GameObject* cutIn = effects != nullptr ? effects->CreateSkillEffect(ex_CharaRefName) : nullptr;
+    if (cutIn == nullptr) {
+        // No cut-in: the skill plays where the character stood, in game time.
+        self->set_position(exMoveStartPoint);
+        return nullptr;
+    }
+    cutIn->AddComponent<ExAnimTimeShifter>();
+    if (animator) animator->set_updateMode(MorvaEngine::AnimatorUpdateMode::UnscaledTime);
+    if (ex_CharaAnimator) ex_CharaAnimator->set_updateMode(MorvaEngine::AnimatorUpdateMode::UnscaledTime);
+    MorvaEngine::Time::set_timeScale(0);
+    IsSkillCutInView = true;
+    exAttackStartTime = MorvaEngine::Time::get_realtimeSinceStartup();
+    return cutIn;
+}
+
+void CharaBase::ExFinishWithPositionControl() {
+    get_transform()->set_position(currentAttack.ShapeType == Vantor::Model::Orvels::ShapeType::Tail ? exMoveEndPoint
+                                                                                                    : exMoveStartPoint);
+    if (animator) animator->set_updateMode(MorvaEngine::AnimatorUpdateMode::Normal);
+    if (ex_CharaAnimator) ex_CharaAnimator->set_updateMode(MorvaEngine::AnimatorUpdateMode::Normal);
+    IsSkillCutInView = false;
+    MorvaEngine::Time::set_timeScale(1);
+}
+
+Vector3 CharaBase::GetForwardRayHitPoint(float length) {
+    Transform* self = get_transform();
+    const Vector3 own = self->get_position();
+    const Vector3 forward = self->get_forward();
+    const int32_t defaultLayer = Layers().Default < 0 ? 0 : Layers().Default;
+    MorvaEngine::RaycastHit hit{};
+    if (MorvaEngine::Physics::Raycast(own + Vector3{0, 1, 0}, forward, &hit, length, 1 << defaultLayer)) {
+        const Vector3 p = hit.get_point();
+        return Vector3{p.x, own.y, p.z};
+    }
+    return own + forward * length;
+}
+
 void CharaBase::SetAdditveBodyColorOnAttackStart() {
     if (!Vantor::Common::GameConstant::IsEnemyAttackAlertBodyFlash) return;
     additiveBodyColor = MorvaEngine::Color{2, -0.2f, -0.2f, 1};
@@ -764,6 +846,10 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::CharaBase) {
     MORVA_METHOD(StartOutlineFlash);
     MORVA_METHOD(SetAdditveBodyColorOnAttackStart);
     MORVA_METHOD(BodyFlashColorRoutine);
+    MORVA_METHOD(SetExResourceParam).Params("master, exModel, isExCharaShift, exSetting");
+    MORVA_METHOD(ExCreateWithPositionControl);
+    MORVA_METHOD(ExFinishWithPositionControl);
+    MORVA_METHOD(GetForwardRayHitPoint).Params("length");
     MORVA_METHOD(ChangeFace).Params("index");
     MORVA_METHOD(CheckFaceMotion);
     MORVA_METHOD(DeleteCurrentBuffEffect);

@@ -29,6 +29,9 @@ class List;
 namespace Vantor::Common {
 enum class CharacterElementType : int32_t;
 }
+namespace Vantor::Model::Orvels {
+class MCharacter;
+}
 namespace Vantor::Games::QuestBattle::Animations {
 class MotionSetting;
 }
@@ -157,6 +160,17 @@ class CharaBase : public MorvaEngine::MonoBehaviour {
     void StartOutlineFlash() { outlineFlashColorIntensity = 1; }
     void SetAdditveBodyColorOnAttackStart();
     void BodyFlashColorRoutine();
+
+    // EX presentation: the EX model and cut-in name, the cut-in that stops game time while the character
+    // waits out of the map, and its end.
+    void SetExResourceParam(Vantor::Model::Orvels::MCharacter* master, GameObject* exModel, bool isExCharaShift,
+                            Animations::MotionSetting* exSetting);
+    // Null when no cut-in can be made: the character is back where it stood and the time scale unchanged.
+    GameObject* ExCreateWithPositionControl();
+    void ExFinishWithPositionControl();
+    // Where a ray ahead (from 1 above the feet, the default layer only) meets something, at own height;
+    // else the point `length` ahead.
+    Vector3 GetForwardRayHitPoint(float length);
 
     // Faces and the buff and attached effects.
     void ChangeFace(int32_t index);

@@ -420,6 +420,38 @@ TEST_F(CharaBaseTest, TheExModelsEventsReachTheCharacter) {
     receiver->OnExFinished();
 }
 
+TEST_F(CharaBaseTest, WithoutACutInTheCharacterStaysWhereItStoodInGameTime) {
+    CharaBase* chara = Make();
+    Transform* self = chara->get_transform();
+    self->set_position(Vector3{3, 0, 4});
+    self->set_rotation(Quaternion::Euler(0, 90, 0));
+    chara->velocityMove = Vector3{1, 0, 0};
+    chara->velocityKnockback = Vector3{0, 0, 2};
+    chara->currentAttack.ShapeType = Vantor::Model::Orvels::ShapeType::Tail;
+    chara->currentAttack.ShapeLength = 5;
+    EXPECT_EQ(chara->ExCreateWithPositionControl(), nullptr);
+    EXPECT_NEAR(self->get_position().x, 3.0f, 1e-5f);  // not left out of the map
+    EXPECT_NEAR(self->get_position().z, 4.0f, 1e-5f);
+    EXPECT_EQ(MorvaEngine::Time::get_timeScale(), 1.0f);
+    EXPECT_FALSE(chara->IsSkillCutInView);
+    EXPECT_EQ(chara->velocityMove.get_magnitude() + chara->velocityKnockback.get_magnitude(), 0.0f);
+    // A moving skill's end: nothing ahead, so the full length forward at the character's height.
+    EXPECT_NEAR(chara->exMoveEndPoint.x, 8.0f, 1e-4f);
+    EXPECT_NEAR(chara->exMoveEndPoint.z, 4.0f, 1e-4f);
+    EXPECT_NEAR(chara->get_ExMoveDif().x, 5.0f, 1e-4f);
+
+    chara->ExFinishWithPositionControl();
+    EXPECT_NEAR(self->get_position().x, 8.0f, 1e-4f);
+    chara->currentAttack.ShapeType = Vantor::Model::Orvels::ShapeType::Fan;
+    chara->ExFinishWithPositionControl();
+    EXPECT_NEAR(self->get_position().x, 3.0f, 1e-5f);
+    EXPECT_EQ(MorvaEngine::Time::get_timeScale(), 1.0f);
+
+    TakeEngineLog();
+    chara->SetExResourceParam(nullptr, chara->get_gameObject(), false, nullptr);
+    EXPECT_EQ(TakeEngineLog(), std::vector<std::string>{"charaModelがNULLなので必殺技設定ができません。Chara"});
+}
+
 TEST_F(CharaBaseTest, FacesAndBodyFlashesDecay) {
     CharaBase* chara = Make();
     auto* face = managed::New<MorvaEngine::AnimationEvent>();
