@@ -271,10 +271,13 @@ TEST_F(MotionSettingTest, TheSampleSettingsReadWhole) {
         EXPECT_EQ(Thrown([&] { setting = managed::New<MotionSetting>(S(text.c_str())); }), "");
         if (setting == nullptr) continue;
         ++read;
-        // The model's prefab, also for a character's text under its master 3-D id.
+        // The model's prefab, also for a character's text under its master 3-D id; a text under another
+        // name (a team's character id) names a model that has its own text.
         std::string stem = entry.path().stem().string();
         if (!stem.ends_with("_mdl")) stem += "_mdl";
-        EXPECT_TRUE(U(setting->get_CharacterAssetBundlePath()).ends_with(stem));
+        const std::string model = U(setting->get_CharacterAssetBundlePath());
+        const std::string modelStem = model.substr(model.rfind('/') + 1);
+        EXPECT_TRUE(model.ends_with(stem) || std::filesystem::exists(folder / (modelStem + ".txt"))) << model;
         EXPECT_GT(setting->get_ClipPaths()->Count(), 0);
         for (System::String* state : *setting->get_StateNames()) {
             for (MotionEvent* e : *setting->GetMotionEventByState(state)) {
@@ -285,7 +288,7 @@ TEST_F(MotionSettingTest, TheSampleSettingsReadWhole) {
             }
         }
     }
-    EXPECT_EQ(read, 15);
+    EXPECT_EQ(read, 18);
 }
 
 TEST_F(MotionSettingTest, FacesStatesAndForwarding) {
