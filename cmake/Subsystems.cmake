@@ -660,12 +660,15 @@ foreach(_group 33 34 35 36 37 38 39)
   list(TRANSFORM _vantor_screens_${_group} PREPEND game/menus/)
 endforeach()
 vantor_tests(VantorStartScreensTests LABELS subsystem33 DIRS ${_vantor_screens_33}
-  LINKS morva_loopback_http morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
+  LINKS morva_loopback_http morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3
+  OpenSSL::Crypto)
 # The start-up commands, the other-menu pages, the home page and the reward screens talk to the loopback game
 # server in the request suites' world; the reward screens read master rows from databases the suite writes, the book the sample's
 # character table.
 if(TARGET VantorStartScreensTests)
-  target_sources(VantorStartScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  # The account steps play the exchange with the account suites' RSA key pair.
+  target_sources(VantorStartScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp
+    framework/accounts/tests/AccountsTestSupport.cpp)
   # The option popup's pixel suite runs on Mesa in its own process (below).
   get_target_property(_vantor_start_test_sources VantorStartScreensTests SOURCES)
   list(FILTER _vantor_start_test_sources EXCLUDE REGEX "/game/menus/other-menu-option/gles/tests/")
