@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/common/AppTime.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Box.h"
@@ -16,17 +17,6 @@
 #include "testsupport/ScriptingSetup.h"
 
 namespace {
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
-
 void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_app_time_parse: %s\n", what);
     std::abort();
@@ -35,7 +25,7 @@ void Fail(const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using Vantor::Common::AppTime;
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data), size));
     AppTime::DateTimeOffset tried;
     bool parsed = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/common/Base32.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Exception.h"
@@ -17,17 +18,6 @@
 namespace {
 using Vantor::Utils::Base32;
 
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
-
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_base32: %s\n", what.c_str());
     std::abort();
@@ -35,7 +25,7 @@ void StartWorld() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     const std::string input(reinterpret_cast<const char*>(data), size);
     System::String* text = System::String::New(input);
     System::Exception* error = managed::CatchManaged([&] {

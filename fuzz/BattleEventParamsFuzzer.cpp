@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Exception.h"
@@ -18,17 +19,6 @@
 namespace {
 using Vantor::Games::Common::AnimationEventUtility;
 
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
-
 bool IsAnAnswer(System::Exception* e) {
     managed::Class* k = managed::GetObjectClass(e);
     return k == managed::ClassOf<System::FormatException>() ||
@@ -37,7 +27,7 @@ bool IsAnAnswer(System::Exception* e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     System::String* parameter = System::String::New(std::string_view(reinterpret_cast<const char*>(data), size));
     if (System::Exception* e = managed::CatchManaged([&] { AnimationEventUtility::DecodeSoundParameter(parameter); })) {
         std::fprintf(stderr, "fuzz_battle_event_params (sound): %s\n", managed::ToUTF8(e->ToString()).c_str());

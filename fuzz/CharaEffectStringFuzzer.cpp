@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/characters/EffectStrings.h"
 #include "game/masterdata/records/AttackCollision.h"
@@ -21,17 +22,6 @@
 
 namespace {
 using namespace Vantor::Games::QuestBattle::Characters::EffectStrings;
-
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
 
 bool IsAnAnswer(System::Exception* e) {
     managed::Class* k = managed::GetObjectClass(e);
@@ -46,7 +36,7 @@ bool IsAnAnswer(System::Exception* e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     System::String* text = System::String::New(std::string_view(reinterpret_cast<const char*>(data), size));
     EffectStringFields fields;
     bool read = false;

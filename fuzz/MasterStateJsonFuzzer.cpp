@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/api/JsonReader.h"
 #include "game/masterdata/store/MasterData.h"
 #include "game/startup/GameRegistration.h"
@@ -18,17 +19,6 @@
 
 namespace {
 
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
-
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_master_state_json: %s\n", what.c_str());
     std::abort();
@@ -37,7 +27,7 @@ void StartWorld() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data), size));
     System::Exception* error = managed::CatchManaged([&] {
         auto* answer = managed::New<Vantor::Database::MasterData>(managed::New<Vantor::Common::Api::JsonReader>(text));

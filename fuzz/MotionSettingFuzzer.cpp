@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Dictionary.h"
@@ -22,17 +23,6 @@ namespace {
 using Vantor::Games::Common::AnimationEventUtility;
 using Vantor::Games::QuestBattle::Animations::MotionEvent;
 using Vantor::Games::QuestBattle::Animations::MotionSetting;
-
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
 
 bool IsA(System::Exception* e, managed::Class* k) { return managed::GetObjectClass(e) == k; }
 
@@ -82,7 +72,7 @@ void RoundTrip(MotionEvent* e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     System::String* text = System::String::New(std::string_view(reinterpret_cast<const char*>(data), size));
     MotionSetting* setting = nullptr;
     if (System::Exception* e = managed::CatchManaged([&] { setting = managed::New<MotionSetting>(text); })) {

@@ -10,6 +10,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/network/HTTPResponse.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/api/JsonReader.h"
 #include "game/common/AppTime.h"
 #include "game/common/SimpleRequest.h"
@@ -19,17 +20,6 @@
 #include "testsupport/ScriptingSetup.h"
 
 namespace {
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
-
 void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_response_wrapper: %s\n", what);
     std::abort();
@@ -39,7 +29,7 @@ void Fail(const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using Vantor::Common::AppTime;
     using Vantor::Common::HTTPResponseWrapper;
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     const std::string input(reinterpret_cast<const char*>(data), size);
     auto* headers = managed::New<Pinwale::Network::HeaderMap>();
     size_t at = 0;

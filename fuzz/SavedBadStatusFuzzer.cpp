@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/startup/GameRegistration.h"
@@ -21,17 +22,6 @@
 namespace {
 using Vantor::Games::QuestBattle::UI::StateEffectSingle;
 
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
-
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_saved_bad_status: %s\n", what.c_str());
     std::abort();
@@ -39,7 +29,7 @@ void StartWorld() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     auto* saved = managed::New<StateEffectSingle::SavedData>();
     for (const char* key :

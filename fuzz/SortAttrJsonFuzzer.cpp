@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/common/SortConditions.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Dictionary.h"
@@ -19,17 +20,6 @@
 #include "testsupport/ScriptingSetup.h"
 
 namespace {
-
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
 
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_sort_attr_json: %s\n", what.c_str());
@@ -43,7 +33,7 @@ bool Documented(System::Exception* e) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     using Vantor::Common::SortAttrMap;
     using Vantor::Common::SortCharacterCondition;
     System::String* text = System::String::New(std::string_view(reinterpret_cast<const char*>(data), size));

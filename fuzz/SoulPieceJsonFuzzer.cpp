@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/api/JsonReader.h"
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/startup/GameRegistration.h"
@@ -16,17 +17,6 @@
 #include "testsupport/ScriptingSetup.h"
 
 namespace {
-
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
 
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_soul_piece_json: %s\n", what.c_str());
@@ -37,7 +27,7 @@ void StartWorld() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     using Vantor::Model::Orvels::MSoulPiece;
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     System::Exception* error = managed::CatchManaged([&] {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/api/JsonReader.h"
 #include "game/menus/other-menu-history/HistoryItemModel.h"
 #include "game/menus/other-menu-history/OtherMenuHistory.h"
@@ -25,17 +26,6 @@ using Vantor::Menus::OtherMenuHistory::HistoryItemModel;
 using Vantor::Menus::OtherMenuHistory::UseRecordItemView;
 using Vantor::Model::WalletHistoryListResponse;
 
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
-
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_wallet_history: %s\n", what.c_str());
     std::abort();
@@ -51,7 +41,7 @@ void WriteRows(HistoryItemModel* record) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     const uint8_t selector = data[0];
     System::String* text = System::String::New(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     WalletHistoryListResponse* response = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/logging/Logger.h"
+#include "fuzz/GameFuzzWorld.h"
 #include "game/common/whitelist/WhitelistCharacterMatcher.h"
 #include "game/startup/GameRegistration.h"
 #include "platform/managed/Array.h"
@@ -17,17 +18,6 @@
 #include "testsupport/ScriptingSetup.h"
 
 namespace {
-
-void StartWorld() {
-    static const bool started = [] {
-        testsupport::ScriptingSetup setup;
-        setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        testsupport::StartScriptingWorld(setup);
-        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
-        return true;
-    }();
-    (void)started;
-}
 
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_whitelist_matcher: %s\n", what.c_str());
@@ -38,7 +28,7 @@ void StartWorld() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    StartWorld();
+    fuzzsupport::StartGameWorldOnce();
     const size_t length = std::min<size_t>(size_t(data[0]) | size_t(data[1]) << 8, size - 2);
     // An exact-size array: the address sanitizer sees any read past the data.
     auto* bytes = managed::Array<uint8_t>::New(int32_t(length));
