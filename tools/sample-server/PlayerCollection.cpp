@@ -43,7 +43,7 @@ struct OwnedItem {
     int32_t masterId;
     int32_t amount;
 };
-constexpr OwnedItem kItems[] = {{1, 5}, {2, 2}, {101, 10}};
+constexpr OwnedItem kItems[] = {{1, 5}, {2, 2}, {101, 10}, {902, 3}};  // 902: the rare medals
 
 bool OwnsCollection(const Player& player) { return player.userType != 0; }
 

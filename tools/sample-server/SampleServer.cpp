@@ -115,6 +115,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     context.seed = options.seed;
     if (options.fixedTime) context.clock.Fix(*options.fixedTime);
     context.newAccountKind = options.accountKind;
+    context.earlierWalletHistory = options.earlierWalletHistory;
     context.masterFault = options.masterFault;
     context.apiFaults = options.apiFaults;
     context.dataDir = options.dataDir;

@@ -47,6 +47,7 @@ struct ServerContext {
     std::string assetBase;  // the asset host, likewise
     std::string dataDir;    // the asset host's folder; empty when none was given
     const ChatConfig* chat = nullptr;
+    bool earlierWalletHistory = true;  // the wallet histories end with the sample's older entries
 
     // The published master database, hashed again only when the file changed.
     MasterDatabase Master();

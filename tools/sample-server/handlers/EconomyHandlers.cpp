@@ -2,11 +2,12 @@
 // price, picked from the server's seed, the player and the draw number; the experience boost runs 30
 // minutes from its purchase; the character box's extension adds five places for 10 gold; a store receipt credits each
 // of its transactions' gold once (a receipt sent again is answered with the player and no second credit); serial code
-// "SAMPLE-CODE" of campaign 1 adds a present once per player; the wallet's balance and its three histories come from
-// the state's ledger; the item list carries the owned and drawn characters; the mission state counts the sample's
-// mission rows from zero and lists the cleared ones with their rewards, each received once; the shop's gold
-// products give their coins or AP; characters outside teams and links sell for their price; the Android store's
-// purchases are credited once per order, against the payload handed out before.
+// "SAMPLE-0001" of campaign 1 adds a present once per player; the wallet's balance and its three histories come from
+// the state's ledger, each history followed by fifteen older entries of the sample's; the item list carries the owned
+// and drawn characters; the mission state counts the sample's mission rows from zero and lists the cleared ones with
+// their rewards, each received once; the shop's gold products give their coins or AP; characters outside teams and
+// links sell for their price; the Android store's purchases are credited once per order, against the payload handed out
+// before.
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tools/sample-server/AccountCrypto.h"
@@ -49,12 +51,13 @@ constexpr int32_t kMaxCharasQuantity = 5;
 constexpr int32_t kMaxTeamsPrice = 10;
 
 // The sample's serial code and its campaign (m_serial_code_campaign 1), and what it gives.
-constexpr const char* kSampleSerialCode = "SAMPLE-CODE";
+constexpr const char* kSampleSerialCode = "SAMPLE-0001";
 constexpr int64_t kSampleCampaignId = 1;
 constexpr int32_t kSerialCodeCoins = 300;
 
-// The wallet's pages.
+// The wallet's pages, and the older entries after the ledger's: a day apart, before the answer's time.
 constexpr size_t kHistoryPageSize = 10;
+constexpr int kEarlierWalletEntries = 15;
 
 int64_t EconomySignerId(const ApiRequest& request) { return request.signer ? request.signer->userId : 0; }
 
@@ -148,7 +151,30 @@ void WriteWalletHistory(const ApiRequest& request, ServerContext& context, ApiAn
         if (!ParseDecimal(*text, page) || page < 0) return answer.Fail(ApiError::Validation, "page is not a page");
         if (page == 0) page = 1;
     }
-    const std::vector<WalletEntry> entries = context.store.WalletEntries(EconomySignerId(request), kind);
+    std::vector<WalletEntry> entries = context.store.WalletEntries(EconomySignerId(request), kind);
+    if (context.earlierWalletHistory) {
+        // Older than the ledger (newest first); they never count in the balance.
+        const std::string which = kind;
+        const int64_t now = context.clock.Now();
+        for (int i = 1; i <= kEarlierWalletEntries; ++i) {
+            WalletEntry entry;
+            entry.kind = which;
+            entry.requestTime = now - int64_t{i} * 24 * 3600;
+            entry.created = DateTimeText(entry.requestTime);
+            if (which == "charge") {
+                entry.reason = "com.vantor.sample.gold_100";
+                entry.gold = 100;
+                entry.yen = "200";
+            } else if (which == "use_gold") {
+                entry.reason = "gacha 1";
+                entry.gold = kSampleGachaPrice;
+            } else {
+                entry.reason = "exp up " + std::to_string(kExpUpItemId);
+                entry.coin = kExpUpCoins;
+            }
+            entries.push_back(std::move(entry));
+        }
+    }
     const size_t pages = entries.empty() ? 1 : (entries.size() + kHistoryPageSize - 1) / kHistoryPageSize;
     JsonWriter& json = answer.Json();
     json.Key("history");

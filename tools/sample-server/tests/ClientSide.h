@@ -114,6 +114,7 @@ class SignedInServer {
     rapidjson::Document Send(const std::string& path, const std::string& body = "", std::string* text = nullptr);
 
     TempDir dir_;
+    bool earlierWalletHistory_ = false;  // the sample's older wallet entries; off so the suites count the ledger's
     MorvaSampleServer::SampleServerOptions options_;
     MorvaSampleServer::SampleServer server_;
     std::unique_ptr<SampleClient> client_;

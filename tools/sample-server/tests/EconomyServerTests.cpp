@@ -84,6 +84,38 @@ TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {
     EXPECT_EQ(wallet["coin"].GetInt(), 1500);
 }
 
+// As the main job starts it: each history has the sample's older entries after the ledger's own.
+class EconomyServerWithHistory : public EconomyServer {
+  protected:
+    void SetUp() override {
+        earlierWalletHistory_ = true;
+        EconomyServer::SetUp();
+    }
+};
+
+TEST_F(EconomyServerWithHistory, EachHistoryHasTwoPagesAfterTheLedgerAndTheBalanceIgnoresThem) {
+    for (const char* path : {"wallet_history/get_charge_history", "wallet_history/get_use_gold_history",
+                             "wallet_history/get_use_coin_history"}) {
+        const rapidjson::Document first = Send(path, "&page=1");
+        ASSERT_TRUE(first.IsObject()) << path;
+        EXPECT_EQ(first["page_count"].GetInt(), 2) << path;
+        EXPECT_EQ(first["history"].Size(), 10u) << path;
+        EXPECT_EQ(Send(path, "&page=2")["history"].Size(), 5u) << path;
+        // Newest first: a day before the server's time, then a day apart.
+        EXPECT_EQ(first["history"][0]["request_time"].GetInt64(), 1700000000 - 86400) << path;
+        EXPECT_EQ(first["history"][1]["request_time"].GetInt64(), 1700000000 - 2 * 86400) << path;
+    }
+    // The ledger's own entry comes first, and the older charges count nowhere in the balance.
+    ASSERT_TRUE(Send("shop/purchase_max_character").IsObject());
+    const rapidjson::Document used = Send("wallet_history/get_use_gold_history");
+    EXPECT_EQ(used["history"][0]["reason"].GetString(), std::string("product_max_charas"));
+    EXPECT_EQ(used["history"].Size(), 10u);
+    EXPECT_EQ(Send("wallet_history/get_use_gold_history", "&page=2")["history"].Size(), 6u);
+    const rapidjson::Document wallet = Send("wallet_history/get_wallet_amount");
+    EXPECT_EQ(wallet["charged_gold"].GetInt(), 0);
+    EXPECT_EQ(wallet["gold"].GetInt(), 190);
+}
+
 TEST_F(EconomyServer, TheBoostRunsHalfAnHourAndTheSerialCodeGivesOnePresentOnce) {
     EXPECT_EQ(Code(Send("shop/purchase_exp_up_item", "&immediately_item_id=1")), "1002");  // an attack buff
     const rapidjson::Document boost = Send("shop/purchase_exp_up_item", "&immediately_item_id=2");
@@ -95,13 +127,13 @@ TEST_F(EconomyServer, TheBoostRunsHalfAnHourAndTheSerialCodeGivesOnePresentOnce)
     EXPECT_EQ(Send("wallet_history/get_use_coin_history")["history"].Size(), 1u);
 
     const rapidjson::SizeType before = Send("present/get_list")["presents"]["other"].Size();
-    const rapidjson::Document code = Send("serial_code/register", "&campaign_id=1&serial_code=SAMPLE-CODE");
+    const rapidjson::Document code = Send("serial_code/register", "&campaign_id=1&serial_code=SAMPLE-0001");
     ASSERT_TRUE(code.IsObject());
     EXPECT_EQ(code["player_present_count"].GetInt(), 4);  // the three welcome presents and the code's
     EXPECT_EQ(Send("present/get_list")["presents"]["other"].Size(), before + 1);
-    EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=1&serial_code=SAMPLE-CODE")), "5802");
+    EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=1&serial_code=SAMPLE-0001")), "5802");
     EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=1&serial_code=OTHER")), "5801");
-    EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=2&serial_code=SAMPLE-CODE")), "5815");
+    EXPECT_EQ(Code(Send("serial_code/register", "&campaign_id=2&serial_code=SAMPLE-0001")), "5815");
 }
 
 TEST_F(EconomyServer, TheCharacterBoxGrowsByFivePlacesForTenGold) {
