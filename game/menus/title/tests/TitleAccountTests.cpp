@@ -97,8 +97,9 @@ struct AccountServer {
         LoopbackReply reply;
         reply.body = R"({"player":{"id":12345678,"name":"Mira"},"master_data":{}})";
         reply.contentType = "application/octet-stream";
-        reply.headers = {{"X-SESSION-KEY", B64(XorBytes(XorBytes(kSession, kCommon), random))},
-                         {"X-SIGNATURE", ReferenceSignature(kSession, request.Header("X-REQUEST-ID") + "-" + reply.body)}};
+        reply.headers = {
+            {"X-SESSION-KEY", B64(XorBytes(XorBytes(kSession, kCommon), random))},
+            {"X-SIGNATURE", ReferenceSignature(kSession, request.Header("X-REQUEST-ID") + "-" + reply.body)}};
         return reply;
     }
 };
@@ -170,7 +171,8 @@ TEST_F(TitleAccountTest, RegistrationSendsTheNameAndLocaleAndLoginNeither) {
     EXPECT_EQ(logins[0].Header("X-DEVICE-ID"), kDevice);
     // Both carry the start-up headers.
     for (const LoopbackRequest* sent : {&registers[0], &logins[0]})
-        for (const char* header : {"User-Agent", "X-WORLD", "X-REQUEST-ID", "X-LANGUAGE", "X-PLATFORM", "X-BUNDLE-VERSION"})
+        for (const char* header :
+             {"User-Agent", "X-WORLD", "X-REQUEST-ID", "X-LANGUAGE", "X-PLATFORM", "X-BUNDLE-VERSION"})
             EXPECT_TRUE(sent->HasHeader(header)) << sent->path << " " << header;
     EXPECT_TRUE(Pinwale::Accounts::SessionKey::Exists());
     ASSERT_NE(User::get_Player(), nullptr);
