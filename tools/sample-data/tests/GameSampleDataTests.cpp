@@ -1726,6 +1726,23 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
          {"view", "debugButton", "charaImage", "characterShadowImage", "background"}},
         {"levels/WorldSelect.json", {"WorldSelect"}, "Vantor.Menus.WorldSelect.WorldSelectScene", {"charactor"}},
         {"prefabs/UserPolicyPopup.json", {"Scene"}, "Vantor.Menus.UserPolicy.UserPolicyScene", {}},
+        {"prefabs/TitleScreen.json",
+         {},
+         "Vantor.Menus.Title.TitleScene",
+         {"debugButton", "publicKey", "titleView", "downloadView", "effect"}},
+        {"prefabs/TitleScreen.json",
+         {"TitleView"},
+         "Vantor.Menus.Title.TitleView",
+         {"gameStart", "dataLink", "dataRecovery", "playerIdView"}},
+        {"prefabs/TitleScreen.json",
+         {"DownloadView"},
+         "Vantor.Menus.Title.DownloadView",
+         {"progressBar", "progressSmallBar", "progressLabel", "state", "carouselParent", "playerIdView",
+          "downloadView1", "downloadView2"}},
+        {"prefabs/TitleScreen.json",
+         {"DownloadView", "Carousel", "Panel2"},
+         "Vantor.Menus.Title.DownloadBGView",
+         {"charaTexture", "shadowTexture", "nameLabel", "nameBGLabel", "titleLabel", "messageLabel"}},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(std::string(screen.file) + " " + screen.script);
@@ -1747,6 +1764,18 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
                         ((*fields)[name].HasMember("ref") || (*fields)[name].HasMember("asset")))
                 << name;
     }
+    // The title's download view: five indicators for the carousel and a picture for each of the seven tips.
+    Description title;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/TitleScreen.json", "prefabs",
+                                    title, error))
+        << error;
+    const rapidjson::Value* indicators = child(&*title.document, {"DownloadView", "Indicators"});
+    ASSERT_NE(indicators, nullptr);
+    EXPECT_EQ((*indicators)["children"].Size(), 5u);
+    const rapidjson::Value* download =
+        fieldsOf(child(&*title.document, {"DownloadView"}), "Vantor.Menus.Title.DownloadView");
+    ASSERT_TRUE(download != nullptr && (*download)["bgTextures"].IsArray());
+    EXPECT_EQ((*download)["bgTextures"].Size(), 7u);
     // The popup scales "Center", its scene script's sibling; each button calls one of the four handlers.
     Description popup;
     ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/UserPolicyPopup.json",
