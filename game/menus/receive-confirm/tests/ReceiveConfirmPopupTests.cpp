@@ -136,7 +136,9 @@ TEST_F(ReceiveConfirmPopupTest, TextsFollowTheOpenerReceiveAllAndOverflow) {
         EXPECT_EQ(U(view_->titleLabel->get_text()), c.title);
         EXPECT_EQ(U(view_->descriptionLabelSingle->get_text()), c.description);
         EXPECT_EQ(Shown(view_->overflowMessage.Get()), c.overflow);
-        if (c.overflowText != nullptr) EXPECT_EQ(U(view_->overflowMessage->get_text()), c.overflowText);
+        if (c.overflowText != nullptr) {
+            EXPECT_EQ(U(view_->overflowMessage->get_text()), c.overflowText);
+        }
     }
 }
 
