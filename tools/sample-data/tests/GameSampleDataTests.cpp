@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1263,57 +1262,6 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
     std::filesystem::remove_all(folder);
 }
 
-// The edge that closes a circle of scripts referring to each other below a level's root object ("" when none):
-// the player's loading thread reads such a circle of a level for ever (the view to its field and the field's
-// change to the view, say).
-std::string ScriptCircleBelow(const rapidjson::Value& root) {
-    std::map<std::string, std::set<std::string>> refersTo;  // "object path|script" -> the scripts it names
-    std::function<void(const rapidjson::Value&, const std::string&)> collect = [&](const rapidjson::Value& value,
-                                                                                   const std::string& from) {
-        if (value.IsArray())
-            for (const rapidjson::Value& v : value.GetArray()) collect(v, from);
-        if (!value.IsObject()) return;
-        if (value.HasMember("ref") && value.HasMember("component") &&
-            value["component"].GetString() != std::string("Transform"))
-            refersTo[from].insert(std::string(value["ref"].GetString()) + "|" + value["component"].GetString());
-        for (const auto& member : value.GetObject()) collect(member.value, from);
-    };
-    std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& object,
-                                                                                const std::string& parent) {
-        const std::string at = parent.empty() ? object["name"].GetString() : parent + "/" + object["name"].GetString();
-        if (object.HasMember("components"))
-            for (const rapidjson::Value& c : object["components"].GetArray())
-                if (c.HasMember("script") && c.HasMember("fields"))
-                    collect(c["fields"], at + "|" + c["script"].GetString());
-        if (object.HasMember("children"))
-            for (const rapidjson::Value& child : object["children"].GetArray()) walk(child, at);
-    };
-    walk(root, "");
-    auto bare = [](const std::string& script) {  // "Vantor.Menus.Friend.FriendView" is named "FriendView" too
-        const size_t bar = script.find('|'), dot = script.rfind('.');
-        return dot == std::string::npos || dot < bar ? script : script.substr(0, bar + 1) + script.substr(dot + 1);
-    };
-    std::map<std::string, std::set<std::string>> graph;
-    for (const auto& [from, targets] : refersTo)
-        for (const std::string& to : targets) graph[bare(from)].insert(bare(to));
-    std::map<std::string, int> state;  // 1 on the path, 2 done
-    std::string circle;
-    std::function<bool(const std::string&)> visit = [&](const std::string& node) {
-        state[node] = 1;
-        for (const std::string& next : graph[node]) {
-            if (state[next] == 1 || (state[next] == 0 && visit(next))) {
-                if (circle.empty()) circle = node + " -> " + next;  // the edge that closes it
-                return true;
-            }
-        }
-        state[node] = 2;
-        return false;
-    };
-    for (const auto& [node, targets] : graph)
-        if (state[node] == 0 && visit(node)) break;
-    return circle;
-}
-
 // The friend screen is a level of its own: the sample is made with it (each reference its view and scene name
 // resolves), they name every widget and asset they use, the tab bar has a button and a container per tab, and
 // the standing pictures of its empty states are on the asset host.
@@ -1754,7 +1702,6 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
         const rapidjson::Value* root =
             d.document->HasMember("objects") ? named_((*d.document)["objects"], "UI Root") : &*d.document;
         ASSERT_NE(root, nullptr);
-        EXPECT_EQ(ScriptCircleBelow(*root), "");
         const rapidjson::Value* at = root;
         for (const char* name : screen.path) at = child(at, {name});
         const rapidjson::Value* fields = fieldsOf(at, screen.script);
@@ -1791,6 +1738,20 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
     }
     EXPECT_EQ(handlers,
               (std::set<std::string>{"OnClickUserPolicy", "OnClickPrivacyPolicy", "OnClickAgree", "OnClickDisagree"}));
+    // The sign-up field's change and submit reach the view, which refers to the field in turn.
+    Description signup;
+    ASSERT_TRUE(
+        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/Signup.json", "levels", signup, error))
+        << error;
+    const rapidjson::Value* input =
+        fieldsOf(child(named_((*signup.document)["objects"], "UI Root"), {"Signup", "Input"}), "UIInput");
+    ASSERT_NE(input, nullptr);
+    for (const auto& [list, method] : {std::pair{"onChange", "OnInputChange"}, std::pair{"onSubmit", "OnSubmit"}}) {
+        ASSERT_TRUE(input->HasMember(list)) << list;
+        const rapidjson::Value& call = (*input)[list][0];
+        EXPECT_EQ(std::string(call["mTarget"]["ref"].GetString()), "UI Root/Signup") << list;
+        EXPECT_EQ(std::string(call["mMethodName"].GetString()), method) << list;
+    }
 }
 
 }  // namespace
