@@ -926,6 +926,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "ReceiveConfirmPopup",
                                        "ReceiveItem",
                                        "PresentListCell",
+                                       "MissionItem",
                                        "OtherMenuController",
                                        "OtherMenuSupportController",
                                        "OtherMenuOptionController",
@@ -1059,6 +1060,10 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         {"ReceiveConfirmPopup", "ReceiveConfirmPopupScene", {"view"}},
         {"ReceiveItem", "ReceiveItemView", {"icon", "itemName", "amount", "maskPanel"}},
         {"PresentListCell", "CellController", {"title", "description", "thumbnail", "expiration"}},
+        {"MissionItem",
+         "MissionItemView",
+         {"Title", "Description", "Progress", "RewardName", "RewardValue", "RewardNoticeLabel", "ThumbnailHolder",
+          "RewardNotice", "RewardBtn", "ReceiveButton", "NewBadge", "RewardBtnBg", "ItemBaseSprite"}},
         {"OtherMenuController", "OtherMenuController", {"view"}},
         {"OtherMenuSupportController", "OtherMenuSupportController", {"view"}},
         {"OtherMenuOptionController", "OtherMenuOptionController", {"view"}},
@@ -1374,6 +1379,95 @@ TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
     const rapidjson::Value& onChange = (*inputFields)["onChange"][0];
     EXPECT_EQ(std::string(onChange["mTarget"]["ref"].GetString()), "UI Root/Friend");
     EXPECT_EQ(std::string(onChange["mMethodName"].GetString()), "OnInputChange");
+}
+
+// The mission screen is a level of its own: the sample is made with it, the view and scene name every part they
+// use, the tab bar has a button with its badge and a container with its grid per tab, and the buttons reach the
+// view's and scene's handlers.
+TEST_F(EngineObjectsTest, TheMissionLevelIsWired) {
+    const std::string folder = TempFolder("game-mission");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    std::string error;
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/0117/stand.pb"));
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    EXPECT_NE(mainData.find("Assets/Scenes/Mission.scene"), std::string::npos);
+    std::filesystem::remove_all(folder);
+
+    Description level;
+    ASSERT_TRUE(
+        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/Mission.json", "levels", level, error))
+        << error;
+    auto named = [](const rapidjson::Value& list, const char* name) -> const rapidjson::Value* {
+        if (!list.IsArray()) return nullptr;
+        for (const rapidjson::Value& o : list.GetArray())
+            if (o.IsObject() && o.HasMember("name") && std::string(o["name"].GetString()) == name) return &o;
+        return nullptr;
+    };
+    auto path = [&](const rapidjson::Value* o, const std::string& at) {
+        for (size_t from = 0; o != nullptr && from <= at.size();) {
+            const size_t bar = std::min(at.find('/', from), at.size());
+            o = o->HasMember("children") ? named((*o)["children"], at.substr(from, bar - from).c_str()) : nullptr;
+            from = bar + 1;
+        }
+        return o;
+    };
+    auto fieldsOf = [](const rapidjson::Value& o, const std::string& script) -> const rapidjson::Value* {
+        if (!o.HasMember("components")) return nullptr;
+        for (const rapidjson::Value& c : o["components"].GetArray())
+            if (c.HasMember("script") && c["script"].GetString() == script && c.HasMember("fields"))
+                return &c["fields"];
+        return nullptr;
+    };
+    const rapidjson::Value* uiRoot = named((*level.document)["objects"], "UI Root");
+    ASSERT_NE(uiRoot, nullptr);
+    const rapidjson::Value* screen = path(uiRoot, "Mission");
+    ASSERT_NE(screen, nullptr);
+    // Every reference of the view and the scene names an object of the level.
+    const std::pair<const char*, int> scripts[] = {{"Vantor.Menus.Mission.MissionView", 20},
+                                                   {"Vantor.Menus.Mission.MissionScene", 2}};
+    for (const auto& [script, count] : scripts) {
+        SCOPED_TRACE(script);
+        const rapidjson::Value* fields = fieldsOf(*screen, script);
+        ASSERT_NE(fields, nullptr);
+        int refs = 0;
+        for (const auto& member : fields->GetObject()) {
+            if (!member.value.IsObject() || !member.value.HasMember("ref")) continue;
+            ++refs;
+            const std::string to = member.value["ref"].GetString();
+            ASSERT_EQ(to.rfind("UI Root/", 0), 0u) << to;
+            EXPECT_NE(path(uiRoot, to.substr(8)), nullptr) << member.name.GetString() << " -> " << to;
+        }
+        EXPECT_EQ(refs, count);
+    }
+    const rapidjson::Value* tabs = path(screen, "Tabs");
+    ASSERT_NE(tabs, nullptr);
+    const rapidjson::Value* bar = fieldsOf(*tabs, "Vantor.Common.UI.TabController");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(std::string((*bar)["changeTabAction"].GetString()), "OnChangeTab");
+    for (int tab = 0; tab < 4; ++tab) {
+        SCOPED_TRACE(tab);
+        const std::string button = "TabBtnContainer/TabBtn_" + std::to_string(tab);
+        ASSERT_NE(path(tabs, button), nullptr);
+        EXPECT_NE(fieldsOf(*path(tabs, button), "Vantor.Common.ButtonController"), nullptr);
+        EXPECT_NE(path(tabs, button + "/Badge/Count"), nullptr);
+        EXPECT_NE(path(tabs, "Container_" + std::to_string(tab) + "/Scroll/Grid"), nullptr);
+    }
+    EXPECT_EQ(path(tabs, "TabBtnContainer/TabBtn_4"), nullptr);
+    const std::pair<const char*, const char*> buttons[] = {{"ReceiveAll", "OnClickRewardAll"},
+                                                           {"Close", "OnClickClose"}};
+    for (const auto& [name, action] : buttons) {
+        const rapidjson::Value* b = path(screen, name);
+        ASSERT_NE(b, nullptr) << name;
+        const rapidjson::Value* fields = fieldsOf(*b, "Vantor.Common.ButtonController");
+        ASSERT_NE(fields, nullptr) << name;
+        EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), action);
+        EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/Mission");
+    }
 }
 
 // The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
