@@ -180,21 +180,29 @@ void MissionView::OnChangeTab(int32_t tabIndex) {
     ParameterOf(Scenes::Mission)->Set("memoryTabIndex", tabIndex);
     viewModel->TabIndex->set_Value(tabIndex);
     ReceiveAllBottonControl(tabIndex);
-    if (noItemImage)
-        noItemImage->get_transform()->set_localRotation(MorvaEngine::Quaternion::get_identity());
+    if (noItemImage) noItemImage->get_transform()->set_localRotation(MorvaEngine::Quaternion::get_identity());
 }
 
 void MissionView::OnClickRewardAll() {
     const int32_t tabIndex = viewModel->TabIndex->get_Value();
     bool receivable = true;
     switch (MissionType(tabIndex)) {
-        case MissionType::Daily: receivable = viewModel->IsReceivableRewardDaily; break;
-        case MissionType::Weekly: receivable = viewModel->IsReceivableRewardWeekly; break;
-        case MissionType::Free: receivable = viewModel->IsReceivableRewardFree; break;
-        case MissionType::Event: receivable = viewModel->IsReceivableRewardEvent; break;
+        case MissionType::Daily:
+            receivable = viewModel->IsReceivableRewardDaily;
+            break;
+        case MissionType::Weekly:
+            receivable = viewModel->IsReceivableRewardWeekly;
+            break;
+        case MissionType::Free:
+            receivable = viewModel->IsReceivableRewardFree;
+            break;
+        case MissionType::Event:
+            receivable = viewModel->IsReceivableRewardEvent;
+            break;
     }
     if (!receivable) {
-        auto* close = managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); });
+        auto* close =
+            managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); });
         Vantor::Common::CommonPopup::get_Instance()->Open(
             Message("ui_present_not_receive_title"), Message("ui_reward_not_receive_description"),
             managed::New<Vantor::Common::PopupButton>(Message("ui_close"), close,
@@ -221,10 +229,14 @@ void MissionView::OnChangeEvent() {
 
 UIScrollView* MissionView::ScrollViewOf(int32_t tabIndex) const {
     switch (MissionType(tabIndex)) {
-        case MissionType::Daily: return scrollViewDaily.Get();
-        case MissionType::Weekly: return scrollViewWeekly.Get();
-        case MissionType::Event: return scrollViewEvent.Get();
-        default: return nullptr;
+        case MissionType::Daily:
+            return scrollViewDaily.Get();
+        case MissionType::Weekly:
+            return scrollViewWeekly.Get();
+        case MissionType::Event:
+            return scrollViewEvent.Get();
+        default:
+            return nullptr;
     }
 }
 
@@ -239,7 +251,8 @@ void MissionView::UpdateGrid(Rows* rows, UIGrid* grid, String* prefabPath) {
         MorvaEngine::Object::Destroy(child->get_gameObject());
     }
     for (int32_t i = 0; rows != nullptr && i < rows->get_Count(); ++i) {
-        MorvaEngine::GameObject* row = Vantor::Common::SpawnScenePrefab(prefabPath, parent, Pellings::LifeTimeEnum::Medium);
+        MorvaEngine::GameObject* row =
+            Vantor::Common::SpawnScenePrefab(prefabPath, parent, Pellings::LifeTimeEnum::Medium);
         if (row == nullptr) return;  // the load has reported it
         MissionItemView* item = row->GetComponent<MissionItemView>();
         if (item == nullptr) continue;
@@ -254,11 +267,20 @@ void MissionView::ReceiveAllBottonControl(int32_t tabIndex) {
     if (receiveAllBtn) receiveAllBtn->set_Enable(true);
     MissionViewModel::Rows* list = nullptr;
     switch (MissionType(tabIndex)) {
-        case MissionType::Daily: list = viewModel->DailyMissionList; break;
-        case MissionType::Weekly: list = viewModel->WeeklyMissionList; break;
-        case MissionType::Event: list = viewModel->EventMissionList; break;
-        case MissionType::Free: Show(noItem.Get(), false); return;
-        default: return;
+        case MissionType::Daily:
+            list = viewModel->DailyMissionList;
+            break;
+        case MissionType::Weekly:
+            list = viewModel->WeeklyMissionList;
+            break;
+        case MissionType::Event:
+            list = viewModel->EventMissionList;
+            break;
+        case MissionType::Free:
+            Show(noItem.Get(), false);
+            return;
+        default:
+            return;
     }
     Show(noItem.Get(), list->get_Count() == 0);
 }
@@ -292,9 +314,9 @@ void MissionView::ResizeIcon(UISprite* sprite, UILabel* label, int32_t count) {
 }
 
 void MissionView::Swing(MorvaEngine::GameObject* image, const char* next) {
-    TweenKit::Tween::ValueTo(image, TweenKit::MakeHash("from", 0.0f, "to", 100.0f, "time", 0.5f, "oncomplete", next,
-                                                       "oncompleteparams", image, "oncompletetarget",
-                                                       get_gameObject()));
+    TweenKit::Tween::ValueTo(
+        image, TweenKit::MakeHash("from", 0.0f, "to", 100.0f, "time", 0.5f, "oncomplete", next, "oncompleteparams",
+                                  image, "oncompletetarget", get_gameObject()));
 }
 
 void MissionView::RotateNoImage(MorvaEngine::GameObject* image) {

@@ -1,6 +1,6 @@
 // The mission screen's view and rows over objects made in code (the reward button's collider is a native
-// component these objects cannot carry, so its switching is left to the main job): row states (received, receivable with the
-// time left only for period rewards, in progress), the progress text's yellow target and the amount's
+// component these objects cannot carry, so its switching is left to the main job): row states (received, receivable
+// with the time left only for period rewards, in progress), the progress text's yellow target and the amount's
 // separators, badges hidden, narrow and wide, a list change redrawing its grid with the empty-tab object
 // (never on the free tab), the tab kept in the scene's parameter, and receive-all refused with nothing to take.
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include "framework/bindings/BindableObject.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/AppTime.h"
-#include "game/common/ScenePrefabs.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
+#include "game/common/ScenePrefabs.h"
 #include "game/common/Scenes.h"
 #include "game/menus/mission/MissionCommand.h"
 #include "game/menus/mission/MissionScreen.h"
