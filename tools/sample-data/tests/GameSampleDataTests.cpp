@@ -701,6 +701,10 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                       1)
                 << language << " " << caption;
     EXPECT_EQ(rows("SELECT 1 FROM m_raw_image WHERE path = 'EventQuest/bn_event_guerrilla_10101_home.pb'"), 1);
+    // The player status counts the rare medals by the item its constant names.
+    EXPECT_EQ(rows("SELECT 1 FROM m_item i JOIN m_constant c ON c.id = 'item.id.raremedal' AND "
+                   "CAST(c.value AS INTEGER) = i.id"),
+              1);
     // The sample player's main team (characters 101-103): the home page waits for each member's settings text,
     // downloaded with the title's data (they name the first party member's model, checked below).
     EXPECT_EQ(rows("SELECT 1 FROM m_character c JOIN m_asset_map m ON m.asset_name = 'Texts/_Settings/' || "

@@ -1,6 +1,7 @@
 // The wallet history against the loopback game server: records read with their defaults, the purchase
 // and use rows' value texts, the balance ending the set-up once, the tabs asking without a page, the
-// wrap-around arrows, the page indicator and the rows with their empty messages.
+// wrap-around arrows, the page indicator and the rows with their empty messages; dates and times the
+// calendar cannot show are left out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -279,6 +280,32 @@ TEST_F(OtherMenuHistoryTest, APurchaseRowNamesItsPriceAndDate) {
     auto* row = rows->GetChild(0)->get_gameObject()->GetComponent<BuyRecordItemView>();
     EXPECT_EQ(U(row->title->get_text()), "100 gems (￥120)");
     EXPECT_EQ(U(row->date->get_text()), "2026/12/18 10:00");  // in-game time, nine hours ahead of UTC
+}
+
+TEST_F(OtherMenuHistoryTest, DatesAndTimesThatCannotBeShownAreLeftOut) {
+    OtherMenuHistoryView* v = view_.Get();
+    Open();
+    // A row whose date does not parse keeps its other texts.
+    Server().Answer("wallet_history/get_charge_history",
+                    SignedBody(Page(1, 1,
+                                    R"({"payment_type":"gold","charged_gold":100,"yen":"120","created":"yesterday",)"
+                                    R"("charge_name_dict_key":"charge_gold","charge_name_dict_param":{"n":"100"}})")));
+    Ask("wallet_history/get_charge_history", [&] { v->OnChangeTab(1); });
+    MorvaEngine::Transform* rows = v->gridCharged->get_transform();
+    ASSERT_EQ(rows->get_childCount(), 1);
+    auto* row = rows->GetChild(0)->get_gameObject()->GetComponent<BuyRecordItemView>();
+    EXPECT_EQ(U(row->date->get_text()), "");
+    EXPECT_EQ(U(row->title->get_text()), "100 gems (￥120)");
+    EXPECT_EQ(U(row->value->get_text()), "100 paid");
+    // A balance time before 1970 or past the year 9999 shows no time, the amounts still.
+    for (const char* time : {"-1", "253402300800"}) {
+        SCOPED_TRACE(time);
+        v->OnChangeAmount(Record(std::string(R"({"gold":5,"request_time":)") + time + "}"));
+        EXPECT_EQ(U(v->title->get_text()), "At ");
+        EXPECT_EQ(U(v->totalGold->get_text()), "5");
+    }
+    v->OnChangeAmount(Record(R"({"gold":6,"request_time":253402300799})"));  // the calendar's last second
+    EXPECT_NE(U(v->title->get_text()), "At ");
 }
 
 }  // namespace

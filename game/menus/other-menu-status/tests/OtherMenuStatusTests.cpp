@@ -1,8 +1,9 @@
 // The player status screen against the loopback game server: the mode table and "scene_id" selecting
 // once, the five friend requests (paths, fields, player id against relation id) with their result popups
 // naming the player as held before, "no" sending nothing, the relation's button after an answer, another
-// player's labels, and the profile panel's formats (last login, time limit, rates, progress, window growth,
-// play counts).
+// player's labels, another player's status without what the opener hands over, the models on their slots,
+// a model tap under a popup, the name's change limit, and the profile panel's formats (last login, time limit,
+// rates, progress, window growth, play counts).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,12 +12,16 @@
 #include "framework/bindings/BindableObject.h"
 #include "game/api/JsonReader.h"
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/common/CharacterMenu.h"
+#include "game/common/CommonPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/User.h"
 #include "game/menus/other-menu-status/OtherMenuStatus.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/FriendModels.h"
+#include "game/model/PlayerModel.h"
 #include "game/model/PlayerProfileResponse.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/GCHandle.h"
@@ -59,7 +64,8 @@ const char* kTexts =
     "friend_minute_ago\t{minute}\t{minute}m ago\n"
     "ui_status_quest_season\t{num}\tSeason {num}\n"
     "ui_episode\t{num}\tEpisode {num}\n"
-    "ui_count\t{num}\t{num} times\n";
+    "ui_count\t{num}\t{num} times\n"
+    "error_exception_player_name_update_limit_exceeded\t-\tThe name cannot change yet\n";
 
 GameObject* Child(GameObject* parent, const char* name) {
     auto* go = managed::New<GameObject>(S(name));
@@ -126,7 +132,21 @@ class OtherMenuStatusTest : public apitest::ApiWorldTest {
     void TearDown() override {
         view_.Reset(nullptr);
         profile_.Reset(nullptr);
+        Vantor::Common::User::set_Player(nullptr);
         ApiWorldTest::TearDown();
+    }
+    // The own status as the other menu opens it, on the status screen with the home page under it.
+    void OpenOwn() {
+        SceneManager* scenes = SceneManager::get_Instance();
+        scenes->ChangeSceneImmediate(Scenes::OtherMenuStatus, true);
+        scenes->ForceChangeBackButtonScene(Scenes::MyPage);
+        scenes->set_PreviousScene(Scenes::OtherMenuPopup);
+        model_.Reset(managed::New<OtherMenuStatusViewModel>());
+        bool* done = &initialized_;
+        view_->Initialize(managed::New<OtherMenuStatusCommand>(model_.Get()), model_.Get(), nullptr,
+                          managed::NewDelegate<System::Action>([done] { *done = true; }));
+        Frame();
+        TakeEngineLog();
     }
     // Another player's status as the friend list opens it.
     void OpenOther(FriendRecord* record) {
@@ -176,6 +196,123 @@ TEST_F(OtherMenuStatusTest, TheModeFollowsTheOpenerAndSceneIdSelectsOnce) {
     EXPECT_TRUE(view_->isOtherPlayer);
     EXPECT_FALSE(scenes->GetParameter(Scenes::OtherMenuStatus)->Contains(S("scene_id")));
     EXPECT_TRUE(initialized_);  // no character: the set-up ends at once
+}
+
+TEST_F(OtherMenuStatusTest, AnotherPlayersStatusWithoutAHandedOverValueLogsAndGoesBack) {
+    SceneManager* scenes = SceneManager::get_Instance();
+    for (const char* missing : {"characters", "friend", "profile", "team"}) {
+        SCOPED_TRACE(missing);
+        scenes->ChangeSceneImmediate(Scenes::OtherMenuStatus, true);
+        scenes->ForceChangeBackButtonScene(Scenes::Friend);
+        scenes->set_PreviousScene(Scenes::Friend);
+        Vantor::Model::SceneParameter* bag = scenes->GetParameter(Scenes::OtherMenuStatus);
+        bag->RemoveAll();
+        bag->Set("characters", managed::New<System::Collections::Generic::List<Vantor::Model::CharacterModel*>>());
+        bag->Set("friend", Record(31, 900001, "Mira", "friend"));
+        bag->Set("profile",
+                 Profile(R"({"progress":{"hard":{},"normal":{}},"mission_complete_rate":{"hard":{},"normal":{}}})"));
+        bag->Set("team", managed::New<Vantor::Model::TeamModel>());
+        bag->Remove(S(missing));
+        scenes->StoreParameter(Scenes::OtherMenuStatus, bag);
+        TakeEngineLog();
+        initialized_ = false;
+        model_.Reset(managed::New<OtherMenuStatusViewModel>());
+        view_->Initialize(managed::New<OtherMenuStatusCommand>(model_.Get()), model_.Get(), profile_.Get(),
+                          managed::NewDelegate<System::Action>([this] { initialized_ = true; }));
+        bool logged = false;
+        for (const std::string& line : TakeEngineLog())
+            logged = logged || line.find("another player's status needs") != std::string::npos;
+        EXPECT_TRUE(logged);
+        EXPECT_TRUE(scenes->BackStack().empty());  // back to the friend list
+        EXPECT_EQ(scenes->get_CurrentScene(), Scenes::Friend);
+        EXPECT_EQ(U(profile_->characterCompleteRateLabel->get_text()), "");  // nothing shown
+        EXPECT_FALSE(initialized_);
+    }
+}
+
+TEST_F(OtherMenuStatusTest, TheModelsStandOnTheirSlotsAndTheSetUpEndsOnce) {
+    OpenOwn();
+    ASSERT_TRUE(initialized_);  // the own team is empty here
+    OtherMenuStatusView* v = view_.Get();
+    initialized_ = false;
+    bool* done = &initialized_;
+    v->initCallback = managed::NewDelegate<System::Action>([done] { *done = true; });
+    // Made in the order 2, 0, 1 of the team: each stands on its own place's slot.
+    std::vector<MorvaEngine::Transform*> models;
+    for (int32_t place : {2, 0, 1}) {
+        GameObject* model = Child(nullptr, "Model");
+        model->AddComponent<Vantor::Common::CharacterMenuController>()->PositionInStack = place;
+        v->characters->Add(model);
+        models.push_back(model->get_transform());
+    }
+    v->CreateCharacters();
+    const int32_t places[] = {2, 0, 1};
+    for (size_t i = 0; i < models.size(); ++i) {
+        const MorvaEngine::Vector3 slot = v->charactersBasePosition->get_Item(places[i]);
+        const MorvaEngine::Vector3 at = models[i]->get_position();
+        EXPECT_NEAR(at.x, slot.x, 1e-4f) << i;
+        EXPECT_NEAR(at.z, slot.z, 1e-4f) << i;
+        EXPECT_NEAR(models[i]->GetComponent<Vantor::Common::CharacterMenuController>()->PositionDestination.x, slot.x,
+                    1e-4f);
+    }
+    // The three slots around the circle: the first in front, all apart.
+    EXPECT_NEAR(v->charactersBasePosition->get_Item(0).x, 1.2f, 1e-4f);
+    EXPECT_NEAR(v->charactersBasePosition->get_Item(0).z, -0.3f, 1e-4f);
+    EXPECT_GT(std::abs(v->charactersBasePosition->get_Item(1).x - v->charactersBasePosition->get_Item(2).x), 0.5f);
+    EXPECT_TRUE(initialized_);
+    initialized_ = false;
+    v->CreateCharacters();
+    EXPECT_FALSE(initialized_);  // the callback runs once
+}
+
+TEST_F(OtherMenuStatusTest, AModelTapUnderAPopupIsIgnored) {
+    OpenOwn();
+    OtherMenuStatusView* v = view_.Get();
+    GameObject* model = Child(nullptr, "Model");
+    auto* controller = model->AddComponent<Vantor::Common::CharacterMenuController>();
+    auto* character = managed::New<Vantor::Model::CharacterModel>();
+    character->set_Id(77);
+    controller->set_CharacterModel(character);
+    SceneManager* scenes = SceneManager::get_Instance();
+    Vantor::Common::CommonPopup::get_Instance()->Open(S("title"), S("busy"), Vantor::Common::ButtonSoundType::None);
+    Settle();
+    ASSERT_TRUE(Popup().shown);
+    const size_t depth = scenes->BackStack().size();
+    v->OnCharacterClicked(controller);
+    EXPECT_EQ(scenes->BackStack().size(), depth);
+    EXPECT_FALSE(scenes->GetParameter(Scenes::CharacterDetail)->Contains(S("select_chr_model")));
+    // With the box gone the tap opens the character's detail over this screen.
+    ClearPopups();
+    v->OnCharacterClicked(controller);
+    Vantor::Model::SceneParameter* bag = scenes->GetParameter(Scenes::CharacterDetail);
+    EXPECT_EQ(bag->Get<int32_t>("select_chr_model", 0), 77);
+    EXPECT_EQ(bag->Get<int32_t>("parentScene", 0), int32_t(Scenes::OtherMenuStatus));
+    EXPECT_EQ(scenes->BackStack().back(), Scenes::OtherMenuStatus);
+}
+
+TEST_F(OtherMenuStatusTest, TheNameEditorWaitsForTheChangeLimit) {
+    auto* player = Vantor::Model::PlayerModel::CreateFromJson(
+        managed::New<Vantor::Common::Api::JsonReader>(S(R"({"id":1,"name":"Abc"})")));
+    Vantor::Common::User::set_Player(player);
+    OpenOwn();
+    OtherMenuStatusView* v = view_.Get();
+    SceneManager* scenes = SceneManager::get_Instance();
+    // A limit still ahead: the box says so and nothing opens.
+    player->set_NameChangeTimeRegulation(S("2099-01-01 00:00:00"));
+    v->OnClickEditName();
+    Settle();
+    EXPECT_EQ(Popup().message, "The name cannot change yet");
+    EXPECT_EQ(scenes->get_CurrentScene(), Scenes::OtherMenuStatus);
+    ClearPopups();
+    // A limit passed, none or one that does not parse: the editor opens and no box.
+    for (const char* limit : {"2000-01-01 00:00:00", "", "soon"}) {
+        SCOPED_TRACE(limit);
+        player->set_NameChangeTimeRegulation(S(limit));
+        v->OnClickEditName();
+        Settle();
+        EXPECT_FALSE(Popup().shown);
+        ClearPopups();
+    }
 }
 
 TEST_F(OtherMenuStatusTest, AnotherPlayersStatusShowsTheirRelationAndLabels) {
