@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "game/api/JsonReader.h"
 #include "game/api/tests/ApiTestWorld.h"
@@ -133,6 +134,7 @@ class OtherMenuStatusTest : public apitest::ApiWorldTest {
         view_.Reset(nullptr);
         profile_.Reset(nullptr);
         Vantor::Common::User::set_Player(nullptr);
+        Vantor::Common::User::set_Teams(nullptr);
         ApiWorldTest::TearDown();
     }
     // The own status as the other menu opens it, on the status screen with the home page under it.
@@ -263,6 +265,29 @@ TEST_F(OtherMenuStatusTest, TheModelsStandOnTheirSlotsAndTheSetUpEndsOnce) {
     initialized_ = false;
     v->CreateCharacters();
     EXPECT_FALSE(initialized_);  // the callback runs once
+}
+
+TEST_F(OtherMenuStatusTest, TheMainTeamsModelsLoadAndTheSetUpEndsEvenWhenTheirBundlesFail) {
+    // Three members, two sharing a model; the sample world has none of their bundles.
+    using CharacterList = System::Collections::Generic::List<Vantor::Model::CharacterModel*>;
+    auto* members = managed::New<CharacterList>();
+    for (const char* resource : {"c_101", "c_101", "c_102"}) {
+        auto* character = managed::New<Vantor::Model::CharacterModel>();
+        character->set_Resource3dId(S(resource));
+        members->Add(character);
+    }
+    auto* other = managed::New<Vantor::Model::TeamModel>();
+    auto* main = managed::New<Vantor::Model::TeamModel>();
+    main->set_IsMain(true);
+    main->set_Characters(members);
+    auto* teams = managed::New<System::Collections::Generic::List<Vantor::Model::TeamModel*>>();
+    teams->Add(other);
+    teams->Add(main);
+    Vantor::Common::User::set_Teams(teams);
+    OpenOwn();
+    EXPECT_EQ(model_->CharacterModelList->get_Count(), 3);  // the main team's, not the first team's
+    EXPECT_TRUE(initialized_);                              // failed loads count as done
+    EXPECT_EQ(view_->characters->Count(), 0);               // and no model could be made
 }
 
 TEST_F(OtherMenuStatusTest, AModelTapUnderAPopupIsIgnored) {
