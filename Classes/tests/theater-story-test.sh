@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The sample story in the player (ES 3 frames): the developers' theater level plays theater 100 against the sample
+# server, its finger tapping each page away. The story waits for its pictures from the asset host in real time, so
+# its frame numbers move from run to run; the moments checked are counted back and forth from the taps the log
+# names, and two plays show the same pixels at each of them.
+set -euo pipefail
+generator="$1"; player="$2"; server="$3"; diff_tool="$4"; levels_dir="$5"
+work="$(mktemp -d)"
+server_pid=""
+stop() {
+    [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap stop EXIT
+# The boot level is level 0; the other levels follow in the byte order of their names.
+level="$(cd "$levels_dir" && ls -- *.json | sed 's/\.json$//' | grep -vx Intro | LC_ALL=C sort | grep -nx DebugTheater |
+    cut -d: -f1)"
+[[ -n "$level" ]] || { echo "the game sample has no level DebugTheater"; exit 1; }
+
+"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
+    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+"$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" \
+    --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
+server_pid=$!
+for _ in $(seq 1 300); do
+    grep -q ': ready$' "$work/server.txt" && break
+    kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
+    sleep 0.1
+done
+grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
+
+# Each play on a device of its own (the bundle's copy holds its downloads): each fetches the master database and
+# every picture.
+play() {
+    local run="$1"
+    cp -R "$work/bundle" "$work/$run-bundle"
+    MORVA_USER_DEFAULTS="$work/$run.prefs" MORVA_KEY_STORE="$work/$run.keys" \
+        "$player" --data "$work/$run-bundle" --level "$level" --size 480x320 --frames 3000 --capture-every 1 \
+        --capture-dir "$work/$run" --log-summary >"$work/$run.txt" 2>&1 ||
+        { echo "the $run play failed"; tail -50 "$work/$run.txt"; exit 1; }
+    grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/$run.txt" ||
+        { echo "the $run play reported problems:"; grep -v "^frame \|^rigidbody " "$work/$run.txt" | tail -50; exit 1; }
+    [[ "$(grep -c "^Theater: finished$" "$work/$run.txt")" == 1 ]] ||
+        { echo "the $run play did not finish once within 3000 frames"; grep "^Theater:" "$work/$run.txt"; exit 1; }
+}
+# The frame at which the log line starting with the text was written.
+frame_of() {
+    awk -v text="$2" '/^frame /{f = $2} index($0, text) == 1 {print f; exit}' "$work/$1.txt"
+}
+png() { printf '%s/%s/frame-%04d.png' "$work" "$1" "$2"; }
+count() { "$diff_tool" --count "$1" "$2" --region "$3" "$4" "$5" "$6" | cut -d' ' -f1; }
+
+play first
+play second
+
+# The moments, by the frames of each play.
+declare -A seen
+moments() {
+    local run="$1" first second last
+    first="$(frame_of "$run" 'Theater: tap after "Look, the')"
+    second="$(frame_of "$run" 'Theater: tap after "Wait...')"
+    last="$(frame_of "$run" 'Theater: tap after "Let us go."')"
+    [[ -n "$first" && -n "$second" && -n "$last" ]] || { echo "the $run play missed a page"; grep "^Theater:" "$work/$run.txt"; exit 1; }
+    # The two characters slide in from the edges three frames into their appearance, see-through.
+    seen[$run.slide]=$((first - 91))
+    # Sora's first line typed in full, the page arrow waiting (the tap comes 30 frames after the wait starts).
+    seen[$run.sora]=$((first - 1))
+    seen[$run.ren]=$((second - 1))
+    # The closing fade: the picture just before, half-way, and black.
+    seen[$run.before_close]=$((last + 17))
+    seen[$run.closing]=$((last + 23))
+    seen[$run.closed]=$((last + 40))
+}
+moments first
+moments second
+failures=0
+expect() {
+    local what="$1" got="$2" op="$3" want="$4" ok=0
+    [[ "$got" =~ ^[0-9]+$ ]] || { echo "$what: no count ($got)"; failures=$((failures + 1)); return; }
+    case "$op" in
+        eq) ((got == want)) && ok=1 ;;
+        ge) ((got >= want)) && ok=1 ;;
+        lt) ((got < want)) && ok=1 ;;
+    esac
+    if ((ok == 0)); then
+        echo "$what: $got, expected $op $want"
+        failures=$((failures + 1))
+    fi
+}
+sepia=c3b7a2 sky=7399cc window=232c4f lit=594d99 dimmed=2c264c
+f="$(png first "${seen[first.sora]}")"
+# Background 4 with sepia between and above the characters.
+expect "sepia background" "$(count $sepia "$f" 130 10 200 150)" eq 30000
+# The talk window: its body, the gold line on its top edge, the name band, white and red words, the page arrow.
+expect "talk window body" "$(count $window "$f" 0 230 480 80)" ge 30000
+expect "window top line" "$(count f2cc59 "$f" 0 222 480 8)" ge 900
+expect "name band" "$(count b4ad6f "$f" 0 200 480 20)" ge 8000
+expect "white text" "$(count ffffff "$f" 0 230 440 40)" ge 40
+expect "red words" "$(count ff0000 "$f" 0 230 440 40)" ge 30
+expect "page arrow" "$(count ffd933 "$f" 455 285 25 25)" ge 6
+# Sora (speaking) lit in the left slot at position 3, Ren dimmed to half at 9.
+expect "Sora lit" "$(count $lit "$f" 81 95 34 60)" ge 1500
+expect "Ren dimmed" "$(count $dimmed "$f" 365 100 34 55)" ge 1500
+expect "skip button" "$(count 8c94a6 "$f" 455 10 25 20)" ge 300
+# The next row's speaker is Ren: the highlight changes sides, the row drops the sepia and no word is red.
+f="$(png first "${seen[first.ren]}")"
+expect "Sora dimmed" "$(count $dimmed "$f" 81 95 34 60)" ge 1500
+expect "Ren lit" "$(count $lit "$f" 365 100 34 55)" ge 1500
+expect "plain background" "$(count $sky "$f" 130 10 200 150)" eq 30000
+expect "red words on Ren's page" "$("$diff_tool" --dominant red 80 "$f" | cut -d' ' -f1)" eq 0
+# Mid-slide: each character still short of its slot, something over the screen's edge strips, which are clear when
+# Sora speaks.
+f="$(png first "${seen[first.slide]}")"
+expect "left edge strip while sliding" "$(count $sepia "$f" 0 60 60 100)" lt 6000
+expect "right edge strip while sliding" "$(count $sepia "$f" 420 60 60 100)" lt 6000
+expect "Ren at his place while sliding" "$(count $dimmed "$f" 365 100 34 55)" lt 1500
+f="$(png first "${seen[first.sora]}")"
+expect "left edge strip standing" "$(count $sepia "$f" 0 60 60 100)" eq 6000
+expect "right edge strip standing" "$(count $sepia "$f" 420 60 60 100)" eq 6000
+# The closing fade to black: full picture, darkened (neither the sky nor black), black.
+expect "sky before the close" "$(count $sky "$(png first "${seen[first.before_close]}")" 130 10 200 150)" eq 30000
+f="$(png first "${seen[first.closing]}")"
+expect "sky half-way through the close" "$(count $sky "$f" 130 10 200 150)" eq 0
+expect "black half-way through the close" "$(count 000000 "$f" 130 10 200 150)" eq 0
+expect "black after the close" "$(count 000000 "$(png first "${seen[first.closed]}")" 0 0 480 320)" eq 153600
+
+# The same moments of the second play show the same pixels.
+for moment in slide sora ren before_close closing closed; do
+    "$diff_tool" "$(png first "${seen[first.$moment]}")" "$(png second "${seen[second.$moment]}")" >"$work/diff.txt" ||
+        { echo "the plays differ at $moment (frames ${seen[first.$moment]} and ${seen[second.$moment]}):"
+          cat "$work/diff.txt"; failures=$((failures + 1)); }
+done
+[[ "$failures" == 0 ]] || exit 1
