@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -181,6 +182,55 @@ TEST(MasterTables, TheTheatersTheSamplePlaysHaveRowsWithDictionaryTexts) {
     }
     EXPECT_GT(wanted.size(), 6u);  // the quest stages' and the shop's theaters among them
     for (const auto& [id, by] : wanted) EXPECT_GT(rowsOf[id], 0) << "theater " << id << " (" << by << ") has no rows";
+}
+
+// The mission screen's rows: five free missions (one unlocking an achievement), three daily, two weekly and two
+// event ones running past today, each title and description a dictionary text, as are the screen's
+// own texts.
+TEST(MasterTables, TheMissionRowsAndTheirTextsAreThere) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    std::map<std::string, const MasterTable*> byName;
+    for (const MasterTable& table : tables) byName[table.name] = &table;
+    ASSERT_TRUE(byName.count("m_mission_free") && byName.count("m_mission_period") && byName.count("m_dictionary"));
+    auto cell = [](const MasterTable& table, const std::vector<std::optional<std::string>>& row, const char* name) {
+        for (size_t c = 0; c < table.columns.size(); ++c)
+            if (table.columns[c].name == name) return row[c].value_or("");
+        ADD_FAILURE() << "no column " << name << " in " << table.name;
+        return std::string();
+    };
+    const MasterTable& dictionary = *byName["m_dictionary"];
+    std::set<std::string> keys;
+    for (const auto& row : dictionary.rows) keys.insert(cell(dictionary, row, "dictkey"));
+    for (const char* key :
+         {"ui_mission_progress", "ui_mission_clear", "ui_receivable_period_day", "ui_receivable_period_hour",
+          "ui_receivable_period_minute", "ui_present_not_receive_title", "ui_reward_not_receive_description"})
+        EXPECT_TRUE(keys.count(key)) << key;
+    const MasterTable& free = *byName["m_mission_free"];
+    int achievements = 0;
+    for (const auto& row : free.rows) {
+        achievements += !cell(free, row, "achievement_id").empty();
+        EXPECT_TRUE(keys.count(cell(free, row, "title")) && keys.count(cell(free, row, "description")))
+            << "free " << cell(free, row, "id");
+    }
+    EXPECT_EQ(free.rows.size(), 5u);
+    EXPECT_EQ(achievements, 1);
+    const MasterTable& period = *byName["m_mission_period"];
+    // The sample server runs on the real clock: the event is still on today.
+    char today[16];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(today, sizeof today, "%Y-%m-%d", std::gmtime(&now));
+    std::map<std::string, int> perKind;
+    for (const auto& row : period.rows) {
+        ++perKind[cell(period, row, "period")];
+        EXPECT_TRUE(keys.count(cell(period, row, "title")) && keys.count(cell(period, row, "description")))
+            << "period " << cell(period, row, "id");
+        if (cell(period, row, "period") == "event") {
+            EXPECT_GT(cell(period, row, "end_date"), std::string(today));
+        }
+    }
+    EXPECT_EQ(perKind, (std::map<std::string, int>{{"daily", 3}, {"weekly", 2}, {"event", 2}}));
 }
 
 TEST(MasterDatabase, DecipheredWithTheKeyItIsTheDatabaseOfTheTables) {

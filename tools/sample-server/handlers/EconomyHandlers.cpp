@@ -191,19 +191,22 @@ void WriteWalletHistory(const ApiRequest& request, ServerContext& context, ApiAn
     json.Uint64(pages);
 }
 
-// The sample's mission rows (m_mission_free 1-3, m_mission_period 1-4), the counters they read and the
+// The sample's mission rows (m_mission_free 1-5, m_mission_period 1-7), the counters they read and the
 // character each gives (content1).
 struct SampleMission {
     int32_t id;
     const char* type;
     int32_t rewardCharacter;
 };
-constexpr SampleMission kFreeMissions[] = {
-    {1, "quest_clear_count", 10002}, {2, "character_count", 10003}, {3, "total_destroy_enemy", 10004}};
-constexpr SampleMission kPeriodMissions[] = {{1, "login_count", 10004},
-                                             {2, "battle_count", 10001},
-                                             {3, "quest_clear_count", 1001},
-                                             {4, "total_destroy_boss", 10002}};
+constexpr SampleMission kFreeMissions[] = {{1, "quest_clear_count", 10002},
+                                           {2, "character_count", 10003},
+                                           {3, "total_destroy_enemy", 10004},
+                                           {4, "quest_clear_count", 10001},
+                                           {5, "total_destroy_enemy", 1001}};
+constexpr SampleMission kPeriodMissions[] = {{1, "login_count", 10004},        {2, "battle_count", 10001},
+                                             {3, "quest_clear_count", 1001},   {4, "total_destroy_boss", 10002},
+                                             {5, "battle_count", 10003},       {6, "quest_clear_count", 10004},
+                                             {7, "total_destroy_enemy", 10001}};
 
 const SampleMission* FindSampleMission(const std::string& kind, int32_t id) {
     const std::span<const SampleMission> missions = kind == "free" ? std::span<const SampleMission>(kFreeMissions)
