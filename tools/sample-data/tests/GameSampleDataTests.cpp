@@ -1435,11 +1435,66 @@ TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
     EXPECT_EQ(std::string(onChange["mMethodName"].GetString()), "OnInputChange");
 }
 
-// The mission screen is a level of its own: the sample is made with it, the view and scene name every part they
-// use, the tab bar has a button with its badge and a container with its grid per tab, and the buttons reach the
-// view's and scene's handlers.
-TEST_F(EngineObjectsTest, TheMissionLevelIsWired) {
-    const std::string folder = TempFolder("game-mission");
+// A screen's level: the sample is made with it and its objects under "UI Root" are read for the checks.
+class ScreenLevel {
+  public:
+    bool Read(const char* name, std::string& error) {
+        return ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/" + name + ".json", "levels",
+                                   level_, error) &&
+               (uiRoot_ = Named((*level_.document)["objects"], "UI Root")) != nullptr;
+    }
+    // The object at the "/"-separated path under "UI Root", or null.
+    const rapidjson::Value* At(const std::string& at, const rapidjson::Value* from = nullptr) const {
+        const rapidjson::Value* o = from != nullptr ? from : uiRoot_;
+        for (size_t start = 0; o != nullptr && start <= at.size();) {
+            const size_t bar = std::min(at.find('/', start), at.size());
+            o = o->HasMember("children") ? Named((*o)["children"], at.substr(start, bar - start).c_str()) : nullptr;
+            start = bar + 1;
+        }
+        return o;
+    }
+    static const rapidjson::Value* FieldsOf(const rapidjson::Value& o, const std::string& script) {
+        if (!o.HasMember("components")) return nullptr;
+        for (const rapidjson::Value& c : o["components"].GetArray())
+            if (c.HasMember("script") && c["script"].GetString() == script && c.HasMember("fields"))
+                return &c["fields"];
+        return nullptr;
+    }
+    // Every reference the script's fields hold (lists included) names an object of the level; their number.
+    int ExpectReferencesResolve(const rapidjson::Value& object, const std::string& script) const {
+        const rapidjson::Value* fields = FieldsOf(object, script);
+        EXPECT_NE(fields, nullptr) << script;
+        if (fields == nullptr) return 0;
+        int refs = 0;
+        auto check = [&](const rapidjson::Value& value, const char* field) {
+            if (!value.IsObject() || !value.HasMember("ref")) return;
+            ++refs;
+            const std::string to = value["ref"].GetString();
+            EXPECT_EQ(to.rfind("UI Root/", 0), 0u) << to;
+            EXPECT_NE(to.size() > 8 ? At(to.substr(8)) : nullptr, nullptr) << script << "." << field << " -> " << to;
+        };
+        for (const auto& member : fields->GetObject()) {
+            if (member.value.IsArray())
+                for (const rapidjson::Value& v : member.value.GetArray()) check(v, member.name.GetString());
+            else
+                check(member.value, member.name.GetString());
+        }
+        return refs;
+    }
+
+  private:
+    static const rapidjson::Value* Named(const rapidjson::Value& list, const char* name) {
+        if (!list.IsArray()) return nullptr;
+        for (const rapidjson::Value& o : list.GetArray())
+            if (o.IsObject() && o.HasMember("name") && std::string(o["name"].GetString()) == name) return &o;
+        return nullptr;
+    }
+    Description level_;
+    const rapidjson::Value* uiRoot_ = nullptr;
+};
+
+void ExpectSceneInSample(const char* scene) {
+    const std::string folder = TempFolder((std::string("game-") + scene).c_str());
     GameSampleOptions options;
     options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
     options.bundle = folder + "/bundle";
@@ -1449,55 +1504,24 @@ TEST_F(EngineObjectsTest, TheMissionLevelIsWired) {
     EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/0117/stand.pb"));
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
-    EXPECT_NE(mainData.find("Assets/Scenes/Mission.scene"), std::string::npos);
+    EXPECT_NE(mainData.find(std::string("Assets/Scenes/") + scene + ".scene"), std::string::npos);
     std::filesystem::remove_all(folder);
+}
 
-    Description level;
-    ASSERT_TRUE(
-        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/Mission.json", "levels", level, error))
-        << error;
-    auto named = [](const rapidjson::Value& list, const char* name) -> const rapidjson::Value* {
-        if (!list.IsArray()) return nullptr;
-        for (const rapidjson::Value& o : list.GetArray())
-            if (o.IsObject() && o.HasMember("name") && std::string(o["name"].GetString()) == name) return &o;
-        return nullptr;
-    };
-    auto path = [&](const rapidjson::Value* o, const std::string& at) {
-        for (size_t from = 0; o != nullptr && from <= at.size();) {
-            const size_t bar = std::min(at.find('/', from), at.size());
-            o = o->HasMember("children") ? named((*o)["children"], at.substr(from, bar - from).c_str()) : nullptr;
-            from = bar + 1;
-        }
-        return o;
-    };
-    auto fieldsOf = [](const rapidjson::Value& o, const std::string& script) -> const rapidjson::Value* {
-        if (!o.HasMember("components")) return nullptr;
-        for (const rapidjson::Value& c : o["components"].GetArray())
-            if (c.HasMember("script") && c["script"].GetString() == script && c.HasMember("fields"))
-                return &c["fields"];
-        return nullptr;
-    };
-    const rapidjson::Value* uiRoot = named((*level.document)["objects"], "UI Root");
-    ASSERT_NE(uiRoot, nullptr);
-    const rapidjson::Value* screen = path(uiRoot, "Mission");
+// The mission screen is a level of its own: the sample is made with it, the view and scene name every part they
+// use, the tab bar has a button with its badge and a container with its grid per tab, and the buttons reach the
+// view's and scene's handlers.
+TEST_F(EngineObjectsTest, TheMissionLevelIsWired) {
+    ExpectSceneInSample("Mission");
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("Mission", error)) << error;
+    auto path = [&](const rapidjson::Value* from, const std::string& at) { return level.At(at, from); };
+    auto fieldsOf = &ScreenLevel::FieldsOf;
+    const rapidjson::Value* screen = level.At("Mission");
     ASSERT_NE(screen, nullptr);
-    // Every reference of the view and the scene names an object of the level.
-    const std::pair<const char*, int> scripts[] = {{"Vantor.Menus.Mission.MissionView", 20},
-                                                   {"Vantor.Menus.Mission.MissionScene", 2}};
-    for (const auto& [script, count] : scripts) {
-        SCOPED_TRACE(script);
-        const rapidjson::Value* fields = fieldsOf(*screen, script);
-        ASSERT_NE(fields, nullptr);
-        int refs = 0;
-        for (const auto& member : fields->GetObject()) {
-            if (!member.value.IsObject() || !member.value.HasMember("ref")) continue;
-            ++refs;
-            const std::string to = member.value["ref"].GetString();
-            ASSERT_EQ(to.rfind("UI Root/", 0), 0u) << to;
-            EXPECT_NE(path(uiRoot, to.substr(8)), nullptr) << member.name.GetString() << " -> " << to;
-        }
-        EXPECT_EQ(refs, count);
-    }
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.Mission.MissionView"), 20);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.Mission.MissionScene"), 2);
     const rapidjson::Value* tabs = path(screen, "Tabs");
     ASSERT_NE(tabs, nullptr);
     const rapidjson::Value* bar = fieldsOf(*tabs, "Vantor.Common.UI.TabController");
@@ -1522,6 +1546,45 @@ TEST_F(EngineObjectsTest, TheMissionLevelIsWired) {
         EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), action);
         EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/Mission");
     }
+}
+
+// The present box is a level of its own: every reference of its scene, view, manager, tab bar, tab buttons and
+// containers names an object of the level; three tab buttons each own the container of their index, named
+// "Container_" and the index, as the container's badge update reads it.
+TEST_F(EngineObjectsTest, ThePresentBoxLevelIsWired) {
+    ExpectSceneInSample("PresentBox");
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("PresentBox", error)) << error;
+    const rapidjson::Value* screen = level.At("PresentBox");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.PresentBox.PresentBoxView"), 2);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.PresentBox.PresentBoxScene"), 9);
+    ASSERT_NE(level.At("PresentBox/UIManager"), nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*level.At("PresentBox/UIManager"), "Vantor.Menus.PresentBox.UIManager"), 4);
+    ASSERT_NE(level.At("PresentBox/Tabs"), nullptr);
+    EXPECT_EQ(
+        level.ExpectReferencesResolve(*level.At("PresentBox/Tabs"), "Vantor.Menus.PresentBox.PresentBoxTabController"),
+        4);
+    for (int tab = 0; tab < 3; ++tab) {
+        SCOPED_TRACE(tab);
+        const std::string container = "PresentBox/Container_" + std::to_string(tab);
+        const rapidjson::Value* button = level.At("PresentBox/Tabs/TabBtn_" + std::to_string(tab));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(level.ExpectReferencesResolve(*button, "Vantor.Menus.PresentBox.PresentBoxTabBtn"), 7);
+        const rapidjson::Value* fields = ScreenLevel::FieldsOf(*button, "Vantor.Menus.PresentBox.PresentBoxTabBtn");
+        ASSERT_NE(fields, nullptr);
+        EXPECT_EQ(std::string((*fields)["Container"]["ref"].GetString()), "UI Root/" + container);
+        // The tab's release comes through its event trigger.
+        bool trigger = false;
+        for (const rapidjson::Value& c : (*button)["components"].GetArray())
+            trigger |= c.HasMember("script") && std::string(c["script"].GetString()) == "UIEventTrigger";
+        EXPECT_TRUE(trigger);
+        ASSERT_NE(level.At(container), nullptr);
+        EXPECT_EQ(level.ExpectReferencesResolve(*level.At(container), "Vantor.Menus.PresentBox.ContainerController"),
+                  8);
+    }
+    EXPECT_EQ(level.At("PresentBox/Tabs/TabBtn_3"), nullptr);
 }
 
 // The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
