@@ -628,6 +628,10 @@ TEST_F(DownloadedContentTest, TheaterCacheLoadsBackgroundsAndStandingPicturesFro
     EXPECT_EQ(model->GetCacheState(row[0]), State::Completed) << "the states stay";
 }
 
+// Path IDs scanned for the objects of the sample's built-in resources file: well past what it stores today, as
+// every screen's prefabs join it.
+constexpr int32_t kResourcesPathIDScan = 40000;
+
 // The play's icons and lineworks from the sample as generated: the nine emotion icons are built in (the sample's
 // resources file, listed under their paths as its mainData lists them), and a row that shouts brings the three
 // lineworks from their bundle on the asset host. Nothing is logged as an error on the way.
@@ -656,7 +660,7 @@ TEST_F(DownloadedContentTest, TheaterCacheLoadsTheSamplesEmotionIconsAndDownload
     // The sample's built-in resources file beside this world's, each icon served under its path.
     fs::copy_file(root_ / "bundle/Data/resources.assets", fs::path(Folder()) / "resources.assets");
     std::map<std::string, int32_t> icons;
-    for (int32_t pathID = 1; pathID < 4000 && icons.size() < 9; ++pathID) {
+    for (int32_t pathID = 1; pathID < kResourcesPathIDScan && icons.size() < 9; ++pathID) {
         const int32_t id = GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID);
         auto* object = dynamic_object_cast<Morva::GameObject>(ResolveObjectReference(id));
         if (object == nullptr) continue;
@@ -1002,7 +1006,7 @@ TEST_F(DownloadedContentTest, TheSampleStoryPlaysToItsEndOnTheSamplesPanels) {
     const std::set<std::string> panels{"BackgroundPanel",       "CharacterPanel", "WindowPanel",
                                        "FullScreenEffectPanel", "FillPanel",      "CharacterPositionView"};
     int served = 0;
-    for (int32_t pathID = 1; pathID < 4000; ++pathID) {
+    for (int32_t pathID = 1; pathID < kResourcesPathIDScan; ++pathID) {
         const int32_t id = GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID);
         auto* object = dynamic_object_cast<Morva::GameObject>(ResolveObjectReference(id));
         if (object == nullptr || object->GetTransform()->GetParent() != nullptr) continue;
