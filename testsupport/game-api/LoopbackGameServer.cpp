@@ -120,6 +120,20 @@ std::vector<GameRequest> LoopbackGameServer::Requests() const {
     return state_->requests;
 }
 
-size_t LoopbackGameServer::RequestCount(const std::string& path) const { return http_.RequestCount("/" + path); }
+size_t LoopbackGameServer::RequestCount(const std::string& path) const {
+    {
+        // A path this server answers counts a request once its record is kept, so a count and Requests() agree
+        // (the transport counts on arrival, before the handler has decoded and recorded it).
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        if (state_->turns.count(path) != 0) {
+            const std::string wanted = "/" + path;
+            size_t count = 0;
+            for (const GameRequest& request : state_->requests)
+                if (request.raw.path == wanted) ++count;
+            return count;
+        }
+    }
+    return http_.RequestCount("/" + path);
+}
 
 }  // namespace gameapitest
