@@ -2,8 +2,10 @@
 // A master database of the test's own in a home of its own: the text helpers' and the user state's
 // suites read NG words, constants and products from it.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +34,38 @@ inline SampleData::MasterTable NgWords(const std::vector<std::string>& words) {
     std::vector<Row> rows;
     for (size_t i = 0; i < words.size(); ++i) rows.push_back({std::to_string(i + 1), "ja", words[i]});
     return Table("m_ng_word", {{"id", "INTEGER"}, {"lang", "TEXT"}, {"word", "TEXT"}}, rows);
+}
+// The master dictionary holding these keys, each text the same in both languages.
+inline SampleData::MasterTable Dictionary(std::initializer_list<std::pair<const char*, const char*>> texts) {
+    std::vector<std::pair<const char*, const char*>> columns;
+    for (const char* c : {"dictkey", "memo_category", "content_ja", "memo_ja", "content_en", "memo_en", "builtin_tsv",
+                          "memo_used_in_place", "memo_max_characters_ja", "memo_max_rows_ja", "memo_max_characters_en",
+                          "memo_max_rows_en"})
+        columns.push_back({c, "TEXT"});
+    std::vector<Row> rows;
+    for (const auto& [key, text] : texts) {
+        Row row(12);
+        row[0] = key;
+        row[2] = text;
+        row[4] = text;
+        rows.push_back(row);
+    }
+    return Table("m_dictionary", columns, rows);
+}
+// A character whitelist asset of the space, digits and ASCII letters: a header word, then the listed code points in
+// order, each as four big-endian bytes.
+inline std::string AsciiWhitelistBytes() {
+    std::vector<int32_t> listed = {0x20};
+    for (int32_t c = '0'; c <= '9'; ++c) listed.push_back(c);
+    for (int32_t c = 'A'; c <= 'Z'; ++c) listed.push_back(c);
+    for (int32_t c = 'a'; c <= 'z'; ++c) listed.push_back(c);
+    std::string bytes;
+    auto put = [&](int32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char(uint32_t(v) >> shift & 0xFF));
+    };
+    put(0);
+    for (int32_t c : listed) put(c);
+    return bytes;
 }
 inline SampleData::MasterTable Constants(const std::vector<std::pair<std::string, std::string>>& values) {
     std::vector<Row> rows;

@@ -71,50 +71,14 @@ GameObject* ChildOf(GameObject* parent, const char* name, Vector3 at = Vector3{0
     return go;
 }
 
-// Whitelist asset: a header word, then the listed code points, four big-endian bytes each.
-std::string WhitelistBytes() {
-    std::vector<int32_t> listed = {0x20};
-    for (int32_t c = '0'; c <= '9'; ++c) listed.push_back(c);
-    for (int32_t c = 'A'; c <= 'Z'; ++c) listed.push_back(c);
-    for (int32_t c = 'a'; c <= 'z'; ++c) listed.push_back(c);
-    std::string bytes;
-    auto put = [&](int32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char(uint32_t(v) >> shift & 0xFF));
-    };
-    put(0);
-    for (int32_t c : listed) put(c);
-    return bytes;
-}
-
 SampleData::MasterTable ChatDictionary() {
-    const char* const columns[] = {"dictkey",
-                                   "memo_category",
-                                   "content_ja",
-                                   "memo_ja",
-                                   "content_en",
-                                   "memo_en",
-                                   "builtin_tsv",
-                                   "memo_used_in_place",
-                                   "memo_max_characters_ja",
-                                   "memo_max_rows_ja",
-                                   "memo_max_characters_en",
-                                   "memo_max_rows_en"};
-    std::vector<std::pair<const char*, const char*>> cols;
-    for (const char* c : columns) cols.push_back({c, "TEXT"});
-    std::vector<usertest::Row> rows;
-    for (auto [key, en] : {std::pair{"ui_chat_room_change_btn_label", "Change room"},
-                           std::pair{"ui_chat_btn_text_reconnect", "Reconnect"},
-                           std::pair{"ui_chat_room_number_label", "Room {room_number}"},
-                           std::pair{"ui_chat_error_message_invalid_moving_room_number", "No such room"},
-                           std::pair{"error_exception_forbidden-words", "Forbidden"}, std::pair{"ui_close", "Close"},
-                           std::pair{"ui_ok", "OK"}, std::pair{"ui_cancel", "Cancel"}}) {
-        usertest::Row r(12);
-        r[0] = key;
-        r[2] = en;
-        r[4] = en;
-        rows.push_back(r);
-    }
-    return usertest::Table("m_dictionary", cols, rows);
+    return usertest::Dictionary({std::pair{"ui_chat_room_change_btn_label", "Change room"},
+                                 std::pair{"ui_chat_btn_text_reconnect", "Reconnect"},
+                                 std::pair{"ui_chat_room_number_label", "Room {room_number}"},
+                                 std::pair{"ui_chat_error_message_invalid_moving_room_number", "No such room"},
+                                 std::pair{"error_exception_forbidden-words", "Forbidden"},
+                                 std::pair{"ui_close", "Close"}, std::pair{"ui_ok", "OK"},
+                                 std::pair{"ui_cancel", "Cancel"}});
 }
 
 class ChatSceneTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {
@@ -150,7 +114,7 @@ class ChatSceneTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {
         }
         dialog->container = ChildOf(dialogPrefab_.Get(), "Container");
         Vantor::Common::SetScenePrefabForTests(S(ChatScene::RoomSelectPopupPrefabPath), dialogPrefab_.Get());
-        AddTextResources({{"Test/Whitelist", WhitelistBytes()}});
+        AddTextResources({{"Test/Whitelist", usertest::AsciiWhitelistBytes()}});
         chat_.Reset(ChatController::get_Instance());
         Frame();
         TakeLoggerLines();

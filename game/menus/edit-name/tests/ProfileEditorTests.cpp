@@ -77,49 +77,12 @@ UIInput* EditorInput(GameObject* parent) {
     return input;
 }
 
-// The whitelist asset: a header word, then the listed code points in order, each as four big-endian bytes.
-std::string WhitelistBytes() {
-    std::vector<int32_t> listed = {0x20};
-    for (int32_t c = '0'; c <= '9'; ++c) listed.push_back(c);
-    for (int32_t c = 'A'; c <= 'Z'; ++c) listed.push_back(c);
-    for (int32_t c = 'a'; c <= 'z'; ++c) listed.push_back(c);
-    std::string bytes;
-    auto put = [&](int32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char(uint32_t(v) >> shift & 0xFF));
-    };
-    put(0);
-    for (int32_t c : listed) put(c);
-    return bytes;
-}
-
 SampleData::MasterTable EditorDictionary() {
-    const char* const columns[] = {"dictkey",
-                                   "memo_category",
-                                   "content_ja",
-                                   "memo_ja",
-                                   "content_en",
-                                   "memo_en",
-                                   "builtin_tsv",
-                                   "memo_used_in_place",
-                                   "memo_max_characters_ja",
-                                   "memo_max_rows_ja",
-                                   "memo_max_characters_en",
-                                   "memo_max_rows_en"};
-    std::vector<std::pair<const char*, const char*>> cols;
-    for (const char* c : columns) cols.push_back({c, "TEXT"});
-    std::vector<usertest::Row> rows;
-    for (auto [key, en] :
-         {std::pair{"signup_name_count", "{count} players"},
-          std::pair{"signup_create_player_description", "Enter a name"},
-          std::pair{"error_exception_forbidden-words", "Forbidden"}, std::pair{"ui_close", "Close"},
-          std::pair{"ui_ok", "OK"}, std::pair{"ui_error", "Error"}, std::pair{"error_sample", "Refused"}}) {
-        usertest::Row r(12);
-        r[0] = key;
-        r[2] = en;
-        r[4] = en;
-        rows.push_back(r);
-    }
-    return usertest::Table("m_dictionary", cols, rows);
+    return usertest::Dictionary({std::pair{"signup_name_count", "{count} players"},
+                                 std::pair{"signup_create_player_description", "Enter a name"},
+                                 std::pair{"error_exception_forbidden-words", "Forbidden"},
+                                 std::pair{"ui_close", "Close"}, std::pair{"ui_ok", "OK"},
+                                 std::pair{"ui_error", "Error"}, std::pair{"error_sample", "Refused"}});
 }
 
 class ProfileEditorTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {
@@ -135,7 +98,7 @@ class ProfileEditorTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest
         chatPrefab_->SetActive(false);
         chatPrefab_->AddComponent<ChatController>();
         Vantor::Common::SetScenePrefabForTests(S(ChatController::ChatPrefabPath), chatPrefab_.Get());
-        AddTextResources({{"Test/Whitelist", WhitelistBytes()}});
+        AddTextResources({{"Test/Whitelist", usertest::AsciiWhitelistBytes()}});
         // The status screen under the editor, reached from my page: going back pops my page.
         SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::OtherMenuStatus, true);
         SceneManager::get_Instance()->ForceChangeBackButtonScene(Scenes::MyPage);
