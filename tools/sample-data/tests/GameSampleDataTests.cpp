@@ -60,6 +60,27 @@ namespace {
 
 using namespace SampleData;
 
+// A deciphered master database opened in memory (the connection owns its copy); null when SQLite refuses it.
+sqlite3* OpenInMemory(const std::vector<uint8_t>& plain) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(plain.size()));
+    if (copy == nullptr && !plain.empty()) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    if (!plain.empty()) std::memcpy(copy, plain.data(), plain.size());
+    if (sqlite3_deserialize(db, "main", copy, sqlite3_int64(plain.size()), sqlite3_int64(plain.size()),
+                            SQLITE_DESERIALIZE_FREEONCLOSE) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
 std::string TempFolder(const char* tag) {
     std::string pattern = std::string("/tmp/morva-") + tag + "-XXXXXX";
     EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -249,13 +270,8 @@ TEST(MasterDatabase, DecipheredWithTheKeyItIsTheDatabaseOfTheTables) {
     ASSERT_TRUE(DecipherBlocks256(enciphered, key, deciphered));
     ASSERT_EQ(deciphered, plain);
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(deciphered.size()));
-    std::memcpy(copy, deciphered.data(), deciphered.size());
-    ASSERT_EQ(sqlite3_deserialize(db, "main", copy, sqlite3_int64(deciphered.size()), sqlite3_int64(deciphered.size()),
-                                  SQLITE_DESERIALIZE_FREEONCLOSE),
-              SQLITE_OK);
+    sqlite3* db = OpenInMemory(deciphered);
+    ASSERT_NE(db, nullptr);
     sqlite3_stmt* statement = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT id, value, weight FROM m_constant ORDER BY id", -1, &statement, nullptr),
               SQLITE_OK);
@@ -660,13 +676,8 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     ASSERT_TRUE(ReadWholeFile(options.server + "/master/version.json", text));
     EXPECT_NE(text.find("\"hash\":\"" + Md5Hex(enciphered) + "\""), std::string::npos) << text;
     ASSERT_TRUE(DecipherBlocks256(enciphered, masterKey, plain));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(plain.size()));
-    std::memcpy(copy, plain.data(), plain.size());
-    ASSERT_EQ(sqlite3_deserialize(db, "main", copy, sqlite3_int64(plain.size()), sqlite3_int64(plain.size()),
-                                  SQLITE_DESERIALIZE_FREEONCLOSE),
-              SQLITE_OK);
+    sqlite3* db = OpenInMemory(plain);
+    ASSERT_NE(db, nullptr);
     sqlite3_stmt* statement = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "SELECT asset_bundle_name, version, ios_file_size, ios_encrypted_file_size "
@@ -1813,13 +1824,8 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
     std::vector<uint8_t> plain;
     ASSERT_TRUE(DecipherBlocks256(std::vector<uint8_t>(master.begin(), master.end()),
                                   SampleMasterDatabaseKey(options.seed), plain));
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
-    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(plain.size()));
-    std::memcpy(copy, plain.data(), plain.size());
-    ASSERT_EQ(sqlite3_deserialize(db, "main", copy, sqlite3_int64(plain.size()), sqlite3_int64(plain.size()),
-                                  SQLITE_DESERIALIZE_FREEONCLOSE),
-              SQLITE_OK);
+    sqlite3* db = OpenInMemory(plain);
+    ASSERT_NE(db, nullptr);
     sqlite3_stmt* statement = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db,
                                  "SELECT c.id, r.path, r.version FROM m_constant c LEFT JOIN m_raw_image r "
