@@ -676,7 +676,15 @@ if(TARGET VantorStartScreensTests)
   target_compile_definitions(VantorStartScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_34})
+vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_34}
+  LINKS morva_loopback_http morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
+# The quest screens talk to the loopback game server in the request suites' world and read master rows from
+# databases the suite writes.
+if(TARGET VantorQuestScreensTests)
+  target_sources(VantorQuestScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  target_compile_definitions(VantorQuestScreensTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
 vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_screens_35})
 vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})
 vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_37}

@@ -1,11 +1,18 @@
 #include "game/menus/quest-stage-select/QuestStageSelectMenuClasses.h"
 
+#include "game/menus/quest-stage-select/QuestBattleModes.h"
+#include "game/menus/quest-stage-select/QuestStageSelectCommand.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using QuestStageSelectMenuClassesList = managed::ClassList<>;
+using namespace Vantor::Menus;
+using QuestStageSelectMenuClassesList =
+    managed::ClassList<QuestStageSelect::QuestStageSelectModel, QuestStageSelect::QuestStageSelectViewModel,
+                       QuestStageSelect::QuestStageSelectCommand, MugenBattle::MugenBattleController,
+                       MugenBattleRanking::MugenBattleRankingController, MugenBattleReward::MugenBattleRewardController,
+                       QuestFriendSelect::QuestFriendSelectController>;
 static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuClasses::kClassCount,
               "QuestStageSelectMenuClasses.h counts the folder's list");
 }  // namespace
