@@ -539,6 +539,17 @@ morva_tests(MorvaTweenTests LABEL platform
   LINKS MorvaTween morva_scripting_setup morva_engine_frames
   MAIN morva_managed_test_main)
 
+# The pathfinding kit game code calls (platform/pathfinding): navigation-mesh graphs scanned from meshes
+# into the navigation library's tiles and path requests answered on the main thread; its classes join the
+# game image.
+morva_library(MorvaPathfinding
+  DIRS platform/pathfinding
+  PUBLIC_LINKS MorvaScripting MorvaTerrain)
+morva_tests(MorvaPathfindingTests LABEL platform
+  DIRS platform/pathfinding
+  LINKS MorvaPathfinding morva_scripting_setup morva_engine_frames
+  MAIN morva_managed_test_main)
+
 # The suites deliver the native plug-ins' messages through the shell's delivery pass (MorvaShell).
 set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts framework/billing framework/web
     framework/plugins framework/async framework/social framework/sound)
@@ -565,7 +576,7 @@ morva_tests(PellingsResourcesTests LABEL subsystem15
 
 morva_library(VantorGame
   DIRS game
-  PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit MorvaTween PinwaleBindings PinwaleCore MorvaScripting
+  PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit MorvaTween MorvaPathfinding PinwaleBindings PinwaleCore MorvaScripting
   PRIVATE_LINKS SQLite::SQLite3)
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")

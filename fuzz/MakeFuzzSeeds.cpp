@@ -1158,6 +1158,30 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_navmesh_set", 1,
                   MorvaNav::WriteMeshSet(origin, 10, 10, 1, 16, {{1u << 4, a.data(), static_cast<int>(a.size())}}));
     }
+    // Pathfinding source meshes: a 4 x 4 grid of cells with the middle one left out, and one triangle.
+    {
+        std::string grid;
+        auto put = [&grid](const void* p, size_t n) { grid.append(static_cast<const char*>(p), n); };
+        const uint16_t count = 25;
+        put(&count, 2);
+        for (int z = 0; z < 5; ++z)
+            for (int x = 0; x < 5; ++x) {
+                const float v[3] = {float(x), 0, float(z)};
+                put(v, sizeof(v));
+            }
+        std::string triangle = grid.substr(0, 2 + 12 * 25);
+        for (int z = 0; z < 4; ++z)
+            for (int x = 0; x < 4; ++x) {
+                if (x == 1 && z == 1) continue;
+                const int32_t a = z * 5 + x, b = a + 1, c = a + 6, d = a + 5;
+                const int32_t tris[6] = {a, b, c, a, c, d};
+                put(tris, sizeof(tris));
+            }
+        WriteSeed("fuzz_pathfinding_mesh", 0, grid);
+        const int32_t one[3] = {0, 1, 5};
+        triangle.append(reinterpret_cast<const char*>(one), sizeof(one));
+        WriteSeed("fuzz_pathfinding_mesh", 1, triangle);
+    }
     // Program-binary cache files as the cache writes them: a small binary, and the smallest file read.
     {
         const std::string path = s_SeedRoot + "/program-binary.tmp";

@@ -69,29 +69,31 @@
 #include "game/resources/core/ResourcesRegistration.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
+#include "platform/pathfinding/PathfindingClasses.h"
 #include "platform/tween/TweenKitClasses.h"
 #include "ui-toolkit/ToolkitRegistration.h"
 
 namespace Vantor {
 namespace {
 // One family per folder (a subsystem's folder, a battle group, a screen), each listing its own
-// classes; a family whose classes derive from another folder's comes after it. The tween library the
-// game calls comes first.
+// classes; a family whose classes derive from another folder's comes after it. The tween library and the
+// pathfinding kit the game calls come first.
 using GameClassList = managed::ClassList<
-    TweenKit::TweenKitClasses, CommonClasses, SceneClasses, MenuCommonClasses, ApiClasses, ModelClasses,
-    CharacterTheaterTypeClasses, TeamBattleTypeClasses, MasterStoreClasses, MasterRecordClasses, ResourceBridgeClasses,
-    BattleCommonClasses, QuestBattleClasses, BattleManagerClasses, BattleHudClasses, BattleResultClasses,
-    TeamBattleClasses, CoopBattleClasses, CommonToolsClasses, IntroMenuClasses, OpeningMovieMenuClasses,
-    TitleMenuClasses, SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses,
-    LoginBonusMenuClasses, ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses,
-    OtherMenuSupportMenuClasses, OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses, OtherMenuHistoryMenuClasses,
-    OtherMenuBookMenuClasses, OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses, LoadingTipsMenuClasses,
-    CharacterDetailMenuClasses, CharacterPowerupMenuClasses, ItemBoxMenuClasses, SoulPieceMenuClasses, ShopMenuClasses,
-    GachaMenuClasses, GachaResultMenuClasses, GoldShopMenuClasses, BillingConfirmMenuClasses, CoinShopMenuClasses,
-    SoulticketShopMenuClasses, TeamBattleMenuClasses, TeamBattleResultMenuClasses, TeamEditMenuClasses,
-    TimeBuffItemMenuClasses, TheaterOnlyQuestMenuClasses, TheaterPlayingMenuClasses, ChatMenuClasses, FriendMenuClasses,
-    FriendInvitationMenuClasses, DataLinkingMenuClasses, EditNameMenuClasses, EditCommentMenuClasses,
-    CharacterTheaterMenuClasses, ImageEffectClasses, PostEffectClasses, SampleGameplayClasses>;
+    TweenKit::TweenKitClasses, Pathfinding::PathfindingClasses, CommonClasses, SceneClasses, MenuCommonClasses,
+    ApiClasses, ModelClasses, CharacterTheaterTypeClasses, TeamBattleTypeClasses, MasterStoreClasses,
+    MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses, QuestBattleClasses, BattleManagerClasses,
+    BattleHudClasses, BattleResultClasses, TeamBattleClasses, CoopBattleClasses, CommonToolsClasses, IntroMenuClasses,
+    OpeningMovieMenuClasses, TitleMenuClasses, SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses,
+    MyPageMenuClasses, LoginBonusMenuClasses, ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses,
+    OtherMenuMenuClasses, OtherMenuSupportMenuClasses, OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses,
+    OtherMenuHistoryMenuClasses, OtherMenuBookMenuClasses, OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses,
+    LoadingTipsMenuClasses, CharacterDetailMenuClasses, CharacterPowerupMenuClasses, ItemBoxMenuClasses,
+    SoulPieceMenuClasses, ShopMenuClasses, GachaMenuClasses, GachaResultMenuClasses, GoldShopMenuClasses,
+    BillingConfirmMenuClasses, CoinShopMenuClasses, SoulticketShopMenuClasses, TeamBattleMenuClasses,
+    TeamBattleResultMenuClasses, TeamEditMenuClasses, TimeBuffItemMenuClasses, TheaterOnlyQuestMenuClasses,
+    TheaterPlayingMenuClasses, ChatMenuClasses, FriendMenuClasses, FriendInvitationMenuClasses, DataLinkingMenuClasses,
+    EditNameMenuClasses, EditCommentMenuClasses, CharacterTheaterMenuClasses, ImageEffectClasses, PostEffectClasses,
+    SampleGameplayClasses>;
 bool s_GameRegistered = false;
 }  // namespace
 
