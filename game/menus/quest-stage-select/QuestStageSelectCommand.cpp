@@ -7,7 +7,6 @@
 #include "framework/core/logging/Logger.h"
 #include "game/api/MainQuestApi.h"
 #include "game/api/QuestBattleApi.h"
-#include "game/model/CurrentQuest.h"
 #include "game/common/I18n.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
@@ -19,6 +18,7 @@
 #include "game/masterdata/records/MRawImage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/model/CurrentQuest.h"
 #include "game/model/QuestBattleResponses.h"
 #include "game/model/QuestStage.h"
 #include "game/model/QuestStateResponse.h"
@@ -40,9 +40,7 @@ using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 using RateList = System::Collections::Generic::List<Model::MainQuestCurrentStateResponse::CompleteRateInfo>;
 
-String* Message(const char* key, System::Object* args = nullptr) {
-    return I18n::GetMessage(String::New(key), args);
-}
+String* Message(const char* key, System::Object* args = nullptr) { return I18n::GetMessage(String::New(key), args); }
 
 // A section missing from the rates list counts as 0.
 int32_t RateOf(RateList* rates, int32_t sectionId) {
@@ -143,8 +141,7 @@ PlayableMap* QuestStageSelectCommand::GetPlayableDifficulty(ProgressList* progre
     if (count == 0) return result;
     MMainQuest* first = rows->get_Item(0);
     if (first->get_HasNormalQuest()) {
-        const bool open =
-            (previous != nullptr && previous->get_HasClearedNormal()) || (before == 0 && sectionId == 1);
+        const bool open = (previous != nullptr && previous->get_HasClearedNormal()) || (before == 0 && sectionId == 1);
         result->set_Item(Level::Normal, open);
     }
     if (first->get_HasHardQuest()) result->set_Item(Level::Hard, clearedNormal >= count);
@@ -152,8 +149,8 @@ PlayableMap* QuestStageSelectCommand::GetPlayableDifficulty(ProgressList* progre
     return result;
 }
 
-RateMap* QuestStageSelectCommand::GetPlayableDifficultyMissionCompleteRate(Model::MainQuestCurrentStateResponse* mainState,
-                                                                           int32_t sectionId, PlayableMap* playable) {
+RateMap* QuestStageSelectCommand::GetPlayableDifficultyMissionCompleteRate(
+    Model::MainQuestCurrentStateResponse* mainState, int32_t sectionId, PlayableMap* playable) {
     auto* result = managed::New<RateMap>();
     if (mainState == nullptr || sectionId < 1 || playable == nullptr || playable->get_Count() == 0) return result;
     const Level levels[] = {Level::Normal, Level::Hard, Level::Nightmare};
@@ -193,8 +190,8 @@ void QuestStageSelectCommand::GotoQuestDetail(AllQuestStateResponse* questState,
         }
     }
     const int32_t difficulty = Model::CurrentMainQuest::get_CurrentDifficulty();
-    String* clearTime = progress != nullptr ? ClearTimeText(progress->ClearTime(difficulty))
-                                            : Message("ui_quest_detail_not_clear");
+    String* clearTime =
+        progress != nullptr ? ClearTimeText(progress->ClearTime(difficulty)) : Message("ui_quest_detail_not_clear");
     auto* values = managed::New<System::Collections::Generic::Dictionary<String*, String*>>();
     values->set_Item(MORVA_LITERAL("stage"),
                      String::New(std::to_string(currentQuest != nullptr ? currentQuest->get_StoryNumber() : 0)));
@@ -247,8 +244,8 @@ void QuestStageSelectCommand::GotoTheaterOnlyQuest(AllQuestStateResponse*, MMain
             scenes->StoreParameter(Scenes::TheaterOnlyQuest, parameter);
             scenes->NextScene(Scenes::TheaterOnlyQuest, nullptr, nullptr, true);
         });
-    auto* failure = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
-        [self](Common::HTTPResponseWrapper* error) {
+    auto* failure =
+        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([self](Common::HTTPResponseWrapper* error) {
             const int32_t code = error != nullptr ? error->get_ErrorCode() : 0;
             self->logger->Error(String::New(">> error: " + std::to_string(code)));
         });

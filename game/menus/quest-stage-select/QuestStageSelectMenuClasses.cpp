@@ -2,6 +2,7 @@
 
 #include "game/menus/quest-stage-select/QuestBattleModes.h"
 #include "game/menus/quest-stage-select/QuestStageSelectCommand.h"
+#include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -10,9 +11,11 @@ namespace {
 using namespace Vantor::Menus;
 using QuestStageSelectMenuClassesList =
     managed::ClassList<QuestStageSelect::QuestStageSelectModel, QuestStageSelect::QuestStageSelectViewModel,
-                       QuestStageSelect::QuestStageSelectCommand, MugenBattle::MugenBattleController,
-                       MugenBattleRanking::MugenBattleRankingController, MugenBattleReward::MugenBattleRewardController,
-                       QuestFriendSelect::QuestFriendSelectController>;
+                       QuestStageSelect::QuestStageSelectCommand, QuestStageSelect::QuestStageSelectPlatform,
+                       QuestStageSelect::QuestPlatformRoadView, QuestStageSelect::ProgressMapPosType,
+                       QuestStageSelect::ProgressMapPosView, QuestStageSelect::QuestStageProgressMapView,
+                       MugenBattle::MugenBattleController, MugenBattleRanking::MugenBattleRankingController,
+                       MugenBattleReward::MugenBattleRewardController, QuestFriendSelect::QuestFriendSelectController>;
 static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuClasses::kClassCount,
               "QuestStageSelectMenuClasses.h counts the folder's list");
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/lang/Callables.h"
 #include "framework/bindings/BindableObject.h"
+#include "framework/core/lang/Callables.h"
 #include "game/api/JsonReader.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/SceneManager.h"
@@ -15,7 +15,7 @@
 #include "game/common/Scenes.h"
 #include "game/common/User.h"
 #include "game/menus/quest-stage-select/QuestStageSelectCommand.h"
-#include "game/menus/receive-confirm/tests/RewardsTestWorld.h"
+#include "game/menus/quest-stage-select/tests/QuestSelectTestWorld.h"
 #include "game/model/CurrentQuest.h"
 #include "game/model/QuestStage.h"
 #include "game/model/QuestStateResponse.h"
@@ -37,31 +37,7 @@ using Vantor::Model::MainQuestCurrentStateResponse;
 using Vantor::Model::QuestProgressModel;
 using Vantor::Model::Orvels::MMainQuest;
 using namespace Vantor::Menus::QuestStageSelect;
-using Values = rewardstest::Values;
 using ProgressList = QuestStageSelectCommand::ProgressList;
-
-const rewardstest::Texts kTexts = {
-    {"ui_quest_detail_not_clear", "Not cleared"},
-    {"ui_quest_stage", "Stage {stage}"},
-};
-
-Values Quest(int id, int section, int area, int stage, int normal, int hard, int nightmare) {
-    return {{"id", std::to_string(id)},
-            {"m_main_quest_section_id", std::to_string(section)},
-            {"area_number", std::to_string(area)},
-            {"stage_number", std::to_string(stage)},
-            {"story_number", std::to_string(id)},
-            {"m_quest_stage_id_normal", std::to_string(normal)},
-            {"m_quest_stage_id_hard", std::to_string(hard)},
-            {"m_quest_stage_id_nightmare", std::to_string(nightmare)}};
-}
-Values Stage(int id, const char* type, int mission1, int mission2) {
-    return {{"id", std::to_string(id)},
-            {"stage_type", type},
-            {"m_stage_mission_id1", std::to_string(mission1)},
-            {"m_stage_mission_id2", std::to_string(mission2)},
-            {"m_character_theater_id_before_action", id == 1004 ? "205" : "0"}};
-}
 
 // "N+ H- X+": each difficulty of the map, + playable, - not; an absent one is left out.
 std::string Describe(PlayableMap* map) {
@@ -80,23 +56,7 @@ class QuestStageSelectCommandTest : public usertest::UserWorldTestOf<apitest::Ap
   protected:
     void SetUp() override {
         UserWorldTestOf::SetUp();
-        // Section 1: three stages over two areas, the first with all three difficulties; section 2: two stages
-        // without a nightmare one; section 3 has none.
-        WriteMaster(rewardstest::RewardsMaster(
-            kTexts, {{"m_main_quest",
-                      {Quest(2, 1, 1, 2, 1002, 1102, 0), Quest(1, 1, 1, 1, 1001, 1101, 1201),
-                       Quest(3, 1, 2, 1, 1003, 1103, 0), Quest(4, 2, 1, 1, 1004, 1104, 0),
-                       Quest(5, 2, 1, 2, 1005, 1105, 0)}},
-                     {"m_quest_stage",
-                      {Stage(1001, "mix_boss_small", 1, 2), Stage(1002, "only_action", 1, 0),
-                       Stage(1003, "mix_boss_large", 0, 0), Stage(1004, "only_theater", 0, 0),
-                       Stage(1101, "mix_boss_small", 0, 0), Stage(1201, "secret_story", 0, 0)}},
-                     {"m_stage_mission",
-                      {{{"id", "1"}, {"mission_type", "quest_clear"}}, {{"id", "2"}, {"mission_type", "quest_clear"}}}},
-                     {"m_dictionary",
-                      {{{"dictkey", "ui_quest_detail_not_clear"}, {"content_en", "Not cleared"}},
-                       {{"dictkey", "ui_quest_stage"}, {"content_en", "Stage {stage}"}},
-                       {{"dictkey", "stage_mission_quest_clear"}, {"content_en", "Clear the stage"}}}}}));
+        WriteMaster(questselecttest::QuestMaster());
         Vantor::Model::CurrentMainQuest::set_CurrentDifficulty(0);
         viewModel_.Reset(managed::New<QuestStageSelectViewModel>());
         command_.Reset(managed::New<QuestStageSelectCommand>(viewModel_.Get()));
@@ -232,9 +192,8 @@ TEST_F(QuestStageSelectCommandTest, TheStageDetailGetsItsKeysWithMissionTextsNev
     EXPECT_EQ(missions->get_Count(), 3);
 
     // A stage without progress: the not-cleared text and no mission list.
-    managed::CatchManaged([&] {
-        command_->GotoQuestDetail(state, quests->get_Item(2), nullptr, nullptr, nullptr, nullptr);
-    });
+    managed::CatchManaged(
+        [&] { command_->GotoQuestDetail(state, quests->get_Item(2), nullptr, nullptr, nullptr, nullptr); });
     p = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageDetail);
     EXPECT_EQ(U(p->Get<System::String*>("clear_time")), "Not cleared");
     EXPECT_EQ(U(p->Get<System::String*>("progression")), "Stage 3");
@@ -253,7 +212,8 @@ TEST_F(QuestStageSelectCommandTest, ATheaterOnlyStageSendsQuestTeamAndLevelAndSt
     MMainQuest* quest = viewModel_->GetMainQuestByParentSectionId(2, S("Main"))->get_Item(0);
     Vantor::Model::QuestStage* stage = quest->get_NormalQuestStage();
     ASSERT_NE(stage, nullptr);
-    Server().Answer("main_quest/play", gameapitest::SignedBody(R"({"player":{"id":1},"play_log_id":77,"exp_up_item":{}})"));
+    Server().Answer("main_quest/play",
+                    gameapitest::SignedBody(R"({"player":{"id":1},"play_log_id":77,"exp_up_item":{}})"));
     command_->GotoTheaterOnlyQuest(nullptr, quest, stage);
     Pump([&] { return SceneManager::get_Instance()->GetParameter(Scenes::TheaterOnlyQuest)->get_Count() > 0; });
     const gameapitest::GameRequest sent = Server().Requests().back();
