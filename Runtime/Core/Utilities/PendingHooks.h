@@ -186,6 +186,31 @@
       "game/battle/quest (not declared until the battle character and the quest enemy exist; the attack-display "      \
       "manager that makes them comes with them)",                                                                      \
       "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                 \
+    X(QuestPlayableManagers,                                                                                           \
+      "the player character's calls into the battle's managers: the closest enemy and box each frame, melee "          \
+      "candidates in a radius and a box's hit (EnemiesManager, BoxManager, MapBox.GetDamage), all enemies stopped "    \
+      "and resumed around an EX skill, the toon shaders, real-time light, main camera and character object of the "    \
+      "EX presentation and the camera focus after it (PlayablesManager, GameManager), the current character's "        \
+      "healing number, the path AI (PlayableAI) and the map's fog (FogOverride.FogShow)",                              \
+      "game/battle/quest/characters/Playable.cpp: Update, CheckCollisionRoutine, StartExAttack, "                      \
+      "OnExPreActionFinished, OnExFinished, StopCharacter, UnstopCharacter, GetHealing, DashRoutine (report once; "    \
+      "no target, no candidate, nothing switched)",                                                                    \
+      "the quest battle's managers and map (VantorGame, game/battle: EnemiesManager, BoxManager, PlayablesManager, "   \
+      "GameManager, FogOverride, PlayableAI; W3-64, W3-65)")                                                           \
+    X(QuestPlayableHud,                                                                                                \
+      "the player character's calls into the battle HUD and input: the player controller and HUD switched off and "    \
+      "on, the attack buttons' cool times and EX availability, the auto-mode button, a friend's gauge container, the " \
+      "combo reset, the camera constraint of the pad's movement, the element effect of a hit, the soul-tree bonus "    \
+      "notice, the auto-mode AI",                                                                                      \
+      "game/battle/quest/characters/Playable.cpp: SetAvailableMotions, SetCharacterStatus, CharacterHasChanged, "      \
+      "Move (the velocity is applied directly), GetDamage, StopCharacter, UnstopCharacter, ReviveCharacter (report "   \
+      "once; nothing switched, the friend's gauge not made)",                                                          \
+      "the battle HUD (VantorGame, game/battle/hud: PlayerController, UIController, CharacterInsideCamera, "           \
+      "ElementCompatibilityUI, EnhanceInfosContainerUI, AutoModeAI; W3-66)")                                           \
+    X(QuestEnemyDamage,                                                                                                \
+      "an enemy hit by a player character's melee attack (Enemy.GetDamage with a copy of the attack)",                 \
+      "game/battle/quest/characters/Playable.cpp: HitTargets (reports once; the enemy takes nothing)",                 \
+      "the quest battle's enemies (VantorGame, game/battle/quest/characters: Enemy; W3-63)")                           \
     X(QuestTargetGuide,                                                                                                \
       "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
       "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \

@@ -11,10 +11,12 @@
 #include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
+#include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/CharaBase.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "game/battle/quest/characters/ShiftCharaEventReceiver.h"
 #include "platform/managed/Binding.h"
 
@@ -35,7 +37,8 @@ using QuestBattleClassesList = managed::ClassList<
     battle::CharacterChangeCoolTime, battle::CoolTime, battle::ActionPolicy, battle::IntentionInfo,
     battle::AttackActionIntentions, Games::QuestBattle::Cameras::FollowPlayable::ZoomType,
     Games::QuestBattle::Cameras::FollowPlayable, Games::QuestBattle::Characters::CharaBase,
-    Games::QuestBattle::Characters::ShiftCharaEventReceiver>;
+    Games::QuestBattle::Characters::ShiftCharaEventReceiver, Games::QuestBattle::QuestBattleController,
+    Games::QuestBattle::Characters::DashType, Games::QuestBattle::Characters::Playable>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace
