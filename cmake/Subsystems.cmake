@@ -550,6 +550,13 @@ morva_tests(MorvaPathfindingTests LABEL platform
   LINKS MorvaPathfinding morva_scripting_setup morva_engine_frames
   MAIN morva_managed_test_main)
 
+# The realtime-rooms stand-in (platform/rooms): its wire format, room server, client and scripted peer.
+morva_library(MorvaRooms
+  DIRS platform/rooms)
+morva_tests(MorvaRoomsTests LABEL platform
+  DIRS platform/rooms
+  LINKS MorvaRooms)
+
 # The suites deliver the native plug-ins' messages through the shell's delivery pass (MorvaShell).
 set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts framework/billing framework/web
     framework/plugins framework/async framework/social framework/sound)

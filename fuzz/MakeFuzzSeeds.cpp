@@ -61,6 +61,7 @@
 #include "platform/managed/crypto/Symmetric.h"
 #include "platform/managed/json/Json.h"
 #include "platform/managed/xml/Xml.h"
+#include "platform/rooms/RoomWire.h"
 #include "plugins/ios/QMPBilling.h"
 #include "testsupport/AnimationConstantBuilder.h"
 #include "testsupport/ShaderTextSamples.h"
@@ -405,6 +406,48 @@ int main(int argc, char** argv) {
     WriteSeed("fuzz_irc_line", 1, std::string(1, '\0') + ircEntry);
     WriteSeed("fuzz_irc_line", 2,
               std::string("\x1E:chat 001 me :hi\n:auth_bot!bot@chat PRIVMSG _MFRGG_1234 :invalid channelpass\n"));
+    // Room frames of our writer: what a server sends a client (a room with two players, a call and a
+    // stream pass) and what a client sends a server (connect, join, properties, calls to each target).
+    {
+        using namespace RoomKit;
+        auto frames = [](std::initializer_list<Message> list) {
+            std::string out;
+            for (const auto& m : list) out += EncodeFrame(m);
+            return out;
+        };
+        const Value props = Value::MakeTable(
+            {{"playerId", Value::Int(1)}, {"mCharacterId", Value::Int(10001)}, {"readyToStart", Value::Bool(false)}});
+        WriteSeed(
+            "fuzz_room_frames", 0,
+            std::string(1, '\0') +
+                frames(
+                    {{MessageKind::Connected, {}},
+                     {MessageKind::JoinedLobby, {}},
+                     {MessageKind::JoinedRoom,
+                      {Value::Int(2), Value::Int(1),
+                       Value::Array({Value::Array({Value::Int(1), Value::String("host"), props}),
+                                     Value::Array({Value::Int(2), Value::String("me"), props})})}},
+                     {MessageKind::PropertiesChanged, {Value::Int(1), props}},
+                     {MessageKind::RpcFrom,
+                      {Value::Int(1), Value::Int(1), Value::String("SpawnBoss"),
+                       Value::Array({Value::Int(1001), Value::Int(1001), Value::Int(1001), Value::Vector3(0, 0, 5)})}},
+                     {MessageKind::SerializeFrom,
+                      {Value::Int(1), Value::Int(1001),
+                       Value::Array(
+                           {Value::Quaternion(0, 0, 0, 1), Value::Array({Value::Custom(67, std::string(29, '\0'))})})}},
+                     {MessageKind::PlayerLeft, {Value::Int(1), Value::Int(2)}}}));
+        WriteSeed(
+            "fuzz_room_frames", 1,
+            std::string(1, '\1') +
+                frames({{MessageKind::Connect, {Value::String("v0.0"), Value::String("peer")}},
+                        {MessageKind::JoinOrCreateRoom, {Value::String("test"), Value::Bool(true), Value::Int(4)}},
+                        {MessageKind::SetProperties, {props}},
+                        {MessageKind::Rpc,
+                         {Value::Int(1), Value::String("ChangeStateToPlay"), Value::Int(5), Value::Array({})}},
+                        {MessageKind::Rpc,
+                         {Value::Int(1), Value::String("NotifyDamage"), Value::Int(2), Value::Array({Value::Int(10)})}},
+                        {MessageKind::Serialize, {Value::Int(2001), Value::Array({Value::Bool(true)})}}}));
+    }
     // The mission readers' two answer objects, nick names, invitation arguments and NG-word inputs.
     WriteSeed("fuzz_mission_json", 0, std::string(1, '\0') + R"({"free":[1,2,404],"period":[101]})");
     WriteSeed("fuzz_mission_json", 1,

@@ -1,0 +1,402 @@
+#include "platform/rooms/RoomWire.h"
+
+#include <cstring>
+
+namespace RoomKit {
+
+Value Value::Bool(bool v) {
+    Value r;
+    r.type = ValueType::Bool;
+    r.b = v;
+    return r;
+}
+Value Value::Int(int32_t v) {
+    Value r;
+    r.type = ValueType::Int;
+    r.i = v;
+    return r;
+}
+Value Value::Float(float v) {
+    Value r;
+    r.type = ValueType::Float;
+    r.f[0] = v;
+    return r;
+}
+Value Value::String(std::string v) {
+    Value r;
+    r.type = ValueType::String;
+    r.s = std::move(v);
+    return r;
+}
+Value Value::Bytes(std::string v) {
+    Value r;
+    r.type = ValueType::Bytes;
+    r.s = std::move(v);
+    return r;
+}
+Value Value::Vector3(float x, float y, float z) {
+    Value r;
+    r.type = ValueType::Vector3;
+    r.f = {x, y, z, 0.0f};
+    return r;
+}
+Value Value::Quaternion(float x, float y, float z, float w) {
+    Value r;
+    r.type = ValueType::Quaternion;
+    r.f = {x, y, z, w};
+    return r;
+}
+Value Value::Array(ValueList v) {
+    Value r;
+    r.type = ValueType::Array;
+    r.items = std::make_shared<ValueList>(std::move(v));
+    return r;
+}
+Value Value::PlayerRef(int32_t id) {
+    Value r;
+    r.type = ValueType::Player;
+    r.i = id;
+    return r;
+}
+Value Value::Custom(uint8_t code, std::string bytes) {
+    Value r;
+    r.type = ValueType::Custom;
+    r.code = code;
+    r.s = std::move(bytes);
+    return r;
+}
+Value Value::MakeTable(Table v) {
+    Value r;
+    r.type = ValueType::Table;
+    r.table = std::make_shared<Table>(std::move(v));
+    return r;
+}
+
+const Value* Value::Find(std::string_view key) const {
+    if (type != ValueType::Table || !table) return nullptr;
+    for (const auto& [k, v] : *table)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+bool operator==(const Value& a, const Value& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case ValueType::Null:
+            return true;
+        case ValueType::Bool:
+            return a.b == b.b;
+        case ValueType::Int:
+        case ValueType::Player:
+            return a.i == b.i;
+        case ValueType::Float:
+            return std::memcmp(&a.f[0], &b.f[0], sizeof(float)) == 0;
+        case ValueType::Vector3:
+            return std::memcmp(a.f.data(), b.f.data(), 3 * sizeof(float)) == 0;
+        case ValueType::Quaternion:
+            return std::memcmp(a.f.data(), b.f.data(), 4 * sizeof(float)) == 0;
+        case ValueType::String:
+        case ValueType::Bytes:
+            return a.s == b.s;
+        case ValueType::Custom:
+            return a.code == b.code && a.s == b.s;
+        case ValueType::Array: {
+            const size_t na = a.items ? a.items->size() : 0, nb = b.items ? b.items->size() : 0;
+            if (na != nb) return false;
+            for (size_t k = 0; k < na; ++k)
+                if (!((*a.items)[k] == (*b.items)[k])) return false;
+            return true;
+        }
+        case ValueType::Table: {
+            const size_t na = a.table ? a.table->size() : 0, nb = b.table ? b.table->size() : 0;
+            if (na != nb) return false;
+            for (size_t k = 0; k < na; ++k)
+                if ((*a.table)[k].first != (*b.table)[k].first || !((*a.table)[k].second == (*b.table)[k].second))
+                    return false;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+void PutU32(std::string& out, uint32_t v) {
+    const char bytes[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(bytes, 4);
+}
+
+uint32_t GetU32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+void PutString(std::string& out, std::string_view s) {
+    PutU32(out, uint32_t(s.size()));
+    out.append(s);
+}
+
+class Cursor {
+  public:
+    explicit Cursor(std::string_view data) : p_(reinterpret_cast<const unsigned char*>(data.data())), n_(data.size()) {}
+    bool Has(size_t k) const { return n_ - at_ >= k; }
+    size_t Left() const { return n_ - at_; }
+    bool U8(uint8_t& v) {
+        if (!Has(1)) return false;
+        v = p_[at_++];
+        return true;
+    }
+    bool U32(uint32_t& v) {
+        if (!Has(4)) return false;
+        v = GetU32(p_ + at_);
+        at_ += 4;
+        return true;
+    }
+    bool F32(float& v) {
+        if (!Has(4)) return false;
+        v = GetFloatBE(p_ + at_);
+        at_ += 4;
+        return true;
+    }
+    bool Str(std::string& v) {
+        uint32_t len = 0;
+        if (!U32(len) || !Has(len)) return false;
+        v.assign(reinterpret_cast<const char*>(p_ + at_), len);
+        at_ += len;
+        return true;
+    }
+
+  private:
+    const unsigned char* p_;
+    size_t n_;
+    size_t at_ = 0;
+};
+
+bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
+    uint8_t tag = 0;
+    if (!c.U8(tag)) return error = "truncated value", false;
+    v = Value{};
+    switch (static_cast<ValueType>(tag)) {
+        case ValueType::Null:
+            return true;
+        case ValueType::Bool: {
+            uint8_t b = 0;
+            if (!c.U8(b) || b > 1) return error = "bad bool", false;
+            v = Value::Bool(b != 0);
+            return true;
+        }
+        case ValueType::Int:
+        case ValueType::Player: {
+            uint32_t u = 0;
+            if (!c.U32(u)) return error = "truncated integer", false;
+            v.type = static_cast<ValueType>(tag);
+            v.i = static_cast<int32_t>(u);
+            return true;
+        }
+        case ValueType::Float:
+        case ValueType::Vector3:
+        case ValueType::Quaternion: {
+            const int n = tag == uint8_t(ValueType::Float) ? 1 : tag == uint8_t(ValueType::Vector3) ? 3 : 4;
+            v.type = static_cast<ValueType>(tag);
+            for (int k = 0; k < n; ++k)
+                if (!c.F32(v.f[size_t(k)])) return error = "truncated float", false;
+            return true;
+        }
+        case ValueType::String:
+        case ValueType::Bytes:
+            v.type = static_cast<ValueType>(tag);
+            if (!c.Str(v.s)) return error = "truncated text", false;
+            return true;
+        case ValueType::Custom:
+            v.type = ValueType::Custom;
+            if (!c.U8(v.code) || !c.Str(v.s)) return error = "truncated custom value", false;
+            return true;
+        case ValueType::Array: {
+            if (depth >= kMaxValueDepth) return error = "values nest too deeply", false;
+            uint32_t count = 0;
+            // Every value takes at least its tag byte, so a count beyond the bytes left is a lie.
+            if (!c.U32(count) || count > c.Left()) return error = "bad array count", false;
+            ValueList items(count);
+            for (auto& item : items)
+                if (!ReadValue(c, item, depth + 1, error)) return false;
+            v = Value::Array(std::move(items));
+            return true;
+        }
+        case ValueType::Table: {
+            if (depth >= kMaxValueDepth) return error = "values nest too deeply", false;
+            uint32_t count = 0;
+            if (!c.U32(count) || count > c.Left() / 5) return error = "bad table count", false;
+            Table entries(count);
+            for (auto& [key, value] : entries)
+                if (!c.Str(key) || !ReadValue(c, value, depth + 1, error))
+                    return error.empty() ? (error = "truncated table", false) : false;
+            v = Value::MakeTable(std::move(entries));
+            return true;
+        }
+    }
+    return error = "unknown value type", false;
+}
+
+bool KnownKind(uint8_t k) {
+    return (k >= uint8_t(MessageKind::Connect) && k <= uint8_t(MessageKind::SetName)) ||
+           (k >= uint8_t(MessageKind::Connected) && k <= uint8_t(MessageKind::SerializeFrom));
+}
+
+}  // namespace
+
+void PutFloatBE(std::string& out, float v) {
+    uint32_t u = 0;
+    std::memcpy(&u, &v, 4);
+    PutU32(out, u);
+}
+
+float GetFloatBE(const unsigned char* p) {
+    const uint32_t u = GetU32(p);
+    float v = 0;
+    std::memcpy(&v, &u, 4);
+    return v;
+}
+
+void AppendValue(std::string& out, const Value& v) {
+    out.push_back(char(v.type));
+    switch (v.type) {
+        case ValueType::Null:
+            break;
+        case ValueType::Bool:
+            out.push_back(v.b ? 1 : 0);
+            break;
+        case ValueType::Int:
+        case ValueType::Player:
+            PutU32(out, uint32_t(v.i));
+            break;
+        case ValueType::Float:
+            PutFloatBE(out, v.f[0]);
+            break;
+        case ValueType::Vector3:
+            for (int k = 0; k < 3; ++k) PutFloatBE(out, v.f[size_t(k)]);
+            break;
+        case ValueType::Quaternion:
+            for (float c : v.f) PutFloatBE(out, c);
+            break;
+        case ValueType::String:
+        case ValueType::Bytes:
+            PutString(out, v.s);
+            break;
+        case ValueType::Custom:
+            out.push_back(char(v.code));
+            PutString(out, v.s);
+            break;
+        case ValueType::Array:
+            PutU32(out, v.items ? uint32_t(v.items->size()) : 0);
+            if (v.items)
+                for (const auto& item : *v.items) AppendValue(out, item);
+            break;
+        case ValueType::Table:
+            PutU32(out, v.table ? uint32_t(v.table->size()) : 0);
+            if (v.table)
+                for (const auto& [key, value] : *v.table) {
+                    PutString(out, key);
+                    AppendValue(out, value);
+                }
+            break;
+    }
+}
+
+std::string EncodeFrame(const Message& message) {
+    std::string out(4, '\0');
+    out.push_back(char(message.kind));
+    PutU32(out, uint32_t(message.values.size()));
+    for (const auto& v : message.values) AppendValue(out, v);
+    const uint32_t len = uint32_t(out.size() - 4);
+    out[0] = char(len >> 24);
+    out[1] = char(len >> 16);
+    out[2] = char(len >> 8);
+    out[3] = char(len);
+    return out;
+}
+
+std::optional<Message> DecodePayload(std::string_view payload, std::string* error) {
+    std::string why;
+    Cursor c(payload);
+    uint8_t kind = 0;
+    uint32_t count = 0;
+    Message m;
+    if (!c.U8(kind) || !KnownKind(kind)) {
+        why = "unknown message kind";
+    } else if (!c.U32(count) || count > c.Left()) {
+        why = "bad value count";
+    } else {
+        m.kind = static_cast<MessageKind>(kind);
+        m.values.resize(count);
+        for (auto& v : m.values)
+            if (!ReadValue(c, v, 0, why)) break;
+        if (why.empty() && c.Left() != 0) why = "bytes after the last value";
+    }
+    if (!why.empty()) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    return m;
+}
+
+FrameReader::Status FrameReader::Next(Message& out, std::string* error) {
+    if (bad_) return Status::Bad;
+    if (Buffered() < 4) return Status::NeedMore;
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer_.data() + offset_);
+    const uint32_t len = GetU32(p);
+    if (len == 0 || len > kMaxFrameBytes) {
+        bad_ = true;
+        if (error) *error = "bad frame length";
+        return Status::Bad;
+    }
+    if (Buffered() - 4 < len) return Status::NeedMore;
+    auto decoded = DecodePayload(std::string_view(buffer_).substr(offset_ + 4, len), error);
+    offset_ += 4 + len;
+    if (offset_ > 64 * 1024 && offset_ * 2 > buffer_.size()) {
+        buffer_.erase(0, offset_);
+        offset_ = 0;
+    }
+    if (!decoded) {
+        bad_ = true;
+        return Status::Bad;
+    }
+    out = std::move(*decoded);
+    return Status::Frame;
+}
+
+const char* MessageKindName(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Connect:
+            return "Connect";
+        case MessageKind::JoinOrCreateRoom:
+            return "JoinOrCreateRoom";
+        case MessageKind::SetProperties:
+            return "SetProperties";
+        case MessageKind::Rpc:
+            return "Rpc";
+        case MessageKind::Serialize:
+            return "Serialize";
+        case MessageKind::SetName:
+            return "SetName";
+        case MessageKind::Connected:
+            return "Connected";
+        case MessageKind::JoinedLobby:
+            return "JoinedLobby";
+        case MessageKind::JoinedRoom:
+            return "JoinedRoom";
+        case MessageKind::JoinFailed:
+            return "JoinFailed";
+        case MessageKind::PlayerJoined:
+            return "PlayerJoined";
+        case MessageKind::PlayerLeft:
+            return "PlayerLeft";
+        case MessageKind::PropertiesChanged:
+            return "PropertiesChanged";
+        case MessageKind::RpcFrom:
+            return "RpcFrom";
+        case MessageKind::SerializeFrom:
+            return "SerializeFrom";
+    }
+    return "?";
+}
+
+}  // namespace RoomKit

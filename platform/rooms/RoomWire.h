@@ -1,0 +1,125 @@
+#pragma once
+// The rooms layer's own wire format: length-prefixed frames, each a message kind and a list of typed
+// values. Everything read from a socket is outside input: every length and count is checked against
+// what the frame still holds, nesting is bounded, and a bad frame is refused whole.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace RoomKit {
+
+// The largest frame either side accepts; a peer announcing more is dropped.
+inline constexpr uint32_t kMaxFrameBytes = 1u << 20;
+// How deep arrays and tables may nest inside one value.
+inline constexpr int kMaxValueDepth = 8;
+
+enum class ValueType : uint8_t {
+    Null = 0,
+    Bool = 1,
+    Int = 2,
+    Float = 3,
+    String = 4,
+    Bytes = 5,
+    Vector3 = 6,
+    Quaternion = 7,
+    Array = 8,
+    Player = 9,   // a player reference: the player's id in the room
+    Custom = 10,  // a registered custom type: its code and its serialized bytes
+    Table = 11,   // string keys to values (player properties)
+};
+
+struct Value;
+using ValueList = std::vector<Value>;
+using Table = std::vector<std::pair<std::string, Value>>;
+
+struct Value {
+    ValueType type = ValueType::Null;
+    bool b = false;
+    int32_t i = 0;                     // Int, Player
+    uint8_t code = 0;                  // Custom
+    std::array<float, 4> f{};          // Float (f[0]), Vector3 (f[0..2]), Quaternion (x, y, z, w)
+    std::string s;                     // String; the bytes of Bytes and Custom
+    std::shared_ptr<ValueList> items;  // Array
+    std::shared_ptr<Table> table;      // Table
+
+    static Value Null() { return {}; }
+    static Value Bool(bool v);
+    static Value Int(int32_t v);
+    static Value Float(float v);
+    static Value String(std::string v);
+    static Value Bytes(std::string v);
+    static Value Vector3(float x, float y, float z);
+    static Value Quaternion(float x, float y, float z, float w);
+    static Value Array(ValueList v);
+    static Value PlayerRef(int32_t id);
+    static Value Custom(uint8_t code, std::string bytes);
+    static Value MakeTable(Table v);
+
+    bool Is(ValueType t) const { return type == t; }
+    // The entry of a table under `key`, or null when this is no table or the key is absent.
+    const Value* Find(std::string_view key) const;
+};
+
+bool operator==(const Value& a, const Value& b);
+
+// Kinds of message. Client to server first, then server to client.
+enum class MessageKind : uint8_t {
+    Connect = 1,           // version (string), player name (string)
+    JoinOrCreateRoom = 2,  // room name, visible (bool), max players (int)
+    SetProperties = 3,     // table: merged into the sender's properties and published to the room
+    Rpc = 4,               // view id, method name, target (int), arguments (array)
+    Serialize = 5,         // view id, values (array): a serialization pass of an owned view
+    SetName = 6,           // player name
+
+    Connected = 20,          // no values
+    JoinedLobby = 21,        // no values
+    JoinedRoom = 22,         // own id, master id, players (array of [id, name, properties])
+    JoinFailed = 23,         // reason (string)
+    PlayerJoined = 24,       // id, name, properties
+    PlayerLeft = 25,         // id, new master id
+    PropertiesChanged = 26,  // id, properties (the whole table after the merge)
+    RpcFrom = 27,            // sender id, view id, method name, arguments (array)
+    SerializeFrom = 28,      // sender id, view id, values (array)
+};
+
+struct Message {
+    MessageKind kind = MessageKind::Connect;
+    ValueList values;
+};
+
+// One frame: a big-endian 32-bit payload length, then the payload (kind byte, value count, values).
+std::string EncodeFrame(const Message& message);
+void AppendValue(std::string& out, const Value& value);
+
+// Reads frames off a byte stream as it arrives.
+class FrameReader {
+  public:
+    enum class Status { NeedMore, Frame, Bad };
+
+    void Append(const char* data, size_t size) { buffer_.append(data, size); }
+    // The next whole frame in `out`; Bad once the stream announced or held something unreadable
+    // (the connection is then dropped; nothing more is read from it).
+    Status Next(Message& out, std::string* error = nullptr);
+    size_t Buffered() const { return buffer_.size() - offset_; }
+
+  private:
+    std::string buffer_;
+    size_t offset_ = 0;
+    bool bad_ = false;
+};
+
+// Decodes one payload (what follows the length prefix); nullopt and the reason when it is malformed.
+std::optional<Message> DecodePayload(std::string_view payload, std::string* error = nullptr);
+
+// Big-endian IEEE-754 single floats, as the game's custom types store vectors and rotations.
+void PutFloatBE(std::string& out, float v);
+float GetFloatBE(const unsigned char* p);
+
+const char* MessageKindName(MessageKind kind);
+
+}  // namespace RoomKit
