@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             size_t index = 0;
             std::vector<Float3> corners;
             Float3 onMesh;
-            for (const Float3& c : path.corners) graph.CornersFrom(c, path.corridor, &index, path.end, &corners, &onMesh);
+            for (const Float3& c : path.corners)
+                graph.CornersFrom(c, path.corridor, &index, path.end, &corners, &onMesh);
         }
     }
     return 0;

@@ -211,6 +211,10 @@
       "an enemy hit by a player character's melee attack (Enemy.GetDamage with a copy of the attack)",                 \
       "game/battle/quest/characters/Playable.cpp: HitTargets (reports once; the enemy takes nothing)",                 \
       "the quest battle's enemies (VantorGame, game/battle/quest/characters: Enemy; W3-63)")                           \
+    X(QuestControlledPlayable, "the controlled character (PlayablesManager.Playable) that heal balls home in on",      \
+      "game/battle/quest/BombStock.cpp: BombItem::Update (reports once; the goal stays where the item rested, as "     \
+      "while no character is controlled)",                                                                             \
+      "the playables manager (VantorGame, game/battle/managers: PlayablesManager; W3-65)")                             \
     X(QuestTargetGuide,                                                                                                \
       "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
       "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \

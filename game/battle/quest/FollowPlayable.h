@@ -71,7 +71,8 @@ class FollowPlayable : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::Camera> camera_;
 };
 
-}  // namespace Vantor::Games::QuestBattle::Cameras
+// Beside the class, so that argument-dependent lookup finds it wherever the binder is included.
+MORVA_ENUM_NAMED("Vantor.Games.QuestBattle.Cameras", FollowPlayable::ZoomType, "FollowPlayable/ZoomType", Normal, Close,
+                 Far, ZoomIn)
 
-MORVA_ENUM_NAMED("Vantor.Games.QuestBattle.Cameras", Vantor::Games::QuestBattle::Cameras::FollowPlayable::ZoomType,
-                 "FollowPlayable/ZoomType", Normal, Close, Far, ZoomIn)
+}  // namespace Vantor::Games::QuestBattle::Cameras

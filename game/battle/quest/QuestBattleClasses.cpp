@@ -4,6 +4,7 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackCoolTime.h"
 #include "game/battle/quest/AttackSoundManager.h"
+#include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
@@ -38,7 +39,8 @@ using QuestBattleClassesList = managed::ClassList<
     battle::AttackActionIntentions, Games::QuestBattle::Cameras::FollowPlayable::ZoomType,
     Games::QuestBattle::Cameras::FollowPlayable, Games::QuestBattle::Characters::CharaBase,
     Games::QuestBattle::Characters::ShiftCharaEventReceiver, Games::QuestBattle::QuestBattleController,
-    Games::QuestBattle::Characters::DashType, Games::QuestBattle::Characters::Playable>;
+    Games::QuestBattle::Characters::DashType, Games::QuestBattle::Characters::Playable, battle::BombStock,
+    battle::BombItemType, battle::BombItem>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

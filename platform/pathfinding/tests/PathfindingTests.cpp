@@ -125,10 +125,10 @@ TEST(NavMeshGraphData, EndsSnapOntoTheMeshWithinFiveUnits) {
         Float3 snapped;
     };
     const Case cases[] = {
-        {{31, 0, 5}, true, {30, 0, 5}},    // 1 beyond the edge
-        {{12, 3, 4}, true, {12, 0, 4}},    // above the ground
-        {{40, 0, 5}, false, {}},           // 10 beyond the edge
-        {{0, 0, 24.5f}, true, {0, 0, 20}}, // 4.5 beyond the far edge
+        {{31, 0, 5}, true, {30, 0, 5}},     // 1 beyond the edge
+        {{12, 3, 4}, true, {12, 0, 4}},     // above the ground
+        {{40, 0, 5}, false, {}},            // 10 beyond the edge
+        {{0, 0, 24.5f}, true, {0, 0, 20}},  // 4.5 beyond the far edge
         {{NAN, 0, 0}, false, {}},
     };
     for (const Case& c : cases) {
@@ -164,8 +164,12 @@ TEST(NavMeshGraphData, HostileMeshes) {
         {"a square", square, {0, 1, 2, 0, 2, 3}, true, 2, 0},
         {"a repeated corner and a vertical sliver dropped", square, {0, 1, 2, 0, 0, 3, 0, 2, 3}, true, 2, 1},
         {"a wall seen edge-on dropped", {{0, 0, 0}, {1, 0, 0}, {1, 5, 0}, {0, 0, 1}}, {0, 1, 2, 0, 1, 3}, true, 1, 1},
-        {"a corner at infinity dropped", {{0, 0, 0}, {1, 0, 0}, {INFINITY, 0, 1}, {0, 0, 1}}, {0, 1, 2, 0, 1, 3},
-         true, 1, 1},
+        {"a corner at infinity dropped",
+         {{0, 0, 0}, {1, 0, 0}, {INFINITY, 0, 1}, {0, 0, 1}},
+         {0, 1, 2, 0, 1, 3},
+         true,
+         1,
+         1},
         {"an index past the vertices", square, {0, 1, 4}, false, 0, 0},
         {"a negative index", square, {0, -1, 2}, false, 0, 0},
         {"an index count not of triples", square, {0, 1, 2, 3}, false, 0, 0},
@@ -227,7 +231,8 @@ class PathfindingTest : public ::testing::Test {
         return mesh;
     }
     Path* Request(Vector3 from, Vector3 to) {
-        return seeker_->StartPath(from, to, managed::NewDelegate<Pathfinding::OnPathDelegate>(probe_, &PathProbe::OnPath));
+        return seeker_->StartPath(from, to,
+                                  managed::NewDelegate<Pathfinding::OnPathDelegate>(probe_, &PathProbe::OnPath));
     }
 
     testsupport::EngineFrames frames_;

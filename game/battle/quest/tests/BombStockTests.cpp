@@ -1,0 +1,119 @@
+// The bomb stock's uses and additions with their notifications, the overlimit mode, a stock of maximum 0,
+// the debug text; and a resting ball that vanishes when its rest ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/battle/quest/BombStock.h"
+#include "platform/managed/Delegate.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "testsupport/GameWorld.h"
+
+namespace bombstocktest {
+namespace {
+using gametest::U;
+using Vantor::Games::QuestBattle::Battle::BombItem;
+using Vantor::Games::QuestBattle::Battle::BombItemType;
+using Vantor::Games::QuestBattle::Battle::BombStock;
+
+class BombStockTest : public gametest::GameWorldTest {
+  protected:
+    BombStock* Make(int32_t current, int32_t max) {
+        auto* stock = managed::New<BombStock>(current, max);
+        stock->OnBombStockUpdated =
+            managed::NewDelegate<BombStock::StockUpdated>([this](int32_t n) { heard_.push_back(n); });
+        return stock;
+    }
+    std::vector<int32_t> heard_;
+};
+
+TEST_F(BombStockTest, UsesAndAdditions) {
+    struct Case {
+        const char* what;
+        int32_t current, max;
+        bool overlimit;
+        int32_t use;  // 0: AddStock instead
+        bool result;
+        int32_t after;
+        std::vector<int32_t> heard;
+    };
+    const Case cases[] = {
+        {"two of one", 1, 3, false, 2, false, 1, {}},
+        {"two of three", 3, 3, false, 2, true, 1, {1}},
+        {"overlimit spends nothing", 3, 3, true, 2, true, 3, {}},
+        {"add one", 0, 3, false, 0, true, 1, {1}},
+        {"add on full tells the maximum", 3, 3, false, 0, true, 3, {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        heard_.clear();
+        BombStock* stock = Make(c.current, c.max);
+        if (c.overlimit) stock->SetOverlimit();
+        EXPECT_TRUE(heard_.empty());  // overlimit tells nobody
+        if (c.use > 0) {
+            EXPECT_EQ(stock->UseStock(c.use), c.result);
+        } else {
+            stock->AddStock();
+        }
+        EXPECT_EQ(stock->get_CurrentNum(), c.after);
+        EXPECT_EQ(heard_, c.heard);
+    }
+    // Overlimit keeps answering true at the maximum, use after use.
+    BombStock* over = Make(1, 3);
+    over->SetOverlimit();
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(over->UseStock(1));
+    EXPECT_EQ(over->get_CurrentNum(), 3);
+}
+
+TEST_F(BombStockTest, MaximumZeroResumeAndDebugText) {
+    TakeEngineLog();
+    BombStock* empty = Make(0, 0);
+    EXPECT_TRUE(empty->get_IsFull());
+    EXPECT_TRUE(empty->get_IsEmpty());
+    EXPECT_TRUE(std::isnan(empty->get_NumRate()));
+    const std::vector<std::string> log = TakeEngineLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "必殺技ボムストックの初期設定を行いました。 current=0/max=0");
+
+    BombStock* stock = Make(1, 4);
+    stock->Resume(7);  // stored as it stands
+    EXPECT_EQ(stock->get_CurrentNum(), 7);
+    EXPECT_TRUE(heard_.empty());
+    stock->Resume(2);
+    EXPECT_EQ(U(stock->GetDebugString()), "BombStockData current=2/max=4/rate=0.5/OverLimit=False");
+    EXPECT_TRUE(stock->CheckEnough(2));
+    EXPECT_FALSE(stock->CheckEnough(3));
+}
+
+TEST_F(BombStockTest, ANonAbsorbableHealBallVanishesWhenItsRestEnds) {
+    auto* go = managed::New<MorvaEngine::GameObject>(gametest::S("FX_HLG_001_pfb"));
+    go->get_transform()->set_position(MorvaEngine::Vector3{1, 0.2f, 1});
+    auto* ball = go->AddComponent<BombItem>();
+    ball->BombItemType = BombItemType::Heal;
+    ball->IsAbsorbable = false;
+    ball->Lifetime = 0.1f;
+    ball->Init();
+    int finished = 0;
+    ball->OnBombEffectFinished = managed::NewDelegate<System::Action>([&finished] { ++finished; });
+    // The frame whose time carries the rest past its end is the one it vanishes in.
+    float restBefore = 0;
+    for (int i = 0; i < 20 && finished == 0; ++i) {
+        restBefore = ball->deltaTime;
+        Frame(0.02);
+    }
+    ASSERT_EQ(finished, 1);
+    EXPECT_LT(restBefore, 0.1f);
+    EXPECT_GE(restBefore + 0.02f, 0.1f - 1e-5f);
+    EXPECT_FALSE(ball->disappearEffect);
+    EXPECT_FLOAT_EQ(ball->deltaTime, 0);  // ready for reuse
+    EXPECT_FLOAT_EQ(ball->upVelocity, BombItem::UpVelocityDefault);
+    // It did not move while resting.
+    EXPECT_FLOAT_EQ(go->get_transform()->get_position().y, 0.2f);
+    MorvaEngine::Object::DestroyImmediate(go);
+}
+
+}  // namespace
+}  // namespace bombstocktest
