@@ -46,6 +46,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/SkinnedMeshRenderer.h"
 
 namespace Vantor::Games::QuestBattle::Characters {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
