@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/rooms/RoomServer.h"
 #include "tools/sample-server/ApiRoad.h"
 #include "tools/sample-server/AssetHost.h"
 #include "tools/sample-server/DeploymentSettings.h"
@@ -87,6 +88,7 @@ struct SampleServer::Parts {
     Listener api;
     Listener assets;
     ChatServer chat;
+    RoomKit::RoomServer rooms{RoomKit::RoomServer::Mode::Threaded};
     int apiPort = 0;
     int assetPort = 0;
     std::string caFile;
@@ -134,6 +136,10 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
         std::make_unique<MorvaSampleServer::AssetHost>(options.dataDir, options.logRequests, options.assetFault);
     parts->assetHost->Install(*parts->assets.server);
     if (!parts->chat.Start(parts->chatConfig, 0, error)) return false;
+    if (std::string why; !parts->rooms.Start(0, &why)) {
+        error = "cannot start the room server: " + why;
+        return false;
+    }
 
     if (!options.settingsPath.empty()) {
         DeploymentEndpoints endpoints;
@@ -141,9 +147,8 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
         endpoints.assetHost = context.assetBase;
         endpoints.chatHost = "127.0.0.1";
         endpoints.chatPort = parts->chat.Port();
-        // No room server yet (see the pending-hook ledger): port 0 names none.
         endpoints.roomHost = "127.0.0.1";
-        endpoints.roomPort = 0;
+        endpoints.roomPort = parts->rooms.Port();
         endpoints.caFile = parts->caFile;
         endpoints.officialSite = context.apiBase + "page/official";
         if (!WriteDeploymentSettings(options.settingsPath, endpoints, error)) return false;
@@ -157,6 +162,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
 void SampleServer::Stop() {
     if (!parts_) return;
     parts_->chat.Stop();
+    parts_->rooms.Stop();
     parts_->api.Stop();
     parts_->assets.Stop();
     parts_.reset();
@@ -165,6 +171,7 @@ void SampleServer::Stop() {
 int SampleServer::ApiPort() const { return parts_ ? parts_->apiPort : 0; }
 int SampleServer::AssetPort() const { return parts_ ? parts_->assetPort : 0; }
 int SampleServer::ChatPort() const { return parts_ ? parts_->chat.Port() : 0; }
+int SampleServer::RoomPort() const { return parts_ ? parts_->rooms.Port() : 0; }
 std::string SampleServer::ApiHost() const { return parts_ ? parts_->context.apiBase : std::string(); }
 std::string SampleServer::AssetHost() const { return parts_ ? parts_->context.assetBase : std::string(); }
 std::string SampleServer::CaFile() const { return parts_ ? parts_->caFile : std::string(); }

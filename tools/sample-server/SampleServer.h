@@ -1,5 +1,5 @@
 #pragma once
-// The sample server: the game server's API, the asset host and the chat server on 127.0.0.1, each on
+// The sample server: the game server's API, the asset host, the chat server and the room server on 127.0.0.1, each on
 // a port chosen at start, all over the sample deployment's keys. Tests start it in their own process;
 // morva-sample-server (main.cpp) starts it from the command line.
 #include <cstdint>
@@ -46,6 +46,7 @@ class SampleServer {
     int ApiPort() const;
     int AssetPort() const;
     int ChatPort() const;
+    int RoomPort() const;           // the realtime rooms' server
     std::string ApiHost() const;    // "https://127.0.0.1:PORT/"
     std::string AssetHost() const;  // likewise
     std::string CaFile() const;     // the CA clients trust for these hosts

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     std::printf("morva-sample-server: api %s\n", server.ApiHost().c_str());
     std::printf("morva-sample-server: assets %s\n", server.AssetHost().c_str());
     std::printf("morva-sample-server: chat 127.0.0.1:%d\n", server.ChatPort());
+    std::printf("morva-sample-server: rooms 127.0.0.1:%d\n", server.RoomPort());
     std::printf("morva-sample-server: ready\n");
     std::fflush(stdout);
 

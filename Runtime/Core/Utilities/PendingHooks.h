@@ -50,11 +50,6 @@
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
-    /* Sample server. */                                                                                               \
-    X(SampleRoomServer, "the sample server's room server for the co-op battle's realtime rooms",                       \
-      "tools/sample-server/SampleServer.cpp: SampleServer::Start (opens no room port; the deployment settings get "    \
-      "roomPort 0)",                                                                                                   \
-      "realtime rooms (platform/rooms: its room server, which the sample server then starts)")                         \
     X(GameSampleNetworkExit,                                                                                           \
       "the game sample's exit with status 1 when the title's start-up requests meet no server or a port answering "    \
       "something else",                                                                                                \

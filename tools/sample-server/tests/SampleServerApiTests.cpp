@@ -8,6 +8,7 @@
 #include <cctype>
 #include <functional>
 
+#include "platform/rooms/ScriptedPeer.h"
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/chat/ChatHub.h"
 #include "tools/sample-server/tests/ClientSide.h"
@@ -126,6 +127,24 @@ TEST_F(SampleServerApi, ChatRoomLoginAnswersTheChatServersCredentials) {
     }
     const HttpAnswer quit = client_->Signed("chat/quit_chat_member", "", "dddd0000dddd0000dddd0000dddd0000");
     EXPECT_EQ(quit.Header("X-ERROR-CODE"), "");
+}
+
+TEST_F(SampleServerApi, TheRoomServerTheSettingsNameSeatsTwoPlayersInOneRoom) {
+    options_ = ServerOptionsIn(dir_);
+    options_.settingsPath = dir_ / "deployment.json";
+    WriteFileText(options_.settingsPath, "{}");
+    Start(server_, options_);
+    const rapidjson::Document settings = Json(ReadFileText(options_.settingsPath));
+    ASSERT_TRUE(settings.HasMember("roomPort"));
+    EXPECT_EQ(settings["roomPort"].GetInt(), server_.RoomPort());
+    EXPECT_EQ(std::string(settings["roomHost"].GetString()), "127.0.0.1");
+    RoomKit::ScriptedPeer host, guest;
+    ASSERT_TRUE(host.Connect(server_.RoomPort(), "host"));
+    ASSERT_TRUE(host.JoinRoom("test", 4));
+    ASSERT_TRUE(guest.Connect(server_.RoomPort(), "guest"));
+    ASSERT_TRUE(guest.JoinRoom("test", 4));
+    EXPECT_TRUE(host.Client().IsMasterClient());
+    EXPECT_EQ(guest.Client().Players().size(), 2u);
 }
 
 TEST_F(SampleServerApi, QuestStateOpensChapterOneWithTwoFriendsAndTheFestival) {
