@@ -585,6 +585,11 @@ morva_library(VantorGame
   DIRS game
   PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit MorvaTween MorvaPathfinding PinwaleBindings PinwaleCore MorvaScripting
   PRIVATE_LINKS SQLite::SQLite3)
+# The character detail's units reach the menu header, whose namespace Vantor::Menus::Common would shadow
+# Vantor::Common in the other screens' units of a shared unity batch; they compile on their own.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailScene.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailView.cpp
+                            TARGET_DIRECTORY VantorGame PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")
 set_property(TARGET VantorGame PROPERTY SOURCES ${_morva_game_sources})
@@ -703,7 +708,18 @@ if(TARGET VantorQuestScreensTests)
   target_compile_definitions(VantorQuestScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_screens_35})
+vantor_tests(VantorCharacterScreensTests LABELS subsystem35 DIRS ${_vantor_screens_35}
+  LINKS morva_loopback_http morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
+# The character screens read master rows from databases the suite writes and sell against the loopback game
+# server in the request suites' world; their pixel cases run on Mesa in their own process (below).
+if(TARGET VantorCharacterScreensTests)
+  target_sources(VantorCharacterScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  target_compile_definitions(VantorCharacterScreensTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+  get_target_property(_vantor_character_test_sources VantorCharacterScreensTests SOURCES)
+  list(FILTER _vantor_character_test_sources EXCLUDE REGEX "/game/menus/(character-detail|character-powerup|item-box|soul-piece)/gles/tests/")
+  set_property(TARGET VantorCharacterScreensTests PROPERTY SOURCES ${_vantor_character_test_sources})
+endif()
 vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})
 vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_37}
   LINKS morva_game_api_support morva_sample_masterdb SQLite::SQLite3)

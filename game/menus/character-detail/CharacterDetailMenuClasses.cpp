@@ -1,11 +1,17 @@
 #include "game/menus/character-detail/CharacterDetailMenuClasses.h"
 
+#include "game/menus/character-detail/CharacterDetailScene.h"
+#include "game/menus/character-detail/CharacterDetailView.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using CharacterDetailMenuClassesList = managed::ClassList<>;
+using CharacterDetailMenuClassesList =
+    managed::ClassList<Menus::CharacterDetail::ParamType, Menus::CharacterDetail::SpriteVector,
+                       Menus::CharacterDetail::CharacterDetailViewModel, Menus::CharacterDetail::CharacterDetailCommand,
+                       Menus::CharacterDetail::CharacterDetailScene, Menus::CharacterDetail::CharacterLinkBalloonView,
+                       Menus::CharacterDetail::CharacterDetailBgAnimation, Menus::CharacterDetail::CharacterDetailView>;
 static_assert(CharacterDetailMenuClassesList::kCount == CharacterDetailMenuClasses::kClassCount,
               "CharacterDetailMenuClasses.h counts the folder's list");
 }  // namespace

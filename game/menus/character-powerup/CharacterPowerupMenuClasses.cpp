@@ -1,11 +1,14 @@
 #include "game/menus/character-powerup/CharacterPowerupMenuClasses.h"
 
+#include "game/menus/character-powerup/EquipmentSlotDescriptionHover.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using CharacterPowerupMenuClassesList = managed::ClassList<>;
+using CharacterPowerupMenuClassesList =
+    managed::ClassList<Menus::CharacterEquipment::HoverType, Menus::CharacterEquipment::SlotParameter,
+                       Menus::CharacterEquipment::EquipmentSlotDescriptionHover>;
 static_assert(CharacterPowerupMenuClassesList::kCount == CharacterPowerupMenuClasses::kClassCount,
               "CharacterPowerupMenuClasses.h counts the folder's list");
 }  // namespace
