@@ -705,6 +705,10 @@ vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_3
 # databases the suite writes.
 if(TARGET VantorQuestScreensTests)
   target_sources(VantorQuestScreensTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  # The radar chart's and the area map's pixel suite runs on Mesa in its own process (below).
+  get_target_property(_vantor_quest_test_sources VantorQuestScreensTests SOURCES)
+  list(FILTER _vantor_quest_test_sources EXCLUDE REGEX "/game/menus/(loading-tips|quest-stage-select)/gles/tests/")
+  set_property(TARGET VantorQuestScreensTests PROPERTY SOURCES ${_vantor_quest_test_sources})
   target_compile_definitions(VantorQuestScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
@@ -823,6 +827,11 @@ if(TARGET VantorSocialGles3Tests)
   target_compile_definitions(VantorSocialGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
+# The loading tips' radar chart drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
+morva_gles_pixel_tests(VantorQuestGles DIR game/menus/loading-tips/gles/tests LEVELS 3
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
 morva_gles_pixel_tests(VantorEffectsGLES DIR game/effects/gles/tests
   LINKS morva_managed_test_main VantorGame morva_scripting_setup

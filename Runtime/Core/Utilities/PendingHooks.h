@@ -87,9 +87,6 @@
     X(TitleCrashReporting, "the crash-reporting service's extra data (build environment and number, device id)",       \
       "game/menus/title/TitleScene.cpp: TitleScene::InitializeCrashReporting (reports once; nothing is handed over)",  \
       "a crash-reporting recording layer (PinwaleServices, framework/plugins)")                                        \
-    X(CurtainLoadingTips, "the loading tips shown on the transition curtain while the screen is covered",              \
-      "game/common/UI/FadeManager.cpp: FadeController::SetLoadingTipsActive (the curtain shows no tips)",              \
-      "the loading-tips view (VantorGame, game/menus/loading-tips: LoadingTipsView; W3-77)")                           \
     X(StageTextureVariations,                                                                                          \
       "the texture variation paths of a stage's spawned enemies and bosses (the body texture of each variation, "      \
       "each path once)",                                                                                               \

@@ -2,6 +2,7 @@
 
 #include "game/common/ScenePrefabs.h"
 #include "game/common/TransitionUtils.h"
+#include "game/menus/loading-tips/LoadingTipsView.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
@@ -110,9 +111,14 @@ void FadeController::OnComplete() {
     }
 }
 
-void FadeController::SetLoadingTipsActive(bool) {
-    // The curtain shows no tips until the loading-tips view exists (see the pending-hook ledger:
-    // CurtainLoadingTips).
+void FadeController::SetLoadingTipsActive(bool active) {
+    // A curtain without the tips panel simply covers.
+    if (!loadingTipsView) return;
+    if (active) {
+        loadingTipsView->Show();
+    } else {
+        loadingTipsView->Hide();
+    }
 }
 
 // --- the manager --------------------------------------------------------------------------------------
@@ -237,6 +243,7 @@ MORVA_BIND(FadeController) {
     using namespace managed;
     MORVA_FIELD(fadePanel);
     MORVA_FIELD(slidePanel);
+    MORVA_FIELD(loadingTipsView);
     MORVA_METHOD(FadeIn).Params("onComplete");
     MORVA_METHOD(FadeOut).Params("onComplete");
     MORVA_METHOD(FlashOut).Params("onComplete");

@@ -18,6 +18,10 @@ namespace MorvaEngine {
 class GameObject;
 }
 
+namespace Vantor::Menus::LoadingTips {
+class LoadingTipsView;
+}
+
 namespace Vantor::Common::UI {
 
 enum class FadeState : int32_t { Neutral = 0, FadeIn = 1, FadeOut = 2 };
@@ -32,6 +36,8 @@ class FadeController : public MorvaEngine::MonoBehaviour {
 
     managed::Ref<MorvaEngine::GameObject> fadePanel;   // the full-screen black panel
     managed::Ref<MorvaEngine::GameObject> slidePanel;  // the panel that slides across
+    // Shown once the screen is covered, hidden as the curtain lifts.
+    managed::Ref<Vantor::Menus::LoadingTips::LoadingTipsView> loadingTipsView;
 
     void FadeIn(System::Action* onComplete);
     void FadeOut(System::Action* onComplete);

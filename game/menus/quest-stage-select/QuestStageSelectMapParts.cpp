@@ -25,11 +25,11 @@
 
 namespace Vantor::Menus::QuestStageSelect {
 namespace {
+using Model::Orvels::MMainQuest;
+using Model::Orvels::StageType;
 using MorvaEngine::GameObject;
 using MorvaEngine::Transform;
 using MorvaEngine::Vector3;
-using Model::Orvels::MMainQuest;
-using Model::Orvels::StageType;
 using System::String;
 
 void Alpha(UIWidget* widget, float alpha) {
@@ -120,7 +120,8 @@ void QuestStageSelectPlatform::set_IsEnablePlatform(bool value) {
     if (platformNumberGrid) {
         Transform* digits = platformNumberGrid->get_transform();
         for (int32_t i = 0; i < digits->get_childCount(); ++i) {
-            if (UISprite* digit = digits->GetChild(i)->get_gameObject()->GetComponent<UISprite>()) digit->set_color(color);
+            if (UISprite* digit = digits->GetChild(i)->get_gameObject()->GetComponent<UISprite>())
+                digit->set_color(color);
         }
     }
     Tint(elementSprite.Get(), color);
@@ -188,11 +189,11 @@ void QuestStageSelectPlatform::Initialize(int32_t platformIndex, int32_t allInde
     Model::QuestProgressModel* previous =
         allPlatformIndex > 0 && previousStage != nullptr ? ProgressOf(questState, previousStage) : nullptr;
 
-    for (UIWidget* widget : {static_cast<UIWidget*>(bossIconSprite.Get()), static_cast<UIWidget*>(bossMidIconSprite.Get()),
-                             static_cast<UIWidget*>(theaterSnapShotBaseSprite.Get()),
-                             static_cast<UIWidget*>(theaterSnapShotTexture.Get()),
-                             static_cast<UIWidget*>(secretIconSprite.Get()), static_cast<UIWidget*>(lockIconSprite.Get()),
-                             static_cast<UIWidget*>(elementSprite.Get()), static_cast<UIWidget*>(clearSprite.Get())})
+    for (UIWidget* widget :
+         {static_cast<UIWidget*>(bossIconSprite.Get()), static_cast<UIWidget*>(bossMidIconSprite.Get()),
+          static_cast<UIWidget*>(theaterSnapShotBaseSprite.Get()), static_cast<UIWidget*>(theaterSnapShotTexture.Get()),
+          static_cast<UIWidget*>(secretIconSprite.Get()), static_cast<UIWidget*>(lockIconSprite.Get()),
+          static_cast<UIWidget*>(elementSprite.Get()), static_cast<UIWidget*>(clearSprite.Get())})
         Alpha(widget, 0.0f);
 
     const bool cleared = isEnablePlatform;
@@ -218,14 +219,15 @@ void QuestStageSelectPlatform::Initialize(int32_t platformIndex, int32_t allInde
                 std::string story = std::to_string(stage->get_StoryNumber());
                 if (story.size() < 3) story.insert(0, 3 - story.size(), '0');
                 QuestStageSelectPlatform* self = this;
-                Common::RawImageLoader::LoadAsync(
-                    String::New("QuestDetail/" + story + "_s"),
-                    managed::NewDelegate<Common::RawImageLoader::Callback>(
-                        [self](String*, MorvaEngine::Texture2D* texture) {
-                            if (!managed::IsAlive(self)) return;
-                            if (self->photoTexture1) self->photoTexture1->set_mainTexture(texture);
-                            if (self->photoTexture2) self->photoTexture2->set_mainTexture(texture);
-                        }));
+                Common::RawImageLoader::LoadAsync(String::New("QuestDetail/" + story + "_s"),
+                                                  managed::NewDelegate<Common::RawImageLoader::Callback>(
+                                                      [self](String*, MorvaEngine::Texture2D* texture) {
+                                                          if (!managed::IsAlive(self)) return;
+                                                          if (self->photoTexture1)
+                                                              self->photoTexture1->set_mainTexture(texture);
+                                                          if (self->photoTexture2)
+                                                              self->photoTexture2->set_mainTexture(texture);
+                                                      }));
                 clearedEffect = clearedTheaterStageEffect.Get();
                 newEffect = newTheaterStageEffect.Get();
                 break;
@@ -296,11 +298,10 @@ void QuestStageSelectPlatform::StageOpen(System::Action* callback) {
             PlaySe(Common::SeEvent::SelectStageAppear);
         }
     }
-    MorvaOps::MorvaAsync::InvokeAfterDelay::Call(
-        managed::NewDelegate<System::Action>([callback] {
-            if (callback != nullptr) callback->Invoke();
-        }),
-        2.0f);
+    MorvaOps::MorvaAsync::InvokeAfterDelay::Call(managed::NewDelegate<System::Action>([callback] {
+                                                     if (callback != nullptr) callback->Invoke();
+                                                 }),
+                                                 2.0f);
 }
 
 void QuestStageSelectPlatform::DisableAllEffects() {

@@ -148,7 +148,13 @@ class QuestPlatformRoadView : public MorvaEngine::MonoBehaviour {
     bool isOpeningLine = false;
 };
 
-enum class ProgressMapPosType : int32_t { NotOpen = 0, Opened = 1, Newest = 2, OpenAndSelected = 3, NewestAndSelected = 4 };
+enum class ProgressMapPosType : int32_t {
+    NotOpen = 0,
+    Opened = 1,
+    Newest = 2,
+    OpenAndSelected = 3,
+    NewestAndSelected = 4
+};
 MORVA_ENUM("Vantor.Menus.QuestStageSelect", ProgressMapPosType, NotOpen, Opened, Newest, OpenAndSelected,
            NewestAndSelected)
 

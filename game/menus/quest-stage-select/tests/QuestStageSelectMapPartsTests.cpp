@@ -42,13 +42,13 @@ AllQuestStateResponse* State(const std::vector<std::string>& entries) {
     for (const std::string& entry : entries) {
         const size_t colon = entry.find(':');
         if (!progresses.empty()) progresses += ",";
-        progresses += R"({"quest_id":)" + entry.substr(0, colon) +
-                      R"(,"has_cleared_normal":)" + (entry.substr(colon + 1) == "n" ? "true" : "false") +
+        progresses += R"({"quest_id":)" + entry.substr(0, colon) + R"(,"has_cleared_normal":)" +
+                      (entry.substr(colon + 1) == "n" ? "true" : "false") +
                       R"(,"stage_missions":{"normal":[true,false,true],"hard":[],"nightmare":[]}})";
     }
     auto* state = managed::New<AllQuestStateResponse>();
-    state->mainQuestStateResponse = Vantor::Model::MainQuestCurrentStateResponse::CreateFromJson(
-        managed::New<Vantor::Common::Api::JsonReader>(
+    state->mainQuestStateResponse =
+        Vantor::Model::MainQuestCurrentStateResponse::CreateFromJson(managed::New<Vantor::Common::Api::JsonReader>(
             S((R"({"opened_sections":[],"progresses":[)" + progresses +
                R"(],"mission_complete_rate":{"normal":{},"hard":{},"nightmare":{}},"friends_following":[],)"
                R"("exp_up_item":{}})")
@@ -141,9 +141,9 @@ TEST_F(QuestMapPartsTest, PlayabilityFollowsTheFirstStageAndThePreviousStagesCle
         const char* sprite;
     };
     const Case cases[] = {
-        {1, 0, 0, {}, true, false, "stage_stand"},                  // the section's first stage, no progress at all
-        {2, 1, 1, {"1:-"}, false, false, "action_stand"},           // the previous stage reached but not cleared
-        {2, 1, 1, {"1:n"}, true, false, "action_stand"},            //
+        {1, 0, 0, {}, true, false, "stage_stand"},                    // the section's first stage, no progress at all
+        {2, 1, 1, {"1:-"}, false, false, "action_stand"},             // the previous stage reached but not cleared
+        {2, 1, 1, {"1:n"}, true, false, "action_stand"},              //
         {3, 0, 2, {"1:n", "2:-"}, false, false, "stage_stand_boss"},  // area 2's first needs area 1's last cleared
         {3, 0, 2, {"1:n", "2:n"}, true, false, "stage_stand_boss"},   //
         {1, 0, 0, {"1:n"}, true, true, "stage_stand_clear"},
@@ -152,18 +152,21 @@ TEST_F(QuestMapPartsTest, PlayabilityFollowsTheFirstStageAndThePreviousStagesCle
         SCOPED_TRACE("quest " + std::to_string(c.quest) + " after " + std::to_string(c.previous));
         QuestStageSelectPlatform* platform = Platform();
         int tapped = 0;
-        platform->Initialize(c.index, c.quest - 1, Quest(c.quest), c.previous ? Quest(c.previous) : nullptr,
-                             State(c.progress),
-                             managed::NewDelegate<QuestStageSelectPlatform::ClickCallback>([&](int n) { tapped = n; }),
-                             false);
+        platform->Initialize(
+            c.index, c.quest - 1, Quest(c.quest), c.previous ? Quest(c.previous) : nullptr, State(c.progress),
+            managed::NewDelegate<QuestStageSelectPlatform::ClickCallback>([&](int n) { tapped = n; }), false);
         EXPECT_EQ(platform->get_IsEnablePlatform(), c.playable);
         EXPECT_EQ(platform->get_IsClear(), c.cleared);
         EXPECT_EQ(U(platform->platformSprite->get_spriteName()), c.sprite);
         const MorvaEngine::Color tint = platform->platformSprite->get_color();
         EXPECT_NEAR(tint.r, c.playable ? 1.0f : 128.0f / 255.0f, 1e-3);
         EXPECT_NEAR(Digits(platform).size(), 1u, 0);
-        EXPECT_NEAR(platform->platformNumberGrid->get_transform()->GetChild(0)->get_gameObject()
-                        ->GetComponent<UISprite>()->get_color().g,
+        EXPECT_NEAR(platform->platformNumberGrid->get_transform()
+                        ->GetChild(0)
+                        ->get_gameObject()
+                        ->GetComponent<UISprite>()
+                        ->get_color()
+                        .g,
                     tint.g, 1e-3);
         EXPECT_EQ(platform->clearSprite->get_alpha(), c.cleared ? 1.0f : 0.0f);
         EXPECT_EQ(platform->clearedStageEffect->get_activeSelf(), c.cleared && c.quest == 1);
