@@ -107,6 +107,13 @@ std::set<int32_t> LiveGameObjects() {
 
 MORVA_BIND(GameWorldLoggerRecorder) { b.Interface<Pinwale::ILoggerHandler>(); }
 
+static bool& PhysicsRequested() {
+    static bool requested = false;
+    return requested;
+}
+
+void UseGameWorldPhysics() { PhysicsRequested() = true; }
+
 void RegisterGameWorldClasses(void (*registerClasses)(managed::Image* gameImage)) {
     SuiteClasses().push_back(registerClasses);
 }
@@ -121,6 +128,7 @@ void EnsureGameWorld() {
         setup.graphicsClasses = true;
         // Character models play legacy clips whose events call their scripts.
         setup.animationClasses = true;
+        setup.physicsClasses = PhysicsRequested();
         setup.registerGameClasses = &RegisterWorldClasses;
         testsupport::StartScriptingWorld(setup);
         if (!IsRenderManagerCreated()) InitializeRenderManager();

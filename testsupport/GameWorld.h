@@ -35,6 +35,8 @@ namespace gametest {
 
 // Classes a suite adds to the game image when the world starts (before the first EnsureGameWorld).
 void RegisterGameWorldClasses(void (*registerClasses)(managed::Image* gameImage));
+// The 3D physics classes in the world (colliders and ray casts), for suites that ask before the world starts.
+void UseGameWorldPhysics();
 void EnsureGameWorld();
 
 System::String* S(const char* text);

@@ -159,6 +159,12 @@
       "StatusGauges.cpp: GaugeUI::BaseLateUpdate and FriendName::LateUpdate (a visible one reports once and stays "    \
       "where it is)",                                                                                                  \
       "the battle HUD (VantorGame, game/battle/hud: UIController with its UI camera; W3-66)")                          \
+    X(QuestHudBombStock,                                                                                               \
+      "the party's bomb stock behind the HUD's EX button: the stock markers following its count, the EX button "       \
+      "forced each frame to the stock being non-empty, the marker the stock's next unit flies to",                     \
+      "game/battle/hud/AttackUI.cpp: AttackUI::Start and GetCurrentExBombPosition (report once; no marker follows "    \
+      "the stock, the first marker's place is given), AttackUI::Update (the EX button follows its gauge only)",        \
+      "the playables manager's bomb stock (VantorGame, game/battle: BombStock, W3-64; PlayablesManager, W3-65)")       \
     X(QuestMapExtent,                                                                                                  \
       "the map's extent (MapSize: width, height and offsets) that holds the camera's point inside "                    \
       "the map",                                                                                                       \

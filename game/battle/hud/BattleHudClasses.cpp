@@ -1,9 +1,11 @@
 #include "game/battle/hud/BattleHudClasses.h"
 
+#include "game/battle/hud/AttackUI.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/StatusGauges.h"
+#include "game/battle/hud/VirtualPad.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -11,12 +13,13 @@ namespace {
 // In registration order: a base before the classes that derive from it.
 namespace utils = Games::QuestBattle::Utils;
 namespace ui = Games::QuestBattle::UI;
-using BattleHudClassesList =
-    managed::ClassList<Games::QuestBattle::UI::CharacterStatus, utils::ColorType, utils::ActionType,
-                       utils::ColorPattern, utils::ActionPattern, utils::DamageUIPatterns,
-                       Games::QuestBattle::UI::DamageUI, Games::QuestBattle::UI::ComboUI, ui::StatusUI,
-                       ui::CharacterStatusUI, ui::GaugeUI, ui::EnemyGaugeUI, ui::BossGauge, ui::BossGaugeUI,
-                       ui::LowHPWarningEffect, ui::BuffItemsUI, ui::FriendName>;
+using BattleHudClassesList = managed::ClassList<
+    Games::QuestBattle::UI::CharacterStatus, utils::ColorType, utils::ActionType, utils::ColorPattern,
+    utils::ActionPattern, utils::DamageUIPatterns, Games::QuestBattle::UI::DamageUI, Games::QuestBattle::UI::ComboUI,
+    ui::StatusUI, ui::CharacterStatusUI, ui::GaugeUI, ui::EnemyGaugeUI, ui::BossGauge, ui::BossGaugeUI,
+    ui::LowHPWarningEffect, ui::BuffItemsUI, ui::FriendName, ui::ChargeButton, ui::ChargeExButton, ui::AttackUI,
+    ui::VirtualPadState, ui::VirtualController, ui::VirtualPad, Games::Common::UI::VirtualPadState,
+    Games::Common::UI::VirtualPad, Games::Common::UI::InputController>;
 static_assert(BattleHudClassesList::kCount == BattleHudClasses::kClassCount,
               "BattleHudClasses.h counts the folder's list");
 }  // namespace

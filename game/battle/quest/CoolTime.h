@@ -42,6 +42,8 @@ class CoolTime : public System::Object {
     MORVA_CLASS("Vantor.Games.QuestBattle.Battle", CoolTime, System::Object)
   public:
     explicit CoolTime(Model::Orvels::MCharacter* master);
+    // Fields only, as the engine makes an object by class.
+    explicit CoolTime(managed::NoConstructorTag) {}
 
     void UpdateCharacterChangeCoolTime(float dt);
     void CharacterChange();

@@ -12,6 +12,7 @@
 #include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
+#include "game/battle/quest/InputController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
@@ -40,7 +41,8 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::Cameras::FollowPlayable, Games::QuestBattle::Characters::CharaBase,
     Games::QuestBattle::Characters::ShiftCharaEventReceiver, Games::QuestBattle::QuestBattleController,
     Games::QuestBattle::Characters::DashType, Games::QuestBattle::Characters::Playable, battle::BombStock,
-    battle::BombItemType, battle::BombItem>;
+    battle::BombItemType, battle::BombItem, Games::QuestBattle::InputController, Games::QuestBattle::FingerInfo,
+    Games::QuestBattle::FlickChecker>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

@@ -123,7 +123,8 @@ bool StateEffectSingle::CheckChangeBadStatus(const Battle::Attack& atk, SoulTree
             if (MorvaEngine::GameObject* mark = effects->EmitFx_BadStTime(baseTrn->get_position()))
                 mark->get_transform()->set_parent(baseTrn);
         }
-        Common::SoundManager::get_Instance()->PlaySe(Common::SeEvent::PlaySEConditionShield, nullptr);
+        ::Vantor::Common::SoundManager::get_Instance()->PlaySe(::Vantor::Common::SeEvent::PlaySEConditionShield,
+                                                               nullptr);
     }
     Progress = 0;
     FxScale = scale;
