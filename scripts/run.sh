@@ -8,7 +8,9 @@
 #           "ui-showcase" (no server)
 #   game    the game sample: its bundle and server data are generated, the sample server is started on
 #           127.0.0.1 with a player state under build/, the player runs from the boot level "Intro"
-#           against it, and the server is stopped when the player ends; both print
+#           against it, and the server is stopped when the player ends; both print. --account new|ready
+#           says what a sign-up on the server makes (default ready: a player past the tutorial, whom the
+#           title sends to the home page; new: one at the tutorial's start)
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
 # --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
@@ -18,6 +20,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
 
 sample=engine
+account=ready
 args=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -29,6 +32,12 @@ while [ $# -gt 0 ]; do
         --sample=*)
             sample="${1#--sample=}"
             shift
+            ;;
+        --account)
+            [ $# -ge 2 ] && [[ "$2" == new || "$2" == ready ]] ||
+                { echo "run.sh: --account takes new or ready" >&2; exit 2; }
+            account="$2"
+            shift 2
             ;;
         *)
             args+=("$1")
@@ -108,6 +117,7 @@ mkdir -p build/sample-server
 server_log="$root/server.log"
 ./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \
     --state build/sample-server/state.sqlite --settings "$root/bundle/Data/deployment.json" --log-requests \
+    --account "$account" \
     >"$server_log" 2>&1 &
 server_pid=$!
 stop_server() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tap effect in the player (ES 3 frames): the game sample started from its intro, which creates the tap effect,
-# runs without a server to the home screen; a tap in its empty lower left flashes white particles around the touch
-# three frames later, which are gone again 40 frames later, and the run stays quiet.
+# runs without a server to the title screen, whose start-up finds no server and offers to retry; a tap in the
+# screen's empty upper left flashes white particles around the touch three frames later, which are gone again 40
+# frames later, and the run stays quiet.
 set -euo pipefail
 generator="$1"; player="$2"; diff_tool="$3"
 work="$(mktemp -d)"
@@ -11,19 +12,19 @@ export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/Key
 "$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
     { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
 
-# 960 x 640: the touch at (160, 100) from the lower left is pixel (160, 540) of a frame, whose top row comes first.
-printf 'frames 240\n200 began 0 160 100\n201 ended 0 160 100\n' >"$work/tap.touches"
+# 960 x 640: the touch at (80, 560) from the lower left is pixel (80, 80) of a frame, whose top row comes first.
+printf 'frames 240\n200 began 0 80 560\n201 ended 0 80 560\n' >"$work/tap.touches"
 "$player" --data "$work/bundle" --level 0 --size 960x640 --touches "$work/tap.touches" --capture 199,203,240 \
     --capture-dir "$work/frames" --log-summary >"$work/tap.txt" 2>&1 ||
     { echo "the tap run failed"; cat "$work/tap.txt"; exit 1; }
 grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/tap.txt" ||
     { echo "the tap run reported problems:"; grep -v "^frame \|^rigidbody " "$work/tap.txt"; exit 1; }
 white() { "$diff_tool" --count ffffff "$work/frames/frame-0$1.png" --region "$2" "$3" "$4" "$5" | cut -d' ' -f1; }
-before="$(white 199 80 460 160 160)"
-flash="$(white 203 80 460 160 160)"
-after="$(white 240 80 460 160 160)"
+before="$(white 199 10 10 140 140)"
+flash="$(white 203 10 10 140 140)"
+after="$(white 240 10 10 140 140)"
 [[ "$before" == 0 && "$flash" -ge 200 && "$after" == 0 ]] ||
     { echo "white pixels around the touch: $before before, $flash three frames after, $after later"; exit 1; }
 # Nothing flashes far from the touch.
-far="$(white 203 700 400 200 200)"
+far="$(white 203 300 520 200 100)"
 [[ "$far" == 0 ]] || { echo "$far white pixels far from the touch"; exit 1; }

@@ -106,6 +106,9 @@ System::String* I18n::GetMessage(System::String* key, System::Object* args) {
         LocalizedMessage::Initialize(managed::NewDelegate<Pinwale::Localization::LangpackDelegate>(
             [](System::String* dictKey) { return Model::Orvels::MDictionary::GetTranslatedText(dictKey); }));
     }
+    // No arguments are no values: a placeholder shows its name, with no missing-key error logged for it (an
+    // object's property map would be empty and log one per placeholder).
+    if (args == nullptr) return LocalizedMessage::Resolve(key, static_cast<TextMap*>(nullptr));
     if (auto* map = managed::As<TextMap*>(args)) return LocalizedMessage::Resolve(key, map);
     return LocalizedMessage::Resolve(key, args);
 }

@@ -9,7 +9,6 @@
 #include "framework/web/WebConfig.h"
 #include "framework/web/WebLayouts.h"
 #include "framework/web/WebView.h"
-#include "game/api/JsonReader.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/CommonThumbnail.h"
 #include "game/common/I18n.h"
@@ -18,10 +17,7 @@
 #include "game/common/RewardGetPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
-#include "game/common/TapEffect.h"
-#include "game/common/User.h"
 #include "game/common/WebViewPopup.h"
-#include "game/common/World.h"
 #include "game/common/menus/MenuBgController.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
@@ -32,9 +28,6 @@
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
-#include "game/model/CurrentQuest.h"
-#include "game/model/PlayerModel.h"
-#include "game/model/TeamModel.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/ios/WebView.h"
 #include "platform/managed/Binding.h"
@@ -48,7 +41,6 @@
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
-#include "tools/sample-behaviours/StandInSignIn.h"
 #include "tools/sample-behaviours/StartupPlay.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -85,30 +77,6 @@ std::string PostedSounds() {
     return names.empty() ? std::string() : "; sounds posted: " + names;
 }
 
-// What the title's login leaves for the menu screens until the real title replaces this stand-in: the
-// menu background made once from its template, a sample player and team list in the user state, and the
-// newest section reached (whose background the home screen shows).
-void PrepareMenus() {
-    // A first start's world choice, as the world-select screen makes it: the device language's world, so the
-    // language stays. Every signed request names the world.
-    if (Vantor::Common::World::get_SelectedWorld() == Vantor::Common::WorldType::NotSelected) {
-        const bool japanese = Vantor::I18n::get_CurrentLanguage() == int32_t(Vantor::I18n::LanguageCode::Ja);
-        Vantor::Common::World::SelectWorld(japanese ? Vantor::Common::WorldType::Japan
-                                                    : Vantor::Common::WorldType::Global);
-    }
-    if (MorvaEngine::GameObject::Find(MORVA_LITERAL("MenuBg(Clone)")) == nullptr) {
-        // A plain copy of the template: the background outlives every level, so no pool owns it.
-        if (MorvaEngine::Object* menuBg = MorvaEngine::Resources::Load(MORVA_LITERAL("Default/Prefabs/Common/MenuBg")))
-            MorvaEngine::Object::Instantiate(menuBg);
-    }
-    Vantor::Model::CurrentMainQuest::set_NewestSection(1);
-    Vantor::Common::User::set_Teams(managed::New<Vantor::Common::User::TeamList>());
-    auto* player = managed::New<Vantor::Common::Api::JsonReader>(MORVA_LITERAL(
-        R"({"id":1,"name":"Sample Player","level":12,"ap":40,"ap_rest_second":3000,"coin":12345,"gold":300,)"
-        R"("friend_point":120,"present_count":2,"user_type":1,"tutorial_status":70})"));
-    Vantor::Common::User::UpdatePlayer(Vantor::Model::PlayerModel::CreateFromJson(player));
-}
-
 // Runs `then` once the master database is on the device: at once when it is there, else after the title's
 // fetch of it from the server (with ok = false when that failed).
 void WithMasterData(Vantor::Database::MasterSqliteService::ResultCallback* then) {
@@ -128,8 +96,6 @@ void LogMove(const std::string& what) {
 // --- full screens -------------------------------------------------------------------------------------------
 
 void StandInScene::RegisteringTaskPhase() {
-    // The intro's start-up makes the tap effect that then lives for the whole run.
-    if (SceneManager::get_Instance()->get_CurrentScene() == Scenes::Intro) Vantor::Common::TapEffect::Create();
     StandInScene* self = this;
     RegisterTask(managed::NewDelegate<System::Action>([self] { self->StartCoroutine(self->CountSetUpFrames()); }));
     RegisterCompletedAction(managed::NewDelegate<System::Action>([self] { self->OnShown(); }));
@@ -145,34 +111,6 @@ void StandInScene::OnShown() {
     const Scenes current = manager->get_CurrentScene();
     LogMove("shown " + Name(current));
     switch (current) {
-        case Scenes::Intro:
-            // The intro hands over to the title directly, which the scene manager then knows as current.
-            LogMove("Intro -> Title, loaded at once");
-            manager->ChangeSceneImmediate(Scenes::Title, true);
-            break;
-        case Scenes::Title: {
-            // The title's start-up as far as the menus need it: the mission banners' manager, the master data
-            // first (with the missions cached from it), then the sign-in and what the login leaves, then the
-            // home screen.
-            Vantor::Common::MissionManager::get_Instance();
-            StandInScene* self = this;
-            WithMasterData(managed::NewDelegate<Vantor::Database::MasterSqliteService::ResultCallback>(
-                [self](bool ok, Vantor::Menus::Initialize::InitializeFailureMessage*) {
-                    LogMove(ok ? "master data ready" : "master data failed");
-                    if (ok) Vantor::Common::MissionManager::Cache();
-                    if (!managed::IsAlive(self)) return;
-                    if (!self->publicKey) {
-                        LogMove("no account key: nobody logs in");
-                        self->LeaveTitle();
-                        return;
-                    }
-                    SignInSamplePlayer(self->publicKey->get_text(),
-                                       managed::NewDelegate<Pinwale::Action<bool>>([self](bool) {
-                                           if (managed::IsAlive(self)) self->LeaveTitle();
-                                       }));
-                }));
-            break;
-        }
         case Scenes::MyPage: {
             LogMove("MyPage shows " + MenusText());
             StandInScene* self = this;
@@ -214,12 +152,6 @@ std::string StandInScene::MenusText() {
                     : " (no picture yet)");
     }
     return text + " over no background layer";
-}
-
-void StandInScene::LeaveTitle() {
-    PrepareMenus();
-    SceneManager::get_Instance()->NextScene(Scenes::MyPage, nullptr, nullptr, true);
-    LogMove("Title -> MyPage");
 }
 
 void StandInScene::OnLoginBonusClosed(Vantor::Model::SceneParameter*) {
@@ -441,7 +373,6 @@ MORVA_BIND(StandInScene) {
     MORVA_FIELD(setUpFrames);
     MORVA_FIELD(popupShowFrames);
     MORVA_FIELD(newsShowFrames);
-    MORVA_FIELD(publicKey);
     MORVA_METHOD(CountSetUpFrames, MethodAttr::Private);
 }
 
@@ -466,8 +397,8 @@ MORVA_BIND(StandInPopup) {
 
 namespace Sample {
 namespace {
-using SceneStandInClassList =
-    managed::ClassList<StandInScene, StandInPopup, MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher>;
+using SceneStandInClassList = managed::ClassList<StandInScene, StandInPopup, MasterDataFirst, TheaterTapper,
+                                                 ShellReturn, MovieWatcher, StartupFinger>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

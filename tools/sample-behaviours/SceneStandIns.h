@@ -1,10 +1,7 @@
 #pragma once
 // Stand-in screen scripts of the game sample, until the real screens replace them. Sample.StandInScene is a
 // full screen whose one set-up task completes after `setUpFrames` frames; once its curtain is lifted it
-// moves on as the screens it stands for do: the intro makes the tap effect and loads the title directly,
-// the title makes the mission banners' manager, fetches the master data (caching its missions), makes the menu
-// background, leaves a sample player and team list in the user state and moves forward to the home screen, and
-// the home screen opens the login-bonus popup screen,
+// moves on as the screens it stands for do: the home screen opens the login-bonus popup screen,
 // closes it, then shows a one-button common popup and closes it, then the reward popup, and then opens the
 // news page in the web view popup and, once the page has loaded, follows the page's close link; then it moves
 // to the shop, whose header and background the log describes.
@@ -22,9 +19,6 @@
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
-namespace MorvaEngine {
-class TextAsset;
-}
 namespace ios {
 class WebView;
 }
@@ -40,7 +34,6 @@ class StandInScene : public Vantor::Common::BaseScene {
     int32_t setUpFrames = 10;      // serialized
     int32_t popupShowFrames = 40;  // serialized: how long the home screen's common and reward popups stay
     int32_t newsShowFrames = 40;   // serialized: how long the news page stays before its close link is followed
-    managed::Ref<MorvaEngine::TextAsset> publicKey;  // serialized: the title's; the server's account key
 
   protected:
     void RegisteringTaskPhase() override;
@@ -49,7 +42,6 @@ class StandInScene : public Vantor::Common::BaseScene {
   private:
     managed::Enumerator CountSetUpFrames();
     void OnShown();
-    void LeaveTitle();
     void OnLoginBonusClosed(Vantor::Model::SceneParameter* bag);
     void OpenRewardPopup();
     std::string RewardThumbnailText();

@@ -4,12 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "game/common/CommonPopup.h"
+#include "game/common/NoticePopups.h"
+#include "game/menus/title/TitleScene.h"
+#include "game/menus/user-policy/UserPolicyScene.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/MoviePlayer.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/logging/Debug.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/interaction/UIToggle.h"
 
 namespace Sample {
 
@@ -52,7 +63,73 @@ void MovieWatcher::Start() {
     ios::GetMainRunLoop().PerformNextTurn([frames] { WatchMovie(frames, false); });
 }
 
+namespace {
+template <class T>
+T* FindScreen() {
+    return managed::As<T*>(MorvaEngine::Object::FindObjectOfType(managed::TypeOf<T>()));
+}
+
+// A tap on the object, as the UI camera delivers one: its click message.
+bool Tap(MorvaEngine::Transform* target, const char* what) {
+    if (!managed::IsAlive(target) || !target->get_gameObject()->get_activeInHierarchy()) return false;
+    MorvaEngine::Debug::Log(System::String::New(std::string("Finger: taps ") + what));
+    UICamera::Notify(target->get_gameObject(), MORVA_LITERAL("OnClick"), nullptr);
+    return true;
+}
+}  // namespace
+
+void StartupFinger::Update() {
+    // The consent popup first: it shows over the title, which waits behind it.
+    auto* policy = FindScreen<Vantor::Menus::UserPolicy::UserPolicyScene>();
+    if (managed::IsAlive(policy)) {
+        if (policyTapped_ || ++policyWaited_ < interval) return;
+        MorvaEngine::Transform* popup = policy->get_transform()->get_parent();
+        policyTapped_ = Tap(managed::IsAlive(popup) ? popup->Find(MORVA_LITERAL("Center/Agree")) : nullptr,
+                            "\"Agree\" on the user-policy popup");
+        return;
+    }
+    policyWaited_ = 0;
+    policyTapped_ = false;
+    // The server's warning: the agreement ticked, then OK.
+    auto* warning = FindScreen<Vantor::Common::WarningPopupController>();
+    if (managed::IsAlive(warning) && warning->middleBtn) {
+        if (++questionWaited_ < interval) return;
+        questionWaited_ = 0;
+        if (warning->warningAgree && !warning->warningAgree->get_value())
+            Tap(warning->warningAgree->get_transform(), "the warning's agreement");
+        else
+            Tap(warning->middleBtn->get_transform(), "the warning's OK");
+        return;
+    }
+    // A question of the start-up (the game service's sign-in): "yes", as the device's player is signed in.
+    auto* question = FindScreen<Vantor::Common::CommonPopupComponent>();
+    if (managed::IsAlive(question) && question->rightButton &&
+        question->rightButton->get_gameObject()->get_activeInHierarchy()) {
+        if (++questionWaited_ < interval) return;
+        questionWaited_ = 0;
+        System::String* text = question->dialogMessage ? question->dialogMessage->get_text() : nullptr;
+        Tap(question->rightButton->get_transform(),
+            ("the right button of \"" + (text != nullptr ? text->ToUTF8() : std::string()) + "\"").c_str());
+        return;
+    }
+    questionWaited_ = 0;
+    auto* title = FindScreen<Vantor::Menus::Title::TitleScene>();
+    Vantor::Menus::Title::TitleCommand* command = managed::IsAlive(title) ? title->get_Command() : nullptr;
+    if (!managed::IsAlive(command) || !command->get_IsReady()) {
+        titleWaited_ = 0;
+        return;
+    }
+    if (++titleWaited_ < interval) return;
+    titleWaited_ = 0;
+    Tap(title->get_transform()->Find(MORVA_LITERAL("Background")), "the title's background");
+}
+
 MORVA_BIND(ShellReturn) { MORVA_METHOD(Update); }
+
+MORVA_BIND(StartupFinger) {
+    MORVA_FIELD(interval);
+    MORVA_METHOD(Update);
+}
 
 MORVA_BIND(MovieWatcher) {
     MORVA_FIELD(playFrames);

@@ -2,7 +2,11 @@
 // What the device and the player do during the game sample's start-up, as a level's script: Sample.ShellReturn
 // sees the system browser open a page (the intro's invitation page), then resigns the application and makes it
 // active again, as a player coming back to the game does; Sample.MovieWatcher lets a full-screen movie play
-// `playFrames` turns of the run loop and then ends it as the movie's end would. Both print what they saw.
+// `playFrames` turns of the run loop and then ends it as the movie's end would; Sample.StartupFinger is the
+// player's finger at the title: `interval` frames after the title waits for its start tap it taps the screen's
+// background, `interval` frames after the user-policy popup shows it taps "Agree", it agrees to the server's
+// warning and answers the start-up's two-button questions with their right button ("yes"). Each prints what it
+// did.
 
 #include <cstdint>
 
@@ -23,6 +27,20 @@ class MovieWatcher : public MorvaEngine::MonoBehaviour {
     int32_t playFrames = 30;  // serialized: run-loop turns the movie plays
 
     void Start();
+};
+
+class StartupFinger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", StartupFinger, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t interval = 30;  // serialized: frames between a screen asking for a tap and the tap
+
+    void Update();
+
+  private:
+    int32_t titleWaited_ = 0;
+    int32_t policyWaited_ = 0;
+    int32_t questionWaited_ = 0;
+    bool policyTapped_ = false;
 };
 
 }  // namespace Sample

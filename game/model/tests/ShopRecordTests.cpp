@@ -264,6 +264,8 @@ TEST_F(ShopRecordTest, AMissionDescriptionFollowsTheFirstRuleItsTemplateMatches)
         EXPECT_EQ(U(MissionItemModel::CreateDescription(model)), c.text);
         EXPECT_EQ(U(model->Progress), c.progressAfter);
     }
+    // The templates are read without values to pick the rule: that read logs no missing placeholder.
+    EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
     // A league that is not there is an error, not an empty name.
     auto* missing = managed::New<MissionItemModel>();
     missing->Description = S("mission_league");

@@ -125,7 +125,7 @@ struct BundleRecord {
 // Every prefab with a "resource" path, built into the data folder's resources file, and every picture with
 // one ("resource": "Default/Textures/..."), its texture stored beside them; mainData then lists each under
 // its path. The builder keeps the objects alive until mainData is written.
-bool WriteResourcePrefabs(const DescriptionSet& set, const AssetTable& assets, ObjectBuilder& builder,
+bool WriteResourcePrefabs(const DescriptionSet& set, AssetTable& assets, ObjectBuilder& builder,
                           const std::string& dataFolder, std::vector<MainDataOptions::FileResource>& out,
                           std::string& error) {
     std::vector<std::pair<std::string, Morva::GameObject*>> roots;
@@ -173,6 +173,8 @@ bool WriteResourcePrefabs(const DescriptionSet& set, const AssetTable& assets, O
     for (const auto& [path, root] : roots) {
         const int32_t localID = writer.PathIDOf(root->GetInstanceID());
         out.push_back({path, root->GetInstanceID(), kResourcePrefabsFile, localID});
+        // Levels refer to it as "resource:PATH" (a screen's template it instantiates), in this file.
+        assets.AddStoredElsewhere("resource:" + path, root, kResourcePrefabsFile, localID);
     }
     for (const auto& [path, texture] : textures) {
         int32_t localID = writer.PathIDOf(texture->GetInstanceID());
@@ -244,8 +246,8 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
             if (p == nullptr) error = d.path + ": no prefab \"" + prefab + "\"";
         } else {
             object = assets.Find(asset);
-            if (object == nullptr || assets.IsBuiltin(object)) error = d.path + ": no asset \"" + asset + "\"";
-            if (assets.IsBuiltin(object)) object = nullptr;
+            if (object == nullptr || assets.IsStoredElsewhere(object)) error = d.path + ": no asset \"" + asset + "\"";
+            if (assets.IsStoredElsewhere(object)) object = nullptr;
         }
         if (object == nullptr || name.empty()) {
             if (name.empty()) error = d.path + ": every asset has a \"name\"";

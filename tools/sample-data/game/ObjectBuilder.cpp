@@ -296,6 +296,7 @@ void AssetTable::Add(const std::string& name, Morva::Object* asset) {
 }
 
 Morva::Object* AssetTable::Find(const std::string& name) const {
+    if (auto there = elsewhere_.find(name); there != elsewhere_.end()) return there->second.object;
     auto it = assets_.find(name);
     return it == assets_.end() ? nullptr : it->second;
 }
@@ -325,6 +326,20 @@ void AssetTable::MapBuiltins(SerializedFileWriter& writer) const {
         writer.MapExternalObject(builtins_[i]->GetInstanceID(), kBuiltinResourcesPath, builtinIDs_[i]);
     for (const auto& [instanceID, localID] : externals_)
         writer.MapExternalObject(instanceID, kBuiltinResourcesPath, localID);
+    for (const auto& [name, there] : elsewhere_)
+        writer.MapExternalObject(there.object->GetInstanceID(), there.file, there.localID);
+}
+
+void AssetTable::AddStoredElsewhere(const std::string& name, Morva::Object* object, const std::string& file,
+                                    int32_t localID) {
+    elsewhere_[name] = Elsewhere{object, file, localID};
+}
+
+bool AssetTable::IsStoredElsewhere(const Morva::Object* asset) const {
+    if (IsBuiltin(asset)) return true;
+    for (const auto& [name, there] : elsewhere_)
+        if (there.object == asset) return true;
+    return false;
 }
 
 bool AssetTable::IsBuiltin(const Morva::Object* asset) const {
@@ -605,7 +620,7 @@ void ObjectBuilder::CollectObjects(std::vector<Morva::Object*>& out) const {
     out.insert(out.end(), objects_.begin(), objects_.end());
     out.insert(out.end(), scripts_.begin(), scripts_.end());
     for (Morva::Object* asset : usedAssets_)
-        if (!assets_.IsBuiltin(asset)) out.push_back(asset);
+        if (!assets_.IsStoredElsewhere(asset)) out.push_back(asset);
 }
 
 void ObjectBuilder::AddTo(SerializedFileWriter& writer) const {
@@ -613,7 +628,7 @@ void ObjectBuilder::AddTo(SerializedFileWriter& writer) const {
     for (MonoScript* script : scripts_) writer.AddObject(*script);
     assets_.MapBuiltins(writer);
     for (Morva::Object* asset : usedAssets_)
-        if (!assets_.IsBuiltin(asset)) writer.AddObject(*asset);
+        if (!assets_.IsStoredElsewhere(asset)) writer.AddObject(*asset);
 }
 
 // A level's objects from its description: {"objects": [object descriptions]}.

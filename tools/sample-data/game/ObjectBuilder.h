@@ -15,8 +15,10 @@
 // description, by path of names), {"ref": "Root/Child", "component": "Camera"} (its component, or its
 // script by managed class name) or {"asset": "name"} (an asset the generator made: "atlas:NAME",
 // "material:NAME" for a UI atlas, "picture:NAME", "sprite:NAME", "font:NAME", "audio:Click" (a short tone);
-// "builtin:Arial" and "builtin:ArialMaterial" from the built-in resources; in the engine's described levels also the
-// image effects' shaders, "shader:Hidden/ImageEffects/..." and the others, and their pictures "texture:Effect...").
+// "builtin:Arial" and "builtin:ArialMaterial" from the built-in resources; "resource:PATH" a prefab the game loads by
+// resource path (the root of a prefab description with "resource": PATH, stored in "resources.assets"); in the engine's
+// described levels also the image effects' shaders, "shader:Hidden/ImageEffects/..." and the others, and their pictures
+// "texture:Effect...").
 
 #include <rapidjson/document.h>
 
@@ -51,6 +53,10 @@ class AssetTable {
     // An object kept in the built-in resources file under that identifier (not owned): assets referring to
     // it refer to that file.
     void MapExternal(Morva::Object* object, int32_t builtinLocalID);
+    // An object another file of the bundle stores (a resource prefab's root in "resources.assets"; not
+    // owned): references to it by name refer to that file, and no referring file stores a copy.
+    void AddStoredElsewhere(const std::string& name, Morva::Object* object, const std::string& file, int32_t localID);
+    bool IsStoredElsewhere(const Morva::Object* asset) const;
     // An asset that refers to another one (a material to its texture): a file holding it holds both.
     void AddDependency(Morva::Object* asset, Morva::Object* dependency);
     const std::vector<Morva::Object*>& DependenciesOf(const Morva::Object* asset) const;
@@ -64,6 +70,12 @@ class AssetTable {
     std::vector<std::pair<int32_t, int32_t>> externals_;  // instance ID, identifier in the built-in file
     std::map<const Morva::Object*, std::vector<Morva::Object*>> dependencies_;
     std::vector<int32_t> builtinIDs_;
+    struct Elsewhere {
+        Morva::Object* object;
+        std::string file;
+        int32_t localID;
+    };
+    std::map<std::string, Elsewhere> elsewhere_;
 };
 
 class ObjectBuilder {

@@ -1894,7 +1894,7 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
         {"prefabs/TitleScreen.json",
          {},
          "Vantor.Menus.Title.TitleScene",
-         {"debugButton", "publicKey", "titleView", "downloadView", "effect"}},
+         {"debugButton", "publicKey", "menuBgPrefab", "titleView", "downloadView", "effect"}},
         {"prefabs/TitleScreen.json",
          {"TitleView"},
          "Vantor.Menus.Title.TitleView",
