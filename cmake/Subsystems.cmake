@@ -724,7 +724,15 @@ if(TARGET VantorCharacterScreensTests)
   list(FILTER _vantor_character_test_sources EXCLUDE REGEX "/game/menus/(character-detail|character-powerup|item-box|soul-piece)/gles/tests/")
   set_property(TARGET VantorCharacterScreensTests PROPERTY SOURCES ${_vantor_character_test_sources})
 endif()
-vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36})
+vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36}
+  LINKS morva_game_api_support morva_sample_masterdb morva_sample_server SQLite::SQLite3)
+# The shop's commands draw against the loopback game server in the request suites' world over master data the
+# suite writes from the sample's schema.
+if(TARGET VantorShopTests)
+  target_sources(VantorShopTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  target_compile_definitions(VantorShopTests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
 vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_37}
   LINKS morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
 # The league's rules read master data from databases the suite writes.

@@ -19,8 +19,10 @@
 #include "game/masterdata/records/MQuestStage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/menus/shop/ShopCommand.h"
 #include "game/menus/team-edit/TeamEditCommand.h"
 #include "game/model/CharacterModel.h"
+#include "game/model/GachaModels.h"
 #include "game/model/MainQuestGuideModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/QuestBattleResponses.h"
@@ -224,6 +226,20 @@ void TutorialManager::FinishQuest(int32_t playLogId, FinishedCallback* onFinishe
 }
 
 void TutorialManager::EndMyPageToGacha() { currentStep = TutorialStep::Shop; }
+void TutorialManager::EndShop(Menus::Shop::ShopItemViewModel* shopItemViewModel, int32_t gachaId) {
+    auto* success = managed::NewDelegate<Pinwale::Action<Model::GachaPlayResponse*>>(
+        [shopItemViewModel, gachaId](Model::GachaPlayResponse* response) {
+            shopItemViewModel->get_GachaResult()->set_Value(
+                Menus::Shop::ShopItemCommand::CreateGachaDrawInfos(gachaId, MORVA_LITERAL("CharacterGacha"), response));
+        });
+    auto* failure = managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [shopItemViewModel](Vantor::Common::HTTPResponseWrapper*) {
+            shopItemViewModel->get_FailedMessage()->set_Value(
+                I18n::GetMessage(MORVA_LITERAL("shop_purchase_failed"), nullptr));
+        });
+    managed::New<Vantor::Common::Api::TutorialApi>()->GachaPlay(success, failure);
+}
+
 void TutorialManager::EndShopToCharacterDetail() { currentStep = TutorialStep::GachaGet; }
 
 void TutorialManager::EndGacha() {
@@ -324,6 +340,7 @@ MORVA_BIND(TutorialManager) {
     MORVA_METHOD(EndInitialize);
     MORVA_METHOD(EndSignup);
     MORVA_METHOD(EndMyPageToGacha);
+    MORVA_METHOD(EndShop).Params("shopItemViewModel, gachaId");
     MORVA_METHOD(EndShopToCharacterDetail);
     MORVA_METHOD(EndGacha);
     MORVA_METHOD(EndMyPageToTeamEdit);

@@ -40,6 +40,9 @@ class MBoss;
 class MEnemy;
 }  // namespace Orvels
 }  // namespace Vantor::Model
+namespace Vantor::Menus::Shop {
+class ShopItemViewModel;
+}
 namespace Vantor::Menus::TeamEdit {
 class TeamEditViewModel;
 }
@@ -95,6 +98,9 @@ class TutorialManager : public System::Object {
     void EndQuest(int32_t playLogId, FinishedCallback* onFinished, EnemyList* defeatedEnemies, BossList* defeatedBosses,
                   float clearTime);
     void EndMyPageToGacha();
+    // The tutorial's free draw: the draw infos become the shop item's result, a failure its failure message;
+    // the step stays.
+    void EndShop(Menus::Shop::ShopItemViewModel* shopItemViewModel, int32_t gachaId);
     void EndShopToCharacterDetail();
     void EndGacha();
     void EndMyPageToTeamEdit();

@@ -63,14 +63,19 @@
       "(report once; the view key is removed and no mask toggles)",                                                    \
       "the purchase popup views (VantorGame, game/menus: CoinPopupView, SoulticketPopupView, TimeBuffItemPopupView; "  \
       "W3-82, W3-91)")                                                                                                 \
-    X(TutorialScreens,                                                                                                 \
-      "the screens' view models the tutorial hands results to: EndShop (the gacha play's result and the "              \
-      "\"shop_purchase_failed\" message on ShopItemViewModel), and the theater the tutorial plays story scenes on "    \
-      "(DisplayTutorialCharacterTheater)",                                                                             \
-      "game/common/TutorialManager.h (not declared until the view models exist; the theater part waits for them too, " \
-      "though the theater controller exists)",                                                                         \
-      "the shop and theater screens (VantorGame, game/menus: ShopItemViewModel, CharacterTheaterController; W3-80, "   \
-      "W3-96)")                                                                                                        \
+    X(TutorialScreens, "the theater the tutorial plays story scenes on (DisplayTutorialCharacterTheater)",             \
+      "game/common/TutorialManager.h (not declared until the theater screens' view models exist, though the theater "  \
+      "controller exists)",                                                                                            \
+      "the theater screens (VantorGame, game/menus: CharacterTheaterController; W3-96)")                               \
+    X(ShopTicketArea, "the shop's ticket gacha area (ShopTicketView.Initialize with the shop command)",                \
+      "game/menus/shop/ShopViews.cpp: ShopView::Initialize (reports once; the area stays as the level lays it out)",   \
+      "the ticket gacha views (VantorGame, game/menus/shop: ShopTicketView; W3-84)")                                   \
+    X(ShopListArea, "the shop list area (ShopListView.Initialize)",                                                    \
+      "game/menus/shop/ShopViews.cpp: ShopView::Initialize (reports once; the list stays empty)",                      \
+      "the shop list views (VantorGame, game/menus/shop: ShopListView; W3-84)")                                        \
+    X(ShopTheaterCheck, "the shop theaters with their daily limits, checked once the shop has loaded",                 \
+      "game/menus/shop/ShopViews.cpp: ShopView::TheaterStartCheck (reports once; runs its end action at once)",        \
+      "the shop theater check (VantorGame, game/menus/shop: TheaterStartCheck; W3-84)")                                \
     X(TitleResumeQuest,                                                                                                \
       "the title's resume of an interrupted quest battle: the quest battle's scene parameter and the move to it",      \
       "game/menus/title/TitleScene.cpp: TitleCommand::ResumeQuest (reports once; moves to the home page, the "         \

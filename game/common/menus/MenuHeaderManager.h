@@ -74,7 +74,7 @@ class MenuHeaderCommand : public System::Object {
     void BuyGoldAsync(System::Action* onComplete);
     // The store's gold products as billing product records: the Google list on Android, the Apple list on
     // iOS and in the editor, none elsewhere.
-    System::Collections::Generic::List<Model::BillingProductModel*>* GetGoldItemList();
+    static System::Collections::Generic::List<Model::BillingProductModel*>* GetGoldItemList();
     void UpdateCoinItemState() {}
 
     void OnCompleteCoinPopup(Model::SceneParameter* parameter);

@@ -1,11 +1,18 @@
 #include "game/menus/shop/ShopMenuClasses.h"
 
+#include "game/menus/shop/ShopCommand.h"
+#include "game/menus/shop/ShopItemView.h"
+#include "game/menus/shop/ShopViews.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
+using namespace Vantor::Menus::Shop;
 // In registration order: a base before the classes that derive from it.
-using ShopMenuClassesList = managed::ClassList<>;
+using ShopMenuClassesList =
+    managed::ClassList<ShopSceneState, ShopViewModel, ShopItemViewModel, ShopTicketViewModel, ShopTicketItemViewModel,
+                       ShopBannerViewModel, ShopCommand, ShopItemCommand, ShopItemView, ShopBannerView,
+                       ShopGachaListView, ShopView, ShopScene>;
 static_assert(ShopMenuClassesList::kCount == ShopMenuClasses::kClassCount,
               "ShopMenuClasses.h counts the folder's list");
 }  // namespace
