@@ -5,10 +5,10 @@
 #include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
 #include "platform/managed/Binding.h"
 
-namespace Vantor {
+namespace Vantor::Menus {
 namespace {
-// In registration order: a base before the classes that derive from it.
-using namespace Vantor::Menus;
+// In registration order: a base before the classes that derive from it. Named from inside Vantor::Menus: a
+// using-directive for it at Vantor's scope would make "Common" ambiguous in every later file of a unity batch.
 using QuestStageSelectMenuClassesList =
     managed::ClassList<QuestStageSelect::QuestStageSelectModel, QuestStageSelect::QuestStageSelectViewModel,
                        QuestStageSelect::QuestStageSelectCommand, QuestStageSelect::QuestStageSelectPlatform,
@@ -20,5 +20,10 @@ static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuCla
               "QuestStageSelectMenuClasses.h counts the folder's list");
 }  // namespace
 
-void QuestStageSelectMenuClasses::Register(managed::Image* image) { QuestStageSelectMenuClassesList::Register(image); }
+}  // namespace Vantor::Menus
+
+namespace Vantor {
+void QuestStageSelectMenuClasses::Register(managed::Image* image) {
+    Menus::QuestStageSelectMenuClassesList::Register(image);
+}
 }  // namespace Vantor

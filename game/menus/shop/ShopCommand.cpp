@@ -18,6 +18,7 @@
 #include "game/masterdata/records/MGacha.h"
 #include "game/masterdata/records/MGachaLayout.h"
 #include "game/masterdata/records/MProduct.h"
+#include "game/menus/shop/ShopTexts.h"
 #include "game/menus/shop/ShopViews.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"
@@ -35,6 +36,7 @@
 
 namespace Vantor::Menus::Shop {
 namespace {
+using namespace ShopTexts;
 using Model::GachaDrawInfo;
 using Model::ShopBannerModel;
 using Model::ShopItemModel;
@@ -49,19 +51,6 @@ using Vantor::Common::Scenes;
 template <class T>
 Pinwale::BindableObject<T>* NewBindable() {
     return managed::New<Pinwale::BindableObject<T>>();
-}
-
-String* Decimal(int32_t value) { return String::New(std::to_string(value)); }
-
-ShopItemModel* GachaItem(MGacha* row) {
-    auto* item = managed::New<ShopItemModel>();
-    item->set_Id(row->get_Id());
-    item->set_Name(row->get_Name());
-    item->set_Price(row->get_Price());
-    item->set_ContentType(ShopItemModel::ItemType::Gacha);
-    item->set_DrawGachaContentType(row->get_GachaContentType());
-    item->set_NewsId(row->get_NewsId());
-    return item;
 }
 
 // The content types the shop draws; both texts name the character case. Made once per run.
@@ -92,8 +81,7 @@ ShopItemViewModel::ShopItemViewModel()
 ShopTicketViewModel::ShopTicketViewModel()
     : shopTicketItemModelList(NewBindable<TicketList*>()), nowTicketItem(NewBindable<Model::ShopTicketItemModel*>()) {}
 
-ShopTicketItemViewModel::ShopTicketItemViewModel()
-    : shopTicketItemModel(NewBindable<Model::ShopTicketItemModel*>()) {}
+ShopTicketItemViewModel::ShopTicketItemViewModel() : shopTicketItemModel(NewBindable<Model::ShopTicketItemModel*>()) {}
 
 ShopBannerViewModel::ShopBannerViewModel() : prevCharacter(NewBindable<Model::BaseCharacterModel*>()) {}
 
@@ -111,10 +99,21 @@ void ShopCommand::Ctor(ShopBannerViewModel* model) {
     bannerTransList = managed::New<TransformList>();
 }
 
+ShopItemModel* ShopCommand::CreateShopItem(MGacha* row) {
+    auto* item = managed::New<ShopItemModel>();
+    item->set_Id(row->get_Id());
+    item->set_Name(row->get_Name());
+    item->set_Price(row->get_Price());
+    item->set_ContentType(ShopItemModel::ItemType::Gacha);
+    item->set_DrawGachaContentType(row->get_GachaContentType());
+    item->set_NewsId(row->get_NewsId());
+    return item;
+}
+
 void ShopCommand::RequestShopItemsList() {
     auto* list = managed::New<ShopViewModel::ItemList>();
     managed::ForEach<MGacha*>(MGacha::LoadAll(String::Empty())->GetEnumerator(),
-                              [list](MGacha* row) { list->Add(GachaItem(row)); });
+                              [list](MGacha* row) { list->Add(ShopCommand::CreateShopItem(row)); });
     viewModel->get_ShopItemModelsList()->set_Value(list);
 }
 
@@ -127,8 +126,8 @@ ShopViewModel::TicketList* ShopCommand::CreateTicketGachaList() {
             managed::corlib::DateTimeOffset end;
             if (!Vantor::Common::AppTime::TryParse(row->get_EndDate(), false, end)) {
                 // A damaged end date is a master fault: such a gacha is not offered.
-                ShopItemCommand::get_logger()->Warn(String::Concat(MORVA_LITERAL("ticket gacha with an unreadable end date: "),
-                                                  Decimal(row->get_Id())));
+                ShopItemCommand::get_logger()->Warn(String::Concat(
+                    MORVA_LITERAL("ticket gacha with an unreadable end date: "), Decimal(row->get_Id())));
                 return;
             }
             if (now >= end) return;
@@ -164,7 +163,8 @@ int32_t ShopCommand::GetAmount(MGacha* gacha) {
     const auto ticketId = gacha->get_GachaTicketId();
     for (int32_t i = 0; items != nullptr && i < items->get_Count(); ++i) {
         Model::BaseItemModel* item = items->get_Item(i);
-        if (item != nullptr && ticketId.get_HasValue() && item->get_MItemId() == ticketId.get_Value()) amount = item->get_Amount();
+        if (item != nullptr && ticketId.get_HasValue() && item->get_MItemId() == ticketId.get_Value())
+            amount = item->get_Amount();
     }
     return amount;
 }
@@ -176,7 +176,9 @@ int32_t ShopCommand::GetTicketAllAmount() {
     return total;
 }
 
-void ShopCommand::RequestBannerList(int32_t gachaId) { viewModel->get_BannerModelList()->set_Value(GetBannerList(gachaId)); }
+void ShopCommand::RequestBannerList(int32_t gachaId) {
+    viewModel->get_BannerModelList()->set_Value(GetBannerList(gachaId));
+}
 
 ShopCommand::BannerList* ShopCommand::GetBannerList(int32_t gachaId) {
     auto* list = managed::New<BannerList>();
@@ -195,7 +197,8 @@ ShopCommand::BannerList* ShopCommand::GetBannerList(int32_t gachaId) {
         MCharacter* master = MCharacter::LoadFromPK(contentId);
         if (master == nullptr) {
             // A banner of a character the master does not know shows no character.
-            ShopItemCommand::get_logger()->Warn(String::Concat(MORVA_LITERAL("banner of an unknown character: "), Decimal(contentId)));
+            ShopItemCommand::get_logger()->Warn(
+                String::Concat(MORVA_LITERAL("banner of an unknown character: "), Decimal(contentId)));
         } else {
             banner->set_Character(managed::New<Model::CharacterModel>(master));
             if (model != nullptr && contentId != 0 && model->get_CharacterModelList() != nullptr)
@@ -231,7 +234,6 @@ String* ShopCommand::GetGachaContent(GachaDrawInfo* info) {
     MGacha* gacha = MGacha::LoadFromPK(info->get_GachaId());
     return gacha != nullptr ? gacha->get_GachaType() : MORVA_LITERAL("default");
 }
-
 
 // --- ShopItemCommand ---
 
@@ -292,14 +294,16 @@ GachaDrawInfo* ShopItemCommand::CreateGachaDrawInfo(int32_t gachaId, int32_t con
     if (!s_contentTypes->TryGetValue(gachaContentType, &kind)) return nullptr;
     MCharacter* master = MCharacter::LoadFromPK(contentId);
     if (master == nullptr) {
-        get_logger()->Error(String::Concat(MORVA_LITERAL("drawn character without a master row: "), Decimal(contentId)));
+        get_logger()->Error(
+            String::Concat(MORVA_LITERAL("drawn character without a master row: "), Decimal(contentId)));
         return nullptr;
     }
     return managed::New<GachaDrawInfo>(gachaId, master, isNew);
 }
 
 void ShopItemCommand::GoldPurchase(System::Action* onComplete) {
-    Model::BillingProductModel::ProductList* products = Vantor::Menus::Common::Command::MenuHeaderCommand::GetGoldItemList();
+    Model::BillingProductModel::ProductList* products =
+        Vantor::Menus::Common::Command::MenuHeaderCommand::GetGoldItemList();
     if (products == nullptr || products->get_Count() == 0) return;
     ActionCompleteGoldPopup = onComplete;
     SceneManager* scenes = SceneManager::get_Instance();
@@ -394,6 +398,7 @@ MORVA_BIND(ShopCommand) {
     MORVA_FIELD(bannerTransList);
     MORVA_FIELD(initGachaItem);
     MORVA_FIELD(nowSelectedTicket);
+    MORVA_METHOD(CreateShopItem).Params("row");
     MORVA_METHOD(RequestShopItemsList);
     MORVA_METHOD(RequestTicketGachaList).Params("ticketViewModel");
     MORVA_METHOD(RequestBannerList).Params("gachaId");

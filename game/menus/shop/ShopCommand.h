@@ -52,6 +52,8 @@ class ShopCommand : public System::Object {
 
     // Every m_gacha row in store order: the view chooses what gets a page.
     void RequestShopItemsList();
+    // A gacha row as the shop offers it: id, name, price, the gacha content type, draw content type and news id.
+    static Model::ShopItemModel* CreateShopItem(Model::Orvels::MGacha* row);
     // Ticket gachas still running, in store order, with the tickets held and the first layout row's order.
     void RequestTicketGachaList(ShopTicketViewModel* ticketViewModel);
     void RequestBannerList(int32_t gachaId);

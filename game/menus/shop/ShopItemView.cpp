@@ -15,6 +15,7 @@
 #include "game/common/TutorialManager.h"
 #include "game/common/User.h"
 #include "game/menus/shop/ShopCommand.h"
+#include "game/menus/shop/ShopTexts.h"
 #include "game/model/GachaModels.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/ShopModels.h"
@@ -29,13 +30,12 @@
 
 namespace Vantor::Menus::Shop {
 namespace {
+using namespace ShopTexts;
 using System::String;
 using Vantor::Common::PopupButton;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-bool IsTutorial() { return Managers::TutorialManager::get_Instance()->get_IsTutorial(); }
 PopupButton* Button(String* label, System::Action* action) {
     return managed::New<PopupButton>(label, action, Vantor::Common::ButtonSoundType::Default);
 }
@@ -48,11 +48,10 @@ void ShopItemView::Initialize(Model::ShopItemModel* item) {
     viewModel = managed::New<ShopItemViewModel>();
     command = managed::New<ShopItemCommand>(viewModel.Get());
     ShopItemView* self = this;
-    viewModel->get_ShopItemModel()->Bind(
-        managed::NewDelegate<Pinwale::BindableObject<Model::ShopItemModel*>::Handler>(
-            [self](System::Object*, Pinwale::PropertyChangedEventArgs<Model::ShopItemModel*>* e) {
-                self->OnUpdateShopItemModel(e->get_NewValue());
-            }));
+    viewModel->get_ShopItemModel()->Bind(managed::NewDelegate<Pinwale::BindableObject<Model::ShopItemModel*>::Handler>(
+        [self](System::Object*, Pinwale::PropertyChangedEventArgs<Model::ShopItemModel*>* e) {
+            self->OnUpdateShopItemModel(e->get_NewValue());
+        }));
     viewModel->get_GachaResult()->Bind(managed::NewDelegate<Pinwale::BindableObject<DrawList*>::Handler>(
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<DrawList*>* e) {
             self->BuyGachaSucceed(e->get_NewValue());
@@ -63,7 +62,9 @@ void ShopItemView::Initialize(Model::ShopItemModel* item) {
                 self->OpenPurchasedContentSucceed(e->get_NewValue());
             }));
     viewModel->get_FailedMessage()->Bind(managed::NewDelegate<Pinwale::BindableObject<String*>::Handler>(
-        [self](System::Object*, Pinwale::PropertyChangedEventArgs<String*>* e) { self->BuyFailed(e->get_NewValue()); }));
+        [self](System::Object*, Pinwale::PropertyChangedEventArgs<String*>* e) {
+            self->BuyFailed(e->get_NewValue());
+        }));
     command->SetModel(item);
 }
 
@@ -102,7 +103,8 @@ void ShopItemView::OnClickBuy() {
     const int64_t after = static_cast<int64_t>(gold) - price;
     ShopItemCommand* itemCommand = command.Get();
     if (after < 0) {
-        auto* close = managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); });
+        auto* close =
+            managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); });
         auto* buy = managed::NewDelegate<System::Action>([itemCommand] {
             Vantor::Common::CommonPopup::get_Instance()->Close();
             itemCommand->GoldPurchase(nullptr);
@@ -118,8 +120,8 @@ void ShopItemView::OnClickBuy() {
         auto* values = managed::New<System::Collections::Generic::Dictionary<String*, String*>>();
         values->set_Item(MORVA_LITERAL("amount"), String::New(std::to_string(price)));
         Model::ShopItemModel* item = shopItem.Get();
-        auto* cancel = managed::NewDelegate<System::Action>(
-            [] { Vantor::Common::QuantityConfirmPopup::get_Instance()->Close(); });
+        auto* cancel =
+            managed::NewDelegate<System::Action>([] { Vantor::Common::QuantityConfirmPopup::get_Instance()->Close(); });
         auto* ok = managed::NewDelegate<System::Action>([itemCommand, item] {
             // Only the tap that finds the popup open draws: a second tap during its fade-out sends nothing.
             if (!Vantor::Common::QuantityConfirmPopup::get_Instance()->get_IsShowPopup()) return;
@@ -166,9 +168,9 @@ void ShopItemView::OpenPurchasedContentSucceed(Model::ContentPurchasedInfo* info
     values->set_Item(MORVA_LITERAL("amount"), String::New(std::to_string(info->get_Amount())));
     values->set_Item(MORVA_LITERAL("unit"), info->GetUnit());
     auto* close = managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); });
-    Vantor::Common::CommonPopup::get_Instance()->Open(Text("ui_shop_purchase_success"),
-                                                      I18n::GetMessage(MORVA_LITERAL("ui_shop_purchase_success"), values),
-                                                      Button(Text("ui_ok"), close), false);
+    Vantor::Common::CommonPopup::get_Instance()->Open(
+        Text("ui_shop_purchase_success"), I18n::GetMessage(MORVA_LITERAL("ui_shop_purchase_success"), values),
+        Button(Text("ui_ok"), close), false);
 }
 
 void ShopItemView::Disable() {

@@ -26,6 +26,7 @@
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/shop/ShopCommand.h"
 #include "game/menus/shop/ShopItemView.h"
+#include "game/menus/shop/ShopTexts.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"
 #include "game/model/ShopModels.h"
@@ -39,18 +40,18 @@
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/StringOps.h"
 #include "platform/tween/TweenKit.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/assets/Assets.h"
+#include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
-#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Camera.h"
-#include "scripting-api/rendering/Texture.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/SkinnedMeshRenderer.h"
-#include "scripting-api/application/PlayerPrefs.h"
-#include "scripting-api/logging/Debug.h"
+#include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -61,22 +62,19 @@
 
 namespace Vantor::Menus::Shop {
 namespace {
-using MorvaEngine::GameObject;
-using MorvaEngine::Transform;
-using MorvaEngine::Vector3;
+using namespace ShopTexts;
 using Model::ShopBannerModel;
 using Model::ShopItemModel;
 using Model::Orvels::MCharacter;
 using Model::Orvels::MGacha;
 using Model::Orvels::MSoulPiece;
+using MorvaEngine::GameObject;
+using MorvaEngine::Transform;
+using MorvaEngine::Vector3;
 using System::String;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-String* Text(String* key) { return I18n::GetMessage(key, nullptr); }
-String* Decimal(int32_t value) { return String::New(std::to_string(value)); }
-bool IsTutorial() { return Managers::TutorialManager::get_Instance()->get_IsTutorial(); }
 void SetActive(GameObject* object, bool active) {
     if (managed::IsAlive(object)) object->SetActive(active);
 }
@@ -95,17 +93,6 @@ GameObject* Spawn(const char* path, Transform* parent) {
     return object;
 }
 
-ShopItemModel* GachaItem(MGacha* row) {
-    auto* item = managed::New<ShopItemModel>();
-    item->set_Id(row->get_Id());
-    item->set_Name(row->get_Name());
-    item->set_Price(row->get_Price());
-    item->set_ContentType(ShopItemModel::ItemType::Gacha);
-    item->set_DrawGachaContentType(row->get_GachaContentType());
-    item->set_NewsId(row->get_NewsId());
-    return item;
-}
-bool TextIs(String* text, const char* literal) { return text != nullptr && text->ToUTF8() == literal; }
 }  // namespace
 
 // --- ShopBannerView ---
@@ -121,7 +108,8 @@ void ShopBannerView::Initialize(ShopBannerModel* banner, KeyAction* end, KeyActi
                                        [self](String*, MorvaEngine::Texture2D* texture) {
                                            if (managed::IsAlive(self) && self->bannerTexture)
                                                self->bannerTexture->set_mainTexture(texture);
-                                           if (self->endCallBack) self->endCallBack->Invoke(MORVA_LITERAL("BannerTextureLoaded"));
+                                           if (self->endCallBack)
+                                               self->endCallBack->Invoke(MORVA_LITERAL("BannerTextureLoaded"));
                                            if (self->loadCallBack)
                                                self->loadCallBack->Invoke(MORVA_LITERAL("BannerInitializeLoaded"));
                                        }));
@@ -156,7 +144,7 @@ void ShopGachaListView::Initialize(ShopView* shopView, ShopViewModel* shopViewMo
     } else {
         ShopItemModel* straight = nullptr;
         managed::ForEach<MGacha*>(MGacha::GetStraightGacha(id)->GetEnumerator(), [&straight](MGacha* row) {
-            straight = GachaItem(row);
+            straight = ShopCommand::CreateShopItem(row);
             return false;
         });
         straightModel = straight;
@@ -170,11 +158,10 @@ void ShopGachaListView::Initialize(ShopView* shopView, ShopViewModel* shopViewMo
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<ShopBannerModel*>* e) {
             if (managed::IsAlive(self)) self->OnChangeBanner(e->get_NewValue());
         }));
-    viewModel->get_CurrentGachaItem()->Bind(
-        managed::NewDelegate<Pinwale::BindableObject<ShopGachaListView*>::Handler>(
-            [self](System::Object*, Pinwale::PropertyChangedEventArgs<ShopGachaListView*>* e) {
-                if (managed::IsAlive(self)) self->OnChangeGachaItem(e->get_NewValue());
-            }));
+    viewModel->get_CurrentGachaItem()->Bind(managed::NewDelegate<Pinwale::BindableObject<ShopGachaListView*>::Handler>(
+        [self](System::Object*, Pinwale::PropertyChangedEventArgs<ShopGachaListView*>* e) {
+            if (managed::IsAlive(self)) self->OnChangeGachaItem(e->get_NewValue());
+        }));
     if (buyButton) buyButton->Initialize(gacha);
     if (buystraightButton) {
         // A gacha without a continuous variant in its section offers one button only.
@@ -331,11 +318,11 @@ void ShopGachaListView::OnChangeBanner(ShopBannerModel* banner) {
     }
     bannerDecoration->SetActive(true);
     UITexture* texture = bannerDecoration->GetComponent<UITexture>();
-    Vantor::Common::LocalizeImageLoader::LoadAsync(
-        path, managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
-                  [texture](String*, MorvaEngine::Texture2D* loaded) {
-                      if (managed::IsAlive(texture) && loaded != nullptr) texture->set_mainTexture(loaded);
-                  }));
+    Vantor::Common::LocalizeImageLoader::LoadAsync(path, managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                             [texture](String*, MorvaEngine::Texture2D* loaded) {
+                                                                 if (managed::IsAlive(texture) && loaded != nullptr)
+                                                                     texture->set_mainTexture(loaded);
+                                                             }));
 }
 
 void ShopGachaListView::OnChangeGachaItem(ShopGachaListView*) {
@@ -421,11 +408,12 @@ void ShopView::Initialize(ShopViewModel* model, ShopCommand* shopCommand, KeyAct
 
 void ShopView::SetToggleTexture(const char* image) {
     UITexture* texture = toTicketTexture.Get();
-    Vantor::Common::LocalizeImageLoader::LoadAsync(
-        String::New(image), managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
-                                [texture](String*, MorvaEngine::Texture2D* loaded) {
-                                    if (managed::IsAlive(texture) && loaded != nullptr) texture->set_mainTexture(loaded);
-                                }));
+    Vantor::Common::LocalizeImageLoader::LoadAsync(String::New(image),
+                                                   managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                       [texture](String*, MorvaEngine::Texture2D* loaded) {
+                                                           if (managed::IsAlive(texture) && loaded != nullptr)
+                                                               texture->set_mainTexture(loaded);
+                                                       }));
 }
 
 void ShopView::OnUpdateShopItemsList(ItemList* list) {
@@ -577,14 +565,15 @@ void ShopView::OnChangeShopState(ShopSceneState state) {
         SetActive(ticketBadge.Get(), false);
     if (shopListButton)
         shopListButton->set_spriteName(state == ShopSceneState::ShopList ? MORVA_LITERAL("bt_toggle1_on")
-                                                                          : MORVA_LITERAL("bt_toggle1_off"));
+                                                                         : MORVA_LITERAL("bt_toggle1_off"));
     isGachaTop = gacha;
     if (gacha && shopBackGround) {
         const int32_t ui = MorvaEngine::LayerMask::NameToLayer(MORVA_LITERAL("UI"));
         const int32_t background = MorvaEngine::LayerMask::NameToLayer(MORVA_LITERAL("UIBackground"));
         if (shopBackGround->get_layer() == ui && background >= 0) {
             auto* children = shopBackGround->GetComponentsInChildren<Transform>(true);
-            for (int32_t i = 0; i < children->Length(); ++i) children->Get()[i]->get_gameObject()->set_layer(background);
+            for (int32_t i = 0; i < children->Length(); ++i)
+                children->Get()[i]->get_gameObject()->set_layer(background);
         }
     }
     if (!gacha) IntroductionCharacterMove();
@@ -717,12 +706,12 @@ void ShopView::OnChangeBanner(ShopBannerModel* banner) {
     auto setText = [](UILabel* label, String* text) {
         if (managed::IsAlive(label)) label->set_text(text);
     };
-    MCharacter* master = banner != nullptr && banner->get_ContentId() != 0 ? MCharacter::LoadFromPK(banner->get_ContentId())
-                                                                           : nullptr;
+    MCharacter* master =
+        banner != nullptr && banner->get_ContentId() != 0 ? MCharacter::LoadFromPK(banner->get_ContentId()) : nullptr;
     if (master == nullptr || banner->get_Character() == nullptr) {
-        for (UILabel* label : {characterName.Get(), specialAttackName.Get(), specialAttackDescription.Get(),
-                               statusHPValue.Get(), statusATKValue.Get(), statusDEFValue.Get(), abilityName.Get(),
-                               abilityDescription.Get()})
+        for (UILabel* label :
+             {characterName.Get(), specialAttackName.Get(), specialAttackDescription.Get(), statusHPValue.Get(),
+              statusATKValue.Get(), statusDEFValue.Get(), abilityName.Get(), abilityDescription.Get()})
             setText(label, MORVA_LITERAL("-"));
         if (characterElement) characterElement->set_spriteName(MORVA_LITERAL("gacha_element_99"));
         if (rarityGrid) DestroyChildren(rarityGrid->get_transform());

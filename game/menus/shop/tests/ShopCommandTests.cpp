@@ -73,9 +73,8 @@ class ShopCommandTest : public shoptest::ShopWorldTest {
         Pump([&] { return itemModel_->get_GachaResult()->get_Value() != nullptr || failures_ > 0; });
     }
     void CountFailures() {
-        itemModel_->get_FailedMessage()->Bind(
-            managed::NewDelegate<Pinwale::BindableObject<System::String*>::Handler>(
-                [this](System::Object*, Pinwale::PropertyChangedEventArgs<System::String*>*) { ++failures_; }));
+        itemModel_->get_FailedMessage()->Bind(managed::NewDelegate<Pinwale::BindableObject<System::String*>::Handler>(
+            [this](System::Object*, Pinwale::PropertyChangedEventArgs<System::String*>*) { ++failures_; }));
     }
 
     managed::Handle<ShopViewModel> model_;
@@ -307,13 +306,20 @@ TEST_F(ShopCommandTest, TheGoldPopupEntryOpensWithProductsAndKeepsTheLastCallbac
     EXPECT_EQ(itemCommand_->ActionCompleteGoldPopup.Get(), nullptr);
     EXPECT_FALSE(LevelRequested("GoldPopup"));
 
-    WriteMaster(shoptest::ShopMaster(
-        kTexts, {{"m_apple_product",
-                  {{{"id", "1"}, {"product_id", "gold_100"}, {"is_enable", "1"}, {"price", "120"},
-                    {"content_quantity", "100"}, {"name", "gold_100"}}}},
-                 {"m_google_product",
-                  {{{"id", "1"}, {"product_id", "gold_100"}, {"is_enable", "1"}, {"price", "120"},
-                    {"content_quantity", "100"}, {"name", "gold_100"}}}}}));
+    WriteMaster(shoptest::ShopMaster(kTexts, {{"m_apple_product",
+                                               {{{"id", "1"},
+                                                 {"product_id", "gold_100"},
+                                                 {"is_enable", "1"},
+                                                 {"price", "120"},
+                                                 {"content_quantity", "100"},
+                                                 {"name", "gold_100"}}}},
+                                              {"m_google_product",
+                                               {{{"id", "1"},
+                                                 {"product_id", "gold_100"},
+                                                 {"is_enable", "1"},
+                                                 {"price", "120"},
+                                                 {"content_quantity", "100"},
+                                                 {"name", "gold_100"}}}}}));
     auto* firstAction = managed::NewDelegate<System::Action>([&first] { ++first; });
     auto* secondAction = managed::NewDelegate<System::Action>([&second] { ++second; });
     itemCommand_->GoldPurchase(firstAction);
@@ -326,9 +332,9 @@ TEST_F(ShopCommandTest, TheGoldPopupEntryOpensWithProductsAndKeepsTheLastCallbac
 }
 
 TEST_F(ShopCommandTest, TheContentInfoOfACoinProduct) {
-    WriteMaster(shoptest::ShopMaster(
-        kTexts, {{"m_product", {{{"id", "3"}, {"name", "product_coin"}, {"content_quantity", "1000"}},
-                                {{"id", "4"}, {"name", "product_empty"}}}}}));
+    WriteMaster(shoptest::ShopMaster(kTexts, {{"m_product",
+                                               {{{"id", "3"}, {"name", "product_coin"}, {"content_quantity", "1000"}},
+                                                {{"id", "4"}, {"name", "product_empty"}}}}}));
     Vantor::Model::ContentPurchasedInfo* info = itemCommand_->GetContentInfo(3);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->get_type(), Vantor::Model::ShopItemModel::ItemType::Coin);

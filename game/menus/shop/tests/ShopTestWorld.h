@@ -115,11 +115,12 @@ inline void SetItems(const std::vector<std::pair<int, int>>& items) {
 inline std::string DrawAnswer(const std::vector<int>& ids, const std::vector<int>& newIds, int gold = 0) {
     std::string out = R"({"characters":[)";
     for (size_t i = 0; i < ids.size(); ++i)
-        out += std::string(i ? "," : "") + "{\"id\":" + std::to_string(100 + i) + ",\"m_character_id\":" +
-               std::to_string(ids[i]) + "}";
+        out += std::string(i ? "," : "") + "{\"id\":" + std::to_string(100 + i) +
+               ",\"m_character_id\":" + std::to_string(ids[i]) + "}";
     out += R"(],"new_content_ids":[)";
     for (size_t i = 0; i < newIds.size(); ++i) out += std::string(i ? "," : "") + std::to_string(newIds[i]);
-    return out + R"(],"player":{"id":1,"gold":)" + std::to_string(gold) + R"(,"max_character":100,"user_type":1},"items":[]})";
+    return out + R"(],"player":{"id":1,"gold":)" + std::to_string(gold) +
+           R"(,"max_character":100,"user_type":1},"items":[]})";
 }
 
 class ShopWorldTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {};
