@@ -136,11 +136,12 @@
       "game/battle/quest/QuestRecords.cpp: QuestRecords::get_Coins (0, reported once), CreateFromJson (a "             \
       "snapshot's coins are not written back, reported once)",                                                         \
       "the battle HUD (VantorGame, game/battle/hud: UIController with OptionsUI.Coins; W3-6x)")                        \
-    X(CollisionShapeCharacterSetup,                                                                                    \
-      "CollisionShape.Setup(character): the tail's collision length re-measured to the character's ray hit ahead",     \
-      "game/battle/common/CollisionShapes.h (not declared until the battle character exists; a tail keeps the "        \
-      "record's length)",                                                                                              \
-      "the battle character (VantorGame, game/battle/common: Character with its forward ray; W3-62 and later)")        \
+    X(SharedCharacterBullet,                                                                                           \
+      "the shared battle character's projectile effects flown as bullets: ProjectileBullet set up from the attack "    \
+      "action, moving, hitting by impact type and ending (Character.ShotBullet)",                                      \
+      "game/battle/common/Character.cpp: Character::ShotBullet (reports once; the effect is shown where it starts "    \
+      "and ends after 2 s)",                                                                                           \
+      "the shared character's bullets (VantorGame, game/battle/common: ProjectileBullet; W3-69)")                      \
     X(QuestEffectDrops,                                                                                                \
       "the drops that bounce and fly to the HUD: coins split over the coin objects, soul pieces and present boxes "    \
       "(BoundItem.SetItem with the HUD's icons), the heal and EX-bomb balls (BombItem), the test hook's bound coins",  \

@@ -1,7 +1,11 @@
 #include "game/battle/common/BattleCommonClasses.h"
 
+#include "game/battle/common/AttackInfos.h"
+#include "game/battle/common/Character.h"
+#include "game/battle/common/CharacterStatus.h"
 #include "game/battle/common/CollisionShapes.h"
 #include "game/battle/common/Counters.h"
+#include "game/battle/common/MapObjects.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/common/StateMachine.h"
 #include "platform/managed/Binding.h"
@@ -10,6 +14,8 @@ namespace Vantor {
 namespace {
 namespace common = Games::Common;
 namespace attack = Games::Common::Character::Attack;
+namespace chara = Games::Common::Character;
+namespace status = Games::Common::Character::Status;
 // In registration order: a base before the classes that derive from it.
 using BattleCommonClassesList = managed::ClassList<
     ::StateMachineDefinition, ::StateDefinition, common::CacheBeforeStateDefinition, common::ValueIndexPairDefinition,
@@ -22,7 +28,26 @@ using BattleCommonClassesList = managed::ClassList<
     common::ICollision, common::Collision2dXZ, common::CollisionCircle2dXZ, Games::QuestBattle::Animations::MotionEvent,
     Games::QuestBattle::Animations::MotionSetting, common::FaceType, common::SoundEventInfo, common::EffectEventInfo,
     common::AnimationEventUtility, Games::Common::Character::AnimationState,
-    Games::Common::Character::MotionEventDelegate>;
+    Games::Common::Character::MotionEventDelegate,
+    // The shared battle core: layers, map objects, the shared character, its status and attacks.
+    common::LayerManager, common::MapObjectType, common::MapObject, common::MapObjectContainerDefinition,
+    chara::ParameterCalculator, status::CharacterStatus, status::StatusEffectType, status::StatusEffectInfo,
+    status::StatusEffectAction, status::StatusEffectNoneAction, status::StatusEffectConfusionAction,
+    status::StatusEffectFreezeAction, status::StatusEffectParalyzeAction, status::StatusEffectBurnAction,
+    status::StatusEffectPoisonAction, status::StatusEffectSpeedDownAction, status::StatusEffectUtility,
+    status::StatusBufferAction, attack::AttackType, attack::AttackBehaviourType, attack::EffectType,
+    attack::KnockBackType, attack::HealTarget, attack::AttackBehaviourInfo, attack::AttackBehaviourHealInfo,
+    attack::AttackBehaviourFightingInfo, attack::AttackBehaviourProjectileInfo, attack::AttackBehaviourBufferInfo,
+    attack::AttackBehaviourTypeExtension, attack::AttackInfo, attack::NormalAttackInfo, attack::HeavyAttackInfo,
+    attack::ExSkillAttackInfo, attack::AttackInfoUtility, attack::AttackHitInfo, attack::FightingCollider,
+    attack::ActionBehaviour, attack::ActionBehaviourFighting, attack::ActionBehaviourHeal,
+    attack::ActionBehaviourProjectile, attack::ActionBehaviourBuffer, attack::ActionBehaviourFactory,
+    attack::AttackAction, attack::NormalAttackAction, attack::HeavyAttackAction, attack::ExSkillAttackAction,
+    attack::AttackActionFactory, attack::AttackCoolTime, chara::StateType, chara::DashType, chara::Character,
+    chara::CharacterState, chara::CharacterStateIdle, chara::CharacterStateRun, chara::CharacterStateDash,
+    chara::CharacterStateAttack, chara::CharacterStateDamage, chara::CharacterStateExSkill, chara::CharacterStateDead,
+    chara::CharacterStateClear, chara::CharacterStateMachine, chara::ExSkillInfo, chara::CharaBaseBridge,
+    chara::CharaBaseBridgeUtility, chara::CharacterUtility, chara::EnumUtility>;
 static_assert(BattleCommonClassesList::kCount == BattleCommonClasses::kClassCount,
               "BattleCommonClasses.h counts the folder's list");
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/battle/common/Character.h"
 #include "game/masterdata/records/AttackCollision.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/InterfaceCast.h"
@@ -54,6 +55,12 @@ void CollisionShapeTail::Setup(FightingAttackCollision* fightingCollision) {
     width = fightingCollision->get_Width();
     maxLength = fightingCollision->get_Length();
     collisionLength = fightingCollision->get_Length();
+}
+
+void CollisionShapeTail::Setup(Vantor::Games::Common::Character::Character* character) {
+    Transform* t = character->get_transform();
+    const Vector3 end = character->CalculateRayHitPoint(t->get_forward(), maxLength);
+    collisionLength = (end - t->get_position()).get_magnitude();
 }
 
 // The attacker stands at the end of its path still facing along it, so the path lies behind it.

@@ -17,6 +17,9 @@ struct Ray;
 namespace Vantor::Model::Orvels {
 class FightingAttackCollision;
 }
+namespace Vantor::Games::Common::Character {
+class Character;
+}
 
 namespace Vantor::Games::Common::Character::Attack {
 
@@ -31,6 +34,7 @@ class CollisionShape : public System::Object {
     virtual int32_t get_ShapeType() { return 0; }
     virtual float get_CollisionRange() { return 0; }
     virtual void Setup(FightingAttackCollision*) {}
+    virtual void Setup(Vantor::Games::Common::Character::Character*) {}
     virtual bool CheckHit(Transform*, Transform*) { return false; }
 };
 
@@ -85,6 +89,8 @@ class CollisionShapeTail : public CollisionShape {
     int32_t get_ShapeType() override { return 4; }
     float get_CollisionRange() override { return maxLength; }
     void Setup(FightingAttackCollision* fightingCollision) override;
+    // Re-measures the stretch to where the character's way ahead is blocked, or maxLength ahead.
+    void Setup(Vantor::Games::Common::Character::Character* character) override;
     bool CheckHit(Transform* my, Transform* target) override;
     float get_Width() const { return width; }
     float get_MaxLength() const { return maxLength; }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/battle/common/AttackInfos.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/masterdata/store/MasterRecordImpl.h"
 #include "game/model/AttackBehaviorModel.h"
@@ -50,6 +51,17 @@ AttackBehaviorModel* MCharacterAttack::get_Behavior() const {
                                              buffAtkValue_, buffDefValue_, buffCrtValue_, buffEffectTime_);
 }
 
+Vantor::Games::Common::Character::Attack::AttackBehaviourType MCharacterAttack::get_BehaviourType() {
+    using Vantor::Games::Common::Character::Attack::AttackBehaviourType;
+    if (healType_ != 0) return AttackBehaviourType::Heal;
+    if (buffEffectTime_ > 0) return AttackBehaviourType::Buffer;
+    MAttackCollision* collision = get_Collision();
+    const int32_t range = collision != nullptr ? collision->get_RangeType() : 0;
+    if (range == 1) return AttackBehaviourType::Fighting;
+    if (range == 2) return AttackBehaviourType::Projectile;
+    return AttackBehaviourType::Heal;
+}
+
 MCharacterAttack* MCharacterAttack::LoadFromPK(int32_t id) { return AttackTable::LoadFromPK("id", id); }
 
 MasterRecordSequence* MCharacterAttack::LoadAll(System::String* whereClause) {
@@ -88,6 +100,7 @@ MORVA_BIND(MCharacterAttack) {
     MORVA_GETTER(BuffEffectTime);
     MORVA_PROPERTY(Collision);
     MORVA_GETTER(Behavior);
+    MORVA_GETTER(BehaviourType);
     MORVA_METHOD(LoadFromPK).Params("id");
     MORVA_METHOD(LoadAll).Params("whereClause");
     MORVA_METHOD(LoadFromGroupId).Params("groupId");

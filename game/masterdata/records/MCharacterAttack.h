@@ -12,6 +12,9 @@ class List;
 namespace Vantor::Model {
 class AttackBehaviorModel;
 }
+namespace Vantor::Games::Common::Character::Attack {
+enum class AttackBehaviourType : int32_t;
+}
 
 namespace Vantor::Model::Orvels {
 
@@ -72,6 +75,8 @@ class MCharacterAttack : public BaseMasterData {
     void set_Collision(MAttackCollision* value) { collision_ = value; }
     // A new behaviour model on every call (hundredths and percents as the battle reads them).
     AttackBehaviorModel* get_Behavior() const;
+    // Heal over buff over the hit area's range (a range other than melee or projectile reads as a heal).
+    Vantor::Games::Common::Character::Attack::AttackBehaviourType get_BehaviourType();
 
     static MCharacterAttack* LoadFromPK(int32_t id);
     static MasterRecordSequence* LoadAll(System::String* whereClause);
