@@ -98,7 +98,7 @@ void BombItem::DestroySelf() {
     speed = BaseSpeed;
     if (BombItemType == Battle::BombItemType::Ex) {
         InstantiateDisappearEffect(System::String::New(DisapearEffectPrefabPath));
-        Common::SoundManager::get_Instance()->PlaySe(Common::SeEvent::PlaySeCureSoul, nullptr);
+        ::Vantor::Common::SoundManager::get_Instance()->PlaySe(::Vantor::Common::SeEvent::PlaySeCureSoul, nullptr);
     }
     Pellings::ResourceManager::Unspawn(get_gameObject());
     if (OnBombEffectFinished != nullptr) OnBombEffectFinished->Invoke();
