@@ -28,9 +28,9 @@ namespace {
 using Vantor::Model::Orvels::ShapeType;
 using Nullable = managed::Nullable<int32_t>;
 
-constexpr const char* kAttackTypeNames[] = {"None",         "Normal1",      "Normal2",     "Normal3",
-                                            "Normal4",      "Heavy1",       "Heavy2",      "Heavy3",
-                                            "ExSkill",      "EnemyNormal1", "EnemyNormal2", "EnemyNormal3"};
+constexpr const char* kAttackTypeNames[] = {"None",    "Normal1",      "Normal2",      "Normal3",
+                                            "Normal4", "Heavy1",       "Heavy2",       "Heavy3",
+                                            "ExSkill", "EnemyNormal1", "EnemyNormal2", "EnemyNormal3"};
 
 bool NameContains(AttackType type, const char* part) {
     return std::strstr(AttackInfoUtility::NameOf(type), part) != nullptr;
@@ -202,8 +202,7 @@ MORVA_BIND(NormalAttackInfo) {
     MORVA_GETTER(No);
 }
 
-void HeavyAttackInfo::Setup(Vantor::Model::CharacterModel* characterModel, MCharacterAttack* attack,
-                            int32_t attackNo) {
+void HeavyAttackInfo::Setup(Vantor::Model::CharacterModel* characterModel, MCharacterAttack* attack, int32_t attackNo) {
     AttackInfo::Setup(attack);
     no = attackNo;
     attackType = AttackInfoUtility::DecodeAttackType(Text("Heavy" + std::to_string(no)));
@@ -247,9 +246,7 @@ void ExSkillAttackInfo::Setup(Vantor::Model::CharacterModel* characterModel, MCh
     statusEffectInfo = StatusEffectOf(m->get_ExAtkStatusEffect(), m->get_ExAtkStatusEffectProbability(),
                                       m->get_ExAtkStatusEffectTime());
 }
-MORVA_BIND(ExSkillAttackInfo) {
-    MORVA_OVERLOAD(Setup, (void(Vantor::Model::CharacterModel*, MCharacterAttack*)));
-}
+MORVA_BIND(ExSkillAttackInfo) { MORVA_OVERLOAD(Setup, (void(Vantor::Model::CharacterModel*, MCharacterAttack*))); }
 
 // ---- AttackInfoUtility ----
 
@@ -511,7 +508,9 @@ MORVA_BIND(ActionBehaviourFactory) { MORVA_METHOD(Create); }
 
 // ---- attack actions ----
 
-void AttackAction::Setup(AttackInfo* attackInfo) { behaviour = ActionBehaviourFactory::Create(attackInfo->get_Behaviour()); }
+void AttackAction::Setup(AttackInfo* attackInfo) {
+    behaviour = ActionBehaviourFactory::Create(attackInfo->get_Behaviour());
+}
 MORVA_BIND(AttackAction) {
     MORVA_FIELD(behaviour);
     MORVA_GETTER(CurrentAttackInfo);

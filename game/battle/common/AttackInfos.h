@@ -56,8 +56,8 @@ enum class AttackType : int32_t {
     EnemyNormal2 = 10,
     EnemyNormal3 = 11,
 };
-MORVA_ENUM("Vantor.Games.Common.Character.Attack", AttackType, None, Normal1, Normal2, Normal3, Normal4, Heavy1,
-           Heavy2, Heavy3, ExSkill, EnemyNormal1, EnemyNormal2, EnemyNormal3)
+MORVA_ENUM("Vantor.Games.Common.Character.Attack", AttackType, None, Normal1, Normal2, Normal3, Normal4, Heavy1, Heavy2,
+           Heavy3, ExSkill, EnemyNormal1, EnemyNormal2, EnemyNormal3)
 
 enum class AttackBehaviourType : int32_t { Heal = 0, Fighting = 1, Projectile = 2, Buffer = 3 };
 MORVA_ENUM("Vantor.Games.Common.Character.Attack", AttackBehaviourType, Heal, Fighting, Projectile, Buffer)

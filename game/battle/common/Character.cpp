@@ -12,10 +12,10 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
-#include "game/battle/quest/GameCalculation.h"
-#include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/EffectLifeTime.h"
+#include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/CharaBase.h"
 #include "game/common/SceneGraphUtils.h"
 #include "game/common/SeEvent.h"
@@ -103,8 +103,8 @@ void Character::SetUp(MotionSetting* setting, Vantor::Model::CharacterModel* cha
     characterIdentityId = characterModel->get_CharaIdentityId();
     motionSetting = setting;
     status = characterStatus;
-    status->set_OnDead(managed::Combine(status->get_OnDead(),
-                                        managed::NewDelegate<Status::CharacterStatus::HpHandler>(this, &Character::DeadHp)));
+    status->set_OnDead(managed::Combine(
+        status->get_OnDead(), managed::NewDelegate<Status::CharacterStatus::HpHandler>(this, &Character::DeadHp)));
     statusEffectAction = Status::StatusEffectUtility::get_NoneAction();
     statusBufferAction = managed::New<Status::StatusBufferAction>();
     charaBase = managed::New<CharaBaseBridge>();
@@ -222,9 +222,8 @@ void Character::WakeUpFromFreeze() { WakeUpFromFreeze(idleAnimationState); }
 
 bool Character::Run(float factor, Vector3 direction, bool lookAtDirection) {
     const float speed = factor * statusEffectAction->get_Speed();
-    System::Action* action = Act([self = this, speed, direction, lookAtDirection] {
-        self->Move(speed, direction, 20, lookAtDirection);
-    });
+    System::Action* action =
+        Act([self = this, speed, direction, lookAtDirection] { self->Move(speed, direction, 20, lookAtDirection); });
     if (get_CurrentStateType() == StateType::Run) action->Invoke();
     return stateMachine->ChangeState(StateType::Run, action, nullptr, false);
 }
@@ -354,7 +353,8 @@ bool Character::NormalAttack(System::Action* onSucceed, System::Action* onComple
 bool Character::HeavyAttack(int32_t no, System::Action* onSucceed, System::Action* onCompleted) {
     Attack::HeavyAttackInfo* info = FindHeavyAttackInfoByNo(no);
     if (info == nullptr) return false;
-    if (Attack::AttackCoolTime* coolTime = GetHeavyAttackCoolTime(no); coolTime != nullptr && !coolTime->get_CanAttack()) {
+    if (Attack::AttackCoolTime* coolTime = GetHeavyAttackCoolTime(no);
+        coolTime != nullptr && !coolTime->get_CanAttack()) {
         return false;
     }
     return AttackByInfo(info, onSucceed, onCompleted);
@@ -435,7 +435,8 @@ void Character::SetupExSkill(Vantor::Model::CharacterModel* model) {
     if (setting != nullptr) {
         if (auto* events = setting->GetMotionEventByState(MORVA_LITERAL("Skill"))) {
             for (QuestBattle::Animations::MotionEvent* e : *events) {
-                if (e->Function != nullptr && e->Function->ToUTF8().find("OnExPreActionFinished") != std::string::npos) {
+                if (e->Function != nullptr &&
+                    e->Function->ToUTF8().find("OnExPreActionFinished") != std::string::npos) {
                     cutInEnd = e->Time;
                     break;
                 }
@@ -458,11 +459,12 @@ bool Character::ChangeExSkillCharacter(bool enable) {
     if (meshRenderer) meshRenderer->set_enabled(true);
     animator->Current = baseAnimator.Get();
     GameObject* effect = Vantor::Common::AssetBundleLoader::LoadGameObject(
-        MORVA_LITERAL(CharacterUtility::ChangeExSkillEffectPrefabPath), get_transform(), Pellings::CategoryEnum::Default,
-        Pellings::LifeTimeEnum::Immediate);
+        MORVA_LITERAL(CharacterUtility::ChangeExSkillEffectPrefabPath), get_transform(),
+        Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate);
     Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySeUiCharaChange, nullptr);
     if (effect != nullptr) {
-        MorvaOps::MorvaAsync::InvokeAfterDelay::Call(1.0f, Act([effect] { Pellings::ResourceManager::Unspawn(effect); }));
+        MorvaOps::MorvaAsync::InvokeAfterDelay::Call(1.0f,
+                                                     Act([effect] { Pellings::ResourceManager::Unspawn(effect); }));
     }
     return true;
 }
@@ -494,7 +496,8 @@ void Character::DeadHp(int32_t, int32_t) {
 }
 
 bool Character::CheckChangeStatusEffect(Status::StatusEffectInfo* info, System::Action* onFinished) {
-    if (statusEffectAction && statusEffectAction->info && statusEffectAction->get_Type() != Status::StatusEffectType::None) {
+    if (statusEffectAction && statusEffectAction->info &&
+        statusEffectAction->get_Type() != Status::StatusEffectType::None) {
         return false;
     }
     Status::StatusEffectAction* action = Status::StatusEffectUtility::CreateAction(info, 1.0f);
@@ -615,7 +618,8 @@ MorvaEngine::Animator* Character::CurrentAnimator() {
 }
 
 void Character::CrossFadeAnimation(String* stateName, float transitionDuration, float normalizedTime) {
-    if (auto* a = CurrentAnimator()) a->CrossFade(MorvaEngine::Animator::StringToHash(stateName), transitionDuration, -1, normalizedTime);
+    if (auto* a = CurrentAnimator())
+        a->CrossFade(MorvaEngine::Animator::StringToHash(stateName), transitionDuration, -1, normalizedTime);
 }
 void Character::PlayAnimation(String* stateName, float normarizedTime) {
     if (auto* a = CurrentAnimator()) a->Play(stateName, -1, normarizedTime);
@@ -1037,11 +1041,15 @@ managed::List<String*>* CharacterUtility::get_CompletedLoadAnimationClipList() {
     if (s_completedClips.Get() == nullptr) s_completedClips = managed::New<managed::List<String*>>();
     return s_completedClips.Get();
 }
-void CharacterUtility::ClearCompletedLoadAnimationClipList() { s_completedClips = managed::New<managed::List<String*>>(); }
+void CharacterUtility::ClearCompletedLoadAnimationClipList() {
+    s_completedClips = managed::New<managed::List<String*>>();
+}
 
-GameObject* CharacterUtility::InstantiateGameObject(QuestBattle::Animations::MotionSetting* setting, Transform* parent) {
-    GameObject* go = Vantor::Common::AssetBundleLoader::LoadGameObject(
-        setting->get_CharacterAssetBundlePath(), parent, Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate);
+GameObject* CharacterUtility::InstantiateGameObject(QuestBattle::Animations::MotionSetting* setting,
+                                                    Transform* parent) {
+    GameObject* go = Vantor::Common::AssetBundleLoader::LoadGameObject(setting->get_CharacterAssetBundlePath(), parent,
+                                                                       Pellings::CategoryEnum::Default,
+                                                                       Pellings::LifeTimeEnum::Immediate);
     if (go == nullptr) return nullptr;
     AddAnimationEventsFromMotionSetting(setting, go);
     ReAttachShader(go);
@@ -1066,7 +1074,8 @@ void CharacterUtility::AddAnimationEventsFromMotionSetting(QuestBattle::Animatio
             path, Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate);
         if (clip == nullptr) continue;
         if (auto* events = setting->GetMotionEventByState(state)) {
-            for (QuestBattle::Animations::MotionEvent* e : *events) clip->AddEvent(CreateAnimationEventFromMotionEvent(e));
+            for (QuestBattle::Animations::MotionEvent* e : *events)
+                clip->AddEvent(CreateAnimationEventFromMotionEvent(e));
         }
     }
 }
@@ -1091,7 +1100,8 @@ void CharacterUtility::ReAttachShader(GameObject* target) {
         if (renderer == nullptr) continue;
         for (MorvaEngine::Material* m : *renderer->get_sharedMaterials()) {
             if (m == nullptr || m->get_shader() == nullptr) continue;
-            if (MorvaEngine::Shader* shader = MorvaEngine::Shader::Find(m->get_shader()->get_name())) m->set_shader(shader);
+            if (MorvaEngine::Shader* shader = MorvaEngine::Shader::Find(m->get_shader()->get_name()))
+                m->set_shader(shader);
         }
     }
 }

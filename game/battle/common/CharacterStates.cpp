@@ -236,8 +236,9 @@ void CharacterStateDamage::Enter() {
     CharacterState::Enter();
     knockBackcompleted = false;
     knockBackCounter->ClearEventList();
-    knockBackCounter->Start(0.0f, KnockBackTime, Time::get_deltaTime(),
-                            managed::NewDelegate<Pinwale::Action<float>>(this, &CharacterStateDamage::OnCompletedKnockBack));
+    knockBackCounter->Start(
+        0.0f, KnockBackTime, Time::get_deltaTime(),
+        managed::NewDelegate<Pinwale::Action<float>>(this, &CharacterStateDamage::OnCompletedKnockBack));
     Owner->Move(Owner->get_KnockBackSpeed(), Owner->get_MoveDirection(), KnockBackMoveAttenuationWeight, false);
     Owner->CrossFadeAnimation(MORVA_LITERAL("Damage"), 0, 0);
 }
@@ -283,10 +284,9 @@ void CharacterStateExSkill::Enter() {
         }
     }
     skipCutInDelay = false;
-    cancelCutInTimer->Start(0.0f, CanCancelCutInDelay, Time::get_unscaledDeltaTime(),
-                            managed::NewDelegate<Pinwale::Action<float>>([self = this](float) {
-                                self->skipCutInDelay = true;
-                            }));
+    cancelCutInTimer->Start(
+        0.0f, CanCancelCutInDelay, Time::get_unscaledDeltaTime(),
+        managed::NewDelegate<Pinwale::Action<float>>([self = this](float) { self->skipCutInDelay = true; }));
     Owner->ChangeExSkillCharacter(true);
     Owner->SetAnimatorUpdateMode(MorvaEngine::AnimatorUpdateMode::UnscaledTime);
     Time::set_timeScale(0);
@@ -404,8 +404,8 @@ MORVA_BIND(CharacterStateClear) {}
 CharacterState* CharacterStateMachine::GetCharacterState(StateType stateType) {
     CharacterState* state = nullptr;
     if (stateDictionary && stateDictionary->TryGetValue(stateType, &state) && state != nullptr) return state;
-    managed::ThrowNew<System::Exception>("CharacterStateMachine.GetCharacterState() : 指定の状態が登録されていません [%s]",
-                                         StateName(stateType));
+    managed::ThrowNew<System::Exception>(
+        "CharacterStateMachine.GetCharacterState() : 指定の状態が登録されていません [%s]", StateName(stateType));
 }
 
 bool CharacterStateMachine::ChangeState(StateType nextStateType, System::Action* onEnter, System::Action* onExit,
@@ -424,7 +424,7 @@ void CharacterStateMachine::FixedUpdate() {
     if (auto* s = get_CurrentCharacterState()) s->FixedUpdate();
 }
 #define VANTOR_RELAY(Name)                                     \
-    void CharacterStateMachine::Name(AnimationEvent* e) {       \
+    void CharacterStateMachine::Name(AnimationEvent* e) {      \
         if (auto* s = get_CurrentCharacterState()) s->Name(e); \
     }
 VANTOR_RELAY(OnSound)

@@ -156,9 +156,9 @@ bool StatusEffectAction::Start(Owner* owner, System::Action* finished) {
     soundId = QuestBattle::AttackSoundManager::get_Instance()->PlayStatusEffectSe(QuestKind(get_Type()),
                                                                                   effectGameObject.Get());
     onFinished = finished;
-    counter->Start(0.0f, time, Time::get_deltaTime(),
-                   managed::NewDelegate<Pinwale::Action<float>>(
-                       [self = this, owner](float) { self->OnCompleted(owner); }));
+    counter->Start(
+        0.0f, time, Time::get_deltaTime(),
+        managed::NewDelegate<Pinwale::Action<float>>([self = this, owner](float) { self->OnCompleted(owner); }));
     beforeCounterValue = 0;
     return true;
 }
@@ -215,9 +215,7 @@ bool StatusEffectAction::AttachEffect(MorvaEngine::Transform* node, bool raised)
     return true;
 }
 
-bool StatusEffectAction::CheckLottery() {
-    return info && MorvaEngine::Random::get_value() <= info->probability;
-}
+bool StatusEffectAction::CheckLottery() { return info && MorvaEngine::Random::get_value() <= info->probability; }
 
 GameObject* StatusEffectAction::LoadEffectGameObject(System::String* name, MorvaEngine::Transform* parent) {
     Managers::EffectManager* effects = Managers::EffectManager::get_Instance();
@@ -289,7 +287,9 @@ System::String* StatusEffectConfusionAction::get_EffectPrefabName() { return MOR
 Color StatusEffectConfusionAction::get_Color() {
     return Lerp(get_LerpStartColor(), get_LerpEndColor(), MorvaEngine::Mathf::PingPong(Time::get_time() * 5, 1));
 }
-bool StatusEffectConfusionAction::SetupEffectGameObject(Owner* owner) { return AttachEffect(owner->get_NodeHead(), true); }
+bool StatusEffectConfusionAction::SetupEffectGameObject(Owner* owner) {
+    return AttachEffect(owner->get_NodeHead(), true);
+}
 MORVA_BIND(StatusEffectConfusionAction) {}
 
 System::String* StatusEffectFreezeAction::get_EffectPrefabName() { return MORVA_LITERAL("FX_STA_004"); }
@@ -356,7 +356,9 @@ System::String* StatusEffectBurnAction::get_EffectPrefabName() { return MORVA_LI
 Color StatusEffectBurnAction::get_Color() {
     return Lerp(get_LerpStartColor(), get_LerpEndColor(), std::fmod(Time::get_time(), 1.0f));
 }
-bool StatusEffectBurnAction::SetupEffectGameObject(Owner* owner) { return AttachEffect(owner->get_NodeSpine01(), false); }
+bool StatusEffectBurnAction::SetupEffectGameObject(Owner* owner) {
+    return AttachEffect(owner->get_NodeSpine01(), false);
+}
 void StatusEffectBurnAction::Update(Owner* owner) {
     StatusEffectAction::Update(owner);
     UpdateDamageOnTime(owner);
@@ -456,8 +458,8 @@ StatusEffectAction* StatusEffectUtility::CreateAction(StatusEffectInfo* info, fl
 MORVA_BIND(StatusEffectUtility) {
     MORVA_GETTER(NoneAction);
     MORVA_METHOD(ParseType);
-    MORVA_OVERLOAD(CreateInfo, (StatusEffectInfo*(System::String*, int32_t, int32_t)), managed::Defaults(0, 0));
-    MORVA_OVERLOAD(CreateInfo, (StatusEffectInfo*(StatusEffectType, int32_t, int32_t)), managed::Defaults(0, 0));
+    MORVA_OVERLOAD(CreateInfo, (StatusEffectInfo * (System::String*, int32_t, int32_t)), managed::Defaults(0, 0));
+    MORVA_OVERLOAD(CreateInfo, (StatusEffectInfo * (StatusEffectType, int32_t, int32_t)), managed::Defaults(0, 0));
     MORVA_METHOD(CreateAction);
 }
 

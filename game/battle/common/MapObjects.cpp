@@ -134,14 +134,15 @@ QuestBattle::Utils::DamageInfoDetail* ParameterCalculator::CalculateDamage(Attac
     attacker->get_CharaBase()->ApplyCalclateDamageParameter();
     receiver->get_CharaBase()->ApplyCalclateDamageParameter();
     return QuestBattle::Utils::GameCalculation::GetCalculationEnemy(
-        attacker->get_CharaBase()->get_CurrentAttack(), receiver->get_CharaBase()->get_CharaBase()->CharacterStatus.Get(),
-        1, attacker->get_Status()->get_ElementType(), receiver->get_Status()->get_ElementType(), false,
+        attacker->get_CharaBase()->get_CurrentAttack(),
+        receiver->get_CharaBase()->get_CharaBase()->CharacterStatus.Get(), 1, attacker->get_Status()->get_ElementType(),
+        receiver->get_Status()->get_ElementType(), false,
         attacker->get_MapObjectType() == MapObjectType::TeamBattleCharacter);
 }
 
 int32_t ParameterCalculator::CalculateDamageOnTimeStatusEffect(Character* target, Status::StatusEffectType type) {
-    return QuestBattle::Utils::GameCalculation::GetDotResult(target->get_Status()->get_HpMax(),
-                                                             CharaBaseBridgeUtility::ConvertStatusEffectType(type), true);
+    return QuestBattle::Utils::GameCalculation::GetDotResult(
+        target->get_Status()->get_HpMax(), CharaBaseBridgeUtility::ConvertStatusEffectType(type), true);
 }
 
 MORVA_BIND(ParameterCalculator) {

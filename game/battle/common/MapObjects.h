@@ -7,9 +7,9 @@
 
 #include "game/common/Singletons.h"
 #include "platform/managed/Generic.h"
-#include "platform/managed/Metadata.h"
 #include "platform/managed/List.h"
 #include "platform/managed/ManagedClass.h"
+#include "platform/managed/Metadata.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "scripting-api/behaviours/Behaviour.h"
