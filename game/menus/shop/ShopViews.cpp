@@ -854,9 +854,9 @@ void ShopScene::Initialize() {
 
 void ShopScene::LoadEndCallback(String* key) {
     loadingList->Remove(key);
-    if (loadingList->get_Count() > 0 || completed) return;
+    if (loadingList->get_Count() > 0 || completions > 0) return;
     // Every banner reports its texture; a late report must not run the completion (and the theaters) again.
-    completed = true;
+    ++completions;
     ShopScene* self = this;
     if (IsTutorial()) {
         CompleteTask();
@@ -1020,7 +1020,7 @@ MORVA_BIND(ShopScene) {
     MORVA_FIELD(viewModel, managed::FieldAttr::Private);
     MORVA_FIELD(command, managed::FieldAttr::Private);
     MORVA_FIELD(loadingList, managed::FieldAttr::Private);
-    MORVA_FIELD(completed, managed::FieldAttr::Private);
+    MORVA_FIELD(completions, managed::FieldAttr::Private);
     MORVA_METHOD(Initialize);
     MORVA_METHOD(LoadEndCallback).Params("key");
     MORVA_METHOD(RegisteringTaskPhase, managed::MethodAttr::Virtual);

@@ -264,6 +264,8 @@ class ShopScene : public Vantor::Common::BaseScene {
 
     void Initialize();
     void LoadEndCallback(System::String* key);
+    // Tests and diagnostics: how often the set-up's completion (theater check, then the task's end) ran.
+    int32_t get_Completions() const { return completions; }
 
     managed::Ref<ShopView> view;
     managed::Ptr<ShopViewModel> viewModel;
@@ -274,7 +276,7 @@ class ShopScene : public Vantor::Common::BaseScene {
     void RegisteringTaskPhase() override;
 
   private:
-    bool completed = false;
+    int32_t completions = 0;
 };
 
 }  // namespace Vantor::Menus::Shop
