@@ -49,6 +49,7 @@ void EngineFrames::Frame(double seconds) {
     calls_->Update(kRunStartupFrame);
     while (time_->StepFixedTime()) {
         GetFixedBehaviourManager().Update();
+        if (fixedHook_ != nullptr) fixedHook_(fixedData_);
         calls_->Update(kRunFixedFrameRate);
     }
     GetBehaviourManager().Update();

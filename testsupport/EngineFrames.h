@@ -17,10 +17,17 @@ class EngineFrames {
     // The clock's reading in seconds (it starts at 100 on every Start).
     double Now() const;
     TimeManager& Time() { return *time_; }
+    // Called at each fixed step after the behaviours' fixed updates (a suite's physics simulation).
+    void SetFixedStepHook(void (*hook)(void*), void* data) {
+        fixedHook_ = hook;
+        fixedData_ = data;
+    }
 
   private:
     TimeManager* time_ = nullptr;
     DelayedCallManager* calls_ = nullptr;
+    void (*fixedHook_)(void*) = nullptr;
+    void* fixedData_ = nullptr;
 };
 
 }  // namespace testsupport

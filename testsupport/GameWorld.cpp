@@ -19,6 +19,7 @@
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "Runtime/Mono/TextAsset.h"
+#include "Runtime/Physics/PhysicsManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Resources/ResourceManager.h"
@@ -63,6 +64,7 @@ std::vector<void (*)(managed::Image*)>& SuiteClasses() {
     return classes;
 }
 testsupport::EngineFrames g_frames;
+PhysicsManager* g_physics = nullptr;  // per test, stepped with the fixed steps
 managed::corlib::ManualClock g_deviceClock(DateTime(2015, 7, 1, 0, 0, 0, DateTimeKind::Utc));
 ResourceManager* g_resourceTable = nullptr;
 
@@ -190,6 +192,15 @@ void GameWorldTest::SetUp() {
     SetLogReceivedCallback(&CaptureEngineLog, true);
     SetConsoleFilterCallback(&SwallowConsole);
     g_frames.Start();
+    if (PhysicsRequested()) {
+        // Triggers and contacts of the suite's colliders come from a simulation at each fixed step.
+        g_physics = static_cast<PhysicsManager*>(
+            CreateObjectOfClass(PhysicsManager::kClassID, 0, MemoryLabel::BaseObject, kCreateObjectDefault));
+        SetGlobalManagerAt(kPhysicsManager, g_physics);
+        g_physics->Reset();
+        g_physics->AwakeAfterLoad(0);
+        g_frames.SetFixedStepHook([](void*) { g_physics->Simulate(); }, nullptr);
+    }
     TakeLoggerLines();
     TakeEngineLog();
 }
@@ -207,7 +218,14 @@ void GameWorldTest::TearDown() {
             continue;
         if (object != nullptr) DestroyObjectImmediate(object);
     }
+    g_frames.SetFixedStepHook(nullptr, nullptr);
     g_frames.Stop();
+    if (g_physics != nullptr) {
+        PhysicsManager::RecreateSceneIfEmpty();
+        SetGlobalManagerAt(kPhysicsManager, nullptr);
+        DestroySingleObject(g_physics);
+        g_physics = nullptr;
+    }
     PreloadQueueInstance().WaitForAllOperations();
     SetLogReceivedCallback(nullptr, false);
     SetConsoleFilterCallback(nullptr);

@@ -146,8 +146,8 @@
       "the drops that bounce and fly to the HUD: coins split over the coin objects, soul pieces and present boxes "    \
       "(BoundItem.SetItem with the HUD's icons), the heal and EX-bomb balls (BombItem), the test hook's bound coins",  \
       "game/battle/managers/EffectManager.cpp: InstantiateCoinsAtPosition, InstantiateSoulPieceAtPosition, "           \
-      "InstantiateHealBallAtPosition, InstantiateBombAtPosition (report once, make nothing); "                         \
-      "InstantiatePackageAtPosition (not declared until DropCharacter exists)",                                        \
+      "InstantiateHealBallAtPosition, InstantiateBombAtPosition, InstantiatePackageAtPosition (report once, make "     \
+      "nothing)",                                                                                                      \
       "the map's drop items and the HUD (VantorGame, game/battle: BoundItem, BombItem, DropCharacter; W3-64, W3-66)")  \
     X(QuestEffectPlayable,                                                                                             \
       "the effect manager's work on the current playable and the map: the heal ball's heal with its number and "       \
@@ -220,9 +220,12 @@
       "an enemy hit by a player character's melee attack (Enemy.GetDamage with a copy of the attack)",                 \
       "game/battle/quest/characters/Playable.cpp: HitTargets (reports once; the enemy takes nothing)",                 \
       "the quest battle's enemies (VantorGame, game/battle/quest/characters: Enemy; W3-63)")                           \
-    X(QuestControlledPlayable, "the controlled character (PlayablesManager.Playable) that heal balls home in on",      \
-      "game/battle/quest/BombStock.cpp: BombItem::Update (reports once; the goal stays where the item rested, as "     \
-      "while no character is controlled)",                                                                             \
+    X(QuestControlledPlayable,                                                                                         \
+      "the controlled character (PlayablesManager.Playable): where heal balls home in, and its attack that holds "     \
+      "the path walkers' turning",                                                                                     \
+      "game/battle/quest/BombStock.cpp: BombItem::Update (the goal stays where the item rested); "                     \
+      "game/battle/quest/characters/AstarAI.cpp: RotateTowards (turns as usual) (report once, as while no character "  \
+      "is controlled)",                                                                                                \
       "the playables manager (VantorGame, game/battle/managers: PlayablesManager; W3-65)")                             \
     X(QuestTargetGuide,                                                                                                \
       "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \

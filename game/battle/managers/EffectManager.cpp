@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/common/GameConstant.h"
@@ -426,6 +427,9 @@ void EffectManager::InstantiateCoinsAtPosition(Vector3, int32_t) { ReportPending
 void EffectManager::InstantiateSoulPieceAtPosition(Vector3, Model::Orvels::MItemSoulPieceCategory*) {
     ReportPendingHook(PendingHook::QuestEffectDrops);
 }
+void EffectManager::InstantiatePackageAtPosition(Vector3, Games::QuestBattle::Battle::DropCharacter*) {
+    ReportPendingHook(PendingHook::QuestEffectDrops);
+}
 void EffectManager::InstantiateHealBallAtPosition(Vector3, int32_t) {
     ReportPendingHook(PendingHook::QuestEffectDrops);
 }
@@ -773,6 +777,7 @@ MORVA_BIND(Vantor::Managers::EffectManager) {
     MORVA_METHOD(InstantiatePresentBoxAtPosition);
     MORVA_METHOD(InstantiateCoinsAtPosition).Params("position, amount");
     MORVA_METHOD(InstantiateSoulPieceAtPosition).Params("position, category");
+    MORVA_METHOD(InstantiatePackageAtPosition).Params("position, character");
     MORVA_METHOD(InstantiateHealBallAtPosition).Params("position, healAmount");
     MORVA_METHOD(InstantiateBombAtPosition).Params("position");
     MORVA_METHOD(AddBombToStock);

@@ -37,6 +37,7 @@ class MotionSetting;
 }
 namespace Vantor::Games::QuestBattle::Battle {
 struct Attack;
+class DropCharacter;
 enum class StateEffectType : int32_t;
 }  // namespace Vantor::Games::QuestBattle::Battle
 
@@ -150,6 +151,7 @@ class EffectManager : public MorvaEngine::MonoBehaviour {
     // Drops and balls fly through the drop items of the map (not built yet: reported, nothing is made).
     void InstantiateCoinsAtPosition(Vector3 position, int32_t amount);
     void InstantiateSoulPieceAtPosition(Vector3 position, Model::Orvels::MItemSoulPieceCategory* category);
+    void InstantiatePackageAtPosition(Vector3 position, Games::QuestBattle::Battle::DropCharacter* character);
     void InstantiateHealBallAtPosition(Vector3 position, int32_t healAmount);
     void InstantiateBombAtPosition(Vector3 position);
     void AddBombToStock();

@@ -6,6 +6,7 @@
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/CoolTime.h"
+#include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
@@ -13,10 +14,12 @@
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/InputController.h"
+#include "game/battle/quest/MapBox.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
+#include "game/battle/quest/characters/AstarAI.h"
 #include "game/battle/quest/characters/CharaBase.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/battle/quest/characters/ShiftCharaEventReceiver.h"
@@ -42,7 +45,10 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::Characters::ShiftCharaEventReceiver, Games::QuestBattle::QuestBattleController,
     Games::QuestBattle::Characters::DashType, Games::QuestBattle::Characters::Playable, battle::BombStock,
     battle::BombItemType, battle::BombItem, Games::QuestBattle::InputController, Games::QuestBattle::FingerInfo,
-    Games::QuestBattle::FlickChecker>;
+    Games::QuestBattle::FlickChecker, battle::DropItem, battle::DropBomb, battle::DropCharacter, battle::DropSoulpiece,
+    battle::PreDroppedContentHelper, battle::MapBox, Games::QuestBattle::Characters::AstarAI,
+    Games::QuestBattle::Characters::PlayableAI, Games::QuestBattle::Characters::EnemyAI,
+    Games::QuestBattle::Characters::OrientationAI>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace
