@@ -550,12 +550,29 @@ morva_tests(MorvaPathfindingTests LABEL platform
   LINKS MorvaPathfinding morva_scripting_setup morva_engine_frames
   MAIN morva_managed_test_main)
 
-# The realtime-rooms stand-in (platform/rooms): its wire format, room server, client and scripted peer.
+# The realtime-rooms stand-in (platform/rooms): its wire format, room server, client and scripted peer
+# (plain C++, which the sample server links too), and the managed client kit over them (kit/), whose
+# classes join the game image.
 morva_library(MorvaRooms
   DIRS platform/rooms)
+get_target_property(_morva_rooms_sources MorvaRooms SOURCES)
+list(FILTER _morva_rooms_sources EXCLUDE REGEX "/platform/rooms/kit/")
+set_property(TARGET MorvaRooms PROPERTY SOURCES ${_morva_rooms_sources})
 morva_tests(MorvaRoomsTests LABEL platform
   DIRS platform/rooms
   LINKS MorvaRooms)
+if(TARGET MorvaRoomsTests)
+  get_target_property(_morva_rooms_test_sources MorvaRoomsTests SOURCES)
+  list(FILTER _morva_rooms_test_sources EXCLUDE REGEX "/platform/rooms/kit/")
+  set_property(TARGET MorvaRoomsTests PROPERTY SOURCES ${_morva_rooms_test_sources})
+endif()
+morva_library(MorvaRoomsKit
+  DIRS platform/rooms/kit
+  PUBLIC_LINKS MorvaRooms MorvaScripting)
+morva_tests(MorvaRoomsKitTests LABEL platform
+  DIRS platform/rooms/kit
+  LINKS MorvaRoomsKit morva_scripting_setup morva_engine_frames
+  MAIN morva_managed_test_main)
 
 # The suites deliver the native plug-ins' messages through the shell's delivery pass (MorvaShell).
 set(MORVA_SERVICES_DIRS framework/services framework/network framework/accounts framework/billing framework/web
@@ -583,7 +600,7 @@ morva_tests(PellingsResourcesTests LABEL subsystem15
 
 morva_library(VantorGame
   DIRS game
-  PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit MorvaTween MorvaPathfinding PinwaleBindings PinwaleCore MorvaScripting
+  PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit MorvaTween MorvaPathfinding MorvaRoomsKit PinwaleBindings PinwaleCore MorvaScripting
   PRIVATE_LINKS SQLite::SQLite3)
 # The character detail's units reach the menu header, whose namespace Vantor::Menus::Common would shadow
 # Vantor::Common in the other screens' units of a shared unity batch; they compile on their own.

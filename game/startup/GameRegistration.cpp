@@ -70,17 +70,18 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Metadata.h"
 #include "platform/pathfinding/PathfindingClasses.h"
+#include "platform/rooms/kit/PhotonKitClasses.h"
 #include "platform/tween/TweenKitClasses.h"
 #include "ui-toolkit/ToolkitRegistration.h"
 
 namespace Vantor {
 namespace {
 // One family per folder (a subsystem's folder, a battle group, a screen), each listing its own
-// classes; a family whose classes derive from another folder's comes after it. The tween library and the
-// pathfinding kit the game calls come first.
+// classes; a family whose classes derive from another folder's comes after it. The tween library, the
+// pathfinding kit and the rooms kit the game calls come first.
 using GameClassList = managed::ClassList<
-    TweenKit::TweenKitClasses, Pathfinding::PathfindingClasses, CommonClasses, SceneClasses, MenuCommonClasses,
-    ApiClasses, ModelClasses, CharacterTheaterTypeClasses, TeamBattleTypeClasses, MasterStoreClasses,
+    TweenKit::TweenKitClasses, Pathfinding::PathfindingClasses, PhotonKitClasses, CommonClasses, SceneClasses,
+    MenuCommonClasses, ApiClasses, ModelClasses, CharacterTheaterTypeClasses, TeamBattleTypeClasses, MasterStoreClasses,
     MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses, QuestBattleClasses, BattleManagerClasses,
     BattleHudClasses, BattleResultClasses, TeamBattleClasses, CoopBattleClasses, CommonToolsClasses, IntroMenuClasses,
     OpeningMovieMenuClasses, TitleMenuClasses, SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses,

@@ -72,6 +72,17 @@ Value Value::MakeTable(Table v) {
     return r;
 }
 
+Value Value::CustomArray(uint8_t code, std::vector<std::string> elements) {
+    Value r;
+    r.type = ValueType::CustomArray;
+    r.code = code;
+    ValueList items;
+    items.reserve(elements.size());
+    for (auto& e : elements) items.push_back(Bytes(std::move(e)));
+    r.items = std::make_shared<ValueList>(std::move(items));
+    return r;
+}
+
 const Value* Value::Find(std::string_view key) const {
     if (type != ValueType::Table || !table) return nullptr;
     for (const auto& [k, v] : *table)
@@ -100,6 +111,9 @@ bool operator==(const Value& a, const Value& b) {
             return a.s == b.s;
         case ValueType::Custom:
             return a.code == b.code && a.s == b.s;
+        case ValueType::CustomArray:
+            if (a.code != b.code) return false;
+            [[fallthrough]];
         case ValueType::Array: {
             const size_t na = a.items ? a.items->size() : 0, nb = b.items ? b.items->size() : 0;
             if (na != nb) return false;
@@ -221,6 +235,17 @@ bool ReadValue(Cursor& c, Value& v, int depth, std::string& error) {
             v = Value::Array(std::move(items));
             return true;
         }
+        case ValueType::CustomArray: {
+            uint8_t code = 0;
+            uint32_t count = 0;
+            // Each element takes at least its four length bytes.
+            if (!c.U8(code) || !c.U32(count) || count > c.Left() / 4) return error = "bad custom array count", false;
+            std::vector<std::string> elements(count);
+            for (auto& e : elements)
+                if (!c.Str(e)) return error = "truncated custom value", false;
+            v = Value::CustomArray(code, std::move(elements));
+            return true;
+        }
         case ValueType::Table: {
             if (depth >= kMaxValueDepth) return error = "values nest too deeply", false;
             uint32_t count = 0;
@@ -289,6 +314,12 @@ void AppendValue(std::string& out, const Value& v) {
             PutU32(out, v.items ? uint32_t(v.items->size()) : 0);
             if (v.items)
                 for (const auto& item : *v.items) AppendValue(out, item);
+            break;
+        case ValueType::CustomArray:
+            out.push_back(char(v.code));
+            PutU32(out, v.items ? uint32_t(v.items->size()) : 0);
+            if (v.items)
+                for (const auto& item : *v.items) PutString(out, item.s);
             break;
         case ValueType::Table:
             PutU32(out, v.table ? uint32_t(v.table->size()) : 0);

@@ -28,9 +28,10 @@ enum class ValueType : uint8_t {
     Vector3 = 6,
     Quaternion = 7,
     Array = 8,
-    Player = 9,   // a player reference: the player's id in the room
-    Custom = 10,  // a registered custom type: its code and its serialized bytes
-    Table = 11,   // string keys to values (player properties)
+    Player = 9,        // a player reference: the player's id in the room
+    Custom = 10,       // a registered custom type: its code and its serialized bytes
+    Table = 11,        // string keys to values (player properties)
+    CustomArray = 12,  // an array of one registered custom type: its code and each element's bytes
 };
 
 struct Value;
@@ -44,7 +45,7 @@ struct Value {
     uint8_t code = 0;                  // Custom
     std::array<float, 4> f{};          // Float (f[0]), Vector3 (f[0..2]), Quaternion (x, y, z, w)
     std::string s;                     // String; the bytes of Bytes and Custom
-    std::shared_ptr<ValueList> items;  // Array
+    std::shared_ptr<ValueList> items;  // Array; CustomArray (each element a Bytes value)
     std::shared_ptr<Table> table;      // Table
 
     static Value Null() { return {}; }
@@ -59,6 +60,7 @@ struct Value {
     static Value PlayerRef(int32_t id);
     static Value Custom(uint8_t code, std::string bytes);
     static Value MakeTable(Table v);
+    static Value CustomArray(uint8_t code, std::vector<std::string> elements);
 
     bool Is(ValueType t) const { return type == t; }
     // The entry of a table under `key`, or null when this is no table or the key is absent.

@@ -29,14 +29,17 @@ void ScriptedPeer::Pump(int timeoutMs) {
 const Message* ScriptedPeer::WaitFor(const std::function<bool(const Message&)>& match, int timeoutMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     size_t scan = 0;
+    bool pumped = false;
     for (;;) {
         for (; scan < received_.size(); ++scan)
             if (!taken_[scan] && match(received_[scan])) {
                 taken_[scan] = true;
                 return &received_[scan];
             }
-        if (std::chrono::steady_clock::now() >= until || !client_.IsOpen()) return nullptr;
+        // A wait of no time still reads what has arrived once.
+        if (pumped && (std::chrono::steady_clock::now() >= until || !client_.IsOpen())) return nullptr;
         Pump(server_ ? 1 : 10);
+        pumped = true;
     }
 }
 

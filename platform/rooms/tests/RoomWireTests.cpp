@@ -32,7 +32,7 @@ TEST(RoomWire, EveryValueTypeRoundTripsBitForBit) {
               {Value::Null(), Value::Bool(true), Value::Int(-7), Value::Float(nan), Value::String("(Host)"),
                Value::Bytes(std::string("\0\1\2", 3)), Value::Vector3(-0.0f, 1e-40f, 3),
                Value::Quaternion(0, 0.5f, 0, 1), Value::PlayerRef(2), Value::Custom(67, std::string(29, '\x7f')),
-               Value::Array({Value::Int(1), Value::Array({})}),
+               Value::Array({Value::Int(1), Value::Array({})}), Value::CustomArray(67, {std::string(29, '\1'), ""}),
                Value::MakeTable({{"mCharacterId", Value::Int(10001)}, {"readyToStart", Value::Bool(false)}})}};
     const std::string frame = EncodeFrame(m);
     FrameReader reader;
@@ -47,7 +47,7 @@ TEST(RoomWire, EveryValueTypeRoundTripsBitForBit) {
     EXPECT_EQ(out.kind, MessageKind::Rpc);
     ASSERT_EQ(out.values.size(), m.values.size());
     for (size_t k = 0; k < m.values.size(); ++k) EXPECT_TRUE(out.values[k] == m.values[k]) << "value " << k;
-    EXPECT_EQ(out.values[11].Find("mCharacterId")->i, 10001);
+    EXPECT_EQ(out.values[12].Find("mCharacterId")->i, 10001);
     EXPECT_EQ(reader.Next(out), FrameReader::Status::NeedMore);
 }
 
@@ -74,6 +74,9 @@ TEST(RoomWire, HostileFramesAreRefusedWhole) {
         {"array count past the bytes", frame(std::string("\x04\x00\x00\x00\x01\x08", 6) + u32max), "bad array count"},
         {"table count past the bytes", frame(std::string("\x04\x00\x00\x00\x01\x0b\x00\x00\x00\x02", 10)),
          "bad table count"},
+        {"custom array count past the bytes",
+         frame(std::string("\x04\x00\x00\x00\x01\x0c\x43\x00\x00\x00\x02\x00\x00\x00\x00", 15)),
+         "bad custom array count"},
         {"bool other than 0 or 1", frame(std::string("\x04\x00\x00\x00\x01\x01\x02", 7)), "bad bool"},
         {"unknown value type", frame(std::string("\x04\x00\x00\x00\x01\x2a", 6)), "unknown value type"},
         {"nesting too deep", frame(std::string("\x04\x00\x00\x00\x01", 5) + nested), "values nest too deeply"},
