@@ -132,10 +132,6 @@
       "TeamBattleBuffItemIds has the rows, and the play request sends no buff items)",                                 \
       "the quest preparation's item model (VantorGame, game/menus/quest-stage-select: QuestItemItemModel; W3-78)")     \
     /* Battle. */                                                                                                      \
-    X(QuestRecordCoins, "the battle HUD's coin counter behind QuestRecords.Coins and the snapshot's \"get_coins\"",    \
-      "game/battle/quest/QuestRecords.cpp: QuestRecords::get_Coins (0, reported once), CreateFromJson (a "             \
-      "snapshot's coins are not written back, reported once)",                                                         \
-      "the battle HUD (VantorGame, game/battle/hud: UIController with OptionsUI.Coins; W3-6x)")                        \
     X(SharedCharacterBullet,                                                                                           \
       "the shared battle character's projectile effects flown as bullets: ProjectileBullet set up from the attack "    \
       "action, moving, hitting by impact type and ending (Character.ShotBullet)",                                      \

@@ -5,6 +5,7 @@
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/StatusGauges.h"
+#include "game/battle/hud/UIController.h"
 #include "game/battle/hud/VirtualPad.h"
 #include "platform/managed/Binding.h"
 
@@ -19,7 +20,9 @@ using BattleHudClassesList = managed::ClassList<
     ui::StatusUI, ui::CharacterStatusUI, ui::GaugeUI, ui::EnemyGaugeUI, ui::BossGauge, ui::BossGaugeUI,
     ui::LowHPWarningEffect, ui::BuffItemsUI, ui::FriendName, ui::ChargeButton, ui::ChargeExButton, ui::AttackUI,
     ui::VirtualPadState, ui::VirtualController, ui::VirtualPad, Games::Common::UI::VirtualPadState,
-    Games::Common::UI::VirtualPad, Games::Common::UI::InputController>;
+    Games::Common::UI::VirtualPad, Games::Common::UI::InputController, ui::AutoModeButtonUI, ui::OptionsUI,
+    ui::UIController, ui::LoadingUI, ui::QuestDebugView, Games::QuestBattle::FreezeCamera,
+    Games::QuestBattle::SkillcutsOptionalParameters, ::IconUITween, ::ShakeUITween>;
 static_assert(BattleHudClassesList::kCount == BattleHudClasses::kClassCount,
               "BattleHudClasses.h counts the folder's list");
 }  // namespace

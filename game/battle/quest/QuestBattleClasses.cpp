@@ -9,6 +9,7 @@
 #include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
+#include "game/battle/quest/ElementCompatibilityUI.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
 #include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/FollowPlayable.h"
@@ -48,7 +49,7 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::FlickChecker, battle::DropItem, battle::DropBomb, battle::DropCharacter, battle::DropSoulpiece,
     battle::PreDroppedContentHelper, battle::MapBox, Games::QuestBattle::Characters::AstarAI,
     Games::QuestBattle::Characters::PlayableAI, Games::QuestBattle::Characters::EnemyAI,
-    Games::QuestBattle::Characters::OrientationAI>;
+    Games::QuestBattle::Characters::OrientationAI, Games::QuestBattle::ElementCompatibilityUI>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

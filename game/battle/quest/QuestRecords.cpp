@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
+#include "game/battle/hud/UIController.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/result/ResultGridItems.h"
 #include "game/common/MissionManager.h"
@@ -245,9 +245,9 @@ void QuestRecords::AddDestroyedBox(String* blockName, String* boxName) {
 void QuestRecords::AddTempDroppedItems(ResultPresentItemModel* dropData) { tempDroppedItems->Add(dropData); }
 
 int32_t QuestRecords::get_Coins() const {
-    // The battle HUD's coin counter.
-    ReportPendingHook(PendingHook::QuestRecordCoins);
-    return 0;
+    // The coins live in the battle HUD's counter; without a HUD (outside a battle) there are none.
+    auto* hud = Games::QuestBattle::UI::UIController::get_Instance();
+    return hud != nullptr ? hud->OptionsUI->get_Coins() : 0;
 }
 
 String* QuestRecords::ToJson() {
@@ -402,7 +402,7 @@ QuestRecords* QuestRecords::CreateFromJson(String* json) {
     }
 
     TakeOver(read);
-    if (coins != 0) ReportPendingHook(PendingHook::QuestRecordCoins);
+    if (auto* hud = Games::QuestBattle::UI::UIController::get_Instance()) hud->OptionsUI->set_Coins(coins);
     return this;
 }
 

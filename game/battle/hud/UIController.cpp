@@ -1,0 +1,506 @@
+#include "game/battle/hud/UIController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/battle/hud/AttackUI.h"
+#include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/ComboUI.h"
+#include "game/battle/hud/StatusGauges.h"
+#include "game/battle/quest/CoolTime.h"
+#include "game/battle/quest/ElementCompatibilityUI.h"
+#include "game/battle/quest/InputController.h"
+#include "game/battle/quest/QuestRecords.h"
+#include "game/battle/quest/characters/Playable.h"
+#include "game/common/Ad.h"
+#include "game/common/GameConstant.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/ManagedFormat.h"
+#include "scripting-api/animation/Animation.h"
+#include "scripting-api/animation/Animator.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/ParticleSystem.h"
+#include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/panels/UIAnchor.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+
+namespace Vantor::Games::QuestBattle::UI {
+namespace {
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+
+GameObject* ObjectOf(MorvaEngine::Component* c) {
+    if (c == nullptr) managed::ThrowNullReference();
+    return c->get_gameObject();
+}
+
+void Activate(GameObject* go, bool value) {
+    if (go == nullptr) managed::ThrowNullReference();
+    go->SetActive(value);
+}
+
+System::String* Grouped(int32_t value) { return managed::corlib::FormatString(u"{0:#,##0}", value); }
+}  // namespace
+
+// ---- AutoModeButtonUI ----
+
+void AutoModeButtonUI::Start() {
+    if (playingEffect) playingEffect->SetActive(false);
+}
+
+void AutoModeButtonUI::set_IsAutoMode(bool value) {
+    isAutoMode = value;
+    if (!autoplayButton) return;
+    if (value) {
+        autoplayButton->set_spriteName(MORVA_LITERAL(AutoPlayOnButtonName));
+        if (clickEffect) clickEffect->Play();
+        if (playingEffect) playingEffect->SetActive(true);
+    } else {
+        autoplayButton->set_spriteName(MORVA_LITERAL(AutoPlayOffBUttonName));
+        if (playingEffect) playingEffect->SetActive(false);
+    }
+}
+
+// ---- OptionsUI ----
+
+void OptionsUI::Start() {
+    // Pick-ups make the counters' icons pop.
+    ObjectOf(presentBoxIcon.Get())->AddComponent<IconUITween>();
+    ObjectOf(coinsIcon.Get())->AddComponent<IconUITween>();
+    if (::Vantor::Common::AppleReviewManager::InReview()) Activate(chatButton.Get(), false);
+}
+
+void OptionsUI::set_PresentBox(int32_t value) {
+    presentBox = std::min(value, MaxPresentBox);
+    presentBoxLabel->set_text(Grouped(presentBox));
+}
+
+void OptionsUI::set_Coins(int32_t value) {
+    coins = std::min(value, MaxCoins);
+    coinsLabel->set_text(Grouped(coins));
+}
+
+void OptionsUI::PauseButtonPressed() {
+    if (OnPauseButtonPressed != nullptr) OnPauseButtonPressed->Invoke();
+}
+void OptionsUI::AutoplayButtonPressed() {
+    if (OnAutoplayButtonPressed != nullptr) OnAutoplayButtonPressed->Invoke();
+}
+void OptionsUI::ChatButtonPressed() {
+    if (OnChatButtonPressed != nullptr) OnChatButtonPressed->Invoke();
+}
+
+void OptionsUI::Show() {
+    Activate(ObjectOf(AutoModeButton.Get()), true);
+    get_gameObject()->SetActive(true);
+}
+
+void OptionsUI::Hide() {
+    Activate(ObjectOf(AutoModeButton.Get()), false);
+    get_gameObject()->SetActive(false);
+}
+
+void OptionsUI::SetUIForTutorial() {
+    Activate(ObjectOf(pauseButton.Get()), false);
+    Activate(chatButton.Get(), false);
+    Activate(ObjectOf(AutoModeButton.Get())->get_transform()->get_parent()->get_gameObject(), false);
+    auto* standIn = managed::New<GameObject>();
+    AutoModeButton = standIn->AddComponent<AutoModeButtonUI>();
+}
+
+// ---- UIController ----
+
+UIController* UIController::get_Instance() { return managed::IsAlive(s_instance.Get()) ? s_instance.Get() : nullptr; }
+
+void UIController::Awake() {
+    s_instance = this;
+    defaultEventMask = uiCamera->eventReceiverMask.get_value();
+}
+
+void UIController::Start() { BindLowHpWarning(); }
+
+void UIController::Update() {
+    if (OptionsUI->AutoModeButton->get_IsAutoMode()) {
+        Menus::Quest::QuestRecords::get_Instance()->AddAutoTime(MorvaEngine::Time::get_deltaTime());
+    }
+}
+
+StatusUI* UIController::Panel(int32_t index) {
+    if (StatusUIs == nullptr) managed::ThrowNullReference();
+    return (*StatusUIs)[index];
+}
+
+StatusUI* UIController::get_MainStatus() { return Panel(mainCharacterIndex); }
+void UIController::set_MainStatus(StatusUI* value) { (*StatusUIs)[mainCharacterIndex] = value; }
+StatusUI* UIController::get_SecondaryStatus() { return Panel(secondCharacterIndex); }
+void UIController::set_SecondaryStatus(StatusUI* value) { (*StatusUIs)[secondCharacterIndex] = value; }
+StatusUI* UIController::get_ThirdStatus() { return Panel(thirdCharacterIndex); }
+void UIController::set_ThirdStatus(StatusUI* value) { (*StatusUIs)[thirdCharacterIndex] = value; }
+
+void UIController::BindLowHpWarning() {
+    StatusUI* main = get_MainStatus();
+    if (main == nullptr) managed::ThrowNullReference();
+    main->OnHpUpdated = managed::NewDelegate<StatusUI::HpHandler>(this, &UIController::ToggleLowHpWarning);
+}
+
+void UIController::SetCharacterUIStatus(PlayableList* playables) {
+    if (StatusUIs == nullptr || playables == nullptr) managed::ThrowNullReference();
+    for (StatusUI* panel : *StatusUIs) Activate(ObjectOf(panel), false);
+    // More playables than panels is a scene set-up error: the array's bound check says so.
+    for (int32_t i = 0; i < playables->get_Count(); ++i) {
+        Characters::Playable* playable = playables->get_Item(i);
+        if (playable == nullptr) managed::ThrowNullReference();
+        StatusUI* panel = Panel(i);
+        Activate(ObjectOf(panel), true);
+        panel->set_CharacterStatus(playable->CharacterStatus.Get());
+        panel->set_CoolTime(playable->CoolTime);
+    }
+}
+
+void UIController::SetExAttackAndSpecialAttackCoolTime(Battle::CoolTime* coolTime, bool hasEx,
+                                                       CharacterStatus* status) {
+    AttackUI->HideAllHeavyAttacksButtons();
+    AttackUI->SetCoolTimeAndShowButton(coolTime, hasEx);
+    if (hasEx) AttackUI->SetCharaStatusForExButton(status);
+}
+
+void UIController::ClearCoolTimeAllCharacter() {
+    if (StatusUIs == nullptr) managed::ThrowNullReference();
+    for (StatusUI* panel : *StatusUIs) {
+        if (panel == nullptr) managed::ThrowNullReference();
+        if (panel->get_CoolTime() != nullptr) panel->get_CoolTime()->AllClear();
+    }
+}
+
+void UIController::LockUiEvent(bool isViewHidden) {
+    if (uiCamera->eventReceiverMask.get_value() == 0) return;
+    uiCamera->eventReceiverMask.set_value(0);
+    if (isViewHidden) uiCamera->get_cachedCamera()->set_enabled(false);
+}
+
+void UIController::UnlockUiEvent() {
+    uiCamera->eventReceiverMask.set_value(defaultEventMask);
+    uiCamera->get_cachedCamera()->set_enabled(true);
+}
+
+void UIController::Show() {
+    Activate(ObjectOf(AttackUI.Get()), true);
+    OptionsUI->Show();
+    Activate(ObjectOf(ComboUI.Get()), true);
+    Activate(StatusUIParent.Get(), true);
+    ElementCompatibilityUI::get_InstanceChecked()->Show();
+    Activate(friendNameParent.Get(), true);
+    inputController->ShowVirtualPad();
+}
+
+void UIController::Hide() {
+    Activate(ObjectOf(AttackUI.Get()), false);
+    OptionsUI->Hide();
+    Activate(ObjectOf(ComboUI.Get()), false);
+    Activate(StatusUIParent.Get(), false);
+    inputController->HideVirtualPad();
+    ElementCompatibilityUI::get_InstanceChecked()->Hide();
+    Activate(friendNameParent.Get(), false);
+    DestroyDamageUI();
+}
+
+void UIController::DestroyDamageUI() {
+    MorvaEngine::Transform* parent = ObjectOf(damageUIParent.Get()->get_transform())->get_transform();
+    for (int32_t i = 0; i < parent->get_childCount(); ++i) {
+        if (auto* label = parent->GetChild(i)->get_gameObject()->GetComponent<UILabel>()) label->set_alpha(0);
+    }
+}
+
+void UIController::SetUIForTutorial() { OptionsUI->SetUIForTutorial(); }
+
+void UIController::SubCharacter1Pressed() {
+    if (IsEnabledCharacterChange && OnSwitchToSubCharacter1 != nullptr) OnSwitchToSubCharacter1->Invoke();
+}
+
+void UIController::SubCharacter2Pressed() {
+    if (IsEnabledCharacterChange && OnSwitchToSubCharacter2 != nullptr) OnSwitchToSubCharacter2->Invoke();
+}
+
+void UIController::SwapWithMain(int32_t other) {
+    StatusUI* main = get_MainStatus();
+    StatusUI* sub = Panel(other);
+    if (main == nullptr || sub == nullptr) managed::ThrowNullReference();
+    CharacterStatus* subStatus = sub->get_CharacterStatus();
+    if (subStatus == nullptr) managed::ThrowNullReference();
+    // A dead reserve stays where it is.
+    if (subStatus->get_HP() == 0) return;
+    Menus::Quest::QuestRecords::get_Instance()->ChangePlayerChara();
+    CharacterStatus* mainStatus = main->get_CharacterStatus();
+    Battle::CoolTime* mainCoolTime = main->get_CoolTime();
+    Battle::CoolTime* subCoolTime = sub->get_CoolTime();
+    main->set_CharacterStatus(subStatus);
+    main->set_CoolTime(subCoolTime);
+    sub->set_CharacterStatus(mainStatus);
+    sub->set_CoolTime(mainCoolTime);
+    BindLowHpWarning();
+    if (OnTeamChanged != nullptr) OnTeamChanged->Invoke(main->get_CharacterStatus()->Index);
+}
+
+void UIController::SwitchToSubCharacter1() { SwapWithMain(secondCharacterIndex); }
+void UIController::SwitchToSubCharacter2() { SwapWithMain(thirdCharacterIndex); }
+
+void UIController::SwitchToAvailableCharacter() {
+    auto alive = [](StatusUI* panel) {
+        return panel != nullptr && panel->get_CharacterStatus() != nullptr &&
+               panel->get_CharacterStatus()->get_HP() > 0;
+    };
+    if (alive(get_SecondaryStatus())) {
+        SwitchToSubCharacter1();
+    } else if (alive(get_ThirdStatus())) {
+        SwitchToSubCharacter2();
+    }
+}
+
+void UIController::ToggleLowHpWarning(int32_t) {
+    CharacterStatus* status = get_MainStatus()->get_CharacterStatus();
+    if (status == nullptr) managed::ThrowNullReference();
+    const int32_t hp = status->get_HP();
+    // Single precision, strictly below: 299 of 1000 warns, 300 does not.
+    const float limit = float(status->get_HPMax()) * ::Vantor::Common::GameConstant::LowHPWarningMinValue;
+    if (float(hp) < limit) {
+        if (hp <= 0) {
+            lowHPWarningEffect->Hide();
+        } else {
+            lowHPWarningEffect->Show();
+        }
+    } else {
+        lowHPWarningEffect->Hide();
+    }
+}
+
+// ---- LoadingUI ----
+
+void LoadingUI::SetProgress(float percent) {
+    const float p = std::clamp(percent, 0.0f, 100.0f);
+    progressBar->get_transform()->set_localScale(Vector3{p * 0.01f, 1, 1});
+    progress->set_text(System::String::Concat(managed::corlib::FormatString(u"{0:0.00}", p), MORVA_LITERAL("%")));
+    konAnim->SetFloat(MORVA_LITERAL("progress"), p);
+}
+
+void LoadingUI::SetText(System::String* text) { state->set_text(System::String::Concat(MORVA_LITERAL("□"), text)); }
+void LoadingUI::Show() { get_gameObject()->SetActive(true); }
+void LoadingUI::Hide() { get_gameObject()->SetActive(false); }
+
+// ---- QuestDebugView ----
+
+QuestDebugView::StringList* QuestDebugView::get_debugDataList() {
+    if (debugDataList.Get() == nullptr) debugDataList = managed::New<StringList>();
+    return debugDataList.Get();
+}
+
+void QuestDebugView::Awake() {
+    Activate(ObjectOf(QuestDebugAnchorTop.Get()), false);
+    DebugLabel->set_text(System::String::Empty());
+}
+
+System::String* QuestDebugView::ColorToString(MorvaEngine::Color col) {
+    return managed::corlib::FormatString(u"[{0:X2}{1:X2}{2:X2}]", int32_t(col.r * 255), int32_t(col.g * 255),
+                                         int32_t(col.b * 255));
+}
+
+void QuestDebugView::AddDebugData(System::String* name, System::String* data, MorvaEngine::Color col) {
+    get_debugDataList()->Add(managed::corlib::FormatString(u"{0}{1} {2}", ColorToString(col), name, data));
+}
+
+void QuestDebugView::AddDebugData(System::String* name, float data, MorvaEngine::Color col) {
+    get_debugDataList()->Add(managed::corlib::FormatString(u"{0}{1} {2}", ColorToString(col), name, data));
+}
+
+}  // namespace Vantor::Games::QuestBattle::UI
+
+namespace Vantor::Games::QuestBattle {
+
+void FreezeCamera::StartFreeze(MorvaEngine::AnimationEvent*) {
+    isFreezing = true;
+    MorvaEngine::Transform* t = Object->get_transform();
+    position = t->get_localPosition();
+    eulerAngles = t->get_localEulerAngles();
+}
+
+void FreezeCamera::StopFreeze(MorvaEngine::AnimationEvent*) { isFreezing = false; }
+
+void FreezeCamera::LateUpdate() {
+    if (!isFreezing) return;
+    MorvaEngine::Transform* t = Object->get_transform();
+    t->set_localPosition(position);
+    t->set_localEulerAngles(eulerAngles);
+}
+
+}  // namespace Vantor::Games::QuestBattle
+
+void IconUITween::Start() { initScale = get_transform()->get_localScale(); }
+
+void IconUITween::Update() {
+    const float p = progress;
+    const float s = startScale + (endScale - startScale) * p;
+    const float w = (1 - p) * std::sin(10 * p) * 0.4f + 1;
+    get_transform()->set_localScale(
+        MorvaEngine::Vector3{initScale.x * (2 - w) * s, initScale.y * w * s, initScale.z * s});
+    progress = std::clamp(progress + MorvaEngine::Time::get_deltaTime() / duration, 0.0f, 1.0f);
+}
+
+void ShakeUITween::Start() { defaultPos = get_transform()->get_localPosition(); }
+
+void ShakeUITween::Update() {
+    get_transform()->set_localPosition(defaultPos +
+                                       MorvaEngine::Vector3{moveX->Evaluate(progress), moveY->Evaluate(progress), 0});
+    progress = std::clamp(progress + MorvaEngine::Time::get_deltaTime() / duration, 0.0f, 1.0f);
+}
+
+namespace qui = Vantor::Games::QuestBattle::UI;
+namespace qb = Vantor::Games::QuestBattle;
+
+MORVA_BIND(qui::AutoModeButtonUI) {
+    MORVA_FIELD(autoplayButton);
+    MORVA_FIELD(clickEffect);
+    MORVA_FIELD(playingEffect);
+    MORVA_FIELD(isAutoMode, managed::FieldAttr::Private);
+    MORVA_PROPERTY(IsAutoMode);
+    MORVA_METHOD(Start);
+}
+
+MORVA_BIND(qui::OptionsUI) {
+    MORVA_FIELD(OnPauseButtonPressed);
+    MORVA_FIELD(OnAutoplayButtonPressed);
+    MORVA_FIELD(OnChatButtonPressed);
+    MORVA_FIELD(AutoModeButton);
+    MORVA_FIELD(pauseButton);
+    MORVA_FIELD(presentBoxIcon);
+    MORVA_FIELD(coinsIcon);
+    MORVA_FIELD(presentBoxLabel);
+    MORVA_FIELD(coinsLabel);
+    MORVA_FIELD(chatButton);
+    MORVA_FIELD(presentBox, managed::FieldAttr::Private);
+    MORVA_FIELD(coins, managed::FieldAttr::Private);
+    MORVA_PROPERTY(PresentBox);
+    MORVA_PROPERTY(Coins);
+    MORVA_GETTER(PresentBoxIcon);
+    MORVA_GETTER(CoinsIcon);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(PauseButtonPressed);
+    MORVA_METHOD(AutoplayButtonPressed);
+    MORVA_METHOD(ChatButtonPressed);
+    MORVA_METHOD(Show);
+    MORVA_METHOD(Hide);
+    MORVA_METHOD(SetUIForTutorial);
+}
+
+MORVA_BIND(qui::UIController) {
+    MORVA_FIELD(OnSwitchToSubCharacter1);
+    MORVA_FIELD(OnSwitchToSubCharacter2);
+    MORVA_FIELD(OnTeamChanged);
+    MORVA_FIELD(ComboUI);
+    MORVA_FIELD(OptionsUI);
+    MORVA_FIELD(AttackUI);
+    MORVA_FIELD(CharacterStatusUI);
+    MORVA_FIELD(StatusUIParent);
+    MORVA_FIELD(StatusUIs);
+    MORVA_FIELD(IsEnabled);
+    MORVA_FIELD(IsEnabledCharacterChange);
+    MORVA_FIELD(damageUIParent);
+    MORVA_FIELD(lowHPWarningEffect);
+    MORVA_FIELD(uiCamera);
+    MORVA_FIELD(inputController);
+    MORVA_FIELD(friendNameParent);
+    MORVA_FIELD(baseGaugeContainer);
+    MORVA_FIELD(bossesGaugeContainer);
+    MORVA_FIELD(CurrentUICamera);
+    MORVA_FIELD(buffitemUI);
+    MORVA_FIELD(mainCharacterIndex, managed::FieldAttr::Private);
+    MORVA_FIELD(secondCharacterIndex, managed::FieldAttr::Private);
+    MORVA_FIELD(thirdCharacterIndex, managed::FieldAttr::Private);
+    MORVA_FIELD(defaultEventMask, managed::FieldAttr::Private);
+    MORVA_GETTER(Instance);
+    MORVA_PROPERTY(MainStatus);
+    MORVA_PROPERTY(SecondaryStatus);
+    MORVA_PROPERTY(ThirdStatus);
+    MORVA_GETTER(BaseGaugeContainer);
+    MORVA_GETTER(BossesGaugeContainer);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(SetCharacterUIStatus);
+    MORVA_METHOD(SetExAttackAndSpecialAttackCoolTime);
+    MORVA_METHOD(ClearCoolTimeAllCharacter);
+    MORVA_METHOD(LockUiEvent);
+    MORVA_METHOD(UnlockUiEvent);
+    MORVA_METHOD(Show);
+    MORVA_METHOD(Hide);
+    MORVA_METHOD(DestroyDamageUI);
+    MORVA_METHOD(SetUIForTutorial);
+    MORVA_METHOD(SubCharacter1Pressed);
+    MORVA_METHOD(SubCharacter2Pressed);
+    MORVA_METHOD(SwitchToSubCharacter1);
+    MORVA_METHOD(SwitchToSubCharacter2);
+    MORVA_METHOD(SwitchToAvailableCharacter);
+    MORVA_METHOD(ToggleLowHpWarning);
+}
+
+MORVA_BIND(qui::LoadingUI) {
+    MORVA_FIELD(state);
+    MORVA_FIELD(progressBar);
+    MORVA_FIELD(progress);
+    MORVA_FIELD(konAnim);
+    MORVA_METHOD(SetProgress);
+    MORVA_METHOD(SetText);
+    MORVA_METHOD(Show);
+    MORVA_METHOD(Hide);
+}
+
+MORVA_BIND(qui::QuestDebugView) {
+    MORVA_FIELD(DebugLabel);
+    MORVA_FIELD(QuestDebugAnchorTop);
+    MORVA_GETTER(debugDataList);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(OnQuestDebugButton);
+    MORVA_OVERLOAD(AddDebugData, (void(System::String*, System::String*, MorvaEngine::Color)));
+    MORVA_OVERLOAD(AddDebugData, (void(System::String*, float, MorvaEngine::Color)));
+    MORVA_METHOD(ColorToString);
+}
+
+MORVA_BIND(qb::FreezeCamera) {
+    MORVA_FIELD(Object);
+    MORVA_FIELD(position, managed::FieldAttr::Private);
+    MORVA_FIELD(eulerAngles, managed::FieldAttr::Private);
+    MORVA_FIELD(isFreezing, managed::FieldAttr::Private);
+    MORVA_METHOD(StartFreeze);
+    MORVA_METHOD(StopFreeze);
+    MORVA_METHOD(LateUpdate);
+}
+
+MORVA_BIND(qb::SkillcutsOptionalParameters) { MORVA_FIELD(OutlineExtrusionAmount); }
+
+MORVA_BIND(IconUITween) {
+    MORVA_FIELD(progress, managed::FieldAttr::Private);
+    MORVA_FIELD(duration, managed::FieldAttr::Private);
+    MORVA_FIELD(startScale, managed::FieldAttr::Private);
+    MORVA_FIELD(endScale, managed::FieldAttr::Private);
+    MORVA_FIELD(initScale, managed::FieldAttr::Private);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(Ignite);
+}
+
+MORVA_BIND(ShakeUITween) {
+    MORVA_FIELD(progress, managed::FieldAttr::Private);
+    MORVA_FIELD(duration, managed::FieldAttr::Private);
+    MORVA_FIELD(defaultPos, managed::FieldAttr::Private);
+    MORVA_FIELD(moveX);
+    MORVA_FIELD(moveY);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(Ignite);
+}

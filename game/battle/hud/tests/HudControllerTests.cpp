@@ -1,0 +1,409 @@
+// The HUD's root and top bar: the touch lock of the event camera (a second lock a no-op, the unlock always
+// repairing), portrait taps and swaps refused for a dead reserve, the low-HP warning strictly below 0.3 of the
+// maximum and hidden at 0, the capped counters with digit grouping (and the quest records reading and writing
+// the coin counter), the auto-play time with the tutorial's stand-in button, the chat button in store review,
+// the loading overlay's clamp, the debug colour code, the icon pop; the element effects by the element table,
+// one at a time for half a second.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/core/logging/Logger.h"
+#include "game/battle/hud/AttackUI.h"
+#include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/ComboUI.h"
+#include "game/battle/hud/StatusGauges.h"
+#include "game/battle/hud/UIController.h"
+#include "game/battle/hud/VirtualPad.h"
+#include "game/battle/quest/ElementCompatibilityUI.h"
+#include "game/battle/quest/InputController.h"
+#include "game/battle/quest/QuestRecords.h"
+#include "game/common/PlayerPrefsManager.h"
+#include "game/model/CharacterElementType.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/animation/Animator.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/ParticleSystem.h"
+#include "testsupport/GameWorld.h"
+#include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/panels/UIAnchor.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+
+namespace hudcontrollertest {
+namespace {
+
+using gametest::S;
+using gametest::U;
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+namespace qb = Vantor::Games::QuestBattle;
+namespace qui = Vantor::Games::QuestBattle::UI;
+using Vantor::Menus::Quest::QuestRecords;
+
+template <class T>
+T* On(GameObject* parent, const char* name) {
+    auto* go = managed::New<GameObject>(S(name));
+    if (parent != nullptr) go->get_transform()->set_parent(parent->get_transform());
+    return go->AddComponent<T>();
+}
+
+class HudTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        QuestRecords::get_Instance()->Reset();
+    }
+
+    qui::OptionsUI* TopBar(GameObject* parent) {
+        auto* bar = On<qui::OptionsUI>(parent, "OptionsUI");
+        GameObject* go = bar->get_gameObject();
+        bar->pauseButton = On<UISprite>(go, "Pause");
+        bar->presentBoxIcon = On<UISprite>(go, "BoxIcon");
+        bar->coinsIcon = On<UISprite>(go, "CoinIcon");
+        bar->presentBoxLabel = On<UILabel>(go, "BoxLabel");
+        bar->coinsLabel = On<UILabel>(go, "CoinLabel");
+        bar->chatButton = managed::New<GameObject>(S("Chat"));
+        bar->chatButton->get_transform()->set_parent(go->get_transform());
+        auto* frame = managed::New<GameObject>(S("AutoFrame"));
+        frame->get_transform()->set_parent(go->get_transform());
+        auto* autoButton = On<qui::AutoModeButtonUI>(frame, "Auto");
+        autoButton->autoplayButton = autoButton->get_gameObject()->AddComponent<UISprite>();
+        autoButton->playingEffect = managed::New<GameObject>(S("Playing"));
+        autoButton->clickEffect = On<MorvaEngine::ParticleSystem>(autoButton->get_gameObject(), "Click");
+        bar->AutoModeButton = autoButton;
+        return bar;
+    }
+
+    qb::ElementCompatibilityUI* ElementPanel(GameObject* parent) {
+        auto* go = managed::New<GameObject>(S("ElementCompatibilityUI"));
+        if (parent != nullptr) go->get_transform()->set_parent(parent->get_transform());
+        go->SetActive(false);
+        auto* panel = go->AddComponent<qb::ElementCompatibilityUI>();
+        panel->elementTransforms = managed::New<System::Collections::Generic::List<MorvaEngine::Transform*>>();
+        panel->uiQAT = managed::New<System::Collections::Generic::List<GameObject*>>();
+        for (int i = 0; i < 5; ++i) {
+            auto* slot = managed::New<GameObject>(S(("element_" + std::to_string(i + 1)).c_str()));
+            slot->get_transform()->set_parent(go->get_transform());
+            slot->get_transform()->set_localPosition(Vector3{float(10 * i), 0, 0});
+            panel->elementTransforms->Add(slot->get_transform());
+            auto* effect = managed::New<GameObject>(S(("effect_" + std::to_string(i)).c_str()));
+            panel->uiQAT->Add(effect);
+        }
+        go->SetActive(true);
+        return panel;
+    }
+
+    // The HUD with its sections; three panels whose statuses are set directly (portraits need the models).
+    qui::UIController* Hud() {
+        auto* root = managed::New<GameObject>(S("UI Root"));
+        root->SetActive(false);
+        auto* cameraGo = managed::New<GameObject>(S("Camera"));
+        cameraGo->get_transform()->set_parent(root->get_transform());
+        cameraGo->AddComponent<MorvaEngine::Camera>();
+        auto* uiCamera = cameraGo->AddComponent<UICamera>();
+        uiCamera->eventReceiverMask.set_value(32);
+        auto* hud = root->AddComponent<qui::UIController>();
+        hud->uiCamera = uiCamera;
+        hud->OptionsUI = TopBar(root);
+        hud->AttackUI = On<qui::AttackUI>(root, "AttackUI");
+        hud->ComboUI = On<qui::ComboUI>(root, "ComboUI");
+        hud->ComboUI->get_gameObject()->SetActive(false);
+        hud->StatusUIParent = managed::New<GameObject>(S("Status"));
+        hud->StatusUIParent->get_transform()->set_parent(root->get_transform());
+        hud->StatusUIs = managed::Array<qui::StatusUI*>::New(3);
+        for (int i = 0; i < 3; ++i) {
+            GameObject* panelGo = managed::New<GameObject>(S(("StatusUI" + std::to_string(i)).c_str()));
+            panelGo->SetActive(false);  // not woken: its Awake reads a master constant
+            panelGo->get_transform()->set_parent(hud->StatusUIParent->get_transform());
+            auto* panel = panelGo->AddComponent<qui::StatusUI>();
+            auto* status = managed::New<qui::CharacterStatus>();
+            status->hpMax = 1000;
+            status->hp = 1000;
+            status->Index = i;
+            panel->characterStatus = status;
+            (*hud->StatusUIs)[i] = panel;
+        }
+        auto* warning = On<qui::LowHPWarningEffect>(root, "LowHP");
+        warning->lowHPWarningTopSprite = On<UISprite>(warning->get_gameObject(), "Top");
+        warning->lowHPWarningBottomSprite = On<UISprite>(warning->get_gameObject(), "Bottom");
+        hud->lowHPWarningEffect = warning;
+        hud->friendNameParent = managed::New<GameObject>(S("FriendNames"));
+        hud->damageUIParent = managed::New<GameObject>(S("DamagesUI"));
+        auto* input = On<qb::InputController>(root, "InputController");
+        auto* pad = On<qui::VirtualPad>(nullptr, "VirtualPad");
+        pad->get_gameObject()->SetActive(false);
+        input->VirtualPad = pad;
+        hud->inputController = input;
+        elements = ElementPanel(root);
+        root->SetActive(true);
+        Frame();
+        return hud;
+    }
+
+    bool WarningShown(qui::UIController* hud) {
+        return hud->lowHPWarningEffect->lowHPWarningTopSprite->get_gameObject()->get_activeSelf();
+    }
+
+    qb::ElementCompatibilityUI* elements = nullptr;
+};
+
+TEST_F(HudTest, ASecondLockIsANoOpAndTheUnlockAlwaysRestoresMaskAndCamera) {
+    qui::UIController* hud = Hud();
+    EXPECT_EQ(hud->defaultEventMask, 32);
+    MorvaEngine::Camera* camera = hud->uiCamera->get_cachedCamera();
+    hud->LockUiEvent(true);
+    EXPECT_EQ(hud->uiCamera->eventReceiverMask.get_value(), 0);
+    EXPECT_FALSE(camera->get_enabled());
+    hud->LockUiEvent(false);  // returns at once: the camera stays off
+    EXPECT_FALSE(camera->get_enabled());
+    hud->UnlockUiEvent();
+    EXPECT_EQ(hud->uiCamera->eventReceiverMask.get_value(), 32);
+    EXPECT_TRUE(camera->get_enabled());
+    // A lock that keeps the view only masks; an unlock without a lock changes nothing visible.
+    hud->LockUiEvent(false);
+    EXPECT_TRUE(camera->get_enabled());
+    EXPECT_EQ(hud->uiCamera->eventReceiverMask.get_value(), 0);
+    hud->UnlockUiEvent();
+    hud->UnlockUiEvent();
+    EXPECT_EQ(hud->uiCamera->eventReceiverMask.get_value(), 32);
+}
+
+TEST_F(HudTest, PortraitTapsRaiseTheirActionOnlyWhileChangesAreAllowedAndADeadReserveIsNotSwapped) {
+    qui::UIController* hud = Hud();
+    std::vector<std::string> log;
+    hud->OnSwitchToSubCharacter1 = managed::NewDelegate<System::Action>([&log] { log.push_back("sub1"); });
+    hud->OnSwitchToSubCharacter2 = managed::NewDelegate<System::Action>([&log] { log.push_back("sub2"); });
+    hud->OnTeamChanged = managed::NewDelegate<qui::UIController::TeamChangedHandler>(
+        [&log](int32_t index) { log.push_back("team " + std::to_string(index)); });
+    hud->SubCharacter1Pressed();
+    hud->SubCharacter2Pressed();
+    hud->IsEnabledCharacterChange = false;
+    hud->SubCharacter1Pressed();
+    EXPECT_EQ(log, (std::vector<std::string>{"sub1", "sub2"}));
+    log.clear();
+    // Both reserves dead: no swap, no count, no event.
+    hud->get_SecondaryStatus()->characterStatus->hp = 0;
+    hud->get_ThirdStatus()->characterStatus->hp = 0;
+    hud->SwitchToSubCharacter1();
+    hud->SwitchToSubCharacter2();
+    hud->SwitchToAvailableCharacter();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(QuestRecords::get_Instance()->get_CountPlayerChange(), 0);
+    EXPECT_EQ(hud->get_MainStatus()->get_CharacterStatus()->Index, 0);
+}
+
+TEST_F(HudTest, TheLowHpWarningShowsStrictlyBelowThreeTenthsAndHidesAtZero) {
+    qui::UIController* hud = Hud();
+    struct Case {
+        int32_t hp;
+        bool shown;
+    };
+    for (const Case& c : {Case{299, true}, Case{300, false}, Case{1, true}, Case{0, false}, Case{1000, false}}) {
+        SCOPED_TRACE(c.hp);
+        hud->get_MainStatus()->characterStatus->hp = c.hp;
+        // The main panel's HP update reaches the warning (the argument is not read).
+        hud->get_MainStatus()->OnHpUpdated->Invoke(-1);
+        EXPECT_EQ(WarningShown(hud), c.shown);
+    }
+}
+
+TEST_F(HudTest, TheCountersAreCappedAndGroupedAndTheRecordsReadAndWriteTheCoins) {
+    qui::UIController* hud = Hud();
+    qui::OptionsUI* bar = hud->OptionsUI.Get();
+    bar->set_PresentBox(120);
+    EXPECT_EQ(bar->get_PresentBox(), 99);
+    EXPECT_EQ(U(bar->presentBoxLabel->get_text()), "99");
+    bar->set_Coins(12345);
+    EXPECT_EQ(bar->get_Coins(), 9999);
+    EXPECT_EQ(U(bar->coinsLabel->get_text()), "9,999");
+    bar->set_Coins(-5);  // no lower clamp
+    EXPECT_EQ(U(bar->coinsLabel->get_text()), "-5");
+    bar->set_Coins(1234);
+    EXPECT_EQ(QuestRecords::get_Instance()->get_Coins(), 1234);
+    EXPECT_NE(U(QuestRecords::get_Instance()->ToJson()).find("\"get_coins\":1234"), std::string::npos);
+    // The icons pop when the pick-ups ignite them.
+    EXPECT_NE(bar->presentBoxIcon->get_gameObject()->GetComponent<IconUITween>(), nullptr);
+    EXPECT_NE(bar->coinsIcon->get_gameObject()->GetComponent<IconUITween>(), nullptr);
+}
+
+TEST_F(HudTest, AutoPlayTimeCountsWhileTheButtonIsOnAndTheTutorialsStandInStartsOff) {
+    qui::UIController* hud = Hud();
+    qui::AutoModeButtonUI* button = hud->OptionsUI->AutoModeButton.Get();
+    Frames(10);
+    EXPECT_EQ(QuestRecords::get_Instance()->get_CountAutoTime(), 0.0f);
+    button->set_IsAutoMode(true);
+    EXPECT_EQ(U(button->autoplayButton->get_spriteName()), "bt_auto_on");
+    EXPECT_TRUE(button->playingEffect->get_activeSelf());
+    Frames(30);
+    EXPECT_NEAR(QuestRecords::get_Instance()->get_CountAutoTime(), 0.5f, 0.02f);
+    button->set_IsAutoMode(false);
+    EXPECT_EQ(U(button->autoplayButton->get_spriteName()), "bt_auto_off");
+    EXPECT_FALSE(button->playingEffect->get_activeSelf());
+
+    QuestRecords::get_Instance()->Reset();
+    hud->SetUIForTutorial();
+    EXPECT_FALSE(hud->OptionsUI->pauseButton->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(hud->OptionsUI->chatButton->get_activeSelf());
+    EXPECT_FALSE(button->get_transform()->get_parent()->get_gameObject()->get_activeSelf());
+    qui::AutoModeButtonUI* standIn = hud->OptionsUI->AutoModeButton.Get();
+    ASSERT_NE(standIn, button);
+    Frames(10);
+    EXPECT_EQ(QuestRecords::get_Instance()->get_CountAutoTime(), 0.0f);
+    standIn->set_IsAutoMode(true);  // the controller's toggle
+    Frames(30);
+    EXPECT_NEAR(QuestRecords::get_Instance()->get_CountAutoTime(), 0.5f, 0.02f);
+}
+
+TEST_F(HudTest, TheChatButtonIsHiddenInStoreReviewAndLeftAsTheSceneSetItOtherwise) {
+    for (bool review : {true, false}) {
+        SCOPED_TRACE(review);
+        Vantor::Common::PlayerPrefsManager::SetBool(S("apple_review"), review);
+        auto* root = managed::New<GameObject>(S("Root"));
+        qui::OptionsUI* bar = TopBar(root);
+        Frame();
+        EXPECT_EQ(bar->chatButton->get_activeSelf(), !review);
+    }
+}
+
+TEST_F(HudTest, ShowAndHideSwitchTheSectionsAndHidingClearsTheDamageNumbers) {
+    qui::UIController* hud = Hud();
+    auto* number = On<UILabel>(hud->damageUIParent.Get(), "Damage");
+    hud->Hide();
+    EXPECT_FALSE(hud->AttackUI->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(hud->OptionsUI->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(hud->StatusUIParent->get_activeSelf());
+    EXPECT_FALSE(hud->friendNameParent->get_activeSelf());
+    EXPECT_FALSE(elements->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(hud->inputController->VirtualPad->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(number->get_alpha(), 0.0f);
+    EXPECT_TRUE(number->get_gameObject()->get_activeSelf());  // nothing is destroyed
+    hud->Show();
+    EXPECT_TRUE(hud->AttackUI->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(hud->OptionsUI->AutoModeButton->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(hud->ComboUI->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(elements->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE((*elements->uiQAT)[0]->get_activeSelf());  // the resting effect
+    EXPECT_TRUE(hud->inputController->VirtualPad->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(HudTest, TheLoadingOverlayClampsItsPercentAndPrefixesItsText) {
+    auto* go = managed::New<GameObject>(S("LoadingUI"));
+    auto* loading = go->AddComponent<qui::LoadingUI>();
+    loading->state = On<UILabel>(go, "State");
+    loading->progressBar = On<UISprite>(go, "Bar");
+    loading->progress = On<UILabel>(go, "Percent");
+    loading->konAnim = On<MorvaEngine::Animator>(go, "Kon");
+    struct Case {
+        float in;
+        const char* text;
+        float scale;
+    };
+    for (const Case& c : {Case{150, "100.00%", 1.0f}, Case{-3, "0.00%", 0.0f}, Case{42.5f, "42.50%", 0.425f}}) {
+        SCOPED_TRACE(c.in);
+        loading->SetProgress(c.in);
+        EXPECT_EQ(U(loading->progress->get_text()), c.text);
+        EXPECT_NEAR(loading->progressBar->get_transform()->get_localScale().x, c.scale, 1e-5f);
+        EXPECT_EQ(loading->progressBar->get_transform()->get_localScale().y, 1.0f);
+    }
+    loading->SetText(S("Loading"));
+    EXPECT_EQ(U(loading->state->get_text()), "□Loading");
+}
+
+TEST_F(HudTest, DebugLinesCarryTheToolkitsColourCode) {
+    qui::QuestDebugView::get_debugDataList()->Clear();
+    qui::QuestDebugView::AddDebugData(S("hp"), S("120"), MorvaEngine::Color{1, 0.5f, 0, 1});
+    qui::QuestDebugView::AddDebugData(S("speed"), 2.5f, MorvaEngine::Color{0, 0, 1, 1});
+    auto* list = qui::QuestDebugView::get_debugDataList();
+    ASSERT_EQ(list->get_Count(), 2);
+    EXPECT_EQ(U(list->get_Item(0)), "[FF7F00]hp 120");
+    EXPECT_EQ(U(list->get_Item(1)), "[0000FF]speed 2.5");
+}
+
+TEST_F(HudTest, TheIconPopStartsLargeWobblesAndSettlesAndIgnitingAgainRestarts) {
+    auto* go = managed::New<GameObject>(S("Icon"));
+    go->get_transform()->set_localScale(Vector3{2, 2, 2});
+    auto* pop = go->AddComponent<IconUITween>();
+    Frames(2);
+    EXPECT_EQ(go->get_transform()->get_localScale().x, 2.0f);  // at rest
+    pop->Ignite();
+    Frame();
+    EXPECT_NEAR(go->get_transform()->get_localScale().z, 3.0f, 1e-4f);  // 1.5 times at progress 0
+    Frames(30);
+    pop->Ignite();
+    Frame();
+    EXPECT_NEAR(go->get_transform()->get_localScale().z, 3.0f, 1e-4f);
+    Frames(60);
+    EXPECT_NEAR(go->get_transform()->get_localScale().x, 2.0f, 1e-4f);
+}
+
+// ---- Element effects ----
+
+TEST_F(HudTest, ElementEffectsFollowTheTableAndOnePlaysAtATimeForHalfASecond) {
+    using E = Vantor::Common::CharacterElementType;
+    struct Case {
+        const char* name;
+        bool attack;  // a player's hit on an enemy, else an enemy's on a player
+        int32_t first, second;
+        int effect;  // -1: none
+    };
+    const Case cases[] = {
+        {"Sp hits Crt", true, 2, 5, 1},           {"Crt hits Sp", true, 5, 2, 1},
+        {"Hp hits Def", true, 1, 4, 1},           {"Hp hits Atk", true, 1, 3, 2},
+        {"Atk hits Def", true, 3, 4, 2},          {"equal elements", true, 3, 3, -1},
+        {"Sp never disfavoured", true, 2, 1, -1}, {"None attacker", true, 0, 4, -1},
+        {"out of range", true, 9, 4, -1},         {"Def victim of Hp", false, 4, 1, 3},
+        {"Hp victim of Def", false, 1, 4, 4},     {"Sp victim of Crt", false, 2, 5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qb::ElementCompatibilityUI* panel = ElementPanel(nullptr);
+        panel->SetEffectParent(E::Atk);
+        if (c.attack)
+            panel->EmitAttackEffect(c.first, c.second);
+        else
+            panel->EmitDamageEffect(c.first, c.second);
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ((*panel->uiQAT)[k]->get_activeSelf(), k == c.effect) << k;
+        MorvaEngine::Object::DestroyImmediate(panel->get_gameObject());
+        for (int k = 0; k < 5; ++k) MorvaEngine::Object::DestroyImmediate((*panel->uiQAT)[k]);
+    }
+    qb::ElementCompatibilityUI* panel = ElementPanel(nullptr);
+    panel->SetEffectParent(E::Def);
+    // The effects sit on the element's slot at its origin.
+    EXPECT_EQ((*panel->uiQAT)[1]->get_transform()->get_parent(), (*panel->elementTransforms)[3]);
+    EXPECT_TRUE((*panel->uiQAT)[0]->get_activeSelf());
+    panel->EmitAttackEffect(2, 5);
+    Frames(12);  // 0.2 s: a second favoured hit is dropped
+    panel->EmitAttackEffect(1, 3);
+    EXPECT_TRUE((*panel->uiQAT)[1]->get_activeSelf());
+    EXPECT_FALSE((*panel->uiQAT)[2]->get_activeSelf());
+    Frames(20);  // past 0.5 s the effect ends
+    EXPECT_FALSE((*panel->uiQAT)[1]->get_activeSelf());
+    panel->EmitAttackEffect(1, 3);
+    EXPECT_TRUE((*panel->uiQAT)[2]->get_activeSelf());
+}
+
+TEST_F(HudTest, AnElementPanelWithoutFiveEntriesLogsTwoErrorLines) {
+    auto* go = managed::New<GameObject>(S("Elements"));
+    go->SetActive(false);
+    auto* panel = go->AddComponent<qb::ElementCompatibilityUI>();
+    panel->elementTransforms = managed::New<System::Collections::Generic::List<MorvaEngine::Transform*>>();
+    panel->uiQAT = managed::New<System::Collections::Generic::List<GameObject*>>();
+    for (int i = 0; i < 5; ++i) panel->uiQAT->Add(managed::New<GameObject>(S("fx")));
+    panel->elementTransforms->Add(go->get_transform());
+    TakeLoggerLines();
+    go->SetActive(true);
+    const std::vector<std::string> errors = TakeLoggerLines("Error");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Not correct uiQAT or elementTransforms"), std::string::npos);
+    EXPECT_NE(errors[1].find("uiQAT count is 5. elementTransforms count is 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hudcontrollertest
