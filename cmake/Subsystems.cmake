@@ -604,7 +604,8 @@ morva_library(VantorGame
   PRIVATE_LINKS SQLite::SQLite3)
 # The character detail's units reach the menu header, whose namespace Vantor::Menus::Common would shadow
 # Vantor::Common in the other screens' units of a shared unity batch; they compile on their own.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailScene.cpp
+set_source_files_properties(${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailIntroduction.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailScene.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailView.cpp
                             TARGET_DIRECTORY VantorGame PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 get_target_property(_morva_game_sources VantorGame SOURCES)

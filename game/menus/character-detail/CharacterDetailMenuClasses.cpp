@@ -1,6 +1,8 @@
 #include "game/menus/character-detail/CharacterDetailMenuClasses.h"
 
+#include "game/menus/character-detail/CharacterDetailIntroduction.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
+#include "game/menus/character-detail/CharacterDetailSimple.h"
 #include "game/menus/character-detail/CharacterDetailView.h"
 #include "platform/managed/Binding.h"
 
@@ -11,7 +13,13 @@ using CharacterDetailMenuClassesList =
     managed::ClassList<Menus::CharacterDetail::ParamType, Menus::CharacterDetail::SpriteVector,
                        Menus::CharacterDetail::CharacterDetailViewModel, Menus::CharacterDetail::CharacterDetailCommand,
                        Menus::CharacterDetail::CharacterDetailScene, Menus::CharacterDetail::CharacterLinkBalloonView,
-                       Menus::CharacterDetail::CharacterDetailBgAnimation, Menus::CharacterDetail::CharacterDetailView>;
+                       Menus::CharacterDetail::CharacterDetailBgAnimation, Menus::CharacterDetail::CharacterDetailView,
+                       Menus::CharacterDetail::CharacterDetailIntroductionScene,
+                       Menus::CharacterDetailSimple::CharacterDetailSimpleViewModel,
+                       Menus::CharacterDetailSimple::CharacterDetailSimpleCommand,
+                       Menus::CharacterDetailSimple::CharacterDetailSimpleCharaLinkItemView,
+                       Menus::CharacterDetailSimple::CharacterDetailSimpleView,
+                       Menus::CharacterDetailSimple::CharacterDetailSimpleScene>;
 static_assert(CharacterDetailMenuClassesList::kCount == CharacterDetailMenuClasses::kClassCount,
               "CharacterDetailMenuClasses.h counts the folder's list");
 }  // namespace

@@ -38,8 +38,8 @@
 
 namespace Vantor::Menus::CharacterDetail {
 namespace {
-using MorvaEngine::GameObject;
 using Model::CharacterModel;
+using MorvaEngine::GameObject;
 using System::String;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
@@ -171,7 +171,8 @@ void CharacterDetailScene::Initialize() {
             }
         }
         if (matches != 1) {
-            FailSetup(matches == 0 ? "no owned character with the selected id" : "several owned characters share the id");
+            FailSetup(matches == 0 ? "no owned character with the selected id"
+                                   : "several owned characters share the id");
             return;
         }
         character = found;
@@ -287,8 +288,10 @@ void CharacterDetailScene::PlayTheaterIfNeeded() {
             auto* coverPanels = managed::Array<UIPanel*>::New(cover != nullptr ? 1 : 0);
             if (cover != nullptr) (*coverPanels)[0] = cover;
             auto* effects = managed::New<CharacterTheaterController::EffectList>();
-            effects->Add(managed::New<PanelTransparentEffect>(ExecutionOrder::FadeOutTheaterPanel, false, nullptr, 0.2f));
-            effects->Add(managed::New<PanelTransparentEffect>(ExecutionOrder::FadeInUiCoverPanel, true, coverPanels, 0.2f));
+            effects->Add(
+                managed::New<PanelTransparentEffect>(ExecutionOrder::FadeOutTheaterPanel, false, nullptr, 0.2f));
+            effects->Add(
+                managed::New<PanelTransparentEffect>(ExecutionOrder::FadeInUiCoverPanel, true, coverPanels, 0.2f));
             effects->Add(managed::New<WaitForTapEffect>(ExecutionOrder::WaitForUiDescriptionTap));
             effects->Add(
                 managed::New<PanelTransparentEffect>(ExecutionOrder::FadeOutUiCoverPanel, false, coverPanels, 0.2f));

@@ -4,6 +4,7 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/bindings/BindableObject.h"
+#include "game/battle/common/MotionSetting.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/CharacterThumbnail.h"
@@ -34,7 +35,6 @@
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/masterdata/store/MConstant.h"
 #include "game/masterdata/store/MasterRecord.h"
-#include "game/battle/common/MotionSetting.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
 #include "game/menus/character-powerup/EquipmentSlotDescriptionHover.h"
 #include "game/model/CharacterLinkModel.h"
@@ -48,10 +48,10 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/Enumerator.h"
-#include "platform/managed/corlib/StringOps.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
+#include "platform/managed/corlib/StringOps.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/object/GameObject.h"
@@ -68,12 +68,12 @@
 
 namespace Vantor::Menus::CharacterDetail {
 namespace {
-using Vantor::Common::Scenes;
-using Vantor::Common::SceneManager;
-using MorvaEngine::GameObject;
 using Model::CharacterModel;
 using Model::Orvels::MasterRecordSequence;
+using MorvaEngine::GameObject;
 using System::String;
+using Vantor::Common::SceneManager;
+using Vantor::Common::Scenes;
 namespace Orvels = Model::Orvels;
 
 String* S(const char* text) { return String::New(text); }
@@ -107,7 +107,8 @@ T* First(const std::string& condition) {
 // The pieces of a sequence, in its order.
 CharacterDetailView::PieceArray* Pieces(MasterRecordSequence* rows) {
     auto* list = managed::New<managed::List<Orvels::MSoulPiece*>>();
-    if (rows != nullptr) managed::ForEach<Orvels::MSoulPiece*>(rows->GetEnumerator(), [list](Orvels::MSoulPiece* p) { list->Add(p); });
+    if (rows != nullptr)
+        managed::ForEach<Orvels::MSoulPiece*>(rows->GetEnumerator(), [list](Orvels::MSoulPiece* p) { list->Add(p); });
     return list->ToArray();
 }
 
@@ -263,7 +264,9 @@ void CharacterDetailView::Initialize(CharacterDetailViewModel* model, CharacterD
             self->OnChangeCharacter(sender, e);
         }));
     model->get_Team()->Bind(managed::NewDelegate<CharacterDetailViewModel::TeamValue::Handler>(
-        [self](System::Object* sender, CharacterDetailViewModel::TeamValue::Args* e) { self->OnChangeTeam(sender, e); }));
+        [self](System::Object* sender, CharacterDetailViewModel::TeamValue::Args* e) {
+            self->OnChangeTeam(sender, e);
+        }));
     Report("CharacterDetailViewInitialize");
     Vantor::Managers::TutorialManager* tutorial = Vantor::Managers::TutorialManager::get_Instance();
     if (tutorial == nullptr || !tutorial->get_IsTutorial()) return;
@@ -350,7 +353,8 @@ void CharacterDetailView::EnableCharacterTap(bool enable) {
 }
 
 void CharacterDetailView::ShowTutorialNav() {
-    if (Vantor::Managers::TutorialManager* tutorial = Vantor::Managers::TutorialManager::get_Instance(); tutorial && homeIcon)
+    if (Vantor::Managers::TutorialManager* tutorial = Vantor::Managers::TutorialManager::get_Instance();
+        tutorial && homeIcon)
         tutorial->CreateUpRightArrow(homeIcon->get_transform());
 }
 
@@ -365,13 +369,14 @@ void CharacterDetailView::OnChangeCharacter(System::Object*, System::Object* cha
     characterModel = static_cast<CharacterDetailViewModel::CharacterValue::Args*>(change)->get_NewValue();
     CharacterDetailView* self = this;
     CreateCharacterView(managed::NewDelegate<System::Action>([self] {
-        self->UpdateCharacterStatuses(self->characterModel.Get(), managed::NewDelegate<System::Action>([self] {
-            self->UpdateSlidingDoors(self->characterModel.Get(), managed::NewDelegate<System::Action>([self] {
-                self->UpdateSellButton(self->characterModel.Get(), managed::NewDelegate<System::Action>([self] {
-                    self->Report("OnChangeCharacter");
-                }));
+        self->UpdateCharacterStatuses(
+            self->characterModel.Get(), managed::NewDelegate<System::Action>([self] {
+                self->UpdateSlidingDoors(self->characterModel.Get(), managed::NewDelegate<System::Action>([self] {
+                                             self->UpdateSellButton(self->characterModel.Get(),
+                                                                    managed::NewDelegate<System::Action>(
+                                                                        [self] { self->Report("OnChangeCharacter"); }));
+                                         }));
             }));
-        }));
     }));
 }
 
@@ -394,13 +399,14 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
     if (master == nullptr) return;
     SetCharacterName(master->get_Name());
     if (characterThumbnailView) {
-        auto* open = managed::NewDelegate<Vantor::Common::CharacterThumbnailView::ClickCallback>([](CharacterModel* tapped) {
-            SceneManager* manager = SceneManager::get_Instance();
-            Model::SceneParameter* bag = manager->GetParameter(Scenes::CharacterDetailIntroduction);
-            bag->Set("character", tapped);
-            manager->StoreParameter(Scenes::CharacterDetailIntroduction, bag);
-            manager->NextScene(Scenes::CharacterDetailIntroduction, bag, nullptr, true);
-        });
+        auto* open =
+            managed::NewDelegate<Vantor::Common::CharacterThumbnailView::ClickCallback>([](CharacterModel* tapped) {
+                SceneManager* manager = SceneManager::get_Instance();
+                Model::SceneParameter* bag = manager->GetParameter(Scenes::CharacterDetailIntroduction);
+                bag->Set("character", tapped);
+                manager->StoreParameter(Scenes::CharacterDetailIntroduction, bag);
+                manager->NextScene(Scenes::CharacterDetailIntroduction, bag, nullptr, true);
+            });
         characterThumbnailView->Initialize(shown, open);
         if (Vantor::Common::CharacterThumbnailView* thumb = characterThumbnailView->get_Thumbnail()) {
             thumb->CorrectDepth(15);
@@ -414,9 +420,11 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
     auto lightMarks = [this](int32_t count) {
         if (!limitBreakLevelContainer) return;
         for (int32_t i = 0; i < count; ++i) {
-            MorvaEngine::Transform* mark = limitBreakLevelContainer->get_transform()->Find(S("Mark_" + std::to_string(i)));
+            MorvaEngine::Transform* mark =
+                limitBreakLevelContainer->get_transform()->Find(S("Mark_" + std::to_string(i)));
             if (mark == nullptr) break;
-            if (auto* sprite = mark->get_gameObject()->GetComponent<UISprite>()) sprite->set_spriteName(S("limitbreak_on"));
+            if (auto* sprite = mark->get_gameObject()->GetComponent<UISprite>())
+                sprite->set_spriteName(S("limitbreak_on"));
         }
     };
     auto fullGauge = [this] {
@@ -450,8 +458,8 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
         SetText(linkSkillDescLabel.Get(), String::Empty());
     };
     auto deltasZero = [this] {
-        for (UILabel* label : {hpDeltaLabel.Get(), atkDeltaLabel.Get(), defDeltaLabel.Get(), crtDeltaLabel.Get(),
-                               spDeltaLabel.Get()})
+        for (UILabel* label :
+             {hpDeltaLabel.Get(), atkDeltaLabel.Get(), defDeltaLabel.Get(), crtDeltaLabel.Get(), spDeltaLabel.Get()})
             SetText(label, GetInitDelta());
     };
     const bool gacha = scene == Scenes::CharaGachaAnimation || scene == Scenes::CharaGachaResult;
@@ -496,7 +504,8 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
         if (shown->get_Level() == 0) shown->set_Level(1);
         Orvels::MCharacterLevelTable* next = nullptr;
         managed::ForEach<Orvels::MCharacterLevelTable*>(
-            Orvels::MCharacterLevelTable::LoadAll(String::Empty())->GetEnumerator(), [&next, shown](Orvels::MCharacterLevelTable* row) {
+            Orvels::MCharacterLevelTable::LoadAll(String::Empty())->GetEnumerator(),
+            [&next, shown](Orvels::MCharacterLevelTable* row) {
                 if (row->get_Level() != shown->get_Level() + 1) return true;
                 next = row;
                 return false;
@@ -512,7 +521,7 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
         SetText(spValueLabel.Get(), Decimal(shown->get_Sp()));
         deltasZero();
         auto* maxRow = First<Orvels::MCharacterMaxLevel>("rarity = " + std::to_string(shown->get_Rarity()) +
-                                                          " and limit_break_level = 0");
+                                                         " and limit_break_level = 0");
         SetText(levelLabel.Get(), S(std::to_string(shown->get_Level()) + "/" +
                                     std::to_string(maxRow != nullptr ? maxRow->get_MaxLevel() : 0)));
         if (maxLevelSprite) maxLevelSprite->set_enabled(shown->get_IsLevelMaxInSpec());
@@ -540,8 +549,8 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
             auto* cur = First<Orvels::MCharacterLevelTable>("Level = " + std::to_string(shown->get_Level()));
             const int32_t nextTotal = next != nullptr ? next->get_TotalExp() : 0;
             const int32_t curTotal = cur != nullptr ? cur->get_TotalExp() : 0;
-            SetText(expLabel.Get(), S(std::to_string(shown->get_Exp() - curTotal) + "/" +
-                                      std::to_string(nextTotal - curTotal)));
+            SetText(expLabel.Get(),
+                    S(std::to_string(shown->get_Exp() - curTotal) + "/" + std::to_string(nextTotal - curTotal)));
             if (expGauge) {
                 expGauge->SetMaxValue(float(nextTotal - curTotal));
                 expGauge->SetValue(float(shown->get_Exp() - curTotal));
@@ -550,8 +559,7 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
         } else {
             fullGauge();
         }
-        SetText(levelLabel.Get(),
-                S(std::to_string(shown->get_Level()) + "/" + std::to_string(shown->get_MaxLevel())));
+        SetText(levelLabel.Get(), S(std::to_string(shown->get_Level()) + "/" + std::to_string(shown->get_MaxLevel())));
         if (maxLevelSprite) maxLevelSprite->set_enabled(shown->get_IsLevelMaxInSpec());
         SetText(hpValueLabel.Get(), Decimal(shown->get_Hp()));
         SetParamDelta(hpDeltaLabel.Get(), shown->get_Hp(), shown->get_CorrectionHp());
@@ -585,8 +593,8 @@ void CharacterDetailView::UpdateCharacterStatuses(CharacterModel* shown, System:
 int32_t CharacterDetailView::GetMaxParameter(CharacterModel* shown, ParamType type) {
     Orvels::MCharacter* master = shown->get_Master();
     if (master == nullptr) return 0;
-    PieceArray* pieces = Pieces(
-        Orvels::MSoulPiece::LoadAll(S("pattern_id = " + std::to_string(master->get_MSoulPiecePatternId()))));
+    PieceArray* pieces =
+        Pieces(Orvels::MSoulPiece::LoadAll(S("pattern_id = " + std::to_string(master->get_MSoulPiecePatternId()))));
     int32_t second = 0;
     switch (type) {
         case ParamType::HP:
@@ -630,8 +638,9 @@ int32_t CharacterDetailView::GetCharacterFullMaxLevel(CharacterModel* shown) {
     uint32_t level = row != nullptr ? uint32_t(row->get_MaxLevel()) : 0u;
     if (master != nullptr) {
         managed::ForEach<Orvels::MSoulPiece*>(
-            Orvels::MSoulPiece::LoadAll(S("pattern_id = " + std::to_string(master->get_MSoulPiecePatternId()) +
-                                          " and type = 'max_level'"))->GetEnumerator(),
+            Orvels::MSoulPiece::LoadAll(
+                S("pattern_id = " + std::to_string(master->get_MSoulPiecePatternId()) + " and type = 'max_level'"))
+                ->GetEnumerator(),
             [&level](Orvels::MSoulPiece* piece) { level += uint32_t(piece->get_Parameter()); });
     }
     return int32_t(level);
@@ -678,16 +687,15 @@ void CharacterDetailView::UpdateLinksGrid(CharacterModel* shown) {
                     if (auto* view = item->GetComponent<Vantor::Common::CharacterThumbnailView>()) {
                         CharacterDetailView* self = this;
                         GameObject* holder = item;
-                        view->Initialize(
-                            linkedCharacter,
-                            managed::NewDelegate<Vantor::Common::CharacterThumbnailView::ClickCallback>(
-                                [self, holder](CharacterModel* tapped) {
-                                    if (!self->characterLinkBalloon || !managed::IsAlive(holder)) return;
-                                    self->characterLinkBalloon->Initialize(tapped,
-                                                                           holder->get_transform()->get_position().x);
-                                    self->characterLinkBalloon->Show(3.0f);
-                                }),
-                            Vantor::Common::AbstractDragDropItem::ItemType::Item);
+                        view->Initialize(linkedCharacter,
+                                         managed::NewDelegate<Vantor::Common::CharacterThumbnailView::ClickCallback>(
+                                             [self, holder](CharacterModel* tapped) {
+                                                 if (!self->characterLinkBalloon || !managed::IsAlive(holder)) return;
+                                                 self->characterLinkBalloon->Initialize(
+                                                     tapped, holder->get_transform()->get_position().x);
+                                                 self->characterLinkBalloon->Show(3.0f);
+                                             }),
+                                         Vantor::Common::AbstractDragDropItem::ItemType::Item);
                     }
                 }
             } else {
@@ -782,22 +790,24 @@ void CharacterDetailView::CreateCharacterView(System::Action* callback) {
     character = nullptr;
     characterCollider = nullptr;
     CharacterModel* shown = characterModel.Get();
-    GameObject* model = shown != nullptr && charactersContainer
-                            ? Vantor::Common::CharacterMesh::InstantiateCharacter(charactersContainer.Get(), shown, true, true)
-                            : nullptr;
+    GameObject* model = shown != nullptr && charactersContainer ? Vantor::Common::CharacterMesh::InstantiateCharacter(
+                                                                      charactersContainer.Get(), shown, true, true)
+                                                                : nullptr;
     if (model != nullptr) {
         character = model;
         if (auto* setting = shown->get_MotionSetting()) {
             auto* states = setting->get_StateNames();
             for (int32_t i = 0; i < states->get_Count(); ++i)
-                if (managed::StringOps::StartsWith(states->get_Item(i), MORVA_LITERAL("Attack"))) playAnimationNames->Add(states->get_Item(i));
+                if (managed::StringOps::StartsWith(states->get_Item(i), MORVA_LITERAL("Attack")))
+                    playAnimationNames->Add(states->get_Item(i));
         }
         if (auto* controller = model->GetComponent<Vantor::Common::CharacterMenuController>()) {
             controller->set_CharacterModel(shown);
             controller->SetIdleAndFaceMotions();
             CharacterDetailView* self = this;
-            controller->OnCharacterClicked = managed::NewDelegate<Vantor::Common::CharacterMenuController::ClickedAction>(
-                [self](Vantor::Common::CharacterMenuController* tapped) { self->PlayAttackAnimation(tapped); });
+            controller->OnCharacterClicked =
+                managed::NewDelegate<Vantor::Common::CharacterMenuController::ClickedAction>(
+                    [self](Vantor::Common::CharacterMenuController* tapped) { self->PlayAttackAnimation(tapped); });
         }
         if (auto* skin = model->GetComponentInChildren<MorvaEngine::SkinnedMeshRenderer>()) {
             if (MorvaEngine::Material* material = skin->get_material()) {
@@ -837,10 +847,10 @@ void CharacterDetailView::OpenCloseOnlyPopup(const char* title, const char* mess
     Vantor::Common::CommonPopup::get_Instance()->Open(
         title[0] != '\0' ? Localized(title) : String::Empty(), Localized(message),
         managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), managed::NewDelegate<System::Action>([self] {
-                                              Vantor::Common::CommonPopup::get_Instance()->Close();
-                                              if (managed::IsAlive(self)) self->EnableCharacterTap(true);
-                                          }),
-                                          Vantor::Common::ButtonSoundType::Default),
+                                                      Vantor::Common::CommonPopup::get_Instance()->Close();
+                                                      if (managed::IsAlive(self)) self->EnableCharacterTap(true);
+                                                  }),
+                                                  Vantor::Common::ButtonSoundType::Default),
         false);
 }
 
@@ -853,8 +863,8 @@ void CharacterDetailView::OnClickSell() {
     CharacterModel* shown = characterModel.Get();
     Model::PlayerModel* player = Vantor::Common::User::get_Player();
     // In 64 bits: a price and a purse near the 32-bit limit must not wrap past the cap.
-    const int64_t after = int64_t(shown != nullptr ? shown->get_SellPrice() : 0) +
-                          int64_t(player != nullptr ? player->get_Coin() : 0);
+    const int64_t after =
+        int64_t(shown != nullptr ? shown->get_SellPrice() : 0) + int64_t(player != nullptr ? player->get_Coin() : 0);
     if (int64_t(Vantor::Common::RequiredMasterConstantInt("player.coin_max")) >= after) {
         SceneManager* manager = SceneManager::get_Instance();
         Model::SceneParameter* bag = manager->GetParameter(Scenes::SellConfirmPopup);
@@ -881,7 +891,8 @@ void CharacterDetailView::CallPlaySellSE() { StartCoroutine(PlaySellSE()); }
 
 managed::Enumerator CharacterDetailView::PlaySellSE() {
     co_yield managed::New<MorvaEngine::WaitForSeconds>(0.6f);
-    if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(Vantor::Common::SeEvent::Sell, nullptr);
+    if (auto* sound = Vantor::Common::SoundManager::get_Instance())
+        sound->PlaySe(Vantor::Common::SeEvent::Sell, nullptr);
 }
 
 void CharacterDetailView::OnClickPowerup() {
@@ -983,16 +994,16 @@ void CharacterDetailView::OnClickBuy() {
     if (int64_t(gold) - price < 0) {
         Vantor::Common::CommonPopup::get_Instance()->Open(
             Localized("ui_common_purchase_confirm_caption"), Localized("error_exception_not-enough-gold"),
-            managed::New<Vantor::Common::PopupButton>(
-                Localized("ui_close"),
-                managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); }),
-                Vantor::Common::ButtonSoundType::No),
+            managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), managed::NewDelegate<System::Action>([] {
+                                                          Vantor::Common::CommonPopup::get_Instance()->Close();
+                                                      }),
+                                                      Vantor::Common::ButtonSoundType::No),
             managed::New<Vantor::Common::PopupButton>(Localized("ui_quest_prepare_timebuff_purchase"),
-                                              managed::NewDelegate<System::Action>([] {
-                                                  Vantor::Common::CommonPopup::get_Instance()->Close();
-                                                  ReportPendingHook(PendingHook::DetailGachaRepeat);
-                                              }),
-                                              Vantor::Common::ButtonSoundType::Yes),
+                                                      managed::NewDelegate<System::Action>([] {
+                                                          Vantor::Common::CommonPopup::get_Instance()->Close();
+                                                          ReportPendingHook(PendingHook::DetailGachaRepeat);
+                                                      }),
+                                                      Vantor::Common::ButtonSoundType::Yes),
             false, false);
         return;
     }
@@ -1005,15 +1016,15 @@ void CharacterDetailView::OnClickBuy() {
     Vantor::Common::QuantityConfirmPopup::get_Instance()->Open(
         Localized("shop_gacha_purchase_title"), I18n::GetMessage(S("shop_gacha_purchase_confirm"), args),
         Vantor::Common::QuantityConfirmPopup::UseItemType::Gold, gold, gold - price,
-        managed::New<Vantor::Common::PopupButton>(
-            Localized("ui_cancel"),
-            managed::NewDelegate<System::Action>([] { Vantor::Common::QuantityConfirmPopup::get_Instance()->Close(); }),
-            Vantor::Common::ButtonSoundType::No),
+        managed::New<Vantor::Common::PopupButton>(Localized("ui_cancel"), managed::NewDelegate<System::Action>([] {
+                                                      Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
+                                                  }),
+                                                  Vantor::Common::ButtonSoundType::No),
         managed::New<Vantor::Common::PopupButton>(Localized("ui_ok"), managed::NewDelegate<System::Action>([] {
-                                              Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
-                                              ReportPendingHook(PendingHook::DetailGachaRepeat);
-                                          }),
-                                          Vantor::Common::ButtonSoundType::Yes),
+                                                      Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
+                                                      ReportPendingHook(PendingHook::DetailGachaRepeat);
+                                                  }),
+                                                  Vantor::Common::ButtonSoundType::Yes),
         false);
 }
 
@@ -1036,10 +1047,10 @@ void CharacterDetailView::OnClickUse() {
     if (tickets < 1) {
         Vantor::Common::CommonPopup::get_Instance()->Open(
             String::Empty(), Localized("shop_purchase_none_ticket"),
-            managed::New<Vantor::Common::PopupButton>(
-                Localized("ui_close"),
-                managed::NewDelegate<System::Action>([] { Vantor::Common::CommonPopup::get_Instance()->Close(); }),
-                Vantor::Common::ButtonSoundType::Default),
+            managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), managed::NewDelegate<System::Action>([] {
+                                                          Vantor::Common::CommonPopup::get_Instance()->Close();
+                                                      }),
+                                                      Vantor::Common::ButtonSoundType::Default),
             false);
         return;
     }
@@ -1058,17 +1069,17 @@ void CharacterDetailView::OnClickUse() {
     fill("{0}", U(Localized(mGacha->get_Name())));
     fill("{1}", std::to_string(mGacha->get_Price()));
     Vantor::Common::QuantityConfirmPopup::get_Instance()->Open(
-        Localized("shop_gacha_ticket_use_title"), S(message), Vantor::Common::QuantityConfirmPopup::UseItemType::GachaTicket,
-        tickets, tickets - mGacha->get_Price(),
-        managed::New<Vantor::Common::PopupButton>(
-            Localized("ui_no"),
-            managed::NewDelegate<System::Action>([] { Vantor::Common::QuantityConfirmPopup::get_Instance()->Close(); }),
-            Vantor::Common::ButtonSoundType::No),
+        Localized("shop_gacha_ticket_use_title"), S(message),
+        Vantor::Common::QuantityConfirmPopup::UseItemType::GachaTicket, tickets, tickets - mGacha->get_Price(),
+        managed::New<Vantor::Common::PopupButton>(Localized("ui_no"), managed::NewDelegate<System::Action>([] {
+                                                      Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
+                                                  }),
+                                                  Vantor::Common::ButtonSoundType::No),
         managed::New<Vantor::Common::PopupButton>(Localized("ui_yes"), managed::NewDelegate<System::Action>([] {
-                                              Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
-                                              ReportPendingHook(PendingHook::DetailGachaRepeat);
-                                          }),
-                                          Vantor::Common::ButtonSoundType::Yes),
+                                                      Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
+                                                      ReportPendingHook(PendingHook::DetailGachaRepeat);
+                                                  }),
+                                                  Vantor::Common::ButtonSoundType::Yes),
         false);
 }
 

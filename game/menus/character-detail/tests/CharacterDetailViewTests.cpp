@@ -8,20 +8,23 @@
 
 #include "framework/bindings/BindableObject.h"
 #include "game/common/CharacterThumbnail.h"
+#include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/UI/Gauge.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
 #include "game/menus/character-detail/CharacterDetailView.h"
-#include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/menus/character-detail/tests/CharacterDetailWorld.h"
 #include "game/menus/character-powerup/EquipmentSlotDescriptionHover.h"
 #include "game/model/CharacterModel.h"
+#include "game/model/GachaModels.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/TeamModel.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -42,9 +45,8 @@ using Vantor::Model::CharacterModel;
 using namespace Vantor::Menus::CharacterDetail;
 
 std::string Json(int id, int master, int rarity, const std::string& extra) {
-    return R"({"id":)" + std::to_string(id) + R"(,"m_character_id":)" + std::to_string(master) +
-           R"(,"rarity":)" + std::to_string(rarity) + R"(,"resource_3d_id":"none")" + (extra.empty() ? "" : ",") +
-           extra + "}";
+    return R"({"id":)" + std::to_string(id) + R"(,"m_character_id":)" + std::to_string(master) + R"(,"rarity":)" +
+           std::to_string(rarity) + R"(,"resource_3d_id":"none")" + (extra.empty() ? "" : ",") + extra + "}";
 }
 
 std::string Text(UILabel* label) { return U(label->get_text()); }
@@ -160,7 +162,8 @@ TEST_F(CharacterDetailViewTest, LimitBreakMarksLightUpToTheLevelAndStopAtTheLast
     auto marks = [view] {
         std::string lit;
         for (int i = 0; i < 4; ++i) {
-            auto* mark = view->limitBreakLevelContainer->get_transform()->Find(S(("Mark_" + std::to_string(i)).c_str()));
+            auto* mark =
+                view->limitBreakLevelContainer->get_transform()->Find(S(("Mark_" + std::to_string(i)).c_str()));
             lit += U(mark->get_gameObject()->GetComponent<UISprite>()->get_spriteName()) == "limitbreak_on" ? "1" : "0";
         }
         return lit;
@@ -198,7 +201,8 @@ TEST_F(CharacterDetailViewTest, LinkSlotsShowLinkedThumbnailsOpenAndLockedSlotsB
         Show(Owned(Json(1, kAlice, 4, R"("level":1,"max_level":40,)" + c.extra)));
         EXPECT_EQ(Slots(view->charaLinkGrid.Get()), c.slots);
         EXPECT_EQ(view->charaLinkBgGrid->get_transform()->get_childCount(), 4);
-        EXPECT_EQ(U(view->charaLinkBgGrid->get_transform()->GetChild(3)->get_gameObject()->get_name()), "charalinkBg_3");
+        EXPECT_EQ(U(view->charaLinkBgGrid->get_transform()->GetChild(3)->get_gameObject()->get_name()),
+                  "charalinkBg_3");
         // 350 / 4 in whole numbers.
         EXPECT_FLOAT_EQ(view->charaLinkGrid->cellWidth, 87.0f);
         EXPECT_FLOAT_EQ(view->charaLinkBgGrid->cellWidth, 87.0f);
@@ -208,7 +212,8 @@ TEST_F(CharacterDetailViewTest, LinkSlotsShowLinkedThumbnailsOpenAndLockedSlotsB
 
 TEST_F(CharacterDetailViewTest, EveryRebuildAddsFiftyToTheHoverAndARarityWithoutSlotsShowsTheEmptyText) {
     CharacterDetailView* view = Open(Scenes::ItemBox);
-    auto* hoverBg = view->slotDescriptionHover->get_transform()->Find(S("HoverBg"))->get_gameObject()->GetComponent<UISprite>();
+    auto* hoverBg =
+        view->slotDescriptionHover->get_transform()->Find(S("HoverBg"))->get_gameObject()->GetComponent<UISprite>();
     CharacterModel* alice = Owned(Json(1, kAlice, 4, R"("level":1,"max_level":40)"));
     Show(alice);
     EXPECT_EQ(hoverBg->get_depth(), 53);
@@ -271,10 +276,10 @@ TEST_F(CharacterDetailViewTest, TheDoorPulseWaitsItsDelayThenFadesBackAndForthAn
     pulse->Awake();
     pulse->delayTime = 0.5f;
     pulse->PlayingNow();
-    const std::pair<float, float> steps[] = {{0.25f, 0.8f},  // within the delay: untouched
-                                             {0.75f, 0.5f},  // 1.0 of 2.0
-                                             {1.0f, 1.0f},   // 2.0: full
-                                             {0.5f, 1.0f},   // 2.5: past full, flipped back to 0.5
+    const std::pair<float, float> steps[] = {{0.25f, 0.8f},   // within the delay: untouched
+                                             {0.75f, 0.5f},   // 1.0 of 2.0
+                                             {1.0f, 1.0f},    // 2.0: full
+                                             {0.5f, 1.0f},    // 2.5: past full, flipped back to 0.5
                                              {1.0f, 0.25f}};  // 1.5 into the fade-out
     for (const auto& [dt, alpha] : steps) {
         pulse->Step(dt);
@@ -353,6 +358,55 @@ TEST_F(CharacterDetailViewTest, ASlotTapOpensThePowerUpOnItsLinkTabAndThePowerUp
     view->OnClickLinkSlot();
     EXPECT_TRUE(view->get_IsClickSlot());
     EXPECT_EQ(powerup->Get<int32_t>("powerup_scenes", -1), 1);
+}
+
+TEST_F(CharacterDetailViewTest, AGachaResultShowsTheNewBadgeAndPriceAndRefusesARepeatWithoutGoldOrTicket) {
+    auto drawn = [](int32_t gacha, bool isNew) {
+        auto* infos = managed::Array<Vantor::Model::GachaDrawInfo*>::New(1);
+        (*infos)[0] = managed::New<Vantor::Model::GachaDrawInfo>(
+            gacha, Vantor::Model::Orvels::MCharacter::LoadFromPK(kAlice), isNew);
+        SceneManager::get_Instance()
+            ->GetParameter(Scenes::CharacterDetail)
+            ->Set(Vantor::Model::GachaDrawInfo::DrawnGachaInfos, infos);
+    };
+    drawn(1, true);
+    SetPlayer(0, 300, 100);  // gold exactly the price
+    CharacterDetailView* view = Open(Scenes::CharaGachaResult);
+    EXPECT_TRUE(view->newBadgeObject->get_activeSelf());
+    EXPECT_EQ(Text(view->amountBefore.Get()), "300");
+    EXPECT_EQ(view->get_Price(), 300);
+    EXPECT_EQ(Text(view->characterName.Get()), "Alice");
+    auto* quantity = Vantor::Common::QuantityConfirmPopup::get_Instance();
+    view->OnClickBuy();
+    Frames(3);
+    EXPECT_TRUE(quantity->get_IsShowPopup());
+    quantity->Close();
+    Frames(3);
+    // A full box asks for room instead.
+    SetPlayer(0, 300, 0);
+    view->OnClickBuy();
+    Frames(3);
+    EXPECT_FALSE(quantity->get_IsShowPopup());
+    EXPECT_FALSE(Popup().shown);
+    // One gold short: the shortage popup.
+    SetPlayer(0, 299, 100);
+    view->OnClickBuy();
+    Frames(3);
+    EXPECT_EQ(Popup().message, "Not enough gold");
+    ClearPopups();
+
+    // A ticket gacha without the ticket among the items.
+    drawn(2, false);
+    CharacterDetailView* ticket = Open(Scenes::CharaGachaResult);
+    EXPECT_FALSE(ticket->newBadgeObject->get_activeSelf());
+    EXPECT_FALSE(ticket->retryBtnGold->get_activeSelf());
+    EXPECT_TRUE(ticket->retryBtnTicket->get_activeSelf());
+    EXPECT_EQ(Text(ticket->amountNeedTicket.Get()), "1");
+    EXPECT_EQ(ticket->GetAmount(), 0);
+    ticket->OnClickBuy();  // not a gold gacha: the ticket path
+    Frames(3);
+    EXPECT_EQ(Popup().title, "");
+    EXPECT_EQ(Popup().message, "No ticket");
 }
 
 }  // namespace

@@ -17,8 +17,9 @@
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
-#include "tools/sample-data/masterdb/MasterTables.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Texture.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -53,9 +54,12 @@ modeltest::Cells Character(int id, int rarity, const char* name, int pattern) {
 }
 
 modeltest::Cells Piece(int id, int pattern, int level, const char* type, int parameter, int link) {
-    return {{"id", std::to_string(id)},           {"pattern_id", std::to_string(pattern)},
-            {"node_id", std::to_string(id)},      {"level", std::to_string(level)},
-            {"type", std::string(type)},          {"parameter", std::to_string(parameter)},
+    return {{"id", std::to_string(id)},
+            {"pattern_id", std::to_string(pattern)},
+            {"node_id", std::to_string(id)},
+            {"level", std::to_string(level)},
+            {"type", std::string(type)},
+            {"parameter", std::to_string(parameter)},
             {"is_link_skill", std::to_string(link)}};
 }
 
@@ -114,37 +118,48 @@ void CharacterDetailWorld::SetUp() {
                               {"ui_common_sell_success_caption", "Sold"},
                               {"ui_sell_end", "The sale is done"},
                               {"shop_purchase_none_ticket", "No ticket"},
+                              {"error_exception_not-enough-gold", "Not enough gold"},
                               {"shop_gacha_purchase_title", "Draw again"},
                               {"shop_gacha_purchase_confirm", "Spend {amount}?"},
                               {"common_gacha_result", "Result"}}),
-        modeltest::RowsLike("m_character", {Character(kAlice, 4, "chara_alice", 7), Character(kBobbie, 4, "chara_bobbie", 8),
-                                            Character(kCy, 2, "chara_cy", 9), Character(kOdd, 7, "chara_odd", 9)}),
-        modeltest::RowsLike("m_soul_piece", {Piece(1, 7, 1, "hp", 100, 0), Piece(2, 7, 2, "hp", 50, 0),
-                                             Piece(3, 7, 1, "atk", 30, 0), Piece(4, 7, 1, "max_level", 5, 0),
-                                             Piece(5, 7, 2, "atk", 7, 1), Piece(6, 7, 1, "atk", 5, 1),
-                                             Piece(7, 8, 1, "def", 9, 0)}),
-        modeltest::RowsLike("m_character_link_slot",
-                            {{{"id", "1"}, {"rarity", "4"}, {"slot_quantity", "4"}, {"init_unlock_slot_quantity", "1"}},
-                             {{"id", "2"}, {"rarity", "2"}, {"slot_quantity", "0"}, {"init_unlock_slot_quantity", "0"}}}),
-        modeltest::RowsLike("m_character_level_table",
-                            {{{"id", "1"}, {"level", "1"}, {"total_exp", "0"}},
-                             {{"id", "2"}, {"level", "2"}, {"total_exp", "100"}},
-                             {{"id", "3"}, {"level", "3"}, {"total_exp", "250"}},
-                             {{"id", "4"}, {"level", "4"}, {"total_exp", "450"}}}),
+        modeltest::RowsLike("m_character",
+                            {Character(kAlice, 4, "chara_alice", 7), Character(kBobbie, 4, "chara_bobbie", 8),
+                             Character(kCy, 2, "chara_cy", 9), Character(kOdd, 7, "chara_odd", 9)}),
+        modeltest::RowsLike("m_soul_piece",
+                            {Piece(1, 7, 1, "hp", 100, 0), Piece(2, 7, 2, "hp", 50, 0), Piece(3, 7, 1, "atk", 30, 0),
+                             Piece(4, 7, 1, "max_level", 5, 0), Piece(5, 7, 2, "atk", 7, 1),
+                             Piece(6, 7, 1, "atk", 5, 1), Piece(7, 8, 1, "def", 9, 0)}),
+        modeltest::RowsLike(
+            "m_character_link_slot",
+            {{{"id", "1"}, {"rarity", "4"}, {"slot_quantity", "4"}, {"init_unlock_slot_quantity", "1"}},
+             {{"id", "2"}, {"rarity", "2"}, {"slot_quantity", "0"}, {"init_unlock_slot_quantity", "0"}}}),
+        modeltest::RowsLike("m_character_level_table", {{{"id", "1"}, {"level", "1"}, {"total_exp", "0"}},
+                                                        {{"id", "2"}, {"level", "2"}, {"total_exp", "100"}},
+                                                        {{"id", "3"}, {"level", "3"}, {"total_exp", "250"}},
+                                                        {{"id", "4"}, {"level", "4"}, {"total_exp", "450"}}}),
         modeltest::RowsLike("m_character_max_level",
                             {{{"id", "1"}, {"rarity", "4"}, {"limit_break_level", "0"}, {"max_level", "40"}},
                              {{"id", "2"}, {"rarity", "4"}, {"limit_break_level", "4"}, {"max_level", "60"}},
                              {{"id", "3"}, {"rarity", "2"}, {"limit_break_level", "0"}, {"max_level", "20"}}}),
         usertest::Constants({{"character.limit_break.max", "4"}, {"player.coin_max", "1000"}}),
-        masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetMap::SELECT_STMT,
-                                    {"asset_bundle_name", "asset_name"}, {}),
+        modeltest::RowsLike("m_gacha", {{{"id", "1"},
+                                         {"name", "gacha_gold"},
+                                         {"payment_method", "gold"},
+                                         {"price", "300"},
+                                         {"gacha_ticket_id", modeltest::kNull}},
+                                        {{"id", "2"},
+                                         {"name", "gacha_ticket"},
+                                         {"payment_method", "ticket"},
+                                         {"price", "1"},
+                                         {"gacha_ticket_id", "50"}}}),
+        masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetMap::SELECT_STMT, {"asset_bundle_name", "asset_name"},
+                                    {}),
         SampleData::RawImageTableColumns(),
     });
-    for (auto [path, name, size] :
-         {std::tuple{"Default/Prefabs/Common/CharacterThumbnailSmall", "CharacterThumbnailSmall",
-                     CharacterThumbnailView::ThumbnailSize::Small},
-          std::tuple{"Default/Prefabs/Common/CharacterThumbnail", "CharacterThumbnail",
-                     CharacterThumbnailView::ThumbnailSize::Medium}}) {
+    for (auto [path, name, size] : {std::tuple{"Default/Prefabs/Common/CharacterThumbnailSmall",
+                                               "CharacterThumbnailSmall", CharacterThumbnailView::ThumbnailSize::Small},
+                                    std::tuple{"Default/Prefabs/Common/CharacterThumbnail", "CharacterThumbnail",
+                                               CharacterThumbnailView::ThumbnailSize::Medium}}) {
         GameObject* prefab = ThumbnailPrefab(name, size);
         prefabs_.emplace_back(prefab);
         ServeResource(path, prefab);
@@ -154,12 +169,27 @@ void CharacterDetailWorld::SetUp() {
     star->AddComponent<UISprite>();
     prefabs_.emplace_back(star);
     ServeResource("Default/Prefabs/Menus/CharacterDetail/Star", star);
+    // The localized button pictures and the door pictures of rarities 1 to 5, as the raw-image loader asks for them.
+    for (const char* name :
+         {"Localize/en/text_soulup", "Localize/en/text_charaup", "Localize/en/text_charalink",
+          "Localize/en/text_gacha_2", "CharacterDetail/detail_normal", "CharacterDetail/detail_normal2",
+          "CharacterDetail/detail_copper", "CharacterDetail/detail_copper2", "CharacterDetail/detail_silver",
+          "CharacterDetail/detail_silver2", "CharacterDetail/detail_gold", "CharacterDetail/detail_gold2"})
+        ServePicture(name, 8, 8);
     SetPlayer(0, 0, 100);
+}
+
+void CharacterDetailWorld::ServePicture(const std::string& path, int32_t width, int32_t height) {
+    auto* picture = managed::New<MorvaEngine::Texture2D>(width, height);
+    pictures_.emplace_back(picture);
+    ServeResource(("Default/Textures/" + path).c_str(), picture);
 }
 
 void CharacterDetailWorld::TearDown() {
     for (auto& prefab : prefabs_) MorvaEngine::Object::DestroyImmediate(prefab.Get());
     prefabs_.clear();
+    for (auto& picture : pictures_) MorvaEngine::Object::DestroyImmediate(picture.Get());
+    pictures_.clear();
     if (root_.Get() != nullptr) MorvaEngine::Object::DestroyImmediate(root_.Get());
     root_.Reset(nullptr);
     Vantor::Common::User::set_Characters(nullptr);
@@ -252,7 +282,8 @@ CharacterDetailView* CharacterDetailWorld::MakeView() {
     view->emptyBgPrefab = empty;
     view->lockPrefab = lock;
     GameObject* hover = Node(root, "Hover");
-    view->slotDescriptionHover = hover->AddComponent<Vantor::Menus::CharacterEquipment::EquipmentSlotDescriptionHover>();
+    view->slotDescriptionHover =
+        hover->AddComponent<Vantor::Menus::CharacterEquipment::EquipmentSlotDescriptionHover>();
     Part<UISprite>(hover, "HoverBg")->set_depth(3);
     GameObject* balloon = Node(root, "Balloon");
     balloon->AddComponent<UIWidget>();
@@ -260,16 +291,15 @@ CharacterDetailView* CharacterDetailWorld::MakeView() {
     view->characterLinkBalloon->characterNameLabel = Part<UILabel>(balloon, "Name");
     view->characterLinkBalloon->detailLabel = Part<UILabel>(balloon, "Detail");
     view->characterLinkBalloon->balloonArrowSprite = Part<UISprite>(balloon, "Arrow");
-    for (auto [field, name] : {std::pair{&CharacterDetailView::characterGetObj, "CharacterGet"},
-                               std::pair{&CharacterDetailView::datailObj, "Detail"},
-                               std::pair{&CharacterDetailView::datailName, "DetailName"},
-                               std::pair{&CharacterDetailView::sellButton, "Sell"},
-                               std::pair{&CharacterDetailView::homeIcon, "Home"},
-                               std::pair{&CharacterDetailView::retryButton, "Retry"},
-                               std::pair{&CharacterDetailView::backButton, "Back"},
-                               std::pair{&CharacterDetailView::newBadgeObject, "New"},
-                               std::pair{&CharacterDetailView::retryBtnGold, "RetryGoldButton"},
-                               std::pair{&CharacterDetailView::retryBtnTicket, "RetryTicketButton"}}) {
+    for (auto [field, name] :
+         {std::pair{&CharacterDetailView::characterGetObj, "CharacterGet"},
+          std::pair{&CharacterDetailView::datailObj, "Detail"},
+          std::pair{&CharacterDetailView::datailName, "DetailName"},
+          std::pair{&CharacterDetailView::sellButton, "Sell"}, std::pair{&CharacterDetailView::homeIcon, "Home"},
+          std::pair{&CharacterDetailView::retryButton, "Retry"}, std::pair{&CharacterDetailView::backButton, "Back"},
+          std::pair{&CharacterDetailView::newBadgeObject, "New"},
+          std::pair{&CharacterDetailView::retryBtnGold, "RetryGoldButton"},
+          std::pair{&CharacterDetailView::retryBtnTicket, "RetryTicketButton"}}) {
         GameObject* object = Node(root, name);
         object->SetActive(false);
         (view->*field) = object;

@@ -11,7 +11,8 @@
 
 namespace MorvaEngine {
 class GameObject;
-}
+class Texture2D;
+}  // namespace MorvaEngine
 namespace Vantor::Model {
 class CharacterModel;
 }
@@ -44,7 +45,11 @@ class CharacterDetailWorld : public usertest::UserWorldTestOf<apitest::ApiWorldT
     // The view with every widget of the status display and the buttons.
     Vantor::Menus::CharacterDetail::CharacterDetailView* MakeView();
 
+    // A picture of that size served under the raw-image loader's name for `path`.
+    void ServePicture(const std::string& path, int32_t width, int32_t height);
+
     managed::Handle<MorvaEngine::GameObject> root_;
+    std::vector<managed::Handle<MorvaEngine::Texture2D>> pictures_;
     std::vector<managed::Handle<MorvaEngine::GameObject>> prefabs_;
 };
 
