@@ -18,6 +18,7 @@
 #include "platform/managed/corlib/Collections.h"
 #include "platform/rooms/RoomClient.h"
 #include "platform/rooms/kit/PhotonKitClasses.h"
+#include "platform/rooms/kit/PhotonTransformKit.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/math/ValueTypes.h"
@@ -710,9 +711,11 @@ MORVA_BIND(PhotonNetwork) {
 }
 MORVA_BIND(PhotonHandler) { MORVA_METHOD(Update); }
 
-using PhotonKitClassList =
-    managed::ClassList<PhotonTargets, ViewSynchronization, PhotonLogLevel, RoomOptions, TypedLobby, PhotonPlayer,
-                       PhotonStream, PhotonView, PhotonMessageInfo, SerializeMethod, DeserializeMethod, PhotonPeer,
-                       Protocol, PhotonNetwork, PhotonHandler>;
+using PhotonKitClassList = managed::ClassList<
+    PhotonTargets, ViewSynchronization, PhotonLogLevel, RoomOptions, TypedLobby, PhotonPlayer, PhotonStream, PhotonView,
+    PhotonMessageInfo, SerializeMethod, DeserializeMethod, PhotonPeer, Protocol, PhotonNetwork, PhotonHandler,
+    PositionInterpolateOptions, PositionExtrapolateOptions, RotationInterpolateOptions, ScaleInterpolateOptions,
+    PhotonTransformViewPositionModel, PhotonTransformViewRotationModel, PhotonTransformViewScaleModel,
+    PhotonTransformViewPositionControl, PhotonTransformViewRotationControl, PhotonTransformViewScaleControl>;
 static_assert(PhotonKitClassList::kCount == PhotonKitClasses::kClassCount);
 void PhotonKitClasses::Register(managed::Image* image) { PhotonKitClassList::Register(image); }

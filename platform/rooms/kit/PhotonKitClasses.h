@@ -8,6 +8,6 @@ class Image;
 }
 
 struct PhotonKitClasses {
-    static constexpr size_t kClassCount = 15;
+    static constexpr size_t kClassCount = 25;
     static void Register(managed::Image* image);
 };

@@ -24,6 +24,8 @@
 #include "platform/rooms/ScriptedPeer.h"
 #include "platform/rooms/kit/PhotonKit.h"
 #include "platform/rooms/kit/PhotonKitClasses.h"
+#include "platform/rooms/kit/PhotonTransformKit.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/math/ValueTypes.h"
 #include "scripting-api/object/GameObject.h"
 #include "testsupport/EngineFrames.h"
@@ -310,6 +312,50 @@ TEST_F(PhotonKitTest, OwnedViewsWriteTheirPassesAndRemoteOnesReadThem) {
     // A pass for a view nobody bound here is dropped.
     peer.Client().SendSerialize(3001, {Value::Bool(true)});
     for (int i = 0; i < 5; ++i) frames_.Frame(0.02);
+}
+
+TEST_F(PhotonKitTest, TransformControlsCarryTheOwnersValuesAndMoveTheCopyTowardsThem) {
+    using MorvaEngine::Vector3;
+    auto* model = managed::New<PhotonTransformViewPositionModel>();
+    model->SynchronizeEnabled = true;
+    model->InterpolateOption = PositionInterpolateOptions::SynchronizeValues;
+    model->ExtrapolateOption = PositionExtrapolateOptions::SynchronizeValues;
+    auto* owner = PhotonTransformViewPositionControl::Make(model);
+    auto* copy = PhotonTransformViewPositionControl::Make(model);
+    owner->SetSynchronizedValues(Vector3{8, 0, 0}, 0);
+    auto* written = managed::New<System::Collections::Generic::List<System::Object*>>();
+    owner->OnPhotonSerializeView(Vector3{2, 0, 0}, PhotonStream::Make(true, written), nullptr);
+    ASSERT_EQ(written->get_Count(), 3);  // position, speed, turn speed
+    copy->OnPhotonSerializeView(Vector3{}, PhotonStream::Make(false, written), nullptr);
+    EXPECT_EQ(copy->GetNetworkPosition().x, 2.0f);
+    frames_.Frame(0.02);
+    // At the owner's speed (8 a second) for one frame, towards the network position and a little past it.
+    const Vector3 next = copy->UpdatePosition(Vector3{1, 0, 0});
+    EXPECT_NEAR(next.x, 1.0f + 8.0f * MorvaEngine::Time::get_deltaTime(), 1e-4f);
+    // Far off: it jumps.
+    EXPECT_GE(copy->UpdatePosition(Vector3{-10, 0, 0}).x, 2.0f);
+    // A pass of the wrong types keeps what it had.
+    auto* junk = managed::New<System::Collections::Generic::List<System::Object*>>();
+    junk->Add(System::String::New("x"));
+    junk->Add(managed::Box(int32_t(3)));
+    copy->OnPhotonSerializeView(Vector3{}, PhotonStream::Make(false, junk), nullptr);
+    EXPECT_EQ(copy->GetNetworkPosition().x, 2.0f);
+
+    auto* rotationModel = managed::New<PhotonTransformViewRotationModel>();
+    rotationModel->SynchronizeEnabled = true;
+    rotationModel->InterpolateOption = RotationInterpolateOptions::Disabled;
+    auto* rotations = managed::New<System::Collections::Generic::List<System::Object*>>();
+    PhotonTransformViewRotationControl::Make(rotationModel)
+        ->OnPhotonSerializeView(MorvaEngine::Quaternion{0, 1, 0, 0}, PhotonStream::Make(true, rotations), nullptr);
+    auto* rotationCopy = PhotonTransformViewRotationControl::Make(rotationModel);
+    rotationCopy->OnPhotonSerializeView(MorvaEngine::Quaternion{}, PhotonStream::Make(false, rotations), nullptr);
+    EXPECT_EQ(rotationCopy->GetRotation(MorvaEngine::Quaternion{0, 0, 0, 1}).y, 1.0f);
+    // A model with synchronisation off writes nothing.
+    auto* scaleModel = managed::New<PhotonTransformViewScaleModel>();
+    auto* scales = managed::New<System::Collections::Generic::List<System::Object*>>();
+    PhotonTransformViewScaleControl::Make(scaleModel)
+        ->OnPhotonSerializeView(Vector3{2, 2, 2}, PhotonStream::Make(true, scales), nullptr);
+    EXPECT_EQ(scales->get_Count(), 0);
 }
 
 TEST(PhotonKitProtocol, FloatsAreBigEndianAtARunningOffsetAndTheBoundsAreChecked) {
