@@ -431,6 +431,17 @@ bool PlayerStore::WriteWalletEntry(int64_t playerId, const WalletEntry& entry) {
 
 bool PlayerStore::Spend(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
                         DrawnCharacter* drawn, int32_t maxCharacterDelta, int32_t maxTeamDelta) {
+    return SpendAll(playerId, gold, coin, reason, now, drawn, drawn != nullptr ? 1 : 0, maxCharacterDelta,
+                    maxTeamDelta);
+}
+
+bool PlayerStore::SpendOnDraws(int64_t playerId, int32_t gold, const std::string& reason, int64_t now,
+                               std::vector<DrawnCharacter>& drawn) {
+    return SpendAll(playerId, gold, 0, reason, now, drawn.data(), drawn.size(), 0, 0);
+}
+
+bool PlayerStore::SpendAll(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
+                           DrawnCharacter* drawn, size_t drawnCount, int32_t maxCharacterDelta, int32_t maxTeamDelta) {
     if (!db_ || gold < 0 || coin < 0 || maxCharacterDelta < 0 || maxTeamDelta < 0) return false;
     std::string error;
     if (!Execute("BEGIN IMMEDIATE;", error)) return false;
@@ -461,10 +472,10 @@ bool PlayerStore::Spend(int64_t playerId, int32_t gold, int32_t coin, const std:
         Statement grow(db_, "UPDATE players SET max_team = max_team + ?2 WHERE player_id = ?1");
         ok = grow.Bind(1, playerId).Bind(2, maxTeamDelta).Step() == SQLITE_DONE;
     }
-    if (ok && drawn != nullptr) {
+    for (size_t i = 0; ok && i < drawnCount; ++i) {
         Statement add(db_, "INSERT INTO drawn_characters (player_id, m_character_id) VALUES (?1, ?2)");
-        ok = add.Bind(1, playerId).Bind(2, drawn->masterId).Step() == SQLITE_DONE;
-        drawn->id = sqlite3_last_insert_rowid(db_);
+        ok = add.Bind(1, playerId).Bind(2, drawn[i].masterId).Step() == SQLITE_DONE;
+        drawn[i].id = sqlite3_last_insert_rowid(db_);
     }
     if (!ok || !Execute("COMMIT;", error)) {
         Execute("ROLLBACK;", error);

@@ -261,6 +261,9 @@ class PlayerStore {
     // The character box's size grows by maxCharacterDelta in the same step.
     bool Spend(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
                DrawnCharacter* drawn = nullptr, int32_t maxCharacterDelta = 0, int32_t maxTeamDelta = 0);
+    // A draw of several characters: the gold, the ledger's line and every character, all or nothing.
+    bool SpendOnDraws(int64_t playerId, int32_t gold, const std::string& reason, int64_t now,
+                      std::vector<DrawnCharacter>& drawn);
     std::vector<DrawnCharacter> DrawnCharacters(int64_t playerId);
     // Spends gold on a shop product and credits its coins or AP, with the ledger's line, all or nothing;
     // false when the player has too little gold.
@@ -282,6 +285,8 @@ class PlayerStore {
     bool SetExpUpEnd(int64_t playerId, int64_t end);
 
   private:
+    bool SpendAll(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
+                  DrawnCharacter* drawn, size_t drawnCount, int32_t maxCharacterDelta, int32_t maxTeamDelta);
     bool Execute(const char* sql, std::string& error);
     // The collection's rows replaced, inside the caller's transaction.
     bool WriteCollection(int64_t playerId, const StoredCollection& collection);

@@ -1,5 +1,6 @@
 // The economy: gacha 1 draws one of the sample's gacha characters (m_character 113-115) for its gold
-// price, picked from the server's seed, the player and the draw number; the experience boost runs 30
+// price, picked from the server's seed, the player and the draw number (gacha 2 ten of them; the limited 4 and 5
+// the same); the experience boost runs 30
 // minutes from its purchase; the character box's extension adds five places for 10 gold; a store receipt credits each
 // of its transactions' gold once (a receipt sent again is answered with the player and no second credit); serial code
 // "SAMPLE-0001" of campaign 1 adds a present once per player; the wallet's balance and its three histories come from
@@ -35,6 +36,15 @@ namespace {
 constexpr int64_t kSampleGachaId = 1;
 constexpr int32_t kSampleGachaPrice = 300;
 constexpr int32_t kGachaCharacters[] = {113, 114, 115};
+// The gold gachas the shop offers (m_gacha): the normal one and its ten-draw, the limited pair; all draw from
+// the same pool.
+struct SampleGacha {
+    int64_t id;
+    int32_t price;
+    int32_t draws;
+};
+constexpr SampleGacha kSampleGachas[] = {
+    {kSampleGachaId, kSampleGachaPrice, 1}, {2, 3000, 10}, {4, 300, 1}, {5, 3000, 10}};
 // The tutorial's steps around its free draw, as the client numbers them.
 constexpr int32_t kTutorialStepMyPageToGacha = 20;
 constexpr int32_t kTutorialStepMyPageToTeamEdit = 30;
@@ -278,27 +288,34 @@ void WriteMissionProgress(JsonWriter& json, const char* key, const char* idKey, 
     json.EndArray();
 }
 
-// One draw of the sample gacha at that gold price, answered as the gacha answers; false when it failed.
-bool AnswerGachaDraw(const ApiRequest& request, ServerContext& context, ApiAnswer& answer, int32_t price,
+// A draw of that many characters at that gold price, answered as the gacha answers; false when it failed.
+bool AnswerGachaDraw(const ApiRequest& request, ServerContext& context, ApiAnswer& answer, int32_t price, int32_t draws,
                      const char* reason) {
     const int64_t playerId = EconomySignerId(request);
     const std::vector<DrawnCharacter> before = context.store.DrawnCharacters(playerId);
-    DrawnCharacter drawn;
-    drawn.masterId = PickGachaCharacter(context.seed, playerId, before.size());
-    if (!context.store.Spend(playerId, price, 0, reason, context.clock.Now(), &drawn)) {
+    // The generator runs on from the account's draw count, so a ten-draw continues the singles' sequence.
+    std::vector<DrawnCharacter> drawn(static_cast<size_t>(draws));
+    for (size_t i = 0; i < drawn.size(); ++i)
+        drawn[i].masterId = PickGachaCharacter(context.seed, playerId, before.size() + i);
+    if (!context.store.SpendOnDraws(playerId, price, reason, context.clock.Now(), drawn)) {
         answer.Fail(ApiError::NotEnoughGold, "the draw costs more gold than the player has");
         return false;
     }
-    bool isNew = true;
-    for (const DrawnCharacter& earlier : before) isNew = isNew && earlier.masterId != drawn.masterId;
     JsonWriter& json = answer.Json();
     json.Key("new_content_ids");
     json.StartArray();
-    if (isNew) json.Int(drawn.masterId);
+    std::vector<int32_t> listed;
+    for (const DrawnCharacter& character : drawn) {
+        bool isNew = std::find(listed.begin(), listed.end(), character.masterId) == listed.end();
+        for (const DrawnCharacter& earlier : before) isNew = isNew && earlier.masterId != character.masterId;
+        if (!isNew) continue;
+        listed.push_back(character.masterId);
+        json.Int(character.masterId);
+    }
     json.EndArray();
     json.Key("characters");
     json.StartArray();
-    WriteDrawnCharacter(json, drawn);
+    for (const DrawnCharacter& character : drawn) WriteDrawnCharacter(json, character);
     json.EndArray();
     if (!WriteEconomyPlayer(request, context, answer)) return false;
     const std::optional<Player> player = context.store.LoadPlayer(playerId);
@@ -373,8 +390,13 @@ void HandleMissionGetAll(const ApiRequest& request, ServerContext& context, ApiA
 void HandleGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     int64_t gachaId = 0;
     if (!RequireEconomyNumber(request, "gacha_id", answer, gachaId)) return;
-    if (gachaId != kSampleGachaId) return answer.Fail(ApiError::Validation, "no such gacha");
-    AnswerGachaDraw(request, context, answer, kSampleGachaPrice, "gacha 1");
+    for (const SampleGacha& gacha : kSampleGachas) {
+        if (gacha.id != gachaId) continue;
+        AnswerGachaDraw(request, context, answer, gacha.price, gacha.draws,
+                        ("gacha " + std::to_string(gacha.id)).c_str());
+        return;
+    }
+    answer.Fail(ApiError::Validation, "no such gacha");
 }
 
 void HandleTutorialGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
@@ -384,7 +406,7 @@ void HandleTutorialGachaPlay(const ApiRequest& request, ServerContext& context, 
     if (player->userType != 0 || player->tutorialStatus < kTutorialStepMyPageToGacha ||
         player->tutorialStatus >= kTutorialStepMyPageToTeamEdit)
         return answer.Fail(ApiError::Validation, "no tutorial draw at this step");
-    if (!AnswerGachaDraw(request, context, answer, 0, "tutorial gacha")) return;
+    if (!AnswerGachaDraw(request, context, answer, 0, 1, "tutorial gacha")) return;
     context.store.SetTutorial(player->id, 0, kTutorialStepMyPageToTeamEdit);
 }
 

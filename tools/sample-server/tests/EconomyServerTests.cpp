@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/sample-data/masterdb/MasterTables.h"
 #include "tools/sample-server/SampleServer.h"
@@ -114,6 +116,39 @@ TEST_F(EconomyServerWithHistory, EachHistoryHasTwoPagesAfterTheLedgerAndTheBalan
     const rapidjson::Document wallet = Send("wallet_history/get_wallet_amount");
     EXPECT_EQ(wallet["charged_gold"].GetInt(), 0);
     EXPECT_EQ(wallet["gold"].GetInt(), 190);
+}
+
+TEST_F(EconomyServer, ATenDrawChargesOnceAndDrawsTenCharactersEachNewOnceListed) {
+    for (const char* transaction : {"t-1", "t-2", "t-3"})
+        ASSERT_TRUE(
+            Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_1200", transaction)).IsObject());
+    const rapidjson::Document draw = Send("gacha/play", "&gacha_id=2");
+    ASSERT_TRUE(draw.IsObject());
+    EXPECT_EQ(draw["player"]["gold"].GetInt(), 200 + 3 * 1400 - 3000);
+    ASSERT_EQ(draw["characters"].Size(), 10u);
+    std::vector<int> drawn;
+    for (const auto& character : draw["characters"].GetArray()) {
+        drawn.push_back(character["m_character_id"].GetInt());
+        EXPECT_GE(drawn.back(), 113);
+        EXPECT_LE(drawn.back(), 115);
+    }
+    // A new character is listed once however often it was drawn.
+    std::vector<int> listed;
+    for (const auto& id : draw["new_content_ids"].GetArray()) listed.push_back(id.GetInt());
+    std::vector<int> distinct = drawn;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, distinct);
+    EXPECT_EQ(Send("item/list")["characters"].Size(), 12u + 10u);
+    // The limited ten-draw costs the same; with 1400 gold left it is refused and nothing is drawn.
+    EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=5")), "5105");
+    EXPECT_EQ(Send("item/list")["characters"].Size(), 22u);
+    const rapidjson::Document single = Send("gacha/play", "&gacha_id=4");
+    ASSERT_TRUE(single.IsObject());
+    EXPECT_EQ(single["characters"].Size(), 1u);
+    // Everything drawn so far is owned: nothing is new.
+    EXPECT_EQ(single["new_content_ids"].Size(), 0u);
 }
 
 TEST_F(EconomyServer, TheBoostRunsHalfAnHourAndTheSerialCodeGivesOnePresentOnce) {

@@ -76,8 +76,12 @@ class ShopViewTest : public shoptest::ShopWorldTest {
                      {"m_gacha_layout", {Layout(1, 1, 3, 11), Layout(2, 1, 2, 12), Layout(3, 1, 1, 11)}},
                      {"m_character", {Character(11, 5), Character(12, 4)}},
                      {"m_apple_product",
-                      {{{"id", "1"}, {"product_id", "gold_100"}, {"is_enable", "1"}, {"price", "120"},
-                        {"content_quantity", "100"}, {"name", "gold_100"}}}}}));
+                      {{{"id", "1"},
+                        {"product_id", "gold_100"},
+                        {"is_enable", "1"},
+                        {"price", "120"},
+                        {"content_quantity", "100"},
+                        {"name", "gold_100"}}}}}));
         SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::Shop, true);
         TakeLoggerLines();
     }
@@ -369,10 +373,11 @@ class ShopPagesTest : public GachaPageTest {
         view_.Reset(root->AddComponent<ShopView>());
         view_->gachaItemGrid = Part<UITable>(root, "Pages");
         view_->charactersContainer = Child(root, "Characters");
-        for (auto [field, name] : {std::pair{&ShopView::gachaItemObj, "GachaArea"}, std::pair{&ShopView::ticketObj, "Tickets"},
-                                   std::pair{&ShopView::shopListObj, "ShopList"},
-                                   std::pair{&ShopView::introductionCharacter, "Introduction"},
-                                   std::pair{&ShopView::ticketIcon, "TicketIcon"}, std::pair{&ShopView::gachaIcon, "GachaIcon"}})
+        for (auto [field, name] :
+             {std::pair{&ShopView::gachaItemObj, "GachaArea"}, std::pair{&ShopView::ticketObj, "Tickets"},
+              std::pair{&ShopView::shopListObj, "ShopList"},
+              std::pair{&ShopView::introductionCharacter, "Introduction"},
+              std::pair{&ShopView::ticketIcon, "TicketIcon"}, std::pair{&ShopView::gachaIcon, "GachaIcon"}})
             (view_.Get()->*field) = Child(root, name);
         view_->shopListButton = Part<UISprite>(root, "ShopListButton");
         shopModel_.Reset(managed::New<ShopViewModel>());
@@ -384,13 +389,15 @@ class ShopPagesTest : public GachaPageTest {
     }
     std::vector<int> PageIds() {
         std::vector<int> ids;
-        for (int32_t i = 0; i < view_->get_Pages()->get_Count(); ++i) ids.push_back(view_->get_Pages()->get_Item(i)->id);
+        for (int32_t i = 0; i < view_->get_Pages()->get_Count(); ++i)
+            ids.push_back(view_->get_Pages()->get_Item(i)->id);
         return ids;
     }
     void Open() {
         reports_.clear();
-        view_->Initialize(shopModel_.Get(), shopCommand_.Get(),
-                          managed::NewDelegate<ShopView::KeyAction>([this](System::String* key) { reports_.push_back(U(key)); }));
+        view_->Initialize(
+            shopModel_.Get(), shopCommand_.Get(),
+            managed::NewDelegate<ShopView::KeyAction>([this](System::String* key) { reports_.push_back(U(key)); }));
     }
 
     managed::Handle<GameObject> pagePrefab_;
@@ -450,12 +457,14 @@ TEST_F(ShopPagesTest, TheAreasFollowTheState) {
     }
     // The ticket tab is kept in the shop's bag, so the next visit opens on it.
     view_->OnTicketView();
-    EXPECT_EQ(SceneManager::get_Instance()->GetParameter(Scenes::Shop)->Get<ShopSceneState>("ShopState",
-                                                                                          ShopSceneState::Gacha),
+    EXPECT_EQ(SceneManager::get_Instance()
+                  ->GetParameter(Scenes::Shop)
+                  ->Get<ShopSceneState>("ShopState", ShopSceneState::Gacha),
               ShopSceneState::Ticket);
     view_->OnGachaView();
-    EXPECT_EQ(SceneManager::get_Instance()->GetParameter(Scenes::Shop)->Get<ShopSceneState>("ShopState",
-                                                                                          ShopSceneState::Ticket),
+    EXPECT_EQ(SceneManager::get_Instance()
+                  ->GetParameter(Scenes::Shop)
+                  ->Get<ShopSceneState>("ShopState", ShopSceneState::Ticket),
               ShopSceneState::Gacha);
 }
 
