@@ -32,9 +32,9 @@
 namespace Vantor::Menus::LoadingTips {
 namespace {
 using managed::corlib::DateTime;
+using Model::Orvels::MLoadingScreenTips;
 using MorvaEngine::Vector2;
 using MorvaEngine::Vector3;
-using Model::Orvels::MLoadingScreenTips;
 using System::String;
 using Step = Vantor::Managers::TutorialStep;
 
@@ -90,7 +90,8 @@ void RadarChart::CreateMesh(FloatList* values) {
     mesh->set_vertices(vertices);
     mesh->set_uv(uv);
     mesh->set_triangles(triangles);
-    MorvaEngine::MeshFilter* filter = meshFilter ? meshFilter.Get() : get_gameObject()->GetComponent<MorvaEngine::MeshFilter>();
+    MorvaEngine::MeshFilter* filter =
+        meshFilter ? meshFilter.Get() : get_gameObject()->GetComponent<MorvaEngine::MeshFilter>();
     if (managed::IsAlive(filter)) filter->set_mesh(mesh);
     TweenKit::Tween::ScaleTo(get_gameObject(),
                              TweenKit::MakeHash("x", scale.x, "y", scale.y, "z", scale.z, "time", kChartScaleInSeconds,

@@ -3,6 +3,7 @@
 #include "game/menus/quest-stage-select/QuestBattleModes.h"
 #include "game/menus/quest-stage-select/QuestStageSelectCommand.h"
 #include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
+#include "game/menus/quest-stage-select/QuestStageSelectView.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor::Menus {
@@ -14,6 +15,7 @@ using QuestStageSelectMenuClassesList =
                        QuestStageSelect::QuestStageSelectCommand, QuestStageSelect::QuestStageSelectPlatform,
                        QuestStageSelect::QuestPlatformRoadView, QuestStageSelect::ProgressMapPosType,
                        QuestStageSelect::ProgressMapPosView, QuestStageSelect::QuestStageProgressMapView,
+                       QuestStageSelect::QuestStageSelectView, QuestStageSelect::QuestStageSelectScene,
                        MugenBattle::MugenBattleController, MugenBattleRanking::MugenBattleRankingController,
                        MugenBattleReward::MugenBattleRewardController, QuestFriendSelect::QuestFriendSelectController>;
 static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuClasses::kClassCount,

@@ -41,22 +41,36 @@ std::string At(TimeSpan from) {
     return managed::ToUTF8(System::String::NewUtf16((DateTime::Now() + from).ToString(u"yyyy-MM-dd HH:mm:ss")));
 }
 Values Tip(int id, const char* screen, const std::string& start, const std::string& end) {
-    return {{"id", std::to_string(id)}, {"screen_type", screen}, {"start_date", start},
-            {"end_date", end},          {"resource_2d_id", "tip"}};
+    return {{"id", std::to_string(id)},
+            {"screen_type", screen},
+            {"start_date", start},
+            {"end_date", end},
+            {"resource_2d_id", "tip"}};
 }
 
 class LoadingTipsTest : public usertest::UserWorldTest {
   protected:
     void Write(const std::vector<Values>& tips) {
         WriteMaster(rewardstest::RewardsMaster(
-            {{"chara_seven", "Seven"}, {"ex_seven", "Big Swing"}, {"soullink_atk", "Link Attack"},
-             {"soullink_atk_unlocked", "Attack +{value}"}, {"ui_characterdetail_special_attack_not_have", "None"}},
+            {{"chara_seven", "Seven"},
+             {"ex_seven", "Big Swing"},
+             {"soullink_atk", "Link Attack"},
+             {"soullink_atk_unlocked", "Attack +{value}"},
+             {"ui_characterdetail_special_attack_not_have", "None"}},
             {{"m_loading_screen_tips", tips},
              {"m_character",
-              {{{"id", "7"}, {"name", "chara_seven"}, {"rarity", "3"}, {"character_element", "2"},
-                {"ex_introduction_name", "ex_seven"}, {"m_soul_piece_pattern_id", "4"}, {"image_scale", "50"},
+              {{{"id", "7"},
+                {"name", "chara_seven"},
+                {"rarity", "3"},
+                {"character_element", "2"},
+                {"ex_introduction_name", "ex_seven"},
+                {"m_soul_piece_pattern_id", "4"},
+                {"image_scale", "50"},
                 {"resource_2d_id", "0007"}},
-               {{"id", "8"}, {"name", "chara_seven"}, {"rarity", "5"}, {"character_element", "1"},
+               {{"id", "8"},
+                {"name", "chara_seven"},
+                {"rarity", "5"},
+                {"character_element", "1"},
                 {"resource_2d_id", "0008"}}}},
              {"m_soul_piece",
               {{{"id", "1"}, {"pattern_id", "4"}, {"type", "atk"}, {"parameter", "5"}, {"is_link_skill", "1"}},
@@ -103,8 +117,8 @@ TEST_F(LoadingTipsTest, TheQuestBattlesFirstTwoTipsBelongToTheTutorial) {
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {2, int(Step::None), {}},         {3, int(Step::None), {3}},   {3, int(Step::TutorialEnd), {3}},
-        {3, int(Step::Quest1_1), {1}},    {3, int(Step::Quest1_2), {2}}, {1, int(Step::Quest1_2), {}},
+        {2, int(Step::None), {}},      {3, int(Step::None), {3}},     {3, int(Step::TutorialEnd), {3}},
+        {3, int(Step::Quest1_1), {1}}, {3, int(Step::Quest1_2), {2}}, {1, int(Step::Quest1_2), {}},
         {1, int(Step::Quest1_1), {1}},
     };
     for (const Case& c : cases) {

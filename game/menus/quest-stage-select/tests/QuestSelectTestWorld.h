@@ -48,6 +48,9 @@ inline std::vector<SampleData::MasterTable> QuestMaster() {
               {{{"dictkey", "ui_quest_detail_not_clear"}, {"content_en", "Not cleared"}},
                {{"dictkey", "ui_quest_stage"}, {"content_en", "Stage {stage}"}},
                {{"dictkey", "section_one"}, {"content_en", "Section One"}},
+               {{"dictkey", "ui_quest_difficulty_hard"}, {"content_en", "Hard"}},
+               {{"dictkey", "ui_quest_difficulty_veryhard"}, {"content_en", "Very hard"}},
+               {{"dictkey", "ui_quest_difficulty_open_condition_message"}, {"content_en", "From {now} to {next}"}},
                {{"dictkey", "stage_mission_quest_clear"}, {"content_en", "Clear the stage"}}}}});
 }
 }  // namespace questselecttest

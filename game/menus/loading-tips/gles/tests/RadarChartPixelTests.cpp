@@ -70,9 +70,9 @@ TEST_F(RadarChartPixelTest, FiveFullValuesDrawARegularPentagonWithItsTopVertexUp
         int x, y;
         const char* hue;
     } points[] = {
-        {0, 0, "red"},      {0, 21, "red"},      {0, 27, "black"},   {19, 6, "red"},   {25, 8, "black"},
-        {12, -16, "red"},   {16, -22, "black"},  {-12, -16, "red"},  {-16, -22, "black"}, {-19, 6, "red"},
-        {-25, 8, "black"},  {12, 18, "black"},   {-12, 18, "black"}, {0, -18, "red"},  {0, -22, "black"},
+        {0, 0, "red"},     {0, 21, "red"},     {0, 27, "black"},   {19, 6, "red"},      {25, 8, "black"},
+        {12, -16, "red"},  {16, -22, "black"}, {-12, -16, "red"},  {-16, -22, "black"}, {-19, 6, "red"},
+        {-25, 8, "black"}, {12, 18, "black"},  {-12, 18, "black"}, {0, -18, "red"},     {0, -22, "black"},
     };
     for (const auto& p : points) EXPECT_EQ(Hue(p.x, p.y), p.hue) << p.x << "," << p.y;
 }
@@ -87,11 +87,11 @@ TEST_F(RadarChartPixelTest, HalfValuesPullTheirAxisPointsHalfwayIn) {
         int x, y;
         const char* hue;
     } points[] = {
-        {0, 0, "red"},     {0, 21, "red"},     {0, 27, "black"},  // the first axis keeps its length
-        {16, 5, "black"},  {8, 3, "red"},                          // the second is at half
-        {11, -15, "red"},                                           // the third is whole
-        {-6, -14, "black"}, {-3, -8, "red"},                       // the fourth is at half
-        {-19, 6, "red"},                                            // the fifth is whole
+        {0, 0, "red"},      {0, 21, "red"},  {0, 27, "black"},  // the first axis keeps its length
+        {16, 5, "black"},   {8, 3, "red"},                      // the second is at half
+        {11, -15, "red"},                                       // the third is whole
+        {-6, -14, "black"}, {-3, -8, "red"},                    // the fourth is at half
+        {-19, 6, "red"},                                        // the fifth is whole
     };
     for (const auto& p : points) EXPECT_EQ(Hue(p.x, p.y), p.hue) << p.x << "," << p.y;
 }
