@@ -43,6 +43,15 @@ const Message* ScriptedPeer::WaitFor(const std::function<bool(const Message&)>& 
     }
 }
 
+std::vector<Message> ScriptedPeer::TakeAll() {
+    std::vector<Message> out;
+    for (size_t k = 0; k < received_.size(); ++k)
+        if (!taken_[k]) out.push_back(std::move(received_[k]));
+    received_.clear();
+    taken_.clear();
+    return out;
+}
+
 const Message* ScriptedPeer::WaitForKind(MessageKind kind, int timeoutMs) {
     return WaitFor([kind](const Message& m) { return m.kind == kind; }, timeoutMs);
 }

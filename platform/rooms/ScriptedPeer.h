@@ -32,6 +32,8 @@ class ScriptedPeer {
     const Message* WaitForKind(MessageKind kind, int timeoutMs = 5000);
     // The next remote call named `method` (from any sender).
     const Message* WaitForRpc(std::string_view method, int timeoutMs = 5000);
+    // Every message no wait has returned, oldest first; the record is emptied (for long-running scripts).
+    std::vector<Message> TakeAll();
     // Reads what has arrived (stepping the server once) without waiting.
     void Pump(int timeoutMs = 0);
 

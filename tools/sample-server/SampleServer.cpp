@@ -9,6 +9,7 @@
 #include "platform/rooms/RoomServer.h"
 #include "tools/sample-server/ApiRoad.h"
 #include "tools/sample-server/AssetHost.h"
+#include "tools/sample-server/CoopMaster.h"
 #include "tools/sample-server/DeploymentSettings.h"
 #include "tools/sample-server/SampleCertificates.h"
 #include "tools/sample-server/ServerContext.h"
@@ -89,6 +90,7 @@ struct SampleServer::Parts {
     Listener assets;
     ChatServer chat;
     RoomKit::RoomServer rooms{RoomKit::RoomServer::Mode::Threaded};
+    CoopMaster coopMaster;
     int apiPort = 0;
     int assetPort = 0;
     std::string caFile;
@@ -140,6 +142,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
         error = "cannot start the room server: " + why;
         return false;
     }
+    if (options.coop && !parts->coopMaster.Start(parts->rooms.Port(), CoopMasterScript{}, error)) return false;
 
     if (!options.settingsPath.empty()) {
         DeploymentEndpoints endpoints;
@@ -162,6 +165,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
 void SampleServer::Stop() {
     if (!parts_) return;
     parts_->chat.Stop();
+    parts_->coopMaster.Stop();
     parts_->rooms.Stop();
     parts_->api.Stop();
     parts_->assets.Stop();

@@ -29,6 +29,7 @@ struct SampleServerOptions {
     AssetFault assetFault = AssetFault::None;     // how bundle and raw-image downloads fail on purpose
     std::vector<ApiFault> apiFaults;              // API paths answered with an error code on purpose
     std::optional<ChatConfig> chat;               // the chat rooms; the sample's rooms for the seed when absent
+    bool coop = false;                 // a scripted master client waits in the co-op battle's room (CoopMaster.h)
     bool earlierWalletHistory = true;  // fifteen older entries under each wallet history, so each has two pages
 };
 

@@ -26,6 +26,7 @@ const char kUsage[] =
     "  --settings FILE    point the bundle's deployment settings FILE at this server\n"
     "  --time SECONDS     answer with this Unix time as the server's clock (default: the real clock)\n"
     "  --log-requests     print one line per request (never headers or bodies)\n"
+    "  --coop             a scripted master client waits in the co-op battle's room\n"
     "  --master-fault changed-hash|server-error|error-code\n"
     "  --asset-fault cut|wrong-size|not-found\n"
     "  --api-fault PATH=CODE  answer the API path with the error code (repeatable)\n"
@@ -59,6 +60,8 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
             if (!value(options.seed)) return false;
         } else if (arg == "--reset") {
             options.reset = true;
+        } else if (arg == "--coop") {
+            options.coop = true;
         } else if (arg == "--log-requests") {
             options.logRequests = true;
         } else if (arg == "--account") {

@@ -6,8 +6,11 @@
 #include <rapidjson/document.h>
 
 #include <cctype>
+#include <chrono>
 #include <functional>
+#include <thread>
 
+#include "platform/rooms/RoomServer.h"
 #include "platform/rooms/ScriptedPeer.h"
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/chat/ChatHub.h"
@@ -145,6 +148,70 @@ TEST_F(SampleServerApi, TheRoomServerTheSettingsNameSeatsTwoPlayersInOneRoom) {
     ASSERT_TRUE(guest.JoinRoom("test", 4));
     EXPECT_TRUE(host.Client().IsMasterClient());
     EXPECT_EQ(guest.Client().Players().size(), 2u);
+}
+
+// The co-op option's master client through one game, the test playing the game client.
+TEST_F(SampleServerApi, TheCoopMasterLeadsAClientFromTheWaitingRoomToTheBoss) {
+    using RoomKit::MessageKind;
+    using RoomKit::Value;
+    options_ = ServerOptionsIn(dir_);
+    options_.coop = true;
+    Start(server_, options_);
+    RoomKit::ScriptedPeer client;
+    ASSERT_TRUE(client.Connect(server_.RoomPort(), "client"));
+    // The master is in the room before the server is up.
+    ASSERT_TRUE(client.JoinRoom("test", 4));
+    ASSERT_EQ(client.Client().LocalId(), 2);
+    EXPECT_EQ(client.Client().MasterId(), 1);
+    client.Client().SetProperties(
+        {{"playerId", Value::Int(1)}, {"mCharacterId", Value::Int(10002)}, {"readyToStart", Value::Bool(false)}});
+    ASSERT_NE(client.WaitForRpc("ChangeStateToResourceLoad"), nullptr);
+    const RoomKit::Message* bind = client.WaitForRpc("SetupOtherPlayablePhotonView");
+    ASSERT_NE(bind, nullptr);
+    const auto& bindArgs = *bind->values[3].items;
+    ASSERT_EQ(bindArgs.size(), 2u);
+    EXPECT_EQ(bindArgs[0].type, RoomKit::ValueType::Player);
+    EXPECT_EQ(bindArgs[0].i, 1);
+    const int32_t masterView = bindArgs[1].i;
+    EXPECT_EQ(masterView, 1001);
+    // Ready is only raised once the client bound its own character; play only once the client is ready.
+    client.Client().SendRpc(1, "SetupOtherPlayablePhotonView", int32_t(RoomKit::RpcTarget::Others),
+                            {Value::PlayerRef(2), Value::Int(2001)});
+    ASSERT_NE(client.WaitFor([](const RoomKit::Message& m) {
+        const Value* ready = m.kind == MessageKind::PropertiesChanged && m.values.size() == 2 && m.values[0].i == 1
+                                 ? m.values[1].Find("readyToStart")
+                                 : nullptr;
+        return ready && ready->b;
+    }),
+              nullptr);
+    EXPECT_EQ(client.WaitForRpc("ChangeStateToPlay", 100), nullptr);
+    client.Client().SetProperties({{"readyToStart", Value::Bool(true)}});
+    ASSERT_NE(client.WaitForRpc("ChangeStateToPlay"), nullptr);
+    const RoomKit::Message* boss = client.WaitForRpc("SpawnBoss");
+    ASSERT_NE(boss, nullptr);
+    const auto& bossArgs = *boss->values[3].items;
+    ASSERT_EQ(bossArgs.size(), 4u);
+    EXPECT_EQ(bossArgs[1].i, 1001);
+    EXPECT_EQ(bossArgs[2].i, 1001);
+    EXPECT_TRUE(bossArgs[3] == Value::Vector3(0, 0, 5));
+    // Damage reports: a negative one is ignored, the others come back as the boss's hit points.
+    client.Client().SendRpc(bossArgs[0].i, "NotifyDamage", int32_t(RoomKit::RpcTarget::MasterClient),
+                            {Value::Int(-50)});
+    client.Client().SendRpc(bossArgs[0].i, "NotifyDamage", int32_t(RoomKit::RpcTarget::MasterClient), {Value::Int(30)});
+    const RoomKit::Message* hp = client.WaitForRpc("SyncHp");
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ((*hp->values[3].items)[0].i, 170);
+    // The master's character streams: rotation, one command record of 29 bytes, position, speed, turn speed.
+    const RoomKit::Message* pass = client.WaitForKind(MessageKind::SerializeFrom);
+    ASSERT_NE(pass, nullptr);
+    EXPECT_EQ(pass->values[1].i, masterView);
+    const auto& values = *pass->values[2].items;
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_EQ(values[0].type, RoomKit::ValueType::Quaternion);
+    ASSERT_EQ(values[1].type, RoomKit::ValueType::CustomArray);
+    EXPECT_EQ(values[1].code, 67);
+    EXPECT_EQ((*values[1].items)[0].s.size(), 29u);
+    EXPECT_EQ(values[2].type, RoomKit::ValueType::Vector3);
 }
 
 TEST_F(SampleServerApi, QuestStateOpensChapterOneWithTwoFriendsAndTheFestival) {
