@@ -1,9 +1,9 @@
+#include "game/battle/quest/BulletControl.h"
 #include "game/common/CharacterMenu.h"
 
 #include <cmath>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/common/MouseSwipe.h"
@@ -418,20 +418,29 @@ void CharacterMenuController::DisplayEffectFromString(System::String* effectStri
         MorvaEngine::Object::Destroy(effect, 2.0f);
         return;
     }
-    ShootBullet(effect, nullptr, get_gameObject(), laser);
+    currentAttack = Games::QuestBattle::Battle::Attack{};
+    currentAttack.ProjectileSpeed = 20;
+    currentAttack.ProjectileLifetime = 3;
+    ShootBullet(effect, currentAttack, get_gameObject(), laser);
 }
 
-void CharacterMenuController::ShootBullet(MorvaEngine::GameObject* effectObj, System::Object*, MorvaEngine::GameObject*,
-                                          bool) {
-    const int32_t children = effectObj->get_transform()->get_childCount();
+void CharacterMenuController::ShootBullet(MorvaEngine::GameObject* effectObj, Games::QuestBattle::Battle::Attack attack,
+                                          MorvaEngine::GameObject*, bool isLaser) {
+    MorvaEngine::Transform* root = effectObj->get_transform();
+    const int32_t children = root->get_childCount();
     if (children != 1) {
         ::Debug::LogError(System::String::New("No Child. ERROR FX Style? " + effectObj->get_name()->ToUTF8() +
                                               "/ ChildCount = " + std::to_string(children)));
         return;
     }
-    // The bullet needs the battle's attack record and bullet control; until then it goes like any effect.
-    ReportPendingHook(PendingHook::MenuModelProjectile);
-    MorvaEngine::Object::Destroy(effectObj, 2.0f);
+    MorvaEngine::Transform* child = root->GetChild(0);
+    auto* bullet = managed::New<MorvaEngine::GameObject>(effectObj->get_name());
+    MorvaEngine::Transform* at = bullet->get_transform();
+    at->set_position(child->get_position());
+    at->set_rotation(child->get_rotation());
+    child->set_parent(at);
+    MorvaEngine::Object::Destroy(effectObj);
+    bullet->AddComponent<Games::QuestBattle::Battle::BulletControl>()->SetUp(attack, isLaser);
 }
 
 // --- 2-D trigger ----------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "framework/core/lang/Callables.h"
+#include "game/battle/quest/Attack.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
 #include "platform/managed/Ref.h"
@@ -94,8 +95,10 @@ class CharacterMenuController : public MorvaEngine::MonoBehaviour {
     // Keeps digits, "-", "." and ","; the first three numbers are x, y, z, a missing or empty one read as
     // 0. A piece that is no number ("1-2") raises FormatException.
     static MorvaEngine::Vector3 StringToVector3(System::String* text);
-    void ShootBullet(MorvaEngine::GameObject* effectObj, System::Object* attack, MorvaEngine::GameObject* shooter,
-                     bool isLaser);
+    // The effect's one child flies as a projectile under a new object named like the effect; another child
+    // count logs an error and leaves the effect in place. The shooter is not used.
+    void ShootBullet(MorvaEngine::GameObject* effectObj, Games::QuestBattle::Battle::Attack attack,
+                     MorvaEngine::GameObject* shooter, bool isLaser);
 
     // An effect text read back: fewer than seven pieces raise IndexOutOfRangeException, a flag or a number
     // that does not read FormatException.
@@ -156,7 +159,7 @@ class CharacterMenuController : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::Transform> characterToRotate;
     managed::Ptr<MotionSetting> motionSettings;
     managed::Ptr<Model::CharacterModel> characterModel;
-    managed::Ptr<System::Object> currentAttack;
+    Games::QuestBattle::Battle::Attack currentAttack{};
     int32_t stateIdle = 0;
     int32_t stateIdle2 = 0;
     managed::Ref<MorvaEngine::Transform> characterMdl;

@@ -97,12 +97,6 @@
       "each path once)",                                                                                               \
       "game/model/QuestStage.cpp: QuestStage::GetTextureVariationPathEnemyAndBoss (an empty list, reported once)",     \
       "the battle's resource paths (VantorGame, game/battle: ResourceLoader.GetEnemyTextureVariationPath; W3-67)")     \
-    X(MenuModelProjectile,                                                                                             \
-      "a menu model's projectile effect flying as a bullet: a fresh Attack (speed 20, lifetime 3) and "                \
-      "BulletControl.SetUp",                                                                                           \
-      "game/common/CharacterMenu.cpp: CharacterMenuController::ShootBullet (reports once; the effect is "              \
-      "destroyed after 2 s like any other)",                                                                           \
-      "the battle's attack record and bullet control (VantorGame, game/battle: Attack, BulletControl; W3-60, W3-64)")  \
     X(FriendPointSortKey,                                                                                              \
       "the friend-point key of the quest friend list's sort (the friend item view's point of each entry)",             \
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
@@ -172,12 +166,6 @@
       "the map",                                                                                                       \
       "game/battle/quest/FollowPlayable.cpp: FollowPlayable::Follow (reports once; the point is followed unclamped)",  \
       "the quest battle's map (VantorGame, game/battle: MapSize; W3-65)")                                              \
-    X(QuestBulletControl,                                                                                              \
-      "a quest character's effect shot as a bullet: BulletControl with a copy of the attack in progress and the "      \
-      "bullet option (CharaBase.ShootBullet), which moves it, hits and ends it",                                       \
-      "game/battle/quest/characters/CharaBase.cpp: DisplayEffectFromString (reports once; the effect is shown where "  \
-      "it starts and ends after its lifetime)",                                                                        \
-      "the quest battle's bullets (VantorGame, game/battle: BulletControl; W3-64)")                                    \
     X(QuestMapLayers,                                                                                                  \
       "the map manager's layer numbers (GameManager: LayerPlayable, LayerEnemy, LayerEvade, LayerInvisible, "          \
       "LayerDefault) handed to the quest characters with CharaBase::SetMapLayers when it starts",                      \
@@ -213,8 +201,9 @@
       "the battle HUD (VantorGame, game/battle/hud: PlayerController, UIController, CharacterInsideCamera, "           \
       "ElementCompatibilityUI, EnhanceInfosContainerUI, AutoModeAI; W3-66)")                                           \
     X(QuestEnemyDamage,                                                                                                \
-      "an enemy hit by a player character's melee attack (Enemy.GetDamage with a copy of the attack)",                 \
-      "game/battle/quest/characters/Playable.cpp: HitTargets (reports once; the enemy takes nothing)",                 \
+      "an enemy hit by a player character's melee attack or a projectile (Enemy.GetDamage with a copy of the attack)", \
+      "game/battle/quest/characters/Playable.cpp: HitTargets (reports once; the enemy takes nothing); "                \
+      "game/battle/quest/BulletControl.cpp: OnTriggerEnter on the enemy layer (reports once; the shot flies on)",      \
       "the quest battle's enemies (VantorGame, game/battle/quest/characters: Enemy; W3-63)")                           \
     X(QuestControlledPlayable,                                                                                         \
       "the controlled character (PlayablesManager.Playable): where heal balls home in, and its attack that holds "     \

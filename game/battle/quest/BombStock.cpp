@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "framework/core/logging/DebugFacade.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
@@ -11,7 +12,6 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/NumberFormat.h"
 #include "scripting-api/application/PlayerPrefs.h"
-#include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 
@@ -28,8 +28,9 @@ std::u16string Text(const char* utf8) {
 }  // namespace
 
 BombStock::BombStock(int32_t current, int32_t max) : currentNum(current), maxNum(max) {
-    MorvaEngine::Debug::Log(System::String::New("必殺技ボムストックの初期設定を行いました。 current=" +
-                                                std::to_string(current) + "/max=" + std::to_string(max)));
+    // The game's debug log: built and discarded.
+    ::Debug::Log(System::String::New("必殺技ボムストックの初期設定を行いました。 current=" + std::to_string(current) +
+                                     "/max=" + std::to_string(max)));
 }
 
 void BombStock::Notify() {

@@ -5,6 +5,7 @@
 #include "game/battle/quest/AttackCoolTime.h"
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/BombStock.h"
+#include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/DropPrefabPaths.h"
@@ -49,7 +50,8 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::FlickChecker, battle::DropItem, battle::DropBomb, battle::DropCharacter, battle::DropSoulpiece,
     battle::PreDroppedContentHelper, battle::MapBox, Games::QuestBattle::Characters::AstarAI,
     Games::QuestBattle::Characters::PlayableAI, Games::QuestBattle::Characters::EnemyAI,
-    Games::QuestBattle::Characters::OrientationAI, Games::QuestBattle::ElementCompatibilityUI>;
+    Games::QuestBattle::Characters::OrientationAI, Games::QuestBattle::ElementCompatibilityUI, battle::BulletControl,
+    battle::Laser>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

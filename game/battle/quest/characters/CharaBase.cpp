@@ -1,3 +1,4 @@
+#include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/characters/CharaBase.h"
 
 #include <cmath>
@@ -500,8 +501,9 @@ void CharaBase::DisplayEffectFromString(System::String* text) {
         currentBuffEffect = effect;
     }
     if (fields.bullet) {
-        // The bullet's own component ends it; until it exists the effect lives its default time.
-        ReportPendingHook(PendingHook::QuestBulletControl);
+        // The bullet ends itself.
+        ShootBullet(effect, currentAttack, fields.bulletOption);
+        return;
     }
     auto* lifeTime = effect->GetComponent<EffectLifeTime>();
     if (lifeTime == nullptr) lifeTime = effect->AddComponent<EffectLifeTime>();
@@ -511,6 +513,11 @@ void CharaBase::DisplayEffectFromString(System::String* text) {
         lifeTime->lifeTime = fields.lifeTime;
         if (fields.attach && !fields.bullet) keepableFxs->Add(effect);
     }
+}
+
+void CharaBase::ShootBullet(GameObject* effect, Battle::Attack attack, bool isLaser) {
+    if (effect == nullptr) managed::ThrowNullReference();
+    effect->AddComponent<Battle::BulletControl>()->SetUp(attack, isLaser);
 }
 
 namespace {
@@ -840,6 +847,7 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::CharaBase) {
     MORVA_METHOD(OnChangedFace).Params("e");
     MORVA_METHOD(OnEffect).Params("e");
     MORVA_METHOD(DisplayEffectFromString).Params("text");
+    MORVA_METHOD(ShootBullet).Params("effect, attack, isLaser");
     MORVA_METHOD(OnSound).Params("e");
     MORVA_METHOD(IsSoundOfPlayingStates).Params("soundName, time, current, next, inTransition");
     MORVA_METHOD(StartDamageBodyFlash);

@@ -64,6 +64,7 @@ class CharaBase : public MorvaEngine::MonoBehaviour {
         int32_t Evade = -1;
         int32_t Invisible = -1;
         int32_t Default = -1;
+        int32_t Box = -1;  // the map boxes (projectiles break them)
     };
     static void SetMapLayers(const MapLayers& layers);
     static const MapLayers& GetMapLayers();
@@ -147,6 +148,8 @@ class CharaBase : public MorvaEngine::MonoBehaviour {
     // An effect string of fewer than 3 fields shows nothing; 3 to 8 fields, or a field that does not
     // read, stops with its error before anything is loaded.
     void DisplayEffectFromString(System::String* text);
+    // The effect flies as a projectile with its own copy of the attack (the option: drawn as a laser).
+    void ShootBullet(GameObject* effect, Battle::Attack attack, bool isLaser);
     // A sound string of three fields plays when its state's motion setting has it at this time (a voice
     // turns to face 3).
     void OnSound(MorvaEngine::AnimationEvent* e);

@@ -1,3 +1,4 @@
+#include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/characters/Playable.h"
 
 #include <cmath>
@@ -672,7 +673,7 @@ void Playable::UnstopCharacter() {
     IsAbleToAttack = true;
 }
 
-void Playable::SetShootingAttack(GameObject* shot, const Battle::Attack&) {
+void Playable::SetShootingAttack(GameObject* shot, const Battle::Attack& attack) {
     if (shot == nullptr) managed::ThrowNullReference();
     auto* bullet = I18n::ResourcesLoad<GameObject>(MORVA_LITERAL("Bullets/BulletBaseObj"));
     if (bullet == nullptr) return;
@@ -684,8 +685,9 @@ void Playable::SetShootingAttack(GameObject* shot, const Battle::Attack&) {
         at->set_rotation(muzzle->get_rotation());
     }
     shotTransform->set_parent(at);
-    // The bullet's component moves it with the attack and hits.
-    ReportPendingHook(PendingHook::QuestBulletControl);
+    auto* control = bullet->GetComponent<Battle::BulletControl>();
+    if (control == nullptr) control = bullet->AddComponent<Battle::BulletControl>();
+    control->SetUp(attack, false);
 }
 
 // ---- Damage, melee hits, healing, revival and the snapshot.

@@ -71,12 +71,10 @@ TEST_F(BombStockTest, UsesAndAdditions) {
 TEST_F(BombStockTest, MaximumZeroResumeAndDebugText) {
     TakeEngineLog();
     BombStock* empty = Make(0, 0);
+    EXPECT_TRUE(TakeEngineLog().empty());  // its set-up line goes to the game's discarded debug log
     EXPECT_TRUE(empty->get_IsFull());
     EXPECT_TRUE(empty->get_IsEmpty());
     EXPECT_TRUE(std::isnan(empty->get_NumRate()));
-    const std::vector<std::string> log = TakeEngineLog();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.front(), "必殺技ボムストックの初期設定を行いました。 current=0/max=0");
 
     BombStock* stock = Make(1, 4);
     stock->Resume(7);  // stored as it stands
