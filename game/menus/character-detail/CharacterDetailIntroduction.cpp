@@ -112,13 +112,13 @@ void CharacterDetailIntroductionScene::Character2DLoad(Model::CharacterModel* ch
 void CharacterDetailIntroductionScene::RarityBgLoad(int32_t rarity) {
     loadingList->Add(MORVA_LITERAL("RarityBgLoad"));
     CharacterDetailIntroductionScene* self = this;
-    Vantor::Common::RawImageLoader::LoadAsync(
-        String::New("RarityBg/raritybg_" + std::to_string(rarity)),
-        managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>([self](String*, MorvaEngine::Texture2D* picture) {
-            if (!managed::IsAlive(self)) return;
-            Fill(self->rarityBgTexture.Get(), picture);
-            self->LoadEndCallback(MORVA_LITERAL("RarityBgLoad"));
-        }));
+    Vantor::Common::RawImageLoader::LoadAsync(String::New("RarityBg/raritybg_" + std::to_string(rarity)),
+                                              managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                  [self](String*, MorvaEngine::Texture2D* picture) {
+                                                      if (!managed::IsAlive(self)) return;
+                                                      Fill(self->rarityBgTexture.Get(), picture);
+                                                      self->LoadEndCallback(MORVA_LITERAL("RarityBgLoad"));
+                                                  }));
 }
 
 void CharacterDetailIntroductionScene::LoadEndCallback(String* name) {

@@ -29,8 +29,8 @@
 
 namespace Vantor::Menus::CharacterDetailSimple {
 namespace {
-using MorvaEngine::GameObject;
 using Model::CharacterModel;
+using MorvaEngine::GameObject;
 using System::String;
 namespace Orvels = Model::Orvels;
 
@@ -59,7 +59,9 @@ void PlainThumbnail(Vantor::Common::CharacterThumbnailHolder* holder, CharacterM
 
 CharacterDetailSimpleViewModel::CharacterDetailSimpleViewModel() : character(managed::New<CharacterValue>()) {}
 
-void CharacterDetailSimpleCommand::UpdateCharacter(CharacterModel* value) { viewModel->get_Character()->set_Value(value); }
+void CharacterDetailSimpleCommand::UpdateCharacter(CharacterModel* value) {
+    viewModel->get_Character()->set_Value(value);
+}
 
 // --- slot item ---
 

@@ -188,8 +188,9 @@ TEST_F(CharacterDetailSceneTest, ASaleSendsTheCharacterAndItsSuccessPopupDropsTh
     Bag(Scenes::ItemBox)->Set("selectedCharacters", managed::New<managed::List<CharacterModel*>>());
     CharacterDetailScene* scene = Open(Scenes::ItemBox);
     ASSERT_TRUE(scene->get_IsSucceeded());
-    Server().Answer("resource/sell",
-                    gameapitest::SignedBody(R"({"player":{"id":1,"coin":100},"characters":[{"id":6,"m_character_id":401}]})"));
+    Server().Answer(
+        "resource/sell",
+        gameapitest::SignedBody(R"({"player":{"id":1,"coin":100},"characters":[{"id":6,"m_character_id":401}]})"));
     scene->characterDetailView->SellConfirmOkButtonClicked();
     Pump([this] { return Popup().shown; });
     const gameapitest::GameRequest sent = Server().Requests().back();

@@ -33,11 +33,6 @@ using MorvaEngine::GameObject;
 using Vantor::Common::CharacterThumbnailView;
 using namespace Vantor::Menus::CharacterDetail;
 
-template <class W>
-W* Part(GameObject* parent, const char* name) {
-    return Node(parent, name)->AddComponent<W>();
-}
-
 modeltest::Cells Character(int id, int rarity, const char* name, int pattern) {
     return {{"id", std::to_string(id)},
             {"rarity", std::to_string(rarity)},
@@ -121,7 +116,9 @@ void CharacterDetailWorld::SetUp() {
                               {"error_exception_not-enough-gold", "Not enough gold"},
                               {"shop_gacha_purchase_title", "Draw again"},
                               {"shop_gacha_purchase_confirm", "Spend {amount}?"},
-                              {"common_gacha_result", "Result"}}),
+                              {"common_gacha_result", "Result"},
+                              {"ui_characterlink_slot_locked_message", "Locked"},
+                              {"ui_characterlink_slot_not_selected_message", "Not selected"}}),
         modeltest::RowsLike("m_character",
                             {Character(kAlice, 4, "chara_alice", 7), Character(kBobbie, 4, "chara_bobbie", 8),
                              Character(kCy, 2, "chara_cy", 9), Character(kOdd, 7, "chara_odd", 9)}),

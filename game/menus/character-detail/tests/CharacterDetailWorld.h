@@ -8,6 +8,7 @@
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/tests/UserWorld.h"
 #include "platform/managed/GCHandle.h"
+#include "scripting-api/object/GameObject.h"
 
 namespace MorvaEngine {
 class GameObject;
@@ -32,6 +33,11 @@ constexpr int32_t kNameFontSize = 20;
 constexpr int32_t kSlotBarWidth = 350;
 
 MorvaEngine::GameObject* Node(MorvaEngine::GameObject* parent, const char* name);
+// A child with that component.
+template <class W>
+W* Part(MorvaEngine::GameObject* parent, const char* name) {
+    return Node(parent, name)->template AddComponent<W>();
+}
 
 class CharacterDetailWorld : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {
   protected:
