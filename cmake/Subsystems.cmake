@@ -794,6 +794,16 @@ if(TARGET VantorEffectsTests)
   list(FILTER _vantor_effects_test_sources EXCLUDE REGEX "/game/effects/gles/tests/")
   set_property(TARGET VantorEffectsTests PROPERTY SOURCES ${_vantor_effects_test_sources})
 endif()
+# The character detail's link row drawn on Mesa through the ES 3 device, over link-slot rows of the
+# test's own master database.
+morva_gles_pixel_tests(VantorCharacterScreensGles DIR game/menus/character-detail/gles/tests LEVELS 3
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images SQLite::SQLite3
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+if(TARGET VantorCharacterScreensGles3Tests)
+  target_compile_definitions(VantorCharacterScreensGles3Tests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
 # The theater's sheets drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
 morva_gles_pixel_tests(VantorTheaterGles DIR game/menus/character-theater/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images

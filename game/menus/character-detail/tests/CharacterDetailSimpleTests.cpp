@@ -113,7 +113,11 @@ TEST_F(CharacterDetailSimpleTest, StatusesShowTheirDeltasAndTheLimitBreakStopsAt
     EXPECT_EQ(U(view_->spDelta->get_text()), "(-12)");
     EXPECT_EQ(U(view_->atkDelta->get_text()), "(0)");
     for (const char* mark : {"Level_0", "Level_1"})
-        EXPECT_EQ(U(view_->limitBreak->get_transform()->Find(S(mark))->get_gameObject()->GetComponent<UISprite>()->get_spriteName()),
+        EXPECT_EQ(U(view_->limitBreak->get_transform()
+                        ->Find(S(mark))
+                        ->get_gameObject()
+                        ->GetComponent<UISprite>()
+                        ->get_spriteName()),
                   "limitbreak_on");
     EXPECT_EQ(U(view_->linkSkillNameLabel->get_text()), "Link attack");
 }
@@ -135,8 +139,8 @@ TEST_F(CharacterDetailSimpleTest, SlotsShowLinkedSkillsNotSelectedAndLockedSlots
          R"({"id":1,"m_character_id":401,"rarity":4,"link_slot_count":2,"character_link":{"id":3,)"
          R"("linked_character_info":[{"id":9,"m_character_id":402,"link_skills":[{"type":"atk","value":4}]}]}})",
          "Attack +4[half] | Not selected | Locked[lock] | Locked[lock]", false},
-        {"no link record: neither slots nor the no-slot text", R"({"id":1,"m_character_id":401,"rarity":4})", "",
-         false, true},
+        {"no link record: neither slots nor the no-slot text", R"({"id":1,"m_character_id":401,"rarity":4})", "", false,
+         true},
         {"a rarity without slots: the no-slot text only", R"({"id":1,"m_character_id":201,"rarity":2})", "", true},
     };
     for (const Case& c : cases) {
