@@ -4,22 +4,35 @@
 #include <string>
 #include <vector>
 
+#include "framework/web/WebConfig.h"
+#include "framework/web/WebLayouts.h"
+#include "framework/web/WebView.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/NoticePopups.h"
+#include "game/common/WebViewPopup.h"
+#include "game/common/menus/MenuHeaderController.h"
+#include "game/common/menus/MenuHeaderManager.h"
+#include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/title/TitleScene.h"
 #include "game/menus/user-policy/UserPolicyScene.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/MoviePlayer.h"
 #include "platform/ios/SystemServices.h"
+#include "platform/ios/WebView.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Box.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
+#include "plugins/ios/shell/QMPWebView.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/interaction/UIToggle.h"
 
 namespace Sample {
@@ -124,7 +137,69 @@ void StartupFinger::Update() {
     Tap(title->get_transform()->Find(MORVA_LITERAL("Background")), "the title's background");
 }
 
+namespace {
+// The web view popup's native page once it has loaded something, else null.
+ios::WebView* NewsPage() {
+    Vantor::Common::WebViewPopupView* view = Vantor::Common::WebViewPopup::get_Instance()->get_PopupView();
+    if (!managed::IsAlive(view) || !view->uiWebView) return nullptr;
+    auto* back = dynamic_cast<Pinwale::Web::WebViewIos*>(view->uiWebView->get_Core());
+    auto* native = back != nullptr ? reinterpret_cast<morva::plugins::QMPWebView*>(back->get_Instance()) : nullptr;
+    if (native == nullptr || native->webView() == nullptr || native->webView()->Loads().empty()) return nullptr;
+    return native->webView();
+}
+
+// "N of 8 captions, present badge B, mission button on|off, event banner shown|hidden": what the page shows.
+std::string HomeText(Vantor::Menus::MyPage::MyPageScene* page) {
+    int32_t captions = 0;
+    for (UITexture* caption :
+         {page->gachaButtonTexture.Get(), page->friendButtonTexture.Get(), page->teamEditButtonTexture.Get(),
+          page->itemButtonTexture.Get(), page->questButtonTexture.Get(), page->battleButtonTexture.Get(),
+          page->missionButtonTexture.Get(), page->otherButtonTexture.Get()})
+        if (managed::IsAlive(caption) && managed::IsAlive(caption->get_mainTexture())) ++captions;
+    std::string badge = "none";
+    if (page->presentBoxBadge && page->presentBoxBadge->get_activeSelf())
+        if (MorvaEngine::Transform* count = page->presentBoxBadge->get_transform()->Find(MORVA_LITERAL("Count")))
+            if (auto* text = count->get_gameObject()->GetComponent<UILabel>()) badge = text->get_text()->ToUTF8();
+    const bool mission = page->missionButtonLight && page->missionButtonLight->get_activeSelf();
+    const bool banner = page->guerrillaEventTexture && page->guerrillaEventTexture->get_gameObject()->get_activeSelf();
+    std::string header = "no header";
+    if (Vantor::Menus::Common::MenuHeaderController* controller =
+            Vantor::Menus::Common::MenuHeaderManager::GetController())
+        header = "header " + managed::Box(controller->get_LayoutModeValue())->ToString()->ToUTF8() + " layout";
+    return std::to_string(captions) + " of 8 captions, " + std::to_string(page->get_Characters()->get_Count()) +
+           " characters, present badge " + badge + ", mission button " + (mission ? "on" : "off") + ", event banner " +
+           (banner ? "shown" : "hidden") + ", " + header;
+}
+}  // namespace
+
+void HomeFinger::Update() {
+    if (ios::WebView* page = NewsPage()) {
+        if (++newsWaited_ < interval) return;
+        newsWaited_ = 0;
+        const std::vector<ios::URLRequest>& loads = page->Loads();
+        MorvaEngine::Debug::Log(System::String::New(
+            "Finger: taps the close link of " + loads.back().url +
+            (page->Document().find("command=close") != std::string::npos ? "" : " (the page has none)")));
+        ios::URLRequest link;
+        link.url = Pinwale::Web::Config::get_DefaultPluginScheme()->ToUTF8() + "command%3Dclose";
+        page->PageNavigates(link, ios::kNavigationLinkClicked);
+        return;
+    }
+    newsWaited_ = 0;
+    if (reported_) return;
+    auto* home = FindScreen<Vantor::Menus::MyPage::MyPageScene>();
+    // The page blocks taps from its start until its entry sequence has ended.
+    if (!managed::IsAlive(home) || !home->protecter || home->protecter->get_gameObject()->get_activeSelf()) return;
+    reported_ = true;
+    MorvaEngine::Debug::Log(System::String::New("Home: the page shows " + HomeText(home)));
+}
+
 MORVA_BIND(ShellReturn) { MORVA_METHOD(Update); }
+
+MORVA_BIND(HomeFinger) {
+    MORVA_FIELD(interval);
+    MORVA_METHOD(Update);
+}
 
 MORVA_BIND(StartupFinger) {
     MORVA_FIELD(interval);

@@ -9,6 +9,7 @@
 // did.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -41,6 +42,21 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
     int32_t policyWaited_ = 0;
     int32_t questionWaited_ = 0;
     bool policyTapped_ = false;
+};
+
+// Sample.HomeFinger is the player's finger on the home page: `interval` frames after the news page has loaded it
+// follows the page's close link, and once the page's entry sequence has ended it prints what the page shows.
+// (The theaters the sequence plays are tapped through by Sample.TheaterTapper beside it.)
+class HomeFinger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", HomeFinger, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t interval = 30;  // serialized
+
+    void Update();
+
+  private:
+    int32_t newsWaited_ = 0;
+    bool reported_ = false;
 };
 
 }  // namespace Sample

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1197,7 +1198,8 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         {"NamePlate", "NamePlateView", {"name", "level", "rarity", "statusTable"}},
         {"LoginBonusNormal", "LoginBonusNormalView", {"itemsGrid", "colliderMask", "addColliderMask", "theater"}},
         {"LoginBonusNormal", "LoginBonusNormalScene", {"loginBonusView"}},
-        {"LoginBonusNormal/Theater", "CharacterTheaterController", {"UiRoot"}},
+        // The view takes the theater controller of its own object.
+        {"LoginBonusNormal", "CharacterTheaterController", {"UiRoot"}},
         {"LoginBonusNormal/Window/Grid/Day31",
          "LoginBonusItemView",
          {"thumbnail", "bg", "frame", "number", "name", "stamp", "stampAnim", "kirakira", "rarity", "rarityGrid",
@@ -1557,6 +1559,55 @@ TEST_F(EngineObjectsTest, TheMissionLevelIsWired) {
         EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), action);
         EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/Mission");
     }
+}
+
+// The home page is a level of its own: its scene script sits on the root "Controller" (the entry sequence finds it
+// by "/Controller"), every one of its 30 widget fields is set, the ten menu buttons reach the ten handlers, and the
+// UI root that the theaters it plays find by name is there.
+TEST_F(EngineObjectsTest, TheHomeLevelIsWired) {
+    ExpectSceneInSample("MyPage");
+    Description d;
+    std::string error;
+    ASSERT_TRUE(
+        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/levels/MyPage.json", "levels", d, error))
+        << error;
+    const rapidjson::Value* controller = nullptr;
+    bool uiRoot = false;
+    for (const rapidjson::Value& o : (*d.document)["objects"].GetArray()) {
+        if (!o.HasMember("name")) continue;
+        if (std::string(o["name"].GetString()) == "Controller") controller = &o;
+        uiRoot |= std::string(o["name"].GetString()) == "UI Root";
+    }
+    EXPECT_TRUE(uiRoot);
+    ASSERT_NE(controller, nullptr);
+    const rapidjson::Value* scene = ScreenLevel::FieldsOf(*controller, "Vantor.Menus.MyPage.MyPageScene");
+    ASSERT_NE(scene, nullptr);
+    int refs = 0;
+    for (const auto& member : scene->GetObject()) refs += member.value.IsObject() && member.value.HasMember("ref");
+    EXPECT_EQ(refs, 30);
+    // The handlers the buttons name, through a plain button or a swelling one.
+    std::set<std::string> handlers;
+    std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& o) {
+        if (o.HasMember("components"))
+            for (const rapidjson::Value& c : o["components"].GetArray()) {
+                if (!c.HasMember("script") || !c.HasMember("fields")) continue;
+                const std::string script = c["script"].GetString();
+                const rapidjson::Value& f = c["fields"];
+                if (script == "UIButton" && f.HasMember("onClick"))
+                    for (const rapidjson::Value& call : f["onClick"].GetArray())
+                        if (std::string(call["mTarget"]["ref"].GetString()) == "Controller")
+                            handlers.insert(call["mMethodName"].GetString());
+                if (script == "Vantor.Common.ButtonController" && f.HasMember("clickAction") &&
+                    std::string(f["target"]["ref"].GetString()) == "Controller")
+                    handlers.insert(f["clickAction"].GetString());
+            }
+        if (o.HasMember("children"))
+            for (const rapidjson::Value& child : o["children"].GetArray()) walk(child);
+    };
+    for (const rapidjson::Value& o : (*d.document)["objects"].GetArray()) walk(o);
+    EXPECT_EQ(handlers, (std::set<std::string>{"OnClickQuest", "OnClickGacha", "OnClickTeamEdit", "OnClickFriend",
+                                               "OnClickMission", "OnClickChat", "OnClickOtherMenu", "OnClickBattle",
+                                               "OnClickItem", "OnClickEvent"}));
 }
 
 // The present box is a level of its own: every reference of its scene, view, manager, tab bar, tab buttons and
