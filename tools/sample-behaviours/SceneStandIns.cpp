@@ -6,9 +6,6 @@
 
 #include "framework/core/lang/Callables.h"
 #include "game/common/SceneManager.h"
-#include "game/common/menus/MenuBgController.h"
-#include "game/common/menus/MenuHeaderController.h"
-#include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
@@ -24,11 +21,9 @@
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
-#include "scripting-api/rendering/Texture.h"
 #include "tools/sample-behaviours/StartupPlay.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
-#include "ui-toolkit/core/widgets/UITexture.h"
 
 namespace Sample {
 
@@ -71,56 +66,6 @@ void LogMove(const std::string& what) {
         System::String::New("Scenes: " + what + " (back stack " + BackStackText() + ")" + PostedSounds()));
 }
 }  // namespace
-
-// --- full screens -------------------------------------------------------------------------------------------
-
-void StandInScene::RegisteringTaskPhase() {
-    StandInScene* self = this;
-    RegisterTask(managed::NewDelegate<System::Action>([self] { self->StartCoroutine(self->CountSetUpFrames()); }));
-    RegisterCompletedAction(managed::NewDelegate<System::Action>([self] { self->OnShown(); }));
-}
-
-managed::Enumerator StandInScene::CountSetUpFrames() {
-    for (int32_t i = 0; i < setUpFrames; ++i) co_yield nullptr;
-    CompleteTask();
-}
-
-void StandInScene::OnShown() {
-    const Scenes current = SceneManager::get_Instance()->get_CurrentScene();
-    LogMove("shown " + Name(current));
-    switch (current) {
-        case Scenes::Shop:
-            LogMove("Shop shows " + MenusText());
-            break;
-        default:
-            break;
-    }
-}
-
-// "header <layout> over <layer> background <picture W x H>": what the menu header and background show.
-std::string StandInScene::MenusText() {
-    using Vantor::Menus::Common::MenuBgController;
-    using Vantor::Menus::Common::MenuHeaderManager;
-    std::string text = "no header";
-    if (Vantor::Menus::Common::MenuHeaderController* header = MenuHeaderManager::GetController())
-        text = "header " + managed::Box(header->get_LayoutModeValue())->ToString()->ToUTF8() + " layout";
-    MorvaEngine::GameObject* bg = MorvaEngine::GameObject::Find(MORVA_LITERAL("MenuBg(Clone)"));
-    MenuBgController* controller = bg != nullptr ? bg->GetComponent<MenuBgController>() : nullptr;
-    if (controller == nullptr) return text + " without a background";
-    if (!controller->cameraObj || !controller->cameraObj->get_activeSelf()) return text + " with the background off";
-    const std::pair<const char*, UITexture*> layers[] = {{"newest", controller->newestBgTexture.Get()},
-                                                         {"quest", controller->questBgTexture.Get()},
-                                                         {"unique", controller->uniqueBgTexture.Get()}};
-    for (const auto& [name, layer] : layers) {
-        if (!managed::IsAlive(layer) || !layer->get_gameObject()->get_activeSelf()) continue;
-        MorvaEngine::Texture* picture = layer->get_mainTexture();
-        return text + " over the " + name + " background" +
-               (managed::IsAlive(picture)
-                    ? " (" + std::to_string(picture->get_width()) + " x " + std::to_string(picture->get_height()) + ")"
-                    : " (no picture yet)");
-    }
-    return text + " over no background layer";
-}
 
 // --- levels started on their own ---------------------------------------------------------------------------
 
@@ -194,12 +139,6 @@ void StandInPopup::OnUpdate() {
     Close();
 }
 
-MORVA_BIND(StandInScene) {
-    using namespace managed;
-    MORVA_FIELD(setUpFrames);
-    MORVA_METHOD(CountSetUpFrames, MethodAttr::Private);
-}
-
 MORVA_BIND(TheaterTapper) {
     MORVA_FIELD(interval);
     MORVA_METHOD(Update);
@@ -221,8 +160,8 @@ MORVA_BIND(StandInPopup) {
 
 namespace Sample {
 namespace {
-using SceneStandInClassList = managed::ClassList<StandInScene, StandInPopup, MasterDataFirst, TheaterTapper,
-                                                 ShellReturn, MovieWatcher, StartupFinger, HomeFinger>;
+using SceneStandInClassList = managed::ClassList<StandInPopup, MasterDataFirst, TheaterTapper, ShellReturn,
+                                                 MovieWatcher, StartupFinger, HomeFinger>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

@@ -1,9 +1,7 @@
 #pragma once
-// Stand-in screen scripts of the game sample, until the real screens replace them. Sample.StandInScene is a
-// full screen whose one set-up task completes after `setUpFrames` frames; once its curtain is lifted it
-// logs what the shop it stands for shows (the menu header's layout and the background).
-// Sample.StandInPopup is a popup screen whose set-up takes `setUpFrames` frames and that closes itself
-// `showFrames` frames after it is ready. Each move is logged with the back stack.
+// Stand-in screen scripts of the game sample, until the real screens replace them. Sample.StandInPopup is a
+// popup screen whose set-up takes `setUpFrames` frames and that closes itself `showFrames` frames after it is
+// ready; its close is logged with the back stack.
 // Sample.MasterDataFirst keeps a behaviour that reads the master database asleep until the database is on
 // the device: a level started on its own, with no title before it, fetches it from the server first.
 
@@ -21,20 +19,6 @@ class CharacterTheaterController;
 }
 
 namespace Sample {
-
-class StandInScene : public Vantor::Common::BaseScene {
-    MORVA_CLASS("Sample", StandInScene, Vantor::Common::BaseScene)
-  public:
-    int32_t setUpFrames = 10;  // serialized
-
-  protected:
-    void RegisteringTaskPhase() override;
-
-  private:
-    managed::Enumerator CountSetUpFrames();
-    void OnShown();
-    std::string MenusText();
-};
 
 class StandInPopup : public Vantor::Common::BasePopupScene {
     MORVA_CLASS("Sample", StandInPopup, Vantor::Common::BasePopupScene)
