@@ -5,6 +5,7 @@
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/common/CollisionShapes.h"
 #include "game/battle/common/Counters.h"
+#include "game/battle/common/DropItemView.h"
 #include "game/battle/common/MapObjects.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/common/StateMachine.h"
@@ -47,7 +48,7 @@ using BattleCommonClassesList = managed::ClassList<
     chara::CharacterState, chara::CharacterStateIdle, chara::CharacterStateRun, chara::CharacterStateDash,
     chara::CharacterStateAttack, chara::CharacterStateDamage, chara::CharacterStateExSkill, chara::CharacterStateDead,
     chara::CharacterStateClear, chara::CharacterStateMachine, chara::ExSkillInfo, chara::CharaBaseBridge,
-    chara::CharaBaseBridgeUtility, chara::CharacterUtility, chara::EnumUtility>;
+    chara::CharaBaseBridgeUtility, chara::CharacterUtility, chara::EnumUtility, common::QuestBattleDropItemBaseView>;
 static_assert(BattleCommonClassesList::kCount == BattleCommonClasses::kClassCount,
               "BattleCommonClasses.h counts the folder's list");
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/object/GameObject.h"
