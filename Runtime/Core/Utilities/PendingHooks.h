@@ -161,6 +161,18 @@
       "game/battle/hud/AttackUI.cpp: AttackUI::Start and GetCurrentExBombPosition (report once; no marker follows "    \
       "the stock, the first marker's place is given), AttackUI::Update (the EX button follows its gauge only)",        \
       "the playables manager's bomb stock (VantorGame, game/battle: BombStock, W3-64; PlayablesManager, W3-65)")       \
+    X(QuestMapJump, "the events manager's map jump when the controlled character touches a view edge (CheckMapJump)",  \
+      "game/battle/quest/BattleEffects.cpp: CharacterInsideCamera::ReportEdge (reports once; the character is "        \
+      "clamped, no block is left)",                                                                                    \
+      "the events manager (VantorGame, game/battle/managers: EventsManager; W3-65)")                                   \
+    X(QuestPlayerControllerManagers,                                                                                   \
+      "the player controller's reach into the playables manager: its change event bound to PlayableHasChanged, its "   \
+      "controlled character cleared on a death, the party's bomb stock paying an EX (UseStock), and the auto-mode "    \
+      "AI that steers the controlled character instead of the pad",                                                    \
+      "game/battle/quest/PlayerController.cpp: Awake, PlayableIsDead, ExRoutine (report once; no EX starts), Update "  \
+      "(the pad always steers)",                                                                                       \
+      "the playables manager (VantorGame, game/battle/managers: PlayablesManager with BombStock; W3-65) and the "      \
+      "auto-mode AI (game/battle/quest/characters: AutoModeAI; W3-66)")                                                \
     X(QuestMapExtent,                                                                                                  \
       "the map's extent (MapSize: width, height and offsets) that holds the camera's point inside "                    \
       "the map",                                                                                                       \
@@ -206,16 +218,14 @@
       "game/battle/quest/BulletControl.cpp: OnTriggerEnter on the enemy layer (reports once; the shot flies on)",      \
       "the quest battle's enemies (VantorGame, game/battle/quest/characters: Enemy; W3-63)")                           \
     X(QuestControlledPlayable,                                                                                         \
-      "the controlled character (PlayablesManager.Playable): where heal balls home in, and its attack that holds "     \
-      "the path walkers' turning",                                                                                     \
+      "the controlled character (PlayablesManager.Playable): where heal balls home in, its attack that holds "         \
+      "the path walkers' turning, and its automatic-attack target under the target guide",                             \
       "game/battle/quest/BombStock.cpp: BombItem::Update (the goal stays where the item rested); "                     \
-      "game/battle/quest/characters/AstarAI.cpp: RotateTowards (turns as usual) (report once, as while no character "  \
-      "is controlled)",                                                                                                \
+      "game/battle/quest/characters/AstarAI.cpp: RotateTowards (turns as usual); "                                     \
+      "game/battle/quest/BattleEffects.cpp: "                                                                          \
+      "PlayerTargetGuideController::Update (the guide stays hidden) (report once, as while no character is "           \
+      "controlled)",                                                                                                   \
       "the playables manager (VantorGame, game/battle/managers: PlayablesManager; W3-65)")                             \
-    X(QuestTargetGuide,                                                                                                \
-      "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
-      "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \
-      "the target guide (VantorGame, game/battle: PlayerTargetGuideController; W3-66)")                                \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

@@ -6,6 +6,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
@@ -534,6 +535,11 @@ MorvaEngine::GameObject* EffectManager::CreateSkillEffect(System::String* name) 
     return go;
 }
 
+Games::QuestBattle::PlayerTargetGuideController* EffectManager::LoadPlayerTargetGuideController() {
+    GameObject* go = I18nLoadGameObject(MORVA_LITERAL(PlayerTargetGuideCirclePath));
+    return go != nullptr ? go->GetComponent<Games::QuestBattle::PlayerTargetGuideController>() : nullptr;
+}
+
 MorvaEngine::GameObject* EffectManager::DamageUIObject() {
     if (damageUIs) {
         for (UILabel* label : *damageUIs) {
@@ -791,6 +797,7 @@ MORVA_BIND(Vantor::Managers::EffectManager) {
     MORVA_METHOD(GetStatusEffectUiPath).Params("type, isLarge");
     MORVA_METHOD(LoadStatusEffectUi).Params("type, isLarge");
     MORVA_METHOD(CreateSkillEffect).Params("name");
+    MORVA_METHOD(LoadPlayerTargetGuideController);
     MORVA_METHOD(DamageUIObject);
     MORVA_OVERLOAD(EmitTest, (void(int32_t))).Params("n");
     MORVA_OVERLOAD(EmitTest, (void(int32_t, MorvaEngine::Vector3))).Params("n, position");

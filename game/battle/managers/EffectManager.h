@@ -32,6 +32,9 @@ namespace Vantor::Model::Orvels {
 class MCharacter;
 class MItemSoulPieceCategory;
 }  // namespace Vantor::Model::Orvels
+namespace Vantor::Games::QuestBattle {
+class PlayerTargetGuideController;
+}
 namespace Vantor::Games::QuestBattle::Animations {
 class MotionSetting;
 }
@@ -171,6 +174,8 @@ class EffectManager : public MorvaEngine::MonoBehaviour {
     GameObject* LoadStatusEffectUi(Games::QuestBattle::Battle::StateEffectType type, bool isLarge);
 
     GameObject* CreateSkillEffect(System::String* name);
+    // The guide under the controlled character's target, made from its resource; null when it does not load.
+    Games::QuestBattle::PlayerTargetGuideController* LoadPlayerTargetGuideController();
     // A free pooled label (alpha 0), else a fresh one outside the pool.
     GameObject* DamageUIObject();
     void EmitTest(int32_t n);

@@ -4,6 +4,7 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackCoolTime.h"
 #include "game/battle/quest/AttackSoundManager.h"
+#include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/CoolTime.h"
@@ -17,6 +18,7 @@
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/InputController.h"
 #include "game/battle/quest/MapBox.h"
+#include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
@@ -51,7 +53,10 @@ using QuestBattleClassesList = managed::ClassList<
     battle::PreDroppedContentHelper, battle::MapBox, Games::QuestBattle::Characters::AstarAI,
     Games::QuestBattle::Characters::PlayableAI, Games::QuestBattle::Characters::EnemyAI,
     Games::QuestBattle::Characters::OrientationAI, Games::QuestBattle::ElementCompatibilityUI, battle::BulletControl,
-    battle::Laser>;
+    battle::Laser, Games::QuestBattle::Utils::MapJumpDirection, Games::QuestBattle::Utils::CharacterInsideCamera,
+    Games::QuestBattle::Utils::ResetShader, Games::QuestBattle::Utils::Twinkle, Games::QuestBattle::DashLineEffect,
+    Games::QuestBattle::SparkLineEffect, Games::QuestBattle::LineFxController, Games::QuestBattle::SlashFxController,
+    Games::QuestBattle::PlayerTargetGuideController, Games::QuestBattle::PlayerController>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace
