@@ -39,15 +39,15 @@
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
+#include "scripting-api/application/Application.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Texture.h"
-#include "scripting-api/application/Application.h"
-#include "scripting-api/behaviours/YieldInstructions.h"
 #include "ui-toolkit/core/anim/TweenPosition.h"
 #include "ui-toolkit/core/anim/UITweener.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -57,13 +57,13 @@
 
 namespace Vantor::Menus::QuestStageSelect {
 namespace {
-using MorvaEngine::GameObject;
-using MorvaEngine::Transform;
-using MorvaEngine::Vector3;
 using Model::AllQuestStateResponse;
 using Model::CurrentMainQuest;
 using Model::Orvels::MMainQuest;
 using Model::Orvels::StageType;
+using MorvaEngine::GameObject;
+using MorvaEngine::Transform;
+using MorvaEngine::Vector3;
 using System::String;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
@@ -94,10 +94,10 @@ Model::TeamModel* MainTeam() {
 }
 
 void OpenClosePopup(String* title, String* message) {
-    auto* close = managed::New<Common::PopupButton>(
-        ViewText("ui_close"),
-        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
-        Common::ButtonSoundType::Default);
+    auto* close = managed::New<Common::PopupButton>(ViewText("ui_close"), managed::NewDelegate<System::Action>([] {
+                                                        Common::CommonPopup::get_Instance()->Close();
+                                                    }),
+                                                    Common::ButtonSoundType::Default);
     Common::CommonPopup::get_Instance()->Open(title, message, close, false);
 }
 
@@ -224,8 +224,8 @@ void QuestStageSelectView::Initialize(QuestStageSelectViewModel* model, QuestSta
     QuestStageSelectView* self = this;
     if (model != nullptr) {
         using CountHandler = Pinwale::BindableObject<int32_t>::Handler;
-        model->PresentCount->Bind(managed::NewDelegate<CountHandler>(
-            [self](System::Object*, Pinwale::BindableObject<int32_t>::Args* e) {
+        model->PresentCount->Bind(
+            managed::NewDelegate<CountHandler>([self](System::Object*, Pinwale::BindableObject<int32_t>::Args* e) {
                 if (!managed::IsAlive(self)) return;
                 if (self->presentBoxBadge) self->presentBoxBadge->get_gameObject()->SetActive(false);
                 self->SetPresentBoxBadge(e->get_NewValue());
@@ -234,15 +234,18 @@ void QuestStageSelectView::Initialize(QuestStageSelectViewModel* model, QuestSta
     set_DisableTap(false);
 
     const std::pair<const char*, UITexture*> pictures[] = {
-        {"text_team2", teamEditDescriptionTexture.Get()},  {"text_gacha2", gachaDescriptionTexture.Get()},
-        {"text_worldmap", sectionDescriptionTexture.Get()}, {"text_event", eventDescriptionTexture.Get()},
+        {"text_team2", teamEditDescriptionTexture.Get()},
+        {"text_gacha2", gachaDescriptionTexture.Get()},
+        {"text_worldmap", sectionDescriptionTexture.Get()},
+        {"text_event", eventDescriptionTexture.Get()},
         {"text_event_guerrilla", eventGuerrillaDescriptionTexture.Get()}};
-    for (const auto& [path, texture] : pictures) {
+    for (const auto& picture : pictures) {
+        UITexture* texture = picture.second;  // named: a lambda cannot capture a structured binding everywhere
         if (!managed::IsAlive(texture)) continue;
         Common::LocalizeImageLoader::LoadAsync(
-            String::New(path),
-            managed::NewDelegate<Common::RawImageLoader::Callback>([texture](String*, MorvaEngine::Texture2D* picture) {
-                if (managed::IsAlive(texture)) texture->set_mainTexture(picture);
+            String::New(picture.first),
+            managed::NewDelegate<Common::RawImageLoader::Callback>([texture](String*, MorvaEngine::Texture2D* loaded) {
+                if (managed::IsAlive(texture)) texture->set_mainTexture(loaded);
             }));
     }
 
@@ -347,10 +350,9 @@ void QuestStageSelectView::QuestStateSuccess(AllQuestStateResponse* state) {
             }));
     }
 
-    allMainQuests =
-        viewModel.Get() != nullptr
-            ? viewModel->GetMainQuestByParentSectionId(CurrentMainQuest::get_CurrentSection(), MORVA_LITERAL("Main"))
-            : managed::New<QuestList>();
+    allMainQuests = viewModel.Get() != nullptr ? viewModel->GetMainQuestByParentSectionId(
+                                                     CurrentMainQuest::get_CurrentSection(), MORVA_LITERAL("Main"))
+                                               : managed::New<QuestList>();
     QuestList* area = FindQuestsByArea(CurrentMainQuest::get_CurrentArea());
     area->Sort([](MMainQuest* a, MMainQuest* b) { return a->get_StoryNumber() - b->get_StoryNumber(); });
     currentQuests = area;
@@ -369,11 +371,10 @@ void QuestStageSelectView::QuestStateSuccess(AllQuestStateResponse* state) {
                                                       return true;
                                                   });
     allQuestStages = stages;
-    playableDifficulty =
-        command.Get() != nullptr && state != nullptr && state->mainQuestStateResponse != nullptr
-            ? command->GetPlayableDifficulty(state->mainQuestStateResponse->get_Progresses(),
-                                             CurrentMainQuest::get_CurrentSection())
-            : managed::New<PlayableMap>();
+    playableDifficulty = command.Get() != nullptr && state != nullptr && state->mainQuestStateResponse != nullptr
+                             ? command->GetPlayableDifficulty(state->mainQuestStateResponse->get_Progresses(),
+                                                              CurrentMainQuest::get_CurrentSection())
+                             : managed::New<PlayableMap>();
 
     GenerateSectionMap();
     mapBuilt = true;
@@ -392,8 +393,9 @@ void QuestStageSelectView::QuestStateSuccess(AllQuestStateResponse* state) {
         return ids != nullptr && ids->get_Count() > 0;
     };
     const bool guerrilla = events != nullptr && any(events->get_GuerrillaOpenedQuestIds());
-    const bool open = guerrilla || (events != nullptr && (any(events->get_WeeklyOpenedQuestIds()) ||
-                                                          any(events->get_LimitedOpenedQuestIds())));
+    const bool open =
+        guerrilla ||
+        (events != nullptr && (any(events->get_WeeklyOpenedQuestIds()) || any(events->get_LimitedOpenedQuestIds())));
     if (open) {
         if (eventGuerrillaDescriptionTexture) eventGuerrillaDescriptionTexture->set_alpha(guerrilla ? 1.0f : 0.0f);
         if (eventDescriptionTexture) eventDescriptionTexture->set_alpha(guerrilla ? 0.0f : 1.0f);
@@ -539,8 +541,8 @@ void QuestStageSelectView::BackgroundRelease() {
 void QuestStageSelectView::MoveArea(int32_t target, System::Action* onDone) {
     PlaySound(Common::SeEvent::StageCursor);
     const int32_t from = CurrentMainQuest::get_CurrentArea();
-    const bool accepted =
-        target != from && target <= maxAreaNo && ((target < from && target > 0) || (target > from && HasNextArea(target)));
+    const bool accepted = target != from && target <= maxAreaNo &&
+                          ((target < from && target > 0) || (target > from && HasNextArea(target)));
     const int32_t to = accepted ? target : from;
     if (characterMenuController) {
         // Off to the side of travel while the strip slides.
@@ -680,8 +682,7 @@ void QuestStageSelectView::PlatformHasBeenClicked(int32_t n) {
     Model::Orvels::MQuestStage* row = nullptr;
     for (int32_t i = 0; allQuestStages.Get() != nullptr && i < allQuestStages->get_Count(); ++i)
         if (allQuestStages->get_Item(i)->get_Id() == stage->get_Id()) row = allQuestStages->get_Item(i);
-    const StageType kind =
-        Model::Orvels::QuestStageType::GetStageType(row != nullptr ? row->get_StageType() : nullptr);
+    const StageType kind = Model::Orvels::QuestStageType::GetStageType(row != nullptr ? row->get_StageType() : nullptr);
     AllQuestStateResponse* state = questState.Get();
     MMainQuest* quest = currentQuest.Get();
     QuestStageSelectCommand* questCommand = command.Get();
@@ -732,9 +733,9 @@ Vector3 QuestStageSelectView::GetPlatformPosition(int32_t index) {
     Vector3 at = platform->get_transform()->get_position();
     if (cameraUI && cameraCharacter) at = cameraCharacter->ScreenToWorldPoint(cameraUI->WorldToScreenPoint(at));
     const StageType kind = KindOf(platform);
-    const float up = kind == StageType::OnlyTheater                                     ? CharacterPosDiffXTheater
+    const float up = kind == StageType::OnlyTheater                                    ? CharacterPosDiffXTheater
                      : kind == StageType::OnlyAction || kind == StageType::SecretStory ? CharacterPosDiffXAction
-                                                                                        : CharacterPosDiffX;
+                                                                                       : CharacterPosDiffX;
     return Vector3{at.x + CharacterPosDiffY, at.y + up, at.z};
 }
 
@@ -745,7 +746,7 @@ void QuestStageSelectView::SetSelectedStageEffect(int32_t index) {
     const StageType kind = KindOf(platform);
     const Vector3 diff = kind == StageType::OnlyTheater ? StageSelectEffectDiffTheater
                          : kind == StageType::OnlyAction || kind == StageType::SecretStory ? StageSelectEffectDiffAction
-                                                                                            : StageSelectEffectDiff;
+                                                                                           : StageSelectEffectDiff;
     const Vector3 at = platform->get_transform()->get_position();
     selectedStageEffect->get_transform()->set_position(Vector3{at.x - diff.x, at.y - diff.y, at.z - diff.z});
     selectedStageEffect->Play();
@@ -827,7 +828,8 @@ managed::Enumerator QuestStageSelectView::ForceDestroy(GameObject* target, float
 
 void QuestStageSelectView::CompletedAction() {
     Model::PlayerModel* player = Common::User::get_Player();
-    if (viewModel.Get() != nullptr) viewModel->PresentCount->set_Value(player != nullptr ? player->get_PresentCount() : 0);
+    if (viewModel.Get() != nullptr)
+        viewModel->PresentCount->set_Value(player != nullptr ? player->get_PresentCount() : 0);
     // Without the quest state there is no map to open a stage on or select one of.
     if (!questStateArrived) return;
     if (IsNewQuestOpen || newQuestOpenSection > 0) {
@@ -840,8 +842,9 @@ void QuestStageSelectView::CompletedAction() {
 void QuestStageSelectView::NewStageOpenDirection() {
     set_DisableTap(true);
     QuestList* area = currentQuests.Get();
-    const bool lastOfArea = area != nullptr && area->get_Count() > 0 &&
-                            CurrentMainQuest::get_CurrentStage() == area->get_Item(area->get_Count() - 1)->get_StageNumber();
+    const bool lastOfArea =
+        area != nullptr && area->get_Count() > 0 &&
+        CurrentMainQuest::get_CurrentStage() == area->get_Item(area->get_Count() - 1)->get_StageNumber();
     if (!lastOfArea) return OpenStage();
     Model::QuestStage* stage = StageModelOf(currentQuest.Get());
     Model::Orvels::MBoss* boss = nullptr;
@@ -871,10 +874,12 @@ void QuestStageSelectView::NewStageOpenDirection() {
     MorvaOps::MorvaAsync::InvokeAfterDelay::Call(
         managed::NewDelegate<System::Action>([self] {
             if (!managed::IsAlive(self) || !self->bossStageClearFlashEffect) return;
-            auto* flash = managed::As<GameObject*>(MorvaEngine::Object::Instantiate(self->bossStageClearFlashEffect.Get()));
+            auto* flash =
+                managed::As<GameObject*>(MorvaEngine::Object::Instantiate(self->bossStageClearFlashEffect.Get()));
             if (flash == nullptr) return;
             flash->get_transform()->set_parent(self->effectContainer.Get());
-            const float width = float(MorvaEngine::Screen::get_width()) * (640.0f / float(MorvaEngine::Screen::get_height()));
+            const float width =
+                float(MorvaEngine::Screen::get_width()) * (640.0f / float(MorvaEngine::Screen::get_height()));
             flash->get_transform()->set_localPosition(Vector3{width * -0.5f + 170.0f, 180.0f, 0.0f});
             flash->get_transform()->set_localScale(Vector3{1.0f, 1.0f, 1.0f});
             flash->SetActive(true);
@@ -948,7 +953,9 @@ void QuestStageSelectView::OnEventQuestSelectButtonClicked() {
 void QuestStageSelectView::OnClickTeamEdit() {
     SceneManager::get_Instance()->NextScene(Scenes::TeamEdit, nullptr, nullptr, true);
 }
-void QuestStageSelectView::OnClickGacha() { SceneManager::get_Instance()->NextScene(Scenes::Shop, nullptr, nullptr, true); }
+void QuestStageSelectView::OnClickGacha() {
+    SceneManager::get_Instance()->NextScene(Scenes::Shop, nullptr, nullptr, true);
+}
 
 void QuestStageSelectView::SetPresentBoxBadge(int32_t count) {
     if (!presentBoxBadge) return;
@@ -1048,10 +1055,10 @@ void QuestStageSelectScene::QuestStateError(String* code) {
     LoadEndCallback(MORVA_LITERAL("InstantiateCharacter"));
     LoadEndCallback(MORVA_LITERAL("TeamInitialize"));
     LoadEndCallback(MORVA_LITERAL("OtherInitialize"));
-    auto* close = managed::New<Common::PopupButton>(
-        ViewText("ui_close"),
-        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
-        Common::ButtonSoundType::Default);
+    auto* close = managed::New<Common::PopupButton>(ViewText("ui_close"), managed::NewDelegate<System::Action>([] {
+                                                        Common::CommonPopup::get_Instance()->Close();
+                                                    }),
+                                                    Common::ButtonSoundType::Default);
     Common::CommonPopup::get_Instance()->Open(
         MORVA_LITERAL("Cannot Get Quest"),
         String::Concat(MORVA_LITERAL("ErrorCode: "), code != nullptr ? code : String::Empty()), close, false);

@@ -60,8 +60,7 @@ std::string StateJson(const std::vector<std::string>& entries, const std::string
                       (mark != "-" ? "true" : "false") + R"(,"has_cleared_hard":)" + (mark == "b" ? "true" : "false") +
                       R"(,"stage_missions":{"normal":[],"hard":[],"nightmare":[]}})";
     }
-    const std::string event =
-        events.empty() ? R"({"limited":{},"guerrilla":{},"weekly":{}})" : events;
+    const std::string event = events.empty() ? R"({"limited":{},"guerrilla":{},"weekly":{}})" : events;
     return R"({"main":{"opened_sections":[1],"progresses":[)" + progresses +
            R"(],"mission_complete_rate":{"normal":{"1":30},"hard":{},"nightmare":{}},"friends_following":[],)"
            R"("exp_up_item":{}},"event":)" +
@@ -178,16 +177,16 @@ TEST_F(QuestStageSelectViewTest, PlatformsSpreadOverTheirAreaWithRoadsBetweenNei
                                                 "InstantiateCharacter", "OtherInitialize"}));
     ASSERT_EQ(view->allRoads->get_Count(), 2);
     const Vector3 road = view->allRoads->get_Item(1)->get_transform()->get_localEulerAngles();
-    EXPECT_NEAR(road.z, 360.0f - 5.86f, 0.01f);  // from (220, -30) down to (1000, -110)
+    EXPECT_NEAR(road.z, 360.0f - 5.86f, 0.01f);                            // from (220, -30) down to (1000, -110)
     EXPECT_EQ(view->allRoads->get_Item(0)->roadSprite->get_width(), 447);  // sqrt(440^2 + 80^2), truncated
     EXPECT_EQ(view->maxAreaNo, 2);
     EXPECT_EQ(view->openedAreaNo, 1);  // the second stage is playable, the third not
     EXPECT_EQ(view->GetSelectAllPlatformNumber(2, 1), 3);
     EXPECT_EQ(view->GetSelectAllPlatformNumber(3, 1), -1);
     EXPECT_EQ(U(view->title->get_text()), "Section One");
-    EXPECT_EQ(U(SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect)->Get<System::String*>(
-                  "quest_type")),
-              "Main");
+    EXPECT_EQ(
+        U(SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect)->Get<System::String*>("quest_type")),
+        "Main");
 }
 
 TEST_F(QuestStageSelectViewTest, TheNextAreaOpensOnlyOnceThePreviousAreasLastStageIsCleared) {
@@ -236,7 +235,8 @@ TEST_F(QuestStageSelectViewTest, TheDifficultyButtonReachesTheNextPlayableDiffic
         {Level::Nightmare, map({{Level::Normal, true}, {Level::Hard, true}}), Level::Normal},
         {Level::Nightmare, nullptr, Level::Nightmare},
     };
-    for (const Case& c : cases) EXPECT_EQ(QuestStageSelectView::NextDifficulty(c.from, c.playable), c.to) << int(c.from);
+    for (const Case& c : cases)
+        EXPECT_EQ(QuestStageSelectView::NextDifficulty(c.from, c.playable), c.to) << int(c.from);
 
     // Hard in a section whose normal is closed too: the lock at rest and the open condition explained.
     CurrentMainQuest::set_CurrentSection(2);
@@ -262,8 +262,9 @@ TEST_F(QuestStageSelectViewTest, TheDifficultyButtonReachesTheNextPlayableDiffic
     open->OnDifficultyChangeToggleButtonClick();
     EXPECT_EQ(CurrentMainQuest::get_CurrentDifficulty(), 2);
     EXPECT_EQ(CurrentMainQuest::get_CurrentArea(), 2);
-    EXPECT_EQ(SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect)->Get<Level>("main_difficulty",
-                                                                                             Level::Normal),
+    EXPECT_EQ(SceneManager::get_Instance()
+                  ->GetParameter(Scenes::QuestStageSelect)
+                  ->Get<Level>("main_difficulty", Level::Normal),
               Level::Nightmare);
     CurrentMainQuest::set_CurrentDifficulty(0);
 }
@@ -283,7 +284,8 @@ TEST_F(QuestStageSelectViewTest, ATapSavesThePlaceAndOpensTheDetailOrAsksBeforeR
         managed::New<Vantor::Common::Api::JsonReader>(S(R"({"id":12,"is_main":1,"characters":[]})")), 0));
     Vantor::Common::User::set_Teams(teams);
     CurrentMainQuest::set_CurrentSection(2);
-    Server().Answer("main_quest/play", gameapitest::SignedBody(R"({"player":{"id":1},"play_log_id":5,"exp_up_item":{}})"));
+    Server().Answer("main_quest/play",
+                    gameapitest::SignedBody(R"({"player":{"id":1},"play_log_id":5,"exp_up_item":{}})"));
     // Once cleared it asks first (taken before a first visit, whose play moves on to the theater screen).
     QuestStageSelectView* again = Open(State({"1:n", "2:n", "3:n", "4:n"}));
     ASSERT_TRUE(again->allPlatforms->get_Item(0)->get_IsClear());
@@ -317,7 +319,8 @@ TEST_F(QuestStageSelectViewTest, ANewStageOfAnotherSectionOpensTheWorldMapOnThat
 
 TEST_F(QuestStageSelectViewTest, ThePresentBadgeShowsUpTo99) {
     QuestStageSelectView* view = MakeView();
-    UILabel* label = view->presentBoxBadge->get_transform()->Find(S("Count"))->get_gameObject()->GetComponent<UILabel>();
+    UILabel* label =
+        view->presentBoxBadge->get_transform()->Find(S("Count"))->get_gameObject()->GetComponent<UILabel>();
     const struct {
         int count;
         bool shown;
@@ -340,9 +343,17 @@ TEST_F(QuestStageSelectViewTest, PositionTextsOtherThanThreePositiveNumbersReadA
         int section, area, stage;
         bool valid;
     } cases[] = {
-        {"3-2-4", 3, 2, 4, true}, {"1-1-1", 1, 1, 1, true},  {"", 7, 1, 1, false},        {"3-2", 7, 1, 1, false},
-        {"3-2-4-1", 7, 1, 1, false}, {"a-2-4", 7, 1, 1, false}, {"0-2-4", 7, 1, 1, false}, {"3--4", 7, 1, 1, false},
-        {"-3-2-4", 7, 1, 1, false},  {"3-2-4-", 7, 1, 1, false}, {"99999999999-1-1", 7, 1, 1, false},
+        {"3-2-4", 3, 2, 4, true},
+        {"1-1-1", 1, 1, 1, true},
+        {"", 7, 1, 1, false},
+        {"3-2", 7, 1, 1, false},
+        {"3-2-4-1", 7, 1, 1, false},
+        {"a-2-4", 7, 1, 1, false},
+        {"0-2-4", 7, 1, 1, false},
+        {"3--4", 7, 1, 1, false},
+        {"-3-2-4", 7, 1, 1, false},
+        {"3-2-4-", 7, 1, 1, false},
+        {"99999999999-1-1", 7, 1, 1, false},
         {" 3-2-4", 7, 1, 1, false},
     };
     for (const auto& c : cases) {
@@ -389,16 +400,18 @@ TEST_F(QuestStageSelectViewTest, TheSceneWritesTheStateAndPlayableMapsOrShowsThe
             EXPECT_NE(SceneManager::get_Instance()->GetParameter(s)->Get<AllQuestStateResponse*>("quest_state"),
                       nullptr);
         using SectionMap = System::Collections::Generic::Dictionary<int32_t, PlayableMap*>;
-        auto* playable = SceneManager::get_Instance()->GetParameter(Scenes::QuestWorldMapPopup)->Get<SectionMap*>(
-            "main_playable_difficulty_dict");
+        auto* playable = SceneManager::get_Instance()
+                             ->GetParameter(Scenes::QuestWorldMapPopup)
+                             ->Get<SectionMap*>("main_playable_difficulty_dict");
         ASSERT_NE(playable, nullptr);
         bool hard = true;
         ASSERT_TRUE(playable->get_Item(1)->TryGetValue(Level::Hard, &hard));
-        EXPECT_FALSE(hard);  // the third stage is not cleared
+        EXPECT_FALSE(hard);                                            // the third stage is not cleared
         EXPECT_FALSE(playable->get_Item(2)->get_Item(Level::Normal));  // section 1's last stage not reached
         using RateSections = System::Collections::Generic::Dictionary<int32_t, RateMap*>;
-        auto* rates = SceneManager::get_Instance()->GetParameter(Scenes::QuestWorldMapPopup)->Get<RateSections*>(
-            "main_playable_difficulty_progress_dict");
+        auto* rates = SceneManager::get_Instance()
+                          ->GetParameter(Scenes::QuestWorldMapPopup)
+                          ->Get<RateSections*>("main_playable_difficulty_progress_dict");
         ASSERT_NE(rates, nullptr);
         EXPECT_EQ(rates->get_Item(1)->get_Item(Level::Normal), 30);
     }
