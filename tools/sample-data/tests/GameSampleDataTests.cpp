@@ -1521,6 +1521,46 @@ void ExpectSceneInSample(const char* scene) {
     std::filesystem::remove_all(folder);
 }
 
+// The main-quest stage select is a level of its own: the sample is made with it, the view, scene, platform, road
+// and progress strip name parts of the level, and the buttons reach the view's handlers.
+TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
+    ExpectSceneInSample("QuestStageSelect");
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("QuestStageSelect", error)) << error;
+    const rapidjson::Value* screen = level.At("QuestStageSelect");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectView"), 26);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectScene"), 1);
+    const rapidjson::Value* platform = level.At("QuestStageSelect/Prefabs/Platform");
+    ASSERT_NE(platform, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*platform, "Vantor.Menus.QuestStageSelect.QuestStageSelectPlatform"), 14);
+    const rapidjson::Value* road = level.At("QuestStageSelect/Prefabs/Road");
+    ASSERT_NE(road, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*road, "Vantor.Menus.QuestStageSelect.QuestPlatformRoadView"), 5);
+    const rapidjson::Value* strip = level.At("QuestStageSelect/ProgressMap");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*strip, "Vantor.Menus.QuestStageSelect.QuestStageProgressMapView"), 8);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"QuestStageSelect/LeftArrow", "LeftArrowPressed"},
+        {"QuestStageSelect/RightArrow", "RightArrowPressed"},
+        {"QuestStageSelect/Difficulty", "OnDifficultyChangeToggleButtonClick"},
+        {"QuestStageSelect/WorldMap", "OnWorldMapSelectButtonClicked"},
+        {"QuestStageSelect/TeamEdit", "OnClickTeamEdit"},
+        {"QuestStageSelect/Events/Event", "OnEventQuestSelectButtonClicked"},
+        {"QuestStageSelect/Prefabs/Platform", "OnPlatformClick"},
+    };
+    for (const auto& [at, handler] : buttons) {
+        SCOPED_TRACE(at);
+        const rapidjson::Value* object = level.At(at);
+        ASSERT_NE(object, nullptr);
+        const rapidjson::Value* button = ScreenLevel::FieldsOf(*object, "Vantor.Common.ButtonController");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(std::string((*button)["clickAction"].GetString()), handler);
+        EXPECT_NE(level.At(std::string((*button)["target"]["ref"].GetString()).substr(8)), nullptr);
+    }
+}
+
 // The mission screen is a level of its own: the sample is made with it, the view and scene name every part they
 // use, the tab bar has a button with its badge and a container with its grid per tab, and the buttons reach the
 // view's and scene's handlers.
