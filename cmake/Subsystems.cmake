@@ -748,6 +748,10 @@ vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36}
 # suite writes from the sample's schema.
 if(TARGET VantorShopTests)
   target_sources(VantorShopTests PRIVATE game/api/tests/ApiTestWorld.cpp)
+  # The carousel's pixel suite runs on Mesa in its own process (below).
+  get_target_property(_vantor_shop_test_sources VantorShopTests SOURCES)
+  list(FILTER _vantor_shop_test_sources EXCLUDE REGEX "/game/menus/shop/gles/tests/")
+  set_property(TARGET VantorShopTests PROPERTY SOURCES ${_vantor_shop_test_sources})
   target_compile_definitions(VantorShopTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
@@ -861,6 +865,15 @@ morva_gles_pixel_tests(VantorSocialGles DIR game/menus/friend/gles/tests LEVELS 
           ui-toolkit/tests/TestFonts.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorSocialGles3Tests)
   target_compile_definitions(VantorSocialGles3Tests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
+# The shop's banner carousel drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
+morva_gles_pixel_tests(VantorShopGles DIR game/menus/shop/gles/tests LEVELS 3
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+if(TARGET VantorShopGles3Tests)
+  target_compile_definitions(VantorShopGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
 # The loading tips' radar chart drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
