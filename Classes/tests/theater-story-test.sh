@@ -56,16 +56,19 @@ play second
 # The moments, by the frames of each play.
 declare -A seen
 moments() {
-    local run="$1" first second last
+    local run="$1" first second away last
     first="$(frame_of "$run" 'Theater: tap after "Look, the')"
     second="$(frame_of "$run" 'Theater: tap after "Wait...')"
+    away="$(frame_of "$run" 'Theater: tap after "Out of the way!"')"
     last="$(frame_of "$run" 'Theater: tap after "Let us go."')"
-    [[ -n "$first" && -n "$second" && -n "$last" ]] || { echo "the $run play missed a page"; grep "^Theater:" "$work/$run.txt"; exit 1; }
+    [[ -n "$first" && -n "$second" && -n "$away" && -n "$last" ]] || { echo "the $run play missed a page"; grep "^Theater:" "$work/$run.txt"; exit 1; }
     # The two characters slide in from the edges three frames into their appearance, see-through.
     seen[$run.slide]=$((first - 91))
     # Sora's first line typed in full, the page arrow waiting (the tap comes 30 frames after the wait starts).
     seen[$run.sora]=$((first - 1))
     seen[$run.ren]=$((second - 1))
+    # Sora has left her slot (the row before faded her out) and speaks from the right.
+    seen[$run.exited]=$((away - 1))
     # The closing fade: the picture just before, half-way, and black.
     seen[$run.before_close]=$((last + 17))
     seen[$run.closing]=$((last + 23))
@@ -108,6 +111,9 @@ expect "Sora dimmed" "$(count $dimmed "$f" 81 95 34 60)" ge 1500
 expect "Ren lit" "$(count $lit "$f" 365 100 34 55)" ge 1500
 expect "plain background" "$(count $sky "$f" 130 10 200 150)" eq 30000
 expect "red words on Ren's page" "$("$diff_tool" --dominant red 80 "$f" | cut -d' ' -f1)" eq 0
+# Sora's exit leaves her slot empty: the sky where she stood, no box of her picture's place.
+f="$(png first "${seen[first.exited]}")"
+expect "left slot empty after the exit" "$(count $sky "$f" 70 60 56 110)" eq 6160
 # Mid-slide: each character still short of its slot, something over the screen's edge strips, which are clear when
 # Sora speaks.
 f="$(png first "${seen[first.slide]}")"
@@ -125,7 +131,7 @@ expect "black half-way through the close" "$(count 000000 "$f" 130 10 200 150)" 
 expect "black after the close" "$(count 000000 "$(png first "${seen[first.closed]}")" 0 0 480 320)" eq 153600
 
 # The same moments of the second play show the same pixels.
-for moment in slide sora ren before_close closing closed; do
+for moment in slide sora ren exited before_close closing closed; do
     "$diff_tool" "$(png first "${seen[first.$moment]}")" "$(png second "${seen[second.$moment]}")" >"$work/diff.txt" ||
         { echo "the plays differ at $moment (frames ${seen[first.$moment]} and ${seen[second.$moment]}):"
           cat "$work/diff.txt"; failures=$((failures + 1)); }
