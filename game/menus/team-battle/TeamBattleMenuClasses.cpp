@@ -3,6 +3,7 @@
 #include "game/menus/team-battle/Prepare/BattleTactics.h"
 #include "game/menus/team-battle/Prepare/EnemyListItem.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
+#include "game/menus/team-battle/Ranking/TeamBattleSceneControllers.h"
 #include "game/menus/team-battle/TeamBattleCharacterInfo.h"
 #include "game/menus/team-battle/TeamBattleCommon.h"
 #include "game/menus/team-battle/TeamBattleController.h"
@@ -17,7 +18,8 @@ using TeamBattleMenuClassesList = managed::ClassList<
     Menus::TeamBattle::TeamBattleCharacterInfo, Menus::TeamBattle::Prepare::TeamBattlePrepareViewModel,
     Menus::TeamBattle::Prepare::TeamBattlePrepareCommand, Menus::TeamBattle::Prepare::TeamBattlePrepareScene,
     Menus::TeamBattle::Prepare::BattleTacticsButton, Menus::TeamBattle::Prepare::BattleTacticsPopupView,
-    Menus::TeamBattle::Prepare::EnemyListItem>;
+    Menus::TeamBattle::Prepare::EnemyListItem, Menus::TeamBattleRanking::TeamBattleRankingController,
+    Menus::TeamBattleReward::TeamBattleRewardController>;
 static_assert(TeamBattleMenuClassesList::kCount == TeamBattleMenuClasses::kClassCount,
               "TeamBattleMenuClasses.h counts the folder's list");
 using TeamBattleTypeClassesList = managed::ClassList<Menus::TeamBattle::BattleTactics>;
