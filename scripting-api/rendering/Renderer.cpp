@@ -94,6 +94,11 @@ MORVA_BIND(MeshRenderer) {
     b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
 }
 
+MORVA_BIND(TrailRenderer) {
+    using namespace managed;
+    b.ClassFlags(TypeAttr::Public | TypeAttr::Sealed);
+}
+
 MORVA_BIND(SpriteRenderer) {
     using namespace managed;
     constexpr uint32_t kSetter = MethodAttr::Public | MethodAttr::SpecialName;
@@ -113,7 +118,8 @@ MORVA_BIND(MeshFilter) {
 }
 
 void RegisterRendererApiClasses() {
-    managed::ClassList<Renderer, MeshRenderer, SpriteRenderer, MeshFilter, Mesh>::Register(managed::GetEngineImage());
+    managed::ClassList<Renderer, MeshRenderer, TrailRenderer, SpriteRenderer, MeshFilter, Mesh>::Register(
+        managed::GetEngineImage());
 }
 
 }  // namespace MorvaEngine

@@ -61,6 +61,11 @@ class MeshRenderer : public Renderer {
     MORVA_CLASS("MorvaEngine", MeshRenderer, Renderer)
 };
 
+// Draws the trail its game object leaves behind; the members game code uses are Renderer's.
+class TrailRenderer : public Renderer {
+    MORVA_CLASS("MorvaEngine", TrailRenderer, Renderer)
+};
+
 // Draws a sprite tinted by its colour; the sorting members are Renderer's.
 class SpriteRenderer : public Renderer {
     MORVA_CLASS("MorvaEngine", SpriteRenderer, Renderer)

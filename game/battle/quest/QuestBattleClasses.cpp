@@ -6,6 +6,7 @@
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/BombStock.h"
+#include "game/battle/quest/BoundItem.h"
 #include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/DropContents.h"
@@ -56,7 +57,8 @@ using QuestBattleClassesList = managed::ClassList<
     battle::Laser, Games::QuestBattle::Utils::MapJumpDirection, Games::QuestBattle::Utils::CharacterInsideCamera,
     Games::QuestBattle::Utils::ResetShader, Games::QuestBattle::Utils::Twinkle, Games::QuestBattle::DashLineEffect,
     Games::QuestBattle::SparkLineEffect, Games::QuestBattle::LineFxController, Games::QuestBattle::SlashFxController,
-    Games::QuestBattle::PlayerTargetGuideController, Games::QuestBattle::PlayerController>;
+    Games::QuestBattle::PlayerTargetGuideController, Games::QuestBattle::PlayerController,
+    battle::StartPropertyParticleSystem, battle::BoundItem::ItemType, battle::BoundItem>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

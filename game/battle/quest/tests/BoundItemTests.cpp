@@ -1,0 +1,131 @@
+// Bouncing drops: the launch by kind, a bounce that keeps 0.7 of the speed on the ground plane, no flight
+// without both cameras, the Bézier curve, a coin's own mesh child shown on reuse, and a soul piece's
+// particle start values cached and put back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/battle/quest/BoundItem.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/ParticleSystem.h"
+#include "scripting-api/rendering/Renderer.h"
+#include "testsupport/GameWorld.h"
+
+namespace bounditemtest {
+namespace {
+using gametest::S;
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+using Vantor::Games::QuestBattle::Battle::BoundItem;
+using ItemType = BoundItem::ItemType;
+
+[[maybe_unused]] const bool g_physics = [] {
+    gametest::UseGameWorldPhysics();  // drops are rigid bodies with sphere colliders
+    return true;
+}();
+
+class BoundItemTest : public gametest::GameWorldTest {
+  protected:
+    // The carrier as the prefabs have it: body, sphere, a trail child and (for a coin) a mesh child.
+    BoundItem* Carrier(bool withMesh) {
+        auto* go = managed::New<GameObject>(S("ITM_BOUND"));
+        go->AddComponent<MorvaEngine::Rigidbody>();
+        go->AddComponent<MorvaEngine::SphereCollider>();
+        auto* trail = managed::New<GameObject>(S("Trail"));
+        trail->get_transform()->set_parent(go->get_transform());
+        if (withMesh) {
+            mesh_ = managed::New<GameObject>(S("Coin"));
+            mesh_->get_transform()->set_parent(go->get_transform());
+            mesh_->AddComponent<MorvaEngine::MeshRenderer>();
+        }
+        return go->AddComponent<BoundItem>();
+    }
+    GameObject* mesh_ = nullptr;
+};
+
+TEST_F(BoundItemTest, LaunchByKind) {
+    struct Case {
+        ItemType type;
+        float radius, absorbTime, bezierPower, lowUp, highUp;
+    };
+    const Case cases[] = {
+        {ItemType::COIN, 0.3f, 0.6f, 1.0f, 9 - 1.5f, 9 + 1.5f},
+        {ItemType::PACKAGE, 0.3f, 0.65f, 1.0f, 7 - 1.5f, 7 + 1.5f},
+        {ItemType::SOULPIECE, 0.66f, 0.8f, 0.66f, 7 - 1.5f, 7 + 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        BoundItem* item = Carrier(true);
+        item->SetItem(c.type, 5, nullptr, nullptr, nullptr, nullptr);
+        const Vector3 v = item->GetComponent<MorvaEngine::Rigidbody>()->get_velocity();
+        EXPECT_GE(v.y, c.lowUp);
+        EXPECT_LE(v.y, c.highUp);
+        EXPECT_FLOAT_EQ(item->GetComponent<MorvaEngine::SphereCollider>()->get_radius(), c.radius);
+        EXPECT_FLOAT_EQ(item->absorbTime, c.absorbTime);
+        EXPECT_FLOAT_EQ(item->bezierPower, c.bezierPower);
+        if (c.type == ItemType::COIN) {
+            EXPECT_GE(item->boundTime, 1.0f);
+            EXPECT_LE(item->boundTime, 1.5f);
+        } else {
+            EXPECT_FLOAT_EQ(item->boundTime, 2.0f);
+        }
+        MorvaEngine::Object::DestroyImmediate(item->get_gameObject());
+    }
+}
+
+TEST_F(BoundItemTest, ABounceKeepsSevenTenthsAndRestsOnTheGround) {
+    BoundItem* item = Carrier(true);
+    item->SetItem(ItemType::COIN, 1, nullptr, nullptr, nullptr, nullptr);
+    auto* body = item->GetComponent<MorvaEngine::Rigidbody>();
+    Frame();  // the frame time the step below reads
+    // The step alone, between two simulations: its lowest point is below the ground, falling at 10.
+    item->get_transform()->set_position(Vector3{0, 0.1f, 0});
+    body->set_velocity(Vector3{1, -10, 0});
+    item->FixedUpdate();
+    const float dt = MorvaEngine::Time::get_deltaTime();
+    EXPECT_NEAR(body->get_velocity().y, 7.0f - 15.0f * dt, 1e-3f);
+    EXPECT_NEAR(body->get_velocity().x, 0.7f, 1e-4f);
+    EXPECT_NEAR(item->get_transform()->get_position().y, 0.3f, 1e-4f);
+    // Going up, nothing bounces; gravity pulls.
+    body->set_velocity(Vector3{0, 2, 0});
+    item->FixedUpdate();
+    EXPECT_NEAR(body->get_velocity().y, 2.0f - 15.0f * dt, 1e-3f);
+}
+
+TEST_F(BoundItemTest, WithoutTheCamerasItKeepsBouncingAndACoinShowsItsOwnMesh) {
+    BoundItem* item = Carrier(true);
+    auto* renderer = mesh_->GetComponent<MorvaEngine::MeshRenderer>();
+    renderer->set_enabled(false);  // hidden at the end of its last flight
+    item->SetItem(ItemType::COIN, 5, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(item->itemObj.Get(), mesh_);
+    EXPECT_TRUE(renderer->get_enabled());
+    for (int i = 0; i < 120; ++i) Frame();  // two seconds, past any bounce time
+    EXPECT_GT(item->boundProgress, 1.0f);
+    EXPECT_FALSE(item->isAbsorb);
+}
+
+TEST_F(BoundItemTest, TheCurveAndTheParticleStartValues) {
+    const Vector3 a{0, 0, 0}, b{0, 3, 0}, c{3, 3, 0}, d{3, 0, 0};
+    EXPECT_FLOAT_EQ(BoundItem::GetPoint(a, b, c, d, 0).x, 0);
+    EXPECT_FLOAT_EQ(BoundItem::GetPoint(a, b, c, d, 1).x, 3);
+    EXPECT_FLOAT_EQ(BoundItem::GetPoint(a, b, c, d, 2).x, 3);  // clamped
+    EXPECT_NEAR(BoundItem::GetPoint(a, b, c, d, 0.5f).y, 2.25f, 1e-5f);
+
+    BoundItem* item = Carrier(false);
+    auto* piece = managed::New<GameObject>(S("FX_ITM_005"));
+    auto* ps = piece->AddComponent<MorvaEngine::ParticleSystem>();
+    ps->set_startSize(2.0f);
+    ps->set_startSpeed(4.0f);
+    item->SetItem(ItemType::SOULPIECE, 1, nullptr, piece, S("soul_atk_small"), S("item.soul"));
+    ps->set_startSize(0.6f);  // as the flight shrinks it
+    ps->set_startSpeed(1.2f);
+    item->RestoreParticleSystemProperty();
+    EXPECT_FLOAT_EQ(ps->get_startSize(), 2.0f);
+    EXPECT_FLOAT_EQ(ps->get_startSpeed(), 4.0f);
+}
+
+}  // namespace
+}  // namespace bounditemtest
