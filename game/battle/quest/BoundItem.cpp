@@ -76,7 +76,7 @@ void BoundItem::SetItem(ItemType type, int32_t value, MorvaEngine::Transform* ab
     rscId = resourceId;
     rscNameKey = resourceNameKey;
     absorbEndTransform = absorbEnd;
-    Utils::LayersUtils::SetLayerRecursively(get_gameObject(), MORVA_LITERAL("Evade"));
+    ::Vantor::Utils::LayersUtils::SetLayerRecursively(get_gameObject(), MORVA_LITERAL("Evade"));
     itemObj = model;
     if (viewTrail) viewTrail->set_enabled(false);
     if (!itemObj) {
@@ -91,7 +91,7 @@ void BoundItem::SetItem(ItemType type, int32_t value, MorvaEngine::Transform* ab
         MorvaEngine::Transform* t = itemObj->get_transform();
         startAngle = t->get_localEulerAngles();
         startScale = t->get_localScale();
-        Utils::LayersUtils::SetLayerRecursively(itemObj.Get(), MORVA_LITERAL("Map"));
+        ::Vantor::Utils::LayersUtils::SetLayerRecursively(itemObj.Get(), MORVA_LITERAL("Map"));
         t->Rotate(Vector3::get_up(), MorvaEngine::Random::Range(0.0f, 360.0f));
     }
     const Vector3 r = MorvaEngine::Random::get_insideUnitSphere() * 3.0f;
@@ -213,7 +213,7 @@ void BoundItem::StartFlight() {
     absorbTime *= MorvaEngine::Random::Range(0.8f, 1.2f);
     startVec = MorvaEngine::Random::get_insideUnitSphere() * (2.0f * bezierPower);
     startVec.z = 0;
-    Utils::LayersUtils::SetLayerRecursively(get_gameObject(), MORVA_LITERAL("UI"));
+    ::Vantor::Utils::LayersUtils::SetLayerRecursively(get_gameObject(), MORVA_LITERAL("UI"));
     if (MorvaEngine::Rigidbody* body = Body()) body->set_isKinematic(true);
     BoundPlaySe(::Vantor::Common::SeEvent::SoulAbsorb01);
 }
