@@ -148,13 +148,6 @@
       "(nothing: no game manager exists)",                                                                             \
       "the battle managers (VantorGame, game/battle: PlayablesManager, FogOverride, GameManager; W3-65; the HUD's "    \
       "AttackUI.GetCurrentExBombPosition, W3-66)")                                                                     \
-    X(QuestHudUiCamera,                                                                                                \
-      "the HUD's UI camera (UIController.CurrentUICamera): a plain number placed through it, gauges and the friend's " \
-      "name tag following their character on screen with the gauges' three-second auto-hide",                          \
-      "game/battle/hud/DamageNumbers.cpp: DamageUI::SetStatusByDetail (shows nothing); game/battle/hud/"               \
-      "StatusGauges.cpp: GaugeUI::BaseLateUpdate and FriendName::LateUpdate (a visible one reports once and stays "    \
-      "where it is)",                                                                                                  \
-      "the battle HUD (VantorGame, game/battle/hud: UIController with its UI camera; W3-66)")                          \
     X(QuestHudBombStock,                                                                                               \
       "the party's bomb stock behind the HUD's EX button: the stock markers following its count, the EX button "       \
       "forced each frame to the stock being non-empty, the marker the stock's next unit flies to",                     \

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/GameCalculation.h"
@@ -197,10 +197,12 @@ void DamageUI::SetStatusWithCamera(MorvaEngine::Camera* mainCamera, MorvaEngine:
 }
 
 void DamageUI::SetStatusByDetail(MorvaEngine::Transform* ownerTrn, Utils::DamageInfoDetail* detail) {
-    // The HUD's UI camera comes with the battle HUD; until then the number is not shown.
-    (void)ownerTrn;
-    (void)detail;
-    ReportPendingHook(PendingHook::QuestHudUiCamera);
+    UIController* hud = UIController::get_Instance();
+    MorvaEngine::Camera* uiCamera = hud != nullptr ? hud->CurrentUICamera.Get() : nullptr;
+    MorvaEngine::Camera* mainCamera = MorvaEngine::Camera::get_main();
+    if (uiCamera == nullptr || mainCamera == nullptr) return;
+    if (detail == nullptr) managed::ThrowNullReference();
+    SetStatusWithCamera(mainCamera, uiCamera, ownerTrn, detail->LastDamage, MorvaEngine::Color{1, 1, 1, 1}, 1.0f);
 }
 
 }  // namespace Vantor::Games::QuestBattle::UI

@@ -3,8 +3,8 @@
 #include <span>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/common/CommonThumbnail.h"
@@ -24,6 +24,7 @@
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
 #include "ui-toolkit/core/anim/TweenColor.h"
 #include "ui-toolkit/core/anim/UITweener.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -46,6 +47,12 @@ Model::Orvels::MConstant* RequiredConstant(const char* id) {
         managed::ThrowNew<System::Collections::Generic::KeyNotFoundException>("No constant %s", id);
     }
     return constant;
+}
+
+// The HUD's camera, through which widgets follow their characters; null outside a battle.
+MorvaEngine::Camera* HudCamera() {
+    UIController* hud = UIController::get_Instance();
+    return hud != nullptr ? hud->CurrentUICamera.Get() : nullptr;
 }
 
 float Ratio(int32_t part, int32_t whole) { return whole == 0 ? 0.0f : float(part) / float(whole); }
@@ -191,9 +198,18 @@ GaugeUI* GaugeUI::CreateGaugeUI(System::String* prefabPath, MorvaEngine::Transfo
 void GaugeUI::Start() { set_IsVisible(IsAlwaysVisible); }
 
 void GaugeUI::BaseLateUpdate() {
-    if (!IsDynamic || !Target || !get_IsVisible()) return;
-    // The gauge follows its character through the HUD's UI camera, which comes with the battle HUD.
-    ReportPendingHook(PendingHook::QuestHudUiCamera);
+    if (!IsDynamic || !Target) return;
+    MorvaEngine::Camera* uiCamera = HudCamera();
+    MorvaEngine::Camera* mainCamera = MorvaEngine::Camera::get_main();
+    if (uiCamera == nullptr || mainCamera == nullptr || !get_IsVisible()) return;
+    // Status updates do not restart the count: a gauge hides three seconds after it was first shown.
+    timeBeforeHide += MorvaEngine::Time::get_deltaTime();
+    if (!IsAlwaysVisible && timeBeforeHide >= timeToHide) {
+        timeBeforeHide = 0;
+        set_IsVisible(false);
+        return;
+    }
+    get_transform()->set_position(uiCamera->ScreenToWorldPoint(mainCamera->WorldToScreenPoint(Target->get_position())));
 }
 
 void GaugeUI::StatusUpdated(CharacterStatus* status) {
@@ -400,8 +416,12 @@ void FriendName::set_IsVisible(bool value) {
 
 void FriendName::LateUpdate() {
     if (!isVisible || !target) return;
-    // The tag follows the friend through the HUD's UI camera, which comes with the battle HUD.
-    ReportPendingHook(PendingHook::QuestHudUiCamera);
+    MorvaEngine::Camera* uiCamera = HudCamera();
+    MorvaEngine::Camera* mainCamera = MorvaEngine::Camera::get_main();
+    if (uiCamera == nullptr || mainCamera == nullptr) return;
+    const Vector3 at = target->get_position();
+    get_transform()->set_position(
+        uiCamera->ScreenToWorldPoint(mainCamera->WorldToScreenPoint(Vector3{at.x, at.y + upY, at.z})));
 }
 
 }  // namespace Vantor::Games::QuestBattle::UI

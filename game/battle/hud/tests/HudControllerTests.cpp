@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/hud/AttackUI.h"
 #include "game/battle/hud/CharacterStatus.h"
@@ -341,6 +344,47 @@ TEST_F(HudTest, TheIconPopStartsLargeWobblesAndSettlesAndIgnitingAgainRestarts) 
     EXPECT_NEAR(go->get_transform()->get_localScale().z, 3.0f, 1e-4f);
     Frames(60);
     EXPECT_NEAR(go->get_transform()->get_localScale().x, 2.0f, 1e-4f);
+}
+
+TEST_F(HudTest, AGaugeFollowsItsTargetThroughBothCamerasAndHidesThreeSecondsAfterItWasShown) {
+    qui::UIController* hud = Hud();
+    auto* mainGo = managed::New<GameObject>(S("Main Camera"));
+    static_cast<Morva::GameObject*>(GetCachedPtrFromScriptingWrapper(mainGo))->SetTag(kMainCameraTag);
+    mainGo->AddComponent<MorvaEngine::Camera>();
+    auto* hudCameraGo = managed::New<GameObject>(S("HUD Camera"));
+    hudCameraGo->get_transform()->set_position(Vector3{100, 0, -10});
+    auto* hudCamera = hudCameraGo->AddComponent<MorvaEngine::Camera>();
+    hudCamera->set_orthographic(true);
+    hudCamera->set_orthographicSize(1);
+    hud->CurrentUICamera = hudCamera;
+    auto* enemy = managed::New<GameObject>(S("Enemy"));
+    enemy->get_transform()->set_position(Vector3{0, 0, 10});  // the main camera's centre
+    auto* gaugeGo = managed::New<GameObject>(S("EnemyGauge"));
+    auto* gauge = gaugeGo->AddComponent<qui::EnemyGaugeUI>();
+    gauge->gaugeForeground = On<UISprite>(gaugeGo, "Front");
+    gauge->Target = enemy->get_transform();
+    Frame();  // Start hides a gauge that is not always shown
+    auto* status = managed::New<qui::CharacterStatus>();
+    status->hpMax = 100;
+    status->hp = 80;
+    gauge->StatusUpdated(status);  // a hit shows it
+    Frame();
+    EXPECT_NEAR(gaugeGo->get_transform()->get_position().x, 100.0f, 1e-3f);
+    EXPECT_NEAR(gaugeGo->get_transform()->get_position().y, 0.0f, 1e-3f);
+    // The target moves right of the centre: the gauge follows to the right of the HUD camera's centre.
+    enemy->get_transform()->set_position(Vector3{2, 0, 10});
+    Frame();
+    EXPECT_GT(gaugeGo->get_transform()->get_position().x, 100.2f);
+    // A second hit does not restart the count: three seconds after it was first shown it hides.
+    Frames(60);
+    gauge->StatusUpdated(status);
+    Frames(120);
+    EXPECT_FALSE(gauge->get_IsVisible());
+    EXPECT_EQ(gaugeGo->get_transform()->get_localPosition().y, 1000.0f);
+    gauge->StatusUpdated(status);
+    Frame();
+    EXPECT_TRUE(gauge->get_IsVisible());
+    EXPECT_GT(gaugeGo->get_transform()->get_position().x, 100.2f);
 }
 
 // ---- Element effects ----
