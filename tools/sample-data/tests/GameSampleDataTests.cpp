@@ -1650,6 +1650,42 @@ TEST_F(EngineObjectsTest, TheHomeLevelIsWired) {
                                                "OnClickItem", "OnClickEvent"}));
 }
 
+// The character detail is a level of its own: every reference of its view and scene names an object of the level,
+// its buttons reach the view's handlers by name, the slot templates sit under an inactive root and the link bar is
+// 350 wide.
+TEST_F(EngineObjectsTest, TheCharacterDetailLevelIsWired) {
+    ExpectSceneInSample("CharacterDetail");
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("CharacterDetail", error)) << error;
+    const rapidjson::Value* screen = level.At("CharacterDetail");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.CharacterDetail.CharacterDetailView"), 57);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.CharacterDetail.CharacterDetailScene"), 4);
+    const std::pair<const char*, const char*> buttons[] = {{"CharacterDetail/Sell", "OnClickSell"},
+                                                           {"CharacterDetail/Home", "OnClickMyPage"},
+                                                           {"CharacterDetail/Detail/Powerup", "OnClickPowerup"},
+                                                           {"CharacterDetail/Detail/Soul", "OnClickSoul"},
+                                                           {"CharacterDetail/Detail/TeamEdit", "OnClickCharacterEdit"},
+                                                           {"CharacterDetail/Gacha/RetryGold", "OnClickBuy"},
+                                                           {"CharacterDetail/Gacha/RetryTicket", "OnClickUse"},
+                                                           {"CharacterDetail/Gacha/Back", "OnClickBack"}};
+    for (const auto& [name, action] : buttons) {
+        const rapidjson::Value* b = level.At(name);
+        ASSERT_NE(b, nullptr) << name;
+        const rapidjson::Value* fields = ScreenLevel::FieldsOf(*b, "Vantor.Common.ButtonController");
+        ASSERT_NE(fields, nullptr) << name;
+        EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), action);
+        EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/CharacterDetail");
+    }
+    const rapidjson::Value* templates = level.At("CharacterDetail/SlotTemplates");
+    ASSERT_NE(templates, nullptr);
+    EXPECT_FALSE((*templates)["active"].GetBool());
+    const rapidjson::Value* bar = ScreenLevel::FieldsOf(*level.At("CharacterDetail/Status/SlotBg"), "UISprite");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ((*bar)["mWidth"].GetInt(), 350);
+}
+
 // The present box is a level of its own: every reference of its scene, view, manager, tab bar, tab buttons and
 // containers names an object of the level; three tab buttons each own the container of their index, named
 // "Container_" and the index, as the container's badge update reads it.
