@@ -126,12 +126,6 @@
       "TeamBattleBuffItemIds has the rows, and the play request sends no buff items)",                                 \
       "the quest preparation's item model (VantorGame, game/menus/quest-stage-select: QuestItemItemModel; W3-78)")     \
     /* Battle. */                                                                                                      \
-    X(SharedCharacterBullet,                                                                                           \
-      "the shared battle character's projectile effects flown as bullets: ProjectileBullet set up from the attack "    \
-      "action, moving, hitting by impact type and ending (Character.ShotBullet)",                                      \
-      "game/battle/common/Character.cpp: Character::ShotBullet (reports once; the effect is shown where it starts "    \
-      "and ends after 2 s)",                                                                                           \
-      "the shared character's bullets (VantorGame, game/battle/common: ProjectileBullet; W3-69)")                      \
     X(QuestEffectDrops,                                                                                                \
       "the drops that bounce and fly to the HUD: coins split over the coin objects, soul pieces and present boxes "    \
       "(BoundItem.SetItem with the HUD's icons), the heal and EX-bomb balls (BombItem), the test hook's bound coins",  \

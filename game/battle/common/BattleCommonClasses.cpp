@@ -8,6 +8,7 @@
 #include "game/battle/common/DropItemView.h"
 #include "game/battle/common/MapObjects.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/common/ProjectileBullet.h"
 #include "game/battle/common/StateMachine.h"
 #include "platform/managed/Binding.h"
 
@@ -48,7 +49,8 @@ using BattleCommonClassesList = managed::ClassList<
     chara::CharacterState, chara::CharacterStateIdle, chara::CharacterStateRun, chara::CharacterStateDash,
     chara::CharacterStateAttack, chara::CharacterStateDamage, chara::CharacterStateExSkill, chara::CharacterStateDead,
     chara::CharacterStateClear, chara::CharacterStateMachine, chara::ExSkillInfo, chara::CharaBaseBridge,
-    chara::CharaBaseBridgeUtility, chara::CharacterUtility, chara::EnumUtility, common::QuestBattleDropItemBaseView>;
+    chara::CharaBaseBridgeUtility, chara::CharacterUtility, chara::EnumUtility, common::QuestBattleDropItemBaseView,
+    chara::ProjectileBullet>;
 static_assert(BattleCommonClassesList::kCount == BattleCommonClasses::kClassCount,
               "BattleCommonClasses.h counts the folder's list");
 }  // namespace

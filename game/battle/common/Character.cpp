@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/async/ReadyOperations.h"
 #include "game/battle/common/AttackInfos.h"
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/common/Counters.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/common/ProjectileBullet.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
@@ -30,6 +30,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/StringOps.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/PlayerPrefs.h"
@@ -526,13 +527,26 @@ bool Character::get_IsFreeze() {
     return t == Status::StatusEffectType::Frz || t == Status::StatusEffectType::Par;
 }
 
-void Character::ShotBullet(GameObject* effect, bool) {
-    // The projectile bullet does not exist yet: the effect is shown where it starts and ends after its lifetime.
-    ReportPendingHook(PendingHook::SharedCharacterBullet);
-    if (effect == nullptr) return;
-    auto* life = effect->GetComponent<QuestBattle::EffectLifeTime>();
-    if (life == nullptr) life = effect->AddComponent<QuestBattle::EffectLifeTime>();
-    life->lifeTime = 2.0f;
+void Character::ShotBullet(GameObject* effect, bool isLaser) {
+    Transform* t = effect->get_transform();
+    if (t->get_childCount() != 1) {
+        LogError(MORVA_LITERAL("Character"), MORVA_LITERAL("ShotBullet"),
+                 managed::corlib::FormatString(u"No Child. ERROR FX Style? {0}/ ChildCount = {1}", effect->get_name(),
+                                               t->get_childCount()));
+        return;
+    }
+    Transform* child = t->GetChild(0);
+    auto* bulletObject = managed::New<GameObject>(effect->get_name());
+    Transform* bt = bulletObject->get_transform();
+    bt->set_position(child->get_position());
+    bt->set_rotation(child->get_rotation());
+    child->SetParent(bt, true);
+    MorvaEngine::Object::Destroy(effect);
+    auto* bullet = bulletObject->AddComponent<ProjectileBullet>();
+    if (!bullet->Setup(this, isLaser)) {
+        MorvaEngine::Object::Destroy(bulletObject);
+        LogError(MORVA_LITERAL("Character"), MORVA_LITERAL("ShotBullet"), MORVA_LITERAL("cannot setup bullet."));
+    }
 }
 
 Vector3 Character::CalculateRayHitPoint(Vector3 direction, float distance) {

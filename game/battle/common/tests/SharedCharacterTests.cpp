@@ -17,6 +17,7 @@
 #include "game/battle/common/Counters.h"
 #include "game/battle/common/MapObjects.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/common/ProjectileBullet.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/characters/CharaBase.h"
@@ -72,6 +73,8 @@ class Fighter : public Vantor::Games::Common::Character::Character {
     MORVA_MEMBERLESS_CLASS("SharedCharaTests", Fighter, Vantor::Games::Common::Character::Character)
   public:
     MapObjectType get_MapObjectType() override { return MapObjectType::TeamBattleCharacter; }
+    void OnCollisionAttack(AttackAction*) override { ++hits; }
+    int hits = 0;
     MapObjectList* FindAttackTargetList() override {
         auto* list = managed::New<MapObjectList>();
         if (targets) {
@@ -161,11 +164,14 @@ class SharedCharacterTest : public MasterGameWorldTest {
                    {"m_character_attack_group_id_ex", kNull},
                    {"ex_atk_resource_3d_id", kNull},
                    {"dash_type", "commondash"}};
+        Cells archer = bare;
+        archer["id"] = "10003";
+        archer["m_character_attack_group_id_normal"] = "16";
         WriteMasterDatabase(
-            {RowsLike("m_character", {chara, bare}),
-             RowsLike("m_character_attack",
-                      {AttackRow(101, 11, 3), AttackRow(102, 11, 3), AttackRow(103, 11, 3), AttackRow(201, 12, 1),
-                       AttackRow(301, 13, 3, "1", "15"), AttackRow(501, 15, 3, "0", "0", "1500", "30")}),
+            {RowsLike("m_character", {chara, bare, archer}),
+             RowsLike("m_character_attack", {AttackRow(101, 11, 3), AttackRow(102, 11, 3), AttackRow(103, 11, 3),
+                                             AttackRow(201, 12, 1), AttackRow(301, 13, 3, "1", "15"),
+                                             AttackRow(501, 15, 3, "0", "0", "1500", "30"), AttackRow(601, 16, 4)}),
              SampleTable("m_attack_collision"), SampleTable("m_character_element"), SampleTable("m_constant")});
         layers_ = LayerManager::get_Instance();
     }
@@ -720,7 +726,7 @@ TEST_F(SharedCharacterTest, DecodersAndConversions) {
 
 // ---- layers, ray, container, damage ----
 
-TEST_F(SharedCharacterTest, LayersByNameAndTheRayInTheOpen) {
+TEST_F(SharedCharacterTest, LayersByNameAndTheRayAtAMapWallAndInTheOpen) {
     EXPECT_EQ(layers_->get_LayerInvincible(), kEvadeLayer);
     EXPECT_EQ(layers_->get_LayerMap(), kMapLayer);
     EXPECT_EQ(layers_->get_LayerOpponentTeam(), MorvaEngine::LayerMask::NameToLayer(System::String::New("OpTeam")));
@@ -728,6 +734,20 @@ TEST_F(SharedCharacterTest, LayersByNameAndTheRayInTheOpen) {
     // In the open: the point the distance ahead.
     EXPECT_EQ(f->CalculateRayHitPoint(Vector3{0, 0, 1}, 4), (Vector3{0, 0, 4}));
     EXPECT_EQ(f->CalculateRayHitPoint(Vector3{1, 0, 0}, 1.5f), (Vector3{1.5f, 0, 0}));
+    // A wall of the map layer 2 ahead: its point at the character's height; one beyond the distance is not met.
+    auto* wall = managed::New<GameObject>(System::String::New("Wall"));
+    wall->set_layer(kMapLayer);
+    wall->get_transform()->set_position(Vector3{0, 0, 2.5f});
+    wall->AddComponent<MorvaEngine::BoxCollider>()->set_size(Vector3{10, 10, 1});
+    Frame(0.05);
+    const Vector3 hit = f->CalculateRayHitPoint(Vector3{0, 0, 1}, 4);
+    EXPECT_NEAR(hit.z, 2.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(hit.y, 0);
+    EXPECT_EQ(f->CalculateRayHitPoint(Vector3{0, 0, 1}, 1.5f), (Vector3{0, 0, 1.5f}));
+    // Another layer's wall is not the map.
+    wall->set_layer(kMyTeamLayer);
+    Frame(0.05);
+    EXPECT_EQ(f->CalculateRayHitPoint(Vector3{0, 0, 1}, 4), (Vector3{0, 0, 4}));
 }
 
 TEST_F(SharedCharacterTest, ContainerCountsAllAndEnumeratesTheLivingWhenWalked) {
@@ -781,6 +801,158 @@ TEST_F(SharedCharacterTest, AHitGoesThroughTheQuestFormulaAsATeamBattleHit) {
     for (const std::string& line : TakeEngineLog())
         logged |= line.find("アクション情報がありません") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// ---- bullets ----
+
+class BulletTest : public SharedCharacterTest {
+  protected:
+    static GameObject* Effect(const char* name, int children) {
+        auto* effect = managed::New<GameObject>(System::String::New(name));
+        for (int i = 0; i < children; ++i) Child(effect->get_transform(), "Particles");
+        return effect;
+    }
+    Dummy* Target(const char* name, Vector3 at, bool dead = false) {
+        auto* go = managed::New<GameObject>(System::String::New(name));
+        go->get_transform()->set_position(at);
+        go->AddComponent<MorvaEngine::BoxCollider>()->set_size(Vector3{0.2f, 0.2f, 0.2f});
+        auto* dummy = go->AddComponent<Dummy>();
+        dummy->dead = dead;
+        return dummy;
+    }
+    // A bullet of the archer's projectile combo (impact Stop, radius 1, speed 12, 1.5 s), fired at the origin
+    // along +z.
+    ProjectileBullet* Fire(Fighter* archer, bool laser = false) {
+        auto* go = managed::New<GameObject>(System::String::New("Bolt"));
+        if (laser) {
+            Transform* beam = Child(go->get_transform(), "Beam");
+            Child(Child(beam, "Root"), "Head");
+        }
+        auto* bullet = go->AddComponent<ProjectileBullet>();
+        EXPECT_TRUE(bullet->Setup(archer, laser));
+        return bullet;
+    }
+    static std::string Joined(const std::vector<std::string>& lines) {
+        std::string all;
+        for (const auto& l : lines) all += l + "\n";
+        return all;
+    }
+};
+
+TEST_F(BulletTest, AnEffectNeedsExactlyOneChildAndAProjectileAttack) {
+    Fighter* archer = Make(10003);
+    ASSERT_TRUE(archer->NormalAttack(nullptr, nullptr));
+    TakeLoggerLines();
+    archer->ShotBullet(Effect("FX_None", 0), false);
+    archer->ShotBullet(Effect("FX_Two", 2), false);
+    const std::string errors = Joined(TakeLoggerLines("Error"));
+    EXPECT_NE(errors.find("[Character][Model] ShotBullet : No Child. ERROR FX Style? FX_None/ ChildCount = 0"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("No Child. ERROR FX Style? FX_Two/ ChildCount = 2"), std::string::npos) << errors;
+    // One child: a bullet named like the effect where the child was; the effect itself goes.
+    GameObject* effect = Effect("FX_Bolt", 1);
+    effect->get_transform()->GetChild(0)->set_localPosition(Vector3{0, 1, 0});
+    archer->ShotBullet(effect, false);
+    Frame();
+    GameObject* bullet = GameObject::Find(System::String::New("FX_Bolt"));
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_NE(bullet->GetComponent<ProjectileBullet>(), nullptr);
+    EXPECT_EQ(bullet->get_transform()->get_childCount(), 1);
+    EXPECT_FALSE(managed::IsAlive(effect));
+    // A melee attack whose clip marks a projectile fires nothing.
+    Fighter* melee = Make();
+    ASSERT_TRUE(melee->NormalAttack(nullptr, nullptr));
+    TakeLoggerLines();
+    melee->ShotBullet(Effect("FX_Slash", 1), false);
+    Frame();
+    const std::string refused = Joined(TakeLoggerLines("Error"));
+    EXPECT_NE(refused.find("[ProjectileBullet][Model] Setup : "
+                           "エフェクトイベントには飛び道具と設定されているのにCMSには飛び道具と設定されていません"),
+              std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("[Character][Model] ShotBullet : cannot setup bullet."), std::string::npos) << refused;
+    EXPECT_EQ(GameObject::Find(System::String::New("FX_Slash")), nullptr);
+    // No attack action: nothing to fire with.
+    melee->Idle();
+    auto* stray = managed::New<GameObject>(System::String::New("Stray"))->AddComponent<ProjectileBullet>();
+    EXPECT_FALSE(stray->Setup(melee, false));
+}
+
+TEST_F(BulletTest, AStopBulletHitsTheTouchedTargetAndTheLivingAroundItOnceThenGoes) {
+    Fighter* archer = Make(10003);
+    archer->get_transform()->set_position(Vector3{0, 0, -0.5f});
+    Dummy* touched = Target("Touched", Vector3{0, 0, 0.3f});
+    Dummy* left = Target("Left", Vector3{-0.6f, 0, 0});
+    Dummy* right = Target("Right", Vector3{0.6f, 0, 0});
+    Dummy* dead = Target("Dead", Vector3{0, 0, -0.3f}, true);
+    Dummy* far = Target("Far", Vector3{3, 0, 0});
+    Frame(0.05);
+    ASSERT_TRUE(archer->NormalAttack(nullptr, nullptr));
+    ProjectileBullet* bullet = Fire(archer);
+    // Its own owner is never hit on contact, nor is a dead target.
+    bullet->OnTriggerEnter(archer->get_gameObject()->GetComponent<MorvaEngine::Collider>());
+    bullet->OnTriggerEnter(dead->get_gameObject()->GetComponent<MorvaEngine::Collider>());
+    EXPECT_EQ(archer->hits, 0);
+    EXPECT_EQ(dead->hits, 0);
+    bullet->OnTriggerEnter(touched->get_gameObject()->GetComponent<MorvaEngine::Collider>());
+    EXPECT_EQ(touched->hits, 1);
+    EXPECT_EQ(left->hits, 1);
+    EXPECT_EQ(right->hits, 1);
+    EXPECT_EQ(dead->hits, 0);
+    EXPECT_EQ(far->hits, 0);
+    // The splash keeps its owner, as the attack's rules have it.
+    EXPECT_EQ(archer->hits, 1);
+    GameObject* go = bullet->get_gameObject();
+    Frame();
+    EXPECT_FALSE(managed::IsAlive(go));
+}
+
+TEST_F(BulletTest, AShaveBulletSlowsAndCannotHitForATenthThenFliesOn) {
+    Fighter* archer = Make(10003);
+    ASSERT_TRUE(archer->NormalAttack(nullptr, nullptr));
+    ProjectileBullet* bullet = Fire(archer);
+    bullet->BehaviourInfo->impactType = 2;  // shave
+    Dummy* first = Target("First", Vector3{0, 0, 0.2f});
+    bullet->OnTriggerEnter(first->get_gameObject()->GetComponent<MorvaEngine::Collider>());
+    EXPECT_EQ(first->hits, 1);
+    EXPECT_FALSE(bullet->boxCollider->get_enabled());
+    // Fixed steps of 0.02 s: 0.4 of 12 per second while the delay runs, full speed after it.
+    const float start = bullet->get_transform()->get_position().z;
+    for (int i = 0; i < 4; ++i) bullet->FixedUpdate();
+    EXPECT_NEAR(bullet->get_transform()->get_position().z - start, 4 * 12 * 0.02f * 0.4f, 1e-4f);
+    EXPECT_FALSE(bullet->boxCollider->get_enabled());
+    bullet->FixedUpdate();
+    bullet->FixedUpdate();
+    EXPECT_TRUE(bullet->boxCollider->get_enabled());
+    // Continue: every target it touches, and it flies on.
+    bullet->BehaviourInfo->impactType = 0;
+    Dummy* second = Target("Second", Vector3{0, 0, 1});
+    bullet->OnTriggerEnter(second->get_gameObject()->GetComponent<MorvaEngine::Collider>());
+    bullet->OnTriggerEnter(first->get_gameObject()->GetComponent<MorvaEngine::Collider>());
+    EXPECT_EQ(second->hits, 1);
+    EXPECT_EQ(first->hits, 2);
+    EXPECT_TRUE(bullet->boxCollider->get_enabled());
+}
+
+TEST_F(BulletTest, ALaserRootShrinksOverTheLifeTimeWhileItsHeadFollows) {
+    Fighter* archer = Make(10003);
+    ASSERT_TRUE(archer->NormalAttack(nullptr, nullptr));
+    ProjectileBullet* bullet = Fire(archer, /*laser=*/true);
+    ASSERT_TRUE(bullet->laserBoneRoot);
+    ASSERT_TRUE(bullet->laserBoneHead);
+    EXPECT_FLOAT_EQ(bullet->laserBoneRoot->get_localScale().x, 1);
+    Frames(3, 0.25);
+    const float progress = bullet->laserProgress;
+    EXPECT_NEAR(progress, 0.5f + 0.02f / 1.5f, 0.02f);
+    Frame(0.05);
+    EXPECT_NEAR(bullet->laserBoneRoot->get_localScale().x, 1 - progress, 1e-4f);
+    EXPECT_EQ(bullet->laserBoneRoot->get_position(), (Vector3{0, 0, 0}));
+    EXPECT_GT(bullet->get_transform()->get_position().z, 5.0f);
+    EXPECT_EQ(bullet->laserBoneHead->get_position(), bullet->get_transform()->get_position());
+    // A laser without its beam's bones is not set up.
+    auto* bare = managed::New<GameObject>(System::String::New("Bare"))->AddComponent<ProjectileBullet>();
+    EXPECT_FALSE(bare->Setup(archer, true));
 }
 
 }  // namespace
