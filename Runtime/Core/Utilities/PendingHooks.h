@@ -73,9 +73,6 @@
     X(ShopListArea, "the shop list area (ShopListView.Initialize)",                                                    \
       "game/menus/shop/ShopViews.cpp: ShopView::Initialize (reports once; the list stays empty)",                      \
       "the shop list views (VantorGame, game/menus/shop: ShopListView; W3-84)")                                        \
-    X(ShopTheaterCheck, "the shop theaters with their daily limits, checked once the shop has loaded",                 \
-      "game/menus/shop/ShopViews.cpp: ShopView::TheaterStartCheck (reports once; runs its end action at once)",        \
-      "the shop theater check (VantorGame, game/menus/shop: TheaterStartCheck; W3-84)")                                \
     X(TitleResumeQuest,                                                                                                \
       "the title's resume of an interrupted quest battle: the quest battle's scene parameter and the move to it",      \
       "game/menus/title/TitleScene.cpp: TitleCommand::ResumeQuest (reports once; moves to the home page, the "         \

@@ -175,7 +175,7 @@ void ShopItemView::OpenPurchasedContentSucceed(Model::ContentPurchasedInfo* info
 
 void ShopItemView::Disable() {
     SetButtonsEnabled(false);
-    const MorvaEngine::Color grey(0.4f, 0.4f, 0.4f, 1.0f);
+    const MorvaEngine::Color grey{0.4f, 0.4f, 0.4f, 1.0f};
     auto* sprites = get_gameObject()->GetComponentsInChildren<UISprite>(true);
     for (int32_t i = 0; i < sprites->Length(); ++i) sprites->Get()[i]->set_color(grey);
     if (Price) Price->set_color(grey);

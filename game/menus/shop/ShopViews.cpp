@@ -4,11 +4,13 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/bindings/BindableObject.h"
+#include "game/common/AppTime.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
 #include "game/common/Loading.h"
+#include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/RawImageLoader.h"
 #include "game/common/SceneGraphUtils.h"
@@ -22,6 +24,7 @@
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MGacha.h"
+#include "game/masterdata/records/MShopTheater.h"
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/shop/ShopCommand.h"
@@ -67,6 +70,7 @@ using Model::ShopBannerModel;
 using Model::ShopItemModel;
 using Model::Orvels::MCharacter;
 using Model::Orvels::MGacha;
+using Model::Orvels::MShopTheater;
 using Model::Orvels::MSoulPiece;
 using MorvaEngine::GameObject;
 using MorvaEngine::Transform;
@@ -617,9 +621,71 @@ void ShopView::CheckCurrentState() {
 }
 
 void ShopView::TheaterStartCheck(System::Action* onEnd) {
-    // The shop theaters and their daily limits are their own part (pending-hook ledger: ShopTheaterCheck).
-    ReportPendingHook(PendingHook::ShopTheaterCheck);
-    if (onEnd != nullptr) onEnd->Invoke();
+    if (SceneManager::get_Instance()->get_PreviousScene() != Scenes::MyPage) {
+        if (onEnd != nullptr) onEnd->Invoke();
+        return;
+    }
+    if (!theater) {
+        // A level without its theater player plays nothing and counts nothing.
+        MorvaEngine::Debug::LogWarning(MORVA_LITERAL("ShopView: no theater player; the shop theaters are skipped"));
+        if (onEnd != nullptr) onEnd->Invoke();
+        return;
+    }
+    auto* plays = managed::New<CharacterTheater::CharacterTheaterController::IntList>();
+    System::Collections::Generic::List<MShopTheater*>* theaters = MShopTheater::LoadViewableTheater();
+    for (int32_t i = 0; theaters != nullptr && i < theaters->get_Count(); ++i) {
+        MShopTheater* theater = theaters->get_Item(i);
+        TheaterCountCheck(theater);
+        String* key = String::Concat(MORVA_LITERAL(TheaterCountKey), Decimal(theater->get_Id()));
+        const int32_t count = Vantor::Common::PlayerPrefsManager::GetInt(key, 0);
+        if (count >= theater->get_RepeatCount()) continue;
+        plays->Add(theater->get_CharacterTheaterId());
+        // Counted when queued, before it plays.
+        Vantor::Common::PlayerPrefsManager::SetInt(key, count + 1);
+    }
+    if (plays->get_Count() == 0) {
+        if (onEnd != nullptr) onEnd->Invoke();
+        return;
+    }
+    theater->DisplayEffectCharacterTheater(plays, TheaterBaseDepth, onEnd);
+}
+
+String* ShopView::GetTodayResetTime(MShopTheater* theater) {
+    managed::corlib::TimeSpan reset;
+    String* text = theater->get_ResetTime();
+    if (text == nullptr || !managed::corlib::TimeSpan::TryParse(text->View(), reset))
+        reset = managed::corlib::TimeSpan();
+    const std::u16string day = Vantor::Common::AppTime::get_LocalTimeNow().ToString(u"yyyy/MM/dd ");
+    const std::u16string time = managed::corlib::DateTime(reset.Ticks()).ToString(u"HH:mm:ss");
+    return String::NewUtf16(day + time);
+}
+
+bool ShopView::TimeOverCheck(managed::corlib::DateTimeOffset moment) {
+    return Vantor::Common::AppTime::get_LocalTimeNow() > moment;
+}
+
+bool ShopView::ResetCheck(managed::corlib::DateTimeOffset last, managed::corlib::DateTimeOffset todayReset) {
+    return todayReset > last;
+}
+
+void ShopView::TheaterCountCheck(MShopTheater* theater) {
+    using Vantor::Common::AppTime;
+    using Vantor::Common::PlayerPrefsManager;
+    const managed::corlib::DateTimeOffset todayReset = AppTime::Parse(GetTodayResetTime(theater));
+    const bool passed = TimeOverCheck(todayReset);
+    String* resetKey = String::Concat(MORVA_LITERAL(TheaterResetTimeKey), Decimal(theater->get_Id()));
+    String* stored = PlayerPrefsManager::GetString(resetKey, String::Empty());
+    bool storedSet = stored != nullptr && stored->Length() > 0;
+    managed::corlib::DateTimeOffset last;
+    if (storedSet && !AppTime::TryParse(stored, last)) {
+        // A damaged stored moment would stop every entry from My Page: it counts as none.
+        MorvaEngine::Debug::LogError(String::Concat(
+            MORVA_LITERAL("ShopView: unreadable shop theater reset moment of theater "), Decimal(theater->get_Id())));
+        storedSet = false;
+    }
+    if (!passed || (storedSet && !ResetCheck(last, todayReset))) return;
+    PlayerPrefsManager::SetString(resetKey, String::NewUtf16(AppTime::get_LocalTimeNow().ToString()));
+    PlayerPrefsManager::SetInt(String::Concat(MORVA_LITERAL(TheaterCountKey), Decimal(theater->get_Id())), 0);
 }
 
 // --- featured characters ---
@@ -667,7 +733,7 @@ void ShopView::CreateCharacters(System::Action* callback) {
                 MorvaEngine::Material* material = renderer->get_material();
                 if (MorvaEngine::Shader* shader = MorvaEngine::Shader::Find(MORVA_LITERAL(ShadowShaderName)))
                     material->set_shader(shader);
-                material->SetColor(MORVA_LITERAL("_ShadowColor"), MorvaEngine::Color(0.0f, 0.0f, 0.0f, 0.6f));
+                material->SetColor(MORVA_LITERAL("_ShadowColor"), MorvaEngine::Color{0.0f, 0.0f, 0.0f, 0.6f});
                 material->SetFloat(MORVA_LITERAL("_ShadowOffsetX"), -1.0f);
             }
             SetInitButton3dCameraPos(model);
@@ -1002,6 +1068,10 @@ MORVA_BIND(ShopView) {
     MORVA_METHOD(CheckCurrentState);
     MORVA_METHOD(DragBanner).Params("centered");
     MORVA_METHOD(TheaterStartCheck).Params("onEnd");
+    MORVA_METHOD(TheaterCountCheck).Params("theater");
+    MORVA_METHOD(GetTodayResetTime).Params("theater");
+    MORVA_METHOD(TimeOverCheck).Params("moment");
+    MORVA_METHOD(ResetCheck).Params("last, todayReset");
     MORVA_METHOD(LoadCharacterModelAssetBundle).Params("callback");
     MORVA_METHOD(CreateCharacters).Params("callback");
     MORVA_METHOD(InstantiateCharacter).Params("character");

@@ -10,6 +10,7 @@
 #include "game/menus/shop/ShopViewModels.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
+#include "platform/managed/corlib/DateTime.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
 class UICenterOnChild;
@@ -45,8 +46,9 @@ class SceneParameter;
 class ShopBannerModel;
 class ShopItemModel;
 namespace Orvels {
+class MShopTheater;
 class MSoulPiece;
-}
+}  // namespace Orvels
 }  // namespace Vantor::Model
 namespace Vantor::Menus::CharacterTheater {
 class CharacterTheaterController;
@@ -178,8 +180,20 @@ class ShopView : public MorvaEngine::MonoBehaviour {
     void OnChangeBanner(Model::ShopBannerModel* banner);
     void CheckCurrentState();
     void DragBanner(MorvaEngine::GameObject* centered);
-    // Runs the end action at once while the shop theaters are not built (pending-hook ledger: ShopTheaterCheck).
+    // Entering from My Page, the viewable shop theaters with plays left today are queued (their counts grown) and
+    // played with the base depth raised by 300, onEnd running when they start; otherwise onEnd runs at once.
     void TheaterStartCheck(System::Action* onEnd);
+    // The theater's count back to 0 once its reset time of day has passed since the stored reset moment.
+    static void TheaterCountCheck(Model::Orvels::MShopTheater* theater);
+    // Today's reset moment as text: the application date "yyyy/MM/dd " and the reset time "HH:mm:ss".
+    static System::String* GetTodayResetTime(Model::Orvels::MShopTheater* theater);
+    // The application time is strictly later than the moment.
+    static bool TimeOverCheck(managed::corlib::DateTimeOffset moment);
+    // Today's reset moment is strictly later than the last one.
+    static bool ResetCheck(managed::corlib::DateTimeOffset last, managed::corlib::DateTimeOffset todayReset);
+    static constexpr const char* TheaterCountKey = "shop_theater_count";
+    static constexpr const char* TheaterResetTimeKey = "shop_theater_reset_time";
+    static constexpr int32_t TheaterBaseDepth = 300;
 
     void LoadCharacterModelAssetBundle(System::Action* callback);
     void CreateCharacters(System::Action* callback);

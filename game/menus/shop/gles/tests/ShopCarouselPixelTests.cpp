@@ -102,8 +102,11 @@ TEST_F(ShopCarouselPixelTest, TheFrontBannerFillsTheWindowAndWrapsAround) {
         int page;
         std::vector<int> colour;
         const char* lights;
-    } cases[] = {{0, liropixeltest::kRed, "*.."}, {2, {0, 0, 255}, "..*"}, {3, liropixeltest::kRed, "*.."},
-                 {-1, {0, 0, 255}, "..*"}, {1, liropixeltest::kGreen, ".*."}};
+    } cases[] = {{0, liropixeltest::kRed, "*.."},
+                 {2, {0, 0, 255}, "..*"},
+                 {3, liropixeltest::kRed, "*.."},
+                 {-1, {0, 0, 255}, "..*"},
+                 {1, liropixeltest::kGreen, ".*."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
         page->SetPage(c.page);
