@@ -4,20 +4,26 @@
 #include "game/menus/quest-stage-select/QuestStageSelectCommand.h"
 #include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
 #include "game/menus/quest-stage-select/QuestStageSelectView.h"
+#include "game/menus/quest-stage-select/QuestWorldMap.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor::Menus {
 namespace {
 // In registration order: a base before the classes that derive from it. Named from inside Vantor::Menus: a
 // using-directive for it at Vantor's scope would make "Common" ambiguous in every later file of a unity batch.
-using QuestStageSelectMenuClassesList =
-    managed::ClassList<QuestStageSelect::QuestStageSelectModel, QuestStageSelect::QuestStageSelectViewModel,
-                       QuestStageSelect::QuestStageSelectCommand, QuestStageSelect::QuestStageSelectPlatform,
-                       QuestStageSelect::QuestPlatformRoadView, QuestStageSelect::ProgressMapPosType,
-                       QuestStageSelect::ProgressMapPosView, QuestStageSelect::QuestStageProgressMapView,
-                       QuestStageSelect::QuestStageSelectView, QuestStageSelect::QuestStageSelectScene,
-                       MugenBattle::MugenBattleController, MugenBattleRanking::MugenBattleRankingController,
-                       MugenBattleReward::MugenBattleRewardController, QuestFriendSelect::QuestFriendSelectController>;
+using QuestStageSelectMenuClassesList = managed::ClassList<
+    QuestStageSelect::QuestStageSelectModel, QuestStageSelect::QuestStageSelectViewModel,
+    QuestStageSelect::QuestStageSelectCommand, QuestStageSelect::QuestStageSelectPlatform,
+    QuestStageSelect::QuestPlatformRoadView, QuestStageSelect::ProgressMapPosType, QuestStageSelect::ProgressMapPosView,
+    QuestStageSelect::QuestStageProgressMapView, QuestStageSelect::QuestStageSelectView,
+    QuestStageSelect::QuestStageSelectScene, QuestStageSelect::QuestWorldMap::WorldMapType,
+    QuestStageSelect::QuestWorldMap::QuestWorldMapItemModel, QuestStageSelect::QuestWorldMap::QuestWorldMapModel,
+    QuestStageSelect::QuestWorldMap::QuestWorldMapViewModel, QuestStageSelect::QuestWorldMap::QuestWorldMapCommand,
+    QuestStageSelect::QuestWorldMap::MemoryView, QuestStageSelect::QuestWorldMap::QuestWorldMapProgressView,
+    QuestStageSelect::QuestWorldMap::QuestWorldMapItemView, QuestStageSelect::QuestWorldMap::QuestWorldMapView,
+    QuestStageSelect::QuestWorldMap::QuestWorldMapScene, MugenBattle::MugenBattleController,
+    MugenBattleRanking::MugenBattleRankingController, MugenBattleReward::MugenBattleRewardController,
+    QuestFriendSelect::QuestFriendSelectController>;
 static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuClasses::kClassCount,
               "QuestStageSelectMenuClasses.h counts the folder's list");
 }  // namespace
