@@ -57,12 +57,12 @@ Model::CharacterModel* PanelMasterCharacter(int32_t id, int32_t level) {
 }
 }  // namespace
 
-Common::CharacterThumbnailView* TeamBattleCharacterInfo::get_Thumbnail() {
+::Vantor::Common::CharacterThumbnailView* TeamBattleCharacterInfo::get_Thumbnail() {
     return managed::IsAlive(thumbnail.Get()) ? thumbnail->get_Thumbnail() : nullptr;
 }
 
 bool TeamBattleCharacterInfo::ShowMainLeader(ClickHandler* onClick) {
-    Common::User::TeamList* teams = Common::User::get_Teams();
+    ::Vantor::Common::User::TeamList* teams = ::Vantor::Common::User::get_Teams();
     for (int32_t i = 0; teams != nullptr && i < teams->Count(); ++i) {
         Model::TeamModel* team = (*teams)[i];
         if (team == nullptr || !team->get_IsMain()) continue;
@@ -81,7 +81,7 @@ void TeamBattleCharacterInfo::ShowPower(int32_t power) {
 
 void TeamBattleCharacterInfo::Initialize(Model::TeamBattleIndexResponse* index, ClickHandler* onClick) {
     if (!ShowMainLeader(onClick)) return;
-    Model::PlayerModel* player = Common::User::get_Player();
+    Model::PlayerModel* player = ::Vantor::Common::User::get_Player();
     PanelSetText(userNameLabel.Get(), player != nullptr ? player->get_Name() : nullptr);
     if (index == nullptr) return;
     Model::Orvels::MTeamBattleLeague* league = index->get_MLeague();
@@ -114,7 +114,7 @@ void TeamBattleCharacterInfo::Initialize(Model::TeamBattlePrepareResponse* prepa
         PanelSetSprite(leagueRankSprite.Get(), league->get_ImagePath2());
     }
     if (enemy == nullptr) {
-        Model::PlayerModel* player = Common::User::get_Player();
+        Model::PlayerModel* player = ::Vantor::Common::User::get_Player();
         PanelSetText(userNameLabel.Get(), player != nullptr ? player->get_Name() : nullptr);
         return;
     }

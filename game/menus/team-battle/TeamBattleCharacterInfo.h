@@ -28,7 +28,7 @@ class TeamBattleCharacterInfo : public MorvaEngine::MonoBehaviour {
   public:
     using ClickHandler = Pinwale::Action<Model::CharacterModel*>;
 
-    Common::CharacterThumbnailView* get_Thumbnail();
+    ::Vantor::Common::CharacterThumbnailView* get_Thumbnail();
     // The player's own panel from the league summary (none: only the thumbnail and name).
     void Initialize(Model::TeamBattleIndexResponse* index, ClickHandler* onClick);
     // From the preparation: a rival's panel when `enemy` is given, else the player's.
@@ -44,7 +44,7 @@ class TeamBattleCharacterInfo : public MorvaEngine::MonoBehaviour {
     managed::Ref<UISprite> leagueBadgeSprite;
     managed::Ref<UISprite> leagueRankSprite;
     managed::Ref<UILabel> leagueNameLabel;
-    managed::Ref<Common::CharacterThumbnailHolder> thumbnail;
+    managed::Ref<::Vantor::Common::CharacterThumbnailHolder> thumbnail;
     managed::Ref<UILabel> userNameLabel;
     managed::Ref<UILabel> rankLabel;
     managed::Ref<UILabel> scoreLabel;

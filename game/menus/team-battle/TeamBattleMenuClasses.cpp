@@ -3,6 +3,8 @@
 #include "game/menus/team-battle/Prepare/BattleTactics.h"
 #include "game/menus/team-battle/Prepare/EnemyListItem.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
+#include "game/menus/team-battle/Ranking/TeamBattleRanking.h"
+#include "game/menus/team-battle/Ranking/TeamBattleRankingView.h"
 #include "game/menus/team-battle/Ranking/TeamBattleSceneControllers.h"
 #include "game/menus/team-battle/TeamBattleCharacterInfo.h"
 #include "game/menus/team-battle/TeamBattleCommon.h"
@@ -19,7 +21,10 @@ using TeamBattleMenuClassesList = managed::ClassList<
     Menus::TeamBattle::Prepare::TeamBattlePrepareCommand, Menus::TeamBattle::Prepare::TeamBattlePrepareScene,
     Menus::TeamBattle::Prepare::BattleTacticsButton, Menus::TeamBattle::Prepare::BattleTacticsPopupView,
     Menus::TeamBattle::Prepare::EnemyListItem, Menus::TeamBattleRanking::TeamBattleRankingController,
-    Menus::TeamBattleReward::TeamBattleRewardController>;
+    Menus::TeamBattleReward::TeamBattleRewardController, Menus::TeamBattle::Ranking::TeamBattleRankingViewModel,
+    Menus::TeamBattle::Ranking::TeamBattleRankingCommand, Menus::TeamBattle::Ranking::TeamBattleRankingScene,
+    Menus::TeamBattle::Ranking::RankingListItem, Menus::TeamBattle::Ranking::TeamBattleRankingView,
+    ::Assets::Vantor::Scripts::Menus::TeamBattle::Ranking::Tab::TeamBattleRankingTabButton>;
 static_assert(TeamBattleMenuClassesList::kCount == TeamBattleMenuClasses::kClassCount,
               "TeamBattleMenuClasses.h counts the folder's list");
 using TeamBattleTypeClassesList = managed::ClassList<Menus::TeamBattle::BattleTactics>;
