@@ -123,13 +123,6 @@
       "TeamBattleBuffItemIds has the rows, and the play request sends no buff items)",                                 \
       "the quest preparation's item model (VantorGame, game/menus/quest-stage-select: QuestItemItemModel; W3-78)")     \
     /* Battle. */                                                                                                      \
-    X(QuestEffectDrops,                                                                                                \
-      "the drops that bounce and fly to the HUD: coins split over the coin objects, soul pieces and present boxes "    \
-      "(BoundItem.SetItem with the HUD's icons), the heal and EX-bomb balls (BombItem), the test hook's bound coins",  \
-      "game/battle/managers/EffectManager.cpp: InstantiateCoinsAtPosition, InstantiateSoulPieceAtPosition, "           \
-      "InstantiateHealBallAtPosition, InstantiateBombAtPosition, InstantiatePackageAtPosition (report once, make "     \
-      "nothing)",                                                                                                      \
-      "the map's drop items and the HUD (VantorGame, game/battle: BoundItem, BombItem, DropCharacter; W3-64, W3-66)")  \
     X(QuestEffectPlayable,                                                                                             \
       "the effect manager's work on the current playable and the map: the heal ball's heal with its number and "       \
       "sound, the EX bomb's stock, the developer keys' drops, the skill cut-in hiding the fog, the KiraShineForUI "    \

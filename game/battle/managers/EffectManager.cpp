@@ -5,8 +5,12 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/hud/StatusGauges.h"
+#include "game/battle/hud/UIController.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/BattleEffects.h"
+#include "game/battle/quest/BombStock.h"
+#include "game/battle/quest/BoundItem.h"
 #include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
@@ -19,6 +23,7 @@
 #include "game/resources/core/ResourceTypes.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
@@ -32,6 +37,7 @@
 #include "scripting-api/rendering/Renderer.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIRect.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 
 namespace Vantor::Managers {
 namespace {
@@ -423,18 +429,103 @@ MorvaEngine::GameObject* EffectManager::CreateHiddingShadow() {
         MorvaEngine::Object::Instantiate(HiddingShadow.Get(), Vector3{0, 0, 0}, Quaternion::get_identity()));
 }
 
-// The drops fly through the map's drop items and land on HUD targets, none of which exist yet.
-void EffectManager::InstantiateCoinsAtPosition(Vector3, int32_t) { ReportPendingHook(PendingHook::QuestEffectDrops); }
-void EffectManager::InstantiateSoulPieceAtPosition(Vector3, Model::Orvels::MItemSoulPieceCategory*) {
-    ReportPendingHook(PendingHook::QuestEffectDrops);
+namespace {
+using Games::QuestBattle::Battle::BombItem;
+using Games::QuestBattle::Battle::BoundItem;
+
+UISprite* HudIcon(bool coins) {
+    Games::QuestBattle::UI::UIController* hud = Games::QuestBattle::UI::UIController::get_Instance();
+    Games::QuestBattle::UI::OptionsUI* options = hud != nullptr ? hud->OptionsUI.Get() : nullptr;
+    if (options == nullptr) return nullptr;
+    return coins ? options->get_CoinsIcon() : options->get_PresentBoxIcon();
 }
-void EffectManager::InstantiatePackageAtPosition(Vector3, Games::QuestBattle::Battle::DropCharacter*) {
-    ReportPendingHook(PendingHook::QuestEffectDrops);
+
+MorvaEngine::Transform* TransformOf(MorvaEngine::Component* c) { return c != nullptr ? c->get_transform() : nullptr; }
+
+// A carrier bouncing at the position with its BoundItem, taken or added.
+BoundItem* Carrier(GameObject* go, Vector3 position) {
+    go->get_transform()->set_position(position);
+    auto* item = go->GetComponent<BoundItem>();
+    return item != nullptr ? item : go->AddComponent<BoundItem>();
 }
-void EffectManager::InstantiateHealBallAtPosition(Vector3, int32_t) {
-    ReportPendingHook(PendingHook::QuestEffectDrops);
+
+BombItem* Ball(GameObject* go, Vector3 position) {
+    go->get_transform()->set_localScale(Vector3{1, 1, 1});
+    go->get_transform()->set_position(position + Vector3{0, 0.2f, 0});
+    auto* ball = go->GetComponent<BombItem>();
+    if (ball == nullptr) ball = go->AddComponent<BombItem>();
+    ball->Lifetime = 1.2f;
+    return ball;
 }
-void EffectManager::InstantiateBombAtPosition(Vector3) { ReportPendingHook(PendingHook::QuestEffectDrops); }
+}  // namespace
+
+void EffectManager::InstantiateCoinsAtPosition(Vector3 position, int32_t amount) {
+    const int32_t count = coinsInstanceAmounts > 0 ? coinsInstanceAmounts : 1;
+    for (int32_t i = 0; i < count; ++i) {
+        // The first coin carries the remainder.
+        const int32_t value = amount / count + (i == 0 ? amount % count : 0);
+        GameObject* go = LoadGameObject(MORVA_LITERAL(coinPrefabPath));
+        if (go == nullptr) continue;
+        Carrier(go, position)
+            ->SetItem(BoundItem::ItemType::COIN, value, TransformOf(HudIcon(true)), nullptr, System::String::Empty(),
+                      System::String::Empty());
+    }
+}
+
+void EffectManager::InstantiatePackageAtPosition(Vector3 position,
+                                                 Games::QuestBattle::Battle::DropCharacter* character) {
+    if (character == nullptr) managed::ThrowNullReference();
+    GameObject* inner =
+        I18nLoadGameObject(Games::QuestBattle::Battle::PresentBoxHelper::GetPresentPrefabPath(character->get_Rarity()));
+    GameObject* carrier = LoadGameObject(MORVA_LITERAL(commonItemPrefabPath));
+    if (inner == nullptr || carrier == nullptr) return;
+    inner->get_transform()->set_parent(carrier->get_transform());
+    inner->get_transform()->set_localPosition(Vector3{0, 0, 0});
+    Carrier(carrier, position)
+        ->SetItem(BoundItem::ItemType::PACKAGE, 1, TransformOf(HudIcon(false)), inner, System::String::Empty(),
+                  System::String::Empty());
+}
+
+void EffectManager::InstantiateSoulPieceAtPosition(Vector3 position, Model::Orvels::MItemSoulPieceCategory* category) {
+    if (category == nullptr) managed::ThrowNullReference();
+    GameObject* inner = LoadGameObject(Games::QuestBattle::Battle::SoulpieceHelper::GetSoulpiecePrefabPath(category));
+    GameObject* carrier = LoadGameObject(MORVA_LITERAL(commonItemPrefabPath));
+    if (inner == nullptr || carrier == nullptr) return;
+    inner->get_transform()->set_parent(carrier->get_transform());
+    inner->get_transform()->set_localPosition(Vector3{0, 0, 0});
+    Games::QuestBattle::UI::UIController* hud = Games::QuestBattle::UI::UIController::get_Instance();
+    Games::QuestBattle::UI::CharacterStatusUI* portraits = hud != nullptr ? hud->CharacterStatusUI.Get() : nullptr;
+    MorvaEngine::Transform* target =
+        portraits != nullptr ? TransformOf(portraits->get_FirstPortraitCenterSprite()) : nullptr;
+    Carrier(carrier, position)
+        ->SetItem(BoundItem::ItemType::SOULPIECE, 1, target, inner, category->get_ResourceId(),
+                  category->get_ResourceNameKey());
+}
+
+void EffectManager::InstantiateHealBallAtPosition(Vector3 position, int32_t healAmount) {
+    GameObject* go = LoadGameObject(MORVA_LITERAL(HealBallPrefabPath));
+    if (go == nullptr) return;
+    BombItem* ball = Ball(go, position);
+    ball->BombItemType = Games::QuestBattle::Battle::BombItemType::Heal;
+    ball->IsAbsorbable = true;
+    // Replaced, not added: a pooled ball heals by this drop's amount only.
+    EffectManager* self = this;
+    ball->OnBombEffectFinished = managed::NewDelegate<System::Action>([self, healAmount] {
+        if (managed::IsAlive(self)) self->HealCharacter(healAmount);
+    });
+    ball->Init();
+}
+
+void EffectManager::InstantiateBombAtPosition(Vector3 position) {
+    GameObject* go = LoadGameObject(MORVA_LITERAL(BombPrefabPath));
+    if (go == nullptr) return;
+    BombItem* ball = Ball(go, position);
+    ball->BombItemType = Games::QuestBattle::Battle::BombItemType::Ex;
+    ball->IsAbsorbable = false;
+    ball->OnBombEffectFinished = managed::Combine(
+        ball->OnBombEffectFinished, managed::NewDelegate<System::Action>(this, &EffectManager::AddBombToStock));
+    ball->Init();
+}
 void EffectManager::AddBombToStock() { ReportPendingHook(PendingHook::QuestEffectPlayable); }
 void EffectManager::HealCharacter(int32_t) { ReportPendingHook(PendingHook::QuestEffectPlayable); }
 
