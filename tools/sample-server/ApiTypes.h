@@ -30,6 +30,7 @@ enum class ApiError : int32_t {
     OutOfDate = 1004,                      // the master state refused on purpose (--master-fault error-code)
     InvalidWorld = 1009,                   // "X-WORLD" is not a world the game has
     InvalidLanguage = 1010,                // "X-LANGUAGE" is not a language the game has
+    PresentExpired = 2109,                 // a present received after its expiration
     Authentication = 4101,                 // a signature that does not match
     AuthCount = 4102,                      // a login counter other than the one expected ("X-AUTH-COUNT" carries ours)
     NotMatchCurrentResourceUpdate = 4103,  // "X-MASTER-HASH" names another master database than ours

@@ -393,6 +393,11 @@ std::optional<std::vector<StoredPresent>> PlayerStore::ReceivePresents(int64_t p
             Statement credit(db_, sql.c_str());
             ok = ok && credit.Bind(1, present.amount).Bind(2, playerId).Step() == SQLITE_DONE;
         }
+        // A character joins the collection as a drawn one does.
+        if (present.contentType == "character") {
+            Statement add(db_, "INSERT INTO drawn_characters (player_id, m_character_id) VALUES (?1, ?2)");
+            ok = ok && add.Bind(1, playerId).Bind(2, present.contentId).Step() == SQLITE_DONE;
+        }
         Statement take(db_, "DELETE FROM presents WHERE present_id = ?1 AND player_id = ?2");
         ok = ok && take.Bind(1, present.id).Bind(2, playerId).Step() == SQLITE_DONE;
         received.push_back(present);

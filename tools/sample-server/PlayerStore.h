@@ -195,8 +195,8 @@ class PlayerStore {
     // The present box. The first look at a player's box fills it with the given presents once.
     std::vector<StoredPresent> Presents(int64_t playerId, const std::vector<StoredPresent>& firstPresents);
     bool AddPresent(int64_t playerId, const StoredPresent& present);
-    // Takes the presents of these ids the player holds out of the box and credits their currencies,
-    // all or nothing; the ids not held are left out of the result.
+    // Takes the presents of these ids the player holds out of the box, credits their currencies and adds their
+    // characters to the collection, all or nothing; the ids not held are left out of the result.
     std::optional<std::vector<StoredPresent>> ReceivePresents(int64_t playerId, const std::vector<int64_t>& ids);
     // The daily login bonus: the day count after a login on this day (counted once per day) and
     // whether this call counted it.

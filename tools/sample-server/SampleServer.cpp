@@ -120,6 +120,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     if (options.fixedTime) context.clock.Fix(*options.fixedTime);
     context.newAccountKind = options.accountKind;
     context.earlierWalletHistory = options.earlierWalletHistory;
+    context.fullPresentBox = options.fullPresentBox;
     context.masterFault = options.masterFault;
     context.apiFaults = options.apiFaults;
     context.dataDir = options.dataDir;

@@ -31,6 +31,7 @@ struct SampleServerOptions {
     std::optional<ChatConfig> chat;               // the chat rooms; the sample's rooms for the seed when absent
     bool coop = false;                 // a scripted master client waits in the co-op battle's room (CoopMaster.h)
     bool earlierWalletHistory = true;  // fifteen older entries under each wallet history, so each has two pages
+    bool fullPresentBox = false;       // a new box holds the sample's 75 presents, not the three welcome ones
 };
 
 class SampleServer {

@@ -48,6 +48,7 @@ struct ServerContext {
     std::string dataDir;    // the asset host's folder; empty when none was given
     const ChatConfig* chat = nullptr;
     bool earlierWalletHistory = true;  // the wallet histories end with the sample's older entries
+    bool fullPresentBox = false;       // a new box holds the sample's 75 presents (WelcomePresents)
 
     // The published master database, hashed again only when the file changed.
     MasterDatabase Master();

@@ -22,6 +22,7 @@ const char kUsage[] =
     "\n"
     "  --reset            start the player state over\n"
     "  --account new|ready  players signing up start the tutorial (new) or have finished it (ready)\n"
+    "  --present-box full|welcome  a new box holds the sample's 75 presents (full, the default) or three\n"
     "  --seed TEXT        seed of every key and id the server makes (default morva)\n"
     "  --settings FILE    point the bundle's deployment settings FILE at this server\n"
     "  --time SECONDS     answer with this Unix time as the server's clock (default: the real clock)\n"
@@ -40,6 +41,7 @@ bool Fail(const std::string& message) {
 bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions& options) {
     options.certsDir = MORVA_SAMPLE_SERVER_DEFAULT_CERTS;
     options.statePath = MORVA_SAMPLE_SERVER_DEFAULT_STATE;
+    options.fullPresentBox = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -72,6 +74,10 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
                 options.accountKind = MorvaSampleServer::AccountKind::Ready;
             else
                 return Fail("--account takes new or ready");
+        } else if (arg == "--present-box") {
+            if (!value(text)) return false;
+            if (text != "full" && text != "welcome") return Fail("--present-box takes full or welcome");
+            options.fullPresentBox = text == "full";
         } else if (arg == "--master-fault") {
             if (!value(text)) return false;
             if (text == "changed-hash")

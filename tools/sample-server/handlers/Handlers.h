@@ -56,8 +56,9 @@ void HandleTutorialQuestFinish(const ApiRequest& request, ServerContext& context
 // PresentHandlers.cpp: the present box (list, receive) and the daily login bonus.
 // Decimal ids joined by "," (an empty text is no ids); false when a piece is no number.
 bool ParseIdList(const std::string& text, std::vector<int64_t>& ids);
-// The presents a player's first look at the box finds (the home page's badge looks too).
-std::vector<StoredPresent> WelcomePresents(int64_t now);
+// The presents a player's first look at the box finds (the home page's badge looks too): the three welcome ones,
+// or the sample's full box of 75 when the server keeps one.
+std::vector<StoredPresent> WelcomePresents(ServerContext& context);
 void HandlePresentGetList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePresentReceiveBulk(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleLoginBonusReceive(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

@@ -267,7 +267,7 @@ void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAns
     if (!player) return;
     const int64_t playerId = request.signer->userId;
     // The box as the present screen would find it, welcome presents included.
-    const size_t presents = context.store.Presents(playerId, WelcomePresents(context.clock.Now())).size();
+    const size_t presents = context.store.Presents(playerId, WelcomePresents(context)).size();
     int64_t freeRewards = 0, periodRewards = 0;
     for (const MissionReward& reward : context.store.MissionRewards(playerId)) {
         if (reward.received) continue;

@@ -1,9 +1,13 @@
 // The present box and the daily login bonus: a player's first look at the box finds three presents
-// (coins under "other", AP under "ap", friend points under "friend_point"); receiving credits the
-// currencies and empties those places; each new day's login bonus adds the day's coins to the box.
+// (coins under "other", AP under "ap", friend points under "friend_point"), or, on a server keeping the sample's
+// full box (the main job's), 72 under "other" and 3 under "ap"; receiving credits the currencies, adds the
+// characters and empties those places, refusing with 2109 when one of them has expired; each new day's login bonus
+// adds the day's coins to the box.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tools/sample-server/PlayerCollection.h"
 #include "tools/sample-server/PlayerJson.h"
 #include "tools/sample-server/ServerContext.h"
 #include "tools/sample-server/handlers/Handlers.h"
@@ -33,6 +37,46 @@ std::vector<StoredPresent> FirstPresents(int64_t now) {
             SamplePresent("friend_point", "present_welcome", "friend_point", 50, now)};
 }
 
+// The description whose parameter nests another message ("{event}" holds the event's name with its round).
+constexpr const char* kNestedDescription = "present_event_reward";
+
+// The sample's full box: 72 presents under "other" (coins, items, gold and characters in turn, arriving an hour
+// apart, every ninth from an event with a nested description), three of them expiring within four days and the last
+// one expired a day ago; 3 AP presents; no friend points. 50 fill the box's first page, the rest its second.
+std::vector<StoredPresent> FullBox(int64_t now) {
+    static const int32_t kItems[] = {1, 2, 3, 101, 104, 107, 110, 113, 902};
+    static const int32_t kCharacters[] = {10001, 10002, 10003, 10004, 1001};
+    std::vector<StoredPresent> box;
+    for (int32_t i = 0; i < 72; ++i) {
+        const char* description = i % 9 == 4 ? kNestedDescription : "present_welcome";
+        StoredPresent present;
+        switch (i % 4) {
+            case 0:
+                present = SamplePresent("other", description, "coin", 100 * (i % 5 + 1), now);
+                break;
+            case 1:
+                present = SamplePresent("other", description, "item", i % 3 + 1, now);
+                present.contentId = kItems[(i / 4) % std::size(kItems)];
+                break;
+            case 2:
+                present = SamplePresent("other", description, "common_gold", 5 * (i % 3 + 1), now);
+                break;
+            default:
+                present = SamplePresent("other", description, "character", 1, now);
+                present.contentId = kCharacters[(i / 4) % std::size(kCharacters)];
+                break;
+        }
+        const int64_t arrived = now - int64_t(i) * 3600;
+        present.created = DateTimeText(arrived);
+        if (i == 5 || i == 17 || i == 40) present.expiration = DateTimeText(now + 2 * 24 * 3600);
+        if (i == 71) present.expiration = DateTimeText(now - 24 * 3600);
+        box.push_back(present);
+    }
+    for (int32_t amount = 1; amount <= 3; ++amount)
+        box.push_back(SamplePresent("ap", "present_welcome", "ap", amount, now));
+    return box;
+}
+
 void WritePresent(JsonWriter& json, const StoredPresent& present, int64_t playerId) {
     json.StartObject();
     json.Key("id");
@@ -43,6 +87,19 @@ void WritePresent(JsonWriter& json, const StoredPresent& present, int64_t player
     json.String(present.description.c_str());
     json.Key("description_params");
     json.StartObject();
+    if (present.description == kNestedDescription) {
+        // {"{event}": {"key": "present_event_name", "params": {"round": "3"}}}: the client resolves the inner message.
+        json.Key("{event}");
+        json.StartObject();
+        json.Key("key");
+        json.String("present_event_name");
+        json.Key("params");
+        json.StartObject();
+        json.Key("round");
+        json.String("3");
+        json.EndObject();
+        json.EndObject();
+    }
     json.EndObject();
     json.Key("content_type");
     json.String(present.contentType.c_str());
@@ -69,7 +126,10 @@ bool WriteSignerPlayer(const ApiRequest& request, ServerContext& context, ApiAns
 
 }  // namespace
 
-std::vector<StoredPresent> WelcomePresents(int64_t now) { return FirstPresents(now); }
+std::vector<StoredPresent> WelcomePresents(ServerContext& context) {
+    const int64_t now = context.clock.Now();
+    return context.fullPresentBox ? FullBox(now) : FirstPresents(now);
+}
 
 // "3,10,7": decimal ids; false for anything else.
 bool ParseIdList(const std::string& text, std::vector<int64_t>& ids) {
@@ -88,7 +148,7 @@ bool ParseIdList(const std::string& text, std::vector<int64_t>& ids) {
 
 void HandlePresentGetList(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     const int64_t playerId = request.signer->userId;
-    const std::vector<StoredPresent> presents = context.store.Presents(playerId, FirstPresents(context.clock.Now()));
+    const std::vector<StoredPresent> presents = context.store.Presents(playerId, WelcomePresents(context));
     JsonWriter& json = answer.Json();
     json.Key("presents");
     json.StartObject();
@@ -108,6 +168,11 @@ void HandlePresentReceiveBulk(const ApiRequest& request, ServerContext& context,
     if (!RequireField(request.form, "present_ids", answer, text)) return;
     std::vector<int64_t> ids;
     if (!ParseIdList(text, ids)) return answer.Fail(ApiError::Validation, "present_ids is not a list of ids");
+    // A present past its expiration is no longer to be had: nothing of the request is received.
+    const std::string now = DateTimeText(context.clock.Now());
+    for (const StoredPresent& present : context.store.Presents(request.signer->userId, {}))
+        if (std::find(ids.begin(), ids.end(), present.id) != ids.end() && present.expiration < now)
+            return answer.Fail(ApiError::PresentExpired, "a present has expired");
     const auto received = context.store.ReceivePresents(request.signer->userId, ids);
     if (!received) return answer.Fail(ApiError::Validation, "the presents could not be received");
     JsonWriter& json = answer.Json();
@@ -117,13 +182,12 @@ void HandlePresentReceiveBulk(const ApiRequest& request, ServerContext& context,
     json.EndArray();
     json.Key("over_flow");
     json.Int(0);
-    if (!WriteSignerPlayer(request, context, answer)) return;
-    json.Key("characters");
-    json.StartArray();
-    json.EndArray();
-    json.Key("items");
-    json.StartArray();
-    json.EndArray();
+    const std::optional<Player> player = context.store.LoadPlayer(request.signer->userId);
+    if (!player) return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    WritePlayerMember(json, *player);
+    // The collection with the received characters, and the item stacks.
+    WriteCharactersMember(json, CollectionOf(context.store, *player));
+    WriteItemsMember(json, *player);
     json.Key("receive_contents");
     json.StartArray();
     for (const StoredPresent& present : *received) {
@@ -144,7 +208,7 @@ void HandleLoginBonusReceive(const ApiRequest& request, ServerContext& context, 
     const int64_t now = context.clock.Now();
     const std::string day = DateTimeText(now).substr(0, 10);
     // The box is opened first, so the welcome presents come before the day's bonus.
-    context.store.Presents(playerId, FirstPresents(now));
+    context.store.Presents(playerId, WelcomePresents(context));
     const auto counted = context.store.CountLoginBonusDay(playerId, day);
     if (!counted) return answer.Fail(ApiError::Validation, "the login bonus could not be counted");
     if (counted->second)

@@ -307,6 +307,7 @@ bool SampleClient::AnswerSignedFor(const HttpAnswer& answer, const std::string& 
     options_ = ServerOptionsIn(dir_);
     if (kind) options_.accountKind = *kind;
     options_.earlierWalletHistory = earlierWalletHistory_;
+    options_.fullPresentBox = fullPresentBox_;
     std::string error;
     if (!server_.Start(options_, error)) return ::testing::AssertionFailure() << "server: " << error;
     client_ = std::make_unique<SampleClient>(server_, PublicKeyIn(options_));

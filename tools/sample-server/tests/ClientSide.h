@@ -115,6 +115,7 @@ class SignedInServer {
 
     TempDir dir_;
     bool earlierWalletHistory_ = false;  // the sample's older wallet entries; off so the suites count the ledger's
+    bool fullPresentBox_ = false;        // the main job's box of 75 presents; off so the suites count the welcome ones
     MorvaSampleServer::SampleServerOptions options_;
     MorvaSampleServer::SampleServer server_;
     std::unique_ptr<SampleClient> client_;
