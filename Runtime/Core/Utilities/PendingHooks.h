@@ -99,11 +99,6 @@
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
       "stable order keeps the list's order, reported once)",                                                           \
       "the quest friend list (VantorGame, game/menus: FriendItemView.GetFriendPoint; W3-78)")                          \
-    X(DetailGachaRepeat,                                                                                               \
-      "the character detail's repeated draw after a gacha result: the gold purchase and the draw of the same gacha",   \
-      "game/menus/character-detail/CharacterDetailView.cpp: the confirm buttons of OnClickBuy and OnClickUse "         \
-      "(report once; the popups close, nothing is bought)",                                                            \
-      "the shop command (VantorGame, game/menus/shop: ShopItemCommand.GoldPurchase and GachaPurchase; W3-80)")         \
     X(TeamEditView,                                                                                                    \
       "the team-edit screen's view: the team tabs, slots, character list, drag-and-drop and the leave-with-save "      \
       "it drives through TeamEditCommand",                                                                             \

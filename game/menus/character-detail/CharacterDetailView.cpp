@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/bindings/BindableObject.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/common/ButtonController.h"
@@ -12,6 +11,7 @@
 #include "game/common/ConstantValues.h"
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
+#include "game/common/Loading.h"
 #include "game/common/MissionManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/QuantityConfirmPopup.h"
@@ -37,6 +37,7 @@
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
 #include "game/menus/character-powerup/EquipmentSlotDescriptionHover.h"
+#include "game/menus/shop/ShopCommand.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
@@ -291,7 +292,7 @@ void CharacterDetailView::CalledSceneCheck() {
     auto takeDraw = [this](Model::SceneParameter* bag) {
         auto* infos = bag->Get<managed::Array<Model::GachaDrawInfo*>*>(Model::GachaDrawInfo::DrawnGachaInfos, nullptr);
         gachaDrawInfo = infos != nullptr && infos->Length() > 0 ? (*infos)[0] : nullptr;
-        shopCommand = bag->Get<System::Object*>("shopCommand", nullptr);
+        shopCommand = bag->Get<Shop::ShopItemCommand*>("shopCommand", nullptr);
         mGacha = gachaDrawInfo ? Orvels::MGacha::LoadFromPK(gachaDrawInfo->get_GachaId()) : nullptr;
     };
     switch (scene) {
@@ -983,8 +984,14 @@ void CharacterDetailView::OpenBoxFullPopup() {
     manager->NextScene(Scenes::CharactersLimitConfirmPopup, bag, nullptr, true);
 }
 
+void CharacterDetailView::RepeatDraw() {
+    if (shopCommand && gachaDrawInfo)
+        shopCommand->GachaPurchase(gachaDrawInfo->get_GachaId(), MORVA_LITERAL("CharacterGacha"));
+}
+
 void CharacterDetailView::OnClickBuy() {
     if (!mGacha || !gachaDrawInfo) return;
+    CharacterDetailView* self = this;
     if (U(mGacha->get_PaymentMethod()) != "gold") {
         OnClickUse();
         return;
@@ -999,9 +1006,10 @@ void CharacterDetailView::OnClickBuy() {
                                                       }),
                                                       Vantor::Common::ButtonSoundType::No),
             managed::New<Vantor::Common::PopupButton>(Localized("ui_quest_prepare_timebuff_purchase"),
-                                                      managed::NewDelegate<System::Action>([] {
+                                                      managed::NewDelegate<System::Action>([self] {
                                                           Vantor::Common::CommonPopup::get_Instance()->Close();
-                                                          ReportPendingHook(PendingHook::DetailGachaRepeat);
+                                                          if (self->shopCommand)
+                                                              self->shopCommand->GoldPurchase(nullptr);
                                                       }),
                                                       Vantor::Common::ButtonSoundType::Yes),
             false, false);
@@ -1020,9 +1028,10 @@ void CharacterDetailView::OnClickBuy() {
                                                       Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
                                                   }),
                                                   Vantor::Common::ButtonSoundType::No),
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_ok"), managed::NewDelegate<System::Action>([] {
+        managed::New<Vantor::Common::PopupButton>(Localized("ui_ok"), managed::NewDelegate<System::Action>([self] {
                                                       Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
-                                                      ReportPendingHook(PendingHook::DetailGachaRepeat);
+                                                      Vantor::Common::Loading::get_Instance()->Show();
+                                                      self->RepeatDraw();
                                                   }),
                                                   Vantor::Common::ButtonSoundType::Yes),
         false);
@@ -1043,6 +1052,7 @@ int32_t CharacterDetailView::GetAmount() {
 
 void CharacterDetailView::OnClickUse() {
     if (!mGacha || !gachaDrawInfo) return;
+    CharacterDetailView* self = this;
     const int32_t tickets = GetAmount();
     if (tickets < 1) {
         Vantor::Common::CommonPopup::get_Instance()->Open(
@@ -1075,9 +1085,9 @@ void CharacterDetailView::OnClickUse() {
                                                       Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
                                                   }),
                                                   Vantor::Common::ButtonSoundType::No),
-        managed::New<Vantor::Common::PopupButton>(Localized("ui_yes"), managed::NewDelegate<System::Action>([] {
+        managed::New<Vantor::Common::PopupButton>(Localized("ui_yes"), managed::NewDelegate<System::Action>([self] {
                                                       Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
-                                                      ReportPendingHook(PendingHook::DetailGachaRepeat);
+                                                      self->RepeatDraw();
                                                   }),
                                                   Vantor::Common::ButtonSoundType::Yes),
         false);

@@ -252,6 +252,8 @@ class CharacterDetailView : public MorvaEngine::MonoBehaviour {
     int32_t get_Price() const { return price; }
 
   private:
+    // The same gacha again through the shop command, whose handlers lead to the draw's animation.
+    void RepeatDraw();
     managed::Enumerator PlaySellSE();
     void SetCharacterName(System::String* nameKey);
     void OpenCloseOnlyPopup(const char* title, const char* message);
@@ -273,7 +275,7 @@ class CharacterDetailView : public MorvaEngine::MonoBehaviour {
     managed::Ptr<Model::Orvels::MGacha> mGacha;
     managed::Ptr<Model::GachaDrawInfo> gachaDrawInfo;
     int32_t price = 0;
-    managed::Ptr<System::Object> shopCommand;
+    managed::Ptr<Shop::ShopItemCommand> shopCommand;
 };
 
 }  // namespace Vantor::Menus::CharacterDetail

@@ -20,6 +20,8 @@
 #include "game/menus/character-detail/CharacterDetailView.h"
 #include "game/menus/character-detail/tests/CharacterDetailWorld.h"
 #include "game/menus/character-powerup/EquipmentSlotDescriptionHover.h"
+#include "game/menus/shop/ShopCommand.h"
+#include "game/menus/shop/ShopViewModels.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"
 #include "game/model/PlayerModel.h"
@@ -27,6 +29,7 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -360,7 +363,7 @@ TEST_F(CharacterDetailViewTest, ASlotTapOpensThePowerUpOnItsLinkTabAndThePowerUp
     EXPECT_EQ(powerup->Get<int32_t>("powerup_scenes", -1), 1);
 }
 
-TEST_F(CharacterDetailViewTest, AGachaResultShowsTheNewBadgeAndPriceAndRefusesARepeatWithoutGoldOrTicket) {
+TEST_F(CharacterDetailViewTest, AGachaResultShowsTheNewBadgeAndPriceAndDrawsAgainThroughTheShopCommandOrRefuses) {
     auto drawn = [](int32_t gacha, bool isNew) {
         auto* infos = managed::Array<Vantor::Model::GachaDrawInfo*>::New(1);
         (*infos)[0] = managed::New<Vantor::Model::GachaDrawInfo>(
@@ -370,6 +373,10 @@ TEST_F(CharacterDetailViewTest, AGachaResultShowsTheNewBadgeAndPriceAndRefusesAR
             ->Set(Vantor::Model::GachaDrawInfo::DrawnGachaInfos, infos);
     };
     drawn(1, true);
+    SceneManager::get_Instance()
+        ->GetParameter(Scenes::CharacterDetail)
+        ->Set("shopCommand", managed::New<Vantor::Menus::Shop::ShopItemCommand>(
+                                 managed::New<Vantor::Menus::Shop::ShopItemViewModel>()));
     SetPlayer(0, 300, 100);  // gold exactly the price
     CharacterDetailView* view = Open(Scenes::CharaGachaResult);
     EXPECT_TRUE(view->newBadgeObject->get_activeSelf());
@@ -380,7 +387,16 @@ TEST_F(CharacterDetailViewTest, AGachaResultShowsTheNewBadgeAndPriceAndRefusesAR
     view->OnClickBuy();
     Frames(3);
     EXPECT_TRUE(quantity->get_IsShowPopup());
-    quantity->Close();
+    // Its OK draws the same gacha again through the shop command.
+    Server().Answer("gacha/play",
+                    gameapitest::SignedBody(R"({"player":{"id":1},"characters":[],"m_character_ids":[401]})"));
+    auto* box = managed::As<Vantor::Common::QuantityConfirmPopupComponent*>(
+        MorvaEngine::Object::FindObjectOfType(managed::TypeOf<Vantor::Common::QuantityConfirmPopupComponent>()));
+    ASSERT_NE(box, nullptr);
+    box->OnClickRight();
+    Pump([this] { return Server().RequestCount("gacha/play") > 0; });
+    EXPECT_EQ(Server().Requests().back().Field("gacha_id"), "1");
+    ClearPopups();
     Frames(3);
     // A full box asks for room instead.
     SetPlayer(0, 300, 0);
