@@ -44,11 +44,11 @@
 
 namespace Vantor::Menus::QuestStageSelect::QuestWorldMap {
 namespace {
+using Model::CurrentMainQuest;
+using Model::Orvels::MMainQuestSection;
 using MorvaEngine::GameObject;
 using MorvaEngine::Transform;
 using MorvaEngine::Vector3;
-using Model::CurrentMainQuest;
-using Model::Orvels::MMainQuestSection;
 using System::String;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
@@ -326,7 +326,8 @@ void QuestWorldMapView::Initialize(QuestWorldMapViewModel* vm, QuestWorldMapComm
     for (UISprite* bar : {mainSectionScrollBarSprite.Get(), subSectionScrollBarSprite.Get()})
         if (managed::IsAlive(bar)) bar->set_width(int32_t(std::floor(distanceX - 30.0f)));
     auto* steps = managed::New<StringList>();
-    for (const char* step : {"DisplayWorldMap", "UpdateMainSections", "UpdateSubSections"}) steps->Add(String::New(step));
+    for (const char* step : {"DisplayWorldMap", "UpdateMainSections", "UpdateSubSections"})
+        steps->Add(String::New(step));
     loadingList = steps;
     QuestWorldMapView* self = this;
     vm->MapType->Bind(managed::NewDelegate<QuestWorldMapViewModel::Type::Handler>(
@@ -334,12 +335,14 @@ void QuestWorldMapView::Initialize(QuestWorldMapViewModel* vm, QuestWorldMapComm
             if (managed::IsAlive(self)) self->Display(e->get_NewValue());
         }));
     using ListHandler = QuestWorldMapViewModel::Items::Handler;
-    vm->MainSections->Bind(managed::NewDelegate<ListHandler>([self](System::Object*, QuestWorldMapViewModel::Items::Args*) {
-        if (managed::IsAlive(self)) self->BuildMainCards();
-    }));
-    vm->SubSections->Bind(managed::NewDelegate<ListHandler>([self](System::Object*, QuestWorldMapViewModel::Items::Args*) {
-        if (managed::IsAlive(self)) self->BuildSubCards();
-    }));
+    vm->MainSections->Bind(
+        managed::NewDelegate<ListHandler>([self](System::Object*, QuestWorldMapViewModel::Items::Args*) {
+            if (managed::IsAlive(self)) self->BuildMainCards();
+        }));
+    vm->SubSections->Bind(
+        managed::NewDelegate<ListHandler>([self](System::Object*, QuestWorldMapViewModel::Items::Args*) {
+            if (managed::IsAlive(self)) self->BuildSubCards();
+        }));
     if (mainSectionListScrollView)
         mainSectionListScrollView->onDragStarted = managed::NewDelegate<UIScrollViewOnDragNotification>([self] {
             if (managed::IsAlive(self)) self->UpdateUnSelectMainItemView();
@@ -376,14 +379,15 @@ void QuestWorldMapView::BuildMainCards() {
         auto* end = managed::NewDelegate<System::Action>([self] {
             if (managed::IsAlive(self)) self->Loaded("MainViewInitialCounter");
         });
-        auto* tapped = managed::NewDelegate<QuestWorldMapItemView::Clicked>([self, card](QuestWorldMapItemModel* model) {
-            if (!managed::IsAlive(self)) return;
-            self->UpdateSelectedMainItemView(card);
-            self->SlideSelfPosition(model);
-        });
+        auto* tapped =
+            managed::NewDelegate<QuestWorldMapItemView::Clicked>([self, card](QuestWorldMapItemModel* model) {
+                if (!managed::IsAlive(self)) return;
+                self->UpdateSelectedMainItemView(card);
+                self->SlideSelfPosition(model);
+            });
         card->Initialize(item, memoryView.Get(), end, tapped, NewOpenSectionId == m + 1 && m > 0);
-        const bool selected = NewOpenSectionId > 0 ? NewOpenSectionId == item->Id
-                                                   : item->Id == CurrentMainQuest::get_CurrentSection();
+        const bool selected =
+            NewOpenSectionId > 0 ? NewOpenSectionId == item->Id : item->Id == CurrentMainQuest::get_CurrentSection();
         if (selected) {
             card->Select();
             selectedMainItemView = card;
@@ -492,7 +496,8 @@ void QuestWorldMapView::SlideSelfPosition(QuestWorldMapItemModel* model) {
     if (selectedMainItemView) selectedMainItemView->Deselect();
     QuestWorldMapItemView* target = nullptr;
     for (int32_t i = 0; i < mainSectionItemViewTempList->get_Count(); ++i)
-        if (mainSectionItemViewTempList->get_Item(i)->Model.Get() == model) target = mainSectionItemViewTempList->get_Item(i);
+        if (mainSectionItemViewTempList->get_Item(i)->Model.Get() == model)
+            target = mainSectionItemViewTempList->get_Item(i);
     if (target == nullptr || !mainSectionPanel) return;
     const Vector3 at = target->get_transform()->get_localPosition();
     Vector3 to = mainSectionPanel->get_transform()->get_localPosition();
@@ -553,8 +558,7 @@ void QuestWorldMapScene::Initialize() {
     command = managed::New<QuestWorldMapCommand>(viewModel.Get(), model.Get());
     view->NewOpenSectionId = newSection;
     QuestWorldMapScene* self = this;
-    view->Initialize(viewModel.Get(), command.Get(), WorldMapType::Main,
-                     managed::NewDelegate<System::Action>([self] {
+    view->Initialize(viewModel.Get(), command.Get(), WorldMapType::Main, managed::NewDelegate<System::Action>([self] {
                          if (managed::IsAlive(self)) self->InitializeEndCallback();
                      }));
     if (newSection > 0) {

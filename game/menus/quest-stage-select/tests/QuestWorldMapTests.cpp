@@ -64,8 +64,11 @@ class QuestWorldMapTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest
             usertest::Row row(table.columns.size());
             for (size_t c = 0; c < table.columns.size(); ++c) {
                 const std::string& name = table.columns[c].name;
-                row[c] = name == "id" ? "3" : name == "number" ? "3" : name == "coming_soon" ? "1" :
-                         table.columns[c].type == "INTEGER" ? "0" : "";
+                row[c] = name == "id"                         ? "3"
+                         : name == "number"                   ? "3"
+                         : name == "coming_soon"              ? "1"
+                         : table.columns[c].type == "INTEGER" ? "0"
+                                                              : "";
             }
             table.rows.push_back(row);
         }
@@ -174,8 +177,13 @@ TEST_F(QuestWorldMapTest, BadgeTextsAndCardPlayability) {
         bool open;
         int percent;
         const char* text;
-    } cases[] = {{true, 0, "0%"}, {false, 0, "-"}, {false, -3, "-"}, {true, 42, "42%"}, {false, 42, "42%"},
-                 {true, 100, "[ffff00]100%"}, {true, 130, "[ffff00]100%"}};
+    } cases[] = {{true, 0, "0%"},
+                 {false, 0, "-"},
+                 {false, -3, "-"},
+                 {true, 42, "42%"},
+                 {false, 42, "42%"},
+                 {true, 100, "[ffff00]100%"},
+                 {true, 130, "[ffff00]100%"}};
     for (const auto& c : cases) EXPECT_EQ(U(QuestWorldMapProgressView::RateText(c.open, c.percent)), c.text);
 
     MMainQuestSection* section = MMainQuestSection::LoadFromPK(1);
@@ -203,14 +211,14 @@ TEST_F(QuestWorldMapTest, TheCardsShowLocksComingSoonAndBadgesWithTheCurrentSect
     EXPECT_FALSE(first->lockObj->get_activeSelf());
     EXPECT_EQ(first->clearSprite->get_alpha(), 1.0f);  // hard is open
     EXPECT_EQ(U(first->sectionNameLabel->get_text()), "Section One");
-    EXPECT_EQ(Badges(first), (std::vector<std::string>{"worldmap_progress_normal [ffff00]100% 0.0",
-                                                       "worldmap_progress_hard 0% 0.0",
-                                                       "worldmap_progress_veryhard - 0.5"}));
+    EXPECT_EQ(Badges(first),
+              (std::vector<std::string>{"worldmap_progress_normal [ffff00]100% 0.0", "worldmap_progress_hard 0% 0.0",
+                                        "worldmap_progress_veryhard - 0.5"}));
     QuestWorldMapItemView* second = Card(view, 2);
     EXPECT_EQ(second->selectSprite->get_alpha(), 0.0f);
     EXPECT_EQ(second->clearSprite->get_alpha(), 0.0f);
-    EXPECT_EQ(Badges(second), (std::vector<std::string>{"worldmap_progress_normal 42% 0.0",
-                                                        "worldmap_progress_hard - 0.5"}));
+    EXPECT_EQ(Badges(second),
+              (std::vector<std::string>{"worldmap_progress_normal 42% 0.0", "worldmap_progress_hard - 0.5"}));
     // Coming soon though open: masked, unselectable, no memory, a tap does nothing.
     QuestWorldMapItemView* third = Card(view, 3);
     EXPECT_TRUE(third->comingSoonObj->get_activeSelf());
@@ -240,8 +248,9 @@ TEST_F(QuestWorldMapTest, TappingTheCurrentSectionClosesAndAnotherMovesThereAtIt
     EXPECT_EQ(CurrentMainQuest::get_CurrentSection(), 2);
     EXPECT_EQ(CurrentMainQuest::get_CurrentArea(), 1);  // no remembered place in section 2
     EXPECT_EQ(CurrentMainQuest::get_CurrentStage(), 1);
-    EXPECT_EQ(U(SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect)->Get<System::String*>("quest_type")),
-              "Main");
+    EXPECT_EQ(
+        U(SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect)->Get<System::String*>("quest_type")),
+        "Main");
 }
 
 TEST_F(QuestWorldMapTest, ANewlyOpenedSectionUnlocksOnceAndTheFirstPositionNever) {
