@@ -8,6 +8,7 @@
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/common/CollisionShapes.h"
 #include "game/battle/common/Counters.h"
+#include "game/battle/common/Enemy.h"
 #include "game/battle/common/MapObjects.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/masterdata/records/AttackCollision.h"
@@ -49,6 +50,7 @@ MORVA_BIND(AttackBehaviourInfo) {
     MORVA_GETTER(Type);
     MORVA_GETTER(CollisionRange);
     MORVA_OVERLOAD(Setup, (void(MCharacterAttack*)), managed::kVirtualMethod);
+    MORVA_OVERLOAD(Setup, (void(Status::EnemyAttackMaster*)), managed::kVirtualMethod);
     MORVA_OVERLOAD(Setup, (void(Character*)), managed::kVirtualMethod);
     MORVA_METHOD(CheckHit, managed::kVirtualMethod);
 }
@@ -68,6 +70,10 @@ MORVA_BIND(AttackBehaviourHealInfo) {
 float AttackBehaviourFightingInfo::get_CollisionRange() { return shape ? shape->get_CollisionRange() : 0.0f; }
 void AttackBehaviourFightingInfo::Setup(MCharacterAttack* attack) {
     Vantor::Model::Orvels::MAttackCollision* collision = attack->get_Collision();
+    SetupCollision(collision != nullptr ? collision->get_Fighting() : nullptr);
+}
+void AttackBehaviourFightingInfo::Setup(Status::EnemyAttackMaster* attack) {
+    Vantor::Model::Orvels::MAttackCollision* collision = attack->get_CollisionMaster();
     SetupCollision(collision != nullptr ? collision->get_Fighting() : nullptr);
 }
 void AttackBehaviourFightingInfo::Setup(Character* character) {
@@ -106,6 +112,10 @@ MORVA_BIND(AttackBehaviourFightingInfo) {
 
 void AttackBehaviourProjectileInfo::Setup(MCharacterAttack* attack) {
     Vantor::Model::Orvels::MAttackCollision* collision = attack->get_Collision();
+    SetupCollision(collision != nullptr ? collision->get_Projectile() : nullptr);
+}
+void AttackBehaviourProjectileInfo::Setup(Status::EnemyAttackMaster* attack) {
+    Vantor::Model::Orvels::MAttackCollision* collision = attack->get_CollisionMaster();
     SetupCollision(collision != nullptr ? collision->get_Projectile() : nullptr);
 }
 void AttackBehaviourProjectileInfo::SetupCollision(
@@ -273,6 +283,20 @@ AttackBehaviourInfo* AttackInfoUtility::CreateBehavior(MCharacterAttack* attack)
     return info;
 }
 
+AttackBehaviourInfo* AttackInfoUtility::CreateBehavior(Status::EnemyAttackMaster* attack) {
+    AttackBehaviourInfo* info = nullptr;
+    const AttackBehaviourType type = attack->get_AttackBehaviourType();
+    if (type == AttackBehaviourType::Projectile) {
+        info = managed::New<AttackBehaviourProjectileInfo>();
+    } else if (type == AttackBehaviourType::Fighting) {
+        info = managed::New<AttackBehaviourFightingInfo>();
+    } else {
+        managed::ThrowNew<System::ArgumentException>("Unknown enemy attack behaviour type: %d", static_cast<int>(type));
+    }
+    info->Setup(attack);
+    return info;
+}
+
 EffectType AttackInfoUtility::DecodeEffectType(System::String* icon) {
     if (icon == nullptr || icon->Length() == 0) return EffectType{};
     const char16_t first = icon->Chars()[0];
@@ -300,7 +324,8 @@ bool AttackInfoUtility::IsHeavyAttack(AttackType type) { return NameContains(typ
 bool AttackInfoUtility::IsEnemyNormalAttack(AttackType type) { return NameContains(type, "EnemyNormal"); }
 
 MORVA_BIND(AttackInfoUtility) {
-    MORVA_METHOD(CreateBehavior);
+    MORVA_OVERLOAD(CreateBehavior, (AttackBehaviourInfo * (MCharacterAttack*)));
+    MORVA_OVERLOAD(CreateBehavior, (AttackBehaviourInfo * (Status::EnemyAttackMaster*)));
     MORVA_METHOD(DecodeEffectType);
     MORVA_METHOD(DecodeAttackType);
     MORVA_METHOD(IsNormalAttack);
@@ -620,6 +645,8 @@ AttackAction* AttackActionFactory::Create(AttackInfo* attackInfo) {
         action = managed::New<NormalAttackAction>();
     } else if (AttackInfoUtility::IsHeavyAttack(type)) {
         action = managed::New<HeavyAttackAction>();
+    } else if (AttackInfoUtility::IsEnemyNormalAttack(type)) {
+        action = managed::New<EnemyNormalAttackAction>();
     } else {
         action = managed::New<ExSkillAttackAction>();
     }

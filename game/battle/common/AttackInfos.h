@@ -36,7 +36,8 @@ class Character;
 }
 namespace Vantor::Games::Common::Character::Status {
 class StatusEffectInfo;
-}
+class EnemyAttackMaster;
+}  // namespace Vantor::Games::Common::Character::Status
 
 namespace Vantor::Games::Common::Character::Attack {
 
@@ -83,6 +84,7 @@ class AttackBehaviourInfo : public System::Object {
     virtual AttackBehaviourType get_Type() { return AttackBehaviourType::Heal; }
     virtual float get_CollisionRange() { return 0; }
     virtual void Setup(MCharacterAttack*) {}
+    virtual void Setup(Status::EnemyAttackMaster*) {}
     virtual void Setup(Character*) {}
     virtual bool CheckHit(MorvaEngine::Transform*, MorvaEngine::Transform*) { return false; }
 };
@@ -106,6 +108,7 @@ class AttackBehaviourFightingInfo : public AttackBehaviourInfo {
     AttackBehaviourType get_Type() override { return AttackBehaviourType::Fighting; }
     float get_CollisionRange() override;
     void Setup(MCharacterAttack* attack) override;
+    void Setup(Status::EnemyAttackMaster* attack) override;
     void Setup(Character* character) override;
     bool CheckHit(MorvaEngine::Transform* my, MorvaEngine::Transform* target) override;
     // ArgumentException for a shape type outside fan, belt, circle and tail.
@@ -122,6 +125,7 @@ class AttackBehaviourProjectileInfo : public AttackBehaviourInfo {
     AttackBehaviourType get_Type() override { return AttackBehaviourType::Projectile; }
     float get_CollisionRange() override { return speed * lifeTime * 0.5f; }
     void Setup(MCharacterAttack* attack) override;
+    void Setup(Status::EnemyAttackMaster* attack) override;
     using AttackBehaviourInfo::Setup;
     void SetupCollision(Vantor::Model::Orvels::ProjectileAttackCollision* projectileCollision);
 
@@ -237,6 +241,8 @@ class AttackInfoUtility : public System::Object {
   public:
     // ArgumentException for a behaviour type outside 0-3.
     static AttackBehaviourInfo* CreateBehavior(MCharacterAttack* attack);
+    // ArgumentException for anything but a melee or projectile attack.
+    static AttackBehaviourInfo* CreateBehavior(Status::EnemyAttackMaster* attack);
     // The effect type digit an icon name begins with; 0 for an empty name or a digit that names none.
     static EffectType DecodeEffectType(System::String* icon);
     // ArgumentException for a text that names no member exactly.

@@ -6,6 +6,7 @@
 #include "game/battle/common/CollisionShapes.h"
 #include "game/battle/common/Counters.h"
 #include "game/battle/common/DropItemView.h"
+#include "game/battle/common/Enemy.h"
 #include "game/battle/common/MapObjects.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/common/ProjectileBullet.h"
@@ -50,7 +51,9 @@ using BattleCommonClassesList = managed::ClassList<
     chara::CharacterStateAttack, chara::CharacterStateDamage, chara::CharacterStateExSkill, chara::CharacterStateDead,
     chara::CharacterStateClear, chara::CharacterStateMachine, chara::ExSkillInfo, chara::CharaBaseBridge,
     chara::CharaBaseBridgeUtility, chara::CharacterUtility, chara::EnumUtility, common::QuestBattleDropItemBaseView,
-    chara::ProjectileBullet>;
+    chara::ProjectileBullet, status::RangeRadiusType, status::EnemyAttackMaster, status::EnemyMaster,
+    attack::EnemyAttackInfo, attack::EnemyNormalAttackAction, chara::Enemy, chara::EnemyStateIdle, chara::EnemyStateRun,
+    chara::EnemyStateAttack, chara::EnemyStateReadyToAttack, chara::EnemyStateDamage, chara::EnemyStateDead>;
 static_assert(BattleCommonClassesList::kCount == BattleCommonClasses::kClassCount,
               "BattleCommonClasses.h counts the folder's list");
 }  // namespace

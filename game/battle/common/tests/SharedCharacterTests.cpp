@@ -15,6 +15,7 @@
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/common/CollisionShapes.h"
 #include "game/battle/common/Counters.h"
+#include "game/battle/common/Enemy.h"
 #include "game/battle/common/MapObjects.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/common/ProjectileBullet.h"
@@ -22,8 +23,11 @@
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/characters/CharaBase.h"
 #include "game/common/GameConstant.h"
+#include "game/masterdata/records/MBoss.h"
+#include "game/masterdata/records/MBossAi.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MCharacterAttack.h"
+#include "game/masterdata/records/MEnemy.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/tests/ModelTestWorld.h"
@@ -953,6 +957,142 @@ TEST_F(BulletTest, ALaserRootShrinksOverTheLifeTimeWhileItsHeadFollows) {
     // A laser without its beam's bones is not set up.
     auto* bare = managed::New<GameObject>(System::String::New("Bare"))->AddComponent<ProjectileBullet>();
     EXPECT_FALSE(bare->Setup(archer, true));
+}
+
+// ---- the shared enemy ----
+
+class SharedEnemyTest : public MasterGameWorldTest {
+  protected:
+    void SetUp() override {
+        MasterGameWorldTest::SetUp();
+        // Enemy 1: a melee attack 1 (circle), no attack 2 but an attack 3 filled in. Enemy 2: three attacks,
+        // the second a projectile. Boss 7 with its AI 7.
+        Cells one{{"id", "1"},
+                  {"resource_3d_id", "zk_0001"},
+                  {"movement_speed", "250"},
+                  {"collision_size", "2.0"},
+                  {"m_attack_collision_id1", "3"},
+                  {"weapon_attribute1", "2"},
+                  {"atk_magnification1", "150"},
+                  {"atk_status_effect1", "Psn"},
+                  {"atk_status_effect1_probability", "40"},
+                  {"atk_status_effect1_time", "3000"},
+                  {"weapon_attribute2", "0"},
+                  {"m_attack_collision_id3", "1"},
+                  {"weapon_attribute3", "1"}};
+        Cells two = one;
+        two["id"] = "2";
+        two["weapon_attribute2"] = "3";
+        two["m_attack_collision_id2"] = "4";
+        two["atk_magnification2"] = "200";
+        Cells boss{{"id", "7"}, {"resource_3d_id", "bs_0007"}, {"collision_size", "1.5"}};
+        Cells ai{{"id", "7"},
+                 {"movement_speed", "120"},
+                 {"m_attack_collision_id_attack1", "3"},
+                 {"attack1_weapon_attribute", "4"},
+                 {"attack1_magnification", "150"},
+                 {"attack2_weapon_attribute", "0"},
+                 {"attack3_weapon_attribute", "2"}};
+        WriteMasterDatabase({RowsLike("m_enemy", {one, two}), RowsLike("m_boss", {boss}), RowsLike("m_boss_ai", {ai}),
+                             SampleTable("m_attack_collision"), SampleTable("m_character_element"),
+                             SampleTable("m_constant")});
+    }
+    Enemy* Spawn(int32_t id) {
+        auto* go = managed::New<GameObject>(System::String::New("zk"));
+        Child(Child(go->get_transform(), "Root"), "center");
+        auto* enemy = go->AddComponent<Enemy>();
+        auto* master = managed::New<status::EnemyMaster>(Vantor::Model::Orvels::MEnemy::LoadFromPK(id));
+        auto* s = managed::New<status::CharacterStatus>(Vantor::Model::Orvels::MEnemy::LoadFromPK(id), 10);
+        enemy->SetUp(master, s, nullptr, 9);
+        Frame();
+        return enemy;
+    }
+    static Transform* Child(Transform* parent, const char* name) {
+        auto* go = managed::New<GameObject>(System::String::New(name));
+        go->get_transform()->SetParent(parent, false);
+        return go->get_transform();
+    }
+};
+
+TEST_F(SharedEnemyTest, MastersEndTheirAttacksAtAZeroWeaponAndKeepTheBossMagnification) {
+    auto* one = managed::New<status::EnemyMaster>(Vantor::Model::Orvels::MEnemy::LoadFromPK(1));
+    EXPECT_EQ(U(one->Resource3DId), "zk_0001_mdl");
+    EXPECT_FLOAT_EQ(one->MovementSpeed, 2.5f);
+    ASSERT_EQ(one->AttackMasters->get_Count(), 1);  // attack 2 missing ends the list though 3 is filled in
+    status::EnemyAttackMaster* first = one->AttackMasters->get_Item(0);
+    EXPECT_EQ(first->AttackType, attack::AttackType::EnemyNormal1);
+    EXPECT_EQ(U(first->AnimatorStateName), "Attack1");
+    EXPECT_FLOAT_EQ(first->AttackMagnification, 1.5f);
+    EXPECT_EQ(first->EffectType, attack::EffectType::Sword);
+    EXPECT_EQ(first->StatusEffectType, status::StatusEffectType::Psn);
+    EXPECT_EQ(first->get_AttackBehaviourType(), attack::AttackBehaviourType::Fighting);
+    auto* two = managed::New<status::EnemyMaster>(Vantor::Model::Orvels::MEnemy::LoadFromPK(2));
+    ASSERT_EQ(two->AttackMasters->get_Count(), 3);
+    EXPECT_EQ(two->AttackMasters->get_Item(1)->get_AttackBehaviourType(), attack::AttackBehaviourType::Projectile);
+    EXPECT_EQ(U(two->AttackMasters->get_Item(2)->AnimatorStateName), "Attack3");
+    auto* boss = managed::New<status::EnemyMaster>(Vantor::Model::Orvels::MBoss::LoadFromPK(7),
+                                                   Vantor::Model::Orvels::MBossAi::LoadFromPK(7));
+    EXPECT_EQ(U(boss->Resource3DId), "bs_0007_mdl");
+    EXPECT_FLOAT_EQ(boss->MovementSpeed, 1.2f);
+    EXPECT_EQ(boss->AttackWaitTime, 0);
+    ASSERT_EQ(boss->AttackMasters->get_Count(), 1);
+    EXPECT_FLOAT_EQ(boss->AttackMasters->get_Item(0)->AttackMagnification, 150.0f);
+}
+
+TEST_F(SharedEnemyTest, SetUpSizesTheBodyAndBuildsOneInfoPerAttack) {
+    Enemy* enemy = Spawn(2);
+    EXPECT_EQ(enemy->get_MapObjectType(), MapObjectType::Enemy);
+    EXPECT_FLOAT_EQ(enemy->get_MoveSpeed(), 2.5f);
+    auto* capsule = enemy->GetComponent<MorvaEngine::CapsuleCollider>();
+    ASSERT_NE(capsule, nullptr);
+    EXPECT_EQ(capsule->get_center(), (Vector3{0, 1.5f, 0}));
+    EXPECT_FLOAT_EQ(capsule->get_radius(), 1.0f);
+    EXPECT_FLOAT_EQ(capsule->get_height(), 3.0f);
+    ASSERT_EQ(enemy->get_NormalAttackList()->get_Count(), 3);
+    attack::EnemyAttackInfo* second = enemy->FindEnemyAttackInfoByNo(2);
+    EXPECT_EQ(second->get_Id(), 2);
+    EXPECT_EQ(second->get_Type(), attack::AttackType::EnemyNormal2);
+    EXPECT_FLOAT_EQ(second->get_Magnification(), 2.0f);
+    EXPECT_FLOAT_EQ(second->get_KnockBackWeight(), 0);
+    EXPECT_EQ(second->get_Behaviour()->get_Type(), attack::AttackBehaviourType::Projectile);
+    EXPECT_EQ(enemy->FindEnemyAttackInfoByNo(4), nullptr);
+    EXPECT_EQ(enemy->get_CurrentStateType(), StateType::Idle);
+    // Its machine has five states; the others are not registered.
+    EXPECT_NE(Thrown([&] { enemy->get_StateMachine()->ChangeState(StateType::Dash, nullptr, nullptr, true); }), "");
+}
+
+TEST_F(SharedEnemyTest, RunsAtATenthAndStopsBelowIt) {
+    Enemy* enemy = Spawn(1);
+    ASSERT_TRUE(enemy->Run(1, Vector3{1, 0, 0}, false));
+    enemy->moveFactor = 0.1f;
+    enemy->moveAttenuationWeight = 0;
+    Frame(0.02);
+    EXPECT_EQ(enemy->get_CurrentStateType(), StateType::Run);
+    enemy->moveFactor = 0.09f;
+    Frame(0.02);
+    EXPECT_EQ(enemy->get_CurrentStateType(), StateType::Idle);
+}
+
+TEST_F(SharedEnemyTest, DamageWaitsForTheInputWindowAndEndsAfterSixTenths) {
+    Enemy* enemy = Spawn(1);
+    int done = 0;
+    EXPECT_FALSE(enemy->AttackById(9, nullptr, nullptr));
+    ASSERT_TRUE(enemy->AttackById(1, nullptr, managed::NewDelegate<System::Action>([&] { ++done; })));
+    EXPECT_EQ(enemy->get_CurrentAttackType(), attack::AttackType::EnemyNormal1);
+    EXPECT_FALSE(enemy->AttackById(1, nullptr, nullptr));  // no re-entry
+    EXPECT_FALSE(enemy->KnockBack(2, Vector3{0, 0, -1}, false));
+    enemy->OnFinishedInput(managed::New<MorvaEngine::AnimationEvent>());
+    ASSERT_TRUE(enemy->KnockBack(2, Vector3{0, 0, -1}, false));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(enemy->get_CurrentAttackAction(), nullptr);
+    Frames(2, 0.25);
+    EXPECT_EQ(enemy->get_CurrentStateType(), StateType::Damage);
+    Frame(0.11);
+    EXPECT_EQ(enemy->get_CurrentStateType(), StateType::Idle);
+    // Death is forced and final.
+    enemy->ForceDead();
+    EXPECT_EQ(enemy->get_CurrentStateType(), StateType::Dead);
+    EXPECT_FALSE(enemy->Run(1, Vector3{1, 0, 0}, false));
 }
 
 }  // namespace
