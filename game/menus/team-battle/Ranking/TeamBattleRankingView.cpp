@@ -23,6 +23,7 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/FriendModels.h"
 #include "game/model/PlayerModel.h"
+#include "game/model/PlayerProfileResponse.h"
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Binding.h"
