@@ -175,15 +175,13 @@
       "the quest battle's managers and map (VantorGame, game/battle: EnemiesManager, BoxManager, PlayablesManager, "   \
       "GameManager, FogOverride, PlayableAI; W3-64, W3-65)")                                                           \
     X(QuestPlayableHud,                                                                                                \
-      "the player character's calls into the battle HUD and input: the player controller and HUD switched off and "    \
-      "on, the attack buttons' cool times and EX availability, the auto-mode button, a friend's gauge container, the " \
-      "combo reset, the camera constraint of the pad's movement, the element effect of a hit, the soul-tree bonus "    \
-      "notice, the auto-mode AI",                                                                                      \
-      "game/battle/quest/characters/Playable.cpp: SetAvailableMotions, SetCharacterStatus, CharacterHasChanged, "      \
-      "Move (the velocity is applied directly), GetDamage, StopCharacter, UnstopCharacter, ReviveCharacter (report "   \
-      "once; nothing switched, the friend's gauge not made)",                                                          \
-      "the battle HUD (VantorGame, game/battle/hud: PlayerController, UIController, CharacterInsideCamera, "           \
-      "ElementCompatibilityUI, EnhanceInfosContainerUI, AutoModeAI; W3-66)")                                           \
+      "the player character's calls into the battle's AI and notices: the path AI switched off and on with the "       \
+      "character, a friend's gauge in the HUD's container, the soul-tree bonus notice, the auto-mode AI following "    \
+      "the HUD's button",                                                                                              \
+      "game/battle/quest/characters/Playable.cpp: CreateFriendGaugeUI, CharacterHasChanged, StopCharacter, "           \
+      "UnstopCharacter, ReviveCharacter, GetDamage (report once; nothing switched, the friend's gauge not made)",      \
+      "the auto-mode AI and the notices (VantorGame, game/battle: AutoModeAI, W3-66; EnhanceInfosContainerUI, "        \
+      "W3-67)")                                                                                                        \
     X(QuestEnemyDamage,                                                                                                \
       "an enemy hit by a player character's melee attack or a projectile (Enemy.GetDamage with a copy of the attack)", \
       "game/battle/quest/characters/Playable.cpp: HitTargets (reports once; the enemy takes nothing); "                \

@@ -1,4 +1,3 @@
-#include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/characters/Playable.h"
 
 #include <cmath>
@@ -7,13 +6,19 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/StatusGauges.h"
+#include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
+#include "game/battle/quest/BattleEffects.h"
+#include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/CoolTime.h"
+#include "game/battle/quest/ElementCompatibilityUI.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
+#include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
@@ -118,8 +123,8 @@ void Playable::Start() {
     currentAttack.Name = System::String::Empty();
     if (auto* body = GetComponent<MorvaEngine::Rigidbody>()) {
         using C = MorvaEngine::RigidbodyConstraints;
-        body->set_constraints(static_cast<C>(int32_t(C::FreezePositionY) | int32_t(C::FreezeRotationX) |
-                                             int32_t(C::FreezeRotationZ)));
+        body->set_constraints(
+            static_cast<C>(int32_t(C::FreezePositionY) | int32_t(C::FreezeRotationX) | int32_t(C::FreezeRotationZ)));
     }
     SetAvailableMotions();
     beforePosition = get_transform()->get_position();
@@ -133,7 +138,7 @@ void Playable::Start() {
         dashChargeAttack.EffectType = Battle::AttackEffectType::Punch;
     } else {
         Debug::LogError(PlayableText("No attack collision " + std::to_string(DashChargeAttackCollisionId) +
-                            " for the dash charge attack. " + PlayableName(this)));
+                                     " for the dash charge attack. " + PlayableName(this)));
     }
     CharacterUniqueStatusSet();
 }
@@ -297,8 +302,9 @@ void Playable::RegisterAttack(AttackRowList* rows, System::String* name, AttackL
 
 void Playable::SetAvailableMotions() {
     if (IsFriend) return;
-    // The attack buttons' cool times and EX availability live on the HUD.
-    ReportPendingHook(PendingHook::QuestPlayableHud);
+    UI::UIController* hud = UI::UIController::get_Instance();
+    if (hud == nullptr || !CharacterStatus) return;
+    hud->SetExAttackAndSpecialAttackCoolTime(CoolTime, CharacterStatus->HasEx, CharacterStatus.Get());
 }
 
 void Playable::CharacterHasChanged() {
@@ -358,8 +364,8 @@ void Playable::Update() {
     Transform* self = get_transform();
     const Vector3 position = self->get_position();
     if (IsEnabled) {
-        if (auto* records = Records()) records->Movement(Vector3{position.x - beforePosition.x, 0,
-                                                                 position.z - beforePosition.z});
+        if (auto* records = Records())
+            records->Movement(Vector3{position.x - beforePosition.x, 0, position.z - beforePosition.z});
     }
     beforePosition = position;
     UI::StateEffectSingle* effect = CharacterStatus ? CharacterStatus->StateEffect.Get() : nullptr;
@@ -403,11 +409,15 @@ void Playable::Move(Vector3 direction) {
         const float rate = CharacterStatus ? CharacterStatus->GetAnimationSpeedRate() : 1.0f;
         velocityMove = direction * (Speed * rate * GameConstant::PlayerWalkSpeedRate);
     }
-    // Under the player's control the camera constraint keeps the character in view; it comes with the
-    // player controller, so until then the velocity is applied directly.
-    if (IsEnabled && !IsInCutout) ReportPendingHook(PendingHook::QuestPlayableHud);
+    // Under the player's control the camera constraint keeps the character in view.
+    PlayerController* player = PlayerController::get_Instance();
+    const bool constrained = IsEnabled && !IsInCutout && !IsStunned && player != nullptr && player->IsEnabled;
     if (body != nullptr) {
-        body->set_velocity(IsStunned ? velocityKnockback : velocityMove);
+        if (constrained) {
+            Utils::CharacterInsideCamera::ConstraintInsideCamera(get_transform(), velocityMove);
+        } else {
+            body->set_velocity(IsStunned ? velocityKnockback : velocityMove);
+        }
         body->set_angularVelocity(Vector3{});
         body->set_freezeRotation(true);
     }
@@ -589,7 +599,8 @@ bool Playable::StartExAttack() {
 
 void Playable::CancelExPreAction() {
     if (!IsSkillCutInView) return;
-    if (!Vantor::Common::PlayerPrefsManager::GetBool(MORVA_LITERAL(Vantor::Common::PlayerPrefsManager::PrefsOptionExCutInSkip), false))
+    if (!Vantor::Common::PlayerPrefsManager::GetBool(
+            MORVA_LITERAL(Vantor::Common::PlayerPrefsManager::PrefsOptionExCutInSkip), false))
         return;
     if (Time::get_realtimeSinceStartup() - exAttackStartTime < ExSkipWaitTime) return;
     if (exSkillPreActionFinishTime != 0 && animator) {
@@ -647,8 +658,9 @@ void Playable::OnExFinished() {
 void Playable::StopCharacter(System::String* state, float transition) {
     if (IsDead) return;
     IsEnabled = false;
-    // The path AI, and for the player's own characters the player controller and the HUD, stop.
+    // The path AI stops; for the player's own characters the player controller and the HUD too.
     ReportPendingHook(PendingHook::QuestPlayableHud);
+    if (!IsFriend) SetPlayerControl(false);
     IsAbleToAttack = false;
     MovingDirection = Vector3{};
     if (auto* body = GetComponent<MorvaEngine::Rigidbody>()) body->set_velocity(Vector3{});
@@ -669,8 +681,14 @@ void Playable::UnstopCharacter() {
     QuestBattleController* controller = QuestBattleController::get_Instance();
     if (controller != nullptr && controller->IsFinishedQuest) return;
     IsEnabled = true;
-    ReportPendingHook(PendingHook::QuestPlayableHud);  // the path AI, the player controller and the HUD
+    ReportPendingHook(PendingHook::QuestPlayableHud);  // the path AI follows the auto-mode button
+    if (!IsFriend) SetPlayerControl(true);
     IsAbleToAttack = true;
+}
+
+void Playable::SetPlayerControl(bool on) {
+    if (PlayerController* player = PlayerController::get_Instance()) player->IsEnabled = on;
+    if (UI::UIController* hud = UI::UIController::get_Instance()) hud->IsEnabled = on;
 }
 
 void Playable::SetShootingAttack(GameObject* shot, const Battle::Attack& attack) {
@@ -708,7 +726,8 @@ void Playable::GetDamage(Battle::Attack attack) {
         if (effects != nullptr) effects->EmitFx_DamageInvalid(get_NodeHead()->get_position());
         Debug::Log(MORVA_LITERAL("受けるダメージを無効化しました。UIに表示します（無効化）"));
         ReportPendingHook(PendingHook::QuestPlayableHud);  // the bonus notice
-        Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySePercentInvalid, get_gameObject());
+        Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySePercentInvalid,
+                                                             get_gameObject());
         return;
     }
     UI::StateEffectSingle* effect = CharacterStatus->StateEffect.Get();
@@ -720,7 +739,8 @@ void Playable::GetDamage(Battle::Attack attack) {
         Utils::GameCalculation::GetCalculationCharacter(attack, CharacterStatus.Get(), attackerElement, ownElement);
     CharacterStatus->set_HP(CharacterStatus->get_HP() - detail->LastDamage);
     CreateDamageUI(detail);
-    ReportPendingHook(PendingHook::QuestPlayableHud);  // the element effect of the hit
+    if (auto* elements = ElementCompatibilityUI::get_Instance())
+        elements->EmitDamageEffect(int32_t(ownElement), int32_t(attackerElement));
     if (auto* sounds = AttackSoundManager::get_Instance()) sounds->PlayAttackSE(attack, get_gameObject());
     if (attack.OwnerType == Battle::CharacterType::Enemy) {
         if (auto* records = Records()) records->HitEnemyAttackToPlayer(detail->LastDamage, attack.IsBoss);
@@ -731,7 +751,8 @@ void Playable::GetDamage(Battle::Attack attack) {
     if (CharacterStatus->get_HP() < 1 && enhance != nullptr && enhance->get_IsDyingSurvivalProb()) {
         CharacterStatus->set_HP(1);
         if (effects != nullptr) effects->EmitFx_DyingSurvival(self->get_position());
-        Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySePercentInfinite, get_gameObject());
+        Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySePercentInfinite,
+                                                             get_gameObject());
         ReportPendingHook(PendingHook::QuestPlayableHud);  // the bonus notice
     }
     if (CharacterStatus->get_HP() > 0) {
@@ -739,7 +760,9 @@ void Playable::GetDamage(Battle::Attack attack) {
         if (changed && !IsFriend) {
             if (auto* records = Records()) records->ChangedBadStatus();
         }
-        if (!IsFriend) ReportPendingHook(PendingHook::QuestPlayableHud);  // the combo counter resets
+        if (!IsFriend) {
+            if (auto* hud = UI::UIController::get_Instance()) hud->ComboUI->ResetCombo();
+        }
         if (!(animator && CheckCurrentBaseState(stateDamage))) {
             const Vector3 away = self->get_position() - attackerPosition;
             SetKnockBackVelocity(Vector3::Normalize(away), attack.IsBoss ? 4.0f : attack.KnockBackWeight);
@@ -898,7 +921,8 @@ void Playable::GetHealing(Battle::Attack attack) {
 void Playable::ReviveCharacter() {
     IsEnabled = true;
     IsDead = false;
-    ReportPendingHook(PendingHook::QuestPlayableHud);  // the path AI, the player controller and the HUD
+    ReportPendingHook(PendingHook::QuestPlayableHud);  // the path AI
+    SetPlayerControl(true);
     IsAbleToAttack = true;
     if (auto* collider = GetComponent<MorvaEngine::Collider>()) collider->set_enabled(true);
     if (animator) animator->CrossFade(MORVA_LITERAL("Clear"), 0.3f);

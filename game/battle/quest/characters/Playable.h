@@ -147,6 +147,8 @@ class Playable : public CharaBase {
     System::String* charaIdsMultiDash = nullptr;
 
   private:
+    // The player controller and the HUD follow a player's own character being stopped and given back.
+    void SetPlayerControl(bool on);
     // The part of the cut-in's end that does not depend on the cut-in (also run at once without one).
     void FinishExPreAction();
     void HitTargets(GameObjectList* targets);
