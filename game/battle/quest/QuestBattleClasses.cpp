@@ -22,6 +22,7 @@
 #include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestRecords.h"
+#include "game/battle/quest/ReachTargetObject.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/AstarAI.h"
@@ -58,7 +59,8 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::Utils::ResetShader, Games::QuestBattle::Utils::Twinkle, Games::QuestBattle::DashLineEffect,
     Games::QuestBattle::SparkLineEffect, Games::QuestBattle::LineFxController, Games::QuestBattle::SlashFxController,
     Games::QuestBattle::PlayerTargetGuideController, Games::QuestBattle::PlayerController,
-    battle::StartPropertyParticleSystem, battle::BoundItem::ItemType, battle::BoundItem>;
+    battle::StartPropertyParticleSystem, battle::BoundItem::ItemType, battle::BoundItem, battle::Space,
+    battle::ReachTargetObjectState, battle::ReachTargetObject, battle::Coin, battle::PresentBox, battle::Soulpiece>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace
