@@ -10,6 +10,7 @@
 #include "game/menus/team-battle/TeamBattleCommon.h"
 #include "game/menus/team-battle/TeamBattleController.h"
 #include "game/menus/team-battle/TeamBattleTypes.h"
+#include "game/menus/team-battle/Top/TeamBattleTop.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -24,7 +25,9 @@ using TeamBattleMenuClassesList = managed::ClassList<
     Menus::TeamBattleReward::TeamBattleRewardController, Menus::TeamBattle::Ranking::TeamBattleRankingViewModel,
     Menus::TeamBattle::Ranking::TeamBattleRankingCommand, Menus::TeamBattle::Ranking::TeamBattleRankingScene,
     Menus::TeamBattle::Ranking::RankingListItem, Menus::TeamBattle::Ranking::TeamBattleRankingView,
-    ::Assets::Vantor::Scripts::Menus::TeamBattle::Ranking::Tab::TeamBattleRankingTabButton>;
+    ::Assets::Vantor::Scripts::Menus::TeamBattle::Ranking::Tab::TeamBattleRankingTabButton,
+    Menus::TeamBattle::Top::TeamBattleTopViewModel, Menus::TeamBattle::Top::TeamBattleTopCommand,
+    Menus::TeamBattle::Top::TeamBattleTopView, Menus::TeamBattle::Top::TeamBattleTopScene>;
 static_assert(TeamBattleMenuClassesList::kCount == TeamBattleMenuClasses::kClassCount,
               "TeamBattleMenuClasses.h counts the folder's list");
 using TeamBattleTypeClassesList = managed::ClassList<Menus::TeamBattle::BattleTactics>;
