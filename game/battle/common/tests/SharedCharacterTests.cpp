@@ -180,6 +180,7 @@ class SharedCharacterTest : public MasterGameWorldTest {
         layers_ = LayerManager::get_Instance();
     }
     void TearDown() override {
+        MorvaEngine::Time::set_timeScale(1);
         GameConstant::BadstatusDotRatePlayerPoison = savedPoison_;
         GameConstant::BadstatusDotRatePlayerBurn = savedBurn_;
         GameConstant::BsDotInterval = savedInterval_;
@@ -548,6 +549,47 @@ TEST_F(SharedCharacterTest, HitPointsStayWithinTheirMaximumAndTheCap) {
     EXPECT_EQ(updates, 3);
 }
 
+// ---- EX skill ----
+
+TEST_F(SharedCharacterTest, TheCutInStopsTimeAwayFromTheFieldAndItsEndBringsEverythingBack) {
+    GameConstant::BadstatusDotRatePlayerPoison = 0;
+    MorvaEngine::PlayerPrefs::SetInt(System::String::New("option_ex_cut_in_skip"), 1);
+    Fighter* f = Make();
+    f->get_transform()->set_position(Vector3{2, 0, 1});
+    ASSERT_TRUE(f->CheckChangeStatusEffect(
+        status::StatusEffectUtility::CreateInfo(status::StatusEffectType::Psn, 100, 5000), nullptr));
+    int succeeded = 0, completed = 0;
+    ASSERT_TRUE(f->StartExSkill(managed::NewDelegate<System::Action>([&] { ++succeeded; }),
+                                managed::NewDelegate<System::Action>([&] { ++completed; }), false));
+    EXPECT_EQ(succeeded, 1);
+    EXPECT_EQ(f->get_CurrentStateType(), StateType::ExSkill);
+    EXPECT_EQ(f->get_CurrentAttackType(), attack::AttackType::ExSkill);
+    EXPECT_FLOAT_EQ(MorvaEngine::Time::get_timeScale(), 0);
+    EXPECT_EQ(f->get_transform()->get_position(), (Vector3{10000, 0, 0}));
+    EXPECT_TRUE(f->get_StatusEffectAction()->get_IsPause());
+    // The skip opens after 0.3 s of real time and works once.
+    auto* ex = static_cast<CharacterStateExSkill*>(f->get_StateMachine()->GetCharacterState(StateType::ExSkill));
+    Frame(0.2);
+    EXPECT_FALSE(ex->get_CanSkipCutIn());
+    Frame(0.2);
+    EXPECT_TRUE(ex->get_CanSkipCutIn());
+    ex->CancelCutIn();
+    EXPECT_FALSE(ex->get_CanSkipCutIn());
+    // Nothing else leaves the cut-in.
+    EXPECT_FALSE(f->Run(1, Vector3{1, 0, 0}, false));
+    f->OnExPreActionFinished(EffectEvent());
+    EXPECT_FLOAT_EQ(MorvaEngine::Time::get_timeScale(), 1);
+    EXPECT_EQ(f->get_transform()->get_position(), (Vector3{2, 0, 1}));
+    EXPECT_FALSE(f->get_StatusEffectAction()->get_IsPause());
+    // The EX skill is a buffer: it runs from the end of the cut-in.
+    EXPECT_FLOAT_EQ(f->get_StatusBufferAction()->get_AttackRate(), 1.3f);
+    f->OnExFinished(managed::New<MorvaEngine::AnimationEvent>());
+    EXPECT_EQ(f->get_CurrentStateType(), StateType::Idle);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(f->get_CurrentAttackAction(), nullptr);
+    MorvaEngine::PlayerPrefs::DeleteKey(System::String::New("option_ex_cut_in_skip"));
+}
+
 // ---- bad statuses ----
 
 TEST_F(SharedCharacterTest, PoisonTicksAtEachSecondAndAtItsEndNeverBelowOneHp) {
@@ -672,12 +714,18 @@ TEST_F(SharedCharacterTest, HealAmountsRoundUp) {
 }
 
 TEST_F(SharedCharacterTest, CoolTimeCompletesOnTheFifthSecondAndListenersCanBeDropped) {
-    EXPECT_FLOAT_EQ(managed::New<attack::AttackCoolTime>()->get_CurrentProgress(), 0);
+    auto* none = managed::New<attack::AttackCoolTime>();
+    EXPECT_FLOAT_EQ(none->get_CurrentProgress(), 0);
+    EXPECT_FLOAT_EQ(none->get_RestTime(), 0);
+    EXPECT_TRUE(none->get_CanAttack());
     Fighter* f = Make();
     attack::AttackCoolTime* coolTime = f->GetAttackCoolTime(201);  // 5 s, advanced by the fighter's frames
     int starts = 0, completions = 0;
+    std::vector<float> progressSeen;
     coolTime->AddOnStart(managed::NewDelegate<System::Action>([&] { ++starts; }));
     coolTime->AddOnCompleted(managed::NewDelegate<System::Action>([&] { ++completions; }));
+    coolTime->AddOnCompleted(
+        managed::NewDelegate<System::Action>([&] { progressSeen.push_back(coolTime->get_CurrentProgress()); }));
     EXPECT_TRUE(coolTime->Start());
     EXPECT_FALSE(coolTime->Start());
     EXPECT_EQ(starts, 1);
@@ -686,6 +734,7 @@ TEST_F(SharedCharacterTest, CoolTimeCompletesOnTheFifthSecondAndListenersCanBeDr
     EXPECT_FLOAT_EQ(coolTime->get_RestTime(), 1);
     Frame(1.0);
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(progressSeen, (std::vector<float>{1.0f}));  // read inside the listener: full, never past it
     EXPECT_TRUE(coolTime->get_CanAttack());
     EXPECT_FLOAT_EQ(coolTime->get_CurrentValue(), 0);
     EXPECT_FLOAT_EQ(coolTime->get_CurrentProgress(), 0);
