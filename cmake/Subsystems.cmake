@@ -607,6 +607,7 @@ morva_library(VantorGame
 set_source_files_properties(${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailIntroduction.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailScene.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailView.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/character-detail/SellConfirmScene.cpp
                             TARGET_DIRECTORY VantorGame PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")

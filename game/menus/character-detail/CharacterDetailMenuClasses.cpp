@@ -4,6 +4,7 @@
 #include "game/menus/character-detail/CharacterDetailScene.h"
 #include "game/menus/character-detail/CharacterDetailSimple.h"
 #include "game/menus/character-detail/CharacterDetailView.h"
+#include "game/menus/character-detail/SellConfirmScene.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -19,7 +20,8 @@ using CharacterDetailMenuClassesList =
                        Menus::CharacterDetailSimple::CharacterDetailSimpleCommand,
                        Menus::CharacterDetailSimple::CharacterDetailSimpleCharaLinkItemView,
                        Menus::CharacterDetailSimple::CharacterDetailSimpleView,
-                       Menus::CharacterDetailSimple::CharacterDetailSimpleScene>;
+                       Menus::CharacterDetailSimple::CharacterDetailSimpleScene,
+                       Menus::CharacterDetail::SellConfirmScene>;
 static_assert(CharacterDetailMenuClassesList::kCount == CharacterDetailMenuClasses::kClassCount,
               "CharacterDetailMenuClasses.h counts the folder's list");
 }  // namespace

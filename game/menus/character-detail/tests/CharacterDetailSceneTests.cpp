@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/bindings/BindableObject.h"
+#include "framework/core/lang/Callables.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
@@ -15,6 +16,7 @@
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
 #include "game/menus/character-detail/CharacterDetailView.h"
+#include "game/menus/character-detail/SellConfirmScene.h"
 #include "game/menus/character-detail/tests/CharacterDetailWorld.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"
@@ -25,6 +27,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 
 namespace characterdetailtest {
 namespace {
@@ -205,6 +208,48 @@ TEST_F(CharacterDetailSceneTest, ASaleSendsTheCharacterAndItsSuccessPopupDropsTh
     Frames(3);
     EXPECT_FALSE(Bag(Scenes::ItemBox)->Contains(S("selectedCharacters")));
     EXPECT_FALSE(Popup().shown);
+}
+
+TEST_F(CharacterDetailSceneTest, TheSellPopupWarnsFromRarityThreeAndSellsOnlyOnceItHasClosed) {
+    Own({Owned(R"({"id":5,"m_character_id":701,"rarity":7,"sell_price":120})")});
+    Bag(Scenes::CharacterDetail)->Set("select_chr_model", int32_t(5));
+    CharacterDetailScene* detail = Open(Scenes::ItemBox);
+    struct Case {
+        int32_t rarity;
+        bool warning;
+    };
+    for (const Case& c : {Case{2, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.rarity);
+        auto* character = Owned(R"({"id":5,"m_character_id":701,"sell_price":120})");
+        character->set_Rarity(c.rarity);
+        SceneParameter* bag = Bag(Scenes::SellConfirmPopup);
+        bag->Set("confirm_type", S("SellConfirm"));
+        bag->Set("base_character_model", character);
+        bag->Set("character_detail_view", detail->characterDetailView.Get());
+        GameObject* host = Node(nullptr, "SellConfirmPopup");
+        host->SetActive(false);
+        scenes_.emplace_back(host);
+        auto* popup = host->AddComponent<SellConfirmScene>();
+        popup->sellConfirmObject = Node(host, "Confirm");
+        popup->sellConfirmObject->SetActive(false);
+        popup->sellRarityCheckDescription = Node(host, "RarityWarning");
+        popup->sellRarityCheckDescription->SetActive(false);
+        popup->sellPriceValueLabel = Part<UILabel>(host, "Price");
+        popup->Initialize();
+        EXPECT_EQ(U(popup->sellPriceValueLabel->get_text()), "120");
+        EXPECT_TRUE(popup->sellConfirmObject->get_activeSelf());
+        EXPECT_EQ(popup->sellRarityCheckDescription->get_activeSelf(), c.warning);
+        // OK leaves the sale to the popup's completion, which the scene manager runs once the popup has gone.
+        popup->SellConfirmOkButtonClicked();
+        Frames(3);
+        EXPECT_EQ(Server().RequestCount("resource/sell"), 0u);
+        ASSERT_NE(popup->get_ActionComplete(), nullptr);
+    }
+    Server().Answer("resource/sell", gameapitest::SignedBody(R"({"player":{"id":1},"characters":[]})"));
+    auto* last = scenes_.back().Get()->GetComponent<SellConfirmScene>();
+    last->get_ActionComplete()->Invoke(Bag(Scenes::SellConfirmPopup));
+    Pump([this] { return Server().RequestCount("resource/sell") == 1; });
+    EXPECT_EQ(Server().Requests().back().Field("ids"), "5");
 }
 
 }  // namespace
