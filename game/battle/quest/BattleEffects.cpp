@@ -11,6 +11,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/math/Gradient.h"
 #include "scripting-api/math/Mathf.h"
 #include "scripting-api/math/Random.h"
@@ -23,6 +24,7 @@
 #include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/SkinnedMeshRenderer.h"
+#include "scripting-api/rendering/Texture.h"
 
 namespace Vantor::Games::QuestBattle::Utils {
 namespace {
@@ -186,6 +188,72 @@ void SlashFxController::Update() {
     if (progress > 1) MorvaEngine::Object::Destroy(get_gameObject());
 }
 
+void MirrorReflection::Awake() {
+    auto* r = get_gameObject()->GetComponent<MorvaEngine::Renderer>();
+    if (r == nullptr) return;
+    r->set_enabled(true);
+    MorvaEngine::Material* material = r->get_sharedMaterial();
+    if (material == nullptr || material->get_shader() == nullptr) return;
+    material->set_shader(MorvaEngine::Shader::Find(material->get_shader()->get_name()));
+}
+
+void MirrorReflection::CreateMirrorObjects(MorvaEngine::Camera*) {
+    if (!reflectionTexture) {
+        auto* texture = managed::New<MorvaEngine::RenderTexture>(TextureSize, TextureSize, 16);
+        texture->set_isPowerOfTwo(true);
+        texture->set_hideFlags(MorvaEngine::HideFlags::DontSave);
+        texture->set_filterMode(MorvaEngine::FilterMode::Bilinear);
+        reflectionTexture = texture;
+    }
+    if (!reflectionCamera) {
+        // The sky box component of the reflection object is left out: the engine's scripting layer has none.
+        auto* go = managed::New<MorvaEngine::GameObject>(System::String::Empty());
+        auto* camera = go->AddComponent<MorvaEngine::Camera>();
+        camera->set_enabled(false);
+        reflectionCamera = camera;
+        go->get_transform()->set_position(get_transform()->get_position());
+        go->set_hideFlags(MorvaEngine::HideFlags::HideAndDontSave);
+    }
+}
+
+void MirrorReflection::UpdateCameraModes(MorvaEngine::Camera* src, MorvaEngine::Camera* dest) {
+    if (dest == nullptr) return;
+    if (src == nullptr) managed::ThrowNullReference();
+    dest->set_nearClipPlane(1.2f);
+    dest->set_farClipPlane(1000.0f);
+    dest->set_orthographic(src->get_orthographic());
+    dest->set_fieldOfView(70.0f);
+    dest->set_aspect(src->get_aspect());
+    const int32_t navi = MorvaEngine::LayerMask::NameToLayer(MORVA_LITERAL("Navi"));
+    dest->set_cullingMask(navi >= 0 ? ~(1 << navi) : -1);
+    dest->set_orthographicSize(src->get_orthographicSize());
+}
+
+void MirrorReflection::OnWillRenderObject() {
+    if (!get_enabled()) return;
+    auto* r = get_gameObject()->GetComponent<MorvaEngine::Renderer>();
+    if (r == nullptr || !r->get_enabled()) return;
+    MorvaEngine::Material* material = r->get_sharedMaterial();
+    MorvaEngine::Camera* current = MorvaEngine::Camera::get_current();
+    if (material == nullptr || current == nullptr) return;
+    CreateMirrorObjects(current);
+    const Vector3 n = -get_transform()->get_forward();
+    UpdateCameraModes(current, reflectionCamera.Get());
+    const Vector3 f = current->get_transform()->get_forward();
+    const Vector3 reflected = f + n * (2.0f * Vector3::Dot(-f, n));
+    reflectionCamera->set_targetTexture(reflectionTexture.Get());
+    reflectionCamera->get_transform()->LookAt(get_transform()->get_position() + reflected);
+    reflectionCamera->Render();
+    material->SetTexture(MORVA_LITERAL("_MainTex"), reflectionTexture.Get());
+}
+
+void MirrorReflection::OnDisable() {
+    if (reflectionTexture) MorvaEngine::Object::DestroyImmediate(reflectionTexture.Get());
+    reflectionTexture = nullptr;
+    if (reflectionCamera) MorvaEngine::Object::DestroyImmediate(reflectionCamera.Get());
+    reflectionCamera = nullptr;
+}
+
 void PlayerTargetGuideController::Start() {
     PlayerTargetGuideController* self = this;
     MorvaOps::MorvaAsync::InvokeAfterDelay::Call(managed::NewDelegate<System::Action>([self] {
@@ -297,6 +365,17 @@ MORVA_BIND(qb::SlashFxController) {
     MORVA_FIELD(gcolor);
     MORVA_METHOD(OnEnable);
     MORVA_METHOD(Update);
+}
+
+MORVA_BIND(qb::MirrorReflection) {
+    MORVA_FIELD(TextureSize);
+    MORVA_FIELD(reflectionCamera, managed::FieldAttr::Private);
+    MORVA_FIELD(reflectionTexture, managed::FieldAttr::Private);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(OnWillRenderObject);
+    MORVA_METHOD(OnDisable);
+    MORVA_METHOD(CreateMirrorObjects);
+    MORVA_METHOD(UpdateCameraModes);
 }
 
 MORVA_BIND(qb::PlayerTargetGuideController) {

@@ -15,6 +15,8 @@ class String;
 }
 namespace MorvaEngine {
 class AnimationCurve;
+class Camera;
+class RenderTexture;
 class Gradient;
 class LineRenderer;
 class ParticleSystem;
@@ -130,6 +132,23 @@ class SlashFxController : public MorvaEngine::MonoBehaviour {
     managed::Ptr<MorvaEngine::AnimationCurve> widthCurve;
     managed::Ptr<MorvaEngine::AnimationCurve> lengthCurve;
     managed::Ptr<MorvaEngine::Gradient> gcolor;
+};
+
+// A planar mirror: each time it is drawn, a reflection camera renders the view reflected in its plane into a
+// small texture that becomes the mirror material's main texture.
+class MirrorReflection : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Games.QuestBattle", MirrorReflection, MorvaEngine::MonoBehaviour)
+  public:
+    void Awake();
+    void OnWillRenderObject();
+    void OnDisable();
+    // The texture and the hidden reflection camera, made once (the current camera does not change them).
+    void CreateMirrorObjects(MorvaEngine::Camera* currentCamera);
+    static void UpdateCameraModes(MorvaEngine::Camera* src, MorvaEngine::Camera* dest);
+
+    int32_t TextureSize = 64;
+    managed::Ref<MorvaEngine::Camera> reflectionCamera;
+    managed::Ref<MorvaEngine::RenderTexture> reflectionTexture;
 };
 
 class PlayerTargetGuideController : public MorvaEngine::MonoBehaviour {

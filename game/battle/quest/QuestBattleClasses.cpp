@@ -58,9 +58,10 @@ using QuestBattleClassesList = managed::ClassList<
     battle::Laser, Games::QuestBattle::Utils::MapJumpDirection, Games::QuestBattle::Utils::CharacterInsideCamera,
     Games::QuestBattle::Utils::ResetShader, Games::QuestBattle::Utils::Twinkle, Games::QuestBattle::DashLineEffect,
     Games::QuestBattle::SparkLineEffect, Games::QuestBattle::LineFxController, Games::QuestBattle::SlashFxController,
-    Games::QuestBattle::PlayerTargetGuideController, Games::QuestBattle::PlayerController,
-    battle::StartPropertyParticleSystem, battle::BoundItem::ItemType, battle::BoundItem, battle::Space,
-    battle::ReachTargetObjectState, battle::ReachTargetObject, battle::Coin, battle::PresentBox, battle::Soulpiece>;
+    Games::QuestBattle::MirrorReflection, Games::QuestBattle::PlayerTargetGuideController,
+    Games::QuestBattle::PlayerController, battle::StartPropertyParticleSystem, battle::BoundItem::ItemType,
+    battle::BoundItem, battle::Space, battle::ReachTargetObjectState, battle::ReachTargetObject, battle::Coin,
+    battle::PresentBox, battle::Soulpiece>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

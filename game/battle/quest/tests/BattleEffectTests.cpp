@@ -22,6 +22,7 @@
 #include "scripting-api/rendering/LineRenderer.h"
 #include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/Texture.h"
 #include "testsupport/GameWorld.h"
 
 namespace battleeffecttest {
@@ -183,6 +184,39 @@ TEST_F(EffectTest, ALineEffectLivesItsLifeTimesARandomFactorBetweenSevenAndThirt
         }
         EXPECT_NEAR(frames * 0.01, life, 0.03);
     }
+}
+
+TEST_F(EffectTest, TheMirrorMakesItsTextureAndHiddenCameraOnceCopiesTheViewsModesAndDropsThemWhenDisabled) {
+    auto* go = managed::New<GameObject>(S("Mirror"));
+    auto* mirror = go->AddComponent<qb::MirrorReflection>();
+    auto* view = managed::New<GameObject>(S("View"))->AddComponent<MorvaEngine::Camera>();
+    view->set_orthographic(true);
+    view->set_orthographicSize(3.5f);
+    view->set_aspect(1.5f);
+    mirror->CreateMirrorObjects(view);
+    MorvaEngine::RenderTexture* texture = mirror->reflectionTexture.Get();
+    MorvaEngine::Camera* camera = mirror->reflectionCamera.Get();
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(texture->get_width(), 64);
+    EXPECT_EQ(texture->get_height(), 64);
+    EXPECT_FALSE(camera->get_enabled());
+    EXPECT_EQ(camera->get_gameObject()->get_hideFlags(), MorvaEngine::HideFlags::HideAndDontSave);
+    mirror->CreateMirrorObjects(nullptr);  // made once
+    EXPECT_EQ(mirror->reflectionTexture.Get(), texture);
+    EXPECT_EQ(mirror->reflectionCamera.Get(), camera);
+    qb::MirrorReflection::UpdateCameraModes(view, camera);
+    EXPECT_TRUE(camera->get_orthographic());
+    EXPECT_FLOAT_EQ(camera->get_orthographicSize(), 3.5f);
+    EXPECT_FLOAT_EQ(camera->get_aspect(), 1.5f);
+    EXPECT_FLOAT_EQ(camera->get_fieldOfView(), 70.0f);
+    EXPECT_FLOAT_EQ(camera->get_nearClipPlane(), 1.2f);
+    EXPECT_FLOAT_EQ(camera->get_farClipPlane(), 1000.0f);
+    qb::MirrorReflection::UpdateCameraModes(view, nullptr);  // nothing to update
+    go->SetActive(false);
+    EXPECT_FALSE(mirror->reflectionTexture);
+    EXPECT_FALSE(mirror->reflectionCamera);
+    EXPECT_FALSE(managed::IsAlive(texture));
 }
 
 }  // namespace
