@@ -151,5 +151,54 @@ TEST_F(CharacterDetailSimpleTest, SlotsShowLinkedSkillsNotSelectedAndLockedSlots
     }
 }
 
+// The introduction page: the full name and profile only where the master names the character, both pictures asked
+// for, the header's right side hidden; without a character the page fails its set-up instead of waiting.
+class CharacterDetailIntroductionTest : public CharacterDetailWorld {};
+
+TEST_F(CharacterDetailIntroductionTest, ThePageFillsItsTextsByTheMasterAndFailsWithoutACharacter) {
+    using Vantor::Menus::CharacterDetail::CharacterDetailIntroductionScene;
+    struct Case {
+        const char* name;
+        const char* json;  // empty: no character
+        const char* nameLabel;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"a named master shows its full name", R"({"id":1,"m_character_id":401,"rarity":4})", "Alice in full", true},
+        {"a master without a name keeps the label as laid out", R"({"id":1,"m_character_id":701,"rarity":7})",
+         "As laid out", true},
+        {"no character", "", "As laid out", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vantor::Model::SceneParameter* bag = Vantor::Common::SceneManager::get_Instance()->GetParameter(
+            Vantor::Common::Scenes::CharacterDetailIntroduction);
+        bag->RemoveAll();
+        if (c.json[0] != '\0') bag->Set("character", Owned(c.json));
+        GameObject* host = Node(nullptr, "CharacterDetailIntroduction");
+        prefabs_.emplace_back(host);
+        host->SetActive(false);
+        auto* page = host->AddComponent<CharacterDetailIntroductionScene>();
+        page->nameLabel = Part<UILabel>(host, "Name");
+        page->nameLabel->set_text(S("As laid out"));
+        page->descriptionLabel = Part<UILabel>(host, "Profile");
+        GameObject* header = Node(host, "Header");
+        page->menuHeaderRightObjs = Node(header, "Right");
+        host->SetActive(true);
+        Frames(5);
+        EXPECT_EQ(U(page->nameLabel->get_text()), c.nameLabel);
+        if (c.succeeds) {
+            // Both pictures come from the asset host, which this world lacks: the page waits for exactly those two.
+            EXPECT_FALSE(page->get_IsCompleted());
+            EXPECT_EQ(page->get_LoadingList()->get_Count(), 2);
+            EXPECT_FALSE(page->menuHeaderRightObjs->get_activeSelf());
+            EXPECT_EQ(page->menuHeaderObj.Get(), header);
+        } else {
+            EXPECT_TRUE(page->get_IsCompleted());
+            EXPECT_FALSE(page->get_IsSucceeded());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace characterdetailtest

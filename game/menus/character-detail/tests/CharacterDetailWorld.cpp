@@ -36,7 +36,8 @@ using namespace Vantor::Menus::CharacterDetail;
 modeltest::Cells Character(int id, int rarity, const char* name, int pattern) {
     return {{"id", std::to_string(id)},
             {"rarity", std::to_string(rarity)},
-            {"name", std::string(name)},
+            {"name", id == kOdd ? modeltest::Cell(std::string()) : modeltest::Cell(std::string(name))},
+            {"full_name", std::string(name) + "_full"},
             {"m_soul_piece_pattern_id", std::to_string(pattern)},
             {"resource_3d_id", "none_" + std::to_string(id)},
             {"second_max_hp", "2000"},
@@ -95,6 +96,7 @@ void CharacterDetailWorld::SetUp() {
     UserWorldTestOf::SetUp();
     WriteMaster({
         usertest::Dictionary({{"chara_alice", "Alice"},
+                              {"chara_alice_full", "Alice in full"},
                               {"chara_bobbie", "Bobbie"},
                               {"chara_cy", "Cy"},
                               {"chara_odd", "Odd"},
