@@ -11,6 +11,7 @@
 #include "game/masterdata/records/MLoadingScreenTips.h"
 #include "game/masterdata/records/MSoulPiece.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -105,12 +106,14 @@ void LoadingTipsView::Show() {
     if (charaStatus) charaStatus->SetActive(false);
     get_gameObject()->SetActive(true);
     auto* tips = managed::New<TipList>();
+    loadingScreenTips = tips;
+    // Before the first master download (the start-up's own screen changes) there are no tips to read.
+    if (!Database::MasterSqliteClient::get_FileExists()) return;
     managed::ForEach<MLoadingScreenTips*>(MLoadingScreenTips::LoadAll(nullptr)->GetEnumerator(),
                                           [tips](MLoadingScreenTips* row) {
                                               tips->Add(row);
                                               return true;
                                           });
-    loadingScreenTips = tips;
     SetTips(managed::Box(Common::SceneManager::get_Instance()->get_CurrentScene())->ToString());
 }
 
