@@ -2,6 +2,7 @@
 
 #include "game/menus/shop/ShopCommand.h"
 #include "game/menus/shop/ShopItemView.h"
+#include "game/menus/shop/ShopListViews.h"
 #include "game/menus/shop/ShopViews.h"
 #include "platform/managed/Binding.h"
 
@@ -12,7 +13,8 @@ using namespace Vantor::Menus::Shop;
 using ShopMenuClassesList =
     managed::ClassList<ShopSceneState, ShopViewModel, ShopItemViewModel, ShopTicketViewModel, ShopTicketItemViewModel,
                        ShopBannerViewModel, ShopCommand, ShopItemCommand, ShopItemView, ShopBannerView,
-                       ShopGachaListView, ShopView, ShopScene>;
+                       ShopGachaListView, ShopView, ShopScene, ShopList::ShopListItemViewListType,
+                       ShopList::ShopListItemView, ShopList::ShopListView>;
 static_assert(ShopMenuClassesList::kCount == ShopMenuClasses::kClassCount,
               "ShopMenuClasses.h counts the folder's list");
 }  // namespace

@@ -29,6 +29,7 @@
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/shop/ShopCommand.h"
 #include "game/menus/shop/ShopItemView.h"
+#include "game/menus/shop/ShopListViews.h"
 #include "game/menus/shop/ShopTexts.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"
@@ -382,9 +383,9 @@ void ShopView::Initialize(ShopViewModel* model, ShopCommand* shopCommand, KeyAct
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<ShopGachaListView*>* e) {
             if (managed::IsAlive(self)) self->OnChangeGacha(e->get_NewValue());
         }));
-    // The ticket area and the shop list are their own views (pending-hook ledger: ShopTicketArea, ShopListArea).
+    // The ticket area is its own view (pending-hook ledger: ShopTicketArea).
     ReportPendingHook(PendingHook::ShopTicketArea);
-    ReportPendingHook(PendingHook::ShopListArea);
+    if (shopListView) shopListView->Initialize();
     SceneManager* scenes = SceneManager::get_Instance();
     parameter = scenes->GetParameter(Scenes::Shop);
     parameter->Remove(MORVA_LITERAL("continueNum"));

@@ -54,6 +54,10 @@ namespace Vantor::Menus::CharacterTheater {
 class CharacterTheaterController;
 }
 
+namespace Vantor::Menus::Shop::ShopList {
+class ShopListView;
+}
+
 namespace Vantor::Menus::Shop {
 
 class ShopCommand;
@@ -219,7 +223,7 @@ class ShopView : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::GameObject> ticketObj;
     managed::Ref<MorvaEngine::GameObject> ticketView;
     managed::Ref<MorvaEngine::GameObject> shopListObj;
-    managed::Ref<MorvaEngine::GameObject> shopListView;
+    managed::Ref<ShopList::ShopListView> shopListView;
     managed::Ref<MorvaEngine::GameObject> introductionCharacter;
     managed::Ref<MorvaEngine::GameObject> shopBackGround;
     managed::Ref<UITable> gachaItemGrid;

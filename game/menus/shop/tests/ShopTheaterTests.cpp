@@ -34,10 +34,14 @@ using Vantor::Menus::Shop::ShopView;
 using Vantor::Model::Orvels::MShopTheater;
 
 rewardstest::Values Theater(int id, int repeat) {
-    return {{"id", std::to_string(id)},          {"character_theater_id", std::to_string(9000 + id)},
-            {"start_date", "2020-01-01 00:00:00"}, {"end_date", "2099-12-31 23:59:59"},
-            {"repeat_count", std::to_string(repeat)}, {"reset_time", "04:00:00"},
-            {"limited_start_time", "2020-01-01 00:00:00"}, {"limited_end_time", "2020-01-01 23:59:59"}};
+    return {{"id", std::to_string(id)},
+            {"character_theater_id", std::to_string(9000 + id)},
+            {"start_date", "2020-01-01 00:00:00"},
+            {"end_date", "2099-12-31 23:59:59"},
+            {"repeat_count", std::to_string(repeat)},
+            {"reset_time", "04:00:00"},
+            {"limited_start_time", "2020-01-01 00:00:00"},
+            {"limited_end_time", "2020-01-01 23:59:59"}};
 }
 
 class ShopTheaterTest : public shoptest::ShopWorldTest {
@@ -70,9 +74,8 @@ class ShopTheaterTest : public shoptest::ShopWorldTest {
         auto* view = root->AddComponent<ShopView>();
         view->theater = rewardstest::Part<Vantor::Menus::CharacterTheater::CharacterTheaterController>(root, "Theater");
         bool ended = false;
-        System::Exception* e = managed::CatchManaged([&] {
-            view->TheaterStartCheck(managed::NewDelegate<System::Action>([&ended] { ended = true; }));
-        });
+        System::Exception* e = managed::CatchManaged(
+            [&] { view->TheaterStartCheck(managed::NewDelegate<System::Action>([&ended] { ended = true; })); });
         if (played != nullptr) *played = e != nullptr;
         MorvaEngine::Object::DestroyImmediate(root);
         return ended;
