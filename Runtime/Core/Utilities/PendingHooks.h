@@ -142,11 +142,6 @@
       "(the pad always steers)",                                                                                       \
       "the playables manager (VantorGame, game/battle/managers: PlayablesManager with BombStock; W3-65) and the "      \
       "auto-mode AI (game/battle/quest/characters: AutoModeAI; W3-66)")                                                \
-    X(QuestMapExtent,                                                                                                  \
-      "the map's extent (MapSize: width, height and offsets) that holds the camera's point inside "                    \
-      "the map",                                                                                                       \
-      "game/battle/quest/FollowPlayable.cpp: FollowPlayable::Follow (reports once; the point is followed unclamped)",  \
-      "the quest battle's map (VantorGame, game/battle: MapSize; W3-65)")                                              \
     X(QuestMapLayers,                                                                                                  \
       "the map manager's layer numbers (GameManager: LayerPlayable, LayerEnemy, LayerEvade, LayerInvisible, "          \
       "LayerDefault) handed to the quest characters with CharaBase::SetMapLayers when it starts",                      \

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/core/lang/Callables.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"

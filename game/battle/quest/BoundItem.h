@@ -4,6 +4,7 @@
 // it adds its value to once before it goes back to the pool.
 #include <cstdint>
 
+#include "platform/managed/Delegate.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/battle/quest/Attack.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"

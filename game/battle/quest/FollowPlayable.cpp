@@ -1,8 +1,10 @@
 #include "game/battle/quest/FollowPlayable.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/quest/QuestMapComponents.h"
 #include "game/common/GameConstant.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "platform/managed/Binding.h"
@@ -116,8 +118,11 @@ void FollowPlayable::LateUpdate() {
 }
 
 void FollowPlayable::Follow() {
-    // The map's extent comes with the battle's map; until then the point is followed wherever it is.
-    ReportPendingHook(PendingHook::QuestMapExtent);
+    // The stored point itself stays inside the map's camera range.
+    PointToLookAt.x = std::clamp(PointToLookAt.x, Map::MapSize::OffsetX - Map::MapSize::Width / 2,
+                                 Map::MapSize::OffsetX + Map::MapSize::Width / 2);
+    PointToLookAt.z = std::clamp(PointToLookAt.z, Map::MapSize::OffsetZ - Map::MapSize::Height / 2,
+                                 Map::MapSize::OffsetZ + Map::MapSize::Height / 2);
     const Vector3 goal = PointToLookAt + camRelativePosition;
     pointToLookAtSmooth = PointToLookAt;
     if (GameConstant::IsCameraSmoothMove) {

@@ -5,6 +5,7 @@
 
 #include "framework/core/lang/Callables.h"
 #include "game/model/PreDrawnDrops.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"

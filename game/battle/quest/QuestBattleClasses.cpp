@@ -21,6 +21,7 @@
 #include "game/battle/quest/MapBox.h"
 #include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/ReachTargetObject.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
@@ -61,7 +62,9 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::MirrorReflection, Games::QuestBattle::PlayerTargetGuideController,
     Games::QuestBattle::PlayerController, battle::StartPropertyParticleSystem, battle::BoundItem::ItemType,
     battle::BoundItem, battle::Space, battle::ReachTargetObjectState, battle::ReachTargetObject, battle::Coin,
-    battle::PresentBox, battle::Soulpiece>;
+    battle::PresentBox, battle::Soulpiece, Games::QuestBattle::Map::FormationsPositions,
+    Games::QuestBattle::Map::MapSize, Games::QuestBattle::Map::FogOverride, Games::QuestBattle::Map::EventBox,
+    Games::QuestBattle::Map::Barricade, Games::QuestBattle::RepositionAudioListener, ButtonAttribute>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/battle/quest/DropPrefabPaths.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
