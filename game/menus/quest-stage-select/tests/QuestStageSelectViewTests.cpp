@@ -5,9 +5,13 @@
 // parameters or its error popup.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
+#include "Runtime/Input/InputManager.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/lang/Callables.h"
 #include "game/api/JsonReader.h"
@@ -22,6 +26,7 @@
 #include "game/menus/quest-stage-select/tests/QuestSelectTestWorld.h"
 #include "game/model/CurrentQuest.h"
 #include "game/model/QuestStateResponse.h"
+#include "platform/ios/TouchInput.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
@@ -161,6 +166,52 @@ class QuestStageSelectViewTest : public usertest::UserWorldTestOf<apitest::ApiWo
     managed::Handle<QuestStageSelectCommand> command_;
     std::vector<std::string> steps_;
 };
+
+// The engine's pointer position, set by the test.
+class Pointer {
+  public:
+    Pointer() : factory_(std::make_unique<ScopedClassFactory>(ScopedClassFactory::For<InputManager>())) {
+        input_ = CreateObject<InputManager>();
+        SetGlobalManagerAt(kInputManager, input_);
+        ios::ClearFrameTouches();
+    }
+    ~Pointer() {
+        ios::ClearFrameTouches();
+        SetGlobalManagerAt(kInputManager, nullptr);
+        DestroySingleObject(input_);
+    }
+    void At(float x, float y) { input_->SetMousePosition(x, y); }
+
+  private:
+    std::unique_ptr<ScopedClassFactory> factory_;
+    InputManager* input_ = nullptr;
+};
+
+TEST_F(QuestStageSelectViewTest, AFlickMovesOnlyWhenLongerThan100PixelsAndQuickerThanTheLimit) {
+    QuestStageSelectView* view = Open(State({"1:n", "2:n"}));
+    Pointer pointer;
+    const struct {
+        float dx, seconds;
+        int area;
+    } cases[] = {
+        {-100.0f, 0.1f, 1},  // exactly the distance: nothing
+        {-150.0f, 0.4f, 1},  // too slow
+        {-101.0f, 0.2f, 2},  // leftward: the next area
+        {101.0f, 0.2f, 1},   // rightward: back
+        {101.0f, 0.2f, 1},   // no area before the first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + " in " + std::to_string(c.seconds));
+        pointer.At(500.0f, 300.0f);
+        view->BackgroundPress();
+        Frame(c.seconds);
+        pointer.At(500.0f + c.dx, 300.0f);
+        view->BackgroundRelease();
+        EXPECT_EQ(CurrentMainQuest::get_CurrentArea(), c.area);
+        EXPECT_EQ(view->flickStartTime, 0.0f);
+        Frames(30);  // the slide ends
+    }
+}
 
 TEST_F(QuestStageSelectViewTest, PlatformsSpreadOverTheirAreaWithRoadsBetweenNeighbours) {
     // Three stages in an area 1000 wide: 880 usable, 293 apart.
