@@ -188,17 +188,6 @@
       "PlayerTargetGuideController::Update (the guide stays hidden) (report once, as while no character is "           \
       "controlled)",                                                                                                   \
       "the playables manager (VantorGame, game/battle/managers: PlayablesManager; W3-65)")                             \
-    X(QuestItemInfoNotice,                                                                                             \
-      "the HUD's notice of a picked-up soul piece (GetItemInfosContainerUI.PushItemInfo with its resource id and "     \
-      "name key)",                                                                                                     \
-      "game/battle/quest/BoundItem.cpp: BoundItem::Update at the soul piece's arrival (reports once; the sound "       \
-      "plays, "                                                                                                        \
-      "no notice shows)",                                                                                              \
-      "the battle HUD's item notices (VantorGame, game/battle/hud: GetItemInfosContainerUI; W3-67)")                   \
-    X(QuestTargetGuide,                                                                                                \
-      "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
-      "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \
-      "the target guide (VantorGame, game/battle: PlayerTargetGuideController; W3-66)")                                \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

@@ -1,6 +1,7 @@
 #include "game/battle/hud/BattleHudClasses.h"
 
 #include "game/battle/hud/AttackUI.h"
+#include "game/battle/hud/BattleNotices.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/DamageNumbers.h"
@@ -22,7 +23,8 @@ using BattleHudClassesList = managed::ClassList<
     ui::VirtualPadState, ui::VirtualController, ui::VirtualPad, Games::Common::UI::VirtualPadState,
     Games::Common::UI::VirtualPad, Games::Common::UI::InputController, ui::AutoModeButtonUI, ui::OptionsUI,
     ui::UIController, ui::LoadingUI, ui::QuestDebugView, Games::QuestBattle::FreezeCamera,
-    Games::QuestBattle::SkillcutsOptionalParameters, ::IconUITween, ::ShakeUITween>;
+    Games::QuestBattle::SkillcutsOptionalParameters, ::IconUITween, ::ShakeUITween, ui::NavigationArrow,
+    ::GetItemInfoUI, ::GetItemInfosContainerUI>;
 static_assert(BattleHudClassesList::kCount == BattleHudClasses::kClassCount,
               "BattleHudClasses.h counts the folder's list");
 }  // namespace

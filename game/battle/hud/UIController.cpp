@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/battle/hud/AttackUI.h"
+#include "game/battle/hud/BattleNotices.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/StatusGauges.h"
@@ -14,8 +15,10 @@
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/Ad.h"
 #include "game/common/GameConstant.h"
+#include "game/common/I18n.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
@@ -503,4 +506,136 @@ MORVA_BIND(ShakeUITween) {
     MORVA_METHOD(Start);
     MORVA_METHOD(Update);
     MORVA_METHOD(Ignite);
+}
+
+// ---- The goal arrow and the item notices ----
+
+namespace Vantor::Games::QuestBattle::UI {
+
+void NavigationArrow::Start() { icon->set_enabled(false); }
+
+void NavigationArrow::set_Show(bool value) {
+    show = value;
+    isVisible = value;
+    icon->set_enabled(value);
+}
+
+MorvaEngine::Vector3 NavigationArrow::get_Direction() { return get_transform()->get_eulerAngles(); }
+void NavigationArrow::set_Direction(MorvaEngine::Vector3 value) { get_transform()->set_eulerAngles(value); }
+
+void NavigationArrow::Update() {
+    if (!show) return;
+    twinkleProgress += MorvaEngine::Time::get_deltaTime();
+    if (twinkleProgress >= Rate) {
+        twinkleProgress -= Rate;
+        isVisible = !isVisible;
+        icon->set_enabled(isVisible);
+    }
+}
+
+}  // namespace Vantor::Games::QuestBattle::UI
+
+void GetItemInfoUI::SetInfo(System::String* resourceId, System::String* resourceNameKey) {
+    iconSprite->set_spriteName(System::String::Concat(MORVA_LITERAL("icon_"), resourceId));
+    auto* args = managed::New<managed::Dictionary<System::String*, System::String*>>();
+    args->set_Item(MORVA_LITERAL("name"), Vantor::I18n::GetMessage(resourceNameKey, nullptr));
+    label->set_text(Vantor::I18n::GetMessage(MORVA_LITERAL("ui_quest_get_orb"), args));
+    progress = 0;
+    initLocalPos = get_transform()->get_localPosition();
+    UpdateViews();
+}
+
+void GetItemInfoUI::Update() {
+    // While another notice waits this one hurries to its fade.
+    const float speed = IsNextExist && progress <= 0.9f ? 3.0f : 1.0f;
+    progress += speed * MorvaEngine::Time::get_deltaTime() / duration;
+    UpdateViews();
+    if (progress > 1) MorvaEngine::Object::Destroy(get_gameObject());
+}
+
+void GetItemInfoUI::UpdateViews() {
+    const float a = alphaShift->Evaluate(progress);
+    label->set_alpha(a);
+    iconSprite->set_alpha(a);
+    backSprite->set_alpha(a);
+    const float size = sizeShift->Evaluate(progress);
+    iconSprite->get_transform()->set_localScale(MorvaEngine::Vector3{size, size, size});
+    const float v = IsNextExist ? verticalShift->Evaluate(progress) : 0.0f;
+    get_transform()->set_localPosition(initLocalPos + MorvaEngine::Vector3{positionShift->Evaluate(progress), v, 0});
+}
+
+GetItemInfosContainerUI* GetItemInfosContainerUI::get_Instance() {
+    return managed::IsAlive(s_instance.Get()) ? s_instance.Get() : nullptr;
+}
+
+void GetItemInfosContainerUI::Awake() {
+    s_instance = this;
+    viewsQueue = managed::New<NoticeList>();
+    baseInfoItem->SetActive(false);
+}
+
+void GetItemInfosContainerUI::PushItemInfo(System::String* resourceId, System::String* resourceNameKey) {
+    MorvaEngine::Transform* templ = baseInfoItem->get_transform();
+    auto* copy = static_cast<MorvaEngine::GameObject*>(
+        MorvaEngine::Object::Instantiate(baseInfoItem.Get(), templ->get_position(), templ->get_rotation()));
+    MorvaEngine::Transform* t = copy->get_transform();
+    t->set_parent(templ->get_parent());
+    t->set_localPosition(templ->get_localPosition());
+    t->set_localScale(templ->get_localScale());
+    auto* notice = copy->GetComponent<GetItemInfoUI>();
+    if (notice == nullptr) managed::ThrowNullReference();
+    notice->SetInfo(resourceId, resourceNameKey);
+    viewsQueue->Add(notice);
+}
+
+void GetItemInfosContainerUI::Update() {
+    if (viewsQueue->get_Count() > 0 && !currentInfo) {
+        currentInfo = viewsQueue->get_Item(0);
+        currentInfo->get_gameObject()->SetActive(true);
+        viewsQueue->RemoveAt(0);
+    }
+    if (currentInfo) {
+        currentInfo->IsNextExist = viewsQueue->get_Count() > 0;
+        if (currentInfo->GetIsFadeOut()) currentInfo = nullptr;
+    }
+}
+
+MORVA_BIND(Vantor::Games::QuestBattle::UI::NavigationArrow) {
+    MORVA_FIELD(icon);
+    MORVA_FIELD(show, managed::FieldAttr::Private);
+    MORVA_FIELD(Rate);
+    MORVA_FIELD(isVisible, managed::FieldAttr::Private);
+    MORVA_FIELD(twinkleProgress, managed::FieldAttr::Private);
+    MORVA_PROPERTY(Show);
+    MORVA_PROPERTY(Direction);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Update);
+}
+
+MORVA_BIND(GetItemInfoUI) {
+    MORVA_FIELD(label);
+    MORVA_FIELD(iconSprite);
+    MORVA_FIELD(backSprite);
+    MORVA_FIELD(progress);
+    MORVA_FIELD(duration);
+    MORVA_FIELD(alphaShift);
+    MORVA_FIELD(positionShift);
+    MORVA_FIELD(sizeShift);
+    MORVA_FIELD(verticalShift);
+    MORVA_FIELD(initLocalPos);
+    MORVA_FIELD(IsNextExist);
+    MORVA_METHOD(SetInfo);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(UpdateViews);
+    MORVA_METHOD(GetIsFadeOut);
+}
+
+MORVA_BIND(GetItemInfosContainerUI) {
+    MORVA_FIELD(baseInfoItem);
+    MORVA_FIELD(viewsQueue, managed::FieldAttr::Private);
+    MORVA_FIELD(currentInfo, managed::FieldAttr::Private);
+    MORVA_GETTER(Instance);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(PushItemInfo);
 }

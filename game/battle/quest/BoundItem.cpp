@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
+#include "game/battle/hud/BattleNotices.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/common/SceneGraphUtils.h"
@@ -264,8 +264,7 @@ void BoundItem::Fly(float dt) {
                 BoundPlaySe(::Vantor::Common::SeEvent::GetItem);
             } else {
                 BoundPlaySe(::Vantor::Common::SeEvent::SoulAbsorb02);
-                // The HUD's notice of the piece comes with the item-info container.
-                ReportPendingHook(PendingHook::QuestItemInfoNotice);
+                if (auto* notices = GetItemInfosContainerUI::get_Instance()) notices->PushItemInfo(rscId, rscNameKey);
                 ::Debug::Log(
                     System::String::New("ソウルピース取得 value " + (rscId ? rscId->ToUTF8() : std::string())));
             }

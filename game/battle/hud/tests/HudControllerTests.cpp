@@ -14,6 +14,7 @@
 #include "Runtime/Mono/ScriptingWrapper.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/hud/AttackUI.h"
+#include "game/battle/hud/BattleNotices.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/StatusGauges.h"
@@ -28,6 +29,7 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/animation/Animation.h"
 #include "scripting-api/animation/Animator.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -385,6 +387,69 @@ TEST_F(HudTest, AGaugeFollowsItsTargetThroughBothCamerasAndHidesThreeSecondsAfte
     Frame();
     EXPECT_TRUE(gauge->get_IsVisible());
     EXPECT_GT(gaugeGo->get_transform()->get_position().x, 100.2f);
+}
+
+TEST_F(HudTest, TheGoalArrowBlinksAFifthOfASecondOnAndOff) {
+    auto* go = managed::New<GameObject>(S("NavigationArrow"));
+    auto* arrow = go->AddComponent<qui::NavigationArrow>();
+    arrow->icon = On<UISprite>(go, "Icon");
+    Frame();
+    EXPECT_FALSE(arrow->icon->get_enabled());
+    arrow->set_Show(true);
+    EXPECT_TRUE(arrow->icon->get_enabled());
+    std::vector<bool> seen;
+    for (int i = 0; i < 8; ++i) {
+        Frame(0.1);
+        seen.push_back(arrow->icon->get_enabled());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, true, true, false, false, true}));
+    arrow->set_Show(false);
+    Frames(30);
+    EXPECT_FALSE(arrow->icon->get_enabled());
+}
+
+TEST_F(HudTest, ItemNoticesRunOneAfterAnotherAndTheNextStartsWhileThePreviousFades) {
+    auto* keys = managed::Array<MorvaEngine::Keyframe>::New(1);
+    (*keys)[0] = MorvaEngine::Keyframe::Make(0, 1);
+    auto* one = managed::New<MorvaEngine::AnimationCurve>(keys);
+    auto* root = managed::New<GameObject>(S("ItemInfos"));
+    root->SetActive(false);
+    auto* container = root->AddComponent<GetItemInfosContainerUI>();
+    auto* templ = managed::New<GameObject>(S("Info"));
+    templ->get_transform()->set_parent(root->get_transform());
+    templ->get_transform()->set_localPosition(Vector3{5, 6, 0});
+    auto* notice = templ->AddComponent<GetItemInfoUI>();
+    notice->label = On<UILabel>(templ, "Label");
+    notice->iconSprite = On<UISprite>(templ, "Icon");
+    notice->backSprite = On<UISprite>(templ, "Back");
+    notice->alphaShift = one;
+    notice->positionShift = managed::New<MorvaEngine::AnimationCurve>();
+    notice->sizeShift = one;
+    notice->verticalShift = one;
+    container->baseInfoItem = templ;
+    root->SetActive(true);
+    EXPECT_FALSE(templ->get_activeSelf());
+    container->PushItemInfo(S("sp_001"), S("item_name_1"));
+    container->PushItemInfo(S("sp_002"), S("item_name_2"));
+    auto* queue = container->viewsQueue;
+    ASSERT_EQ(queue->get_Count(), 2);
+    GetItemInfoUI* first = queue->get_Item(0);
+    GetItemInfoUI* second = queue->get_Item(1);
+    EXPECT_EQ(U(first->iconSprite->get_spriteName()), "icon_sp_001");
+    EXPECT_EQ(first->get_transform()->get_localPosition().x, 5.0f);
+    EXPECT_FALSE(first->get_gameObject()->get_activeSelf());
+    Frame();
+    EXPECT_TRUE(first->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(second->get_gameObject()->get_activeSelf());
+    // With another waiting the first runs at three times its speed: 0.9 of its 1.5 s in 0.45 s.
+    Frames(25);
+    EXPECT_FALSE(second->get_gameObject()->get_activeSelf());
+    Frames(5);
+    EXPECT_TRUE(second->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(managed::IsAlive(first));  // still fading out
+    Frames(20);
+    EXPECT_FALSE(managed::IsAlive(first));
+    EXPECT_TRUE(managed::IsAlive(second));
 }
 
 // ---- Element effects ----
