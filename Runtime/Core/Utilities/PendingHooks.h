@@ -179,15 +179,21 @@
       "game/battle/quest/characters/Playable.cpp: HitTargets (reports once; the enemy takes nothing); "                \
       "game/battle/quest/BulletControl.cpp: OnTriggerEnter on the enemy layer (reports once; the shot flies on)",      \
       "the quest battle's enemies (VantorGame, game/battle/quest/characters: Enemy; W3-63)")                           \
-    X(QuestControlledPlayable,                                                                                         \
-      "the controlled character (PlayablesManager.Playable): where heal balls home in, its attack that holds "         \
-      "the path walkers' turning, and its automatic-attack target under the target guide",                             \
-      "game/battle/quest/BombStock.cpp: BombItem::Update (the goal stays where the item rested); "                     \
-      "game/battle/quest/characters/AstarAI.cpp: RotateTowards (turns as usual); "                                     \
-      "game/battle/quest/BattleEffects.cpp: "                                                                          \
-      "PlayerTargetGuideController::Update (the guide stays hidden) (report once, as while no character is "           \
-      "controlled)",                                                                                                   \
-      "the playables manager (VantorGame, game/battle/managers: PlayablesManager; W3-65)")                             \
+    X(QuestControlledPlayable, "the controlled character's automatic-attack target under the target guide",            \
+      "game/battle/quest/BattleEffects.cpp: PlayerTargetGuideController::Update (reports once; the guide stays off)",  \
+      "the playables manager and the player character's target (VantorGame, game/battle: PlayablesManager, "           \
+      "Playable; W3-65)")                                                                                              \
+    X(QuestItemInfoNotice,                                                                                             \
+      "the HUD's notice of a picked-up soul piece (GetItemInfosContainerUI.PushItemInfo with its resource id and "     \
+      "name key)",                                                                                                     \
+      "game/battle/quest/BoundItem.cpp: BoundItem::Update at the soul piece's arrival (reports once; the sound "       \
+      "plays, "                                                                                                        \
+      "no notice shows)",                                                                                              \
+      "the battle HUD's item notices (VantorGame, game/battle/hud: GetItemInfosContainerUI; W3-67)")                   \
+    X(QuestTargetGuide,                                                                                                \
+      "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
+      "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \
+      "the target guide (VantorGame, game/battle: PlayerTargetGuideController; W3-66)")                                \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/resources/core/ResourceManager.h"
@@ -83,9 +84,14 @@ void BombItem::Update() {
     speed += dt * 16.0f;
     // The controlled character is none between a death and the next character: the goal keeps its last
     // value until one is controlled again.
-    ReportPendingHook(PendingHook::QuestControlledPlayable);
     MorvaEngine::Transform* self = get_transform();
     Vector3 position = self->get_position();
+    Managers::PlayablesManager* party = Managers::PlayablesManager::get_Instance();
+    Characters::Playable* controlled = party != nullptr ? party->get_Playable() : nullptr;
+    if (managed::IsAlive(controlled)) {
+        goal = controlled->get_transform()->get_position() + Vector3::get_up();
+        hasGoal = true;
+    }
     if (!hasGoal) goal = position;
     position = position + (goal - position) * (dt * speed);
     position = position + Vector3::get_up() * upVelocity;

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -115,7 +116,9 @@ void AstarAI::MoveToTarget() {
 
 void AstarAI::RotateTowards(Vector3 direction) {
     // The controlled character is none between a death and the next one: turning then goes on as usual.
-    ReportPendingHook(PendingHook::QuestControlledPlayable);
+    Managers::PlayablesManager* party = Managers::PlayablesManager::get_Instance();
+    Playable* controlled = party != nullptr ? party->get_Playable() : nullptr;
+    if (managed::IsAlive(controlled) && controlled->IsAttackActionState) return;
     if (direction.x == 0 && direction.y == 0 && direction.z == 0) return;
     MorvaEngine::Transform* t = get_transform();
     Vector3 euler = t->get_eulerAngles();

@@ -6,9 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/characters/AstarAI.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "platform/managed/List.h"
 #include "platform/pathfinding/Pathfinding.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Mesh.h"
@@ -154,6 +157,28 @@ TEST_F(AstarAITest, OrientationAIFollowsThePathWithASmoothedAngle) {
     EXPECT_LT(ai->DirectionAngle, 0);
     EXPECT_GE(ai->DirectionAngle, -5 * OrientationAI::MaxRotationSpeed - 1e-4f);
     EXPECT_NEAR(OrientationAI::GetYRotFromVec(Vector3{1, 0, 0}, Vector3{0, 0, 0}), 90.0f, 1e-4f);
+}
+
+TEST_F(AstarAITest, NoTurnWhileTheControlledCharacterAttacks) {
+    auto* party = managed::New<GameObject>(S("PlayablesManager"))->AddComponent<Vantor::Managers::PlayablesManager>();
+    auto* body = managed::New<GameObject>(S("Chara"));
+    body->SetActive(false);  // a bare character: only its attack flag matters here
+    auto* controlled = body->AddComponent<Vantor::Games::QuestBattle::Characters::Playable>();
+    party->set_Playable(controlled);
+    auto* go = managed::New<GameObject>(S("Enemy"));
+    auto* ai = go->AddComponent<PlayableAI>();
+    Frame();
+    controlled->IsAttackActionState = true;
+    ai->RotateTowards(Vector3{1, 0, 0});
+    EXPECT_NEAR(go->get_transform()->get_eulerAngles().y, 0, 1e-3f);
+    controlled->IsAttackActionState = false;
+    ai->RotateTowards(Vector3{1, 0, 0});
+    const float step = ai->RotationSpeed * MorvaEngine::Time::get_deltaTime();  // degrees this frame
+    EXPECT_NEAR(go->get_transform()->get_eulerAngles().y, step, 1e-3f);
+    // With none controlled (between a death and the next character) it turns as usual.
+    party->set_Playable(nullptr);
+    ai->RotateTowards(Vector3{0, 0, -1});
+    EXPECT_NEAR(go->get_transform()->get_eulerAngles().y, 2 * step, 1e-3f);
 }
 
 }  // namespace

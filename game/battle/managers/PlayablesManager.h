@@ -1,0 +1,96 @@
+#pragma once
+// The party's manager in a quest battle: the controlled character, the party and friends, the party's
+// EX-bomb stock and the progress snapshot that lets an interrupted quest resume with the same party state.
+// Creating, switching and focusing the characters comes with the map builder.
+#include <cstdint>
+
+#include "framework/core/lang/Callables.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/ManagedClass.h"
+#include "platform/managed/Ref.h"
+#include "platform/managed/StaticRoot.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace Pinwale {
+class ILogger;
+}
+namespace System {
+class String;
+}
+namespace System::Collections::Generic {
+template <class T>
+class List;
+}
+namespace Vantor::Games::QuestBattle::Battle {
+class BombStock;
+}
+namespace Vantor::Games::QuestBattle::Characters {
+class Playable;
+}
+
+namespace Vantor::Managers {
+
+class PlayablesManager : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Managers", PlayablesManager, MorvaEngine::MonoBehaviour)
+  public:
+    using Playable = Games::QuestBattle::Characters::Playable;
+    using PlayableList = System::Collections::Generic::List<Playable*>;
+    using PlayableEvent = Pinwale::Action<Playable*>;
+
+    static constexpr const char* FriendNamePrefabPath = "QuestBattle/UI/FriendName";
+    static constexpr const char* PlayableChangeEffectPrefabPath = "Effects/Game/Common/Battle/FX_CMN/FX_CMN_010";
+    static constexpr const char* ResurrectionEffectPrefabPath = "Effects/Game/Common/Battle/FX_CMN/FX_CMN_011";
+    static constexpr const char* KeyPlayableIndex = "playable_index";
+    static constexpr const char* KeyBombStockNum = "bomb_stock_num";
+    static constexpr const char* KeyPlayable = "playable";
+    static constexpr int32_t MaxBombStock = 3;
+
+    static PlayablesManager* get_Instance();
+    // The logger, the instance and the bomb stock: the controller's resume runs in its Start, which may come
+    // before this manager's, so the stock exists from Awake (it reads the EX count set before the scene).
+    void Awake();
+
+    Playable* get_Playable() const { return playable.Get(); }
+    void set_Playable(Playable* value) { playable = value; }
+    Games::QuestBattle::Battle::BombStock* get_BombStock() const { return BombStock.Get(); }
+    PlayableList* GetFriendsPlayable() const { return friends.Get(); }
+    int32_t get_PlayableIndex() const { return playableIndex; }
+
+    // The snapshot text: "playable_index", "bomb_stock_num" and each party character's entries by index.
+    System::String* ToJson();
+    // The index (0 when it is outside the party) and the bomb count (held to 0..3) of a snapshot; a text
+    // that does not read changes nothing.
+    PlayablesManager* Resume(System::String* json);
+    // Each party character's entries back; a key that is no party index is skipped.
+    PlayablesManager* UpdatePlayableFromJson(System::String* json);
+
+    // Party-wide operations nothing in the battle calls: each walks the party and then the friends.
+    void SetPlayersHp1();
+    void SetPlayrsUltraPowerUp(float rate);
+    void SetPlayersUltraPowerDown();
+    void SetPlayersUltraDefenceUp();
+    static void SetPlayerWalkSpeedRate(float rate);
+    void SetPlayersMultiDash(int32_t number);
+    void SetPlayersExLimitBreak();
+    void SetClearPowerUps();
+
+    inline static managed::StaticRoot<PlayablesManager> Instance{managed::StaticImage::Game};
+    PlayableEvent* OnPlayableChanged = nullptr;
+    PlayableEvent* OnPlayableKilled = nullptr;
+    System::Action* OnAllPlayablesKilled = nullptr;
+    managed::Ref<Playable> playable;
+    managed::Ptr<Games::QuestBattle::Battle::BombStock> BombStock;
+    managed::Ptr<Pinwale::ILogger> logger;
+    managed::Ptr<PlayableList> playables;
+    managed::Ptr<PlayableList> friends;
+    bool isLockPlayers = false;
+    int32_t playableIndex = 0;
+    int32_t charaChangeReserveToIndex = 0;
+    float charaChangeReserveStartTime = 0;
+
+  private:
+    template <class F>
+    void EachCharacter(F&& fn);
+};
+
+}  // namespace Vantor::Managers
