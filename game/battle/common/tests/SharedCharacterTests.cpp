@@ -168,15 +168,19 @@ class SharedCharacterTest : public MasterGameWorldTest {
                    {"m_character_attack_group_id_ex", kNull},
                    {"ex_atk_resource_3d_id", kNull},
                    {"dash_type", "commondash"}};
+        // A hit area of range type 3 (neither melee nor projectile).
+        auto collisions = SampleTable("m_attack_collision");
+        collisions.rows.push_back(RowsLike("m_attack_collision", {{{"id", "90"}, {"range_type", "3"}}}).rows.at(0));
         Cells archer = bare;
         archer["id"] = "10003";
         archer["m_character_attack_group_id_normal"] = "16";
         WriteMasterDatabase(
             {RowsLike("m_character", {chara, bare, archer}),
-             RowsLike("m_character_attack", {AttackRow(101, 11, 3), AttackRow(102, 11, 3), AttackRow(103, 11, 3),
-                                             AttackRow(201, 12, 1), AttackRow(301, 13, 3, "1", "15"),
-                                             AttackRow(501, 15, 3, "0", "0", "1500", "30"), AttackRow(601, 16, 4)}),
-             SampleTable("m_attack_collision"), SampleTable("m_character_element"), SampleTable("m_constant")});
+             RowsLike("m_character_attack",
+                      {AttackRow(101, 11, 3), AttackRow(102, 11, 3), AttackRow(103, 11, 3), AttackRow(201, 12, 1),
+                       AttackRow(301, 13, 3, "1", "15"), AttackRow(501, 15, 3, "0", "0", "1500", "30"),
+                       AttackRow(601, 16, 4), AttackRow(901, 90, 90), AttackRow(902, 90, 3, "1", "10", "5000")}),
+             collisions, SampleTable("m_character_element"), SampleTable("m_constant")});
         layers_ = LayerManager::get_Instance();
     }
     void TearDown() override {
@@ -325,6 +329,15 @@ TEST_F(SharedCharacterTest, DashRefusesEverythingForHalfASecondThenEndsInIdle) {
     Frame(0.1);
     EXPECT_EQ(f->get_CurrentStateType(), StateType::Idle);
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(SharedCharacterTest, ANormalDashKeepsTheMesh) {
+    Fighter* f = Make(10002);  // "commondash" is no member: a Normal dash
+    ASSERT_EQ(f->get_DashType(), DashType::Normal);
+    ASSERT_TRUE(f->Dash(8, Vector3{0, 0, 1}, false, nullptr));
+    auto* dash = static_cast<CharacterStateDash*>(f->get_StateMachine()->GetCharacterState(StateType::Dash));
+    EXPECT_FALSE(dash->isHideMesh);
+    EXPECT_TRUE(f->get_IsInvincible());
 }
 
 TEST_F(SharedCharacterTest, InvincibilityOfHalfASecondOrMoreLastsTheWholeDash) {
@@ -678,6 +691,10 @@ TEST_F(SharedCharacterTest, BehaviourTypeAndInfoFiguresFromTheRecords) {
     EXPECT_EQ(MCharacterAttack::LoadFromPK(101)->get_BehaviourType(), attack::AttackBehaviourType::Fighting);
     EXPECT_EQ(MCharacterAttack::LoadFromPK(301)->get_BehaviourType(), attack::AttackBehaviourType::Heal);
     EXPECT_EQ(MCharacterAttack::LoadFromPK(501)->get_BehaviourType(), attack::AttackBehaviourType::Buffer);
+    EXPECT_EQ(MCharacterAttack::LoadFromPK(601)->get_BehaviourType(), attack::AttackBehaviourType::Projectile);
+    EXPECT_EQ(MCharacterAttack::LoadFromPK(901)->get_BehaviourType(), attack::AttackBehaviourType::Heal);  // range 3
+    EXPECT_EQ(MCharacterAttack::LoadFromPK(902)->get_BehaviourType(),
+              attack::AttackBehaviourType::Heal);  // heal over buff
     Fighter* f = Make();
     auto* fighting = static_cast<attack::AttackBehaviourFightingInfo*>(f->FindNormalAttackInfoByNo(1)->get_Behaviour());
     EXPECT_EQ(fighting->get_ShapeType(), 3);
