@@ -5,6 +5,7 @@
 #include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
 #include "game/menus/quest-stage-select/QuestStageSelectView.h"
 #include "game/menus/quest-stage-select/QuestWorldMap.h"
+#include "game/menus/quest-stage-select/event-select/EventQuestItemModel.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor::Menus {
@@ -21,9 +22,9 @@ using QuestStageSelectMenuClassesList = managed::ClassList<
     QuestStageSelect::QuestWorldMap::QuestWorldMapViewModel, QuestStageSelect::QuestWorldMap::QuestWorldMapCommand,
     QuestStageSelect::QuestWorldMap::MemoryView, QuestStageSelect::QuestWorldMap::QuestWorldMapProgressView,
     QuestStageSelect::QuestWorldMap::QuestWorldMapItemView, QuestStageSelect::QuestWorldMap::QuestWorldMapView,
-    QuestStageSelect::QuestWorldMap::QuestWorldMapScene, MugenBattle::MugenBattleController,
-    MugenBattleRanking::MugenBattleRankingController, MugenBattleReward::MugenBattleRewardController,
-    QuestFriendSelect::QuestFriendSelectController>;
+    QuestStageSelect::QuestWorldMap::QuestWorldMapScene, QuestStageSelect::EventSelect::EventQuestItemModel,
+    MugenBattle::MugenBattleController, MugenBattleRanking::MugenBattleRankingController,
+    MugenBattleReward::MugenBattleRewardController, QuestFriendSelect::QuestFriendSelectController>;
 static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuClasses::kClassCount,
               "QuestStageSelectMenuClasses.h counts the folder's list");
 }  // namespace
