@@ -67,9 +67,6 @@
       "game/common/TutorialManager.h (not declared until the theater screens' view models exist, though the theater "  \
       "controller exists)",                                                                                            \
       "the theater screens (VantorGame, game/menus: CharacterTheaterController; W3-96)")                               \
-    X(ShopTicketArea, "the shop's ticket gacha area (ShopTicketView.Initialize with the shop command)",                \
-      "game/menus/shop/ShopViews.cpp: ShopView::Initialize (reports once; the area stays as the level lays it out)",   \
-      "the ticket gacha views (VantorGame, game/menus/shop: ShopTicketView; W3-84)")                                   \
     X(TitleResumeQuest,                                                                                                \
       "the title's resume of an interrupted quest battle: the quest battle's scene parameter and the move to it",      \
       "game/menus/title/TitleScene.cpp: TitleCommand::ResumeQuest (reports once; moves to the home page, the "         \

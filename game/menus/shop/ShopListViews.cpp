@@ -31,11 +31,16 @@ struct Entry {
 // The entry of each type; another type value has no name and no picture.
 Entry EntryOf(ListType type) {
     switch (type) {
-        case ListType::Gold: return {"shop_productname_gold", "Items/1101/thumb"};
-        case ListType::Coin: return {"shop_productname_coin", "Items/1201/thumb"};
-        case ListType::Ap: return {"shop_productname_soulticket", "Items/1401/thumb"};
-        case ListType::TimeBuff: return {"shop_productname_timebuff", "Items/1501/thumb"};
-        case ListType::Character: return {"shop_productname_character-list-extend", nullptr};
+        case ListType::Gold:
+            return {"shop_productname_gold", "Items/1101/thumb"};
+        case ListType::Coin:
+            return {"shop_productname_coin", "Items/1201/thumb"};
+        case ListType::Ap:
+            return {"shop_productname_soulticket", "Items/1401/thumb"};
+        case ListType::TimeBuff:
+            return {"shop_productname_timebuff", "Items/1501/thumb"};
+        case ListType::Character:
+            return {"shop_productname_character-list-extend", nullptr};
     }
     return {nullptr, nullptr};
 }
@@ -58,13 +63,13 @@ void ShopListItemView::OnClickList() {
 
 void ShopListItemView::ApplyImageAsync(String* path) {
     ShopListItemView* self = this;
-    Vantor::Common::RawImageLoader::LoadAsync(
-        path, managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
-                  [self](String*, MorvaEngine::Texture2D* texture) {
-                      if (!managed::IsAlive(self) || !self->textures) return;
-                      for (int32_t i = 0; i < self->textures->Length(); ++i)
-                          if (managed::IsAlive(self->textures->Get()[i])) self->textures->Get()[i]->set_mainTexture(texture);
-                  }));
+    Vantor::Common::RawImageLoader::LoadAsync(path, managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                        [self](String*, MorvaEngine::Texture2D* texture) {
+                                                            if (!managed::IsAlive(self) || !self->textures) return;
+                                                            for (int32_t i = 0; i < self->textures->Length(); ++i)
+                                                                if (managed::IsAlive(self->textures->Get()[i]))
+                                                                    self->textures->Get()[i]->set_mainTexture(texture);
+                                                        }));
 }
 
 void ShopListItemView::CheckSale() {
@@ -73,13 +78,14 @@ void ShopListItemView::CheckSale() {
 
 void ShopListView::Initialize() {
     UITexture* stand = shopStandTexture.Get();
-    Vantor::Common::RawImageLoader::LoadAsync(
-        MORVA_LITERAL(ShopStandPath), managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
-                                          [stand](String*, MorvaEngine::Texture2D* texture) {
-                                              if (managed::IsAlive(stand)) stand->set_mainTexture(texture);
-                                          }));
+    Vantor::Common::RawImageLoader::LoadAsync(MORVA_LITERAL(ShopStandPath),
+                                              managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                  [stand](String*, MorvaEngine::Texture2D* texture) {
+                                                      if (managed::IsAlive(stand)) stand->set_mainTexture(texture);
+                                                  }));
     ShopListView* self = this;
-    auto* clicked = managed::NewDelegate<ShopListItemView::ClickAction>([self](ListType type) { self->OnClickItem(type); });
+    auto* clicked =
+        managed::NewDelegate<ShopListItemView::ClickAction>([self](ListType type) { self->OnClickItem(type); });
     for (int32_t i = 0; itemList && i < itemList->Length(); ++i)
         if (managed::IsAlive(itemList->Get()[i])) itemList->Get()[i]->Initialize(clicked);
 }
@@ -97,7 +103,9 @@ void ShopListView::OnClickItem(ListType type) {
         case ListType::Ap:
             if (header != nullptr) header->BuyTicketAsync(nullptr);
             break;
-        case ListType::TimeBuff: BuyTimeBuffItemAsync(); break;
+        case ListType::TimeBuff:
+            BuyTimeBuffItemAsync();
+            break;
         case ListType::Character:
             Vantor::Common::Extend::CharacterListExtend::ShowDialog(nullptr, nullptr, nullptr);
             break;

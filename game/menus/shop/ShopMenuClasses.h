@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in ShopMenuClasses.cpp; kClassCount grows with it (checked there).
 struct ShopMenuClasses {
-    static constexpr size_t kClassCount = 16;
+    static constexpr size_t kClassCount = 18;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

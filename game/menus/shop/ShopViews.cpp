@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/bindings/BindableObject.h"
 #include "game/common/AppTime.h"
 #include "game/common/ButtonController.h"
@@ -31,6 +30,7 @@
 #include "game/menus/shop/ShopItemView.h"
 #include "game/menus/shop/ShopListViews.h"
 #include "game/menus/shop/ShopTexts.h"
+#include "game/menus/shop/ShopTicketViews.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/GachaModels.h"
 #include "game/model/ShopModels.h"
@@ -383,8 +383,7 @@ void ShopView::Initialize(ShopViewModel* model, ShopCommand* shopCommand, KeyAct
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<ShopGachaListView*>* e) {
             if (managed::IsAlive(self)) self->OnChangeGacha(e->get_NewValue());
         }));
-    // The ticket area is its own view (pending-hook ledger: ShopTicketArea).
-    ReportPendingHook(PendingHook::ShopTicketArea);
+    if (ticketView) ticketView->Initialize(shopCommand);
     if (shopListView) shopListView->Initialize();
     SceneManager* scenes = SceneManager::get_Instance();
     parameter = scenes->GetParameter(Scenes::Shop);

@@ -62,6 +62,7 @@ namespace Vantor::Menus::Shop {
 
 class ShopCommand;
 class ShopItemView;
+class ShopTicketView;
 class ShopView;
 
 class ShopBannerView : public MorvaEngine::MonoBehaviour {
@@ -221,7 +222,7 @@ class ShopView : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::GameObject> characterInfo;
     managed::Ref<MorvaEngine::GameObject> stageObj;
     managed::Ref<MorvaEngine::GameObject> ticketObj;
-    managed::Ref<MorvaEngine::GameObject> ticketView;
+    managed::Ref<ShopTicketView> ticketView;
     managed::Ref<MorvaEngine::GameObject> shopListObj;
     managed::Ref<ShopList::ShopListView> shopListView;
     managed::Ref<MorvaEngine::GameObject> introductionCharacter;

@@ -27,12 +27,9 @@ using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 
 const rewardstest::Texts kTexts = {
-    {"ui_shop_list-item_title", "Buy {type}"},
-    {"shop_productname_gold", "Gold"},
-    {"shop_productname_coin", "Coins"},
-    {"shop_productname_soulticket", "Soul tickets"},
-    {"shop_productname_timebuff", "Boosts"},
-    {"shop_productname_character-list-extend", "Box places"},
+    {"ui_shop_list-item_title", "Buy {type}"}, {"shop_productname_gold", "Gold"},
+    {"shop_productname_coin", "Coins"},        {"shop_productname_soulticket", "Soul tickets"},
+    {"shop_productname_timebuff", "Boosts"},   {"shop_productname_character-list-extend", "Box places"},
 };
 
 class ShopListTest : public shoptest::ShopWorldTest {
@@ -62,7 +59,9 @@ class ShopListTest : public shoptest::ShopWorldTest {
     }
     using GameObject = MorvaEngine::GameObject;
     ShopListItemView* Entry(int i) { return view_->itemList->Get()[i]; }
-    bool Items(Scenes popup) { return SceneManager::get_Instance()->GetParameter(popup)->Get<System::Object*>("items"); }
+    bool Items(Scenes popup) {
+        return SceneManager::get_Instance()->GetParameter(popup)->Get<System::Object*>("items");
+    }
 
     managed::Handle<Vantor::Menus::Common::Command::MenuHeaderCommand> header_;
     ShopListView* view_ = nullptr;
