@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/MapBox.h"
 #include "game/battle/quest/characters/CharaBase.h"
+#include "game/battle/quest/characters/Enemy.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
@@ -95,8 +95,30 @@ void BulletControl::OnTriggerEnter(MorvaEngine::Collider* other) {
     const Layers& layers = Characters::CharaBase::GetMapLayers();
     const int32_t layer = hit->get_layer();
     if (layer == layers.Enemy) {
-        // The quest enemy's damage comes with the enemy; until then the shot flies on untouched.
-        ReportPendingHook(PendingHook::QuestEnemyDamage);
+        auto* first = hit->GetComponent<Characters::Enemy>();
+        if (first == nullptr) return;
+        auto* targets = managed::New<System::Collections::Generic::List<Characters::Enemy*>>();
+        targets->Add(first);
+        if (attack.ProjectileType == ImpactType::Stop) {
+            managed::Array<MorvaEngine::Collider*>* near = MorvaEngine::Physics::OverlapSphere(
+                get_transform()->get_position(), attack.ProjectileImpactRadius, 1 << layers.Enemy);
+            for (int32_t i = 0; near != nullptr && i < near->Length(); ++i) {
+                MorvaEngine::Collider* c = near->Get()[i];
+                if (c == other) continue;
+                auto* enemy = c->get_gameObject()->GetComponent<Characters::Enemy>();
+                if (enemy != nullptr && !targets->Contains(enemy)) targets->Add(enemy);
+            }
+            if (Managers::EffectManager* effects = Managers::EffectManager::get_Instance())
+                effects->EmitSpread(get_transform()->get_position());
+        }
+        for (int32_t i = 0; i < targets->Count(); ++i) (*targets)[i]->GetDamage(attack);
+        if (attack.ProjectileType == ImpactType::Stop) {
+            MorvaEngine::Object::Destroy(get_gameObject());
+        } else if (attack.ProjectileType == ImpactType::Shave) {
+            // Past a shaved enemy the shot flies on slowed and cannot hit for a moment.
+            shaveDelayTime = 0.1f;
+            if (boxCollider) boxCollider->set_enabled(false);
+        }
         return;
     }
     if (layer == layers.Playable) {

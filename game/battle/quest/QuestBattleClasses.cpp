@@ -27,7 +27,11 @@
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/AstarAI.h"
+#include "game/battle/quest/characters/Boss.h"
+#include "game/battle/quest/characters/BossAi.h"
 #include "game/battle/quest/characters/CharaBase.h"
+#include "game/battle/quest/characters/Enemy.h"
+#include "game/battle/quest/characters/EnemyBrain.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/battle/quest/characters/ShiftCharaEventReceiver.h"
 #include "platform/managed/Binding.h"
@@ -64,7 +68,15 @@ using QuestBattleClassesList = managed::ClassList<
     battle::BoundItem, battle::Space, battle::ReachTargetObjectState, battle::ReachTargetObject, battle::Coin,
     battle::PresentBox, battle::Soulpiece, Games::QuestBattle::Map::FormationsPositions,
     Games::QuestBattle::Map::MapSize, Games::QuestBattle::Map::FogOverride, Games::QuestBattle::Map::EventBox,
-    Games::QuestBattle::Map::Barricade, Games::QuestBattle::RepositionAudioListener, ButtonAttribute>;
+    Games::QuestBattle::Map::Barricade, Games::QuestBattle::RepositionAudioListener, ButtonAttribute,
+    Games::QuestBattle::Characters::RangeRadiusType, Games::QuestBattle::Characters::KeepDistanceState,
+    Games::QuestBattle::Characters::EnemyWalkingType, Games::QuestBattle::Characters::GuardStatus,
+    Games::QuestBattle::Characters::EnemyBrain, Games::QuestBattle::Characters::EnemyBrain::RangeAndAttack,
+    Games::QuestBattle::Characters::Enemy, Games::QuestBattle::Characters::Enemy::EnemyActionBaseMode,
+    Games::QuestBattle::Characters::Enemy::EnemyActionAiType, Games::QuestBattle::Characters::BossAiPatternType,
+    Games::QuestBattle::Characters::AiParameter, Games::QuestBattle::Characters::BossAiDetails,
+    Games::QuestBattle::Characters::BossAiPatternControl, Games::QuestBattle::Characters::VitalChecker,
+    Games::QuestBattle::Characters::BossVitalManager, Games::QuestBattle::Characters::Boss>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
+#include "game/battle/quest/characters/Enemy.h"
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
@@ -816,7 +817,12 @@ void Playable::HitTargets(GameObjectList* targets) {
     for (int32_t i = 0; i < targets->Count(); ++i) {
         GameObject* target = (*targets)[i];
         if (!managed::IsAlive(target)) continue;
-        ReportPendingHook(PendingHook::QuestEnemyDamage);
+        if (auto* enemy = target->GetComponent<Enemy>()) {
+            enemy->GetDamage(currentAttack);
+            outlineFlashColorIntensity = 1;
+        } else {
+            ReportPendingHook(PendingHook::QuestPlayableManagers);  // a box's hit (MapBox)
+        }
     }
 }
 

@@ -54,9 +54,12 @@ using Vantor::Model::Orvels::ShapeType;
 std::string U(System::String* s) { return s == nullptr ? std::string("<null>") : s->ToUTF8(); }
 
 Cells AttackRow(int id, int group, int collision, const char* weight = "100", const char* buffTime = "0") {
-    return {{"id", std::to_string(id)},       {"group_id", std::to_string(group)},
-            {"m_attack_collision_id", std::to_string(collision)}, {"weight", weight},
-            {"buff_effect_time", buffTime},   {"heal_type", "0"}};
+    return {{"id", std::to_string(id)},
+            {"group_id", std::to_string(group)},
+            {"m_attack_collision_id", std::to_string(collision)},
+            {"weight", weight},
+            {"buff_effect_time", buffTime},
+            {"heal_type", "0"}};
 }
 
 class PlayableTest : public MasterGameWorldTest {
@@ -78,12 +81,12 @@ class PlayableTest : public MasterGameWorldTest {
                     {"normal_atk_icon", "1_normal"},
                     {"chara_identity_id", "TEB"},
                     {"rarity", "5"}};
-        WriteMasterDatabase({RowsLike("m_character", {chara}),
-                             RowsLike("m_character_attack",
-                                      {AttackRow(1, 11, 1), AttackRow(2, 11, 2), AttackRow(3, 11, 3), AttackRow(4, 12, 1, "300"),
-                                       AttackRow(5, 12, 2), AttackRow(6, 13, 3), AttackRow(7, 15, 1, "100", "5000")}),
-                             SampleTable("m_attack_collision"), SampleTable("m_character_element"),
-                             SampleTable("m_constant")});
+        WriteMasterDatabase(
+            {RowsLike("m_character", {chara}),
+             RowsLike("m_character_attack",
+                      {AttackRow(1, 11, 1), AttackRow(2, 11, 2), AttackRow(3, 11, 3), AttackRow(4, 12, 1, "300"),
+                       AttackRow(5, 12, 2), AttackRow(6, 13, 3), AttackRow(7, 15, 1, "100", "5000")}),
+             SampleTable("m_attack_collision"), SampleTable("m_character_element"), SampleTable("m_constant")});
         controller_ = managed::New<GameObject>(S("Controller"))->AddComponent<QuestBattleController>();
     }
     void TearDown() override {
@@ -178,7 +181,10 @@ TEST_F(PlayableTest, ChainedDashesNeedTheConstantThePatternRarityAndLevel) {
         int32_t level;
         int32_t expected;
     } cases[] = {
-        {3, "TEB|NOQ", 100, 3}, {1, "TEB|NOQ", 100, 1}, {3, "NOQ", 100, 1}, {3, "TEB|NOQ", 99, 1},
+        {3, "TEB|NOQ", 100, 3},
+        {1, "TEB|NOQ", 100, 1},
+        {3, "NOQ", 100, 1},
+        {3, "TEB|NOQ", 99, 1},
     };
     for (const Case& c : cases) {
         GameConstant::PlayerChainDashMaxNum = c.maxNum;
@@ -272,8 +278,7 @@ TEST_F(PlayableTest, ACutInSkipWaitsForItsRealTime) {
     chara->exAttackStartTime = now;
     chara->CancelExPreAction();
     EXPECT_EQ(finished, 0) << "the option is off";
-    Vantor::Common::PlayerPrefsManager::SetBool(
-        S(Vantor::Common::PlayerPrefsManager::PrefsOptionExCutInSkip), true);
+    Vantor::Common::PlayerPrefsManager::SetBool(S(Vantor::Common::PlayerPrefsManager::PrefsOptionExCutInSkip), true);
     chara->CancelExPreAction();
     EXPECT_EQ(finished, 0) << "within 0.3 s of the start";
     chara->exAttackStartTime = now - 0.31f;
