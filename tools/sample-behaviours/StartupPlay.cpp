@@ -8,6 +8,7 @@
 #include "framework/web/WebLayouts.h"
 #include "framework/web/WebView.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/I18n.h"
 #include "game/common/NoticePopups.h"
 #include "game/common/WebViewPopup.h"
 #include "game/common/menus/MenuHeaderController.h"
@@ -114,16 +115,28 @@ void StartupFinger::Update() {
             Tap(warning->middleBtn->get_transform(), "the warning's OK");
         return;
     }
-    // A question of the start-up (the game service's sign-in): "yes", as the device's player is signed in.
+    // A question of the start-up (the game service's sign-in): "yes", as the device's player is signed in; a notice
+    // (the link's result): its button. The start-up's error offering to retry is left for the player to read.
     auto* question = FindScreen<Vantor::Common::CommonPopupComponent>();
-    if (managed::IsAlive(question) && question->rightButton &&
-        question->rightButton->get_gameObject()->get_activeInHierarchy()) {
-        if (++questionWaited_ < interval) return;
-        questionWaited_ = 0;
-        System::String* text = question->dialogMessage ? question->dialogMessage->get_text() : nullptr;
-        Tap(question->rightButton->get_transform(),
-            ("the right button of \"" + (text != nullptr ? text->ToUTF8() : std::string()) + "\"").c_str());
-        return;
+    auto shown = [](UISprite* button) {
+        return button != nullptr && button->get_gameObject()->get_activeInHierarchy();
+    };
+    if (managed::IsAlive(question)) {
+        System::String* title = question->dialogTitle ? question->dialogTitle->get_text() : nullptr;
+        const bool error = title != nullptr &&
+                           System::String::Equals(title, Vantor::I18n::GetMessage(MORVA_LITERAL("ui_error"), nullptr));
+        UISprite* button = shown(question->rightButton.Get())    ? question->rightButton.Get()
+                           : shown(question->middleButton.Get()) ? question->middleButton.Get()
+                                                                 : nullptr;
+        if (button != nullptr && !error) {
+            if (++questionWaited_ < interval) return;
+            questionWaited_ = 0;
+            System::String* text = question->dialogMessage ? question->dialogMessage->get_text() : nullptr;
+            Tap(button->get_transform(), (std::string(button == question->rightButton.Get() ? "the right" : "the") +
+                                          " button of \"" + (text != nullptr ? text->ToUTF8() : std::string()) + "\"")
+                                             .c_str());
+            return;
+        }
     }
     questionWaited_ = 0;
     auto* title = FindScreen<Vantor::Menus::Title::TitleScene>();

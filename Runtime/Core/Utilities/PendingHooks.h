@@ -76,10 +76,6 @@
     X(TitleBillingResume, "the start-up's resume of interrupted store purchases",                                      \
       "game/menus/title/TitleScene.cpp: TitleCommand::ResumeBillingService (reports once; the step completes)",        \
       "the gold shop's purchase commands (VantorGame, game/menus/gold-shop: DefaultPurchaseCommands; W3-82)")          \
-    X(TitleChatStart, "the start-up's Game Center sign-in and linking once the player accepted or is active",          \
-      "game/menus/title/TitleCommands.cpp: GameServiceCommand::OnAcceptLoginGameService (reports once; the step "      \
-      "completes, the stored choice unchanged; the chat connect step is in)",                                          \
-      "the account-linking command (VantorGame, game/menus/data-linking: DataLinkingCommand; W3-92)")                  \
     X(TitleCrashReporting, "the crash-reporting service's extra data (build environment and number, device id)",       \
       "game/menus/title/TitleScene.cpp: TitleScene::InitializeCrashReporting (reports once; nothing is handed over)",  \
       "a crash-reporting recording layer (PinwaleServices, framework/plugins)")                                        \

@@ -29,6 +29,7 @@
 #include "game/common/User.h"
 #include "game/common/World.h"
 #include "game/masterdata/store/MasterData.h"
+#include "game/menus/data-linking/DataLinkingCommand.h"
 #include "game/menus/title/TitleScene.h"
 #include "game/model/InitResponse.h"
 #include "game/model/PlayerAuthorization.h"
@@ -244,7 +245,8 @@ void GameServiceCommand::Login(StepCallback* callback) {
         return;
     }
     auto* values = managed::New<managed::Dictionary<String*, String*>>();
-    values->set_Item(MORVA_LITERAL("service"), MORVA_LITERAL("Game Center"));
+    values->set_Item(MORVA_LITERAL("service"), DataLinking::DataLinkingServiceTypeUtility::GetName(
+                                                   DataLinking::DataLinkingServiceType::GameCenter));
     GameServiceCommand* self = this;
     Common::CommonPopup* popup = Common::CommonPopup::get_Instance();
     auto* no = managed::New<Common::PopupButton>(StaticResource::Message::get_No(),
@@ -270,11 +272,33 @@ void GameServiceCommand::OnDeceptLoginGameService() {
     Finish();
 }
 
-void GameServiceCommand::OnAcceptLoginGameService(int32_t) {
-    // The account-linking command signs in and links the service; until it exists the sign-in is skipped
-    // and the start-up goes on, the stored choice left as it is.
-    ReportPendingHook(PendingHook::TitleChatStart);
-    Finish();
+void GameServiceCommand::OnAcceptLoginGameService(int32_t type) {
+    // The account-linking command signs in to the service and links it (its own popups on the way); a sign-in
+    // already linked to this account only makes the choice stick.
+    using DataLinking::DataLinkingCommand;
+    auto* linking = managed::New<DataLinkingCommand>(DataLinking::DataLinkingServiceType(type), nullptr);
+    dataLinking = linking;
+    GameServiceCommand* self = this;
+    auto* ready = managed::NewDelegate<System::Action>([self, linking] {
+        if (linking->IsSignIn()) {
+            Common::GameAccountManager::UpdateGameServiceState(true);
+            if (Common::AchievementService* achievements = Common::Game::get_AchievementService())
+                achievements->UpdateLogInState(true);
+            self->Finish();
+            return;
+        }
+        linking->Link(managed::NewDelegate<DataLinking::ActivateCallback>(
+                          [self](bool restarting) { self->OnLoginGameServiceSuccess(restarting); }),
+                      managed::NewDelegate<DataLinking::ActivateCallback>(
+                          [self](bool restarting) { self->OnLoginGameServiceError(restarting); }));
+    });
+    auto* failed = managed::NewDelegate<System::Action>([self] {
+        Common::GameAccountManager::UpdateGameServiceState(false);
+        if (Common::AchievementService* achievements = Common::Game::get_AchievementService())
+            achievements->UpdateLogInState(false);
+        self->Finish();
+    });
+    linking->Initialize(ready, failed);
 }
 
 void GameServiceCommand::OnLoginGameServiceSuccess(bool restarting) {
@@ -314,6 +338,7 @@ MORVA_BIND(PlayerWarningCommand) {
 MORVA_BIND(GameServiceCommand) {
     MORVA_FIELD(view);
     MORVA_FIELD(next, managed::FieldAttr::Private);
+    MORVA_FIELD(dataLinking, managed::FieldAttr::Private);
     MORVA_METHOD(Login).Params("next");
     MORVA_METHOD(OnAcceptLoginGameService).Params("type");
     MORVA_METHOD(OnDeceptLoginGameService);

@@ -28,6 +28,10 @@ class InitializeFailureMessage;
 
 namespace Vantor::Common {}
 
+namespace Vantor::Menus::DataLinking {
+class DataLinkingCommand;
+}
+
 namespace Vantor::Menus::Title {
 
 // The client's common code, never the menus' own Common namespace.
@@ -115,6 +119,7 @@ class GameServiceCommand : public System::Object {
   private:
     void Finish();
     managed::Ptr<StepCallback> next;
+    managed::Ptr<DataLinking::DataLinkingCommand> dataLinking;  // the sign-in and link of an accepted service
 };
 
 }  // namespace Vantor::Menus::Title

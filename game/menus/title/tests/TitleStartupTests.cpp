@@ -11,6 +11,7 @@
 #include "game/api/JsonReader.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/GameAccountManager.h"
 #include "game/common/I18n.h"
 #include "game/common/InitializeFailureMessage.h"
 #include "game/common/PlayerPrefsManager.h"
@@ -22,11 +23,13 @@
 #include "game/menus/title/TitleCommands.h"
 #include "game/menus/title/TitleScene.h"
 #include "game/model/PlayerModel.h"
+#include "platform/ios/GameCenter.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "platform/managed/json/Json.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/social/GameCenterPlatform.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 
 namespace title_startup_tests {
@@ -289,6 +292,46 @@ TEST_F(TitleStartupTest, GameCenterChoiceByStoredState) {
     EXPECT_EQ(asked.calls, 1);
     EXPECT_TRUE(asked.ok);
     EXPECT_EQ(PlayerPrefsManager::GetInt(S("GameServiceActivationState"), 0), 1);
+}
+
+// "Yes" signs in to Game Center and links the device's player through the account-linking command; the start-up
+// goes on once its result is closed, the service now active.
+TEST_F(TitleStartupTest, GameCenterAcceptedSignsInAndLinks) {
+    ios::ResetGameCenter();
+    ios::SetGameCenterAvailable(true);
+    ios::GameCenterPlayer player;
+    player.playerID = "G:1001";
+    player.alias = "Sample";
+    ios::SetGameCenterLocalPlayer(player, false);
+    ios::SetGameCenterSignInSucceeds(true);
+    MorvaEngine::SocialPlatforms::GameCenter::GameCenterPlatform::ResetStatics();
+    const bool lockedBefore = Vantor::Common::GameAccountManager::get_HasGameCenterLocked();
+    Vantor::Common::GameAccountManager::set_HasGameCenterLocked(false);
+    User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(
+        managed::New<Vantor::Common::Api::JsonReader>(S(R"({"id":7,"name":"Abc"})"))));
+    User::set_DataLink(nullptr);
+    Server().Answer("data_linking/link_with_game_center", gameapitest::SignedBody(R"({"updated":true})"));
+    PlayerPrefsManager::DeleteKey(S("GameServiceActivationState"));
+    Outcome accepted;
+    managed::New<GameServiceCommand>(nullptr)->Login(Recorder(&accepted));
+    Settle(5);
+    ASSERT_TRUE(Popup().shown);
+    PressRight();
+    // Game Center answers the sign-in on the main thread's callback queue.
+    for (int i = 0; i < 6; ++i) {
+        Settle(1);
+        while (ios::PumpGameCenterCallbacks()) {
+        }
+    }
+    Pump([&] { return Server().RequestCount("data_linking/link_with_game_center") == 1 && Popup().shown; });
+    EXPECT_EQ(accepted.calls, 0) << "the link's result is still on screen";
+    PressLeftOrMiddle();
+    Settle(5);
+    EXPECT_EQ(accepted.calls, 1);
+    EXPECT_TRUE(accepted.ok);
+    EXPECT_TRUE(Vantor::Common::GameAccountManager::IsGameServiceActive());
+    Vantor::Common::GameAccountManager::set_HasGameCenterLocked(lockedBefore);
+    ios::ResetGameCenter();
 }
 
 TEST_F(TitleStartupTest, PlayerIdShowsInGroupsOfTwoThreeAndThree) {
