@@ -117,24 +117,16 @@
       "(nothing: no game manager exists)",                                                                             \
       "the battle managers (VantorGame, game/battle: PlayablesManager, FogOverride, GameManager; W3-65; the HUD's "    \
       "AttackUI.GetCurrentExBombPosition, W3-66)")                                                                     \
-    X(QuestHudBombStock,                                                                                               \
-      "the party's bomb stock behind the HUD's EX button: the stock markers following its count, the EX button "       \
-      "forced each frame to the stock being non-empty, the marker the stock's next unit flies to",                     \
-      "game/battle/hud/AttackUI.cpp: AttackUI::Start and GetCurrentExBombPosition (report once; no marker follows "    \
-      "the stock, the first marker's place is given), AttackUI::Update (the EX button follows its gauge only)",        \
-      "the playables manager's bomb stock (VantorGame, game/battle: BombStock, W3-64; PlayablesManager, W3-65)")       \
     X(QuestMapJump, "the events manager's map jump when the controlled character touches a view edge (CheckMapJump)",  \
       "game/battle/quest/BattleEffects.cpp: CharacterInsideCamera::ReportEdge (reports once; the character is "        \
       "clamped, no block is left)",                                                                                    \
       "the events manager (VantorGame, game/battle/managers: EventsManager; W3-65)")                                   \
-    X(QuestPlayerControllerManagers,                                                                                   \
-      "the player controller's reach into the playables manager: its change event bound to PlayableHasChanged, its "   \
-      "controlled character cleared on a death, the party's bomb stock paying an EX (UseStock), and the auto-mode "    \
-      "AI that steers the controlled character instead of the pad",                                                    \
-      "game/battle/quest/PlayerController.cpp: Awake, PlayableIsDead, ExRoutine (report once; no EX starts), Update "  \
-      "(the pad always steers)",                                                                                       \
-      "the playables manager (VantorGame, game/battle/managers: PlayablesManager with BombStock; W3-65) and the "      \
-      "auto-mode AI (game/battle/quest/characters: AutoModeAI; W3-66)")                                                \
+    X(QuestPlayerAutoMode,                                                                                             \
+      "the auto-mode AI steering the controlled character instead of the pad while the HUD's auto button is on "       \
+      "(only the reserved dash is retried then)",                                                                      \
+      "game/battle/quest/PlayerController.cpp: Update (reports once; the pad always steers)",                          \
+      "the auto-mode AI (VantorGame, game/battle/quest/characters: AutoModeAI; W3-66, after the enemies, boxes, "      \
+      "bosses and events managers of W3-65)")                                                                          \
     X(QuestMapLayers,                                                                                                  \
       "the map manager's layer numbers (GameManager: LayerPlayable, LayerEnemy, LayerEvade, LayerInvisible, "          \
       "LayerDefault) handed to the quest characters with CharaBase::SetMapLayers when it starts",                      \

@@ -1,10 +1,12 @@
 #include "game/battle/hud/AttackUI.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/AttackCoolTime.h"
+#include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "platform/managed/Array.h"
@@ -22,6 +24,12 @@
 namespace Vantor::Games::QuestBattle::UI {
 namespace {
 using MorvaEngine::Vector3;
+
+// The party's stock, held by the playables manager; null without one (a HUD outside a battle).
+Battle::BombStock* PartyStock() {
+    Managers::PlayablesManager* manager = Managers::PlayablesManager::get_Instance();
+    return manager != nullptr ? manager->get_BombStock() : nullptr;
+}
 
 void SetActive(MorvaEngine::Component* c, bool value) {
     if (c == nullptr) managed::ThrowNullReference();
@@ -113,13 +121,19 @@ void AttackUI::Awake() {
 }
 
 void AttackUI::Start() {
-    // The party's bomb stock comes with the playables manager; until then no marker follows it.
-    ReportPendingHook(PendingHook::QuestHudBombStock);
+    Battle::BombStock* stock = PartyStock();
+    if (stock == nullptr) return;
+    BombStockUpdated(stock->get_CurrentNum());
+    stock->OnBombStockUpdated =
+        managed::Combine(stock->OnBombStockUpdated,
+                         managed::NewDelegate<Battle::BombStock::StockUpdated>(this, &AttackUI::BombStockUpdated));
 }
 
 void AttackUI::Update() {
-    // The EX button follows the bomb stock each frame once the playables manager holds one.
-    (void)0;
+    Battle::BombStock* stock = PartyStock();
+    if (stock == nullptr) return;
+    // The stock decides what the EX button shows whenever it and the gauge disagree.
+    if (exAttackCharge->get_IsEnabled() == stock->get_IsEmpty()) exAttackCharge->set_IsEnabled(!stock->get_IsEmpty());
 }
 
 void AttackUI::BombStockUpdated(int32_t stockCount) {
@@ -139,8 +153,9 @@ Vector3 AttackUI::GetExBombPosition(int32_t index) {
 }
 
 Vector3 AttackUI::GetCurrentExBombPosition() {
-    ReportPendingHook(PendingHook::QuestHudBombStock);
-    return GetExBombPosition(0);
+    Battle::BombStock* stock = PartyStock();
+    if (stock == nullptr) managed::ThrowNullReference();
+    return GetExBombPosition(std::min(stock->get_CurrentNum(), 2));
 }
 
 System::Collections::Generic::List<UISprite*>* AttackUI::get_AllHeavyAttacksButtons() {

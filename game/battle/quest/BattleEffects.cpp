@@ -4,8 +4,10 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/async/ReadyOperations.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
@@ -270,9 +272,14 @@ void PlayerTargetGuideController::Update() {
         set_active(false);
         return;
     }
-    // The controlled character and its automatic-attack target come from the playables manager.
-    ReportPendingHook(PendingHook::QuestControlledPlayable);
-    set_active(false);
+    Managers::PlayablesManager* manager = Managers::PlayablesManager::get_Instance();
+    Characters::Playable* playable = manager != nullptr ? manager->get_Playable() : nullptr;
+    MorvaEngine::GameObject* target = playable != nullptr ? playable->AutoAttackTuraningTarget() : nullptr;
+    if (target == nullptr) {
+        set_active(false);
+        return;
+    }
+    Place(target->get_transform()->get_position());
 }
 
 void PlayerTargetGuideController::Place(Vector3 target) {

@@ -6,7 +6,9 @@
 #include "game/battle/hud/UIController.h"
 #include "game/battle/hud/VirtualPad.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/AttackCoolTime.h"
+#include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/ElementCompatibilityUI.h"
 #include "game/battle/quest/FollowPlayable.h"
@@ -39,10 +41,18 @@ bool PlayerController::IsControllableOnQuest() const {
     return controller != nullptr && controller->get_IsControllableOnQuest();
 }
 
+Managers::PlayablesManager* PlayerController::Manager() const {
+    if (playablesManager) return playablesManager.Get();
+    return Managers::PlayablesManager::get_Instance();
+}
+
 void PlayerController::Awake() {
     s_instance = this;
-    // The playables manager's change event reaches PlayableHasChanged once the manager exists.
-    ReportPendingHook(PendingHook::QuestPlayerControllerManagers);
+    Managers::PlayablesManager* manager = Manager();
+    if (manager == nullptr) managed::ThrowNullReference();
+    manager->OnPlayableChanged = managed::Combine(
+        manager->OnPlayableChanged,
+        managed::NewDelegate<Managers::PlayablesManager::PlayableEvent>(this, &PlayerController::PlayableHasChanged));
     UI::AttackUI* attack = uiController->AttackUI.Get();
     if (attack == nullptr) managed::ThrowNullReference();
     auto* heavy = managed::NewDelegate<UI::AttackUI::HeavyAttackHandler>(this, &PlayerController::HeavyAttack);
@@ -76,14 +86,14 @@ void PlayerController::PlayableHasChanged(Characters::Playable* character) {
 
 void PlayerController::PlayableIsDead() {
     playable = nullptr;
-    // The playables manager's own reference is cleared once the manager exists.
-    ReportPendingHook(PendingHook::QuestPlayerControllerManagers);
+    if (Managers::PlayablesManager* manager = Manager()) manager->set_Playable(nullptr);
 }
 
 void PlayerController::Update() {
     if (!playable || !IsControllableOnQuest()) return;
     CheckEXCancel();
     // The auto-mode AI moves the character by itself once it exists; until then the player steers.
+    ReportPendingHook(PendingHook::QuestPlayerAutoMode);
     TrackUserInput();
     playable->Rotate();
     isRunnedUpdate = true;
@@ -171,15 +181,20 @@ void PlayerController::ExtraAttack(UI::ChargeExButton*) {
 
 bool PlayerController::ExRoutine() {
     if (!playable || !playable->IsAbleToAttack || !playable->IsEnabled) return false;
-    // The EX is paid from the party's bomb stock, which the playables manager holds; without it nothing is paid.
-    ReportPendingHook(PendingHook::QuestPlayerControllerManagers);
-    return false;
+    Managers::PlayablesManager* manager = Manager();
+    Battle::BombStock* stock = manager != nullptr ? manager->get_BombStock() : nullptr;
+    if (stock == nullptr) managed::ThrowNullReference();
+    if (!stock->CheckEnough(1)) return false;
+    if (!playable->StartExAttack()) return false;
+    stock->UseStock(1);
+    return true;
 }
 
 }  // namespace Vantor::Games::QuestBattle
 
 MORVA_BIND(Vantor::Games::QuestBattle::PlayerController) {
     MORVA_FIELD(IsEnabled);
+    MORVA_FIELD(playablesManager);
     MORVA_FIELD(uiController);
     MORVA_FIELD(inputController);
     MORVA_FIELD(playable, managed::FieldAttr::Private);

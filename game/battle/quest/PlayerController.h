@@ -13,6 +13,9 @@
 namespace System {
 class String;
 }
+namespace Vantor::Managers {
+class PlayablesManager;
+}
 namespace Vantor::Games::QuestBattle::Cameras {
 class FollowPlayable;
 }
@@ -53,6 +56,7 @@ class PlayerController : public MorvaEngine::MonoBehaviour {
 
     inline static managed::StaticRoot<PlayerController> s_instance{managed::StaticImage::Game};
     bool IsEnabled = false;
+    managed::Ref<Managers::PlayablesManager> playablesManager;
     managed::Ref<UI::UIController> uiController;
     managed::Ref<QuestBattle::InputController> inputController;
     managed::Ref<Characters::Playable> playable;
@@ -64,6 +68,8 @@ class PlayerController : public MorvaEngine::MonoBehaviour {
 
   private:
     bool IsControllableOnQuest() const;
+    // The scene's playables manager (the scene reference, else the instance); null without one.
+    Managers::PlayablesManager* Manager() const;
 };
 
 }  // namespace Vantor::Games::QuestBattle

@@ -19,11 +19,14 @@
 #include "game/battle/hud/AttackUI.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/VirtualPad.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/AttackCoolTime.h"
+#include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/InputController.h"
 #include "game/common/GameConstant.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/User.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/managed/Array.h"
@@ -610,6 +613,37 @@ TEST_F(AttackUiTest, StockMarkersShowTheCountAndTheExButtonFollowsTheGauge) {
     EXPECT_FALSE(ex->get_IsEnabled());
     status->set_EX(100);
     EXPECT_TRUE(ex->get_IsEnabled());
+}
+
+TEST_F(AttackUiTest, ThePartysStockDrivesTheMarkersTheExButtonAndWhereTheNextUnitFlies) {
+    Vantor::Common::User::set_CanUseExCount(2);
+    auto* manager = managed::New<GameObject>(S("PlayablesManager"))->AddComponent<Vantor::Managers::PlayablesManager>();
+    qb::Battle::BombStock* stock = manager->get_BombStock();
+    ASSERT_NE(stock, nullptr);
+    qui::AttackUI* ui = Build(false);  // its Start shows the stock and follows it
+    EXPECT_TRUE((*ui->exBombs)[0]->get_enabled());
+    EXPECT_TRUE((*ui->exBombs)[1]->get_enabled());
+    EXPECT_FALSE((*ui->exBombs)[2]->get_enabled());
+    EXPECT_EQ(ui->GetCurrentExBombPosition().x, ui->GetExBombPosition(2).x);
+    stock->UseStock(2);
+    EXPECT_FALSE((*ui->exBombs)[0]->get_enabled());
+    EXPECT_EQ(ui->GetCurrentExBombPosition().x, ui->GetExBombPosition(0).x);
+    // A full EX gauge with an empty stock: the stock wins from the next frame on.
+    auto* status = managed::New<qui::CharacterStatus>();
+    status->exMax = 100;
+    status->ex = 100;
+    ui->SetCharaStatusForExButton(status);
+    EXPECT_TRUE(ui->exAttackCharge->get_IsEnabled());
+    Frame();
+    EXPECT_FALSE(ui->exAttackCharge->get_IsEnabled());
+    EXPECT_TRUE(ui->exAttackCharge->buttonOff->get_gameObject()->get_activeSelf());
+    stock->AddStock();
+    Frame();
+    EXPECT_TRUE(ui->exAttackCharge->get_IsEnabled());
+    EXPECT_TRUE((*ui->exBombs)[0]->get_enabled());
+    // Five in stock still aims at the third marker.
+    stock->currentNum = 5;
+    EXPECT_EQ(ui->GetCurrentExBombPosition().x, ui->GetExBombPosition(2).x);
 }
 
 }  // namespace
