@@ -6,6 +6,7 @@
 #include "game/menus/quest-stage-select/QuestStageSelectView.h"
 #include "game/menus/quest-stage-select/QuestWorldMap.h"
 #include "game/menus/quest-stage-select/event-select/EventQuestItemModel.h"
+#include "game/menus/quest-stage-select/event-select/EventQuestViews.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor::Menus {
@@ -23,8 +24,10 @@ using QuestStageSelectMenuClassesList = managed::ClassList<
     QuestStageSelect::QuestWorldMap::MemoryView, QuestStageSelect::QuestWorldMap::QuestWorldMapProgressView,
     QuestStageSelect::QuestWorldMap::QuestWorldMapItemView, QuestStageSelect::QuestWorldMap::QuestWorldMapView,
     QuestStageSelect::QuestWorldMap::QuestWorldMapScene, QuestStageSelect::EventSelect::EventQuestItemModel,
-    MugenBattle::MugenBattleController, MugenBattleRanking::MugenBattleRankingController,
-    MugenBattleReward::MugenBattleRewardController, QuestFriendSelect::QuestFriendSelectController>;
+    QuestStageSelect::EventSelect::EventQuestItemView, QuestStageSelect::EventSelect::EventQuestDifficultyBoxView,
+    QuestStageSelect::EventSelect::EventQuestSelectDetailView, MugenBattle::MugenBattleController,
+    MugenBattleRanking::MugenBattleRankingController, MugenBattleReward::MugenBattleRewardController,
+    QuestFriendSelect::QuestFriendSelectController>;
 static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuClasses::kClassCount,
               "QuestStageSelectMenuClasses.h counts the folder's list");
 }  // namespace
