@@ -128,7 +128,20 @@ void StartupFinger::Update() {
         UISprite* button = shown(question->rightButton.Get())    ? question->rightButton.Get()
                            : shown(question->middleButton.Get()) ? question->middleButton.Get()
                                                                  : nullptr;
-        if (button != nullptr && !error) {
+        if (error) {
+            if (errorShown_++ == 0) {
+                System::String* text = question->dialogMessage ? question->dialogMessage->get_text() : nullptr;
+                MorvaEngine::Debug::Log(System::String::New("Finger: the start-up failed: \"" +
+                                                            (text != nullptr ? text->ToUTF8() : std::string()) + "\""));
+            }
+            if (errorShown_ == giveUpFrames) {
+                MorvaEngine::Debug::Log(MORVA_LITERAL("Finger: gives up; the run ends with status 1"));
+                // Between frames, as the run loop turns.
+                ios::GetMainRunLoop().PerformNextTurn([] { ios::ExitProcess(1); });
+            }
+            return;
+        }
+        if (button != nullptr) {
             if (++questionWaited_ < interval) return;
             questionWaited_ = 0;
             System::String* text = question->dialogMessage ? question->dialogMessage->get_text() : nullptr;
@@ -216,6 +229,7 @@ MORVA_BIND(HomeFinger) {
 
 MORVA_BIND(StartupFinger) {
     MORVA_FIELD(interval);
+    MORVA_FIELD(giveUpFrames);
     MORVA_METHOD(Update);
 }
 

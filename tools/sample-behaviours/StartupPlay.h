@@ -5,8 +5,9 @@
 // `playFrames` turns of the run loop and then ends it as the movie's end would; Sample.StartupFinger is the
 // player's finger at the title: `interval` frames after the title waits for its start tap it taps the screen's
 // background, `interval` frames after the user-policy popup shows it taps "Agree", it agrees to the server's
-// warning and answers the start-up's two-button questions with their right button ("yes"). Each prints what it
-// did.
+// warning and answers the start-up's two-button questions with their right button ("yes"); when the start-up fails
+// (its error offering to retry), it gives up `giveUpFrames` frames later and the run ends with status 1. Each prints
+// what it did.
 
 #include <cstdint>
 #include <string>
@@ -34,10 +35,14 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", StartupFinger, MorvaEngine::MonoBehaviour)
   public:
     int32_t interval = 30;  // serialized: frames between a screen asking for a tap and the tap
+    // serialized: frames the start-up's error (no server, or a port answering something else) stays on screen
+    // before the player gives up; the run then ends with status 1
+    int32_t giveUpFrames = 300;
 
     void Update();
 
   private:
+    int32_t errorShown_ = 0;
     int32_t titleWaited_ = 0;
     int32_t policyWaited_ = 0;
     int32_t questionWaited_ = 0;

@@ -50,11 +50,6 @@
       "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
-    X(GameSampleNetworkExit,                                                                                           \
-      "the game sample's exit with status 1 when the title's start-up requests meet no server or a port answering "    \
-      "something else",                                                                                                \
-      "scripts/run.sh --sample game: the client runs the boot level Intro, which makes no request yet",                \
-      "the title's start-up step queue and its network error (VantorGame, game/menus: the title screen)")              \
     /* Game client. */                                                                                                 \
     X(HeaderPurchaseViews,                                                                                             \
       "the purchase popups' views toggling their masks 0.1 s after the next purchase popup closes (time-buff item, "   \
