@@ -154,33 +154,15 @@
       "UnstopCharacter, ReviveCharacter, GetDamage (report once; nothing switched, the friend's gauge not made)",      \
       "the auto-mode AI and the notices (VantorGame, game/battle: AutoModeAI, W3-66; EnhanceInfosContainerUI, "        \
       "W3-67)")                                                                                                        \
-    X(QuestControlledPlayable, "the controlled character's automatic-attack target under the target guide",            \
-      "game/battle/quest/BattleEffects.cpp: PlayerTargetGuideController::Update (reports once; the guide stays off)",  \
-      "the playables manager and the player character's target (VantorGame, game/battle: PlayablesManager, "           \
-      "Playable; W3-65)")                                                                                              \
-    X(QuestItemInfoNotice,                                                                                             \
-      "the HUD's notice of a picked-up soul piece (GetItemInfosContainerUI.PushItemInfo with its resource id and "     \
-      "name key)",                                                                                                     \
-      "game/battle/quest/BoundItem.cpp: BoundItem::Update at the soul piece's arrival (reports once; the sound "       \
-      "plays, "                                                                                                        \
-      "no notice shows)",                                                                                              \
-      "the battle HUD's item notices (VantorGame, game/battle/hud: GetItemInfosContainerUI; W3-67)")                   \
-    X(QuestTargetGuide,                                                                                                \
-      "EffectManager.LoadPlayerTargetGuideController: the guide under the controlled character's target",              \
-      "game/battle/managers/EffectManager.h (not declared until the guide's component exists)",                        \
-      "the target guide (VantorGame, game/battle: PlayerTargetGuideController; W3-66)")                                \
     X(QuestEnemyServices,                                                                                              \
-      "the enemies' calls into the battle's managers, HUD and AI: the path follower (EnemyAI: active, target, speed, " \
+      "the enemies' calls into the battle's managers and AI: the path follower (EnemyAI: active, target, speed, "      \
       "path requests; Walk heads straight at its target meanwhile), the block's enemies for the separation, the "      \
-      "players locked around a boss's EX, the gauge in the HUD's containers, the HUD's combo count and input lock, "   \
-      "the element effect, the blinking removal (Twinkle), the texture variation's path and bundle, the drop "         \
+      "players locked and the HUD's input lock around a boss's EX, the texture variation's path and bundle, the drop " \
       "records (DropItem, DropCharacter, DropSoulpiece), the fog and main camera after a boss's cut-in",               \
       "game/battle/quest/characters/Enemy.cpp: SetAiActive, Awake, WalkRoutine, NururiControl, ExRoutine, "            \
-      "OnExPreActionFinished, SetGaugeUI, GetDamage (combo 0), DestroyAndShowDefaultEffectEnemy (the dead enemy "      \
-      "stays), SetupTextureVariation, the drop setters (report once; nothing else happens)",                           \
-      "the battle's managers, HUD and AI (VantorGame, game/battle: EnemyAI, EnemiesManager, PlayablesManager, "        \
-      "UIController, ElementCompatibilityUI, Twinkle, ResourceLoader, DropContents, FogOverride; W3-64, W3-65, "       \
-      "W3-66, W3-67)")                                                                                                 \
+      "OnExPreActionFinished, SetupTextureVariation, the drop setters (report once; nothing else happens)",            \
+      "the battle's managers and AI (VantorGame, game/battle: EnemyAI, EnemiesManager, PlayablesManager, "             \
+      "ResourceLoader, DropContents, FogOverride; W3-64, W3-65, W3-67)")                                               \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

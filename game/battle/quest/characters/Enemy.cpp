@@ -8,9 +8,13 @@
 #include "framework/core/logging/Logger.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/StatusGauges.h"
+#include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
+#include "game/battle/quest/BattleEffects.h"
+#include "game/battle/quest/ElementCompatibilityUI.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/QuestBattleController.h"
@@ -202,8 +206,15 @@ void Enemy::StartEnemyBossCommon() {
 }
 
 void Enemy::SetGaugeUI() {
-    // The gauge goes into one of the battle HUD's gauge containers.
-    ReportPendingHook(PendingHook::QuestEnemyServices);
+    UI::UIController* hud = UI::UIController::get_Instance();
+    if (hud == nullptr) return;
+    gaugesContainer = get_IsBoeeTypeEnemy() ? hud->get_BossesGaugeContainer() : hud->get_BaseGaugeContainer();
+    gaugeUI =
+        UI::GaugeUI::CreateGaugeUI(gaugePrefabPath, gaugesContainer.Get(), get_transform(), CharacterStatus.Get());
+    if (!String::IsNullOrEmpty(gaugeLabel)) gaugeUI->set_NameLabel(gaugeLabel);
+    // A boss's gauge shows the full status at once.
+    if (get_IsBoeeTypeEnemy() && CharacterStatus->OnUpdated != nullptr)
+        CharacterStatus->OnUpdated->Invoke(CharacterStatus.Get());
 }
 
 void Enemy::ShiftToHasFoundTarget() {
@@ -1032,8 +1043,9 @@ void Enemy::GetDamage(Battle::Attack attack) {
 
     const auto attackerElement = attacker->GetCharacterElementType();
     const auto ownElement = GetCharacterElementType();
-    ReportPendingHook(PendingHook::QuestEnemyServices);  // the HUD's combo count
-    Utils::DamageInfoDetail* detail = Utils::GameCalculation::GetCalculationEnemy(attack, CharacterStatus.Get(), 0,
+    UI::UIController* hud = UI::UIController::get_Instance();
+    const int32_t combo = hud != nullptr ? hud->ComboUI->get_Combo() : 0;
+    Utils::DamageInfoDetail* detail = Utils::GameCalculation::GetCalculationEnemy(attack, CharacterStatus.Get(), combo,
                                                                                   attackerElement, ownElement, guarded);
     const int32_t damage = detail->LastDamage;
     if (attack.get_IsNormalAttack() && attacker->CharacterStatus && attacker->CharacterStatus->StEnhance) {
@@ -1042,8 +1054,9 @@ void Enemy::GetDamage(Battle::Attack attack) {
     }
     auto* player = managed::As<Playable*>(attacker);
     if (player != nullptr && !player->IsFriend) {
-        // The combo counter and the element effect are the HUD's.
-        ReportPendingHook(PendingHook::QuestEnemyServices);
+        if (hud != nullptr) hud->ComboUI->AddCombo(1);
+        if (auto* elements = ElementCompatibilityUI::get_Instance())
+            elements->EmitAttackEffect(int32_t(attackerElement), int32_t(ownElement));
         if (auto* records = EnemyRecords()) records->SetDamageMaxToEnemy(damage);
     }
     AttackerStock = attacker;
@@ -1234,8 +1247,10 @@ void Enemy::DyingStart() {
 }
 
 void Enemy::DestroyAndShowDefaultEffectEnemy() {
-    // The blinking component (Twinkle) hides and shows the mesh, then calls TwinkleComplete.
-    ReportPendingHook(PendingHook::QuestEnemyServices);
+    // The mesh blinks every 0.1 s for 1 s after the delay, then the enemy goes.
+    auto* twinkle = get_gameObject()->AddComponent<Utils::Twinkle>();
+    twinkle->Set(MeshRenderer ? MeshRenderer->get_transform() : get_transform(), delayBeforeTwinkle, 1.0f, 0.1f);
+    twinkle->OnComplete = managed::NewDelegate<System::Action>(this, &Enemy::TwinkleComplete);
 }
 
 void Enemy::TwinkleComplete() {
