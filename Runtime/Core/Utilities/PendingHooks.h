@@ -155,14 +155,14 @@
       "the auto-mode AI and the notices (VantorGame, game/battle: AutoModeAI, W3-66; EnhanceInfosContainerUI, "        \
       "W3-67)")                                                                                                        \
     X(QuestEnemyServices,                                                                                              \
-      "the enemies' calls into the battle's managers and AI: the path follower (EnemyAI: active, target, speed, "      \
-      "path requests; Walk heads straight at its target meanwhile), the block's enemies for the separation, the "      \
-      "players locked and the HUD's input lock around a boss's EX, the texture variation's path and bundle, the drop " \
-      "records (DropItem, DropCharacter, DropSoulpiece), the fog and main camera after a boss's cut-in",               \
-      "game/battle/quest/characters/Enemy.cpp: SetAiActive, Awake, WalkRoutine, NururiControl, ExRoutine, "            \
-      "OnExPreActionFinished, SetupTextureVariation, the drop setters (report once; nothing else happens)",            \
-      "the battle's managers and AI (VantorGame, game/battle: EnemyAI, EnemiesManager, PlayablesManager, "             \
-      "ResourceLoader, DropContents, FogOverride; W3-64, W3-65, W3-67)")                                               \
+      "the enemies' calls into the battle's managers: the block's enemies for the separation "                         \
+      "(EnemiesManager.GetEnemies), the players locked around a boss's EX and also the main camera during its cut-in " \
+      "(PlayablesManager.SetLockPlayers, GameManager), the texture variation's path and cached bundle "                \
+      "(ResourceLoader.GetEnemyTextureVariationPath, AssetBundleLoader)",                                              \
+      "game/battle/quest/characters/Enemy.cpp: NururiControl, ExRoutine, OnExPreActionFinished, "                      \
+      "SetupTextureVariation (report once; no push, no lock, the default texture stays)",                              \
+      "the battle's managers (VantorGame, game/battle: EnemiesManager, PlayablesManager, GameManager, "                \
+      "W3-65; ResourceLoader, W3-67)")                                                                                 \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

@@ -1,4 +1,3 @@
-#include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/characters/CharaBase.h"
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
 #include "game/battle/quest/FollowPlayable.h"

@@ -12,15 +12,19 @@
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/BattleEffects.h"
+#include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/ElementCompatibilityUI.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
+#include "game/battle/quest/characters/AstarAI.h"
 #include "game/battle/quest/characters/BossAi.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
@@ -107,6 +111,10 @@ void Enemy::SetPlayableTargets(Playable* controlled, PlayableList* targets) {
 }
 Playable* Enemy::get_targetPlayer() {
     Playable* target = s_controlled.Get();
+    if (target == nullptr) {
+        if (Managers::PlayablesManager* party = Managers::PlayablesManager::get_Instance())
+            target = party->get_Playable();
+    }
     return managed::IsAlive(target) ? target : nullptr;
 }
 CharaBase::Transform* Enemy::get_targetPlayableTransform() {
@@ -127,8 +135,7 @@ void Enemy::PlayState(String* state, float normalizedTime) {
 
 void Enemy::SetAiActive(bool active) {
     aiActive = active;
-    // The path follower (EnemyAI) takes the switch, its target and speed when it exists.
-    ReportPendingHook(PendingHook::QuestEnemyServices);
+    if (ai) ai->IsActive = active;
 }
 
 bool Enemy::get_IsBoeeTypeEnemy() const { return CharacterStatus && CharacterStatus->IsBoss; }
@@ -163,6 +170,7 @@ void Enemy::SetEnemyStatus() {
     status->set_Level(level);
     status->set_CharacterElementType(row->get_CharacterElementType());
     aiSpeed = float(row->get_MovementSpeed()) * 0.01f;
+    if (ai) ai->Speed = aiSpeed;
     status->ActInterval = aiSpeed > 0 ? 3.0f / aiSpeed : 0.0f;
     status->AtkCoolTime = float(row->get_NextAttackTime()) * 0.001f;
     status->AtkCoolTimeBlur = float(row->get_NextAttackTimeBlur()) * 0.001f;
@@ -184,13 +192,18 @@ void Enemy::SetupTextureVariation(String* modelId, String* variation) {
 
 void Enemy::set_PreEnemyDroppedContents(Vantor::Model::PreEnemyDroppedContents value) {
     preEnemyDroppedContents = value;
-    // The drop records (item, character) are made by the drops' classes.
-    ReportPendingHook(PendingHook::QuestEnemyServices);
+    if (value.ContentType == nullptr) return;
+    if (value.ContentType->EqualsText(u"item")) {
+        DropItem = managed::New<Battle::DropItem>(value.ContentId);
+        DropItem->set_Amount(value.Amount);
+    } else if (value.ContentType->EqualsText(u"character")) {
+        DropCharacter = managed::New<Battle::DropCharacter>(value.ContentId);
+    }
 }
 
 void Enemy::set_PreDroppedSoulpieces(Vantor::Model::PreDroppedSoulpieces value) {
     preDroppedSoulpieces = value;
-    ReportPendingHook(PendingHook::QuestEnemyServices);
+    DropSoulpiece = managed::New<Battle::DropSoulpiece>(value.Id);
 }
 
 void Enemy::Initialize() {
@@ -207,12 +220,11 @@ void Enemy::StartEnemyBossCommon() {
 
 void Enemy::SetGaugeUI() {
     UI::UIController* hud = UI::UIController::get_Instance();
-    if (hud == nullptr) return;
+    if (hud == nullptr || !CharacterStatus) return;  // no battle HUD: no gauge
     gaugesContainer = get_IsBoeeTypeEnemy() ? hud->get_BossesGaugeContainer() : hud->get_BaseGaugeContainer();
     gaugeUI =
         UI::GaugeUI::CreateGaugeUI(gaugePrefabPath, gaugesContainer.Get(), get_transform(), CharacterStatus.Get());
     if (!String::IsNullOrEmpty(gaugeLabel)) gaugeUI->set_NameLabel(gaugeLabel);
-    // A boss's gauge shows the full status at once.
     if (get_IsBoeeTypeEnemy() && CharacterStatus->OnUpdated != nullptr)
         CharacterStatus->OnUpdated->Invoke(CharacterStatus.Get());
 }
@@ -227,10 +239,7 @@ void Enemy::ShiftToHasFoundTarget() {
 
 // ---- Engine messages.
 
-void Enemy::Awake() {
-    // The path follower (EnemyAI) on the same object.
-    ReportPendingHook(PendingHook::QuestEnemyServices);
-}
+void Enemy::Awake() { ai = GetComponent<EnemyAI>(); }
 
 void Enemy::Start() {
     if (auto* body = GetComponent<MorvaEngine::Rigidbody>()) body->set_mass(5);
@@ -248,6 +257,7 @@ void Enemy::Update() {
     if (auto* body = GetComponent<MorvaEngine::Rigidbody>()) body->WakeUp();
     Playable* target = get_targetPlayer();
     if (brain != nullptr) brain->UpdateTarget(target);
+    if (target != nullptr && ai) ai->Target = target->get_transform();
     if (brain != nullptr && !isOnsideInto && brain->DistanceState != KeepDistanceState::OUTSIDE) {
         isOnsideInto = true;
         UpdateBeatCoolTime();
@@ -413,16 +423,19 @@ void Enemy::WalkRoutine() {
     if (get_CheckIsCurrentModeFirst()) {
         if (animator) SetAnimatorStateRunning(true);
         brain->SetSideBlur(20);
-        ReportPendingHook(PendingHook::QuestEnemyServices);  // the path to the target
+        if (ai) ai->FindPathToTarget();
         findPathCoolTimeLeft = 1.0f;
     }
     if (brain->get_CanHiddingTime()) HiddingStart(true);
     if (brain->CurrentDistanceType == RangeRadiusType::Out) {
         SetAiActive(true);
         findPathCoolTimeLeft -= Time::get_deltaTime();
-        if (findPathCoolTimeLeft <= 0) findPathCoolTimeLeft = 1.0f;
-        // Until the path follower exists, its moving direction is the straight one.
-        SmoothTurning(brain->TargetDirect, turningSpeed);
+        if (findPathCoolTimeLeft <= 0) {
+            if (ai) ai->FindPathToTarget();
+            findPathCoolTimeLeft = 1.0f;
+        }
+        // Without a path follower on the object the enemy heads straight at its target.
+        SmoothTurning(ai ? ai->MovingDirection : brain->TargetDirect, turningSpeed);
         velocityMove = self->get_forward() * aiSpeed;
     } else {
         SetAiActive(false);
@@ -899,6 +912,7 @@ void Enemy::ExRoutine() {
             Debug::LogError(MORVA_LITERAL("Skill ステートがありません。"));
             // Nothing would release the players and the EX lock: the skill is dropped and the battle goes on.
             IsExAttacking = false;
+            if (UI::UIController* hud = UI::UIController::get_Instance()) hud->UnlockUiEvent();
             if (QuestBattleController* controller = QuestBattleController::get_Instance()) controller->SetUnlockForEx();
             ActionModeShiftCheck();
             return;
@@ -906,6 +920,7 @@ void Enemy::ExRoutine() {
         LockPhysicsMove();
         PlayState(MORVA_LITERAL("Skill"), 0);
         ShiftToEvade();
+        if (UI::UIController* hud = UI::UIController::get_Instance()) hud->LockUiEvent(true);
         skillInstance = ExCreateWithPositionControl();
         if (skillInstance) {
             Transform* at = skillInstance->get_transform();
@@ -941,8 +956,9 @@ void Enemy::OnExPreActionFinished(MorvaEngine::AnimationEvent*) {
         MorvaEngine::Object::Destroy(skillInstance.Get());
         skillInstance = nullptr;
     }
-    // The fog, the main camera, the players' lock and the HUD's input come back.
-    ReportPendingHook(PendingHook::QuestEnemyServices);
+    Map::FogOverride::FogShow();
+    ReportPendingHook(PendingHook::QuestEnemyServices);  // the main camera and the players' lock
+    if (UI::UIController* hud = UI::UIController::get_Instance()) hud->UnlockUiEvent();
     BackFromEvade();
     UnlockPhysicsMove();
 }
@@ -1044,9 +1060,9 @@ void Enemy::GetDamage(Battle::Attack attack) {
     const auto attackerElement = attacker->GetCharacterElementType();
     const auto ownElement = GetCharacterElementType();
     UI::UIController* hud = UI::UIController::get_Instance();
-    const int32_t combo = hud != nullptr ? hud->ComboUI->get_Combo() : 0;
-    Utils::DamageInfoDetail* detail = Utils::GameCalculation::GetCalculationEnemy(attack, CharacterStatus.Get(), combo,
-                                                                                  attackerElement, ownElement, guarded);
+    UI::ComboUI* combo = hud != nullptr ? hud->ComboUI.Get() : nullptr;
+    Utils::DamageInfoDetail* detail = Utils::GameCalculation::GetCalculationEnemy(
+        attack, CharacterStatus.Get(), combo != nullptr ? combo->get_Combo() : 0, attackerElement, ownElement, guarded);
     const int32_t damage = detail->LastDamage;
     if (attack.get_IsNormalAttack() && attacker->CharacterStatus && attacker->CharacterStatus->StEnhance) {
         const int32_t absorbed = attacker->CharacterStatus->StEnhance->VitalAbsorbProbCalc(damage);
@@ -1054,7 +1070,7 @@ void Enemy::GetDamage(Battle::Attack attack) {
     }
     auto* player = managed::As<Playable*>(attacker);
     if (player != nullptr && !player->IsFriend) {
-        if (hud != nullptr) hud->ComboUI->AddCombo(1);
+        if (combo != nullptr) combo->AddCombo(1);
         if (auto* elements = ElementCompatibilityUI::get_Instance())
             elements->EmitAttackEffect(int32_t(attackerElement), int32_t(ownElement));
         if (auto* records = EnemyRecords()) records->SetDamageMaxToEnemy(damage);
@@ -1247,10 +1263,13 @@ void Enemy::DyingStart() {
 }
 
 void Enemy::DestroyAndShowDefaultEffectEnemy() {
-    // The mesh blinks every 0.1 s for 1 s after the delay, then the enemy goes.
     auto* twinkle = get_gameObject()->AddComponent<Utils::Twinkle>();
-    twinkle->Set(MeshRenderer ? MeshRenderer->get_transform() : get_transform(), delayBeforeTwinkle, 1.0f, 0.1f);
-    twinkle->OnComplete = managed::NewDelegate<System::Action>(this, &Enemy::TwinkleComplete);
+    Transform* mesh = MeshRenderer ? MeshRenderer->get_transform() : get_transform();
+    twinkle->Set(mesh, delayBeforeTwinkle, 1.0f, 0.1f);
+    Enemy* self = this;
+    twinkle->OnComplete = managed::NewDelegate<System::Action>([self] {
+        if (managed::IsAlive(self)) self->TwinkleComplete();
+    });
 }
 
 void Enemy::TwinkleComplete() {
@@ -1330,6 +1349,10 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::Enemy) {
     MORVA_FIELD(currentRAAforZako);
     MORVA_FIELD(CoinsAmount);
     MORVA_FIELD(isDuz);
+    MORVA_FIELD(DropItem);
+    MORVA_FIELD(DropCharacter);
+    MORVA_FIELD(DropSoulpiece);
+    MORVA_FIELD(ai);
     MORVA_FIELD(aiSpeed);
     MORVA_FIELD(aiActive);
     MORVA_CTOR();

@@ -16,9 +16,15 @@ class MEnemy;
 namespace Vantor::Games::QuestBattle::UI {
 class GaugeUI;
 }
+namespace Vantor::Games::QuestBattle::Battle {
+class DropItem;
+class DropCharacter;
+class DropSoulpiece;
+}  // namespace Vantor::Games::QuestBattle::Battle
 namespace Vantor::Games::QuestBattle::Characters {
 class BossAiPatternControl;
 class BossAiDetails;
+class EnemyAI;
 class Playable;
 }  // namespace Vantor::Games::QuestBattle::Characters
 
@@ -218,7 +224,11 @@ class Enemy : public CharaBase {
     EnemyBrain::RangeAndAttack* currentRAAforZako = nullptr;
     int32_t CoinsAmount = 0;
     bool isDuz = false;
-    // The path follower's speed and switch, kept here for the modes until the path follower exists.
+    Battle::DropItem* DropItem = nullptr;
+    Battle::DropCharacter* DropCharacter = nullptr;
+    Battle::DropSoulpiece* DropSoulpiece = nullptr;
+    managed::Ref<EnemyAI> ai;
+    // The path follower's speed (also handed to it) and switch; the modes move at this speed.
     float aiSpeed = 0;
     bool aiActive = false;
 

@@ -20,6 +20,7 @@
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
@@ -639,7 +640,7 @@ void Playable::FinishExPreAction() {
 void Playable::OnExFinished() {
     IsInCutout = false;
     Heal();
-    ReportPendingHook(PendingHook::QuestPlayableManagers);  // the map's fog shows again
+    Map::FogOverride::FogShow();
     if (QuestBattleController* controller = QuestBattleController::get_Instance()) controller->SetUnlockForEx();
     IsExAttacking = false;
     if (skillInstance) {

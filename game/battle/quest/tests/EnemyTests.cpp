@@ -11,8 +11,10 @@
 
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/CoolTime.h"
+#include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/characters/Boss.h"
 #include "game/battle/quest/characters/BossAi.h"
@@ -346,6 +348,28 @@ TEST_F(EnemyTest, DamageGuardsProjectilesBreaksUnderHeavyHitsAndKills) {
     enemy->DeadAnimationProgress = 2;  // a looping death clip
     enemy->DeadRoutine();
     EXPECT_EQ(fallen, 1);
+}
+
+TEST_F(EnemyTest, ADroppedCharacterIsRecordedAndTheDeadEnemyBlinksAway) {
+    Enemy* enemy = MakeEnemy("ZK_0010_mdl");
+    Vantor::Model::PreEnemyDroppedContents content{};
+    content.ContentType = S("character");
+    content.ContentId = 10001;
+    content.Amount = 1;
+    enemy->set_PreEnemyDroppedContents(content);
+    ASSERT_NE(enemy->DropCharacter, nullptr);
+    EXPECT_EQ(enemy->DropCharacter->get_Rarity(), Vantor::Model::Orvels::MCharacter::LoadFromPK(10001)->get_Rarity());
+    EXPECT_EQ(enemy->DropItem, nullptr);
+
+    int destroyed = 0;
+    enemy->OnDestroyed = managed::NewDelegate<Enemy::EnemyHandler>([&destroyed](Enemy*) { ++destroyed; });
+    GameObject* object = enemy->get_gameObject();
+    enemy->DyingStart();
+    ASSERT_NE(object->GetComponent<Vantor::Games::QuestBattle::Utils::Twinkle>(), nullptr);
+    Frames(10, 0.1);
+    EXPECT_EQ(destroyed, 0) << "blinking waits 1.5 s";
+    Frames(20, 0.1);
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(EnemyTest, SuperArmourRules) {
