@@ -104,14 +104,11 @@
       "the quest preparation's item model (VantorGame, game/menus/quest-stage-select: QuestItemItemModel; W3-78)")     \
     /* Battle. */                                                                                                      \
     X(QuestEffectPlayable,                                                                                             \
-      "the effect manager's work on the current playable and the map: the heal ball's heal with its number and "       \
-      "sound, the EX bomb's stock, the developer keys' drops, the skill cut-in hiding the fog, the KiraShineForUI "    \
-      "emitter on the game manager's UI layer",                                                                        \
-      "game/battle/managers/EffectManager.cpp: HealCharacter, AddBombToStock, ReadDeveloperKeys (keys 1-3, 6, 7), "    \
-      "EmitTest 5 (report once, nothing happens), CreateSkillEffect (the cut-in is returned, the fog stays), Start "   \
-      "(nothing: no game manager exists)",                                                                             \
-      "the battle managers (VantorGame, game/battle: PlayablesManager, FogOverride, GameManager; W3-65; the HUD's "    \
-      "AttackUI.GetCurrentExBombPosition, W3-66)")                                                                     \
+      "the effect manager's work on the map: the developer keys' drops and the KiraShineForUI emitter on the game "    \
+      "manager's UI layer",                                                                                            \
+      "game/battle/managers/EffectManager.cpp: ReadDeveloperKeys (keys 1-3, 6, 7), EmitTest 5 (report once, nothing "  \
+      "happens), Start (nothing: no game manager exists)",                                                             \
+      "the battle managers (VantorGame, game/battle: GameManager; W3-65)")                                             \
     X(QuestMapJump, "the events manager's map jump when the controlled character touches a view edge (CheckMapJump)",  \
       "game/battle/quest/BattleEffects.cpp: CharacterInsideCamera::ReportEdge (reports once; the character is "        \
       "clamped, no block is left)",                                                                                    \

@@ -5,8 +5,12 @@
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/hud/AttackUI.h"
+#include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/UIController.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/BombStock.h"
@@ -14,9 +18,13 @@
 #include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
+#include "game/battle/quest/QuestMapComponents.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
 #include "game/common/SceneGraphUtils.h"
+#include "game/common/SeEvent.h"
+#include "game/common/SoundManager.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
@@ -526,8 +534,31 @@ void EffectManager::InstantiateBombAtPosition(Vector3 position) {
         ball->OnBombEffectFinished, managed::NewDelegate<System::Action>(this, &EffectManager::AddBombToStock));
     ball->Init();
 }
-void EffectManager::AddBombToStock() { ReportPendingHook(PendingHook::QuestEffectPlayable); }
-void EffectManager::HealCharacter(int32_t) { ReportPendingHook(PendingHook::QuestEffectPlayable); }
+void EffectManager::AddBombToStock() {
+    PlayablesManager* party = PlayablesManager::get_Instance();
+    Games::QuestBattle::Battle::BombStock* stock = party != nullptr ? party->get_BombStock() : nullptr;
+    if (stock == nullptr || stock->get_IsFull()) return;
+    if (GameObject* fx = LoadGameObject(MORVA_LITERAL(BombEffect3PrefabPath))) {
+        fx->get_transform()->set_localScale(Vector3{1, 1, 1});
+        Games::QuestBattle::UI::UIController* hud = Games::QuestBattle::UI::UIController::get_Instance();
+        if (hud != nullptr && hud->AttackUI)
+            fx->get_transform()->set_position(hud->AttackUI->GetCurrentExBombPosition());
+    }
+    stock->AddStock();
+}
+
+void EffectManager::HealCharacter(int32_t amount) {
+    PlayablesManager* party = PlayablesManager::get_Instance();
+    Games::QuestBattle::Characters::Playable* healed = party != nullptr ? party->get_Playable() : nullptr;
+    // Between a death and the next character no one is controlled: the ball heals nobody.
+    if (!managed::IsAlive(healed)) return;
+    HealEffect(System::String::Empty(), healed->get_transform());
+    if (healed->CharacterStatus) healed->CharacterStatus->Heal(amount, false);
+    if (auto* numbers = Games::QuestBattle::Utils::DamageUIPatterns::get_Instance())
+        numbers->EmitHealingUI(healed->get_transform(), amount);
+    if (auto* sound = ::Vantor::Common::SoundManager::get_Instance())
+        sound->PlaySe(static_cast<::Vantor::Common::SeEvent>(100), nullptr);
+}
 
 MorvaEngine::GameObject* EffectManager::GetHealEffect(System::String* charaIdentityId) {
     const bool second = charaIdentityId != nullptr && charaIdentityId->ToUTF8() == "TVQ";
@@ -621,8 +652,7 @@ MorvaEngine::GameObject* EffectManager::CreateSkillEffect(System::String* name) 
     GameObject* go = LoadGameObject(System::String::Concat(System::String::Concat(MORVA_LITERAL("Skillcuts/"), head),
                                                            System::String::Concat(MORVA_LITERAL("/"), head)));
     if (go == nullptr) return nullptr;
-    // The map's fog stays until its override exists.
-    ReportPendingHook(PendingHook::QuestEffectPlayable);
+    Games::QuestBattle::Map::FogOverride::FogHide();
     return go;
 }
 

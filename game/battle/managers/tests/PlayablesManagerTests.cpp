@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "game/battle/managers/EffectManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/BombStock.h"
 #include "game/common/User.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "testsupport/GameWorld.h"
@@ -73,6 +76,22 @@ TEST_F(PlayablesManagerTest, TheSnapshotReadsBackAsItWasWritten) {
     manager->SetPlayersExLimitBreak();
     EXPECT_TRUE(manager->get_BombStock()->get_IsOverlimit());
     EXPECT_EQ(manager->get_BombStock()->get_CurrentNum(), 3);
+}
+
+TEST_F(PlayablesManagerTest, TheBombBallsEndFillsTheStockUntilFull) {
+    PlayablesManager* manager = Make(2);
+    auto* holder = managed::New<MorvaEngine::GameObject>(S("EffectManager"));
+    holder->SetActive(false);  // its loading set-up is not what this checks
+    auto* effects = holder->AddComponent<Vantor::Managers::EffectManager>();
+    std::vector<int32_t> heard;
+    manager->get_BombStock()->OnBombStockUpdated =
+        managed::NewDelegate<Vantor::Games::QuestBattle::Battle::BombStock::StockUpdated>(
+            [&heard](int32_t n) { heard.push_back(n); });
+    effects->AddBombToStock();
+    EXPECT_EQ(manager->get_BombStock()->get_CurrentNum(), 3);
+    effects->AddBombToStock();  // full: nothing, not even a notice
+    EXPECT_EQ(heard, (std::vector<int32_t>{3}));
+    effects->HealCharacter(50);  // no one controlled: no one healed, nothing thrown
 }
 
 }  // namespace
