@@ -61,6 +61,11 @@ class CharacterDetailPixelTest : public liropixeltest::LiroPixelTest {
     }
     void TearDown() override {
         Vantor::Model::Orvels::BaseMasterData::ClearCache();
+        // This world has no home of its own (the folder is under the working directory): a database left
+        // there would be found by the next suite run from the same folder.
+        const std::string folder = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8();
+        std::remove((folder + "/_master.db").c_str());
+        Vantor::Database::MasterSqliteClient::ClearFileExists();
         LiroPixelTest::TearDown();
     }
     // A slot prefab: a 60-unit square of one colour, active under an inactive holder so that it is not drawn
