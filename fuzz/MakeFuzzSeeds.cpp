@@ -950,6 +950,16 @@ int main(int argc, char** argv) {
                   "\x05\x10\x01\x01\xfe\x07\x01\x01\x5a\x01\x01\x01\x03");
         WriteSeed("fuzz_motion_event_text", 1, "_EFF_p_EFF_(1,)_EFF_()_EFF_true_EFF_FALSE_EFF_False_EFF_");
         WriteSeed("fuzz_motion_event_text", 2, "_EFF_p_EFF_(1-2, 3)_EFF_x");
+        // Three gachas (a normal one, its ten-draw, a ticket one) and four banners, then held tickets.
+        WriteSeed(
+            "fuzz_shop_master", 0,
+            std::string{'\x03', '\x01', '\x00', '\x32', '\x00', '\x04', '\x21', '\x00', '\x0a', '\x00', '\x00', '\x05',
+                        '\x41', '\x01', '\x02', '\x02', '\x04', '\x01', '\x01', '\x03', '\x02', '\x01', '\x02', '\x00',
+                        '\x03', '\x04', '\x01', '\x05', '\x02', '\x02', '\x01', '\x05', '\x02', '\x03'});
+        // Two ticket gachas of two of the table's end dates, one ending before the other, and no banner.
+        WriteSeed("fuzz_shop_master", 1, std::string{'\x02', '\x05', '\x41', '\x01', '\x01', '\x02', '\x06', '\x41',
+                                                     '\x01', '\x01', '\x04', '\x00', '\x00', '\x00', '\x00', '\x00',
+                                                     '\x00', '\x00', '\x00', '\x00', '\x00', '\x00', '\x00'});
         WriteSeed("fuzz_web_view_message", 0, "scene=Shop&tab=2");
         WriteSeed("fuzz_web_view_message", 1, "command=error&message=Hello+world");
         WriteSeed("fuzz_web_view_message", 2, "command=playSe&seEvent=Play_SE_UI_YES&x=%E3%81%82");

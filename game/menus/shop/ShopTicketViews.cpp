@@ -35,9 +35,9 @@
 namespace Vantor::Menus::Shop {
 namespace {
 using namespace ShopTexts;
+using Model::ShopTicketItemModel;
 using MorvaEngine::GameObject;
 using MorvaEngine::Vector3;
-using Model::ShopTicketItemModel;
 using System::String;
 using Vantor::Common::PopupButton;
 using Vantor::Common::SceneManager;
@@ -73,7 +73,8 @@ void ShopTicketItemView::SetTicketInfo(ShopTicketItemModel* gacha) {
     if (NameLabel) NameLabel->set_text(Text(gacha->get_Name()));
     managed::corlib::DateTimeOffset end;
     auto* limit = managed::New<Values>();
-    limit->set_Item(MORVA_LITERAL("limit"), EndOf(gacha, end) ? String::NewUtf16(end.ToString(u"yyyy/MM/dd")) : String::Empty());
+    limit->set_Item(MORVA_LITERAL("limit"),
+                    EndOf(gacha, end) ? String::NewUtf16(end.ToString(u"yyyy/MM/dd")) : String::Empty());
     if (Limit) Limit->set_text(I18n::GetMessage(MORVA_LITERAL("ui_shop_ticket_limit"), limit));
     auto* amount = managed::New<Values>();
     amount->set_Item(MORVA_LITERAL("amount"), Decimal(gacha->get_TicketAmount()));
@@ -105,8 +106,8 @@ void ShopTicketItemView::SafeGameObjectSetActive(UIWidget* widget, bool active) 
 void ShopTicketItemView::SetLabelActivate() {
     managed::corlib::DateTimeOffset end;
     const bool ends = EndOf(ticketItem.Get(), end);
-    const int32_t years = ends ? end.ClockDateTime().Year() - Vantor::Common::AppTime::get_LocalTimeNow().ClockDateTime().Year()
-                               : 10;
+    const int32_t years =
+        ends ? end.ClockDateTime().Year() - Vantor::Common::AppTime::get_LocalTimeNow().ClockDateTime().Year() : 10;
     if (years >= 10 && Limit) Limit->get_gameObject()->SetActive(false);
 }
 
@@ -114,9 +115,10 @@ void ShopTicketItemView::SetTicketImage() {
     UITexture* image = ticketImage.Get();
     Vantor::Common::RawImageLoader::LoadAsync(
         String::Concat(MORVA_LITERAL(TicketImagePath), Decimal(ticketItem->get_Id())),
-        managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>([image](String*, MorvaEngine::Texture2D* texture) {
-            if (managed::IsAlive(image)) image->set_mainTexture(texture);
-        }));
+        managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+            [image](String*, MorvaEngine::Texture2D* texture) {
+                if (managed::IsAlive(image)) image->set_mainTexture(texture);
+            }));
 }
 
 void ShopTicketItemView::OnUseTicketButton() {
@@ -145,7 +147,8 @@ void ShopTicketItemView::OnUseTicketButton() {
     String* message = managed::corlib::FormatString(pattern != nullptr ? pattern->View() : std::u16string_view(),
                                                     Text(gacha->get_Name()), gacha->get_Price());
     ShopItemCommand* itemCommand = command.Get();
-    auto* no = managed::NewDelegate<System::Action>([] { Vantor::Common::QuantityConfirmPopup::get_Instance()->Close(); });
+    auto* no =
+        managed::NewDelegate<System::Action>([] { Vantor::Common::QuantityConfirmPopup::get_Instance()->Close(); });
     auto* yes = managed::NewDelegate<System::Action>([itemCommand, gacha] {
         // Only the tap that finds the popup open draws.
         if (!Vantor::Common::QuantityConfirmPopup::get_Instance()->get_IsShowPopup()) return;
@@ -177,21 +180,25 @@ void ShopTicketView::Initialize(ShopCommand* shopCommand) {
         }));
     // The draw's handlers touch only the scene manager and popups: they also serve a draw from the result screen.
     viewModel->get_GachaResult()->Bind(managed::NewDelegate<Pinwale::BindableObject<DrawList*>::Handler>(
-        [self](System::Object*, Pinwale::PropertyChangedEventArgs<DrawList*>* e) { self->BuyGachaSucceed(e->get_NewValue()); }));
+        [self](System::Object*, Pinwale::PropertyChangedEventArgs<DrawList*>* e) {
+            self->BuyGachaSucceed(e->get_NewValue());
+        }));
     viewModel->get_PurchasedContent()->Bind(
         managed::NewDelegate<Pinwale::BindableObject<Model::ContentPurchasedInfo*>::Handler>(
             [self](System::Object*, Pinwale::PropertyChangedEventArgs<Model::ContentPurchasedInfo*>* e) {
                 self->OpenPurchasedContentSucceed(e->get_NewValue());
             }));
     viewModel->get_FailedMessage()->Bind(managed::NewDelegate<Pinwale::BindableObject<String*>::Handler>(
-        [self](System::Object*, Pinwale::PropertyChangedEventArgs<String*>* e) { self->BuyFailed(e->get_NewValue()); }));
+        [self](System::Object*, Pinwale::PropertyChangedEventArgs<String*>* e) {
+            self->BuyFailed(e->get_NewValue());
+        }));
     command = shopCommand;
     UITexture* stand = shopStandTexture.Get();
-    Vantor::Common::RawImageLoader::LoadAsync(
-        MORVA_LITERAL(ShopStandPath),
-        managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>([stand](String*, MorvaEngine::Texture2D* texture) {
-            if (managed::IsAlive(stand)) stand->set_mainTexture(texture);
-        }));
+    Vantor::Common::RawImageLoader::LoadAsync(MORVA_LITERAL(ShopStandPath),
+                                              managed::NewDelegate<Vantor::Common::RawImageLoader::Callback>(
+                                                  [stand](String*, MorvaEngine::Texture2D* texture) {
+                                                      if (managed::IsAlive(stand)) stand->set_mainTexture(texture);
+                                                  }));
     shopCommand->RequestTicketGachaList(viewModel.Get());
 }
 
@@ -227,9 +234,9 @@ void ShopTicketView::OpenPurchasedContentSucceed(Model::ContentPurchasedInfo* in
     values->set_Item(MORVA_LITERAL("product"), info->get_ContentName() ? info->get_ContentName() : String::Empty());
     values->set_Item(MORVA_LITERAL("amount"), Decimal(info->get_Amount()));
     values->set_Item(MORVA_LITERAL("unit"), info->GetUnit());
-    Vantor::Common::CommonPopup::get_Instance()->Open(Text("ui_shop_purchase_success"),
-                                                      I18n::GetMessage(MORVA_LITERAL("ui_shop_purchase_success"), values),
-                                                      CloseButton("ui_yes"), false);
+    Vantor::Common::CommonPopup::get_Instance()->Open(
+        Text("ui_shop_purchase_success"), I18n::GetMessage(MORVA_LITERAL("ui_shop_purchase_success"), values),
+        CloseButton("ui_yes"), false);
 }
 
 void ShopTicketView::BuyFailed(String* message) {

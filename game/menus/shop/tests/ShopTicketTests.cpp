@@ -59,11 +59,11 @@ class ShopTicketTest : public shoptest::ShopWorldTest {
         SetDeviceZone("UTC");
         Vantor::Common::AppTime::ResetForTests();
         SetDeviceClock(managed::corlib::DateTime(2026, 6, 1, 12, 0, 0, managed::corlib::DateTimeKind::Utc));
-        WriteMaster(shoptest::ShopMaster(
-            kTexts, {{"m_gacha",
-                      {Gacha(5, "GACHA_TICKET", "ticket", 1, "", "1601", "2026-07-01 12:00:00"),
-                       Gacha(6, "GACHA_TICKET", "ticket", 2, "", "1601", "2099-12-31 23:59:59"),
-                       Gacha(7, "GACHA_TICKET", "ticket", 1, "", "1601", "not a date")}}}));
+        WriteMaster(
+            shoptest::ShopMaster(kTexts, {{"m_gacha",
+                                           {Gacha(5, "GACHA_TICKET", "ticket", 1, "", "1601", "2026-07-01 12:00:00"),
+                                            Gacha(6, "GACHA_TICKET", "ticket", 2, "", "1601", "2099-12-31 23:59:59"),
+                                            Gacha(7, "GACHA_TICKET", "ticket", 1, "", "1601", "not a date")}}}));
         SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::Shop, true);
         shoptest::SetPlayer(0, 100, 0);
     }
@@ -135,8 +135,9 @@ TEST_F(ShopTicketTest, TheUseButtonConfirmsTheTicketsOrSaysWhyNot) {
     // A full box: the limit popup's bag, nothing else.
     shoptest::SetPlayer(0, 3, 3);
     Item(5, 1)->OnUseTicketButton();
-    EXPECT_TRUE(SceneManager::get_Instance()->GetParameter(Scenes::CharactersLimitConfirmPopup)->Get<bool>(
-        "isLimitedCharacters", false));
+    EXPECT_TRUE(SceneManager::get_Instance()
+                    ->GetParameter(Scenes::CharactersLimitConfirmPopup)
+                    ->Get<bool>("isLimitedCharacters", false));
     EXPECT_FALSE(Popup().shown);
 }
 
