@@ -1652,7 +1652,7 @@ TEST_F(EngineObjectsTest, TheHomeLevelIsWired) {
 
 // The character detail is a level of its own: every reference of its view and scene names an object of the level,
 // its buttons reach the view's handlers by name, the slot templates sit under an inactive root and the link bar is
-// 350 wide.
+// 350 wide; so is its introduction page, every reference of whose scene resolves.
 TEST_F(EngineObjectsTest, TheCharacterDetailLevelIsWired) {
     ExpectSceneInSample("CharacterDetail");
     ScreenLevel level;
@@ -1684,6 +1684,14 @@ TEST_F(EngineObjectsTest, TheCharacterDetailLevelIsWired) {
     const rapidjson::Value* bar = ScreenLevel::FieldsOf(*level.At("CharacterDetail/Status/SlotBg"), "UISprite");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ((*bar)["mWidth"].GetInt(), 350);
+    // Its introduction page is a level of its own too.
+    ScreenLevel introduction;
+    ASSERT_TRUE(introduction.Read("CharacterDetailIntroduction", error)) << error;
+    const rapidjson::Value* page = introduction.At("CharacterDetailIntroduction");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(
+        introduction.ExpectReferencesResolve(*page, "Vantor.Menus.CharacterDetail.CharacterDetailIntroductionScene"),
+        8);
 }
 
 // The present box is a level of its own: every reference of its scene, view, manager, tab bar, tab buttons and
