@@ -794,6 +794,30 @@ TEST_F(SharedCharacterTest, DecodersAndConversions) {
     EXPECT_EQ(CharaBaseBridgeUtility::ConvertStatusEffectType(status::StatusEffectType{7}), Q::none);
 }
 
+TEST_F(SharedCharacterTest, AClipEventCarriesItsMotionEventsEncodedParameters) {
+    using Vantor::Games::QuestBattle::Animations::MotionEvent;
+    auto make = [](const char* function, int32_t face) {
+        auto* e = managed::New<MotionEvent>();
+        e->Function = System::String::New(function);
+        e->Time = 0.25f;
+        e->FaceNumber = face;
+        e->BankEvent = System::String::New("Play_VOX_A");
+        e->effectPrefabPath = System::String::New("Effects/FX_B");
+        return e;
+    };
+    MotionEvent* sound = make("OnSound", 0);
+    MorvaEngine::AnimationEvent* a = CharacterUtility::CreateAnimationEventFromMotionEvent(sound);
+    EXPECT_FLOAT_EQ(a->get_time(), 0.25f);
+    EXPECT_EQ(U(a->get_functionName()), "OnSound");
+    EXPECT_EQ(U(a->get_stringParameter()), U(AnimationEventUtility::EncodeSoundStringParameter(sound)));
+    EXPECT_EQ(a->get_intParameter(), 0);
+    // Any other function carries the effect encoding; a face number its encoded face.
+    MotionEvent* effect = make("OnSoundEffect", 3);
+    MorvaEngine::AnimationEvent* b = CharacterUtility::CreateAnimationEventFromMotionEvent(effect);
+    EXPECT_EQ(U(b->get_stringParameter()), U(AnimationEventUtility::EncodeEffectStringParameter(effect)));
+    EXPECT_EQ(b->get_intParameter(), AnimationEventUtility::EncodeChangeFaceNumberParamater(effect));
+}
+
 // ---- layers, ray, container, damage ----
 
 TEST_F(SharedCharacterTest, LayersByNameAndTheRayAtAMapWallAndInTheOpen) {
