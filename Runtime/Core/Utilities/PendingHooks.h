@@ -134,21 +134,19 @@
       "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                 \
     X(QuestPlayableManagers,                                                                                           \
       "the player character's calls into the battle's managers: the closest enemy and box each frame, melee "          \
-      "candidates in a radius and a box's hit (EnemiesManager, BoxManager, MapBox.GetDamage), all enemies stopped "    \
-      "and resumed around an EX skill, the toon shaders, real-time light, main camera and character object of the "    \
-      "EX presentation and the camera focus after it (PlayablesManager, GameManager), the current character's "        \
-      "healing number, the path AI (PlayableAI) and the map's fog (FogOverride.FogShow)",                              \
+      "candidates in a radius (EnemiesManager, BoxManager), all enemies stopped and resumed around an EX skill, "      \
+      "the toon shaders, real-time light, main camera and character object of the EX presentation and the "            \
+      "camera focus after it (PlayablesManager, GameManager)",                                                         \
       "game/battle/quest/characters/Playable.cpp: Update, CheckCollisionRoutine, StartExAttack, "                      \
-      "OnExPreActionFinished, OnExFinished, StopCharacter, UnstopCharacter, GetHealing, DashRoutine (report once; "    \
-      "no target, no candidate, nothing switched)",                                                                    \
-      "the quest battle's managers and map (VantorGame, game/battle: EnemiesManager, BoxManager, PlayablesManager, "   \
-      "GameManager, FogOverride, PlayableAI; W3-64, W3-65)")                                                           \
+      "OnExPreActionFinished (report once; no target, no candidate, nothing switched)",                                \
+      "the quest battle's managers (VantorGame, game/battle: EnemiesManager, BoxManager, PlayablesManager, "           \
+      "GameManager; W3-65)")                                                                                           \
     X(QuestPlayableHud,                                                                                                \
-      "the player character's calls into the battle's AI and notices: the path AI switched off and on with the "       \
-      "character, a friend's gauge in the HUD's container, the soul-tree bonus notice, the auto-mode AI following "    \
-      "the HUD's button",                                                                                              \
-      "game/battle/quest/characters/Playable.cpp: CreateFriendGaugeUI, CharacterHasChanged, StopCharacter, "           \
-      "UnstopCharacter, ReviveCharacter, GetDamage (report once; nothing switched, the friend's gauge not made)",      \
+      "the player character's calls into the battle's AI and notices: the path AI following the HUD's "                \
+      "auto-mode button when control comes back, a friend's gauge in the HUD's container, the soul-tree bonus "        \
+      "notice, the auto-mode AI following the HUD's button",                                                           \
+      "game/battle/quest/characters/Playable.cpp: CreateFriendGaugeUI, CharacterHasChanged, UnstopCharacter, "         \
+      "GetDamage (report once; nothing switched, the friend's gauge not made)",                                        \
       "the auto-mode AI and the notices (VantorGame, game/battle: AutoModeAI, W3-66; EnhanceInfosContainerUI, "        \
       "W3-67)")                                                                                                        \
     X(QuestEnemyServices,                                                                                              \

@@ -11,6 +11,7 @@
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/BulletControl.h"
@@ -18,12 +19,14 @@
 #include "game/battle/quest/ElementCompatibilityUI.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
+#include "game/battle/quest/MapBox.h"
 #include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
+#include "game/battle/quest/characters/AstarAI.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
@@ -106,6 +109,7 @@ Playable::Playable() { charaIdsMultiDash = MORVA_LITERAL("TEB|NOQ"); }
 void Playable::Awake() {
     isPlayableSide = true;
     animator = GetComponent<MorvaEngine::Animator>();
+    ai = GetComponent<PlayableAI>();
 }
 
 Characters::DashType Playable::ParseDashType(System::String* text) {
@@ -492,7 +496,7 @@ void Playable::DashRoutine() {
         IsAbleToAttack = true;
         IsControllable = true;
         chainDashNum = 0;
-        ReportPendingHook(PendingHook::QuestPlayableManagers);  // the path AI finds its path again
+        if (ai) ai->FindPathToTarget();
     }
 }
 
@@ -660,8 +664,7 @@ void Playable::OnExFinished() {
 void Playable::StopCharacter(System::String* state, float transition) {
     if (IsDead) return;
     IsEnabled = false;
-    // The path AI stops; for the player's own characters the player controller and the HUD too.
-    ReportPendingHook(PendingHook::QuestPlayableHud);
+    if (ai) ai->IsActive = false;
     if (!IsFriend) SetPlayerControl(false);
     IsAbleToAttack = false;
     MovingDirection = Vector3{};
@@ -821,8 +824,8 @@ void Playable::HitTargets(GameObjectList* targets) {
         if (auto* enemy = target->GetComponent<Enemy>()) {
             enemy->GetDamage(currentAttack);
             outlineFlashColorIntensity = 1;
-        } else {
-            ReportPendingHook(PendingHook::QuestPlayableManagers);  // a box's hit (MapBox)
+        } else if (auto* box = target->GetComponent<Battle::MapBox>()) {
+            box->GetDamage();
         }
     }
 }
@@ -921,14 +924,16 @@ void Playable::GetHealing(Battle::Attack attack) {
     if (!CharacterStatus) return;
     const auto amount = int32_t(std::ceil(float(CharacterStatus->get_HPMax()) * attack.HealValue));
     CharacterStatus->Heal(amount, false);
-    // The healing number shows for the players' manager's current character.
-    ReportPendingHook(PendingHook::QuestPlayableManagers);
+    Managers::PlayablesManager* party = Managers::PlayablesManager::get_Instance();
+    if (party != nullptr && party->get_Playable() == this) {
+        if (auto* numbers = Utils::DamageUIPatterns::get_Instance()) numbers->EmitHealingUI(get_transform(), amount);
+    }
 }
 
 void Playable::ReviveCharacter() {
     IsEnabled = true;
     IsDead = false;
-    ReportPendingHook(PendingHook::QuestPlayableHud);  // the path AI
+    if (ai) ai->IsActive = true;
     SetPlayerControl(true);
     IsAbleToAttack = true;
     if (auto* collider = GetComponent<MorvaEngine::Collider>()) collider->set_enabled(true);
@@ -1005,6 +1010,7 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::Playable) {
     MORVA_FIELD(closestBoxObject);
     MORVA_FIELD(dashChargeAttack);
     MORVA_FIELD(friendGaugeUI);
+    MORVA_FIELD(ai);
     MORVA_FIELD(chainDashNum);
     MORVA_FIELD(chainDashAbleNum);
     MORVA_FIELD(charaIdsMultiDash);

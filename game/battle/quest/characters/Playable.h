@@ -28,6 +28,8 @@ class FriendName;
 
 namespace Vantor::Games::QuestBattle::Characters {
 
+class PlayableAI;
+
 enum class DashType : int32_t { Normal = 0, Skelto = 1, Halvin = 2, Mordel = 3, CommonDash = 4 };
 MORVA_ENUM("Vantor.Games.QuestBattle.Characters", DashType, Normal, Skelto, Halvin, Mordel, CommonDash)
 
@@ -142,6 +144,7 @@ class Playable : public CharaBase {
     managed::Ref<GameObject> closestBoxObject;
     Battle::Attack dashChargeAttack{};
     managed::Ref<UI::GaugeUI> friendGaugeUI;
+    managed::Ref<PlayableAI> ai;
     int32_t chainDashNum = 0;
     int32_t chainDashAbleNum = 1;
     System::String* charaIdsMultiDash = nullptr;
