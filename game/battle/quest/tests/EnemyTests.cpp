@@ -13,6 +13,7 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/BombStock.h"
+#include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/QuestBattleController.h"
@@ -370,6 +371,34 @@ TEST_F(EnemyTest, ADroppedCharacterIsRecordedAndTheDeadEnemyBlinksAway) {
     EXPECT_EQ(destroyed, 0) << "blinking waits 1.5 s";
     Frames(20, 0.1);
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(EnemyTest, APlayersShotDamagesTheEnemyItMeetsAndAStopShotEndsThere) {
+    CharaBase::MapLayers layers;
+    layers.Playable = 8;
+    layers.Enemy = 9;
+    layers.Evade = 10;
+    CharaBase::SetMapLayers(layers);
+    Enemy* enemy = MakeEnemy("ZK_0010_mdl");
+    GameObject* body = enemy->get_gameObject();
+    body->set_layer(9);
+    body->AddComponent<MorvaEngine::BoxCollider>();
+    enemy->get_transform()->set_position(Vector3{0, 1, 3});
+    Playable* player = MakePlayable(Vector3{0, 0, 0});
+    Frame();  // the enemy's collider and body
+    const int32_t hp = enemy->CharacterStatus->get_HP();
+    BattleAttack shot = Hit(player, AttackRangeType::Projectile, AttackButtonType::Normal);
+    shot.ProjectileType = Vantor::Model::Orvels::ImpactType::Stop;
+    shot.ProjectileSpeed = 10;
+    shot.ProjectileLifetime = 2;
+    shot.ProjectileWidth = shot.ProjectileHeight = shot.ProjectileLength = 0.5f;
+    auto* go = managed::New<GameObject>(S("Bullet"));
+    go->get_transform()->set_position(Vector3{0, 1, 0});
+    go->AddComponent<Vantor::Games::QuestBattle::Battle::BulletControl>()->SetUp(shot, false);
+    Frames(30, 0.02);
+    EXPECT_LT(enemy->CharacterStatus->get_HP(), hp);
+    EXPECT_FALSE(managed::IsAlive(go)) << "a Stop shot ends at the enemy";
+    CharaBase::SetMapLayers(CharaBase::MapLayers{});
 }
 
 TEST_F(EnemyTest, SuperArmourRules) {
