@@ -602,12 +602,14 @@ morva_library(VantorGame
   DIRS game
   PUBLIC_LINKS PellingsResources PinwaleServices LiroToolkit MorvaTween MorvaPathfinding MorvaRoomsKit PinwaleBindings PinwaleCore MorvaScripting
   PRIVATE_LINKS SQLite::SQLite3)
-# The character detail's units reach the menu header, whose namespace Vantor::Menus::Common would shadow
-# Vantor::Common in the other screens' units of a shared unity batch; they compile on their own.
+# The character screens' units compile on their own: the detail's reach the menu header, whose namespace
+# Vantor::Menus::Common would shadow Vantor::Common in the other screens' units of a shared unity batch, and new
+# units outside the batches leave the other screens' batches as they were.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailIntroduction.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailScene.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailView.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/SellConfirmScene.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/item-box/CharactersLimitConfirmPopup.cpp
                             TARGET_DIRECTORY VantorGame PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")

@@ -1,11 +1,16 @@
 #include "game/menus/item-box/ItemBoxMenuClasses.h"
 
+#include "game/menus/item-box/CharactersLimitConfirmPopup.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
-using ItemBoxMenuClassesList = managed::ClassList<>;
+using ItemBoxMenuClassesList =
+    managed::ClassList<Menus::CharactersLimitConfirmPopup::CharactersLimitConfirmPopupCommand,
+                       Menus::CharactersLimitConfirmPopup::CharactersLimitConfirmPopupView,
+                       Menus::CharactersLimitConfirmPopup::CharactersLimitConfirmPopupScene,
+                       Menus::Evolution::EvolutionController>;
 static_assert(ItemBoxMenuClassesList::kCount == ItemBoxMenuClasses::kClassCount,
               "ItemBoxMenuClasses.h counts the folder's list");
 }  // namespace

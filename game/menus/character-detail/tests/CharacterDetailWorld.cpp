@@ -140,7 +140,8 @@ void CharacterDetailWorld::SetUp() {
                             {{{"id", "1"}, {"rarity", "4"}, {"limit_break_level", "0"}, {"max_level", "40"}},
                              {{"id", "2"}, {"rarity", "4"}, {"limit_break_level", "4"}, {"max_level", "60"}},
                              {{"id", "3"}, {"rarity", "2"}, {"limit_break_level", "0"}, {"max_level", "20"}}}),
-        usertest::Constants({{"character.limit_break.max", "4"}, {"player.coin_max", "1000"}}),
+        usertest::Constants(
+            {{"character.limit_break.max", "4"}, {"player.coin_max", "1000"}, {"player.max_characters", "300"}}),
         modeltest::RowsLike("m_gacha", {{{"id", "1"},
                                          {"name", "gacha_gold"},
                                          {"payment_method", "gold"},
@@ -154,6 +155,7 @@ void CharacterDetailWorld::SetUp() {
         masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetMap::SELECT_STMT, {"asset_bundle_name", "asset_name"},
                                     {}),
         SampleData::RawImageTableColumns(),
+        modeltest::SampleTable("m_product"),
     });
     for (auto [path, name, size] : {std::tuple{"Default/Prefabs/Common/CharacterThumbnailSmall",
                                                "CharacterThumbnailSmall", CharacterThumbnailView::ThumbnailSize::Small},
