@@ -1211,6 +1211,13 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_navmesh_set", 1,
                   MorvaNav::WriteMeshSet(origin, 10, 10, 1, 16, {{1u << 4, a.data(), static_cast<int>(a.size())}}));
     }
+    // Party snapshots as the controller writes them: a full party, and the bare counts.
+    WriteSeed("fuzz_quest_playable_snapshot", 0,
+              std::string(R"({"playable_index":2,"bomb_stock_num":1,"playable":{"0":{"atk_adjust_rate":1.0,)"
+                          R"("def_adjust_rate":1.0,"hp":120,"state_effect":{"state_type":0,"effect_time":0,)"
+                          R"("progress":0}},"1":{"atk_adjust_rate":1.5,"def_adjust_rate":0.5,"hp":0,)"
+                          R"("state_effect":{"state_type":3,"effect_time":5,"progress":0.5}}}})"));
+    WriteSeed("fuzz_quest_playable_snapshot", 1, std::string(R"({"playable_index":0,"bomb_stock_num":3})"));
     // Pathfinding source meshes: a 4 x 4 grid of cells with the middle one left out, and one triangle.
     {
         std::string grid;
