@@ -1,4 +1,3 @@
-#include "game/battle/quest/BulletControl.h"
 #include "game/common/CharacterMenu.h"
 
 #include <cmath>
@@ -6,6 +5,7 @@
 
 #include "framework/core/logging/DebugFacade.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/quest/BulletControl.h"
 #include "game/common/MouseSwipe.h"
 #include "game/common/SceneGraphUtils.h"
 #include "game/common/SoundManager.h"
