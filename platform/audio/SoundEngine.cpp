@@ -397,8 +397,9 @@ void ReapInstances(EngineState& s) {
 }
 
 Result LoadBankFile(EngineState& s, const std::string& name, LoadedBank& bank) {
-    const std::filesystem::path path = std::filesystem::path(s.settings.basePath) / name;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(std::filesystem::path(s.settings.basePath) / name, std::ios::binary);
+    if (!file && !s.settings.packagedPath.empty())
+        file.open(std::filesystem::path(s.settings.packagedPath) / name, std::ios::binary);
     if (!file) return kFileNotFound;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string error;

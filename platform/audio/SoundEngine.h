@@ -67,7 +67,10 @@ struct CallbackInfo {
 typedef void (*EventCallback)(uint32_t type, const CallbackInfo& info);
 
 struct InitSettings {
-    std::string basePath;       // the bank folder; made when missing
+    std::string basePath;  // the bank folder; made when missing
+    // Banks shipped with the application: a bank missing from the bank folder is read from here (the
+    // title's own banks play on a first start, before the start-up has downloaded any). Empty: none.
+    std::string packagedPath;
     bool manualRender = false;  // the kit renders only when asked (tests pull samples)
     uint64_t memoryLimit = 0;   // bytes of loaded media; 0: no limit
     int maxVoices = 64;

@@ -80,6 +80,10 @@ SoundResult SoundEngine::Init() {
     soundengine::InitSettings settings;
     settings.basePath = Utf8(GetBankFolderPath());
     if (settings.basePath.empty()) return SoundResult::Fail;
+    // The banks shipped in the application's streaming assets, as the bank kit's platform storage reads
+    // them when the bank folder has none yet.
+    if (const std::string packaged = Utf8(MorvaEngine::Application::get_streamingAssetsPath()); !packaged.empty())
+        settings.packagedPath = packaged + "/Audio/";
     settings.manualRender = s_manualRender;
     return SoundResult(soundengine::Init(settings));
 }

@@ -20,6 +20,7 @@
 #include "platform/managed/Metadata.h"
 #include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "testsupport/EngineFrames.h"
@@ -111,6 +112,20 @@ TEST_F(SoundKitTest, BankFolderIsThePersistentDataPathsAudioFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(root_ + "/Documents/Audio"));
     StartEngine();
     EXPECT_EQ(soundengine::GetBasePath(), root_ + "/Documents/Audio/");
+}
+
+TEST_F(SoundKitTest, ABankMissingFromTheBankFolderIsReadFromTheApplicationsStreamingAssets) {
+    StartEngine();
+    const std::string packaged = MorvaEngine::Application::get_streamingAssetsPath()->ToUTF8() + "/Audio";
+    const bool made = !std::filesystem::exists(packaged);
+    std::filesystem::create_directories(packaged);
+    std::filesystem::copy_file(root_ + "/Documents/Audio/Kit.bnk", packaged + "/Shipped.bnk",
+                               std::filesystem::copy_options::overwrite_existing);
+    uint32_t id = 0;
+    EXPECT_EQ(SoundEngine::LoadBank(Text("Shipped.bnk"), -1, &id), SoundResult::Success);
+    EXPECT_EQ(SoundEngine::LoadBank(Text("Nowhere.bnk"), -1, &id), SoundResult::FileNotFound);
+    std::filesystem::remove(packaged + "/Shipped.bnk");
+    if (made) std::filesystem::remove_all(packaged);
 }
 
 class EndRecorder : public System::Object {
