@@ -221,7 +221,8 @@ bool WriteMaster(Reader& in, int32_t& slotsOfRarity4) {
 
 std::string CharacterJson(Reader& in, int32_t id) {
     std::string json = "{\"id\":" + std::to_string(id) + ",\"m_character_id\":" + std::to_string(in.Small(400, 403)) +
-                       ",\"rarity\":" + std::to_string(in.Small(-1, 7)) + ",\"level\":" + std::to_string(in.Small(-1, 6)) +
+                       ",\"rarity\":" + std::to_string(in.Small(-1, 7)) +
+                       ",\"level\":" + std::to_string(in.Small(-1, 6)) +
                        ",\"max_level\":" + std::to_string(in.Small(-1, 6)) + ",\"exp\":" + std::to_string(in.Wide()) +
                        ",\"limit_break_level\":" + std::to_string(in.Small(-1, 9)) +
                        ",\"link_slot_count\":" + std::to_string(in.Small(-2, 9)) +
@@ -263,8 +264,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* command = managed::New<CharacterDetailCommand>(model);
     auto* reports = managed::New<managed::List<System::String*>>();
     e = managed::CatchManaged([&] {
-        view->Initialize(model, command, managed::NewDelegate<CharacterDetailView::EndCallback>(
-                                             [reports](System::String* name) { reports->Add(name); }));
+        view->Initialize(model, command,
+                         managed::NewDelegate<CharacterDetailView::EndCallback>(
+                             [reports](System::String* name) { reports->Add(name); }));
         command->UpdateTeam(nullptr);
         view->UpdateCharacterStatuses(shown, nullptr);
         view->UpdateSlidingDoors(shown, nullptr);

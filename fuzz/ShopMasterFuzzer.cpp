@@ -92,9 +92,9 @@ void Fill(SampleData::MasterTable& table, const std::vector<Row>& rows) {
 }
 
 std::string DateText(Bytes& in) {
-    static const char* kDates[] = {"2099-12-31 23:59:59", "2000-01-01 00:00:00", "2026-06-01 12:00:00",
-                                   "2026-06-01T12:00:00+09:00", "not a date", "", "9999-12-31 23:59:59",
-                                   "0001-01-01 00:00:00"};
+    static const char* kDates[] = {"2099-12-31 23:59:59",       "2000-01-01 00:00:00", "2026-06-01 12:00:00",
+                                   "2026-06-01T12:00:00+09:00", "not a date",          "",
+                                   "9999-12-31 23:59:59",       "0001-01-01 00:00:00"};
     return kDates[in.Next() % 8];
 }
 
@@ -112,10 +112,10 @@ bool WriteMaster(Bytes& in, std::vector<int32_t>& gachaIds) {
                           {"layout_category", kCategories[(flags >> 2) & 3]},
                           {"price", std::to_string(int8_t(in.Next()))},
                           {"gacha_content_type", (flags & 16) ? "character" : "CharacterGacha"},
-                          {"gacha_draw_count_2", (flags & 32) ? std::optional<std::string>(std::to_string(in.Next() % 12))
-                                                              : std::nullopt},
-                          {"gacha_ticket_id", (flags & 64) ? std::optional<std::string>(std::to_string(in.Next() % 4))
-                                                           : std::nullopt},
+                          {"gacha_draw_count_2",
+                           (flags & 32) ? std::optional<std::string>(std::to_string(in.Next() % 12)) : std::nullopt},
+                          {"gacha_ticket_id",
+                           (flags & 64) ? std::optional<std::string>(std::to_string(in.Next() % 4)) : std::nullopt},
                           {"news_id", (flags & 128) ? std::optional<std::string>("1") : std::nullopt},
                           {"end_date", DateText(in)}});
         gachaIds.push_back(id);
@@ -123,11 +123,12 @@ bool WriteMaster(Bytes& in, std::vector<int32_t>& gachaIds) {
     const int layoutCount = in.Next() % 13;
     for (int i = 0; i < layoutCount; ++i) {
         const int content = in.Next() % 5;
-        layouts.push_back({{"id", std::to_string(i + 1)},
-                           {"m_gacha_id", std::to_string(1 + in.Next() % 12)},
-                           {"layout_order", std::to_string(int8_t(in.Next()))},
-                           {"main_img_path", "banner"},
-                           {"content_id", content == 4 ? std::nullopt : std::optional<std::string>(std::to_string(content))}});
+        layouts.push_back(
+            {{"id", std::to_string(i + 1)},
+             {"m_gacha_id", std::to_string(1 + in.Next() % 12)},
+             {"layout_order", std::to_string(int8_t(in.Next()))},
+             {"main_img_path", "banner"},
+             {"content_id", content == 4 ? std::nullopt : std::optional<std::string>(std::to_string(content))}});
     }
     for (SampleData::MasterTable& table : tables) {
         if (table.name == "m_gacha") Fill(table, gachas);

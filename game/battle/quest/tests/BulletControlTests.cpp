@@ -132,7 +132,9 @@ TEST_F(BulletControlTest, BoxesBreakUnderThePlayersShotsOnly) {
         Frames(30, 0.02);  // past the box
         EXPECT_EQ(broken, c.broken);
         EXPECT_EQ(managed::IsAlive(go), c.flies);
-        if (c.flies) EXPECT_GT(go->get_transform()->get_position().z, 5.0f);
+        if (c.flies) {
+            EXPECT_GT(go->get_transform()->get_position().z, 5.0f);
+        }
         if (managed::IsAlive(go)) MorvaEngine::Object::DestroyImmediate(go);
         if (managed::IsAlive(box)) MorvaEngine::Object::DestroyImmediate(box->get_gameObject());
     }

@@ -86,7 +86,9 @@ TEST_F(MapBoxTest, ContentByTypeAndItem) {
         EXPECT_EQ(box->get_dropItem() != nullptr, c.item);
         EXPECT_EQ(box->get_dropBomb() != nullptr, c.bomb);
         ASSERT_EQ(box->get_DropSoulpiece() != nullptr, c.soulpiece);
-        if (c.item) EXPECT_EQ(box->get_dropItem()->MItemId, c.contentId);
+        if (c.item) {
+            EXPECT_EQ(box->get_dropItem()->MItemId, c.contentId);
+        }
         if (c.soulpiece) {
             EXPECT_EQ(box->get_DropSoulpiece()->get_Amount(), 1);
             ASSERT_NE(box->get_DropSoulpiece()->get_ItemSoulPieceCategory(), nullptr);

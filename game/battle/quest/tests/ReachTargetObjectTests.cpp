@@ -48,7 +48,9 @@ TEST_F(ReachTargetTest, AZeroWaitEndsOnTheFirstFrameAndTheArrivalWaitsForTheStep
     while (reached_ == 0 && frames < 100) {
         Frame(0.1);
         ++frames;
-        if (reached_ == 0) EXPECT_LE(pickup->speed, 0.05f + 1e-5f);
+        if (reached_ == 0) {
+            EXPECT_LE(pickup->speed, 0.05f + 1e-5f);
+        }
     }
     EXPECT_EQ(reached_, 1);
     // Steps of 0.01 and 0.02 leave it short; the third, 0.03, passes the 0.02 left and it snaps on.
@@ -79,7 +81,9 @@ TEST_F(ReachTargetTest, ACoinLandsBeforeItsWaitIsOver) {
         Frame(0.05);
         ++frames;
         const float y = coin->get_transform()->get_position().y;
-        if (coin->CurrentState == State::Wait) EXPECT_GT(y, 0.1f);
+        if (coin->CurrentState == State::Wait) {
+            EXPECT_GT(y, 0.1f);
+        }
         EXPECT_LT(y, last);  // falling faster and faster
         last = y;
     }

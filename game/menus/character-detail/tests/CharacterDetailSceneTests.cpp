@@ -131,7 +131,9 @@ TEST_F(CharacterDetailSceneTest, EachOpenerGivesItsModeAndCharacterAndTheSetUpCo
         CharacterModel* shown = scene->characterDetailView->get_CharacterModel();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(c.mode == Scenes::ItemBox ? shown->get_Id() : shown->get_MCharacterId(), c.shownId);
-        if (c.mode == Scenes::OtherMenuBook) EXPECT_TRUE(shown->get_IsLevelMaxInSpec());
+        if (c.mode == Scenes::OtherMenuBook) {
+            EXPECT_TRUE(shown->get_IsLevelMaxInSpec());
+        }
         // "parentScene" keeps the screen that opened the detail, across its introduction.
         EXPECT_EQ(Bag(Scenes::CharacterDetail)->Get<Scenes>("parentScene", Scenes::None), c.mode);
         // Without a theater the protecter goes once the set-up is over.

@@ -21,7 +21,8 @@ using namespace Vantor::Menus::CharacterEquipment;
 
 class EquipmentSlotDescriptionHoverTest : public CharacterDetailWorld {};
 
-TEST_F(EquipmentSlotDescriptionHoverTest, AShownCharacterFillsTheLinkPanelAndTheHoverClosesThreeSecondsAfterTheLastShow) {
+TEST_F(EquipmentSlotDescriptionHoverTest,
+       AShownCharacterFillsTheLinkPanelAndTheHoverClosesThreeSecondsAfterTheLastShow) {
     GameObject* root = Node(nullptr, "Hover");
     prefabs_.emplace_back(root);
     root->AddComponent<UIWidget>();

@@ -35,10 +35,11 @@ TEST_F(CharactersLimitConfirmPopupTest, TheItemBoxOpensOnTheCharacterTabWithTheO
         int flag;  // -1: absent
         bool passed;
     };
-    for (const Case& c : {Case{"absent", -1, true}, Case{"the error handling's false", 0, false},
-                          Case{"a shop's true", 1, true}}) {
+    for (const Case& c :
+         {Case{"absent", -1, true}, Case{"the error handling's false", 0, false}, Case{"a shop's true", 1, true}}) {
         SCOPED_TRACE(c.name);
-        Vantor::Model::SceneParameter* bag = SceneManager::get_Instance()->GetParameter(Scenes::CharactersLimitConfirmPopup);
+        Vantor::Model::SceneParameter* bag =
+            SceneManager::get_Instance()->GetParameter(Scenes::CharactersLimitConfirmPopup);
         if (c.flag >= 0) bag->Set("isLimitedCharacters", c.flag == 1);
         bag->Set("other", int32_t(3));
         CharactersLimitConfirmPopupView* view = Open();
