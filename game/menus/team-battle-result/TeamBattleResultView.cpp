@@ -105,6 +105,31 @@ void TeamBattleResultView::Enqueue(float duration, System::Object* start, System
     taskManager->EnqueueTask(task);
 }
 
+void TeamBattleResultView::EnqueueFadeIn(BattleScoreDetail* row) {
+    Enqueue(FadeInTime, Cb([row](float) { row->set_Alpha(0.0f); }), Cb([row](float p) { row->set_Alpha(p); }),
+            Cb([row](float) { row->set_Alpha(1.0f); }));
+}
+
+// The general row and the header count together from 0 to the points gained.
+void TeamBattleResultView::EnqueueGeneralCountUp(BattleScoreDetail* row) {
+    BattleScoreDetail* header = getScoreDetail.Get();
+    const float gain = float(response->GainPoint);
+    const int32_t gainInt = response->GainPoint;
+    Enqueue(ScoreRollTime, Cb([row](float) {
+                PlaySe(kScoreStart);
+                row->set_ValueText(Text("0"));
+            }),
+            Cb([row, header, gain](float p) {
+                row->set_ValueText(N0(Lerp(0, gain, p)));
+                header->set_ValueText(N0(Lerp(0, gain, p)));
+            }),
+            Cb([row, header, gainInt](float) {
+                PlaySe(kScoreStop);
+                row->set_ValueText(N0(gainInt));
+                header->set_ValueText(N0(gainInt));
+            }));
+}
+
 BattleScoreDetail* TeamBattleResultView::SpawnRow(const char* order, const char* captionKey, bool bonus) {
     MorvaEngine::GameObject* go = I18n::ResourcesLoad<MorvaEngine::GameObject>(Text(scoreDetailPrefabPath));
     if (!go) return nullptr;
@@ -191,25 +216,9 @@ void TeamBattleResultView::RegisterAppearGetScoreTask() {
 
 void TeamBattleResultView::RegisterRegularScoreTask() {
     BattleScoreDetail* row = SpawnRow("1", "ui_teambattle_result_score_general", false);
-    BattleScoreDetail* header = getScoreDetail.Get();
-    const float gain = float(response->GainPoint);
-    const int32_t gainInt = response->GainPoint;
     Enqueue(ScoreWaitTime, nullptr, nullptr, nullptr);
-    Enqueue(FadeInTime, Cb([row](float) { row->set_Alpha(0.0f); }), Cb([row](float p) { row->set_Alpha(p); }),
-            Cb([row](float) { row->set_Alpha(1.0f); }));
-    Enqueue(ScoreRollTime, Cb([row](float) {
-                PlaySe(kScoreStart);
-                row->set_ValueText(Text("0"));
-            }),
-            Cb([row, header, gain](float p) {
-                row->set_ValueText(N0(Lerp(0, gain, p)));
-                header->set_ValueText(N0(Lerp(0, gain, p)));
-            }),
-            Cb([row, header, gainInt](float) {
-                PlaySe(kScoreStop);
-                row->set_ValueText(N0(gainInt));
-                header->set_ValueText(N0(gainInt));
-            }));
+    EnqueueFadeIn(row);
+    EnqueueGeneralCountUp(row);
 }
 
 void TeamBattleResultView::RegisterWinningScoreTask() {
@@ -217,8 +226,7 @@ void TeamBattleResultView::RegisterWinningScoreTask() {
     BattleScoreDetail* row = SpawnRow("2", "ui_teambattle_result_score_winning", true);
     BattleScoreDetail* header = getScoreDetail.Get();
     const int32_t gain = response->GainPoint, winning = response->WinningPoint, base = get_BaseGainPoint();
-    Enqueue(FadeInTime, Cb([row](float) { row->set_Alpha(0.0f); }), Cb([row](float p) { row->set_Alpha(p); }),
-            Cb([row](float) { row->set_Alpha(1.0f); }));
+    EnqueueFadeIn(row);
     Enqueue(ScoreRollTime, Cb([row](float) {
                 PlaySe(kScoreStart);
                 row->set_ValueText(Text("0"));
@@ -243,8 +251,7 @@ void TeamBattleResultView::RegisterMatchingBonusTask() {
     BattleScoreDetail* row = SpawnRow("3", "ui_teambattle_result_score_matching_bonus", true);
     if (row) row->set_ValueText(managed::corlib::FormatString(u"x{0:f0}", rate));
     BattleScoreDetail* header = getScoreDetail.Get();
-    Enqueue(FadeInTime, Cb([row](float) { row->set_Alpha(0.0f); }), Cb([row](float p) { row->set_Alpha(p); }),
-            Cb([row](float) { row->set_Alpha(1.0f); }));
+    EnqueueFadeIn(row);
     Enqueue(ScoreRollTime, Cb([](float) { PlaySe(kScoreStart); }),
             Cb([header, base, point](float p) { header->set_ValueText(N0(Lerp(float(base), float(point), p))); }),
             Cb([header, point](float) {
@@ -258,8 +265,7 @@ void TeamBattleResultView::RegisterItemBonusTask() {
     const float rate = float(response->BuffRate) / 100.0f;
     BattleScoreDetail* row = SpawnRow("4", "ui_teambattle_result_score_item_bonus", true);
     if (row) row->set_ValueText(managed::corlib::FormatString(u"x{0:f0}", rate));
-    Enqueue(FadeInTime, Cb([row](float) { row->set_Alpha(0.0f); }), Cb([row](float p) { row->set_Alpha(p); }),
-            Cb([row](float) { row->set_Alpha(1.0f); }));
+    EnqueueFadeIn(row);
     const int32_t base = get_BaseGainPoint();
     float start = float(base);
     float end = float(int32_t(float(base) * rate));
@@ -279,8 +285,6 @@ void TeamBattleResultView::RegisterItemBonusTask() {
 void TeamBattleResultView::RegisterNotBonusTask() {
     BattleScoreDetail* row = SpawnRow("1", "ui_teambattle_result_score_general", false);
     BattleScoreDetail* header = getScoreDetail.Get();
-    const float gain = float(response->GainPoint);
-    const int32_t gainInt = response->GainPoint;
     Enqueue(ScoreWaitTime, nullptr, nullptr, nullptr);
     Enqueue(FadeInTime, Cb([row, header](float) {
                 header->set_Alpha(0.0f);
@@ -294,19 +298,7 @@ void TeamBattleResultView::RegisterNotBonusTask() {
                 header->set_Alpha(1.0f);
                 row->set_Alpha(1.0f);
             }));
-    Enqueue(ScoreRollTime, Cb([row](float) {
-                PlaySe(kScoreStart);
-                row->set_ValueText(Text("0"));
-            }),
-            Cb([row, header, gain](float p) {
-                row->set_ValueText(N0(Lerp(0, gain, p)));
-                header->set_ValueText(N0(Lerp(0, gain, p)));
-            }),
-            Cb([row, header, gainInt](float) {
-                PlaySe(kScoreStop);
-                row->set_ValueText(N0(gainInt));
-                header->set_ValueText(N0(gainInt));
-            }));
+    EnqueueGeneralCountUp(row);
 }
 
 void TeamBattleResultView::RegisterAppearSeparatorTask() {

@@ -114,6 +114,8 @@ class TeamBattleResultView : public MorvaEngine::MonoBehaviour {
   private:
     BattleScoreDetail* SpawnRow(const char* order, const char* captionKey, bool bonus);
     void Enqueue(float duration, System::Object* start, System::Object* update, System::Object* completed);
+    void EnqueueFadeIn(BattleScoreDetail* row);
+    void EnqueueGeneralCountUp(BattleScoreDetail* row);
 };
 
 }  // namespace Vantor::Games::TeamBattleResult

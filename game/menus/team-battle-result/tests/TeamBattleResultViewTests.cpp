@@ -121,7 +121,9 @@ TEST_F(TeamBattleResultViewTest, BonusRowsCountOnTheHeaderFromTheFloatStartToThe
         for (size_t i = 1; i < c.rows.size(); ++i) {
             BattleScoreDetail* row = Spawn(view, int32_t(i));
             EXPECT_EQ(row->get_ValueTextColor().r, 0.0f) << "bonus rows are green";
-            if (c.rows[i] == "3") EXPECT_EQ(Value(row), "x2") << "the multiplier 1.5 in f0";
+            if (c.rows[i] == "3") {
+                EXPECT_EQ(Value(row), "x2") << "the multiplier 1.5 in f0";
+            }
         }
         EXPECT_EQ(view->get_CurrentState(), TeamBattleResultView::State::TapScreen);
     }
