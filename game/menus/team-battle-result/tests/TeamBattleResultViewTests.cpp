@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/common/I18n.h"
 #include "game/menus/team-battle-result/TeamBattleResultView.h"
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "platform/managed/Array.h"
@@ -155,6 +156,8 @@ TEST_F(TeamBattleResultViewTest, ThePresentsPopupNumbersThePresentsLeftAfterTheD
                        "{amount2}{unit2}\t{product} {amount}{unit} / {product2} {amount2}{unit2}\n"
                        "common_coin\tCoins\tCoins\ncommon_unit_coin\tc\tc\ncommon_gold\tGold\tGold\n"
                        "common_unit_item\tx\tx\n"}});
+    // The local dictionary is read once per language: a lookup before these texts came would keep it without them.
+    Vantor::I18n::ClearLocalDictionaries();
     auto present = [](const char* kind, int32_t amount) {
         auto* p = managed::New<TeamBattleResultView::PresentItem>();
         p->Kind = kind ? S(kind) : nullptr;

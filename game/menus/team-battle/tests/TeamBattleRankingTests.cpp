@@ -8,6 +8,7 @@
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/User.h"
 #include "game/menus/team-battle/Ranking/TeamBattleRanking.h"
@@ -54,6 +55,7 @@ class TeamBattleRankingTest : public apitest::ApiWorldTest {
     void SetUp() override {
         ApiWorldTest::SetUp();
         AddTextResources({{"Default/I18n/teambattle", Texts()}});
+        Vantor::I18n::ClearLocalDictionaries();  // read once per language: drop a copy made before these texts
         User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(
             managed::New<Vantor::Common::Api::JsonReader>(S(R"({"id":7,"name":"Me"})"))));
         model_ = managed::New<TeamBattleRankingViewModel>();
