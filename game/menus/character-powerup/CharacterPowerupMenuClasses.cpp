@@ -1,6 +1,8 @@
 #include "game/menus/character-powerup/CharacterPowerupMenuClasses.h"
 
+#include "game/menus/character-powerup/BezierCurve.h"
 #include "game/menus/character-powerup/EquipmentSlotDescriptionHover.h"
+#include "game/menus/character-powerup/ParticleSystemExtendCallback.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -8,7 +10,8 @@ namespace {
 // In registration order: a base before the classes that derive from it.
 using CharacterPowerupMenuClassesList =
     managed::ClassList<Menus::CharacterEquipment::HoverType, Menus::CharacterEquipment::SlotParameter,
-                       Menus::CharacterEquipment::EquipmentSlotDescriptionHover>;
+                       Menus::CharacterEquipment::EquipmentSlotDescriptionHover, Menus::LimitBreak::Bezier,
+                       ::BezierCurve, ::ParticleSystemExtendCallback>;
 static_assert(CharacterPowerupMenuClassesList::kCount == CharacterPowerupMenuClasses::kClassCount,
               "CharacterPowerupMenuClasses.h counts the folder's list");
 }  // namespace
