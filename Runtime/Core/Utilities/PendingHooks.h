@@ -71,9 +71,6 @@
     X(TitleBillingResume, "the start-up's resume of interrupted store purchases",                                      \
       "game/menus/title/TitleScene.cpp: TitleCommand::ResumeBillingService (reports once; the step completes)",        \
       "the gold shop's purchase commands (VantorGame, game/menus/gold-shop: DefaultPurchaseCommands; W3-82)")          \
-    X(TitleCrashReporting, "the crash-reporting service's extra data (build environment and number, device id)",       \
-      "game/menus/title/TitleScene.cpp: TitleScene::InitializeCrashReporting (reports once; nothing is handed over)",  \
-      "a crash-reporting recording layer (PinwaleServices, framework/plugins)")                                        \
     X(StageTextureVariations,                                                                                          \
       "the texture variation paths of a stage's spawned enemies and bosses (the body texture of each variation, "      \
       "each path once)",                                                                                               \

@@ -35,6 +35,7 @@
 #include "game/model/PlayerAuthorization.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerSettingModels.h"
+#include "platform/ios/CrashReports.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
@@ -148,6 +149,8 @@ void LoginCommand::Login(String* publicKey, StepCallback* next) {
                                                          request->get_RandomString(), request->get_RequestId());
                     if (read->get_IsSuccess()) {
                         PlayerAuthorization::LoggedIn(read->get_SessionKey());
+                        if (String* device = PlayerAuthorization::get_AuthorizedDeviceId())
+                            ios::crashreports::SetExtraData("DeviceId", device->ToUTF8());
                         Common::User::Initialize();
                         Common::Api::JsonReader* json = wrapper->get_Json();
                         if (json == nullptr) json = managed::New<Common::Api::JsonReader>(response->get_Text());
@@ -189,6 +192,8 @@ void InitUserCommand::Init(StepCallback* next) {
         Common::User::UpdatePlayer(answer->get_Player());
         Common::User::set_Teams(answer->get_Teams());
         Common::User::set_Characters(answer->get_Characters());
+        if (Model::PlayerModel* player = answer->get_Player())
+            ios::crashreports::SetUserIdentifier(std::to_string(player->get_Id()));
         Model::PlayerWarningMessageModel* warning = answer->get_PlayerWarning();
         if (warning != nullptr && warning->get_ShowPopup())
             Common::WarningPopup::get_Instance()->Open(warning, Common::ButtonSoundType::Yes, next);

@@ -39,6 +39,7 @@
 #include "game/model/InvitationModels.h"
 #include "game/model/QuestBattleResponses.h"
 #include "game/model/SoundBankInfo.h"
+#include "platform/ios/CrashReports.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Delegate.h"
@@ -563,8 +564,10 @@ void TitleScene::Initialize() {
 }
 
 void TitleScene::InitializeCrashReporting() {
-    // The crash-reporting service's extra data ("BuildEnv", "BuildNo"); no such service is linked.
-    ReportPendingHook(PendingHook::TitleCrashReporting);
+    String* environment = ::Vantor::Common::BuildInjectedProperty::get_BuildEnvironment();
+    if (!String::IsNullOrEmpty(environment)) ios::crashreports::SetExtraData("BuildEnv", environment->ToUTF8());
+    String* number = ::Vantor::Common::BuildInjectedProperty::get_BuildNo();
+    if (!String::IsNullOrEmpty(number)) ios::crashreports::SetExtraData("BuildNo", number->ToUTF8());
 }
 
 void TitleScene::InitializeMenuBgManager() {

@@ -16,6 +16,7 @@
 #include "game/common/User.h"
 #include "game/menus/title/TitleCommands.h"
 #include "game/model/PlayerModel.h"
+#include "platform/ios/CrashReports.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Delegate.h"
@@ -159,11 +160,16 @@ TEST_F(TitleAccountTest, RegistrationSendsTheNameAndLocaleAndLoginNeither) {
     EXPECT_TRUE(field("platform").has_value());
     EXPECT_TRUE(registers[0].HasHeader("X-CLIENT-LOCALE"));
 
+    ios::crashreports::ResetCrashReportsForTests();
     Outcome logged;
     managed::New<LoginCommand>(nullptr)->Login(PublicKey(), Recorder(&logged));
     Pump([&] { return logged.calls > 0; });
     EXPECT_TRUE(logged.ok) << logged.message;
     EXPECT_EQ(logged.calls, 1);
+    // Crash reports from here on name the device that logged in.
+    const std::string* device = ios::crashreports::FindExtraData("DeviceId");
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(*device, kDevice);
     const auto logins = Sent("/player_authentication/login");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_FALSE(logins[0].HasHeader("X-CLIENT-LOCALE"));

@@ -23,6 +23,7 @@
 #include "game/menus/title/TitleCommands.h"
 #include "game/menus/title/TitleScene.h"
 #include "game/model/PlayerModel.h"
+#include "platform/ios/CrashReports.h"
 #include "platform/ios/GameCenter.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
@@ -249,12 +250,14 @@ TEST_F(TitleStartupTest, InitSendsNoEmptyInstallationFieldsAndAWarningIsAcknowle
                         R"({"player":{"id":12345678,"name":"Mira","user_type":1,"tutorial_status":70},)"
                         R"("teams":[{"id":1,"is_main":1}],"characters":[{"id":5}],"items":[],"data_link":{},)"
                         R"("invite_status":false,"warning":{"show_popup":false,"id":0},"using_exp_up_item":{}})"));
+    ios::crashreports::ResetCrashReportsForTests();
     Outcome done;
     managed::New<InitUserCommand>(nullptr)->Init(Recorder(&done));
     Pump([&] { return done.calls > 0; });
     EXPECT_TRUE(done.ok) << done.message;
     ASSERT_NE(User::get_Player(), nullptr);
     EXPECT_EQ(User::get_Player()->get_Id(), 12345678);
+    EXPECT_EQ(ios::crashreports::GetCrashReportRecords().userIdentifier, "12345678");
     const auto requests = Server().Requests();
     ASSERT_FALSE(requests.empty());
     EXPECT_FALSE(requests.back().HasField("object_id"));
@@ -343,6 +346,29 @@ TEST_F(TitleStartupTest, PlayerIdShowsInGroupsOfTwoThreeAndThree) {
     view->Initialize();
     EXPECT_EQ(U(label->get_text()).rfind("ID:12 345 678", 0), 0u) << U(label->get_text());
     MorvaEngine::Object::Destroy(object);
+}
+
+TEST_F(TitleStartupTest, CrashReportsCarryTheBuildPropertiesThatAreNotEmpty) {
+    const struct {
+        const char* resource;  // null: no build-property resource
+        const char* environment;
+        const char* number;
+    } cases[] = {{nullptr, nullptr, nullptr},
+                 // A world keeps the first resource of a path, so one case gives it.
+                 {R"({"build_no":"1042","build_env":""})", nullptr, "1042"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resource != nullptr ? c.resource : "no resource");
+        if (c.resource != nullptr) AddTextResources({{"BuildInjectProperty", c.resource}});
+        ios::crashreports::ResetCrashReportsForTests();
+        auto* object = managed::New<MorvaEngine::GameObject>(S("Title"));
+        object->AddComponent<TitleScene>()->Initialize();
+        MorvaEngine::Object::DestroyImmediate(object);
+        const std::string* environment = ios::crashreports::FindExtraData("BuildEnv");
+        const std::string* number = ios::crashreports::FindExtraData("BuildNo");
+        EXPECT_EQ(environment != nullptr ? *environment : "(none)",
+                  c.environment != nullptr ? c.environment : "(none)");
+        EXPECT_EQ(number != nullptr ? *number : "(none)", c.number != nullptr ? c.number : "(none)");
+    }
 }
 
 }  // namespace
