@@ -62,12 +62,6 @@
       "game/common/TutorialManager.h (not declared until the theater screens' view models exist, though the theater "  \
       "controller exists)",                                                                                            \
       "the theater screens (VantorGame, game/menus: CharacterTheaterController; W3-96)")                               \
-    X(TitleResumeQuest,                                                                                                \
-      "the title's resume of an interrupted quest battle: the quest battle's scene parameter and the move to it",      \
-      "game/menus/title/TitleScene.cpp: TitleCommand::ResumeQuest (reports once; moves to the home page, the "         \
-      "resume data kept)",                                                                                             \
-      "the quest preparation command (VantorGame, game/menus/quest-stage-select: "                                     \
-      "QuestStageSelectPrepareCommand.GenerateSceneParameter; W3-78)")                                                 \
     X(TitleBillingResume, "the start-up's resume of interrupted store purchases",                                      \
       "game/menus/title/TitleScene.cpp: TitleCommand::ResumeBillingService (reports once; the step completes)",        \
       "the gold shop's purchase commands (VantorGame, game/menus/gold-shop: DefaultPurchaseCommands; W3-82)")          \

@@ -7,6 +7,7 @@
 #include "game/menus/quest-stage-select/QuestWorldMap.h"
 #include "game/menus/quest-stage-select/event-select/EventQuestItemModel.h"
 #include "game/menus/quest-stage-select/event-select/EventQuestViews.h"
+#include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor::Menus {
@@ -25,9 +26,11 @@ using QuestStageSelectMenuClassesList = managed::ClassList<
     QuestStageSelect::QuestWorldMap::QuestWorldMapItemView, QuestStageSelect::QuestWorldMap::QuestWorldMapView,
     QuestStageSelect::QuestWorldMap::QuestWorldMapScene, QuestStageSelect::EventSelect::EventQuestItemModel,
     QuestStageSelect::EventSelect::EventQuestItemView, QuestStageSelect::EventSelect::EventQuestDifficultyBoxView,
-    QuestStageSelect::EventSelect::EventQuestSelectDetailView, MugenBattle::MugenBattleController,
-    MugenBattleRanking::MugenBattleRankingController, MugenBattleReward::MugenBattleRewardController,
-    QuestFriendSelect::QuestFriendSelectController>;
+    QuestStageSelect::EventSelect::EventQuestSelectDetailView, QuestStageSelect::Prepare::QuestStageSelectPrepareModel,
+    QuestStageSelect::Prepare::QuestItemItemModel, QuestStageSelect::Prepare::QuestStageSelectPrepareViewModel,
+    QuestStageSelect::Prepare::QuestPlayRequest, QuestStageSelect::Prepare::QuestStageSelectPrepareCommand,
+    MugenBattle::MugenBattleController, MugenBattleRanking::MugenBattleRankingController,
+    MugenBattleReward::MugenBattleRewardController, QuestFriendSelect::QuestFriendSelectController>;
 static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuClasses::kClassCount,
               "QuestStageSelectMenuClasses.h counts the folder's list");
 }  // namespace

@@ -34,6 +34,7 @@
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "game/menus/chat/ChatController.h"
+#include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "game/menus/title/Download.h"
 #include "game/menus/title/TitleCommands.h"
 #include "game/model/InvitationModels.h"
@@ -322,6 +323,8 @@ void TitleCommand::ResumeQuest() {
     String* questType = Prefs::GetString(Key(Prefs::PrefsQuestSceneQuestType), String::Empty());
     String* param = Prefs::GetBinaryString(Key(Prefs::PrefsQuestSceneParam), String::Empty());
     String* uiParam = Prefs::GetBinaryString(Key(Prefs::PrefsQuestSceneUIParam), String::Empty());
+    // Read once: a run stopped again before the battle saves them anew.
+    Common::Game::RemoveQuestResumeData(false);
     auto nothingToResume = [] {
         Common::Game::RemoveQuestResumeData(true);
         MoveTo(Scenes::MyPage);
@@ -344,10 +347,10 @@ void TitleCommand::ResumeQuest() {
     Common::User::set_EnemyAttackDamageRate(response->get_EnemyAttackDamageRate());
     stageSelect->Set<String*>("quest_type", questType);
     SceneManager::get_Instance()->StoreParameter(Scenes::QuestStageSelect, stageSelect);
-    // The quest battle's parameter comes from the quest preparation command; until it exists nothing is
-    // resumed and the resume data stay for a later start.
-    ReportPendingHook(PendingHook::TitleResumeQuest);
-    MoveTo(Scenes::MyPage);
+    SceneManager::get_Instance()->StoreParameter(
+        Scenes::QuestBattle,
+        Menus::QuestStageSelect::Prepare::QuestStageSelectPrepareCommand::GenerateSceneParameter(response, questType));
+    MoveTo(Scenes::QuestBattle);
 }
 
 // --- the steps ------------------------------------------------------------------------------------------

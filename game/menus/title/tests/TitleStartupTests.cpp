@@ -206,15 +206,20 @@ TEST_F(TitleStartupTest, ResumeDataThatDoNotParseAreNothingToResume) {
         PlayerPrefsManager::SetBinaryString(S("QuestSceneUIParam"), S(c.uiParam.c_str()));
         TakeEngineLog();
         TitleCommand::ResumeQuest();
-        bool home = false;
-        Pump([&] { return home = home || LevelRequested("MyPage"); });
-        // Until the quest preparation exists a complete resume keeps its data for later.
-        EXPECT_EQ(PlayerPrefsManager::HasKey(S("QuestSceneParam")), c.kept);
+        bool moved = false;
+        const char* target = c.kept ? "QuestBattle" : "MyPage";
+        Pump([&] { return moved = moved || LevelRequested(target); });
+        EXPECT_TRUE(moved) << target;
+        // Read once, whether or not they resume anything.
+        EXPECT_FALSE(PlayerPrefsManager::HasKey(S("QuestSceneParam")));
+        EXPECT_FALSE(PlayerPrefsManager::HasKey(S("QuestSceneQuestType")));
         if (c.kept) {
             Vantor::Model::SceneParameter* stage = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect);
             EXPECT_EQ(U(stage->Get<System::String*>("quest_type")), "main");
             EXPECT_EQ(U(stage->Get<System::String*>("quest_title")), "Q");
             EXPECT_TRUE(stage->Get<bool>("stage_mission3_clear_flg"));
+            Vantor::Model::SceneParameter* battle = SceneManager::get_Instance()->GetParameter(Scenes::QuestBattle);
+            EXPECT_EQ(U(battle->Get<System::String*>("quest_type")), "main");
         }
         SceneManager::ResetForTests();
     }
