@@ -603,6 +603,11 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_xml", 1, "<?xml version=\"1.0\"?><!-- c --><a x='1'><b/>t<c>u</c></a>");
     }
 
+    // The limit break's rows as the sample master gives them, one base short of the maximum, and rows of 0.
+    WriteSeed("fuzz_limit_break", 0, "400\n5\n1.5\n3:60,4:120,5:240\n0:1000,1:1500,2:2000\n0,150\n3,4*,5\n300\n");
+    WriteSeed("fuzz_limit_break", 1, "100\n4\n1.0\n2:40\n3:400\n3,390\n2,2\n300\n");
+    WriteSeed("fuzz_limit_break", 2, "0\n0\n\n\n\n0,0\n1*\n0\n");
+
     // JSON texts written by the JSON layer: an answer-shaped object with every kind of value, and the
     // answers of the records the answer fuzzer builds (selector byte first).
     {
