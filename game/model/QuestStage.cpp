@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/common/ResourceLoader.h"
 #include "game/common/ObjectImages.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MBossAi.h"
@@ -386,10 +386,27 @@ QuestStage::StringList* QuestStage::GetAllSpawnEnemyModelIds() {
 }
 
 QuestStage::StringList* QuestStage::GetTextureVariationPathEnemyAndBoss() {
-    // The variation texture paths come from the resource loader's enemy path once it exists; until then
-    // the battle preloads no variation textures.
-    ReportPendingHook(PendingHook::StageTextureVariations);
-    return managed::New<StringList>();
+    auto* paths = managed::New<StringList>();
+    std::set<std::u16string> seen;
+    auto add = [&](System::String* resource, System::String* variation) {
+        if (System::String::IsNullOrEmpty(variation)) return;
+        System::String* path = Games::Common::ResourceLoader::GetEnemyTextureVariationPath(resource, variation);
+        if (seen.insert(std::u16string(path->View())).second) paths->Add(path);
+    };
+    for (int32_t i = 0; i < Blocks_->Count(); ++i) {
+        MQuestBlock* block = Blocks_->get_Item(i);
+        List<MEnemy*>* enemies = block->GetAllSpawnedEnemies();
+        for (int32_t j = 0; j < enemies->Count(); ++j) {
+            MEnemy* enemy = enemies->get_Item(j);
+            add(enemy->get_Resource3DId(), enemy->get_Variation());
+        }
+        List<MBoss*>* bossList = block->GetAllSpawnedBosses();
+        for (int32_t j = 0; j < bossList->Count(); ++j) {
+            MBoss* boss = bossList->get_Item(j);
+            add(boss->get_Resource3DId(), boss->get_Variation());
+        }
+    }
+    return paths;
 }
 
 // ---- QuestBlockSequence ----

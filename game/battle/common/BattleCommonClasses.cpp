@@ -10,6 +10,7 @@
 #include "game/battle/common/MapObjects.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/common/ProjectileBullet.h"
+#include "game/battle/common/ResourceLoader.h"
 #include "game/battle/common/StateMachine.h"
 #include "platform/managed/Binding.h"
 
@@ -53,7 +54,8 @@ using BattleCommonClassesList = managed::ClassList<
     chara::CharaBaseBridgeUtility, chara::CharacterUtility, chara::EnumUtility, common::QuestBattleDropItemBaseView,
     chara::ProjectileBullet, status::RangeRadiusType, status::EnemyAttackMaster, status::EnemyMaster,
     attack::EnemyAttackInfo, attack::EnemyNormalAttackAction, chara::Enemy, chara::EnemyStateIdle, chara::EnemyStateRun,
-    chara::EnemyStateAttack, chara::EnemyStateReadyToAttack, chara::EnemyStateDamage, chara::EnemyStateDead>;
+    chara::EnemyStateAttack, chara::EnemyStateReadyToAttack, chara::EnemyStateDamage, chara::EnemyStateDead,
+    common::ResourceLoader>;
 static_assert(BattleCommonClassesList::kCount == BattleCommonClasses::kClassCount,
               "BattleCommonClasses.h counts the folder's list");
 }  // namespace

@@ -53,6 +53,7 @@ using Games::QuestBattle::EffectLifeTime;
 using Games::QuestBattle::Battle::AttackButtonType;
 using Games::QuestBattle::Battle::AttackEffectType;
 using Games::QuestBattle::Battle::StateEffectType;
+using MorvaEngine::GameObject;
 using MorvaEngine::Quaternion;
 using MorvaEngine::Vector3;
 using Vantor::Common::GameConstant;

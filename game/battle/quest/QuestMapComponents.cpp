@@ -144,6 +144,7 @@ MORVA_BIND(Barricade) { MORVA_FIELD(IsDestroyable); }
 }  // namespace Vantor::Games::QuestBattle::Map
 
 namespace Vantor::Games::QuestBattle {
+using MorvaEngine::Vector3;
 
 void RepositionAudioListener::Update() {
     if (!camera) return;

@@ -320,6 +320,11 @@ TEST_F(QuestStageTest, SingleStageIsBuiltAndPreparedFromItsRows) {
     std::string names;
     for (int32_t i = 0; i < models->Count(); ++i) names += gametest::U(models->get_Item(i)) + ";";
     EXPECT_EQ(names, "ZK_0001_mdl;ZK_0009_mdl;BS_0001_mdl;ZK_0010_mdl;");
+
+    // Only enemy 1 has a variation ("b"): its body texture once though it spawns twice; the others none.
+    auto* textures = stage->GetTextureVariationPathEnemyAndBoss();
+    ASSERT_EQ(textures->Count(), 1);
+    EXPECT_EQ(gametest::U(textures->get_Item(0)), "Models/Character/Enemy/ZK_0001/ZK_0001_b_body_o");
 }
 
 TEST_F(QuestStageTest, TypeNamesAndMissingRows) {
@@ -516,7 +521,6 @@ TEST_F(QuestStageTest, StageWithoutBlocksHasNoCurrentBlock) {
     EXPECT_EQ(sequence->GetNext(), nullptr);
     EXPECT_EQ(sequence->GetCurrentBlockIndex(), 0);
     EXPECT_EQ(empty->GetAllSpawnEnemyModelIds()->Count(), 0);
-    // The variation paths wait for the battle's resource paths: none yet.
     EXPECT_EQ(empty->GetTextureVariationPathEnemyAndBoss()->Count(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/common/ResourceLoader.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/StatusGauges.h"
@@ -32,6 +33,7 @@
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/masterdata/records/MEnemy.h"
 #include "game/model/CharacterElementType.h"
+#include "game/resources/bridge/AssetBundleLoader.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -48,7 +50,9 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/SkinnedMeshRenderer.h"
+#include "scripting-api/rendering/Texture.h"
 
 namespace Vantor::Games::QuestBattle::Characters {
 namespace {
@@ -185,9 +189,32 @@ void Enemy::SetEnemyStatus() {
 
 void Enemy::SetupTextureVariation(String* modelId, String* variation) {
     if (String::IsNullOrEmpty(variation)) return;
-    (void)modelId;
-    // The variation's path and the cached bundle come from the battle's resource loader.
-    ReportPendingHook(PendingHook::QuestEnemyServices);
+    String* path = Common::ResourceLoader::GetEnemyTextureVariationPath(modelId, variation);
+    auto* cached = Vantor::Common::AssetBundleLoader::Load<MorvaEngine::Texture2D>(path, Pellings::CategoryEnum(3),
+                                                                                   Pellings::LifeTimeEnum(4));
+    if (cached != nullptr) {
+        MeshRenderer->get_material()->SetTexture(MORVA_LITERAL("_MainTex"), cached);
+        Debug::Log(String::Concat(MORVA_LITERAL("（キャッシュ済み）テクスチャの置き換えに成功。 "), path));
+        return;
+    }
+    Debug::LogWarning(
+        String::Concat(MORVA_LITERAL("事前ロードにミスってるのかキャッシュが無いので、改めてロード："), path));
+    Enemy* self = this;
+    Vantor::Common::AssetBundleLoader::CacheAssetBundle<MorvaEngine::Texture2D>(
+        path, Pellings::LifeTimeEnum::OnLevelChange,
+        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+            [self, path](String*, bool) { self->ReplaceVariationTexture(path); }));
+}
+
+void Enemy::ReplaceVariationTexture(String* path) {
+    auto* texture = Vantor::Common::AssetBundleLoader::Load<MorvaEngine::Texture2D>(
+        path, Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::OnLevelChange);
+    if (texture == nullptr) {
+        Debug::LogError(String::Concat(MORVA_LITERAL("テクスチャの置き換えに失敗。 （置き換えません）"), path));
+        return;
+    }
+    MeshRenderer->get_material()->SetTexture(MORVA_LITERAL("_MainTex"), texture);
+    Debug::Log(String::Concat(MORVA_LITERAL("テクスチャの置き換えに成功。 "), path));
 }
 
 void Enemy::set_PreEnemyDroppedContents(Vantor::Model::PreEnemyDroppedContents value) {
@@ -1363,6 +1390,7 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::Enemy) {
     MORVA_METHOD(InitSetFromEnemyModel).Params("row");
     MORVA_METHOD(SetEnemyStatus);
     MORVA_METHOD(SetupTextureVariation).Params("modelId, variation");
+    MORVA_METHOD(ReplaceVariationTexture).Params("path");
     MORVA_PROPERTY(PreEnemyDroppedContents);
     MORVA_PROPERTY(PreDroppedSoulpieces);
     MORVA_METHOD(Initialize);

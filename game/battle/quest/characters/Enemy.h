@@ -75,7 +75,10 @@ class Enemy : public CharaBase {
     // Set-up, in the enemies manager's order.
     void InitSetFromEnemyModel(Vantor::Model::Orvels::MEnemy* row);
     void SetEnemyStatus();
+    // A variation's body texture from the cached bundles, else requested and set when its bundle arrives.
     void SetupTextureVariation(System::String* modelId, System::String* variation);
+    // The loaded variation texture as the body material's main texture; logged either way.
+    void ReplaceVariationTexture(System::String* path);
     Vantor::Model::PreEnemyDroppedContents get_PreEnemyDroppedContents() const { return preEnemyDroppedContents; }
     void set_PreEnemyDroppedContents(Vantor::Model::PreEnemyDroppedContents value);
     Vantor::Model::PreDroppedSoulpieces get_PreDroppedSoulpieces() const { return preDroppedSoulpieces; }

@@ -1,0 +1,126 @@
+// The battle's resource loader: the paths it derives from the battle's lists, the free-space rule, and the
+// whole load on a device with nothing to download (status texts in order, the path functions asked, the
+// end reported once).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/battle/common/MotionSetting.h"
+#include "game/battle/common/ResourceLoader.h"
+#include "game/battle/managers/EffectManager.h"
+#include "game/common/I18n.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
+#include "testsupport/GameWorld.h"
+
+namespace battleresourceloadertest {
+namespace {
+using gametest::S;
+using gametest::U;
+using MorvaEngine::GameObject;
+using Vantor::Games::Common::ResourceLoader;
+
+ResourceLoader::StringList* Names(std::initializer_list<const char*> names) {
+    auto* list = managed::New<ResourceLoader::StringList>();
+    for (const char* name : names) list->Add(S(name));
+    return list;
+}
+
+std::vector<std::string> Texts(ResourceLoader::StringList* list) {
+    std::vector<std::string> out;
+    for (System::String* s : *list) out.push_back(U(s));
+    return out;
+}
+
+class ResourceLoaderTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        auto* go = managed::New<GameObject>(S("ResourceLoader"));
+        loader_ = go->AddComponent<ResourceLoader>();
+    }
+    ResourceLoader* loader_ = nullptr;
+};
+
+TEST_F(ResourceLoaderTest, MotionSettingPathsOnlyForModelIds) {
+    loader_->SetUp(Names({"ZK_0001_mdl", "CH_1001", "BS_0001_mdl"}), nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Texts(loader_->Resolve3DModelPaths()),
+              (std::vector<std::string>{"_Settings/ZK_0001_mdl", "_Settings/BS_0001_mdl"}));
+    // Nothing set: no paths rather than a fault.
+    loader_->set_CharacterResource3dIds(nullptr);
+    EXPECT_EQ(loader_->Resolve3DModelPaths()->Count(), 0);
+}
+
+TEST_F(ResourceLoaderTest, EnemyTextureVariationPath) {
+    EXPECT_EQ(U(ResourceLoader::GetEnemyTextureVariationPath(S("ZK_0001"), S("b"))),
+              "Models/Character/Enemy/ZK_0001/ZK_0001_b_body_o");
+    EXPECT_EQ(U(ResourceLoader::GetEnemyTextureVariationPath(S("BS_0003"), S("red"))),
+              "Models/Character/Enemy/BS_0003/BS_0003_red_body_o");
+}
+
+TEST(ResourceLoaderFreeSpace, MarginAndSixtyFourBitBytes) {
+    constexpr int64_t kMiB = 1024 * 1024;
+    struct Case {
+        int64_t freeBytes;
+        int64_t download;
+        bool fits;
+    };
+    const Case cases[] = {
+        {100 * kMiB + 10 * kMiB, 100 * kMiB, true},       // exactly the size plus 10 MiB
+        {100 * kMiB + 10 * kMiB - 1, 100 * kMiB, false},  // a byte short
+        {10 * kMiB, 0, true},
+        {0, 1, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ResourceLoader::HasFreeSpaceFor(c.freeBytes, c.download), c.fits) << c.freeBytes << " " << c.download;
+    }
+    // 3,000,000 KiB free is about 2.9 GiB: beyond 32 bits once in bytes, and still enough for 1 GiB.
+    EXPECT_EQ(ResourceLoader::FreeSpaceBytes(3000000), int64_t(3072000000));
+    EXPECT_TRUE(ResourceLoader::HasFreeSpaceFor(ResourceLoader::FreeSpaceBytes(3000000), 1024 * kMiB));
+}
+
+// Nothing to fetch on this device: no download text, the loading texts in order, the end once.
+TEST_F(ResourceLoaderTest, LoadWithNothingToDownloadReportsStepsInOrder) {
+    AddTextResources({{"Default/I18n/quest", "ui_quest_download_additional_data\tdl\tdownload\n"
+                                             "ui_quest_loading_data\tl\tloading\n"
+                                             "ui_quest_loading_additional_texture\tt\ttextures\n"
+                                             "ui_quest_deploying_data\td\tdeploying\n"
+                                             "ui_quest_deploying_sound\ts\tsound\n"}});
+    Vantor::I18n::ClearLocalDictionaries();
+    auto* managerObject = managed::New<GameObject>(S("EffectManager"));
+    managerObject->AddComponent<Vantor::Managers::EffectManager>();
+
+    std::vector<std::string> log;
+    loader_->SetUp(Names({"ZK_0001_mdl"}), Names({}), managed::New<ResourceLoader::IntList>(), Names({}), Names({}));
+    loader_->set_OnStart(managed::NewDelegate<System::Action>([&log] { log.push_back("start"); }));
+    loader_->set_OnUpdateStatusMessage(managed::NewDelegate<Pinwale::Action<System::String*>>(
+        [&log](System::String* message) { log.push_back(U(message)); }));
+    int finished = 0;
+    loader_->set_OnLoadFinish(managed::NewDelegate<System::Action>([&finished] { ++finished; }));
+    int asked = 0;
+    loader_->set_GetCacheResourcesEffectPathsFunc(
+        managed::NewDelegate<ResourceLoader::PathsFunc>([&asked] {
+            ++asked;
+            return managed::New<ResourceLoader::StringList>();
+        }));
+    auto paths = [&asked](ResourceLoader::MotionSettingList* settings) {
+        ++asked;
+        EXPECT_NE(settings, nullptr);
+        return managed::New<ResourceLoader::StringList>();
+    };
+    loader_->set_GetDownloadAssetBundleEffectPathsFunc(managed::NewDelegate<ResourceLoader::MotionPathsFunc>(paths));
+    loader_->set_GetCacheAssetBundleEffectPathsFunc(managed::NewDelegate<ResourceLoader::MotionPathsFunc>(paths));
+    loader_->StartCoroutine(loader_->DownloadAndCache());
+    ASSERT_TRUE(FramesUntil([&finished] { return finished > 0; }, 200));
+    Frames(3);
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "loading", "textures", "deploying", "sound"}));
+}
+
+}  // namespace
+}  // namespace battleresourceloadertest
