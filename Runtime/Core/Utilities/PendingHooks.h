@@ -65,11 +65,6 @@
     X(TitleBillingResume, "the start-up's resume of interrupted store purchases",                                      \
       "game/menus/title/TitleScene.cpp: TitleCommand::ResumeBillingService (reports once; the step completes)",        \
       "the gold shop's purchase commands (VantorGame, game/menus/gold-shop: DefaultPurchaseCommands; W3-82)")          \
-    X(StageTextureVariations,                                                                                          \
-      "the texture variation paths of a stage's spawned enemies and bosses (the body texture of each variation, "      \
-      "each path once)",                                                                                               \
-      "game/model/QuestStage.cpp: QuestStage::GetTextureVariationPathEnemyAndBoss (an empty list, reported once)",     \
-      "the battle's resource paths (VantorGame, game/battle: ResourceLoader.GetEnemyTextureVariationPath; W3-67)")     \
     X(FriendPointSortKey,                                                                                              \
       "the friend-point key of the quest friend list's sort (the friend item view's point of each entry)",             \
       "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
@@ -124,14 +119,13 @@
       "manager that makes them comes with them)",                                                                      \
       "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                 \
     X(QuestPlayableManagers,                                                                                           \
-      "the player character's calls into the battle's managers: the closest enemy and box each frame, melee "          \
-      "candidates in a radius (EnemiesManager, BoxManager), all enemies stopped and resumed around an EX skill, "      \
-      "the toon shaders, real-time light, main camera and character object of the EX presentation and the "            \
-      "camera focus after it (PlayablesManager, GameManager)",                                                         \
+      "the player character's calls into the battle's managers: the closest enemy each frame, the enemies among "      \
+      "the melee candidates in a radius (EnemiesManager; the boxes come from BoxManager), all enemies stopped and "    \
+      "resumed around an EX skill, the toon shaders, real-time light, main camera and character object of the EX "     \
+      "presentation and the camera focus after it (PlayablesManager, GameManager)",                                    \
       "game/battle/quest/characters/Playable.cpp: Update, CheckCollisionRoutine, StartExAttack, "                      \
-      "OnExPreActionFinished (report once; no target, no candidate, nothing switched)",                                \
-      "the quest battle's managers (VantorGame, game/battle: EnemiesManager, BoxManager, PlayablesManager, "           \
-      "GameManager; W3-65)")                                                                                           \
+      "OnExPreActionFinished (report once; no enemy target or candidate, nothing switched)",                           \
+      "the quest battle's managers (VantorGame, game/battle: EnemiesManager, PlayablesManager, GameManager; W3-65)")   \
     X(QuestPlayableHud,                                                                                                \
       "the player character's calls into the battle's AI and notices: the path AI following the HUD's "                \
       "auto-mode button when control comes back, a friend's gauge in the HUD's container, the soul-tree bonus "        \
@@ -143,12 +137,10 @@
     X(QuestEnemyServices,                                                                                              \
       "the enemies' calls into the battle's managers: the block's enemies for the separation "                         \
       "(EnemiesManager.GetEnemies), the players locked around a boss's EX and also the main camera during its cut-in " \
-      "(PlayablesManager.SetLockPlayers, GameManager), the texture variation's path and cached bundle "                \
-      "(ResourceLoader.GetEnemyTextureVariationPath, AssetBundleLoader)",                                              \
-      "game/battle/quest/characters/Enemy.cpp: NururiControl, ExRoutine, OnExPreActionFinished, "                      \
-      "SetupTextureVariation (report once; no push, no lock, the default texture stays)",                              \
-      "the battle's managers (VantorGame, game/battle: EnemiesManager, PlayablesManager, GameManager, "                \
-      "W3-65; ResourceLoader, W3-67)")                                                                                 \
+      "(PlayablesManager.SetLockPlayers, GameManager)",                                                                \
+      "game/battle/quest/characters/Enemy.cpp: NururiControl, ExRoutine, OnExPreActionFinished (report once; no "      \
+      "push, no lock)",                                                                                                \
+      "the battle's managers (VantorGame, game/battle: EnemiesManager, PlayablesManager, GameManager, W3-65)")         \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

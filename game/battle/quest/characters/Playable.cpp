@@ -10,6 +10,7 @@
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/UIController.h"
+#include "game/battle/managers/BoxManager.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
@@ -341,8 +342,9 @@ bool MainCameraEnabled() {
 
 void Playable::Update() {
     if (auto* body = GetComponent<MorvaEngine::Rigidbody>()) body->WakeUp();
-    // The closest enemy and box come from the enemies' and boxes' managers.
+    // The closest enemy comes from the enemies' manager.
     ReportPendingHook(PendingHook::QuestPlayableManagers);
+    closestBoxObject = Managers::BoxManager::GetClosestBox(get_transform()->get_position());
     BodyFlashColorRoutine();
     InvincibleRoutine();
     CheckCollisionRoutine();
@@ -810,11 +812,11 @@ void Playable::CheckCollisionRoutine() {
         default:
             break;
     }
-    (void)centre;
-    (void)radius;
-    // The candidates within the radius come from the enemies' and boxes' managers.
+    // The enemies within the radius come from the enemies' manager.
     ReportPendingHook(PendingHook::QuestPlayableManagers);
-    HitTargets(IsEligibleAsTarget(managed::New<GameObjectList>()));
+    auto* candidates = managed::New<GameObjectList>();
+    candidates->AddRange(Managers::BoxManager::GetMapItemsInRadius(centre, radius));
+    HitTargets(IsEligibleAsTarget(candidates));
 }
 
 void Playable::HitTargets(GameObjectList* targets) {
