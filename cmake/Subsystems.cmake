@@ -610,6 +610,10 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/game/menus/character-detail/Char
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailView.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/SellConfirmScene.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/item-box/CharactersLimitConfirmPopup.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/PowerUpPanels.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/SoulPieceBoard.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/SoulPieceNode.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/SoulPieceView.cpp
                             TARGET_DIRECTORY VantorGame PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")
