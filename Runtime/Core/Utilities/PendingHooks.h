@@ -142,6 +142,34 @@
       "push, no lock)",                                                                                                \
       "the battle's managers (VantorGame, game/battle: EnemiesManager, PlayablesManager, GameManager, W3-65)")         \
     /* Application shell. */                                                                                           \
+    X(BattleResourceDownload,                                                                                          \
+      "the shared battle loader's download and cache of a battle's character models, motion settings, effects and "    \
+      "sound banks before the battle is built",                                                                        \
+      "game/battle/teambattle/TeamBattleCoreController.cpp: ResourceLoader::StartLoad (reports once; only the map, "   \
+      "soul-bomb and box bundles are cached, the rest loads on first use)",                                            \
+      "the shared battle resource loader (VantorGame, game/battle: ResourceLoader.DownloadAndCache; W3-67)")           \
+    X(TeamBattleAi,                                                                                                    \
+      "the team battle's AI: each character's AiController (created in set-up, started, ended, told of its death "     \
+      "and of its hits) and the global AI's soul-bomb handlers",                                                       \
+      "game/battle/teambattle/TeamBattleHooks.cpp: CreateAiController, StartAi, EndAi, OnAiDead, "                     \
+      "OnAiSuccessCollision, OnGlobalAiAppearSoulBomb, OnGlobalAiDisappearSoulBomb (report once; no AI runs)",         \
+      "the team-battle AI (VantorGame, game/battle/teambattle/AI: GrobalAiController, AiController; W3-71)")           \
+    X(TeamBattleHud,                                                                                                   \
+      "the team battle's HUD: panels bound to the characters, the intro, thumbnails' clicks cleared, the fade-out, "   \
+      "the UI camera and the result parent",                                                                           \
+      "game/battle/teambattle/TeamBattleHooks.cpp: SetupHud, StartHudAnimation, ClearThumbnailClicks, HideHud, "       \
+      "UiCamera, ResultParent (report once; the intro completes at once, no camera, the result under the controller)", \
+      "the team-battle HUD (VantorGame, game/battle/teambattle/UI: TeamBattleUI, UiController, TeamSetupInfo; W3-71)") \
+    X(TeamBattleNameLabels, "the floating player names over the team battle's characters shown and hidden",            \
+      "game/battle/teambattle/TeamBattleHooks.cpp: NameLabelsStartBattle, NameLabelsEndBattle (report once)",          \
+      "the name labels (VantorGame, game/battle/teambattle/UI: PlayerNameContainUI; W3-71)")                           \
+    X(TeamBattleResultCutIn, "the team battle's win or lose cut-in before the result panel",                           \
+      "game/battle/teambattle/TeamBattleHooks.cpp: PlayResultCutIn (reports once; the result panel follows at once)",  \
+      "the result cut-ins (VantorGame, game/battle/teambattle/UI: CutInResultFactory, CutInResultWin/Lose; W3-71)")    \
+    X(TeamBattleDebugBridge, "the team battle entered from the debug menu with its debug start record and back",       \
+      "game/battle/teambattle/TeamBattleHooks.cpp: FromDebugMenuScene (reports once; false), DebugResponseData, "      \
+      "FinishToDebugMenu",                                                                                             \
+      "the debug bridge (VantorGame, game/battle/teambattle/Debugger: DebugUtility; W3-71)")                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
       "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                  \

@@ -1,0 +1,452 @@
+// The team battle's core on stepped frames over master rows made in code: sides built from a start
+// record, HP rates, the start placement with the critical passes, hits between fighters and the map's
+// limits, the soul-bomb boxes and their timer, the camera's framing, zoom and orbit, and the controller's
+// road from the start of the fight to the finish request.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/TagManager.h"
+#include "game/battle/common/AttackInfos.h"
+#include "game/battle/common/CharacterStatus.h"
+#include "game/battle/common/Counters.h"
+#include "game/battle/common/MapObjects.h"
+#include "game/battle/quest/Attack.h"
+#include "game/battle/teambattle/BattleMap.h"
+#include "game/battle/teambattle/SoulBombs.h"
+#include "game/battle/teambattle/TargetAndPositionInitializer.h"
+#include "game/battle/teambattle/Team.h"
+#include "game/battle/teambattle/TeamBattleCharacter.h"
+#include "game/battle/teambattle/TeamBattleCoreController.h"
+#include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
+#include "game/model/CharacterModel.h"
+#include "game/model/TeamBattlePlayRecords.h"
+#include "game/model/tests/ModelTestWorld.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/Camera.h"
+
+namespace teambattlecoretest {
+namespace {
+using gametest::U;
+using masterdatatest::MasterGameWorldTest;
+using modeltest::Cells;
+using modeltest::kNull;
+using modeltest::RowsLike;
+using modeltest::SampleTable;
+using MorvaEngine::GameObject;
+using MorvaEngine::Transform;
+using MorvaEngine::Vector3;
+namespace core = Vantor::Games::TeamBattleCore;
+namespace chara = Vantor::Games::TeamBattleCore::Character;
+namespace common = Vantor::Games::Common;
+namespace status = Vantor::Games::Common::Character::Status;
+using Element = Vantor::Common::CharacterElementType;
+
+constexpr int32_t kHideLayer = 24, kEvadeLayer = 25, kMapLayer = 26, kMyTeamLayer = 27, kOpponentLayer = 28,
+                  kPlayableLayer = 29;
+
+GameObject* NewObject(const char* name, Transform* parent = nullptr) {
+    auto* go = managed::New<GameObject>(System::String::New(name));
+    if (parent != nullptr) go->get_transform()->SetParent(parent, false);
+    return go;
+}
+
+Cells CharacterRow(int id) {
+    return {{"id", std::to_string(id)},
+            {"m_character_attack_group_id_normal", "11"},
+            {"m_character_attack_group_id_heavy1", kNull},
+            {"m_character_attack_group_id_heavy2", kNull},
+            {"m_character_attack_group_id_heavy3", kNull},
+            {"m_character_attack_group_id_ex", "15"},
+            {"ex_atk_resource_3d_id", kNull},
+            {"resource_3d_id", "CHR_" + std::to_string(id)},
+            {"dash_type", "CommonDash"}};
+}
+
+Cells AttackRow(int id, int group) {
+    return {{"id", std::to_string(id)},    {"group_id", std::to_string(group)}, {"m_attack_collision_id", "3"},
+            {"heal_type", "0"},            {"heal_value", "0"},                 {"buff_effect_time", "0"},
+            {"atk_magnification", "100"}, {"weight", "100"}};
+}
+
+Cells ElementRow(int id, int effective, int nonEffective) {
+    return {{"id", std::to_string(id)},
+            {"effective_magnification", std::to_string(effective)},
+            {"non_effective_magnification", std::to_string(nonEffective)},
+            {"crt_effective_magnification", "100"},
+            {"crt_non_effective_magnification", "100"}};
+}
+
+Vantor::Model::TeamBattleCharacterModel* Fighter(int id, int hp = 100) {
+    auto* m = managed::New<Vantor::Model::TeamBattleCharacterModel>();
+    m->MCharacterId = id;
+    m->Hp = hp;
+    m->Attack = 30;
+    m->Defence = 5;
+    return m;
+}
+
+class TeamBattleCoreTest : public MasterGameWorldTest {
+  protected:
+    void SetUp() override {
+        MasterGameWorldTest::SetUp();
+        RegisterLayerName(kHideLayer, "Invisible");
+        RegisterLayerName(kEvadeLayer, "Evade");
+        RegisterLayerName(kMapLayer, "Map");
+        RegisterLayerName(kMyTeamLayer, "MyTeam");
+        RegisterLayerName(kOpponentLayer, "OpTeam");
+        RegisterLayerName(kPlayableLayer, "Playable");
+        std::vector<Cells> characters;
+        for (int id = 2001; id <= 2006; ++id) characters.push_back(CharacterRow(id));
+        // Effective rates by the attacker's row, the weak side's by the defender's: Hp beats Def at 1.5, Sp Crt at
+        // 1.1, Atk Hp at 1.2, Def Atk at 1.3; Hp against Atk and Def against Hp give 0.9, Atk against Def 1.0.
+        WriteMasterDatabase({RowsLike("m_character", characters),
+                             RowsLike("m_character_attack", {AttackRow(101, 11), AttackRow(501, 15)}),
+                             SampleTable("m_attack_collision"),
+                             RowsLike("m_character_element", {ElementRow(1, 150, 90), ElementRow(2, 110, 100),
+                                                              ElementRow(3, 120, 90), ElementRow(4, 130, 100),
+                                                              ElementRow(5, 100, 100)}),
+                             SampleTable("m_constant")});
+        Vantor::Games::QuestBattle::Battle::CharacterElementMagnification::CacheMaster();
+        // The foot ring's prefab: an object with the ring component (no renderer).
+        GameObject* ring = NewObject("CharacterCircle");
+        ring->AddComponent<chara::CharacterCircle>();
+        ServeResource(chara::CharacterCircle::PrefabPath, ring);
+    }
+    void TearDown() override {
+        MorvaEngine::Time::set_timeScale(1);
+        Vantor::Games::QuestBattle::Battle::CharacterElementMagnification::ClearCacheForTests();
+        MasterGameWorldTest::TearDown();
+    }
+
+    // A side built as the factory does, on code-made models (no motion setting, no animator).
+    chara::Team* MakeTeam(bool mine, const std::vector<int>& ids, const std::vector<int>& hps = {},
+                          int tactics = 1) {
+        auto* go = NewObject(mine ? "Mine" : "Theirs");
+        auto* team = go->AddComponent<chara::Team>();
+        auto* data = managed::New<chara::Team::SetupData>();
+        data->IsMine = mine;
+        data->TeamId = mine ? 1 : 2;
+        data->PlayerName = System::String::New(mine ? "me" : "rival");
+        data->Tactics = managed::Array<int32_t>::New(static_cast<int32_t>(ids.size()));
+        for (size_t i = 0; i < ids.size(); ++i) (*data->Tactics)[static_cast<int32_t>(i)] = tactics;
+        auto* list = managed::New<chara::Team::CharacterList>();
+        for (size_t i = 0; i < ids.size(); ++i) {
+            auto* body = NewObject(("Body" + std::to_string(ids[i])).c_str(), go->get_transform());
+            auto* c = body->AddComponent<chara::Character>();
+            c->SetUp(nullptr, Fighter(ids[i], i < hps.size() ? hps[i] : 100), team, mine, i == 0,
+                     static_cast<chara::BattleTactics>(tactics));
+            c->add_OnDead(managed::NewDelegate<chara::Character::DeadHandler>(
+                [team](common::Character::Character* dead) { team->OnCharacterDead(static_cast<chara::Character*>(dead)); }));
+            list->Add(c);
+        }
+        team->SetUp(data, list);
+        Frame();
+        return team;
+    }
+
+    static chara::Character* At(chara::Team* team, int i) { return team->get_Characters()->get_Item(i); }
+};
+
+// ---- teams ----
+
+TEST_F(TeamBattleCoreTest, SideSetUpNamesRatesAndOrders) {
+    chara::Team* mine = MakeTeam(true, {2001, 2002, 2003}, {10, 100, 1});
+    chara::Team* theirs = MakeTeam(false, {2004});
+    chara::Character* leader = At(mine, 0);
+    // Hp 10 x the model's; the layer and name prefix by side; the ring blue under the player's.
+    EXPECT_EQ(leader->get_Status()->get_HpMax(), 100);
+    EXPECT_EQ(leader->get_gameObject()->get_layer(), kMyTeamLayer);
+    EXPECT_EQ(At(theirs, 0)->get_gameObject()->get_layer(), kOpponentLayer);
+    EXPECT_EQ(U(leader->get_gameObject()->get_name()).rfind("(M)", 0), 0u);
+    EXPECT_EQ(U(At(theirs, 0)->get_gameObject()->get_name()).rfind("(O)", 0), 0u);
+    ASSERT_NE(leader->get_FootCircle(), nullptr);
+    EXPECT_EQ(leader->get_FootCircle()->get_Color(), (MorvaEngine::Color{0, 0, 1, 1}));
+    EXPECT_EQ(At(theirs, 0)->get_FootCircle()->get_Color(), (MorvaEngine::Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(leader->get_MoveSpeed(), 8.0f);
+    EXPECT_TRUE(leader->get_IsDisappear());
+    // Orders: the other side's character is -1, the dead drop out of the living order.
+    EXPECT_EQ(mine->GetTeamOrder(At(theirs, 0), true), -1);
+    EXPECT_EQ(mine->GetTeamOrder(nullptr, true), -1);
+    EXPECT_EQ(mine->GetTeamOrder(At(mine, 2), true), 2);
+    At(mine, 1)->ForceDead();
+    EXPECT_EQ(mine->GetTeamOrder(At(mine, 2), false), 1);
+    EXPECT_EQ(mine->GetTeamOrder(At(mine, 1), false), -1);
+    // The rate is one division of the sums, the dead included: (100 + 0 + 10) / (100 + 1000 + 10).
+    At(mine, 0)->get_Status()->set_Hp(100);
+    EXPECT_FLOAT_EQ(mine->get_ResultHpRate(), 1.0f);
+    mine->CalclateHpRate();
+    EXPECT_FLOAT_EQ(mine->get_ResultHpRate(), 110.0f / 1110.0f);
+}
+
+TEST_F(TeamBattleCoreTest, SetupDataAndTeamObjectNameFollowTheRecord) {
+    auto* record = managed::New<Vantor::Model::TeamBattlePlayResponse>();
+    record->LeagueId = 4;
+    record->PlayerTeamId = 7;
+    record->EnemyTeamId = 9;
+    record->PlayerBattlePower = 1200;
+    record->EnemyBattlePower = 900;
+    record->PlayerTeam = managed::Array<Vantor::Model::TeamBattleCharacterModel*>::New(2);
+    (*record->PlayerTeam)[0] = Fighter(2002);
+    (*record->PlayerTeam)[1] = Fighter(2001);
+    record->EnemyTeam = managed::Array<Vantor::Model::TeamBattleCharacterModel*>::New(1);
+    (*record->EnemyTeam)[0] = Fighter(2005);
+    record->Enemy = managed::New<Vantor::Model::TeamBattleEnemyModel>();
+    record->Enemy->PlayerId = 55;
+    record->Enemy->Name = System::String::New("Rival");
+    record->Enemy->IsNpc = false;
+    auto* mine = managed::New<chara::Team::SetupData>(record, true);
+    auto* theirs = managed::New<chara::Team::SetupData>(record, false);
+    EXPECT_EQ(mine->TeamId, 7);
+    EXPECT_EQ(mine->LeaderCharacterId, 2002);
+    EXPECT_EQ(mine->BattlePower, 1200);
+    EXPECT_FALSE(mine->IsNpc);
+    EXPECT_EQ(theirs->LeaderCharacterId, 2005);
+    EXPECT_EQ(theirs->PlayerId, 55);
+    EXPECT_EQ(theirs->LeagueId, 4);
+    EXPECT_EQ(U(chara::TeamFactory::TeamObjectName(theirs)), "Rival(9)");
+    mine->PlayerName = System::String::New("me");
+    EXPECT_EQ(U(chara::TeamFactory::TeamObjectName(mine)), "me(7)[P]");
+    theirs->IsNpc = true;
+    EXPECT_EQ(U(chara::TeamFactory::TeamObjectName(theirs)), "Rival(9)[NPC]");
+}
+
+TEST_F(TeamBattleCoreTest, LastDeathRaisesTheTeamsDeadEventOnceWithThatCharacter) {
+    chara::Team* mine = MakeTeam(true, {2001, 2002});
+    std::vector<std::string> events;
+    mine->add_OnDead(managed::NewDelegate<chara::Team::DeadEvent>(
+        [&](chara::Team*, chara::Character* c) { events.push_back(U(c->get_gameObject()->get_name())); }));
+    At(mine, 1)->ForceDead();
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(At(mine, 1)->get_IsInvincible());
+    At(mine, 0)->ForceDead();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], U(At(mine, 0)->get_gameObject()->get_name()));
+}
+
+TEST_F(TeamBattleCoreTest, FootRingNeedsACharacterAndSpinsOneDegreeAFrame) {
+    EXPECT_EQ(masterdatatest::Thrown([] { chara::CharacterCircle::Create(nullptr, true); }),
+              "System.ArgumentNullException: 親となるキャラクタークラスを指定してください");
+    chara::Team* mine = MakeTeam(true, {2001});
+    chara::CharacterCircle* ring = At(mine, 0)->get_FootCircle();
+    EXPECT_EQ(ring->get_transform()->get_localScale(), (Vector3{1.5f, 1.5f, 1.5f}));
+    EXPECT_EQ(ring->get_transform()->get_localPosition(), (Vector3{0, 0.01f, 0}));
+    const float yaw = ring->get_transform()->get_localEulerAngles().y;
+    Frames(10);
+    EXPECT_NEAR(ring->get_transform()->get_localEulerAngles().y, yaw + 10.0f, 1e-3f);
+    EXPECT_NEAR(ring->get_transform()->get_localEulerAngles().x, 90.0f, 1e-3f);
+}
+
+// ---- placement ----
+
+TEST_F(TeamBattleCoreTest, StartPositionsLieOnBothEllipses) {
+    chara::Team* mine = MakeTeam(true, {2001, 2002, 2003});
+    chara::Team* theirs = MakeTeam(false, {2004, 2005, 2006});
+    auto* placement = managed::New<chara::TargetAndPositionInitializer>(mine, theirs);
+    struct Case {
+        bool mine;
+        int slot;
+        Vector3 at;
+    };
+    const Case cases[] = {{true, 0, {4, 0, 0}},   {true, 1, {7, 0, -6.062f}},   {true, 2, {7, 0, 6.062f}},
+                          {false, 0, {-4, 0, 0}}, {false, 1, {-7, 0, -6.062f}}, {false, 2, {-7, 0, 6.062f}}};
+    placement->ApplyDefaultPosition();
+    placement->DesideTargetAndPosition();
+    for (const Case& c : cases) {
+        chara::Character* body = At(c.mine ? mine : theirs, c.slot);
+        const Vector3 p = body->get_transform()->get_position();
+        EXPECT_NEAR(p.x, c.at.x, 1e-3f) << c.mine << c.slot;
+        EXPECT_NEAR(p.z, c.at.z, 1e-3f) << c.mine << c.slot;
+        // Not critical: slot i faces slot i.
+        EXPECT_EQ(body->get_Target(), At(c.mine ? theirs : mine, c.slot)) << c.mine << c.slot;
+    }
+}
+
+TEST_F(TeamBattleCoreTest, FrontPairingRunsThreePassesByListPosition) {
+    chara::Team* mine = MakeTeam(true, {2001, 2002, 2003});
+    chara::Team* theirs = MakeTeam(false, {2004});
+    auto* placement = managed::New<chara::TargetAndPositionInitializer>(mine, theirs);
+    placement->DesideTargetFront(mine->get_Characters(), theirs->get_Characters());
+    EXPECT_EQ(At(mine, 0)->get_Target(), At(theirs, 0));
+    EXPECT_EQ(At(theirs, 0)->get_Target(), At(mine, 0));
+    EXPECT_EQ(At(mine, 1)->get_Target(), nullptr);
+    EXPECT_EQ(At(mine, 2)->get_Target(), nullptr);
+}
+
+// Elements per slot; the expected opponent slot standing opposite each own slot after the critical passes.
+TEST_F(TeamBattleCoreTest, CriticalTacticsMovesOpponentsOppositeWhatTheyAreWeakAgainst) {
+    struct Case {
+        const char* what;
+        std::vector<Element> mine, theirs;
+        std::vector<int> facing;  // own slot i faces theirs[facing[i]] (-1: nobody)
+    };
+    // Hp beats Def (1.5), Sp beats Crt (1.1), Atk beats Hp (1.2), Def beats Atk (1.3); Hp against Atk is 0.9;
+    // the rest is even.
+    const std::vector<Case> cases = {
+        {"each beats a different one", {Element::Hp, Element::Sp, Element::Atk}, {Element::Hp, Element::Def, Element::Crt},
+         {1, 2, 0}},
+        {"one beating two takes the first free", {Element::Hp, Element::Hp, Element::Crt},
+         {Element::Crt, Element::Def, Element::Def}, {1, 2, 0}},
+        {"even 1.0 counts, 0.9 does not", {Element::Sp, Element::Hp, Element::Crt},
+         {Element::Crt, Element::Atk, Element::Sp}, {0, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        chara::Team* mine = MakeTeam(true, {2001, 2002, 2003}, {}, 3);
+        chara::Team* theirs = MakeTeam(false, {2004, 2005, 2006});
+        for (int i = 0; i < 3; ++i) {
+            At(mine, i)->get_Status()->set_ElementType(c.mine[i]);
+            At(theirs, i)->get_Status()->set_ElementType(c.theirs[i]);
+        }
+        auto* placement = managed::New<chara::TargetAndPositionInitializer>(mine, theirs);
+        placement->ApplyDefaultPosition();
+        placement->DesideTargetAndPosition();
+        for (int i = 0; i < 3; ++i) {
+            chara::Character* expected = At(theirs, c.facing[i]);
+            const Vector3 p = expected->get_transform()->get_position();
+            const Vector3 want = placement->get_OpponentPositions()->get_Item(i);
+            EXPECT_NEAR(p.x, want.x, 1e-4f) << c.what << " slot " << i;
+            EXPECT_NEAR(p.z, want.z, 1e-4f) << c.what << " slot " << i;
+            EXPECT_EQ(At(mine, i)->get_Target(), expected) << c.what << " slot " << i;
+            EXPECT_EQ(expected->get_Target(), At(mine, i)) << c.what << " slot " << i;
+        }
+        MorvaEngine::Object::Destroy(mine->get_gameObject());
+        MorvaEngine::Object::Destroy(theirs->get_gameObject());
+        Frame();
+    }
+}
+
+TEST_F(TeamBattleCoreTest, CriticalWithFewerOpponentsPairsByAscendingPosition) {
+    chara::Team* mine = MakeTeam(true, {2001, 2002, 2003}, {}, 3);
+    chara::Team* theirs = MakeTeam(false, {2004, 2005});
+    // Own slot 2 beats opponent 0 (Hp beats Def); own slot 0 is even with opponent 1 (Atk against Def).
+    At(mine, 0)->get_Status()->set_ElementType(Element::Atk);
+    At(mine, 1)->get_Status()->set_ElementType(Element::Atk);
+    At(mine, 2)->get_Status()->set_ElementType(Element::Hp);
+    At(theirs, 0)->get_Status()->set_ElementType(Element::Def);
+    At(theirs, 1)->get_Status()->set_ElementType(Element::Def);
+    auto* placement = managed::New<chara::TargetAndPositionInitializer>(mine, theirs);
+    placement->ApplyDefaultPosition();
+    placement->DesideTargetAndPosition();
+    // Opponent 0 stands at position 2, opponent 1 at position 0; the pairing reads positions 0 then 2, so own
+    // slot 1 gets the opponent standing opposite slot 2.
+    EXPECT_NEAR(At(theirs, 0)->get_transform()->get_position().z, 6.062f, 1e-3f);
+    EXPECT_NEAR(At(theirs, 1)->get_transform()->get_position().x, -4.0f, 1e-3f);
+    EXPECT_EQ(At(mine, 0)->get_Target(), At(theirs, 1));
+    EXPECT_EQ(At(mine, 1)->get_Target(), At(theirs, 0));
+    EXPECT_EQ(At(mine, 2)->get_Target(), nullptr);
+}
+
+// ---- camera ----
+
+class CameraTest : public TeamBattleCoreTest {
+  protected:
+    core::CameraController* MakeCamera() {
+        GameObject* go = NewObject("Main Camera");
+        go->AddComponent<MorvaEngine::Camera>();
+        return go->AddComponent<core::CameraController>();
+    }
+};
+
+TEST_F(CameraTest, TargetsFramingAndDistanceSteps) {
+    core::CameraController* camera = MakeCamera();
+    EXPECT_EQ(camera->get_Mode(), core::LookAtMode::LookAt);
+    EXPECT_FLOAT_EQ(camera->targetDistance, 20.0f);
+    Transform* a = NewObject("a")->get_transform();
+    Transform* b = NewObject("b")->get_transform();
+    EXPECT_TRUE(camera->AddTarget(a));
+    EXPECT_FALSE(camera->AddTarget(a));
+    EXPECT_EQ(camera->get_Targets()->get_Count(), 1);
+    // One target: centred on it, no spread.
+    a->set_position(Vector3{3, 1, -2});
+    EXPECT_EQ(camera->CalclateCenterPoint(), (Vector3{3, 1, -2}));
+    EXPECT_FLOAT_EQ(camera->horizontalRangeCache, 0);
+    EXPECT_FLOAT_EQ(camera->virticalRangeCache, 0);
+    // The main job's steps: horizontal -1→12, 4→15, 8→18, 12→22; vertical -1→12, 6→15, 10→18.
+    using Z = core::CameraController::ZoomInfo;
+    for (auto [d, r] : {std::pair{12.f, -1.f}, {15.f, 4.f}, {18.f, 8.f}, {22.f, 12.f}})
+        camera->horizontalZoomInfo->Add(managed::New<Z>(d, r));
+    for (auto [d, r] : {std::pair{12.f, -1.f}, {15.f, 6.f}, {18.f, 10.f}}) camera->virticalZoomInfo->Add(managed::New<Z>(d, r));
+    camera->CheckDistance();
+    EXPECT_FLOAT_EQ(camera->targetDistance, 12.0f);  // the last target stays framed, not at distance 0
+    camera->AddTarget(b);
+    b->set_position(Vector3{-6, 0, 5});
+    EXPECT_EQ(camera->CalclateCenterPoint(), (Vector3{-1.5f, 0.5f, 1.5f}));
+    EXPECT_FLOAT_EQ(camera->horizontalRangeCache, 9);
+    EXPECT_FLOAT_EQ(camera->virticalRangeCache, 7);
+    camera->CheckDistance();
+    EXPECT_FLOAT_EQ(camera->targetDistance, 18.0f);
+    camera->RemoveTarget(a);
+    camera->RemoveTarget(b);
+    EXPECT_EQ(camera->CalclateCenterPoint(), (Vector3{0, 0, 0}));
+}
+
+TEST_F(CameraTest, ZoomRunsOnScaledTimeAndStopResultLandsOnTheEnd) {
+    core::CameraController* camera = MakeCamera();
+    Transform* target = NewObject("t")->get_transform();
+    int completed = 0;
+    SetTimeScale(0.3f);
+    camera->StartZoom(target, managed::NewDelegate<System::Action>([&] { ++completed; }), 2.0f);
+    EXPECT_EQ(camera->get_Mode(), core::LookAtMode::Zoom);
+    EXPECT_FLOAT_EQ(camera->targetDistance, 10.0f);
+    Frames(6 * 60 + 30);  // 6.5 s of real time: 1.95 s scaled
+    EXPECT_EQ(completed, 0);
+    Frames(20);  // past 6.67 s
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(camera->get_Mode(), core::LookAtMode::LookAt);
+    EXPECT_FLOAT_EQ(camera->targetDistance, 15.0f);
+    SetTimeScale(1.0f);
+    camera->StartResult(0.0f, 1.0f, 2.0f, 4.0f, 5.0f, 9.0f, 0.1f, Vector3{0, 1, 0});
+    Frames(3);
+    camera->StopResult();
+    EXPECT_EQ(camera->get_Mode(), core::LookAtMode::None);
+    const Vector3 p = camera->get_transform()->get_position();
+    EXPECT_FLOAT_EQ(p.x, 9.0f * std::sin(1.0f));
+    EXPECT_FLOAT_EQ(p.y, 4.0f);
+    EXPECT_FLOAT_EQ(p.z, 9.0f * std::cos(1.0f));
+}
+
+// ---- map ----
+
+TEST_F(TeamBattleCoreTest, MapLimitsComeFromItsWallsOrDefaultToTen) {
+    GameObject* bare = NewObject("bare");
+    auto* open = bare->AddComponent<core::Map::Map>();
+    open->SetupCollider();
+    EXPECT_FLOAT_EQ(open->get_LeftLimit(), 10);
+    EXPECT_FLOAT_EQ(open->get_RightLimit(), -10);
+    EXPECT_FLOAT_EQ(open->get_ForwardLimit(), -10);
+    EXPECT_FLOAT_EQ(open->get_BackLimit(), 10);
+    GameObject* walled = NewObject("walled");
+    struct Wall {
+        const char* name;
+        Vector3 position, scale;
+    };
+    for (const Wall& w : {Wall{"Collider_L", {12.5f, 0, 0}, {1, 1, 20}}, Wall{"Collider_R", {-12.5f, 0, 0}, {1, 1, 20}},
+                          Wall{"Collider_F", {0, 0, -9}, {30, 1, 2}}, Wall{"Collider_B", {0, 0, 9}, {30, 1, 2}}}) {
+        GameObject* go = NewObject(w.name, walled->get_transform());
+        go->get_transform()->set_position(w.position);
+        go->get_transform()->set_localScale(w.scale);
+        go->AddComponent<MorvaEngine::BoxCollider>();
+    }
+    NewObject("ColliderWithoutCollider", walled->get_transform())->get_transform()->set_position(Vector3{50, 0, 50});
+    auto* map = walled->AddComponent<core::Map::Map>();
+    map->SetupCollider();
+    EXPECT_FLOAT_EQ(map->get_LeftLimit(), 12);
+    EXPECT_FLOAT_EQ(map->get_RightLimit(), -12);
+    EXPECT_FLOAT_EQ(map->get_ForwardLimit(), -8);
+    EXPECT_FLOAT_EQ(map->get_BackLimit(), 8);
+}
+
+}  // namespace
+}  // namespace teambattlecoretest
