@@ -89,6 +89,12 @@
       "TeamBattleBuffItemIds has the rows, and the play request sends no buff items)",                                 \
       "the quest preparation's item model (VantorGame, game/menus/quest-stage-select: QuestItemItemModel; W3-78)")     \
     /* Battle. */                                                                                                      \
+    X(TeamBattleStartCutIn,                                                                                            \
+      "the team battle's cut-ins through the shared cut-in player (its manager loaded from "                           \
+      "\"Common/Manager/CutinEffectManager\" and parented to the HUD's cut-in panel; the battle-start cut-in)",        \
+      "game/battle/teambattle/UI/TeamBattleUI.cpp: UiController::OnInitialize (loads none) and "                       \
+      "TeamBattleUI::StartBattleStartAnimation (reports once; the fight begins as if the cut-in had ended)",           \
+      "the battle's cut-in player (VantorGame, game/battle/managers: CutInEffectManager; W3-67)")                      \
     X(QuestEffectPlayable,                                                                                             \
       "the effect manager's work on the map: the developer keys' drops and the KiraShineForUI emitter on the game "    \
       "manager's UI layer",                                                                                            \

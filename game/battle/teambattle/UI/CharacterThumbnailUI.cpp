@@ -9,12 +9,12 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/tween/TweenKit.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/ParticleSystem.h"
 #include "scripting-api/rendering/Renderer.h"
-#include "scripting-api/application/PlayerPrefs.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
@@ -25,7 +25,7 @@ using MorvaEngine::Color;
 using MorvaEngine::GameObject;
 using MorvaEngine::Vector3;
 
-namespace {
+namespace thumbnailui {
 // The material of each particle system's renderer under the object takes the queue.
 void SetParticleRenderQueue(GameObject* root, int32_t renderQueue) {
     for (MorvaEngine::ParticleSystem* ps : *root->GetComponentsInChildren<MorvaEngine::ParticleSystem>(true)) {
@@ -35,7 +35,8 @@ void SetParticleRenderQueue(GameObject* root, int32_t renderQueue) {
             material->set_renderQueue(renderQueue);
     }
 }
-}  // namespace
+}  // namespace thumbnailui
+using namespace thumbnailui;
 
 // ---- sparkle ----
 
@@ -145,10 +146,10 @@ void CharacterThumbnailUI::StartAppearFrameAnimation(System::Action* callback, f
     appearFrameTime = frameTime;
     fillGaugeTime = gaugeTime;
     onCompletedAnimation = callback;
-    TweenKit::Tween::ValueTo(get_gameObject(),
-                             TweenKit::MakeHash("from", 0.0f, "to", 1.0f, "time", appearFrameTime, "easetype",
-                                                TweenKit::EaseType::linear, "onupdate", "OnUpdateAppearFrameTween",
-                                                "oncomplete", "OnCompleteAppearFrameTween"));
+    TweenKit::Tween::ValueTo(
+        get_gameObject(),
+        TweenKit::MakeHash("from", 0.0f, "to", 1.0f, "time", appearFrameTime, "easetype", TweenKit::EaseType::linear,
+                           "onupdate", "OnUpdateAppearFrameTween", "oncomplete", "OnCompleteAppearFrameTween"));
 }
 
 void CharacterThumbnailUI::OnUpdateAppearFrameTween(float value) {
@@ -158,10 +159,10 @@ void CharacterThumbnailUI::OnUpdateAppearFrameTween(float value) {
 
 void CharacterThumbnailUI::OnCompleteAppearFrameTween() {
     OnUpdateAppearFrameTween(1.0f);
-    TweenKit::Tween::ValueTo(get_gameObject(),
-                             TweenKit::MakeHash("from", 0.0f, "to", 1.0f, "time", fillGaugeTime, "easetype",
-                                                TweenKit::EaseType::linear, "onupdate", "OnUpdateFillGaugeTween",
-                                                "oncomplete", "OnCompleteFillGaugeTween"));
+    TweenKit::Tween::ValueTo(
+        get_gameObject(),
+        TweenKit::MakeHash("from", 0.0f, "to", 1.0f, "time", fillGaugeTime, "easetype", TweenKit::EaseType::linear,
+                           "onupdate", "OnUpdateFillGaugeTween", "oncomplete", "OnCompleteFillGaugeTween"));
 }
 
 void CharacterThumbnailUI::OnUpdateFillGaugeTween(float value) { hpGauge->set_value(value); }
@@ -178,9 +179,9 @@ void CharacterThumbnailUI::UpdateHp(int32_t hp, int32_t hpMax) {
 }
 
 void CharacterThumbnailUI::OnDeadCharacter(Character::Character*) {
-    TweenKit::Tween::ValueTo(get_gameObject(), TweenKit::MakeHash("from", 1.0f, "to", GrayoutValue, "time",
-                                                                  GrayoutTime, "easetype", TweenKit::EaseType::linear,
-                                                                  "onupdate", "OnUpdateGrayoutTween"));
+    TweenKit::Tween::ValueTo(get_gameObject(),
+                             TweenKit::MakeHash("from", 1.0f, "to", GrayoutValue, "time", GrayoutTime, "easetype",
+                                                TweenKit::EaseType::linear, "onupdate", "OnUpdateGrayoutTween"));
 }
 
 void CharacterThumbnailUI::OnUpdateGrayoutTween(float value) {

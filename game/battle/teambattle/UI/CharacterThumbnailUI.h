@@ -130,7 +130,7 @@ class CharacterUI : public MorvaEngine::MonoBehaviour {
     managed::Ref<CharacterThumbnailUI> thumbnail;
 };
 
-MORVA_ENUM_NAMED("Vantor.Games.TeamBattleCore.UI", CharacterThumbnailEffectUI::State, "CharacterThumbnailEffectUI/State",
-                 Stop, Delay, Play)
+MORVA_ENUM_NAMED("Vantor.Games.TeamBattleCore.UI", CharacterThumbnailEffectUI::State,
+                 "CharacterThumbnailEffectUI/State", Stop, Delay, Play)
 
 }  // namespace Vantor::Games::TeamBattleCore::UI

@@ -14,7 +14,7 @@
 
 namespace Vantor::Games::TeamBattleCore::UI {
 
-namespace {
+namespace setupinfo {
 managed::List<int32_t>* Pair(int32_t first, int32_t second) {
     auto* list = managed::New<managed::List<int32_t>>();
     list->Add(first);
@@ -22,7 +22,8 @@ managed::List<int32_t>* Pair(int32_t first, int32_t second) {
     return list;
 }
 void Warn(System::String* text) { Pinwale::Logger::Get<TeamSetupInfo>()->Warn(text); }
-}  // namespace
+}  // namespace setupinfo
+using namespace setupinfo;
 
 CharacterSetupInfo* CharacterSetupInfo::Create(::Vantor::Model::TeamBattleCharacterModel* characterModel, bool isMine,
                                                int32_t tacticsId) {

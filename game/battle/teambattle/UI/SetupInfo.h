@@ -31,7 +31,8 @@ class CharacterSetupInfo : public System::Object {
   public:
     using IntList = System::Collections::Generic::List<int32_t>;
 
-    static CharacterSetupInfo* Create(::Vantor::Model::TeamBattleCharacterModel* characterModel, bool isMine, int32_t tacticsId);
+    static CharacterSetupInfo* Create(::Vantor::Model::TeamBattleCharacterModel* characterModel, bool isMine,
+                                      int32_t tacticsId);
     void Setup(::Vantor::Model::TeamBattleCharacterModel* characterModel, bool isMine, int32_t tacticsId);
 
     bool IsMine = true;
@@ -70,7 +71,8 @@ class TeamSetupInfo : public System::Object {
 
   private:
     void AddTeamEffects(managed::Array<int32_t>* ids);
-    void AddCharacters(managed::Array<::Vantor::Model::TeamBattleCharacterModel*>* team, managed::Array<int32_t>* tactics);
+    void AddCharacters(managed::Array<::Vantor::Model::TeamBattleCharacterModel*>* team,
+                       managed::Array<int32_t>* tactics);
 };
 
 }  // namespace Vantor::Games::TeamBattleCore::UI

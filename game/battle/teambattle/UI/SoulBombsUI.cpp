@@ -34,8 +34,7 @@ void SoulBombsUI::EnableSoulBomb(int32_t index) {
     System::String* name = managed::corlib::FormatString(u"skill_on{0}", index + 1);
     // Only a slot turning on bursts.
     if (System::String::Equals(sprite->get_spriteName(), name)) return;
-    if (MorvaEngine::GameObject* burst =
-            Managers::EffectManager::LoadGameObject(System::String::New(BurstEffectPath));
+    if (MorvaEngine::GameObject* burst = Managers::EffectManager::LoadGameObject(System::String::New(BurstEffectPath));
         burst != nullptr) {
         auto* life = burst->GetComponent<QuestBattle::EffectLifeTime>();
         if (life == nullptr) life = burst->AddComponent<QuestBattle::EffectLifeTime>();

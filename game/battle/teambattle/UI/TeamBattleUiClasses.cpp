@@ -1,9 +1,11 @@
 #include "game/battle/teambattle/UI/TeamBattleUiClasses.h"
 
 #include "game/battle/teambattle/UI/CharacterThumbnailUI.h"
+#include "game/battle/teambattle/UI/EnhanceUI.h"
 #include "game/battle/teambattle/UI/PlayerNameUI.h"
 #include "game/battle/teambattle/UI/SetupInfo.h"
 #include "game/battle/teambattle/UI/SoulBombsUI.h"
+#include "game/battle/teambattle/UI/TeamBattleUI.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
@@ -13,7 +15,10 @@ namespace ui = Games::TeamBattleCore::UI;
 using TeamBattleUiClassesList =
     managed::ClassList<ui::CharacterSetupInfo, ui::TeamSetupInfo, ui::PlayerNameUI, ui::PlayerNameContainUI,
                        ui::CharacterThumbnailEffectUI, ui::CharacterStatusEffectUI, ui::CharacterThumbnailUI,
-                       ui::CharacterUI, ui::SoulBombsUI>;
+                       ui::CharacterUI, ui::SoulBombsUI, ui::EnhanceTitleUI, ui::TacticsEnhanceUI,
+                       ui::TeamEffectsDescriptionItemUI, ui::TeamEffectsSingleUI::Item, ui::TeamEffectsSingleUI,
+                       ui::TeamEffectsEnhanceUI, ui::EnhanceUI, ui::TeamUI, ui::TeamBattleUI, ui::DamageContainsUI,
+                       ui::ResultWinEventBridge, ui::UiController>;
 static_assert(TeamBattleUiClassesList::kCount == TeamBattleUiClasses::kClassCount,
               "TeamBattleUiClasses.h counts the folder's list");
 }  // namespace
