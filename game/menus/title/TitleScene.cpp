@@ -34,6 +34,7 @@
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "game/menus/chat/ChatController.h"
+#include "game/menus/gold-shop/PurchaseCommands.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "game/menus/title/Download.h"
 #include "game/menus/title/TitleCommands.h"
@@ -395,9 +396,9 @@ void TitleCommand::Login() {
 }
 
 void TitleCommand::ResumeBillingService() {
-    // The gold shop's purchase commands finish interrupted store purchases; until they exist nothing is
-    // resumed here (the store keeps the transactions).
-    ReportPendingHook(PendingHook::TitleBillingResume);
+    // The first read initialises the billing service with the default steps; the store then reports the
+    // purchases an earlier run left open, and those whose delivery failed in this run are offered again.
+    Menus::GoldShop::DefaultPurchaseCommands::get_OnApplication()->Resume();
     Next(true, nullptr);
 }
 

@@ -1,0 +1,96 @@
+#include "game/menus/billing-confirm/BillingConfirmPopup.h"
+
+#include "framework/core/logging/Logger.h"
+#include "game/common/CommonPopup.h"
+#include "game/common/I18n.h"
+#include "game/common/PlayerPrefsManager.h"
+#include "game/common/PopupButton.h"
+#include "game/common/SceneManager.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/String.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
+#include "scripting-api/object/GameObject.h"
+
+namespace Vantor::Menus::BillingConfirm {
+
+using System::String;
+
+namespace {
+String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
+void StoreConfirmed() { Common::PlayerPrefsManager::SetBool(MORVA_LITERAL(BillingConfirmPopupView::AgeConfirmKey), true); }
+}  // namespace
+
+void BillingConfirmPopupView::Initialize() {
+    logger = Pinwale::Logger::Get<BillingConfirmPopupView>();
+    permissionConfirmCaption = Text("shop_permission_confirm_caption");
+    permissionConfirmQuestion = Text("shop_permission_confirm_question");
+    permissionFailed = Text("shop_permission_failed");
+}
+
+void BillingConfirmPopupView::OnClickOver20() {
+    StoreConfirmed();
+    ClosePopup();
+}
+
+void BillingConfirmPopupView::OnClickUnder20() {
+    StartCoroutine(SwitchMask(0.0f));
+    BillingConfirmPopupView* self = this;
+    auto* no = managed::NewDelegate<System::Action>([self] {
+        Common::CommonPopup::get_Instance()->Close();
+        auto* closed = managed::NewDelegate<System::Action>([self] {
+            Common::CommonPopup::get_Instance()->Close();
+            if (managed::IsAlive(self)) self->StartCoroutine(self->SwitchMask(0.1f));
+        });
+        Common::CommonPopup::get_Instance()->Open(
+            String::Empty(), self->permissionFailed.Get(),
+            managed::New<Common::PopupButton>(Text("ui_close"), closed, Common::ButtonSoundType::None), false);
+    });
+    auto* yes = managed::NewDelegate<System::Action>([self] {
+        StoreConfirmed();
+        Common::CommonPopup::get_Instance()->Close();
+        if (managed::IsAlive(self)) self->ClosePopup();
+    });
+    Common::CommonPopup::get_Instance()->Open(
+        permissionConfirmCaption.Get(), permissionConfirmQuestion.Get(),
+        managed::New<Common::PopupButton>(Text("ui_no"), no, Common::ButtonSoundType::No),
+        managed::New<Common::PopupButton>(Text("ui_yes"), yes, Common::ButtonSoundType::Yes), false, false);
+}
+
+void BillingConfirmPopupView::ClosePopup() { Common::SceneManager::get_Instance()->BackScene(); }
+
+managed::Enumerator BillingConfirmPopupView::SwitchMask(float waitTime) {
+    co_yield managed::New<MorvaEngine::WaitForSeconds>(waitTime);
+    if (mask) mask->SetActive(!mask->get_activeSelf());
+}
+
+void BillingConfirmPopupScene::RegisteringTaskPhase() {
+    BillingConfirmPopupScene* self = this;
+    RegisterTask(managed::NewDelegate<System::Action>([self] { self->Initialize(); }));
+}
+
+void BillingConfirmPopupScene::Initialize() {
+    if (view) view->Initialize();
+    CompleteTask();
+}
+
+MORVA_BIND(BillingConfirmPopupView) {
+    MORVA_FIELD(mask);
+    MORVA_FIELD(logger);
+    MORVA_FIELD(permissionConfirmCaption);
+    MORVA_FIELD(permissionConfirmQuestion);
+    MORVA_FIELD(permissionFailed);
+    MORVA_METHOD(Initialize);
+    MORVA_METHOD(OnClickOver20);
+    MORVA_METHOD(OnClickUnder20);
+    MORVA_METHOD(ClosePopup);
+}
+
+MORVA_BIND(BillingConfirmPopupScene) {
+    using namespace managed;
+    constexpr uint32_t kProtectedVirtual = MethodAttr::Private | MethodAttr::Virtual;
+    MORVA_FIELD(view);
+    MORVA_METHOD(RegisteringTaskPhase, kProtectedVirtual);
+    MORVA_METHOD(Initialize);
+}
+
+}  // namespace Vantor::Menus::BillingConfirm

@@ -1,0 +1,60 @@
+#pragma once
+// The gold shop suites' world: the shop world with its loopback game server, the store stand-in in a
+// temporary folder with three gold packs, the native store plug-in and its messages, the master's packs
+// and constants, and the gold popup laid out as its prefab is (a grid of rows with labels, pictures and a
+// glow). A run ends as the process would: the billing service, the store listener and the plug-in go,
+// the store's open transactions stay.
+#include <string>
+#include <vector>
+
+#include "game/menus/gold-shop/GoldPopup.h"
+#include "game/menus/shop/tests/ShopTestWorld.h"
+#include "platform/managed/GCHandle.h"
+
+namespace goldshoptest {
+
+// A pack row of m_apple_product: whole quantity (bonus included) and bonus.
+rewardstest::Values Pack(int id, const char* productId, int quantity, int bonus, int price);
+
+class GoldShopTest : public shoptest::ShopWorldTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The master with these packs and constants.
+    void WriteGoldMaster(const std::vector<rewardstest::Values>& packs, int goldMax, int highPriced);
+    // The title's billing step.
+    void StartRun();
+    void EndRun();
+    // A kill and a fresh start: the store reads its queue again.
+    void Restart();
+    // The store's answers and the plug-in's messages of this turn.
+    void StoreTurns();
+    template <class F>
+    void Until(F done) {
+        Pump([&] {
+            StoreTurns();
+            return done();
+        });
+    }
+    void Idle(int frames = 30);
+
+    // The popup over the master's packs, its rows built, the store queried.
+    Vantor::Menus::GoldShop::GoldPopupView* OpenPopup();
+    ShopState State() const;
+    Vantor::Menus::GoldShop::GoldShopItemView* Row(int index);
+    std::vector<std::string> Receipts();  // the receipts delivered, in order
+    static size_t OpenTransactions();
+    // Answers deliveries with the player holding this gold.
+    void CreditTo(int gold);
+
+    managed::Handle<Vantor::Menus::GoldShop::GoldPopupView> view_;
+    managed::Handle<Vantor::Menus::GoldShop::GoldPopupViewModel> viewModel_;
+    managed::Handle<Vantor::Menus::GoldShop::GoldPopupCommand> command_;
+
+  private:
+    std::string dir_;
+    managed::Handle<MorvaEngine::GameObject> rowPrefab_;
+};
+
+}  // namespace goldshoptest
