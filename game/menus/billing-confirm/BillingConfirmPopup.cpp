@@ -16,15 +16,17 @@ namespace Vantor::Menus::BillingConfirm {
 using System::String;
 
 namespace {
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-void StoreConfirmed() { Common::PlayerPrefsManager::SetBool(MORVA_LITERAL(BillingConfirmPopupView::AgeConfirmKey), true); }
+String* ConfirmText(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
+void StoreConfirmed() {
+    Common::PlayerPrefsManager::SetBool(MORVA_LITERAL(BillingConfirmPopupView::AgeConfirmKey), true);
+}
 }  // namespace
 
 void BillingConfirmPopupView::Initialize() {
     logger = Pinwale::Logger::Get<BillingConfirmPopupView>();
-    permissionConfirmCaption = Text("shop_permission_confirm_caption");
-    permissionConfirmQuestion = Text("shop_permission_confirm_question");
-    permissionFailed = Text("shop_permission_failed");
+    permissionConfirmCaption = ConfirmText("shop_permission_confirm_caption");
+    permissionConfirmQuestion = ConfirmText("shop_permission_confirm_question");
+    permissionFailed = ConfirmText("shop_permission_failed");
 }
 
 void BillingConfirmPopupView::OnClickOver20() {
@@ -43,7 +45,7 @@ void BillingConfirmPopupView::OnClickUnder20() {
         });
         Common::CommonPopup::get_Instance()->Open(
             String::Empty(), self->permissionFailed.Get(),
-            managed::New<Common::PopupButton>(Text("ui_close"), closed, Common::ButtonSoundType::None), false);
+            managed::New<Common::PopupButton>(ConfirmText("ui_close"), closed, Common::ButtonSoundType::None), false);
     });
     auto* yes = managed::NewDelegate<System::Action>([self] {
         StoreConfirmed();
@@ -52,8 +54,8 @@ void BillingConfirmPopupView::OnClickUnder20() {
     });
     Common::CommonPopup::get_Instance()->Open(
         permissionConfirmCaption.Get(), permissionConfirmQuestion.Get(),
-        managed::New<Common::PopupButton>(Text("ui_no"), no, Common::ButtonSoundType::No),
-        managed::New<Common::PopupButton>(Text("ui_yes"), yes, Common::ButtonSoundType::Yes), false, false);
+        managed::New<Common::PopupButton>(ConfirmText("ui_no"), no, Common::ButtonSoundType::No),
+        managed::New<Common::PopupButton>(ConfirmText("ui_yes"), yes, Common::ButtonSoundType::Yes), false, false);
 }
 
 void BillingConfirmPopupView::ClosePopup() { Common::SceneManager::get_Instance()->BackScene(); }

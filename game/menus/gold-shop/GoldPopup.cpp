@@ -32,6 +32,7 @@
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/util/LiroTools.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -48,9 +49,9 @@ namespace {
 
 constexpr const char* kAgeConfirmKey = "age_confirm_key";
 
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-String* Decimal(int64_t value) { return String::New(std::to_string(value)); }
-std::string Utf8(String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
+String* PopupText(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
+String* PopupDecimal(int64_t value) { return String::New(std::to_string(value)); }
+std::string PopupUtf8(String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
 
 int32_t PlayerGold() {
     Model::PlayerModel* player = Common::User::get_Player();
@@ -65,12 +66,12 @@ int64_t ConstantOrZero(const char* id) {
 
 Common::PopupButton* CloseButton(Common::ButtonSoundType sound) {
     return managed::New<Common::PopupButton>(
-        Text("ui_close"), managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }),
-        sound);
+        PopupText("ui_close"),
+        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }), sound);
 }
 
 void ErrorPopup(const char* messageKey) {
-    Common::CommonPopup::get_Instance()->Open(Text("ui_error"), Text(messageKey),
+    Common::CommonPopup::get_Instance()->Open(PopupText("ui_error"), PopupText(messageKey),
                                               CloseButton(Common::ButtonSoundType::None), false);
 }
 
@@ -89,7 +90,7 @@ GoldPopupViewModel::GoldPopupViewModel()
       gold(managed::New<Pinwale::BindableObject<int32_t>>(-1)),
       selected(managed::New<Pinwale::BindableObject<Product*>>()),
       state(managed::New<Pinwale::BindableObject<ShopState>>(ShopState::None,
-                                                              Pinwale::BindableRules::AllowCallStackChanging)),
+                                                             Pinwale::BindableRules::AllowCallStackChanging)),
       products(managed::New<Pinwale::BindableObject<ProductList*>>(managed::New<ProductList>())),
       purchasedContent(managed::New<Pinwale::BindableObject<Model::ContentPurchasedInfo*>>()),
       failedMessage(managed::New<Pinwale::BindableObject<String*>>()) {}
@@ -189,7 +190,7 @@ void GoldPopupCommand::Purchase() {
     Product* selected = viewModel->get_Selected()->get_Value();
     // A pack the store did not return cannot be bought: the player is told and chooses again.
     if (selected == nullptr) {
-        GoldPopupView::CreatePopup(Text("shop_purchase_failed"));
+        GoldPopupView::CreatePopup(PopupText("shop_purchase_failed"));
         viewModel->get_State()->set_Value(ShopState::Select);
         return;
     }
@@ -213,7 +214,8 @@ void GoldPopupCommand::SuccessPurchase(Product* purchased) {
 }
 
 void GoldPopupCommand::FailurePurchase(Pinwale::Billing::PurchaseError* error) {
-    MorvaEngine::Debug::Log(String::New("FailurePurchase:" + Utf8(error != nullptr ? error->get_Message() : nullptr)));
+    MorvaEngine::Debug::Log(
+        String::New("FailurePurchase:" + PopupUtf8(error != nullptr ? error->get_Message() : nullptr)));
     Common::Loading::get_Instance()->Hide();
     if (error == nullptr) return;
     if (error->get_IsCancelled()) {
@@ -221,13 +223,13 @@ void GoldPopupCommand::FailurePurchase(Pinwale::Billing::PurchaseError* error) {
         return;
     }
     if (error->get_IsDeferredOnPlatformPurchase()) {
-        message = Text("shop_permission_failed");
+        message = PopupText("shop_permission_failed");
         viewModel->get_State()->set_Value(ShopState::PurchaseDeferred);
         return;
     }
     if (error->get_IsFailedOnPrePurchase() || error->get_IsFailedOnPlatformPurchase() ||
         error->get_IsFailedOnPurchasedRequest() || error->get_IsBillingNotSupported())
-        message = Text("shop_purchase_failed");
+        message = PopupText("shop_purchase_failed");
     GoldPopupView::CreatePopup(message);
     viewModel->get_State()->set_Value(ShopState::PurchaseFailed);
     Pinwale::Billing::BillingService::get_Instance()->Resume();
@@ -250,8 +252,8 @@ void GoldShopItemView::Initialize(BillingProductModel* item, ClickAction* onClic
         if (bonus) {
             String* pattern = bonusDescription.Get() != nullptr ? bonusDescription.Get() : String::Empty();
             bonusLabel->set_text(managed::corlib::FormatString(
-                pattern->View(), Decimal(int64_t(item->content_quantity) - item->common_content_quantity),
-                Decimal(item->common_content_quantity)));
+                pattern->View(), PopupDecimal(int64_t(item->content_quantity) - item->common_content_quantity),
+                PopupDecimal(item->common_content_quantity)));
         }
         bonusLabel->get_gameObject()->SetActive(bonus);
     }
@@ -260,16 +262,16 @@ void GoldShopItemView::Initialize(BillingProductModel* item, ClickAction* onClic
     // A pack without its picture row keeps the picture as laid out; the row still sells.
     if (managed::CatchManaged([&] {
             imageId = Model::Orvels::MFundsResource::GetItemResource2dID(MORVA_LITERAL("gold"),
-                                                                          Decimal(item->content_quantity));
+                                                                         PopupDecimal(item->content_quantity));
         })) {
         Pinwale::Logger::Get<GoldShopItemView>()->Warn(
             String::New("no gold picture for " + std::to_string(item->content_quantity)));
     }
     if (imageId != nullptr)
-        Common::ItemImage::GetImage(imageId,
-                                managed::NewDelegate<Common::ItemImage::TextureCallback>([self](MorvaEngine::Texture* t) {
-                                    if (managed::IsAlive(self) && self->thumbnail) self->thumbnail->set_mainTexture(t);
-                                }));
+        Common::ItemImage::GetImage(
+            imageId, managed::NewDelegate<Common::ItemImage::TextureCallback>([self](MorvaEngine::Texture* t) {
+                if (managed::IsAlive(self) && self->thumbnail) self->thumbnail->set_mainTexture(t);
+            }));
     Common::RawImageLoader::LoadAsync(
         MORVA_LITERAL("Thumbnail/bg_gold"),
         managed::NewDelegate<Common::RawImageLoader::Callback>([self](String*, MorvaEngine::Texture2D* t) {
@@ -278,7 +280,7 @@ void GoldShopItemView::Initialize(BillingProductModel* item, ClickAction* onClic
     if (effect) effect->SetActive(item->content_quantity > ConstantOrZero("shop.high_priced_gold"));
     if (buyButtonCaption) {
         String* pattern = priceLabel.Get() != nullptr ? priceLabel.Get() : String::Empty();
-        buyButtonCaption->set_text(managed::corlib::FormatString(pattern->View(), Decimal(item->price)));
+        buyButtonCaption->set_text(managed::corlib::FormatString(pattern->View(), PopupDecimal(item->price)));
     }
 }
 
@@ -296,18 +298,19 @@ void GoldPopupView::Initialize(GoldPopupViewModel* popupViewModel, GoldPopupComm
     GoldPopupView* self = this;
     GoldPopupViewModel* vm = viewModel.Get();
     using ListHandler = GoldPopupViewModel::Items::Handler;
-    vm->get_GoldShopItems()->Bind(managed::NewDelegate<ListHandler>(
-        [self, vm](System::Object* sender, GoldPopupViewModel::Items::Args* e) {
-            if (sender != vm->get_GoldShopItems() || e == nullptr || e->get_Kind() != Pinwale::ListChangedEventKind::Edit)
-                return;
-            auto* items = managed::New<GoldPopupModel::ItemList>();
-            for (int32_t i = 0; i < vm->get_GoldShopItems()->get_Count(); ++i)
-                items->Add(vm->get_GoldShopItems()->get_Item(i));
-            self->RebuildItems(items);
-        }));
+    vm->get_GoldShopItems()->Bind(managed::NewDelegate<ListHandler>([self, vm](System::Object* sender,
+                                                                               GoldPopupViewModel::Items::Args* e) {
+        if (sender != vm->get_GoldShopItems() || e == nullptr || e->get_Kind() != Pinwale::ListChangedEventKind::Edit)
+            return;
+        auto* items = managed::New<GoldPopupModel::ItemList>();
+        for (int32_t i = 0; i < vm->get_GoldShopItems()->get_Count(); ++i)
+            items->Add(vm->get_GoldShopItems()->get_Item(i));
+        self->RebuildItems(items);
+    }));
     vm->get_Gold()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
-            if (self->goldLabel) self->goldLabel->set_text(managed::corlib::FormatString(u"{0:#,0}", e->get_NewValue()));
+            if (self->goldLabel)
+                self->goldLabel->set_text(managed::corlib::FormatString(u"{0:#,0}", e->get_NewValue()));
         }));
     vm->get_State()->Bind(managed::NewDelegate<Pinwale::BindableObject<ShopState>::Handler>(
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<ShopState>* e) {
@@ -316,7 +319,8 @@ void GoldPopupView::Initialize(GoldPopupViewModel* popupViewModel, GoldPopupComm
     vm->get_Selected()->Bind(managed::NewDelegate<Pinwale::BindableObject<Product*>::Handler>(
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<Product*>* e) {
             Product* p = e->get_NewValue();
-            self->logger->Debug(String::New("Selected State Changed:" + (p != nullptr ? Utf8(p->ToString()) : "")));
+            self->logger->Debug(
+                String::New("Selected State Changed:" + (p != nullptr ? PopupUtf8(p->ToString()) : "")));
         }));
     vm->get_Products()->Bind(managed::NewDelegate<Pinwale::BindableObject<GoldPopupViewModel::ProductList*>::Handler>(
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<GoldPopupViewModel::ProductList*>* e) {
@@ -390,7 +394,7 @@ managed::Enumerator GoldPopupView::WaitAndStartSelect() {
 void GoldPopupView::OnShopStateChanged(ShopState oldState, ShopState newState) {
     GoldPopupCommand* popupCommand = command.Get();
     if (newState == ShopState::PurchaseDeferred) {
-        CreatePopup(Text("shop_permission_failed"));
+        CreatePopup(PopupText("shop_permission_failed"));
         popupCommand->StartSelect();
         viewModel->get_State()->UnBindAll();
         OnClickClose();
@@ -398,7 +402,8 @@ void GoldPopupView::OnShopStateChanged(ShopState oldState, ShopState newState) {
     if (newState == ShopState::PurchaseSuccess || newState == ShopState::PurchaseDeferred ||
         (newState == ShopState::PurchaseCancelled && oldState != ShopState::Purchasing)) {
         bool started = false;
-        System::Exception* failure = managed::CatchManaged([&] { started = StartCoroutine(WaitAndStartSelect()) != nullptr; });
+        System::Exception* failure =
+            managed::CatchManaged([&] { started = StartCoroutine(WaitAndStartSelect()) != nullptr; });
         if (failure != nullptr || !started) popupCommand->StartSelect();
         return;
     }
@@ -412,11 +417,11 @@ void GoldPopupView::OnShopStateChanged(ShopState oldState, ShopState newState) {
         case ShopState::LoadError:
             popupCommand->StartSelect();
             DefaultPurchaseCommands::get_OnApplication()->Resume();
-            CreatePopup(Text("shop_purchase_not_supported"));
+            CreatePopup(PopupText("shop_purchase_not_supported"));
             OnClickClose();
             break;
         case ShopState::PurchaseCancelled:
-            CreatePopup(Text("shop_purchase_cancelled"));
+            CreatePopup(PopupText("shop_purchase_cancelled"));
             popupCommand->StartSelect();
             viewModel->get_State()->UnBindAll();
             OnClickClose();

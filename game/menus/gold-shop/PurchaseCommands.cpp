@@ -23,9 +23,9 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
-#include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/Iteration.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 
 namespace Vantor::Menus::GoldShop {
@@ -40,14 +40,14 @@ namespace {
 
 managed::StaticRoot<String> s_publicKeyAndroid{managed::StaticImage::Game};
 
-String* Text(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
-std::string Utf8(String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
+String* CommandText(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
+std::string CommandUtf8(String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
 
 // The purchase named by its ids only: receipts, signatures and tokens are payment credentials and never
 // reach a log line.
 String* Describe(const char* prefix, PurchasedProduct* purchased) {
-    return String::New(std::string(prefix) + "{\"product_id\":\"" + Utf8(purchased->get_Id()) +
-                       "\",\"transaction_id\":\"" + Utf8(purchased->get_TransactionId()) + "\"}");
+    return String::New(std::string(prefix) + "{\"product_id\":\"" + CommandUtf8(purchased->get_Id()) +
+                       "\",\"transaction_id\":\"" + CommandUtf8(purchased->get_TransactionId()) + "\"}");
 }
 
 // The first enabled or disabled row of the table whose store id is the purchase's; the id is compared
@@ -95,16 +95,15 @@ void PurchaseCommands::AndroidPrePurchaseRequest(PrePurchaseProduct* prePurchase
             if (start != nullptr) start->Invoke(prePurchase);
             Common::CommonPopup::get_Instance()->Close();
         });
-    auto* onError = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
-        [fail](Common::HTTPResponseWrapper* response) {
+    auto* onError =
+        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([fail](Common::HTTPResponseWrapper* response) {
             if (fail != nullptr) fail->Invoke(ResponseText(response));
             CloseAndGoBack();
         });
     managed::New<Common::Api::BillingApi>()->GooglePlayPrePurchase(prePurchase->get_Id(), onSuccess, onError);
 }
 
-void PurchaseCommands::PurchasedRequest(PurchasedProduct* purchased, PurchasedCallback* finish,
-                                        MessageCallback* fail) {
+void PurchaseCommands::PurchasedRequest(PurchasedProduct* purchased, PurchasedCallback* finish, MessageCallback* fail) {
     if (purchased == nullptr) return;
     if (Pinwale::Platform::IsAndroid()) {
         AndroidPurchaseRequest(purchased, finish, fail);
@@ -128,12 +127,12 @@ void PurchaseCommands::ShowDelivered(int32_t quantity, String* unit) {
     Common::SoundManager::get_Instance()->PlaySe(Common::SeEvent::Buy, nullptr);
     String* amount = managed::corlib::FormatString(u"{0:#,0}", quantity);
     String* pattern = successMessage != nullptr ? successMessage : String::Empty();
-    String* message = managed::corlib::FormatString(pattern->View(), Text("shop_productname_gold"), amount,
+    String* message = managed::corlib::FormatString(pattern->View(), CommandText("shop_productname_gold"), amount,
                                                     unit != nullptr ? unit : String::Empty());
     auto* close = managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); });
     Common::CommonPopup::get_Instance()->Open(
-        Text("ui_common_purchase_success_caption"), message,
-        managed::New<Common::PopupButton>(Text("ui_close"), close, Common::ButtonSoundType::Yes), false);
+        CommandText("ui_common_purchase_success_caption"), message,
+        managed::New<Common::PopupButton>(CommandText("ui_close"), close, Common::ButtonSoundType::Yes), false);
 }
 
 void PurchaseCommands::IosPurchaseRequest(PurchasedProduct* purchased, PurchasedCallback* finish,
@@ -153,8 +152,8 @@ void PurchaseCommands::IosPurchaseRequest(PurchasedProduct* purchased, Purchased
             self->ShowDelivered(record->get_ContentQuantity().get_HasValue() ? record->GetTotalQuantity() : 0,
                                 Model::Orvels::MAppleProduct::GetUnit());
         });
-    auto* onError = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
-        [fail](Common::HTTPResponseWrapper* response) {
+    auto* onError =
+        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([fail](Common::HTTPResponseWrapper* response) {
             if (fail != nullptr) fail->Invoke(ResponseText(response));
             CloseAndGoBack();
         });
@@ -177,8 +176,8 @@ void PurchaseCommands::AndroidPurchaseRequest(PurchasedProduct* purchased, Purch
             self->ShowDelivered(record->get_ContentQuantity().get_HasValue() ? record->GetTotalQuantity() : 0,
                                 Model::Orvels::MGoogleProduct::GetUnit());
         });
-    auto* onError = managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>(
-        [fail](Common::HTTPResponseWrapper* response) {
+    auto* onError =
+        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([fail](Common::HTTPResponseWrapper* response) {
             if (fail != nullptr) fail->Invoke(ResponseText(response));
             CloseAndGoBack();
         });
@@ -187,7 +186,8 @@ void PurchaseCommands::AndroidPurchaseRequest(PurchasedProduct* purchased, Purch
 
 void PurchaseCommands::SuccessPurchase(Product* product) {
     if (Logger != nullptr)
-        Logger->Debug(String::New("Success Purchase: " + Utf8(product != nullptr ? product->get_Id() : nullptr)));
+        Logger->Debug(
+            String::New("Success Purchase: " + CommandUtf8(product != nullptr ? product->get_Id() : nullptr)));
     Common::Ad::SendPurchased(product);
 }
 
@@ -195,7 +195,7 @@ void PurchaseCommands::FailurePurchase(PurchaseError* error) {
     if (Logger != nullptr) Logger->Debug(MORVA_LITERAL("PurchaseCommands:FailurePurchase"));
     if (error == nullptr) return;
     if (error->get_IsDeferredOnPlatformPurchase()) {
-        if (Logger != nullptr) Logger->Debug(String::New("Deferred Purchase: " + Utf8(error->get_ProductId())));
+        if (Logger != nullptr) Logger->Debug(String::New("Deferred Purchase: " + CommandUtf8(error->get_ProductId())));
         return;
     }
     if (error->get_IsFailedOnPlatformFinishPurchase()) {
@@ -206,13 +206,13 @@ void PurchaseCommands::FailurePurchase(PurchaseError* error) {
                 ids->Add(productId);
                 if (next != nullptr) next->Invoke(ids);
             });
-        auto* done =
-            managed::NewDelegate<Pinwale::Billing::SuccessQueryDelegate>([](managed::List<Product*>*) {});
-        auto* failed = managed::NewDelegate<Pinwale::Billing::FailureQueryDelegate>([](Pinwale::Billing::QueryError*) {});
+        auto* done = managed::NewDelegate<Pinwale::Billing::SuccessQueryDelegate>([](managed::List<Product*>*) {});
+        auto* failed =
+            managed::NewDelegate<Pinwale::Billing::FailureQueryDelegate>([](Pinwale::Billing::QueryError*) {});
         managed::New<Pinwale::Billing::QueryContext>(ask, done, failed)->Execute();
         return;
     }
-    if (Logger != nullptr) Logger->Debug(String::New("Failure Purchase: " + Utf8(error->ToString())));
+    if (Logger != nullptr) Logger->Debug(String::New("Failure Purchase: " + CommandUtf8(error->ToString())));
 }
 
 // --- DefaultPurchaseCommands ---
@@ -224,11 +224,10 @@ void DefaultPurchaseCommands::Ctor() {
         [self](PrePurchaseProduct* p, Pinwale::Billing::PrePurchaseCallback* start,
                Pinwale::Billing::MessageCallback* fail) { self->PrePurchaseRequest(p, start, fail); });
     auto* delivered = managed::NewDelegate<Pinwale::Billing::PurchasedRequestDelegate>(
-        [self](PurchasedProduct* p, Pinwale::Billing::PurchasedCallback* finish, Pinwale::Billing::MessageCallback* fail) {
-            self->PurchasedRequest(p, finish, fail);
-        });
-    auto* success =
-        managed::NewDelegate<Pinwale::Billing::SuccessPurchaseDelegate>([self](Product* p) { self->SuccessPurchase(p); });
+        [self](PurchasedProduct* p, Pinwale::Billing::PurchasedCallback* finish,
+               Pinwale::Billing::MessageCallback* fail) { self->PurchasedRequest(p, finish, fail); });
+    auto* success = managed::NewDelegate<Pinwale::Billing::SuccessPurchaseDelegate>(
+        [self](Product* p) { self->SuccessPurchase(p); });
     auto* failure = managed::NewDelegate<Pinwale::Billing::FailurePurchaseDelegate>(
         [self](PurchaseError* e) { self->FailurePurchase(e); });
     Pinwale::Billing::BillingService::get_Instance()->Initialize(pre, delivered, success, failure,

@@ -42,7 +42,9 @@ class GoldPurchaseTest : public goldshoptest::GoldShopTest {
         ClearPopups();
         states_.clear();
         viewModel_->get_State()->Bind(managed::NewDelegate<Pinwale::BindableObject<ShopState>::Handler>(
-            [this](System::Object*, Pinwale::PropertyChangedEventArgs<ShopState>* e) { states_.push_back(e->get_NewValue()); }));
+            [this](System::Object*, Pinwale::PropertyChangedEventArgs<ShopState>* e) {
+                states_.push_back(e->get_NewValue());
+            }));
     }
     bool Passed(ShopState state) const {
         for (ShopState s : states_)
@@ -66,7 +68,9 @@ class GoldPurchaseTest : public goldshoptest::GoldShopTest {
     // Buys the 12,000 pack (row id 3) and waits until the purchase has ended one way or the other.
     void BuyChest() {
         command_->BillingConfirm(3);
-        Until([&] { return State() != ShopState::Purchasing || Server().RequestCount("apple_feature_delivery/deliver") > 0; });
+        Until([&] {
+            return State() != ShopState::Purchasing || Server().RequestCount("apple_feature_delivery/deliver") > 0;
+        });
         Idle(40);
     }
     int Gold() { return Vantor::Common::User::get_Player()->get_Gold(); }
@@ -106,7 +110,8 @@ struct Outcome {
 
 TEST_F(GoldPurchaseTest, EachOutcomeEndsInItsStateAndLeavesTheTransactionAsTheStoreMustKeepIt) {
     const std::vector<Outcome> table = {
-        {"cancelled", PaymentOutcome::Cancel(), 0, false, ShopState::PurchaseCancelled, "The purchase was cancelled", 0, 0},
+        {"cancelled", PaymentOutcome::Cancel(), 0, false, ShopState::PurchaseCancelled, "The purchase was cancelled", 0,
+         0},
         {"deferred", PaymentOutcome::Defer(), 0, false, ShopState::PurchaseDeferred,
          "A guardian must allow the purchase", 1, 0},
         {"platform failure", PaymentOutcome::Fail(0), 0, false, ShopState::PurchaseFailed, "The purchase failed", 0, 0},
@@ -167,7 +172,8 @@ TEST_F(GoldPurchaseTest, APurchaseLeftOpenByAKillIsDeliveredOnceAtTheNextStart) 
 
 TEST_F(GoldPurchaseTest, AProductTheMasterDoesNotSellStaysOpenAndIsNotDelivered) {
     Store::Default().SetProducts({{"gold_999", "999 gold", "", "500", "ja_JP"}});
-    auto* unknown = managed::New<Pinwale::Billing::Product>(S("gold_999"), S("999 gold"), S(""), S("500"), S(""), nullptr);
+    auto* unknown =
+        managed::New<Pinwale::Billing::Product>(S("gold_999"), S("999 gold"), S(""), S("500"), S(""), nullptr);
     managed::New<Pinwale::Billing::PurchaseContext>(unknown)->Execute();
     Idle(40);
     EXPECT_EQ(Receipts().size(), 0u);

@@ -131,12 +131,12 @@ std::vector<rewardstest::Values> FundsRows(const std::vector<rewardstest::Values
 }  // namespace
 
 void GoldShopTest::WriteGoldMaster(const std::vector<rewardstest::Values>& packs, int goldMax, int highPriced) {
-    WriteMaster(shoptest::ShopMaster(
-        kGoldTexts, {{"m_apple_product", packs},
-                     {"m_constant",
-                      {{{"id", "player.gold_max"}, {"value", std::to_string(goldMax)}},
-                       {{"id", "shop.high_priced_gold"}, {"value", std::to_string(highPriced)}}}},
-                     {"m_funds_resource", FundsRows(packs)}}));
+    WriteMaster(
+        shoptest::ShopMaster(kGoldTexts, {{"m_apple_product", packs},
+                                          {"m_constant",
+                                           {{{"id", "player.gold_max"}, {"value", std::to_string(goldMax)}},
+                                            {{"id", "shop.high_priced_gold"}, {"value", std::to_string(highPriced)}}}},
+                                          {"m_funds_resource", FundsRows(packs)}}));
 }
 
 void GoldShopTest::StartRun() { DefaultPurchaseCommands::get_OnApplication()->Resume(); }
