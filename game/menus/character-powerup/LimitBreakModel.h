@@ -10,7 +10,11 @@
 
 namespace System {
 class String;
+namespace Collections::Generic {
+template <class T>
+class List;
 }
+}  // namespace System
 namespace Pinwale {
 class ILogger;
 template <class T>

@@ -180,8 +180,8 @@ void ExpUpView::UpdateExp(int32_t exp) {
     const int64_t span = int64_t(next->get_TotalExp()) - cur->get_TotalExp();
     // A level span of 0 draws the bars full.
     auto ratio = [span](int64_t part) { return span > 0 ? float(double(part) / double(span)) : 1.0f; };
-    SetText(levelAfterLabel.Get(), S("[ffff00]" + std::to_string(reached->get_Level()) + "[-]/" +
-                                     std::to_string(character->get_MaxLevel())));
+    SetText(levelAfterLabel.Get(),
+            S("[ffff00]" + std::to_string(reached->get_Level()) + "[-]/" + std::to_string(character->get_MaxLevel())));
     SetBar(currentExpBar.Get(), ratio(int64_t(character->get_Exp()) - cur->get_TotalExp()));
     if (reached->get_Level() <= character->get_Level() && character->get_Level() < character->get_MaxLevel()) {
         SetBar(additionalExpBar.Get(), ratio(int64_t(exp) - cur->get_TotalExp()));
@@ -223,9 +223,12 @@ int32_t SoulPieceLevelUpView::OrbExp(MItem* orb) {
 MItem* SoulPieceLevelUpView::Orb(int32_t size) {
     if (!currentPiece) return nullptr;
     switch (size) {
-        case 0: return currentPiece->get_SmallPieceItem();
-        case 1: return currentPiece->get_MediumPieceItem();
-        default: return currentPiece->get_LargePieceItem();
+        case 0:
+            return currentPiece->get_SmallPieceItem();
+        case 1:
+            return currentPiece->get_MediumPieceItem();
+        default:
+            return currentPiece->get_LargePieceItem();
     }
 }
 
@@ -246,9 +249,7 @@ void SoulPieceLevelUpView::UpdatePiece(MSoulPiece* piece, CharacterModel* shown,
     expView = preview;
     expMaxTexture = texture;
     if (expMaxBalloon) expMaxBalloon->set_mainTexture(texture);
-    characterMaxLevel = shown != nullptr
-                            ? FirstLevelRow("level >= " + std::to_string(shown->get_MaxLevel()))
-                            : nullptr;
+    characterMaxLevel = shown != nullptr ? FirstLevelRow("level >= " + std::to_string(shown->get_MaxLevel())) : nullptr;
     smallCount = mediumCount = largeCount = 0;
     Redraw();
 }
@@ -279,8 +280,8 @@ void SoulPieceLevelUpView::Redraw() {
     if (strengthenButtonCollider) strengthenButtonCollider->set_enabled(canStrengthen);
     if (strengthenButtonDisabledSprite)
         strengthenButtonDisabledSprite->set_color(canStrengthen ? enabledColor : disabledColor);
-    SetText(strengthenStatusLabel.Get(), Message(belowMax ? "ui_soulpiece_available_message"
-                                                          : "ui_soulpiece_character-max-level_message"));
+    SetText(strengthenStatusLabel.Get(),
+            Message(belowMax ? "ui_soulpiece_available_message" : "ui_soulpiece_character-max-level_message"));
     const int64_t reached = character ? int64_t(character->get_Exp()) + total : 0;
     if (expView && character) expView->UpdateExp(int32_t(std::clamp<int64_t>(reached, INT32_MIN, INT32_MAX)));
     if (expMaxBalloon) {
@@ -350,9 +351,9 @@ void LevelLimitUpView::Initialize(PieceList* masterRows, PieceList* unlockedRows
     if (row != nullptr) {
         SetText(messageLabel.Get(),
                 Message(messageKey, "level", Utils::StringUtils::GetStringValueWithSign(row->get_Parameter())));
-        SetText(levelAfterLabel.Get(), S(std::to_string(shown->get_Level()) + "/[ffff00]" +
-                                         std::to_string(int64_t(shown->get_MaxLevel()) + row->get_Parameter()) +
-                                         "[-]"));
+        SetText(levelAfterLabel.Get(),
+                S(std::to_string(shown->get_Level()) + "/[ffff00]" +
+                  std::to_string(int64_t(shown->get_MaxLevel()) + row->get_Parameter()) + "[-]"));
     } else {
         SetText(messageLabel.Get(), Message(maxMessageKey));
         SetText(levelAfterLabel.Get(), S(std::to_string(shown->get_Level()) + "/"));
@@ -426,7 +427,8 @@ void PlayerSkillView::Initialize(PieceList* masterRows, PieceList* unlockedRows,
             MSoulPiece* p = masterRows->get_Item(i);
             if (p != nullptr && isLink(p) && U(p->get_Type()) == type) sum += uint32_t(p->get_Parameter());
         }
-        SetText(skillDetailLabel.Get(), Message("soullink_" + type + "_unlocked", "value", S(std::to_string(int32_t(sum)))));
+        SetText(skillDetailLabel.Get(),
+                Message("soullink_" + type + "_unlocked", "value", S(std::to_string(int32_t(sum)))));
         SetText(abilityBeforeLabel.Get(), S(std::to_string(owned->get_Value()) + suffix));
     } else {
         SetText(skillDetailLabel.Get(), Message("soullink_" + type + "_locked", "value", MORVA_LITERAL("0")));

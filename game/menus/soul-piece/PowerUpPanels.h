@@ -7,8 +7,8 @@
 
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
-#include "scripting-api/math/Shapes.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/math/Shapes.h"
 
 namespace System::Collections::Generic {
 template <class T>

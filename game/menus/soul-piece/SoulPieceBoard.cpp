@@ -23,8 +23,8 @@
 #include "game/menus/soul-piece/SoulPieceView.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/EconomyRecords.h"
-#include "game/model/ShopModels.h"
 #include "game/model/ItemModel.h"
+#include "game/model/ShopModels.h"
 #include "game/model/SoulPieceModels.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/core/ResourceTypes.h"
@@ -78,22 +78,22 @@ void SoulPieceCommand::LoadSoulPieceBoardInfo(CharacterModel* shown, System::Act
     SoulPieceCommand* self = this;
     managed::New<::Vantor::Common::Api::SoulPieceApi>()->GetSoulPieceNode(
         shown != nullptr ? shown->get_Id() : 0,
-        managed::NewDelegate<Pinwale::Action<Model::SoulPieceResponse*>>([self, shown,
-                                                                           callback](Model::SoulPieceResponse* answer) {
-            auto* rows = managed::New<PieceList>();
-            Model::Orvels::MCharacter* master = shown != nullptr ? shown->get_Master() : nullptr;
-            if (master != nullptr) {
-                if (auto* all = MSoulPiece::GetAllPieces(master->get_MSoulPiecePatternId()))
-                    managed::ForEach<MSoulPiece*>(all->GetEnumerator(), [rows](MSoulPiece* p) { rows->Add(p); });
-            }
-            self->viewModel->get_SoulPieceTree()->set_Value(managed::New<Model::SoulPieceTree>(rows));
-            auto* unlocked = managed::New<PieceList>();
-            if (answer != nullptr && answer->get_SoulPieceNodeList() != nullptr)
-                unlocked->AddRange(answer->get_SoulPieceNodeList());
-            self->viewModel->get_PlayerSoulNodes()->Edit(unlocked);
-            self->logger->Debug(String::Concat(MORVA_LITERAL(">> success: "), TextOf(answer)));
-            if (callback != nullptr) callback->Invoke();
-        }),
+        managed::NewDelegate<Pinwale::Action<Model::SoulPieceResponse*>>(
+            [self, shown, callback](Model::SoulPieceResponse* answer) {
+                auto* rows = managed::New<PieceList>();
+                Model::Orvels::MCharacter* master = shown != nullptr ? shown->get_Master() : nullptr;
+                if (master != nullptr) {
+                    if (auto* all = MSoulPiece::GetAllPieces(master->get_MSoulPiecePatternId()))
+                        managed::ForEach<MSoulPiece*>(all->GetEnumerator(), [rows](MSoulPiece* p) { rows->Add(p); });
+                }
+                self->viewModel->get_SoulPieceTree()->set_Value(managed::New<Model::SoulPieceTree>(rows));
+                auto* unlocked = managed::New<PieceList>();
+                if (answer != nullptr && answer->get_SoulPieceNodeList() != nullptr)
+                    unlocked->AddRange(answer->get_SoulPieceNodeList());
+                self->viewModel->get_PlayerSoulNodes()->Edit(unlocked);
+                self->logger->Debug(String::Concat(MORVA_LITERAL(">> success: "), TextOf(answer)));
+                if (callback != nullptr) callback->Invoke();
+            }),
         managed::NewDelegate<::Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
             [self, callback](::Vantor::Common::HTTPResponseWrapper* error) {
                 self->logger->Debug(String::Concat(MORVA_LITERAL(">> error: "), TextOf(error)));
@@ -132,9 +132,9 @@ void SoulPieceCommand::BuySoulPieceNode(PieceList* pieces, PurchaseType type, Bo
         managed::NewDelegate<::Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
             [](::Vantor::Common::HTTPResponseWrapper* error) {
                 const int32_t code = error != nullptr ? error->get_ErrorCode() : 0;
-                ::Vantor::Common::CommonPopup::get_Instance()->Open(
-                    String::Empty(), S("通信エラー: " + std::to_string(code)),
-                    ::Vantor::Common::ButtonSoundType::Default);
+                ::Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(),
+                                                                    S("通信エラー: " + std::to_string(code)),
+                                                                    ::Vantor::Common::ButtonSoundType::Default);
             }));
 }
 
@@ -252,12 +252,12 @@ void SoulPieceScene::LoadCharacterAssetBundle() {
 
 void SoulPieceScene::GetExpMaxTexture() {
     SoulPieceScene* self = this;
-    ::Vantor::Common::LocalizeImageLoader::LoadAsync(
-        MORVA_LITERAL("text_expmax"), managed::NewDelegate<::Vantor::Common::RawImageLoader::Callback>(
-                                          [self](String*, MorvaEngine::Texture2D* texture) {
-                                              self->expMaxTexture = texture;
-                                              self->CompleteTask();
-                                          }));
+    ::Vantor::Common::LocalizeImageLoader::LoadAsync(MORVA_LITERAL("text_expmax"),
+                                                     managed::NewDelegate<::Vantor::Common::RawImageLoader::Callback>(
+                                                         [self](String*, MorvaEngine::Texture2D* texture) {
+                                                             self->expMaxTexture = texture;
+                                                             self->CompleteTask();
+                                                         }));
 }
 
 void SoulPieceScene::Initialize() {

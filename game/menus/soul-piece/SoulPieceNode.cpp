@@ -3,7 +3,6 @@
 #include <string>
 
 #include "framework/core/lang/Callables.h"
-#include "platform/managed/corlib/Collections.h"
 #include "game/common/AspectCameras.h"
 #include "game/common/I18n.h"
 #include "game/common/StringUtils.h"
@@ -14,6 +13,7 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/Collections.h"
 #include "scripting-api/animation/Animator.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -91,9 +91,12 @@ const char* SoulPieceNode::TypeSuffix(MSoulPiece* top, const char** prefixKey) {
         const char* type;
         const char* suffix;
         const char* prefix;
-    } kTypes[] = {{"hp", "1", "common_hp"},           {"sp", "2", "common_sp"},
-                  {"atk", "3", "common_atk"},         {"def", "4", "common_def"},
-                  {"crt", "5", "common_crt"},         {MSoulPiece::LinkSlotType, "link", nullptr},
+    } kTypes[] = {{"hp", "1", "common_hp"},
+                  {"sp", "2", "common_sp"},
+                  {"atk", "3", "common_atk"},
+                  {"def", "4", "common_def"},
+                  {"crt", "5", "common_crt"},
+                  {MSoulPiece::LinkSlotType, "link", nullptr},
                   {MSoulPiece::LevelLimitBreakType, "level", nullptr}};
     for (const auto& entry : kTypes) {
         if (!TypeIs(top, entry.type)) continue;
@@ -138,7 +141,8 @@ void SoulPieceNode::UpdateNode(Pieces* pieces, bool isMaster) {
         int32_t sum = 0;
         if (mSoulPieceNodes) {
             for (int32_t i = 0; i < mSoulPieceNodes->Length(); ++i) {
-                if ((*mSoulPieceNodes)[i] != nullptr) sum = int32_t(uint32_t(sum) + uint32_t((*mSoulPieceNodes)[i]->get_Parameter()));
+                if ((*mSoulPieceNodes)[i] != nullptr)
+                    sum = int32_t(uint32_t(sum) + uint32_t((*mSoulPieceNodes)[i]->get_Parameter()));
             }
         }
         String* value = Utils::StringUtils::GetStringValueWithSign(sum);
@@ -152,7 +156,8 @@ void SoulPieceNode::UpdateNode(Pieces* pieces, bool isMaster) {
 int32_t SoulPieceNode::get_NodeId() {
     if (nodeId != kUnknownNodeId) return nodeId;
     if (!mSoulPieceNodes) return kUnknownNodeId;
-    nodeId = mSoulPieceNodes->Length() > 0 && (*mSoulPieceNodes)[0] != nullptr ? (*mSoulPieceNodes)[0]->get_NodeId() : 0;
+    nodeId =
+        mSoulPieceNodes->Length() > 0 && (*mSoulPieceNodes)[0] != nullptr ? (*mSoulPieceNodes)[0]->get_NodeId() : 0;
     return nodeId;
 }
 

@@ -39,11 +39,11 @@
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/application/Application.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
-#include "scripting-api/rendering/Camera.h"
-#include "scripting-api/rendering/Texture.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
 #include "ui-toolkit/core/anim/TweenPosition.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
@@ -163,10 +163,9 @@ void SoulPieceView::OnCharacterChanged(CharacterModel* character) {
     if (character == nullptr) return;
     if (!bornedCharacter) {
         bornedCharacter = true;
-        GameObject* model =
-            characterContainer
-                ? ::Vantor::Common::CharacterMesh::InstantiateCharacter(characterContainer.Get(), character, true, true)
-                : nullptr;
+        GameObject* model = characterContainer ? ::Vantor::Common::CharacterMesh::InstantiateCharacter(
+                                                     characterContainer.Get(), character, true, true)
+                                               : nullptr;
         if (model != nullptr) {
             if (auto* controller = model->GetComponent<::Vantor::Common::CharacterMenuController>()) {
                 controller->set_CharacterModel(character);
@@ -248,9 +247,8 @@ void SoulPieceView::CreateSoulTree(CharacterModel* character, Model::SoulPieceTr
     }
     // The layout must offer a view per node; the nodes past the last view stay unshown.
     if (overrun) {
-        Pinwale::Logger::Get<SoulPieceView>()->Error(
-            S("Soul tree: the pattern has more nodes than the layout's " + std::to_string(views->get_Count()) +
-              " views"));
+        Pinwale::Logger::Get<SoulPieceView>()->Error(S("Soul tree: the pattern has more nodes than the layout's " +
+                                                       std::to_string(views->get_Count()) + " views"));
     }
     if (bound > 0 && soulTreeRanks) {
         MorvaEngine::Transform* rowOfLast = views->get_Item(bound - 1)->get_transform()->get_parent();
@@ -423,7 +421,8 @@ managed::Enumerator SoulPieceView::NewNodePathEffect(NodeList* nodes, SoulPieceN
     }
     PlaySe(SeEvent::StagePath);
     roadFinishedOnce = false;
-    auto* finished = managed::NewDelegate<View::SoulPieceRoadView::FinishedAction>(this, &SoulPieceView::OnRoadFinished);
+    auto* finished =
+        managed::NewDelegate<View::SoulPieceRoadView::FinishedAction>(this, &SoulPieceView::OnRoadFinished);
     for (SoulPieceNode* child : *children) {
         if (child->get_RoadView() != nullptr) {
             child->get_RoadView()->PlayNewRoad(finished);
@@ -458,7 +457,9 @@ void SoulPieceView::EndExpEffect() {
     if (command) command->ForceUpdatePlayerNode();
 }
 
-void SoulPieceView::OnClickGoToItem() { SceneManager::get_Instance()->NextScene(Scenes::ItemBox, nullptr, nullptr, true); }
+void SoulPieceView::OnClickGoToItem() {
+    SceneManager::get_Instance()->NextScene(Scenes::ItemBox, nullptr, nullptr, true);
+}
 
 // --- the status panel ---
 
@@ -545,8 +546,8 @@ void SoulPieceView::SetupStatusPanelAfter() {
     CharacterModel* character = viewModel ? viewModel->get_Character()->get_Value() : nullptr;
     if (piece == nullptr) return;
     MSoulPiece* top = MSoulPiece::GetMaxLevelPieceFromNode(MSoulPiece::get_TreePatternId(), piece->get_NodeId());
-    String* soulLevel = Localized("ui_soulpiece_soul-level",
-                                  {{"level", Num(piece->get_Level())}, {"max", Num(top != nullptr ? top->get_Level() : 0)}});
+    String* soulLevel = Localized("ui_soulpiece_soul-level", {{"level", Num(piece->get_Level())},
+                                                              {"max", Num(top != nullptr ? top->get_Level() : 0)}});
     SetText(updatedSoulLevelLabel.Get(), soulLevel);
     const std::string type = U(piece->get_Type());
     if (piece->get_IsLinkSkill() == 1) {
@@ -593,8 +594,8 @@ void SoulPieceView::SetupStatusPanelAfter() {
             CharacterModel* shown = linked != nullptr && i < linked->Length() ? (*linked)[i] : nullptr;
             if (shown != nullptr && shown != CharacterModel::get_EmptyCharacter()) holder->Initialize(shown);
         }
-        SetText(updatedCharaLinkValueLabel.Get(), Localized("ui_soulpiece_updated-status_charalink_message",
-                                                            {{"value", Num(updatedPieces->Length())}}));
+        SetText(updatedCharaLinkValueLabel.Get(),
+                Localized("ui_soulpiece_updated-status_charalink_message", {{"value", Num(updatedPieces->Length())}}));
         if (updatedCharaLinkBaseGrid) updatedCharaLinkBaseGrid->Reposition();
         if (updatedCharaLinkHolderGrid) updatedCharaLinkHolderGrid->Reposition();
     } else if (type == MSoulPiece::LevelLimitBreakType && character != nullptr) {

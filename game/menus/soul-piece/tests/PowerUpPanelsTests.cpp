@@ -25,8 +25,6 @@ using Vantor::Model::Orvels::MItem;
 using Vantor::Model::Orvels::MSoulPiece;
 using namespace Vantor::Menus::SoulPiece::View::PowerUp;
 
-std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
-
 class PowerUpPanelsTest : public SoulBoardWorld {
   protected:
     LinkSlotBaseView* Marker(MorvaEngine::GameObject* parent, int32_t i) {
@@ -93,8 +91,8 @@ TEST_F(PowerUpPanelsTest, TheLinkSlotPanelMarksFreeLockedAndTheNextSlot) {
     struct Want {
         bool shown, locked, selected;
     };
-    const Want want[] = {{true, false, false}, {true, true, true}, {true, true, false}, {false, true, false},
-                         {false, true, false}};
+    const Want want[] = {
+        {true, false, false}, {true, true, true}, {true, true, false}, {false, true, false}, {false, true, false}};
     for (int32_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i + 1);
         EXPECT_EQ((*markers)[i]->get_gameObject()->get_activeSelf(), want[i].shown);

@@ -211,8 +211,7 @@ SoulPieceView* SoulBoardWorld::MakeView(int32_t rows) {
     using Tweens = managed::Ref<TweenAlpha> SoulPieceView::*;
     const std::tuple<const char*, Labels, Labels, Tweens> stats[] = {
         {"Hp", &SoulPieceView::hpValueLabel, &SoulPieceView::hpDiffLabel, &SoulPieceView::hpDiffAnimation},
-        {"Atk", &SoulPieceView::attackValueLabel, &SoulPieceView::attackDiffLabel,
-         &SoulPieceView::attackDiffAnimation},
+        {"Atk", &SoulPieceView::attackValueLabel, &SoulPieceView::attackDiffLabel, &SoulPieceView::attackDiffAnimation},
         {"Def", &SoulPieceView::defenseValueLabel, &SoulPieceView::defenseDiffLabel,
          &SoulPieceView::defenseDiffAnimation},
         {"Crt", &SoulPieceView::criticalValueLabel, &SoulPieceView::criticalDiffLabel,
@@ -253,9 +252,9 @@ SoulPieceView* SoulBoardWorld::MakeView(int32_t rows) {
     view->updatedLevelLimitValueLabel = Part<UILabel>(limit, "Value");
     view->updatedLevelLimitBeforeLabel = Part<UILabel>(limit, "Before");
     view->updatedLevelLimitAfterLabel = Part<UILabel>(limit, "After");
-    for (GameObject* hidden : {view->updatedStatusPanel.Get(), view->updatedStatusSoulPanel.Get(),
-                               view->updatedSoulLinkPanel.Get(), view->updatedCharaLinkPanel.Get(),
-                               view->updatedLevelLimitPanel.Get()})
+    for (GameObject* hidden :
+         {view->updatedStatusPanel.Get(), view->updatedStatusSoulPanel.Get(), view->updatedSoulLinkPanel.Get(),
+          view->updatedCharaLinkPanel.Get(), view->updatedLevelLimitPanel.Get()})
         hidden->SetActive(false);
     return view;
 }

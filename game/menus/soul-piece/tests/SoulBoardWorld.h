@@ -8,6 +8,7 @@
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/tests/UserWorld.h"
 #include "platform/managed/GCHandle.h"
+#include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 
 namespace Vantor::Model {
@@ -26,6 +27,8 @@ namespace soulboardtest {
 constexpr int32_t kCharacter = 401;
 constexpr int32_t kRarity3 = 301;
 constexpr int32_t kPattern = 7;
+
+inline std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
 
 MorvaEngine::GameObject* Node(MorvaEngine::GameObject* parent, const char* name);
 template <class W>

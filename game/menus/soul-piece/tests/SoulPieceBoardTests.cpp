@@ -49,8 +49,6 @@ using PieceList = System::Collections::Generic::List<MSoulPiece*>;
 using ListArgs = Pinwale::ListChangedEventArgs<MSoulPiece*>;
 using PieceArgs = Pinwale::PropertyChangedEventArgs<MSoulPiece*>;
 
-std::string U(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
-
 MSoulPiece* Master(int32_t id) { return MSoulPiece::LoadFromPK(id); }
 PieceList* Masters(std::initializer_list<int32_t> ids) {
     auto* list = managed::New<PieceList>();
@@ -62,7 +60,8 @@ class SoulBoardTest : public SoulBoardWorld {
   protected:
     void SetUp() override {
         SoulBoardWorld::SetUp();
-        character_.Reset(Owned(CharacterJson(7, kCharacter, 25, 40, R"(,"hp":500,"atk":100,"def":80,"crt":20,"sp":30)")));
+        character_.Reset(
+            Owned(CharacterJson(7, kCharacter, 25, 40, R"(,"hp":500,"atk":100,"def":80,"crt":20,"sp":30)")));
         viewModel_.Reset(managed::New<SoulPieceViewModel>());
         command_.Reset(managed::New<SoulPieceCommand>(viewModel_.Get(), character_.Get()));
         SoulPieceViewModel* vm = viewModel_.Get();
@@ -118,7 +117,8 @@ TEST_F(SoulBoardTest, LoadBuildsThePatternsTreeAndReplacesTheRowsAndAFailedLoadS
     const std::vector<std::string> success = DebugLines("Vantor.Menus.SoulPiece.SoulPieceCommand");
     ASSERT_FALSE(success.empty());
     EXPECT_EQ(success.back().rfind(">> success: ", 0), 0u) << success.back();
-    EXPECT_EQ(LastForm("soul_piece/index"), (std::vector<std::pair<std::string, std::string>>{{"player_character_id", "7"}}));
+    EXPECT_EQ(LastForm("soul_piece/index"),
+              (std::vector<std::pair<std::string, std::string>>{{"player_character_id", "7"}}));
 
     // A failed load keeps what the board held and still lets the set-up go on.
     Server().Fail("soul_piece/index", 5001, "");
@@ -151,11 +151,10 @@ TEST_F(SoulBoardTest, AJumpUpSendsTheNodeCoinAndTheLevelsAndAppliesNothingBefore
                                    called = true;
                                }));
     Pump([&] { return called; });
-    EXPECT_EQ(LastForm("soul_piece/update"), (std::vector<std::pair<std::string, std::string>>{
-                                                 {"player_character_id", "7"},
-                                                 {"node_id", "7"},
-                                                 {"unlock_consume_type", "COIN"},
-                                                 {"level", "3,4,5"}}));
+    EXPECT_EQ(
+        LastForm("soul_piece/update"),
+        (std::vector<std::pair<std::string, std::string>>{
+            {"player_character_id", "7"}, {"node_id", "7"}, {"unlock_consume_type", "COIN"}, {"level", "3,4,5"}}));
     ASSERT_NE(reported, nullptr);
     EXPECT_EQ(reported->get_Id(), 105);  // the last row of the bought node
     EXPECT_TRUE(HeldIds().empty());
@@ -178,8 +177,9 @@ TEST_F(SoulBoardTest, AFailedPurchaseShowsTheErrorPopupAndKeepsTheLastAnswer) {
     Load({});
     Server().Fail("soul_piece/update", 5001, "");
     bool called = false;
-    command_->BuySoulPieceNode(Master(1), PurchaseType::Coin,
-                               managed::NewDelegate<SoulPieceCommand::BoughtAction>([&](MSoulPiece*) { called = true; }));
+    command_->BuySoulPieceNode(
+        Master(1), PurchaseType::Coin,
+        managed::NewDelegate<SoulPieceCommand::BoughtAction>([&](MSoulPiece*) { called = true; }));
     Pump([&] { return Popup().shown && Popup().message.find("通信エラー: ") != std::string::npos; });
     EXPECT_EQ(Popup().message.rfind("通信エラー: ", 0), 0u) << Popup().message;
     Settle();
@@ -218,12 +218,13 @@ TEST_F(SoulBoardTest, ApplyingAPurchaseAppendsTheNewRowsOnceAndMovesTheCurrentNo
             items->Add(item);
         }
         User::set_Items(items);
-        Server().Answer("soul_piece/update",
-                        gameapitest::SignedBody(UpdateAnswer(CharacterJson(7, kCharacter, 26, 40), 7, c.answer,
-                                                             R"([{"m_item_id":101,"amount":2},{"m_item_id":999,"amount":7}])")));
+        Server().Answer("soul_piece/update", gameapitest::SignedBody(UpdateAnswer(
+                                                 CharacterJson(7, kCharacter, 26, 40), 7, c.answer,
+                                                 R"([{"m_item_id":101,"amount":2},{"m_item_id":999,"amount":7}])")));
         bool called = false;
-        command_->BuySoulPieceNode(Master(1), PurchaseType::Coin,
-                                   managed::NewDelegate<SoulPieceCommand::BoughtAction>([&](MSoulPiece*) { called = true; }));
+        command_->BuySoulPieceNode(
+            Master(1), PurchaseType::Coin,
+            managed::NewDelegate<SoulPieceCommand::BoughtAction>([&](MSoulPiece*) { called = true; }));
         Pump([&] { return called; });
         kinds_.clear();
         currentNotified_ = 0;
@@ -542,8 +543,7 @@ TEST_F(SoulBoardViewTest, ALinkSlotOrLinkSkillPurchaseFillsItsSoulPanel) {
     EXPECT_EQ(U(view_->updatedCharaLinkValueLabel->get_text()), "Slots 1");
     EXPECT_EQ(U(view_->updatedSoulLevelLabel->get_text()), "Soul 1/1");
 
-    Buy(4, "coin", {10},
-        UpdateAnswer(CharacterJson(7, kCharacter, 25, 40), 7, {Row(10, 4, 1, "crt_rate", 3, 1)}));
+    Buy(4, "coin", {10}, UpdateAnswer(CharacterJson(7, kCharacter, 25, 40), 7, {Row(10, 4, 1, "crt_rate", 3, 1)}));
     SecondsUntilFinished();
     EXPECT_TRUE(view_->updatedSoulLinkPanel->get_activeSelf());
     EXPECT_EQ(U(view_->updatedSoulLinkValueLabel->get_text()), "+3%");
@@ -579,7 +579,7 @@ TEST_F(SoulBoardViewTest, AnExpResultOfTheSameLevelReAnnouncesAndAHigherOnePlays
 
 TEST(SoulBoardIcons, StatusTypesHaveIconsAndOthersAPercentSuffix) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"atk", "ico_attack_l", ""},   {"def", "ico_defense_l", ""}, {"crt", "ico_critical_l", ""},
+        {"atk", "ico_attack_l", ""},    {"def", "ico_defense_l", ""}, {"crt", "ico_critical_l", ""},
         {"sp", "ico_skillpoint_l", ""}, {"hp", "ico_hp_l", ""},       {"crt_rate", "", "%"},
         {"link_slot", "", "%"}};
     for (const auto& [type, icon, suffix] : cases) {
