@@ -29,9 +29,6 @@ namespace {
 Pinwale::ILogger* Log() { return Pinwale::Logger::Get<CharaGachaController>(); }
 String* Decimal(int32_t value) { return String::New(std::to_string(value)); }
 
-void StopSounds() {
-    if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->StopAllExceptHomeBGM();
-}
 }  // namespace
 
 // --- player ---
@@ -48,8 +45,8 @@ void CharaGachaPlayer::Initialize() {
     MCharacter* master = character.Get();
     const bool dialog = CharaGachaPathManager::NeedCut03Dialog(master);
     BuildCuts(manager->GetCut01(), manager->GetCut02(), manager->GetCut03Ray(), dialog,
-              dialog ? manager->GetCut03Dialog(master) : nullptr, dialog ? manager->GetCut03DialogTelop(master) : nullptr,
-              manager->GetCut04());
+              dialog ? manager->GetCut03Dialog(master) : nullptr,
+              dialog ? manager->GetCut03DialogTelop(master) : nullptr, manager->GetCut04());
 }
 
 void CharaGachaPlayer::SetInfos() {
@@ -312,11 +309,11 @@ bool CharaGachaController::TapSkip() {
     // Before the first cut there is nothing to skip, and nothing to leave for.
     if (!get_HasStarted()) return false;
     if (currentPlayer->SkipToCut04()) {
-        StopSounds();
+        StopGachaSounds();
         return true;
     }
     if (currentPlayerNumber + 1 >= playerList->get_Count()) return false;
-    StopSounds();
+    StopGachaSounds();
     PlayNextAnimationCut04();
     return true;
 }

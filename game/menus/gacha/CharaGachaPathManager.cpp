@@ -6,6 +6,7 @@
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MRawImage.h"
 #include "game/menus/gacha/GachaAnimationScale.h"
+#include "game/menus/gacha/GachaImageNames.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
@@ -27,25 +28,6 @@ using MorvaEngine::Texture;
 using System::String;
 
 namespace {
-constexpr const char* kBody = "CharacterGacha/Butterfly";
-constexpr const char* kFlareAnim = "CharacterGacha/flare_rarity_3";
-constexpr const char* kWhiteBg = "CharacterGacha/white_bg";
-constexpr const char* kFade = "CharacterGacha/fade";
-constexpr const char* kHoshi = "CharacterGacha/chara_hoshi";
-constexpr const char* kObi = "CharacterGacha/chara_obi";
-constexpr const char* kSparks = "CharacterGacha/sparks";
-constexpr const char* kGlowHoshi = "CharacterGacha/glow_hoshi";
-constexpr const char* kDialogBase = "CharacterGacha/TexturesDialog/dialog_";
-constexpr const char* kBlackBg = "CharacterGacha/black_bg";
-constexpr const char* kKiraKira = "CharacterGacha/kirakira_%%rarity%%";
-constexpr const char* kFlare = "CharacterGacha/flare_%%rarity%%";
-constexpr const char* kButterflySub = "CharacterGacha/butterfly_sub_%%rarity%%";
-constexpr const char* kLineWork = "CharacterGacha/linework_%%rarity%%";
-constexpr const char* kTwinkle = "CharacterGacha/twinkle";
-constexpr const char* kRay = "CharacterGacha/ray_%%rarity%%";
-constexpr const char* kMoji = "chara_moji_%%rarity%%";
-
-bool HasText(String* text) { return text != nullptr && text->Length() > 0; }
 
 int32_t Direction(String* direction) {
     if (direction == nullptr) return -1;
@@ -54,12 +36,6 @@ int32_t Direction(String* direction) {
     return -1;
 }
 
-CharaGachaPathManager::Names* NamesOf(std::initializer_list<String*> names) {
-    auto* out = CharaGachaPathManager::Names::New(static_cast<int32_t>(names.size()));
-    int32_t i = 0;
-    for (String* name : names) (*out)[i++] = name;
-    return out;
-}
 }  // namespace
 
 String* CharaGachaPathManager::RarityText(int32_t value) {
@@ -78,34 +54,39 @@ String* CharaGachaPathManager::ReplaceRarityPath(String* path) {
 String* CharaGachaPathManager::Name(const char* pattern) { return ReplaceRarityPath(String::New(pattern)); }
 
 String* CharaGachaPathManager::get_BackGroundImageName() {
-    return String::New("RarityBg/raritybg_" + std::to_string(rarityNum));
+    return String::New(std::string(ImageNames::BackgroundBase) + std::to_string(rarityNum));
 }
 
 CharaGachaPathManager::Names* CharaGachaPathManager::GetTexturesName() {
-    return NamesOf({Name(kBody), Name(kKiraKira), Name(kFlare), Name(kFlareAnim), Name(kButterflySub), Name(kLineWork),
-                    Name(kTwinkle), Name(kWhiteBg), Name(kRay), Name(kFade), get_BackGroundImageName(), Name(kHoshi),
-                    Name(kObi), Name(kSparks), Name(kGlowHoshi), Name(kBlackBg)});
+    return GachaNames({Name(ImageNames::Body), Name(ImageNames::KiraKira), Name(ImageNames::Flare),
+                       Name(ImageNames::FlareAnim), Name(ImageNames::ButterflySub), Name(ImageNames::LineWork),
+                       Name(ImageNames::Twinkle), Name(ImageNames::WhiteBg), Name(ImageNames::Ray),
+                       Name(ImageNames::Fade), get_BackGroundImageName(), Name(ImageNames::Hoshi),
+                       Name(ImageNames::Obi), Name(ImageNames::Sparks), Name(ImageNames::GlowHoshi),
+                       Name(ImageNames::BlackBg)});
 }
 
-CharaGachaPathManager::Names* CharaGachaPathManager::GetLocalizeTexturesName() { return NamesOf({Name(kMoji)}); }
+CharaGachaPathManager::Names* CharaGachaPathManager::GetLocalizeTexturesName() {
+    return GachaNames({Name(ImageNames::Moji)});
+}
 
 bool CharaGachaPathManager::NeedCut03Dialog(Character* character) {
     return character != nullptr && character->get_Rarity() >= NeedDialogMinimumRarity &&
-           HasText(character->get_GachaMessageBankEvent());
+           !String::IsNullOrEmpty(character->get_GachaMessageBankEvent());
 }
 
 String* CharaGachaPathManager::GetCharacterTexturePath(Character* character) {
     if (character == nullptr) return String::Empty();
     String* gacha = character->get_ResourceGacha2dPath();
-    if (HasText(gacha) && Model::Orvels::MRawImage::Exists(gacha)) return gacha;
+    if (!String::IsNullOrEmpty(gacha) && Model::Orvels::MRawImage::Exists(gacha)) return gacha;
     return character->get_Resource2dPath();
 }
 
 CharaGachaPathManager::Names* CharaGachaPathManager::GetTexturesDependChara(Character* character) {
     if (NeedCut03Dialog(character))
-        return NamesOf({String::Concat(String::New(kDialogBase), character->get_Resource2DId()),
-                        GetCharacterTexturePath(character)});
-    return NamesOf({GetCharacterTexturePath(character)});
+        return GachaNames({String::Concat(String::New(ImageNames::DialogBase), character->get_Resource2DId()),
+                           GetCharacterTexturePath(character)});
+    return GachaNames({GetCharacterTexturePath(character)});
 }
 
 GameObject* CharaGachaPathManager::GetCut03Dialog(Character* character) {
@@ -121,10 +102,11 @@ GameObject* CharaGachaPathManager::GetCut03Dialog(Character* character) {
 
 GameObject* CharaGachaPathManager::GetCut03DialogTelop(Character* character) {
     if (character != nullptr && I18n::get_CurrentLanguage() != static_cast<int32_t>(I18n::LanguageCode::Ja) &&
-        HasText(character->get_GachaMessageDictKey()) && cut03Telop) {
+        !String::IsNullOrEmpty(character->get_GachaMessageDictKey()) && cut03Telop) {
         // The object is hidden between its plays: inactive labels count.
         auto* labels = cut03Telop->GetComponentsInChildren<UILabel>(true);
-        if (labels->Length() > 0) (*labels)[0]->set_text(I18n::GetMessage(character->get_GachaMessageDictKey(), nullptr));
+        if (labels->Length() > 0)
+            (*labels)[0]->set_text(I18n::GetMessage(character->get_GachaMessageDictKey(), nullptr));
     }
     return cut03Telop.Get();
 }
@@ -196,50 +178,51 @@ void CharaGachaPathManager::SetDialogChildren(GameObject* root, Texture* dialog,
 }
 
 void CharaGachaPathManager::SetCut01Texuters(TextureDict* dict) {
-    SetTexture(Find(dict, kButterflySub), butterflySubRarity.Get());
-    SetTexture(Find(dict, kBody), butterflyBody.Get());
-    SetTexture(Find(dict, kKiraKira), kirakiraRarity.Get());
-    SetTexture(Find(dict, kFlare), flareRarity.Get());
-    SetTexture(Find(dict, kFlareAnim), flareAnimRarity.Get());
-    SetTexture(Find(dict, kLineWork), lineworkAnim01.Get());
-    SetTexture(Find(dict, kButterflySub), lineRarity.Get());
-    if (rarityNum >= 4) SetTexture(Find(dict, kTwinkle), twinkle.Get());
+    SetTexture(Find(dict, ImageNames::ButterflySub), butterflySubRarity.Get());
+    SetTexture(Find(dict, ImageNames::Body), butterflyBody.Get());
+    SetTexture(Find(dict, ImageNames::KiraKira), kirakiraRarity.Get());
+    SetTexture(Find(dict, ImageNames::Flare), flareRarity.Get());
+    SetTexture(Find(dict, ImageNames::FlareAnim), flareAnimRarity.Get());
+    SetTexture(Find(dict, ImageNames::LineWork), lineworkAnim01.Get());
+    SetTexture(Find(dict, ImageNames::ButterflySub), lineRarity.Get());
+    if (rarityNum >= 4) SetTexture(Find(dict, ImageNames::Twinkle), twinkle.Get());
 }
 
 void CharaGachaPathManager::Setcut02Textures(TextureDict* dict) {
-    SetTexture(Find(dict, kWhiteBg), cut02Bg.Get(), false);
-    SetTexture(Find(dict, kFade), cut02Fade.Get(), false);
+    SetTexture(Find(dict, ImageNames::WhiteBg), cut02Bg.Get(), false);
+    SetTexture(Find(dict, ImageNames::Fade), cut02Fade.Get(), false);
 }
 
 void CharaGachaPathManager::SetCut03Textures(TextureDict* dict) {
-    SetTexture(Find(dict, kRay), cut03RayRarity.Get(), false);
-    SetTexture(Find(dict, kFade), cut03Fade.Get(), false);
-    SetTexture(Find(dict, kBlackBg), cut03Bg.Get(), false);
+    SetTexture(Find(dict, ImageNames::Ray), cut03RayRarity.Get(), false);
+    SetTexture(Find(dict, ImageNames::Fade), cut03Fade.Get(), false);
+    SetTexture(Find(dict, ImageNames::BlackBg), cut03Bg.Get(), false);
 }
 
 void CharaGachaPathManager::SetCut03DialogTexture(TextureDict* dict, Character* character) {
     if (!NeedCut03Dialog(character)) return;
     MorvaEngine::Texture2D* dialog = nullptr;
-    if (dict != nullptr) dict->TryGetValue(String::Concat(String::New(kDialogBase), character->get_Resource2DId()), &dialog);
+    if (dict != nullptr)
+        dict->TryGetValue(String::Concat(String::New(ImageNames::DialogBase), character->get_Resource2DId()), &dialog);
     if (character->get_GachaMessageDirection() == nullptr) return;
     GameObject* target = GetCut03Dialog(character);
     if (target == nullptr) return;
-    SetDialogChildren(target, dialog, Find(dict, kBlackBg));
+    SetDialogChildren(target, dialog, Find(dict, ImageNames::BlackBg));
 }
 
 void CharaGachaPathManager::SetCut04TextureExceptChara(TextureDict* dict) {
     MorvaEngine::Texture2D* background = nullptr;
     if (dict != nullptr) dict->TryGetValue(get_BackGroundImageName(), &background);
     SetTexture(background, charaBg.Get(), true);
-    SetTexture(Find(dict, kBlackBg), blackBg.Get(), false);
+    SetTexture(Find(dict, ImageNames::BlackBg), blackBg.Get(), false);
     SetTexture(background, glowBgRarity.Get());
-    MorvaEngine::Texture2D* moji = Find(dict, kMoji);
+    MorvaEngine::Texture2D* moji = Find(dict, ImageNames::Moji);
     SetTexture(moji, charaMojiRarity.Get(), true);
-    SetTexture(Find(dict, kHoshi), charaHoshi.Get(), true);
-    SetTexture(Find(dict, kGlowHoshi), glowHoshi.Get());
+    SetTexture(Find(dict, ImageNames::Hoshi), charaHoshi.Get(), true);
+    SetTexture(Find(dict, ImageNames::GlowHoshi), glowHoshi.Get());
     SetTexture(moji, glowMojiRarity.Get());
-    SetTexture(Find(dict, kObi), charaObi.Get(), true);
-    if (rarityNum >= 4) SetTexture(Find(dict, kSparks), sparks.Get());
+    SetTexture(Find(dict, ImageNames::Obi), charaObi.Get(), true);
+    if (rarityNum >= 4) SetTexture(Find(dict, ImageNames::Sparks), sparks.Get());
 }
 
 void CharaGachaPathManager::SetCut04CharaTexture(TextureDict* dict, Character* character) {
@@ -250,7 +233,8 @@ void CharaGachaPathManager::SetCut04CharaTexture(TextureDict* dict, Character* c
 }
 
 void CharaGachaPathManager::SetCut04CharaName(Character* character) {
-    if (charaNameLabel && character != nullptr) charaNameLabel->set_text(I18n::GetMessage(character->get_Name(), nullptr));
+    if (charaNameLabel && character != nullptr)
+        charaNameLabel->set_text(I18n::GetMessage(character->get_Name(), nullptr));
 }
 
 void CharaGachaPathManager::SetCharaScaleSize(Character* character, Texture* texture) {

@@ -10,6 +10,7 @@
 #include "game/menus/gacha/CharaGachaPathManager.h"
 #include "game/menus/gacha/GachaAnimationCut.h"
 #include "game/menus/gacha/GachaAnimationScale.h"
+#include "game/menus/gacha/GachaImageNames.h"
 #include "game/model/GachaModels.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
@@ -75,37 +76,8 @@ constexpr const char* kLineWorkImagePath2 = "cut01_%%rarity%%/linework_anim/line
 constexpr const char* kLineWorkImagePath3 = "cut01_%%rarity%%/linework_anim/linework_anim03/linework_%%rarity%%";
 constexpr const char* kTwinkleImagePath = "cut01_%%rarity%%/twinkle";
 
-constexpr const char* kBody = "CharacterGacha/Butterfly";
-constexpr const char* kKiraKira = "CharacterGacha/kirakira_%%rarity%%";
-constexpr const char* kFlare = "CharacterGacha/flare_%%rarity%%";
-constexpr const char* kFlareAnim = "CharacterGacha/flare_rarity_3";
-constexpr const char* kButterflySub = "CharacterGacha/butterfly_sub_%%rarity%%";
-constexpr const char* kLineWork = "CharacterGacha/linework_%%rarity%%";
-constexpr const char* kTwinkle = "CharacterGacha/twinkle";
-constexpr const char* kWhiteBg = "CharacterGacha/white_bg";
-constexpr const char* kRay = "CharacterGacha/ray_%%rarity%%";
-constexpr const char* kFade = "CharacterGacha/fade";
-constexpr const char* kBlackBg = "CharacterGacha/black_bg";
-constexpr const char* kHoshi = "CharacterGacha/chara_hoshi";
-constexpr const char* kObi = "CharacterGacha/chara_obi";
-constexpr const char* kSparks = "CharacterGacha/sparks";
-constexpr const char* kGlowHoshi = "CharacterGacha/glow_hoshi";
-constexpr const char* kMoji = "chara_moji_%%rarity%%";
-constexpr const char* kDialogBase = "CharacterGacha/TexturesDialog/dialog_";
-
 Pinwale::ILogger* PlayerLog() { return Pinwale::Logger::Get<GachaAnimationPlayer>(); }
-bool HasText(String* text) { return text != nullptr && text->Length() > 0; }
 
-GachaAnimationPlayer::Names* NamesOf(std::initializer_list<String*> names) {
-    auto* out = GachaAnimationPlayer::Names::New(static_cast<int32_t>(names.size()));
-    int32_t i = 0;
-    for (String* name : names) (*out)[i++] = name;
-    return out;
-}
-
-void StopSounds() {
-    if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->StopAllExceptHomeBGM();
-}
 }  // namespace
 
 // --- player ---
@@ -148,7 +120,7 @@ GameObject* GachaAnimationPlayer::Child(Transform* anchor, const char* pattern, 
 
 bool GachaAnimationPlayer::NeedCut03Dialog() {
     return contentRarity >= NeedDialogMinimumRarity && character &&
-           HasText(character->get_GachaMessageBankEvent());
+           !String::IsNullOrEmpty(character->get_GachaMessageBankEvent());
 }
 
 GameObject* GachaAnimationPlayer::GetCut01() { return Child(animationRoot.Get(), Cut01Path); }
@@ -157,7 +129,7 @@ GameObject* GachaAnimationPlayer::GetCut03Ray() { return Child(anchorCenter.Get(
 
 GameObject* GachaAnimationPlayer::GetCut03Dialog() {
     String* direction = character ? character->get_GachaMessageDirection() : nullptr;
-    if (!HasText(direction)) return nullptr;
+    if (!!String::IsNullOrEmpty(direction)) return nullptr;
     String* path = managed::StringOps::Replace(Path(Cut03DialogPath), MORVA_LITERAL("%%Direction%%"), direction);
     Transform* child = managed::IsAlive(anchorCenter.Get()) ? anchorCenter->Find(path) : nullptr;
     return child != nullptr ? child->get_gameObject() : nullptr;
@@ -166,7 +138,7 @@ GameObject* GachaAnimationPlayer::GetCut03Dialog() {
 GameObject* GachaAnimationPlayer::GetCut03DialogTelop() {
     GameObject* telop = Child(anchorBottom.Get(), Cut03DialogTelop);
     if (telop != nullptr && character && I18n::get_CurrentLanguage() != static_cast<int32_t>(I18n::LanguageCode::Ja) &&
-        HasText(character->get_GachaMessageDictKey())) {
+        !String::IsNullOrEmpty(character->get_GachaMessageDictKey())) {
         if (Transform* label = telop->get_transform()->Find(MORVA_LITERAL("cut03_telop/Label")))
             if (auto* text = label->GetComponent<UILabel>())
                 text->set_text(I18n::GetMessage(character->get_GachaMessageDictKey(), nullptr));
@@ -199,31 +171,39 @@ String* GachaAnimationPlayer::get_CharacterRawImagePath() {
 }
 
 String* GachaAnimationPlayer::get_DialogRawImagePath() {
-    return String::Concat(String::New(kDialogBase), character ? character->get_Resource2DId() : nullptr);
+    return String::Concat(String::New(ImageNames::DialogBase), character ? character->get_Resource2DId() : nullptr);
 }
 
 String* GachaAnimationPlayer::get_BackGroundImageName() {
-    return String::New("RarityBg/raritybg_" + std::to_string(contentRarity));
+    return String::New(std::string(ImageNames::BackgroundBase) + std::to_string(contentRarity));
 }
 
 GachaAnimationPlayer::Names* GachaAnimationPlayer::GetCut01TextureNames() {
-    return NamesOf({Path(kBody), Path(kKiraKira), Path(kFlare), Path(kFlareAnim), Path(kButterflySub), Path(kLineWork),
-                    Path(kTwinkle)});
+    return GachaNames({Path(ImageNames::Body), Path(ImageNames::KiraKira), Path(ImageNames::Flare),
+                       Path(ImageNames::FlareAnim), Path(ImageNames::ButterflySub), Path(ImageNames::LineWork),
+                       Path(ImageNames::Twinkle)});
 }
 
-GachaAnimationPlayer::Names* GachaAnimationPlayer::GetCut02TextureNames() { return NamesOf({Path(kWhiteBg)}); }
+GachaAnimationPlayer::Names* GachaAnimationPlayer::GetCut02TextureNames() {
+    return GachaNames({Path(ImageNames::WhiteBg)});
+}
 
 GachaAnimationPlayer::Names* GachaAnimationPlayer::GetCut03TextureNames() {
-    if (NeedCut03Dialog()) return NamesOf({get_DialogRawImagePath(), Path(kRay), Path(kFade), Path(kBlackBg)});
-    return NamesOf({Path(kRay), Path(kFade), Path(kBlackBg)});
+    if (NeedCut03Dialog())
+        return GachaNames(
+            {get_DialogRawImagePath(), Path(ImageNames::Ray), Path(ImageNames::Fade), Path(ImageNames::BlackBg)});
+    return GachaNames({Path(ImageNames::Ray), Path(ImageNames::Fade), Path(ImageNames::BlackBg)});
 }
 
 GachaAnimationPlayer::Names* GachaAnimationPlayer::GetCut04TextureNames() {
-    return NamesOf({get_BackGroundImageName(), Path(kBlackBg), Path(kHoshi), Path(kObi), Path(kSparks), Path(kGlowHoshi),
-                    get_CharacterRawImagePath()});
+    return GachaNames({get_BackGroundImageName(), Path(ImageNames::BlackBg), Path(ImageNames::Hoshi),
+                       Path(ImageNames::Obi), Path(ImageNames::Sparks), Path(ImageNames::GlowHoshi),
+                       get_CharacterRawImagePath()});
 }
 
-GachaAnimationPlayer::Names* GachaAnimationPlayer::GetCut04LocalizeTextureNames() { return NamesOf({Path(kMoji)}); }
+GachaAnimationPlayer::Names* GachaAnimationPlayer::GetCut04LocalizeTextureNames() {
+    return GachaNames({Path(ImageNames::Moji)});
+}
 
 MorvaEngine::Texture2D* GachaAnimationPlayer::Texture(TextureDict* dict, String* name) {
     MorvaEngine::Texture2D* texture = nullptr;
@@ -237,7 +217,8 @@ void GachaAnimationPlayer::SetImage(std::initializer_list<const char*> paths, Mo
         GameObject* child = Child(anchor, path);
         UITexture* widget = child != nullptr ? child->GetComponent<UITexture>() : nullptr;
         if (widget == nullptr) {
-            if (child != nullptr) PlayerLog()->Error(String::Concat(MORVA_LITERAL("no texture widget at "), Path(path)));
+            if (child != nullptr)
+                PlayerLog()->Error(String::Concat(MORVA_LITERAL("no texture widget at "), Path(path)));
             continue;
         }
         CharaGachaPathManager::SetTexture(texture, widget, withSize);
@@ -246,8 +227,7 @@ void GachaAnimationPlayer::SetImage(std::initializer_list<const char*> paths, Mo
 
 void GachaAnimationPlayer::SetImageChild(std::initializer_list<const char*> paths, MorvaEngine::Texture* texture,
                                          Transform* anchor) {
-    for (const char* path : paths)
-        CharaGachaPathManager::SetTextureInChildren(texture, Child(anchor, path, true));
+    for (const char* path : paths) CharaGachaPathManager::SetTextureInChildren(texture, Child(anchor, path, true));
 }
 
 void GachaAnimationPlayer::SetParticleImage(std::initializer_list<const char*> paths, MorvaEngine::Texture* texture,
@@ -277,27 +257,27 @@ void GachaAnimationPlayer::SetParticleImageChild(std::initializer_list<const cha
 
 void GachaAnimationPlayer::SetCut01Textures(TextureDict* dict) {
     Transform* root = animationRoot.Get();
-    MorvaEngine::Texture2D* body = Texture(dict, Path(kBody));
+    MorvaEngine::Texture2D* body = Texture(dict, Path(ImageNames::Body));
     SetParticleImage({kBodyImagePath}, body, root);
     SetParticleImageChild({kWingImageParentPath}, body, root);
-    SetParticleImage({kKiraKiraImagePath}, Texture(dict, Path(kKiraKira)), root);
-    SetParticleImage({kFlareImagePath}, Texture(dict, Path(kFlare)), root);
-    SetParticleImage({kFlareImagePath2}, Texture(dict, Path(kFlareAnim)), root);
-    SetParticleImage({kButterflySubImagePath, kLineImagePath}, Texture(dict, Path(kButterflySub)), root);
-    SetParticleImage({kLineWorkImagePath1, kLineWorkImagePath2, kLineWorkImagePath3}, Texture(dict, Path(kLineWork)),
-                     root);
-    if (contentRarity >= 4) SetParticleImage({kTwinkleImagePath}, Texture(dict, Path(kTwinkle)), root);
+    SetParticleImage({kKiraKiraImagePath}, Texture(dict, Path(ImageNames::KiraKira)), root);
+    SetParticleImage({kFlareImagePath}, Texture(dict, Path(ImageNames::Flare)), root);
+    SetParticleImage({kFlareImagePath2}, Texture(dict, Path(ImageNames::FlareAnim)), root);
+    SetParticleImage({kButterflySubImagePath, kLineImagePath}, Texture(dict, Path(ImageNames::ButterflySub)), root);
+    SetParticleImage({kLineWorkImagePath1, kLineWorkImagePath2, kLineWorkImagePath3},
+                     Texture(dict, Path(ImageNames::LineWork)), root);
+    if (contentRarity >= 4) SetParticleImage({kTwinkleImagePath}, Texture(dict, Path(ImageNames::Twinkle)), root);
 }
 
 void GachaAnimationPlayer::SetCut02Textures(TextureDict* dict) {
-    SetImage({kCut02FadePath, kCut02BgPath}, Texture(dict, Path(kWhiteBg)), anchorCenter.Get(), false);
+    SetImage({kCut02FadePath, kCut02BgPath}, Texture(dict, Path(ImageNames::WhiteBg)), anchorCenter.Get(), false);
 }
 
 void GachaAnimationPlayer::SetCut03Textures(TextureDict* dict) {
     Transform* center = anchorCenter.Get();
-    SetImage({kCut03RayRarityPath}, Texture(dict, Path(kRay)), center, false);
-    SetImage({kCut03RayFadePath}, Texture(dict, Path(kFade)), center, false);
-    SetImage({kCut03BgPath}, Texture(dict, Path(kBlackBg)), center, false);
+    SetImage({kCut03RayRarityPath}, Texture(dict, Path(ImageNames::Ray)), center, false);
+    SetImage({kCut03RayFadePath}, Texture(dict, Path(ImageNames::Fade)), center, false);
+    SetImage({kCut03BgPath}, Texture(dict, Path(ImageNames::BlackBg)), center, false);
     if (NeedCut03Dialog()) SetDialogTexture(dict);
 }
 
@@ -321,16 +301,17 @@ void GachaAnimationPlayer::SetCut04TexturesExceptCharacter(TextureDict* dict) {
     Transform* center = anchorCenter.Get();
     Transform* obi = anchorCenterObi.Get();
     MorvaEngine::Texture2D* background = Texture(dict, get_BackGroundImageName());
-    MorvaEngine::Texture2D* moji = Texture(dict, Path(kMoji));
+    MorvaEngine::Texture2D* moji = Texture(dict, Path(ImageNames::Moji));
     SetImage({kBackGroundImagePath}, background, center, true);
-    SetImage({kBlackBackGroundImagePath}, Texture(dict, Path(kBlackBg)), center, false);
+    SetImage({kBlackBackGroundImagePath}, Texture(dict, Path(ImageNames::BlackBg)), center, false);
     SetParticleImage({kGlowBackGroundImagePath}, background, center);
-    SetImageChild({kCharaHoshiParentPath1, kCharaHoshiParentPath2}, Texture(dict, Path(kHoshi)), obi);
-    SetParticleImageChild({kCharaGlowHoshiPath}, Texture(dict, Path(kGlowHoshi)), obi);
+    SetImageChild({kCharaHoshiParentPath1, kCharaHoshiParentPath2}, Texture(dict, Path(ImageNames::Hoshi)), obi);
+    SetParticleImageChild({kCharaGlowHoshiPath}, Texture(dict, Path(ImageNames::GlowHoshi)), obi);
     SetParticleImageChild({kCharaGlowMojiPath}, moji, obi);
-    SetImage({kCharaObiPath}, Texture(dict, Path(kObi)), obi, true);
+    SetImage({kCharaObiPath}, Texture(dict, Path(ImageNames::Obi)), obi, true);
     SetImage({kCharaMojiPath1, kCharaMojiPath2}, moji, obi, true);
-    if (contentRarity >= 4) SetParticleImageChild({kSparksParentPath}, Texture(dict, Path(kSparks)), anchorLeftBottom.Get());
+    if (contentRarity >= 4)
+        SetParticleImageChild({kSparksParentPath}, Texture(dict, Path(ImageNames::Sparks)), anchorLeftBottom.Get());
 }
 
 void GachaAnimationPlayer::SetCut04CharaTexture(TextureDict* dict) {
@@ -367,8 +348,8 @@ void GachaAnimationPlayer::SetScaleSize(GameObject* target, MorvaEngine::Texture
 
 // --- controller ---
 
-void CharaGachaAnimationController::Ctor(Transform* root, Transform* center, Transform* bottom,
-                                         Transform* rightBottom, Transform* leftBottom) {
+void CharaGachaAnimationController::Ctor(Transform* root, Transform* center, Transform* bottom, Transform* rightBottom,
+                                         Transform* leftBottom) {
     gachaAnimationPlayerList = managed::New<PlayerList>();
     textureDict = managed::New<TextureDict>();
     waitingCacheTextureList = managed::New<NameList>();
@@ -433,21 +414,21 @@ void CharaGachaAnimationController::CacheAllTextures() {
 
 void CharaGachaAnimationController::CacheTexture(String* name) {
     CharaGachaAnimationController* self = this;
-    GachaTextureLoaders::Raw()->Invoke(
-        name, managed::NewDelegate<GachaTextureLoaders::Callback>([self, name](String*, MorvaEngine::Texture2D* texture) {
-            self->textureDict->set_Item(name, texture);
-            self->LoadedTexture(name);
-        }));
+    GachaTextureLoaders::Raw()->Invoke(name, managed::NewDelegate<GachaTextureLoaders::Callback>(
+                                                 [self, name](String*, MorvaEngine::Texture2D* texture) {
+                                                     self->textureDict->set_Item(name, texture);
+                                                     self->LoadedTexture(name);
+                                                 }));
 }
 
 void CharaGachaAnimationController::CacheLocalizeTexture(String* name) {
     CharaGachaAnimationController* self = this;
-    GachaTextureLoaders::Localized()->Invoke(
-        name, managed::NewDelegate<GachaTextureLoaders::Callback>([self, name](String*, MorvaEngine::Texture2D* texture) {
-            self->textureDict->set_Item(name, texture);
-            self->waitingCacheLocalizeTextureList->Remove(name);
-            self->LoadedTexture(nullptr);
-        }));
+    GachaTextureLoaders::Localized()->Invoke(name, managed::NewDelegate<GachaTextureLoaders::Callback>(
+                                                       [self, name](String*, MorvaEngine::Texture2D* texture) {
+                                                           self->textureDict->set_Item(name, texture);
+                                                           self->waitingCacheLocalizeTextureList->Remove(name);
+                                                           self->LoadedTexture(nullptr);
+                                                       }));
 }
 
 void CharaGachaAnimationController::LoadedTexture(String* name) {
@@ -509,11 +490,11 @@ bool CharaGachaAnimationController::TapSkip() {
     // Before the first cut there is nothing to skip, and nothing to leave for.
     if (!get_HasStarted()) return false;
     if (currentPlayer->SkipToCut04()) {
-        StopSounds();
+        StopGachaSounds();
         return true;
     }
     if (currentPlayerNumber + 1 >= gachaAnimationPlayerList->get_Count()) return false;
-    StopSounds();
+    StopGachaSounds();
     currentPlayer->EndAnimation();
     ++currentPlayerNumber;
     currentPlayer = gachaAnimationPlayerList->get_Item(currentPlayerNumber);

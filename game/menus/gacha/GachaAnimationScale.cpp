@@ -129,7 +129,8 @@ void CharacterScaleController::DisplayScaleSize() {
 }
 
 void CharacterScaleController::ChangeTexture(MorvaEngine::Texture* texture) {
-    for (const char* path : {TexturePath1, TexturePath2, TexturePath3}) SetTextureAndHeightWidth(texture, String::New(path));
+    for (const char* path : {TexturePath1, TexturePath2, TexturePath3})
+        SetTextureAndHeightWidth(texture, String::New(path));
 }
 
 void CharacterScaleController::SetTextureAndHeightWidth(MorvaEngine::Texture* texture, String* path) {

@@ -47,9 +47,8 @@ void GachaAnimationScreen::PlayBGM() {
 void GachaAnimationScreen::Initialize() {
     CreateController();
     Model::SceneParameter* parameter = SceneManager::get_Instance()->GetParameter(Scenes::CharaGachaAnimation);
-    InfoArray* infos = parameter != nullptr
-                           ? parameter->Get<InfoArray*>(Model::GachaDrawInfo::DrawnGachaInfos, nullptr)
-                           : nullptr;
+    InfoArray* infos =
+        parameter != nullptr ? parameter->Get<InfoArray*>(Model::GachaDrawInfo::DrawnGachaInfos, nullptr) : nullptr;
     gachaDrawInfos = infos != nullptr ? infos : InfoArray::New(0);
     InitializeController();
     if (gachaDrawInfos->Length() == 1) {
@@ -158,11 +157,12 @@ void DebugCharacterGachaView::PlayGachaClicked() {
     }
     if (number && text[0] == '-') value = -value;
     if (number && value > 2147483647LL) number = false;
-    Model::Orvels::MCharacter* master = number ? Model::Orvels::MCharacter::LoadFromPK(static_cast<int32_t>(value)) : nullptr;
+    Model::Orvels::MCharacter* master =
+        number ? Model::Orvels::MCharacter::LoadFromPK(static_cast<int32_t>(value)) : nullptr;
     if (master == nullptr) {
         const std::string shown = number ? std::to_string(value) : text;
         Vantor::Common::CommonPopup::get_Instance()->Open(System::String::New("ID:" + shown + " のキャラはいません"),
-                                                         Vantor::Common::ButtonSoundType::Default);
+                                                          Vantor::Common::ButtonSoundType::Default);
         return;
     }
     gachaDrawInfos = InfoArray::New(1);
@@ -188,7 +188,8 @@ void DebugCharacterGachaView::DisableAllObject() {
 
 void DebugCharacterGachaView::DisableChildren(MorvaEngine::Transform* transform) {
     if (!managed::IsAlive(transform)) return;
-    for (int32_t i = 0; i < transform->get_childCount(); ++i) transform->GetChild(i)->get_gameObject()->SetActive(false);
+    for (int32_t i = 0; i < transform->get_childCount(); ++i)
+        transform->GetChild(i)->get_gameObject()->SetActive(false);
 }
 
 managed::Enumerator DebugCharacterGachaView::AnimationStart() {

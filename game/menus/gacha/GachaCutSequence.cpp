@@ -4,6 +4,7 @@
 #include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/RawImageLoader.h"
+#include "game/common/SoundManager.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/menus/gacha/GachaAnimationCut.h"
 #include "game/model/GachaModels.h"
@@ -60,6 +61,17 @@ void MoveBestDrawFirst(managed::Array<Model::GachaDrawInfo*>* infos) {
     (*infos)[bestIndex] = first;
 }
 
+managed::Array<String*>* GachaNames(std::initializer_list<String*> names) {
+    auto* out = managed::Array<String*>::New(static_cast<int32_t>(names.size()));
+    int32_t i = 0;
+    for (String* name : names) (*out)[i++] = name;
+    return out;
+}
+
+void StopGachaSounds() {
+    if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->StopAllExceptHomeBGM();
+}
+
 int32_t ContentRarity(int32_t rarity) { return rarity < 2 ? 2 : rarity > 5 ? 5 : rarity; }
 
 // --- cut sequence ---
@@ -80,9 +92,9 @@ void GachaCutSequence::BuildCuts(GameObject* cut01, GameObject* cut02, GameObjec
             hasDialogCut = true;
         } else {
             Pinwale::Logger::Get<GachaCutSequence>()->Error(String::Concat(
-                MORVA_LITERAL("no dialog object for direction "),
-                character && character->get_GachaMessageDirection() ? character->get_GachaMessageDirection()
-                                                                    : MORVA_LITERAL("(none)")));
+                MORVA_LITERAL("no dialog object for direction "), character && character->get_GachaMessageDirection()
+                                                                      ? character->get_GachaMessageDirection()
+                                                                      : MORVA_LITERAL("(none)")));
         }
     }
     animationCutList->Add(managed::New<CharacterGachaAnimationCut>(cut04));
@@ -104,8 +116,10 @@ void GachaCutSequence::SetDialogBankEvent() {
 void GachaCutSequence::SetEndEventHandler() {
     GachaCutSequence* self = this;
     for (CharacterGachaAnimationCut* cut : *animationCutList.Get())
-        cut->SetEndEventHandler(managed::NewDelegate<CutEventHandler>(
-            [self](System::Object* sender, System::EventArgs* arguments) { self->AnimationCutEndedEvent(sender, arguments); }));
+        cut->SetEndEventHandler(
+            managed::NewDelegate<CutEventHandler>([self](System::Object* sender, System::EventArgs* arguments) {
+                self->AnimationCutEndedEvent(sender, arguments);
+            }));
 }
 
 void GachaCutSequence::SetNotificationEndcut04TimingEventHandler() {

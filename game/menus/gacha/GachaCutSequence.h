@@ -4,6 +4,7 @@
 // the next, the finished cut staying two frames under the new one; Cut04's hand-over point moves to the next
 // character; a tap jumps to Cut04. Also the texture loaders both players request their pictures from.
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Object.h"
@@ -43,6 +44,10 @@ class CharacterGachaAnimationCut;
 
 // The first entry of the highest rarity changes places with entry 0; the others keep theirs.
 void MoveBestDrawFirst(managed::Array<Model::GachaDrawInfo*>* infos);
+// Image names as the players hand them to the controllers.
+managed::Array<System::String*>* GachaNames(std::initializer_list<System::String*> names);
+// A tap's skip silences everything but the home music.
+void StopGachaSounds();
 // The rarity whose scene content plays a draw: 2-5 as it is, another one the nearest of 2-5.
 int32_t ContentRarity(int32_t rarity);
 

@@ -71,8 +71,9 @@ TEST_F(GachaControllerTest, BestDrawMovesToTheFrontByOneSwap) {
         std::vector<int> rarities;
         std::vector<int> order;  // original indexes after the sort
     };
-    for (const Case& c : {Case{{3, 5, 2, 5, 4}, {1, 0, 2, 3, 4}}, Case{{0, 0, 0}, {0, 1, 2}},
-                          Case{{3, 3, 4, 5, 3, 2, 3, 5, 3, 3}, {3, 1, 2, 0, 4, 5, 6, 7, 8, 9}}, Case{{-1, 2}, {1, 0}}}) {
+    for (const Case& c :
+         {Case{{3, 5, 2, 5, 4}, {1, 0, 2, 3, 4}}, Case{{0, 0, 0}, {0, 1, 2}},
+          Case{{3, 3, 4, 5, 3, 2, 3, 5, 3, 3}, {3, 1, 2, 0, 4, 5, 6, 7, 8, 9}}, Case{{-1, 2}, {1, 0}}}) {
         std::vector<std::pair<int, int>> draws;
         for (size_t i = 0; i < c.rarities.size(); ++i) draws.push_back({static_cast<int>(i), c.rarities[i]});
         auto* infos = Draw(draws);
@@ -85,8 +86,8 @@ TEST_F(GachaControllerTest, BestDrawMovesToTheFrontByOneSwap) {
 
 TEST_F(GachaControllerTest, TenDrawOpensInTheBestColoursAndRequestsEachNameOnce) {
     CharaGachaController* controller = BuildManagerScene();
-    auto* infos = Draw({{301, 3}, {302, 3}, {401, 4}, {501, 5}, {301, 3}, {201, 2}, {302, 3}, {501, 5}, {301, 3},
-                        {302, 3}});
+    auto* infos =
+        Draw({{301, 3}, {302, 3}, {401, 4}, {501, 5}, {301, 3}, {201, 2}, {302, 3}, {501, 5}, {301, 3}, {302, 3}});
     controller->Initialize(infos);
     EXPECT_EQ((*infos)[0]->get_ContentId(), 501);
     EXPECT_EQ((*infos)[3]->get_ContentId(), 301) << "the array is reordered in place";
@@ -101,9 +102,8 @@ TEST_F(GachaControllerTest, TenDrawOpensInTheBestColoursAndRequestsEachNameOnce)
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name is requested once";
     EXPECT_NE(std::find(raw.begin(), raw.end(), "CharacterGacha/TexturesDialog/dialog_501"), raw.end());
     EXPECT_NE(std::find(raw.begin(), raw.end(), "CharacterGacha/ray_rarity_2"), raw.end());
-    EXPECT_EQ(RequestedNames(true),
-              (std::vector<std::string>{"chara_moji_rarity_5", "chara_moji_rarity_3", "chara_moji_rarity_4",
-                                        "chara_moji_rarity_2"}));
+    EXPECT_EQ(RequestedNames(true), (std::vector<std::string>{"chara_moji_rarity_5", "chara_moji_rarity_3",
+                                                              "chara_moji_rarity_4", "chara_moji_rarity_2"}));
     // Nothing answered inside the requests; readiness only after the last raw and the last localized answer.
     EXPECT_FALSE(controller->get_WasCached());
     AnswerAllBut("chara_moji_rarity_2");
@@ -190,7 +190,8 @@ TEST_F(GachaControllerTest, UnvoicedOrLowRarityHasFourCutsAndAnUnknownDirectionP
         int cuts;
         bool error;
     };
-    for (const Case& c : {Case{301, 3, 4, false}, Case{402, 4, 4, false}, Case{501, 5, 5, false}, Case{503, 5, 4, true}}) {
+    for (const Case& c :
+         {Case{301, 3, 4, false}, Case{402, 4, 4, false}, Case{501, 5, 5, false}, Case{503, 5, 4, true}}) {
         SCOPED_TRACE(c.id);
         CharaGachaController* controller = BuildManagerScene();
         TakeLoggerLines();
@@ -289,21 +290,21 @@ TEST_F(GachaControllerTest, PathManagerNamesFollowTheRarity) {
     std::vector<std::string> names;
     auto* list = two->GetTexturesName();
     for (int32_t i = 0; i < list->Length(); ++i) names.push_back(U((*list)[i]));
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "CharacterGacha/Butterfly", "CharacterGacha/kirakira_rarity_2", "CharacterGacha/flare_rarity_2",
-                         "CharacterGacha/flare_rarity_3", "CharacterGacha/butterfly_sub_rarity_2",
-                         "CharacterGacha/linework_rarity_2", "CharacterGacha/twinkle", "CharacterGacha/white_bg",
-                         "CharacterGacha/ray_rarity_2", "CharacterGacha/fade", "RarityBg/raritybg_2",
-                         "CharacterGacha/chara_hoshi", "CharacterGacha/chara_obi", "CharacterGacha/sparks",
-                         "CharacterGacha/glow_hoshi", "CharacterGacha/black_bg"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "CharacterGacha/Butterfly", "CharacterGacha/kirakira_rarity_2", "CharacterGacha/flare_rarity_2",
+                  "CharacterGacha/flare_rarity_3", "CharacterGacha/butterfly_sub_rarity_2",
+                  "CharacterGacha/linework_rarity_2", "CharacterGacha/twinkle", "CharacterGacha/white_bg",
+                  "CharacterGacha/ray_rarity_2", "CharacterGacha/fade", "RarityBg/raritybg_2",
+                  "CharacterGacha/chara_hoshi", "CharacterGacha/chara_obi", "CharacterGacha/sparks",
+                  "CharacterGacha/glow_hoshi", "CharacterGacha/black_bg"}));
     EXPECT_EQ(U((*two->GetLocalizeTexturesName())[0]), "chara_moji_rarity_2");
-
 }
 
 TEST_F(GachaControllerTest, CharacterPictureAndDialogNames) {
-    WriteCharacters({Chara(301, 3), Chara(302, 3), Chara(401, 4), Chara(402, 4, ""),
-                     Chara(501, 5, "Play_VO_GACHA_A", "A")},
-                    {}, {"Characters/302/stand_gacha"});
+    WriteCharacters(
+        {Chara(301, 3), Chara(302, 3), Chara(401, 4), Chara(402, 4, ""), Chara(501, 5, "Play_VO_GACHA_A", "A")}, {},
+        {"Characters/302/stand_gacha"});
     using Vantor::Model::Orvels::MCharacter;
     auto names = [](MCharacter* c) {
         std::vector<std::string> out;
@@ -325,7 +326,8 @@ TEST_F(GachaControllerTest, CharacterScaleIsSinglePrecisionWithThe640Cap) {
         float last, first;
     };
     for (const Case& c : {Case{640, 1024, 80, 0.8f, 0.8f}, Case{640, 320, 100, 2.0f, 2.0f}}) {
-        EXPECT_FLOAT_EQ(CharacterImageScale(c.measured, c.textureHeight, c.imageScale, ScaleOrder::PercentLast), c.last);
+        EXPECT_FLOAT_EQ(CharacterImageScale(c.measured, c.textureHeight, c.imageScale, ScaleOrder::PercentLast),
+                        c.last);
         EXPECT_FLOAT_EQ(CharacterImageScale(c.measured, c.textureHeight, c.imageScale, ScaleOrder::PercentFirst),
                         c.first);
     }

@@ -177,7 +177,8 @@ UITexture* TextureWidget(GameObject* parent, const std::string& name) {
 void GachaTest::AddParticle(GameObject* object) {
     if (!shader_.Get()) {
         Morva::Shader* shader = CreateObject<Morva::Shader>();
-        shader->SetScriptText("Shader \"Test/Gacha\" { Properties { _MainTex (\"Tex\", 2D) = \"white\" {} } SubShader { Pass { } } }");
+        shader->SetScriptText(
+            "Shader \"Test/Gacha\" { Properties { _MainTex (\"Tex\", 2D) = \"white\" {} } SubShader { Pass { } } }");
         shaderId_ = shader->GetInstanceID();
         shader_ = managed::Handle(static_cast<MorvaEngine::Shader*>(GetScriptingWrapper(shader)));
     }
@@ -193,8 +194,7 @@ MorvaEngine::Renderer* GachaTest::Particle(GameObject* parent, const std::string
     return object->GetComponent<MorvaEngine::Renderer>();
 }
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 CharaGachaController* GachaTest::BuildManagerScene() {
     GameObject* host = Node(Root(), "Controller");
@@ -276,11 +276,11 @@ void GachaTest::BuildAnchoredScene(bool withSparks) {
     for (int rarity = 2; rarity <= 5; ++rarity) {
         const std::string r = "rarity_" + std::to_string(rarity);
         make(0, "cut01_" + r, true);
-        for (const std::string& p : {std::string("butterfly_anim/butterfly/body"), "butterfly_anim/kirakira_" + r,
-                                     "flare_anim/flare_" + r, std::string("flare_anim_rarity_3/flare_rarity_3"),
-                                     "line_" + r, "butterfly_sub_" + r, "linework_anim/linework_anim01/linework_" + r,
-                                     "linework_anim/linework_anim02/linework_" + r,
-                                     "linework_anim/linework_anim03/linework_" + r, std::string("twinkle")}) {
+        for (const std::string& p :
+             {std::string("butterfly_anim/butterfly/body"), "butterfly_anim/kirakira_" + r, "flare_anim/flare_" + r,
+              std::string("flare_anim_rarity_3/flare_rarity_3"), "line_" + r, "butterfly_sub_" + r,
+              "linework_anim/linework_anim01/linework_" + r, "linework_anim/linework_anim02/linework_" + r,
+              "linework_anim/linework_anim03/linework_" + r, std::string("twinkle")}) {
             GameObject* o = make(0, "cut01_" + r + "/" + p, false);
             AddParticle(o);
         }
@@ -291,15 +291,16 @@ void GachaTest::BuildAnchoredScene(bool withSparks) {
         make(1, "cut04_bg_" + r + "/cut04_rarity_all/chara_all/chara_bg_" + r, false)->AddComponent<UITexture>();
         make(1, "cut04_bg_" + r + "/cut04_rarity_all/black_bg_all/black_bg", false)->AddComponent<UITexture>();
         make(2, "cut04_chara_" + r, true);
-        for (const std::string& p : {"chara_all/chara/chara_" + r, "chara_all/chara/chara_shadow_" + r,
-                                     "chara_all_add/chara_" + r + "_add", "chara_all_add_02/chara_" + r + "_add_02",
-                                     "chara_all_add_03/chara_" + r + "_add_03"})
+        for (const std::string& p :
+             {"chara_all/chara/chara_" + r, "chara_all/chara/chara_shadow_" + r, "chara_all_add/chara_" + r + "_add",
+              "chara_all_add_02/chara_" + r + "_add_02", "chara_all_add_03/chara_" + r + "_add_03"})
             make(2, "cut04_chara_" + r + "/cut04_rarity_all/" + p, false)->AddComponent<UITexture>();
         make(3, "cut04_obi_" + r, true);
         for (const std::string& p : {"chara_rarity/chara_obi_" + r, "chara_rarity/chara_moji_" + r,
                                      "chara_rarity_add/chara_moji_" + r + "_add"})
             make(3, "cut04_obi_" + r + "/cut04_rarity_all/" + p, false)->AddComponent<UITexture>();
-        make(3, "cut04_obi_" + r + "/cut04_rarity_all/chara_rarity/chara_hoshi/star1", false)->AddComponent<UITexture>();
+        make(3, "cut04_obi_" + r + "/cut04_rarity_all/chara_rarity/chara_hoshi/star1", false)
+            ->AddComponent<UITexture>();
         make(3, "cut04_obi_" + r + "/cut04_rarity_all/chara_name_Label", false)->AddComponent<UILabel>();
         if (withSparks) {
             make(4, "cut04_sparks_" + r, true);
