@@ -78,8 +78,8 @@ GameObject* Map::ReAttachShader(GameObject* target) {
         if (material == nullptr || material->get_shader() == nullptr) continue;
         String* shaderName = material->get_shader()->get_name();
         const bool vertexColored = shaderName->ToUTF8() == "VANTOR/Map/MAP Vertex Colored";
-        const char* mobile = vertexColored ? "VANTOR/Map/Mobile MAP Vertex Colored"
-                                           : "VANTOR/Map/Mobile MAP Vertex Colored Transparent";
+        const char* mobile =
+            vertexColored ? "VANTOR/Map/Mobile MAP Vertex Colored" : "VANTOR/Map/Mobile MAP Vertex Colored Transparent";
         if (MorvaEngine::Shader::Find(String::New(mobile)) == nullptr) continue;
         if (MorvaEngine::Shader* local = MorvaEngine::Shader::Find(shaderName)) material->set_shader(local);
     }
@@ -230,9 +230,9 @@ void CameraController::StartZoom(Transform* target, System::Action* onCompleted,
     mode = LookAtMode::Zoom;
     zoomTarget = target;
     targetDistance = ZoomDistance;
-    zoomTimer->Start(duration, 0.0f, 0.0f, managed::NewDelegate<Pinwale::Action<float>>([self = this, onCompleted](float) {
-                         self->OnCompletedZoom(onCompleted);
-                     }));
+    zoomTimer->Start(duration, 0.0f, 0.0f,
+                     managed::NewDelegate<Pinwale::Action<float>>(
+                         [self = this, onCompleted](float) { self->OnCompletedZoom(onCompleted); }));
 }
 
 void CameraController::OnCompletedZoom(System::Action* onCompleted) {

@@ -72,7 +72,8 @@ class CameraController : public MorvaEngine::MonoBehaviour {
         MORVA_CLASS_NAMED("Vantor.Games.TeamBattleCore", ZoomInfo, "CameraController/ZoomInfo", System::Object)
       public:
         ZoomInfo() = default;
-        ZoomInfo(float cameraDistance, float targetsRange) : CameraDistance(cameraDistance), TargetsRange(targetsRange) {}
+        ZoomInfo(float cameraDistance, float targetsRange)
+            : CameraDistance(cameraDistance), TargetsRange(targetsRange) {}
         float CameraDistance = 0;
         float TargetsRange = 0;
     };

@@ -16,8 +16,8 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
-#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/animation/Animator.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/math/Random.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -109,8 +109,9 @@ void SoulBomb::Appear(Vector3 position) {
     if (auto* effect = I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(AppearEffectPath))) {
         effect->get_transform()->set_position(position);
         MorvaOps::MorvaAsync::InvokeAfterDelay::Call(AppearEffectLifeTime, Act([effect] {
-            if (managed::IsAlive(effect)) MorvaEngine::Object::Destroy(effect);
-        }));
+                                                         if (managed::IsAlive(effect))
+                                                             MorvaEngine::Object::Destroy(effect);
+                                                     }));
     }
     Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySeUiCharaChange, nullptr);
     Show();
@@ -135,8 +136,8 @@ void SoulBomb::Break(Character::Character* character) {
     if (boxAnimator) boxAnimator->Play(MORVA_LITERAL("Broke"), 0);
     QuestBattle::AttackSoundManager::get_Instance()->PlayBreakBox(1);
     MorvaOps::MorvaAsync::InvokeAfterDelay::Call(BreakToTakeDelay, Act([self = this] {
-        if (managed::IsAlive(self) && self->isDead) self->Disappear();
-    }));
+                                                     if (managed::IsAlive(self) && self->isDead) self->Disappear();
+                                                 }));
     if (soulBombGameObject) soulBombGameObject->SetActive(true);
     isDead = true;
     whoBroke = character;
@@ -148,10 +149,10 @@ void SoulBomb::Disappear() {
     Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySeCureSoul, nullptr);
     if (OnDisappear) OnDisappear->Invoke(this, whoBroke.Get());
     MorvaOps::MorvaAsync::InvokeAfterDelay::Call(TakeToHideDelay, Act([self = this] {
-        if (!managed::IsAlive(self)) return;
-        self->Hide();
-        self->whoBroke = nullptr;
-    }));
+                                                     if (!managed::IsAlive(self)) return;
+                                                     self->Hide();
+                                                     self->whoBroke = nullptr;
+                                                 }));
 }
 
 void SoulBomb::Update() {
@@ -210,8 +211,9 @@ void SoulBombsManager::CreateSoulBombAll(int32_t count) {
 void SoulBombsManager::StartAppearIntervalRepeat() {
     if (!appearCounter) appearCounter = managed::New<Common::FloatCounter>();
     battleEnded = false;
-    appearCounter->Start(0.0f, appearInterval, 0.0f,
-                         managed::NewDelegate<Pinwale::Action<float>>(this, &SoulBombsManager::OnCompletedAppearInterval));
+    appearCounter->Start(
+        0.0f, appearInterval, 0.0f,
+        managed::NewDelegate<Pinwale::Action<float>>(this, &SoulBombsManager::OnCompletedAppearInterval));
     // A restart keeps a pause asked for while the counter was between runs.
     if (isPaused) appearCounter->Pause();
 }

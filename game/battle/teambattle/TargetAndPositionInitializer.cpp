@@ -117,7 +117,8 @@ void TargetAndPositionInitializer::DesideTargetAndPositionMyCritical() {
             pairIndex.push_back(i);
             Erase(freeMine, v);
             Erase(freeOpp, g);
-            Log(String::New(("[" + std::to_string(i) + "]" + NameOf(v) + "に相性の良い相手は" + NameOf(g) + "です").c_str()));
+            Log(String::New(
+                ("[" + std::to_string(i) + "]" + NameOf(v) + "に相性の良い相手は" + NameOf(g) + "です").c_str()));
             break;
         }
     }
@@ -132,7 +133,8 @@ void TargetAndPositionInitializer::DesideTargetAndPositionMyCritical() {
             pairIndex.push_back(i);
             Erase(freeMine, d);
             Erase(freeOpp, l);
-            Log(String::New(("[" + std::to_string(i) + "]" + NameOf(d) + "に相性が等倍な相手は" + NameOf(l) + "です").c_str()));
+            Log(String::New(
+                ("[" + std::to_string(i) + "]" + NameOf(d) + "に相性が等倍な相手は" + NameOf(l) + "です").c_str()));
             break;
         }
     }
@@ -152,9 +154,9 @@ void TargetAndPositionInitializer::DesideTargetAndPositionMyCritical() {
         const int32_t at = freePos->IndexOf(position);
         if (at >= 0) freePos->RemoveAt(at);
         slots->set_Item(i, opponent);
-        Log(String::New(
-            ("[" + std::to_string(i) + "]" + NameOf(mineAll->get_Item(i)) + "の正面に" + NameOf(opponent) + "を配置しました")
-                .c_str()));
+        Log(String::New(("[" + std::to_string(i) + "]" + NameOf(mineAll->get_Item(i)) + "の正面に" + NameOf(opponent) +
+                         "を配置しました")
+                            .c_str()));
     }
     Log(String::New(("残りの自キャラ数:" + std::to_string(freeMine->get_Count()) + ", 残りの相手キャラ数:" +
                      std::to_string(freeOpp->get_Count()) + ", 残りの座標枠:" + std::to_string(freePos->get_Count()))

@@ -155,10 +155,9 @@ void Team::OnDisappearSoulBomb(Item::SoulBomb*, Character* character) {
 
 void Team::OnCharacterDead(Character* character) {
     const std::string tag = "[" + NameOf(get_gameObject()) + "] Team.OnCharacterDead : ";
-    logger->Info(String::New((tag + "character=[" + NameOf(character ? character->get_gameObject() : nullptr) + "]")
-                                 .c_str()));
-    if (CameraController* camera = Camera();
-        camera != nullptr && character != nullptr) {
+    logger->Info(
+        String::New((tag + "character=[" + NameOf(character ? character->get_gameObject() : nullptr) + "]").c_str()));
+    if (CameraController* camera = Camera(); camera != nullptr && character != nullptr) {
         camera->RemoveTarget(character->get_transform());
     }
     for (Character* c : *characters) {
@@ -193,9 +192,8 @@ Team* TeamFactory::Create(Team::SetupData* data, MorvaEngine::Transform* parent)
         Character* character = CharacterFactory::Create(model, team, data->IsMine,
                                                         model->MCharacterId == data->LeaderCharacterId, tactics);
         if (character == nullptr) continue;
-        character->add_OnDead(managed::NewDelegate<Character::DeadHandler>([team](Common::Character::Character* c) {
-            team->OnCharacterDead(static_cast<Character*>(c));
-        }));
+        character->add_OnDead(managed::NewDelegate<Character::DeadHandler>(
+            [team](Common::Character::Character* c) { team->OnCharacterDead(static_cast<Character*>(c)); }));
         list->Add(character);
     }
     team->SetUp(data, list);

@@ -38,10 +38,10 @@
 namespace Vantor::Games::TeamBattleCore::Character {
 namespace {
 using String = System::String;
-using MorvaEngine::GameObject;
-using MorvaEngine::Transform;
 using Common::Character::Attack::AttackType;
 using Common::Character::Attack::KnockBackType;
+using MorvaEngine::GameObject;
+using MorvaEngine::Transform;
 
 template <class F>
 System::Action* Act(F f) {
@@ -60,8 +60,8 @@ constexpr float CharacterMoveSpeed = 8.0f;
 
 Character::Character() = default;
 
-void Character::SetUp(MotionSetting* setting, Model::TeamBattleCharacterModel* teamBattleModel, Team* team,
-                      bool mine, bool leader, BattleTactics characterTactics) {
+void Character::SetUp(MotionSetting* setting, Model::TeamBattleCharacterModel* teamBattleModel, Team* team, bool mine,
+                      bool leader, BattleTactics characterTactics) {
     model = teamBattleModel->get_Character();
     ownTeam = team;
     tactics = characterTactics;
@@ -82,9 +82,7 @@ void Character::SetUp(MotionSetting* setting, Model::TeamBattleCharacterModel* t
 void Character::StartBattle() { Hooks::StartAi(this); }
 void Character::EndBattle() { Hooks::EndAi(this); }
 
-bool Character::get_CanUseExSkill() {
-    return Base::get_CanUseExSkill() && ownTeam && ownTeam->get_CanUseSoulBomb();
-}
+bool Character::get_CanUseExSkill() { return Base::get_CanUseExSkill() && ownTeam && ownTeam->get_CanUseSoulBomb(); }
 
 bool Character::StartExSkill(System::Action* onStarted, System::Action* onCompleted) {
     System::Action* started = Act([self = this, onStarted] { self->OnExSkillStarted(onStarted); });
@@ -286,17 +284,19 @@ void Character::DeadHp(int32_t current, int32_t max) {
 
 void Character::Disappear(float delay) {
     if (IsDisappear) {
-        MorvaOps::MorvaAsync::InvokeAfterDelay::Call(delay, Act([self = this] {
-            if (!managed::IsAlive(self)) return;
-            auto* effect = I18n::ResourcesLoad<MorvaEngine::GameObject>(MORVA_LITERAL(DisappearEffectPath));
-            if (effect != nullptr) {
-                effect->get_transform()->set_position(self->get_transform()->get_position());
-                MorvaOps::MorvaAsync::InvokeAfterDelay::Call(1.0f, Act([effect] {
-                    if (managed::IsAlive(effect)) MorvaEngine::Object::Destroy(effect);
-                }));
-            }
-            self->get_gameObject()->SetActive(false);
-        }));
+        MorvaOps::MorvaAsync::InvokeAfterDelay::Call(
+            delay, Act([self = this] {
+                if (!managed::IsAlive(self)) return;
+                auto* effect = I18n::ResourcesLoad<MorvaEngine::GameObject>(MORVA_LITERAL(DisappearEffectPath));
+                if (effect != nullptr) {
+                    effect->get_transform()->set_position(self->get_transform()->get_position());
+                    MorvaOps::MorvaAsync::InvokeAfterDelay::Call(1.0f, Act([effect] {
+                                                                     if (managed::IsAlive(effect))
+                                                                         MorvaEngine::Object::Destroy(effect);
+                                                                 }));
+                }
+                self->get_gameObject()->SetActive(false);
+            }));
     }
     if (footCircle) footCircle->Hide();
 }

@@ -28,10 +28,10 @@ namespace Vantor::Games::TeamBattleCore::Character {
 class Team;
 class CharacterCircle;
 using Common::MapObject;
-using MorvaEngine::AnimationEvent;
-using MorvaEngine::Vector3;
 using Common::MapObjectType;
 using Common::Character::StateType;
+using MorvaEngine::AnimationEvent;
+using MorvaEngine::Vector3;
 
 class Character : public Common::Character::Character {
     MORVA_CLASS("Vantor.Games.TeamBattleCore.Character", Character, Common::Character::Character)

@@ -20,6 +20,7 @@
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
 #include "game/common/SceneManager.h"
+#include "game/common/SceneParameter.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UI/FadeManager.h"
 #include "game/common/menus/MenuBgController.h"
@@ -27,7 +28,6 @@
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/team-battle-result/TeamBattleResultView.h"
 #include "game/model/CharacterModel.h"
-#include "game/common/SceneParameter.h"
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "game/model/TeamBattlePlayRecords.h"
 #include "game/resources/core/ResourceManager.h"
@@ -247,9 +247,9 @@ void TeamBattleCoreController::Restart() {
 
 void TeamBattleCoreController::LoadResources() {
     CurrentSceneState = SceneState::Load;
-    StartCoroutine(ResourceLoader::get_Instance()->StartLoad(
-        GetResponseData(), Act([self = this] { self->OnCompletedLoadResources(); }),
-        Act([self = this] { self->OnCompletedFadeIn(); })));
+    StartCoroutine(ResourceLoader::get_Instance()->StartLoad(GetResponseData(),
+                                                             Act([self = this] { self->OnCompletedLoadResources(); }),
+                                                             Act([self = this] { self->OnCompletedFadeIn(); })));
 }
 
 void TeamBattleCoreController::OnCompletedLoadResources() {
@@ -269,8 +269,8 @@ void TeamBattleCoreController::InitializeResources() {
     FieldMap = Map::Map::Create(MORVA_LITERAL(BattleMapBundlePath), true);
     MyTeam = Character::TeamFactory::Create(managed::New<Team::SetupData>(record, true), get_transform());
     MyTeam->add_OnDead(managed::NewDelegate<Team::DeadEvent>(this, &TeamBattleCoreController::OnTeamDead));
-    OpponentTeam = Character::TeamFactory::Create(managed::New<Team::SetupData>(GetResponseData(), false),
-                                                  get_transform());
+    OpponentTeam =
+        Character::TeamFactory::Create(managed::New<Team::SetupData>(GetResponseData(), false), get_transform());
     OpponentTeam->add_OnDead(managed::NewDelegate<Team::DeadEvent>(this, &TeamBattleCoreController::OnTeamDead));
     auto* placement = managed::New<Character::TargetAndPositionInitializer>(MyTeam.Get(), OpponentTeam.Get());
     placement->ApplyDefaultPosition();
@@ -328,19 +328,18 @@ void TeamBattleCoreController::StartGameCore() {
 
 void TeamBattleCoreController::OnTeamDead(Team* team, TeamCharacter* character) {
     ResultGameCore(team, character);
-    logger->Debug(Tagged(("OnTeamDead : team=[" + Utf8(team != nullptr ? team->get_gameObject()->get_name() : nullptr) +
-                          "]")
-                             .c_str()));
+    logger->Debug(Tagged(
+        ("OnTeamDead : team=[" + Utf8(team != nullptr ? team->get_gameObject()->get_name() : nullptr) + "]").c_str()));
 }
 
 void TeamBattleCoreController::ResultGameCore(Team*, TeamCharacter* character) {
     // One wipe-out per battle: a second one inside the slow motion would send a second finish request.
     if (CurrentSceneState > SceneState::Battle || isResultPending) {
-        logger->Warn(String::New(
-            ("ResultGameCore() : current state is " +
-             std::string(isResultPending && CurrentSceneState <= SceneState::Battle ? "Battle (result pending)"
-                                                                                    : SceneStateName(CurrentSceneState)))
-                .c_str()));
+        logger->Warn(String::New(("ResultGameCore() : current state is " +
+                                  std::string(isResultPending && CurrentSceneState <= SceneState::Battle
+                                                  ? "Battle (result pending)"
+                                                  : SceneStateName(CurrentSceneState)))
+                                     .c_str()));
         return;
     }
     isResultPending = true;
@@ -352,10 +351,10 @@ void TeamBattleCoreController::ResultGameCore(Team*, TeamCharacter* character) {
     }
     Hooks::ClearThumbnailClicks();
     MorvaOps::MorvaAsync::InvokeAfterDelay::Call(ResultWaitTime, Act([self = this] {
-        if (!managed::IsAlive(self)) return;
-        MorvaEngine::Time::set_timeScale(1.0f);
-        self->RequestFinishBattle();
-    }));
+                                                     if (!managed::IsAlive(self)) return;
+                                                     MorvaEngine::Time::set_timeScale(1.0f);
+                                                     self->RequestFinishBattle();
+                                                 }));
     MorvaEngine::Time::set_timeScale(ResultTimeScale);
     logger->Debug(Tagged(": TeamBattleCoreController.ResultGameCore()"));
 }
@@ -422,8 +421,8 @@ void TeamBattleCoreController::FinishScene() {
         Hooks::FinishToDebugMenu();
         return;
     }
-    Vantor::Common::SceneManager::get_Instance()->NextScene(Vantor::Common::Scenes::TeamBattlePrepare, nullptr,
-                                                            nullptr, false);
+    Vantor::Common::SceneManager::get_Instance()->NextScene(Vantor::Common::Scenes::TeamBattlePrepare, nullptr, nullptr,
+                                                            false);
 }
 
 void TeamBattleCoreController::ForceStopAllCharacter() {

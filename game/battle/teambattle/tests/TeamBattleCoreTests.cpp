@@ -15,6 +15,7 @@
 #include "game/battle/common/Counters.h"
 #include "game/battle/common/MapObjects.h"
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/BombStock.h"
 #include "game/battle/teambattle/BattleMap.h"
 #include "game/battle/teambattle/SoulBombs.h"
 #include "game/battle/teambattle/TargetAndPositionInitializer.h"
@@ -63,6 +64,19 @@ GameObject* NewObject(const char* name, Transform* parent = nullptr) {
     return go;
 }
 
+// The controller without its road: the start record, loading and building are left to the road suite.
+class QuietController : public core::TeamBattleCoreController {
+    MORVA_MEMBERLESS_CLASS("TeamBattleCoreTests", QuietController, core::TeamBattleCoreController)
+  public:
+    bool OnInitialize() override { return false; }
+};
+
+[[maybe_unused]] const bool g_registered = [] {
+    gametest::RegisterGameWorldClasses(
+        [](managed::Image* image) { managed::ClassList<QuietController>::Register(image); });
+    return true;
+}();
+
 Cells CharacterRow(int id) {
     return {{"id", std::to_string(id)},
             {"m_character_attack_group_id_normal", "11"},
@@ -76,9 +90,14 @@ Cells CharacterRow(int id) {
 }
 
 Cells AttackRow(int id, int group) {
-    return {{"id", std::to_string(id)},    {"group_id", std::to_string(group)}, {"m_attack_collision_id", "3"},
-            {"heal_type", "0"},            {"heal_value", "0"},                 {"buff_effect_time", "0"},
-            {"atk_magnification", "100"}, {"weight", "100"}};
+    return {{"id", std::to_string(id)},
+            {"group_id", std::to_string(group)},
+            {"m_attack_collision_id", "3"},
+            {"heal_type", "0"},
+            {"heal_value", "0"},
+            {"buff_effect_time", "0"},
+            {"atk_magnification", "100"},
+            {"weight", "100"}};
 }
 
 Cells ElementRow(int id, int effective, int nonEffective) {
@@ -112,13 +131,13 @@ class TeamBattleCoreTest : public MasterGameWorldTest {
         for (int id = 2001; id <= 2006; ++id) characters.push_back(CharacterRow(id));
         // Effective rates by the attacker's row, the weak side's by the defender's: Hp beats Def at 1.5, Sp Crt at
         // 1.1, Atk Hp at 1.2, Def Atk at 1.3; Hp against Atk and Def against Hp give 0.9, Atk against Def 1.0.
-        WriteMasterDatabase({RowsLike("m_character", characters),
-                             RowsLike("m_character_attack", {AttackRow(101, 11), AttackRow(501, 15)}),
-                             SampleTable("m_attack_collision"),
-                             RowsLike("m_character_element", {ElementRow(1, 150, 90), ElementRow(2, 110, 100),
-                                                              ElementRow(3, 120, 90), ElementRow(4, 130, 100),
-                                                              ElementRow(5, 100, 100)}),
-                             SampleTable("m_constant")});
+        WriteMasterDatabase(
+            {RowsLike("m_character", characters),
+             RowsLike("m_character_attack", {AttackRow(101, 11), AttackRow(501, 15)}),
+             SampleTable("m_attack_collision"),
+             RowsLike("m_character_element", {ElementRow(1, 150, 90), ElementRow(2, 110, 100), ElementRow(3, 120, 90),
+                                              ElementRow(4, 130, 100), ElementRow(5, 100, 100)}),
+             SampleTable("m_constant")});
         Vantor::Games::QuestBattle::Battle::CharacterElementMagnification::CacheMaster();
         // The foot ring's prefab: an object with the ring component (no renderer).
         GameObject* ring = NewObject("CharacterCircle");
@@ -132,8 +151,7 @@ class TeamBattleCoreTest : public MasterGameWorldTest {
     }
 
     // A side built as the factory does, on code-made models (no motion setting, no animator).
-    chara::Team* MakeTeam(bool mine, const std::vector<int>& ids, const std::vector<int>& hps = {},
-                          int tactics = 1) {
+    chara::Team* MakeTeam(bool mine, const std::vector<int>& ids, const std::vector<int>& hps = {}, int tactics = 1) {
         auto* go = NewObject(mine ? "Mine" : "Theirs");
         auto* team = go->AddComponent<chara::Team>();
         auto* data = managed::New<chara::Team::SetupData>();
@@ -148,8 +166,10 @@ class TeamBattleCoreTest : public MasterGameWorldTest {
             auto* c = body->AddComponent<chara::Character>();
             c->SetUp(nullptr, Fighter(ids[i], i < hps.size() ? hps[i] : 100), team, mine, i == 0,
                      static_cast<chara::BattleTactics>(tactics));
-            c->add_OnDead(managed::NewDelegate<chara::Character::DeadHandler>(
-                [team](common::Character::Character* dead) { team->OnCharacterDead(static_cast<chara::Character*>(dead)); }));
+            c->add_OnDead(
+                managed::NewDelegate<chara::Character::DeadHandler>([team](common::Character::Character* dead) {
+                    team->OnCharacterDead(static_cast<chara::Character*>(dead));
+                }));
             list->Add(c);
         }
         team->SetUp(data, list);
@@ -295,12 +315,18 @@ TEST_F(TeamBattleCoreTest, CriticalTacticsMovesOpponentsOppositeWhatTheyAreWeakA
     // Hp beats Def (1.5), Sp beats Crt (1.1), Atk beats Hp (1.2), Def beats Atk (1.3); Hp against Atk is 0.9;
     // the rest is even.
     const std::vector<Case> cases = {
-        {"each beats a different one", {Element::Hp, Element::Sp, Element::Atk}, {Element::Hp, Element::Def, Element::Crt},
+        {"each beats a different one",
+         {Element::Hp, Element::Sp, Element::Atk},
+         {Element::Hp, Element::Def, Element::Crt},
          {1, 2, 0}},
-        {"one beating two takes the first free", {Element::Hp, Element::Hp, Element::Crt},
-         {Element::Crt, Element::Def, Element::Def}, {1, 2, 0}},
-        {"even 1.0 counts, 0.9 does not", {Element::Sp, Element::Hp, Element::Crt},
-         {Element::Crt, Element::Atk, Element::Sp}, {0, 2, 1}},
+        {"one beating two takes the first free",
+         {Element::Hp, Element::Hp, Element::Crt},
+         {Element::Crt, Element::Def, Element::Def},
+         {1, 2, 0}},
+        {"even 1.0 counts, 0.9 does not",
+         {Element::Sp, Element::Hp, Element::Crt},
+         {Element::Crt, Element::Atk, Element::Sp},
+         {0, 2, 1}},
     };
     for (const Case& c : cases) {
         chara::Team* mine = MakeTeam(true, {2001, 2002, 2003}, {}, 3);
@@ -377,7 +403,8 @@ TEST_F(CameraTest, TargetsFramingAndDistanceSteps) {
     using Z = core::CameraController::ZoomInfo;
     for (auto [d, r] : {std::pair{12.f, -1.f}, {15.f, 4.f}, {18.f, 8.f}, {22.f, 12.f}})
         camera->horizontalZoomInfo->Add(managed::New<Z>(d, r));
-    for (auto [d, r] : {std::pair{12.f, -1.f}, {15.f, 6.f}, {18.f, 10.f}}) camera->virticalZoomInfo->Add(managed::New<Z>(d, r));
+    for (auto [d, r] : {std::pair{12.f, -1.f}, {15.f, 6.f}, {18.f, 10.f}})
+        camera->virticalZoomInfo->Add(managed::New<Z>(d, r));
     camera->CheckDistance();
     EXPECT_FLOAT_EQ(camera->targetDistance, 12.0f);  // the last target stays framed, not at distance 0
     camera->AddTarget(b);
@@ -446,6 +473,281 @@ TEST_F(TeamBattleCoreTest, MapLimitsComeFromItsWallsOrDefaultToTen) {
     EXPECT_FLOAT_EQ(map->get_RightLimit(), -12);
     EXPECT_FLOAT_EQ(map->get_ForwardLimit(), -8);
     EXPECT_FLOAT_EQ(map->get_BackLimit(), 8);
+}
+
+// ---- hits and bounds ----
+
+class HitTest : public TeamBattleCoreTest {
+  protected:
+    void SetUp() override {
+        TeamBattleCoreTest::SetUp();
+        controller = NewObject("Controller")->AddComponent<QuietController>();
+        mine = MakeTeam(true, {2001, 2002});
+        theirs = MakeTeam(false, {2003});
+        controller->MyTeam = mine;
+        controller->OpponentTeam = theirs;
+    }
+    // The attacker's first normal attack, started, as the hit tests hand it over.
+    common::Character::Attack::AttackAction* Swing(chara::Character* attacker, bool strong, float weight = 1.5f) {
+        auto* info = attacker->FindNormalAttackInfoByNo(1);
+        info->knockBackType = strong ? common::Character::Attack::KnockBackType::Strong
+                                     : common::Character::Attack::KnockBackType::Normal;
+        info->knockBackWeight = weight;
+        attacker->get_StateMachine()->ChangeState(common::Character::StateType::Idle, true);
+        attacker->ResetContinuousNormalAttackCount();
+        EXPECT_TRUE(attacker->NormalAttack(nullptr, nullptr));
+        return attacker->get_CurrentAttackAction();
+    }
+    QuietController* controller = nullptr;
+    chara::Team* mine = nullptr;
+    chara::Team* theirs = nullptr;
+};
+
+TEST_F(HitTest, SameSideNeverHurtsAndAStrongHitKnocksBackUnlessItKills) {
+    std::vector<bool> collided;
+    chara::Character* target = At(theirs, 0);
+    target->add_OnCollidedAttack(managed::NewDelegate<chara::Character::CollidedAttackEvent>(
+        [&](chara::Character*, bool s) { collided.push_back(s); }));
+    At(mine, 1)->add_OnCollidedAttack(managed::NewDelegate<chara::Character::CollidedAttackEvent>(
+        [&](chara::Character*, bool s) { collided.push_back(s); }));
+    // A teammate's swing changes nothing.
+    const int32_t before = At(mine, 1)->get_Status()->get_Hp();
+    At(mine, 1)->OnCollisionAttack(Swing(At(mine, 0), true));
+    EXPECT_EQ(At(mine, 1)->get_Status()->get_Hp(), before);
+    EXPECT_TRUE(collided.empty());
+    // A strong hit on a living opponent: damage, flag true, knocked back at 6 x the weight, away from the attacker.
+    At(mine, 0)->get_transform()->set_position(Vector3{0, 0, 0});
+    target->get_transform()->set_position(Vector3{3, 0, 0});
+    target->OnCollisionAttack(Swing(At(mine, 0), true));
+    EXPECT_LT(target->get_Status()->get_Hp(), target->get_Status()->get_HpMax());
+    ASSERT_EQ(collided.size(), 1u);
+    EXPECT_TRUE(collided[0]);
+    EXPECT_EQ(target->get_CurrentStateType(), common::Character::StateType::Damage);
+    EXPECT_FLOAT_EQ(target->get_KnockBackSpeed(), 9.0f);
+    EXPECT_EQ(target->get_MoveDirection(), (Vector3{1, 0, 0}));
+    // A normal hit raises false.
+    Frames(60);
+    target->OnCollisionAttack(Swing(At(mine, 1), false));
+    ASSERT_EQ(collided.size(), 2u);
+    EXPECT_FALSE(collided[1]);
+    // A strong hit that kills: false, no knock-back.
+    Frames(60);
+    target->get_Status()->set_Hp(1);
+    const Vector3 at = target->get_transform()->get_position();
+    target->OnCollisionAttack(Swing(At(mine, 0), true, 4.0f));
+    ASSERT_EQ(collided.size(), 3u);
+    EXPECT_FALSE(collided[2]);
+    EXPECT_TRUE(target->get_IsDead());
+    EXPECT_EQ(target->get_CurrentStateType(), common::Character::StateType::Dead);
+    EXPECT_FLOAT_EQ(target->get_KnockBackSpeed(), 9.0f);
+    EXPECT_EQ(target->get_transform()->get_position(), at);
+    // No action: a warning, nothing else.
+    target->OnCollisionAttack(nullptr);
+}
+
+TEST_F(HitTest, TheLimitItselfBecomesTheCoordinateOnceTheBodyIsPast) {
+    auto* map = NewObject("map")->AddComponent<core::Map::Map>();
+    map->SetupCollider();  // no walls: +-10
+    controller->FieldMap = map;
+    chara::Character* c = At(mine, 0);
+    struct Case {
+        Vector3 from, to;
+    };
+    // Radius 0.5: 0.4 past a limit stays, 0.6 past lands on the limit.
+    const Case cases[] = {{{10.4f, 0, 0}, {10.4f, 0, 0}}, {{10.6f, 0, 0}, {10, 0, 0}},
+                          {{-10.6f, 0, 2}, {-10, 0, 2}},  {{1, 0, -10.4f}, {1, 0, -10.4f}},
+                          {{1, 0, -10.6f}, {1, 0, -10}},  {{0, 3, 10.7f}, {0, 3, 10}}};
+    for (const Case& k : cases) {
+        c->get_transform()->set_position(k.from);
+        Frame();
+        const Vector3 p = c->get_transform()->get_position();
+        EXPECT_NEAR(p.x, k.to.x, 1e-4f) << k.from.x << "," << k.from.z;
+        EXPECT_NEAR(p.z, k.to.z, 1e-4f) << k.from.x << "," << k.from.z;
+    }
+    // While a cut-in plays nobody is clamped.
+    controller->IsExSkillCutIn = true;
+    c->get_transform()->set_position(Vector3{11, 0, 0});
+    Frame();
+    EXPECT_NEAR(c->get_transform()->get_position().x, 11.0f, 1e-4f);
+}
+
+TEST_F(HitTest, CutInBroadcastsPairUpAndADifferentEndOnlyWarns) {
+    auto* camera = NewObject("cam")->AddComponent<core::CameraController>();
+    controller->cameraController = camera;
+    chara::Character* user = At(mine, 0);
+    camera->AddTarget(user->get_transform());
+    controller->BroadcastSkillCutInStart(user);
+    EXPECT_TRUE(controller->get_IsExSkillCutIn());
+    EXPECT_EQ(camera->get_Targets()->get_Count(), 0);
+    controller->BroadcastSkillCutInStart(At(mine, 1));
+    EXPECT_EQ(controller->get_UsedExSkillCharacter(), user);
+    TakeLoggerLines();
+    controller->BroadcastSkillCutInEnd(At(mine, 1));
+    EXPECT_TRUE(controller->get_IsExSkillCutIn());
+    bool warned = false;
+    for (const std::string& line : TakeLoggerLines("Warn"))
+        warned |= line.find("発動したキャラクターと終了したキャラクターが違います") != std::string::npos;
+    EXPECT_TRUE(warned);
+    controller->BroadcastSkillCutInEnd(user);
+    EXPECT_FALSE(controller->get_IsExSkillCutIn());
+    EXPECT_EQ(controller->get_UsedExSkillCharacter(), nullptr);
+    EXPECT_EQ(camera->get_Targets()->get_Count(), 1);
+    // Thumbnail taps fire nothing outside the fight.
+    controller->CurrentSceneState = core::SceneState::Effect;
+    mine->AddSoulBomb();
+    user->OnClickThumnail(nullptr);
+    EXPECT_NE(user->get_CurrentStateType(), common::Character::StateType::ExSkill);
+    EXPECT_EQ(mine->get_BombStock()->get_CurrentNum(), 1);
+}
+
+// ---- soul bombs ----
+
+class SoulBombTest : public HitTest {
+  protected:
+    void SetUp() override {
+        HitTest::SetUp();
+        manager = core::SoulBombsManager::get_Instance();
+        manager->appearCounter = managed::New<common::FloatCounter>();
+        for (int i = 0; i < 4; ++i) MakeBox();
+        manager->add_OnAppearSoulBomb(managed::NewDelegate<core::SoulBombsManager::AppearEvent>(
+            [this](core::Item::SoulBomb* b) { appeared.push_back(b); }));
+        manager->add_OnDisappearSoulBomb(
+            managed::NewDelegate<core::SoulBombsManager::DisappearEvent>(mine, &chara::Team::OnDisappearSoulBomb));
+        manager->add_OnDisappearSoulBomb(
+            managed::NewDelegate<core::SoulBombsManager::DisappearEvent>(theirs, &chara::Team::OnDisappearSoulBomb));
+        manager->add_OnDisappearSoulBomb(managed::NewDelegate<core::SoulBombsManager::DisappearEvent>(
+            [this](core::Item::SoulBomb*, chara::Character* c) { takers.push_back(c); }));
+    }
+    // A box as the bundle builds it: the two meshes under their master, the bomb and its take effect.
+    void MakeBox() {
+        GameObject* box = NewObject("MO_0001_WoodBox_00_pfb(Clone)", manager->get_transform());
+        Transform* master = NewObject("wood_box_01_master", box->get_transform())->get_transform();
+        NewObject("wood_box_01_mdl", master);
+        NewObject("wood_box_02_mdl", master);
+        GameObject* bomb = NewObject("FX_PBL_001_pfb(Clone)", box->get_transform());
+        GameObject* take = NewObject("FX_PBL_002(Clone)", box->get_transform());
+        auto* soulBomb = box->AddComponent<core::Item::SoulBomb>();
+        soulBomb->Setup(bomb, take, Vector3{0, 0, 0});
+        soulBomb->add_OnDisappear(managed::NewDelegate<core::Item::SoulBomb::DisappearEvent>(
+            manager, &core::SoulBombsManager::DisappearSoulBomb));
+        soulBomb->Hide();
+        manager->get_SoulBombs()->Add(soulBomb);
+    }
+    void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60.0))); }
+
+    core::SoulBombsManager* manager = nullptr;
+    std::vector<core::Item::SoulBomb*> appeared;
+    std::vector<chara::Character*> takers;
+};
+
+TEST_F(SoulBombTest, OneBoxAtATimeBrokenOnceAndTakenBySideOfTheBreakerEvenDead) {
+    core::Item::SoulBomb* first = manager->get_SoulBombs()->get_Item(0);
+    EXPECT_EQ(U(first->get_gameObject()->get_name()), "MO_0001_WoodBox_00_pfb");
+    EXPECT_TRUE(first->get_IsDead());
+    EXPECT_EQ(first->get_gameObject()->get_layer(), kMapLayer);
+    manager->StartAppearIntervalRepeat();
+    Seconds(4.9);
+    EXPECT_TRUE(appeared.empty());
+    Seconds(0.2);
+    ASSERT_EQ(appeared.size(), 1u);
+    EXPECT_EQ(appeared[0], first);
+    EXPECT_FALSE(first->get_IsDead());
+    EXPECT_EQ(manager->GetAliveSoulBombAll()->get_Count(), 1);
+    // An unbroken box blocks further appearances.
+    Seconds(6);
+    EXPECT_EQ(appeared.size(), 1u);
+    // Hit twice: broken once. The breaker dies before the bomb is taken; his side still gets it 1.0 s later.
+    chara::Character* breaker = At(theirs, 0);
+    first->OnCollisionAttack(Swing(breaker, false));
+    first->OnCollisionAttack(Swing(At(mine, 0), false));
+    EXPECT_EQ(first->get_WhoBroke(), breaker);
+    EXPECT_TRUE(first->get_IsDead());
+    EXPECT_TRUE(first->soulBombGameObject->get_activeSelf());
+    breaker->ForceDead();
+    Seconds(0.9);
+    EXPECT_TRUE(takers.empty());
+    Seconds(0.2);
+    ASSERT_EQ(takers.size(), 1u);
+    EXPECT_EQ(takers[0], breaker);
+    EXPECT_EQ(theirs->get_BombStock()->get_CurrentNum(), 1);
+    EXPECT_EQ(mine->get_BombStock()->get_CurrentNum(), 0);
+    EXPECT_TRUE(first->disappearEffectGameObject->get_activeSelf());
+    // Hidden 1.0 s after being taken; then the next run of the timer shows a box again.
+    EXPECT_TRUE(first->get_IsAppear());
+    Seconds(1.1);
+    EXPECT_FALSE(first->get_IsAppear());
+    Seconds(5.1);
+    EXPECT_EQ(appeared.size(), 2u);
+    manager->EndBattle();
+    Seconds(12);
+    EXPECT_EQ(appeared.size(), 2u);
+}
+
+TEST_F(SoulBombTest, PointsAreNeverReusedTwiceRunningAndOnePointIsReused) {
+    struct Case {
+        std::vector<Vector3> points;
+        std::set<int> allowedRepeats;  // an index that may follow itself
+    };
+    const std::vector<Case> cases = {
+        {{}, {}}, {{{5, 0, 5}}, {0}}, {{{0, 0, 3}, {0, 0, -3}}, {}}, {{{0, 0, 3}, {0, 0, -3}, {3, 0, 0}}, {}}};
+    for (const Case& c : cases) {
+        manager->ClearAppearSoulBombPoint();
+        manager->previousAppearPointindex = -1;
+        for (const Vector3& p : c.points) manager->AddAppearSoulBombPoint(p);
+        int previous = -1;
+        for (int round = 0; round < 40; ++round) {
+            core::Item::SoulBomb* b = manager->AppearSoulBombRandomPoint();
+            ASSERT_NE(b, nullptr);
+            const Vector3 at = b->get_transform()->get_position();
+            if (c.points.empty()) {
+                EXPECT_EQ(at, (Vector3{0, 0, 0}));
+            } else {
+                const int index = manager->get_PreviousAppearPointIndex();
+                EXPECT_EQ(at, c.points[static_cast<size_t>(index)]);
+                if (!c.allowedRepeats.count(index)) {
+                    EXPECT_NE(index, previous) << c.points.size() << " points";
+                }
+                previous = index;
+            }
+            b->Hide();
+        }
+    }
+}
+
+TEST_F(SoulBombTest, AFullStockPausesTheTimerAndSpendingResumesItWhateverTheOtherSide) {
+    std::vector<std::pair<int, int>> gauge;
+    mine->set_OnUpdateSoulBomb(
+        managed::NewDelegate<chara::Team::SoulBombEvent>([&](int32_t n, int32_t max) { gauge.emplace_back(n, max); }));
+    manager->StartAppearIntervalRepeat();
+    for (int i = 0; i < 4; ++i) mine->AddSoulBomb();
+    EXPECT_EQ(mine->get_BombStock()->get_CurrentNum(), 3);
+    EXPECT_EQ(gauge.back(), (std::pair<int, int>{3, 3}));
+    EXPECT_TRUE(manager->get_AppearCounter()->get_IsPause());
+    Seconds(6);
+    EXPECT_TRUE(appeared.empty());
+    for (int i = 0; i < 3; ++i) theirs->AddSoulBomb();
+    mine->UseSoulBomb();
+    EXPECT_FALSE(manager->get_AppearCounter()->get_IsPause());
+    EXPECT_EQ(gauge.back(), (std::pair<int, int>{2, 3}));
+    EXPECT_TRUE(mine->get_CanUseSoulBomb());
+    // An empty stock takes nothing and still reports.
+    mine->UseSoulBomb();
+    mine->UseSoulBomb();
+    mine->UseSoulBomb();
+    EXPECT_EQ(gauge.back(), (std::pair<int, int>{0, 3}));
+    EXPECT_FALSE(mine->get_CanUseSoulBomb());
+}
+
+TEST_F(SoulBombTest, SlowMotionSlowsTheTimerButNotTheBreak) {
+    SetTimeScale(0.3f);
+    manager->StartAppearIntervalRepeat();
+    Seconds(1.0);
+    EXPECT_NEAR(manager->get_AppearCounter()->get_CurrentValue(), 0.3f, 0.02f);
+    core::Item::SoulBomb* box = manager->AppearSoulBombRandomPoint();
+    box->OnCollisionAttack(Swing(At(mine, 0), false));
+    Seconds(1.05);
+    ASSERT_EQ(takers.size(), 1u);
+    EXPECT_EQ(mine->get_BombStock()->get_CurrentNum(), 1);
 }
 
 }  // namespace
