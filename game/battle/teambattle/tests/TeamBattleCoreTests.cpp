@@ -64,11 +64,13 @@ GameObject* NewObject(const char* name, Transform* parent = nullptr) {
     return go;
 }
 
-// The controller without its road: the start record, loading and building are left to the road suite.
+// The controller without its road (start record, loading, building) and without the finalisation that
+// clears the sound engine shared by the other suites.
 class QuietController : public core::TeamBattleCoreController {
     MORVA_MEMBERLESS_CLASS("TeamBattleCoreTests", QuietController, core::TeamBattleCoreController)
   public:
     bool OnInitialize() override { return false; }
+    void OnFinalize() override {}
 };
 
 [[maybe_unused]] const bool g_registered = [] {
