@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/menus/quest-stage-select/prepare/PrepareListItems.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/MainQuestGuideModel.h"
 #include "platform/managed/Binding.h"
@@ -129,14 +129,12 @@ void CharactersExtensions::Sort(CharacterList* characters, Common::SortCharacter
 }
 
 void CharactersExtensions::Sort(FriendList* friends, Common::SortFriendCondition* condition, System::Object* context) {
-    (void)context;  // handed to the friend-point lookup once it exists
     managed::Ptr<Common::SortFriendCondition> sort(condition);
     std::vector<FriendModel*> items = Copy(managed::Ptr<FriendList>(friends).Get());
     const bool byFriendPoint = sort->get_SortType() == Common::SortFriendType::FriendPoint;
-    if (byFriendPoint) ReportPendingHook(PendingHook::FriendPointSortKey);
-    // Until the friend item view gives the points, every entry has the same one.
-    auto keyOf = [byFriendPoint](FriendModel* entry) -> int32_t {
-        return byFriendPoint ? 0 : managed::Ptr<CharacterModel>(entry->get_LeaderCharacter())->get_Level();
+    auto keyOf = [byFriendPoint, context](FriendModel* entry) -> int32_t {
+        if (byFriendPoint) return Menus::QuestStageSelect::Prepare::FriendItemView::GetFriendPoint(context, entry);
+        return managed::Ptr<CharacterModel>(entry->get_LeaderCharacter())->get_Level();
     };
     const bool ascending = sort->get_SortOrder() == SortOrder::Ascent;
     SortAttrMap* attrs = sort->get_SortAttrs();

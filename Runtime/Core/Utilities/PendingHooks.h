@@ -62,11 +62,6 @@
       "game/common/TutorialManager.h (not declared until the theater screens' view models exist, though the theater "  \
       "controller exists)",                                                                                            \
       "the theater screens (VantorGame, game/menus: CharacterTheaterController; W3-96)")                               \
-    X(FriendPointSortKey,                                                                                              \
-      "the friend-point key of the quest friend list's sort (the friend item view's point of each entry)",             \
-      "game/model/CharactersExtensions.cpp: the friend Sort by FriendPoint (every entry the same key, so the "         \
-      "stable order keeps the list's order, reported once)",                                                           \
-      "the quest friend list (VantorGame, game/menus: FriendItemView.GetFriendPoint; W3-78)")                          \
     X(TeamEditView,                                                                                                    \
       "the team-edit screen's view: the team tabs, slots, character list, drag-and-drop and the leave-with-save "      \
       "it drives through TeamEditCommand",                                                                             \
@@ -79,12 +74,6 @@
       "game/menus/team-battle/Prepare/TeamBattlePrepare.cpp: TeamBattlePrepareScene::Initialize (reports once; the "   \
       "preparation answer is loaded into the view model and the set-up completes)",                                    \
       "the preparation view (VantorGame, game/menus/team-battle/Prepare: TeamBattlePrepareView; W3-90)")               \
-    X(PrepareBuffItems,                                                                                                \
-      "the league's buff rows as the quest preparation's item models (BuffItems of the preparation view model), "      \
-      "whose selected ones the play request sends as \"buff_items\"",                                                  \
-      "game/menus/team-battle/Prepare/TeamBattlePrepare.cpp: TeamBattlePrepareCommand::GetBuffItems (reports once; "   \
-      "TeamBattleBuffItemIds has the rows, and the play request sends no buff items)",                                 \
-      "the quest preparation's item model (VantorGame, game/menus/quest-stage-select: QuestItemItemModel; W3-78)")     \
     /* Battle. */                                                                                                      \
     X(TeamBattleStartCutIn,                                                                                            \
       "the team battle's cut-ins through the shared cut-in player (its manager loaded from "                           \

@@ -7,6 +7,7 @@
 #include "game/menus/quest-stage-select/QuestWorldMap.h"
 #include "game/menus/quest-stage-select/event-select/EventQuestItemModel.h"
 #include "game/menus/quest-stage-select/event-select/EventQuestViews.h"
+#include "game/menus/quest-stage-select/prepare/PrepareListItems.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "platform/managed/Binding.h"
 
@@ -29,6 +30,7 @@ using QuestStageSelectMenuClassesList = managed::ClassList<
     QuestStageSelect::EventSelect::EventQuestSelectDetailView, QuestStageSelect::Prepare::QuestStageSelectPrepareModel,
     QuestStageSelect::Prepare::QuestItemItemModel, QuestStageSelect::Prepare::QuestStageSelectPrepareViewModel,
     QuestStageSelect::Prepare::QuestPlayRequest, QuestStageSelect::Prepare::QuestStageSelectPrepareCommand,
+    QuestStageSelect::Prepare::FriendItemView, QuestStageSelect::Prepare::QuestItemItemView,
     MugenBattle::MugenBattleController, MugenBattleRanking::MugenBattleRankingController,
     MugenBattleReward::MugenBattleRewardController, QuestFriendSelect::QuestFriendSelectController>;
 static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuClasses::kClassCount,

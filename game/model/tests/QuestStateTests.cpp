@@ -436,7 +436,7 @@ TEST_F(QuestStateTest, FriendSortGroupsByElementUnlessEverySwitchIsOff) {
     Extensions::CharactersExtensions::Sort(list, condition, nullptr);  // grouped by element, then level
     EXPECT_EQ(order(list), "2+4+1+3+");
 
-    // Friend points: the same key for everyone until the friend list gives them, so the order stays.
+    // Friend points: a follow brings every friend the same points, so the order stays.
     condition->set_SortType(Vantor::Common::SortFriendType::FriendPoint);
     condition->set_SortAttrs(Switches({{SortAttr::Attr2, true}}));
     list = friends();

@@ -30,8 +30,8 @@
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/ItemModel.h"
-#include "game/model/MaintenanceInfo.h"
 #include "game/model/MainQuestGuideModel.h"
+#include "game/model/MaintenanceInfo.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PreDrawnDrops.h"
 #include "game/model/QuestBattleResponses.h"
@@ -156,11 +156,12 @@ void QuestStageSelectPrepareCommand::GetTeamListFromServer() {
             self->viewModel->Teams->Edit(response->get_Teams());
             self->logger->Debug(String::Concat(MORVA_LITERAL(">> success: "), response->ToString()));
         }),
-        managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>([self](Vantor::Common::HTTPResponseWrapper* error) {
-            const std::string code = std::to_string(error != nullptr ? error->get_ErrorCode() : 0);
-            self->ForceUpdateErrorString(String::New(code));
-            self->logger->Debug(String::New(">> error: " + code));
-        }));
+        managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+            [self](Vantor::Common::HTTPResponseWrapper* error) {
+                const std::string code = std::to_string(error != nullptr ? error->get_ErrorCode() : 0);
+                self->ForceUpdateErrorString(String::New(code));
+                self->logger->Debug(String::New(">> error: " + code));
+            }));
 }
 
 void QuestStageSelectPrepareCommand::GetFollowableFriends() {
@@ -422,35 +423,37 @@ void QuestStageSelectPrepareCommand::CheckAp(ApAction* next) {
         values->set_Item(MORVA_LITERAL("ap_value"), managed::corlib::FormatString(u"{0:n0}", quantity));
         auto* popup = Vantor::Common::QuantityConfirmPopup::get_Instance();
         auto closeQuantity = [] { Vantor::Common::QuantityConfirmPopup::get_Instance()->Close(); };
-        auto* cancel =
-            managed::New<PopupButton>(Message("ui_cancel"), Do([closeQuantity] { closeQuantity(); }), ButtonSoundType::No);
-        auto* purchase = managed::New<PopupButton>(Message("ui_quest_prepare_goto-ap-purchase_button"),
-                                                   Do([closeQuantity] {
-                                                       closeQuantity();
-                                                       if (auto* header = Menus::Common::Command::MenuHeaderCommand::get_Instance())
-                                                           header->BuyTicketAsync(nullptr);
-                                                   }),
-                                                   ButtonSoundType::None);
+        auto* cancel = managed::New<PopupButton>(Message("ui_cancel"), Do([closeQuantity] { closeQuantity(); }),
+                                                 ButtonSoundType::No);
+        auto* purchase =
+            managed::New<PopupButton>(Message("ui_quest_prepare_goto-ap-purchase_button"), Do([closeQuantity] {
+                                          closeQuantity();
+                                          if (auto* header = Menus::Common::Command::MenuHeaderCommand::get_Instance())
+                                              header->BuyTicketAsync(nullptr);
+                                      }),
+                                      ButtonSoundType::None);
         auto* battle = managed::New<PopupButton>(Message("ui_quest_prepare_goto-battle_button"),
                                                  Do([closeQuantity, proceed, productId] {
                                                      closeQuantity();
                                                      proceed(productId);
                                                  }),
                                                  ButtonSoundType::Yes);
-        popup->Open(Message("ui_common_purchase_confirm_caption"), Message("ui_quest_prepare_notenough_ap_popup", values),
-                    Vantor::Common::QuantityConfirmPopup::UseItemType::Gold, gold, gold - price, cancel, purchase, battle,
-                    false);
+        popup->Open(Message("ui_common_purchase_confirm_caption"),
+                    Message("ui_quest_prepare_notenough_ap_popup", values),
+                    Vantor::Common::QuantityConfirmPopup::UseItemType::Gold, gold, gold - price, cancel, purchase,
+                    battle, false);
         return;
     }
     auto* values = managed::New<Texts>();
     values->set_Item(MORVA_LITERAL("gold_value"), managed::corlib::FormatString(u"{0:n0}", price));
     auto* cancel = managed::New<PopupButton>(Message("ui_cancel"), Do([] { ClosePopup(); }), ButtonSoundType::No);
-    auto* shop = managed::New<PopupButton>(Message("ui_quest_prepare_goto-gold-purchase_button"), Do([] {
-                                               ClosePopup();
-                                               if (auto* header = Menus::Common::Command::MenuHeaderCommand::get_Instance())
-                                                   header->BuyGoldAsync(nullptr);
-                                           }),
-                                           ButtonSoundType::Yes);
+    auto* shop =
+        managed::New<PopupButton>(Message("ui_quest_prepare_goto-gold-purchase_button"), Do([] {
+                                      ClosePopup();
+                                      if (auto* header = Menus::Common::Command::MenuHeaderCommand::get_Instance())
+                                          header->BuyGoldAsync(nullptr);
+                                  }),
+                                  ButtonSoundType::Yes);
     CommonPopup::get_Instance()->Open(Message("ui_common_purchase_confirm_caption"),
                                       Message("ui_quest_prepare_notenough_ap_gold_popup", values), cancel, shop, false,
                                       false);
@@ -458,8 +461,7 @@ void QuestStageSelectPrepareCommand::CheckAp(ApAction* next) {
 
 // --- the play request and the battle's parameter ---
 
-void QuestStageSelectPrepareCommand::RequestGotoQuest(int32_t teamIndex, System::Action* success,
-                                                      int32_t apProductId) {
+void QuestStageSelectPrepareCommand::RequestGotoQuest(int32_t teamIndex, System::Action* success, int32_t apProductId) {
     // A second press while the first request is out would spend the stamina or the refill twice.
     if (isRequesting) return;
     SetMainTeam(teamIndex);
@@ -523,9 +525,7 @@ void QuestStageSelectPrepareCommand::SaveSceneParam(String* playResponseJson) {
     if (Vantor::Managers::TutorialManager::get_Instance()->get_IsTutorial()) return;
     Model::SceneParameter* stage = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect);
     auto* values = managed::New<managed::json::JsonObject>();
-    auto text = [&](const char* key) {
-        values->set_Item(String::New(key), stage->Get<String*>(key, String::Empty()));
-    };
+    auto text = [&](const char* key) { values->set_Item(String::New(key), stage->Get<String*>(key, String::Empty())); };
     auto flag = [&](const char* key) {
         values->set_Item(String::New(key), managed::Box<bool>(stage->Get<bool>(key, false)));
     };

@@ -81,8 +81,7 @@ class QuestItemItemModel : public System::Object {
 };
 
 class QuestStageSelectPrepareViewModel : public System::Object {
-    MORVA_CLASS("Vantor.Menus.QuestStageSelect.Prepare.ViewModel", QuestStageSelectPrepareViewModel,
-                System::Object)
+    MORVA_CLASS("Vantor.Menus.QuestStageSelect.Prepare.ViewModel", QuestStageSelectPrepareViewModel, System::Object)
   public:
     using TeamBindableList = Pinwale::BindableList<Model::TeamModel*>;
     using FriendBindableList = Pinwale::BindableList<FriendModel*>;

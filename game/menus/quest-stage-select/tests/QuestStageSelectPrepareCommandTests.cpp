@@ -77,7 +77,8 @@ const rewardstest::Texts kTexts = {
 
 Values Constant(const char* id, const char* value) { return {{"id", id}, {"value", value}}; }
 Values Shop(int id, const char* name, const char* type, int price, const char* parameter) {
-    return {{"id", std::to_string(id)}, {"name", name},   {"content_type", type}, {"price", std::to_string(price)},
+    return {{"id", std::to_string(id)},       {"name", name},
+            {"content_type", type},           {"price", std::to_string(price)},
             {"content_parameter", parameter}, {"payment_method", "coin"}};
 }
 
@@ -95,7 +96,11 @@ std::vector<SampleData::MasterTable> PrepareMaster() {
            {{"id", "102"}, {"name", "piece_sp"}, {"effect_id", "SOUL_PIECE"}}}},
          {"m_product",
           {{{"id", "3"}, {"name", "ticket_one"}, {"content_type", "ap"}, {"price", "5"}, {"content_quantity", "1"}},
-           {{"id", "7"}, {"name", "ticket_full"}, {"content_type", "ap"}, {"price", "30"}, {"content_quantity", "50"}}}},
+           {{"id", "7"},
+            {"name", "ticket_full"},
+            {"content_type", "ap"},
+            {"price", "30"},
+            {"content_quantity", "50"}}}},
          {"m_immediately_content_shop",
           {Shop(1, "buff_item_name_atk_up", "atk_up", 100, "15"), Shop(2, "shop_exp_up_name", "exp_up", 50, "30"),
            Shop(3, "buff_item_name_def_up", "def_up", 100, "10"), Shop(4, "buff_item_name_hp_up", "hp_up", 100, "10"),
@@ -160,10 +165,10 @@ class QuestPrepareCommandTest : public usertest::UserWorldTestOf<apitest::ApiWor
             Vantor::Model::PlayerModel::CreateFromJson(managed::New<Vantor::Common::Api::JsonReader>(S(json))));
     }
     static Vantor::Model::TeamModel* Team(int id, bool main) {
-        const std::string json = R"({"id":)" + std::to_string(id) + R"(,"is_main":)" + (main ? "1" : "0") +
-                                 R"(,"characters":[]})";
-        return Vantor::Model::TeamModel::CreateFromJson(
-            managed::New<Vantor::Common::Api::JsonReader>(S(json.c_str())), 0);
+        const std::string json =
+            R"({"id":)" + std::to_string(id) + R"(,"is_main":)" + (main ? "1" : "0") + R"(,"characters":[]})";
+        return Vantor::Model::TeamModel::CreateFromJson(managed::New<Vantor::Common::Api::JsonReader>(S(json.c_str())),
+                                                        0);
     }
     static void Own(int itemId, int amount) {
         auto* item = managed::New<Vantor::Model::BaseItemModel>();
@@ -231,15 +236,14 @@ TEST_F(QuestPrepareCommandTest, TheResourceChecksWarnAtTheirLimits) {
         {"friend points plus the friend's gain at the maximum", R"({"friend_point":490})", 0, true, "friend",
          "continue"},
         {"one more friend point", R"({"friend_point":491})", 0, true, "friend", "popup: Friend points over"},
-        {"without a friend only the current points count", R"({"friend_point":500})", 0, false, "friend",
-         "continue"},
+        {"without a friend only the current points count", R"({"friend_point":500})", 0, false, "friend", "continue"},
         {"no orb at the maximum", R"({})", 98, false, "orb", "continue"},
         {"one orb at the maximum", R"({})", 99, false, "orb", "popup: Orbs over"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string player = std::string(R"({"id":1,"user_type":1,"ap":5)") + (c.player[1] == '}' ? "" : ",") +
-                             (c.player + 1);
+        std::string player =
+            std::string(R"({"id":1,"user_type":1,"ap":5)") + (c.player[1] == '}' ? "" : ",") + (c.player + 1);
         SetPlayer(player.c_str());
         User::set_Items(managed::New<User::ItemList>());
         Own(1, 500);  // an experience orb is no soul piece
@@ -322,8 +326,8 @@ TEST_F(QuestPrepareCommandTest, TheRefillPopupsBattleButtonSendsItsProduct) {
 }
 
 TEST_F(QuestPrepareCommandTest, ThePlayRequestSendsTheChosenItemsAndFriendOnly) {
-    EXPECT_EQ(Play(0), (std::vector<std::pair<std::string, std::string>>{
-                           {"quest_id", "2"}, {"team_id", "12"}, {"level", "1"}}));
+    EXPECT_EQ(Play(0),
+              (std::vector<std::pair<std::string, std::string>>{{"quest_id", "2"}, {"team_id", "12"}, {"level", "1"}}));
     // Items in list order (atk 1, def 3, hp 4, crt 6) joined by a comma; the tab's team becomes main.
     viewModel_->BuffItems->get_Item(2)->set_IsSelected(true);
     viewModel_->BuffItems->get_Item(0)->set_IsSelected(true);
@@ -353,10 +357,8 @@ TEST_F(QuestPrepareCommandTest, EachQuestTypeHasItsPathAndItsNameTravels) {
         const char* path;
         const char* name;
     } cases[] = {
-        {nullptr, "main_quest/play", "Main"},
-        {"", "main_quest/play", "Main"},
-        {"Limited", "limited_quest/play", "Limited"},
-        {"Guerrilla", "guerrilla_quest/play", "Guerrilla"},
+        {nullptr, "main_quest/play", "Main"},         {"", "main_quest/play", "Main"},
+        {"Limited", "limited_quest/play", "Limited"}, {"Guerrilla", "guerrilla_quest/play", "Guerrilla"},
         {"Weekly", "weekly_quest/play", "Weekly"},
     };
     for (const auto& c : cases) {
@@ -383,14 +385,14 @@ TEST_F(QuestPrepareCommandTest, TheBattleParameterHoldsTheAnswerUnderItsTypedKey
         EXPECT_EQ(p->Get<int32_t>("play_log_id"), 31);
         EXPECT_EQ(p->Get<int32_t>("stage_id"), 1002);
         EXPECT_EQ(p->Get<int32_t>("quest_id"), 2);
-        auto* characters = managed::As<Vantor::Model::QuestBattlePlayResponse::CharacterArray*>(
-            p->Get<System::Object*>("characters"));
+        auto* characters =
+            managed::As<Vantor::Model::QuestBattlePlayResponse::CharacterArray*>(p->Get<System::Object*>("characters"));
         ASSERT_NE(characters, nullptr);
         ASSERT_EQ(characters->Length(), 1);
         EXPECT_EQ(characters->Get()[0]->get_Id(), 501);
         EXPECT_EQ(p->Get<System::Object*>("following_friend"), nullptr);
-        auto* used = managed::As<Vantor::Model::QuestBattlePlayResponse::IntList*>(
-            p->Get<System::Object*>("used_buff_items"));
+        auto* used =
+            managed::As<Vantor::Model::QuestBattlePlayResponse::IntList*>(p->Get<System::Object*>("used_buff_items"));
         ASSERT_NE(used, nullptr);
         EXPECT_EQ(used->get_Count(), 2);
         EXPECT_FALSE(p->Get<bool>("exp_up_item", true));
@@ -404,16 +406,15 @@ TEST_F(QuestPrepareCommandTest, TheBattleParameterHoldsTheAnswerUnderItsTypedKey
     // The resume data: the raw answer, the nine display values, the type; the title restarts from them.
     EXPECT_TRUE(PlayerPrefsManager::HasKey(S("QuestSceneParam")));
     const std::string ui = U(PlayerPrefsManager::GetBinaryString(S("QuestSceneUIParam"), S("")));
-    EXPECT_EQ(ui,
-              R"({"quest_title":"Stage 2","stage_mission1_clear_flg":false,"stage_mission2_clear_flg":true,)"
-              R"("stage_mission3_clear_flg":false,"stage_mission1_text":"Clear","stage_mission2_text":"",)"
-              R"("stage_mission3_text":"","quest_progression":"","quest_stage_element_sprite_name":""})");
+    EXPECT_EQ(ui, R"({"quest_title":"Stage 2","stage_mission1_clear_flg":false,"stage_mission2_clear_flg":true,)"
+                  R"("stage_mission3_clear_flg":false,"stage_mission1_text":"Clear","stage_mission2_text":"",)"
+                  R"("stage_mission3_text":"","quest_progression":"","quest_stage_element_sprite_name":""})");
     SceneManager::ResetForTests();
     Vantor::Menus::Title::TitleCommand::ResumeQuest();
     Pump([&] { return LevelRequested("QuestBattle"); });
     check(SceneManager::get_Instance()->GetParameter(Scenes::QuestBattle));
-    EXPECT_TRUE(SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect)->Get<bool>(
-        "stage_mission2_clear_flg"));
+    EXPECT_TRUE(
+        SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect)->Get<bool>("stage_mission2_clear_flg"));
     EXPECT_FALSE(PlayerPrefsManager::HasKey(S("QuestSceneParam")));
 }
 
@@ -473,8 +474,8 @@ TEST_F(QuestPrepareCommandTest, TheFriendsItemsAndTeamErrorsFillTheViewModel) {
 
     // No quest state: no friends.
     model_->QuestState = nullptr;
-    auto* other = managed::New<QuestStageSelectPrepareCommand>(
-        managed::New<QuestStageSelectPrepareViewModel>(), model_.Get());
+    auto* other =
+        managed::New<QuestStageSelectPrepareCommand>(managed::New<QuestStageSelectPrepareViewModel>(), model_.Get());
     other->GetFollowableFriends();
     EXPECT_FALSE(other->viewModel->HasFriends->get_Value());
 

@@ -14,6 +14,7 @@
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MImmediatelyContentShop.h"
+#include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "game/model/TeamBattlePlayRecords.h"
 #include "game/model/TeamModel.h"
@@ -34,6 +35,7 @@ using Vantor::Common::Api::TeamBattleApi;
 
 TeamBattlePrepareViewModel::TeamBattlePrepareViewModel()
     : Teams(managed::New<TeamBindableList>()),
+      BuffItems(managed::New<ItemBindableList>()),
       BattlePrepareResponse(managed::New<Pinwale::BindableObject<Model::TeamBattlePrepareResponse*>>()) {}
 
 TeamBattlePrepareCommand::TeamBattlePrepareCommand(TeamBattlePrepareViewModel* model)
@@ -65,8 +67,11 @@ void TeamBattlePrepareCommand::RequestPlayBattle(int32_t teamIndex, bool additio
     auto* infos = managed::New<TeamBattleApi::TeamInfoList>();
     for (int32_t i = 0; prepare->TeamInfos != nullptr && i < prepare->TeamInfos->Length(); ++i)
         infos->Add((*prepare->TeamInfos)[i]);
-    // No buff item can be chosen until the buff rows exist on this screen (see GetBuffItems).
     auto* buffItemIds = managed::New<IdList>();
+    for (int32_t i = 0; i < viewModel->BuffItems->get_Count(); ++i) {
+        QuestStageSelect::Prepare::QuestItemItemModel* item = viewModel->BuffItems->get_Item(i);
+        if (item != nullptr && item->get_IsSelected()) buffItemIds->Add(item->get_ContentId());
+    }
     TeamBattlePrepareCommand* self = this;
     managed::New<TeamBattleApi>()->RequestPlayBattle(
         managed::NewDelegate<TeamBattleApi::Callback<Model::TeamBattlePlayResponse>>(
@@ -102,8 +107,14 @@ TeamBattlePrepareCommand::IdList* TeamBattlePrepareCommand::TeamBattleBuffItemId
 }
 
 void TeamBattlePrepareCommand::GetBuffItems() {
-    // The rows are known; the item models the view lists them with belong to the quest preparation.
-    ReportPendingHook(PendingHook::PrepareBuffItems);
+    auto* items = managed::New<System::Collections::Generic::List<QuestStageSelect::Prepare::QuestItemItemModel*>>();
+    IdList* ids = TeamBattleBuffItemIds();
+    for (int32_t i = 0; i < ids->get_Count(); ++i) {
+        auto* item = managed::New<QuestStageSelect::Prepare::QuestItemItemModel>();
+        item->set_ContentId(ids->get_Item(i));
+        items->Add(item);
+    }
+    viewModel->BuffItems->Edit(items);
 }
 
 void TeamBattlePrepareCommand::GetTeamListFromServer() {
@@ -167,6 +178,7 @@ void TeamBattlePrepareScene::Initialize() {
 
 MORVA_BIND(TeamBattlePrepareViewModel) {
     MORVA_FIELD(Teams);
+    MORVA_FIELD(BuffItems);
     MORVA_FIELD(BattlePrepareResponse);
     MORVA_FIELD(GotoBattleButtonTexture);
 }

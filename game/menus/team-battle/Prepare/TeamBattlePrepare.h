@@ -33,16 +33,23 @@ class TeamBattlePrepareResponse;
 class TeamModel;
 }  // namespace Vantor::Model
 
+namespace Vantor::Menus::QuestStageSelect::Prepare {
+class QuestItemItemModel;
+}
+
 namespace Vantor::Menus::TeamBattle::Prepare {
 
 class TeamBattlePrepareViewModel : public System::Object {
     MORVA_CLASS("Vantor.Menus.TeamBattle.Prepare", TeamBattlePrepareViewModel, System::Object)
   public:
     using TeamBindableList = Pinwale::BindableList<Model::TeamModel*>;
+    using ItemBindableList = Pinwale::BindableList<QuestStageSelect::Prepare::QuestItemItemModel*>;
 
     TeamBattlePrepareViewModel();
 
     TeamBindableList* Teams = nullptr;
+    // The buff items a league battle offers; the selected ones go with the play request.
+    ItemBindableList* BuffItems = nullptr;
     // Empty until the preparation answer arrives.
     Pinwale::BindableObject<Model::TeamBattlePrepareResponse*>* BattlePrepareResponse = nullptr;
     managed::Ref<MorvaEngine::Texture2D> GotoBattleButtonTexture;
@@ -69,6 +76,7 @@ class TeamBattlePrepareCommand : public System::Object {
     void PlayBattle();
     // The buff-item rows the league offers (their ids, in table order).
     static IdList* TeamBattleBuffItemIds();
+    // BuffItems: one item model per offered row.
     void GetBuffItems();
     void GetTeamListFromServer();
     void GetTeamListFromMemory();

@@ -16,6 +16,7 @@
 #include "game/masterdata/records/MImmediatelyContentShop.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/masterdata/tests/RecordTables.h"
+#include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "game/menus/team-battle/Prepare/EnemyListItem.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
 #include "game/model/TeamBattleLeagueRecords.h"
@@ -126,6 +127,23 @@ TEST_F(TeamBattlePrepareTest, ThePlayRequestSendsTheTabsTeamAndEveryTeamsTactics
     EXPECT_TRUE(command->get_IsInitialized());
     command->PlayBattle();
     Pump([&] { return LevelRequested("TeamBattleCore"); });
+
+    // Chosen buff items go with the next play, in list order.
+    using Vantor::Menus::QuestStageSelect::Prepare::QuestItemItemModel;
+    auto* items = managed::New<System::Collections::Generic::List<QuestItemItemModel*>>();
+    for (int32_t id : {5, 2, 3}) {
+        items->Add(managed::New<QuestItemItemModel>());
+        items->get_Item(items->get_Count() - 1)->set_ContentId(id);
+    }
+    model->BuffItems->Edit(items);
+    model->BuffItems->get_Item(2)->set_IsSelected(true);
+    model->BuffItems->get_Item(0)->set_IsSelected(true);
+    Server().Answer("team_battle/play",
+                    gameapitest::SignedBody(R"({"battle_id":56,"player_team":{"order":{}},"enemy_team":{"order":{}},)"
+                                            R"("player":{"id":8}})"));
+    command->RequestPlayBattle(1, false, managed::NewDelegate<System::Action>([&successes] { ++successes; }), rival);
+    Pump([&] { return successes == 2; });
+    EXPECT_EQ(Sent("buff_items"), "5,3");
 }
 
 TEST_F(TeamBattlePrepareTest, TheMainTeamMovesOnlyToATabThatExists) {
@@ -183,6 +201,13 @@ TEST_F(TeamBattleBuffRowsTest, OnlyTheFourLeagueContentTypesAreOfferedInTableOrd
     std::string text;
     for (int32_t i = 0; i < ids->Count(); ++i) text += std::to_string((*ids)[i]);
     EXPECT_EQ(text, "1356");
+    // The screen's item models of the same rows.
+    auto* viewModel = managed::New<TeamBattlePrepareViewModel>();
+    managed::New<TeamBattlePrepareCommand>(viewModel)->GetBuffItems();
+    std::string types;
+    for (int32_t i = 0; i < viewModel->BuffItems->get_Count(); ++i)
+        types += gametest::U(viewModel->BuffItems->get_Item(i)->get_ContentType()) + " ";
+    EXPECT_EQ(types, "team_battle_point_up atk_up hp_up def_up ");
 }
 
 }  // namespace
