@@ -37,7 +37,9 @@ namespace {
 using System::String;
 using Texts = System::Collections::Generic::Dictionary<String*, String*>;
 
-String* ItemText(const char* key, System::Object* args = nullptr) { return Vantor::I18n::GetMessage(String::New(key), args); }
+String* ItemText(const char* key, System::Object* args = nullptr) {
+    return Vantor::I18n::GetMessage(String::New(key), args);
+}
 
 void PlayItemSe(Vantor::Common::SeEvent se) {
     if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
@@ -94,14 +96,14 @@ void FriendItemView::Initialize(FriendModel* model, Model::TeamModel* team, Foll
     SetLabel(canFollowLeftLabel.Get(), ItemText(canfollowRestKey));
     SetLabel(canFollowTimeLeftPrefixLabel.Get(), ItemText(canfollowRestTimePrefixKey));
     auto* player = currentModel->get_Player();
-    SetLabel(userNameLabel.Get(), player != nullptr && player->get_Name() != nullptr ? player->get_Name()
-                                                                                     : String::Empty());
+    SetLabel(userNameLabel.Get(),
+             player != nullptr && player->get_Name() != nullptr ? player->get_Name() : String::Empty());
     Model::CharacterModel* leader = currentModel->get_LeaderCharacter();
     SetLabel(userLevelLabel.Get(), String::New(std::to_string(leader != nullptr ? leader->get_Level() : 0)));
     if (team != nullptr) {
         mainTeam = team;
         SetLabel(friendPointLabel.Get(),
-                Vantor::Utils::StringUtils::GetStringValueWithSign(GetFriendPoint(currentModel.Get())));
+                 Vantor::Utils::StringUtils::GetStringValueWithSign(GetFriendPoint(currentModel.Get())));
     }
     if (thumbnail && leader != nullptr) {
         Vantor::Common::CharacterThumbnailView* shown = thumbnail->get_Thumbnail();
@@ -144,7 +146,7 @@ void FriendItemView::Deselect(bool playSound) {
 
 void FriendItemView::UpdateFriendPoint() {
     SetLabel(friendPointLabel.Get(),
-            Vantor::Utils::StringUtils::GetStringValueWithSign(GetFriendPoint(currentModel.Get())));
+             Vantor::Utils::StringUtils::GetStringValueWithSign(GetFriendPoint(currentModel.Get())));
 }
 
 void FriendItemView::FollowButtonClicked() {
@@ -155,7 +157,8 @@ void FriendItemView::FollowButtonClicked() {
             onFollowButtonClicked->Invoke(entry->get_Player()->get_ID());
         return;
     }
-    const managed::corlib::TimeSpan rest = entry->get_NextFollowableDate() - Vantor::Common::AppTime::get_LocalTimeNow();
+    const managed::corlib::TimeSpan rest =
+        entry->get_NextFollowableDate() - Vantor::Common::AppTime::get_LocalTimeNow();
     Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(), NextFollowText(rest.Hours(), rest.Minutes()),
                                                       Vantor::Common::ButtonSoundType::Default);
 }

@@ -93,7 +93,8 @@ class PrepareListItemsTest : public usertest::UserWorldTestOf<apitest::ApiWorldT
         const std::string json = R"({"player":{"id":41,"name":"Aki","level":5},)"
                                  R"("leader_character":{"id":941,"m_character_id":7,"level":12},"can_follow":)" +
                                  std::string(canFollow ? "true" : "false") + "}";
-        auto* entry = FriendItemView::FriendModel::Parse(managed::New<Vantor::Common::Api::JsonReader>(S(json.c_str())));
+        auto* entry =
+            FriendItemView::FriendModel::Parse(managed::New<Vantor::Common::Api::JsonReader>(S(json.c_str())));
         entry->set_NextFollowableDate(Vantor::Common::AppTime::get_LocalTimeNow().AddMinutes(minutesUntilFollow));
         view->Initialize(entry, nullptr,
                          managed::NewDelegate<FriendItemView::FollowAction>([this](int32_t id) { followed_ = id; }),
