@@ -146,15 +146,6 @@
       "game/battle/teambattle/TeamBattleHooks.cpp: CreateAiController, StartAi, EndAi, OnAiDead, "                     \
       "OnAiSuccessCollision, OnGlobalAiAppearSoulBomb, OnGlobalAiDisappearSoulBomb (report once; no AI runs)",         \
       "the team-battle AI (VantorGame, game/battle/teambattle/AI: GrobalAiController, AiController; W3-71)")           \
-    X(TeamBattleHud,                                                                                                   \
-      "the team battle's HUD: panels bound to the characters, the intro, thumbnails' clicks cleared, the fade-out, "   \
-      "the UI camera and the result parent",                                                                           \
-      "game/battle/teambattle/TeamBattleHooks.cpp: SetupHud, StartHudAnimation, ClearThumbnailClicks, HideHud, "       \
-      "UiCamera, ResultParent (report once; the intro completes at once, no camera, the result under the controller)", \
-      "the team-battle HUD (VantorGame, game/battle/teambattle/UI: TeamBattleUI, UiController, TeamSetupInfo; W3-71)") \
-    X(TeamBattleNameLabels, "the floating player names over the team battle's characters shown and hidden",            \
-      "game/battle/teambattle/TeamBattleHooks.cpp: NameLabelsStartBattle, NameLabelsEndBattle (report once)",          \
-      "the name labels (VantorGame, game/battle/teambattle/UI: PlayerNameContainUI; W3-71)")                           \
     X(TeamBattleResultCutIn, "the team battle's win or lose cut-in before the result panel",                           \
       "game/battle/teambattle/TeamBattleHooks.cpp: PlayResultCutIn (reports once; the result panel follows at once)",  \
       "the result cut-ins (VantorGame, game/battle/teambattle/UI: CutInResultFactory, CutInResultWin/Lose; W3-71)")    \

@@ -45,7 +45,7 @@ void OnAiSuccessCollision(Character::Character* owner, Common::MapObject* collis
 void OnGlobalAiAppearSoulBomb(Item::SoulBomb* soulBomb);
 void OnGlobalAiDisappearSoulBomb(Item::SoulBomb* soulBomb, Character::Character* character);
 
-// ---- HUD (ledger TeamBattleHud) ----
+// ---- HUD ----
 // The two setup infos, TeamBattleUI.Setup(mine, opponent), then per character of each team (slot i on
 // slot i of its panel; a character without a slot is not bound, with a warning): the player's thumbnail
 // click to OnClickThumnail, the thumbnail's dead, collided-attack, HP and status-effect marks, the
@@ -61,7 +61,7 @@ void HideHud(float duration);
 MorvaEngine::Camera* UiCamera();
 MorvaEngine::Transform* ResultParent();
 
-// ---- floating names (ledger TeamBattleNameLabels) ----
+// ---- floating names ----
 void NameLabelsStartBattle();
 void NameLabelsEndBattle();
 

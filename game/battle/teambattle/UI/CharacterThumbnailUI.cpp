@@ -3,6 +3,7 @@
 #include "framework/core/lang/Callables.h"
 #include "game/battle/common/Character.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/UI/SetupInfo.h"
 #include "game/common/CharacterThumbnail.h"
 #include "game/resources/core/ResourceManager.h"
@@ -259,7 +260,9 @@ MORVA_BIND(CharacterThumbnailUI) {
     MORVA_METHOD(OnUpdateFillGaugeTween);
     MORVA_METHOD(OnCompleteFillGaugeTween);
     MORVA_METHOD(UpdateHp);
+    MORVA_METHOD(OnDeadCharacter);
     MORVA_METHOD(OnUpdateGrayoutTween);
+    MORVA_METHOD(OnCollidedAttackCharacter);
     MORVA_METHOD(PlayStatusUpEffect);
     MORVA_GETTER(StatusEffect);
 }

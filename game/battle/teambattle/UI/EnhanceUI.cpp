@@ -26,9 +26,9 @@
 
 namespace Vantor::Games::TeamBattleCore::UI {
 
+using System::String;
 using ::Vantor::I18n;
 using ::Vantor::Model::Orvels::MTeamEffect;
-using System::String;
 
 namespace enhanceui {
 constexpr const char* kHideStateName = "EnhanceHide";
@@ -60,20 +60,19 @@ using namespace enhanceui;
 
 // ---- title band ----
 
-EnhanceTitleUI::EnhanceTitleUI() : tacticsTitleTextureName(Text("tx_operation")), teamEffectsTitleTextureName(Text("tx_teameffect")) {}
+EnhanceTitleUI::EnhanceTitleUI()
+    : tacticsTitleTextureName(Text("tx_operation")), teamEffectsTitleTextureName(Text("tx_teameffect")) {}
 
 void EnhanceTitleUI::Setup() {
     auto* self = this;
     ::Vantor::Common::LocalizeImageLoader::LoadAsync(
-        tacticsTitleTextureName, managed::NewDelegate<::Vantor::Common::RawImageLoader::Callback>(
-                                     [self](String*, MorvaEngine::Texture2D* texture) {
-                                         self->tacticsTextureCache = texture;
-                                     }));
+        tacticsTitleTextureName,
+        managed::NewDelegate<::Vantor::Common::RawImageLoader::Callback>(
+            [self](String*, MorvaEngine::Texture2D* texture) { self->tacticsTextureCache = texture; }));
     ::Vantor::Common::LocalizeImageLoader::LoadAsync(
-        teamEffectsTitleTextureName, managed::NewDelegate<::Vantor::Common::RawImageLoader::Callback>(
-                                         [self](String*, MorvaEngine::Texture2D* texture) {
-                                             self->teamEffectsTextureCache = texture;
-                                         }));
+        teamEffectsTitleTextureName,
+        managed::NewDelegate<::Vantor::Common::RawImageLoader::Callback>(
+            [self](String*, MorvaEngine::Texture2D* texture) { self->teamEffectsTextureCache = texture; }));
 }
 
 void EnhanceTitleUI::Show(MorvaEngine::Texture* texture) {

@@ -1,7 +1,10 @@
 #include "game/battle/teambattle/UI/PlayerNameUI.h"
 
 #include "framework/core/logging/Logger.h"
+#include "game/battle/teambattle/Team.h"
+#include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
@@ -89,6 +92,16 @@ PlayerNameUI* PlayerNameContainUI::SetupItem(MorvaEngine::Transform* target, boo
     return item;
 }
 
+void PlayerNameContainUI::SetupItem(Character::Character* character) {
+    Character::Team* team = character->get_OwnTeam();
+    PlayerNameUI* item =
+        SetupItem(character->get_transform(), character->get_IsMine(),
+                  team != nullptr ? team->get_PlayerName() : nullptr, character->get_LocalHeadPosition());
+    if (item == nullptr) return;
+    character->add_OnDead(managed::NewDelegate<Character::Character::DeadHandler>(
+        [item](Common::Character::Character*) { item->Hide(); }));
+}
+
 void PlayerNameContainUI::StartBattle() {
     for (PlayerNameUI* item : *playerNames) item->Show();
 }
@@ -131,6 +144,7 @@ MORVA_BIND(PlayerNameContainUI) {
     MORVA_FIELD(opponentTeamDepth);
     MORVA_METHOD(Awake);
     MORVA_METHOD(FindNotUseItem);
+    MORVA_OVERLOAD(SetupItem, (void(Vantor::Games::TeamBattleCore::Character::Character*))).Params("character");
     MORVA_METHOD(StartBattle);
     MORVA_METHOD(EndBattle);
 }

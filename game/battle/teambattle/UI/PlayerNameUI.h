@@ -73,6 +73,9 @@ class PlayerNameContainUI : public MorvaEngine::MonoBehaviour {
     PlayerNameContainUI();
     void Awake();
     PlayerNameUI* FindNotUseItem();
+    // Binds a free label to the character (its side, its team's player name, above its head); it fades out
+    // when the character dies.
+    void SetupItem(Character::Character* character);
     // Binds a free label to a character from its parts; with none free the character goes unlabelled (a
     // warning says so).
     PlayerNameUI* SetupItem(MorvaEngine::Transform* target, bool isMine, System::String* playerName,

@@ -4,8 +4,8 @@
 #include "framework/async/ReadyOperations.h"
 #include "framework/core/scheduling/Schedulers.h"
 #include "game/battle/teambattle/UI/CharacterThumbnailUI.h"
-#include "game/battle/teambattle/UI/HudCallbacks.h"
 #include "game/battle/teambattle/UI/EnhanceUI.h"
+#include "game/battle/teambattle/UI/HudCallbacks.h"
 #include "game/battle/teambattle/UI/PlayerNameUI.h"
 #include "game/battle/teambattle/UI/SetupInfo.h"
 #include "game/battle/teambattle/UI/SoulBombsUI.h"
@@ -32,9 +32,9 @@
 
 namespace Vantor::Games::TeamBattleCore::UI {
 
+using System::String;
 using ::Vantor::Common::SeEvent;
 using ::Vantor::Common::UpdateTask;
-using System::String;
 
 namespace teambattleui {
 void PlaySe(SeEvent se) {
@@ -116,8 +116,8 @@ void TeamUI::StartSlideOutAnimation(System::Action* callback) {
         return;
     }
     TweenAlpha* fade = TweenAlpha::Begin(bgSprite->get_gameObject(), SlideOutTime, 0.0f);
-    EventDelegate::Add(fade->onFinished, managed::NewDelegate<EventDelegate::Callback>([callback] { CallIfSet(callback); }),
-                       true);
+    EventDelegate::Add(fade->onFinished,
+                       managed::NewDelegate<EventDelegate::Callback>([callback] { CallIfSet(callback); }), true);
 }
 
 void TeamUI::StartAppearFrameAnimation(System::Action* callback, float frameTime, float gaugeTime) {
@@ -136,10 +136,10 @@ void TeamUI::StartAppearFrameAnimation(System::Action* callback, float frameTime
 }
 
 void TeamUI::StartAppearOtherUiAnimation(float time) {
-    TweenKit::Tween::ValueTo(get_gameObject(),
-                             TweenKit::MakeHash("from", 0.0f, "to", 1.0f, "time", time, "easetype",
-                                                TweenKit::EaseType::linear, "onupdate", "UpdateAppearOtherUiTween",
-                                                "oncomplete", "CompleteAppearOtherUiTween"));
+    TweenKit::Tween::ValueTo(
+        get_gameObject(),
+        TweenKit::MakeHash("from", 0.0f, "to", 1.0f, "time", time, "easetype", TweenKit::EaseType::linear, "onupdate",
+                           "UpdateAppearOtherUiTween", "oncomplete", "CompleteAppearOtherUiTween"));
 }
 
 void TeamUI::UpdateAppearOtherUiTween(float value) { SetOtherUiAlpha(value); }
@@ -193,7 +193,8 @@ void TeamBattleUI::EnqueueTeamEffectsTask() {
     auto* task = managed::New<::Vantor::Common::UpdateScaledTimeTask>(EnhanceStepTime);
     auto* self = this;
     task->AddOnStart(OnTask([self](UpdateTask* t) {
-        if (!self->enhanceUi->get_IsSkipMyTeamTeamEffectsEnhance()) self->myTeamUi->PlayStatusUpEffectAll(StatusUpDelay);
+        if (!self->enhanceUi->get_IsSkipMyTeamTeamEffectsEnhance())
+            self->myTeamUi->PlayStatusUpEffectAll(StatusUpDelay);
         if (!self->enhanceUi->get_IsSkipOpponentTeamTeamEffectsEnhance())
             self->opponentTeamUi->PlayStatusUpEffectAll(StatusUpDelay);
         PlaySeLater(StatusUpDelay, SeEvent::TeamBattleCharaFlash);
@@ -244,8 +245,8 @@ void TeamBattleUI::OnCompletedBattleStartCutIn() {
     System::Action* done = managed::NewDelegate<System::Action>(this, &TeamBattleUI::OnCompletedUiChangeAnimation);
     myTeamUi->StartSlideOutAnimation(done);
     opponentTeamUi->StartSlideOutAnimation(done);
-    Pinwale::Scheduler::DelaySeconds(
-        FrameAnimationDelay, managed::NewDelegate<System::Action>(this, &TeamBattleUI::StartFrameAnimations));
+    Pinwale::Scheduler::DelaySeconds(FrameAnimationDelay,
+                                     managed::NewDelegate<System::Action>(this, &TeamBattleUI::StartFrameAnimations));
     if (System::Action* callback = onCompleted.Get(); callback != nullptr) {
         CurrentState = State::PlayBattle;
         DeactivateTapArea();

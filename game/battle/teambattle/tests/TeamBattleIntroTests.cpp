@@ -149,7 +149,7 @@ class TeamBattleIntroTest : public gametest::GameWorldTest {
 TEST_F(TeamBattleIntroTest, StepsRunInTurnAndTheFightBeginsAfterThem) {
     const struct {
         int myEffects, opponentEffects;
-        int queued;        // after the first step started
+        int queued;       // after the first step started
         double fightsAt;  // seconds of the intro
     } cases[] = {{0, 0, 1, 4.0}, {1, 0, 2, 7.0}, {0, 2, 2, 7.0}};
     for (const auto& c : cases) {
@@ -260,12 +260,8 @@ TEST_F(TeamBattleIntroTest, EffectSlotsFollowTheEffectCountAndMirrorBetweenTheSi
         int slots;
         int firstH, firstV;
     } cases[] = {
-        {true, 4, 3, -48, 64},
-        {false, 3, 3, 48, 64},
-        {true, 2, 2, -16, 40},
-        {false, 2, 2, 16, 40},
-        {true, 1, 1, 0, 0},
-        {true, 0, 0, 0, 0},
+        {true, 4, 3, -48, 64}, {false, 3, 3, 48, 64}, {true, 2, 2, -16, 40},
+        {false, 2, 2, 16, 40}, {true, 1, 1, 0, 0},    {true, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.effects) + (c.isMine ? " mine" : " opponent"));
