@@ -58,8 +58,10 @@ class TabController : public MorvaEngine::MonoBehaviour {
     System::Collections::Generic::List<MorvaEngine::GameObject*>* containers = nullptr;
     int32_t currentTabIndex = -1;
 
-  private:
+    // Sends the change message when the index differs from the current one or the change is forced.
     void OnChangeTab(int32_t tabIndex, bool isForceChange);
+
+  private:
     static int32_t GetTabIndexFromTarget(MorvaEngine::GameObject* target);
     void CheckIndex(int32_t tabIndex) const;
 };

@@ -113,7 +113,8 @@ LimitBreakSimulator::Result LimitBreakSimulator::Simulate(MaterialList* material
             chosen.push_back({m->get_Rarity(), SameText(m->get_CharaIdentityId(), clone->get_CharaIdentityId())});
         }
     }
-    const Rules::Outcome out = Rules::Simulate(growth, clone->get_LimitBreakLevel(), clone->get_LimitBreakExp(), chosen);
+    const Rules::Outcome out =
+        Rules::Simulate(growth, clone->get_LimitBreakLevel(), clone->get_LimitBreakExp(), chosen);
     auto once = [](bool& logged, const std::string& text) {
         if (logged) return;
         logged = true;
@@ -128,9 +129,9 @@ LimitBreakSimulator::Result LimitBreakSimulator::Simulate(MaterialList* material
 
 int32_t LimitBreakSimulator::CalcLevel(CharacterModel* character, int32_t addExp) {
     int32_t exp = character->get_LimitBreakExp();
-    const int32_t level = Rules::CalcLevel(exp, addExp, NecessaryExpOrZero(character->get_Rarity()),
-                                           Vantor::Common::MenuConstant::get_LimitBreakMaxLevel(),
-                                           character->get_LimitBreakLevel());
+    const int32_t level =
+        Rules::CalcLevel(exp, addExp, NecessaryExpOrZero(character->get_Rarity()),
+                         Vantor::Common::MenuConstant::get_LimitBreakMaxLevel(), character->get_LimitBreakLevel());
     character->set_LimitBreakExp(exp);
     return level;
 }
@@ -247,7 +248,8 @@ void LimitBreakViewCommand::RequestExtendMaxCharacter() {
 void LimitBreakViewCommand::UpdateCharacter() {
     if (Model::PlayerModel* player = Vantor::Common::User::get_Player())
         viewModel->CharacterStorageSize->set_Value(player->get_MaxCharacter());
-    if (LimitBreakApiCommand* api = LimitBreakApiCommand::get_Instance()) api->RequestGetCharactersAll(get_SortCondition());
+    if (LimitBreakApiCommand* api = LimitBreakApiCommand::get_Instance())
+        api->RequestGetCharactersAll(get_SortCondition());
 }
 
 Vantor::Common::SortCharacterCondition* LimitBreakViewCommand::get_SortCondition() {
@@ -259,8 +261,9 @@ Vantor::Common::SortCharacterCondition* LimitBreakViewCommand::get_SortCondition
         PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsSortLimitBreakType), 1)));
     condition->set_SortOrder(Vantor::Common::SortOrder(
         PlayerPrefsManager::GetInt(MORVA_LITERAL(PlayerPrefsManager::PrefsSortLimitBreakOrder), 1)));
-    condition->set_SortAttrs(SortCharacterCondition::GetAttributesFromJsonString(PlayerPrefsManager::GetString(
-        MORVA_LITERAL(PlayerPrefsManager::PrefsSortLimitBreakAttr), SortCharacterCondition::get_DefaultSortAttributesJson())));
+    condition->set_SortAttrs(SortCharacterCondition::GetAttributesFromJsonString(
+        PlayerPrefsManager::GetString(MORVA_LITERAL(PlayerPrefsManager::PrefsSortLimitBreakAttr),
+                                      SortCharacterCondition::get_DefaultSortAttributesJson())));
     s_sortCondition = condition;
     return condition;
 }

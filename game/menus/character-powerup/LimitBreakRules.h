@@ -10,11 +10,11 @@
 namespace Vantor::Menus::LimitBreak::Rules {
 
 struct Growth {
-    int32_t necessaryExp = 0;           // experience per limit-break level of the base's rarity
-    std::map<int32_t, int32_t> gains;   // material rarity -> gained experience
-    std::map<int32_t, int32_t> coins;   // base limit-break level -> coins per material
-    int32_t maxLevel = 0;               // the highest limit-break level
-    double identityBonus = 1.0;         // multiplier for materials of the base's own identity
+    int32_t necessaryExp = 0;          // experience per limit-break level of the base's rarity
+    std::map<int32_t, int32_t> gains;  // material rarity -> gained experience
+    std::map<int32_t, int32_t> coins;  // base limit-break level -> coins per material
+    int32_t maxLevel = 0;              // the highest limit-break level
+    double identityBonus = 1.0;        // multiplier for materials of the base's own identity
 };
 
 struct Material {

@@ -9,6 +9,7 @@
 #include "game/common/tests/UserWorld.h"
 #include "platform/managed/GCHandle.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/rendering/Texture.h"  // the handles of the served pictures
 
 namespace MorvaEngine {
 class GameObject;

@@ -101,8 +101,8 @@ TEST(LimitBreakRulesTest, TheGaugeCountsLoopsAndShowsTheLastLoopFull) {
     struct Case {
         int32_t value, onGauge, loops;
     };
-    for (Case c : {Case{-5, 0, 0}, Case{0, 0, 0}, Case{99, 99, 0}, Case{100, 0, 1}, Case{250, 50, 2},
-                   Case{400, 100, 3}, Case{1000, 100, 3}}) {
+    for (Case c : {Case{-5, 0, 0}, Case{0, 0, 0}, Case{99, 99, 0}, Case{100, 0, 1}, Case{250, 50, 2}, Case{400, 100, 3},
+                   Case{1000, 100, 3}}) {
         const R::Gauge g = R::GetGaugeInfo(c.value, 100, 4);
         EXPECT_EQ(g.valueOnGauge, c.onGauge) << c.value;
         EXPECT_EQ(g.loopCount, c.loops) << c.value;
@@ -162,7 +162,8 @@ TEST_F(LimitBreakModelTest, TheSimulatorReadsTheMasterRowsAndNeverChangesTheBase
 
     // Cy (rarity 2) has no experience row: the preview accepts nothing instead of dividing by zero.
     auto* cy = Owned(R"({"id":9,"m_character_id":201,"rarity":2,"limit_break_level":0})");
-    LimitBreakSimulator::Result blocked = managed::New<LimitBreakSimulator>(cy)->Simulate(ListOf({Material(5, 4, "x")}));
+    LimitBreakSimulator::Result blocked =
+        managed::New<LimitBreakSimulator>(cy)->Simulate(ListOf({Material(5, 4, "x")}));
     EXPECT_TRUE(blocked.IsLimitBreakMax);
     EXPECT_EQ(blocked.GainExp, 0);
     EXPECT_EQ(LimitBreakSimulator::CalcLevel(cy, 50), 0);
@@ -179,7 +180,7 @@ TEST_F(LimitBreakModelTest, TheSelectionTakesTenSelectableCharactersAndStopsAddi
     for (int32_t i = 0; i < 11; ++i) spares.push_back(Material(100 + i, 2, "cy"));
     for (CharacterModel* c : spares) command->ToggleCharacter(c, base);
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 10);  // the eleventh is refused
-    command->ToggleCharacter(spares[3], base);             // a chosen one toggles out
+    command->ToggleCharacter(spares[3], base);              // a chosen one toggles out
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 9);
     command->ToggleCharacter(spares[10], base);
     EXPECT_EQ(model->SelectedCharacters->get_Item(9), spares[10]);
@@ -225,7 +226,9 @@ TEST_F(LimitBreakModelTest, TheSameErrorTwiceNotifiesTwiceAndMaterializingRebuil
     command->AddSelectedCharacter(c);
     std::vector<Pinwale::ListChangedEventKind> kinds;
     model->MaterialCharacters->Bind(managed::NewDelegate<LimitBreakViewModel::CharacterBindableList::Handler>(
-        [&kinds](System::Object*, LimitBreakViewModel::CharacterBindableList::Args* e) { kinds.push_back(e->get_Kind()); }));
+        [&kinds](System::Object*, LimitBreakViewModel::CharacterBindableList::Args* e) {
+            kinds.push_back(e->get_Kind());
+        }));
     command->MaterializeSelectedCharacter();
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 0);
     ASSERT_EQ(model->MaterialCharacters->get_Count(), 2);
