@@ -58,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t baseLevel = Int(base[0]);
     const int32_t baseExp = Int(base[1]);
     std::vector<R::Material> materials;
-    for (const std::string& m : Split(lines[6], ','))
-        materials.push_back({Int(m), !m.empty() && m.back() == '*'});
+    for (const std::string& m : Split(lines[6], ',')) materials.push_back({Int(m), !m.empty() && m.back() == '*'});
 
     const R::Outcome out = R::Simulate(growth, baseLevel, baseExp, materials);
     if (!materials.empty() && growth.necessaryExp > 0 && growth.maxLevel >= 0)
