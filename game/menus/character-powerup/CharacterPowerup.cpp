@@ -113,9 +113,8 @@ void CharacterPowerupView::Initialize(CharacterPowerupViewModel* model, Characte
         CharacterPowerupView* self = this;
         header->ActionClickBack = managed::Combine(
             header->ActionClickBack, managed::NewDelegate<System::Action>([self] {
-                self->LeaveThroughLinkTab(managed::NewDelegate<System::Action>([] {
-                    SceneManager::get_Instance()->BackScene();
-                }));
+                self->LeaveThroughLinkTab(
+                    managed::NewDelegate<System::Action>([] { SceneManager::get_Instance()->BackScene(); }));
             }));
         header->ActionClickMyPage = managed::Combine(
             header->ActionClickMyPage, managed::NewDelegate<System::Action>([self] {
@@ -235,7 +234,8 @@ MORVA_BIND(CharacterPowerUpTabController) {
     MORVA_FIELD(disablePosition);
     MORVA_FIELD(enablePosition);
     MORVA_METHOD(Start, managed::MethodAttr::Public | managed::MethodAttr::Virtual);
-    MORVA_METHOD(SwitchTab, managed::MethodAttr::Public | managed::MethodAttr::Virtual).Params("tabIndex, isForceChange");
+    MORVA_METHOD(SwitchTab, managed::MethodAttr::Public | managed::MethodAttr::Virtual)
+        .Params("tabIndex, isForceChange");
 }
 
 MORVA_BIND(CharacterPowerupView) {

@@ -51,8 +51,9 @@ void LimitBreakPanelProgress::LevelUpEffect() {
     Show(effect.Get(), true);
     if (up) up->set_alpha(0.0f);
     if (effect) effect->set_alpha(0.0f);
-    for (UITweener* tween : {static_cast<UITweener*>(upAlphaTween.Get()), static_cast<UITweener*>(effectAlphaTween.Get()),
-                             static_cast<UITweener*>(effectScaleTween.Get())}) {
+    for (UITweener* tween :
+         {static_cast<UITweener*>(upAlphaTween.Get()), static_cast<UITweener*>(effectAlphaTween.Get()),
+          static_cast<UITweener*>(effectScaleTween.Get())}) {
         if (tween != nullptr && managed::IsAlive(tween)) tween->ResetToBeginning();
     }
     if (upAlphaTween) upAlphaTween->PlayForward();

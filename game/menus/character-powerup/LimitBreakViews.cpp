@@ -58,10 +58,10 @@
 #include "ui-toolkit/interaction/UIScrollView.h"
 
 namespace Vantor::Menus::LimitBreak {
+using Model::CharacterModel;
 using MorvaEngine::GameObject;
 using MorvaEngine::Transform;
 using MorvaEngine::Vector3;
-using Model::CharacterModel;
 using System::String;
 using Vantor::Common::AbstractDragDropItem;
 using Vantor::Common::CharacterThumbnailView;
@@ -140,7 +140,8 @@ void GaugeTweener::AddOneShots(CallbackList* list) {
     if (list == nullptr || !tweener) return;
     for (EventDelegate* d : *list) {
         if (d == nullptr) continue;
-        EventDelegate::Add(tweener->onFinished, managed::NewDelegate<EventDelegate::Callback>([d] { d->Execute(); }), true);
+        EventDelegate::Add(tweener->onFinished, managed::NewDelegate<EventDelegate::Callback>([d] { d->Execute(); }),
+                           true);
     }
 }
 
@@ -175,8 +176,8 @@ void GaugeTweener::DoTween(int32_t fromCurrent) {
         tweener->to = w;
         AddOneShots(OnLoop.Get());
         GaugeTweener* self = this;
-        EventDelegate::Add(tweener->onFinished, managed::NewDelegate<EventDelegate::Callback>([self] { self->DoTween(0); }),
-                           true);
+        EventDelegate::Add(tweener->onFinished,
+                           managed::NewDelegate<EventDelegate::Callback>([self] { self->DoTween(0); }), true);
         --loopCount;
     } else if (toOnGauge == m) {
         tweener->to = w;
@@ -190,8 +191,8 @@ void GaugeTweener::DoTween(int32_t fromCurrent) {
         tweener->to = gaugeCalculator->CalcWidth(toOnGauge);
         AddOneShots(OnFinish.Get());
     }
-    TweenLogger()->Debug(String::New("tweening: width = " + std::to_string(tweener->from) + " ~ " +
-                                     std::to_string(tweener->to)));
+    TweenLogger()->Debug(
+        String::New("tweening: width = " + std::to_string(tweener->from) + " ~ " + std::to_string(tweener->to)));
     tweener->PlayForward();
 }
 
@@ -361,7 +362,8 @@ void CellView::UpdateOverlay() {
 
 void CellView::OnCharacterSelected(CharacterModel* selected) {
     if (!get_CanMaterialize() || selected == nullptr) return;
-    if (LimitBreakViewCommand* command = LimitBreakViewCommand::get_Instance()) command->ToggleCharacter(selected, nullptr);
+    if (LimitBreakViewCommand* command = LimitBreakViewCommand::get_Instance())
+        command->ToggleCharacter(selected, nullptr);
 }
 
 void CellView::OnUpdateSelectedCharacter(System::Object* sender, CharacterListArgs* change) {
@@ -416,8 +418,10 @@ void MaterialCharactersView::Initialize(CharacterModel* base, SelectionList* mat
     baseCharacter = base;
     selectedCharacters = selected;
     MaterialCharactersView* self = this;
-    materialCharacters->Bind(managed::NewDelegate<SelectionList::Handler>(
-        [self](System::Object* sender, CharacterListArgs* change) { self->OnMaterialCharacterEditted(sender, change); }));
+    materialCharacters->Bind(
+        managed::NewDelegate<SelectionList::Handler>([self](System::Object* sender, CharacterListArgs* change) {
+            self->OnMaterialCharacterEditted(sender, change);
+        }));
 }
 
 void MaterialCharactersView::OnMaterialCharacterEditted(System::Object* sender, CharacterListArgs* change) {
@@ -558,8 +562,8 @@ void LimitBreakInfoView::Initialize(LimitBreakViewModel* model, MorvaEngine::Tex
         [self](System::Object* s, Pinwale::PropertyChangedEventArgs<CharacterModel*>* e) {
             if (managed::IsAlive(self)) self->OnUpdatedBaseCharacter(s, e);
         }));
-    model->SelectedCharacters->Bind(managed::NewDelegate<SelectionList::Handler>(
-        [self](System::Object* s, CharacterListArgs* e) {
+    model->SelectedCharacters->Bind(
+        managed::NewDelegate<SelectionList::Handler>([self](System::Object* s, CharacterListArgs* e) {
             if (managed::IsAlive(self)) self->OnUpdatedSelectedCharacter(s, e);
         }));
     model->AnimeState->Bind(managed::NewDelegate<Pinwale::BindableObject<AnimationState>::Handler>(
@@ -646,8 +650,8 @@ void LimitBreakInfoView::PrepareLevelUpEffect() {
         });
         CharacterModel* base = viewModel->BaseCharacter->get_Value();
         if (controller->CharacterContainer) {
-            GameObject* model =
-                Vantor::Common::CharacterMesh::InstantiateCharacter(controller->CharacterContainer.Get(), base, true, true);
+            GameObject* model = Vantor::Common::CharacterMesh::InstantiateCharacter(
+                controller->CharacterContainer.Get(), base, true, true);
             if (model != nullptr) {
                 if (auto* menu = model->GetComponent<Vantor::Common::CharacterMenuController>()) {
                     menu->set_CharacterModel(base);
@@ -685,11 +689,12 @@ void LimitBreakInfoView::OpenSortPanel() {
     panel->SetActive(true);
     panel->get_transform()->set_localScale(Vector3{0.0001f, 0.0001f, 0.0001f});
     Vantor::Utils::TransitionUtils::PopupScaleIn(panel, Vector3{1, 1, 1}, MORVA_LITERAL("OnCompletedTransition"),
-                                                  get_gameObject());
+                                                 get_gameObject());
     LimitBreakInfoView* self = this;
-    sortPanel->Initialize(managed::NewDelegate<Vantor::Common::SortCharacterPanel::SortAction>(
-                              [self](Vantor::Common::SortCharacterCondition* c) { self->RecieveSortCharacterCondition(c); }),
-                          get_sortCondition());
+    sortPanel->Initialize(
+        managed::NewDelegate<Vantor::Common::SortCharacterPanel::SortAction>(
+            [self](Vantor::Common::SortCharacterCondition* c) { self->RecieveSortCharacterCondition(c); }),
+        get_sortCondition());
     LimitBreakViewCommand::SetSortPopupOn(true);
 }
 
@@ -717,9 +722,9 @@ void LimitBreakInfoView::OnReleaseLimitBreakBtn() {
         LimitBreakInfoView* self = this;
         CommonPopup::get_Instance()->Open(
             Localized(PopupTitle), Localized(PopupRarityMessage),
-            managed::New<PopupButton>(Localized("ui_no"),
-                                      managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }),
-                                      Vantor::Common::ButtonSoundType::No),
+            managed::New<PopupButton>(
+                Localized("ui_no"), managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }),
+                Vantor::Common::ButtonSoundType::No),
             managed::New<PopupButton>(Localized("ui_yes"), managed::NewDelegate<System::Action>([self] {
                                           CommonPopup::get_Instance()->Close();
                                           if (managed::IsAlive(self)) self->RequestAfterConfirm();
@@ -740,9 +745,10 @@ void LimitBreakInfoView::RequestAfterConfirm() {
     if (coin < simulatorResult.NecessaryCoin) {
         CommonPopup::get_Instance()->Open(
             Localized(PopupTitle), Localized(PopupHaveCoinMessage),
-            managed::New<Vantor::Common::PopupButton>(
-                Localized("ui_close"), managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); }),
-                Vantor::Common::ButtonSoundType::Default),
+            managed::New<Vantor::Common::PopupButton>(Localized("ui_close"), managed::NewDelegate<System::Action>([] {
+                                                          CommonPopup::get_Instance()->Close();
+                                                      }),
+                                                      Vantor::Common::ButtonSoundType::Default),
             false);
         return;
     }
@@ -757,8 +763,8 @@ void LimitBreakInfoView::UpdateStorageSize(int32_t count, int32_t storage) {
     if (characterStorageSizeLabel)
         characterStorageSizeLabel->set_text(String::New(std::to_string(count) + "/" + std::to_string(storage)));
     if (storageBuyButton) {
-        const MorvaEngine::Color32 c =
-            storage < maxStorageSize ? Vantor::Common::UIParts::get_EnableColor() : Vantor::Common::UIParts::get_DisableColor();
+        const MorvaEngine::Color32 c = storage < maxStorageSize ? Vantor::Common::UIParts::get_EnableColor()
+                                                                : Vantor::Common::UIParts::get_DisableColor();
         storageBuyButton->set_color(MorvaEngine::Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f});
     }
 }
@@ -796,7 +802,8 @@ void LimitBreakInfoView::InitBaseCharacterStatusLabels(CharacterModel* character
     if (prevCrtLabel) prevCrtLabel->set_text(Decimal(character->get_Crt()));
     if (prevSpLabel) prevSpLabel->set_text(Decimal(character->get_Sp()));
     if (lvLabel)
-        lvLabel->set_text(String::New(std::to_string(character->get_Level()) + "/" + std::to_string(character->get_MaxLevel())));
+        lvLabel->set_text(
+            String::New(std::to_string(character->get_Level()) + "/" + std::to_string(character->get_MaxLevel())));
     if (gauge)
         gauge->Initialize(character->get_LimitBreakExp(), NecessaryExpOf(character),
                           Vantor::Common::MenuConstant::get_LimitBreakMaxLevel());
@@ -857,7 +864,8 @@ CharacterThumbnailView* LimitBreakInfoView::InstantiateSelectedCharacterThumbnai
     GameObject* copy = Clone(selectedCharacterThumbnailPrefab.Get());
     if (copy == nullptr) return nullptr;
     copy->SetActive(true);
-    if (selectedCharacterThumbnailGrid) copy->get_transform()->SetParent(selectedCharacterThumbnailGrid->get_transform(), false);
+    if (selectedCharacterThumbnailGrid)
+        copy->get_transform()->SetParent(selectedCharacterThumbnailGrid->get_transform(), false);
     copy->get_transform()->set_localScale(Vector3{1, 1, 1});
     auto* thumb = copy->GetComponent<CharacterThumbnailView>();
     if (thumb == nullptr) return nullptr;
@@ -871,29 +879,33 @@ CharacterThumbnailView* LimitBreakInfoView::InstantiateSelectedCharacterThumbnai
     thumb->set_Type(AbstractDragDropItem::ItemType::Item);
     thumb->set_TargetPosition(MorvaEngine::Vector2{198.0f, -10.0f});
     LimitBreakInfoView* self = this;
-    thumb->set_ActionDragDropStart(managed::NewDelegate<AbstractDragDropItem::StartAction>([self](AbstractDragDropItem* item) {
-        auto* dragged = dynamic_cast<CharacterThumbnailView*>(item);
-        if (dragged == nullptr) return false;
-        auto* clone = dynamic_cast<CharacterThumbnailView*>(dragged->get_CloneObject());
-        ThumbnailList* list = self->selectedCharacterThumbnailList.Get();
-        for (int32_t i = 0; clone != nullptr && list != nullptr && i < list->Count(); ++i) {
-            CharacterThumbnailView* at = (*list)[i];
-            if (at != nullptr && at->get_Character() != nullptr && dragged->get_Character() != nullptr &&
-                at->get_Character()->get_Id() == dragged->get_Character()->get_Id()) {
-                (*list)[i] = clone;
-                break;
+    thumb->set_ActionDragDropStart(
+        managed::NewDelegate<AbstractDragDropItem::StartAction>([self](AbstractDragDropItem* item) {
+            auto* dragged = dynamic_cast<CharacterThumbnailView*>(item);
+            if (dragged == nullptr) return false;
+            auto* clone = dynamic_cast<CharacterThumbnailView*>(dragged->get_CloneObject());
+            ThumbnailList* list = self->selectedCharacterThumbnailList.Get();
+            for (int32_t i = 0; clone != nullptr && list != nullptr && i < list->Count(); ++i) {
+                CharacterThumbnailView* at = (*list)[i];
+                if (at != nullptr && at->get_Character() != nullptr && dragged->get_Character() != nullptr &&
+                    at->get_Character()->get_Id() == dragged->get_Character()->get_Id()) {
+                    (*list)[i] = clone;
+                    break;
+                }
             }
-        }
-        if (LimitBreakViewCommand* command = LimitBreakViewCommand::get_Instance()) command->VisibleMovingToList(true);
-        dragged->VisibleSelect(true);
-        return true;
-    }));
+            if (LimitBreakViewCommand* command = LimitBreakViewCommand::get_Instance())
+                command->VisibleMovingToList(true);
+            dragged->VisibleSelect(true);
+            return true;
+        }));
     thumb->set_ActionDragDropRelease(
         managed::NewDelegate<AbstractDragDropItem::ReleaseAction>([](AbstractDragDropItem* item, GameObject* target) {
-            if (LimitBreakViewCommand* command = LimitBreakViewCommand::get_Instance()) command->VisibleMovingToList(false);
+            if (LimitBreakViewCommand* command = LimitBreakViewCommand::get_Instance())
+                command->VisibleMovingToList(false);
             if (target == nullptr) return false;
             auto* surface = target->GetComponent<CharacterThumbnailView>();
-            if (surface == nullptr || item->GetSurfaceStatus(surface) != AbstractDragDropItem::SurfaceStatus::ItemToList)
+            if (surface == nullptr ||
+                item->GetSurfaceStatus(surface) != AbstractDragDropItem::SurfaceStatus::ItemToList)
                 return false;
             auto* dragged = dynamic_cast<CharacterThumbnailView*>(item);
             if (dragged != nullptr) {
@@ -922,7 +934,8 @@ void LimitBreakInfoView::OnError(System::Object*, Pinwale::PropertyChangedEventA
 
 // --- the result animation ---
 
-void LimitBreakInfoView::OnUpdatedBaseCharacter(System::Object*, Pinwale::PropertyChangedEventArgs<CharacterModel*>* e) {
+void LimitBreakInfoView::OnUpdatedBaseCharacter(System::Object*,
+                                                Pinwale::PropertyChangedEventArgs<CharacterModel*>* e) {
     CharacterModel* before = e->get_OldValue();
     CharacterModel* after = e->get_NewValue();
     if (after == nullptr) return;
@@ -935,13 +948,14 @@ void LimitBreakInfoView::OnUpdatedBaseCharacter(System::Object*, Pinwale::Proper
         tweener->set_ToValue(after->get_LimitBreakExp());
         LimitBreakGaugeView* view = gauge.Get();
         const int32_t exp = after->get_LimitBreakExp();
-        tweener->get_OnFinish()->Add(managed::New<EventDelegate>(managed::NewDelegate<EventDelegate::Callback>([view, exp] {
-            if (!managed::IsAlive(view)) return;
-            view->set_CurrentValue(exp);
-            view->UpdateGauge();
-            view->set_CurrentPreviewValue(exp);
-            view->UpdatePreviewGauge();
-        })));
+        tweener->get_OnFinish()->Add(
+            managed::New<EventDelegate>(managed::NewDelegate<EventDelegate::Callback>([view, exp] {
+                if (!managed::IsAlive(view)) return;
+                view->set_CurrentValue(exp);
+                view->UpdateGauge();
+                view->set_CurrentPreviewValue(exp);
+                view->UpdatePreviewGauge();
+            })));
     }
     UpdateLimitBreakLvSprites(before != nullptr ? before->get_LimitBreakLevel() : 0, false, 10);
     if (LimitBreakViewCommand* command = LimitBreakViewCommand::get_Instance())
@@ -1042,7 +1056,8 @@ void LimitBreakInfoView::GaugeUpDirection() {
 }
 
 void LimitBreakInfoView::OnGaugeTweenLooped() {
-    Spawn(gaugeMaxEffectPrefab.Get(), gaugeMaxEffectGaugePos ? gaugeMaxEffectGaugePos->get_position() : Vector3{}, 2.0f);
+    Spawn(gaugeMaxEffectPrefab.Get(), gaugeMaxEffectGaugePos ? gaugeMaxEffectGaugePos->get_position() : Vector3{},
+          2.0f);
     Spawn(gaugeMaxBaseEffectPrefab.Get(),
           gaugeMaxEffectBaseCharaPos ? gaugeMaxEffectBaseCharaPos->get_position() : Vector3{}, 2.0f);
     ++tempAnimLv;
@@ -1097,16 +1112,14 @@ managed::Enumerator LimitBreakInfoView::CreateFinishEffect() {
         for (int32_t i = 1; i <= nextLevel - currentLevel; ++i) panel->Invoke(MORVA_LITERAL("LevelUp"), i * 0.8f);
     }
     UpdateLimitBreakSprite(limitBreakLvUpFlg);
-    if (GameObject* effect = Spawn(limitBreakEffectPrefab.Get(),
-                                   effectLimitBreakTransformRef ? effectLimitBreakTransformRef->get_position() : Vector3{},
-                                   2.0f))
+    if (GameObject* effect =
+            Spawn(limitBreakEffectPrefab.Get(),
+                  effectLimitBreakTransformRef ? effectLimitBreakTransformRef->get_position() : Vector3{}, 2.0f))
         effect->get_transform()->set_localScale(Vector3{1, 1, 1});
     gaugeUpDirectionFlg = false;
 }
 
-int32_t LimitBreakInfoView::MaterialCount() const {
-    return viewModel ? viewModel->MaterialCharacters->get_Count() : 0;
-}
+int32_t LimitBreakInfoView::MaterialCount() const { return viewModel ? viewModel->MaterialCharacters->get_Count() : 0; }
 
 // --- LimitBreakScene ---
 
@@ -1121,7 +1134,8 @@ void LimitBreakScene::Initialize(MorvaEngine::Texture* texture) {
     if (ui == nullptr) return;
     if (ui->AnimationController) ui->AnimationController->Initialize(model->AnimeState);
     if (ui->limitBreakInfoView) ui->limitBreakInfoView->Initialize(model, texture);
-    if (ui->CharactersView) ui->CharactersView->Initialize(character, model->MaterialCharacters, model->SelectedCharacters);
+    if (ui->CharactersView)
+        ui->CharactersView->Initialize(character, model->MaterialCharacters, model->SelectedCharacters);
     LimitBreakViewCommand::Create(model);
     requestCommand = LimitBreakApiCommand::Create(character, model);
     requestCommand->RequestGetCharactersAll(LimitBreakInfoView::get_sortCondition());

@@ -194,7 +194,8 @@ class MaterialCharactersView : public MorvaEngine::MonoBehaviour {
   public:
     static constexpr const char* CellPrefabPath = "Menus/LimitBreak/Cell";
 
-    void Initialize(Model::CharacterModel* baseCharacter, LimitBreakViewModel::CharacterBindableList* materialCharacters,
+    void Initialize(Model::CharacterModel* baseCharacter,
+                    LimitBreakViewModel::CharacterBindableList* materialCharacters,
                     LimitBreakViewModel::CharacterBindableList* selectedCharacters);
     void OnMaterialCharacterEditted(System::Object* sender, CharacterListArgs* change);
 

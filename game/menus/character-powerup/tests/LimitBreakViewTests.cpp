@@ -118,10 +118,11 @@ TEST_F(LimitBreakViewTest, TheTweenerRunsOneLegPerLevelAndCallsTheLoopAndFinishH
         int loops;
         bool barShown;
     };
-    for (Case c : {Case{"inside one level", 210, 280, 0, true}, Case{"two levels", 150, 380, 2, true},
-                   Case{"ends on a boundary", 150, 300, 2, false}, // 250 -> 400 (the cap): one full loop, then the last leg ends full and calls the loop handler once more.
-                   Case{"reaches the maximum", 250, 500, 2, true},
-                   Case{"no gain", 250, 250, 0, true}}) {
+    for (Case c :
+         {Case{"inside one level", 210, 280, 0, true}, Case{"two levels", 150, 380, 2, true},
+          Case{"ends on a boundary", 150, 300, 2, false},  // 250 -> 400 (the cap): one full loop, then the last leg
+                                                           // ends full and calls the loop handler once more.
+          Case{"reaches the maximum", 250, 500, 2, true}, Case{"no gain", 250, 250, 0, true}}) {
         LimitBreakGaugeView* gauge = Gauge(1);
         GameObject* bar = gauge->gaugeBar->get_gameObject();
         bar->AddComponent<UIWidget>();
