@@ -52,12 +52,11 @@
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
     /* Game client. */                                                                                                 \
     X(HeaderPurchaseViews,                                                                                             \
-      "the purchase popups' views toggling their masks 0.1 s after the next purchase popup closes (time-buff item, "   \
-      "coin and soul-ticket popup views stored under their class names)",                                              \
-      "game/common/menus/MenuHeaderManager.cpp: MenuHeaderCommand::OnCompleteCoinPopup and OnCompleteGoldPopup "       \
-      "(report once; the view key is removed and no mask toggles)",                                                    \
-      "the purchase popup views (VantorGame, game/menus: CoinPopupView, SoulticketPopupView, TimeBuffItemPopupView; "  \
-      "W3-82, W3-91)")                                                                                                 \
+      "the time-buff item popup's view toggling its mask 0.1 s after the coin popup it handed over to closes (the "    \
+      "view stored under its class name)",                                                                             \
+      "game/common/menus/MenuHeaderManager.cpp: MenuHeaderCommand::OnCompleteCoinPopup (reports once; the view key "   \
+      "is removed and no mask toggles)",                                                                               \
+      "the time-buff item popup view (VantorGame, game/menus/time-buff-item: TimeBuffItemPopupView; W3-91)")           \
     X(TutorialScreens, "the theater the tutorial plays story scenes on (DisplayTutorialCharacterTheater)",             \
       "game/common/TutorialManager.h (not declared until the theater screens' view models exist, though the theater "  \
       "controller exists)",                                                                                            \

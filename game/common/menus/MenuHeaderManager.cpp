@@ -13,6 +13,8 @@
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatMessage.h"
+#include "game/menus/coin-shop/CoinPopup.h"
+#include "game/menus/soulticket-shop/SoulticketPopup.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/ShopModels.h"
 #include "platform/managed/Binding.h"
@@ -185,12 +187,17 @@ void MenuHeaderCommand::OnCompleteGoldPopup(Model::SceneParameter* parameter) {
     }
     if (parameter == nullptr) return;
     const Scenes current = SceneManager::get_Instance()->get_CurrentScene();
+    // The popup that handed over to the gold popup left its view under its class name; its mask comes off.
     if (current == Scenes::CoinPopup) {
-        ReportPendingHook(PendingHook::HeaderPurchaseViews);
-        parameter->Remove(MORVA_LITERAL("CoinPopupView"));
+        System::String* key = MORVA_LITERAL(CoinShop::CoinPopupView::ParameterKey);
+        auto* view = managed::As<CoinShop::CoinPopupView*>(parameter->Get<System::Object*>(key));
+        if (managed::IsAlive(view)) view->CallSwitchMask(0.1f);
+        parameter->Remove(key);
     } else if (current == Scenes::SoulticketPopup) {
-        ReportPendingHook(PendingHook::HeaderPurchaseViews);
-        parameter->Remove(MORVA_LITERAL("SoulticketPopupView"));
+        System::String* key = MORVA_LITERAL(SoulticketShop::SoulticketPopupView::ParameterKey);
+        auto* view = managed::As<SoulticketShop::SoulticketPopupView*>(parameter->Get<System::Object*>(key));
+        if (managed::IsAlive(view)) view->CallSwitchMask(0.1f);
+        parameter->Remove(key);
     }
 }
 

@@ -18,7 +18,7 @@ using System::String;
 namespace {
 String* ConfirmText(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 void StoreConfirmed() {
-    Common::PlayerPrefsManager::SetBool(MORVA_LITERAL(BillingConfirmPopupView::AgeConfirmKey), true);
+    ::Vantor::Common::PlayerPrefsManager::SetBool(MORVA_LITERAL(BillingConfirmPopupView::AgeConfirmKey), true);
 }
 }  // namespace
 
@@ -38,27 +38,30 @@ void BillingConfirmPopupView::OnClickUnder20() {
     StartCoroutine(SwitchMask(0.0f));
     BillingConfirmPopupView* self = this;
     auto* no = managed::NewDelegate<System::Action>([self] {
-        Common::CommonPopup::get_Instance()->Close();
+        ::Vantor::Common::CommonPopup::get_Instance()->Close();
         auto* closed = managed::NewDelegate<System::Action>([self] {
-            Common::CommonPopup::get_Instance()->Close();
+            ::Vantor::Common::CommonPopup::get_Instance()->Close();
             if (managed::IsAlive(self)) self->StartCoroutine(self->SwitchMask(0.1f));
         });
-        Common::CommonPopup::get_Instance()->Open(
+        ::Vantor::Common::CommonPopup::get_Instance()->Open(
             String::Empty(), self->permissionFailed.Get(),
-            managed::New<Common::PopupButton>(ConfirmText("ui_close"), closed, Common::ButtonSoundType::None), false);
+            managed::New<::Vantor::Common::PopupButton>(ConfirmText("ui_close"), closed,
+                                                        ::Vantor::Common::ButtonSoundType::None),
+            false);
     });
     auto* yes = managed::NewDelegate<System::Action>([self] {
         StoreConfirmed();
-        Common::CommonPopup::get_Instance()->Close();
+        ::Vantor::Common::CommonPopup::get_Instance()->Close();
         if (managed::IsAlive(self)) self->ClosePopup();
     });
-    Common::CommonPopup::get_Instance()->Open(
+    ::Vantor::Common::CommonPopup::get_Instance()->Open(
         permissionConfirmCaption.Get(), permissionConfirmQuestion.Get(),
-        managed::New<Common::PopupButton>(ConfirmText("ui_no"), no, Common::ButtonSoundType::No),
-        managed::New<Common::PopupButton>(ConfirmText("ui_yes"), yes, Common::ButtonSoundType::Yes), false, false);
+        managed::New<::Vantor::Common::PopupButton>(ConfirmText("ui_no"), no, ::Vantor::Common::ButtonSoundType::No),
+        managed::New<::Vantor::Common::PopupButton>(ConfirmText("ui_yes"), yes, ::Vantor::Common::ButtonSoundType::Yes),
+        false, false);
 }
 
-void BillingConfirmPopupView::ClosePopup() { Common::SceneManager::get_Instance()->BackScene(); }
+void BillingConfirmPopupView::ClosePopup() { ::Vantor::Common::SceneManager::get_Instance()->BackScene(); }
 
 managed::Enumerator BillingConfirmPopupView::SwitchMask(float waitTime) {
     co_yield managed::New<MorvaEngine::WaitForSeconds>(waitTime);

@@ -37,8 +37,8 @@ class BillingConfirmPopupView : public MorvaEngine::MonoBehaviour {
     managed::Ptr<System::String> permissionFailed;
 };
 
-class BillingConfirmPopupScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.BillingConfirm", BillingConfirmPopupScene, Common::BasePopupScene)
+class BillingConfirmPopupScene : public ::Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.BillingConfirm", BillingConfirmPopupScene, ::Vantor::Common::BasePopupScene)
   public:
     managed::Ref<BillingConfirmPopupView> view;
 

@@ -54,25 +54,25 @@ String* PopupDecimal(int64_t value) { return String::New(std::to_string(value));
 std::string PopupUtf8(String* s) { return s != nullptr ? s->ToUTF8() : std::string(); }
 
 int32_t PlayerGold() {
-    Model::PlayerModel* player = Common::User::get_Player();
+    Model::PlayerModel* player = ::Vantor::Common::User::get_Player();
     return player != nullptr ? player->get_Gold() : 0;
 }
 
 // A master constant that is missing or not a number counts as 0.
 int64_t ConstantOrZero(const char* id) {
     int32_t value = 0;
-    return Common::TryMasterConstantInt(id, value) ? value : 0;
+    return ::Vantor::Common::TryMasterConstantInt(id, value) ? value : 0;
 }
 
-Common::PopupButton* CloseButton(Common::ButtonSoundType sound) {
-    return managed::New<Common::PopupButton>(
+::Vantor::Common::PopupButton* CloseButton(::Vantor::Common::ButtonSoundType sound) {
+    return managed::New<::Vantor::Common::PopupButton>(
         PopupText("ui_close"),
-        managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); }), sound);
+        managed::NewDelegate<System::Action>([] { ::Vantor::Common::CommonPopup::get_Instance()->Close(); }), sound);
 }
 
 void ErrorPopup(const char* messageKey) {
-    Common::CommonPopup::get_Instance()->Open(PopupText("ui_error"), PopupText(messageKey),
-                                              CloseButton(Common::ButtonSoundType::None), false);
+    ::Vantor::Common::CommonPopup::get_Instance()->Open(PopupText("ui_error"), PopupText(messageKey),
+                                                        CloseButton(::Vantor::Common::ButtonSoundType::None), false);
 }
 
 String* Positional(const char* key, std::initializer_list<std::pair<const char*, const char*>> names) {
@@ -105,7 +105,8 @@ void GoldPopupCommand::Ctor(GoldPopupViewModel* popupViewModel, GoldPopupModel* 
 }
 
 void GoldPopupCommand::Initialize() {
-    Model::SceneParameter* parameter = Common::SceneManager::get_Instance()->GetParameter(Common::Scenes::GoldPopup);
+    Model::SceneParameter* parameter =
+        ::Vantor::Common::SceneManager::get_Instance()->GetParameter(::Vantor::Common::Scenes::GoldPopup);
     auto* items = managed::As<GoldPopupModel::ItemList*>(parameter->Get<System::Object*>("items"));
     if (items == nullptr) items = managed::New<GoldPopupModel::ItemList>();
     model->set_GoldShopItems(items);
@@ -165,21 +166,22 @@ void GoldPopupCommand::BillingConfirm(int32_t itemNumber) {
         ErrorPopup("shop_purchase_overflow_caption");
         return;
     }
-    if (Common::PlayerPrefsManager::GetBool(MORVA_LITERAL(kAgeConfirmKey), false)) {
+    if (::Vantor::Common::PlayerPrefsManager::GetBool(MORVA_LITERAL(kAgeConfirmKey), false)) {
         SelectProduct(product);
         Purchase();
         return;
     }
-    Common::SceneManager* scenes = Common::SceneManager::get_Instance();
+    ::Vantor::Common::SceneManager* scenes = ::Vantor::Common::SceneManager::get_Instance();
     GoldPopupCommand* self = this;
-    scenes->NextScene(Common::Scenes::BillingConfirmPopup, scenes->GetParameter(Common::Scenes::BillingConfirmPopup),
-                      managed::NewDelegate<Common::SceneManager::ParameterAction>(
+    scenes->NextScene(::Vantor::Common::Scenes::BillingConfirmPopup,
+                      scenes->GetParameter(::Vantor::Common::Scenes::BillingConfirmPopup),
+                      managed::NewDelegate<::Vantor::Common::SceneManager::ParameterAction>(
                           [self](Model::SceneParameter* p) { self->OnCompleteBillingConfirmPopup(p); }),
                       true);
 }
 
 void GoldPopupCommand::OnCompleteBillingConfirmPopup(Model::SceneParameter*) {
-    if (!Common::PlayerPrefsManager::GetBool(MORVA_LITERAL(kAgeConfirmKey), false)) return;
+    if (!::Vantor::Common::PlayerPrefsManager::GetBool(MORVA_LITERAL(kAgeConfirmKey), false)) return;
     SelectProduct(product);
     Purchase();
 }
@@ -195,7 +197,7 @@ void GoldPopupCommand::Purchase() {
         return;
     }
     viewModel->get_State()->set_Value(ShopState::Purchasing);
-    Common::Loading::get_Instance()->Show();
+    ::Vantor::Common::Loading::get_Instance()->Show();
     GoldPopupCommand* self = this;
     auto* success = managed::NewDelegate<Pinwale::Billing::SuccessPurchaseDelegate>(
         [self](Product* p) { self->SuccessPurchase(p); });
@@ -204,19 +206,19 @@ void GoldPopupCommand::Purchase() {
     managed::New<Pinwale::Billing::PurchaseContext>(selected, nullptr, nullptr, success, failure)->Execute();
 }
 
-void GoldPopupCommand::ClosePopup() { Common::SceneManager::get_Instance()->BackScene(); }
+void GoldPopupCommand::ClosePopup() { ::Vantor::Common::SceneManager::get_Instance()->BackScene(); }
 
 void GoldPopupCommand::SuccessPurchase(Product* purchased) {
     viewModel->get_State()->set_Value(ShopState::PurchaseSuccess);
     viewModel->get_Gold()->set_Value(PlayerGold());
-    Common::Loading::get_Instance()->Hide();
+    ::Vantor::Common::Loading::get_Instance()->Hide();
     PurchaseCommands::SuccessPurchase(purchased);
 }
 
 void GoldPopupCommand::FailurePurchase(Pinwale::Billing::PurchaseError* error) {
     MorvaEngine::Debug::Log(
         String::New("FailurePurchase:" + PopupUtf8(error != nullptr ? error->get_Message() : nullptr)));
-    Common::Loading::get_Instance()->Hide();
+    ::Vantor::Common::Loading::get_Instance()->Hide();
     if (error == nullptr) return;
     if (error->get_IsCancelled()) {
         viewModel->get_State()->set_Value(ShopState::PurchaseCancelled);
@@ -268,13 +270,14 @@ void GoldShopItemView::Initialize(BillingProductModel* item, ClickAction* onClic
             String::New("no gold picture for " + std::to_string(item->content_quantity)));
     }
     if (imageId != nullptr)
-        Common::ItemImage::GetImage(
-            imageId, managed::NewDelegate<Common::ItemImage::TextureCallback>([self](MorvaEngine::Texture* t) {
+        ::Vantor::Common::ItemImage::GetImage(
+            imageId,
+            managed::NewDelegate<::Vantor::Common::ItemImage::TextureCallback>([self](MorvaEngine::Texture* t) {
                 if (managed::IsAlive(self) && self->thumbnail) self->thumbnail->set_mainTexture(t);
             }));
-    Common::RawImageLoader::LoadAsync(
+    ::Vantor::Common::RawImageLoader::LoadAsync(
         MORVA_LITERAL("Thumbnail/bg_gold"),
-        managed::NewDelegate<Common::RawImageLoader::Callback>([self](String*, MorvaEngine::Texture2D* t) {
+        managed::NewDelegate<::Vantor::Common::RawImageLoader::Callback>([self](String*, MorvaEngine::Texture2D* t) {
             if (managed::IsAlive(self) && self->seat) self->seat->set_mainTexture(t);
         }));
     if (effect) effect->SetActive(item->content_quantity > ConstantOrZero("shop.high_priced_gold"));
@@ -358,13 +361,13 @@ void GoldPopupView::RebuildItems(GoldPopupModel::ItemList* items) {
     if (itemsScrollView) itemsScrollView->ResetPosition();
 }
 
-void GoldPopupView::OnClickClose() { Common::SceneManager::get_Instance()->BackScene(); }
+void GoldPopupView::OnClickClose() { ::Vantor::Common::SceneManager::get_Instance()->BackScene(); }
 
-void GoldPopupView::OnClickSettlement() { Common::WebViewPopup::get_Instance()->OpenSettlement(); }
+void GoldPopupView::OnClickSettlement() { ::Vantor::Common::WebViewPopup::get_Instance()->OpenSettlement(); }
 
 void GoldPopupView::CreatePopup(String* text) {
-    Common::CommonPopup::get_Instance()->Open(String::Empty(), text != nullptr ? text : String::Empty(),
-                                              CloseButton(Common::ButtonSoundType::No), false);
+    ::Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(), text != nullptr ? text : String::Empty(),
+                                                        CloseButton(::Vantor::Common::ButtonSoundType::No), false);
 }
 
 void GoldPopupView::ControlEffectOff() {

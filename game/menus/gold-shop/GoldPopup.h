@@ -178,8 +178,8 @@ class GoldPopupView : public MorvaEngine::MonoBehaviour {
     void RebuildItems(System::Collections::Generic::List<Model::BillingProductModel*>* items);
 };
 
-class GoldPopupScene : public Common::BasePopupScene {
-    MORVA_CLASS("Vantor.Menus.GoldShop", GoldPopupScene, Common::BasePopupScene)
+class GoldPopupScene : public ::Vantor::Common::BasePopupScene {
+    MORVA_CLASS("Vantor.Menus.GoldShop", GoldPopupScene, ::Vantor::Common::BasePopupScene)
   public:
     managed::Ref<GoldPopupView> view;
     managed::Ptr<GoldPopupViewModel> viewModel;

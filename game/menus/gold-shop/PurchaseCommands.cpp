@@ -63,11 +63,11 @@ Row* FindProductRow(String* productId) {
 }
 
 void CloseAndGoBack() {
-    Common::CommonPopup::get_Instance()->Close();
-    Common::SceneManager::get_Instance()->BackScene();
+    ::Vantor::Common::CommonPopup::get_Instance()->Close();
+    ::Vantor::Common::SceneManager::get_Instance()->BackScene();
 }
 
-String* ResponseText(Common::HTTPResponseWrapper* response) {
+String* ResponseText(::Vantor::Common::HTTPResponseWrapper* response) {
     return response != nullptr && response->get_Text() != nullptr ? response->get_Text() : String::Empty();
 }
 
@@ -88,19 +88,19 @@ void PurchaseCommands::PrePurchaseRequest(PrePurchaseProduct* prePurchase, PrePu
 void PurchaseCommands::AndroidPrePurchaseRequest(PrePurchaseProduct* prePurchase, PrePurchaseCallback* start,
                                                  MessageCallback* fail) {
     Pinwale::ILogger* log = Logger;
-    auto* onSuccess = managed::NewDelegate<Common::Api::BillingApi::PrePurchaseCallback>(
+    auto* onSuccess = managed::NewDelegate<::Vantor::Common::Api::BillingApi::PrePurchaseCallback>(
         [log, prePurchase, start](Model::GooglePlayPrePurchaseResponse* response) {
             if (log != nullptr) log->Debug(MORVA_LITERAL("pre purchase success"));
             prePurchase->set_Payload(response != nullptr ? response->get_Payload() : nullptr);
             if (start != nullptr) start->Invoke(prePurchase);
-            Common::CommonPopup::get_Instance()->Close();
+            ::Vantor::Common::CommonPopup::get_Instance()->Close();
         });
-    auto* onError =
-        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([fail](Common::HTTPResponseWrapper* response) {
+    auto* onError = managed::NewDelegate<::Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [fail](::Vantor::Common::HTTPResponseWrapper* response) {
             if (fail != nullptr) fail->Invoke(ResponseText(response));
             CloseAndGoBack();
         });
-    managed::New<Common::Api::BillingApi>()->GooglePlayPrePurchase(prePurchase->get_Id(), onSuccess, onError);
+    managed::New<::Vantor::Common::Api::BillingApi>()->GooglePlayPrePurchase(prePurchase->get_Id(), onSuccess, onError);
 }
 
 void PurchaseCommands::PurchasedRequest(PurchasedProduct* purchased, PurchasedCallback* finish, MessageCallback* fail) {
@@ -123,16 +123,18 @@ void PurchaseCommands::RebuildSuccessMessage() {
 }
 
 void PurchaseCommands::ShowDelivered(int32_t quantity, String* unit) {
-    Common::CommonPopup::get_Instance()->Close();
-    Common::SoundManager::get_Instance()->PlaySe(Common::SeEvent::Buy, nullptr);
+    ::Vantor::Common::CommonPopup::get_Instance()->Close();
+    ::Vantor::Common::SoundManager::get_Instance()->PlaySe(::Vantor::Common::SeEvent::Buy, nullptr);
     String* amount = managed::corlib::FormatString(u"{0:#,0}", quantity);
     String* pattern = successMessage != nullptr ? successMessage : String::Empty();
     String* message = managed::corlib::FormatString(pattern->View(), CommandText("shop_productname_gold"), amount,
                                                     unit != nullptr ? unit : String::Empty());
-    auto* close = managed::NewDelegate<System::Action>([] { Common::CommonPopup::get_Instance()->Close(); });
-    Common::CommonPopup::get_Instance()->Open(
+    auto* close = managed::NewDelegate<System::Action>([] { ::Vantor::Common::CommonPopup::get_Instance()->Close(); });
+    ::Vantor::Common::CommonPopup::get_Instance()->Open(
         CommandText("ui_common_purchase_success_caption"), message,
-        managed::New<Common::PopupButton>(CommandText("ui_close"), close, Common::ButtonSoundType::Yes), false);
+        managed::New<::Vantor::Common::PopupButton>(CommandText("ui_close"), close,
+                                                    ::Vantor::Common::ButtonSoundType::Yes),
+        false);
 }
 
 void PurchaseCommands::IosPurchaseRequest(PurchasedProduct* purchased, PurchasedCallback* finish,
@@ -146,18 +148,19 @@ void PurchaseCommands::IosPurchaseRequest(PurchasedProduct* purchased, Purchased
     }
     RebuildSuccessMessage();
     PurchaseCommands* self = this;
-    auto* onSuccess = managed::NewDelegate<Common::Api::BillingApi::PlayerCallback>(
+    auto* onSuccess = managed::NewDelegate<::Vantor::Common::Api::BillingApi::PlayerCallback>(
         [self, purchased, finish, record](Model::PlayerResponse*) {
             if (finish != nullptr) finish->Invoke(purchased);
             self->ShowDelivered(record->get_ContentQuantity().get_HasValue() ? record->GetTotalQuantity() : 0,
                                 Model::Orvels::MAppleProduct::GetUnit());
         });
-    auto* onError =
-        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([fail](Common::HTTPResponseWrapper* response) {
+    auto* onError = managed::NewDelegate<::Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [fail](::Vantor::Common::HTTPResponseWrapper* response) {
             if (fail != nullptr) fail->Invoke(ResponseText(response));
             CloseAndGoBack();
         });
-    managed::New<Common::Api::BillingApi>()->AppleFeatureDelivery(purchased->get_Receipt(), onSuccess, onError);
+    managed::New<::Vantor::Common::Api::BillingApi>()->AppleFeatureDelivery(purchased->get_Receipt(), onSuccess,
+                                                                            onError);
 }
 
 void PurchaseCommands::AndroidPurchaseRequest(PurchasedProduct* purchased, PurchasedCallback* finish,
@@ -170,25 +173,25 @@ void PurchaseCommands::AndroidPurchaseRequest(PurchasedProduct* purchased, Purch
     }
     RebuildSuccessMessage();
     PurchaseCommands* self = this;
-    auto* onSuccess = managed::NewDelegate<Common::Api::BillingApi::PlayerCallback>(
+    auto* onSuccess = managed::NewDelegate<::Vantor::Common::Api::BillingApi::PlayerCallback>(
         [self, purchased, finish, record](Model::PlayerResponse*) {
             if (finish != nullptr) finish->Invoke(purchased);
             self->ShowDelivered(record->get_ContentQuantity().get_HasValue() ? record->GetTotalQuantity() : 0,
                                 Model::Orvels::MGoogleProduct::GetUnit());
         });
-    auto* onError =
-        managed::NewDelegate<Common::Api::BaseApiRequest::ErrorCallback>([fail](Common::HTTPResponseWrapper* response) {
+    auto* onError = managed::NewDelegate<::Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+        [fail](::Vantor::Common::HTTPResponseWrapper* response) {
             if (fail != nullptr) fail->Invoke(ResponseText(response));
             CloseAndGoBack();
         });
-    managed::New<Common::Api::BillingApi>()->GooglePlayPurchaseFinished(purchased, onSuccess, onError);
+    managed::New<::Vantor::Common::Api::BillingApi>()->GooglePlayPurchaseFinished(purchased, onSuccess, onError);
 }
 
 void PurchaseCommands::SuccessPurchase(Product* product) {
     if (Logger != nullptr)
         Logger->Debug(
             String::New("Success Purchase: " + CommandUtf8(product != nullptr ? product->get_Id() : nullptr)));
-    Common::Ad::SendPurchased(product);
+    ::Vantor::Common::Ad::SendPurchased(product);
 }
 
 void PurchaseCommands::FailurePurchase(PurchaseError* error) {
