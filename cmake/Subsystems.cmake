@@ -685,13 +685,14 @@ if(TARGET VantorResourceBridgeTests)
 endif()
 # The battle suite reads master rows from databases made by the sample's master database writer.
 vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle
-  LINKS morva_sample_masterdb SQLite::SQLite3)
+  LINKS morva_sample_masterdb SQLite::SQLite3 morva_game_api_support)
 if(TARGET VantorBattleTests)
   # The HUD's pixel suite runs on Mesa in its own process (below).
   get_target_property(_vantor_battle_test_sources VantorBattleTests SOURCES)
   list(FILTER _vantor_battle_test_sources EXCLUDE REGEX "/game/battle/hud/gles/tests/")
   set_property(TARGET VantorBattleTests PROPERTY SOURCES ${_vantor_battle_test_sources})
-  target_sources(VantorBattleTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp)
+  # The team battle's road talks to the loopback game server in the request suites' world.
+  target_sources(VantorBattleTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp game/api/tests/ApiTestWorld.cpp)
   target_compile_definitions(VantorBattleTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()

@@ -139,12 +139,6 @@
       "has no content, back and home leave at once, a tab change reloads nothing)",                                    \
       "the link tab (VantorGame, game/menus/character-powerup: CharacterLinkScene, CharacterLinkView; W3-85)")         \
     /* Application shell. */                                                                                           \
-    X(BattleResourceDownload,                                                                                          \
-      "the shared battle loader's download and cache of a battle's character models, motion settings, effects and "    \
-      "sound banks before the battle is built",                                                                        \
-      "game/battle/teambattle/TeamBattleCoreController.cpp: ResourceLoader::StartLoad (reports once; only the map, "   \
-      "soul-bomb and box bundles are cached, the rest loads on first use)",                                            \
-      "the shared battle resource loader (VantorGame, game/battle: ResourceLoader.DownloadAndCache; W3-67)")           \
     X(TeamBattleAi,                                                                                                    \
       "the team battle's AI: each character's AiController (created in set-up, started, ended, told of its death "     \
       "and of its hits) and the global AI's soul-bomb handlers",                                                       \

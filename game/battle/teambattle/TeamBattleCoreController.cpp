@@ -10,6 +10,7 @@
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/UIController.h"
+#include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/teambattle/BattleMap.h"
 #include "game/battle/teambattle/SoulBombs.h"
@@ -118,11 +119,36 @@ ResourceLoader::StringList* ResourceLoader::GetRequiredMaps() {
     return maps;
 }
 
+ResourceLoader* ResourceLoader::get_TeamBattleInstance() {
+    auto* loader = managed::As<ResourceLoader*>(Common::ResourceLoader::get_Instance());
+    if (loader == nullptr) {
+        Pinwale::Logger::Get<ResourceLoader>()->Error(
+            MORVA_LITERAL("the scene's battle loader is not the team battle's; nothing is loaded"));
+    }
+    return loader;
+}
+
 void ResourceLoader::Setup(TeamBattlePlayResponse* record) {
     CurrentStateType = StateType::Wait;
     if (loading) loading->Hide();
-    characterResourceIds = GetCharacterResource3dIds(record);
-    requiredMaps = GetRequiredMaps();
+    SetUp(GetCharacterResource3dIds(record), GetRequiredMaps(), managed::New<IntList>(), managed::New<StringList>(),
+          Vantor::Common::SoundManager::get_Instance()->GetTeamBattleBankPaths());
+    using Effects = Vantor::Managers::EffectManager;
+    set_GetCacheResourcesEffectPathsFunc(
+        managed::NewDelegate<PathsFunc>([] { return Effects::get_Instance()->GetTeamBattleResourcesEffectPaths(); }));
+    set_GetCacheAssetBundleEffectPathsFunc(managed::NewDelegate<MotionPathsFunc>([](MotionSettingList* settings) {
+        return Effects::get_Instance()->GetCacheTeamBattleAssetBundleEffectPaths(settings);
+    }));
+    set_GetDownloadAssetBundleEffectPathsFunc(managed::NewDelegate<MotionPathsFunc>([](MotionSettingList* settings) {
+        return Effects::get_Instance()->GetDownloadTeamBattleAssetBundleEffectPaths(settings);
+    }));
+    ResourceLoader* self = this;
+    set_OnUpdateProgress(managed::NewDelegate<Pinwale::Action<float>>([self](float percent) {
+        if (self->loading) self->loading->SetProgress(percent);
+    }));
+    set_OnUpdateStatusMessage(managed::NewDelegate<Pinwale::Action<String*>>([self](String* text) {
+        if (self->loading) self->loading->SetText(text);
+    }));
 }
 
 managed::Enumerator ResourceLoader::StartLoad(TeamBattlePlayResponse* record, System::Action* onCompleted,
@@ -130,27 +156,14 @@ managed::Enumerator ResourceLoader::StartLoad(TeamBattlePlayResponse* record, Sy
     Setup(record);
     CurrentStateType = StateType::Loading;
     if (loading) loading->Show();
-    // The bundles of the map, the soul bomb and its box; the shared battle loader's download of the
-    // character models, motion settings, effects and banks waits for that loader.
-    bool cached = requiredMaps->get_Count() == 0;
-    int32_t left = requiredMaps->get_Count();
-    ResourceLoader* self = this;
-    Vantor::Common::AssetBundleLoader::CacheAssetBundleAll<GameObject>(
-        requiredMaps.Get(), Pellings::LifeTimeEnum::Immediate,
-        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>([&left, &cached](String*, bool) {
-            if (--left <= 0) cached = true;
-        }),
-        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheProgress>([self](float percent) {
-            if (self->loading) self->loading->SetProgress(percent);
-        }));
-    ReportPendingHook(PendingHook::BattleResourceDownload);
-    while (!cached) co_yield nullptr;
+    co_yield StartCoroutine(DownloadAndCache());
     if (loading) loading->Hide();
     if (onCompleted != nullptr) onCompleted->Invoke();
     co_yield nullptr;
     co_yield nullptr;
     co_yield nullptr;
     CurrentStateType = StateType::FadeIn;
+    ResourceLoader* self = this;
     Vantor::Common::UI::FadeManager::get_Instance()->FadeIn(Act([self, onCompletedFadeIn] {
         self->CurrentStateType = StateType::Completed;
         if (onCompletedFadeIn != nullptr) onCompletedFadeIn->Invoke();
@@ -247,9 +260,13 @@ void TeamBattleCoreController::Restart() {
 
 void TeamBattleCoreController::LoadResources() {
     CurrentSceneState = SceneState::Load;
-    StartCoroutine(ResourceLoader::get_Instance()->StartLoad(GetResponseData(),
-                                                             Act([self = this] { self->OnCompletedLoadResources(); }),
-                                                             Act([self = this] { self->OnCompletedFadeIn(); })));
+    ResourceLoader* loader = ResourceLoader::get_TeamBattleInstance();
+    if (loader == nullptr) {
+        FinishScene();
+        return;
+    }
+    StartCoroutine(loader->StartLoad(GetResponseData(), Act([self = this] { self->OnCompletedLoadResources(); }),
+                                     Act([self = this] { self->OnCompletedFadeIn(); })));
 }
 
 void TeamBattleCoreController::OnCompletedLoadResources() {

@@ -6,6 +6,7 @@
 // Beside it the loader that fetches what the battle needs before anything is built.
 #include <cstdint>
 
+#include "game/battle/common/ResourceLoader.h"
 #include "game/battle/teambattle/Constants.h"
 #include "game/common/Singletons.h"
 #include "platform/managed/List.h"
@@ -46,16 +47,16 @@ enum class ResourceLoaderStateType : int32_t { Wait = 0, Loading = 1, FadeIn = 2
 MORVA_ENUM_NAMED("Vantor.Games.TeamBattleCore", ResourceLoaderStateType, "ResourceLoader/StateType", Wait, Loading,
                  FadeIn, Completed)
 
-class ResourceLoader : public Vantor::Common::MonoSingleton<ResourceLoader> {
-    MORVA_CLASS("Vantor.Games.TeamBattleCore", ResourceLoader, Vantor::Common::MonoSingleton<ResourceLoader>)
+// The team battle's use of the shared battle loader: the scene's loader component is this subclass.
+class ResourceLoader : public Common::ResourceLoader {
+    MORVA_CLASS("Vantor.Games.TeamBattleCore", ResourceLoader, Common::ResourceLoader)
   public:
     using StateType = ResourceLoaderStateType;
-    using StringList = managed::List<System::String*>;
+    using StringList = Common::ResourceLoader::StringList;
     static constexpr const char* BattleMapPath = "Default/Prefabs/Models/MAP/07_SUL/MAP_0045_SUL_03_pfb";
 
-    bool OnInitialize() override { return false; }
-    void OnFinalize() override {}
-
+    // The shared loader's instance as this subclass; null (logged) when the scene holds a plain one.
+    static ResourceLoader* get_TeamBattleInstance();
     // Set-up, download with the loading screen, completion, three frames, then the fade-in.
     managed::Enumerator StartLoad(Model::TeamBattlePlayResponse* record, System::Action* onCompleted,
                                   System::Action* onCompletedFadeIn);
@@ -69,8 +70,6 @@ class ResourceLoader : public Vantor::Common::MonoSingleton<ResourceLoader> {
 
     managed::Ref<QuestBattle::UI::LoadingUI> loading;
     StateType CurrentStateType = StateType::Wait;
-    managed::Ptr<StringList> characterResourceIds;
-    managed::Ptr<StringList> requiredMaps;
 };
 
 class TeamBattleCoreController : public Vantor::Common::MonoSingleton<TeamBattleCoreController> {

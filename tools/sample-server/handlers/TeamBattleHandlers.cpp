@@ -438,7 +438,8 @@ void HandleTeamBattleFinish(const ApiRequest& request, ServerContext& context, A
     if (standing.battleId == 0 || standing.battleId != battleId)
         return answer.Fail(ApiError::Validation, "battle_id names no battle in progress");
     const std::optional<Npc> npc = FindNpc(context, standing.battleEnemyId);
-    const bool won = playerHp > enemyHp;
+    // The client reports both sides' rates; an even result goes to the player.
+    const bool won = playerHp >= enemyHp;
     const int32_t before = standing.point;
     // A win earns 10 and a tenth of the hit points kept, plus 2 a win in a row; a loss costs 5.
     const int32_t gain = won ? 10 + static_cast<int32_t>(playerHp / 10.0) : -std::min(5, standing.point);

@@ -22,6 +22,7 @@
 #include "game/battle/teambattle/Team.h"
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
+#include "game/battle/teambattle/tests/TeamBattleTestSupport.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/CharacterModel.h"
@@ -42,13 +43,12 @@ namespace teambattlecoretest {
 namespace {
 using gametest::U;
 using masterdatatest::MasterGameWorldTest;
-using modeltest::Cells;
-using modeltest::kNull;
-using modeltest::RowsLike;
-using modeltest::SampleTable;
 using MorvaEngine::GameObject;
 using MorvaEngine::Transform;
 using MorvaEngine::Vector3;
+using teambattletest::BuildTeam;
+using teambattletest::Fighter;
+using teambattletest::NewObject;
 namespace core = Vantor::Games::TeamBattleCore;
 namespace chara = Vantor::Games::TeamBattleCore::Character;
 namespace common = Vantor::Games::Common;
@@ -57,12 +57,6 @@ using Element = Vantor::Common::CharacterElementType;
 
 constexpr int32_t kHideLayer = 24, kEvadeLayer = 25, kMapLayer = 26, kMyTeamLayer = 27, kOpponentLayer = 28,
                   kPlayableLayer = 29;
-
-GameObject* NewObject(const char* name, Transform* parent = nullptr) {
-    auto* go = managed::New<GameObject>(System::String::New(name));
-    if (parent != nullptr) go->get_transform()->SetParent(parent, false);
-    return go;
-}
 
 // The controller without its road (start record, loading, building) and without the finalisation that
 // clears the sound engine shared by the other suites.
@@ -79,46 +73,6 @@ class QuietController : public core::TeamBattleCoreController {
     return true;
 }();
 
-Cells CharacterRow(int id) {
-    return {{"id", std::to_string(id)},
-            {"m_character_attack_group_id_normal", "11"},
-            {"m_character_attack_group_id_heavy1", kNull},
-            {"m_character_attack_group_id_heavy2", kNull},
-            {"m_character_attack_group_id_heavy3", kNull},
-            {"m_character_attack_group_id_ex", "15"},
-            {"ex_atk_resource_3d_id", kNull},
-            {"resource_3d_id", "CHR_" + std::to_string(id)},
-            {"dash_type", "CommonDash"}};
-}
-
-Cells AttackRow(int id, int group) {
-    return {{"id", std::to_string(id)},
-            {"group_id", std::to_string(group)},
-            {"m_attack_collision_id", "3"},
-            {"heal_type", "0"},
-            {"heal_value", "0"},
-            {"buff_effect_time", "0"},
-            {"atk_magnification", "100"},
-            {"weight", "100"}};
-}
-
-Cells ElementRow(int id, int effective, int nonEffective) {
-    return {{"id", std::to_string(id)},
-            {"effective_magnification", std::to_string(effective)},
-            {"non_effective_magnification", std::to_string(nonEffective)},
-            {"crt_effective_magnification", "100"},
-            {"crt_non_effective_magnification", "100"}};
-}
-
-Vantor::Model::TeamBattleCharacterModel* Fighter(int id, int hp = 100) {
-    auto* m = managed::New<Vantor::Model::TeamBattleCharacterModel>();
-    m->MCharacterId = id;
-    m->Hp = hp;
-    m->Attack = 30;
-    m->Defence = 5;
-    return m;
-}
-
 class TeamBattleCoreTest : public MasterGameWorldTest {
   protected:
     void SetUp() override {
@@ -129,22 +83,9 @@ class TeamBattleCoreTest : public MasterGameWorldTest {
         RegisterLayerName(kMyTeamLayer, "MyTeam");
         RegisterLayerName(kOpponentLayer, "OpTeam");
         RegisterLayerName(kPlayableLayer, "Playable");
-        std::vector<Cells> characters;
-        for (int id = 2001; id <= 2006; ++id) characters.push_back(CharacterRow(id));
-        // Effective rates by the attacker's row, the weak side's by the defender's: Hp beats Def at 1.5, Sp Crt at
-        // 1.1, Atk Hp at 1.2, Def Atk at 1.3; Hp against Atk and Def against Hp give 0.9, Atk against Def 1.0.
-        WriteMasterDatabase(
-            {RowsLike("m_character", characters),
-             RowsLike("m_character_attack", {AttackRow(101, 11), AttackRow(501, 15)}),
-             SampleTable("m_attack_collision"),
-             RowsLike("m_character_element", {ElementRow(1, 150, 90), ElementRow(2, 110, 100), ElementRow(3, 120, 90),
-                                              ElementRow(4, 130, 100), ElementRow(5, 100, 100)}),
-             SampleTable("m_constant")});
+        WriteMasterDatabase(teambattletest::BattleTables());
         Vantor::Games::QuestBattle::Battle::CharacterElementMagnification::CacheMaster();
-        // The foot ring's prefab: an object with the ring component (no renderer).
-        GameObject* ring = NewObject("CharacterCircle");
-        ring->AddComponent<chara::CharacterCircle>();
-        ServeResource(chara::CharacterCircle::PrefabPath, ring);
+        ServeResource(chara::CharacterCircle::PrefabPath, teambattletest::RingPrefab());
     }
     void TearDown() override {
         MorvaEngine::Time::set_timeScale(1);
@@ -152,29 +93,8 @@ class TeamBattleCoreTest : public MasterGameWorldTest {
         MasterGameWorldTest::TearDown();
     }
 
-    // A side built as the factory does, on code-made models (no motion setting, no animator).
     chara::Team* MakeTeam(bool mine, const std::vector<int>& ids, const std::vector<int>& hps = {}, int tactics = 1) {
-        auto* go = NewObject(mine ? "Mine" : "Theirs");
-        auto* team = go->AddComponent<chara::Team>();
-        auto* data = managed::New<chara::Team::SetupData>();
-        data->IsMine = mine;
-        data->TeamId = mine ? 1 : 2;
-        data->PlayerName = System::String::New(mine ? "me" : "rival");
-        data->Tactics = managed::Array<int32_t>::New(static_cast<int32_t>(ids.size()));
-        for (size_t i = 0; i < ids.size(); ++i) (*data->Tactics)[static_cast<int32_t>(i)] = tactics;
-        auto* list = managed::New<chara::Team::CharacterList>();
-        for (size_t i = 0; i < ids.size(); ++i) {
-            auto* body = NewObject(("Body" + std::to_string(ids[i])).c_str(), go->get_transform());
-            auto* c = body->AddComponent<chara::Character>();
-            c->SetUp(nullptr, Fighter(ids[i], i < hps.size() ? hps[i] : 100), team, mine, i == 0,
-                     static_cast<chara::BattleTactics>(tactics));
-            c->add_OnDead(
-                managed::NewDelegate<chara::Character::DeadHandler>([team](common::Character::Character* dead) {
-                    team->OnCharacterDead(static_cast<chara::Character*>(dead));
-                }));
-            list->Add(c);
-        }
-        team->SetUp(data, list);
+        chara::Team* team = BuildTeam(mine, ids, hps, tactics);
         Frame();
         return team;
     }
