@@ -45,7 +45,10 @@ class GachaAnchoredTest : public gachatest::GachaTest {
     void SetUp() override {
         GachaTest::SetUp();
         WriteCharacters({Chara(301, 3), Chara(201, 2), Chara(401, 4), Chara(501, 5, "Play_VO_GACHA_A", "B")},
-                        {{"chara_name_201", "Two"}, {"chara_name_301", "Three"}, {"chara_name_401", "Four"}, {"chara_name_501", "Five"}});
+                        {{"chara_name_201", "Two"},
+                         {"chara_name_301", "Three"},
+                         {"chara_name_401", "Four"},
+                         {"chara_name_501", "Five"}});
     }
     CharaGachaAnimationController* Controller() {
         return managed::New<CharaGachaAnimationController>(AnchorOf(0), AnchorOf(1), AnchorOf(2), AnchorOf(3),
@@ -81,8 +84,9 @@ TEST_F(GachaAnchoredTest, FirstCharacterFromCut01SecondFromItsCut03) {
         << "Cut02's fade gets the white background";
     controller->TapSkip();
     EXPECT_TRUE(Active(Anchored(2, "cut04_chara_rarity_4")));
-    EXPECT_EQ(U(Anchored(3, "cut04_obi_rarity_4/cut04_rarity_all/chara_name_Label")->GetComponent<UILabel>()->get_text()),
-              "Four");
+    EXPECT_EQ(
+        U(Anchored(3, "cut04_obi_rarity_4/cut04_rarity_all/chara_name_Label")->GetComponent<UILabel>()->get_text()),
+        "Four");
     Anchored(2, "cut04_chara_rarity_4")->GetComponent<AnimationCutView>()->EndAnimationCut04ForSuccessionGacha();
     EXPECT_EQ(controller->get_CurrentPlayerNumber(), 1);
     EXPECT_TRUE(Active(Anchored(1, "cut03_ray_rarity_2")));
@@ -124,8 +128,9 @@ TEST_F(GachaAnchoredTest, TapDuringTheSecondOfThreeCut04sShowsTheThirdsCut04) {
     EXPECT_EQ(controller->get_CurrentPlayerNumber(), 2);
     EXPECT_TRUE(Active(Anchored(2, "cut04_chara_rarity_2")));
     EXPECT_FALSE(Active(Anchored(1, "cut03_ray_rarity_2"))) << "straight to Cut04";
-    EXPECT_EQ(U(Anchored(3, "cut04_obi_rarity_2/cut04_rarity_all/chara_name_Label")->GetComponent<UILabel>()->get_text()),
-              "Two");
+    EXPECT_EQ(
+        U(Anchored(3, "cut04_obi_rarity_2/cut04_rarity_all/chara_name_Label")->GetComponent<UILabel>()->get_text()),
+        "Two");
     EXPECT_NE(Anchored(2, "cut04_chara_rarity_2/cut04_rarity_all/chara_all/chara/chara_rarity_2")
                   ->GetComponent<UITexture>()
                   ->get_mainTexture(),
@@ -185,6 +190,7 @@ class GachaScreenTest : public gachatest::GachaTest {
         Frames(2);
         AnswerAll();
     }
+
   public:
     void RunTenDraw(bool bySkip);
 
@@ -211,8 +217,8 @@ TEST_F(GachaScreenTest, SingleDrawWaitsForATapAndOpensTheDetailWithItsOneEntry) 
     Frames(2);
     EXPECT_TRUE(LevelRequested("CharacterDetail"));
     auto* bag = SceneManager::get_Instance()->GetParameter(Scenes::CharacterDetail);
-    auto* infos =
-        bag->Get<managed::Array<Vantor::Model::GachaDrawInfo*>*>(Vantor::Model::GachaDrawInfo::DrawnGachaInfos, nullptr);
+    auto* infos = bag->Get<managed::Array<Vantor::Model::GachaDrawInfo*>*>(
+        Vantor::Model::GachaDrawInfo::DrawnGachaInfos, nullptr);
     ASSERT_NE(infos, nullptr);
     EXPECT_EQ(infos->Length(), 1);
     EXPECT_EQ(bag->Get<int32_t>("theater_id", 0), 0);
@@ -239,8 +245,8 @@ TEST_F(GachaScreenTest, TenDrawLastHandOverOpensTheResultQuietly) { RunTenDraw(f
 
 void GachaScreenTest::RunTenDraw(bool bySkip) {
     {
-        auto* infos = Draw({{301, 3}, {302, 3}, {501, 5}, {301, 3}, {302, 3}, {301, 3}, {302, 3}, {301, 3}, {302, 3},
-                            {301, 3}});
+        auto* infos =
+            Draw({{301, 3}, {302, 3}, {501, 5}, {301, 3}, {302, 3}, {301, 3}, {302, 3}, {301, 3}, {302, 3}, {301, 3}});
         GachaAnimationView* view = Open(infos);
         Frames(3);
         EXPECT_TRUE(view->skipButton->get_activeSelf());
@@ -255,8 +261,8 @@ void GachaScreenTest::RunTenDraw(bool bySkip) {
         } else {
             for (int i = 0; i < 10; ++i) {
                 view->charaGachaController->TapSkip();
-                GameObject* cut04 = Obj(view->charaGachaController->get_CurrentPlayer()->get_MCharacter()->get_Rarity(),
-                                        "cut04Chara");
+                GameObject* cut04 =
+                    Obj(view->charaGachaController->get_CurrentPlayer()->get_MCharacter()->get_Rarity(), "cut04Chara");
                 View(cut04)->EndAnimationCut04ForSuccessionGacha();
             }
             EXPECT_TRUE(view->get_IsNextScene());
@@ -265,8 +271,8 @@ void GachaScreenTest::RunTenDraw(bool bySkip) {
         Frames(2);
         EXPECT_TRUE(LevelRequested("CharaGachaResult"));
         auto* bag = SceneManager::get_Instance()->GetParameter(Scenes::CharaGachaResult);
-        auto* handed =
-            bag->Get<managed::Array<Vantor::Model::GachaDrawInfo*>*>(Vantor::Model::GachaDrawInfo::DrawnGachaInfos, nullptr);
+        auto* handed = bag->Get<managed::Array<Vantor::Model::GachaDrawInfo*>*>(
+            Vantor::Model::GachaDrawInfo::DrawnGachaInfos, nullptr);
         ASSERT_EQ(handed, infos) << "the same array, reordered";
         EXPECT_EQ((*handed)[0]->get_ContentId(), 501);
     }
