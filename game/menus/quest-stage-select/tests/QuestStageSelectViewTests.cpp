@@ -26,6 +26,7 @@
 #include "game/menus/quest-stage-select/tests/QuestSelectTestWorld.h"
 #include "game/model/CurrentQuest.h"
 #include "game/model/QuestStateResponse.h"
+#include "game/model/TeamModel.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/GCHandle.h"
