@@ -80,7 +80,7 @@ void GoldShopTest::SetUp() {
                                        {"gold_12000", "12,000 gold", "A chest", "9800", "ja_JP"}});
     GetSendMessageQueue().Clear();
     Vantor::Common::PlayerPrefsManager::DeleteKey(S("age_confirm_key"));
-    WriteGoldMaster({Pack(1, "gold_100", 100, 0, 120), Pack(2, "gold_1000", 1100, 100, 1200),
+    WriteGoldMaster({Pack(1, "gold_100", 100, 0, 120), Pack(2, "gold_1000", 1000, 100, 1200),
                      Pack(3, "gold_12000", 12000, 0, 9800)},
                     999999, 5000);
     Vantor::Common::SceneManager::get_Instance()->ChangeSceneImmediate(Vantor::Common::Scenes::MyPage, true);
@@ -116,16 +116,19 @@ void GoldShopTest::TearDown() {
 }
 
 namespace {
-// A picture row for each pack's whole quantity.
+// A picture row for each pack's whole quantity (its own and the bonus).
 std::vector<rewardstest::Values> FundsRows(const std::vector<rewardstest::Values>& packs) {
     std::vector<rewardstest::Values> rows;
-    for (const rewardstest::Values& pack : packs)
+    for (const rewardstest::Values& pack : packs) {
+        int total = 0;
         for (const auto& [column, value] : pack)
-            if (std::string(column) == "content_quantity")
-                rows.push_back({{"id", std::to_string(rows.size() + 1)},
-                                {"funds_type", "gold"},
-                                {"quantity", value},
-                                {"resource_2d_id", "90" + std::to_string(rows.size() + 10)}});
+            if (std::string(column) == "content_quantity" || std::string(column) == "common_content_quantity")
+                total += std::stoi(value);
+        rows.push_back({{"id", std::to_string(rows.size() + 1)},
+                        {"funds_type", "gold"},
+                        {"quantity", std::to_string(total)},
+                        {"resource_2d_id", "90" + std::to_string(rows.size() + 10)}});
+    }
     return rows;
 }
 }  // namespace

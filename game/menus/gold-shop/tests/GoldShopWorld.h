@@ -13,7 +13,7 @@
 
 namespace goldshoptest {
 
-// A pack row of m_apple_product: whole quantity (bonus included) and bonus.
+// A pack row of m_apple_product: its own quantity and the bonus (the product model adds the two).
 rewardstest::Values Pack(int id, const char* productId, int quantity, int bonus, int price);
 
 class GoldShopTest : public shoptest::ShopWorldTest {
