@@ -32,7 +32,8 @@ void CoinPopupCommand::Ctor(CoinPopupViewModel* popupViewModel, CoinPopupModel* 
 }
 
 void CoinPopupCommand::Initialize(CoinPopupView* popupView) {
-    Model::SceneParameter* parameter = ::Vantor::Common::SceneManager::get_Instance()->GetParameter(::Vantor::Common::Scenes::CoinPopup);
+    Model::SceneParameter* parameter =
+        ::Vantor::Common::SceneManager::get_Instance()->GetParameter(::Vantor::Common::Scenes::CoinPopup);
     auto* items = managed::As<CoinPopupModel::ProductList*>(parameter->Get<System::Object*>("items"));
     if (items == nullptr) items = managed::New<CoinPopupModel::ProductList>();
     model->set_CoinShopItems(items);
@@ -102,8 +103,9 @@ void CoinPopupView::Initialize(CoinPopupViewModel* viewModel, CoinPopupCommand* 
     viewModel->get_FriendPoint()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
             if (!self->friendPointLabel) return;
-            self->friendPointLabel->set_text(String::New(std::to_string(e->get_NewValue()) + "/" +
-                                                         std::to_string(Parts::ConstantOrZero("player.friend_point_max"))));
+            self->friendPointLabel->set_text(
+                String::New(std::to_string(e->get_NewValue()) + "/" +
+                            std::to_string(Parts::ConstantOrZero("player.friend_point_max"))));
         }));
     popupCommand->Initialize(this);
 }
@@ -147,8 +149,8 @@ void CoinPopupView::CreateCoinItemList(CoinPopupModel::ProductList* items) {
     if (effectList.Get() == nullptr) effectList = managed::New<EffectList>();
     effectList->Clear();
     CoinPopupCommand* popupCommand = command.Get();
-    auto* onClicked = managed::NewDelegate<CoinShopItemView::ClickAction>(
-        [popupCommand](int32_t id) { popupCommand->Purchase(id); });
+    auto* onClicked =
+        managed::NewDelegate<CoinShopItemView::ClickAction>([popupCommand](int32_t id) { popupCommand->Purchase(id); });
     const int64_t highPriced = Parts::ConstantOrZero("shop.high_priced_coin");
     EffectList* effects = effectList.Get();
     Parts::RebuildRows<CoinShopItemView>(

@@ -149,31 +149,33 @@ void RunPurchaseDialogue(Command* command, View* view, managed::List<MProduct*>*
         if (context->sent) return;
         if (context->afterPurchase > context->max) {
             ::Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
-            ::Vantor::Common::CommonPopup::get_Instance()->Open(owner->overflowCaption, Fill(owner->overflowMessage, productWord),
-                                                      ButtonSoundType::Default);
+            ::Vantor::Common::CommonPopup::get_Instance()->Open(
+                owner->overflowCaption, Fill(owner->overflowMessage, productWord), ButtonSoundType::Default);
             owner->ClosePopup();
             return;
         }
         context->sent = true;
-        auto* onSuccess = managed::NewDelegate<::Vantor::Common::Api::ShopApi::PlayerCallback>([context, productWord](
-                                                                                         Model::PlayerResponse*) {
-            auto* done = static_cast<Command*>(context->command);
-            ::Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
-            MProduct* bought = context->item;
-            ::Vantor::Common::CommonPopup::get_Instance()->Open(
-                Text("ui_common_purchase_success_caption"),
-                Fill(done->successMessage, productWord, Grouped(bought->GetTotalQuantity()), bought->GetUnit()),
-                ButtonSoundType::Default);
-            done->viewModel->get_PurchasedContent()->set_Value(done->GetContentInfo(context->productId));
-            done->ClosePopup();
-        });
-        auto* onFailure =
-            managed::NewDelegate<::Vantor::Common::Api::BaseApiRequest::ErrorCallback>([context](::Vantor::Common::HTTPResponseWrapper* r) {
+        auto* onSuccess = managed::NewDelegate<::Vantor::Common::Api::ShopApi::PlayerCallback>(
+            [context, productWord](Model::PlayerResponse*) {
+                auto* done = static_cast<Command*>(context->command);
+                ::Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
+                MProduct* bought = context->item;
+                ::Vantor::Common::CommonPopup::get_Instance()->Open(
+                    Text("ui_common_purchase_success_caption"),
+                    Fill(done->successMessage, productWord, Grouped(bought->GetTotalQuantity()), bought->GetUnit()),
+                    ButtonSoundType::Default);
+                done->viewModel->get_PurchasedContent()->set_Value(done->GetContentInfo(context->productId));
+                done->ClosePopup();
+            });
+        auto* onFailure = managed::NewDelegate<::Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
+            [context](::Vantor::Common::HTTPResponseWrapper* r) {
                 auto* failed = static_cast<Command*>(context->command);
                 String* text = r != nullptr && r->get_Text() != nullptr ? r->get_Text() : String::Empty();
-                if (failed->logger != nullptr) failed->logger->Fatal(String::Concat(MORVA_LITERAL("purchase error: "), text));
+                if (failed->logger != nullptr)
+                    failed->logger->Fatal(String::Concat(MORVA_LITERAL("purchase error: "), text));
                 ::Vantor::Common::QuantityConfirmPopup::get_Instance()->Close();
-                ::Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(), failed->failedMessage, ButtonSoundType::Default);
+                ::Vantor::Common::CommonPopup::get_Instance()->Open(String::Empty(), failed->failedMessage,
+                                                                    ButtonSoundType::Default);
             });
         managed::New<::Vantor::Common::Api::ShopApi>()->ContentPurchase(context->productId, onSuccess, onFailure);
     });
@@ -263,7 +265,8 @@ void FillRow(Row* row, MProduct* product, const char* platePath) {
     });
     if (imageId != nullptr)
         ::Vantor::Common::ItemImage::GetImage(
-            imageId, managed::NewDelegate<::Vantor::Common::ItemImage::TextureCallback>([self](MorvaEngine::Texture* t) {
+            imageId,
+            managed::NewDelegate<::Vantor::Common::ItemImage::TextureCallback>([self](MorvaEngine::Texture* t) {
                 if (managed::IsAlive(self) && self->thumbnail) self->thumbnail->set_mainTexture(t);
             }));
     ::Vantor::Common::RawImageLoader::LoadAsync(

@@ -98,8 +98,9 @@ void SoulticketPopupView::Initialize(SoulticketPopupViewModel* viewModel, Soulti
     viewModel->get_FriendPoint()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
             if (!self->friendPointLabel) return;
-            self->friendPointLabel->set_text(String::New(std::to_string(e->get_NewValue()) + "/" +
-                                                         std::to_string(Parts::ConstantOrZero("player.friend_point_max"))));
+            self->friendPointLabel->set_text(
+                String::New(std::to_string(e->get_NewValue()) + "/" +
+                            std::to_string(Parts::ConstantOrZero("player.friend_point_max"))));
         }));
     popupCommand->Initialize(this);
 }
@@ -124,9 +125,8 @@ void SoulticketPopupView::CreateCoinItemList(SoulticketPopupModel::ProductList* 
     SoulticketPopupCommand* popupCommand = command.Get();
     auto* onClicked = managed::NewDelegate<SoulticketShopItemView::ClickAction>(
         [popupCommand](int32_t id) { popupCommand->Purchase(id); });
-    Parts::RebuildRows<SoulticketShopItemView>(itemsGrid.Get(), itemsScrollView.Get(), items,
-                                               soulticketItemPrefabPath, onClicked,
-                                               [](SoulticketShopItemView*, MProduct*) {});
+    Parts::RebuildRows<SoulticketShopItemView>(itemsGrid.Get(), itemsScrollView.Get(), items, soulticketItemPrefabPath,
+                                               onClicked, [](SoulticketShopItemView*, MProduct*) {});
 }
 
 SoulticketShopItemView* SoulticketPopupView::CreateCoinItem() {

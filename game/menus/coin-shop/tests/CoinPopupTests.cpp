@@ -16,13 +16,13 @@
 #include "game/common/Scenes.h"
 #include "game/common/User.h"
 #include "game/common/menus/MenuHeaderManager.h"
+#include "game/masterdata/records/MProduct.h"
 #include "game/menus/coin-shop/CoinPopup.h"
 #include "game/menus/shop/tests/ShopTestWorld.h"
-#include "game/masterdata/records/MProduct.h"
 #include "game/menus/soulticket-shop/SoulticketPopup.h"
-#include "game/model/tests/ModelTestWorld.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/ShopModels.h"
+#include "game/model/tests/ModelTestWorld.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/GCHandle.h"
 #include "platform/managed/String.h"
@@ -80,10 +80,14 @@ const rewardstest::Texts kTexts = {
 
 rewardstest::Values Product(int id, const char* name, const char* payment, int price, const char* type, int quantity,
                             int bonus = 0) {
-    rewardstest::Values row = {{"id", std::to_string(id)},         {"name", name},
-                               {"payment_method", payment},        {"price", std::to_string(price)},
-                               {"content_type", type},             {"content_quantity", std::to_string(quantity)},
-                               {"start_date", "2015-01-01 00:00:00"}, {"end_date", "2099-12-31 23:59:59"}};
+    rewardstest::Values row = {{"id", std::to_string(id)},
+                               {"name", name},
+                               {"payment_method", payment},
+                               {"price", std::to_string(price)},
+                               {"content_type", type},
+                               {"content_quantity", std::to_string(quantity)},
+                               {"start_date", "2015-01-01 00:00:00"},
+                               {"end_date", "2099-12-31 23:59:59"}};
     if (bonus != 0) row.push_back({"m_product_bonus_id", std::to_string(bonus)});
     return row;
 }
@@ -96,8 +100,8 @@ Vantor::Common::QuantityConfirmPopupComponent* QuantityBox() {
 }
 
 std::string PlayerAnswer(int coin, int gold, int ap = 0) {
-    return R"({"player":{"id":1,"coin":)" + std::to_string(coin) + R"(,"gold":)" + std::to_string(gold) +
-           R"(,"ap":)" + std::to_string(ap) + R"(,"max_character":100,"user_type":1}})";
+    return R"({"player":{"id":1,"coin":)" + std::to_string(coin) + R"(,"gold":)" + std::to_string(gold) + R"(,"ap":)" +
+           std::to_string(ap) + R"(,"max_character":100,"user_type":1}})";
 }
 
 class CoinPopupTest : public shoptest::ShopWorldTest {
@@ -108,7 +112,8 @@ class CoinPopupTest : public shoptest::ShopWorldTest {
         WriteMaster(shoptest::ShopMaster(
             kTexts,
             {{"m_product",
-              {Product(1, "coin_small", "gold", 10, "coin", 1000), Product(2, "coin_large", "gold", 100, "coin", 10000, 1),
+              {Product(1, "coin_small", "gold", 10, "coin", 1000),
+               Product(2, "coin_large", "gold", 100, "coin", 10000, 1),
                Product(3, "coin_friend", "friend_point", 1500, "coin", 100),
                Product(4, "coin_medal", "medal", 5, "coin", 50), Product(5, "ticket_small", "gold", 5, "ap", 10)}},
              {"m_product_bonus",
@@ -176,7 +181,8 @@ class CoinPopupTest : public shoptest::ShopWorldTest {
         view->mask = Child(root, "Mask");
         view->mask->SetActive(false);
         auto* viewModel = managed::New<Coin::CoinPopupViewModel>();
-        view->Initialize(viewModel, managed::New<Coin::CoinPopupCommand>(viewModel, managed::New<Coin::CoinPopupModel>()));
+        view->Initialize(viewModel,
+                         managed::New<Coin::CoinPopupCommand>(viewModel, managed::New<Coin::CoinPopupModel>()));
         coin_.Reset(view);
         return view;
     }
@@ -251,7 +257,8 @@ TEST_F(CoinPopupTest, TheCapCountsTheBaseQuantityEqualSendsOneMoreClosesWithTheO
         EXPECT_EQ(popup.title, "Too many");
         EXPECT_EQ(popup.message, c.overflow);
         EXPECT_EQ(QuantityBox(), nullptr);
-        EXPECT_NE(SceneManager::get_Instance()->get_CurrentScene(), c.tickets ? Scenes::SoulticketPopup : Scenes::CoinPopup);
+        EXPECT_NE(SceneManager::get_Instance()->get_CurrentScene(),
+                  c.tickets ? Scenes::SoulticketPopup : Scenes::CoinPopup);
     }
 }
 
