@@ -6,6 +6,7 @@
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MRawImage.h"
 #include "game/menus/gacha/GachaAnimationScale.h"
+#include "game/menus/gacha/GachaCutSequence.h"
 #include "game/menus/gacha/GachaImageNames.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
