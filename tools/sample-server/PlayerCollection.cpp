@@ -165,7 +165,9 @@ void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, 
     Integer(json, "exp", CharacterExp(c));
     Integer(json, "sell_price", 500);
     Integer(json, "limit_break_level", c.limitBreakLevel);
-    Integer(json, "limit_break_exp", 0);
+    // Each limit break is one full step of the sample master's m_limit_break_exp (100 per rarity step), so the
+    // client's gauge runs through a level per material.
+    Integer(json, "limit_break_exp", c.limitBreakLevel * 100 * row.rarity);
     json.Key("linked_team_ids");
     json.StartArray();
     const std::vector<int32_t> teams = TeamsOf(collection, c.id);
