@@ -11,6 +11,7 @@
 #include "game/common/Scenes.h"
 #include "game/common/SoundManager.h"
 #include "game/common/TutorialManager.h"
+#include "game/masterdata/records/MCharacter.h"
 #include "game/menus/gacha/CharaGachaController.h"
 #include "game/menus/gacha/GachaAnimationCut.h"
 #include "game/menus/gacha/GachaAnimationPlayer.h"

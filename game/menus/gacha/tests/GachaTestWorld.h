@@ -12,6 +12,7 @@
 #include "game/menus/gacha/GachaCutSequence.h"
 #include "game/menus/shop/tests/ShopTestWorld.h"
 #include "platform/managed/GCHandle.h"
+#include "scripting-api/rendering/Material.h"
 
 namespace MorvaEngine {
 class GameObject;
