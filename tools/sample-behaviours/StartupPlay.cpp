@@ -9,6 +9,7 @@
 #include "framework/web/WebView.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
+#include "game/common/MissionManager.h"
 #include "game/common/NoticePopups.h"
 #include "game/common/WebViewPopup.h"
 #include "game/common/menus/MenuHeaderController.h"
@@ -90,9 +91,20 @@ bool Tap(MorvaEngine::Transform* target, const char* what) {
     UICamera::Notify(target->get_gameObject(), MORVA_LITERAL("OnClick"), nullptr);
     return true;
 }
+// Prints the mission banner on screen when it is not the one printed last (`last`): a banner shows its mission's
+// description while its animation plays.
+void ReportMissionBanner(std::string& last) {
+    std::string banner;
+    Vantor::Common::MissionManager* missions = Vantor::Common::MissionManager::get_Instance();
+    if (managed::IsAlive(missions) && missions->get_AchievedMissionItem() != nullptr && missions->message)
+        banner = missions->message->get_text()->ToUTF8();
+    if (!banner.empty() && banner != last) MorvaEngine::Debug::Log(System::String::New("Mission banner: " + banner));
+    last = banner;
+}
 }  // namespace
 
 void StartupFinger::Update() {
+    ReportMissionBanner(lastBanner_);
     // The consent popup first: it shows over the title, which waits behind it.
     auto* policy = FindScreen<Vantor::Menus::UserPolicy::UserPolicyScene>();
     if (managed::IsAlive(policy)) {
@@ -199,6 +211,7 @@ std::string HomeText(Vantor::Menus::MyPage::MyPageScene* page) {
 }  // namespace
 
 void HomeFinger::Update() {
+    ReportMissionBanner(lastBanner_);
     if (ios::WebView* page = NewsPage()) {
         if (++newsWaited_ < interval) return;
         newsWaited_ = 0;

@@ -7,7 +7,7 @@
 // background, `interval` frames after the user-policy popup shows it taps "Agree", it agrees to the server's
 // warning and answers the start-up's two-button questions with their right button ("yes"); when the start-up fails
 // (its error offering to retry), it gives up `giveUpFrames` frames later and the run ends with status 1. Each prints
-// what it did.
+// what it did; the fingers also print each mission banner that slides over their screen.
 
 #include <cstdint>
 #include <string>
@@ -47,6 +47,7 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
     int32_t policyWaited_ = 0;
     int32_t questionWaited_ = 0;
     bool policyTapped_ = false;
+    std::string lastBanner_;
 };
 
 // Sample.HomeFinger is the player's finger on the home page: `interval` frames after the news page has loaded it
@@ -62,6 +63,7 @@ class HomeFinger : public MorvaEngine::MonoBehaviour {
   private:
     int32_t newsWaited_ = 0;
     bool reported_ = false;
+    std::string lastBanner_;
 };
 
 }  // namespace Sample
