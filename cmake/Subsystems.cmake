@@ -614,6 +614,8 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/game/menus/character-detail/Char
                             ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/SoulPieceBoard.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/SoulPieceNode.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/SoulPieceView.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/StatusUpPopup.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/StatusUpPopupView.cpp
                             TARGET_DIRECTORY VantorGame PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 get_target_property(_morva_game_sources VantorGame SOURCES)
 list(FILTER _morva_game_sources EXCLUDE REGEX "/game/resources/(core|download|assetbundle|raw)/")

@@ -608,6 +608,14 @@ int main(int argc, char** argv) {
     WriteSeed("fuzz_limit_break", 1, "100\n4\n1.0\n2:40\n3:400\n3,390\n2,2\n300\n");
     WriteSeed("fuzz_limit_break", 2, "0\n0\n\n\n\n0,0\n1*\n0\n");
 
+    // The growth board: bytes read as counts and small numbers, a dozen rows over a few nodes and a few answers.
+    {
+        std::string board;
+        for (int i = 0; i < 160; ++i) board.push_back(char((i * 37 + 11) % 251));
+        WriteSeed("fuzz_growth_board", 0, board);
+        WriteSeed("fuzz_growth_board", 1, std::string(64, '\x03'));
+    }
+
     // JSON texts written by the JSON layer: an answer-shaped object with every kind of value, and the
     // answers of the records the answer fuzzer builds (selector byte first).
     {

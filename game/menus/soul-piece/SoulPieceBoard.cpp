@@ -80,18 +80,7 @@ void SoulPieceCommand::LoadSoulPieceBoardInfo(CharacterModel* shown, System::Act
         shown != nullptr ? shown->get_Id() : 0,
         managed::NewDelegate<Pinwale::Action<Model::SoulPieceResponse*>>(
             [self, shown, callback](Model::SoulPieceResponse* answer) {
-                auto* rows = managed::New<PieceList>();
-                Model::Orvels::MCharacter* master = shown != nullptr ? shown->get_Master() : nullptr;
-                if (master != nullptr) {
-                    if (auto* all = MSoulPiece::GetAllPieces(master->get_MSoulPiecePatternId()))
-                        managed::ForEach<MSoulPiece*>(all->GetEnumerator(), [rows](MSoulPiece* p) { rows->Add(p); });
-                }
-                self->viewModel->get_SoulPieceTree()->set_Value(managed::New<Model::SoulPieceTree>(rows));
-                auto* unlocked = managed::New<PieceList>();
-                if (answer != nullptr && answer->get_SoulPieceNodeList() != nullptr)
-                    unlocked->AddRange(answer->get_SoulPieceNodeList());
-                self->viewModel->get_PlayerSoulNodes()->Edit(unlocked);
-                self->logger->Debug(String::Concat(MORVA_LITERAL(">> success: "), TextOf(answer)));
+                self->ApplyBoardAnswer(shown, answer);
                 if (callback != nullptr) callback->Invoke();
             }),
         managed::NewDelegate<::Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
@@ -119,15 +108,7 @@ void SoulPieceCommand::BuySoulPieceNode(PieceList* pieces, PurchaseType type, Bo
         character ? character->get_Id() : 0, nodeId, ConvertTypeString(type), levels,
         managed::NewDelegate<::Vantor::Common::Api::SoulPieceApi::UpdateCallback>(
             [self, nodeId, success](Model::SoulPieceUpdateResponse* answer) {
-                self->updateResponse = answer;
-                if (success == nullptr) return;
-                MSoulPiece* bought = nullptr;
-                PieceList* rows = answer != nullptr ? answer->get_SoulPieceNodeList() : nullptr;
-                for (int32_t i = 0; rows != nullptr && i < rows->get_Count(); ++i) {
-                    if (rows->get_Item(i) != nullptr && rows->get_Item(i)->get_NodeId() == nodeId)
-                        bought = rows->get_Item(i);
-                }
-                success->Invoke(bought);
+                self->KeepUpdateAnswer(nodeId, answer, success);
             }),
         managed::NewDelegate<::Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
             [](::Vantor::Common::HTTPResponseWrapper* error) {
@@ -136,6 +117,32 @@ void SoulPieceCommand::BuySoulPieceNode(PieceList* pieces, PurchaseType type, Bo
                                                                     S("通信エラー: " + std::to_string(code)),
                                                                     ::Vantor::Common::ButtonSoundType::Default);
             }));
+}
+
+void SoulPieceCommand::ApplyBoardAnswer(CharacterModel* shown, Model::SoulPieceResponse* answer) {
+    auto* rows = managed::New<PieceList>();
+    Model::Orvels::MCharacter* master = shown != nullptr ? shown->get_Master() : nullptr;
+    if (master != nullptr) {
+        if (auto* all = MSoulPiece::GetAllPieces(master->get_MSoulPiecePatternId()))
+            managed::ForEach<MSoulPiece*>(all->GetEnumerator(), [rows](MSoulPiece* p) { rows->Add(p); });
+    }
+    viewModel->get_SoulPieceTree()->set_Value(managed::New<Model::SoulPieceTree>(rows));
+    auto* unlocked = managed::New<PieceList>();
+    if (answer != nullptr && answer->get_SoulPieceNodeList() != nullptr)
+        unlocked->AddRange(answer->get_SoulPieceNodeList());
+    viewModel->get_PlayerSoulNodes()->Edit(unlocked);
+    logger->Debug(String::Concat(MORVA_LITERAL(">> success: "), TextOf(answer)));
+}
+
+void SoulPieceCommand::KeepUpdateAnswer(int32_t nodeId, Model::SoulPieceUpdateResponse* answer, BoughtAction* success) {
+    updateResponse = answer;
+    if (success == nullptr) return;
+    MSoulPiece* bought = nullptr;
+    PieceList* rows = answer != nullptr ? answer->get_SoulPieceNodeList() : nullptr;
+    for (int32_t i = 0; rows != nullptr && i < rows->get_Count(); ++i) {
+        if (rows->get_Item(i) != nullptr && rows->get_Item(i)->get_NodeId() == nodeId) bought = rows->get_Item(i);
+    }
+    success->Invoke(bought);
 }
 
 void SoulPieceCommand::UpdateSoulPieceNode() {

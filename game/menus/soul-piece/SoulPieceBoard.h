@@ -27,6 +27,7 @@ class Texture2D;
 namespace Vantor::Model {
 class BillingProductModel;
 class CharacterModel;
+class SoulPieceResponse;
 class SoulPieceTree;
 class SoulPieceUpdateResponse;
 namespace Orvels {
@@ -87,6 +88,9 @@ class SoulPieceCommand : public System::Object {
     // "soul_piece/update" of the rows' node; the answer is kept until UpdateSoulPieceNode applies it.
     void BuySoulPieceNode(PieceList* pieces, PurchaseType type, BoughtAction* success);
     void UpdateSoulPieceNode();
+    // What the two answers do on success (the requests' handlers; the fuzz target feeds them directly).
+    void ApplyBoardAnswer(Model::CharacterModel* character, Model::SoulPieceResponse* answer);
+    void KeepUpdateAnswer(int32_t nodeId, Model::SoulPieceUpdateResponse* answer, BoughtAction* success);
     void ChangeCurrentSoulNode(Piece* node);
     void ForceUpdatePlayerNode();
     void GoldPurchase();

@@ -4,18 +4,22 @@
 #include "game/menus/soul-piece/SoulPieceBoard.h"
 #include "game/menus/soul-piece/SoulPieceNode.h"
 #include "game/menus/soul-piece/SoulPieceView.h"
+#include "game/menus/soul-piece/StatusUpPopup.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 namespace SP = Menus::SoulPiece;
 namespace PU = Menus::SoulPiece::View::PowerUp;
+namespace ST = Menus::SoulPiece::View::PowerUp::Status;
 // In registration order: a base before the classes that derive from it.
 using SoulPieceMenuClassesList =
     managed::ClassList<SP::PurchaseType, SP::SoulPieceViewModel, SP::SoulPieceCommand, SP::SoulPieceScene,
                        SP::View::SoulPieceRoadView, SP::SoulPieceNode, SP::SoulPieceView, PU::LinkSlotBaseView,
                        PU::ExpUpView, PU::SoulPieceLevelUpView, PU::LevelLimitUpView, PU::LinkSlotView,
-                       PU::PlayerSkillView>;
+                       PU::PlayerSkillView, SP::StrengthenButtonType, SP::StrengthenButtonHelper,
+                       SP::SoulPieceStatusUpView, ST::StatusUpPopupViewModel, ST::StatusUpPopupCommand,
+                       ST::StatusUpPopupScene, ST::StatusUpPopupView>;
 static_assert(SoulPieceMenuClassesList::kCount == SoulPieceMenuClasses::kClassCount,
               "SoulPieceMenuClasses.h counts the folder's list");
 }  // namespace

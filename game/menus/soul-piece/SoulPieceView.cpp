@@ -24,6 +24,7 @@
 #include "game/menus/soul-piece/PowerUpPanels.h"
 #include "game/menus/soul-piece/SoulPieceBoard.h"
 #include "game/menus/soul-piece/SoulPieceNode.h"
+#include "game/menus/soul-piece/StatusUpPopup.h"
 #include "game/model/CharacterLinkModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterSkillModel.h"
@@ -374,8 +375,9 @@ void SoulPieceView::OnStatusUpResult() {
         command->BuySoulPieceNode(piece, consume == "gold" ? PurchaseType::Gold : PurchaseType::Coin, start);
         return;
     }
-    auto* pieces = bag->Get<PieceList*>("strengthen_list", nullptr);
-    if (pieces == nullptr) return;
+    PieceList* pieces =
+        View::PowerUp::Status::StatusUpPopupScene::ToPieces(bag->Get<System::Object*>("strengthen_list", nullptr));
+    if (pieces->get_Count() == 0) return;
     updatedPieces = pieces->ToArray();
     command->BuySoulPieceNode(pieces, PurchaseType::Coin, start);
 }

@@ -356,9 +356,9 @@ class SoulBoardViewTest : public SoulBoardTest {
         if (ids.size() == 1) {
             bag->Set("strengthen", Master(ids[0]));
         } else {
-            auto* list = managed::New<PieceList>();
-            for (int32_t id : ids) list->Add(Master(id));
-            bag->Set("strengthen_list", list);
+            auto* rows = managed::Array<MSoulPiece*>::New(int32_t(ids.size()));  // as the popup answers
+            for (size_t i = 0; i < ids.size(); ++i) (*rows)[int32_t(i)] = Master(ids[i]);
+            bag->Set("strengthen_list", rows);
         }
         Server().Answer("soul_piece/update", gameapitest::SignedBody(answer));
         const size_t sent = Server().RequestCount("soul_piece/update");
