@@ -10,6 +10,7 @@
 #include "game/battle/managers/BattleManagerClasses.h"
 #include "game/battle/quest/QuestBattleClasses.h"
 #include "game/battle/result/BattleResultClasses.h"
+#include "game/battle/teambattle/AI/TeamBattleAiClasses.h"
 #include "game/battle/teambattle/TeamBattleClasses.h"
 #include "game/battle/teambattle/UI/TeamBattleUiClasses.h"
 #include "game/common/CommonClasses.h"
@@ -84,14 +85,14 @@ using GameClassList = managed::ClassList<
     TweenKit::TweenKitClasses, Pathfinding::PathfindingClasses, PhotonKitClasses, CommonClasses, SceneClasses,
     MenuCommonClasses, ApiClasses, ModelClasses, CharacterTheaterTypeClasses, TeamBattleTypeClasses, MasterStoreClasses,
     MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses, QuestBattleClasses, BattleManagerClasses,
-    BattleHudClasses, BattleResultClasses, TeamBattleClasses, TeamBattleUiClasses, CoopBattleClasses,
-    CommonToolsClasses, IntroMenuClasses, OpeningMovieMenuClasses, TitleMenuClasses, SignupMenuClasses,
-    UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses, LoginBonusMenuClasses, ReceiveConfirmMenuClasses,
-    PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses, OtherMenuSupportMenuClasses,
-    OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses, OtherMenuHistoryMenuClasses, OtherMenuBookMenuClasses,
-    OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses, LoadingTipsMenuClasses, CharacterDetailMenuClasses,
-    CharacterPowerupMenuClasses, ItemBoxMenuClasses, SoulPieceMenuClasses, ShopMenuClasses, GachaMenuClasses,
-    GachaResultMenuClasses, GoldShopMenuClasses, BillingConfirmMenuClasses, CoinShopMenuClasses,
+    BattleHudClasses, BattleResultClasses, TeamBattleClasses, TeamBattleAiClasses, TeamBattleUiClasses,
+    CoopBattleClasses, CommonToolsClasses, IntroMenuClasses, OpeningMovieMenuClasses, TitleMenuClasses,
+    SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses, LoginBonusMenuClasses,
+    ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses,
+    OtherMenuSupportMenuClasses, OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses, OtherMenuHistoryMenuClasses,
+    OtherMenuBookMenuClasses, OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses, LoadingTipsMenuClasses,
+    CharacterDetailMenuClasses, CharacterPowerupMenuClasses, ItemBoxMenuClasses, SoulPieceMenuClasses, ShopMenuClasses,
+    GachaMenuClasses, GachaResultMenuClasses, GoldShopMenuClasses, BillingConfirmMenuClasses, CoinShopMenuClasses,
     SoulticketShopMenuClasses, TeamBattleMenuClasses, TeamBattleResultMenuClasses, TeamEditMenuClasses,
     TimeBuffItemMenuClasses, TheaterOnlyQuestMenuClasses, TheaterPlayingMenuClasses, ChatMenuClasses, FriendMenuClasses,
     FriendInvitationMenuClasses, DataLinkingMenuClasses, EditNameMenuClasses, EditCommentMenuClasses,

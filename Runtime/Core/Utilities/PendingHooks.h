@@ -139,12 +139,6 @@
       "has no content, back and home leave at once, a tab change reloads nothing)",                                    \
       "the link tab (VantorGame, game/menus/character-powerup: CharacterLinkScene, CharacterLinkView; W3-85)")         \
     /* Application shell. */                                                                                           \
-    X(TeamBattleAi,                                                                                                    \
-      "the team battle's AI: each character's AiController (created in set-up, started, ended, told of its death "     \
-      "and of its hits) and the global AI's soul-bomb handlers",                                                       \
-      "game/battle/teambattle/TeamBattleHooks.cpp: CreateAiController, StartAi, EndAi, OnAiDead, "                     \
-      "OnAiSuccessCollision, OnGlobalAiAppearSoulBomb, OnGlobalAiDisappearSoulBomb (report once; no AI runs)",         \
-      "the team-battle AI (VantorGame, game/battle/teambattle/AI: GrobalAiController, AiController; W3-71)")           \
     X(TeamBattleResultCutIn, "the team battle's win or lose cut-in before the result panel",                           \
       "game/battle/teambattle/TeamBattleHooks.cpp: PlayResultCutIn (reports once; the result panel follows at once)",  \
       "the result cut-ins (VantorGame, game/battle/teambattle/UI: CutInResultFactory, CutInResultWin/Lose; W3-71)")    \

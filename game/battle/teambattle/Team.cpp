@@ -115,6 +115,28 @@ Character* Team::FindNearestFromTarget(MorvaEngine::Vector3 position) {
     return nearest;
 }
 
+Character* Team::FindNearestFromTarget(MorvaEngine::Transform* target, bool all) {
+    CharacterList* candidates = all ? characters.Get() : FindAlives();
+    if (candidates == nullptr || candidates->get_Count() == 0) {
+        logger->Warn(
+            String::New(("[" + NameOf(get_gameObject()) + "] Team.FindNearestTarget : not find alive.").c_str()));
+        return nullptr;
+    }
+    if (candidates->get_Count() == 1) return candidates->get_Item(0);
+    const MorvaEngine::Vector3 position = target->get_position();
+    Character* nearest = candidates->get_Item(0);
+    float best = (nearest->get_transform()->get_position() - position).get_sqrMagnitude();
+    for (int32_t i = 1; i < candidates->get_Count(); ++i) {
+        Character* c = candidates->get_Item(i);
+        const float d = (c->get_transform()->get_position() - position).get_sqrMagnitude();
+        if (d < best) {
+            best = d;
+            nearest = c;
+        }
+    }
+    return nearest;
+}
+
 int32_t Team::GetTeamOrder(Character* character, bool includeDead) {
     if (character == nullptr || character->get_IsMine() != isMine) return -1;
     CharacterList* list = includeDead ? characters.Get() : FindAlives();
@@ -229,7 +251,8 @@ MORVA_BIND(Team) {
     MORVA_METHOD(EndBattle);
     MORVA_METHOD(ForceStopCharacters);
     MORVA_METHOD(FindAlives);
-    MORVA_METHOD(FindNearestFromTarget);
+    MORVA_OVERLOAD(FindNearestFromTarget, (Character * (MorvaEngine::Vector3)));
+    MORVA_OVERLOAD(FindNearestFromTarget, (Character * (MorvaEngine::Transform*, bool))).Params("target, all");
     MORVA_METHOD(GetTeamOrder);
     MORVA_METHOD(CalclateHpRate);
     MORVA_GETTER(CanUseSoulBomb);

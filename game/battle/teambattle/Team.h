@@ -77,6 +77,9 @@ class Team : public MorvaEngine::MonoBehaviour {
     CharacterList* FindAlives();
     // The living character nearest to the point; null when none lives.
     Character* FindNearestFromTarget(MorvaEngine::Vector3 position);
+    // The nearest of all characters (all) or of the living ones to the target, the earlier on a tie; null
+    // with a warning when there is none.
+    Character* FindNearestFromTarget(MorvaEngine::Transform* target, bool all);
     // -1 for null or the other side's; else the slot (includeDead) or the index among the living.
     int32_t GetTeamOrder(Character* character, bool includeDead);
     // Over all characters, dead ones included: one division of the two sums.

@@ -31,6 +31,7 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "game/model/TeamBattlePlayRecords.h"
+#include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"

@@ -3,6 +3,7 @@
 #include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/common/CharacterStatus.h"
+#include "game/battle/teambattle/AI/AiController.h"
 #include "game/battle/teambattle/Team.h"
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
@@ -18,17 +19,26 @@
 
 namespace Vantor::Games::TeamBattleCore::Hooks {
 
-AI::AiController* CreateAiController(Character::Character*) {
-    ReportPendingHook(PendingHook::TeamBattleAi);
-    return nullptr;
+AI::AiController* CreateAiController(Character::Character* owner) {
+    return AI::GrobalAiController::get_Instance()->CreateAiController(owner);
 }
-void StartAi(Character::Character*) { ReportPendingHook(PendingHook::TeamBattleAi); }
-void EndAi(Character::Character*) { ReportPendingHook(PendingHook::TeamBattleAi); }
-void OnAiDead(Character::Character*) { ReportPendingHook(PendingHook::TeamBattleAi); }
-void OnAiSuccessCollision(Character::Character*, Common::MapObject*) { ReportPendingHook(PendingHook::TeamBattleAi); }
-void OnGlobalAiAppearSoulBomb(Item::SoulBomb*) { ReportPendingHook(PendingHook::TeamBattleAi); }
-void OnGlobalAiDisappearSoulBomb(Item::SoulBomb*, Character::Character*) {
-    ReportPendingHook(PendingHook::TeamBattleAi);
+void StartAi(Character::Character* owner) {
+    if (AI::AiController* ai = owner->get_AiController(); ai != nullptr) ai->StartBattle();
+}
+void EndAi(Character::Character* owner) {
+    if (AI::AiController* ai = owner->get_AiController(); ai != nullptr) ai->EndBattle();
+}
+void OnAiDead(Character::Character* owner) {
+    if (AI::AiController* ai = owner->get_AiController(); ai != nullptr) ai->OnDead();
+}
+void OnAiSuccessCollision(Character::Character* owner, Common::MapObject* collision) {
+    if (AI::AiController* ai = owner->get_AiController(); ai != nullptr) ai->OnSuccessCollision(collision);
+}
+void OnGlobalAiAppearSoulBomb(Item::SoulBomb* soulBomb) {
+    AI::GrobalAiController::get_Instance()->OnAppearSoulBomb(soulBomb);
+}
+void OnGlobalAiDisappearSoulBomb(Item::SoulBomb* soulBomb, Character::Character* character) {
+    AI::GrobalAiController::get_Instance()->OnDisappearSoulBomb(soulBomb, character);
 }
 
 namespace {

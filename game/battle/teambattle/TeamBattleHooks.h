@@ -33,7 +33,7 @@ class Character;
 
 namespace Vantor::Games::TeamBattleCore::Hooks {
 
-// ---- AI (ledger TeamBattleAi) ----
+// ---- AI ----
 // The global AI's CreateAiController(owner); null while pending.
 AI::AiController* CreateAiController(Character::Character* owner);
 // The character's AiController: StartBattle, EndBattle, OnDead, OnSuccessCollision(map object).
