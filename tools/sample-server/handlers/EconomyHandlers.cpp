@@ -116,7 +116,8 @@ struct GoldPack {
 constexpr GoldPack kGoldPacks[] = {{"com.vantor.sample.gold_60", 60, 120},
                                    {"com.vantor.sample.gold_100", 100, 200},
                                    {"com.vantor.sample.gold_300", 330, 600},
-                                   {"com.vantor.sample.gold_1200", 1400, 2400}};
+                                   {"com.vantor.sample.gold_1200", 1400, 2400},
+                                   {"com.vantor.sample.gold_12000", 12000, 9800}};
 
 const GoldPack* FindGoldPack(std::string_view productId) {
     for (const GoldPack& pack : kGoldPacks)
