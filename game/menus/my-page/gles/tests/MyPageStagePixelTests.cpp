@@ -1,0 +1,197 @@
+// The home page's stage drawn on Mesa's ES 3 device: the three stand-in models (flat red, green and blue boards
+// 0.6 wide and 1.5 high, standing at the stand positions the page computes for the screen's aspect) seen by the
+// page's 3-D camera, and a white name plate over each, placed by the page's own per-frame projection 0.4 above the
+// model's feet, drawn by the UI camera in the same frame. The screen is 64 x 48 pixels (4:3) or 64 x 36 (16:9):
+// the ellipse widens with the screen, so the side models keep their place on it, and each plate sits where its
+// point projects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/common/CameraInfo.h"
+#include "game/menus/my-page/MyPageScene.h"
+#include "game/menus/my-page/MyPageWidgets.h"
+#include "platform/managed/List.h"
+#include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/Renderer.h"
+#include "testsupport/GlesTestSupport.h"
+#include "ui-toolkit/tests/LiroPixelFixture.h"
+
+namespace mypagestagepixeltest {
+namespace {
+
+using MorvaEngine::Color;
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+using Vantor::Menus::MyPage::MyPageScene;
+using Vantor::Menus::MyPage::NamePlateView;
+
+constexpr int kPlayableLayer = 22;
+const char* const kBoardShaders[3] = {
+    "Shader \"Test/StageRed\" { SubShader { Pass { Cull Off Lighting Off Color (1, 0, 0, 1) } } }\n",
+    "Shader \"Test/StageGreen\" { SubShader { Pass { Cull Off Lighting Off Color (0, 1, 0, 1) } } }\n",
+    "Shader \"Test/StageBlue\" { SubShader { Pass { Cull Off Lighting Off Color (0, 0, 1, 1) } } }\n",
+};
+
+struct Blob {
+    int count = 0;
+    double x = 0, y = 0;  // the centroid, in pixels from the bottom left
+};
+
+class MyPageStagePixelTest : public liropixeltest::LiroPixelTest {
+  protected:
+    // The screen at w x h pixels, the UI camera drawing over what the 3-D camera drew.
+    void UseScreen(int w, int h) {
+        width = w;
+        height = h;
+        ios::GetScreenManager().UpdateSurfaceSize(w, h, 1);
+        GetRenderManager().SetWindowRect(Rectf(0, 0, float(w), float(h)));
+        Vantor::Common::CameraInfo::ResetForTests();
+        camera->set_clearFlags(MorvaEngine::CameraClearFlags::Depth);
+    }
+    // The level's 3-D camera: at (0, 0.5, -6), pitched 4 degrees down, 30 degrees of view, drawing the models' layer.
+    MorvaEngine::Camera* StageCamera(GameObject* parent) {
+        GameObject* go = scene.Child(parent, "Camera3D");
+        go->get_transform()->set_position(Vector3{0, 0.5f, -6});
+        go->get_transform()->set_eulerAngles(Vector3{4, 0, 0});
+        auto* stage = go->AddComponent<MorvaEngine::Camera>();
+        stage->set_fieldOfView(30);
+        stage->set_nearClipPlane(0.3f);
+        stage->set_farClipPlane(50);
+        stage->set_cullingMask(1 << kPlayableLayer);
+        stage->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
+        stage->set_backgroundColor(Color{0, 0, 0, 1});
+        return stage;
+    }
+    // A board 0.6 x 1.5 standing on its object's origin, in one of the three colours.
+    GameObject* Board(GameObject* parent, int colour) {
+        GameObject* go = scene.Child(parent, "Model");
+        GameObject* body = scene.Child(go, "mdl");
+        body->set_layer(kPlayableLayer);
+        auto* mesh = managed::New<MorvaEngine::Mesh>();
+        scene.TrackObject(mesh);
+        auto* vertices = managed::Array<Vector3>::New(4);
+        (*vertices)[0] = Vector3{-0.3f, 0, 0};
+        (*vertices)[1] = Vector3{0.3f, 0, 0};
+        (*vertices)[2] = Vector3{-0.3f, 1.5f, 0};
+        (*vertices)[3] = Vector3{0.3f, 1.5f, 0};
+        auto* triangles = managed::Array<int32_t>::New(6);
+        const int32_t order[6] = {0, 2, 1, 1, 2, 3};
+        for (int32_t i = 0; i < 6; ++i) (*triangles)[i] = order[i];
+        mesh->set_vertices(vertices);
+        mesh->set_triangles(triangles);
+        mesh->RecalculateBounds();
+        body->AddComponent<MorvaEngine::MeshFilter>()->set_mesh(mesh);
+        auto* material = managed::New<MorvaEngine::Material>(shaders.Add(kBoardShaders[colour]));
+        scene.TrackObject(material);
+        body->AddComponent<MorvaEngine::MeshRenderer>()->set_material(material);
+        return go;
+    }
+    // The pixels of one colour: red, green or blue (0, 1, 2).
+    Blob Find(int colour) {
+        const std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, width, height);
+        Blob blob;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                const bool lit[3] = {p[0] > 200, p[1] > 200, p[2] > 200};
+                const bool match = lit[colour] && !lit[(colour + 1) % 3] && !lit[(colour + 2) % 3];
+                if (!match) continue;
+                ++blob.count;
+                blob.x += x + 0.5;
+                blob.y += y + 0.5;
+            }
+        if (blob.count > 0) {
+            blob.x /= blob.count;
+            blob.y /= blob.count;
+        }
+        return blob;
+    }
+    void DrawStage(MorvaEngine::Camera* stage) {
+        frames.Frame();
+        auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(stage, Morva::Camera::kClassID));
+        auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
+        ASSERT_NE(under, nullptr);
+        ASSERT_NE(over, nullptr);
+        testsupport::RenderCameraFrame(
+            *over, [under] { under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, ""); });
+    }
+
+    int width = 64, height = 64;
+};
+
+TEST_F(MyPageStagePixelTest, ModelsStandOnTheAspectsEllipseWithTheirPlatesProjectedAboveThem) {
+    const struct {
+        const char* aspect;
+        int w, h;
+    } screens[] = {{"4:3", 64, 48}, {"16:9", 64, 36}};
+    double sideSpread[2] = {0, 0};
+    for (size_t s = 0; s < std::size(screens); ++s) {
+        SCOPED_TRACE(screens[s].aspect);
+        UseScreen(screens[s].w, screens[s].h);
+        // This screen's objects, put away before the next one.
+        GameObject* world = scene.Make("Stage");
+        GameObject* plates = scene.Child(root, "NamePlates");
+        MorvaEngine::Camera* stage = StageCamera(world);
+        // The page's own object, kept from running its tasks: its stand positions come with Awake.
+        GameObject* controller = scene.Child(world, "Controller");
+        auto* page = controller->AddComponent<MyPageScene>();
+        page->set_enabled(false);
+        page->cameraUI = camera;
+        page->camera3d = stage;
+        ASSERT_EQ(page->get_CharactersBasePosition()->get_Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            GameObject* model = Board(world, i);
+            model->get_transform()->set_position(page->get_CharactersBasePosition()->get_Item(i));
+            page->get_Characters()->Add(model);
+            // A plate the size of a few pixels: only where it lands matters.
+            GameObject* plate = Quad(plates, 0, 0, 3, 2, Color{1, 1, 1, 1}, 10)->get_gameObject();
+            page->get_NamePlateViews()->Add(plate->AddComponent<NamePlateView>());
+        }
+        // The page projects its plates every frame; the first frame also settles the UI root's scale for the screen.
+        DrawStage(stage);
+        page->NamePlateProcess();
+        DrawStage(stage);
+
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("model " + std::to_string(i));
+            const Vector3 feet = page->get_CharactersBasePosition()->get_Item(i);
+            // The board's middle, where its pixels centre.
+            const Vector3 middle = stage->WorldToScreenPoint(Vector3{feet.x, feet.y + 0.75f, feet.z});
+            const Blob board = Find(i);
+            ASSERT_GT(board.count, 0);
+            EXPECT_NEAR(board.x, middle.x, 1.0);
+            EXPECT_NEAR(board.y, middle.y, 1.5);
+        }
+        // Each plate over its own model, at the point 0.4 above the feet.
+        const std::vector<uint8_t> all = ReadPixelsRGBA(0, 0, width, height);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE("plate " + std::to_string(i));
+            const Vector3 feet = page->get_CharactersBasePosition()->get_Item(i);
+            const Vector3 point = stage->WorldToScreenPoint(Vector3{feet.x, feet.y + 0.4f, feet.z});
+            int lit = 0;
+            for (int y = int(point.y) - 2; y <= int(point.y) + 2; ++y)
+                for (int x = int(point.x) - 2; x <= int(point.x) + 2; ++x) {
+                    if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                    const uint8_t* p = &all[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                    if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++lit;
+                }
+            EXPECT_GT(lit, 0) << "no plate at (" << point.x << ", " << point.y << ")";
+        }
+        // The centre model in the middle of the screen, the two others either side of it at equal distances.
+        const Blob centre = Find(0), left = Find(1), right = Find(2);
+        EXPECT_NEAR(centre.x, width / 2.0, 1.0);
+        EXPECT_NEAR(centre.x - std::min(left.x, right.x), std::max(left.x, right.x) - centre.x, 1.0);
+        sideSpread[s] = std::fabs(right.x - left.x);
+        world->SetActive(false);
+        plates->SetActive(false);
+    }
+    // The ellipse widens with the screen (radius factor 1.6 against 1.2), so the side characters keep their place
+    // on it: one radius for both would bring them a quarter closer together on the wider screen.
+    EXPECT_NEAR(sideSpread[1], sideSpread[0], 2.0);
+}
+
+}  // namespace
+}  // namespace mypagestagepixeltest
