@@ -9,6 +9,7 @@
 #include "game/menus/quest-stage-select/event-select/EventQuestViews.h"
 #include "game/menus/quest-stage-select/prepare/PrepareListItems.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
+#include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareScene.h"
 #include "game/menus/quest-stage-select/stage-detail/QuestStageDetail.h"
 #include "platform/managed/Binding.h"
 
@@ -32,6 +33,7 @@ using QuestStageSelectMenuClassesList = managed::ClassList<
     QuestStageSelect::Prepare::QuestItemItemModel, QuestStageSelect::Prepare::QuestStageSelectPrepareViewModel,
     QuestStageSelect::Prepare::QuestPlayRequest, QuestStageSelect::Prepare::QuestStageSelectPrepareCommand,
     QuestStageSelect::Prepare::FriendItemView, QuestStageSelect::Prepare::QuestItemItemView,
+    QuestStageSelect::Prepare::QuestStageSelectPrepareView, QuestStageSelect::Prepare::QuestStageSelectPrepareScene,
     QuestStageDetail::EnemyComparer, QuestStageDetail::QuestStageDetailView, QuestStageDetail::QuestStageDetailScene,
     MugenBattle::MugenBattleController, MugenBattleRanking::MugenBattleRankingController,
     MugenBattleReward::MugenBattleRewardController, QuestFriendSelect::QuestFriendSelectController>;
