@@ -87,22 +87,22 @@ class GameConstant : public System::Object {
     static inline bool IsUiViewEnemyGuide = false;
     static inline float ShortFixedKnockPower = 0.5f;
     static inline float PlayerChangeReserveKeepTime = 1.0f;
-    static inline float TeamBattleAiWaitStateTime = 0.5f;
+    static inline float TeamBattleAiWaitStateTime = 1.0f;
     static inline float TeamBattleAiUseHealSkillHpRate = 0.5f;
-    static inline int32_t TeamBattleAiMaxAttackMakeSpaceCount = 1;
-    static inline float TeamBattleAiStatusBehaviourMakeSpaceRange = 3.0f;
-    static inline int32_t TeamBattleAiWaitStateWeight = 30;
-    static inline int32_t TeamBattleAiAttackStateWeight = 50;
+    static inline int32_t TeamBattleAiMaxAttackMakeSpaceCount = 2;
+    static inline float TeamBattleAiStatusBehaviourMakeSpaceRange = 4.0f;
+    static inline int32_t TeamBattleAiWaitStateWeight = 20;
+    static inline int32_t TeamBattleAiAttackStateWeight = 60;
     static inline int32_t TeamBattleAiMakeSpaceStateWeight = 20;
     static inline int32_t TeamBattleAiHeavyTacticsNormalAttackWeight = 30;
     static inline int32_t TeamBattleAiHeavyTacticsHeavyAttackWeight = 70;
-    static inline int32_t TeamBattleAiHeavyTacticsGetSoulBombWeight = 50;
-    static inline int32_t TeamBattleAiExSkillTacticsNormalAttackWeight = 70;
-    static inline int32_t TeamBattleAiExSkillTacticsHeavyAttackWeight = 30;
-    static inline int32_t TeamBattleAiExSkillTacticsGetSoulBombWeight = 100;
-    static inline int32_t TeamBattleAiCriticalTacticsNormalAttackWeight = 50;
-    static inline int32_t TeamBattleAiCriticalTacticsHeavyAttackWeight = 50;
-    static inline int32_t TeamBattleAiCriticalTacticsGetSoulBombWeight = 60;
+    static inline int32_t TeamBattleAiHeavyTacticsGetSoulBombWeight = 40;
+    static inline int32_t TeamBattleAiExSkillTacticsNormalAttackWeight = 50;
+    static inline int32_t TeamBattleAiExSkillTacticsHeavyAttackWeight = 50;
+    static inline int32_t TeamBattleAiExSkillTacticsGetSoulBombWeight = 30;
+    static inline int32_t TeamBattleAiCriticalTacticsNormalAttackWeight = 40;
+    static inline int32_t TeamBattleAiCriticalTacticsHeavyAttackWeight = 60;
+    static inline int32_t TeamBattleAiCriticalTacticsGetSoulBombWeight = 50;
 
     // Code values only (the quest battle changes PlayerWalkSpeedRate while it runs).
     static inline float BsDotInterval = 1.0f;

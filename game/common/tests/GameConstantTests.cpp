@@ -67,7 +67,7 @@ class GameConstantTest : public masterdatatest::MasterGameWorldTest {
 TEST_F(GameConstantTest, TheSampleRowsHoldTheCodeDefaultsUnderTheirConversions) {
     EXPECT_FALSE(GameConstant::isComplete);
     EXPECT_EQ(GameConstant::RangePatternOut, 100.0f);
-    EXPECT_EQ(GameConstant::TeamBattleAiExSkillTacticsGetSoulBombWeight, 100);
+    EXPECT_EQ(GameConstant::TeamBattleAiExSkillTacticsGetSoulBombWeight, 30);
     EXPECT_TRUE(ConstantThresholds().empty());
 
     // Every row the table reads is in the sample, and applying them changes no field.
@@ -75,14 +75,14 @@ TEST_F(GameConstantTest, TheSampleRowsHoldTheCodeDefaultsUnderTheirConversions) 
     GameConstant::SetReflection();
     EXPECT_TRUE(GameConstant::isComplete);
     EXPECT_EQ(GameConstant::DashInputThreshold, 5.0f);
-    EXPECT_EQ(GameConstant::TeamBattleAiWaitStateTime, 0.5f);
+    EXPECT_EQ(GameConstant::TeamBattleAiWaitStateTime, 1.0f);
     EXPECT_FLOAT_EQ(GameConstant::TeamBattleAiUseHealSkillHpRate, 0.5f);
     EXPECT_TRUE(GameConstant::IsDashEvadeThrough);
     EXPECT_FALSE(GameConstant::IsUseSubFx);
     EXPECT_EQ(GameConstant::RangePatternShort, 3.5f);
     EXPECT_EQ(GameConstant::ControlDashFlickDulationLimit, 0.25f);
     EXPECT_EQ(GameConstant::PlayerChainDashMaxNum, 1);
-    EXPECT_EQ(GameConstant::TeamBattleAiCriticalTacticsGetSoulBombWeight, 60);
+    EXPECT_EQ(GameConstant::TeamBattleAiCriticalTacticsGetSoulBombWeight, 50);
     EXPECT_EQ(ConstantThresholds(), (std::vector<int32_t>{70, 30}));
     EXPECT_EQ(MenuConstant::get_LimitBreakMaxLevel(), 5);
     EXPECT_EQ(GameConstant::ReflectedRowCount(), 71);

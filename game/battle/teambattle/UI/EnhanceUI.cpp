@@ -11,10 +11,12 @@
 #include "game/common/StringUtils.h"
 #include "game/masterdata/records/MTeamBattleOrder.h"
 #include "game/masterdata/records/MTeamEffect.h"
+#include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
+#include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animator.h"
 #include "scripting-api/object/GameObject.h"
@@ -304,6 +306,52 @@ void TeamEffectsEnhanceUI::CompleteAnimation() {
     get_gameObject()->SetActive(false);
 }
 
+// ---- buff items ----
+
+namespace enhanceui {
+// Built once, shared by every panel.
+managed::Dictionary<String*, String*>* BuffSprites() {
+    static managed::StaticRoot<managed::Dictionary<String*, String*>> table{managed::StaticImage::Game};
+    if (table.Get() == nullptr) {
+        auto* t = managed::New<managed::Dictionary<String*, String*>>();
+        const char* rows[][2] = {{"hp_up", "ico_hp"},
+                                 {"atk_up", "ico_attack"},
+                                 {"def_up", "ico_defense"},
+                                 {"crt_up", "ico_critical"},
+                                 {"sp_up", "ico_skillpoint"}};
+        for (const auto& row : rows) t->set_Item(Text(row[0]), Text(row[1]));
+        table = t;
+    }
+    return table.Get();
+}
+}  // namespace enhanceui
+
+BuffItemsUI::BuffItemsUI() : buffItemSprites(managed::New<managed::List<UISprite*>>()) {}
+
+String* BuffItemsUI::SpriteNameOf(String* contentType) {
+    String* name = nullptr;
+    if (contentType != nullptr && BuffSprites()->TryGetValue(contentType, &name)) return name;
+    return String::Empty();
+}
+
+void BuffItemsUI::Setup(TeamSetupInfo* info) {
+    for (int32_t i = 0; i < buffItemSprites->get_Count(); ++i) {
+        UISprite* sprite = buffItemSprites->get_Item(i);
+        sprite->set_enabled(false);
+        if (i >= info->BuffItems->get_Count()) continue;
+        String* type = info->BuffItems->get_Item(i)->get_ContentType();
+        // A point-up item has no icon.
+        if (String::Equals(type, MORVA_LITERAL("team_battle_point_up"))) continue;
+        sprite->set_enabled(true);
+        sprite->set_spriteName(SpriteNameOf(type));
+    }
+}
+
+float BuffItemsUI::get_Alpha() { return widget ? widget->get_alpha() : 0.0f; }
+void BuffItemsUI::set_Alpha(float value) {
+    if (widget) widget->set_alpha(value);
+}
+
 // ---- the enhancement steps ----
 
 void EnhanceUI::Setup(TeamSetupInfo* mine, TeamSetupInfo* opponent) {
@@ -437,6 +485,14 @@ MORVA_BIND(TeamEffectsEnhanceUI) {
     MORVA_METHOD(CompleteAnimation);
     MORVA_GETTER(TeamEffectsCount);
     MORVA_GETTER(IsSkipAnimation);
+}
+
+MORVA_BIND(BuffItemsUI) {
+    MORVA_FIELD(widget);
+    MORVA_FIELD(buffItemSprites);
+    MORVA_METHOD(Setup);
+    MORVA_METHOD(SpriteNameOf);
+    MORVA_PROPERTY(Alpha);
 }
 
 MORVA_BIND(EnhanceUI) {

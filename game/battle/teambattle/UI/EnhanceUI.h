@@ -144,6 +144,21 @@ class TeamEffectsEnhanceUI : public MorvaEngine::MonoBehaviour {
     int32_t twoItemHorizontalOffset = 16;
 };
 
+// The buff items the player used, as icons on his panel.
+class BuffItemsUI : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Games.TeamBattleCore.UI", BuffItemsUI, MorvaEngine::MonoBehaviour)
+  public:
+    BuffItemsUI();
+    void Setup(TeamSetupInfo* info);
+    // The icon of a content type; empty for one without.
+    static System::String* SpriteNameOf(System::String* contentType);
+    float get_Alpha();
+    void set_Alpha(float value);
+
+    managed::Ref<UIWidget> widget;
+    managed::Ptr<System::Collections::Generic::List<UISprite*>> buffItemSprites;
+};
+
 class EnhanceUI : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Games.TeamBattleCore.UI", EnhanceUI, MorvaEngine::MonoBehaviour)
   public:

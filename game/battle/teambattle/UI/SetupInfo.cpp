@@ -4,6 +4,7 @@
 #include "game/common/I18n.h"
 #include "game/masterdata/records/MTeamBattleOrder.h"
 #include "game/masterdata/records/MTeamEffect.h"
+#include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/TeamBattlePlayRecords.h"
 #include "platform/managed/Array.h"
@@ -55,7 +56,8 @@ void CharacterSetupInfo::Setup(::Vantor::Model::TeamBattleCharacterModel* m, boo
 TeamSetupInfo::TeamSetupInfo()
     : PlayerName(System::String::Empty()),
       Characters(managed::New<CharacterList>()),
-      TeamEffects(managed::New<TeamEffectList>()) {}
+      TeamEffects(managed::New<TeamEffectList>()),
+      BuffItems(managed::New<BuffItemList>()) {}
 
 TeamSetupInfo* TeamSetupInfo::Create(::Vantor::Model::TeamBattlePlayResponse* response, bool isMine) {
     auto* info = managed::New<TeamSetupInfo>();
@@ -94,6 +96,13 @@ void TeamSetupInfo::AddCharacters(managed::Array<::Vantor::Model::TeamBattleChar
 void TeamSetupInfo::SetupMine(::Vantor::Model::TeamBattlePlayResponse* response) {
     if (response->Player != nullptr) PlayerName = response->Player->get_Name();
     AddTeamEffects(response->PlayerTeamEffects);
+    if (response->UseBuffItems != nullptr) {
+        for (int32_t i = 0; i < response->UseBuffItems->Length(); ++i) {
+            auto* item = managed::New<::Vantor::Menus::QuestStageSelect::Prepare::QuestItemItemModel>();
+            item->set_ContentId((*response->UseBuffItems)[i]);
+            BuffItems->Add(item);
+        }
+    }
     AddCharacters(response->PlayerTeam, response->PlayerBattleTactics);
 }
 
@@ -138,6 +147,7 @@ MORVA_BIND(TeamSetupInfo) {
     MORVA_FIELD(PlayerName);
     MORVA_FIELD(Characters);
     MORVA_FIELD(TeamEffects);
+    MORVA_FIELD(BuffItems);
     MORVA_METHOD(Create);
     MORVA_METHOD(SetupMine);
     MORVA_METHOD(SetupOpponent);

@@ -19,6 +19,9 @@ class CharacterModel;
 class TeamBattleCharacterModel;
 class TeamBattlePlayResponse;
 }  // namespace Vantor::Model
+namespace Vantor::Menus::QuestStageSelect::Prepare {
+class QuestItemItemModel;
+}
 namespace Vantor::Model::Orvels {
 class MTeamBattleOrder;
 class MTeamEffect;
@@ -56,6 +59,8 @@ class TeamSetupInfo : public System::Object {
   public:
     using CharacterList = System::Collections::Generic::List<CharacterSetupInfo*>;
     using TeamEffectList = System::Collections::Generic::List<::Vantor::Model::Orvels::MTeamEffect*>;
+    using BuffItemList =
+        System::Collections::Generic::List<::Vantor::Menus::QuestStageSelect::Prepare::QuestItemItemModel*>;
 
     TeamSetupInfo();
     static TeamSetupInfo* Create(::Vantor::Model::TeamBattlePlayResponse* response, bool isMine);
@@ -68,6 +73,8 @@ class TeamSetupInfo : public System::Object {
     System::String* PlayerName = nullptr;
     managed::Ptr<CharacterList> Characters;
     managed::Ptr<TeamEffectList> TeamEffects;
+    // The player's side only.
+    managed::Ptr<BuffItemList> BuffItems;
 
   private:
     void AddTeamEffects(managed::Array<int32_t>* ids);

@@ -78,6 +78,7 @@ void TeamUI::Setup(TeamSetupInfo* info) {
         slot->SetActive(true);
         slot->Setup(info->Characters->get_Item(k));
     }
+    if (buffItems) buffItems->Setup(info);
     if (soulBombs) soulBombs->Setup();
     if (animatorBridge)
         animatorBridge->Initialize(managed::NewDelegate<System::Action>(this, &TeamUI::OnCompleteAppearAnimation));
@@ -88,6 +89,7 @@ void TeamUI::Setup(TeamSetupInfo* info) {
 
 void TeamUI::SetOtherUiAlpha(float value) {
     if (soulBombs) soulBombs->set_Alpha(value);
+    if (buffItems) buffItems->set_Alpha(value);
     if (elementSprite) elementSprite->set_alpha(value);
 }
 
@@ -290,6 +292,7 @@ MORVA_BIND(TeamUI) {
     MORVA_FIELD(bgSprite);
     MORVA_FIELD(playerNameLabel);
     MORVA_FIELD(characters);
+    MORVA_FIELD(buffItems);
     MORVA_FIELD(soulBombs);
     MORVA_FIELD(elementSprite);
     MORVA_FIELD(appearAnimator);
@@ -307,6 +310,7 @@ MORVA_BIND(TeamUI) {
     MORVA_METHOD(CompleteAppearOtherUiTween);
     MORVA_GETTER(Characters);
     MORVA_GETTER(SoulBombs);
+    MORVA_GETTER(BuffItems);
     MORVA_PROPERTY(PlayerName);
 }
 

@@ -35,6 +35,7 @@ class UIWidget;
 
 namespace Vantor::Games::TeamBattleCore::UI {
 
+class BuffItemsUI;
 class CharacterUI;
 class EnhanceUI;
 class PlayerNameContainUI;
@@ -62,6 +63,7 @@ class TeamUI : public MorvaEngine::MonoBehaviour {
 
     System::Collections::Generic::List<CharacterUI*>* get_Characters() const { return characters.Get(); }
     SoulBombsUI* get_SoulBombs() const { return soulBombs.Get(); }
+    BuffItemsUI* get_BuffItems() const { return buffItems.Get(); }
     System::String* get_PlayerName();
     void set_PlayerName(System::String* value);
 
@@ -70,6 +72,8 @@ class TeamUI : public MorvaEngine::MonoBehaviour {
     managed::Ref<UISprite> bgSprite;
     managed::Ref<UILabel> playerNameLabel;
     managed::Ptr<System::Collections::Generic::List<CharacterUI*>> characters;
+    // Absent on the opponent's panel.
+    managed::Ref<BuffItemsUI> buffItems;
     managed::Ref<SoulBombsUI> soulBombs;
     managed::Ref<UISprite> elementSprite;
     managed::Ref<MorvaEngine::Animator> appearAnimator;

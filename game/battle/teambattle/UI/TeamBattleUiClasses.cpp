@@ -17,8 +17,8 @@ using TeamBattleUiClassesList =
                        ui::CharacterThumbnailEffectUI, ui::CharacterStatusEffectUI, ui::CharacterThumbnailUI,
                        ui::CharacterUI, ui::SoulBombsUI, ui::EnhanceTitleUI, ui::TacticsEnhanceUI,
                        ui::TeamEffectsDescriptionItemUI, ui::TeamEffectsSingleUI::Item, ui::TeamEffectsSingleUI,
-                       ui::TeamEffectsEnhanceUI, ui::EnhanceUI, ui::TeamUI, ui::TeamBattleUI, ui::DamageContainsUI,
-                       ui::ResultWinEventBridge, ui::UiController>;
+                       ui::TeamEffectsEnhanceUI, ui::BuffItemsUI, ui::EnhanceUI, ui::TeamUI, ui::TeamBattleUI,
+                       ui::DamageContainsUI, ui::ResultWinEventBridge, ui::UiController>;
 static_assert(TeamBattleUiClassesList::kCount == TeamBattleUiClasses::kClassCount,
               "TeamBattleUiClasses.h counts the folder's list");
 }  // namespace

@@ -346,6 +346,9 @@ TEST_F(TeamBattleAiTest, ADyingExSkillUserHandsItToALivingTeammateWithOne) {
     // 2006 has no ex skill and 2004 is dead: nobody takes over.
     EXPECT_EQ(Global()->ShiftCurrentStateForRandom(dying), nullptr);
     EXPECT_EQ(Ai(At(theirs, 1))->get_CurrentStateType(), AiStateType::None);
+    // Its own death passes it on the same way: still nobody.
+    At(theirs, 0)->ForceDead();
+    EXPECT_EQ(Ai(At(theirs, 1))->get_CurrentStateType(), AiStateType::None);
 
     chara::Team* again = MakeTeam(false, {2003, 2004});
     AiController* user = Ai(At(again, 0));

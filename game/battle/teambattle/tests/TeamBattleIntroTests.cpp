@@ -15,7 +15,9 @@
 #include "game/common/AspectCameras.h"
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/UpdateTask.h"
+#include "game/masterdata/records/MImmediatelyContentShop.h"
 #include "game/masterdata/records/MTeamEffect.h"
+#include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -286,6 +288,36 @@ TEST_F(TeamBattleIntroTest, EffectSlotsFollowTheEffectCountAndMirrorBetweenTheSi
             EXPECT_EQ(last->bottomAnchor->absolute, -c.firstV - 1);
         }
     }
+}
+
+TEST_F(TeamBattleIntroTest, BuffIconsFollowTheItemsContentTypesAndAPointUpHasNone) {
+    GameObject* root = Child(nullptr, "BuffItemsUI");
+    auto* buffs = root->AddComponent<BuffItemsUI>();
+    buffs->widget = root->AddComponent<UIWidget>();
+    for (int i = 0; i < 4; ++i) buffs->buffItemSprites->Add(On<UISprite>(root, "Buff"));
+    TeamSetupInfo* info = Side(true, 1, 0);
+    for (const char* type : {"atk_up", "team_battle_point_up", "mystery"}) {
+        auto* item = managed::New<Vantor::Menus::QuestStageSelect::Prepare::QuestItemItemModel>();
+        item->data = managed::New<Vantor::Model::Orvels::MImmediatelyContentShop>(1, S(""), S(""), S(""), S("coin"), 10,
+                                                                                  S(type), S("10"));
+        info->BuffItems->Add(item);
+    }
+    buffs->Setup(info);
+    const struct {
+        bool enabled;
+        const char* sprite;
+    } slots[] = {{true, "ico_attack"}, {false, nullptr}, {true, ""}, {false, nullptr}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        UISprite* sprite = buffs->buffItemSprites->get_Item(i);
+        EXPECT_EQ(sprite->get_enabled(), slots[i].enabled);
+        if (slots[i].sprite != nullptr && *slots[i].sprite != 0) {
+            EXPECT_EQ(U(sprite->get_spriteName()), slots[i].sprite);
+        } else if (slots[i].sprite != nullptr) {
+            EXPECT_TRUE(System::String::IsNullOrEmpty(sprite->get_spriteName())) << "an unknown type has no icon";
+        }
+    }
+    EXPECT_EQ(U(BuffItemsUI::SpriteNameOf(S("sp_up"))), "ico_skillpoint");
 }
 
 }  // namespace
