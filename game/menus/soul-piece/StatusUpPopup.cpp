@@ -71,7 +71,9 @@ bool IsStatusType(const std::string& type) {
 }
 MItem* OrbOf(MSoulPiece* piece, int32_t size) {
     if (piece == nullptr) return nullptr;
-    return size == 0 ? piece->get_SmallPieceItem() : size == 1 ? piece->get_MediumPieceItem() : piece->get_LargePieceItem();
+    return size == 0   ? piece->get_SmallPieceItem()
+           : size == 1 ? piece->get_MediumPieceItem()
+                       : piece->get_LargePieceItem();
 }
 int32_t CountOf(MSoulPiece* piece, int32_t size) {
     return size == 0 ? piece->get_SmallPiece() : size == 1 ? piece->get_MiddlePiece() : piece->get_LargePiece();
@@ -130,8 +132,9 @@ void SoulPieceStatusUpView::UpdatePiece(SoulPieceNode* node, MSoulPiece* piece) 
     currentNode = node;
     currentPiece = piece;
     if (node != nullptr) {
-        SetText(soulLevelLabel.Get(), S(U(Message("ui_soulpiece_soul-level_prefix")) + std::to_string(node->get_Level()) +
-                                        "/" + std::to_string(node->get_MaxLevel())));
+        SetText(soulLevelLabel.Get(),
+                S(U(Message("ui_soulpiece_soul-level_prefix")) + std::to_string(node->get_Level()) + "/" +
+                  std::to_string(node->get_MaxLevel())));
     }
     UpdateRequired();
 }
@@ -241,9 +244,8 @@ void StatusUpPopupCommand::ApplyCurrentItemToView() {
 }
 
 void StatusUpPopupCommand::UpdatePossession() {
-    StatusUpPopupViewModel::ItemValue* values[] = {viewModel->get_SmallOrbPossession(),
-                                                    viewModel->get_MediumOrbPossession(),
-                                                    viewModel->get_LargeOrbPossession()};
+    StatusUpPopupViewModel::ItemValue* values[] = {
+        viewModel->get_SmallOrbPossession(), viewModel->get_MediumOrbPossession(), viewModel->get_LargeOrbPossession()};
     for (int32_t size = 0; size < 3; ++size) {
         MItem* orb = OrbOf(basePiece.Get(), size);
         values[size]->set_Value(orb != nullptr ? HeldItem(orb->get_Id()) : nullptr);
@@ -255,8 +257,8 @@ void StatusUpPopupCommand::CheckStepUp() {
     if (basePiece) {
         int64_t held[3];
         StatusUpPopupViewModel::ItemValue* values[] = {viewModel->get_SmallOrbPossession(),
-                                                        viewModel->get_MediumOrbPossession(),
-                                                        viewModel->get_LargeOrbPossession()};
+                                                       viewModel->get_MediumOrbPossession(),
+                                                       viewModel->get_LargeOrbPossession()};
         for (int32_t size = 0; size < 3; ++size)
             held[size] = values[size]->get_Value() != nullptr ? values[size]->get_Value()->get_Amount() : 0;
         Piece* current = viewModel->get_CurrentPiece()->get_Value();
@@ -335,8 +337,8 @@ void StatusUpPopupScene::Initialize() {
     if (view) view->Initialize(viewModel.Get(), command.Get());
     strengthenCallback = callback;
     command->ApplyCurrentItemToView();
-    confirmGoldStrengthenMessage = Message("ui_soulpiece_confirm_gold_message",
-                                           {{"type", S("{0}")}, {"param", S("{1}")}, {"gold", S("{2:#,0}")}});
+    confirmGoldStrengthenMessage =
+        Message("ui_soulpiece_confirm_gold_message", {{"type", S("{0}")}, {"param", S("{1}")}, {"gold", S("{2:#,0}")}});
     confirmTitle = Message("ui_soulpiece_confirm_title");
     confirmJumpStrengthenMessage = Message("ui_soulpiece_confirm_jumpup_message", {{"level", S("{0}")}});
     CompleteTask();
@@ -373,10 +375,10 @@ void StatusUpPopupScene::OnStrengthenWithGold() {
         ::Vantor::Common::CommonPopup::get_Instance()->Open(
             Message("ui_common_purchase_confirm_caption"),
             Message("ui_soulpiece_error_not-enough-gold_message", {{"gold", Num(price)}}),
-            managed::New<::Vantor::Common::PopupButton>(
-                Message("ui_close"),
-                managed::NewDelegate<System::Action>([] { ::Vantor::Common::CommonPopup::get_Instance()->Close(); }),
-                ::Vantor::Common::ButtonSoundType::No),
+            managed::New<::Vantor::Common::PopupButton>(Message("ui_close"), managed::NewDelegate<System::Action>([] {
+                                                            ::Vantor::Common::CommonPopup::get_Instance()->Close();
+                                                        }),
+                                                        ::Vantor::Common::ButtonSoundType::No),
             managed::New<::Vantor::Common::PopupButton>(
                 Message("ui_quest_prepare_goto-gold-purchase_button"), managed::NewDelegate<System::Action>([] {
                     ::Vantor::Common::CommonPopup::get_Instance()->Close();

@@ -68,7 +68,9 @@ bool IsStatusType(const std::string& type) {
     return type == "hp" || type == "atk" || type == "def" || type == "crt" || type == "sp";
 }
 MItem* OrbOf(MSoulPiece* piece, int32_t size) {
-    return size == 0 ? piece->get_SmallPieceItem() : size == 1 ? piece->get_MediumPieceItem() : piece->get_LargePieceItem();
+    return size == 0   ? piece->get_SmallPieceItem()
+           : size == 1 ? piece->get_MediumPieceItem()
+                       : piece->get_LargePieceItem();
 }
 int32_t CountOf(MSoulPiece* piece, int32_t size) {
     return size == 0 ? piece->get_SmallPiece() : size == 1 ? piece->get_MiddlePiece() : piece->get_LargePiece();
@@ -114,7 +116,8 @@ void StatusUpPopupView::OnCharacter(CharacterModel* character) {
 }
 
 void StatusUpPopupView::HideJumpUpRequirements() {
-    for (UILabel* label : {smallJumpUpRequireLabel.Get(), mediumJumpUpRequireLabel.Get(), largeJumpUpRequireLabel.Get()}) {
+    for (UILabel* label :
+         {smallJumpUpRequireLabel.Get(), mediumJumpUpRequireLabel.Get(), largeJumpUpRequireLabel.Get()}) {
         if (!managed::IsAlive(label)) continue;
         label->set_text(String::Empty());
         MorvaEngine::Transform* parent = label->get_transform()->get_parent();
@@ -137,8 +140,9 @@ void StatusUpPopupView::OnNodeView(SoulPieceNode* node) {
         HideJumpUpRequirements();
         MSoulPiece* base = viewModel->get_BasePiece()->get_Value();
         const auto unlock = base != nullptr ? base->get_UnlockCharacterLevel() : MSoulPiece::Nullable();
-        SetText(messageLabel.Get(), Message("ui_soulpiece_require_character-level_message",
-                                            {{"level", unlock.get_HasValue() ? Num(unlock.get_Value()) : String::Empty()}}));
+        SetText(messageLabel.Get(),
+                Message("ui_soulpiece_require_character-level_message",
+                        {{"level", unlock.get_HasValue() ? Num(unlock.get_Value()) : String::Empty()}}));
     }
     if (node->get_IsMaxLevel()) {
         HideJumpUpRequirements();
@@ -207,7 +211,8 @@ void StatusUpPopupView::Refresh() {
     }
     if (coinButton) coinButton->Initialize(shown);
     if (goldButton) goldButton->Initialize(shown);
-    if (coinButton) coinButton->set_IsEnabled(!complete && enabled && !short_ && PlayerCoin() >= shown->get_ConsumeCoin());
+    if (coinButton)
+        coinButton->set_IsEnabled(!complete && enabled && !short_ && PlayerCoin() >= shown->get_ConsumeCoin());
     if (goldButton) goldButton->set_IsEnabled(!complete && enabled);
 }
 
@@ -262,12 +267,13 @@ void StatusUpPopupView::OnJumpUp() {
     }
     if (walked > 1) {
         for (int32_t size = 0; size < 3; ++size)
-            SetText(labels[size], total[size] == 0 ? String::Empty()
-                                                   : S(std::string(amountPrefix) + std::to_string(total[size])));
+            SetText(labels[size],
+                    total[size] == 0 ? String::Empty() : S(std::string(amountPrefix) + std::to_string(total[size])));
         if (jumpUpButton) {
             jumpUpButton->set_IsEnabled(true);
             jumpUpButton->get_gameObject()->SetActive(true);
-            jumpUpButton->set_Text(Message("ui_soulpiece_gold_strengthen_jumpup_button", {{"level", Num(last->get_Level())}}));
+            jumpUpButton->set_Text(
+                Message("ui_soulpiece_gold_strengthen_jumpup_button", {{"level", Num(last->get_Level())}}));
             jumpUpButton->set_Price(int32_t(std::min<int64_t>(coin, INT32_MAX)));
         }
         String* level = Message(nextLevelKey, {{"level", Num(last->get_Level())}});
@@ -332,13 +338,16 @@ void StatusUpPopupView::ShowSoulLinkPanel(MSoulPiece* base, bool complete) {
         SetText(soulNameLabel.Get(), Message(key));
         detailKey = key + "_unlocked";
         for (MSoulPiece* p : *viewModel->get_MasterPieces())
-            if (p != nullptr && p->get_IsLinkSkill() == 1 && U(p->get_Type()) == type) sum += uint32_t(p->get_Parameter());
+            if (p != nullptr && p->get_IsLinkSkill() == 1 && U(p->get_Type()) == type)
+                sum += uint32_t(p->get_Parameter());
     }
     SetText(soulDetailLabel.Get(), Message(detailKey, {{"value", Num(int32_t(sum))}}));
-    SetText(soulBeforeLabel.Get(), skill != nullptr ? S(std::to_string(skill->get_Value()) + suffix) : MORVA_LITERAL("--"));
+    SetText(soulBeforeLabel.Get(),
+            skill != nullptr ? S(std::to_string(skill->get_Value()) + suffix) : MORVA_LITERAL("--"));
     int32_t unlockedLevel = 0;
     for (MSoulPiece* p : *viewModel->get_UnlockedPieces())
-        if (p != nullptr && p->get_NodeId() == base->get_NodeId() && p->get_IsLinkSkill() == 1) unlockedLevel = p->get_Level();
+        if (p != nullptr && p->get_NodeId() == base->get_NodeId() && p->get_IsLinkSkill() == 1)
+            unlockedLevel = p->get_Level();
     MSoulPiece* reference = nullptr;
     for (MSoulPiece* p : *viewModel->get_MasterPieces()) {
         if (p != nullptr && p->get_NodeId() == base->get_NodeId() && p->get_IsLinkSkill() == 1 &&
@@ -399,7 +408,8 @@ void StatusUpPopupView::ShowLevelLimitPanel(MSoulPiece* base, bool complete) {
     SetText(titleLabel.Get(), Message("ui_soulpiece_levellimitup_caption"));
     int32_t unlockedLevel = 0;
     for (MSoulPiece* p : *viewModel->get_UnlockedPieces())
-        if (p != nullptr && p->get_NodeId() == base->get_NodeId() && U(p->get_Type()) == MSoulPiece::LevelLimitBreakType)
+        if (p != nullptr && p->get_NodeId() == base->get_NodeId() &&
+            U(p->get_Type()) == MSoulPiece::LevelLimitBreakType)
             unlockedLevel = p->get_Level();
     MSoulPiece* reference = nullptr;
     for (MSoulPiece* p : *viewModel->get_MasterPieces()) {
@@ -416,10 +426,10 @@ void StatusUpPopupView::ShowLevelLimitPanel(MSoulPiece* base, bool complete) {
     if (character != nullptr) {
         SetText(levelBeforeLabel.Get(),
                 S(std::to_string(character->get_Level()) + "/" + std::to_string(character->get_MaxLevel())));
-        SetText(levelAfterLabel.Get(),
-                complete ? MORVA_LITERAL("[ffff00]--[-]")
-                         : S(std::to_string(character->get_Level()) + "/[ffff00]" +
-                             std::to_string(int64_t(character->get_MaxLevel()) + parameter) + "[-]"));
+        SetText(levelAfterLabel.Get(), complete
+                                           ? MORVA_LITERAL("[ffff00]--[-]")
+                                           : S(std::to_string(character->get_Level()) + "/[ffff00]" +
+                                               std::to_string(int64_t(character->get_MaxLevel()) + parameter) + "[-]"));
     }
     Reposition(levelBeforeAfterTable.Get());
 }

@@ -39,7 +39,8 @@ W* Part(MorvaEngine::GameObject* parent, const char* name) {
 // The pattern: node 1 hp (ids 1-3, 10/20/30), node 2 atk (4-6, 50 each, unlock 10), node 3 max_level (7-9,
 // 5/5/10, unlock 30), node 4 a "crt_rate" link skill (10, 3), node 5 link_slot (11, 1), node 0 exp (12),
 // nodes 6 and 7 one hp level each (13, 14; node 7's parent is node 3). Orbs of "hp": 101 small, 102 middle,
-// 103 large worth 100, 1000, 10000 exp; "sp" orbs: 104 small (unreadable exp) and 102 middle.
+// 103 large worth 100, 1000, 10000 exp; "sp" orbs: 104 small (unreadable exp) and 102 middle;
+// exp orbs 116, 117, 118 worth 100, 1000, 10000.
 std::vector<SampleData::MasterTable> BoardMaster();
 
 // One unlocked row as the server sends it.

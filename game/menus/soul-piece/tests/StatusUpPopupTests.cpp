@@ -49,30 +49,30 @@ class StatusUpPopupTest : public SoulBoardWorld {
         SoulBoardWorld::SetUp();
         WriteMaster([] {
             auto tables = BoardMaster();
-            tables.push_back(usertest::Dictionary(
-                {{"common_hp", "HP"},
-                 {"common_atk", "ATK"},
-                 {"soullink_crt_rate", "Crit rate"},
-                 {"ui_soulpiece_character-link", "Link slot"},
-                 {"ui_soulpiece_level-limit", "Level limit"},
-                 {"ui_soulpiece_confirm_gold_message", "{type} {param} for {gold} gold?"},
-                 {"ui_soulpiece_confirm_jumpup_message", "Up to {level}?"},
-                 {"ui_soulpiece_confirm_title", "Confirm"},
-                 {"ui_soulpiece_error_not-enough-gold_message", "Short of gold: {gold}"},
-                 {"ui_soulpiece_soul-level", "Soul {level}/{max}"},
-                 {"ui_soulpiece_max-level_message", "Complete"},
-                 {"ui_soulpiece_require_character-level_message", "Needs level {level}"},
-                 {"ui_soulpiece_requile_unlock-before_message", "Open the parent first"},
-                 {"ui_soulpiece_slot-full_message", "Every slot is open"},
-                 {"ui_soulpiece_level-to", "Lv {level}"},
-                 {"ui_soulpiece_gold_strengthen_jumpup_button", "Up to {level}"},
-                 {"ui_soulpiece_level-limit_after-powerup_message", "Raise {level}"},
-                 {"ui_soulpiece_status_detail", "{type} {value}"},
-                 {"ui_soulpiece_orb_possession_prefix", "Held "},
-                 {"ui_soulpiece_soul-level_prefix", "Soul "},
-                 {"ui_ok", "OK"},
-                 {"ui_cancel", "Cancel"},
-                 {"ui_close", "Close"}}));
+            tables.push_back(
+                usertest::Dictionary({{"common_hp", "HP"},
+                                      {"common_atk", "ATK"},
+                                      {"soullink_crt_rate", "Crit rate"},
+                                      {"ui_soulpiece_character-link", "Link slot"},
+                                      {"ui_soulpiece_level-limit", "Level limit"},
+                                      {"ui_soulpiece_confirm_gold_message", "{type} {param} for {gold} gold?"},
+                                      {"ui_soulpiece_confirm_jumpup_message", "Up to {level}?"},
+                                      {"ui_soulpiece_confirm_title", "Confirm"},
+                                      {"ui_soulpiece_error_not-enough-gold_message", "Short of gold: {gold}"},
+                                      {"ui_soulpiece_soul-level", "Soul {level}/{max}"},
+                                      {"ui_soulpiece_max-level_message", "Complete"},
+                                      {"ui_soulpiece_require_character-level_message", "Needs level {level}"},
+                                      {"ui_soulpiece_requile_unlock-before_message", "Open the parent first"},
+                                      {"ui_soulpiece_slot-full_message", "Every slot is open"},
+                                      {"ui_soulpiece_level-to", "Lv {level}"},
+                                      {"ui_soulpiece_gold_strengthen_jumpup_button", "Up to {level}"},
+                                      {"ui_soulpiece_level-limit_after-powerup_message", "Raise {level}"},
+                                      {"ui_soulpiece_status_detail", "{type} {value}"},
+                                      {"ui_soulpiece_orb_possession_prefix", "Held "},
+                                      {"ui_soulpiece_soul-level_prefix", "Soul "},
+                                      {"ui_ok", "OK"},
+                                      {"ui_cancel", "Cancel"},
+                                      {"ui_close", "Close"}}));
             tables.erase(tables.begin());  // the board's own dictionary
             return tables;
         }());
@@ -187,8 +187,8 @@ class StatusUpPopupTest : public SoulBoardWorld {
         return ids;
     }
     Vantor::Common::QuantityConfirmPopupComponent* Quantity() {
-        return managed::As<Vantor::Common::QuantityConfirmPopupComponent*>(MorvaEngine::Object::FindObjectOfType(
-            managed::TypeOf<Vantor::Common::QuantityConfirmPopupComponent>()));
+        return managed::As<Vantor::Common::QuantityConfirmPopupComponent*>(
+            MorvaEngine::Object::FindObjectOfType(managed::TypeOf<Vantor::Common::QuantityConfirmPopupComponent>()));
     }
 
     std::vector<managed::Handle<GameObject>> nodes_;
@@ -220,7 +220,8 @@ TEST_F(StatusUpPopupTest, TheNextLevelAndTheJumpUpRunFollowTheBoughtRowsAndWhatI
         auto* unlocked = managed::New<PieceList>();
         for (int32_t id : c.bought) unlocked->Add(MSoulPiece::LoadFromPK(id));
         unlocked->Add(MSoulPiece::LoadFromPK(4));  // another node's row changes nothing
-        StatusUpPopupScene* scene = Open(NodeOf({1, 2, 3}, c.bought, true), c.next ? c.next : 3, unlocked, kCharacterJson);
+        StatusUpPopupScene* scene =
+            Open(NodeOf({1, 2, 3}, c.bought, true), c.next ? c.next : 3, unlocked, kCharacterJson);
         StatusUpPopupViewModel* vm = scene->get_ViewModel();
         MSoulPiece* current = vm->get_CurrentPiece()->get_Value();
         EXPECT_EQ(current != nullptr ? current->get_Id() : 0, c.current);
@@ -257,8 +258,8 @@ TEST_F(StatusUpPopupTest, TheGoldConfirmationNamesTheKindAndSignsTheParameter) {
         EXPECT_EQ(U(scene->GetConfirmGoldStrengthenPopupMessage()), c.message);
     }
     // A parameter of 0 has no sign.
-    auto* zero = managed::New<MSoulPiece>(90, kPattern, 1, 1, S("hp"), 0, MSoulPiece::Nullable(), S("hp"), 3, 2, 1,
-                                          500, 0);
+    auto* zero =
+        managed::New<MSoulPiece>(90, kPattern, 1, 1, S("hp"), 0, MSoulPiece::Nullable(), S("hp"), 3, 2, 1, 500, 0);
     StatusUpPopupScene* scene = Open(NodeOf({1, 2, 3}, {}, true), 1, managed::New<PieceList>(), kCharacterJson, false);
     scene->get_ViewModel()->get_NextPiece()->set_Value(zero);
     EXPECT_EQ(U(scene->GetConfirmGoldStrengthenPopupMessage()), "HP 0 for 4 gold?");
@@ -324,14 +325,55 @@ TEST_F(StatusUpPopupTest, TheViewShowsCostsButtonsAndTheNodesMessage) {
         const char* jumpRequire;  // summed small orbs of the run
     };
     const Case cases[] = {
-        {"level 1 of 3, enough for two", {1, 2, 3}, {1}, true, 40, 6, 4, 2, 1000, "", "520", true, true, true, "\u00d76"},
+        {"level 1 of 3, enough for two",
+         {1, 2, 3},
+         {1},
+         true,
+         40,
+         6,
+         4,
+         2,
+         1000,
+         "",
+         "520",
+         true,
+         true,
+         true,
+         "\u00d76"},
         {"only the next affordable", {1, 2, 3}, {1}, true, 40, 3, 2, 1, 1000, "", "520", true, true, false, ""},
         {"short of small orbs", {1, 2, 3}, {1}, true, 40, 2, 2, 1, 1000, "", "520", false, true, false, ""},
         {"complete", {1, 2, 3}, {1, 2, 3}, true, 40, 9, 9, 9, 9000, "Complete", "--", false, false, false, ""},
         {"locked at 30", {7, 8, 9}, {}, true, 25, 9, 9, 9, 9000, "Needs level 30", "", false, false, false, ""},
-        {"parent open", {1, 2, 3}, {}, false, 40, 9, 9, 9, 9000, "Open the parent first", "510", false, false, false, ""},
-        {"link slot at its last level", {11}, {11}, true, 40, 9, 9, 9, 9000, "Every slot is open", "", false, false,
-         false, ""},
+        {"parent open",
+         {1, 2, 3},
+         {},
+         false,
+         40,
+         9,
+         9,
+         9,
+         9000,
+         "Open the parent first",
+         "510",
+         false,
+         false,
+         false,
+         ""},
+        {"link slot at its last level",
+         {11},
+         {11},
+         true,
+         40,
+         9,
+         9,
+         9,
+         9000,
+         "Every slot is open",
+         "",
+         false,
+         false,
+         false,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -406,8 +448,8 @@ TEST_F(StatusUpPopupTest, TheButtonPricesItsCurrencyAndTheRequirementPanelMarksS
                        &SoulPieceStatusUpView::mediumPossessionLabel, &SoulPieceStatusUpView::largePossessionLabel,
                        &SoulPieceStatusUpView::soulLevelLabel})
         (panel->*field) = Part<UILabel>(panel->get_gameObject(), "Label");
-    auto* piece = managed::New<MSoulPiece>(91, kPattern, 1, 1, S("hp"), 10, MSoulPiece::Nullable(), S("hp"), 3, 0, 0,
-                                           500, 0);
+    auto* piece =
+        managed::New<MSoulPiece>(91, kPattern, 1, 1, S("hp"), 10, MSoulPiece::Nullable(), S("hp"), 3, 0, 0, 500, 0);
     panel->UpdatePiece(NodeOf({1, 2, 3}, {1}, true), piece);
     EXPECT_EQ(U(panel->soulLevelLabel->get_text()), "Soul 1/3");
     EXPECT_EQ(U(panel->smallConsumeLabel->get_text()), "x3");
