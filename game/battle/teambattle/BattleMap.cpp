@@ -348,6 +348,8 @@ void CameraController::UpdateResult() {
 }
 
 MORVA_BIND(CameraController::ZoomInfo) {
+    b.ClassFlags(managed::TypeAttr::Public | managed::TypeAttr::Serializable);
+    MORVA_CTOR();
     MORVA_FIELD(CameraDistance);
     MORVA_FIELD(TargetsRange);
 }

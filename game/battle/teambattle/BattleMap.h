@@ -72,6 +72,7 @@ class CameraController : public MorvaEngine::MonoBehaviour {
         MORVA_CLASS_NAMED("Vantor.Games.TeamBattleCore", ZoomInfo, "CameraController/ZoomInfo", System::Object)
       public:
         ZoomInfo() = default;
+        void Ctor() {}
         ZoomInfo(float cameraDistance, float targetsRange)
             : CameraDistance(cameraDistance), TargetsRange(targetsRange) {}
         float CameraDistance = 0;

@@ -854,11 +854,22 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         for (Morva::AnimationClip* clip : stateClips) assets.AddDependency(controller, clip);
     }
     assets.Add("mesh:SampleCharacterBody", MakeSampleBox("SampleCharacterBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f));
+    assets.Add("mesh:SampleTeamBattleGround",
+               MakeSampleBox("SampleTeamBattleGround", Vector3f(24.0f, 0.1f, 16.0f), 1.0f));
+    assets.Add("mesh:SampleWoodBox", MakeSampleBox("SampleWoodBox", Vector3f(1.0f, 1.0f, 1.0f), 1.0f));
+    assets.Add("mesh:SampleFootRing", MakeSampleBox("SampleFootRing", Vector3f(1.0f, 0.02f, 1.0f), 1.0f));
     for (size_t i = 0; i < uiShaders.size(); ++i) {
         if (uiShaderNames[i] != "Unlit/Transparent Colored") continue;
         Morva::Material* body = Morva::Material::CreateMaterialWithShader(uiShaders[i].shader, 0);
         body->SetName("SampleCharacterBody");
         assets.Add("material:SampleCharacterBody", body);
+        // The team battle's ground and foot ring take materials of their own (the ring recolours its copy).
+        Morva::Material* ground = Morva::Material::CreateMaterialWithShader(uiShaders[i].shader, 0);
+        ground->SetName("SampleTeamBattleGround");
+        assets.Add("material:SampleTeamBattleGround", ground);
+        Morva::Material* ring = Morva::Material::CreateMaterialWithShader(uiShaders[i].shader, 0);
+        ring->SetName("SampleFootRing");
+        assets.Add("material:SampleFootRing", ring);
         // The tap flash's particles: plain white squares in their own colours.
         PackedImage white;
         white.width = white.height = 2;

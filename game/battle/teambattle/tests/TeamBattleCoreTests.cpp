@@ -38,6 +38,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace teambattlecoretest {
 namespace {
@@ -189,6 +190,40 @@ TEST_F(TeamBattleCoreTest, FootRingNeedsACharacterAndSpinsOneDegreeAFrame) {
     Frames(10);
     EXPECT_NEAR(ring->get_transform()->get_localEulerAngles().y, yaw + 10.0f, 1e-3f);
     EXPECT_NEAR(ring->get_transform()->get_localEulerAngles().x, 90.0f, 1e-3f);
+}
+
+// ---- loading ----
+
+TEST_F(TeamBattleCoreTest, TheLoaderAsksForBothTeamsModelsThenTheirExModelsOnceAndTheThreeBattlePaths) {
+    std::vector<SampleData::MasterTable> tables = teambattletest::BattleTables();
+    modeltest::Cells withEx = teambattletest::CharacterRow(2002);
+    withEx["ex_atk_resource_3d_id"] = "EX_2002";
+    modeltest::Cells sharedEx = teambattletest::CharacterRow(2004);
+    sharedEx["ex_atk_resource_3d_id"] = "CHR_2001";  // already asked for as a model
+    modeltest::Cells emptyEx = teambattletest::CharacterRow(2005);
+    emptyEx["ex_atk_resource_3d_id"] = "";
+    tables[0] = modeltest::RowsLike("m_character", {teambattletest::CharacterRow(2001), withEx,
+                                                    teambattletest::CharacterRow(2003), sharedEx, emptyEx});
+    WriteMasterDatabase(tables);
+    auto* record = managed::New<Vantor::Model::TeamBattlePlayResponse>();
+    auto fighters = [](std::vector<int> ids) {
+        auto* a = managed::Array<Vantor::Model::TeamBattleCharacterModel*>::New(static_cast<int32_t>(ids.size()));
+        for (size_t i = 0; i < ids.size(); ++i) (*a)[static_cast<int32_t>(i)] = Fighter(ids[i]);
+        return a;
+    };
+    record->PlayerTeam = fighters({2002, 2001});
+    record->EnemyTeam = fighters({2004, 2001, 2005});
+    std::vector<std::string> ids;
+    for (System::String* id : *core::ResourceLoader::GetCharacterResource3dIds(record)) ids.push_back(U(id));
+    EXPECT_EQ(ids, (std::vector<std::string>{"CHR_2002", "CHR_2001", "CHR_2004", "CHR_2005", "EX_2002"}));
+    std::vector<std::string> maps;
+    for (System::String* path : *core::ResourceLoader::GetRequiredMaps()) maps.push_back(U(path));
+    EXPECT_EQ(maps, (std::vector<std::string>{"Models/MAP/07_SUL/MAP_0045_SUL_03_pfb",
+                                              "Effects/Game/Common/Battle/FX_PBL/FX_PBL_001_pfb",
+                                              "Models/Map_Objects/MO_0001_WoodBox/MO_0001_WoodBox_00_pfb"}));
+    // The scene's loader component is found as the shared loader and used as the team battle's.
+    auto* loader = NewObject("Controller")->AddComponent<core::ResourceLoader>();
+    EXPECT_EQ(core::ResourceLoader::get_TeamBattleInstance(), loader);
 }
 
 // ---- placement ----

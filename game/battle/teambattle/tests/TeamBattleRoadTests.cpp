@@ -87,8 +87,8 @@ class TeamBattleRoadTest : public apitest::ApiWorldTest {
         controller->MyTeam = mine;
         controller->OpponentTeam = theirs;
         for (chara::Team* team : {mine, theirs}) {
-            team->add_OnDead(managed::NewDelegate<chara::Team::DeadEvent>(
-                controller, &core::TeamBattleCoreController::OnTeamDead));
+            team->add_OnDead(
+                managed::NewDelegate<chara::Team::DeadEvent>(controller, &core::TeamBattleCoreController::OnTeamDead));
         }
         controller->BattleId = 77;
         controller->CurrentSceneState = core::SceneState::Effect;
@@ -206,7 +206,8 @@ TEST_F(TeamBattleRoadTest, HostileStartRecordsAreRefusedWithTheirReason) {
         {"four fighters",
          [](Record* r) { r->PlayerTeam = managed::Array<Vantor::Model::TeamBattleCharacterModel*>::New(4); },
          "the player team holds 4 characters"},
-        {"a null fighter", [](Record* r) { (*r->EnemyTeam)[1] = nullptr; }, "the enemy team names an unknown character"},
+        {"a null fighter", [](Record* r) { (*r->EnemyTeam)[1] = nullptr; },
+         "the enemy team names an unknown character"},
         {"an unknown character", [](Record* r) { (*r->PlayerTeam)[0]->MCharacterId = 999; },
          "the player team names an unknown character"},
         {"short tactics", [](Record* r) { r->PlayerBattleTactics = managed::Array<int32_t>::New(2); },

@@ -38,9 +38,14 @@ inline modeltest::Cells CharacterRow(int id) {
 }
 
 inline modeltest::Cells AttackRow(int id, int group) {
-    return {{"id", std::to_string(id)},    {"group_id", std::to_string(group)}, {"m_attack_collision_id", "3"},
-            {"heal_type", "0"},            {"heal_value", "0"},                 {"buff_effect_time", "0"},
-            {"atk_magnification", "100"}, {"weight", "100"}};
+    return {{"id", std::to_string(id)},
+            {"group_id", std::to_string(group)},
+            {"m_attack_collision_id", "3"},
+            {"heal_type", "0"},
+            {"heal_value", "0"},
+            {"buff_effect_time", "0"},
+            {"atk_magnification", "100"},
+            {"weight", "100"}};
 }
 
 inline modeltest::Cells ElementRow(int id, int effective, int nonEffective) {
@@ -60,9 +65,9 @@ inline std::vector<SampleData::MasterTable> BattleTables() {
     return {modeltest::RowsLike("m_character", characters),
             modeltest::RowsLike("m_character_attack", {AttackRow(101, 11), AttackRow(501, 15)}),
             modeltest::SampleTable("m_attack_collision"),
-            modeltest::RowsLike("m_character_element", {ElementRow(1, 150, 90), ElementRow(2, 110, 100),
-                                                        ElementRow(3, 120, 90), ElementRow(4, 130, 100),
-                                                        ElementRow(5, 100, 100)}),
+            modeltest::RowsLike("m_character_element",
+                                {ElementRow(1, 150, 90), ElementRow(2, 110, 100), ElementRow(3, 120, 90),
+                                 ElementRow(4, 130, 100), ElementRow(5, 100, 100)}),
             modeltest::SampleTable("m_constant")};
 }
 
