@@ -723,7 +723,7 @@ if(TARGET VantorStartScreensTests)
     framework/accounts/tests/AccountsTestSupport.cpp)
   # The option popup's and the download screen's pixel suites run on Mesa in their own processes (below).
   get_target_property(_vantor_start_test_sources VantorStartScreensTests SOURCES)
-  list(FILTER _vantor_start_test_sources EXCLUDE REGEX "/game/menus/(other-menu-option|title|my-page)/gles/tests/")
+  list(FILTER _vantor_start_test_sources EXCLUDE REGEX "/game/menus/(other-menu-option|title|my-page|login-bonus)/gles/tests/")
   set_property(TARGET VantorStartScreensTests PROPERTY SOURCES ${_vantor_start_test_sources})
   target_compile_definitions(VantorStartScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
@@ -850,13 +850,19 @@ if(TARGET VantorOptionGles3Tests)
   target_compile_definitions(VantorOptionGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# The download screen's bars and carousel indicators and the home page's stage (models and name plates) drawn on
-# Mesa through the ES 3 device, in the toolkit's world with the game assembly.
+# The download screen's bars and carousel indicators, the home page's stage (models and name plates) and the
+# login-bonus calendar's day cells drawn on Mesa through the ES 3 device, in the toolkit's world with the game
+# assembly.
 morva_gles_pixel_tests(VantorDownloadGles DIR game/menus/title/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
   SOURCES game/menus/my-page/gles/tests/MyPageStagePixelTests.cpp
+          game/menus/login-bonus/gles/tests/LoginBonusCalendarPixelTests.cpp ui-toolkit/tests/SampleAtlas.cpp
           ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+if(TARGET VantorDownloadGles3Tests)
+  target_compile_definitions(VantorDownloadGles3Tests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
 # The battle HUD's damage numbers and gauges drawn on Mesa through the ES 3 device, in the toolkit's world with the
 # game assembly.
 morva_gles_pixel_tests(VantorBattleGles DIR game/battle/hud/gles/tests LEVELS 3
