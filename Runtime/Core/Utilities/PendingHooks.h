@@ -132,12 +132,6 @@
       "game/battle/quest/characters/Enemy.cpp: NururiControl, ExRoutine, OnExPreActionFinished (report once; no "      \
       "push, no lock)",                                                                                                \
       "the battle's managers (VantorGame, game/battle: EnemiesManager, PlayablesManager, GameManager, W3-65)")         \
-    X(PowerupLinkTab,                                                                                                  \
-      "the power-up screen's link tab: its content built from the prefab, the slots committed before a tab change or " \
-      "leaving, and both tabs reloaded after the commit",                                                              \
-      "game/menus/character-powerup/CharacterPowerup.cpp: CharacterPowerupView::Initialize (reports once; the tab "    \
-      "has no content, back and home leave at once, a tab change reloads nothing)",                                    \
-      "the link tab (VantorGame, game/menus/character-powerup: CharacterLinkScene, CharacterLinkView; W3-85)")         \
     /* Application shell. */                                                                                           \
     X(TeamBattleResultCutIn, "the team battle's win or lose cut-in before the result panel",                           \
       "game/battle/teambattle/TeamBattleHooks.cpp: PlayResultCutIn (reports once; the result panel follows at once)",  \

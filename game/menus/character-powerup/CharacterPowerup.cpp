@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
@@ -14,6 +13,7 @@
 #include "game/common/Scenes.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
+#include "game/menus/character-powerup/CharacterLink.h"
 #include "game/menus/character-powerup/LimitBreakViews.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/model/CharacterModel.h"
@@ -105,8 +105,16 @@ void CharacterPowerupView::Initialize(CharacterPowerupViewModel* model, Characte
         }
     }
     if (characterLinkPrefab && characterLinkParent) {
-        // The link tab's scene and view are not built yet: the tab stays without content.
-        ReportPendingHook(PendingHook::PowerupLinkTab);
+        auto* copy = managed::As<GameObject*>(MorvaEngine::Object::Instantiate(characterLinkPrefab.Get()));
+        if (copy != nullptr) {
+            copy->SetActive(true);
+            characterLinkObj = copy;
+            characterLinkView = copy->GetComponentInChildren<CharacterLink::CharacterLinkView>();
+            if (auto* scene = copy->GetComponentInChildren<CharacterLink::CharacterLinkScene>()) scene->Initialize();
+            copy->get_transform()->SetParent(characterLinkParent.Get(), false);
+            copy->get_transform()->set_localScale(Vector3{1, 1, 1});
+            SendTo(copy, "UpdatePowerupParent", get_gameObject());
+        }
     }
     auto* header = Vantor::Menus::Common::MenuHeaderManager::GetController();
     if (header != nullptr) {
@@ -127,6 +135,10 @@ void CharacterPowerupView::Initialize(CharacterPowerupViewModel* model, Characte
 }
 
 void CharacterPowerupView::LeaveThroughLinkTab(System::Action* leave) {
+    if (characterLinkObj && characterLinkView) {
+        characterLinkView->OnClickBack(leave);
+        return;
+    }
     // Without a link tab there is nothing to commit.
     if (leave != nullptr) leave->Invoke();
 }
@@ -154,7 +166,13 @@ void CharacterPowerupView::OnChangeTab(int32_t index) {
     if (index > 1) return;
     CheckFirstViewTutorial();
     if (limitBreakObj && limitBreakInfoView) limitBreakInfoView->UpdateLimitBreakSprite(false);
-    // The link tab would commit its slots first and then ask both tabs to reload.
+    // Pending link edits are committed on every tab change; both tabs then reload their character.
+    if (characterLinkObj && characterLinkView) {
+        CharacterPowerupView* self = this;
+        characterLinkView->OnClickBack(managed::NewDelegate<System::Action>([self] {
+            if (managed::IsAlive(self)) self->UpdateCharacter();
+        }));
+    }
 }
 
 GameObject* CharacterPowerupView::CurrentContent() const {
@@ -251,6 +269,7 @@ MORVA_BIND(CharacterPowerupView) {
     MORVA_FIELD(limitBreakObj, managed::FieldAttr::Private);
     MORVA_FIELD(characterLinkObj, managed::FieldAttr::Private);
     MORVA_FIELD(limitBreakInfoView, managed::FieldAttr::Private);
+    MORVA_FIELD(characterLinkView, managed::FieldAttr::Private);
     MORVA_METHOD(Initialize).Params("viewModel, command, limitBreakTexture");
     MORVA_METHOD(Start);
     MORVA_PROPERTY(CurrentTabIndex);

@@ -38,6 +38,9 @@ class CharacterTheaterController;
 namespace Vantor::Menus::LimitBreak {
 class LimitBreakInfoView;
 }
+namespace Vantor::Menus::CharacterLink {
+class CharacterLinkView;
+}
 
 namespace Vantor::Menus::CharacterPowerup {
 
@@ -117,6 +120,7 @@ class CharacterPowerupView : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::GameObject> limitBreakObj;
     managed::Ref<MorvaEngine::GameObject> characterLinkObj;
     managed::Ref<Vantor::Menus::LimitBreak::LimitBreakInfoView> limitBreakInfoView;
+    managed::Ref<Vantor::Menus::CharacterLink::CharacterLinkView> characterLinkView;
 };
 
 class CharacterPowerupScene : public Vantor::Common::BaseScene {

@@ -1,6 +1,7 @@
 #include "game/menus/character-powerup/CharacterPowerupMenuClasses.h"
 
 #include "game/menus/character-powerup/BezierCurve.h"
+#include "game/menus/character-powerup/CharacterLink.h"
 #include "game/menus/character-powerup/CharacterPowerup.h"
 #include "game/menus/character-powerup/EquipmentSlotDescriptionHover.h"
 #include "game/menus/character-powerup/LimitBreakEffect.h"
@@ -26,7 +27,10 @@ using CharacterPowerupMenuClassesList = managed::ClassList<
     Menus::LimitBreak::LimitBreakInfoView, Menus::LimitBreak::LimitBreakScene, Menus::CharacterPowerup::PowerupScenes,
     Menus::CharacterPowerup::CharacterPowerupViewModel, Menus::CharacterPowerup::CharacterPowerupCommand,
     Menus::CharacterPowerup::CharacterPowerUpTabController, Menus::CharacterPowerup::CharacterPowerupView,
-    Menus::CharacterPowerup::CharacterPowerupScene>;
+    Menus::CharacterPowerup::CharacterPowerupScene, ::CharacterLinkViewModel,
+    Menus::CharacterLink::CharacterLinkCommand, Menus::CharacterLink::CharacterLinkSlotView,
+    Menus::CharacterLink::CharacterLinkCharacterListItemView, Menus::CharacterLink::CharacterLinkView,
+    Menus::CharacterLink::CharacterLinkScene>;
 static_assert(CharacterPowerupMenuClassesList::kCount == CharacterPowerupMenuClasses::kClassCount,
               "CharacterPowerupMenuClasses.h counts the folder's list");
 }  // namespace

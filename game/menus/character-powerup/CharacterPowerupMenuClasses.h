@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in CharacterPowerupMenuClasses.cpp; kClassCount grows with it (checked there).
 struct CharacterPowerupMenuClasses {
-    static constexpr size_t kClassCount = 33;
+    static constexpr size_t kClassCount = 39;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

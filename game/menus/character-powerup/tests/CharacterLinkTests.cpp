@@ -1,0 +1,172 @@
+// The link tab's rules and command: the slot layout, the candidate marking table, the stat bonus sums, the compact
+// slot list, and the commit (nothing without an edit, the ids in slot order, an empty list as empty text, a failed
+// commit that sends nothing on the next leave) against the loopback server.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/bindings/BindableList.h"
+#include "framework/bindings/BindableObject.h"
+#include "game/common/User.h"
+#include "game/menus/character-detail/tests/CharacterDetailWorld.h"
+#include "game/menus/character-powerup/CharacterLink.h"
+#include "game/model/CharacterModel.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/rendering/Texture.h"
+
+namespace characterdetailtest {
+namespace {
+using Vantor::Model::CharacterModel;
+using namespace Vantor::Menus::CharacterLink;
+
+class CharacterLinkTest : public CharacterDetailWorld {
+  protected:
+    // An owned character of Alice's row (rarity 4: four slots in the suite's table).
+    static CharacterModel* Chara(int32_t id, const char* identity, const std::string& more = "") {
+        return Owned(R"({"id":)" + std::to_string(id) + R"(,"m_character_id":401,"rarity":4,"chara_identity_id":")" +
+                     identity + "\"" + more + "}");
+    }
+    static CharacterList* ListOf(std::initializer_list<CharacterModel*> characters) {
+        auto* list = managed::New<CharacterList>();
+        for (CharacterModel* c : characters) list->Add(c);
+        return list;
+    }
+    static constexpr const char* kSkill = R"(,"unlocked_soul_skills":[{"type":"atk","value":7}])";
+};
+
+TEST_F(CharacterLinkTest, SlotsAreFilledThenOpenThenLockedAndBonusesSumTheLinkedSkills) {
+    using Slot = LinkRules::Slot;
+    std::vector<Slot> five;
+    for (int32_t i = 0; i < 5; ++i) five.push_back(LinkRules::SlotAt(i, 2, 3));
+    EXPECT_EQ(five, (std::vector<Slot>{Slot::Filled, Slot::Filled, Slot::Open, Slot::Locked, Slot::Locked}));
+    EXPECT_EQ(LinkRules::SlotQuantity(4), 4);
+    EXPECT_EQ(LinkRules::SlotQuantity(5), -1);  // no row: no slot
+    CharacterModel* a =
+        Chara(2, "bob", R"(,"unlocked_soul_skills":[{"type":"hp","value":10},{"type":"atk","value":3}])");
+    CharacterModel* b =
+        Chara(3, "cy", R"(,"unlocked_soul_skills":[{"type":"HP","value":99},{"type":"sp","value":-2}])");
+    const LinkRules::Bonus bonus = LinkRules::BonusOf(ListOf({a, CharacterModel::get_EmptyCharacter(), b}));
+    EXPECT_EQ(bonus.hp, 10);  // "HP" is not "hp"
+    EXPECT_EQ(bonus.atk, 3);
+    EXPECT_EQ(bonus.sp, -2);
+    EXPECT_EQ(bonus.def, 0);
+}
+
+TEST_F(CharacterLinkTest, TheFirstMatchingRowMarksACandidate) {
+    CharacterModel* base = Chara(1, "alice", R"(,"link_slot_count":2)");
+    CharacterModel* other = Chara(9, "zed", R"(,"link_slot_count":2)");
+    CharacterModel* linkedHere = Chara(2, "bob", kSkill);
+    CharacterModel* linkedElsewhere = Chara(3, "cy", std::string(kSkill) + R"(,"linked_character_id":9)");
+    CharacterModel* parentOfLinks = Chara(4, "dee", R"(,"character_link":{"id":4,"linked_character_info":[{"id":2}]})");
+    CharacterModel* removedHere = Chara(5, "eve", std::string(kSkill) + R"(,"linked_character_id":1)");
+    Vantor::Common::User::set_Characters(
+        ListOf({base, other, linkedHere, linkedElsewhere, parentOfLinks, removedHere}));
+    CharacterList* linked = ListOf({linkedHere});
+    struct Case {
+        const char* name;
+        CharacterModel* candidate;
+        CharacterModel* base;
+        bool enabled;
+        const char* message;
+        bool mark;
+    };
+    const std::vector<Case> cases = {
+        {"no unlocked slot", linkedHere, Chara(1, "alice"), false, nullptr, false},
+        {"a copy of the base", Chara(6, "alice", kSkill), base, false,
+         "ui_characterlink_list_cantset_equals_character_message", false},
+        {"in a team", Chara(7, "fay", std::string(kSkill) + R"(,"is_in_team":true)"), base, false,
+         "ui_characterlink_list_cantset_in_team_message", false},
+        {"a base of links", parentOfLinks, base, false, "ui_characterlink_list_cantset_parent_other_message", false},
+        {"in a slot now", linkedHere, base, true, "ui_characterlink_list_setting_message", true},
+        {"no skill", Chara(8, "gus"), base, false, "ui_characterlink_list_nothing_skill_message", false},
+        {"free with a skill", Chara(10, "hal", kSkill), base, true, nullptr, false},
+        {"linked into another base", linkedElsewhere, base, true, "ui_characterlink_list_setting_member_message", true},
+        {"removed from this base in the edit", removedHere, base, true, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        const LinkRules::Mark m = LinkRules::MarkOf(c.candidate, c.base, linked);
+        EXPECT_EQ(m.enabled, c.enabled) << c.name;
+        EXPECT_EQ(std::string(m.messageKey ? m.messageKey : ""), std::string(c.message ? c.message : "")) << c.name;
+        EXPECT_EQ(m.linkMark, c.mark) << c.name;
+    }
+}
+
+TEST_F(CharacterLinkTest, SlotEditsStayCompactAndTheCommitSendsOnlyAfterAnEdit) {
+    SetPlayer(0, 0, 120);
+    CharacterModel* a = Chara(2, "bob", kSkill);
+    CharacterModel* b = Chara(3, "cy", kSkill);
+    CharacterModel* c = Chara(4, "dee", kSkill);
+    CharacterModel* base = Chara(1, "alice",
+                                 R"(,"link_slot_count":3,"character_link":{"id":1,"linked_character_info":)"
+                                 R"([{"id":2},{"id":3},{"id":4}]})");
+    Vantor::Common::User::set_Characters(ListOf({base, a, b, c}));
+    auto* model = managed::New<CharacterLinkViewModel>();
+    auto* command = managed::New<CharacterLinkCommand>(model);
+    command->UpdateCharacter(base);
+    EXPECT_TRUE(model->IsEditable->get_Value());
+    EXPECT_EQ(model->MaxCharacter->get_Value(), 120);
+    ASSERT_EQ(model->LinkedCharacters->get_Count(), 3);
+    int done = 0;
+    auto* success = managed::NewDelegate<System::Action>([&done] { ++done; });
+    command->ApplyLink(managed::New<CharacterLinkCommand::IdList>(), success);
+    EXPECT_EQ(done, 1);  // no edit: nothing sent
+    EXPECT_EQ(Server().RequestCount("character_link/apply_link"), 0u);
+
+    command->UpdateSlot(0, nullptr);  // unlinking the first moves the others up
+    ASSERT_EQ(model->LinkedCharacters->get_Count(), 2);
+    EXPECT_EQ(model->LinkedCharacters->get_Item(0), b);
+    EXPECT_EQ(model->LinkedCharacters->get_Item(1), c);
+    command->UpdateSlot(1, nullptr);
+    command->UpdateSlot(3, c);  // a drop past the list appends
+    ASSERT_EQ(model->LinkedCharacters->get_Count(), 2);
+    EXPECT_EQ(model->LinkedCharacters->get_Item(1), c);
+
+    Server().Answer("character_link/apply_link", gameapitest::SignedBody(R"({"teams":[],"characters":[]})"));
+    auto* ids = managed::New<CharacterLinkCommand::IdList>();
+    ids->Add(3);
+    ids->Add(4);
+    command->ApplyLink(ids, success);
+    EXPECT_FALSE(command->get_SlotEdited());  // cleared before the answer
+    Pump([&] { return done == 2; });
+    gameapitest::GameRequest sent = Server().Requests().back();
+    EXPECT_EQ(sent.Field("linked_character_ids"), "3&4");
+    EXPECT_EQ(sent.Field("character_id"), "1");
+
+    // A failed commit leaves the slots shown but no longer edited: the next leave sends nothing.
+    Vantor::Common::User::set_Characters(ListOf({base, a, b, c}));
+    command->UpdateSlot(0, nullptr);
+    command->UpdateSlot(0, nullptr);
+    Server().Fail("character_link/apply_link", 2001, "error_validation");
+    command->ApplyLink(managed::New<CharacterLinkCommand::IdList>(), success);
+    Pump([&] { return Server().RequestCount("character_link/apply_link") == 2u; });
+    Settle();
+    EXPECT_EQ(Server().Requests().back().Field("linked_character_ids"), "");  // all empty: empty text
+    EXPECT_EQ(done, 2);
+    ClearPopups();
+    command->ApplyLink(managed::New<CharacterLinkCommand::IdList>(), success);
+    EXPECT_EQ(done, 3);
+    EXPECT_EQ(Server().RequestCount("character_link/apply_link"), 2u);
+}
+
+TEST_F(CharacterLinkTest, ALinkedBaseOrOneWithoutSlotsCannotBeEdited) {
+    CharacterModel* host = Chara(9, "zed", R"(,"link_slot_count":2)");
+    CharacterModel* linkedBase = Chara(1, "alice", R"(,"link_slot_count":2,"linked_character_id":9)");
+    CharacterModel* noSlots = Chara(2, "bob");
+    Vantor::Common::User::set_Characters(ListOf({host, linkedBase, noSlots}));
+    auto* model = managed::New<CharacterLinkViewModel>();
+    auto* command = managed::New<CharacterLinkCommand>(model);
+    command->UpdateCharacter(linkedBase);
+    EXPECT_FALSE(model->IsEditable->get_Value());
+    command->UpdateCharacter(noSlots);
+    EXPECT_FALSE(model->IsEditable->get_Value());
+    // The base gone from the account: a reload changes nothing.
+    Vantor::Common::User::set_Characters(ListOf({host}));
+    command->UpdateCharacter();
+    EXPECT_EQ(model->BaseCharacter->get_Value(), noSlots);
+}
+
+}  // namespace
+}  // namespace characterdetailtest
