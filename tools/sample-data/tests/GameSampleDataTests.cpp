@@ -1561,6 +1561,49 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
     }
 }
 
+// The quest preparation is a level of its own: the sample is made with it, its view and scene name parts of the
+// level, the buttons reach the view's handlers, and the stage detail popup and the list items the screens load by
+// path are in the resources.
+TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
+    ExpectSceneInSample("QuestSelectPrepare");
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("QuestSelectPrepare", error)) << error;
+    const rapidjson::Value* screen = level.At("QuestSelectPrepare");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen,
+                                            "Vantor.Menus.QuestStageSelect.Prepare.View.QuestStageSelectPrepareView"),
+              17);
+    EXPECT_EQ(level.ExpectReferencesResolve(
+                  *screen, "Vantor.Scripts.Menus.QuestStageSelect.Prepare.QuestStageSelectPrepareScene"),
+              1);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"QuestSelectPrepare/Go", "OnGotoQuestButtonClicked"},
+        {"QuestSelectPrepare/TimeBuff/Buy", "OnBuyTimeBuffItemButtonClicked"}};
+    for (const auto& [at, handler] : buttons) {
+        SCOPED_TRACE(at);
+        const rapidjson::Value* object = level.At(at);
+        ASSERT_NE(object, nullptr);
+        const rapidjson::Value* button = ScreenLevel::FieldsOf(*object, "Vantor.Common.ButtonController");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(std::string((*button)["clickAction"].GetString()), handler);
+        EXPECT_EQ(std::string((*button)["target"]["ref"].GetString()), "UI Root/QuestSelectPrepare");
+    }
+    const std::string folder = TempFolder("game-quest-prepare");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    for (const char* path :
+         {"default/prefabs/popupscenes/queststagedetail", "default/prefabs/menus/queststageselect/prepare/frienditem",
+          "default/prefabs/menus/queststageselect/prepare/buffitem"})
+        EXPECT_NE(mainData.find(path), std::string::npos) << path;
+    std::filesystem::remove_all(folder);
+}
+
 // The mission screen is a level of its own: the sample is made with it, the view and scene name every part they
 // use, the tab bar has a button with its badge and a container with its grid per tab, and the buttons reach the
 // view's and scene's handlers.
