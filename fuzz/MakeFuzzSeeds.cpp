@@ -973,6 +973,16 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_shop_master", 1, std::string{'\x02', '\x05', '\x41', '\x01', '\x01', '\x02', '\x06', '\x41',
                                                      '\x01', '\x01', '\x04', '\x00', '\x00', '\x00', '\x00', '\x00',
                                                      '\x00', '\x00', '\x00', '\x00', '\x00', '\x00', '\x00'});
+        // Four characters (rarity 3 unvoiced, 5 voiced to the left, 2 with an unknown direction, 4 voiced to the
+        // right with a subtitle key), a five-draw of them, every picture answered, then ends, taps and hand-overs.
+        WriteSeed(
+            "fuzz_gacha_draw", 0,
+            std::string{'\x04', '\x00', '\x04', '\x64', '\x01', '\x06', '\x50', '\x84', '\x03', '\x78', '\x41', '\x05',
+                        '\x64', '\x01', '\x05', '\x01', '\x02', '\x03', '\x04', '\x02', '\x02', '\x01', '\x10', '\x01',
+                        '\x10', '\x01', '\x10', '\x01', '\x10', '\x00', '\x03', '\x00', '\x05', '\x02', '\x09', '\x03',
+                        '\x00', '\x01', '\x11', '\x04', '\x12', '\x02', '\x20', '\x03', '\x00', '\x03', '\x00'});
+        // One character of rarity 6 (no scene content) and an answer that is no JSON.
+        WriteSeed("fuzz_gacha_draw", 1, std::string{'\x01', '\x00', '\x07', '\x00', '\x00'} + "{\"characters\":[{");
         WriteSeed("fuzz_web_view_message", 0, "scene=Shop&tab=2");
         WriteSeed("fuzz_web_view_message", 1, "command=error&message=Hello+world");
         WriteSeed("fuzz_web_view_message", 2, "command=playSe&seEvent=Play_SE_UI_YES&x=%E3%81%82");

@@ -32,6 +32,7 @@
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/Store.h"
 #include "tools/sample-data/SampleDataCommon.h"
+#include "tools/sample-data/game/GachaCutClips.h"
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/MissionBanner.h"
@@ -837,6 +838,8 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("controller:MissionBanner", banner);
         assets.AddDependency(banner, bannerClip);
     }
+    // The gacha animation's cut clips, whose events drive its cuts.
+    for (const auto& [name, clip] : MakeGachaCutClips()) assets.Add("clip:" + name, clip);
     // The sample character's model: a box body drawn unlit and its legacy run clip with the step sound.
     Morva::AnimationClip* sampleRun = MakeSampleCharacterRunClip();
     assets.Add("clip:SampleCharacterRun", sampleRun);

@@ -879,10 +879,10 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     sqlite3_finalize(statement);
     // The title's banks are tutorial banks, which the download of either start-up tag fetches: a new device has
     // them in its bank folder only that way.
-    EXPECT_EQ(published,
-              (std::vector<std::string>{"SE_THEATER.bnk v1 flag 0", "SE_TITLE.bnk v1 flag 1", "SE_UI.bnk v1 flag 0",
-                                        "bgm04_title.bnk v1 flag 1", "bgm09_home.bnk v1 flag 1",
-                                        "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
+    EXPECT_EQ(published, (std::vector<std::string>{
+                             "SE_GACHA.bnk v1 flag 0", "SE_THEATER.bnk v1 flag 0", "SE_TITLE.bnk v1 flag 1",
+                             "SE_UI.bnk v1 flag 0", "bgm03_gacha.bnk v1 flag 0", "bgm04_title.bnk v1 flag 1",
+                             "bgm09_home.bnk v1 flag 1", "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
     sqlite3_close(db);
 
     // The text resources travel in mainData with the resource table's entries.
