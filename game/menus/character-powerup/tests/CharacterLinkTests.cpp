@@ -15,7 +15,12 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
 #include "scripting-api/rendering/Texture.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIGrid.h"
 
 namespace characterdetailtest {
 namespace {
@@ -166,6 +171,116 @@ TEST_F(CharacterLinkTest, ALinkedBaseOrOneWithoutSlotsCannotBeEdited) {
     Vantor::Common::User::set_Characters(ListOf({host}));
     command->UpdateCharacter();
     EXPECT_EQ(model->BaseCharacter->get_Value(), noSlots);
+}
+
+}  // namespace
+}  // namespace characterdetailtest
+
+namespace characterdetailtest {
+namespace {
+
+// The tab view over served slot and candidate prefabs: selection, the two popups of a link and the link itself.
+class CharacterLinkViewTest : public CharacterLinkTest {
+  protected:
+    void ServePrefabs() {
+        using MorvaEngine::GameObject;
+        GameObject* slot = Node(nullptr, "CharacterLinkSlot");
+        slot->SetActive(false);
+        slot->AddComponent<UIWidget>();
+        auto* view = slot->AddComponent<CharacterLinkSlotView>();
+        view->slotViewObject = Node(slot, "Slot");
+        view->emptyViewObject = Node(slot, "Empty");
+        view->selectArrow = Node(slot, "Arrow");
+        view->detachMaskObject = Node(slot, "Detach");
+        view->lockedSprite = Part<UISprite>(slot, "Locked");
+        view->descriptionLabel = Part<UILabel>(slot, "Description");
+        prefabs_.emplace_back(slot);
+        ServeResource("Default/Prefabs/Menus/CharacterLink/CharacterLinkSlot", slot);
+        GameObject* item = Node(nullptr, "CharacterItem");
+        item->SetActive(false);
+        auto* itemView = item->AddComponent<CharacterLinkCharacterListItemView>();
+        itemView->disabledMask = Node(item, "Disabled");
+        itemView->messageMask = Node(item, "Message");
+        itemView->messageLabel = Part<UILabel>(item, "MessageText");
+        itemView->characterName = Part<UILabel>(item, "Name");
+        prefabs_.emplace_back(item);
+        ServeResource("Default/Prefabs/Menus/CharacterLink/CharacterItem", item);
+    }
+    CharacterLinkView* MakeTab(CharacterModel* base) {
+        MorvaEngine::GameObject* root = Node(nullptr, "LinkTab");
+        prefabs_.emplace_back(root);
+        auto* view = root->AddComponent<CharacterLinkView>();
+        view->characterLinkSlotsGrid = Part<UIGrid>(root, "Slots");
+        view->characterListGrid = Part<UIGrid>(root, "List");
+        view->hpDiffLabel = Part<UILabel>(root, "HpDiff");
+        view->attackDiffLabel = Part<UILabel>(root, "AtkDiff");
+        model = managed::New<CharacterLinkViewModel>();
+        command = managed::New<CharacterLinkCommand>(model);
+        view->Initialize(model, command);
+        command->UpdateCharacter(base);
+        return view;
+    }
+    CharacterLinkCharacterListItemView* Item(CharacterLinkView* view, int32_t id) {
+        for (CharacterLinkCharacterListItemView* item : *view->get_Items()) {
+            if (item->get_Character()->get_Id() == id) return item;
+        }
+        return nullptr;
+    }
+    CharacterLinkViewModel* model = nullptr;
+    CharacterLinkCommand* command = nullptr;
+};
+
+TEST_F(CharacterLinkViewTest, ASecondCopyOfALinkedIdentityIsRefusedButMayReplaceTheFirst) {
+    ServePrefabs();
+    CharacterModel* a = Chara(2, "bob", R"(,"unlocked_soul_skills":[{"type":"atk","value":7}])");
+    CharacterModel* copy = Chara(3, "bob", kSkill);
+    CharacterModel* base =
+        Chara(1, "alice", R"(,"link_slot_count":3,"character_link":{"id":1,"linked_character_info":[{"id":2}]})");
+    Vantor::Common::User::set_Characters(ListOf({base, a, copy}));
+    CharacterLinkView* view = MakeTab(base);
+    ASSERT_EQ(view->get_Slots()->Count(), 4);  // rarity 4: four slots, three unlocked, one linked
+    EXPECT_NE((*view->get_Slots())[0]->get_Character(), nullptr);
+    EXPECT_TRUE((*view->get_Slots())[1]->get_IsEmpty());
+    EXPECT_TRUE((*view->get_Slots())[3]->get_IsRequireUnlockSoul());
+    EXPECT_EQ(gametest::U(view->attackDiffLabel->get_text()), "+7");
+    Item(view, 3)->SetSelected(true);
+    EXPECT_FALSE((*view->get_Slots())[3]->get_IsSelectable());  // locked
+    (*view->get_Slots())[1]->OnItemSelected();
+    EXPECT_EQ(Popup().message, "Already linked");
+    EXPECT_EQ(model->LinkedCharacters->get_Count(), 1);
+    PressLeftOrMiddle();
+    ClearPopups();
+    // The slot that holds the identity takes the other copy.
+    (*view->get_Slots())[0]->OnItemSelected();
+    ASSERT_EQ(model->LinkedCharacters->get_Count(), 1);
+    EXPECT_EQ(model->LinkedCharacters->get_Item(0), copy);
+    EXPECT_TRUE(command->get_SlotEdited());
+}
+
+TEST_F(CharacterLinkViewTest, TakingACharacterFromAnotherBaseAsksFirstAndNoChangesNothing) {
+    ServePrefabs();
+    CharacterModel* other =
+        Owned(R"({"id":9,"m_character_id":402,"rarity":4,"chara_identity_id":"bobbie","name":"chara_bobbie",)"
+              R"("link_slot_count":2,"character_link":{"id":9,"linked_character_info":[{"id":3}]}})");
+    CharacterModel* linkedElsewhere = Chara(3, "cy", std::string(kSkill) + R"(,"linked_character_id":9)");
+    CharacterModel* base = Chara(1, "alice", R"(,"link_slot_count":2)");
+    Vantor::Common::User::set_Characters(ListOf({base, other, linkedElsewhere}));
+    CharacterLinkView* view = MakeTab(base);
+    // The other base is a base of links: disabled, and listed after the enabled one.
+    ASSERT_EQ(view->get_Items()->Count(), 2);
+    EXPECT_EQ((*view->get_Items())[0]->get_Character(), linkedElsewhere);
+    EXPECT_FALSE((*view->get_Items())[1]->get_IsEnabled());
+    Item(view, 3)->SetSelected(true);
+    (*view->get_Slots())[0]->OnItemSelected();
+    EXPECT_EQ(Popup().message, "Take it from Bobbie?");
+    PressLeftOrMiddle();  // "ui_no"
+    EXPECT_EQ(model->LinkedCharacters->get_Count(), 0);
+    ClearPopups();
+    Item(view, 3)->SetSelected(true);
+    (*view->get_Slots())[0]->OnItemSelected();
+    PressRight();  // "ui_yes"
+    ASSERT_EQ(model->LinkedCharacters->get_Count(), 1);
+    EXPECT_EQ(model->LinkedCharacters->get_Item(0), linkedElsewhere);
 }
 
 }  // namespace
