@@ -8,9 +8,13 @@
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
+#include "game/common/SceneManager.h"
+#include "game/common/SceneParameter.h"
+#include "game/common/Scenes.h"
 #include "game/common/User.h"
 #include "game/menus/character-detail/tests/CharacterDetailWorld.h"
 #include "game/menus/character-powerup/CharacterLink.h"
+#include "game/menus/character-powerup/CharacterPowerup.h"
 #include "game/model/CharacterModel.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -281,6 +285,90 @@ TEST_F(CharacterLinkViewTest, TakingACharacterFromAnotherBaseAsksFirstAndNoChang
     PressRight();  // "ui_yes"
     ASSERT_EQ(model->LinkedCharacters->get_Count(), 1);
     EXPECT_EQ(model->LinkedCharacters->get_Item(0), linkedElsewhere);
+}
+
+}  // namespace
+}  // namespace characterdetailtest
+
+namespace characterdetailtest {
+namespace {
+
+// The power-up host over a link tab prefab: both contents built once, a tab change commits pending links before the
+// tabs reload, an index past the tabs is ignored.
+TEST_F(CharacterLinkViewTest, TheHostBuildsBothTabsAndCommitsLinksOnATabChange) {
+    using namespace Vantor::Menus::CharacterPowerup;
+    using MorvaEngine::GameObject;
+    ServePrefabs();
+    CharacterModel* a = Chara(2, "bob", kSkill);
+    CharacterModel* base = Chara(1, "alice", R"(,"link_slot_count":2)");
+    Vantor::Common::User::set_Characters(ListOf({base, a}));
+    auto* scenes = Vantor::Common::SceneManager::get_Instance();
+    auto* bag = scenes->GetParameter(Vantor::Common::Scenes::CharacterPowerup);
+    bag->Set("character", base);
+    scenes->StoreParameter(Vantor::Common::Scenes::CharacterPowerup, bag);
+
+    GameObject* linkPrefab = Node(nullptr, "LinkTab");
+    linkPrefab->SetActive(false);
+    prefabs_.emplace_back(linkPrefab);
+    auto* linkView = linkPrefab->AddComponent<CharacterLinkView>();
+    linkView->characterLinkSlotsGrid = Part<UIGrid>(linkPrefab, "Slots");
+    linkView->characterListGrid = Part<UIGrid>(linkPrefab, "List");
+    linkPrefab->AddComponent<CharacterLinkScene>()->view = linkView;
+    GameObject* limitBreakPrefab = Node(nullptr, "LimitBreakTab");
+    limitBreakPrefab->SetActive(false);
+    prefabs_.emplace_back(limitBreakPrefab);
+
+    GameObject* root = Node(nullptr, "Powerup");
+    prefabs_.emplace_back(root);
+    GameObject* tabs = Node(root, "Tabs");
+    tabs->SetActive(false);
+    GameObject* buttons = Node(tabs, "TabBtnContainer");
+    for (const char* name : {"TabBtn_0", "TabBtn_1"}) Part<UISprite>(buttons, name);
+    GameObject* limitBreakParent = Node(tabs, "Container_0");
+    GameObject* linkParent = Node(tabs, "Container_1");
+    auto* tab = tabs->AddComponent<CharacterPowerUpTabController>();
+    tab->target = root;
+    tab->changeTabAction = System::String::New("OnChangeTab");
+    tabs->SetActive(true);
+    auto* host = root->AddComponent<CharacterPowerupView>();
+    host->tab = tab;
+    host->limitBreakPrefab = limitBreakPrefab;
+    host->limitBreakParent = limitBreakParent->get_transform();
+    host->characterLinkPrefab = linkPrefab;
+    host->characterLinkParent = linkParent->get_transform();
+    Frame();
+    host->Initialize(managed::New<CharacterPowerupViewModel>(), nullptr, nullptr);
+    ASSERT_NE(host->get_CharacterLinkObj(), nullptr);
+    ASSERT_NE(host->get_LimitBreakObj(), nullptr);
+    EXPECT_EQ(host->get_CharacterLinkObj()->get_transform()->get_parent(), linkParent->get_transform());
+    tab->SwitchTab(1, false);
+    host->set_CurrentTabIndex(1);
+
+    // Link the spare in the built tab, then switch: the commit goes out before the tabs reload.
+    auto* built = host->get_CharacterLinkObj()->GetComponent<CharacterLinkView>();
+    ASSERT_NE(built, nullptr);
+    ASSERT_EQ(built->get_Slots()->Count(), 4);
+    for (CharacterLinkCharacterListItemView* item : *built->get_Items()) {
+        if (item->get_Character()->get_Id() == 2) item->SetSelected(true);
+    }
+    (*built->get_Slots())[0]->OnItemSelected();
+    Server().Answer("character_link/apply_link",
+                    gameapitest::SignedBody(R"({"teams":[],"characters":[{"id":1,"m_character_id":401,"rarity":4,)"
+                                            R"("link_slot_count":2,"character_link":{"id":1,"linked_character_info":)"
+                                            R"([{"id":2}]}},{"id":2,"m_character_id":401,"linked_character_id":1}]})"));
+    host->OnClickTab(2);  // no such tab
+    EXPECT_EQ(host->get_CurrentTabIndex(), 1);
+    host->OnClickTab(0);
+    Pump([&] {
+        auto* reloaded = built->get_Slots()->Count() > 0 ? (*built->get_Slots())[0]->get_Character() : nullptr;
+        return reloaded != nullptr && reloaded != a;  // the server's copy after "UpdateCharacterModel"
+    });
+    EXPECT_EQ(Server().RequestCount("character_link/apply_link"), 1u);
+    EXPECT_EQ(Server().Requests().back().Field("linked_character_ids"), "2");
+    EXPECT_EQ(host->get_CurrentTabIndex(), 0);
+    EXPECT_EQ(limitBreakParent->get_transform()->get_localPosition(), (MorvaEngine::Vector3{0, 0, 0}));
+    EXPECT_EQ(linkParent->get_transform()->get_localPosition(), (MorvaEngine::Vector3{9999, 9999, 0}));
+    EXPECT_TRUE(host->get_CharacterLinkObj()->get_activeSelf());
 }
 
 }  // namespace
