@@ -80,7 +80,7 @@ GameObject* AddToGrid(const char* path, UIGrid* grid) {
     if (item == nullptr) return nullptr;  // the load has reported the missing prefab
     item->SetActive(true);
     item->get_transform()->SetParent(grid->get_transform(), false);
-    item->get_transform()->set_localScale(MorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
+    item->get_transform()->set_localScale(MorvaEngine::Vector3{1.0f, 1.0f, 1.0f});
     return item;
 }
 

@@ -123,7 +123,7 @@ void QuestStageDetailView::ShowEnemies(EnemyList* enemies) {
             view->CorrectDepth(25);
         }
         thumbnail->get_transform()->SetParent(gridEnemies->get_transform(), false);
-        thumbnail->get_transform()->set_localScale(MorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
+        thumbnail->get_transform()->set_localScale(MorvaEngine::Vector3{1.0f, 1.0f, 1.0f});
     }
     gridEnemies->Reposition();
     if (enemiesScrollview) {
@@ -173,7 +173,7 @@ void QuestStageDetailView::Initialize(System::Action* complete) {
         if (complete != nullptr) complete->Invoke();
         if (managed::IsAlive(self) && self->progress)
             Vantor::Utils::TransitionUtils::QuestProgressPanelFadeIn(self->progress->get_gameObject(),
-                                                                     MorvaEngine::Vector3(-80.0f, 0.0f, 0.0f));
+                                                                     MorvaEngine::Vector3{-80.0f, 0.0f, 0.0f});
     });
     const std::string type = questType.Get() != nullptr ? questType->ToUTF8() : std::string();
     if (type == "Main") {
@@ -238,7 +238,7 @@ void QuestStageDetailView::LoadMainVisual(EventQuestItemModel* eventItem, System
 void QuestStageDetailView::CloseButtonClicked() {
     if (progress)
         Vantor::Utils::TransitionUtils::QuestProgressPanelFadeOut(progress->get_gameObject(),
-                                                                  MorvaEngine::Vector3(-45.0f, 0.0f, 0.0f),
+                                                                  MorvaEngine::Vector3{-45.0f, 0.0f, 0.0f},
                                                                   MORVA_LITERAL("AlphaUpdate"), get_gameObject());
     SceneManager::get_Instance()->BackScene();
 }
