@@ -38,6 +38,8 @@ class TimeBuffItemModel : public System::Object {
     int32_t get_Id() const { return id_; }
     // The duration stays the placeholder "{0}" for the screens to fill.
     System::String* get_Name() const { return name_; }
+    // The time-buff popup's row fills the duration in place.
+    void set_Name(System::String* value) { name_ = value; }
     System::String* get_Description() const { return description_; }
     System::String* get_Resource2dId() const { return resource2dId_; }
     Payments get_Payment() const { return payment_; }

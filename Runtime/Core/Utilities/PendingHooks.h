@@ -51,12 +51,6 @@
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
     /* Game client. */                                                                                                 \
-    X(HeaderPurchaseViews,                                                                                             \
-      "the time-buff item popup's view toggling its mask 0.1 s after the coin popup it handed over to closes (the "    \
-      "view stored under its class name)",                                                                             \
-      "game/common/menus/MenuHeaderManager.cpp: MenuHeaderCommand::OnCompleteCoinPopup (reports once; the view key "   \
-      "is removed and no mask toggles)",                                                                               \
-      "the time-buff item popup view (VantorGame, game/menus/time-buff-item: TimeBuffItemPopupView; W3-91)")           \
     X(TutorialScreens, "the theater the tutorial plays story scenes on (DisplayTutorialCharacterTheater)",             \
       "game/common/TutorialManager.h (not declared until the theater screens' view models exist, though the theater "  \
       "controller exists)",                                                                                            \

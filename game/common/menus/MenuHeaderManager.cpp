@@ -1,6 +1,5 @@
 #include "game/common/menus/MenuHeaderManager.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
@@ -15,6 +14,7 @@
 #include "game/menus/chat/ChatMessage.h"
 #include "game/menus/coin-shop/CoinPopup.h"
 #include "game/menus/soulticket-shop/SoulticketPopup.h"
+#include "game/menus/time-buff-item/TimeBuffItemPopup.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/ShopModels.h"
 #include "platform/managed/Binding.h"
@@ -170,10 +170,11 @@ void MenuHeaderCommand::OnCompleteCoinPopup(Model::SceneParameter* parameter) {
         return;
     }
     if (SceneManager::get_Instance()->get_CurrentScene() != Scenes::TimeBuffItemPopup || parameter == nullptr) return;
-    // The time-buff popup's view toggles its mask once its class exists (pending-hook ledger:
-    // HeaderPurchaseViews); the key is taken out as the view would leave it.
-    ReportPendingHook(PendingHook::HeaderPurchaseViews);
-    parameter->Remove(MORVA_LITERAL("TimeBuffItemPopupView"));
+    // The time-buff popup handed over for coins; its mask comes off.
+    System::String* key = MORVA_LITERAL(TimeBuffItem::TimeBuffItemPopupView::ParameterKey);
+    auto* view = managed::As<TimeBuffItem::TimeBuffItemPopupView*>(parameter->Get<System::Object*>(key));
+    if (managed::IsAlive(view)) view->CallSwitchMask(0.1f);
+    parameter->Remove(key);
 }
 
 void MenuHeaderCommand::OnCompleteSoulticketPopup(Model::SceneParameter*) {
