@@ -27,10 +27,10 @@ using gametest::U;
 using goldshoptest::Pack;
 using ios::Store;
 using namespace Vantor::Menus::GoldShop;
+using MorvaEngine::GameObject;
 using Vantor::Common::PlayerPrefsManager;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
-using MorvaEngine::GameObject;
 
 class GoldPopupTest : public goldshoptest::GoldShopTest {
   protected:
