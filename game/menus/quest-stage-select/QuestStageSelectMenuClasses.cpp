@@ -6,6 +6,7 @@
 #include "game/menus/quest-stage-select/QuestStageSelectView.h"
 #include "game/menus/quest-stage-select/QuestWorldMap.h"
 #include "game/menus/quest-stage-select/event-select/EventQuestItemModel.h"
+#include "game/menus/quest-stage-select/event-select/EventQuestSelect.h"
 #include "game/menus/quest-stage-select/event-select/EventQuestViews.h"
 #include "game/menus/quest-stage-select/prepare/PrepareListItems.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
@@ -29,14 +30,17 @@ using QuestStageSelectMenuClassesList = managed::ClassList<
     QuestStageSelect::QuestWorldMap::QuestWorldMapItemView, QuestStageSelect::QuestWorldMap::QuestWorldMapView,
     QuestStageSelect::QuestWorldMap::QuestWorldMapScene, QuestStageSelect::EventSelect::EventQuestItemModel,
     QuestStageSelect::EventSelect::EventQuestItemView, QuestStageSelect::EventSelect::EventQuestDifficultyBoxView,
-    QuestStageSelect::EventSelect::EventQuestSelectDetailView, QuestStageSelect::Prepare::QuestStageSelectPrepareModel,
-    QuestStageSelect::Prepare::QuestItemItemModel, QuestStageSelect::Prepare::QuestStageSelectPrepareViewModel,
-    QuestStageSelect::Prepare::QuestPlayRequest, QuestStageSelect::Prepare::QuestStageSelectPrepareCommand,
-    QuestStageSelect::Prepare::FriendItemView, QuestStageSelect::Prepare::QuestItemItemView,
-    QuestStageSelect::Prepare::QuestStageSelectPrepareView, QuestStageSelect::Prepare::QuestStageSelectPrepareScene,
-    QuestStageDetail::EnemyComparer, QuestStageDetail::QuestStageDetailView, QuestStageDetail::QuestStageDetailScene,
-    MugenBattle::MugenBattleController, MugenBattleRanking::MugenBattleRankingController,
-    MugenBattleReward::MugenBattleRewardController, QuestFriendSelect::QuestFriendSelectController>;
+    QuestStageSelect::EventSelect::EventQuestSelectDetailView, QuestStageSelect::EventSelect::EventQuestSelectModel,
+    QuestStageSelect::EventSelect::EventQuestSelectViewModel, QuestStageSelect::EventSelect::EventQuestSelectCommand,
+    QuestStageSelect::EventSelect::EventQuestSelectView, QuestStageSelect::EventSelect::EventQuestSelectScene,
+    QuestStageSelect::Prepare::QuestStageSelectPrepareModel, QuestStageSelect::Prepare::QuestItemItemModel,
+    QuestStageSelect::Prepare::QuestStageSelectPrepareViewModel, QuestStageSelect::Prepare::QuestPlayRequest,
+    QuestStageSelect::Prepare::QuestStageSelectPrepareCommand, QuestStageSelect::Prepare::FriendItemView,
+    QuestStageSelect::Prepare::QuestItemItemView, QuestStageSelect::Prepare::QuestStageSelectPrepareView,
+    QuestStageSelect::Prepare::QuestStageSelectPrepareScene, QuestStageDetail::EnemyComparer,
+    QuestStageDetail::QuestStageDetailView, QuestStageDetail::QuestStageDetailScene, MugenBattle::MugenBattleController,
+    MugenBattleRanking::MugenBattleRankingController, MugenBattleReward::MugenBattleRewardController,
+    QuestFriendSelect::QuestFriendSelectController>;
 static_assert(QuestStageSelectMenuClassesList::kCount == QuestStageSelectMenuClasses::kClassCount,
               "QuestStageSelectMenuClasses.h counts the folder's list");
 }  // namespace

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in QuestStageSelectMenuClasses.cpp; kClassCount grows with it (checked there).
 struct QuestStageSelectMenuClasses {
-    static constexpr size_t kClassCount = 40;
+    static constexpr size_t kClassCount = 45;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor
