@@ -170,6 +170,25 @@ TEST_F(GoldPurchaseTest, APurchaseLeftOpenByAKillIsDeliveredOnceAtTheNextStart) 
     EXPECT_EQ(Receipts().size(), sent + 1);
 }
 
+TEST_F(GoldPurchaseTest, ADeferredPurchaseIsDeliveredOnceApprovedInALaterRunToo) {
+    Store::Default().ScriptPayment("gold_12000", PaymentOutcome::Defer());
+    BuyChest();
+    EXPECT_TRUE(Passed(ShopState::PurchaseDeferred));
+    EXPECT_EQ(Owed(), 1u);
+    EXPECT_EQ(DistinctReceipts(), 0u);
+    // The guardian approves while the game is not running; the next start delivers it once.
+    EndRun();
+    Store::Default().RestartForTests();
+    Store::Default().ResolveDeferredPayments(PaymentOutcome::Purchase());
+    ClearPopups();
+    StartRun();
+    Until([&] { return OpenTransactions() == 0u; });
+    Idle(10);
+    EXPECT_EQ(DistinctReceipts(), 1u);
+    EXPECT_EQ(Popup().message, "You got 12,000 pieces of gold");
+    EXPECT_EQ(Gold(), 12000);
+}
+
 TEST_F(GoldPurchaseTest, AProductTheMasterDoesNotSellStaysOpenAndIsNotDelivered) {
     Store::Default().SetProducts({{"gold_999", "999 gold", "", "500", "ja_JP"}});
     auto* unknown =
