@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "framework/core/lang/Callables.h"
-#include "game/common/SceneManager.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/views/BackgroundView.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
-#include "platform/audio/SoundEngine.h"
 #include "platform/managed/Binding.h"
-#include "platform/managed/Box.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Metadata.h"
 #include "platform/managed/String.h"
@@ -27,30 +24,7 @@
 
 namespace Sample {
 
-using Vantor::Common::SceneManager;
-using Vantor::Common::Scenes;
-
 namespace {
-std::string Name(Scenes scene) { return managed::Box(scene)->ToString()->ToUTF8(); }
-
-std::string BackStackText() {
-    std::string text;
-    for (Scenes scene : SceneManager::get_Instance()->BackStack()) text += (text.empty() ? "" : ", ") + Name(scene);
-    return "[" + text + "]";
-}
-
-// The sound events posted since the last line, as the sound engine recorded them.
-std::string PostedSounds() {
-    static const std::string kPrefix = "PostEvent ";
-    std::string names;
-    for (const std::string& line : soundengine::TakeCallRecords()) {
-        if (line.rfind(kPrefix, 0) != 0) continue;
-        names +=
-            (names.empty() ? "" : ", ") + line.substr(kPrefix.size(), line.find(' ', kPrefix.size()) - kPrefix.size());
-    }
-    return names.empty() ? std::string() : "; sounds posted: " + names;
-}
-
 // Runs `then` once the master database is on the device: at once when it is there, else after the title's
 // fetch of it from the server (with ok = false when that failed).
 void WithMasterData(Vantor::Database::MasterSqliteService::ResultCallback* then) {
@@ -61,10 +35,6 @@ void WithMasterData(Vantor::Database::MasterSqliteService::ResultCallback* then)
     Vantor::Database::MasterSqliteService::Initialize(then, nullptr);
 }
 
-void LogMove(const std::string& what) {
-    MorvaEngine::Debug::Log(
-        System::String::New("Scenes: " + what + " (back stack " + BackStackText() + ")" + PostedSounds()));
-}
 }  // namespace
 
 // --- levels started on their own ---------------------------------------------------------------------------
@@ -121,24 +91,6 @@ void TheaterTapper::Update() {
     Vantor::Menus::CharacterTheater::TapDispatcherView::get_Instance()->OnTapped();
 }
 
-// --- popup screens -------------------------------------------------------------------------------------------
-
-void StandInPopup::RegisteringTaskPhase() {
-    StandInPopup* self = this;
-    RegisterTask(managed::NewDelegate<System::Action>([self] { self->StartCoroutine(self->CountSetUpFrames()); }));
-}
-
-managed::Enumerator StandInPopup::CountSetUpFrames() {
-    for (int32_t i = 0; i < setUpFrames; ++i) co_yield nullptr;
-    CompleteTask();
-}
-
-void StandInPopup::OnUpdate() {
-    if (++shown_ != showFrames) return;
-    LogMove(Name(SceneManager::get_Instance()->get_CurrentScene()) + " closes");
-    Close();
-}
-
 MORVA_BIND(TheaterTapper) {
     MORVA_FIELD(interval);
     MORVA_METHOD(Update);
@@ -149,19 +101,12 @@ MORVA_BIND(MasterDataFirst) {
     MORVA_METHOD(Start);
 }
 
-MORVA_BIND(StandInPopup) {
-    using namespace managed;
-    MORVA_FIELD(setUpFrames);
-    MORVA_FIELD(showFrames);
-    MORVA_METHOD(CountSetUpFrames, MethodAttr::Private);
-}
-
 }  // namespace Sample
 
 namespace Sample {
 namespace {
-using SceneStandInClassList = managed::ClassList<StandInPopup, MasterDataFirst, TheaterTapper, ShellReturn,
-                                                 MovieWatcher, StartupFinger, HomeFinger>;
+using SceneStandInClassList =
+    managed::ClassList<MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher, StartupFinger, HomeFinger>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

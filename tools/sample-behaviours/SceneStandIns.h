@@ -1,9 +1,7 @@
 #pragma once
-// Stand-in screen scripts of the game sample, until the real screens replace them. Sample.StandInPopup is a
-// popup screen whose set-up takes `setUpFrames` frames and that closes itself `showFrames` frames after it is
-// ready; its close is logged with the back stack.
-// Sample.MasterDataFirst keeps a behaviour that reads the master database asleep until the database is on
-// the device: a level started on its own, with no title before it, fetches it from the server first.
+// Stand-in scripts of the game sample. Sample.MasterDataFirst keeps a behaviour that reads the master database asleep
+// until the database is on the device: a level started on its own, with no title before it, fetches it from the server
+// first.
 
 #include <cstdint>
 #include <string>
@@ -19,21 +17,6 @@ class CharacterTheaterController;
 }
 
 namespace Sample {
-
-class StandInPopup : public Vantor::Common::BasePopupScene {
-    MORVA_CLASS("Sample", StandInPopup, Vantor::Common::BasePopupScene)
-  public:
-    int32_t setUpFrames = 5;  // serialized
-    int32_t showFrames = 40;  // serialized
-
-  protected:
-    void RegisteringTaskPhase() override;
-    void OnUpdate() override;
-
-  private:
-    managed::Enumerator CountSetUpFrames();
-    int32_t shown_ = 0;
-};
 
 class MasterDataFirst : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", MasterDataFirst, MorvaEngine::MonoBehaviour)

@@ -14,18 +14,22 @@
 #include "game/common/WebViewPopup.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
+#include "game/menus/login-bonus/LoginBonusScreens.h"
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/title/TitleScene.h"
 #include "game/menus/user-policy/UserPolicyScene.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/MoviePlayer.h"
 #include "platform/ios/SystemServices.h"
+#include "platform/ios/TouchInput.h"
+#include "platform/ios/Views.h"
 #include "platform/ios/WebView.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "plugins/ios/shell/QMPWebView.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -91,6 +95,24 @@ bool Tap(MorvaEngine::Transform* target, const char* what) {
     UICamera::Notify(target->get_gameObject(), MORVA_LITERAL("OnClick"), nullptr);
     return true;
 }
+// One finger on the middle of the game view, as the system delivers it: `phase` began or ended.
+void Touch(int32_t phase) {
+    static ios::Touch finger;
+    ios::Window* window = ios::Window::KeyWindow();
+    ios::ViewController* controller = window != nullptr ? window->RootViewController() : nullptr;
+    ios::View* view = controller != nullptr ? controller->GetView() : nullptr;
+    if (view == nullptr) return;
+    const ios::Point middle{view->Bounds().size.width / 2, view->Bounds().size.height / 2};
+    finger.previousLocation = phase == ios::kTouchBegan ? middle : finger.location;
+    finger.location = middle;
+    finger.phase = phase;
+    finger.timestamp = MorvaEngine::Time::get_realtimeSinceStartup();
+    finger.view = view;
+    ios::Event event;
+    event.allTouches.push_back(&finger);
+    ios::InjectTouches({&finger}, event);
+}
+
 // Prints the mission banner on screen when it is not the one printed last (`last`): a banner shows its mission's
 // description while its animation plays.
 void ReportMissionBanner(std::string& last) {
@@ -212,6 +234,19 @@ std::string HomeText(Vantor::Menus::MyPage::MyPageScene* page) {
 
 void HomeFinger::Update() {
     ReportMissionBanner(lastBanner_);
+    auto* beginner = FindScreen<Vantor::Menus::LoginBonus::LoginBonusBeginnerView>();
+    if (held_ >= 0 || (managed::IsAlive(beginner) &&
+                       beginner->state == Vantor::Menus::LoginBonus::LoginBonusBeginnerView::State::InputWait)) {
+        if (held_ < 0) {
+            MorvaEngine::Debug::Log(System::String::New("Finger: holds the beginner login bonus"));
+            Touch(ios::kTouchBegan);
+            held_ = 0;
+        } else if (++held_ >= interval) {
+            Touch(ios::kTouchEnded);
+            held_ = -1;
+        }
+        return;
+    }
     if (ios::WebView* page = NewsPage()) {
         if (++newsWaited_ < interval) return;
         newsWaited_ = 0;

@@ -52,7 +52,9 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
 
 // Sample.HomeFinger is the player's finger on the home page: `interval` frames after the news page has loaded it
 // follows the page's close link, and once the page's entry sequence has ended it prints what the page shows.
-// (The theaters the sequence plays are tapped through by Sample.TheaterTapper beside it.)
+// (The theaters the sequence plays are tapped through by Sample.TheaterTapper beside it.) When the beginner login
+// bonus waits for the player after its stamp, the finger touches the screen and holds it `interval` frames, as
+// the calendar asks, before it lifts.
 class HomeFinger : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", HomeFinger, MorvaEngine::MonoBehaviour)
   public:
@@ -62,6 +64,7 @@ class HomeFinger : public MorvaEngine::MonoBehaviour {
 
   private:
     int32_t newsWaited_ = 0;
+    int32_t held_ = -1;  // frames the finger has held the beginner calendar; -1 while it is up
     bool reported_ = false;
     std::string lastBanner_;
 };
