@@ -129,3 +129,40 @@ TEST_F(LimitBreakAnimationTest, WithoutAGainTheAnimationStopsAtTheFirstArrival) 
 
 }  // namespace
 }  // namespace characterdetailtest
+
+namespace characterdetailtest {
+namespace {
+
+// The limit-break button: nothing without a material, the rarity warning first (whose "No" sends nothing), then the
+// coin check against the preview's price.
+TEST_F(LimitBreakAnimationTest, TheButtonWarnsAboutRareMaterialsAndChecksTheCoinsBeforeSending) {
+    SetPlayer(250, 0, 100);
+    model = nullptr;
+    Build();  // three rarity-2 spares chosen, each priced at level 1 (200 coins)
+    EXPECT_EQ(info->get_SimulatorResult().NecessaryCoin, 600);
+    info->OnReleaseLimitBreakBtn();
+    EXPECT_EQ(Popup().message, "Too few coins");  // 250 of 600
+    PressLeftOrMiddle();
+    ClearPopups();
+    model->SelectedCharacters->Add(Owned(R"({"id":8,"m_character_id":401,"rarity":4,"chara_identity_id":"bob"})"));
+    info->OnReleaseLimitBreakBtn();
+    EXPECT_EQ(Popup().title, "Warning");
+    EXPECT_EQ(Popup().message, "Rare materials");
+    PressLeftOrMiddle();  // "ui_no"
+    ClearPopups();
+    Settle();
+    EXPECT_EQ(Server().RequestCount("limit_break/execute"), 0u);
+    SetPlayer(5000, 0, 100);
+    Server().Fail("limit_break/execute", 5103, "error_exception_not-enough-coin");
+    info->OnReleaseLimitBreakBtn();
+    PressRight();  // "ui_yes": the coin check passes and the request goes out
+    Pump([&] { return Server().RequestCount("limit_break/execute") == 1u; });
+    EXPECT_EQ(Server().Requests().back().Field("material_character_ids"), "5,6,7,8");
+    model->SelectedCharacters->Clear();
+    ClearPopups();
+    info->OnReleaseLimitBreakBtn();  // nothing chosen: nothing happens
+    EXPECT_FALSE(Popup().shown);
+}
+
+}  // namespace
+}  // namespace characterdetailtest
