@@ -28,7 +28,6 @@ String* DurationPart(String* pattern, int32_t value) {
 }
 }  // namespace
 
-
 TimeBuffItemPopupViewModel::TimeBuffItemPopupViewModel()
     : buffItems(managed::New<Items>()),
       coin(managed::New<Pinwale::BindableObject<int32_t>>(-1)),
@@ -53,8 +52,8 @@ void TimeBuffItemPopupCommand::Ctor(TimeBuffItemPopupViewModel* popupViewModel, 
 
 void TimeBuffItemPopupCommand::Initialize(TimeBuffItemPopupView* popupView) {
     ::Vantor::Common::SceneManager* scenes = ::Vantor::Common::SceneManager::get_Instance();
-    System::Object* stored = scenes->GetParameter(::Vantor::Common::Scenes::TimeBuffItemPopup)
-                                 ->Get<System::Object*>("items");
+    System::Object* stored =
+        scenes->GetParameter(::Vantor::Common::Scenes::TimeBuffItemPopup)->Get<System::Object*>("items");
     auto* items = managed::New<TimeBuffItemPopupModel::ItemList>();
     // The openers store an array; a list is taken too.
     if (auto* array = managed::As<managed::Array<TimeBuffItemModel*>*>(stored)) {
@@ -95,7 +94,8 @@ void TimeBuffItemPopupCommand::Purchase(int32_t id) {
         if (context->afterCapital < 0) {
             view->CallSwitchMask(0.0f);
             ::Vantor::Common::CommonPopup::get_Instance()->Open(
-                Parts::Text("ui_common_purchase_confirm_caption"), Parts::Text("error_exception_not-enough-friend-point"),
+                Parts::Text("ui_common_purchase_confirm_caption"),
+                Parts::Text("error_exception_not-enough-friend-point"),
                 managed::New<PopupButton>(Parts::Text("ui_close"), backToList, ButtonSoundType::Default), false);
             return;
         }
@@ -201,8 +201,9 @@ void TimeBuffItemView::Initialize(TimeBuffItemModel* item, ClickAction* onClicke
     if (item == nullptr) return;
     const managed::corlib::TimeSpan time = item->get_EffectTime();
     if (effectTimeLabel)
-        effectTimeLabel->set_text(String::Concat(String::Concat(effectKey.Get(), DurationPart(hoursKey.Get(), time.Hours())),
-                                                 DurationPart(minutesKey.Get(), time.Minutes())));
+        effectTimeLabel->set_text(
+            String::Concat(String::Concat(effectKey.Get(), DurationPart(hoursKey.Get(), time.Hours())),
+                           DurationPart(minutesKey.Get(), time.Minutes())));
     // The name keeps "{0}" for the duration; the row fills the hours component in place.
     item->set_Name(Parts::Fill(item->get_Name(), Parts::Plain(time.Hours())));
     if (descriptionLabel) descriptionLabel->set_text(item->get_Description());
@@ -237,7 +238,8 @@ void TimeBuffItemPopupView::Awake() {
         itemsScrollView = itemsGrid->get_transform()->get_parent()->get_gameObject()->GetComponent<UIScrollView>();
 }
 
-void TimeBuffItemPopupView::Initialize(TimeBuffItemPopupViewModel* popupViewModel, TimeBuffItemPopupCommand* popupCommand) {
+void TimeBuffItemPopupView::Initialize(TimeBuffItemPopupViewModel* popupViewModel,
+                                       TimeBuffItemPopupCommand* popupCommand) {
     viewModel = popupViewModel;
     command = popupCommand;
     TimeBuffItemPopupView* self = this;
@@ -256,13 +258,15 @@ void TimeBuffItemPopupView::Initialize(TimeBuffItemPopupViewModel* popupViewMode
     popupViewModel->get_FriendPoint()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
         [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
             if (!self->friendPointLabel) return;
-            self->friendPointLabel->set_text(String::New(std::to_string(e->get_NewValue()) + "/" +
-                                                         std::to_string(Parts::ConstantOrZero("player.friend_point_max"))));
+            self->friendPointLabel->set_text(
+                String::New(std::to_string(e->get_NewValue()) + "/" +
+                            std::to_string(Parts::ConstantOrZero("player.friend_point_max"))));
         }));
     using RestArgs = Pinwale::PropertyChangedEventArgs<int64_t>;
     popupViewModel->get_TimeBuffItemExpiredRest()->Bind(
         managed::NewDelegate<TimeBuffItemPopupViewModel::Rest::Handler>([self](System::Object*, RestArgs* e) {
-            if (self->RemainingTimeValue) self->RemainingTimeValue->set_text(RemainingText(managed::corlib::TimeSpan(e->get_NewValue())));
+            if (self->RemainingTimeValue)
+                self->RemainingTimeValue->set_text(RemainingText(managed::corlib::TimeSpan(e->get_NewValue())));
         }));
     InvokeRepeating(MORVA_LITERAL("UpdateRemainingTime"), 0.0f, 1.0f);
     popupCommand->Initialize(this);

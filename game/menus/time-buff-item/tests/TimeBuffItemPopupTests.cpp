@@ -72,9 +72,10 @@ const rewardstest::Texts kTexts = {
 };
 
 rewardstest::Values Offer(int id, const char* name, const char* payment, int price, const char* minutes) {
-    return {{"id", std::to_string(id)},        {"name", name},         {"resource_2d_id", "1234"},
-            {"description", "exp_up_description"}, {"payment_method", payment}, {"price", std::to_string(price)},
-            {"content_type", "exp_up"},          {"content_parameter", minutes}};
+    return {{"id", std::to_string(id)},  {"name", name},
+            {"resource_2d_id", "1234"},  {"description", "exp_up_description"},
+            {"payment_method", payment}, {"price", std::to_string(price)},
+            {"content_type", "exp_up"},  {"content_parameter", minutes}};
 }
 
 Vantor::Common::QuantityConfirmPopupComponent* QuantityBox() {
@@ -140,7 +141,8 @@ class TimeBuffPopupTest : public shoptest::ShopWorldTest {
         view->RemainingTime = Child(root, "Remaining");
         view->RemainingTimeValue = Part<UILabel>(view->RemainingTime.Get(), "Value");
         auto* viewModel = managed::New<TimeBuffItemPopupViewModel>();
-        view->Initialize(viewModel, managed::New<TimeBuffItemPopupCommand>(viewModel, managed::New<TimeBuffItemPopupModel>()));
+        view->Initialize(viewModel,
+                         managed::New<TimeBuffItemPopupCommand>(viewModel, managed::New<TimeBuffItemPopupModel>()));
         view_.Reset(view);
         return view;
     }
@@ -181,8 +183,8 @@ TEST_F(TimeBuffPopupTest, TheRemainingTimeCountsDaysInTheHours) {
 
 TEST_F(TimeBuffPopupTest, TheBoostInUseCountsDownAndIsSwitchedOffWhenItRunsOut) {
     // The test clock starts at 2015-07-01 00:00:00 UTC.
-    Vantor::Common::User::set_UsingExpUpItem(managed::New<Vantor::Model::UsedTimeBuffItemModel>(
-        modeltest::Reader(UsedJson("2015-07-01T00:00:02+00:00"))));
+    Vantor::Common::User::set_UsingExpUpItem(
+        managed::New<Vantor::Model::UsedTimeBuffItemModel>(modeltest::Reader(UsedJson("2015-07-01T00:00:02+00:00"))));
     TimeBuffItemPopupView* view = Open();
     Frames(2);
     EXPECT_TRUE(view->RemainingTime->get_activeSelf());
