@@ -3,7 +3,8 @@
 // page's 3-D camera, and a white name plate over each, placed by the page's own per-frame projection 0.4 above the
 // model's feet, drawn by the UI camera in the same frame. The screen is 64 x 48 pixels (4:3) or 64 x 36 (16:9):
 // the ellipse widens with the screen, so the side models keep their place on it, and each plate sits where its
-// point projects.
+// point projects. Also the present badge on the 64 x 64 screen at one unit a pixel: 40 pixels wide up to 9, 48 from
+// 10, none at 0, its centre kept.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,10 @@
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "testsupport/GlesTestSupport.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
+#include "ui-toolkit/tests/SampleAtlas.h"
 
 namespace mypagestagepixeltest {
 namespace {
@@ -191,6 +195,35 @@ TEST_F(MyPageStagePixelTest, ModelsStandOnTheAspectsEllipseWithTheirPlatesProjec
     // The ellipse widens with the screen (radius factor 1.6 against 1.2), so the side characters keep their place
     // on it: one radius for both would bring them a quarter closer together on the wider screen.
     EXPECT_NEAR(sideSpread[1], sideSpread[0], 2.0);
+}
+
+TEST_F(MyPageStagePixelTest, ThePresentBadgeWidensFromTenAroundItsCentre) {
+    liroTest::SampleAtlas sample;
+    liroTest::BuildSampleAtlas(scene, shaders, sample);
+    GameObject* badge = scene.Child(root, "PresentBadge");
+    badge->get_transform()->set_localPosition(Vector3{2, 0, 0});
+    auto* sprite = badge->AddComponent<UISprite>();
+    sprite->set_atlas(sample.atlas);
+    sprite->set_spriteName(System::String::New("white"));
+    sprite->set_color(Color{1, 0, 0, 1});
+    scene.Child(badge, "Count")->AddComponent<UILabel>();
+    const struct {
+        int count, width;  // 0: nothing drawn
+    } cases[] = {{9, 40}, {10, 48}, {120, 48}, {0, 0}, {3, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        MyPageScene::SetBadge(badge, c.count);
+        Draw();
+        const std::vector<uint8_t> row = ReadPixelsRGBA(0, 32, 64, 1);
+        int first = -1, last = -1;
+        for (int x = 0; x < 64; ++x) {
+            if (row[size_t(x) * 4] < 200) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        EXPECT_EQ(first < 0 ? 0 : last - first + 1, c.width);
+        if (c.width > 0) EXPECT_EQ(first + last + 1, 2 * (32 + 2)) << "the badge's centre moved";
+    }
 }
 
 }  // namespace
