@@ -176,31 +176,32 @@ TEST_F(LimitBreakModelTest, TheSelectionTakesTenSelectableCharactersAndStopsAddi
     EXPECT_EQ(model->BaseCharacter->get_Value(), base);
     LimitBreakViewCommand* command = LimitBreakViewCommand::Create(model);
     EXPECT_EQ(LimitBreakViewCommand::get_Instance(), command);
-    std::vector<CharacterModel*> spares;
-    for (int32_t i = 0; i < 11; ++i) spares.push_back(Material(100 + i, 2, "cy"));
-    for (CharacterModel* c : spares) command->ToggleCharacter(c, base);
+    auto* spareList = managed::New<CharacterList>();  // held where the collector sees them
+    for (int32_t i = 0; i < 11; ++i) spareList->Add(Material(100 + i, 2, "cy"));
+    auto spares = [spareList](int32_t i) { return (*spareList)[i]; };
+    for (CharacterModel* c : *spareList) command->ToggleCharacter(c, base);
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 10);  // the eleventh is refused
-    command->ToggleCharacter(spares[3], base);              // a chosen one toggles out
+    command->ToggleCharacter(spares(3), base);              // a chosen one toggles out
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 9);
-    command->ToggleCharacter(spares[10], base);
-    EXPECT_EQ(model->SelectedCharacters->get_Item(9), spares[10]);
+    command->ToggleCharacter(spares(10), base);
+    EXPECT_EQ(model->SelectedCharacters->get_Item(9), spares(10));
 
     // Removal finds the chosen character by id, not by object.
     command->RemoveSelectedCharacter(Material(100, 2, "cy"));
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 9);
-    EXPECT_EQ(model->SelectedCharacters->get_Item(0), spares[1]);
+    EXPECT_EQ(model->SelectedCharacters->get_Item(0), spares(1));
 
     // At the maximum nothing is added, but removing still works.
     command->SetLimitBreakMaxFlg(true);
-    command->ToggleCharacter(spares[0], base);
+    command->ToggleCharacter(spares(0), base);
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 9);
-    command->ToggleCharacter(spares[1], base);
+    command->ToggleCharacter(spares(1), base);
     EXPECT_EQ(model->SelectedCharacters->get_Count(), 8);
     command->SetLimitBreakMaxFlg(false);
 
     // The base, a team member and a linked character never toggle.
     CharacterModel* teamMember = Material(200, 2, "cy", R"(,"is_in_team":true)");
-    Vantor::Common::User::set_Characters(ListOf({base, spares[0]}));
+    Vantor::Common::User::set_Characters(ListOf({base, spares(0)}));
     CharacterModel* linked = Material(201, 2, "cy", R"(,"linked_character_id":1)");
     const int32_t before = model->SelectedCharacters->get_Count();
     for (CharacterModel* c : {Base(0, 0), teamMember, linked}) command->ToggleCharacter(c, base);
