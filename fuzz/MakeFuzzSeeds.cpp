@@ -887,6 +887,26 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_team_effect", 2, std::vector<uint8_t>{0x01, 0, 1, 1, 1, 0x01, 0, 2, 0, 1, 5, 5});
     }
 
+    // The team battle's start record: the sample server's play answer for three against three (characters of the
+    // sample table), and one whose tactics are one short.
+    {
+        const std::string fighters =
+            R"("1":{"m_character_id":101,"hp":10,"attack":5,"defence":5,"sp":1,"crt":1,"level":1},)"
+            R"("2":{"m_character_id":102,"hp":10,"attack":5,"defence":5,"sp":1,"crt":1,"level":1},)"
+            R"("3":{"m_character_id":103,"hp":10,"attack":5,"defence":5,"sp":1,"crt":1,"level":1},)";
+        const std::string record = R"({"battle_id":5,"player_team":{)" + fighters +
+                                   R"("team_id":1,"combat_power":10,"order":{"1":1,"2":1,"3":1},"team_effect":[]},)"
+                                   R"("enemy_team":{)" +
+                                   fighters +
+                                   R"("team_id":1,"combat_power":10,"order":{"1":3,"2":3,"3":3},"team_effect":[]},)"
+                                   R"("league_id":1,"player":{"id":8,"name":"me"},)"
+                                   R"("enemy":[{"player_id":9001,"name":"npc_1","is_npc":1}],"use_buff_items":[]})";
+        WriteSeed("fuzz_teambattle_start", 0, record);
+        std::string shortTactics = record;
+        shortTactics.replace(shortTactics.find(R"("order":{"1":1,"2":1,"3":1})"), 27, R"("order":{"1":1,"2":1})");
+        WriteSeed("fuzz_teambattle_start", 1, shortTactics);
+    }
+
     // The client's common readers: binary strings as SetBinaryString stores them (raw bytes, and Base64 after a
     // selector byte), dictionary lines and build properties, time texts, and a response with an error code.
     {

@@ -174,9 +174,30 @@ TEST_F(TeamBattleCoreTest, LastDeathRaisesTheTeamsDeadEventOnceWithThatCharacter
     At(mine, 1)->ForceDead();
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(At(mine, 1)->get_IsInvincible());
+    // The last one keeps its body (the controller clears the flag while the death event runs).
+    At(mine, 0)->set_IsDisappear(false);
     At(mine, 0)->ForceDead();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0], U(At(mine, 0)->get_gameObject()->get_name()));
+    // Both rings go at once; the other body 2.5 s later in real time, even at the slow-motion scale.
+    EXPECT_FALSE(At(mine, 1)->get_FootCircle()->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(At(mine, 0)->get_FootCircle()->get_gameObject()->get_activeSelf());
+    SetTimeScale(0.3f);
+    Frames(147);
+    EXPECT_TRUE(At(mine, 1)->get_gameObject()->get_activeSelf());
+    Frames(6);
+    EXPECT_FALSE(At(mine, 1)->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(At(mine, 0)->get_gameObject()->get_activeSelf());
+}
+
+TEST_F(TeamBattleCoreTest, AnExSkillNeedsASoulBombOfTheOwnSide) {
+    chara::Team* mine = MakeTeam(true, {2001});
+    chara::Character* c = At(mine, 0);
+    ASSERT_TRUE(c->get_HasExSkill());
+    EXPECT_FALSE(c->get_CanUseExSkill());
+    EXPECT_FALSE(c->StartExSkill(nullptr, nullptr));
+    mine->AddSoulBomb();
+    EXPECT_TRUE(c->get_CanUseExSkill());
 }
 
 TEST_F(TeamBattleCoreTest, FootRingNeedsACharacterAndSpinsOneDegreeAFrame) {
