@@ -16,6 +16,8 @@ std::string ApiErrorDictKey(ApiError error) {
             return "error_exception_out_of_date";
         case ApiError::NotEnoughGold:
             return "error_exception_not_enough_gold";
+        case ApiError::NotEnoughAp:
+            return "error_exception_not-enough-ap";
         case ApiError::PresentExpired:
             return "error_exception_present_expired";
         case ApiError::AppleFeatureDeliver:

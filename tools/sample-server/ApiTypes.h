@@ -37,6 +37,7 @@ enum class ApiError : int32_t {
     OpensslPrivateKey = 4105,              // mask data that the server's key does not open
     UnknownPlatform = 4108,                // "X-PLATFORM" or the "platform" field is not "APPLE"
     NotEnoughGold = 5105,                  // a purchase or draw the player's gold does not cover
+    NotEnoughAp = 5108,                    // a quest play the player's AP does not cover
     DataTransferAccountNotFound = 5501,    // a transfer from an outside account no game account is linked to
     DataTransferInvalidDeleteInfo = 5502,  // a transfer naming another account to give up than the signer
     DataUnlinkInvalidAccount = 5503,       // an unlink of an outside account this account is not linked to

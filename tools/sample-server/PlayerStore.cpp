@@ -489,6 +489,12 @@ bool PlayerStore::SpendAll(int64_t playerId, int32_t gold, int32_t coin, const s
     return true;
 }
 
+bool PlayerStore::SpendAp(int64_t playerId, int32_t ap) {
+    if (!db_ || ap < 0) return false;
+    Statement spend(db_, "UPDATE players SET ap = ap - ?2 WHERE player_id = ?1 AND ap >= ?2");
+    return spend.Bind(1, playerId).Bind(2, ap).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+}
+
 bool PlayerStore::Buy(int64_t playerId, int32_t gold, int32_t coinGain, int32_t apGain, const std::string& reason,
                       int64_t now) {
     if (!db_ || gold < 0 || coinGain < 0 || apGain < 0) return false;

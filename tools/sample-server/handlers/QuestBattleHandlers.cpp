@@ -69,6 +69,13 @@ struct SampleFriend {
 };
 constexpr SampleFriend kFriends[] = {{900001, "Mira", 10001, 32}, {900002, "Taro", 10002, 18}};
 
+// What a quest play takes, and the AP refill the preparation may buy with it (the sample's m_product 6: 30 gold
+// for "player.refresh_ap_max", 50 AP).
+constexpr int32_t kQuestApCost = 1;
+constexpr int64_t kApRefillProductId = 6;
+constexpr int32_t kApRefillGold = 30;
+constexpr int32_t kApRefillAmount = 50;
+
 // The tutorial's quests: story 1's normal stage, played by one character the client joins its guest to
 // (the starter, sample row 101, until the draw gives one); the steps as the client numbers them.
 constexpr int32_t kTutorialQuestId = 1;
@@ -326,7 +333,8 @@ void WriteFinishMembers(JsonWriter& json, const QuestPlay& play, const SampleSta
 // Records a play of the stage and answers it; the play's characters come from writeCharacters.
 void AnswerQuestPlay(ServerContext& context, ApiAnswer& answer, const Player& player, const std::string& kind,
                      const SampleStage& stage, int32_t teamId, const SampleFriend* chosen,
-                     const std::function<void(JsonWriter&)>& writeCharacters) {
+                     const std::function<void(JsonWriter&)>& writeCharacters,
+                     const std::vector<int64_t>& usedBuffItems = {}) {
     QuestPlay play;
     play.kind = kind;
     play.questId = stage.questId;
@@ -347,7 +355,10 @@ void AnswerQuestPlay(ServerContext& context, ApiAnswer& answer, const Player& pl
     json.EndArray();
     if (chosen != nullptr) WriteFollowingFriend(json, *chosen);
     WritePreDrawnDrops(json);
-    WriteEmptyList(json, "used_buff_items");
+    json.Key("used_buff_items");
+    json.StartArray();
+    for (int64_t id : usedBuffItems) json.Int64(id);
+    json.EndArray();
     json.Key("exp_up_item");
     json.StartObject();
     json.Key("enabled");
@@ -455,14 +466,40 @@ void HandleQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswe
         }
         if (chosen == nullptr) return answer.Fail(ApiError::Validation, "no such friend to follow");
     }
-    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    std::vector<int64_t> buffItems;
+    if (const std::string* text = request.form.Find("use_buff_items")) {
+        for (size_t start = 0; start <= text->size();) {
+            const size_t comma = std::min(text->find(',', start), text->size());
+            int64_t id = 0;
+            if (!ParseDecimal(text->substr(start, comma - start), id))
+                return answer.Fail(ApiError::Validation, "use_buff_items");
+            buffItems.push_back(id);
+            start = comma + 1;
+        }
+    }
+    int64_t productId = 0;
+    if (const std::string* text = request.form.Find("ap_product_id")) {
+        if (!ParseDecimal(*text, productId) || productId != kApRefillProductId)
+            return answer.Fail(ApiError::Validation, "ap_product_id");
+    }
+    std::optional<Player> player = SignerPlayer(request, context, answer);
     if (!player) return;
+    if (productId == kApRefillProductId &&
+        !context.store.Buy(player->id, kApRefillGold, 0, kApRefillAmount, "ap_refill", context.clock.Now()))
+        return answer.Fail(ApiError::NotEnoughGold, "the refill costs more gold than the player has");
+    if (!context.store.SpendAp(player->id, kQuestApCost))
+        return answer.Fail(ApiError::NotEnoughAp, "not enough AP for the quest");
+    player = context.store.LoadPlayer(player->id);
+    if (!player) return answer.Fail(ApiError::Validation, "the player could not be read");
     const StoredCollection collection = CollectionOf(context.store, *player);
     const int32_t team = static_cast<int32_t>(teamId);
-    AnswerQuestPlay(context, answer, *player, kind, *stage, team, chosen, [&](JsonWriter& json) {
-        for (const StoredCharacter* character : TeamOf(collection, team))
-            WriteCharacterObject(json, collection, *character);
-    });
+    AnswerQuestPlay(
+        context, answer, *player, kind, *stage, team, chosen,
+        [&](JsonWriter& json) {
+            for (const StoredCharacter* character : TeamOf(collection, team))
+                WriteCharacterObject(json, collection, *character);
+        },
+        buffItems);
 }
 
 void HandleTutorialQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

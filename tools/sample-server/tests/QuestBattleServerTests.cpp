@@ -34,6 +34,27 @@ class QuestBattleServer : public ::testing::Test, protected SignedInServer {
     }
 };
 
+TEST_F(QuestBattleServer, APlayTakesItsApEchoesTheBuffItemsAndBuysTheRefillWithGold) {
+    const rapidjson::Document first = Send("main_quest/play", "&quest_id=1&team_id=1&level=0");
+    ASSERT_TRUE(first.IsObject()) << (first.IsString() ? first.GetString() : "");
+    const int64_t ap = first["player"]["ap"].GetInt64();
+    const int64_t gold = first["player"]["gold"].GetInt64();
+    EXPECT_EQ(first["used_buff_items"].Size(), 0u);
+    const rapidjson::Document second = Send("main_quest/play", "&quest_id=1&team_id=1&level=0&use_buff_items=1,4");
+    ASSERT_TRUE(second.IsObject());
+    EXPECT_EQ(second["player"]["ap"].GetInt64(), ap - 1);
+    ASSERT_EQ(second["used_buff_items"].Size(), 2u);
+    EXPECT_EQ(second["used_buff_items"][1].GetInt(), 4);
+    EXPECT_GT(second["play_log_id"].GetInt64(), first["play_log_id"].GetInt64());
+    const rapidjson::Document refilled = Send("main_quest/play", "&quest_id=1&team_id=1&level=0&ap_product_id=6");
+    ASSERT_TRUE(refilled.IsObject()) << (refilled.IsString() ? refilled.GetString() : "");
+    EXPECT_EQ(refilled["player"]["ap"].GetInt64(), ap - 2 + 50);
+    EXPECT_EQ(refilled["player"]["gold"].GetInt64(), gold - 30);
+    EXPECT_STREQ(Send("main_quest/play", "&quest_id=1&team_id=1&level=0&ap_product_id=3").GetString(), "1002")
+        << "only the refill product goes with a play";
+    EXPECT_STREQ(Send("main_quest/play", "&quest_id=1&team_id=1&level=0&use_buff_items=1,x").GetString(), "1002");
+}
+
 TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
     const rapidjson::Document play = Send("main_quest/play", "&quest_id=1&team_id=1&level=0&follow_friend_id=900001");
     ASSERT_TRUE(play.IsObject()) << (play.IsString() ? play.GetString() : "");
