@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/common/Counters.h"
 #include "game/battle/common/MapObjects.h"
+#include "game/battle/common/MotionSetting.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/BombStock.h"
 #include "game/battle/teambattle/BattleMap.h"
@@ -23,16 +25,24 @@
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
 #include "game/battle/teambattle/tests/TeamBattleTestSupport.h"
+#include "game/common/SoundManager.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/CharacterModel.h"
+#include "game/model/SoundBankInfo.h"
 #include "game/model/TeamBattlePlayRecords.h"
 #include "game/model/tests/ModelTestWorld.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundEngine.h"
+#include "platform/audio/binding/SoundKit.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/StringOps.h"
+#include "scripting-api/animation/Animation.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -576,6 +586,64 @@ TEST_F(HitTest, CutInBroadcastsPairUpAndADifferentEndOnlyWarns) {
     user->OnClickThumnail(nullptr);
     EXPECT_NE(user->get_CurrentStateType(), common::Character::StateType::ExSkill);
     EXPECT_EQ(mine->get_BombStock()->get_CurrentNum(), 1);
+}
+
+// ---- sounds ----
+
+// One bank with the fighters' one motion sound, mapped as the master data would map it.
+class SoundTest : public HitTest {
+  protected:
+    void SetUp() override {
+        HitTest::SetUp();
+        SoundKit::SoundEngine::SetManualRenderForTests(true);
+        ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
+        soundengine::SoundBankData bank;
+        bank.name = "SE_TEAM";
+        bank.events.push_back(soundengine::BankEvent{"Play_SE_STEP", {}});
+        auto* map = managed::New<Vantor::Common::SoundManager::SoundBankInfoMap>();
+        auto* info = managed::New<Vantor::Model::SoundBankInfo>();
+        info->EventName = System::String::New("Play_SE_STEP");
+        info->FileName = System::String::New("SE_TEAM.bnk");
+        map->set_Item(managed::StringOps::ToUpperInvariant(System::String::New("Play_SE_STEP")), info);
+        const std::vector<uint8_t> bytes = soundengine::WriteSoundBank(bank);
+        std::ofstream(U(SoundKit::SoundEngine::GetBankFolderPath()) + "SE_TEAM.bnk", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        Vantor::Common::SoundManager::SetSoundBankInfoList(map);
+        soundengine::TakeCallRecords();
+    }
+    void TearDown() override {
+        SoundKit::SoundEngine::Term();
+        HitTest::TearDown();
+    }
+    static MorvaEngine::AnimationEvent* Step() {
+        auto* motion = managed::New<Vantor::Games::QuestBattle::Animations::MotionEvent>();
+        motion->BankEvent = System::String::New("Play_SE_STEP");
+        motion->Function = System::String::New("OnSound");
+        auto* e = managed::New<MorvaEngine::AnimationEvent>();
+        e->set_stringParameter(common::AnimationEventUtility::EncodeSoundStringParameter(motion));
+        return e;
+    }
+    static int Posts() {
+        int n = 0;
+        for (const std::string& line : soundengine::TakeCallRecords())
+            n += line.rfind("PostEvent Play_SE_STEP", 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(SoundTest, OnlyLeadersSoundOnceTheWinCutInAsksForIt) {
+    chara::Character* leader = At(mine, 0);
+    chara::Character* member = At(mine, 1);
+    ASSERT_TRUE(leader->get_IsLeader());
+    ASSERT_FALSE(member->get_IsLeader());
+    leader->OnSound(Step());
+    member->OnSound(Step());
+    EXPECT_EQ(Posts(), 2);
+    controller->set_ForcePlayCharacterSoundOnlyLeader(true);
+    leader->OnSound(Step());
+    member->OnSound(Step());
+    At(theirs, 0)->OnSound(Step());  // the opponent's leader
+    EXPECT_EQ(Posts(), 2);
 }
 
 // ---- soul bombs ----
