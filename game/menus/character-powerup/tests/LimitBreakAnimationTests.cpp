@@ -10,6 +10,7 @@
 #include "game/common/I18n.h"
 #include "game/menus/character-detail/tests/CharacterDetailWorld.h"
 #include "game/menus/character-powerup/BezierCurve.h"
+#include "game/menus/character-powerup/LimitBreakEffect.h"
 #include "game/menus/character-powerup/LimitBreakModel.h"
 #include "game/menus/character-powerup/LimitBreakViews.h"
 #include "game/model/CharacterModel.h"
@@ -18,6 +19,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
 #include "ui-toolkit/core/anim/TweenWidth.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIGrid.h"
@@ -36,8 +38,9 @@ class LimitBreakAnimationTest : public CharacterDetailWorld {
     }
     // The tab's info view with a gauge, the chosen row, a trajectory template and the base's anchor, and the
     // animation view, over a view model of Alice at level 1 with 150 experience and three chosen spares.
-    void Build() {
+    void Build(bool withEffect = false) {
         GameObject* root = Node(nullptr, "Tab");
+        if (withEffect) info_effect = MakeEffect();
         prefabs_.emplace_back(root);
         info = root->AddComponent<LimitBreakInfoView>();
         GameObject* gaugeObject = Node(root, "Gauge");
@@ -59,6 +62,10 @@ class LimitBreakAnimationTest : public CharacterDetailWorld {
         info->trajectoryEffectPrefab = trajectory;
         info->baseCharacterPos = Node(root, "Base")->get_transform();
         info->baseCharacterPos->set_position(MorvaEngine::Vector3{3, 0, 0});
+        if (info_effect != nullptr) {
+            info->levelUpEffectManager = info_effect;
+            info->animationRootTrans = Node(root, "AnimationRoot")->get_transform();
+        }
         anim = Node(root, "Anim")->AddComponent<LimitBreakAnimView>();
         model = managed::New<LimitBreakViewModel>(Alice(1, 150));
         LimitBreakViewCommand::Create(model);
@@ -77,6 +84,32 @@ class LimitBreakAnimationTest : public CharacterDetailWorld {
         ASSERT_EQ(model->AnimeState->get_Value(), AnimationState::Resulting);
     }
 
+    // The level-up effect as its prefab holds it: the manager, the controller with a four-mark panel, its UI.
+    LimitBreakEffectManager* MakeEffect() {
+        GameObject* effect = Node(nullptr, "LevelUp");
+        prefabs_.emplace_back(effect);
+        auto* manager = effect->AddComponent<LimitBreakEffectManager>();
+        auto* controller = effect->AddComponent<LimitBreakEffectController>();
+        manager->Controller = controller;
+        manager->UI = Node(effect, "UI");
+        GameObject* panelObject = Node(manager->UI.Get(), "Panel");
+        auto* panel = panelObject->AddComponent<LimitBreakEffectPanel>();
+        panel->panelLabel = Part<UILabel>(panelObject, "Message");
+        panel->ProgressList = managed::New<LimitBreakEffectPanel::Marks>();
+        for (int i = 0; i < 4; ++i) {
+            GameObject* markObject = Node(panelObject, "Mark");
+            auto* mark = markObject->AddComponent<LimitBreakPanelProgress>();
+            mark->blank = Part<UISprite>(markObject, "Blank");
+            mark->on = Part<UISprite>(markObject, "On");
+            mark->up = Part<UISprite>(markObject, "Up");
+            mark->effect = Part<UISprite>(markObject, "Effect");
+            panel->ProgressList->Add(mark);
+        }
+        controller->LimitBreakPanel = panel;
+        return manager;
+    }
+
+    LimitBreakEffectManager* info_effect = nullptr;
     LimitBreakInfoView* info = nullptr;
     LimitBreakAnimView* anim = nullptr;
     LimitBreakViewModel* model = nullptr;
@@ -162,6 +195,39 @@ TEST_F(LimitBreakAnimationTest, TheButtonWarnsAboutRareMaterialsAndChecksTheCoin
     ClearPopups();
     info->OnReleaseLimitBreakBtn();  // nothing chosen: nothing happens
     EXPECT_FALSE(Popup().shown);
+}
+
+}  // namespace
+}  // namespace characterdetailtest
+
+namespace characterdetailtest {
+namespace {
+
+// Two levels gained from level 1: the level-up effect shows, mark 0 lit, and its "LevelUp"s 0.8 s apart from 1 s
+// after it starts make mark 1 pulse, then turn it steady while mark 2 pulses.
+TEST_F(LimitBreakAnimationTest, TheLevelUpEffectStepsItsMarksFromTheOldLevel) {
+    Build(true);
+    LimitBreakEffectManager* effect = info->get_LevelUpEffectManager();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_NE(effect, info_effect);  // the tab's own copy
+    EXPECT_FALSE(info->get_LevelUpEffectObject()->get_activeSelf());
+    LimitBreakEffectPanel* panel = effect->Controller->LimitBreakPanel.Get();
+    auto state = [panel](int i) { return (*panel->ProgressList)[i]->get_State(); };
+    model->BaseCharacter->set_Value(Alice(3, 380));
+    for (int i = 0; i < 200 && model->AnimeState->get_Value() != AnimationState::Stop; ++i) Frame(0.02);
+    ASSERT_EQ(model->AnimeState->get_Value(), AnimationState::Stop);
+    Frame(0.02);
+    EXPECT_TRUE(info->get_LevelUpEffectObject()->get_activeSelf());
+    EXPECT_EQ(state(0), LimitBreakProgressState::On);
+    EXPECT_EQ(state(1), LimitBreakProgressState::Blank);
+    EXPECT_EQ(panel->get_Level(), 1);
+    Frames(45, 0.04);  // 1.8 s: the first "LevelUp" at 1.8 s
+    EXPECT_EQ(state(1), LimitBreakProgressState::LevelUp);
+    EXPECT_EQ(state(2), LimitBreakProgressState::Blank);
+    Frames(20, 0.04);  // 2.6 s: the second
+    EXPECT_EQ(state(1), LimitBreakProgressState::Up);
+    EXPECT_EQ(state(2), LimitBreakProgressState::LevelUp);
+    EXPECT_EQ(panel->get_Level(), 3);
 }
 
 }  // namespace
