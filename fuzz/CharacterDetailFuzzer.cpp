@@ -16,6 +16,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "fuzz/MasterTableFuzz.h"
 #include "game/api/JsonReader.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
@@ -136,33 +137,9 @@ struct Reader {
 };
 
 // A table with the record's own columns; rows list their cells by column name.
-using Cells = std::vector<std::pair<std::string, std::string>>;
+using Cells = fuzzsupport::MasterCells;
 bool Table(sqlite3* db, const char* select, const std::vector<Cells>& rows) {
-    const std::string text = select;
-    const size_t from = text.find(" FROM ");
-    // Numeric affinity, as the game's tables have: "rarity = '4'" matches a stored 4, and words stay text.
-    std::string columns;
-    const std::string names = text.substr(7, from - 7);
-    for (size_t start = 0; start <= names.size();) {
-        const size_t end = std::min(names.find(", ", start), names.size());
-        columns += (columns.empty() ? "" : ", ") + names.substr(start, end - start) + " NUMERIC";
-        start = end + 2;
-    }
-    const std::string name = text.substr(from + 6, text.find(' ', from + 6) - from - 6);
-    if (sqlite3_exec(db, ("CREATE TABLE " + name + " (" + columns + ")").c_str(), nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        return false;
-    for (const Cells& row : rows) {
-        std::string names, values;
-        for (const auto& [column, value] : row) {
-            names += (names.empty() ? "" : ", ") + column;
-            values += (values.empty() ? "" : ", ") + value;
-        }
-        if (sqlite3_exec(db, ("INSERT INTO " + name + " (" + names + ") VALUES (" + values + ")").c_str(), nullptr,
-                         nullptr, nullptr) != SQLITE_OK)
-            return false;
-    }
-    return true;
+    return fuzzsupport::MasterTable(db, select, rows);
 }
 
 bool WriteMaster(Reader& in, int32_t& slotsOfRarity4) {

@@ -614,6 +614,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 160; ++i) board.push_back(char((i * 37 + 11) % 251));
         WriteSeed("fuzz_growth_board", 0, board);
         WriteSeed("fuzz_growth_board", 1, std::string(64, '\x03'));
+        WriteSeed("fuzz_growth_popups", 0, board);
+        WriteSeed("fuzz_growth_popups", 1, std::string(96, '\x05'));
     }
 
     // JSON texts written by the JSON layer: an answer-shaped object with every kind of value, and the
