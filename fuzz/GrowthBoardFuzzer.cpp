@@ -2,7 +2,8 @@
 // levels, more nodes than the layout's views), an index answer and an update answer as the server would send
 // them, through the command into a board view of three rows of three node views; then taps on every node view
 // and the purchase applied. Every pass completes or raises a managed exception; a tap reports a row of the tapped
-// node, rows the purchase appends are rows the board did not hold, and a bound node view holds only its own node's rows.
+// node, rows the purchase appends are rows the board did not hold, and a bound node view holds only its own node's
+// rows.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -125,19 +126,23 @@ struct Reader {
 
 const char* const kTypes[] = {"hp", "atk", "def", "sp", "crt", "max_level", "link_slot", "crt_rate", "", "exp"};
 
-bool Exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 bool WriteMaster(Reader& in) {
     std::remove(s_databasePath.c_str());
     sqlite3* db = nullptr;
     if (sqlite3_open(s_databasePath.c_str(), &db) != SQLITE_OK) return false;
-    bool ok = Exec(db,
-                   "CREATE TABLE m_soul_piece (id INTEGER, pattern_id INTEGER, node_id INTEGER, level INTEGER, type "
-                   "TEXT, parameter INTEGER, unlock_character_level INTEGER, consume_piece_type TEXT, small_piece "
-                   "INTEGER, middle_piece INTEGER, large_piece INTEGER, consume_coin INTEGER, is_link_skill INTEGER)") &&
-              Exec(db, std::string("CREATE TABLE m_character (") + "id INTEGER, name TEXT, rarity INTEGER, "
-                                                                   "m_soul_piece_pattern_id INTEGER)") &&
-              Exec(db, "INSERT INTO m_character (id, name, rarity, m_soul_piece_pattern_id) VALUES (401, 'c', 4, 1)");
+    bool ok =
+        Exec(db,
+             "CREATE TABLE m_soul_piece (id INTEGER, pattern_id INTEGER, node_id INTEGER, level INTEGER, type "
+             "TEXT, parameter INTEGER, unlock_character_level INTEGER, consume_piece_type TEXT, small_piece "
+             "INTEGER, middle_piece INTEGER, large_piece INTEGER, consume_coin INTEGER, is_link_skill INTEGER)") &&
+        Exec(db, std::string("CREATE TABLE m_character (") +
+                     "id INTEGER, name TEXT, rarity INTEGER, "
+                     "m_soul_piece_pattern_id INTEGER)") &&
+        Exec(db, "INSERT INTO m_character (id, name, rarity, m_soul_piece_pattern_id) VALUES (401, 'c', 4, 1)");
     const int rows = in.Small(0, 24);
     for (int i = 0; ok && i < rows; ++i) {
         const std::string unlock = in.Byte() % 3 == 0 ? "NULL" : std::to_string(in.Small(-1, 60));
@@ -154,12 +159,13 @@ bool WriteMaster(Reader& in) {
 std::string RowsJson(Reader& in, int count) {
     std::string rows;
     for (int i = 0; i < count; ++i) {
-        rows += std::string(i ? "," : "") + "{\"id\":" + std::to_string(in.Small(-1, 30)) +
-                ",\"node_id\":" + std::to_string(in.Small(-1, 20)) + ",\"level\":" + std::to_string(in.Small(-1, 4)) +
-                ",\"type\":\"" + kTypes[in.Byte() % 10] + "\",\"parameter\":" + std::to_string(in.Wide()) +
-                (in.Byte() % 2 ? ",\"unlock_character_level\":" + std::to_string(in.Small(0, 60)) : "") +
-                ",\"consume_piece_type\":\"hp\",\"small_piece\":1,\"middle_piece\":0,\"large_piece\":0,\"is_link_skill\":" +
-                std::to_string(in.Small(0, 1)) + "}";
+        rows +=
+            std::string(i ? "," : "") + "{\"id\":" + std::to_string(in.Small(-1, 30)) +
+            ",\"node_id\":" + std::to_string(in.Small(-1, 20)) + ",\"level\":" + std::to_string(in.Small(-1, 4)) +
+            ",\"type\":\"" + kTypes[in.Byte() % 10] + "\",\"parameter\":" + std::to_string(in.Wide()) +
+            (in.Byte() % 2 ? ",\"unlock_character_level\":" + std::to_string(in.Small(0, 60)) : "") +
+            ",\"consume_piece_type\":\"hp\",\"small_piece\":1,\"middle_piece\":0,\"large_piece\":0,\"is_link_skill\":" +
+            std::to_string(in.Small(0, 1)) + "}";
     }
     return rows;
 }
@@ -174,14 +180,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Vantor::Database::MasterSqliteClient::ClearFileExists();
     const std::string character = "{\"id\":7,\"m_character_id\":401,\"level\":" + std::to_string(in.Small(-1, 60)) +
                                   ",\"max_level\":" + std::to_string(in.Small(-1, 60)) + "}";
-    const std::string index = "{\"player_soul_piece_chara\":{\"id\":1,\"m_soul_piece_pattern_id\":1,"
-                              "\"player_soul_piece_node\":[" +
-                              RowsJson(in, in.Small(0, 8)) + "]}}";
-    const std::string update = "{\"player_soul_piece_chara\":{\"player_soul_piece_node\":[" +
-                               RowsJson(in, in.Small(0, 8)) +
-                               "]},\"update_character_id\":7,\"characters\":[" + character +
-                               "],\"teams\":[],\"soul_piece_item\":[{\"m_item_id\":1,\"amount\":" +
-                               std::to_string(in.Wide()) + "}]}";
+    const std::string index =
+        "{\"player_soul_piece_chara\":{\"id\":1,\"m_soul_piece_pattern_id\":1,"
+        "\"player_soul_piece_node\":[" +
+        RowsJson(in, in.Small(0, 8)) + "]}}";
+    const std::string update =
+        "{\"player_soul_piece_chara\":{\"player_soul_piece_node\":[" + RowsJson(in, in.Small(0, 8)) +
+        "]},\"update_character_id\":7,\"characters\":[" + character +
+        "],\"teams\":[],\"soul_piece_item\":[{\"m_item_id\":1,\"amount\":" + std::to_string(in.Wide()) + "}]}";
     const int32_t boughtNode = in.Small(-1, 20);
     System::Exception* e = managed::CatchManaged([&] {
         auto* shown = Vantor::Model::CharacterModel::CreateFromJson(
@@ -217,8 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (node->get_MasterPieces() != nullptr)
                 for (int32_t i = 0; i < node->get_MasterPieces()->Length(); ++i)
                     master->Add((*node->get_MasterPieces())[i]);
-            probe->Initialize(master, 30,
-                              node->get_ParentNodeId(),
+            probe->Initialize(master, 30, node->get_ParentNodeId(),
                               managed::NewDelegate<SoulPieceNode::ClickedAction>([&](MSoulPiece* p) {
                                   reported = p;
                                   called = true;

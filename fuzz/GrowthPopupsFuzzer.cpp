@@ -122,17 +122,19 @@ bool WriteMaster(Reader& in) {
         levels.push_back({{"id", std::to_string(i + 1)},
                           {"level", std::to_string(in.Small(0, 6))},
                           {"total_exp", std::to_string(in.Small(0, 3) == 0 ? in.Wide() : in.Small(0, 20) * 500)}});
-    const bool ok =
-        fuzzsupport::MasterTable(db, MSoulPiece::SELECT_STMT, pieces) &&
-        fuzzsupport::MasterTable(db, MItem::SELECT_STMT, items) &&
-        fuzzsupport::MasterTable(db, MItemSoulPieceCategory::SELECT_STMT, categories) &&
-        fuzzsupport::MasterTable(db, MCharacterLevelTable::SELECT_STMT, levels) &&
-        fuzzsupport::MasterTable(db, MCharacterLinkSlot::SELECT_STMT,
-                                 {{{"id", "1"}, {"rarity", "4"}, {"slot_quantity", std::to_string(in.Small(-1, 6))},
-                                   {"init_unlock_slot_quantity", "1"}}}) &&
-        fuzzsupport::MasterTable(db, MCharacter::SELECT_STMT,
-                                 {{{"id", "401"}, {"name", "'c'"}, {"rarity", "4"}, {"m_soul_piece_pattern_id", "1"}}}) &&
-        fuzzsupport::MasterTable(db, MDictionary::SELECT_STMT, {});
+    const bool ok = fuzzsupport::MasterTable(db, MSoulPiece::SELECT_STMT, pieces) &&
+                    fuzzsupport::MasterTable(db, MItem::SELECT_STMT, items) &&
+                    fuzzsupport::MasterTable(db, MItemSoulPieceCategory::SELECT_STMT, categories) &&
+                    fuzzsupport::MasterTable(db, MCharacterLevelTable::SELECT_STMT, levels) &&
+                    fuzzsupport::MasterTable(db, MCharacterLinkSlot::SELECT_STMT,
+                                             {{{"id", "1"},
+                                               {"rarity", "4"},
+                                               {"slot_quantity", std::to_string(in.Small(-1, 6))},
+                                               {"init_unlock_slot_quantity", "1"}}}) &&
+                    fuzzsupport::MasterTable(
+                        db, MCharacter::SELECT_STMT,
+                        {{{"id", "401"}, {"name", "'c'"}, {"rarity", "4"}, {"m_soul_piece_pattern_id", "1"}}}) &&
+                    fuzzsupport::MasterTable(db, MDictionary::SELECT_STMT, {});
     sqlite3_close(db);
     return ok;
 }
@@ -151,10 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!WriteMaster(in)) return 0;
     Vantor::Model::Orvels::BaseMasterData::ClearCache();
     Vantor::Database::MasterSqliteClient::ClearFileExists();
-    const std::string character = "{\"id\":7,\"m_character_id\":401,\"rarity\":4,\"level\":" +
-                                  std::to_string(in.Small(-1, 7)) + ",\"max_level\":" + std::to_string(in.Small(-1, 7)) +
-                                  ",\"exp\":" + std::to_string(in.Small(0, 3) == 0 ? in.Wide() : in.Small(0, 20) * 400) +
-                                  ",\"link_slot_count\":" + std::to_string(in.Small(-1, 6)) + "}";
+    const std::string character =
+        "{\"id\":7,\"m_character_id\":401,\"rarity\":4,\"level\":" + std::to_string(in.Small(-1, 7)) +
+        ",\"max_level\":" + std::to_string(in.Small(-1, 7)) +
+        ",\"exp\":" + std::to_string(in.Small(0, 3) == 0 ? in.Wide() : in.Small(0, 20) * 400) +
+        ",\"link_slot_count\":" + std::to_string(in.Small(-1, 6)) + "}";
     static managed::Handle<GameObject> root;
     if (root.Get() != nullptr) MorvaEngine::Object::DestroyImmediate(root.Get());
     root.Reset(Node(nullptr, "Popups"));
@@ -224,7 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto* expCommand = managed::New<Exp::ExpSelectionPopupCommand>(expModel, shown, nullptr, nullptr);
         expView->Initialize(expModel, expCommand);
         expCommand->ApplyCurrentItemToView();
-        for (int32_t sizeIndex = 0; sizeIndex < 3; ++sizeIndex) expModel->Selection(sizeIndex)->set_Value(in.Small(0, 40));
+        for (int32_t sizeIndex = 0; sizeIndex < 3; ++sizeIndex)
+            expModel->Selection(sizeIndex)->set_Value(in.Small(0, 40));
         if (expCommand->CalculateTotalExp() < 0) Fault("a negative total");
         (void)expCommand->CheckLevelMax();
         const int32_t exp = in.Wide();

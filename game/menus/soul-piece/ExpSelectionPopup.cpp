@@ -82,13 +82,16 @@ int32_t OrbExp(MItem* orb) {
     return exp;
 }
 MItem* OrbOf(MSoulPiece* piece, int32_t size) {
-    return size == 0 ? piece->get_SmallPieceItem() : size == 1 ? piece->get_MediumPieceItem() : piece->get_LargePieceItem();
+    return size == 0   ? piece->get_SmallPieceItem()
+           : size == 1 ? piece->get_MediumPieceItem()
+                       : piece->get_LargePieceItem();
 }
 // Level-table rows in table order.
 template <class F>
 void EachLevelRow(F f) {
     if (auto* rows = MCharacterLevelTable::get_Levels())
-        managed::ForEach<MCharacterLevelTable*>(rows->GetEnumerator(), [&f](MCharacterLevelTable* row) { return f(row); });
+        managed::ForEach<MCharacterLevelTable*>(rows->GetEnumerator(),
+                                                [&f](MCharacterLevelTable* row) { return f(row); });
 }
 }  // namespace
 
@@ -460,9 +463,9 @@ void ExpSelectionPopupView::SetEnableStrengthenButton(bool enabled) {
 void ExpSelectionPopupView::OnClickOk() {
     int32_t counts[3];
     for (int32_t size = 0; size < 3; ++size) counts[size] = viewModel->Selection(size)->get_Value();
-    command->StrengthenExp(counts[0], counts[1], counts[2],
-                           managed::NewDelegate<ExpSelectionPopupCommand::SuccessAction>(
-                               this, &ExpSelectionPopupView::OnStrengthened));
+    command->StrengthenExp(
+        counts[0], counts[1], counts[2],
+        managed::NewDelegate<ExpSelectionPopupCommand::SuccessAction>(this, &ExpSelectionPopupView::OnStrengthened));
 }
 
 void ExpSelectionPopupView::OnStrengthened(bool reachedMaxLevel) {

@@ -182,12 +182,12 @@ TEST_F(ExpSelectionPopupTest, AFeedingResetsTheCountsTakesTheAnswersAmountsAndTe
     EXPECT_EQ(told_, nullptr);
     ClearPopups();
 
-    Server().Answer(
-        "soul_piece/use_special_soul_piece",
-        gameapitest::SignedBody(R"({"player":{"id":1},"characters":[)" + CharacterJson(7, kCharacter, 2, 4, R"(,"exp":1700)") +
-                                R"(],"update_character_id":7,"teams":[],)"
-                                R"("special_soul_piece_items":[{"m_item_id":116,"amount":1}],)"
-                                R"("be_max_level_in_spec_character_ids":[]})"));
+    Server().Answer("soul_piece/use_special_soul_piece",
+                    gameapitest::SignedBody(R"({"player":{"id":1},"characters":[)" +
+                                            CharacterJson(7, kCharacter, 2, 4, R"(,"exp":1700)") +
+                                            R"(],"update_character_id":7,"teams":[],)"
+                                            R"("special_soul_piece_items":[{"m_item_id":116,"amount":1}],)"
+                                            R"("be_max_level_in_spec_character_ids":[]})"));
     view->OnClickOk();
     Pump([&] { return view->touchBlocker->get_activeSelf(); });
     const std::vector<std::pair<std::string, std::string>> sent = [&] {
@@ -197,7 +197,7 @@ TEST_F(ExpSelectionPopupTest, AFeedingResetsTheCountsTakesTheAnswersAmountsAndTe
     }();
     EXPECT_EQ(sent, (std::vector<std::pair<std::string, std::string>>{
                         {"player_character_id", "7"}, {"m_item_ids", "116,117,118"}, {"quantities", "2,0,0"}}));
-    Frames(15, 0.05);  // the gauge's 0.5 s
+    Frames(15, 0.05);                                    // the gauge's 0.5 s
     EXPECT_FALSE(view->touchBlocker->get_activeSelf());  // no level-up: finished at once
     EXPECT_EQ(view->smallSelector->get_CurrentValue(), 0);
     EXPECT_EQ(U(view->smallSelector->possessionLabel->get_text()), "\u00d71");
