@@ -7,9 +7,12 @@ constexpr int64_t kRefreshApMax = 50;
 constexpr int64_t kRefreshApInterval = 300;
 }  // namespace
 
-// Seconds until AP is full: the missing points at one interval each, counted from the answer.
+// Seconds until AP is full, counted from the answer: the missing points at one interval each, less what the point
+// under way has recovered (the sample keeps no recovery clock and counts it two minutes in, so the next point is
+// not due exactly at an interval's end and the AP-full reminder has a time to go by).
 int64_t ApRestSeconds(const Player& player) {
-    return player.ap < kRefreshApMax ? (kRefreshApMax - player.ap) * kRefreshApInterval : 0;
+    constexpr int64_t kPointUnderWay = 120;
+    return player.ap < kRefreshApMax ? (kRefreshApMax - player.ap) * kRefreshApInterval - kPointUnderWay : 0;
 }
 
 void WritePlayerMember(JsonWriter& json, const Player& player) {

@@ -389,9 +389,9 @@ TEST_F(SampleServerApi, AccountKindDecidesWhereANewPlayerStarts) {
         int tutorialStatus;
         int level, ap, apRestSecond, coin, gold, friendPoint;
     };
-    // AP recovers one point every 300 seconds up to 50.
-    for (const Case& c : {Case{MorvaSampleServer::AccountKind::New, 0, 1, 1, 20, 9000, 0, 0, 0},
-                          Case{MorvaSampleServer::AccountKind::Ready, 1, 70, 12, 30, 6000, 1500, 200, 120}}) {
+    // AP recovers one point every 300 seconds up to 50, the point under way two minutes in.
+    for (const Case& c : {Case{MorvaSampleServer::AccountKind::New, 0, 1, 1, 20, 8880, 0, 0, 0},
+                          Case{MorvaSampleServer::AccountKind::Ready, 1, 70, 12, 30, 5880, 1500, 200, 120}}) {
         TempDir dir;
         SampleServerOptions options = ServerOptionsIn(dir);
         options.accountKind = c.kind;
