@@ -11,6 +11,7 @@
 #include "game/battle/quest/QuestBattleClasses.h"
 #include "game/battle/result/BattleResultClasses.h"
 #include "game/battle/teambattle/AI/TeamBattleAiClasses.h"
+#include "game/battle/teambattle/Debugger/TeamBattleDebuggerClasses.h"
 #include "game/battle/teambattle/TeamBattleClasses.h"
 #include "game/battle/teambattle/UI/TeamBattleUiClasses.h"
 #include "game/common/CommonClasses.h"
@@ -86,9 +87,9 @@ using GameClassList = managed::ClassList<
     MenuCommonClasses, ApiClasses, ModelClasses, CharacterTheaterTypeClasses, TeamBattleTypeClasses, MasterStoreClasses,
     MasterRecordClasses, ResourceBridgeClasses, BattleCommonClasses, QuestBattleClasses, BattleManagerClasses,
     BattleHudClasses, BattleResultClasses, TeamBattleClasses, TeamBattleAiClasses, TeamBattleUiClasses,
-    CoopBattleClasses, CommonToolsClasses, IntroMenuClasses, OpeningMovieMenuClasses, TitleMenuClasses,
-    SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses, LoginBonusMenuClasses,
-    ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses,
+    TeamBattleDebuggerClasses, CoopBattleClasses, CommonToolsClasses, IntroMenuClasses, OpeningMovieMenuClasses,
+    TitleMenuClasses, SignupMenuClasses, UserPolicyMenuClasses, WorldSelectMenuClasses, MyPageMenuClasses,
+    LoginBonusMenuClasses, ReceiveConfirmMenuClasses, PresentBoxMenuClasses, MissionMenuClasses, OtherMenuMenuClasses,
     OtherMenuSupportMenuClasses, OtherMenuOptionMenuClasses, OtherMenuStatusMenuClasses, OtherMenuHistoryMenuClasses,
     OtherMenuBookMenuClasses, OtherMenuSerialMenuClasses, QuestStageSelectMenuClasses, LoadingTipsMenuClasses,
     CharacterDetailMenuClasses, CharacterPowerupMenuClasses, ItemBoxMenuClasses, SoulPieceMenuClasses, ShopMenuClasses,

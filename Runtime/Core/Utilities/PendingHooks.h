@@ -130,10 +130,6 @@
     X(TeamBattleResultCutIn, "the team battle's win or lose cut-in before the result panel",                           \
       "game/battle/teambattle/TeamBattleHooks.cpp: PlayResultCutIn (reports once; the result panel follows at once)",  \
       "the result cut-ins (VantorGame, game/battle/teambattle/UI: CutInResultFactory, CutInResultWin/Lose; W3-71)")    \
-    X(TeamBattleDebugBridge, "the team battle entered from the debug menu with its debug start record and back",       \
-      "game/battle/teambattle/TeamBattleHooks.cpp: FromDebugMenuScene (reports once; false), DebugResponseData, "      \
-      "FinishToDebugMenu",                                                                                             \
-      "the debug bridge (VantorGame, game/battle/teambattle/Debugger: DebugUtility; W3-71)")                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
       "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                  \

@@ -4,6 +4,7 @@
 #include "framework/core/logging/Logger.h"
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/teambattle/AI/AiController.h"
+#include "game/battle/teambattle/Debugger/DebugUtility.h"
 #include "game/battle/teambattle/Team.h"
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
@@ -141,11 +142,8 @@ void PlayResultCutIn(MorvaEngine::Transform*, bool, System::Action* onCompleted)
     if (onCompleted != nullptr) onCompleted->Invoke();
 }
 
-bool FromDebugMenuScene() {
-    ReportPendingHook(PendingHook::TeamBattleDebugBridge);
-    return false;
-}
-Model::TeamBattlePlayResponse* DebugResponseData() { return nullptr; }
-void FinishToDebugMenu() {}
+bool FromDebugMenuScene() { return Debugger::DebugUtility::get_FromDebugMenuScene(); }
+Model::TeamBattlePlayResponse* DebugResponseData() { return Debugger::DebugUtility::get_ResponseData(); }
+void FinishToDebugMenu() { Debugger::DebugUtility::GotoDebugMenuFromTeamBattleCore(); }
 
 }  // namespace Vantor::Games::TeamBattleCore::Hooks

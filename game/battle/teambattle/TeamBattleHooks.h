@@ -70,9 +70,8 @@ void NameLabelsEndBattle();
 // while pending onCompleted runs at once.
 void PlayResultCutIn(MorvaEngine::Transform* parent, bool isWin, System::Action* onCompleted);
 
-// ---- debug menu (ledger TeamBattleDebugBridge) ----
-// DebugUtility.FromDebugMenuScene, DebugUtility.ResponseData and the way back to the debug menu; while
-// pending the battle is never entered from it.
+// ---- debug menu ----
+// DebugUtility.FromDebugMenuScene, DebugUtility.ResponseData and the way back to the debug menu.
 bool FromDebugMenuScene();
 Model::TeamBattlePlayResponse* DebugResponseData();
 void FinishToDebugMenu();
