@@ -1562,8 +1562,8 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
 }
 
 // The quest preparation is a level of its own: the sample is made with it, its view and scene name parts of the
-// level, the buttons reach the view's handlers, and the stage detail popup and the list items the screens load by
-// path are in the resources.
+// level, the buttons reach the view's handlers, and the stage detail and event-quest popups and the list items the
+// screens load by path are in the resources.
 TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
     ExpectSceneInSample("QuestSelectPrepare");
     ScreenLevel level;
@@ -1599,7 +1599,10 @@ TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     for (const char* path :
          {"default/prefabs/popupscenes/queststagedetail", "default/prefabs/menus/queststageselect/prepare/frienditem",
-          "default/prefabs/menus/queststageselect/prepare/buffitem"})
+          "default/prefabs/menus/queststageselect/prepare/buffitem", "default/prefabs/popupscenes/eventquestselect",
+          "default/prefabs/menus/queststageselect/eventselect/eventquestitem",
+          "default/prefabs/menus/queststageselect/eventselect/eventquestdifficultybutton",
+          "default/prefabs/menus/queststageselect/eventselect/missionstar"})
         EXPECT_NE(mainData.find(path), std::string::npos) << path;
     std::filesystem::remove_all(folder);
 }
