@@ -690,9 +690,9 @@ endif()
 vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle
   LINKS morva_sample_masterdb SQLite::SQLite3 morva_game_api_support)
 if(TARGET VantorBattleTests)
-  # The HUD's pixel suite runs on Mesa in its own process (below).
+  # The HUD's and the team battle's pixel suites run on Mesa in their own process (below).
   get_target_property(_vantor_battle_test_sources VantorBattleTests SOURCES)
-  list(FILTER _vantor_battle_test_sources EXCLUDE REGEX "/game/battle/hud/gles/tests/")
+  list(FILTER _vantor_battle_test_sources EXCLUDE REGEX "/game/battle/(hud|teambattle)/gles/tests/")
   set_property(TARGET VantorBattleTests PROPERTY SOURCES ${_vantor_battle_test_sources})
   # The team battle's road talks to the loopback game server in the request suites' world.
   target_sources(VantorBattleTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp game/api/tests/ApiTestWorld.cpp)
@@ -867,7 +867,8 @@ endif()
 # game assembly.
 morva_gles_pixel_tests(VantorBattleGles DIR game/battle/hud/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
-  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+  SOURCES game/battle/teambattle/gles/tests/TeamBattleRingPixelTests.cpp
+          ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           ui-toolkit/tests/SampleAtlas.cpp ui-toolkit/tests/TestFonts.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorBattleGles3Tests)
