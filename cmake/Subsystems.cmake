@@ -759,9 +759,9 @@ vantor_tests(VantorShopTests LABELS subsystem36 DIRS ${_vantor_screens_36}
 # suite writes from the sample's schema.
 if(TARGET VantorShopTests)
   target_sources(VantorShopTests PRIVATE game/api/tests/ApiTestWorld.cpp)
-  # The carousel's pixel suite runs on Mesa in its own process (below).
+  # The carousel's and the gacha cut's pixel suites run on Mesa in their own processes (below).
   get_target_property(_vantor_shop_test_sources VantorShopTests SOURCES)
-  list(FILTER _vantor_shop_test_sources EXCLUDE REGEX "/game/menus/shop/gles/tests/")
+  list(FILTER _vantor_shop_test_sources EXCLUDE REGEX "/game/menus/(shop|gacha)/gles/tests/")
   set_property(TARGET VantorShopTests PROPERTY SOURCES ${_vantor_shop_test_sources})
   target_compile_definitions(VantorShopTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
@@ -884,6 +884,16 @@ morva_gles_pixel_tests(VantorSocialGles DIR game/menus/friend/gles/tests LEVELS 
           ui-toolkit/tests/TestFonts.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorSocialGles3Tests)
   target_compile_definitions(VantorSocialGles3Tests PRIVATE
+    MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+endif()
+# The gacha animation's Cut04 picture drawn on Mesa through the ES 3 device over a master database the suite writes.
+morva_gles_pixel_tests(VantorGachaGles DIR game/menus/gacha/gles/tests LEVELS 3
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images morva_sample_masterdb
+        SQLite::SQLite3
+  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
+if(TARGET VantorGachaGles3Tests)
+  target_compile_definitions(VantorGachaGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
 # The shop's banner carousel drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.

@@ -4,6 +4,7 @@
 // 6, voice event, direction "A", "B", another or none, dictionary key, 2D id, image scale) and the answer's
 // characters and new ids (or the rest of the input as the answer's text). Checked: no managed exception escapes,
 // the best draw leads, each player's next cut stays within its list and the current character within the draw.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,7 @@ void StartWorld() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
         setup.assetClasses = true;
+        setup.graphicsClasses = true;  // the loaders' textures
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         setup.privateApplicationFolder = true;
         setup.standingClock = true;
@@ -250,8 +252,10 @@ void Run(Bytes& in) {
     controller->Initialize(infos);
     anchored->Initialize(copy);
     int best = 0;
-    for (int32_t i = 0; i < infos->Length(); ++i) best = std::max(best, (*infos)[i]->get_Rarity());
-    if (infos->Length() > 0 && best > 0 && (*infos)[0]->get_Rarity() != best) Fault("the best draw does not lead");
+    // A drawn id without a master row gives no info: the players skip the empty entries.
+    for (int32_t i = 0; i < infos->Length(); ++i)
+        if ((*infos)[i] != nullptr) best = std::max(best, (*infos)[i]->get_Rarity());
+    if (best > 0 && ((*infos)[0] == nullptr || (*infos)[0]->get_Rarity() != best)) Fault("the best draw does not lead");
     answerAll();
     if (!controller->get_WasCached() || !anchored->get_WasCached()) Fault("not ready after every answer");
     controller->PreStartAnimation();

@@ -1005,6 +1005,11 @@ int main(int argc, char** argv) {
                         '\x00', '\x01', '\x11', '\x04', '\x12', '\x02', '\x20', '\x03', '\x00', '\x03', '\x00'});
         // One character of rarity 6 (no scene content) and an answer that is no JSON.
         WriteSeed("fuzz_gacha_draw", 1, std::string{'\x01', '\x00', '\x07', '\x00', '\x00'} + "{\"characters\":[{");
+        // Two theaters (repeat counts 1 and 2, reset at 04:00), their stored counts and moments (one damaged), the
+        // clock a little after the reset in Tokyo, and one ticket gacha ending in 2099.
+        WriteSeed("fuzz_shop_theater", 0, std::string{'\x02', '\x00', '\x01', '\x01', '\x00', '\x00', '\x01', '\x00',
+                                                      '\x01', '\x02', '\x00', '\x00', '\x01', '\x01', '\x01', '\x01',
+                                                      '\x30', '\x05', '\x01', '\x01', '\x01', '\x02', '\x04', '\x03'});
         WriteSeed("fuzz_web_view_message", 0, "scene=Shop&tab=2");
         WriteSeed("fuzz_web_view_message", 1, "command=error&message=Hello+world");
         WriteSeed("fuzz_web_view_message", 2, "command=playSe&seEvent=Play_SE_UI_YES&x=%E3%81%82");

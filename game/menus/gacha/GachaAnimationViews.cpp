@@ -210,6 +210,7 @@ void DebugCharacterGachaView::BackClicked() { SceneManager::get_Instance()->Back
 
 MORVA_BIND(Vantor::Menus::Gacha::GachaAnimationScreen) {
     constexpr uint32_t kProtectedVirtual = managed::MethodAttr::Private | managed::MethodAttr::Virtual;
+    b.ClassFlags(managed::kAbstractClass);
     MORVA_FIELD(skipButton);
     MORVA_FIELD(isNextScene, managed::FieldAttr::Private);
     MORVA_FIELD(ready, managed::FieldAttr::Private);
