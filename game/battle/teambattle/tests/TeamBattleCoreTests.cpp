@@ -48,6 +48,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Light.h"
 #include "tools/sample-data/masterdb/MasterTables.h"
 
 namespace teambattlecoretest {
@@ -463,6 +464,27 @@ TEST_F(TeamBattleCoreTest, MapLimitsComeFromItsWallsOrDefaultToTen) {
     EXPECT_FLOAT_EQ(map->get_BackLimit(), 8);
 }
 
+TEST_F(TeamBattleCoreTest, TheNightLightIsOnAndTheDayLightOffForANightMap) {
+    GameObject* root = NewObject("MAP_0045_SUL_03_pfb");
+    GameObject* day = NewObject("MAP_0045_SUL_03_D_RealtimeLight", root->get_transform());
+    GameObject* night = NewObject("MAP_0045_SUL_03_N_RealtimeLight", root->get_transform());
+    auto* nightLight = night->AddComponent<MorvaEngine::Light>();
+    day->AddComponent<MorvaEngine::Light>();
+    auto* map = root->AddComponent<core::Map::Map>();
+    map->SetupRealTimeLight(true);
+    EXPECT_TRUE(night->get_activeSelf());
+    EXPECT_FALSE(day->get_activeSelf());
+    EXPECT_TRUE(map->get_IsNighttime());
+    EXPECT_EQ(map->get_RealtimeLight(), nightLight);
+    map->SetupRealTimeLight(false);
+    EXPECT_TRUE(day->get_activeSelf());
+    EXPECT_FALSE(night->get_activeSelf());
+    // A map without its lights cannot be lit: the set-up fails there.
+    auto* bare = NewObject("MAP_X_pfb")->AddComponent<core::Map::Map>();
+    EXPECT_EQ(masterdatatest::Thrown([&] { bare->SetupRealTimeLight(true); }).rfind("System.NullReferenceException", 0),
+              0u);
+}
+
 // ---- hits and bounds ----
 
 class HitTest : public TeamBattleCoreTest {
@@ -586,6 +608,19 @@ TEST_F(HitTest, CutInBroadcastsPairUpAndADifferentEndOnlyWarns) {
     user->OnClickThumnail(nullptr);
     EXPECT_NE(user->get_CurrentStateType(), common::Character::StateType::ExSkill);
     EXPECT_EQ(mine->get_BombStock()->get_CurrentNum(), 1);
+}
+
+TEST_F(HitTest, FinalizingDestroysTheMapAndBothSides) {
+    auto* map = NewObject("map")->AddComponent<core::Map::Map>();
+    controller->FieldMap = map;
+    GameObject* mineObject = mine->get_gameObject();
+    controller->FinalizeResources();
+    EXPECT_EQ(controller->get_FieldMap(), nullptr);
+    EXPECT_EQ(controller->get_MyTeam(), nullptr);
+    EXPECT_EQ(controller->get_OpponentTeam(), nullptr);
+    Frame();
+    EXPECT_FALSE(managed::IsAlive(mineObject));
+    EXPECT_TRUE(controller->FindAliveTargets(true)->get_Count() == 0);
 }
 
 // ---- sounds ----
