@@ -3,7 +3,9 @@
 #include "game/common/AspectCameras.h"
 #include "game/common/SceneManager.h"
 #include "game/common/User.h"
+#include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MSoulPiece.h"
+#include "game/masterdata/tests/RecordTables.h"
 #include "game/menus/soul-piece/PowerUpPanels.h"
 #include "game/menus/soul-piece/SoulPieceNode.h"
 #include "game/menus/soul-piece/SoulPieceView.h"
@@ -102,6 +104,9 @@ std::vector<SampleData::MasterTable> BoardMaster() {
             "m_character_link_slot",
             {{{"id", "1"}, {"rarity", "4"}, {"slot_quantity", "4"}, {"init_unlock_slot_quantity", "1"}},
              {{"id", "2"}, {"rarity", "3"}, {"slot_quantity", "3"}, {"init_unlock_slot_quantity", "1"}}}),
+        masterdatatest::RecordTable(Vantor::Model::Orvels::MAssetMap::SELECT_STMT, {"asset_bundle_name", "asset_name"},
+                                    {}),
+        SampleData::RawImageTableColumns(),
         modeltest::RowsLike("m_character_level_table", {{{"id", "1"}, {"level", "1"}, {"total_exp", "0"}},
                                                         {{"id", "2"}, {"level", "2"}, {"total_exp", "1000"}},
                                                         {{"id", "3"}, {"level", "3"}, {"total_exp", "3000"}},

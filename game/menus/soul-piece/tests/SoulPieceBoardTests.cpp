@@ -592,3 +592,62 @@ TEST(SoulBoardIcons, StatusTypesHaveIconsAndOthersAPercentSuffix) {
 
 }  // namespace
 }  // namespace soulboardtest
+
+namespace soulboardtest {
+namespace {
+
+class SoulPieceSceneTest : public SoulBoardWorld {
+  protected:
+    void TearDown() override {
+        if (host_.Get() != nullptr) MorvaEngine::Object::DestroyImmediate(host_.Get());
+        host_.Reset(nullptr);
+        SoulBoardWorld::TearDown();
+    }
+    // The scene opened on the character; a few frames run its first steps.
+    SoulPieceScene* Open() {
+        SceneManager::get_Instance()
+            ->GetParameter(Scenes::SoulTree)
+            ->Set("character", Owned(CharacterJson(7, kCharacter, 25, 40)));
+        Vantor::Menus::SoulPiece::SoulPieceView* view = MakeView(4);
+        MorvaEngine::GameObject* host = Node(nullptr, "SoulPieceScene");
+        host->SetActive(false);
+        if (host_.Get() != nullptr) MorvaEngine::Object::DestroyImmediate(host_.Get());
+        host_.Reset(host);
+        auto* scene = host->AddComponent<SoulPieceScene>();
+        scene->view = view;
+        host->SetActive(true);
+        Frames(10);
+        return scene;
+    }
+    managed::Handle<MorvaEngine::GameObject> host_;
+};
+
+TEST_F(SoulPieceSceneTest, TheSetUpWaitsForThePictureThenLoadsTheBoardWhichMayFail) {
+    // The settings bundle is cached (or not) at once; the exp-max picture comes from the asset host, which this
+    // world lacks, so the set-up waits there and has not made its view model yet.
+    Server().Answer("soul_piece/index", gameapitest::SignedBody(IndexAnswer({Row(1, 1, 1, "hp", 10)})));
+    SoulPieceScene* scene = Open();
+    EXPECT_FALSE(scene->get_IsCompleted());
+    EXPECT_EQ(scene->get_ViewModel(), nullptr);
+    EXPECT_EQ(Server().RequestCount("soul_piece/index"), 0u);
+
+    // Its last step: the view model and command, the view bound, the board loaded for the character.
+    scene->Initialize();
+    Pump([&] { return scene->get_ViewModel()->get_PlayerSoulNodes()->get_Count() == 1; });
+    EXPECT_EQ(scene->get_ViewModel()->get_Character()->get_Value()->get_Id(), 7);
+    EXPECT_TRUE(scene->view->treeRoot->get_activeSelf());
+    EXPECT_EQ(Server().Requests().back().Field("player_character_id"), "7");
+
+    // A failed load leaves the board hidden and empty.
+    Server().Fail("soul_piece/index", 5001, "");
+    scene = Open();
+    scene->Initialize();
+    Pump([&] { return Server().RequestCount("soul_piece/index") == 2; });
+    Settle();
+    EXPECT_EQ(scene->get_ViewModel()->get_SoulPieceTree()->get_Value(), nullptr);
+    EXPECT_FALSE(scene->view->treeRoot->get_activeSelf());
+    ClearPopups();
+}
+
+}  // namespace
+}  // namespace soulboardtest
