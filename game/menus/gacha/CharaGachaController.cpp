@@ -63,7 +63,8 @@ void CharaGachaController::Start() {
     (*managers)[3] = rarity3PathManager.Get();
     (*managers)[4] = rarity4PathManager.Get();
     (*managers)[5] = rarity5PathManager.Get();
-    wasCached = false;
+    // A draw handed over before the engine's start keeps its readiness.
+    if (!gachaDrawInfos) wasCached = false;
 }
 
 CharaGachaPathManager* CharaGachaController::TableEntry(int32_t rarity) {
