@@ -2153,3 +2153,72 @@ TEST_F(EngineObjectsTest, TheStartScreensAreWiredAndTheSignupPicturesArePublishe
 }
 
 }  // namespace
+
+// The gacha screens are levels of their own: the draw animation's view, controller and four path managers refer to
+// objects of the level (a rarity's stars and, from rarity 4, its sparks), each cut object carries the cut component
+// and a clip, the skip button calls the view; the result's view and scene refer to theirs and its buttons call the
+// view by name; the debug level's view holds its five anchors and the input.
+TEST_F(EngineObjectsTest, TheGachaLevelsAreWired) {
+    ExpectSceneInSample("CharaGachaAnimation");
+    ExpectSceneInSample("CharaGachaResult");
+    ScreenLevel animation;
+    std::string error;
+    ASSERT_TRUE(animation.Read("CharaGachaAnimation", error)) << error;
+    const rapidjson::Value* gacha = animation.At("Gacha");
+    ASSERT_NE(gacha, nullptr);
+    EXPECT_EQ(animation.ExpectReferencesResolve(*gacha, "Vantor.Menus.Gacha.GachaAnimationView"), 2);
+    EXPECT_EQ(
+        animation.ExpectReferencesResolve(*animation.At("Gacha/Controller"), "Vantor.Menus.Gacha.CharaGachaController"),
+        5);
+    for (int rarity = 2; rarity <= 5; ++rarity) {
+        SCOPED_TRACE(rarity);
+        const rapidjson::Value* manager = animation.At("Gacha/Rarity" + std::to_string(rarity));
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(animation.ExpectReferencesResolve(*manager, "Vantor.Menus.Gacha.CharaGachaPathManager"),
+                  21 + rarity + (rarity >= 4 ? 1 : 0));
+        for (const rapidjson::Value& cut : (*manager)["children"].GetArray()) {
+            EXPECT_FALSE(cut["active"].GetBool()) << cut["name"].GetString();
+            bool view = false, clip = false;
+            for (const rapidjson::Value& c : cut["components"].GetArray()) {
+                view = view || (c.HasMember("script") &&
+                                std::string(c["script"].GetString()) == "Vantor.Menus.Gacha.AnimationCutView");
+                clip = clip || (c.HasMember("class") && std::string(c["class"].GetString()) == "Animation");
+            }
+            EXPECT_TRUE(view && clip) << cut["name"].GetString();
+        }
+    }
+    const rapidjson::Value* skip = ScreenLevel::FieldsOf(*animation.At("Gacha/Skip"), "Vantor.Common.ButtonController");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_EQ(std::string((*skip)["clickAction"].GetString()), "SkipClicked");
+    EXPECT_EQ(std::string((*skip)["target"]["ref"].GetString()), "UI Root/Gacha");
+
+    ScreenLevel result;
+    ASSERT_TRUE(result.Read("CharaGachaResult", error)) << error;
+    const rapidjson::Value* screen = result.At("CharaGachaResult");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(result.ExpectReferencesResolve(*screen, "Vantor.Menus.CharaGachaResult.CharaGachaResultView"), 14);
+    EXPECT_EQ(result.ExpectReferencesResolve(*screen, "Vantor.Menus.CharaGachaResult.CharaGachaResultScene"), 1);
+    const std::pair<const char*, const char*> buttons[] = {{"CharaGachaResult/Buy", "OnClickBuy"},
+                                                           {"CharaGachaResult/TeamEdit", "OnClickCharacterEdit"},
+                                                           {"CharaGachaResult/Extend", "OnClickExtendMaxCharacter"}};
+    for (const auto& [name, action] : buttons) {
+        const rapidjson::Value* fields = ScreenLevel::FieldsOf(*result.At(name), "Vantor.Common.ButtonController");
+        ASSERT_NE(fields, nullptr) << name;
+        EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), action);
+        EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/CharaGachaResult");
+    }
+    for (int star = 1; star <= 5; ++star)
+        EXPECT_NE(result.At("CharaGachaResult/Picture/Stars/chara_hoshi0" + std::to_string(star)), nullptr) << star;
+
+    ScreenLevel debug;
+    ASSERT_TRUE(debug.Read("GachaAnimationDebug", error)) << error;
+    EXPECT_EQ(debug.ExpectReferencesResolve(*debug.At("Debug"), "Vantor.Menus.Gacha.Debug.DebugCharacterGachaView"), 6);
+    EXPECT_EQ(debug.ExpectReferencesResolve(*debug.At("Debug/Scale"), "Vantor.Menus.Gacha.CharacterScaleController"),
+              2);
+    for (const char* path :
+         {"Debug/AnchorBottom/cut04_chara_rarity_3/cut04_rarity_all/chara_all/chara/chara_rarity_3",
+          "Debug/AnchorCenter/cut03_ray_rarity_5/ray_rarity_5", "Debug/AnchorLeftBottom/cut04_sparks_rarity_4",
+          "Debug/AnchorBottom/cut03_dialog_telop/cut03_telop/Label"})
+        EXPECT_NE(debug.At(path), nullptr) << path;
+    EXPECT_EQ(debug.At("Debug/AnchorLeftBottom/cut04_sparks_rarity_3"), nullptr) << "sparks only from rarity 4";
+}
