@@ -183,7 +183,7 @@ TEST_F(QuestStateTest, SampleServersStateReadsOverTheSampleData) {
     AllQuestStateResponse* state = Read(buffer.GetString());
     MainQuestCurrentStateResponse* main = state->mainQuestStateResponse;
     ASSERT_EQ(main->get_OpenedSections()->Count(), 1);
-    ASSERT_EQ(main->get_FriendsFollowing()->Length(), 2);
+    ASSERT_EQ(main->get_FriendsFollowing()->Length(), 3);
     EXPECT_TRUE((*main->get_FriendsFollowing())[0]->get_CanFollow());
     EXPECT_FALSE((*main->get_FriendsFollowing())[1]->get_CanFollow());
     EXPECT_EQ(gametest::U((*main->get_FriendsFollowing())[0]->get_LeaderCharacter()->get_Name()), "Ren");

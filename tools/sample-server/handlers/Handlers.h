@@ -42,6 +42,8 @@ void HandleQuitChatMember(const ApiRequest& request, ServerContext& context, Api
 // members are written by WriteQuestStateMembers, which the suites read back as the client does.
 void WriteQuestStateMembers(JsonWriter& json);
 void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& progresses);
+// now (Unix seconds) dates the friend who may be followed again in 50 minutes.
+void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& progresses, int64_t now);
 void HandleGetAllQuests(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
 // QuestBattleHandlers.cpp: quest battles of the four kinds (the path names the kind): the start with the

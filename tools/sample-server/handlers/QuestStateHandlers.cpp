@@ -3,6 +3,7 @@
 // characters), no running time buff, the festival's limited quest open for a week, and the progress of
 // every quest the player has cleared.
 #include <algorithm>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,7 @@ void WriteLeader(JsonWriter& json, int id, int masterId, const char* name, int e
 }
 
 void WriteFriend(JsonWriter& json, int playerId, const char* playerName, int masterId, const char* chara, int element,
-                 int level, bool canFollow) {
+                 int level, bool canFollow, const std::string& nextFollowable = "") {
     json.StartObject();
     json.Key("player");
     json.StartObject();
@@ -66,7 +67,9 @@ void WriteFriend(JsonWriter& json, int playerId, const char* playerName, int mas
     json.Key("can_follow");
     json.Bool(canFollow);
     json.Key("next_followable_date");
-    json.String(canFollow ? "2015-07-01T00:00:00+09:00" : "2099-01-01T00:00:00+09:00");
+    json.String(!nextFollowable.empty() ? nextFollowable.c_str()
+                : canFollow             ? "2015-07-01T00:00:00+09:00"
+                                        : "2099-01-01T00:00:00+09:00");
     json.EndObject();
 }
 
@@ -117,32 +120,59 @@ void WriteProgresses(JsonWriter& json, const std::vector<QuestProgress>& progres
     json.EndArray();
 }
 
-void WriteEventKind(JsonWriter& json, const char* kind, bool open, const std::vector<QuestProgress>& progresses) {
+// One event schedule: the event and its period.
+void WriteSchedule(JsonWriter& json, int eventId, const char* start, const char* end) {
+    json.StartObject();
+    json.Key("event_id");
+    json.Int(eventId);
+    json.Key("quest_start_date");
+    json.String(start);
+    json.Key("quest_end_date");
+    json.String(end);
+    json.EndObject();
+}
+
+// Each kind's announced events, opened quests, schedules and closed events: the festival's limited quest 30 open
+// and its earlier event 4 closed, guerrilla quest 7 open, the weekly event 3 announced for next month.
+void WriteEventKind(JsonWriter& json, const char* kind, const std::vector<QuestProgress>& progresses) {
+    const std::string name = kind;
     json.Key(kind);
     json.StartObject();
-    WriteIds(json, "announce_event_ids", {});
-    if (open) {
+    if (name == "weekly")
+        WriteIds(json, "announce_event_ids", {3});
+    else
+        WriteIds(json, "announce_event_ids", {});
+    if (name == "limited")
         WriteIds(json, "opened_quest_ids", {30});
-        json.Key("schedule");
-        json.StartArray();
-        json.StartObject();
-        json.Key("event_id");
-        json.Int(2);
-        json.Key("quest_start_date");
-        json.String("2015-07-01T00:00:00+09:00");
-        json.Key("quest_end_date");
-        json.String("2099-12-31T23:59:59+09:00");
-        json.EndObject();
-        json.EndArray();
-    } else {
+    else if (name == "guerrilla")
+        WriteIds(json, "opened_quest_ids", {7});
+    else
         WriteIds(json, "opened_quest_ids", {});
-        json.Key("schedule");
-        json.StartArray();
-        json.EndArray();
+    json.Key("schedule");
+    json.StartArray();
+    if (name == "limited") {
+        WriteSchedule(json, 2, "2015-07-01T00:00:00+09:00", "2099-12-31T23:59:59+09:00");
+        WriteSchedule(json, 4, "2015-06-01T00:00:00+09:00", "2015-06-15T23:59:59+09:00");
     }
-    WriteIds(json, "closed_event_ids", {});
+    if (name == "guerrilla") WriteSchedule(json, 1, "2015-07-01T00:00:00+09:00", "2099-12-31T23:59:59+09:00");
+    if (name == "weekly") WriteSchedule(json, 3, "2099-08-01T00:00:00+09:00", "2099-08-07T23:59:59+09:00");
+    json.EndArray();
+    if (name == "limited")
+        WriteIds(json, "closed_event_ids", {4});
+    else
+        WriteIds(json, "closed_event_ids", {});
     WriteProgresses(json, progresses, kind);
     json.EndObject();
+}
+
+// The time 50 minutes after now (Unix seconds; 0: the sample's first day), as the answers write dates.
+std::string FiftyMinutesLater(int64_t now) {
+    const std::time_t t = static_cast<std::time_t>((now > 0 ? now : 1435708800) + 50 * 60);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+    return text;
 }
 
 }  // namespace
@@ -150,6 +180,10 @@ void WriteEventKind(JsonWriter& json, const char* kind, bool open, const std::ve
 void WriteQuestStateMembers(JsonWriter& json) { WriteQuestStateMembers(json, {}); }
 
 void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& progresses) {
+    WriteQuestStateMembers(json, progresses, 0);
+}
+
+void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& progresses, int64_t now) {
     json.Key("main");
     json.StartObject();
     WriteIds(json, "opened_sections", {1});
@@ -168,6 +202,7 @@ void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& 
     json.StartArray();
     WriteFriend(json, 900001, "Mira", 10001, "Ren", 3, 32, true);
     WriteFriend(json, 900002, "Taro", 10002, "Mio", 2, 18, false);
+    WriteFriend(json, 900003, "Sora", 10001, "Ren", 3, 25, false, FiftyMinutesLater(now));
     json.EndArray();
     json.Key("exp_up_item");
     json.StartObject();
@@ -180,14 +215,14 @@ void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& 
 
     json.Key("event");
     json.StartObject();
-    WriteEventKind(json, "limited", true, progresses);
-    WriteEventKind(json, "guerrilla", false, progresses);
-    WriteEventKind(json, "weekly", false, progresses);
+    WriteEventKind(json, "limited", progresses);
+    WriteEventKind(json, "guerrilla", progresses);
+    WriteEventKind(json, "weekly", progresses);
     json.EndObject();
 }
 
 void HandleGetAllQuests(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
-    WriteQuestStateMembers(answer.Json(), context.store.QuestProgresses(request.signer->userId));
+    WriteQuestStateMembers(answer.Json(), context.store.QuestProgresses(request.signer->userId), context.clock.Now());
 }
 
 }  // namespace MorvaSampleServer

@@ -214,7 +214,7 @@ TEST_F(SampleServerApi, TheCoopMasterLeadsAClientFromTheWaitingRoomToTheBoss) {
     EXPECT_EQ(values[2].type, RoomKit::ValueType::Vector3);
 }
 
-TEST_F(SampleServerApi, QuestStateOpensChapterOneWithTwoFriendsAndTheFestival) {
+TEST_F(SampleServerApi, QuestStateOpensChapterOneWithThreeFriendsAndTheEvents) {
     StartWithLoggedInClient();
     const std::string id = "eeee0000eeee0000eeee0000eeee0000";
     const HttpAnswer answer = client_->Signed("current_quest_state/get_all_quests", "", id);
@@ -225,11 +225,14 @@ TEST_F(SampleServerApi, QuestStateOpensChapterOneWithTwoFriendsAndTheFestival) {
     ASSERT_EQ(main["opened_sections"].Size(), 1u);
     EXPECT_EQ(main["opened_sections"][0].GetInt(), 1);
     EXPECT_EQ(main["progresses"].Size(), 0u);
-    ASSERT_EQ(main["friends_following"].Size(), 2u);
+    ASSERT_EQ(main["friends_following"].Size(), 3u);
     EXPECT_TRUE(main["friends_following"][0]["can_follow"].GetBool());
+    EXPECT_FALSE(main["friends_following"][2]["can_follow"].GetBool());
     EXPECT_TRUE(main["exp_up_item"].IsObject());
     EXPECT_EQ(json["event"]["limited"]["opened_quest_ids"][0].GetInt(), 30);
-    EXPECT_TRUE(json["event"]["weekly"].IsObject());
+    EXPECT_EQ(json["event"]["limited"]["closed_event_ids"][0].GetInt(), 4);
+    EXPECT_EQ(json["event"]["guerrilla"]["opened_quest_ids"][0].GetInt(), 7);
+    EXPECT_EQ(json["event"]["weekly"]["announce_event_ids"][0].GetInt(), 3);
 }
 
 TEST_F(SampleServerApi, RefusalsCarryTheErrorCodeTheClientsErrorHandlingReads) {
