@@ -213,6 +213,17 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
     ASSERT_TRUE(rematch.IsObject());
     EXPECT_EQ(rematch["enemy"].Size(), 3u);
     EXPECT_TRUE(rematch["player"].IsObject());
+    // Even rates go to the player.
+    const rapidjson::Document again =
+        Send("team_battle/play", "&team_id=1" + order +
+                                     "&enemy_player_id=" + std::to_string(rematch["enemy"][0]["player_id"].GetInt()) +
+                                     "&additional_battle=1");
+    ASSERT_TRUE(again.IsObject());
+    const rapidjson::Document even =
+        Send("team_battle/finish", "&battle_id=" + std::to_string(again["battle_id"].GetInt()) +
+                                       "&result_json=%7B%22player_hp%22%3A%220.5%22%2C%22enemy_hp%22%3A%220.5%22%7D");
+    ASSERT_TRUE(even.IsObject());
+    EXPECT_EQ(even["battle_result"].GetInt(), 1);
 }
 
 TEST_F(TeamServer, ADrawnCharacterJoinsTheCollectionUntilALimitBreakUsesItUp) {
