@@ -85,6 +85,10 @@ class ExpSelectionPopupTest : public SoulBoardWorld {
         view->strengthenButton = Part<UIButton>(root, "Strengthen");
         view->touchBlocker = Node(root, "Blocker");
         view->touchBlocker->SetActive(false);
+        view->gaugeMaxEffect = Node(root, "GaugeMax");
+        view->gaugeMaxEffect->SetActive(false);
+        view->levelUpAnimation = Node(root, "LevelUp");
+        view->levelUpAnimation->SetActive(false);
         view->smallSelector = MakeSelector(root, "Small");
         view->mediumSelector = MakeSelector(root, "Medium");
         view->largeSelector = MakeSelector(root, "Large");
@@ -204,6 +208,30 @@ TEST_F(ExpSelectionPopupTest, AFeedingResetsTheCountsTakesTheAnswersAmountsAndTe
     ASSERT_NE(told_, nullptr);
     EXPECT_EQ(told_->get_Exp(), 1700);
     EXPECT_EQ(scene->get_ViewModel()->get_TotalExp()->get_Value(), 0);
+
+    // A feeding that raises the level plays the gauge-max effect for 0.7 s and holds the blocker for 4 s.
+    Server().Answer("soul_piece/use_special_soul_piece",
+                    gameapitest::SignedBody(R"({"player":{"id":1},"characters":[)" +
+                                            CharacterJson(7, kCharacter, 3, 4, R"(,"exp":3700)") +
+                                            R"(],"update_character_id":7,"teams":[],)"
+                                            R"("special_soul_piece_items":[{"m_item_id":117,"amount":3}],)"
+                                            R"("be_max_level_in_spec_character_ids":[]})"));
+    Tap(view->mediumSelector.Get(), true, 2);  // 1700 + 2000 passes level 3's 3000
+    EXPECT_TRUE(view->get_IsLevelUp());
+    view->OnClickOk();
+    Pump([&] { return view->touchBlocker->get_activeSelf(); });
+    Frames(12, 0.05);  // the gauge
+    EXPECT_TRUE(view->gaugeMaxEffect->get_activeSelf());
+    EXPECT_TRUE(view->levelUpAnimation->get_activeSelf());
+    EXPECT_EQ(U(view->afterLevelLabel->get_text()), "3");
+    Frames(16, 0.05);
+    EXPECT_FALSE(view->gaugeMaxEffect->get_activeSelf());
+    EXPECT_TRUE(view->touchBlocker->get_activeSelf());
+    Frames(70, 0.05);
+    EXPECT_FALSE(view->touchBlocker->get_activeSelf());
+    EXPECT_FALSE(view->levelUpAnimation->get_activeSelf());
+    EXPECT_EQ(told_->get_Level(), 3);
+    EXPECT_EQ(U(view->mediumSelector->possessionLabel->get_text()), "\u00d73");
 }
 
 }  // namespace
