@@ -70,9 +70,12 @@
     /* Battle. */                                                                                                      \
     X(TeamBattleStartCutIn,                                                                                            \
       "the team battle's cut-ins through the shared cut-in player (its manager loaded from "                           \
-      "\"Common/Manager/CutinEffectManager\" and parented to the HUD's cut-in panel; the battle-start cut-in)",        \
+      "\"Common/Manager/CutinEffectManager\" and parented to the HUD's cut-in panel; the battle-start, win and lose "  \
+      "cut-ins)",                                                                                                      \
       "game/battle/teambattle/UI/TeamBattleUI.cpp: UiController::OnInitialize (loads none) and "                       \
-      "TeamBattleUI::StartBattleStartAnimation (reports once; the fight begins as if the cut-in had ended)",           \
+      "TeamBattleUI::StartBattleStartAnimation (reports once; the fight begins as if the cut-in had ended); "          \
+      "UI/CutInResult.cpp: CutInResultWin::StartCutIn (the white flash at once), CutInResultLose::StartCutIn (the "    \
+      "cut-in's end at once)",                                                                                         \
       "the battle's cut-in player (VantorGame, game/battle/managers: CutInEffectManager; W3-67)")                      \
     X(QuestEffectPlayable,                                                                                             \
       "the effect manager's work on the map: the developer keys' drops and the KiraShineForUI emitter on the game "    \
@@ -127,9 +130,6 @@
       "push, no lock)",                                                                                                \
       "the battle's managers (VantorGame, game/battle: EnemiesManager, PlayablesManager, GameManager, W3-65)")         \
     /* Application shell. */                                                                                           \
-    X(TeamBattleResultCutIn, "the team battle's win or lose cut-in before the result panel",                           \
-      "game/battle/teambattle/TeamBattleHooks.cpp: PlayResultCutIn (reports once; the result panel follows at once)",  \
-      "the result cut-ins (VantorGame, game/battle/teambattle/UI: CutInResultFactory, CutInResultWin/Lose; W3-71)")    \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
       "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                  \

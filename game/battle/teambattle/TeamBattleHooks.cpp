@@ -9,6 +9,7 @@
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
 #include "game/battle/teambattle/UI/CharacterThumbnailUI.h"
+#include "game/battle/teambattle/UI/CutInResult.h"
 #include "game/battle/teambattle/UI/PlayerNameUI.h"
 #include "game/battle/teambattle/UI/SetupInfo.h"
 #include "game/battle/teambattle/UI/SoulBombsUI.h"
@@ -137,9 +138,12 @@ void NameLabelsEndBattle() {
     if (hud != nullptr && hud->get_PlayerNameContainUi() != nullptr) hud->get_PlayerNameContainUi()->EndBattle();
 }
 
-void PlayResultCutIn(MorvaEngine::Transform*, bool, System::Action* onCompleted) {
-    ReportPendingHook(PendingHook::TeamBattleResultCutIn);
-    if (onCompleted != nullptr) onCompleted->Invoke();
+void PlayResultCutIn(MorvaEngine::Transform* parent, bool isWin, System::Action* onCompleted) {
+    if (isWin) {
+        CutInResultFactory<CutInResultWin>::Create(parent)->StartCutIn(onCompleted);
+    } else {
+        CutInResultFactory<CutInResultLose>::Create(parent)->StartCutIn(onCompleted);
+    }
 }
 
 bool FromDebugMenuScene() { return Debugger::DebugUtility::get_FromDebugMenuScene(); }

@@ -65,9 +65,9 @@ MorvaEngine::Transform* ResultParent();
 void NameLabelsStartBattle();
 void NameLabelsEndBattle();
 
-// ---- result cut-in (ledger TeamBattleResultCutIn) ----
+// ---- result cut-in ----
 // CutInResultFactory<CutInResultWin or CutInResultLose>.Create(parent), started with onCompleted;
-// while pending onCompleted runs at once.
+// the completion builds the result screen.
 void PlayResultCutIn(MorvaEngine::Transform* parent, bool isWin, System::Action* onCompleted);
 
 // ---- debug menu ----

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in TeamBattleUiClasses.cpp; kClassCount grows with it (checked there).
 struct TeamBattleUiClasses {
-    static constexpr size_t kClassCount = 22;
+    static constexpr size_t kClassCount = 25;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

@@ -21,6 +21,7 @@
 #include "game/battle/teambattle/Team.h"
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
+#include "game/battle/teambattle/UI/CutInResult.h"
 #include "game/common/GameConstant.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/TeamBattlePlayRecords.h"
@@ -36,6 +37,7 @@
 
 namespace teambattleaitest {
 namespace {
+using gametest::U;
 using masterdatatest::MasterGameWorldTest;
 using modeltest::Cells;
 using modeltest::kNull;
@@ -476,6 +478,61 @@ TEST_F(TeamBattleAiTest, MakeSpaceFleesTowardTheCentreOnlyPastFiveUnits) {
         ASSERT_TRUE(ai->MakeSpaceByDash(nullptr));
         EXPECT_NEAR(c->get_MoveDirection().x, k.headingX, 1e-5f);
     }
+}
+
+// ---- result cut-ins ----
+
+TEST_F(TeamBattleAiTest, TheWinLinesUpTheWholeSideByAspectAndEndsOnATapOrAfterTwoSeconds) {
+    // The side characters stand 0.866 of the width off the centre line: 1.04 on 4:3, 1.39 on 16:9.
+    const struct {
+        int aspect;
+        float side;
+    } widths[] = {{2, 1.039f}, {0, 1.386f}, {1, 1.212f}, {3, 1.386f}};
+    for (const auto& w : widths) EXPECT_NEAR(0.8660254f * core::CutInResultWin::LineUpWidth(w.aspect), w.side, 1e-3f);
+
+    chara::Team* mine = MakeTeam(true, {2001, 2002, 2003});
+    chara::Team* theirs = MakeTeam(false, {2004});
+    At(mine, 2)->ForceDead();
+    At(mine, 2)->get_gameObject()->SetActive(false);
+    for (bool tap : {true, false}) {
+        SCOPED_TRACE(tap ? "tap" : "wait");
+        int done = 0;
+        auto* win = core::CutInResultFactory<core::CutInResultWin>::Create(core_->get_transform());
+        EXPECT_EQ(U(win->get_gameObject()->get_name()), "CutInResultWin");
+        win->StartCutIn(managed::NewDelegate<System::Action>([&] { ++done; }));
+        const Vector3 leader = At(mine, 0)->get_transform()->get_position();
+        EXPECT_NEAR(leader.x, 0.0f, 1e-4f);
+        EXPECT_NEAR(leader.y, -0.1f, 1e-4f);
+        EXPECT_NEAR(leader.z, -0.7f, 1e-4f);
+        EXPECT_NEAR(At(mine, 1)->get_transform()->get_position().x, -0.8660254f * core::CutInResultWin::LineUpWidth(),
+                    1e-3f);
+        EXPECT_TRUE(At(mine, 2)->get_gameObject()->get_activeSelf()) << "the dead one poses too";
+        EXPECT_FALSE(At(theirs, 0)->get_gameObject()->get_activeSelf());
+        EXPECT_TRUE(core_->get_ForcePlayCharacterSoundOnlyLeader());
+        Frames(60);
+        EXPECT_EQ(done, 0);
+        if (tap) {
+            win->CancelCutIn();
+            Frames(2);
+            EXPECT_EQ(done, 1) << "a tap ends the wait";
+        } else {
+            Frames(75);
+            EXPECT_EQ(done, 1) << "after 2.0 s";
+        }
+        Frames(10);
+        EXPECT_EQ(done, 1);
+    }
+}
+
+TEST_F(TeamBattleAiTest, TheLoseGoesOnWhenItsCutInEnds) {
+    MakeTeam(true, {2001});
+    int done = 0;
+    auto* lose = core::CutInResultFactory<core::CutInResultLose>::Create(core_->get_transform());
+    lose->StartCutIn(managed::NewDelegate<System::Action>([&] { ++done; }));
+    // Without the shared cut-in player its end comes at once.
+    EXPECT_EQ(done, 1);
+    Frames(5);
+    EXPECT_EQ(done, 1);
 }
 
 }  // namespace
