@@ -237,7 +237,7 @@ void EventQuestSelectView::UpdateEventList(System::Object* sender,
         EventQuestItemView* view = CreateEventQuesttemView();
         if (view == nullptr) continue;
         if (eventListGrid) view->get_transform()->SetParent(eventListGrid->get_transform(), false);
-        view->get_transform()->set_localScale(MorvaEngine::Vector3(1.0f, 1.0f, 1.0f));
+        view->get_transform()->set_localScale(MorvaEngine::Vector3{1.0f, 1.0f, 1.0f});
         view->Initialize(item, clicked);
         if (SameEventQuest(current, item)) {
             command->SelectEventQuestItemView(item);
