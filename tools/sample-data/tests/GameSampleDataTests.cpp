@@ -1573,10 +1573,20 @@ TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen,
                                             "Vantor.Menus.QuestStageSelect.Prepare.View.QuestStageSelectPrepareView"),
-              17);
+              18);
     EXPECT_EQ(level.ExpectReferencesResolve(
                   *screen, "Vantor.Scripts.Menus.QuestStageSelect.Prepare.QuestStageSelectPrepareScene"),
               1);
+    // Three team tabs whose clicks reach the view's tab handler.
+    const rapidjson::Value* tabs = level.At("QuestSelectPrepare/Tabs");
+    ASSERT_NE(tabs, nullptr);
+    const rapidjson::Value* bar = ScreenLevel::FieldsOf(*tabs, "Vantor.Common.UI.TabController");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(std::string((*bar)["clickTabAction"].GetString()), "OnTabClicked");
+    for (int tab = 0; tab < 3; ++tab) {
+        EXPECT_NE(level.At("QuestSelectPrepare/Tabs/TabBtnContainer/TabBtn_" + std::to_string(tab)), nullptr);
+        EXPECT_NE(level.At("QuestSelectPrepare/Tabs/Container_" + std::to_string(tab)), nullptr);
+    }
     const std::pair<const char*, const char*> buttons[] = {
         {"QuestSelectPrepare/Go", "OnGotoQuestButtonClicked"},
         {"QuestSelectPrepare/TimeBuff/Buy", "OnBuyTimeBuffItemButtonClicked"}};
