@@ -910,7 +910,8 @@ endif()
 morva_gles_pixel_tests(VantorQuestGles DIR game/menus/loading-tips/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
   SOURCES game/menus/quest-stage-select/gles/tests/AreaMapPixelTests.cpp
-          game/menus/quest-stage-select/gles/tests/DifficultyBoxPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          game/menus/quest-stage-select/gles/tests/DifficultyBoxPixelTests.cpp
+          game/menus/quest-stage-select/gles/tests/StageDetailStarsPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
 morva_gles_pixel_tests(VantorEffectsGLES DIR game/effects/gles/tests
