@@ -6,7 +6,7 @@
 //   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]
 //                [--touches FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
 //                [--capture N[,M...]] [--capture-every K] [--capture-dir DIR] [--log-summary]
-//                [-flag [value...]]
+//                [--system-fonts DIR] [-flag [value...]]
 //
 // --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
 // refresh period of the stepped clock: a frame's time step is the display link's interval times it.
@@ -22,7 +22,8 @@
 // warnings the engine reported (a start-up check looks for none). --level names the level to start by
 // its index or by its name in the build ("SampleArena"). --touches plays a touch script
 // (tools/sample-behaviours/TouchScript.h) on the game view, frame by frame, as the system would deliver
-// the fingers; its "frames N" sets the run's length unless --frames is given.
+// the fingers; its "frames N" sets the run's length unless --frames is given. --system-fonts names the device's
+// system font folder, the fonts the system offers beside the application's own (by default there are none).
 // Exit status 1 when the bundle is missing or cannot be read.
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,7 @@
 #include "platform/ios/Application.h"
 #include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/Screen.h"
+#include "platform/ios/SystemFontFolders.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/ios/Views.h"
@@ -87,6 +89,7 @@ struct PlayerOptions {
     std::vector<int> captureFrames;  // sorted, without repeats
     int captureEvery = 0;
     std::string captureDir;
+    std::string systemFonts;  // the device's system font folder; empty: none
     bool logSummary = false;
 };
 PlayerOptions s_Options;
@@ -95,7 +98,7 @@ int PlayerUsage() {
     std::fprintf(stderr,
                  "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]"
                  " [--touches FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] [--capture N[,M...]]"
-                 " [--capture-every K] [--capture-dir DIR] [--log-summary] [-flag [value...]]\n");
+                 " [--capture-every K] [--capture-dir DIR] [--log-summary] [--system-fonts DIR] [-flag [value...]]\n");
     return 2;
 }
 
@@ -191,6 +194,9 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
         } else if (arg == "--capture-dir") {
             options.captureDir = argv[++i];
             if (options.captureDir.empty()) return PlayerUsage();
+        } else if (arg == "--system-fonts") {
+            options.systemFonts = argv[++i];
+            if (options.systemFonts.empty()) return PlayerUsage();
         } else if (arg == "--switch") {
             std::string text = argv[++i];
             size_t at = text.find('@');
@@ -448,6 +454,15 @@ int main(int argc, char** argv) {
     }
     ios::SetBundleFolder(bundle);
     SetBundlePath(bundle);
+    if (!s_Options.systemFonts.empty()) {
+        if (!DirectoryExists(s_Options.systemFonts)) {
+            std::fprintf(stderr, "The system font folder %s does not exist\n", s_Options.systemFonts.c_str());
+            return 1;
+        }
+        std::error_code error;
+        ios::SetSystemFontFolders(
+            {std::filesystem::absolute(s_Options.systemFonts, error).lexically_normal().string()});
+    }
     ios::Screen::Main().Set(float(s_Options.width), float(s_Options.height), 1, 1);
     if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0) {
         if (s_Options.captureDir.empty()) s_Options.captureDir = DefaultCaptureFolder();

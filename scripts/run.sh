@@ -98,6 +98,16 @@ if ! ./build/tools/morva-sample-data --game --bundle "$root/bundle" --server "$r
     exit 1
 fi
 
+# The device's system font folder: the Japanese face the system offers the game's texts, under the file name
+# the engine's table of system fonts knows (the Debian package's IPA Gothic stands in for it).
+system_fonts="$root/system-fonts"
+mkdir -p "$system_fonts"
+japanese_face=/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf
+if [ -f "$japanese_face" ]; then
+    [ -f "$system_fonts/HiraginoKakuGothicW3.ttf" ] || ln -sf "$japanese_face" "$system_fonts/HiraginoKakuGothicW3.ttf"
+fi
+has_option --system-fonts || args+=(--system-fonts "$system_fonts")
+
 if [ "$sample" = ui ]; then
     # The boot level is level 0; the other levels follow in the byte order of their names.
     levels=$(cd tools/sample-data/descriptions/levels && ls -- *.json | sed 's/\.json$//' | grep -vx Intro | LC_ALL=C sort)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config ccache mold clang-format libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core
+  zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic
   lzma-dev liblzma-dev xz-utils libbox2d-dev librecast-dev libglu1-mesa-dev
   libsparsehash-dev libsqlite3-dev libgc-dev libbullet-dev
   libcurl4-openssl-dev libssl-dev rapidjson-dev libpugixml-dev libcpp-httplib-dev libopenal-dev
