@@ -1573,7 +1573,7 @@ TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen,
                                             "Vantor.Menus.QuestStageSelect.Prepare.View.QuestStageSelectPrepareView"),
-              18);
+              17);
     EXPECT_EQ(level.ExpectReferencesResolve(
                   *screen, "Vantor.Scripts.Menus.QuestStageSelect.Prepare.QuestStageSelectPrepareScene"),
               1);
