@@ -603,6 +603,14 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_xml", 1, "<?xml version=\"1.0\"?><!-- c --><a x='1'><b/>t<c>u</c></a>");
     }
 
+    // Link-tab characters: a base with two links, a copy of its identity, a team member, a character linked elsewhere.
+    WriteSeed("fuzz_character_links", 0,
+              R"({"characters":[{"id":1,"rarity":4,"chara_identity_id":"a","link_slot_count":3,)"
+              R"("character_link":{"id":1,"linked_character_info":[{"id":2},{"id":9}]}},)"
+              R"({"id":2,"chara_identity_id":"b","linked_character_id":1,)"
+              R"("unlocked_soul_skills":[{"type":"atk","value":5}]},{"id":3,"chara_identity_id":"a"},)"
+              R"({"id":4,"chara_identity_id":"c","is_in_team":true},{"id":5,"chara_identity_id":"d",)"
+              R"("linked_character_id":7,"unlocked_soul_skills":[{"type":"hp","value":-3}]}]})");
     // The limit break's rows as the sample master gives them, one base short of the maximum, and rows of 0.
     WriteSeed("fuzz_limit_break", 0, "400\n5\n1.5\n3:60,4:120,5:240\n0:1000,1:1500,2:2000\n0,150\n3,4*,5\n300\n");
     WriteSeed("fuzz_limit_break", 1, "100\n4\n1.0\n2:40\n3:400\n3,390\n2,2\n300\n");
