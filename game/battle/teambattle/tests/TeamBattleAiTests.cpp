@@ -21,7 +21,14 @@
 #include "game/battle/teambattle/Team.h"
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
+#include "game/battle/teambattle/TeamBattleHooks.h"
+#include "game/battle/teambattle/UI/CharacterThumbnailUI.h"
 #include "game/battle/teambattle/UI/CutInResult.h"
+#include "game/battle/teambattle/UI/EnhanceUI.h"
+#include "game/battle/teambattle/UI/PlayerNameUI.h"
+#include "game/battle/teambattle/UI/SoulBombsUI.h"
+#include "game/battle/teambattle/UI/TeamBattleUI.h"
+#include "game/common/CharacterThumbnail.h"
 #include "game/common/GameConstant.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
 #include "game/model/TeamBattlePlayRecords.h"
@@ -34,6 +41,12 @@
 #include "platform/managed/corlib/Random.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIProgressBar.h"
 
 namespace teambattleaitest {
 namespace {
@@ -127,7 +140,9 @@ class TeamBattleAiTest : public MasterGameWorldTest {
              SampleTable("m_attack_collision"),
              RowsLike("m_character_element", {ElementRow(1, 150, 90), ElementRow(2, 110, 100), ElementRow(3, 120, 90),
                                               ElementRow(4, 130, 100), ElementRow(5, 100, 100)}),
-             SampleTable("m_constant")});
+             SampleTable("m_constant"), SampleTable("m_team_battle_order"), SampleTable("m_team_effect"),
+             SampleData::RawImageTableColumns(), SampleData::AssetMapTableColumns(),
+             SampleData::AssetBundleTableColumns()});
         Vantor::Games::QuestBattle::Battle::CharacterElementMagnification::CacheMaster();
         GameObject* ring = NewObject("CharacterCircle");
         ring->AddComponent<chara::CharacterCircle>();
@@ -478,6 +493,125 @@ TEST_F(TeamBattleAiTest, MakeSpaceFleesTowardTheCentreOnlyPastFiveUnits) {
         ASSERT_TRUE(ai->MakeSpaceByDash(nullptr));
         EXPECT_NEAR(c->get_MoveDirection().x, k.headingX, 1e-5f);
     }
+}
+
+// ---- the HUD bound to the fighters ----
+
+namespace hudui = Vantor::Games::TeamBattleCore::UI;
+
+template <class T>
+T* On(GameObject* parent, const char* name) {
+    GameObject* go = NewObject(name, parent != nullptr ? parent->get_transform() : nullptr);
+    return go->AddComponent<T>();
+}
+
+hudui::TeamUI* HudPanel(GameObject* parent) {
+    auto* panel = On<hudui::TeamUI>(parent, "Panel");
+    GameObject* go = panel->get_gameObject();
+    panel->bgSprite = On<UISprite>(go, "Bg");
+    panel->playerNameLabel = On<UILabel>(go, "Name");
+    for (int i = 0; i < 3; ++i) {
+        auto* slot = On<hudui::CharacterUI>(go, "Slot");
+        auto* thumb = On<hudui::CharacterThumbnailUI>(slot->get_gameObject(), "Thumbnail");
+        thumb->widget = thumb->get_gameObject()->AddComponent<UIWidget>();
+        thumb->battleFrame = On<UISprite>(thumb->get_gameObject(), "Frame");
+        thumb->hpGauge = On<UIProgressBar>(thumb->get_gameObject(), "Gauge");
+        thumb->thumbnailHolder = On<Vantor::Common::CharacterThumbnailHolder>(thumb->get_gameObject(), "Holder");
+        auto* view = On<Vantor::Common::CharacterThumbnailView>(thumb->thumbnailHolder->get_gameObject(), "View");
+        GameObject* v = view->get_gameObject();
+        view->content = NewObject("Content", v->get_transform());
+        view->thumb = On<UITexture>(v, "Thumb");
+        view->bg = On<UITexture>(v, "Bg");
+        view->frame = On<UISprite>(v, "Frame");
+        view->inTeamIcon = On<UISprite>(v, "InTeam");
+        view->element = On<UISprite>(v, "Element");
+        view->loupe = On<UISprite>(v, "Loupe");
+        view->link = On<UISprite>(v, "Link");
+        view->maxLevel = On<UISprite>(v, "MaxLevel");
+        view->level = On<UILabel>(v, "Level");
+        view->limitBreakLevel = On<UILabel>(v, "LimitBreak");
+        view->mask = NewObject("Mask", v->get_transform());
+        view->focus = NewObject("Focus", v->get_transform());
+        view->select = NewObject("Select", v->get_transform());
+        thumb->thumbnailHolder->set_Thumbnail(view);
+        thumb->thumbnailEffect = On<hudui::CharacterThumbnailEffectUI>(thumb->get_gameObject(), "Effect");
+        thumb->statusEffect = On<hudui::CharacterStatusEffectUI>(thumb->get_gameObject(), "Status");
+        slot->thumbnail = thumb;
+        panel->characters->Add(slot);
+    }
+    panel->soulBombs = On<hudui::SoulBombsUI>(go, "SoulBombs");
+    panel->soulBombs->widget = panel->soulBombs->get_gameObject()->AddComponent<UIWidget>();
+    for (int i = 0; i < 3; ++i)
+        panel->soulBombs->sprites->Add(On<UISprite>(panel->soulBombs->get_gameObject(), "Bomb"));
+    return panel;
+}
+
+hudui::TacticsEnhanceUI* HudTactics(GameObject* parent) {
+    auto* t = On<hudui::TacticsEnhanceUI>(parent, "Tactics");
+    t->titleBg = On<UISprite>(t->get_gameObject(), "Bg");
+    t->titleLabel = On<UILabel>(t->get_gameObject(), "Title");
+    t->descriptionLabel = On<UILabel>(t->get_gameObject(), "Description");
+    return t;
+}
+
+TEST_F(TeamBattleAiTest, TheHudBindsEachFighterToItsSlotGaugeAndLabel) {
+    chara::Team* mine = MakeTeam(true, {2001, 2002});
+    chara::Team* theirs = MakeTeam(false, {2003});
+    auto* hud = hudui::UiController::get_Instance();
+    ASSERT_NE(hud, nullptr);
+    GameObject* root = NewObject("TeamBattleUI");
+    auto* ui = root->AddComponent<hudui::TeamBattleUI>();
+    ui->myTeamUi = HudPanel(root);
+    ui->opponentTeamUi = HudPanel(root);
+    auto* enhance = On<hudui::EnhanceUI>(root, "Enhance");
+    enhance->title = On<hudui::EnhanceTitleUI>(root, "Title");
+    enhance->myTeamTactics = HudTactics(root);
+    enhance->opponentTeamTactics = HudTactics(root);
+    enhance->myTeamTeamEffects = On<hudui::TeamEffectsEnhanceUI>(root, "Effects");
+    enhance->opponentTeamTeamEffects = On<hudui::TeamEffectsEnhanceUI>(root, "Effects");
+    ui->enhanceUi = enhance;
+    hud->teamBattleUi = ui;
+    auto* labels = On<hudui::PlayerNameContainUI>(root, "Labels");
+    for (int i = 0; i < 6; ++i) {
+        auto* label = On<hudui::PlayerNameUI>(labels->get_gameObject(), "Label");
+        label->label = label->get_gameObject()->AddComponent<UILabel>();
+        labels->playerNames->Add(label);
+    }
+    labels->Awake();
+    hud->playerNameContainUi = labels;
+
+    auto* record = managed::New<Vantor::Model::TeamBattlePlayResponse>();
+    record->PlayerTeam = managed::Array<Vantor::Model::TeamBattleCharacterModel*>::New(2);
+    (*record->PlayerTeam)[0] = Fighter(2001);
+    (*record->PlayerTeam)[1] = Fighter(2002);
+    record->PlayerBattleTactics = managed::Array<int32_t>::New(2);
+    record->EnemyTeam = managed::Array<Vantor::Model::TeamBattleCharacterModel*>::New(1);
+    (*record->EnemyTeam)[0] = Fighter(2003);
+    record->EnemyBattleTactics = managed::Array<int32_t>::New(1);
+    core::Hooks::SetupHud(core_, record);
+
+    EXPECT_FALSE(ui->myTeamUi->get_Characters()->get_Item(2)->get_gameObject()->get_activeSelf());
+    hudui::CharacterThumbnailUI* second = ui->myTeamUi->get_Characters()->get_Item(1)->get_Thumbnail();
+    // HP changes move that slot's gauge.
+    auto* status = At(mine, 1)->get_Status();
+    status->set_Hp(status->get_HpMax() / 2);
+    EXPECT_NEAR(second->hpGauge->get_value(), 0.5f, 1e-2f);
+    // The side's stock lights its own gauge.
+    mine->AddSoulBomb();
+    EXPECT_EQ(U(ui->myTeamUi->get_SoulBombs()->sprites->get_Item(0)->get_spriteName()), "skill_on1");
+    EXPECT_EQ(U(ui->opponentTeamUi->get_SoulBombs()->sprites->get_Item(0)->get_spriteName()), "skill_empty");
+    // Each fighter took a label of its side.
+    int bound = 0;
+    for (hudui::PlayerNameUI* label : *labels->playerNames) bound += label->get_TextAlpha() > 0.0f;
+    EXPECT_EQ(bound, 3);
+    EXPECT_EQ(U(labels->playerNames->get_Item(2)->get_PlayerName()), "rival");
+    // A death greys the thumbnail out and fades the label.
+    At(mine, 1)->ForceDead();
+    Frames(30);
+    EXPECT_NEAR(second->thumbnailHolder->get_Thumbnail()->get_ThumbnailColor().r, 0.3f, 1e-3f);
+    EXPECT_FLOAT_EQ(labels->playerNames->get_Item(1)->get_TextAlpha(), 0.0f);
+    EXPECT_GT(labels->playerNames->get_Item(0)->get_TextAlpha(), 0.0f);
+    (void)theirs;
 }
 
 // ---- result cut-ins ----
