@@ -288,7 +288,7 @@ TEST_F(MotionSettingTest, TheSampleSettingsReadWhole) {
             }
         }
     }
-    EXPECT_EQ(read, 18);
+    EXPECT_EQ(read, 27);
 }
 
 TEST_F(MotionSettingTest, FacesStatesAndForwarding) {
