@@ -83,10 +83,6 @@
       "game/battle/managers/EffectManager.cpp: ReadDeveloperKeys (keys 1-3, 6, 7), EmitTest 5 (report once, nothing "  \
       "happens), Start (nothing: no game manager exists)",                                                             \
       "the battle managers (VantorGame, game/battle: GameManager; W3-65)")                                             \
-    X(QuestMapJump, "the events manager's map jump when the controlled character touches a view edge (CheckMapJump)",  \
-      "game/battle/quest/BattleEffects.cpp: CharacterInsideCamera::ReportEdge (reports once; the character is "        \
-      "clamped, no block is left)",                                                                                    \
-      "the events manager (VantorGame, game/battle/managers: EventsManager; W3-65)")                                   \
     X(QuestPlayerAutoMode,                                                                                             \
       "the auto-mode AI steering the controlled character instead of the pad while the HUD's auto button is on "       \
       "(only the reserved dash is retried then)",                                                                      \
@@ -107,13 +103,11 @@
       "manager that makes them comes with them)",                                                                      \
       "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                 \
     X(QuestPlayableManagers,                                                                                           \
-      "the player character's calls into the battle's managers: the closest enemy each frame, the enemies among "      \
-      "the melee candidates in a radius (EnemiesManager; the boxes come from BoxManager), all enemies stopped and "    \
-      "resumed around an EX skill, the toon shaders, real-time light, main camera and character object of the EX "     \
-      "presentation and the camera focus after it (PlayablesManager, GameManager)",                                    \
-      "game/battle/quest/characters/Playable.cpp: Update, CheckCollisionRoutine, StartExAttack, "                      \
-      "OnExPreActionFinished (report once; no enemy target or candidate, nothing switched)",                           \
-      "the quest battle's managers (VantorGame, game/battle: EnemiesManager, PlayablesManager, GameManager; W3-65)")   \
+      "the player character's calls into the battle's managers: the toon shaders, real-time light, main camera and "  \
+      "character object of the EX presentation and the camera focus after it (PlayablesManager, GameManager)",         \
+      "game/battle/quest/characters/Playable.cpp: StartExAttack, OnExPreActionFinished, FinishExPreAction (report "    \
+      "once; nothing switched)",                                                                                       \
+      "the quest battle's managers (VantorGame, game/battle: PlayablesManager, GameManager; W3-65)")                   \
     X(QuestPlayableHud,                                                                                                \
       "the player character's calls into the battle's AI and notices: the path AI following the HUD's "                \
       "auto-mode button when control comes back, a friend's gauge in the HUD's container, the soul-tree bonus "        \
@@ -123,12 +117,9 @@
       "the auto-mode AI and the notices (VantorGame, game/battle: AutoModeAI, W3-66; EnhanceInfosContainerUI, "        \
       "W3-67)")                                                                                                        \
     X(QuestEnemyServices,                                                                                              \
-      "the enemies' calls into the battle's managers: the block's enemies for the separation "                         \
-      "(EnemiesManager.GetEnemies), the players locked around a boss's EX and also the main camera during its cut-in " \
-      "(PlayablesManager.SetLockPlayers, GameManager)",                                                                \
-      "game/battle/quest/characters/Enemy.cpp: NururiControl, ExRoutine, OnExPreActionFinished (report once; no "      \
-      "push, no lock)",                                                                                                \
-      "the battle's managers (VantorGame, game/battle: EnemiesManager, PlayablesManager, GameManager, W3-65)")         \
+      "the game manager's main camera switched off while a boss's EX cut-in shows and on again after it",             \
+      "game/battle/quest/characters/Enemy.cpp: ExRoutine, OnExPreActionFinished (report once; the camera stays on)",  \
+      "the quest battle's map manager (VantorGame, game/battle: GameManager, W3-65)")                                 \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

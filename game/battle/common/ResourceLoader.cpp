@@ -11,6 +11,7 @@
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/bridge/Downloader.h"
+#include "game/resources/core/ResourceTypes.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
@@ -21,8 +22,8 @@
 
 namespace Vantor::Games::Common {
 namespace {
-using System::String;
 using QuestBattle::Animations::MotionSetting;
+using System::String;
 
 String* Message(const char* key) { return I18n::GetMessage(String::New(key), nullptr); }
 
@@ -85,10 +86,9 @@ ResourceLoader::StringList* ResourceLoader::ResolveSkillCutPaths() {
     StringList* ids = OrEmpty(get_CharacterResource3dIds());
     for (int32_t i = 0; i < ids->Count(); ++i) {
         String* id = ids->get_Item(i);
-        String* model = managed::StringOps::Replace(id != nullptr ? id : String::Empty(), MORVA_LITERAL("_mdl"),
-                                                    String::Empty());
-        paths->Add(managed::StringOps::Concat(
-            {MORVA_LITERAL("Skillcuts/SKL_"), model, MORVA_LITERAL("/SKL_"), model}));
+        String* model =
+            managed::StringOps::Replace(id != nullptr ? id : String::Empty(), MORVA_LITERAL("_mdl"), String::Empty());
+        paths->Add(managed::StringOps::Concat({MORVA_LITERAL("Skillcuts/SKL_"), model, MORVA_LITERAL("/SKL_"), model}));
     }
     return Vantor::Common::AssetBundleLoader::FilterByExistsAssets(paths);
 }
@@ -97,8 +97,8 @@ ResourceLoader::StringList* ResourceLoader::ResolveCharacterTheaterRawImagePath(
     auto* paths = managed::New<StringList>();
     IntList* ids = get_TheaterIds();
     for (int32_t i = 0; ids != nullptr && i < ids->Count(); ++i) {
-        StringList* images = Menus::CharacterTheater::CharacterTheaterController::GetRequiredRawImagePaths(
-            ids->get_Item(i));
+        StringList* images =
+            Menus::CharacterTheater::CharacterTheaterController::GetRequiredRawImagePaths(ids->get_Item(i));
         if (images != nullptr) paths->AddRange(images);
     }
     return paths;

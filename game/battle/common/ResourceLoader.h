@@ -84,7 +84,9 @@ class ResourceLoader : public Vantor::Common::MonoSingleton<ResourceLoader> {
     void set_OnLoadFinish(System::Action* value) { onLoadFinish = value; }
     PathsFunc* get_GetCacheResourcesEffectPathsFunc() const { return getCacheResourcesEffectPathsFunc.Get(); }
     void set_GetCacheResourcesEffectPathsFunc(PathsFunc* value) { getCacheResourcesEffectPathsFunc = value; }
-    MotionPathsFunc* get_GetDownloadAssetBundleEffectPathsFunc() const { return getDownloadAssetBundleEffectPathsFunc.Get(); }
+    MotionPathsFunc* get_GetDownloadAssetBundleEffectPathsFunc() const {
+        return getDownloadAssetBundleEffectPathsFunc.Get();
+    }
     void set_GetDownloadAssetBundleEffectPathsFunc(MotionPathsFunc* value) {
         getDownloadAssetBundleEffectPathsFunc = value;
     }

@@ -1,7 +1,5 @@
 #include "game/battle/managers/BoxManager.h"
 
-#include "game/resources/core/ResourceTypes.h"
-
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/DropContents.h"
@@ -9,6 +7,7 @@
 #include "game/common/SceneGraphUtils.h"
 #include "game/masterdata/records/MQuestBoxModel.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
+#include "game/resources/core/ResourceTypes.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -22,18 +21,18 @@ namespace {
 using MorvaEngine::GameObject;
 using MorvaEngine::Vector3;
 
-enum class ContentKind : int32_t { None = -1, Coin = 0, Item = 1, Bomb = 2, Hp = 3 };
+enum class BoxContent : int32_t { None = -1, Coin = 0, Item = 1, Bomb = 2, Hp = 3 };
 
-ContentKind KindOf(System::String* type) {
-    if (type == nullptr) return ContentKind::None;
-    if (type->EqualsText(u"coin")) return ContentKind::Coin;
-    if (type->EqualsText(u"item")) return ContentKind::Item;
-    if (type->EqualsText(u"bomb")) return ContentKind::Bomb;
-    if (type->EqualsText(u"hp")) return ContentKind::Hp;
-    return ContentKind::None;
+BoxContent BoxContentKind(System::String* type) {
+    if (type == nullptr) return BoxContent::None;
+    if (type->EqualsText(u"coin")) return BoxContent::Coin;
+    if (type->EqualsText(u"item")) return BoxContent::Item;
+    if (type->EqualsText(u"bomb")) return BoxContent::Bomb;
+    if (type->EqualsText(u"hp")) return BoxContent::Hp;
+    return BoxContent::None;
 }
 
-Vector3 PositionOf(BoxManager::MapBox* box) { return box->get_transform()->get_position(); }
+Vector3 BoxPosition(BoxManager::MapBox* box) { return box->get_transform()->get_position(); }
 }  // namespace
 
 BoxManager::MapBoxList* BoxManager::get_mapBoxes() {
@@ -51,8 +50,9 @@ void BoxManager::Reset() {
 void BoxManager::InstantiateItem(Vector3 position, float angleY, Model::Orvels::MQuestBoxModel* questBoxModel,
                                  Model::BlockBox box) {
     AllBoxesHasBeenOpened = false;
-    itemInstance = Vantor::Common::AssetBundleLoader::LoadGameObject(
-        questBoxModel->get_PrefabPath(), nullptr, Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::OnLevelChange);
+    itemInstance = Vantor::Common::AssetBundleLoader::LoadGameObject(questBoxModel->get_PrefabPath(), nullptr,
+                                                                     Pellings::CategoryEnum::Default,
+                                                                     Pellings::LifeTimeEnum::OnLevelChange);
     // An unloadable prefab places nothing (the loader has logged it).
     if (!itemInstance) return;
     MorvaEngine::Transform* t = itemInstance->get_transform();
@@ -73,7 +73,7 @@ GameObject* BoxManager::GetClosestBox(Vector3 position) {
     float best = ClosestBoxStartDistance;
     for (int32_t i = 0; i < boxes->Count(); ++i) {
         MapBox* box = boxes->get_Item(i);
-        const float d = Vector3::Distance(position, PositionOf(box));
+        const float d = Vector3::Distance(position, BoxPosition(box));
         if (d < best) {
             best = d;
             closest = box->get_gameObject();
@@ -89,27 +89,27 @@ BoxManager::GameObjectList* BoxManager::GetMapItemsInRadius(Vector3 center, floa
         MapBox* box = boxes->get_Item(i);
         GameObject* go = box->get_gameObject();
         if (!go->get_activeInHierarchy()) continue;
-        if (radius + RadiusMargin > Vector3::Distance(center, PositionOf(box))) found->Add(go);
+        if (radius + RadiusMargin > Vector3::Distance(center, BoxPosition(box))) found->Add(go);
     }
     return found;
 }
 
 void BoxManager::BoxHasBeenDestroyed(MapBox* box) {
     const Model::BoxParameters content = box->get_PreDroppedBox().BoxParameter;
-    switch (KindOf(content.DropContentType)) {
-        case ContentKind::Coin:
+    switch (BoxContentKind(content.DropContentType)) {
+        case BoxContent::Coin:
             GetCoins(box, content.Amount);
             break;
-        case ContentKind::Item:
+        case BoxContent::Item:
             GetItem(box);
             break;
-        case ContentKind::Bomb:
+        case BoxContent::Bomb:
             GetBomb(box);
             break;
-        case ContentKind::Hp:
+        case BoxContent::Hp:
             GetHp(box, content.Amount);
             break;
-        case ContentKind::None:
+        case BoxContent::None:
             break;
     }
     MapBoxList* boxes = get_mapBoxes();
@@ -119,17 +119,17 @@ void BoxManager::BoxHasBeenDestroyed(MapBox* box) {
 }
 
 void BoxManager::GetCoins(MapBox* box, int32_t amount) {
-    EffectManager::get_Instance()->InstantiateCoinsAtPosition(PositionOf(box), amount);
+    EffectManager::get_Instance()->InstantiateCoinsAtPosition(BoxPosition(box), amount);
 }
 
 void BoxManager::GetItem(MapBox* box) {
-    Games::QuestBattle::Battle::PreDroppedContentHelper::DropItem(box->get_dropItem(), PositionOf(box));
+    Games::QuestBattle::Battle::PreDroppedContentHelper::DropItem(box->get_dropItem(), BoxPosition(box));
 }
 
-void BoxManager::GetBomb(MapBox* box) { EffectManager::get_Instance()->InstantiateBombAtPosition(PositionOf(box)); }
+void BoxManager::GetBomb(MapBox* box) { EffectManager::get_Instance()->InstantiateBombAtPosition(BoxPosition(box)); }
 
 void BoxManager::GetHp(MapBox* box, int32_t amount) {
-    EffectManager::get_Instance()->InstantiateHealBallAtPosition(PositionOf(box), amount);
+    EffectManager::get_Instance()->InstantiateHealBallAtPosition(BoxPosition(box), amount);
 }
 
 }  // namespace Vantor::Managers

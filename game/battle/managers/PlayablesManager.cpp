@@ -4,8 +4,10 @@
 
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
+#include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/BombStock.h"
+#include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
 #include "game/common/User.h"
@@ -129,6 +131,32 @@ void PlayablesManager::EachCharacter(F&& fn) {
             if ((*list)[i] != nullptr) fn((*list)[i]);
 }
 
+void PlayablesManager::SetLockPlayers(bool isLock) {
+    isLockPlayers = isLock;
+    auto apply = [isLock](Playable* p) {
+        if (!managed::IsAlive(p)) return;
+        if (isLock) {
+            p->StopCharacter(MORVA_LITERAL("Idle"), 0);
+        } else {
+            p->UnstopCharacter();
+        }
+    };
+    apply(playable.Get());
+    for (int32_t i = 0; friends && i < friends->Count(); ++i) apply(friends->get_Item(i));
+    ::Debug::LogWarning(Text(std::string("Playersロック状態 = ") + (isLock ? "True" : "False")));
+}
+
+void PlayablesManager::AllInputLock() {
+    EachCharacter([](Playable* p) { p->SetInputLock(); });
+    ::Debug::Log(MORVA_LITERAL("プレイヤー全てにSetInputLockを行いました。"));
+}
+
+void PlayablesManager::QuestFinishe() {
+    EachCharacter([](Playable* p) {
+        if (p->CharacterStatus && p->CharacterStatus->StateEffect) p->CharacterStatus->StateEffect->Finish();
+    });
+}
+
 void PlayablesManager::SetPlayersHp1() {
     if (playable)
         if (EffectManager* effects = EffectManager::get_Instance())
@@ -166,6 +194,9 @@ MORVA_BIND(PlayablesManager) {
     MORVA_METHOD(ToJson);
     MORVA_METHOD(Resume).Params("json");
     MORVA_METHOD(UpdatePlayableFromJson).Params("json");
+    MORVA_METHOD(SetLockPlayers).Params("isLock");
+    MORVA_METHOD(AllInputLock);
+    MORVA_METHOD(QuestFinishe);
     MORVA_METHOD(SetPlayersHp1);
     MORVA_METHOD(SetPlayrsUltraPowerUp).Params("rate");
     MORVA_METHOD(SetPlayersUltraPowerDown);

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "framework/core/lang/Callables.h"
+#include "game/battle/managers/BaseCharaManager.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
-#include "scripting-api/behaviours/Behaviour.h"
 
 namespace Pinwale {
 class ILogger;
@@ -30,8 +30,8 @@ class Playable;
 
 namespace Vantor::Managers {
 
-class PlayablesManager : public MorvaEngine::MonoBehaviour {
-    MORVA_CLASS("Vantor.Managers", PlayablesManager, MorvaEngine::MonoBehaviour)
+class PlayablesManager : public BaseCharaManager {
+    MORVA_CLASS("Vantor.Managers", PlayablesManager, BaseCharaManager)
   public:
     using Playable = Games::QuestBattle::Characters::Playable;
     using PlayableList = System::Collections::Generic::List<Playable*>;
@@ -63,6 +63,12 @@ class PlayablesManager : public MorvaEngine::MonoBehaviour {
     PlayablesManager* Resume(System::String* json);
     // Each party character's entries back; a key that is no party index is skipped.
     PlayablesManager* UpdatePlayableFromJson(System::String* json);
+
+    // Locked: the controlled character and the friends stop in "Idle"; unlocked: they are released.
+    void SetLockPlayers(bool isLock);
+    void AllInputLock();
+    // Every party character's and friend's status effect ends.
+    void QuestFinishe();
 
     // Party-wide operations nothing in the battle calls: each walks the party and then the friends.
     void SetPlayersHp1();

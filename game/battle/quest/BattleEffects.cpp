@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/async/ReadyOperations.h"
+#include "game/battle/managers/EventsManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestBattleController.h"
@@ -33,9 +33,25 @@ namespace {
 using MorvaEngine::Vector3;
 }  // namespace
 
-void CharacterInsideCamera::ReportEdge(MapJumpDirection) {
-    // The events manager decides whether the block is left by that edge.
-    ReportPendingHook(PendingHook::QuestMapJump);
+void CharacterInsideCamera::ReportEdge(MapJumpDirection direction) {
+    // Outside a quest map (no events manager) an edge leads nowhere.
+    Managers::EventsManager* events = Managers::EventsManager::get_Instance();
+    if (events == nullptr) return;
+    using Edge = Managers::EndPointDirection;
+    switch (direction) {
+        case MapJumpDirection::Left:
+            events->CheckMapJump(Edge::Left);
+            break;
+        case MapJumpDirection::Right:
+            events->CheckMapJump(Edge::Right);
+            break;
+        case MapJumpDirection::Bottom:
+            events->CheckMapJump(Edge::Bottom);
+            break;
+        case MapJumpDirection::Top:
+            events->CheckMapJump(Edge::Top);
+            break;
+    }
 }
 
 void CharacterInsideCamera::ConstraintInsideCamera(MorvaEngine::Transform* t, Vector3 velocity) {

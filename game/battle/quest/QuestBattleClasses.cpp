@@ -13,6 +13,7 @@
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/ElementCompatibilityUI.h"
+#include "game/battle/quest/EnemyGroupController.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
 #include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/FollowPlayable.h"
@@ -76,7 +77,8 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::Characters::Enemy::EnemyActionAiType, Games::QuestBattle::Characters::BossAiPatternType,
     Games::QuestBattle::Characters::AiParameter, Games::QuestBattle::Characters::BossAiDetails,
     Games::QuestBattle::Characters::BossAiPatternControl, Games::QuestBattle::Characters::VitalChecker,
-    Games::QuestBattle::Characters::BossVitalManager, Games::QuestBattle::Characters::Boss>;
+    Games::QuestBattle::Characters::BossVitalManager, Games::QuestBattle::Characters::Boss,
+    Games::QuestBattle::EnemyGroupController>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

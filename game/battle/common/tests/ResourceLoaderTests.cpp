@@ -85,11 +85,12 @@ TEST(ResourceLoaderFreeSpace, MarginAndSixtyFourBitBytes) {
 
 // Nothing to fetch on this device: no download text, the loading texts in order, the end once.
 TEST_F(ResourceLoaderTest, LoadWithNothingToDownloadReportsStepsInOrder) {
-    AddTextResources({{"Default/I18n/quest", "ui_quest_download_additional_data\tdl\tdownload\n"
-                                             "ui_quest_loading_data\tl\tloading\n"
-                                             "ui_quest_loading_additional_texture\tt\ttextures\n"
-                                             "ui_quest_deploying_data\td\tdeploying\n"
-                                             "ui_quest_deploying_sound\ts\tsound\n"}});
+    AddTextResources({{"Default/I18n/quest",
+                       "ui_quest_download_additional_data\tdl\tdownload\n"
+                       "ui_quest_loading_data\tl\tloading\n"
+                       "ui_quest_loading_additional_texture\tt\ttextures\n"
+                       "ui_quest_deploying_data\td\tdeploying\n"
+                       "ui_quest_deploying_sound\ts\tsound\n"}});
     Vantor::I18n::ClearLocalDictionaries();
     auto* managerObject = managed::New<GameObject>(S("EffectManager"));
     managerObject->AddComponent<Vantor::Managers::EffectManager>();
@@ -102,11 +103,10 @@ TEST_F(ResourceLoaderTest, LoadWithNothingToDownloadReportsStepsInOrder) {
     int finished = 0;
     loader_->set_OnLoadFinish(managed::NewDelegate<System::Action>([&finished] { ++finished; }));
     int asked = 0;
-    loader_->set_GetCacheResourcesEffectPathsFunc(
-        managed::NewDelegate<ResourceLoader::PathsFunc>([&asked] {
-            ++asked;
-            return managed::New<ResourceLoader::StringList>();
-        }));
+    loader_->set_GetCacheResourcesEffectPathsFunc(managed::NewDelegate<ResourceLoader::PathsFunc>([&asked] {
+        ++asked;
+        return managed::New<ResourceLoader::StringList>();
+    }));
     auto paths = [&asked](ResourceLoader::MotionSettingList* settings) {
         ++asked;
         EXPECT_NE(settings, nullptr);

@@ -46,10 +46,10 @@ class BoxManagerTest : public gametest::GameWorldTest {
 };
 
 TEST_F(BoxManagerTest, RadiusQueryIsStrictAndSkipsInactiveBoxes) {
-    MapBox* edge = Box(Vector3{3.2f, 0, 0});     // exactly radius + 0.2 away
-    MapBox* inside = Box(Vector3{0, 0, 3.1f});   // just inside
-    MapBox* hidden = Box(Vector3{0, 1.0f, 0});   // near, but inactive
-    MapBox* upAway = Box(Vector3{0, 3.3f, 0});   // full 3-D distance counts
+    MapBox* edge = Box(Vector3{3.2f, 0, 0});    // exactly radius + 0.2 away
+    MapBox* inside = Box(Vector3{0, 0, 3.1f});  // just inside
+    MapBox* hidden = Box(Vector3{0, 1.0f, 0});  // near, but inactive
+    MapBox* upAway = Box(Vector3{0, 3.3f, 0});  // full 3-D distance counts
     hidden->get_gameObject()->SetActive(false);
     BoxManager::GameObjectList* found = BoxManager::GetMapItemsInRadius(Vector3{0, 0, 0}, 3.0f);
     ASSERT_EQ(found->Count(), 1);
@@ -70,8 +70,7 @@ TEST_F(BoxManagerTest, ClosestBoxKeepsTheEarliestOfEqualsAndIsNullWithoutBoxes) 
 
 TEST_F(BoxManagerTest, AnyContentLeavesTheListAndTheOpenedFlagSurvivesAReset) {
     int reported = 0;
-    manager_->OnBoxDestroyed =
-        managed::NewDelegate<Pinwale::Action<MapBox*>>([&reported](MapBox*) { ++reported; });
+    manager_->OnBoxDestroyed = managed::NewDelegate<Pinwale::Action<MapBox*>>([&reported](MapBox*) { ++reported; });
     MapBox* unknown = Box(Vector3{0, 0, 0}, "gacha_ticket");
     MapBox* none = Box(Vector3{1, 0, 0});
     manager_->BoxHasBeenDestroyed(unknown);

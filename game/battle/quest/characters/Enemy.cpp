@@ -13,11 +13,13 @@
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/ElementCompatibilityUI.h"
+#include "game/battle/quest/EnemyGroupController.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/QuestBattleController.h"
@@ -34,6 +36,7 @@
 #include "game/masterdata/records/MEnemy.h"
 #include "game/model/CharacterElementType.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
+#include "game/resources/core/ResourceTypes.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
@@ -572,8 +575,7 @@ float Enemy::GetAngleFromTarget(Transform* target) {
 
 void Enemy::NururiControl() {
     if (IsDead) return;
-    // The enemies of the block come from the enemies manager.
-    ReportPendingHook(PendingHook::QuestEnemyServices);
+    NururiControl(Managers::EnemiesManager::GetEnemies());
 }
 
 void Enemy::NururiControl(EnemyList* enemies) {
@@ -934,10 +936,12 @@ void Enemy::ExRoutine() {
     SetAiActive(false);
     if (get_CheckIsCurrentModeFirst()) {
         Debug::Log(String::Concat(MORVA_LITERAL("敵必殺技最初の行動"), EnemyObjectName(get_gameObject())));
-        ReportPendingHook(PendingHook::QuestEnemyServices);  // the players are locked
+        Managers::PlayablesManager* players = Managers::PlayablesManager::get_Instance();
+        if (players != nullptr) players->SetLockPlayers(true);
         if (!HasState(MORVA_LITERAL("Skill"))) {
             Debug::LogError(MORVA_LITERAL("Skill ステートがありません。"));
             // Nothing would release the players and the EX lock: the skill is dropped and the battle goes on.
+            if (players != nullptr) players->SetLockPlayers(false);
             IsExAttacking = false;
             if (UI::UIController* hud = UI::UIController::get_Instance()) hud->UnlockUiEvent();
             if (QuestBattleController* controller = QuestBattleController::get_Instance()) controller->SetUnlockForEx();
@@ -954,6 +958,7 @@ void Enemy::ExRoutine() {
             at->set_position(get_transform()->get_position());
             at->set_eulerAngles(get_transform()->get_eulerAngles());
             ChangeCullingMaskForEnemy(skillInstance.Get());
+            ReportPendingHook(PendingHook::QuestEnemyServices);  // the main camera
         }
         return;
     }
@@ -984,7 +989,9 @@ void Enemy::OnExPreActionFinished(MorvaEngine::AnimationEvent*) {
         skillInstance = nullptr;
     }
     Map::FogOverride::FogShow();
-    ReportPendingHook(PendingHook::QuestEnemyServices);  // the main camera and the players' lock
+    ReportPendingHook(PendingHook::QuestEnemyServices);  // the main camera
+    if (Managers::PlayablesManager* players = Managers::PlayablesManager::get_Instance())
+        players->SetLockPlayers(false);
     if (UI::UIController* hud = UI::UIController::get_Instance()) hud->UnlockUiEvent();
     BackFromEvade();
     UnlockPhysicsMove();
@@ -1397,6 +1404,8 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::Enemy) {
     MORVA_METHOD(StartEnemyBossCommon);
     MORVA_METHOD(SetGaugeUI);
     MORVA_METHOD(ShiftToHasFoundTarget);
+    MORVA_PROPERTY(EnemyGroupController);
+    MORVA_FIELD(enemyGroupController, managed::FieldAttr::Private);
     MORVA_METHOD(Awake, managed::kVirtualMethod);
     MORVA_METHOD(Start, managed::kVirtualMethod);
     MORVA_METHOD(Update, managed::kVirtualMethod);

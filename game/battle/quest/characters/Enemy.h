@@ -16,6 +16,9 @@ class MEnemy;
 namespace Vantor::Games::QuestBattle::UI {
 class GaugeUI;
 }
+namespace Vantor::Games::QuestBattle {
+class EnemyGroupController;
+}
 namespace Vantor::Games::QuestBattle::Battle {
 class DropItem;
 class DropCharacter;
@@ -168,6 +171,9 @@ class Enemy : public CharaBase {
     void TwinkleComplete();
 
     Vantor::Model::Orvels::MEnemy* get_EnemyModel() const { return enemyInfo; }
+    // The group the enemies manager put it in; none for a free or boss enemy.
+    QuestBattle::EnemyGroupController* get_EnemyGroupController() const { return enemyGroupController.Get(); }
+    void set_EnemyGroupController(QuestBattle::EnemyGroupController* value) { enemyGroupController = value; }
     bool get_IsBoeeTypeEnemy() const;
     int32_t get_CoinsAmount() const { return CoinsAmount; }
     void set_CoinsAmount(int32_t value) { CoinsAmount = value; }
@@ -183,6 +189,7 @@ class Enemy : public CharaBase {
     Vantor::Model::PreEnemyDroppedContents preEnemyDroppedContents{};
     Vantor::Model::PreDroppedSoulpieces preDroppedSoulpieces{};
     managed::Ref<CharaBase> AttackerStock;
+    managed::Ref<QuestBattle::EnemyGroupController> enemyGroupController;
     Vantor::Model::Orvels::MEnemy* enemyInfo = nullptr;
     EnemyBrain* brain = nullptr;
     bool IsTargetable = true;

@@ -12,6 +12,7 @@
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/BoxManager.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/BattleEffects.h"
@@ -342,8 +343,7 @@ bool MainCameraEnabled() {
 
 void Playable::Update() {
     if (auto* body = GetComponent<MorvaEngine::Rigidbody>()) body->WakeUp();
-    // The closest enemy comes from the enemies' manager.
-    ReportPendingHook(PendingHook::QuestPlayableManagers);
+    closestEnemy = Managers::EnemiesManager::GetClosestEnemy(get_transform()->get_position());
     closestBoxObject = Managers::BoxManager::GetClosestBox(get_transform()->get_position());
     BodyFlashColorRoutine();
     InvincibleRoutine();
@@ -581,11 +581,12 @@ bool Playable::StartExAttack() {
     currentAttack = (*allExAttacks)[0];
     if (GameConstant::IsPlayerExSkillAutoTurn) AutoTurningOnAttack(MovingDirection);
     if (animator) animator->set_cullingMode(MorvaEngine::AnimatorCullingMode::AlwaysAnimate);
-    // The movie shader, the map's light, the enemies' stop and the main camera and character switches.
+    // The movie shader, the map's light and the main camera and character switches.
     ReportPendingHook(PendingHook::QuestPlayableManagers);
     IsInCutout = true;
     if (CharacterStatus) CharacterStatus->set_EX(0);
     ShiftToEvade();
+    Managers::EnemiesManager::StopAllEnemies();
     auto* camera = Cameras::FollowPlayable::get_Instance();
     if (camera != nullptr) camera->IsEnabled = false;
     skillInstance = ExCreateWithPositionControl();
@@ -660,6 +661,7 @@ void Playable::OnExFinished() {
         animator->CrossFade(stateIdle, length > 0 ? 0.2f / length : 0.2f, -1);
     }
     if (baseAnimator && animator.Get() != baseAnimator.Get()) animator = baseAnimator.Get();
+    Managers::EnemiesManager::UnStopAllEnemies();
     if (animator) animator->set_cullingMode(MorvaEngine::AnimatorCullingMode::BasedOnRenderers);
 }
 
@@ -812,9 +814,7 @@ void Playable::CheckCollisionRoutine() {
         default:
             break;
     }
-    // The enemies within the radius come from the enemies' manager.
-    ReportPendingHook(PendingHook::QuestPlayableManagers);
-    auto* candidates = managed::New<GameObjectList>();
+    GameObjectList* candidates = Managers::EnemiesManager::GetEnemiesInRadius(centre, radius);
     candidates->AddRange(Managers::BoxManager::GetMapItemsInRadius(centre, radius));
     HitTargets(IsEligibleAsTarget(candidates));
 }
