@@ -18,6 +18,9 @@ class GameObject;
 class Light;
 class Transform;
 }  // namespace MorvaEngine
+namespace System {
+class Action;
+}
 namespace Vantor::Games::Common {
 class FloatTimer;
 }
