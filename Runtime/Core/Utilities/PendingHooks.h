@@ -103,7 +103,7 @@
       "manager that makes them comes with them)",                                                                      \
       "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                 \
     X(QuestPlayableManagers,                                                                                           \
-      "the player character's calls into the battle's managers: the toon shaders, real-time light, main camera and "  \
+      "the player character's calls into the battle's managers: the toon shaders, real-time light, main camera and "   \
       "character object of the EX presentation and the camera focus after it (PlayablesManager, GameManager)",         \
       "game/battle/quest/characters/Playable.cpp: StartExAttack, OnExPreActionFinished, FinishExPreAction (report "    \
       "once; nothing switched)",                                                                                       \
@@ -117,9 +117,9 @@
       "the auto-mode AI and the notices (VantorGame, game/battle: AutoModeAI, W3-66; EnhanceInfosContainerUI, "        \
       "W3-67)")                                                                                                        \
     X(QuestEnemyServices,                                                                                              \
-      "the game manager's main camera switched off while a boss's EX cut-in shows and on again after it",             \
-      "game/battle/quest/characters/Enemy.cpp: ExRoutine, OnExPreActionFinished (report once; the camera stays on)",  \
-      "the quest battle's map manager (VantorGame, game/battle: GameManager, W3-65)")                                 \
+      "the game manager's main camera switched off while a boss's EX cut-in shows and on again after it",              \
+      "game/battle/quest/characters/Enemy.cpp: ExRoutine, OnExPreActionFinished (report once; the camera stays on)",   \
+      "the quest battle's map manager (VantorGame, game/battle: GameManager, W3-65)")                                  \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

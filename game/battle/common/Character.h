@@ -6,6 +6,7 @@
 // change. Beside it the bridge that carries its figures into the quest battle's damage formula.
 #include <cstdint>
 
+#include "framework/core/lang/Callables.h"
 #include "game/battle/common/MapObjects.h"
 #include "game/battle/common/StateMachine.h"
 #include "game/battle/quest/Attack.h"

@@ -36,12 +36,12 @@
 
 namespace Vantor::Managers {
 namespace {
+using Games::QuestBattle::Animations::MotionEvent;
+using Games::QuestBattle::Animations::MotionSetting;
 using MorvaEngine::GameObject;
 using MorvaEngine::Transform;
 using MorvaEngine::Vector3;
 using System::String;
-using Games::QuestBattle::Animations::MotionEvent;
-using Games::QuestBattle::Animations::MotionSetting;
 
 void SetCharacterLayer(GameObject* go, const char* layer) {
     Vantor::Utils::LayersUtils::SetLayerRecursively(go, String::New(layer));
@@ -69,9 +69,9 @@ BaseCharaManager::StringList* BaseCharaManager::get_configuredAnimationClipList(
 void BaseCharaManager::ClearConfiguredAnimationClipList() { configuredAnimationClipList = managed::New<StringList>(); }
 
 MotionSetting* BaseCharaManager::LoadSetting(String* resource) {
-    String* text = Vantor::Common::AssetBundleLoader::LoadText(String::Concat(MORVA_LITERAL(settingsPath), resource),
-                                                               Pellings::CategoryEnum::Default,
-                                                               Pellings::LifeTimeEnum::Immediate);
+    String* text =
+        Vantor::Common::AssetBundleLoader::LoadText(String::Concat(MORVA_LITERAL(settingsPath), resource),
+                                                    Pellings::CategoryEnum::Default, Pellings::LifeTimeEnum::Immediate);
     if (text == nullptr) managed::ThrowNullReference();
     return managed::New<MotionSetting>(text);
 }
@@ -148,7 +148,8 @@ GameObject* BaseCharaManager::CreateCharacter(Transform* parentTrn, MotionSettin
         }
     }
     auto* body = character->AddComponent<MorvaEngine::Rigidbody>();
-    body->set_constraints(MorvaEngine::RigidbodyConstraints(4 | int32_t(MorvaEngine::RigidbodyConstraints::FreezeRotation)));
+    body->set_constraints(
+        MorvaEngine::RigidbodyConstraints(4 | int32_t(MorvaEngine::RigidbodyConstraints::FreezeRotation)));
     body->set_useGravity(false);
     body->set_angularDrag(20);
     body->set_collisionDetectionMode(MorvaEngine::CollisionDetectionMode::ContinuousDynamic);

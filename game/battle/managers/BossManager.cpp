@@ -5,10 +5,10 @@
 #include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/characters/Boss.h"
 #include "game/battle/quest/characters/Enemy.h"
-#include "game/masterdata/records/MBoss.h"
-#include "game/masterdata/records/MBossAi.h"
 #include "game/common/I18n.h"
 #include "game/common/SceneGraphUtils.h"
+#include "game/masterdata/records/MBoss.h"
+#include "game/masterdata/records/MBossAi.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -56,11 +56,12 @@ void BossManager::InstantiateBoss(Vector3 position, float angleY, Model::Orvels:
     auto* boss = go->GetComponent<Games::QuestBattle::Characters::Boss>();
     go->get_transform()->set_localPosition(position);
     go->get_transform()->set_eulerAngles(Vector3{0, angleY, 0});
-    boss->OnDead = managed::Combine(boss->OnDead, managed::NewDelegate<EnemyEvent>(this, &BossManager::BossHasBeenKilled));
+    boss->OnDead =
+        managed::Combine(boss->OnDead, managed::NewDelegate<EnemyEvent>(this, &BossManager::BossHasBeenKilled));
     boss->OnFinishedFalling = managed::Combine(
         boss->OnFinishedFalling, managed::NewDelegate<EnemyEvent>(this, &BossManager::BossFinishedFalling));
-    boss->OnDestroyed = managed::Combine(boss->OnDestroyed,
-                                         managed::NewDelegate<EnemyEvent>(this, &BossManager::BossHasBeenDestroyed));
+    boss->OnDestroyed =
+        managed::Combine(boss->OnDestroyed, managed::NewDelegate<EnemyEvent>(this, &BossManager::BossHasBeenDestroyed));
     enemiesManager->AddEnemyToList(boss);
     get_bosses()->Add(boss);
     allBossesHasBeenKilled = false;

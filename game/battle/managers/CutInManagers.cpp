@@ -64,9 +64,7 @@ void RunIfSet(System::Action* action) {
     if (action != nullptr) action->Invoke();
 }
 
-bool IsVelkrast(GameObject* go) {
-    return go->get_name()->View().find(u"BS_0008") != std::u16string_view::npos;
-}
+bool IsVelkrast(GameObject* go) { return go->get_name()->View().find(u"BS_0008") != std::u16string_view::npos; }
 
 void SetChildrenLayer(Transform* t, int32_t layer) {
     for (int32_t i = 0; i < t->get_childCount(); ++i) t->GetChild(i)->get_gameObject()->set_layer(layer);
@@ -231,9 +229,7 @@ void CutInEffectManager::LateUpdate() {
 
 CutSceneManager::CutSceneManager() : actions(managed::New<ActionList>()) {}
 
-CutSceneManager* CutSceneManager::get_Instance() {
-    return managed::IsAlive(Instance.Get()) ? Instance.Get() : nullptr;
-}
+CutSceneManager* CutSceneManager::get_Instance() { return managed::IsAlive(Instance.Get()) ? Instance.Get() : nullptr; }
 
 void CutSceneManager::Awake() { Instance = this; }
 
@@ -274,11 +270,11 @@ void CutSceneManager::Update() {
     currentProgress += MorvaEngine::Time::get_deltaTime();
     Transform* t = Games::QuestBattle::Cameras::FollowPlayable::get_Instance()->get_transform();
     if (currentPosition != position)
-        t->set_position(Vantor::Utils::TweenUtils::EaseInOutCubic(currentProgress, currentPosition, position,
-                                                                   totalProgress));
+        t->set_position(
+            Vantor::Utils::TweenUtils::EaseInOutCubic(currentProgress, currentPosition, position, totalProgress));
     if (currentRotation != rotation)
-        t->set_eulerAngles(Vantor::Utils::TweenUtils::EaseInOutCubic(currentProgress, currentRotation, rotation,
-                                                                      totalProgress));
+        t->set_eulerAngles(
+            Vantor::Utils::TweenUtils::EaseInOutCubic(currentProgress, currentRotation, rotation, totalProgress));
     if (currentProgress >= totalProgress) {
         currentProgress = 0;
         ++currentAction;
@@ -418,7 +414,8 @@ Managers::CutSceneManager::ActionList* CutSceneMaster::GetGateCutScene(Managers:
     open.ActionLength = 4.5f;
     managed::Ref<MorvaEngine::Transform> held = gate;
     open.ActionToExecute = managed::NewDelegate<System::Action>([held] {
-        if (auto* animator = held->GetComponentInChildren<MorvaEngine::Animator>()) animator->Play(MORVA_LITERAL("Open"));
+        if (auto* animator = held->GetComponentInChildren<MorvaEngine::Animator>())
+            animator->Play(MORVA_LITERAL("Open"));
     });
     steps->Add(open);
     Managers::CutSceneAction back{};
@@ -514,6 +511,4 @@ MORVA_BIND(Vantor::Managers::AttackDisplayManager) {
     MORVA_METHOD(CreateAttackDisplay).Params("attacker, attack");
 }
 
-MORVA_BIND(Vantor::Games::QuestBattle::Map::CutSceneMaster) {
-    MORVA_METHOD(GetGateCutScene).Params("manager, gate");
-}
+MORVA_BIND(Vantor::Games::QuestBattle::Map::CutSceneMaster) { MORVA_METHOD(GetGateCutScene).Params("manager, gate"); }

@@ -1,12 +1,12 @@
 #include "game/battle/managers/EnemiesManager.h"
 
+#include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/DropContents.h"
 #include "game/battle/quest/EnemyGroupController.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestMapComponents.h"
-#include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/characters/Boss.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/battle/quest/characters/Playable.h"
@@ -56,9 +56,7 @@ void DestroyGroupObjects(Transform* parent) {
 }
 }  // namespace
 
-EnemiesManager* EnemiesManager::get_Instance() {
-    return managed::IsAlive(Instance.Get()) ? Instance.Get() : nullptr;
-}
+EnemiesManager* EnemiesManager::get_Instance() { return managed::IsAlive(Instance.Get()) ? Instance.Get() : nullptr; }
 
 EnemiesManager::EnemyList* EnemiesManager::Enemies() {
     if (enemies.Get() == nullptr) enemies = managed::New<EnemyList>();
@@ -91,8 +89,8 @@ void EnemiesManager::InstantiateEnemyGroup(SpawnPoint* spawnPoint, float formati
     group->ID = enemyGroupIndex;
     group->OnEnemyKilled = managed::Combine(
         group->OnEnemyKilled, managed::NewDelegate<Pinwale::Action<Enemy*>>(this, &EnemiesManager::EnemyHasBeenKilled));
-    group->OnGroupKilled = managed::Combine(group->OnGroupKilled,
-                                            managed::NewDelegate<System::Action>(this, &EnemiesManager::GroupHasBeenKilled));
+    group->OnGroupKilled = managed::Combine(
+        group->OnGroupKilled, managed::NewDelegate<System::Action>(this, &EnemiesManager::GroupHasBeenKilled));
     group->Position = spawnPoint->get_Location().get_Position();
     Games::QuestBattle::Characters::Playable* target = playablesManager ? playablesManager->get_Playable() : nullptr;
     group->Target = managed::IsAlive(target) ? target->get_transform() : nullptr;
@@ -141,8 +139,7 @@ void EnemiesManager::InstantiateInlineFormation(SpawnPoint* spawnPoint, Transfor
                          FormationsPositions::GetInlineFormation(SpawnCount(spawnPoint), formationRange));
 }
 
-void EnemiesManager::InstantiateTriangleFormation(SpawnPoint* spawnPoint, Transform* container,
-                                                  float formationRange) {
+void EnemiesManager::InstantiateTriangleFormation(SpawnPoint* spawnPoint, Transform* container, float formationRange) {
     InstantiatePositions(spawnPoint, container,
                          FormationsPositions::GetTriangleFormation(SpawnCount(spawnPoint), formationRange));
 }
@@ -379,10 +376,10 @@ MORVA_BIND(Vantor::Managers::EnemiesManager) {
     MORVA_GETTER(CurrentGroup);
     MORVA_METHOD(DisplayGroup).Params("index, isPlayVoice");
     MORVA_METHOD(GetEnemiesInRadius).Params("center, radius");
-    MORVA_OVERLOAD(GetClosestEnemy, (MorvaEngine::GameObject*(Vantor::Games::QuestBattle::Characters::CharaBase*,
-                                                             MorvaEngine::Vector3)))
+    MORVA_OVERLOAD(GetClosestEnemy, (MorvaEngine::GameObject *
+                                     (Vantor::Games::QuestBattle::Characters::CharaBase*, MorvaEngine::Vector3)))
         .Params("attacker, position");
-    MORVA_OVERLOAD(GetClosestEnemy, (MorvaEngine::GameObject*(MorvaEngine::Vector3))).Params("position");
+    MORVA_OVERLOAD(GetClosestEnemy, (MorvaEngine::GameObject * (MorvaEngine::Vector3))).Params("position");
     MORVA_METHOD(StopAllEnemies);
     MORVA_METHOD(UnStopAllEnemies);
     MORVA_METHOD(ShitfToHasFoundTargetEnemies);

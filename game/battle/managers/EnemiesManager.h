@@ -59,8 +59,7 @@ class EnemiesManager : public BaseCharaManager {
     void InstantiateEnemyGroup(SpawnPoint* spawnPoint, float formationRange);
     void InstantiateFormation(SpawnPoint* spawnPoint, MorvaEngine::Transform* container, float formationRange);
     void InstantiateInlineFormation(SpawnPoint* spawnPoint, MorvaEngine::Transform* container, float formationRange);
-    void InstantiateTriangleFormation(SpawnPoint* spawnPoint, MorvaEngine::Transform* container,
-                                      float formationRange);
+    void InstantiateTriangleFormation(SpawnPoint* spawnPoint, MorvaEngine::Transform* container, float formationRange);
     void InstantiateBlockFormation(SpawnPoint* spawnPoint, MorvaEngine::Transform* container, float formationRange);
     void InstantiateCircleFormation(SpawnPoint* spawnPoint, MorvaEngine::Transform* container, float formationRange);
     void InstantiateCircleExplodedFormation(SpawnPoint* spawnPoint, MorvaEngine::Transform* container,

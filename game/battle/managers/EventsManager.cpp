@@ -59,10 +59,8 @@ void EventsManager::InstantiateEventBox(Vector3 position, float angleY, float, f
 
 bool EventsManager::EndPointDirectionIsValid(Direction edge) {
     if (edge == EndPointDirection) return true;
-    if (EndPointDirection == Direction::TopRight)
-        return edge == Direction::Top || edge == Direction::Right;
-    if (EndPointDirection == Direction::BottomRight)
-        return edge == Direction::Bottom || edge == Direction::Right;
+    if (EndPointDirection == Direction::TopRight) return edge == Direction::Top || edge == Direction::Right;
+    if (EndPointDirection == Direction::BottomRight) return edge == Direction::Bottom || edge == Direction::Right;
     return false;
 }
 

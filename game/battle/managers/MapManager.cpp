@@ -17,10 +17,10 @@
 
 namespace Vantor::Managers {
 namespace {
+using Games::QuestBattle::Map::MapSize;
 using MorvaEngine::GameObject;
 using MorvaEngine::Vector3;
 using Vantor::Common::GameConstant;
-using Games::QuestBattle::Map::MapSize;
 
 GameObject* BossAreaWall(const char* name) {
     auto* go = managed::New<GameObject>(System::String::New(name));

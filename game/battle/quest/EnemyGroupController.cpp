@@ -20,8 +20,8 @@ void EnemyGroupController::Update() {
     Managers::PlayablesManager* players = Managers::PlayablesManager::get_Instance();
     Characters::Playable* controlled = players != nullptr ? players->get_Playable() : nullptr;
     if (!managed::IsAlive(controlled)) return;
-    const float distance = MorvaEngine::Vector3::Distance(controlled->get_transform()->get_position(),
-                                                          get_transform()->get_position());
+    const float distance =
+        MorvaEngine::Vector3::Distance(controlled->get_transform()->get_position(), get_transform()->get_position());
     if (!(distance < WakeDistance)) return;
     for (int32_t i = 0; i < Enemies->Count(); ++i) Enemies->get_Item(i)->ShiftToHasFoundTarget();
     HasFoundTarget = true;

@@ -8,6 +8,7 @@
 #include "game/api/TeamBattleApi.h"
 #include "game/battle/common/Character.h"
 #include "game/battle/common/CharacterStatus.h"
+#include "game/battle/common/MotionSetting.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"

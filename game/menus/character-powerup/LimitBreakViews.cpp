@@ -29,6 +29,7 @@
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/menus/character-powerup/BezierCurve.h"
 #include "game/menus/character-powerup/LimitBreakEffect.h"
+#include "game/menus/character-powerup/LimitBreakRules.h"
 #include "game/menus/character-powerup/ParticleSystemExtendCallback.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/model/CharacterModel.h"

@@ -34,9 +34,9 @@ class BaseCharaManagerTest : public gametest::GameWorldTest {
 
 TEST_F(BaseCharaManagerTest, HitWindowsCarryOneUntilTheLastAndSoundsTheirBank) {
     auto* events = managed::New<BaseCharaManager::MotionEventList>();
-    for (const char* line : {"OnStartedHitJudge,0.1,,,,,,,,", "OnSound,0.15,,,,,,,,se_swing",
-                             "OnStartedHitJudge,0.2,,,,,,,,", "OnEffect,0.25,Default/Prefabs/FX/fx_01,0,1,0,0,90,0,",
-                             "OnStartedHitJudge,0.3,,,,,,,,"}) {
+    for (const char* line :
+         {"OnStartedHitJudge,0.1,,,,,,,,", "OnSound,0.15,,,,,,,,se_swing", "OnStartedHitJudge,0.2,,,,,,,,",
+          "OnEffect,0.25,Default/Prefabs/FX/fx_01,0,1,0,0,90,0,", "OnStartedHitJudge,0.3,,,,,,,,"}) {
         events->Add(MotionEvent::FromString(S(line)));
     }
     BaseCharaManager::AnimationEventList* made = BaseCharaManager::CreateAnimationEvents(events);

@@ -51,7 +51,8 @@ class BossManagerTest : public gametest::GameWorldTest {
         auto* boss = go->AddComponent<Boss>();
         boss->set_enabled(false);
         boss->ModelHeight = height;
-        boss->OnFinishedFalling = managed::NewDelegate<BossManager::EnemyEvent>(manager_, &BossManager::BossFinishedFalling);
+        boss->OnFinishedFalling =
+            managed::NewDelegate<BossManager::EnemyEvent>(manager_, &BossManager::BossFinishedFalling);
         BossManager::get_bosses()->Add(boss);
         manager_->allBossesHasBeenKilled = false;
         go->SetActive(false);
@@ -128,7 +129,8 @@ TEST_F(BossManagerTest, DestroyableBarricadesOpenWhenTheLastEnemyDies) {
     enemies->EnemyHasBeenKilled(enemy);
     Frame();
     ASSERT_EQ(own->get_childCount(), 1);
-    EXPECT_FALSE(own->GetChild(0)->get_gameObject()->GetComponent<Vantor::Games::QuestBattle::Map::Barricade>()->IsDestroyable);
+    EXPECT_FALSE(
+        own->GetChild(0)->get_gameObject()->GetComponent<Vantor::Games::QuestBattle::Map::Barricade>()->IsDestroyable);
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ class EnemiesManagerTest : public masterdatatest::MasterGameWorldTest {
     }
     EnemyGroupController* MakeGroup(std::vector<Enemy*> members) {
         auto* group = managed::New<GameObject>(S("EnemyGroup"))->AddComponent<EnemyGroupController>();
-        group->OnEnemyKilled = managed::NewDelegate<Pinwale::Action<Enemy*>>(manager_, &EnemiesManager::EnemyHasBeenKilled);
+        group->OnEnemyKilled =
+            managed::NewDelegate<Pinwale::Action<Enemy*>>(manager_, &EnemiesManager::EnemyHasBeenKilled);
         group->OnGroupKilled = managed::NewDelegate<System::Action>(manager_, &EnemiesManager::GroupHasBeenKilled);
         for (Enemy* e : members) group->Enemies->Add(e);
         manager_->get_Groups()->Add(group);
@@ -80,8 +81,8 @@ class EnemiesManagerTest : public masterdatatest::MasterGameWorldTest {
 };
 
 TEST_F(EnemiesManagerTest, RadiusQueryAddsHalfTheBodyStrictlyAndSkipsTheDeadAndInactive) {
-    Enemy* edge = MakeEnemy(Vector3{3.3f, 0, 0});           // exactly 3 + 0.3 away
-    Enemy* inside = MakeEnemy(Vector3{0, 0, 3.29f});        // just inside
+    Enemy* edge = MakeEnemy(Vector3{3.3f, 0, 0});     // exactly 3 + 0.3 away
+    Enemy* inside = MakeEnemy(Vector3{0, 0, 3.29f});  // just inside
     Enemy* dead = MakeEnemy(Vector3{1, 0, 0});
     Enemy* hidden = MakeEnemy(Vector3{0, 0, 1});
     Enemy* untargetable = MakeEnemy(Vector3{-1, 0, 0});
@@ -143,7 +144,8 @@ TEST_F(EnemiesManagerTest, KillsReportEachEnemyAndTheLastOnlyWhenNoBossRemains) 
     std::vector<Enemy*> killed;
     int all = 0;
     int groupsKilled = 0;
-    manager_->OnEnemyKilled = managed::NewDelegate<Pinwale::Action<Enemy*>>([&killed](Enemy* e) { killed.push_back(e); });
+    manager_->OnEnemyKilled =
+        managed::NewDelegate<Pinwale::Action<Enemy*>>([&killed](Enemy* e) { killed.push_back(e); });
     manager_->OnAllEnemiesKilled = managed::NewDelegate<System::Action>([&all] { ++all; });
     manager_->OnEnemyGroupKilled = managed::NewDelegate<System::Action>([&groupsKilled] { ++groupsKilled; });
     group->EnemyHasBeenKilled(a);
@@ -197,8 +199,8 @@ TEST_F(EnemiesManagerTest, AGroupWakesOnceUnderTenUnitsAndWaitsWithoutAControlle
     EnemyGroupController* group = MakeGroup({a});
     auto* empty = MakeGroup({});
     int found = 0;
-    group->OnTargetFound = managed::NewDelegate<Pinwale::Action<EnemyGroupController*>>(
-        [&found](EnemyGroupController*) { ++found; });
+    group->OnTargetFound =
+        managed::NewDelegate<Pinwale::Action<EnemyGroupController*>>([&found](EnemyGroupController*) { ++found; });
     empty->OnTargetFound = group->OnTargetFound;
     group->Target = group->get_transform();
     empty->Target = empty->get_transform();

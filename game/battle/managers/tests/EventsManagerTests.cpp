@@ -59,13 +59,10 @@ TEST_F(EventsManagerTest, DirectionsByAngleAndTheEdgesEachAccepts) {
         std::vector<D> accepted;
     };
     const Case cases[] = {
-        {0, D::Top, {D::Top}},
-        {45, D::TopRight, {D::Top, D::Right, D::TopRight}},
-        {90, D::Right, {D::Right}},
-        {135, D::BottomRight, {D::Bottom, D::Right, D::BottomRight}},
-        {180, D::Bottom, {D::Bottom}},
-        {270.6f, D::Left, {D::Left}},  // rounded down
-        {60, D::Left, {D::Left}},      // no direction of its own: the last one stays
+        {0, D::Top, {D::Top}},         {45, D::TopRight, {D::Top, D::Right, D::TopRight}},
+        {90, D::Right, {D::Right}},    {135, D::BottomRight, {D::Bottom, D::Right, D::BottomRight}},
+        {180, D::Bottom, {D::Bottom}}, {270.6f, D::Left, {D::Left}},  // rounded down
+        {60, D::Left, {D::Left}},                                     // no direction of its own: the last one stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
