@@ -117,7 +117,8 @@
       "the auto-mode AI and the notices (VantorGame, game/battle: AutoModeAI, W3-66; EnhanceInfosContainerUI, "        \
       "W3-67)")                                                                                                        \
     X(QuestEnemyServices,                                                                                              \
-      "the game manager's main camera switched off while a boss's EX cut-in shows and on again after it",              \
+      "the game manager's main camera switched off while a boss's EX cut-in shows (the skill's own cameras show it), " \
+      "and on again after it",                                                                                         \
       "game/battle/quest/characters/Enemy.cpp: ExRoutine, OnExPreActionFinished (report once; the camera stays on)",   \
       "the quest battle's map manager (VantorGame, game/battle: GameManager, W3-65)")                                  \
     /* Application shell. */                                                                                           \
