@@ -7,6 +7,10 @@
 #include "platform/managed/Object.h"
 #include "platform/managed/Ref.h"
 
+namespace managed {
+template <class T>
+class Array;
+}
 namespace System {
 class String;
 }
