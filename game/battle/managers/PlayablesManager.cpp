@@ -1,16 +1,29 @@
 #include "game/battle/managers/PlayablesManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/StatusGauges.h"
+#include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/quest/BombStock.h"
+#include "game/battle/quest/CoolTime.h"
+#include "game/battle/quest/FollowPlayable.h"
+#include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
+#include "game/common/I18n.h"
+#include "game/common/SceneGraphUtils.h"
+#include "game/common/SeEvent.h"
+#include "game/common/SoundManager.h"
 #include "game/common/User.h"
+#include "game/model/CharacterModel.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/Dictionary.h"
@@ -19,8 +32,11 @@
 #include "platform/managed/String.h"
 #include "platform/managed/json/Json.h"
 #include "platform/managed/json/JsonNode.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
 
 namespace Vantor::Managers {
 
@@ -131,6 +147,241 @@ void PlayablesManager::EachCharacter(F&& fn) {
             if ((*list)[i] != nullptr) fn((*list)[i]);
 }
 
+void PlayablesManager::InstantiatePlayables(managed::Array<Model::CharacterModel*>* characters, Vector3 position,
+                                            float angleY) {
+    if (!playable) {
+        for (int32_t i = 0; characters != nullptr && i < characters->Length(); ++i) {
+            GameObject* go = CreatePlayer((*characters)[i], get_transform());
+            auto* created = go->GetComponent<Playable>();
+            created->OnDead = managed::Combine(
+                created->OnDead, managed::NewDelegate<System::Action>(this, &PlayablesManager::PlayableHasBeenKilled));
+            created->Playables = playables.Get();
+            created->Friends = friends.Get();
+            managed::Ref<Games::QuestBattle::UI::UIController> hud = uiController;
+            created->OnExAnimationStart =
+                managed::Combine(created->OnExAnimationStart, managed::NewDelegate<System::Action>([hud] {
+                                     if (hud) hud->LockUiEvent(true);
+                                 }));
+            created->OnExAnimationFinished =
+                managed::Combine(created->OnExAnimationFinished, managed::NewDelegate<System::Action>([hud] {
+                                     if (hud) hud->UnlockUiEvent();
+                                 }));
+            playables->Add(created);
+        }
+        for (int32_t i = 0; i < playables->Count(); ++i) playables->get_Item(i)->SetCharacterStatus(i);
+        uiController->SetCharacterUIStatus(playables.Get());
+        ChangePlayable(playableIndex, false);
+        Place(position, angleY);
+        if (playableIndex == 1) uiController->SwitchToSubCharacter1();
+        if (playableIndex == 2) uiController->SwitchToSubCharacter2();
+    } else {
+        Place(position, angleY);
+    }
+    const int32_t a = int32_t(std::floor(angleY));
+    float offset = Common::GameConstant::CharacterStartOffsetLateral;
+    float ratio = Common::GameConstant::get_MapStartEndPointsRatioLateral();
+    if (a == 180) {
+        offset = Common::GameConstant::CharacterStartOffsetBottom;
+        ratio = Common::GameConstant::get_MapStartEndPointsRatioVertical();
+    } else if (a == 0) {
+        offset = Common::GameConstant::CharacterStartOffsetTop;
+        ratio = Common::GameConstant::get_MapStartEndPointsRatioVertical();
+    }
+    MorvaEngine::Transform* t = playable->get_transform();
+    t->set_position(t->get_position() + t->get_forward() * -offset * ratio);
+}
+
+void PlayablesManager::Place(Vector3 position, float angleY) {
+    MorvaEngine::Transform* t = playable->get_transform();
+    t->set_position(position);
+    t->set_eulerAngles(Vector3{0, angleY, 0});
+}
+
+void PlayablesManager::ChangePlayable(int32_t index, bool playSe) {
+    ::Debug::Log(Text("playable:" + std::to_string(index)));
+    playableIndex = index;
+    for (int32_t i = 0; i < playables->Count(); ++i) playables->get_Item(i)->get_gameObject()->SetActive(false);
+    Playable* next = playables->get_Item(index);
+    Vector3 at{};
+    Vector3 angles{};
+    if (playable) {
+        at = playable->get_transform()->get_position();
+        angles = playable->get_transform()->get_eulerAngles();
+        if (playable->CharacterStatus && playable->CharacterStatus->StateEffect)
+            playable->CharacterStatus->StateEffect->PauseSe();
+        if (next->CharacterStatus && next->CharacterStatus->StateEffect) next->CharacterStatus->StateEffect->ResumeSe();
+    }
+    set_Playable(next);
+    next->get_gameObject()->SetActive(true);
+    next->get_transform()->set_position(at);
+    next->get_transform()->set_eulerAngles(angles);
+    next->CharacterHasChanged();
+    ChargeCharacterChangeCoolTime(next);
+    if (auto* effect = I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(PlayableChangeEffectPrefabPath))) {
+        effect->get_transform()->set_position(next->get_transform()->get_position());
+        MorvaEngine::Object::Destroy(effect, 1.0f);
+    }
+    if (EnemiesManager* enemies = EnemiesManager::get_Instance()) enemies->ClearEnemiesAttackerStock();
+    if (playSe) Common::SoundManager::get_Instance()->PlaySe(Common::SeEvent::PlaySeUiCharaChange, nullptr);
+    if (OnPlayableChanged != nullptr) OnPlayableChanged->Invoke(next);
+}
+
+void PlayablesManager::ChargeCharacterChangeCoolTime(Playable* changed) {
+    for (int32_t i = 0; i < playables->Count(); ++i) {
+        Playable* p = playables->get_Item(i);
+        if (p != changed && p->CoolTime != nullptr) p->CoolTime->CharacterChange();
+    }
+}
+
+void PlayablesManager::Start() {
+    if (!uiController) return;
+    uiController->OnSwitchToSubCharacter1 =
+        managed::NewDelegate<System::Action>(this, &PlayablesManager::SwitchToSubCharacter1);
+    uiController->OnSwitchToSubCharacter2 =
+        managed::NewDelegate<System::Action>(this, &PlayablesManager::SwitchToSubCharacter2);
+    PlayablesManager* self = this;
+    uiController->OnTeamChanged = managed::Combine(
+        uiController->OnTeamChanged, managed::NewDelegate<Games::QuestBattle::UI::UIController::TeamChangedHandler>(
+                                         [self](int32_t index) { self->ChangePlayable(index); }));
+}
+
+void PlayablesManager::SwitchToSubCharacter1() {
+    charaChangeReserveToIndex = 1;
+    charaChangeReserveStartTime = MorvaEngine::Time::get_time();
+}
+
+void PlayablesManager::SwitchToSubCharacter2() {
+    charaChangeReserveToIndex = 2;
+    charaChangeReserveStartTime = MorvaEngine::Time::get_time();
+}
+
+void PlayablesManager::DeleteCharacterReserve() {
+    charaChangeReserveToIndex = 0;
+    charaChangeReserveStartTime = 0;
+}
+
+void PlayablesManager::SwitchCharacterReserveExecute() {
+    auto* controller = Games::QuestBattle::QuestBattleController::get_Instance();
+    if (controller != nullptr && controller->IsFinishedQuest) return;
+    if (charaChangeReserveToIndex == 0) return;
+    if (MorvaEngine::Time::get_time() - charaChangeReserveStartTime >=
+        Common::GameConstant::PlayerChangeReserveKeepTime) {
+        charaChangeReserveToIndex = 0;
+        return;
+    }
+    if (!playable || !playable->IsAbleToAttack) return;
+    if (!uiController) return;
+    Games::QuestBattle::UI::StatusUI* portrait =
+        charaChangeReserveToIndex == 2 ? uiController->get_ThirdStatus() : uiController->get_SecondaryStatus();
+    if (portrait == nullptr || portrait->get_CharacterStatus() == nullptr) return;
+    const int32_t index = portrait->get_CharacterStatus()->Index;
+    if (index < 0 || index >= playables->Count()) return;
+    Playable* target = playables->get_Item(index);
+    if (target->IsDead || (target->CoolTime != nullptr && target->CoolTime->get_IsCharging())) return;
+    if (charaChangeReserveToIndex == 2) {
+        uiController->SwitchToSubCharacter2();
+    } else {
+        uiController->SwitchToSubCharacter1();
+    }
+    DeleteCharacterReserve();
+}
+
+void PlayablesManager::Update() {
+    UpdateCoolTimeRoutine();
+    FocusCameraOnPlayable(false);
+    SwitchCharacterReserveExecute();
+}
+
+void PlayablesManager::UpdateCoolTimeRoutine() {
+    const float dt = MorvaEngine::Time::get_deltaTime();
+    if (playable && playable->CoolTime != nullptr) playable->CoolTime->UpdateHeavyAttackCT(dt);
+    for (int32_t i = 0; playables && i < playables->Count(); ++i) {
+        if (auto* cool = playables->get_Item(i)->CoolTime) cool->UpdateCharacterChangeCoolTime(dt);
+    }
+    for (int32_t i = 0; friends && i < friends->Count(); ++i) {
+        if (auto* cool = friends->get_Item(i)->CoolTime) {
+            cool->UpdateHeavyAttackCT(dt);
+            cool->UpdateCharacterChangeCoolTime(dt);
+        }
+    }
+}
+
+void PlayablesManager::FocusCameraOnPlayable(bool ignoreLayers) {
+    if (!playable || !playable->get_gameObject()->get_activeInHierarchy()) return;
+    auto* follow = Games::QuestBattle::Cameras::FollowPlayable::get_Instance();
+    if (follow == nullptr) return;
+    if (!ignoreLayers &&
+        !Vantor::Utils::LayersUtils::LayerCullingIncludes(follow->get_Camera(), MORVA_LITERAL("Playable")))
+        return;
+    Vector3 sum = playable->get_transform()->get_position();
+    int32_t count = 1;
+    for (int32_t i = 0; friends && i < friends->Count(); ++i) {
+        Playable* f = friends->get_Item(i);
+        if (!f->get_gameObject()->get_activeInHierarchy()) continue;
+        sum = sum + f->get_transform()->get_position();
+        ++count;
+    }
+    follow->PointToLookAt = sum / float(count) + Vector3{0, 0.3f, 0};
+}
+
+PlayablesManager::Playable* PlayablesManager::GetEnablePlayable() {
+    for (int32_t i = 0; friends && i < friends->Count(); ++i) {
+        Playable* f = friends->get_Item(i);
+        if (f->get_gameObject()->get_activeInHierarchy() && !f->IsDead) return f;
+    }
+    return playable.Get();
+}
+
+PlayablesManager::PlayableList* PlayablesManager::GetPlayableTargetsList() {
+    auto* targets = managed::New<PlayableList>();
+    targets->Add(playable.Get());
+    for (int32_t i = 0; friends && i < friends->Count(); ++i) {
+        Playable* f = friends->get_Item(i);
+        if (f->get_gameObject()->get_activeInHierarchy() && !f->IsDead) targets->Add(f);
+    }
+    return targets;
+}
+
+bool PlayablesManager::ContainAlivePlayable() {
+    for (int32_t i = 0; playables && i < playables->Count(); ++i) {
+        Playable* p = playables->get_Item(i);
+        if (p->CharacterStatus && p->CharacterStatus->get_HP() > 0) return true;
+    }
+    return false;
+}
+
+void PlayablesManager::PlayableHasBeenKilled() {
+    if (OnPlayableKilled != nullptr) OnPlayableKilled->Invoke(playable.Get());
+    for (int32_t i = 0; i < playables->Count(); ++i) {
+        if (!playables->get_Item(i)->IsDead) return;
+    }
+    if (OnAllPlayablesKilled != nullptr) OnAllPlayablesKilled->Invoke();
+}
+
+void PlayablesManager::RecoveryAllCharacters(bool friendRecover) {
+    if (playable) {
+        if (auto* effect = I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(ResurrectionEffectPrefabPath))) {
+            effect->get_transform()->set_position(playable->get_transform()->get_position());
+            MorvaEngine::Object::Destroy(effect, 2.0f);
+        }
+    }
+    for (int32_t i = 0; i < playables->Count(); ++i) {
+        Playable* p = playables->get_Item(i);
+        p->RecoveryFull();
+        p->ReviveCharacter();
+        if (p->CoolTime != nullptr) p->CoolTime->AllClear();
+    }
+    if (friendRecover) {
+        for (int32_t i = 0; friends && i < friends->Count(); ++i) {
+            friends->get_Item(i)->RecoveryFull();
+            friends->get_Item(i)->ReviveCharacter();
+        }
+    }
+    for (int32_t i = 0; BombStock && i < BombStock->get_MaxNum(); ++i) BombStock->AddStock();
+    if (playable) playable->StartRecoveryInvincible();
+    if (uiController) uiController->ClearCoolTimeAllCharacter();
+}
+
 void PlayablesManager::SetLockPlayers(bool isLock) {
     isLockPlayers = isLock;
     auto apply = [isLock](Playable* p) {
@@ -194,6 +445,26 @@ MORVA_BIND(PlayablesManager) {
     MORVA_METHOD(ToJson);
     MORVA_METHOD(Resume).Params("json");
     MORVA_METHOD(UpdatePlayableFromJson).Params("json");
+    MORVA_METHOD(InstantiatePlayables).Params("characters, position, angleY");
+    MORVA_OVERLOAD(ChangePlayable, (void(int32_t, bool))).Params("index, playSe");
+    MORVA_OVERLOAD(ChangePlayable, (void(int32_t))).Params("index");
+    MORVA_METHOD(SwitchToSubCharacter1);
+    MORVA_METHOD(SwitchToSubCharacter2);
+    MORVA_METHOD(SwitchCharacterReserveExecute);
+    MORVA_METHOD(DeleteCharacterReserve);
+    MORVA_METHOD(Start);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(UpdateCoolTimeRoutine);
+    MORVA_METHOD(ChargeCharacterChangeCoolTime).Params("changed");
+    MORVA_OVERLOAD(FocusCameraOnPlayable, (void(bool))).Params("ignoreLayers");
+    MORVA_OVERLOAD(FocusCameraOnPlayable, (void()));
+    MORVA_METHOD(GetEnablePlayable);
+    MORVA_METHOD(GetPlayableTargetsList);
+    MORVA_METHOD(ContainAlivePlayable);
+    MORVA_METHOD(PlayableHasBeenKilled);
+    MORVA_OVERLOAD(RecoveryAllCharacters, (void(bool))).Params("friendRecover");
+    MORVA_OVERLOAD(RecoveryAllCharacters, (void()));
+    MORVA_FIELD(uiController);
     MORVA_METHOD(SetLockPlayers).Params("isLock");
     MORVA_METHOD(AllInputLock);
     MORVA_METHOD(QuestFinishe);

@@ -10,6 +10,7 @@
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
+#include "scripting-api/math/ValueTypes.h"
 
 namespace Pinwale {
 class ILogger;
@@ -27,6 +28,16 @@ class BombStock;
 namespace Vantor::Games::QuestBattle::Characters {
 class Playable;
 }
+namespace Vantor::Games::QuestBattle::UI {
+class UIController;
+}
+namespace Vantor::Model {
+class CharacterModel;
+}
+namespace managed {
+template <class T>
+class Array;
+}
 
 namespace Vantor::Managers {
 
@@ -36,6 +47,7 @@ class PlayablesManager : public BaseCharaManager {
     using Playable = Games::QuestBattle::Characters::Playable;
     using PlayableList = System::Collections::Generic::List<Playable*>;
     using PlayableEvent = Pinwale::Action<Playable*>;
+    using Vector3 = MorvaEngine::Vector3;
 
     static constexpr const char* FriendNamePrefabPath = "QuestBattle/UI/FriendName";
     static constexpr const char* PlayableChangeEffectPrefabPath = "Effects/Game/Common/Battle/FX_CMN/FX_CMN_010";
@@ -51,7 +63,11 @@ class PlayablesManager : public BaseCharaManager {
     void Awake();
 
     Playable* get_Playable() const { return playable.Get(); }
-    void set_Playable(Playable* value) { playable = value; }
+    // Raises OnPlayableChanged with the new character (null too).
+    void set_Playable(Playable* value) {
+        playable = value;
+        if (OnPlayableChanged != nullptr) OnPlayableChanged->Invoke(value);
+    }
     Games::QuestBattle::Battle::BombStock* get_BombStock() const { return BombStock.Get(); }
     PlayableList* GetFriendsPlayable() const { return friends.Get(); }
     int32_t get_PlayableIndex() const { return playableIndex; }
@@ -64,6 +80,32 @@ class PlayablesManager : public BaseCharaManager {
     // Each party character's entries back; a key that is no party index is skipped.
     PlayablesManager* UpdatePlayableFromJson(System::String* json);
 
+    // First block: the party made, bound to the HUD and the controlled one placed; later blocks only place
+    // it. Either way it stands back from the start point by the offset of its facing.
+    void InstantiatePlayables(managed::Array<Model::CharacterModel*>* characters, MorvaEngine::Vector3 position,
+                              float angleY);
+    // The party character at the index controlled (raising OnPlayableChanged from the setter and again at the
+    // end) where the previous one stood; the others start their change cool time.
+    void ChangePlayable(int32_t index, bool playSe);
+    void ChangePlayable(int32_t index) { ChangePlayable(index, true); }
+    void SwitchToSubCharacter1();
+    void SwitchToSubCharacter2();
+    // A reservation is kept for a second, waits while the controlled character cannot attack and while the
+    // target is dead or cooling down.
+    void SwitchCharacterReserveExecute();
+    void DeleteCharacterReserve();
+    void Start();
+    void Update();
+    void UpdateCoolTimeRoutine();
+    void ChargeCharacterChangeCoolTime(Playable* changed);
+    void FocusCameraOnPlayable(bool ignoreLayers);
+    void FocusCameraOnPlayable() { FocusCameraOnPlayable(false); }
+    Playable* GetEnablePlayable();
+    PlayableList* GetPlayableTargetsList();
+    bool ContainAlivePlayable();
+    void PlayableHasBeenKilled();
+    void RecoveryAllCharacters(bool friendRecover);
+    void RecoveryAllCharacters() { RecoveryAllCharacters(false); }
     // Locked: the controlled character and the friends stop in "Idle"; unlocked: they are released.
     void SetLockPlayers(bool isLock);
     void AllInputLock();
@@ -84,6 +126,7 @@ class PlayablesManager : public BaseCharaManager {
     PlayableEvent* OnPlayableChanged = nullptr;
     PlayableEvent* OnPlayableKilled = nullptr;
     System::Action* OnAllPlayablesKilled = nullptr;
+    managed::Ref<Games::QuestBattle::UI::UIController> uiController;
     managed::Ref<Playable> playable;
     managed::Ptr<Games::QuestBattle::Battle::BombStock> BombStock;
     managed::Ptr<Pinwale::ILogger> logger;
@@ -97,6 +140,7 @@ class PlayablesManager : public BaseCharaManager {
   private:
     template <class F>
     void EachCharacter(F&& fn);
+    void Place(MorvaEngine::Vector3 position, float angleY);
 };
 
 }  // namespace Vantor::Managers

@@ -128,7 +128,11 @@ CharaBase::Transform* Enemy::get_targetPlayableTransform() {
     Playable* target = get_targetPlayer();
     return target != nullptr ? target->get_transform() : nullptr;
 }
-Enemy::PlayableList* Enemy::GetPlayableTargetsList() { return s_targets.Get(); }
+Enemy::PlayableList* Enemy::GetPlayableTargetsList() {
+    if (PlayableList* targets = s_targets.Get()) return targets;
+    Managers::PlayablesManager* party = Managers::PlayablesManager::get_Instance();
+    return party != nullptr ? party->GetPlayableTargetsList() : nullptr;
+}
 
 bool Enemy::HasState(String* state) const {
     if (!_setting || state == nullptr) return false;

@@ -1,0 +1,143 @@
+// The party in play: a change raises its event twice and takes the previous character's place while the
+// others cool down, a reservation lapses after a second, the enemies' targets and the camera's look-at
+// point with a friend, and the all-killed event only when the whole party is down.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/CoolTime.h"
+#include "game/battle/quest/FollowPlayable.h"
+#include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/characters/Playable.h"
+#include "game/common/User.h"
+#include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
+#include "game/model/CharacterModel.h"
+#include "game/model/tests/ModelTestWorld.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
+
+namespace playablespartytest {
+namespace {
+using gametest::S;
+using modeltest::SampleTable;
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+using Vantor::Games::QuestBattle::Characters::Playable;
+using Vantor::Managers::PlayablesManager;
+
+class PlayablesPartyTest : public masterdatatest::MasterGameWorldTest {
+  protected:
+    void SetUp() override {
+        MasterGameWorldTest::SetUp();
+        WriteMasterDatabase({SampleTable("m_character"), SampleTable("m_character_attack"),
+                             SampleTable("m_attack_collision"), SampleTable("m_character_element"),
+                             SampleTable("m_constant")});
+        managed::New<GameObject>(S("Controller"))->AddComponent<Vantor::Games::QuestBattle::QuestBattleController>();
+        Vantor::Common::User::set_CanUseExCount(0);
+        manager_ = managed::New<GameObject>(S("PlayablesManager"))->AddComponent<PlayablesManager>();
+    }
+    Playable* Member(Vector3 at, int32_t index, bool isFriend = false) {
+        auto* go = managed::New<GameObject>(S("Chara"));
+        go->get_transform()->set_position(at);
+        auto* chara = go->AddComponent<Playable>();
+        chara->CharacterModel =
+            managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001), 1);
+        chara->CharacterModel->set_CorrectionHp(5000);
+        chara->SetCharacterStatus(index);
+        chara->CoolTime = managed::New<Vantor::Games::QuestBattle::Battle::CoolTime>(chara->CharacterModel->get_Master());
+        chara->set_enabled(false);
+        chara->IsFriend = isFriend;
+        (isFriend ? manager_->GetFriendsPlayable() : manager_->playables.Get())->Add(chara);
+        return chara;
+    }
+    PlayablesManager* manager_ = nullptr;
+};
+
+TEST_F(PlayablesPartyTest, AChangeTakesThePlaceOfThePreviousCharacterAndRaisesItsEventTwice) {
+    Playable* first = Member(Vector3{0, 0, 0}, 0);
+    Playable* second = Member(Vector3{50, 0, 50}, 1);
+    Playable* third = Member(Vector3{-50, 0, 0}, 2);
+    std::vector<Playable*> heard;
+    manager_->OnPlayableChanged =
+        managed::NewDelegate<PlayablesManager::PlayableEvent>([&heard](Playable* p) { heard.push_back(p); });
+    manager_->ChangePlayable(0, false);
+    first->get_transform()->set_position(Vector3{3, 0, 4});
+    for (Playable* p : {first, second, third}) p->CoolTime->AllClear();
+    heard.clear();
+    manager_->ChangePlayable(2, false);
+    EXPECT_EQ(heard, (std::vector<Playable*>{third, third}));
+    EXPECT_EQ(manager_->get_Playable(), third);
+    EXPECT_EQ(manager_->get_PlayableIndex(), 2);
+    EXPECT_FALSE(first->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(second->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(third->get_gameObject()->get_activeSelf());
+    EXPECT_FLOAT_EQ(third->get_transform()->get_position().x, 3);
+    EXPECT_FLOAT_EQ(third->get_transform()->get_position().z, 4);
+    // The others cool down; the new one does not.
+    EXPECT_TRUE(first->CoolTime->get_IsCharging());
+    EXPECT_TRUE(second->CoolTime->get_IsCharging());
+    EXPECT_FALSE(third->CoolTime->get_IsCharging());
+}
+
+TEST_F(PlayablesPartyTest, AReservationLapsesAfterASecond) {
+    Member(Vector3{0, 0, 0}, 0);
+    manager_->ChangePlayable(0, false);
+    manager_->get_Playable()->IsAbleToAttack = false;  // mid-attack: the reservation waits
+    manager_->SwitchToSubCharacter1();
+    EXPECT_EQ(manager_->charaChangeReserveToIndex, 1);
+    Frames(30);
+    manager_->SwitchCharacterReserveExecute();
+    EXPECT_EQ(manager_->charaChangeReserveToIndex, 1);
+    Frames(40);
+    manager_->SwitchCharacterReserveExecute();
+    EXPECT_EQ(manager_->charaChangeReserveToIndex, 0);
+}
+
+TEST_F(PlayablesPartyTest, TargetsAndTheLookAtPointIncludeTheActiveLivingFriend) {
+    Playable* lead = Member(Vector3{0, 0, 0}, 0);
+    manager_->ChangePlayable(0, false);
+    lead->get_transform()->set_position(Vector3{2, 0, 0});
+    Playable* pal = Member(Vector3{4, 0, 6}, 3, true);
+    EXPECT_EQ(manager_->GetEnablePlayable(), pal);
+    EXPECT_EQ(manager_->GetPlayableTargetsList()->Count(), 2);
+    auto* cameraObject = managed::New<GameObject>(S("Main Camera"));
+    cameraObject->AddComponent<MorvaEngine::Camera>();
+    auto* follow = cameraObject->AddComponent<Vantor::Games::QuestBattle::Cameras::FollowPlayable>();
+    manager_->FocusCameraOnPlayable(true);
+    EXPECT_FLOAT_EQ(follow->PointToLookAt.x, 3);
+    EXPECT_FLOAT_EQ(follow->PointToLookAt.y, 0.3f);
+    EXPECT_FLOAT_EQ(follow->PointToLookAt.z, 3);
+    pal->IsDead = true;
+    EXPECT_EQ(manager_->GetEnablePlayable(), lead);
+    EXPECT_EQ(manager_->GetPlayableTargetsList()->Count(), 1);
+}
+
+TEST_F(PlayablesPartyTest, TheAllKilledEventWaitsForTheWholeParty) {
+    Playable* a = Member(Vector3{0, 0, 0}, 0);
+    Playable* b = Member(Vector3{1, 0, 0}, 1);
+    manager_->ChangePlayable(0, false);
+    int killed = 0;
+    int all = 0;
+    manager_->OnPlayableKilled = managed::NewDelegate<PlayablesManager::PlayableEvent>([&killed](Playable*) { ++killed; });
+    manager_->OnAllPlayablesKilled = managed::NewDelegate<System::Action>([&all] { ++all; });
+    a->IsDead = true;
+    manager_->PlayableHasBeenKilled();
+    EXPECT_EQ(killed, 1);
+    EXPECT_EQ(all, 0);
+    EXPECT_TRUE(manager_->ContainAlivePlayable());
+    b->IsDead = true;
+    manager_->PlayableHasBeenKilled();
+    EXPECT_EQ(killed, 2);
+    EXPECT_EQ(all, 1);
+}
+
+}  // namespace
+}  // namespace playablespartytest
