@@ -1003,6 +1003,14 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_shop_master", 1, std::string{'\x02', '\x05', '\x41', '\x01', '\x01', '\x02', '\x06', '\x41',
                                                      '\x01', '\x01', '\x04', '\x00', '\x00', '\x00', '\x00', '\x00',
                                                      '\x00', '\x00', '\x00', '\x00', '\x00', '\x00', '\x00'});
+        // Three products (coins for gold with a bonus, coins for friend points, tickets without a quantity), one
+        // bonus, two gold packs (one with a bonus part) and the constants 1000 and 5000.
+        WriteSeed("fuzz_currency_popups", 0, std::string{'\x03', '\x10', '\x0a', '\x04', '\x01', '\x01', '\x05', '\x03',
+                                                         '\x05', '\x0c', '\x01', '\x02', '\x02', '\x03', '\x03', '\x06',
+                                                         '\x03', '\x02', '\x03', '\x04', '\x02', '\x00', '\x06'});
+        // Junk constants and a pack without a price.
+        WriteSeed("fuzz_currency_popups", 1,
+                  std::string{'\x01', '\x00', '\x05', '\x04', '\x00', '\x01', '\x01', '\x04', '\x04', '\x03'});
         // Four characters (rarity 3 unvoiced, 5 voiced to the left, 2 with an unknown direction, 4 voiced to the
         // right with a subtitle key), a five-draw of them, every picture answered, then ends, taps and hand-overs.
         WriteSeed(

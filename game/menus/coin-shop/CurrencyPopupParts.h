@@ -64,7 +64,10 @@ inline String* Positional(const char* key, std::initializer_list<std::pair<const
 // A missing or unreadable constant counts as 0: a cap of 0 refuses every purchase.
 inline int64_t ConstantOrZero(const char* id) {
     int32_t value = 0;
-    return ::Vantor::Common::TryMasterConstantInt(id, value) ? value : 0;
+    bool found = false;
+    // A value that is no 32-bit decimal reads as 0 too.
+    if (managed::CatchManaged([&] { found = ::Vantor::Common::TryMasterConstantInt(id, value); }) != nullptr) return 0;
+    return found ? value : 0;
 }
 inline Model::PlayerModel* Player() {
     Model::PlayerModel* player = ::Vantor::Common::User::get_Player();
