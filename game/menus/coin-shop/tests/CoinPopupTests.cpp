@@ -402,6 +402,28 @@ TEST_F(CoinPopupTest, RowsShowTheBonusThePictureOfTheTotalAndTheHighlightAboveTh
     EXPECT_FALSE(small->effect->get_activeSelf());
 }
 
+TEST_F(CoinPopupTest, ConstantsThatAreNoNumbersReadAsZero) {
+    // Both constants unreadable: the rows still build (every base quantity is above 0, so each glows) and the
+    // cap of 0 refuses the purchase with the overflow popup.
+    for (const char* junk : {"junk", "99999999999"}) {
+        SCOPED_TRACE(junk);
+        TearDown();
+        SetUp();
+        WriteMaster(shoptest::ShopMaster(kTexts, {{"m_product", {Product(1, "coin_small", "gold", 10, "coin", 1000)}},
+                                                  {"m_constant",
+                                                   {{{"id", "player.coin_max"}, {"value", junk}},
+                                                    {{"id", "shop.high_priced_coin"}, {"value", junk}}}}}));
+        SetPlayer(0, 1000, 0, 0);
+        Coin::CoinPopupView* view = OpenCoins();
+        ASSERT_EQ(view->itemsGrid->GetChildList()->get_Count(), 1);
+        EXPECT_TRUE(RowOf<Coin::CoinShopItemView>(view, 0)->effect->get_activeSelf());
+        view->command->Purchase(1);
+        ConfirmAndSettle();
+        EXPECT_EQ(Popup().title, "Too many");
+        EXPECT_EQ(Server().RequestCount("shop/purchase"), 0u);
+    }
+}
+
 TEST_F(CoinPopupTest, AnEmptyListBuildsNoRows) {
     Vantor::Model::SceneParameter* bag = SceneManager::get_Instance()->GetParameter(Scenes::CoinPopup);
     bag->Set<System::Object*>("items", managed::New<Coin::CoinPopupModel::ProductList>());
