@@ -87,26 +87,8 @@ void CoinShopItemView::InitCoodinate() {
 
 void CoinPopupView::Initialize(CoinPopupViewModel* viewModel, CoinPopupCommand* popupCommand) {
     command = popupCommand;
-    CoinPopupView* self = this;
-    CoinPopupViewModel::Items* list = viewModel->get_CoinShopItems();
-    list->Bind(managed::NewDelegate<CoinPopupViewModel::Items::Handler>(
-        [self, list](System::Object* sender, CoinPopupViewModel::Items::Args* e) {
-            if (sender != list || e == nullptr || e->get_Kind() != Pinwale::ListChangedEventKind::Edit) return;
-            auto* items = managed::New<CoinPopupModel::ProductList>();
-            for (int32_t i = 0; i < list->get_Count(); ++i) items->Add(list->get_Item(i));
-            self->CreateCoinItemList(items);
-        }));
-    viewModel->get_Gold()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
-        [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
-            if (self->goldLabel) self->goldLabel->set_text(Parts::Grouped(e->get_NewValue()));
-        }));
-    viewModel->get_FriendPoint()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
-        [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
-            if (!self->friendPointLabel) return;
-            self->friendPointLabel->set_text(
-                String::New(std::to_string(e->get_NewValue()) + "/" +
-                            std::to_string(Parts::ConstantOrZero("player.friend_point_max"))));
-        }));
+    Parts::BindView<CoinPopupView, CoinPopupViewModel, CoinPopupModel::ProductList>(this, viewModel,
+                                                                                    viewModel->get_CoinShopItems());
     popupCommand->Initialize(this);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "framework/bindings/BindableList.h"
+#include "framework/bindings/BindableObject.h"
 #include "game/api/ShopApi.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/ConstantValues.h"
@@ -284,6 +286,29 @@ void FillRow(Row* row, MProduct* product, const char* platePath) {
         if (row->buyButtonCaption) row->buyButtonCaption->set_text(Grouped(product->get_Price()));
         if (row->buyButtonIcon) row->buyButtonIcon->set_spriteName(MORVA_LITERAL("icon-gem"));
     }
+}
+
+// The popup view's bindings: the product list (each edit rebuilds the rows through the view's
+// CreateCoinItemList) and the wallet labels (gold grouped, friend points over their maximum).
+template <class View, class ViewModel, class ProductList>
+void BindView(View* self, ViewModel* viewModel, typename ViewModel::Items* list) {
+    list->Bind(managed::NewDelegate<typename ViewModel::Items::Handler>(
+        [self, list](System::Object* sender, typename ViewModel::Items::Args* e) {
+            if (sender != list || e == nullptr || e->get_Kind() != Pinwale::ListChangedEventKind::Edit) return;
+            auto* items = managed::New<ProductList>();
+            for (int32_t i = 0; i < list->get_Count(); ++i) items->Add(list->get_Item(i));
+            self->CreateCoinItemList(items);
+        }));
+    viewModel->get_Gold()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
+        [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
+            if (self->goldLabel) self->goldLabel->set_text(Grouped(e->get_NewValue()));
+        }));
+    viewModel->get_FriendPoint()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
+        [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
+            if (!self->friendPointLabel) return;
+            self->friendPointLabel->set_text(String::New(std::to_string(e->get_NewValue()) + "/" +
+                                                         std::to_string(ConstantOrZero("player.friend_point_max"))));
+        }));
 }
 
 }  // namespace Vantor::Menus::CoinShop::Parts

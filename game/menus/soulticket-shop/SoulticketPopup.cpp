@@ -82,26 +82,8 @@ void SoulticketShopItemView::InitCoodinate() {
 
 void SoulticketPopupView::Initialize(SoulticketPopupViewModel* viewModel, SoulticketPopupCommand* popupCommand) {
     command = popupCommand;
-    SoulticketPopupView* self = this;
-    SoulticketPopupViewModel::Items* list = viewModel->get_SoulticketShopItems();
-    list->Bind(managed::NewDelegate<SoulticketPopupViewModel::Items::Handler>(
-        [self, list](System::Object* sender, SoulticketPopupViewModel::Items::Args* e) {
-            if (sender != list || e == nullptr || e->get_Kind() != Pinwale::ListChangedEventKind::Edit) return;
-            auto* items = managed::New<SoulticketPopupModel::ProductList>();
-            for (int32_t i = 0; i < list->get_Count(); ++i) items->Add(list->get_Item(i));
-            self->CreateCoinItemList(items);
-        }));
-    viewModel->get_Gold()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
-        [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
-            if (self->goldLabel) self->goldLabel->set_text(Parts::Grouped(e->get_NewValue()));
-        }));
-    viewModel->get_FriendPoint()->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
-        [self](System::Object*, Pinwale::PropertyChangedEventArgs<int32_t>* e) {
-            if (!self->friendPointLabel) return;
-            self->friendPointLabel->set_text(
-                String::New(std::to_string(e->get_NewValue()) + "/" +
-                            std::to_string(Parts::ConstantOrZero("player.friend_point_max"))));
-        }));
+    Parts::BindView<SoulticketPopupView, SoulticketPopupViewModel, SoulticketPopupModel::ProductList>(
+        this, viewModel, viewModel->get_SoulticketShopItems());
     popupCommand->Initialize(this);
 }
 
