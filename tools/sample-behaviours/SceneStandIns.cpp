@@ -105,8 +105,8 @@ MORVA_BIND(MasterDataFirst) {
 
 namespace Sample {
 namespace {
-using SceneStandInClassList =
-    managed::ClassList<MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher, StartupFinger, HomeFinger>;
+using SceneStandInClassList = managed::ClassList<MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher,
+                                                 StartupFinger, HomeFinger, ShopFinger>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

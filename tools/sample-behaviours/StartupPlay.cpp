@@ -7,17 +7,31 @@
 #include "framework/web/WebConfig.h"
 #include "framework/web/WebLayouts.h"
 #include "framework/web/WebView.h"
+#include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
+#include "game/common/Loading.h"
 #include "game/common/MissionManager.h"
 #include "game/common/NoticePopups.h"
+#include "game/common/QuantityConfirmPopup.h"
+#include "game/common/User.h"
 #include "game/common/WebViewPopup.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
+#include "game/masterdata/records/MCharacter.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/gacha-result/CharaGachaResult.h"
+#include "game/menus/gacha/CharaGachaController.h"
+#include "game/menus/gacha/GachaAnimationViews.h"
 #include "game/menus/login-bonus/LoginBonusScreens.h"
 #include "game/menus/my-page/MyPageScene.h"
+#include "game/menus/shop/ShopItemView.h"
+#include "game/menus/shop/ShopTicketViews.h"
+#include "game/menus/shop/ShopViews.h"
 #include "game/menus/title/TitleScene.h"
 #include "game/menus/user-policy/UserPolicyScene.h"
+#include "game/model/PlayerModel.h"
+#include "game/model/ShopModels.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/MoviePlayer.h"
 #include "platform/ios/SystemServices.h"
@@ -39,6 +53,7 @@
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIToggle.h"
 
 namespace Sample {
@@ -260,18 +275,177 @@ void HomeFinger::Update() {
         return;
     }
     newsWaited_ = 0;
-    if (reported_) return;
+    if (gachaTapped_) return;
     auto* home = FindScreen<Vantor::Menus::MyPage::MyPageScene>();
     // The page blocks taps from its start until its entry sequence has ended.
     if (!managed::IsAlive(home) || !home->protecter || home->protecter->get_gameObject()->get_activeSelf()) return;
-    reported_ = true;
-    MorvaEngine::Debug::Log(System::String::New("Home: the page shows " + HomeText(home)));
+    if (!reported_) {
+        reported_ = true;
+        MorvaEngine::Debug::Log(System::String::New("Home: the page shows " + HomeText(home)));
+        return;
+    }
+    if (++gachaWaited_ < interval || !home->gachaButton) return;
+    gachaTapped_ = Tap(home->gachaButton->get_transform(), "the home page's gacha button");
+}
+
+namespace {
+std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
+
+// The shop's page on screen, else the first one.
+Vantor::Menus::Shop::ShopGachaListView* FrontPage(Vantor::Menus::Shop::ShopView* view) {
+    auto* pages = view->get_Pages();
+    if (pages == nullptr || pages->get_Count() == 0) return nullptr;
+    for (int32_t i = 0; i < pages->get_Count(); ++i)
+        if (managed::IsAlive(pages->get_Item(i)) && pages->get_Item(i)->isCurrent) return pages->get_Item(i);
+    return pages->get_Item(0);
+}
+
+bool Shown(MorvaEngine::Component* component) {
+    return managed::IsAlive(component) && component->get_gameObject()->get_activeInHierarchy();
+}
+
+// "N pages, M banners, front page gacha G (P gold) and its ten-draw T (Q gold), K ticket gachas, gold X".
+std::string ShopText(Vantor::Menus::Shop::ShopView* view, Vantor::Menus::Shop::ShopGachaListView* page) {
+    std::string text = std::to_string(view->get_Pages()->get_Count()) + " pages, " +
+                       std::to_string(view->CountBanners()) + " banners, front page gacha ";
+    auto item = [](Vantor::Model::ShopItemModel* model) {
+        return model != nullptr ? std::to_string(model->get_Id()) + " (" + std::to_string(model->get_Price()) + " gold)"
+                                : std::string("none");
+    };
+    text += item(page->shopModel.Get());
+    if (Shown(page->buystraightButton.Get())) text += " and its ten-draw " + item(page->straightModel.Get());
+    int32_t tickets = 0;
+    if (managed::IsAlive(view->ticketView.Get()) && view->ticketView->ticketGrid)
+        tickets = view->ticketView->ticketGrid->get_transform()->get_childCount();
+    Vantor::Model::PlayerModel* player = Vantor::Common::User::get_Player();
+    return text + ", " + std::to_string(tickets) + " ticket gachas listed, gold " +
+           std::to_string(player != nullptr ? player->get_Gold() : 0);
+}
+}  // namespace
+
+void ShopFinger::Awake() {
+    // The draw's screens are levels of their own: the finger goes along.
+    MorvaEngine::Object::DontDestroyOnLoad(get_gameObject());
+}
+
+void ShopFinger::Update() {
+    using Vantor::Common::QuantityConfirmPopupComponent;
+    ReportMissionBanner(lastBanner_);
+    if (stage_ == Stage::Done) return;
+    // The set-up's loading indicator and a playing theater keep the screens from taps.
+    if (Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
+        Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr) {
+        waited_ = 0;
+        return;
+    }
+    switch (stage_) {
+        case Stage::Shop: {
+            auto* shop = FindScreen<Vantor::Menus::Shop::ShopScene>();
+            if (!managed::IsAlive(shop) || shop->get_Completions() == 0 || !shop->view) return;
+            Vantor::Menus::Shop::ShopGachaListView* page = FrontPage(shop->view.Get());
+            if (page == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            MorvaEngine::Debug::Log(System::String::New("Shop: the shop shows " + ShopText(shop->view.Get(), page)));
+            const bool ten = Shown(page->buystraightButton.Get());
+            Vantor::Menus::Shop::ShopItemView* button = ten ? page->buystraightButton.Get() : page->buyButton.Get();
+            if (Shown(button) && Tap(button->get_transform(), ten ? "the shop's ten-draw" : "the shop's draw")) {
+                stage_ = Stage::Confirm;
+            } else {
+                MorvaEngine::Debug::Log(MORVA_LITERAL("Shop: the front page has no draw button"));
+                stage_ = Stage::Done;
+            }
+            return;
+        }
+        case Stage::Confirm: {
+            auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
+            if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get())) {
+                // Gold short: the common popup offers gold instead; the finger buys none and stops there.
+                auto* refusal = FindScreen<Vantor::Common::CommonPopupComponent>();
+                if (managed::IsAlive(refusal) && refusal->dialogMessage && ++waited_ >= interval) {
+                    MorvaEngine::Debug::Log(System::String::New("Shop: the draw stops at \"" +
+                                                                Utf8(refusal->dialogMessage->get_text()) + "\""));
+                    stage_ = Stage::Done;
+                }
+                if (FindScreen<Vantor::Menus::Gacha::GachaAnimationView>() != nullptr) stage_ = Stage::Animation;
+                return;
+            }
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            MorvaEngine::Debug::Log(System::String::New("Shop: the confirmation asks \"" +
+                                                        Utf8(confirm->dialogMessage->get_text()) + "\""));
+            if (Tap(confirm->rightButton->get_transform(), "the confirmation's OK")) stage_ = Stage::Animation;
+            return;
+        }
+        case Stage::Animation: {
+            auto* result = FindScreen<Vantor::Menus::CharaGachaResult::CharaGachaResultScene>();
+            if (managed::IsAlive(result)) {
+                stage_ = Stage::Result;
+                waited_ = 0;
+                return;
+            }
+            auto* animation = FindScreen<Vantor::Menus::Gacha::GachaAnimationView>();
+            if (!managed::IsAlive(animation) || !animation->get_Ready() || animation->get_IsNextScene() ||
+                !animation->charaGachaController)
+                return;
+            Vantor::Menus::Gacha::CharaGachaController* controller = animation->charaGachaController.Get();
+            if (!controller->get_HasStarted()) return;
+            const int32_t number = controller->get_CurrentPlayerNumber();
+            if (number != character_) {
+                character_ = number;
+                waited_ = 0;
+                std::string shown;
+                if (Vantor::Menus::Gacha::CharaGachaPlayer* player = controller->get_CurrentPlayer())
+                    if (Vantor::Model::Orvels::MCharacter* character = player->get_MCharacter())
+                        shown = Utf8(character->get_Name()) + ", rarity " + std::to_string(character->get_Rarity());
+                auto* infos = animation->get_GachaDrawInfos();
+                MorvaEngine::Debug::Log(System::String::New("Gacha: the animation plays character " +
+                                                            std::to_string(number + 1) + " of " +
+                                                            std::to_string(infos != nullptr ? infos->Length() : 0) +
+                                                            (shown.empty() ? "" : " (" + shown + ")")));
+            }
+            if (++waited_ < skipFrames) return;
+            waited_ = 0;
+            Tap(animation->get_transform(), "the animation to skip on");
+            return;
+        }
+        case Stage::Result: {
+            auto* result = FindScreen<Vantor::Menus::CharaGachaResult::CharaGachaResultScene>();
+            if (!managed::IsAlive(result) || !result->view || !result->view->grid) return;
+            if (result->get_LoadingList() != nullptr && result->get_LoadingList()->get_Count() > 0) return;
+            if (++waited_ < interval) return;
+            Vantor::Menus::CharaGachaResult::CharaGachaResultView* view = result->view.Get();
+            MorvaEngine::Transform* grid = view->grid->get_transform();
+            std::string names;
+            for (int32_t i = 0; i < grid->get_childCount(); ++i) {
+                auto* item = grid->GetChild(i)
+                                 ->get_gameObject()
+                                 ->GetComponent<Vantor::Menus::CharaGachaResult::CharaGachaResultItemView>();
+                if (item == nullptr || !item->characterName) continue;
+                names += (names.empty() ? "" : ", ") + Utf8(item->characterName->get_text());
+            }
+            MorvaEngine::Debug::Log(System::String::New(
+                "Gacha result: " + std::to_string(grid->get_childCount()) + " characters listed (" + names +
+                "), draw again for " + Utf8(view->priceLabel ? view->priceLabel->get_text() : nullptr) + ", box " +
+                Utf8(view->haveCharacterLabel ? view->haveCharacterLabel->get_text() : nullptr)));
+            stage_ = Stage::Done;
+            return;
+        }
+        case Stage::Done:
+            return;
+    }
 }
 
 MORVA_BIND(ShellReturn) { MORVA_METHOD(Update); }
 
 MORVA_BIND(HomeFinger) {
     MORVA_FIELD(interval);
+    MORVA_METHOD(Update);
+}
+
+MORVA_BIND(ShopFinger) {
+    MORVA_FIELD(interval);
+    MORVA_FIELD(skipFrames);
+    MORVA_METHOD(Awake);
     MORVA_METHOD(Update);
 }
 

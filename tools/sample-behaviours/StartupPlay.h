@@ -54,7 +54,7 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
 // follows the page's close link, and once the page's entry sequence has ended it prints what the page shows.
 // (The theaters the sequence plays are tapped through by Sample.TheaterTapper beside it.) When the beginner login
 // bonus waits for the player after its stamp, the finger touches the screen and holds it `interval` frames, as
-// the calendar asks, before it lifts.
+// the calendar asks, before it lifts. `interval` frames after its report it taps the page's gacha button.
 class HomeFinger : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", HomeFinger, MorvaEngine::MonoBehaviour)
   public:
@@ -66,6 +66,31 @@ class HomeFinger : public MorvaEngine::MonoBehaviour {
     int32_t newsWaited_ = 0;
     int32_t held_ = -1;  // frames the finger has held the beginner calendar; -1 while it is up
     bool reported_ = false;
+    int32_t gachaWaited_ = 0;
+    bool gachaTapped_ = false;
+    std::string lastBanner_;
+};
+
+// Sample.ShopFinger is the player's finger in the shop and through the draw it starts: `interval` frames after the
+// shop's set-up has ended (and its theater, tapped through by Sample.TheaterTapper, is over) it taps the front
+// page's ten-draw button (its single draw when the page has none) and answers the gold confirmation with OK; it
+// lets the draw animation play `skipFrames` frames per character before it taps the screen, and prints one line per
+// screen it reaches ("Shop: ...", "Gacha: ...", "Gacha result: ..."). It is kept across the draw's level loads and
+// plays one draw.
+class ShopFinger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", ShopFinger, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t interval = 30;     // serialized
+    int32_t skipFrames = 120;  // serialized: frames a character's animation plays before the finger taps it on
+
+    void Awake();
+    void Update();
+
+  private:
+    enum class Stage : int32_t { Shop, Confirm, Animation, Result, Done };
+    Stage stage_ = Stage::Shop;
+    int32_t waited_ = 0;
+    int32_t character_ = -1;  // the animation's character last reported
     std::string lastBanner_;
 };
 

@@ -2232,3 +2232,31 @@ TEST_F(EngineObjectsTest, TheGachaLevelsAreWired) {
         EXPECT_NE(debug.At(path), nullptr) << path;
     EXPECT_EQ(debug.At("Debug/AnchorLeftBottom/cut04_sparks_rarity_3"), nullptr) << "sparks only from rarity 4";
 }
+
+// The shop takes no tap until every banner's picture has loaded: a layout row naming an unpublished picture kept
+// the main job's shop behind its loading indicator for good.
+TEST_F(EngineObjectsTest, TheShopBannerPicturesArePublished) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    std::set<std::string> pictures;
+    for (const MasterTable& table : tables) {
+        if (table.name != "m_gacha_layout") continue;
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            const std::string& name = table.columns[c].name;
+            if (name != "main_img_path" && name != "decoration_img_path") continue;
+            for (const auto& row : table.rows)
+                if (row[c].has_value() && !row[c]->empty()) pictures.insert(*row[c]);
+        }
+    }
+    ASSERT_FALSE(pictures.empty());
+    const std::string folder = TempFolder("game-shop-banners");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    for (const std::string& picture : pictures)
+        EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/" + picture + ".pb")) << picture;
+    std::filesystem::remove_all(folder);
+}
