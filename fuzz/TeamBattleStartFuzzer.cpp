@@ -38,7 +38,7 @@ void StartWorld() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
-        setup.assetClasses = true;  // text assets: the records' texts look in the local dictionaries
+        setup.assetClasses = true;              // text assets: the records' texts look in the local dictionaries
         setup.privateApplicationFolder = true;  // "_master.db" is written by other targets running alongside
         setup.standingClock = true;             // the record's player is taken into the user state with the time
         testsupport::StartScriptingWorld(setup);

@@ -52,7 +52,8 @@ class PlayablesPartyTest : public masterdatatest::MasterGameWorldTest {
             managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001), 1);
         chara->CharacterModel->set_CorrectionHp(5000);
         chara->SetCharacterStatus(index);
-        chara->CoolTime = managed::New<Vantor::Games::QuestBattle::Battle::CoolTime>(chara->CharacterModel->get_Master());
+        chara->CoolTime =
+            managed::New<Vantor::Games::QuestBattle::Battle::CoolTime>(chara->CharacterModel->get_Master());
         chara->set_enabled(false);
         chara->IsFriend = isFriend;
         (isFriend ? manager_->GetFriendsPlayable() : manager_->playables.Get())->Add(chara);
@@ -126,7 +127,8 @@ TEST_F(PlayablesPartyTest, TheAllKilledEventWaitsForTheWholeParty) {
     manager_->ChangePlayable(0, false);
     int killed = 0;
     int all = 0;
-    manager_->OnPlayableKilled = managed::NewDelegate<PlayablesManager::PlayableEvent>([&killed](Playable*) { ++killed; });
+    manager_->OnPlayableKilled =
+        managed::NewDelegate<PlayablesManager::PlayableEvent>([&killed](Playable*) { ++killed; });
     manager_->OnAllPlayablesKilled = managed::NewDelegate<System::Action>([&all] { ++all; });
     a->IsDead = true;
     manager_->PlayableHasBeenKilled();
