@@ -249,6 +249,8 @@ UnusedAssetsResult UnloadUnusedAssets(bool includeManaged) {
     collector.MarkManagedStatics();
     collector.ProcessStack();
     collector.EndManagedWalk();
+    // What the walk reported as it ended is traced too: a kept prefab keeps its components and children.
+    collector.ProcessStack();
     double t3 = NowMs();
     if (GetLiveObjectCount() != count0)
         ErrorString(

@@ -79,10 +79,13 @@ LivenessState* BeginLiveness(Class* filter, size_t capacity, LivenessCallback ca
     return s;
 }
 
+// Each walk reports what it reached before it returns: the caller goes on to trace what those
+// objects reference, so a report held back to the end would come too late for that.
 void LivenessFromRoot(System::Object* root, LivenessState* s) {
     if (root == nullptr || s == nullptr) return;
     Push(s, root);
     Walk(s);
+    Flush(s);
 }
 
 void LivenessFromStatics(LivenessState* s) {
@@ -91,6 +94,7 @@ void LivenessFromStatics(LivenessState* s) {
         if (System::Object* o = r->GetObject()) Push(s, o);
     }
     Walk(s);
+    Flush(s);
 }
 
 void EndLiveness(LivenessState* s) {

@@ -94,6 +94,32 @@ TEST(UnusedAssetsManagedTest, AnAssetHeldByAManagedStaticIsKept) {
     EXPECT_EQ(FindObjectFromInstanceID(heldID), nullptr);
 }
 
+managed::StaticRoot<MorvaEngine::Object> s_HeldPrefab;
+
+// A loaded prefab that only script code still holds keeps what hangs under it: the objects the
+// walk reports are traced like any other root, not merely kept themselves.
+TEST(UnusedAssetsManagedTest, APrefabHeldByAManagedStaticKeepsItsComponentsAndChildren) {
+    EnsureBridge();
+    Morva::GameObject* prefab = Morva::CreateGameObjectWithTransform("Prefab");
+    Morva::GameObject* child = Morva::CreateGameObjectWithTransform("Child");
+    ASSERT_TRUE(child->GetTransform()->SetParent(prefab->GetTransform(), false));
+    std::vector<Morva::Object*> parts{prefab, prefab->GetTransform(), child, child->GetTransform()};
+    std::vector<int32_t> ids;
+    for (Morva::Object* part : parts) {
+        part->SetIsPersistent(true);
+        ids.push_back(part->GetInstanceID());
+    }
+    s_HeldPrefab = static_cast<MorvaEngine::Object*>(GetScriptingWrapper(prefab));
+
+    UnloadUnusedAssets(true);
+    for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(FindObjectFromInstanceID(ids[i]), parts[i]) << i;
+    EXPECT_EQ(prefab->GetTransform(), parts[1]);
+
+    s_HeldPrefab = nullptr;
+    UnloadUnusedAssets(true);
+    for (int32_t id : ids) EXPECT_EQ(FindObjectFromInstanceID(id), nullptr);
+}
+
 TEST(UnusedAssetsManagedTest, AnAssetHeldOnlyByARunningCoroutineIsKept) {
     EnsureBridge();
     ScriptingClass* holderClass = Unload::Class("Holder");

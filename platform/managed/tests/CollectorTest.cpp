@@ -4,6 +4,7 @@
 #include <gc/gc_allocator.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -288,4 +289,25 @@ TEST_F(Collector, LivenessWalkReportsReachableObjectsOfTheClass) {
     for (System::Object* o : fromStatics.objects) found |= (o == Tests::s_root.Get());
     EXPECT_TRUE(found);
     EXPECT_GE(fromStatics.objects.size(), 5u);
+}
+
+// Whoever drives the walk traces what each walk reached before it starts the next one, so a walk
+// reports everything before it returns, however large the batch.
+TEST_F(Collector, EachLivenessWalkReportsBeforeItReturns) {
+    Node* chain = MakeChain(5);
+    Tests::s_root = MakeChain(3);
+    std::vector<System::Object*> seen;
+    auto record = [](System::Object** objects, int count, void* user) {
+        auto* s = static_cast<std::vector<System::Object*>*>(user);
+        s->insert(s->end(), objects, objects + count);
+    };
+    LivenessState* state = BeginLiveness(ClassOf<Node>(), 1000, record, &seen);
+    LivenessFromRoot(chain, state);
+    EXPECT_EQ(seen.size(), 5u) << "from a root";
+    seen.clear();
+    LivenessFromStatics(state);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Tests::s_root.Get()), seen.end()) << "from the statics";
+    seen.clear();
+    EndLiveness(state);
+    EXPECT_TRUE(seen.empty()) << "nothing was left for the end";
 }
