@@ -19,10 +19,12 @@
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MCharacter.h"
+#include "game/menus/billing-confirm/BillingConfirmPopup.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/gacha-result/CharaGachaResult.h"
 #include "game/menus/gacha/CharaGachaController.h"
 #include "game/menus/gacha/GachaAnimationViews.h"
+#include "game/menus/gold-shop/GoldPopup.h"
 #include "game/menus/login-bonus/LoginBonusScreens.h"
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/shop/ShopItemView.h"
@@ -359,14 +361,24 @@ void ShopFinger::Update() {
         case Stage::Confirm: {
             auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
             if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get())) {
-                // Gold short: the common popup offers gold instead; the finger buys none and stops there.
-                auto* refusal = FindScreen<Vantor::Common::CommonPopupComponent>();
-                if (managed::IsAlive(refusal) && refusal->dialogMessage && ++waited_ >= interval) {
-                    MorvaEngine::Debug::Log(System::String::New("Shop: the draw stops at \"" +
-                                                                Utf8(refusal->dialogMessage->get_text()) + "\""));
-                    stage_ = Stage::Done;
+                if (FindScreen<Vantor::Menus::Gacha::GachaAnimationView>() != nullptr) {
+                    stage_ = Stage::Animation;
+                    return;
                 }
-                if (FindScreen<Vantor::Menus::Gacha::GachaAnimationView>() != nullptr) stage_ = Stage::Animation;
+                // Gold short: the common popup offers gold; the finger takes the offer once.
+                auto* refusal = FindScreen<Vantor::Common::CommonPopupComponent>();
+                if (!managed::IsAlive(refusal) || !refusal->dialogMessage || !Shown(refusal->rightButton.Get()) ||
+                    ++waited_ < interval)
+                    return;
+                waited_ = 0;
+                MorvaEngine::Debug::Log(
+                    System::String::New("Shop: the draw asks \"" + Utf8(refusal->dialogMessage->get_text()) + "\""));
+                if (goldBought_) {
+                    MorvaEngine::Debug::Log(MORVA_LITERAL("Shop: the finger bought gold once already and stops"));
+                    stage_ = Stage::Done;
+                } else if (Tap(refusal->rightButton->get_transform(), "the popup's purchase button")) {
+                    stage_ = Stage::Gold;
+                }
                 return;
             }
             if (++waited_ < interval) return;
@@ -374,6 +386,64 @@ void ShopFinger::Update() {
             MorvaEngine::Debug::Log(System::String::New("Shop: the confirmation asks \"" +
                                                         Utf8(confirm->dialogMessage->get_text()) + "\""));
             if (Tap(confirm->rightButton->get_transform(), "the confirmation's OK")) stage_ = Stage::Animation;
+            return;
+        }
+        case Stage::Gold: {
+            auto* billing = FindScreen<Vantor::Menus::BillingConfirm::BillingConfirmPopupView>();
+            auto* notice = FindScreen<Vantor::Common::CommonPopupComponent>();
+            auto* gold = FindScreen<Vantor::Menus::GoldShop::GoldPopupView>();
+            if (!managed::IsAlive(billing) && !managed::IsAlive(notice) && !managed::IsAlive(gold)) {
+                // Back in the shop: the draw again.
+                if (goldBought_ && ++waited_ >= interval) {
+                    waited_ = 0;
+                    stage_ = Stage::Shop;
+                }
+                return;
+            }
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            if (managed::IsAlive(billing)) {
+                Tap(billing->get_transform()->Find(MORVA_LITERAL("Window/Over20")), "\"over 20\" on the age question");
+                return;
+            }
+            if (managed::IsAlive(notice)) {
+                UISprite* button = Shown(notice->middleButton.Get())  ? notice->middleButton.Get()
+                                   : Shown(notice->rightButton.Get()) ? notice->rightButton.Get()
+                                                                      : nullptr;
+                if (button == nullptr) return;
+                MorvaEngine::Debug::Log(System::String::New(
+                    "Shop: the purchase says \"" +
+                    Utf8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\""));
+                Tap(button->get_transform(), "the notice's button");
+                return;
+            }
+            if (goldBought_ || !gold->itemsGrid) {
+                Tap(gold->get_transform()->Find(MORVA_LITERAL("Window/Close")), "the gold popup's close button");
+                return;
+            }
+            // The biggest pack: the row whose product names the most gold.
+            MorvaEngine::Transform* grid = gold->itemsGrid->get_transform();
+            MorvaEngine::Transform* best = nullptr;
+            std::string bestName;
+            long long most = -1;
+            for (int32_t i = 0; i < grid->get_childCount(); ++i) {
+                auto* row =
+                    grid->GetChild(i)->get_gameObject()->GetComponent<Vantor::Menus::GoldShop::GoldShopItemView>();
+                if (row == nullptr) continue;
+                if (!row->model) continue;
+                const long long amount = row->model->content_quantity;
+                const std::string name = Utf8(row->model->name);
+                if (amount > most) {
+                    most = amount;
+                    best = row->get_transform();
+                    bestName = name;
+                }
+            }
+            if (best == nullptr) return;  // the rows come with the store's answer
+            MorvaEngine::Debug::Log(System::String::New("Shop: the gold popup lists " +
+                                                        std::to_string(grid->get_childCount()) + " packs, buying \"" +
+                                                        bestName + "\" (" + std::to_string(most) + " gold)"));
+            goldBought_ = Tap(best->Find(MORVA_LITERAL("Buy")), "the pack's buy button");
             return;
         }
         case Stage::Animation: {

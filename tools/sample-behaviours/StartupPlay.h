@@ -73,7 +73,9 @@ class HomeFinger : public MorvaEngine::MonoBehaviour {
 
 // Sample.ShopFinger is the player's finger in the shop and through the draw it starts: `interval` frames after the
 // shop's set-up has ended (and its theater, tapped through by Sample.TheaterTapper, is over) it taps the front
-// page's ten-draw button (its single draw when the page has none) and answers the gold confirmation with OK; it
+// page's ten-draw button (its single draw when the page has none) and answers the gold confirmation with OK (gold
+// short, it takes the popup's offer once: it buys the gold popup's biggest pack, answers the age question with
+// "over 20", closes the notices and the popup, and taps the draw again); it
 // lets the draw animation play `skipFrames` frames per character before it taps the screen, and prints one line per
 // screen it reaches ("Shop: ...", "Gacha: ...", "Gacha result: ..."). It is kept across the draw's level loads and
 // plays one draw.
@@ -87,10 +89,11 @@ class ShopFinger : public MorvaEngine::MonoBehaviour {
     void Update();
 
   private:
-    enum class Stage : int32_t { Shop, Confirm, Animation, Result, Done };
+    enum class Stage : int32_t { Shop, Confirm, Gold, Animation, Result, Done };
     Stage stage_ = Stage::Shop;
     int32_t waited_ = 0;
     int32_t character_ = -1;  // the animation's character last reported
+    bool goldBought_ = false;
     std::string lastBanner_;
 };
 
