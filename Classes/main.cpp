@@ -505,5 +505,10 @@ int main(int argc, char** argv) {
     RegisterNativePlugins();
     ios::RegisterDelegateClass("HeadlessAppController", &HeadlessAppController::Create);
     AppControllerClassName = "HeadlessAppController";
-    return MorvaMain(argc, argv);
+    const int status = MorvaMain(argc, argv);
+    // A terminated application ends there, as the system ends it: no library clean-up at exit, which
+    // would race the transfers still in flight (the chat's quit request, sent as the application
+    // terminates, has its TLS set-up torn down under it).
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
