@@ -289,8 +289,8 @@ TEST_F(GachaResultTest, ListItemTextsBadgeAndDetail) {
         EXPECT_EQ(U(item->soulAbilityName->get_text()), c.name);
         EXPECT_EQ(U(item->soulAbilityDescLabel->get_text()), c.desc);
         EXPECT_EQ(item->newBadge->get_activeSelf(), c.isNew);
-        if (c.id == 301) EXPECT_EQ(U(item->specialAttackName->get_text()), "Big swing");
         if (c.id != 301) continue;  // one scene move per case
+        EXPECT_EQ(U(item->specialAttackName->get_text()), "Big swing");
         item->OnClickDetailButton();
         Frames(2);
         EXPECT_TRUE(LevelRequested("CharacterDetail"));
