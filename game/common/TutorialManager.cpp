@@ -19,6 +19,7 @@
 #include "game/masterdata/records/MQuestStage.h"
 #include "game/masterdata/records/MStageMission.h"
 #include "game/masterdata/store/MasterRecord.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/shop/ShopCommand.h"
 #include "game/menus/team-edit/TeamEditCommand.h"
 #include "game/model/CharacterModel.h"
@@ -30,6 +31,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
@@ -331,6 +333,18 @@ GameObject* TutorialManager::CreateUpRightArrow(Transform* parent) {
     return CreateGuideArrow(parent, Vector3{-35, -70, 0}, Vector3{-5, -40, 0}, Vector3{0, 0, 135});
 }
 
+void TutorialManager::DisplayTutorialCharacterTheater(Menus::CharacterTheater::CharacterTheaterController* theater,
+                                                      int32_t theaterId, int32_t depth, System::Action* onClose) {
+    if (onClose == nullptr) managed::ThrowNew<System::ArgumentNullException>("onClose");
+    if (theater == nullptr) managed::ThrowNullReference();
+    managed::Ref<Menus::CharacterTheater::CharacterTheaterController> held(theater);
+    theater->OnFinished = managed::NewDelegate<System::Action>([held, onClose]() mutable {
+        if (held) held->Close();
+        onClose->Invoke();
+    });
+    theater->DisplayEffectCharacterTheater(theaterId, depth);
+}
+
 MORVA_BIND(TutorialManager) {
     using namespace managed;
     MORVA_GETTER(Instance, MethodAttr::Public | MethodAttr::Static);
@@ -357,6 +371,7 @@ MORVA_BIND(TutorialManager) {
     MORVA_METHOD(CreateDownRightArrow).Params("parent, x");
     MORVA_METHOD(CreateUpLeftArrow).Params("parent");
     MORVA_METHOD(CreateUpRightArrow).Params("parent");
+    MORVA_METHOD(DisplayTutorialCharacterTheater).Params("theater, theaterId, depth, onClose");
     MORVA_METHOD(ResumeTutorial, MethodAttr::Private);
     MORVA_METHOD(EndQuest).Params("playLogId, onFinished, defeatedEnemies, defeatedBosses, clearTime");
     MORVA_METHOD(PlayQuest, MethodAttr::Private);

@@ -40,6 +40,9 @@ class MBoss;
 class MEnemy;
 }  // namespace Orvels
 }  // namespace Vantor::Model
+namespace Vantor::Menus::CharacterTheater {
+class CharacterTheaterController;
+}
 namespace Vantor::Menus::Shop {
 class ShopItemViewModel;
 }
@@ -124,6 +127,10 @@ class TutorialManager : public System::Object {
     MorvaEngine::GameObject* CreateDownRightArrow(MorvaEngine::Transform* parent, float x);
     MorvaEngine::GameObject* CreateUpLeftArrow(MorvaEngine::Transform* parent);
     MorvaEngine::GameObject* CreateUpRightArrow(MorvaEngine::Transform* parent);
+    // Plays the story scene on the theater, its base depth raised by `depth`; when it finishes the theater
+    // closes and `onClose` runs (required: null raises ArgumentNullException).
+    void DisplayTutorialCharacterTheater(Menus::CharacterTheater::CharacterTheaterController* theater,
+                                         int32_t theaterId, int32_t depth, System::Action* onClose);
 
     // Tests: a new manager on next use.
     static void ResetForTests();

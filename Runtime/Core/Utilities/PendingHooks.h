@@ -51,10 +51,6 @@
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
     /* Game client. */                                                                                                 \
-    X(TutorialScreens, "the theater the tutorial plays story scenes on (DisplayTutorialCharacterTheater)",             \
-      "game/common/TutorialManager.h (not declared until the theater screens' view models exist, though the theater "  \
-      "controller exists)",                                                                                            \
-      "the theater screens (VantorGame, game/menus: CharacterTheaterController; W3-96)")                               \
     X(TeamEditView,                                                                                                    \
       "the team-edit screen's view: the team tabs, slots, character list, drag-and-drop and the leave-with-save "      \
       "it drives through TeamEditCommand",                                                                             \

@@ -20,11 +20,13 @@
 #include "game/common/User.h"
 #include "game/common/tests/CommonSounds.h"
 #include "game/common/tests/UserWorld.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PlayerSettingModels.h"
 #include "game/model/SoundBankInfo.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
@@ -224,6 +226,27 @@ TEST_F(TutorialTest, TheCoverIsBlackAt85PercentOverItsWholeRect) {
     EXPECT_EQ(texture->rightAnchor->relative, 1.0f);
     EXPECT_EQ(texture->topAnchor->relative, 1.0f);
     EXPECT_EQ(texture->bottomAnchor->absolute, 0);
+}
+
+TEST_F(TutorialTest, TheStoryTheaterClosesThenRunsItsCloseActionWhichIsRequired) {
+    using Vantor::Menus::CharacterTheater::CharacterTheaterController;
+    auto* theater = Child(nullptr, "Theater")->AddComponent<CharacterTheaterController>();
+    TutorialManager* tutorial = TutorialManager::get_Instance();
+    System::Exception* refused =
+        managed::CatchManaged([&] { tutorial->DisplayTutorialCharacterTheater(theater, 9001, 100, nullptr); });
+    ASSERT_NE(refused, nullptr);
+    EXPECT_TRUE(managed::Is<System::ArgumentNullException*>(refused));
+    int closed = 0;
+    // The sample has no theater 9001 here: what matters is the handler the tutorial leaves on the theater.
+    managed::CatchManaged([&] {
+        tutorial->DisplayTutorialCharacterTheater(theater, 9001, 100,
+                                                  managed::NewDelegate<System::Action>([&closed] { ++closed; }));
+    });
+    TakeLoggerLines();
+    ASSERT_NE(theater->OnFinished, nullptr);
+    theater->OnFinished->Invoke();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(theater->get_IsPlaying());
 }
 
 // --- the notice popups ------------------------------------------------------------------------------
