@@ -273,8 +273,11 @@ void SimpleRequest::Transfer(System::String* address) {
 }
 
 void SimpleRequest::Poll() {
+    // Completion first: once it is seen, the progress read after it is the transfer's last, so the final
+    // report (1 for a whole body) always comes before the delivery.
+    const bool completed = isCompleted.load(std::memory_order_acquire);
     if (onProgress != nullptr) onProgress->Invoke(progress.load(std::memory_order_relaxed));
-    if (!isCompleted.load(std::memory_order_acquire)) {
+    if (!completed) {
         MorvaOps::MorvaAsync::InvokeNextFrame::Call(managed::NewDelegate<System::Action>([this] { Poll(); }));
         return;
     }
