@@ -15,6 +15,7 @@
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/I18n.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
@@ -105,6 +106,8 @@ class OtherMenuStatusTest : public apitest::ApiWorldTest {
     void SetUp() override {
         ApiWorldTest::SetUp();
         AddTextResources({{"Default/I18n/status", kTexts}});
+        // The local dictionary is read once per language: an earlier lookup in the process must not hide these.
+        Vantor::I18n::ClearLocalDictionaries();
         GameObject* root = Child(nullptr, "OtherMenuStatus");
         view_.Reset(root->AddComponent<OtherMenuStatusView>());
         OtherMenuStatusView* v = view_.Get();

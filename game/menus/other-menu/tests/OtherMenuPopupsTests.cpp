@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SceneManager.h"
 #include "game/common/Scenes.h"
@@ -75,6 +76,8 @@ TEST_F(OtherMenuPopupsTest, SupportMailsCarryTheirKindsSubject) {
                        "support_mail_title_purchase\t購入\tAbout gems\n"
                        "support_mail_title_request\t要望\tA request\n"
                        "support_mail_title_other\tその他\tSomething else\n"}});
+    // The local dictionary is read once per language: an earlier lookup in the process must not hide these.
+    Vantor::I18n::ClearLocalDictionaries();
     auto* view = Child(nullptr, "Support")->AddComponent<OtherMenuSupportView>();
     view->Initialize(managed::New<OtherMenuSupportCommand>());
     struct Case {
