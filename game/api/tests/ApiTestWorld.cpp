@@ -1,18 +1,23 @@
 #include "game/api/tests/ApiTestWorld.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "framework/accounts/AccountValues.h"
 #include "framework/network/HTTPService.h"
 #include "framework/network/WWWWorker.h"
 #include "framework/network/WebClientWorker.h"
 #include "game/common/CommonPopup.h"
+#include "game/common/I18n.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SimpleThread.h"
 #include "game/common/UI/FadeManager.h"
 #include "game/common/World.h"
+#include "game/masterdata/store/MasterRecord.h"
+#include "game/masterdata/store/MasterSqliteClient.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Metadata.h"
@@ -154,6 +159,13 @@ void ApiWorldTest::SetUp() {
     Vantor::Common::QuantityConfirmPopup::ResetForTests();
     quantityPrefab_.Reset(BuildQuantityPrefab());
     ServeResource("Default/Prefabs/Common/QuantityConfirmPopup", quantityPrefab_.Get());
+    // Each case starts without a master database: one left in the suite's home by an earlier case (or
+    // written late by its work) would answer the texts and rows this case gives itself.
+    std::error_code ignored;
+    std::filesystem::remove(managed::New<Vantor::Database::MasterSqliteClient>()->get_DbFilePath()->ToUTF8(), ignored);
+    Vantor::Database::MasterSqliteClient::ClearFileExists();
+    Vantor::Model::Orvels::BaseMasterData::ClearCache();
+    Vantor::I18n::ClearLocalDictionaries();
     TakeLoggerLines();
 }
 
