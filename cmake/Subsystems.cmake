@@ -172,6 +172,11 @@ function(morva_gles_pixel_tests prefix)
     _morva_precompiled_headers(${name} TEST)
     _morva_test_speedups(${name})
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    # The game's pixel suites keep the device's persistent folder (the master database among it) where the
+    # game's suites keep theirs: one of them at a time.
+    if(prefix MATCHES "^Vantor")
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK game_application_home)
+    endif()
   endforeach()
   if(TARGET ${prefix}2Tests)
     set_tests_properties(${prefix}2Tests PROPERTIES LABELS "subsystem19;gl"
@@ -639,6 +644,11 @@ function(vantor_tests name)
   morva_tests(${name} LABEL "${ARG_LABELS}" DIRS ${ARG_DIRS}
     LINKS VantorGame morva_game_world morva_scripting_setup ${ARG_LINKS}
     MAIN morva_managed_test_main)
+  # The device's persistent folder (the master database, the resource cache) is the application folder, which
+  # all suites share: the game's suites take it one at a time.
+  if(TEST ${name})
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK game_application_home)
+  endif()
 endfunction()
 # The player's start-up of the whole assembly, with the sample scripts it registers beside the game.
 vantor_tests(VantorStartupTests LABELS game DIRS game/startup LINKS morva_sample_scripts)
