@@ -207,16 +207,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         view->Initialize(model, command);
         command->ApplyCurrentItemToView();
 
-        // The jump-up run: next levels of the base node, in master order, within what is held.
+        // The jump-up run: next levels of the base node, in master order, within what is held (an empty run
+        // is within anything, a negative holding included).
         int64_t small = 0, coin = 0;
+        const bool run = model->get_JumpUpPieces()->get_Count() > 0;
         for (MSoulPiece* p : *model->get_JumpUpPieces()) {
             if (base == nullptr || p->get_NodeId() != base->get_NodeId()) Fault("a jump-up row of another node");
             small += p->get_SmallPiece();
             coin += p->get_ConsumeCoin();
         }
         auto* held = model->get_SmallOrbPossession()->get_Value();
-        if (small > (held != nullptr ? held->get_Amount() : 0)) Fault("a jump-up run past the held small orbs");
-        if (coin > Vantor::Common::User::get_Player()->get_Coin()) Fault("a jump-up run past the held coins");
+        if (run && small > (held != nullptr ? held->get_Amount() : 0)) Fault("a jump-up run past the held small orbs");
+        if (run && coin > Vantor::Common::User::get_Player()->get_Coin()) Fault("a jump-up run past the held coins");
 
         // The exp-orb popup over the same character.
         GameObject* expRoot = Node(root.Get(), "ExpView");
