@@ -1,15 +1,19 @@
 #include "game/battle/result/BattleResultClasses.h"
 
 #include "game/battle/result/ResultGridItems.h"
+#include "game/battle/result/ResultWidgets.h"
 #include "platform/managed/Binding.h"
 
 namespace Vantor {
 namespace {
 // In registration order: a base before the classes that derive from it.
 namespace grid = Games::QuestBattle::Result::GridItem;
+using namespace Games::QuestBattle::Result;
 using BattleResultClassesList =
     managed::ClassList<grid::ResultPresentItemModel, grid::ResultPresentItemView, grid::ResultCharacterItemModel,
-                       grid::ResultCharacterItemView, grid::ResultMissionItemModel, grid::ResultMissionItemView>;
+                       grid::ResultCharacterItemView, grid::ResultMissionItemModel, grid::ResultMissionItemView,
+                       UiFrameOut, UiScaleShift, UiSpriteFade, UiNumberCountup, UiTimeCountup, UiLevelUpGauge,
+                       UiResultItemInfo>;
 static_assert(BattleResultClassesList::kCount == BattleResultClasses::kClassCount,
               "BattleResultClasses.h counts the folder's list");
 }  // namespace
