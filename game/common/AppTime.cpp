@@ -99,6 +99,15 @@ bool AppTime::TryParse(System::String* text, bool toInGameTime, DateTimeOffset& 
             ok = false;  // parsed but out of range: no time
         }
     }
+    if (ok && toInGameTime) {
+        // A moment at the calendar's edge can parse and still fall outside it once moved to the game's zone.
+        try {
+            result = ConvertUnspecifiedKind(parsed).ToOffset(InGameTimeOffset());
+            return true;
+        } catch (const managed::corlib::CorlibError&) {
+            ok = false;
+        }
+    }
     if (!ok) parsed = DateTimeOffset::MinValue();
     result = toInGameTime ? ToInGameTime(parsed) : parsed;
     return ok;

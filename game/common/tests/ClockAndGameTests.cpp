@@ -112,6 +112,10 @@ TEST_F(AppTimeTest, TimeTextsParseInTheDeviceZoneUnlessTheyCarryAnOffset) {
         EXPECT_FALSE(AppTime::TryParse(bad, false, parsed));
         EXPECT_EQ(Shown(parsed), "0001-01-01 00:00:00 +00:00");
     }
+    // Parses, but nine hours on it is past the calendar's end: no time, and nothing raised.
+    EXPECT_FALSE(AppTime::TryParse(S("9999-12-31T23:59:59Z"), parsed));
+    EXPECT_EQ(Shown(parsed), "0001-01-01 09:00:00 +09:00");
+    EXPECT_TRUE(AppTime::TryParse(S("9999-12-31T23:59:59Z"), false, parsed));
 }
 
 TEST_F(AppTimeTest, ComparisonsAreOnTheInstantAndTheLaterBoundComesFirst) {
