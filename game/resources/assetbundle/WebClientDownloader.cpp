@@ -108,10 +108,21 @@ void WebClientDownloader::DownloadBundles() {
     int32_t started = 0;
     for (int32_t i = 0; i < bundles->Count() && started < ResourceManager::MaxTransfers; ++i) {
         System::String* name = (*bundles)[i];
-        // A bundle that cannot start (no version, no address) fails alone; the next one takes its place.
-        if (System::Exception* error = managed::CatchManaged([&] { StartDownload(name); })) {
+        // Under the lock the completions take their next bundle in: a transfer that ended while this loop ran
+        // may already have started this one.
+        rwl->EnterUpgradeableReadLock();
+        DownloadStatus status = DownloadStatus::Pending;
+        statuses->TryGetValue(name, &status);
+        System::Exception* error = nullptr;
+        if (status == DownloadStatus::Pending) {
+            error = managed::CatchManaged([&] { StartDownload(name); });
+            // A bundle that cannot start (no version, no address) fails alone; the next one takes its place.
+            if (error != nullptr) FailUnstarted(name);
+        }
+        rwl->ExitUpgradeableReadLock();
+        if (status != DownloadStatus::Pending) continue;
+        if (error != nullptr) {
             MorvaEngine::Debug::LogError(System::String::New(BulkText(error->get_Message())));
-            FailUnstarted(name);
             continue;
         }
         ++started;

@@ -163,6 +163,9 @@ TEST_F(BulkDownloadTest, ShortFailedAndUnstartableBundlesCountTheirMissingBytesA
     // "good" and "nourl" wait for no lock of the failed ones: every request reached the host once at most.
     EXPECT_EQ(host_.Requests("bundles/noversion"), 0);
     EXPECT_EQ(host_.Requests("bundles/nourl"), 0);
+    // A completion that ends while the first starts are still being made never starts one of them again.
+    for (const char* name : {"good", "short", "gone"})
+        EXPECT_EQ(host_.Requests(std::string("bundles/") + name), 1) << name;
 }
 
 TEST_F(BulkDownloadTest, ARepeatedNameOrAMissingSizeFailsTheConstructor) {
