@@ -79,12 +79,6 @@
       "game/battle/managers/EffectManager.cpp: ReadDeveloperKeys (keys 1-3, 6, 7), EmitTest 5 (report once, nothing "  \
       "happens), Start (nothing: no game manager exists)",                                                             \
       "the battle managers (VantorGame, game/battle: GameManager; W3-65)")                                             \
-    X(QuestPlayerAutoMode,                                                                                             \
-      "the auto-mode AI steering the controlled character instead of the pad while the HUD's auto button is on "       \
-      "(only the reserved dash is retried then)",                                                                      \
-      "game/battle/quest/PlayerController.cpp: Update (reports once; the pad always steers)",                          \
-      "the auto-mode AI (VantorGame, game/battle/quest/characters: AutoModeAI; W3-66, after the enemies, boxes, "      \
-      "bosses and events managers of W3-65)")                                                                          \
     X(QuestMapLayers,                                                                                                  \
       "the map manager's layer numbers (GameManager: LayerPlayable, LayerEnemy, LayerEvade, LayerInvisible, "          \
       "LayerDefault) handed to the quest characters with CharaBase::SetMapLayers when it starts",                      \
@@ -104,14 +98,9 @@
       "game/battle/quest/characters/Playable.cpp: StartExAttack, OnExPreActionFinished, FinishExPreAction (report "    \
       "once; nothing switched)",                                                                                       \
       "the quest battle's managers (VantorGame, game/battle: PlayablesManager, GameManager; W3-65)")                   \
-    X(QuestPlayableHud,                                                                                                \
-      "the player character's calls into the battle's AI and notices: the path AI following the HUD's "                \
-      "auto-mode button when control comes back, a friend's gauge in the HUD's container, the soul-tree bonus "        \
-      "notice, the auto-mode AI following the HUD's button",                                                           \
-      "game/battle/quest/characters/Playable.cpp: CreateFriendGaugeUI, CharacterHasChanged, UnstopCharacter, "         \
-      "GetDamage (report once; nothing switched, the friend's gauge not made)",                                        \
-      "the auto-mode AI and the notices (VantorGame, game/battle: AutoModeAI, W3-66; EnhanceInfosContainerUI, "        \
-      "W3-67)")                                                                                                        \
+    X(QuestPlayableHud, "the soul-tree bonus notice of a player character's damage nullified or survived",             \
+      "game/battle/quest/characters/Playable.cpp: GetDamage (reports once; no notice shown)",                          \
+      "the notices (VantorGame, game/battle: EnhanceInfosContainerUI, W3-67)")                                         \
     X(QuestEnemyServices,                                                                                              \
       "the game manager's main camera switched off while a boss's EX cut-in shows (the skill's own cameras show it), " \
       "and on again after it",                                                                                         \

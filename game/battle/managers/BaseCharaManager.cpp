@@ -4,6 +4,7 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/characters/AstarAI.h"
+#include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Boss.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/battle/quest/characters/Playable.h"
@@ -190,7 +191,7 @@ GameObject* BaseCharaManager::CreatePlayer(Model::CharacterModel* character, Tra
     SetCharacterLayer(go, "Playable");
     go->AddComponent<Games::QuestBattle::Characters::PlayableAI>();
     auto* playable = go->AddComponent<Playable>();
-    // The auto-mode AI joins here once it exists (the ledger's QuestPlayerAutoMode).
+    go->AddComponent<Games::QuestBattle::Characters::AutoModeAI>();
     Model::Orvels::MCharacter* master = character->get_Master();
     playable->CharacterModel = character;
     playable->CoolTime = managed::New<Games::QuestBattle::Battle::CoolTime>(master);

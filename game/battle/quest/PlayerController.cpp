@@ -1,6 +1,5 @@
 #include "game/battle/quest/PlayerController.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/hud/AttackUI.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/UIController.h"
@@ -15,6 +14,7 @@
 #include "game/battle/quest/InputController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/StatusEffects.h"
+#include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
 #include "platform/managed/Binding.h"
@@ -92,8 +92,12 @@ void PlayerController::PlayableIsDead() {
 void PlayerController::Update() {
     if (!playable || !IsControllableOnQuest()) return;
     CheckEXCancel();
-    // The auto-mode AI moves the character by itself once it exists; until then the player steers.
-    ReportPendingHook(PendingHook::QuestPlayerAutoMode);
+    // In auto mode the AI steers; only a reserved dash is retried.
+    Characters::AutoModeAI* automatic = playable->get_AutoModeAI();
+    if (automatic != nullptr && automatic->get_IsEnabled()) {
+        CheckInputSpeedFlick();
+        return;
+    }
     TrackUserInput();
     playable->Rotate();
     isRunnedUpdate = true;

@@ -28,6 +28,7 @@
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/AstarAI.h"
+#include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Boss.h"
 #include "game/battle/quest/characters/BossAi.h"
 #include "game/battle/quest/characters/CharaBase.h"
@@ -65,15 +66,17 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::Utils::ResetShader, Games::QuestBattle::Utils::Twinkle, Games::QuestBattle::DashLineEffect,
     Games::QuestBattle::SparkLineEffect, Games::QuestBattle::LineFxController, Games::QuestBattle::SlashFxController,
     Games::QuestBattle::MirrorReflection, Games::QuestBattle::PlayerTargetGuideController,
-    Games::QuestBattle::PlayerController, battle::StartPropertyParticleSystem, battle::BoundItem::ItemType,
-    battle::BoundItem, battle::Space, battle::ReachTargetObjectState, battle::ReachTargetObject, battle::Coin,
-    battle::PresentBox, battle::Soulpiece, Games::QuestBattle::Map::FormationsPositions,
-    Games::QuestBattle::Map::MapSize, Games::QuestBattle::Map::FogOverride, Games::QuestBattle::Map::EventBox,
-    Games::QuestBattle::Map::Barricade, Games::QuestBattle::RepositionAudioListener, ButtonAttribute,
-    Games::QuestBattle::Characters::RangeRadiusType, Games::QuestBattle::Characters::KeepDistanceState,
-    Games::QuestBattle::Characters::EnemyWalkingType, Games::QuestBattle::Characters::GuardStatus,
-    Games::QuestBattle::Characters::EnemyBrain, Games::QuestBattle::Characters::EnemyBrain::RangeAndAttack,
-    Games::QuestBattle::Characters::Enemy, Games::QuestBattle::Characters::Enemy::EnemyActionBaseMode,
+    Games::QuestBattle::PlayerController, Games::QuestBattle::Characters::AutoModeAiMode,
+    Games::QuestBattle::Characters::AutoModeAI, Games::QuestBattle::Characters::FriendsAI,
+    battle::StartPropertyParticleSystem, battle::BoundItem::ItemType, battle::BoundItem, battle::Space,
+    battle::ReachTargetObjectState, battle::ReachTargetObject, battle::Coin, battle::PresentBox, battle::Soulpiece,
+    Games::QuestBattle::Map::FormationsPositions, Games::QuestBattle::Map::MapSize,
+    Games::QuestBattle::Map::FogOverride, Games::QuestBattle::Map::EventBox, Games::QuestBattle::Map::Barricade,
+    Games::QuestBattle::RepositionAudioListener, ButtonAttribute, Games::QuestBattle::Characters::RangeRadiusType,
+    Games::QuestBattle::Characters::KeepDistanceState, Games::QuestBattle::Characters::EnemyWalkingType,
+    Games::QuestBattle::Characters::GuardStatus, Games::QuestBattle::Characters::EnemyBrain,
+    Games::QuestBattle::Characters::EnemyBrain::RangeAndAttack, Games::QuestBattle::Characters::Enemy,
+    Games::QuestBattle::Characters::Enemy::EnemyActionBaseMode,
     Games::QuestBattle::Characters::Enemy::EnemyActionAiType, Games::QuestBattle::Characters::BossAiPatternType,
     Games::QuestBattle::Characters::AiParameter, Games::QuestBattle::Characters::BossAiDetails,
     Games::QuestBattle::Characters::BossAiPatternControl, Games::QuestBattle::Characters::VitalChecker,

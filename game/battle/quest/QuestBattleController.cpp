@@ -3,6 +3,7 @@
 #include "framework/core/logging/Logger.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Delegate.h"
 #include "platform/managed/StaticRoot.h"
 #include "platform/managed/String.h"
 
@@ -38,6 +39,7 @@ bool QuestBattleController::get_IsControllableOnQuest() {
 
 MORVA_BIND(Vantor::Games::QuestBattle::QuestBattleController) {
     MORVA_FIELD(IsFinishedQuest);
+    MORVA_FIELD(OnQuestFinish);
     MORVA_FIELD(characterTheater);
     MORVA_FIELD(logger);
     MORVA_FIELD(isExLock, managed::FieldAttr::Private);

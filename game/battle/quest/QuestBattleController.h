@@ -10,6 +10,9 @@
 namespace Pinwale {
 class ILogger;
 }
+namespace System {
+class Action;
+}
 namespace Vantor::Menus::CharacterTheater {
 class CharacterTheaterController;
 }
@@ -32,6 +35,8 @@ class QuestBattleController : public MorvaEngine::MonoBehaviour {
     bool get_IsControllableOnQuest();
 
     bool IsFinishedQuest = false;
+    // Raised when the last boss of the last block falls.
+    System::Action* OnQuestFinish = nullptr;
     managed::Ref<Vantor::Menus::CharacterTheater::CharacterTheaterController> characterTheater;
     Pinwale::ILogger* logger = nullptr;
 

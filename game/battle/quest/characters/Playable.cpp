@@ -29,6 +29,7 @@
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/battle/quest/characters/AstarAI.h"
+#include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
@@ -104,6 +105,12 @@ bool ValueText(System::Object* value, std::u16string& out) {
     out = std::u16string(text->View());
     return true;
 }
+// The HUD's auto-mode button; off without a HUD.
+bool HudAutoModeOn() {
+    UI::UIController* hud = UI::UIController::get_Instance();
+    if (hud == nullptr || !hud->OptionsUI || !hud->OptionsUI->AutoModeButton) return false;
+    return hud->OptionsUI->AutoModeButton->get_IsAutoMode();
+}
 }  // namespace
 
 Playable::Playable() { charaIdsMultiDash = MORVA_LITERAL("TEB|NOQ"); }
@@ -112,6 +119,12 @@ void Playable::Awake() {
     isPlayableSide = true;
     animator = GetComponent<MorvaEngine::Animator>();
     ai = GetComponent<PlayableAI>();
+    autoModeAI = GetComponent<AutoModeAI>();
+}
+
+AutoModeAI* Playable::get_AutoModeAI() {
+    if (!autoModeAI) autoModeAI = GetComponent<AutoModeAI>();
+    return autoModeAI.Get();
 }
 
 Characters::DashType Playable::ParseDashType(System::String* text) {
@@ -189,8 +202,12 @@ void Playable::SetCharacterStatus(int32_t index) {
 }
 
 void Playable::CreateFriendGaugeUI() {
-    // The friend's gauge goes into the HUD's gauge container.
-    ReportPendingHook(PendingHook::QuestPlayableHud);
+    // The friend's gauge goes into the HUD's gauge container, hidden until it is hit.
+    UI::UIController* hud = UI::UIController::get_Instance();
+    if (hud == nullptr || !CharacterStatus) return;
+    friendGaugeUI = UI::GaugeUI::CreateGaugeUI(MORVA_LITERAL("QuestBattle/UI/FriendGaugeUI"),
+                                               hud->get_BaseGaugeContainer(), get_transform(), CharacterStatus.Get());
+    friendGaugeUI->set_IsVisible(false);
 }
 
 void Playable::RegisterAllAttacks() {
@@ -319,7 +336,7 @@ void Playable::CharacterHasChanged() {
     SetAvailableMotions();
     OnFinishedInput(nullptr);
     EraseKeepableFxs();
-    ReportPendingHook(PendingHook::QuestPlayableHud);  // the auto-mode AI follows the HUD's button
+    if (AutoModeAI* automatic = get_AutoModeAI()) automatic->set_IsEnabled(HudAutoModeOn());
 }
 
 void Playable::PlayAnimation(System::String* state, float transition) {
@@ -335,6 +352,7 @@ Vantor::Common::CharacterElementType Playable::GetCharacterElementType() {
 // ---- Frame, late and fixed steps.
 
 namespace {
+
 bool MainCameraEnabled() {
     MorvaEngine::Camera* camera = MorvaEngine::Camera::get_main();
     return camera != nullptr && camera->get_enabled();
@@ -356,7 +374,7 @@ void Playable::Update() {
             OnFinishedInput(nullptr);
         prevStateHash = hash;
         if (!inTransition && hash == stateIdle && IsInCutout && MainCameraEnabled()) {
-            ReportPendingHook(PendingHook::QuestPlayableHud);  // the player controller comes back
+            if (PlayerController* player = PlayerController::get_Instance()) player->IsEnabled = true;
             IsInCutout = false;
             IsEnabled = true;
         }
@@ -690,7 +708,7 @@ void Playable::UnstopCharacter() {
     QuestBattleController* controller = QuestBattleController::get_Instance();
     if (controller != nullptr && controller->IsFinishedQuest) return;
     IsEnabled = true;
-    ReportPendingHook(PendingHook::QuestPlayableHud);  // the path AI follows the auto-mode button
+    if (ai) ai->IsActive = HudAutoModeOn();
     if (!IsFriend) SetPlayerControl(true);
     IsAbleToAttack = true;
 }
@@ -1013,6 +1031,8 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::Playable) {
     MORVA_FIELD(dashChargeAttack);
     MORVA_FIELD(friendGaugeUI);
     MORVA_FIELD(ai);
+    MORVA_FIELD(autoModeAI);
+    MORVA_PROPERTY(AutoModeAI);
     MORVA_FIELD(chainDashNum);
     MORVA_FIELD(chainDashAbleNum);
     MORVA_FIELD(charaIdsMultiDash);

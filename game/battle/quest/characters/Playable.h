@@ -29,6 +29,7 @@ class FriendName;
 namespace Vantor::Games::QuestBattle::Characters {
 
 class PlayableAI;
+class AutoModeAI;
 
 enum class DashType : int32_t { Normal = 0, Skelto = 1, Halvin = 2, Mordel = 3, CommonDash = 4 };
 MORVA_ENUM("Vantor.Games.QuestBattle.Characters", DashType, Normal, Skelto, Halvin, Mordel, CommonDash)
@@ -113,6 +114,9 @@ class Playable : public CharaBase {
     // False, with the character as it was, when an entry does not read.
     bool Resume(Snapshot* data);
 
+    // The component on the object when none was handed over.
+    AutoModeAI* get_AutoModeAI();
+    void set_AutoModeAI(AutoModeAI* value) { autoModeAI = value; }
     GameObject* get_TargetEnemy() const { return closestEnemy.Get(); }
     GameObject* get_TargetBox() const { return closestBoxObject.Get(); }
 
@@ -145,6 +149,7 @@ class Playable : public CharaBase {
     Battle::Attack dashChargeAttack{};
     managed::Ref<UI::GaugeUI> friendGaugeUI;
     managed::Ref<PlayableAI> ai;
+    managed::Ref<AutoModeAI> autoModeAI;
     int32_t chainDashNum = 0;
     int32_t chainDashAbleNum = 1;
     System::String* charaIdsMultiDash = nullptr;
