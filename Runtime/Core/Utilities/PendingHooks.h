@@ -57,12 +57,6 @@
       "game/menus/team-edit/TeamEditScene.cpp: TeamEditScene::Initialize (reports once; the view model stays empty, "  \
       "the header routing is hooked and the task completes)",                                                          \
       "the team-edit view (VantorGame, game/menus/team-edit: TeamEditView; W3-90)")                                    \
-    X(TeamBattlePrepareView,                                                                                           \
-      "the league preparation screen's view: team tabs, tactics, buff rows, rivals, the battle buttons and the "       \
-      "go-to-battle animation that ends in PlayBattle",                                                                \
-      "game/menus/team-battle/Prepare/TeamBattlePrepare.cpp: TeamBattlePrepareScene::Initialize (reports once; the "   \
-      "preparation answer is loaded into the view model and the set-up completes)",                                    \
-      "the preparation view (VantorGame, game/menus/team-battle/Prepare: TeamBattlePrepareView; W3-90)")               \
     /* Battle. */                                                                                                      \
     X(TeamBattleStartCutIn,                                                                                            \
       "the team battle's cut-ins through the shared cut-in player (its manager loaded from "                           \

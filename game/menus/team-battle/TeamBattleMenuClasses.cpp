@@ -3,6 +3,7 @@
 #include "game/menus/team-battle/Prepare/BattleTactics.h"
 #include "game/menus/team-battle/Prepare/EnemyListItem.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
+#include "game/menus/team-battle/Prepare/TeamBattlePrepareView.h"
 #include "game/menus/team-battle/Ranking/TeamBattleRanking.h"
 #include "game/menus/team-battle/Ranking/TeamBattleRankingView.h"
 #include "game/menus/team-battle/Ranking/TeamBattleSceneControllers.h"
@@ -21,10 +22,11 @@ using TeamBattleMenuClassesList = managed::ClassList<
     Menus::TeamBattle::TeamBattleCharacterInfo, Menus::TeamBattle::Prepare::TeamBattlePrepareViewModel,
     Menus::TeamBattle::Prepare::TeamBattlePrepareCommand, Menus::TeamBattle::Prepare::TeamBattlePrepareScene,
     Menus::TeamBattle::Prepare::BattleTacticsButton, Menus::TeamBattle::Prepare::BattleTacticsPopupView,
-    Menus::TeamBattle::Prepare::EnemyListItem, Menus::TeamBattleRanking::TeamBattleRankingController,
-    Menus::TeamBattleReward::TeamBattleRewardController, Menus::TeamBattle::Ranking::TeamBattleRankingViewModel,
-    Menus::TeamBattle::Ranking::TeamBattleRankingCommand, Menus::TeamBattle::Ranking::TeamBattleRankingScene,
-    Menus::TeamBattle::Ranking::RankingListItem, Menus::TeamBattle::Ranking::TeamBattleRankingView,
+    Menus::TeamBattle::Prepare::EnemyListItem, Menus::TeamBattle::Prepare::TeamBattlePrepareView,
+    Menus::TeamBattleRanking::TeamBattleRankingController, Menus::TeamBattleReward::TeamBattleRewardController,
+    Menus::TeamBattle::Ranking::TeamBattleRankingViewModel, Menus::TeamBattle::Ranking::TeamBattleRankingCommand,
+    Menus::TeamBattle::Ranking::TeamBattleRankingScene, Menus::TeamBattle::Ranking::RankingListItem,
+    Menus::TeamBattle::Ranking::TeamBattleRankingView,
     ::Assets::Vantor::Scripts::Menus::TeamBattle::Ranking::Tab::TeamBattleRankingTabButton,
     Menus::TeamBattle::Top::TeamBattleTopViewModel, Menus::TeamBattle::Top::TeamBattleTopCommand,
     Menus::TeamBattle::Top::TeamBattleTopView, Menus::TeamBattle::Top::TeamBattleTopScene>;

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in TeamBattleMenuClasses.cpp; kClassCount grows with it (checked there).
 struct TeamBattleMenuClasses {
-    static constexpr size_t kClassCount = 21;
+    static constexpr size_t kClassCount = 22;
     static void Register(managed::Image* image);
 };
 // The league's enumerations (TeamBattleTypes.h), registered before the records that read them.

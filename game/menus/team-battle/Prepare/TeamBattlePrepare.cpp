@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
@@ -15,6 +14,7 @@
 #include "game/common/User.h"
 #include "game/masterdata/records/MImmediatelyContentShop.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareCommand.h"
+#include "game/menus/team-battle/Prepare/TeamBattlePrepareView.h"
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "game/model/TeamBattlePlayRecords.h"
 #include "game/model/TeamModel.h"
@@ -170,8 +170,10 @@ void TeamBattlePrepareScene::RegisteringTaskPhase() {
 
 void TeamBattlePrepareScene::Initialize() {
     command = managed::New<TeamBattlePrepareCommand>(viewModel.Get());
-    // The view shows the answer and takes the player's choices; until it exists the screen only loads.
-    ReportPendingHook(PendingHook::TeamBattlePrepareView);
+    if (view)
+        view->Initialize(viewModel.Get(), command.Get());
+    else
+        Pinwale::Logger::Get<TeamBattlePrepareScene>()->Error(MORVA_LITERAL("the preparation screen has no view"));
     TeamBattlePrepareScene* self = this;
     command->GetPrepare(managed::NewDelegate<System::Action>([self] { self->CompleteTask(); }));
 }
@@ -198,6 +200,7 @@ MORVA_BIND(TeamBattlePrepareCommand) {
 }
 
 MORVA_BIND(TeamBattlePrepareScene) {
+    MORVA_FIELD(view);
     MORVA_FIELD(viewModel);
     MORVA_FIELD(command);
     MORVA_METHOD(Awake);

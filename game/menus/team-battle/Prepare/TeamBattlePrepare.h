@@ -92,6 +92,8 @@ class TeamBattlePrepareCommand : public System::Object {
     bool isInitialized = false;
 };
 
+class TeamBattlePrepareView;
+
 class TeamBattlePrepareScene : public Vantor::Common::BaseScene {
     MORVA_CLASS("Vantor.Menus.TeamBattle.Prepare", TeamBattlePrepareScene, Vantor::Common::BaseScene)
   public:
@@ -103,6 +105,8 @@ class TeamBattlePrepareScene : public Vantor::Common::BaseScene {
 
     TeamBattlePrepareViewModel* get_ViewModel() const { return viewModel.Get(); }
     TeamBattlePrepareCommand* get_Command() const { return command.Get(); }
+
+    managed::Ref<TeamBattlePrepareView> view;
 
   protected:
     void RegisteringTaskPhase() override;
