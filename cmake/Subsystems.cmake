@@ -615,6 +615,8 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/game/menus/character-detail/Char
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/CharacterDetailView.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/character-detail/SellConfirmScene.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/item-box/CharactersLimitConfirmPopup.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/item-box/ItemBoxCommand.cpp
+                            ${CMAKE_SOURCE_DIR}/game/menus/item-box/ItemBoxViews.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/ExpSelectionPopup.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/PowerUpPanels.cpp
                             ${CMAKE_SOURCE_DIR}/game/menus/soul-piece/SoulPieceBoard.cpp

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in ItemBoxMenuClasses.cpp; kClassCount grows with it (checked there).
 struct ItemBoxMenuClasses {
-    static constexpr size_t kClassCount = 4;
+    static constexpr size_t kClassCount = 12;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

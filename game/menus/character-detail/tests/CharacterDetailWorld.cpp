@@ -94,7 +94,7 @@ GameObject* Node(GameObject* parent, const char* name) {
 
 void CharacterDetailWorld::SetUp() {
     UserWorldTestOf::SetUp();
-    WriteMaster({
+    std::vector<SampleData::MasterTable> tables = {
         usertest::Dictionary({{"chara_alice", "Alice"},
                               {"chara_alice_full", "Alice in full"},
                               {"chara_bobbie", "Bobbie"},
@@ -129,7 +129,18 @@ void CharacterDetailWorld::SetUp() {
                               {"shop_gacha_purchase_confirm", "Spend {amount}?"},
                               {"common_gacha_result", "Result"},
                               {"ui_characterlink_slot_locked_message", "Locked"},
-                              {"ui_characterlink_slot_not_selected_message", "Not selected"}}),
+                              {"ui_characterlink_slot_not_selected_message", "Not selected"},
+                              {"item_name_soulpiece_red", "Red piece"},
+                              {"item_name_soulpiece_green", "Green piece"},
+                              {"item_name_soulpiece_blue", "Blue piece"},
+                              {"item_name_soulpiece_orange", "Orange piece"},
+                              {"item_name_soulpiece_purple", "Purple piece"},
+                              {"item_name_soulpiece_gold", "Gold piece"},
+                              {"itembox_confirm_sell_zero", "Choose at least one"},
+                              {"common_select", "Select"},
+                              {"common_lift", "Lift"},
+                              {"ui_last_confirm_title", "Last check"},
+                              {"ui_sell_rarity_attention_popup", "Rare ones are chosen"}}),
         modeltest::RowsLike("m_character",
                             {Character(kAlice, 4, "chara_alice", 7), Character(kBobbie, 4, "chara_bobbie", 8),
                              Character(kCy, 2, "chara_cy", 9), Character(kOdd, 7, "chara_odd", 9)}),
@@ -190,7 +201,9 @@ void CharacterDetailWorld::SetUp() {
                                     {}),
         SampleData::RawImageTableColumns(),
         modeltest::SampleTable("m_product"),
-    });
+    };
+    for (SampleData::MasterTable& more : MoreMaster()) tables.push_back(std::move(more));
+    WriteMaster(tables);
     for (auto [path, name, size] : {std::tuple{"Default/Prefabs/Common/CharacterThumbnailSmall",
                                                "CharacterThumbnailSmall", CharacterThumbnailView::ThumbnailSize::Small},
                                     std::tuple{"Default/Prefabs/Common/CharacterThumbnail", "CharacterThumbnail",

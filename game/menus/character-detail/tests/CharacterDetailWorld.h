@@ -45,6 +45,8 @@ class CharacterDetailWorld : public usertest::UserWorldTestOf<apitest::ApiWorldT
     void SetUp() override;
     void TearDown() override;
 
+    // Tables a suite adds to the world's master database.
+    virtual std::vector<SampleData::MasterTable> MoreMaster() const { return {}; }
     // An owned character as the server sends it; the master row's rarity unless given.
     static Vantor::Model::CharacterModel* Owned(const std::string& json);
     // The player with the box size and purse, not in the tutorial.
