@@ -92,8 +92,10 @@
       "game/battle/quest/characters/Playable.cpp: StartExAttack, OnExPreActionFinished, FinishExPreAction (report "    \
       "once; nothing switched)",                                                                                       \
       "the quest battle's managers (VantorGame, game/battle: PlayablesManager, GameManager; W3-65)")                   \
-    X(QuestPlayableHud, "the soul-tree bonus notice of a player character's damage nullified or survived",             \
-      "game/battle/quest/characters/Playable.cpp: GetDamage (reports once; no notice shown)",                          \
+    X(QuestPlayableHud,                                                                                                \
+      "the soul-tree notices: a player character's damage nullified or survived, and the block-start healing",         \
+      "game/battle/quest/characters/Playable.cpp: GetDamage; game/battle/managers/PlayablesManager.cpp: "              \
+      "NextBlockInvokeSoulSkills's display at the next block start (report once; no notice shown)",                    \
       "the notices (VantorGame, game/battle: EnhanceInfosContainerUI, W3-67)")                                         \
     X(QuestEnemyServices,                                                                                              \
       "the game manager's main camera switched off while a boss's EX cut-in shows (the skill's own cameras show it), " \

@@ -3,18 +3,23 @@
 #include <cmath>
 #include <string>
 
+#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/CoolTime.h"
+#include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/StatusEffects.h"
+#include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
@@ -37,6 +42,9 @@
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/SkinnedMeshRenderer.h"
 
 namespace Vantor::Managers {
 
@@ -189,6 +197,98 @@ void PlayablesManager::InstantiatePlayables(managed::Array<Model::CharacterModel
     }
     MorvaEngine::Transform* t = playable->get_transform();
     t->set_position(t->get_position() + t->get_forward() * -offset * ratio);
+}
+
+void PlayablesManager::InstantiateFriends(FriendInfoList* infos) {
+    if (friends->Count() > 0) {
+        PlaceFriends();
+        return;
+    }
+    using Games::QuestBattle::Characters::FriendsAI;
+    for (int32_t k = 0; infos != nullptr && k < infos->Count(); ++k) {
+        Games::QuestBattle::Characters::FollowFriendInfo* info = (*infos)[k];
+        if (info == nullptr) managed::ThrowNullReference();
+        GameObject* go = CreatePlayer(info->get_CharaModel(), get_transform());
+        auto* created = go->GetComponent<Playable>();
+        created->IsFriend = true;
+        if (auto* tag = I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(FriendNamePrefabPath))) {
+            MorvaEngine::Transform* t = tag->get_transform();
+            t->SetParent(friendNameParentTrans.Get());
+            t->set_localScale(Vector3{1, 1, 1});
+            t->set_localPosition(Vector3{0, 0, 0});
+            auto* name = tag->GetComponent<Games::QuestBattle::UI::FriendName>();
+            const float height = created->MeshRenderer ? created->MeshRenderer->get_bounds().get_size().y : 0.0f;
+            if (name != nullptr) name->Init(go->get_transform(), info->get_Name(), height);
+            created->FriendName = name;
+        }
+        go->AddComponent<FriendsAI>()->Index = k;
+        go->SetActive(false);
+        friends->Add(created);
+    }
+    for (int32_t i = 0; i < friends->Count(); ++i) friends->get_Item(i)->SetCharacterStatus(i + 3);
+}
+
+void PlayablesManager::PlaceFriends() {
+    if (!playable) return;
+    MorvaEngine::Transform* lead = playable->get_transform();
+    for (int32_t i = 0; i < friends->Count(); ++i) {
+        Playable* f = friends->get_Item(i);
+        auto* slot = f->GetComponent<Games::QuestBattle::Characters::FriendsAI>();
+        const Vector3 offset = slot != nullptr ? slot->GetCharacterPositionOffset() : Vector3{};
+        f->get_transform()->set_position(lead->get_position() + offset);
+        f->get_transform()->set_eulerAngles(lead->get_eulerAngles());
+    }
+}
+
+void PlayablesManager::ActivateFriendPlayer() {
+    ::Debug::LogWarning(Text("フレンドキャラクターをアクティブ化します count = " + std::to_string(friends->Count())));
+    PlaceFriends();
+    for (int32_t i = 0; i < friends->Count(); ++i) {
+        Playable* f = friends->get_Item(i);
+        f->get_gameObject()->SetActive(true);
+        if (f->FriendName) f->FriendName->set_IsVisible(true);
+    }
+}
+
+void PlayablesManager::NextBlockInvokeSoulSkills() {
+    auto* healed = managed::New<PlayableList>();
+    auto* amounts = managed::New<System::Collections::Generic::List<int32_t>>();
+    bool playSound = false;
+    for (int32_t i = 0; playables && i < playables->Count(); ++i) {
+        Playable* c = playables->get_Item(i);
+        Games::QuestBattle::UI::CharacterStatus* status = c->CharacterStatus.Get();
+        if (status == nullptr || !status->StEnhance) continue;
+        const float rate = status->StEnhance->get_BlockStartHealingRate();
+        if (!(rate > 0)) continue;
+        const int32_t amount = int32_t(std::ceil(float(status->get_HPMax()) * rate));
+        status->Heal(amount, true);
+        playSound = true;
+        healed->Add(c);
+        amounts->Add(amount);
+    }
+    auto* controller = Games::QuestBattle::QuestBattleController::get_Instance();
+    if (controller == nullptr) return;
+    managed::Ptr<PlayableList> who = healed;
+    managed::Ptr<System::Collections::Generic::List<int32_t>> howMuch = amounts;
+    managed::Ref<PlayablesManager> self = this;
+    // Shown when the next block starts: the sound, the controlled one's number and effect, the notices.
+    controller->OnNextBlockStart = managed::NewDelegate<System::Action>([who, howMuch, self, playSound] {
+        if (playSound) Common::SoundManager::get_Instance()->PlaySe(Common::SeEvent::PlaySeAftSkil017, nullptr);
+        for (int32_t i = 0; i < who->Count(); ++i) {
+            Playable* c = who->get_Item(i);
+            if (!managed::IsAlive(c)) continue;
+            if (self && c == self->playable.Get()) {
+                if (auto* numbers = Games::QuestBattle::Utils::DamageUIPatterns::get_Instance())
+                    numbers->EmitHealingUI(c->get_transform(), howMuch->get_Item(i));
+                if (EffectManager* effects = EffectManager::get_Instance()) {
+                    GameObject* effect = effects->EmitFromAB(MORVA_LITERAL(BlockStartHealingEffectPath),
+                                                             c->get_transform()->get_localPosition());
+                    if (effect != nullptr) effect->get_transform()->SetParent(c->get_transform(), true);
+                }
+            }
+            ReportPendingHook(PendingHook::QuestPlayableHud);  // the soul skill's notice
+        }
+    });
 }
 
 void PlayablesManager::Place(Vector3 position, float angleY) {
@@ -446,6 +546,12 @@ MORVA_BIND(PlayablesManager) {
     MORVA_METHOD(Resume).Params("json");
     MORVA_METHOD(UpdatePlayableFromJson).Params("json");
     MORVA_METHOD(InstantiatePlayables).Params("characters, position, angleY");
+    MORVA_METHOD(InstantiateFriends).Params("infos");
+    MORVA_METHOD(ActivateFriendPlayer);
+    MORVA_METHOD(NextBlockInvokeSoulSkills);
+    MORVA_FIELD(friendNameParentTrans);
+    MORVA_FIELD(ToonShader);
+    MORVA_FIELD(ToonShaderMovie);
     MORVA_OVERLOAD(ChangePlayable, (void(int32_t, bool))).Params("index, playSe");
     MORVA_OVERLOAD(ChangePlayable, (void(int32_t))).Params("index");
     MORVA_METHOD(SwitchToSubCharacter1);

@@ -26,8 +26,13 @@ namespace Vantor::Games::QuestBattle::Battle {
 class BombStock;
 }
 namespace Vantor::Games::QuestBattle::Characters {
+class FollowFriendInfo;
 class Playable;
-}
+}  // namespace Vantor::Games::QuestBattle::Characters
+namespace MorvaEngine {
+class Shader;
+class Transform;
+}  // namespace MorvaEngine
 namespace Vantor::Games::QuestBattle::UI {
 class UIController;
 }
@@ -47,6 +52,7 @@ class PlayablesManager : public BaseCharaManager {
     using Playable = Games::QuestBattle::Characters::Playable;
     using PlayableList = System::Collections::Generic::List<Playable*>;
     using PlayableEvent = Pinwale::Action<Playable*>;
+    using FriendInfoList = System::Collections::Generic::List<Games::QuestBattle::Characters::FollowFriendInfo*>;
     using Vector3 = MorvaEngine::Vector3;
 
     static constexpr const char* FriendNamePrefabPath = "QuestBattle/UI/FriendName";
@@ -56,6 +62,7 @@ class PlayablesManager : public BaseCharaManager {
     static constexpr const char* KeyBombStockNum = "bomb_stock_num";
     static constexpr const char* KeyPlayable = "playable";
     static constexpr int32_t MaxBombStock = 3;
+    static constexpr const char* BlockStartHealingEffectPath = "Effects/Game/Common/Battle/FX_SOE/FX_SOE_001";
 
     static PlayablesManager* get_Instance();
     // The logger, the instance and the bomb stock: the controller's resume runs in its Start, which may come
@@ -84,6 +91,14 @@ class PlayablesManager : public BaseCharaManager {
     // it. Either way it stands back from the start point by the offset of its facing.
     void InstantiatePlayables(managed::Array<Model::CharacterModel*>* characters, MorvaEngine::Vector3 position,
                               float angleY);
+    // First block: each friend made with its name tag, slot and AI, kept inactive, its status after the
+    // party's (indices from 3); later blocks place the friends beside the controlled character.
+    void InstantiateFriends(FriendInfoList* infos);
+    // The friends placed beside the controlled character, shown with their name tags (a boss block).
+    void ActivateFriendPlayer();
+    // The block-start healing of the soul skills, applied now (before the snapshot is written) and shown
+    // when the next block starts.
+    void NextBlockInvokeSoulSkills();
     // The party character at the index controlled (raising OnPlayableChanged from the setter and again at the
     // end) where the previous one stood; the others start their change cool time.
     void ChangePlayable(int32_t index, bool playSe);
@@ -127,6 +142,9 @@ class PlayablesManager : public BaseCharaManager {
     PlayableEvent* OnPlayableKilled = nullptr;
     System::Action* OnAllPlayablesKilled = nullptr;
     managed::Ref<Games::QuestBattle::UI::UIController> uiController;
+    managed::Ref<MorvaEngine::Transform> friendNameParentTrans;
+    managed::Ref<MorvaEngine::Shader> ToonShader;
+    managed::Ref<MorvaEngine::Shader> ToonShaderMovie;
     managed::Ref<Playable> playable;
     managed::Ptr<Games::QuestBattle::Battle::BombStock> BombStock;
     managed::Ptr<Pinwale::ILogger> logger;
@@ -141,6 +159,7 @@ class PlayablesManager : public BaseCharaManager {
     template <class F>
     void EachCharacter(F&& fn);
     void Place(MorvaEngine::Vector3 position, float angleY);
+    void PlaceFriends();
 };
 
 }  // namespace Vantor::Managers

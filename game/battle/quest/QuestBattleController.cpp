@@ -40,6 +40,7 @@ bool QuestBattleController::get_IsControllableOnQuest() {
 MORVA_BIND(Vantor::Games::QuestBattle::QuestBattleController) {
     MORVA_FIELD(IsFinishedQuest);
     MORVA_FIELD(OnQuestFinish);
+    MORVA_FIELD(OnNextBlockStart);
     MORVA_FIELD(characterTheater);
     MORVA_FIELD(logger);
     MORVA_FIELD(isExLock, managed::FieldAttr::Private);

@@ -37,6 +37,8 @@ class QuestBattleController : public MorvaEngine::MonoBehaviour {
     bool IsFinishedQuest = false;
     // Raised when the last boss of the last block falls.
     System::Action* OnQuestFinish = nullptr;
+    // Armed for one block start at a time (the block-start healing's display).
+    System::Action* OnNextBlockStart = nullptr;
     managed::Ref<Vantor::Menus::CharacterTheater::CharacterTheaterController> characterTheater;
     Pinwale::ILogger* logger = nullptr;
 

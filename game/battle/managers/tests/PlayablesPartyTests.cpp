@@ -10,6 +10,8 @@
 #include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MCharacter.h"
@@ -139,6 +141,62 @@ TEST_F(PlayablesPartyTest, TheAllKilledEventWaitsForTheWholeParty) {
     manager_->PlayableHasBeenKilled();
     EXPECT_EQ(killed, 2);
     EXPECT_EQ(all, 1);
+}
+
+TEST_F(PlayablesPartyTest, BlockStartHealingIsAppliedAtOnceAndShownAtTheNextBlock) {
+    Playable* healer = Member(Vector3{0, 0, 0}, 0);
+    Playable* fallen = Member(Vector3{1, 0, 0}, 1);
+    Playable* plain = Member(Vector3{2, 0, 0}, 2);
+    manager_->ChangePlayable(0, false);
+    healer->CharacterStatus->StEnhance->sum->blockStartHealingRate = 0.1f;
+    fallen->CharacterStatus->StEnhance->sum->blockStartHealingRate = 0.25f;
+    healer->CharacterStatus->set_HP(1000);
+    fallen->CharacterStatus->set_HP(0);
+    plain->CharacterStatus->set_HP(700);
+    std::vector<int> heals;
+    healer->CharacterStatus->OnHeal =
+        managed::NewDelegate<Vantor::Games::QuestBattle::UI::CharacterStatus::HealHandler>(
+            [&heals](int32_t points, bool soul) { heals.push_back(soul ? points : -points); });
+    auto* controller = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
+    int earlier = 0;
+    controller->OnNextBlockStart = managed::NewDelegate<System::Action>([&earlier] { ++earlier; });
+    manager_->NextBlockInvokeSoulSkills();
+    // Healed now, so that the snapshot written next holds it: 5000 x 0.1, as a soul skill.
+    EXPECT_EQ(healer->CharacterStatus->get_HP(), 1500);
+    EXPECT_EQ(heals, std::vector<int>{500});
+    EXPECT_NE(manager_->ToJson()->ToUTF8().find("1500"), std::string::npos);
+    EXPECT_EQ(fallen->CharacterStatus->get_HP(), 0);  // nobody at 0 HP is healed
+    EXPECT_EQ(plain->CharacterStatus->get_HP(), 700);
+    // The display replaces what was armed before and waits for the next block.
+    ASSERT_NE(controller->OnNextBlockStart, nullptr);
+    controller->OnNextBlockStart->Invoke();
+    EXPECT_EQ(earlier, 0);
+    EXPECT_EQ(healer->CharacterStatus->get_HP(), 1500);
+}
+
+TEST_F(PlayablesPartyTest, FriendsStandInTheirSlotsBesideTheLeaderWhenPlacedAndActivated) {
+    Playable* lead = Member(Vector3{0, 0, 0}, 0);
+    manager_->ChangePlayable(0, false);
+    lead->get_transform()->set_position(Vector3{10, 0, 20});
+    lead->get_transform()->set_eulerAngles(Vector3{0, 180, 0});  // facing -z: its right is -x
+    Playable* left = Member(Vector3{-50, 0, 0}, 3, true);
+    Playable* right = Member(Vector3{50, 0, 0}, 4, true);
+    left->get_gameObject()->AddComponent<Vantor::Games::QuestBattle::Characters::FriendsAI>()->Index = 1;
+    right->get_gameObject()->AddComponent<Vantor::Games::QuestBattle::Characters::FriendsAI>()->Index = 0;
+    for (Playable* f : {left, right}) f->get_gameObject()->SetActive(false);
+    // A later block: the friends exist, so they are only placed.
+    manager_->InstantiateFriends(nullptr);
+    EXPECT_NEAR(right->get_transform()->get_position().x, 8, 1e-4f);
+    EXPECT_NEAR(right->get_transform()->get_position().z, 19, 1e-4f);
+    EXPECT_NEAR(left->get_transform()->get_position().x, 12, 1e-4f);
+    EXPECT_NEAR(left->get_transform()->get_eulerAngles().y, 180, 1e-3f);
+    EXPECT_FALSE(left->get_gameObject()->get_activeSelf());
+    lead->get_transform()->set_position(Vector3{0, 0, 0});
+    manager_->ActivateFriendPlayer();
+    EXPECT_TRUE(left->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(right->get_gameObject()->get_activeSelf());
+    EXPECT_NEAR(right->get_transform()->get_position().x, -2, 1e-4f);
+    EXPECT_NEAR(right->get_transform()->get_position().z, -1, 1e-4f);
 }
 
 }  // namespace

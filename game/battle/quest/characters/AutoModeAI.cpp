@@ -107,9 +107,9 @@ void AutoModeAI::Start() {
     const bool isFriend = playable && playable->IsFriend;
     if (!isFriend && uiController && uiController->AttackUI) {
         UI::AttackUI* attack = uiController->AttackUI.Get();
-        attack->OnEXButtonPressed = managed::Combine(
-            attack->OnEXButtonPressed,
-            managed::NewDelegate<UI::AttackUI::ExHandler>(this, &AutoModeAI::ExButtonPressed));
+        attack->OnEXButtonPressed =
+            managed::Combine(attack->OnEXButtonPressed,
+                             managed::NewDelegate<UI::AttackUI::ExHandler>(this, &AutoModeAI::ExButtonPressed));
     }
     if (QuestBattleController* controller = QuestBattleController::get_Instance()) {
         controller->OnQuestFinish = managed::Combine(
@@ -303,7 +303,8 @@ bool AutoModeAI::CheckRangeAndExecuteHeavyAttack(float distance) {
     } else {
         UI::CharacterStatus* status = playable->CharacterStatus.Get();
         // Below 80 % of the maximum, compared without a division so that 800 of 1000 is not below.
-        if (status == nullptr || float(status->get_HP()) * 100.0f >= LowestHpHealPercentage * float(status->get_HPMax()))
+        if (status == nullptr ||
+            float(status->get_HP()) * 100.0f >= LowestHpHealPercentage * float(status->get_HPMax()))
             return false;
     }
     return ExecuteHeavyAttackIndex(index);
@@ -336,8 +337,8 @@ void AutoModeAI::RotateCharacterToTargetDirection() {
 }
 
 void AutoModeAI::FollowLeaderRoutine() {
-    Managers::PlayablesManager* manager = playablesManager ? playablesManager.Get()
-                                                           : Managers::PlayablesManager::get_Instance();
+    Managers::PlayablesManager* manager =
+        playablesManager ? playablesManager.Get() : Managers::PlayablesManager::get_Instance();
     Playable* leader = manager != nullptr ? manager->get_Playable() : nullptr;
     PlayableAI* follower = Follower();
     if (leader == nullptr || follower == nullptr) return;
@@ -419,8 +420,8 @@ void FriendsAI::Update() {
 }
 
 MorvaEngine::Vector3 FriendsAI::GetCharacterPositionOffset() {
-    Managers::PlayablesManager* manager = playablesManager ? playablesManager.Get()
-                                                           : Managers::PlayablesManager::get_Instance();
+    Managers::PlayablesManager* manager =
+        playablesManager ? playablesManager.Get() : Managers::PlayablesManager::get_Instance();
     Playable* leader = manager != nullptr ? manager->get_Playable() : nullptr;
     if (leader == nullptr) return Vector3{};
     Transform* t = leader->get_transform();

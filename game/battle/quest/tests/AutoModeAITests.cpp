@@ -215,8 +215,8 @@ TEST_F(AutoModeAITest, ABoxInReachTakesNormalAttacksOnlyAndWinsATie) {
     boxObject->get_transform()->set_position(Vector3{0, 0, 1.5f});
     Vantor::Managers::BoxManager::get_mapBoxes()->Add(
         boxObject->AddComponent<Vantor::Games::QuestBattle::Battle::MapBox>());
-    Playable* p = Make(Vector3{}, {Melee(AttackButtonType::Normal, 2, "Attack1")},
-                       {Melee(AttackButtonType::SP1, 6, "Sp1")});
+    Playable* p =
+        Make(Vector3{}, {Melee(AttackButtonType::Normal, 2, "Attack1")}, {Melee(AttackButtonType::SP1, 6, "Sp1")});
     AutoModeAI* ai = Auto(p);
     Ready(p);
     ai->Start();
@@ -371,8 +371,7 @@ TEST_F(AutoModeAITest, FriendSlotsSitAheadOfTheLeaderToEitherSide) {
 }
 
 TEST_F(AutoModeAITest, AFriendAttacksWhileTheGroupHasFoundThePartyOrABossIsInTheBlock) {
-    auto* enemies =
-        managed::New<GameObject>(S("EnemiesManager"))->AddComponent<Vantor::Managers::EnemiesManager>();
+    auto* enemies = managed::New<GameObject>(S("EnemiesManager"))->AddComponent<Vantor::Managers::EnemiesManager>();
     auto* bosses = managed::New<GameObject>(S("BossManager"))->AddComponent<Vantor::Managers::BossManager>();
     Playable* pal = Make(Vector3{}, {}, {}, true);
     auto* slot = pal->get_gameObject()->AddComponent<FriendsAI>();
@@ -391,9 +390,9 @@ TEST_F(AutoModeAITest, AFriendAttacksWhileTheGroupHasFoundThePartyOrABossIsInThe
     const auto Seek = AutoModeAiMode::SeekAndDestroy;
     const auto Follow = AutoModeAiMode::FollowLeader;
     const std::vector<Case> cases{
-        {false, false, true, true, false, Seek},    {false, false, true, false, false, Follow},
-        {false, false, true, false, true, Seek},    {false, false, false, false, false, Follow},
-        {false, false, false, false, true, Seek},   {true, true, true, true, true, Follow},
+        {false, false, true, true, false, Seek},  {false, false, true, false, false, Follow},
+        {false, false, true, false, true, Seek},  {false, false, false, false, false, Follow},
+        {false, false, false, false, true, Seek}, {true, true, true, true, true, Follow},
         {true, false, false, false, true, Seek},
     };
     for (const Case& c : cases) {
