@@ -73,12 +73,6 @@
       "game/battle/managers/EffectManager.cpp: ReadDeveloperKeys (keys 1-3, 6, 7), EmitTest 5 (report once, nothing "  \
       "happens), Start (nothing: no game manager exists)",                                                             \
       "the battle managers (VantorGame, game/battle: GameManager; W3-65)")                                             \
-    X(QuestMapLayers,                                                                                                  \
-      "the map manager's layer numbers (GameManager: LayerPlayable, LayerEnemy, LayerEvade, LayerInvisible, "          \
-      "LayerDefault) handed to the quest characters with CharaBase::SetMapLayers when it starts",                      \
-      "game/battle/quest/characters/CharaBase.cpp: BaseCommonSetup (no layer warning), ShiftToEvade, BackFromEvade, "  \
-      "IsEvadeLayer and HideMeshRenderer (report once; the layers are -1 until set)",                                  \
-      "the quest battle's map manager (VantorGame, game/battle: GameManager; W3-65)")                                  \
     X(QuestAttackDisplays,                                                                                             \
       "the attack displays on the ground: CharaBaseAttackDisplay (a melee hit area while the character's hit window "  \
       "is open), ProjectileAttackDisplay (a projectile's path for its time) and EnemyReadyDisplay (an enemy's "        \
@@ -87,21 +81,17 @@
       "manager that makes them comes with them)",                                                                      \
       "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                 \
     X(QuestPlayableManagers,                                                                                           \
-      "the player character's calls into the battle's managers: the toon shaders, real-time light, main camera and "   \
-      "character object of the EX presentation and the camera focus after it (PlayablesManager, GameManager)",         \
-      "game/battle/quest/characters/Playable.cpp: StartExAttack, OnExPreActionFinished, FinishExPreAction (report "    \
-      "once; nothing switched)",                                                                                       \
-      "the quest battle's managers (VantorGame, game/battle: PlayablesManager, GameManager; W3-65)")                   \
+      "the player character's EX presentation shaders and model switch: the players' manager's ToonShaderMovie on "    \
+      "the model, the separate EX model shown with it and the main mesh hidden, then ToonShader and the main model "   \
+      "back (DisableMainCharaObj, RecoveryMainCharaObj, RecoveryExCharacterShader)",                                   \
+      "game/battle/quest/characters/Playable.cpp: StartExAttack, OnExPreActionFinished (report once; the model keeps " \
+      "its shader and no EX model shows)",                                                                             \
+      "the players' manager's toon shaders (VantorGame, game/battle/managers: PlayablesManager; W3-65)")               \
     X(QuestPlayableHud,                                                                                                \
       "the soul-tree notices: a player character's damage nullified or survived, and the block-start healing",         \
       "game/battle/quest/characters/Playable.cpp: GetDamage; game/battle/managers/PlayablesManager.cpp: "              \
       "NextBlockInvokeSoulSkills's display at the next block start (report once; no notice shown)",                    \
       "the notices (VantorGame, game/battle: EnhanceInfosContainerUI, W3-67)")                                         \
-    X(QuestEnemyServices,                                                                                              \
-      "the game manager's main camera switched off while a boss's EX cut-in shows (the skill's own cameras show it), " \
-      "and on again after it",                                                                                         \
-      "game/battle/quest/characters/Enemy.cpp: ExRoutine, OnExPreActionFinished (report once; the camera stays on)",   \
-      "the quest battle's map manager (VantorGame, game/battle: GameManager, W3-65)")                                  \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in BattleManagerClasses.cpp; kClassCount grows with it (checked there).
 struct BattleManagerClasses {
-    static constexpr size_t kClassCount = 19;
+    static constexpr size_t kClassCount = 20;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

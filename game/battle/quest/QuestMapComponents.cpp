@@ -8,6 +8,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/RenderSettings.h"
 
 namespace Vantor::Games::QuestBattle::Map {

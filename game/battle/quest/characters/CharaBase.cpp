@@ -8,6 +8,7 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/GameManager.h"
 #include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
@@ -34,6 +35,8 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Light.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/SkinnedMeshRenderer.h"
 
@@ -60,12 +63,9 @@ CharaBase::MapLayers& Layers() {
     static CharaBase::MapLayers layers;
     return layers;
 }
-// Until the map manager has given its layer numbers, nothing is on the evade or invisible layer.
-const CharaBase::MapLayers& LayersInUse() {
-    const CharaBase::MapLayers& layers = Layers();
-    if (layers.Evade < 0) ReportPendingHook(PendingHook::QuestMapLayers);
-    return layers;
-}
+// Until the game manager's Awake has given its layer numbers (no battle scene), nothing is on the evade or
+// invisible layer.
+const CharaBase::MapLayers& LayersInUse() { return Layers(); }
 
 struct StateName {
     int32_t CharaBase::*field;
@@ -137,9 +137,8 @@ void CharaBase::BaseCommonSetup() {
     if (auto* body = GetComponent<MorvaEngine::Rigidbody>()) body->set_drag(5);
     myLayer = get_gameObject()->get_layer();
     const MapLayers& layers = Layers();
-    if (layers.Playable < 0) {
-        ReportPendingHook(PendingHook::QuestMapLayers);
-    } else if (myLayer != layers.Playable && myLayer != layers.Enemy) {
+    // Without a game manager (no battle scene) there are no layers to check against.
+    if (layers.Playable >= 0 && myLayer != layers.Playable && myLayer != layers.Enemy) {
         Debug::LogWarning(Str("Layer set not yet? layer=" + std::to_string(myLayer) + "/name=" + name));
     }
     if (GameObject* container = GameObject::Find(MORVA_LITERAL("DamagesUI")))
@@ -629,6 +628,23 @@ CharaBase::GameObject* CharaBase::ExCreateWithPositionControl() {
     return cutIn;
 }
 
+void CharaBase::DisableMainCameraForEx() {
+    Managers::GameManager* game = Managers::GameManager::get_Instance();
+    MorvaEngine::Camera* camera = game != nullptr ? game->get_MainCamera() : nullptr;
+    if (camera != nullptr && camera->get_enabled()) camera->set_enabled(false);
+}
+
+void CharaBase::RecoveryMainCameraForEx() {
+    Managers::GameManager* game = Managers::GameManager::get_Instance();
+    MorvaEngine::Camera* camera = game != nullptr ? game->get_MainCamera() : nullptr;
+    if (camera != nullptr && !camera->get_enabled()) camera->set_enabled(true);
+}
+
+void CharaBase::SetRealTimeLightEnabled(bool enabled) {
+    Managers::GameManager* game = Managers::GameManager::get_Instance();
+    if (game != nullptr && game->RealTimeLight) game->RealTimeLight->set_enabled(enabled);
+}
+
 void CharaBase::ExFinishWithPositionControl() {
     get_transform()->set_position(currentAttack.ShapeType == Vantor::Model::Orvels::ShapeType::Tail ? exMoveEndPoint
                                                                                                     : exMoveStartPoint);
@@ -857,6 +873,9 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::CharaBase) {
     MORVA_METHOD(SetExResourceParam).Params("master, exModel, isExCharaShift, exSetting");
     MORVA_METHOD(ExCreateWithPositionControl);
     MORVA_METHOD(ExFinishWithPositionControl);
+    MORVA_METHOD(DisableMainCameraForEx);
+    MORVA_METHOD(RecoveryMainCameraForEx);
+    MORVA_METHOD(SetRealTimeLightEnabled);
     MORVA_METHOD(GetForwardRayHitPoint).Params("length");
     MORVA_METHOD(ChangeFace).Params("index");
     MORVA_METHOD(CheckFaceMotion);

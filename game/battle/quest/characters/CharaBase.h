@@ -171,6 +171,11 @@ class CharaBase : public MorvaEngine::MonoBehaviour {
     // Null when no cut-in can be made: the character is back where it stood and the time scale unchanged.
     GameObject* ExCreateWithPositionControl();
     void ExFinishWithPositionControl();
+    // The map's main camera off while an EX cut-in shows (its own cameras draw it), and on again after.
+    static void DisableMainCameraForEx();
+    static void RecoveryMainCameraForEx();
+    // The block's real-time light, off during a player's EX cut-in.
+    static void SetRealTimeLightEnabled(bool enabled);
     // Where a ray ahead (from 1 above the feet, the default layer only) meets something, at own height;
     // else the point `length` ahead.
     Vector3 GetForwardRayHitPoint(float length);

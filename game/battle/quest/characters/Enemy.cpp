@@ -962,7 +962,7 @@ void Enemy::ExRoutine() {
             at->set_position(get_transform()->get_position());
             at->set_eulerAngles(get_transform()->get_eulerAngles());
             ChangeCullingMaskForEnemy(skillInstance.Get());
-            ReportPendingHook(PendingHook::QuestEnemyServices);  // the main camera
+            DisableMainCameraForEx();
         }
         return;
     }
@@ -975,10 +975,7 @@ void Enemy::ExRoutine() {
 void Enemy::ChangeCullingMaskForEnemy(GameObject* skill) {
     if (skill == nullptr) return;
     const MapLayers& layers = GetMapLayers();
-    if (layers.Playable < 0 || layers.Enemy < 0) {
-        ReportPendingHook(PendingHook::QuestMapLayers);
-        return;
-    }
+    if (layers.Playable < 0 || layers.Enemy < 0) return;  // no game manager: no layers to mask
     auto* cameras = skill->GetComponentsInChildren<MorvaEngine::Camera>(true);
     for (int32_t i = 0; cameras != nullptr && i < cameras->Length(); ++i) {
         MorvaEngine::Camera* camera = (*cameras)[i];
@@ -993,7 +990,7 @@ void Enemy::OnExPreActionFinished(MorvaEngine::AnimationEvent*) {
         skillInstance = nullptr;
     }
     Map::FogOverride::FogShow();
-    ReportPendingHook(PendingHook::QuestEnemyServices);  // the main camera
+    RecoveryMainCameraForEx();
     if (Managers::PlayablesManager* players = Managers::PlayablesManager::get_Instance())
         players->SetLockPlayers(false);
     if (UI::UIController* hud = UI::UIController::get_Instance()) hud->UnlockUiEvent();

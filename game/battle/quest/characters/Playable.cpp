@@ -13,6 +13,7 @@
 #include "game/battle/managers/BoxManager.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/managers/EnemiesManager.h"
+#include "game/battle/managers/GameManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/BattleEffects.h"
@@ -599,14 +600,16 @@ bool Playable::StartExAttack() {
     currentAttack = (*allExAttacks)[0];
     if (GameConstant::IsPlayerExSkillAutoTurn) AutoTurningOnAttack(MovingDirection);
     if (animator) animator->set_cullingMode(MorvaEngine::AnimatorCullingMode::AlwaysAnimate);
-    // The movie shader, the map's light and the main camera and character switches.
+    // The movie shader and the EX model's switch wait for the players' manager's shaders.
     ReportPendingHook(PendingHook::QuestPlayableManagers);
+    SetRealTimeLightEnabled(false);
     IsInCutout = true;
     if (CharacterStatus) CharacterStatus->set_EX(0);
     ShiftToEvade();
     Managers::EnemiesManager::StopAllEnemies();
     auto* camera = Cameras::FollowPlayable::get_Instance();
     if (camera != nullptr) camera->IsEnabled = false;
+    DisableMainCameraForEx();
     skillInstance = ExCreateWithPositionControl();
     Transform* self = get_transform();
     if (skillInstance) {
@@ -641,8 +644,9 @@ void Playable::CancelExPreAction() {
 void Playable::OnExPreActionFinished(MorvaEngine::AnimationEvent*) {
     if (!IsSkillCutInView) return;
     ExFinishWithPositionControl();
-    // The toon shader, the map's light and the EX model's shader come back.
+    // The toon shader and the EX model's shader wait for the players' manager's shaders.
     ReportPendingHook(PendingHook::QuestPlayableManagers);
+    SetRealTimeLightEnabled(true);
     if (skillInstance) {
         MorvaEngine::Object::Destroy(skillInstance.Get());
         skillInstance = nullptr;
@@ -656,9 +660,10 @@ void Playable::FinishExPreAction() {
         CharacterStatus->Buff->BuffStart(currentAttack.BuffInAtk);
     }
     BackFromEvade();
-    // The players' manager focuses the camera and the main camera comes back.
-    ReportPendingHook(PendingHook::QuestPlayableManagers);
+    if (Managers::PlayablesManager* players = Managers::PlayablesManager::get_Instance())
+        players->FocusCameraOnPlayable();
     if (auto* camera = Cameras::FollowPlayable::get_Instance()) camera->IsEnabled = true;
+    RecoveryMainCameraForEx();
     if (OnExAnimationFinished != nullptr) OnExAnimationFinished->Invoke();
 }
 
@@ -672,6 +677,12 @@ void Playable::OnExFinished() {
         Debug::LogError(MORVA_LITERAL("skillInstance が破棄されていませんでした。"));
         MorvaEngine::Object::Destroy(skillInstance.Get());
         skillInstance = nullptr;
+    }
+    Managers::GameManager* game = Managers::GameManager::get_Instance();
+    MorvaEngine::Camera* mainCamera = game != nullptr ? game->get_MainCamera() : nullptr;
+    if (mainCamera != nullptr && !mainCamera->get_enabled()) {
+        Debug::LogError(MORVA_LITERAL("メインカメラが復旧されていませんでした。"));
+        RecoveryMainCameraForEx();
     }
     UnstopCharacter();
     if (animator) {

@@ -24,6 +24,7 @@
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/characters/AstarAI.h"
 #include "game/battle/quest/characters/AutoModeAI.h"
+#include "game/battle/quest/characters/Enemy.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MCharacter.h"
