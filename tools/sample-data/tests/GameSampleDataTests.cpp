@@ -2235,6 +2235,53 @@ TEST_F(EngineObjectsTest, TheGachaLevelsAreWired) {
 
 // The shop takes no tap until every banner's picture has loaded: a layout row naming an unpublished picture kept
 // the main job's shop behind its loading indicator for good.
+// A theater row that brings in a visual waits for its standing picture, and the loader never answers for a
+// picture the server lacks: the shop's short story stopped at its third row for want of one.
+TEST_F(EngineObjectsTest, EveryTheaterVisualsStandingPictureIsPublished) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    auto column = [](const MasterTable& table, const std::string& name) {
+        for (size_t c = 0; c < table.columns.size(); ++c)
+            if (table.columns[c].name == name) return static_cast<int>(c);
+        return -1;
+    };
+    std::set<std::string> shown;                 // visual ids a theater row places in a slot
+    std::map<std::string, std::string> folders;  // visual id -> 2-D id
+    for (const MasterTable& table : tables) {
+        if (table.name == "m_character_theater") {
+            for (const char* slot :
+                 {"m_character_visual_id_left", "m_character_visual_id_center", "m_character_visual_id_right"}) {
+                const int c = column(table, slot);
+                ASSERT_GE(c, 0) << slot;
+                for (const auto& row : table.rows)
+                    if (row[c].has_value() && *row[c] != "0") shown.insert(*row[c]);
+            }
+        } else if (table.name == "m_character_visual") {
+            const int id = column(table, "id"), folder = column(table, "resource_2d_id");
+            ASSERT_GE(id, 0);
+            ASSERT_GE(folder, 0);
+            for (const auto& row : table.rows)
+                if (row[id].has_value() && row[folder].has_value()) folders[*row[id]] = *row[folder];
+        }
+    }
+    ASSERT_FALSE(shown.empty());
+    const std::string folder = TempFolder("game-theater-stands");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    for (const std::string& visual : shown) {
+        ASSERT_TRUE(folders.count(visual)) << "visual " << visual << " has no m_character_visual row";
+        const std::string& id = folders[visual];
+        if (id.empty() || id == "0") continue;  // no images
+        EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/Characters/" + id + "/stand.pb"))
+            << "visual " << visual << " (Characters/" << id << ")";
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(EngineObjectsTest, TheShopBannerPicturesArePublished) {
     std::vector<MasterTable> tables;
     std::string error;
