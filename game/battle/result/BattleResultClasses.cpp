@@ -1,5 +1,6 @@
 #include "game/battle/result/BattleResultClasses.h"
 
+#include "game/battle/result/QuestBattlePopups.h"
 #include "game/battle/result/ResultGridItems.h"
 #include "game/battle/result/ResultWidgets.h"
 #include "platform/managed/Binding.h"
@@ -9,11 +10,16 @@ namespace {
 // In registration order: a base before the classes that derive from it.
 namespace grid = Games::QuestBattle::Result::GridItem;
 using namespace Games::QuestBattle::Result;
-using BattleResultClassesList =
-    managed::ClassList<grid::ResultPresentItemModel, grid::ResultPresentItemView, grid::ResultCharacterItemModel,
-                       grid::ResultCharacterItemView, grid::ResultMissionItemModel, grid::ResultMissionItemView,
-                       UiFrameOut, UiScaleShift, UiSpriteFade, UiNumberCountup, UiTimeCountup, UiLevelUpGauge,
-                       UiResultItemInfo>;
+using BattleResultClassesList = managed::ClassList<
+    grid::ResultPresentItemModel, grid::ResultPresentItemView, grid::ResultCharacterItemModel,
+    grid::ResultCharacterItemView, grid::ResultMissionItemModel, grid::ResultMissionItemView, UiFrameOut, UiScaleShift,
+    UiSpriteFade, UiNumberCountup, UiTimeCountup, UiLevelUpGauge, UiResultItemInfo,
+    Battle::QuestBattleContinue::QuestBattleContinueModel, Battle::QuestBattleContinue::QuestBattleContinueViewModel,
+    Battle::QuestBattleContinue::QuestBattleContinueCommand, Battle::QuestBattleContinue::QuestBattleContinueView,
+    Battle::QuestBattleContinue::QuestBattleContinueScene, Battle::QuestBattlePause::StageMissionControl,
+    Battle::QuestBattlePause::QuestBattlePauseModel, Battle::QuestBattlePause::QuestBattlePauseViewModel,
+    Battle::QuestBattlePause::QuestBattlePauseCommand, Battle::QuestBattlePause::QuestBattlePauseView,
+    Battle::QuestBattlePause::QuestBattlePauseScene>;
 static_assert(BattleResultClassesList::kCount == BattleResultClasses::kClassCount,
               "BattleResultClasses.h counts the folder's list");
 }  // namespace

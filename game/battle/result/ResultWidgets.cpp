@@ -71,10 +71,9 @@ void UiSpriteFade::Awake() { sr->set_color(startColor); }
 
 void UiSpriteFade::Update() {
     progress = Clamp01(progress + Dt() / duration);
-    sr->set_color(MorvaEngine::Color{Blend(startColor.r, endColor.r, progress),
-                                     Blend(startColor.g, endColor.g, progress),
-                                     Blend(startColor.b, endColor.b, progress),
-                                     Blend(startColor.a, endColor.a, progress)});
+    sr->set_color(
+        MorvaEngine::Color{Blend(startColor.r, endColor.r, progress), Blend(startColor.g, endColor.g, progress),
+                           Blend(startColor.b, endColor.b, progress), Blend(startColor.a, endColor.a, progress)});
 }
 
 void UiNumberCountup::SetStart(int32_t value) {

@@ -108,8 +108,9 @@ TEST_F(ResultWidgetTest, ClearTimeCountsUpAsMinutesAndSecondsWithTheFullWidthCol
         bool invalid;
         std::string shown;
     };
-    for (const Case& c : {Case{"75 s", 75, false, "01" + kColon + "15"}, Case{"an hour", 3600, false, "60" + kColon + "00"},
-                          Case{"invalid first", 75, true, "--" + kColon + "--"}}) {
+    for (const Case& c :
+         {Case{"75 s", 75, false, "01" + kColon + "15"}, Case{"an hour", 3600, false, "60" + kColon + "00"},
+          Case{"invalid first", 75, true, "--" + kColon + "--"}}) {
         SCOPED_TRACE(c.name);
         GameObject* go = Node(nullptr, "ClearTime");
         go->SetActive(false);
