@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in CoopBattleClasses.cpp; kClassCount grows with it (checked there).
 struct CoopBattleClasses {
-    static constexpr size_t kClassCount = 0;
+    static constexpr size_t kClassCount = 52;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor
