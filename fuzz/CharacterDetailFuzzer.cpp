@@ -74,6 +74,7 @@ World& Start() {
     static World world;
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
+        setup.privateApplicationFolder = true;  // the master database is rewritten per input
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         setup.standingClock = true;
         testsupport::StartScriptingWorld(setup);

@@ -17,6 +17,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "fuzz/SampleMasterFuzz.h"
 #include "game/common/ConstantValues.h"
 #include "game/masterdata/records/MProduct.h"
 #include "game/masterdata/store/MasterRecord.h"
@@ -42,8 +43,10 @@ namespace {
 using MorvaEngine::GameObject;
 using Vantor::Model::Orvels::MProduct;
 
-std::vector<SampleData::MasterTable> s_schema;
-std::string s_databasePath;
+fuzzsupport::SampleMaster s_master;
+using Bytes = fuzzsupport::FuzzBytes;
+using Row = fuzzsupport::SampleRow;
+using fuzzsupport::FillSampleTable;
 
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_currency_popups: %s\n", what.c_str());
@@ -54,39 +57,16 @@ void StartWorld() {
     static const bool started = [] {
         // A standing clock: the image loaders' coroutines read the time.
         testsupport::ScriptingSetup setup;
+        setup.privateApplicationFolder = true;  // the master database is rewritten per input
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         setup.standingClock = true;
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         std::string error;
-        if (!SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, s_schema, error)) Fault(error);
-        s_databasePath =
-            Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
+        if (!s_master.Start(error)) Fault(error);
         return true;
     }();
     (void)started;
-}
-
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    int Next() { return at < size ? data[at++] : 0; }
-};
-
-using Row = std::vector<std::pair<const char*, std::optional<std::string>>>;
-
-void Fill(SampleData::MasterTable& table, const std::vector<Row>& rows) {
-    table.rows.clear();
-    for (const Row& values : rows) {
-        std::vector<std::optional<std::string>> row(table.columns.size());
-        for (size_t c = 0; c < table.columns.size(); ++c) {
-            row[c] = table.columns[c].type == "INTEGER" ? std::optional<std::string>("0") : std::string();
-            for (const auto& [name, value] : values)
-                if (table.columns[c].name == name) row[c] = value;
-        }
-        table.rows.push_back(row);
-    }
 }
 
 // A quantity: small, at the 32-bit edge, negative or none.
@@ -103,7 +83,7 @@ std::string ConstantText(Bytes& in) {
 }
 
 bool WriteMaster(Bytes& in) {
-    std::vector<SampleData::MasterTable> tables = s_schema;
+    std::vector<SampleData::MasterTable> tables = s_master.Schema();
     std::vector<Row> products, bonuses, packs;
     static const char* kTypes[] = {"coin", "ap", "max_charas", "coin"};
     static const char* kPayments[] = {"gold", "friend_point", "medal", ""};
@@ -139,20 +119,12 @@ bool WriteMaster(Bytes& in) {
     const std::vector<Row> constants = {{{"id", "shop.high_priced_coin"}, {"value", ConstantText(in)}},
                                         {{"id", "shop.high_priced_gold"}, {"value", ConstantText(in)}}};
     for (SampleData::MasterTable& table : tables) {
-        if (table.name == "m_product") Fill(table, products);
-        if (table.name == "m_product_bonus") Fill(table, bonuses);
-        if (table.name == "m_apple_product") Fill(table, packs);
-        if (table.name == "m_constant") Fill(table, constants);
+        if (table.name == "m_product") FillSampleTable(table, products);
+        if (table.name == "m_product_bonus") FillSampleTable(table, bonuses);
+        if (table.name == "m_apple_product") FillSampleTable(table, packs);
+        if (table.name == "m_constant") FillSampleTable(table, constants);
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!SampleData::BuildMasterDatabase(tables, bytes, error)) return false;
-    std::remove(s_databasePath.c_str());
-    std::ofstream(s_databasePath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    Vantor::Model::Orvels::BaseMasterData::ClearCache();
-    Vantor::Database::MasterSqliteClient::ClearFileExists();
-    return true;
+    return s_master.Write(tables);
 }
 
 // As the popups read the constants: missing or no 32-bit decimal reads 0.

@@ -17,6 +17,7 @@
 #include "framework/core/lang/Callables.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "fuzz/SampleMasterFuzz.h"
 #include "game/api/JsonReader.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
@@ -47,8 +48,10 @@ using namespace Vantor::Menus::Gacha;
 using MorvaEngine::GameObject;
 using System::String;
 
-std::vector<SampleData::MasterTable> s_schema;
-std::string s_databasePath;
+fuzzsupport::SampleMaster s_master;
+using Bytes = fuzzsupport::FuzzBytes;
+using Row = fuzzsupport::SampleRow;
+using fuzzsupport::FillSampleTable;
 
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_gacha_draw: %s\n", what.c_str());
@@ -66,38 +69,14 @@ void StartWorld() {
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         std::string error;
-        if (!SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, s_schema, error)) Fault(error);
-        s_databasePath = Pinwale::Platform::GetPersistentDirectoryPath(String::Empty())->ToUTF8() + "/_master.db";
+        if (!s_master.Start(error)) Fault(error);
         return true;
     }();
     (void)started;
 }
 
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    int Next() { return at < size ? data[at++] : 0; }
-    bool Done() const { return at >= size; }
-};
-
-using Row = std::vector<std::pair<const char*, std::optional<std::string>>>;
-
-void Fill(SampleData::MasterTable& table, const std::vector<Row>& rows) {
-    table.rows.clear();
-    for (const Row& values : rows) {
-        std::vector<std::optional<std::string>> row(table.columns.size());
-        for (size_t c = 0; c < table.columns.size(); ++c) {
-            row[c] = table.columns[c].type == "INTEGER" ? std::optional<std::string>("0") : std::string();
-            for (const auto& [name, value] : values)
-                if (table.columns[c].name == name) row[c] = value;
-        }
-        table.rows.push_back(row);
-    }
-}
-
 bool WriteMaster(Bytes& in) {
-    std::vector<SampleData::MasterTable> tables = s_schema;
+    std::vector<SampleData::MasterTable> tables = s_master.Schema();
     static const char* kVoices[] = {"", "Play_VO_GACHA_A", "Play_Unknown", "\xff\xfe"};
     static const char* kDirections[] = {"A", "B", "C", ""};
     static const char* kIds[] = {"1", "", "../..", "001%2"};
@@ -117,21 +96,13 @@ bool WriteMaster(Bytes& in) {
              {"gacha_message_dict_key", (flags & 64) ? "voice_key" : ""}});
     }
     for (SampleData::MasterTable& table : tables) {
-        if (table.name == "m_character") Fill(table, characters);
+        if (table.name == "m_character") FillSampleTable(table, characters);
         if (table.name == "m_gacha")
-            Fill(
+            FillSampleTable(
                 table,
                 {{{"id", "1"}, {"gacha_type", "GACHA_NORMAL"}, {"price", "300"}, {"gacha_content_type", "character"}}});
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!SampleData::BuildMasterDatabase(tables, bytes, error)) return false;
-    std::remove(s_databasePath.c_str());
-    std::ofstream(s_databasePath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    Vantor::Model::Orvels::BaseMasterData::ClearCache();
-    Vantor::Database::MasterSqliteClient::ClearFileExists();
-    return true;
+    return s_master.Write(tables);
 }
 
 std::string Answer(Bytes& in) {

@@ -33,6 +33,7 @@ std::string s_constantDatabasePath;
 void StartWorld() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
+        setup.privateApplicationFolder = true;  // the master database is rewritten per input
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         setup.standingClock = true;  // the popups and the resource manager read the game time
         testsupport::StartScriptingWorld(setup);

@@ -66,6 +66,7 @@ managed::Handle<GameObject>& Layout() {
 void Start() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
+        setup.privateApplicationFolder = true;  // the master database is rewritten per input
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         setup.standingClock = true;
         testsupport::StartScriptingWorld(setup);

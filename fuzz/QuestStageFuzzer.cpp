@@ -51,6 +51,7 @@ std::string s_databasePath;
 void StartWorld() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
+        setup.privateApplicationFolder = true;  // the master database is rewritten per input
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);

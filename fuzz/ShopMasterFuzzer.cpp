@@ -17,6 +17,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "fuzz/SampleMasterFuzz.h"
 #include "game/common/AppTime.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MGacha.h"
@@ -41,23 +42,24 @@ namespace {
 using namespace Vantor::Menus::Shop;
 using Vantor::Model::Orvels::MGacha;
 
-std::vector<SampleData::MasterTable> s_schema;
-std::string s_databasePath;
+fuzzsupport::SampleMaster s_master;
+using Bytes = fuzzsupport::FuzzBytes;
+using Row = fuzzsupport::SampleRow;
+using fuzzsupport::FillSampleTable;
 
 void StartWorld() {
     static const bool started = [] {
         testsupport::ScriptingSetup setup;
+        setup.privateApplicationFolder = true;  // the master database is rewritten per input
         setup.registerGameClasses = &Vantor::RegisterGameAssemblyClasses;
         setup.standingClock = true;
         testsupport::StartScriptingWorld(setup);
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         std::string error;
-        if (!SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, s_schema, error)) {
+        if (!s_master.Start(error)) {
             std::fprintf(stderr, "fuzz_shop_master: %s\n", error.c_str());
             std::abort();
         }
-        s_databasePath =
-            Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
         return true;
     }();
     (void)started;
@@ -68,29 +70,6 @@ void StartWorld() {
     std::abort();
 }
 
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    int Next() { return at < size ? data[at++] : 0; }
-};
-
-using Row = std::vector<std::pair<const char*, std::optional<std::string>>>;
-
-// The table's columns filled from the named values; unnamed integers 0, unnamed texts empty.
-void Fill(SampleData::MasterTable& table, const std::vector<Row>& rows) {
-    table.rows.clear();
-    for (const Row& values : rows) {
-        std::vector<std::optional<std::string>> row(table.columns.size());
-        for (size_t c = 0; c < table.columns.size(); ++c) {
-            row[c] = table.columns[c].type == "INTEGER" ? std::optional<std::string>("0") : std::string();
-            for (const auto& [name, value] : values)
-                if (table.columns[c].name == name) row[c] = value;
-        }
-        table.rows.push_back(row);
-    }
-}
-
 std::string DateText(Bytes& in) {
     static const char* kDates[] = {"2099-12-31 23:59:59",       "2000-01-01 00:00:00", "2026-06-01 12:00:00",
                                    "2026-06-01T12:00:00+09:00", "not a date",          "",
@@ -99,7 +78,7 @@ std::string DateText(Bytes& in) {
 }
 
 bool WriteMaster(Bytes& in, std::vector<int32_t>& gachaIds) {
-    std::vector<SampleData::MasterTable> tables = s_schema;
+    std::vector<SampleData::MasterTable> tables = s_master.Schema();
     std::vector<Row> gachas, layouts;
     const int gachaCount = in.Next() % 9;
     static const char* kTypes[] = {"GACHA_NORMAL", "GACHA_TICKET", "GACHA_TUTORIAL", "GACHA_LIMITED"};
@@ -131,22 +110,14 @@ bool WriteMaster(Bytes& in, std::vector<int32_t>& gachaIds) {
              {"content_id", content == 4 ? std::nullopt : std::optional<std::string>(std::to_string(content))}});
     }
     for (SampleData::MasterTable& table : tables) {
-        if (table.name == "m_gacha") Fill(table, gachas);
-        if (table.name == "m_gacha_layout") Fill(table, layouts);
+        if (table.name == "m_gacha") FillSampleTable(table, gachas);
+        if (table.name == "m_gacha_layout") FillSampleTable(table, layouts);
         if (table.name == "m_character")
-            Fill(table, {{{"id", "1"}, {"rarity", "3"}, {"resource_3d_id", "a"}},
-                         {{"id", "2"}, {"rarity", "5"}, {"resource_3d_id", "b"}}});
+            FillSampleTable(table, {{{"id", "1"}, {"rarity", "3"}, {"resource_3d_id", "a"}},
+                                    {{"id", "2"}, {"rarity", "5"}, {"resource_3d_id", "b"}}});
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
     // Duplicate ids are a constraint failure of the writer: such an input is no master database.
-    if (!SampleData::BuildMasterDatabase(tables, bytes, error)) return false;
-    std::remove(s_databasePath.c_str());
-    std::ofstream(s_databasePath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    Vantor::Model::Orvels::BaseMasterData::ClearCache();
-    Vantor::Database::MasterSqliteClient::ClearFileExists();
-    return true;
+    return s_master.Write(tables);
 }
 
 void Check(Bytes& in, const std::vector<int32_t>& ids) {

@@ -15,6 +15,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "fuzz/SampleMasterFuzz.h"
 #include "game/common/AppTime.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/masterdata/records/MShopTheater.h"
@@ -43,8 +44,10 @@ using Vantor::Common::PlayerPrefsManager;
 using Vantor::Menus::Shop::ShopView;
 using Vantor::Model::Orvels::MShopTheater;
 
-std::vector<SampleData::MasterTable> s_schema;
-std::string s_databasePath;
+fuzzsupport::SampleMaster s_master;
+using Bytes = fuzzsupport::FuzzBytes;
+using Row = fuzzsupport::SampleRow;
+using fuzzsupport::FillSampleTable;
 managed::corlib::ManualClock s_clock(DateTime(2026, 6, 1, 0, 0, 0, DateTimeKind::Utc));
 
 [[noreturn]] void Fault(const std::string& what) {
@@ -63,33 +66,10 @@ void StartWorld() {
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         managed::corlib::Clock::SetClock(&s_clock);
         std::string error;
-        if (!SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, s_schema, error)) Fault(error);
-        s_databasePath = Pinwale::Platform::GetPersistentDirectoryPath(String::Empty())->ToUTF8() + "/_master.db";
+        if (!s_master.Start(error)) Fault(error);
         return true;
     }();
     (void)started;
-}
-
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    int Next() { return at < size ? data[at++] : 0; }
-};
-
-using Row = std::vector<std::pair<const char*, std::optional<std::string>>>;
-
-void Fill(SampleData::MasterTable& table, const std::vector<Row>& rows) {
-    table.rows.clear();
-    for (const Row& values : rows) {
-        std::vector<std::optional<std::string>> row(table.columns.size());
-        for (size_t c = 0; c < table.columns.size(); ++c) {
-            row[c] = table.columns[c].type == "INTEGER" ? std::optional<std::string>("0") : std::string();
-            for (const auto& [name, value] : values)
-                if (table.columns[c].name == name) row[c] = value;
-        }
-        table.rows.push_back(row);
-    }
 }
 
 std::string Date(Bytes& in) {
@@ -110,7 +90,7 @@ std::string StoredMoment(Bytes& in) {
 }
 
 bool WriteMaster(Bytes& in, int& theaters, int& tickets) {
-    std::vector<SampleData::MasterTable> tables = s_schema;
+    std::vector<SampleData::MasterTable> tables = s_master.Schema();
     std::vector<Row> rows, gachas;
     theaters = in.Next() % 5;
     for (int i = 0; i < theaters; ++i)
@@ -130,18 +110,10 @@ bool WriteMaster(Bytes& in, int& theaters, int& tickets) {
                           {"gacha_ticket_id", "1601"},
                           {"end_date", Date(in)}});
     for (SampleData::MasterTable& table : tables) {
-        if (table.name == "m_shop_theater") Fill(table, rows);
-        if (table.name == "m_gacha") Fill(table, gachas);
+        if (table.name == "m_shop_theater") FillSampleTable(table, rows);
+        if (table.name == "m_gacha") FillSampleTable(table, gachas);
     }
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!SampleData::BuildMasterDatabase(tables, bytes, error)) return false;
-    std::remove(s_databasePath.c_str());
-    std::ofstream(s_databasePath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    Vantor::Model::Orvels::BaseMasterData::ClearCache();
-    Vantor::Database::MasterSqliteClient::ClearFileExists();
-    return true;
+    return s_master.Write(tables);
 }
 
 String* Key(const char* base, int id) { return String::New(std::string(base) + std::to_string(id)); }
