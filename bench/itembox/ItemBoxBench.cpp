@@ -1,0 +1,221 @@
+// The item box's character tab for 300 owned characters: one whole-list edit of the view model (the view drops
+// the old rows, instantiates a row per visible character and fills it: thumbnail, name, level, limit-break marks,
+// team state, link slots, selection state) against instantiating the same 300 row prefabs under the grid without
+// filling them. A third of the characters are bases of two links, a tenth in a team.
+#include <benchmark/benchmark.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "framework/bindings/BindableList.h"
+#include "framework/core/logging/Logger.h"
+#include "game/api/JsonReader.h"
+#include "game/common/ButtonController.h"
+#include "game/common/CharacterThumbnail.h"
+#include "game/common/UI/TabController.h"
+#include "game/common/User.h"
+#include "game/masterdata/tests/MasterDataWorld.h"
+#include "game/menus/item-box/ItemBox.h"
+#include "game/model/CharacterModel.h"
+#include "game/model/PlayerModel.h"
+#include "game/model/tests/ModelTestWorld.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "tools/sample-data/masterdb/MasterTables.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIGrid.h"
+
+namespace {
+using MorvaEngine::GameObject;
+using namespace Vantor::Menus::ItemBox;
+
+constexpr int kCharacters = 300;
+
+GameObject* Node(GameObject* parent, const char* name) {
+    auto* go = managed::New<GameObject>(System::String::New(name));
+    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
+    return go;
+}
+template <class W>
+W* Part(GameObject* parent, const char* name) {
+    return Node(parent, name)->AddComponent<W>();
+}
+
+GameObject* ThumbnailPrefab() {
+    GameObject* root = Node(nullptr, "CharacterThumbnailSmall");
+    root->SetActive(false);
+    root->AddComponent<UIWidget>();
+    auto* view = root->AddComponent<Vantor::Common::CharacterThumbnailView>();
+    view->buttonController = root->AddComponent<Vantor::Common::ButtonController>();
+    view->bg = Part<UITexture>(root, "Bg");
+    view->content = Node(root, "Content");
+    view->thumb = Part<UITexture>(view->content.Get(), "Thumb");
+    view->frame = Part<UISprite>(root, "Frame");
+    view->element = Part<UISprite>(root, "Element");
+    view->inTeamIcon = Part<UISprite>(root, "InTeam");
+    view->level = Part<UILabel>(root, "Level");
+    view->limitBreakLevel = Part<UILabel>(root, "LimitBreak");
+    view->loupe = Part<UISprite>(root, "Loupe");
+    view->link = Part<UISprite>(root, "Link");
+    view->maxLevel = Part<UISprite>(root, "MaxLevel");
+    view->mask = Node(root, "Mask");
+    return root;
+}
+
+GameObject* RowPrefab() {
+    GameObject* row = Node(nullptr, "BoxCharacterItem");
+    row->SetActive(false);
+    row->AddComponent<UIWidget>();
+    auto* item = row->AddComponent<CharacterListItemView>();
+    item->selectButtonSprite = Part<UISprite>(row, "SelectButton");
+    item->selectButtonLabel = Part<UILabel>(row, "SelectLabel");
+    item->checkedLabel = Node(row, "CheckedLabel");
+    item->checkedNum = Part<UILabel>(row, "CheckedNum");
+    item->checkedButtonSprite = Node(row, "CheckedButton");
+    item->checkMaxMask = Node(row, "MaxMask");
+    item->sellButton = Part<Vantor::Common::ButtonController>(row, "SellButton");
+    item->sellbuttonMask = Node(row, "SellMask");
+    item->characterName = Part<UILabel>(row, "Name");
+    item->characterLevel = Part<UILabel>(row, "Level");
+    item->levelMax = Node(row, "LevelMax");
+    item->limitBreakObj = Node(row, "LimitBreak");
+    for (const char* mark : {"Mark_0", "Mark_1", "Mark_2", "Mark_3"}) Part<UISprite>(item->limitBreakObj.Get(), mark);
+    GameObject* holder = Node(row, "Thumbnail");
+    holder->SetActive(false);
+    item->thumbnail = holder->AddComponent<Vantor::Common::CharacterThumbnailHolder>();
+    item->thumbnail->size = Vantor::Common::CharacterThumbnailHolder::ThumbnailSize::Small;
+    holder->SetActive(true);
+    item->linkedArrow = Node(row, "LinkedArrow");
+    item->gridBgLink = Part<UIGrid>(row, "GridBgLink");
+    item->gridLink = Part<UIGrid>(row, "GridLink");
+    item->linkAttention = Node(row, "LinkAttention");
+    item->linkEmpty = Node(row, "LinkEmpty");
+    item->linked = Node(row, "Linked");
+    item->isLinkParent = Node(row, "IsLinkParent");
+    return row;
+}
+
+struct BoxWorld : masterdatatest::MasterGameWorldTest {
+    managed::Handle<GameObject> rowPrefab, thumbnailPrefab, slotPrefab, emptyPrefab, lockPrefab, root;
+    managed::Handle<ItemBoxViewModel> model;
+    managed::Handle<ItemBoxCommand> command;
+    managed::Handle<ItemBoxView> view;
+    managed::Handle<CharacterList> owned;
+
+    void TestBody() override {}
+
+    BoxWorld() {
+        MasterGameWorldTest::SetUp();
+        SetConsoleFilterCallback([](int, const char*, va_list) { return 0; });
+        Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
+        WriteMasterDatabase(
+            {modeltest::RowsLike("m_character", {{{"id", "401"}, {"name", "chara_alice"}, {"rarity", "4"}}}),
+             modeltest::RowsLike("m_character_link_slot", {{{"id", "1"},
+                                                            {"rarity", "4"},
+                                                            {"slot_quantity", "4"},
+                                                            {"init_unlock_slot_quantity", "1"}}}),
+             modeltest::SampleTable("m_item"), modeltest::SampleTable("m_item_soul_piece_category"),
+             modeltest::SampleTable("m_constant"), modeltest::SampleTable("m_dictionary"),
+             SampleData::RawImageTableColumns()});
+        thumbnailPrefab.Reset(ThumbnailPrefab());
+        ServeResource("Default/Prefabs/Common/CharacterThumbnailSmall", thumbnailPrefab.Get());
+        GameObject* row = RowPrefab();
+        auto* item = row->GetComponent<CharacterListItemView>();
+        GameObject* slot = Node(nullptr, "CharaLinkSlot");
+        slot->SetActive(false);
+        GameObject* slotHolder = Node(slot, "Thumbnail");
+        slotHolder->SetActive(false);
+        slotHolder->AddComponent<Vantor::Common::CharacterThumbnailHolder>()->size =
+            Vantor::Common::CharacterThumbnailHolder::ThumbnailSize::Small;
+        slotHolder->SetActive(true);
+        slotPrefab.Reset(slot);
+        emptyPrefab.Reset(Node(nullptr, "EmptyBg"));
+        emptyPrefab->SetActive(false);
+        lockPrefab.Reset(Node(nullptr, "Lock"));
+        lockPrefab->SetActive(false);
+        item->charaLinkSlotPrefab = slot;
+        item->emptyBgPrefab = emptyPrefab.Get();
+        item->lockPrefab = lockPrefab.Get();
+        rowPrefab.Reset(row);
+        ServeResource("Default/Prefabs/Menus/ItemBox/BoxCharacterItem", row);
+
+        auto* list = managed::New<CharacterList>();
+        for (int i = 1; i <= kCharacters; ++i) {
+            std::string json = R"({"id":)" + std::to_string(i) +
+                               R"(,"m_character_id":401,"name":"chara_alice","rarity":4,"level":)" +
+                               std::to_string(i % 40 + 1) + R"(,"max_level":40,"limit_break_level":)" +
+                               std::to_string(i % 5) + R"(,"sell_price":100,"link_slot_count":2)";
+            if (i % 10 == 0) json += R"(,"is_in_team":true)";
+            if (i % 3 == 0 && i > 2)
+                json += R"(,"character_link":{"id":1,"linked_character_info":[{"id":)" + std::to_string(i - 1) +
+                        R"(},{"id":)" + std::to_string(i - 2) + "}]}";
+            list->Add(Vantor::Model::CharacterModel::CreateFromJson(
+                managed::New<Vantor::Common::Api::JsonReader>(System::String::New(json + "}"))));
+        }
+        owned.Reset(list);
+        Vantor::Common::User::set_Characters(list);
+        Vantor::Common::User::set_Player(Vantor::Model::PlayerModel::CreateFromJson(
+            managed::New<Vantor::Common::Api::JsonReader>(MORVA_LITERAL(R"({"id":1,"max_character":400})"))));
+
+        root.Reset(Node(nullptr, "ItemBoxView"));
+        auto* box = root->AddComponent<ItemBoxView>();
+        GameObject* characters = Node(root.Get(), "CharacterScroll");
+        box->gridCharacter = Part<UIGrid>(characters, "Grid");
+        box->haveCharacter = Part<UILabel>(root.Get(), "HaveCharacter");
+        model.Reset(managed::New<ItemBoxViewModel>());
+        command.Reset(managed::New<ItemBoxCommand>(model.Get(), box));
+        box->Initialize(command.Get(), model.Get());
+        view.Reset(box);
+    }
+    // The rows go at the end of a frame, as the screen's do; outside the timing.
+    void DropRows() {
+        MorvaEngine::Transform* grid = view->gridCharacter->get_transform();
+        for (int32_t i = grid->get_childCount() - 1; i >= 0; --i)
+            MorvaEngine::Object::DestroyImmediate(grid->GetChild(i)->get_gameObject());
+        Frames(1);
+    }
+};
+
+BoxWorld& World() {
+    static BoxWorld world;
+    return world;
+}
+
+void BM_ItemBox_CharacterTabOf300(benchmark::State& state) {
+    BoxWorld& w = World();
+    for (auto _ : state) {
+        w.model->CharacterList->Edit(ItemBoxCommand::SortCharacters());
+        state.PauseTiming();
+        w.DropRows();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCharacters);
+}
+BENCHMARK(BM_ItemBox_CharacterTabOf300)->Unit(benchmark::kMillisecond);
+
+void BM_ItemBox_InstantiateRowPrefabs300(benchmark::State& state) {
+    BoxWorld& w = World();
+    UIGrid* grid = w.view->gridCharacter.Get();
+    for (auto _ : state) {
+        for (int i = 0; i < kCharacters; ++i) {
+            auto* row = managed::As<GameObject*>(MorvaEngine::Object::Instantiate(w.rowPrefab.Get()));
+            row->get_transform()->SetParent(grid->get_transform(), false);
+            row->SetActive(true);
+        }
+        state.PauseTiming();
+        w.DropRows();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kCharacters);
+}
+BENCHMARK(BM_ItemBox_InstantiateRowPrefabs300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
