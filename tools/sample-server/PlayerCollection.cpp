@@ -43,7 +43,9 @@ struct OwnedItem {
     int32_t masterId;
     int32_t amount;
 };
-constexpr OwnedItem kItems[] = {{1, 5}, {2, 2}, {101, 10}, {902, 3}};  // 902: the rare medals
+// 902: the rare medals; soul pieces of four types, the small crt stack empty (a box lists it at 0).
+constexpr OwnedItem kItems[] = {{1, 5},   {2, 2},   {101, 10}, {902, 3}, {107, 8},
+                                {108, 3}, {110, 5}, {113, 0},  {116, 6}, {104, 4}};
 
 bool OwnsCollection(const Player& player) { return player.userType != 0; }
 
@@ -280,6 +282,40 @@ void WriteItemsMember(JsonWriter& json, const Player& player) {
         }
     }
     json.EndArray();
+}
+
+std::vector<std::pair<int32_t, int32_t>> HeldItemsOf(PlayerStore& store, const Player& player) {
+    if (!OwnsCollection(player)) return {};
+    if (auto stored = store.LoadHeldItems(player.id)) return *stored;
+    std::vector<std::pair<int32_t, int32_t>> items;
+    for (const OwnedItem& item : kItems) items.emplace_back(item.masterId, item.amount);
+    return items;
+}
+
+int32_t HeldItemAmount(PlayerStore& store, const Player& player, int32_t masterId) {
+    for (const auto& [item, amount] : HeldItemsOf(store, player)) {
+        if (item == masterId) return amount;
+    }
+    return 0;
+}
+
+void WriteItemsMember(JsonWriter& json, PlayerStore& store, const Player& player) {
+    json.Key("items");
+    json.StartArray();
+    for (const auto& [item, amount] : HeldItemsOf(store, player)) {
+        json.StartObject();
+        Integer(json, "m_item_id", item);
+        Integer(json, "player_id", player.id);
+        Integer(json, "amount", amount);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+int32_t SoulPieceSellPrice(int32_t masterId) {
+    if (masterId < 101 || masterId > 118) return 0;
+    static constexpr int32_t kBySize[] = {100, 500, 2000};
+    return kBySize[(masterId - 101) % 3];
 }
 
 int32_t OwnedCharacterCount(const Player& player) {

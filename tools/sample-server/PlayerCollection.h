@@ -38,6 +38,12 @@ void WriteMainTeamObject(JsonWriter& json, const Player& player);
 int32_t HeldItemAmount(const Player& player, int32_t masterId);
 // "items": the item stacks.
 void WriteItemsMember(JsonWriter& json, const Player& player);
+// The stacks as stored after a sale, or the sample's; the amount of one (0 when none); "items" of them.
+std::vector<std::pair<int32_t, int32_t>> HeldItemsOf(PlayerStore& store, const Player& player);
+int32_t HeldItemAmount(PlayerStore& store, const Player& player, int32_t masterId);
+void WriteItemsMember(JsonWriter& json, PlayerStore& store, const Player& player);
+// The price of one soul piece of the sample's items 101-118 (small 100, middle 500, large 2000); 0 for others.
+int32_t SoulPieceSellPrice(int32_t masterId);
 // How many characters the player owns (none during the tutorial).
 int32_t OwnedCharacterCount(const Player& player);
 

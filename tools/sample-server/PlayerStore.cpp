@@ -84,6 +84,9 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS owned_teams ("
     " player_id INTEGER NOT NULL REFERENCES accounts(user_id), id INTEGER NOT NULL, is_main INTEGER NOT NULL,"
     " members TEXT NOT NULL, PRIMARY KEY (player_id, id));"
+    "CREATE TABLE IF NOT EXISTS held_items ("
+    " player_id INTEGER NOT NULL REFERENCES accounts(user_id), m_item_id INTEGER NOT NULL, amount INTEGER NOT NULL,"
+    " PRIMARY KEY (player_id, m_item_id));"
     "CREATE TABLE IF NOT EXISTS soul_piece_nodes ("
     " player_id INTEGER NOT NULL REFERENCES accounts(user_id), character_id INTEGER NOT NULL,"
     " node_id INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (player_id, character_id, node_id));"
@@ -907,6 +910,39 @@ bool PlayerStore::SaveCollection(int64_t playerId, const StoredCollection& colle
     std::string error;
     if (!Execute("BEGIN IMMEDIATE;", error)) return false;
     if (!WriteCollection(playerId, collection) || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::pair<int32_t, int32_t>>> PlayerStore::LoadHeldItems(int64_t playerId) {
+    if (!db_) return std::nullopt;
+    Statement read(db_, "SELECT m_item_id, amount FROM held_items WHERE player_id = ?1 ORDER BY rowid");
+    read.Bind(1, playerId);
+    std::vector<std::pair<int32_t, int32_t>> items;
+    while (read.Step() == SQLITE_ROW)
+        items.emplace_back(static_cast<int32_t>(read.Int(0)), static_cast<int32_t>(read.Int(1)));
+    if (items.empty()) return std::nullopt;
+    return items;
+}
+
+bool PlayerStore::SellItems(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining,
+                            int32_t coins) {
+    if (!db_ || coins < 0 || remaining.empty()) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    bool ok = Statement(db_, "DELETE FROM held_items WHERE player_id = ?1").Bind(1, playerId).Step() == SQLITE_DONE;
+    for (const auto& [item, amount] : remaining) {
+        if (!ok) break;
+        Statement insert(db_, "INSERT INTO held_items (player_id, m_item_id, amount) VALUES (?1, ?2, ?3)");
+        ok = insert.Bind(1, playerId).Bind(2, item).Bind(3, amount).Step() == SQLITE_DONE;
+    }
+    if (ok) {
+        Statement credit(db_, "UPDATE players SET coin = coin + ?2 WHERE player_id = ?1");
+        ok = credit.Bind(1, playerId).Bind(2, coins).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
         Execute("ROLLBACK;", error);
         return false;
     }

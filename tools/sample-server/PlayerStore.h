@@ -239,6 +239,10 @@ class PlayerStore {
     std::optional<StoredCollection> LoadCollection(int64_t playerId);
     // Replaces the stored collection whole, in one transaction.
     bool SaveCollection(int64_t playerId, const StoredCollection& collection);
+    // The player's item stacks once a sale changed them, in their order; none before (the sample's stacks).
+    std::optional<std::vector<std::pair<int32_t, int32_t>>> LoadHeldItems(int64_t playerId);
+    // Replaces the item stacks with what remains after a sale (emptied stacks kept at 0) and credits the coins.
+    bool SellItems(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining, int32_t coins);
     // Replaces the collection with what remains after a sale and credits the sale's coins, in one transaction.
     bool SellCharacters(int64_t playerId, const StoredCollection& remaining, int32_t coins);
     // A character's soul-piece board: node id to the highest level unlocked.

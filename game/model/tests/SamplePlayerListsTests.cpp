@@ -70,7 +70,7 @@ TEST_F(SamplePlayerListsTest, AFinishedPlayersListsReadWithTheirTeamEffects) {
     EXPECT_FALSE((*answer->get_Teams())[2]->HasCharacters());
 
     auto* items = Reader(text)->GetJsonReaderList(System::String::New("items"));
-    ASSERT_EQ(items->Count(), 4);  // two items, the soul pieces and the rare medals
+    ASSERT_EQ(items->Count(), 10);  // two orbs, the hp soul pieces, the rare medals and five more soul-piece stacks
     auto* soulPiece = managed::New<SoulPieceItem>(BaseItemModel::CreateFromJson((*items)[2]));
     EXPECT_EQ(U(soulPiece->get_Type()), "hp");
     EXPECT_EQ(soulPiece->get_Amount(), 10);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -320,7 +321,7 @@ bool AnswerGachaDraw(const ApiRequest& request, ServerContext& context, ApiAnswe
     json.EndArray();
     if (!WriteEconomyPlayer(request, context, answer)) return false;
     const std::optional<Player> player = context.store.LoadPlayer(playerId);
-    WriteItemsMember(json, *player);
+    WriteItemsMember(json, context.store, *player);
     json.Key("activity_log_id");
     json.Int(0);
     return true;
@@ -597,7 +598,7 @@ void HandleMissionReceive(const ApiRequest& request, ServerContext& context, Api
     json.Int(0);
     WritePlayerMember(json, *player);
     WriteCharactersMember(json, CollectionOf(context.store, *player));
-    WriteItemsMember(json, *player);
+    WriteItemsMember(json, context.store, *player);
     WriteMissionContentsMember(json, granted);
 }
 
@@ -625,11 +626,32 @@ void HandleResourceSell(const ApiRequest& request, ServerContext& context, ApiAn
     if (!RequireField(request.form, "ids", answer, text)) return;
     std::vector<int64_t> ids;
     if (!ParseIdList(text, ids) || ids.empty()) return answer.Fail(ApiError::Validation, "ids is not a list of ids");
-    // The sample's item stacks are fixed; only characters are for sale.
-    if (type != 0) return answer.Fail(ApiError::Validation, "the sample sells characters only");
+    if (type != 0 && type != 1) return answer.Fail(ApiError::Validation, "the sample sells characters and soul pieces");
     const int64_t playerId = EconomySignerId(request);
     const std::optional<Player> player = context.store.LoadPlayer(playerId);
     if (!player) return answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+    if (type == 1) {
+        // One soul-piece stack, at least one piece and at most what is held; the stack stays listed at 0.
+        if (ids.size() != 1) return answer.Fail(ApiError::Validation, "one soul piece is sold at a time");
+        const int64_t price = SoulPieceSellPrice(static_cast<int32_t>(ids.front()));
+        if (price == 0) return answer.Fail(ApiError::Validation, "not a soul piece");
+        std::vector<std::pair<int32_t, int32_t>> items = HeldItemsOf(context.store, *player);
+        auto held = std::find_if(items.begin(), items.end(),
+                                 [&ids](const std::pair<int32_t, int32_t>& item) { return item.first == ids.front(); });
+        if (held == items.end() || amount < 1 || amount > held->second)
+            return answer.Fail(ApiError::Validation, "more soul pieces than the player holds");
+        const int64_t coins = price * amount;
+        if (coins > std::numeric_limits<int32_t>::max() - int64_t(player->coin))
+            return answer.Fail(ApiError::Validation, "the coins would overflow");
+        held->second -= static_cast<int32_t>(amount);
+        if (!context.store.SellItems(playerId, items, static_cast<int32_t>(coins)))
+            return answer.Fail(ApiError::Validation, "the sale could not be stored");
+        const std::optional<Player> after = context.store.LoadPlayer(playerId);
+        JsonWriter& json = answer.Json();
+        WriteItemsMember(json, context.store, *after);
+        WritePlayerMember(json, *after);
+        return;
+    }
     StoredCollection collection = CollectionOf(context.store, *player);
     const std::vector<DrawnCharacter> drawn = context.store.DrawnCharacters(playerId);
     for (size_t i = 0; i < ids.size(); ++i) {

@@ -50,16 +50,17 @@ void WriteSettingsMembers(JsonWriter& json, const PlayerSettings& settings) {
 
 // player, teams, characters (the drawn ones after the owned collection), items: what the tutorial's team
 // edit and skip answer with.
-void WriteOwnedMembers(JsonWriter& json, const Player& player, const std::vector<DrawnCharacter>& drawn = {}) {
+void WriteOwnedMembers(JsonWriter& json, PlayerStore& store, const Player& player,
+                       const std::vector<DrawnCharacter>& drawn = {}) {
     WritePlayerMember(json, player);
     WriteTeamsMember(json, player);
     WriteCharactersMember(json, player, drawn);
-    WriteItemsMember(json, player);
+    WriteItemsMember(json, store, player);
 }
 
 // The start-up shape, also the tutorial end's answer.
 void WriteStartUpMembers(JsonWriter& json, ServerContext& context, const Player& player) {
-    WriteOwnedMembers(json, player, context.store.DrawnCharacters(player.id));
+    WriteOwnedMembers(json, context.store, player, context.store.DrawnCharacters(player.id));
     json.Key("data_link");
     json.StartObject();
     json.EndObject();
@@ -118,7 +119,7 @@ void HandleTutorialUpdateTeams(const ApiRequest& request, ServerContext& context
         context.store.SetTutorial(player->id, 0, kStepMyPageToDataDownload);
         player->tutorialStatus = kStepMyPageToDataDownload;
     }
-    WriteOwnedMembers(answer.Json(), *player);
+    WriteOwnedMembers(answer.Json(), context.store, *player);
 }
 
 void HandleTutorialFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
@@ -136,7 +137,7 @@ void HandleTutorialSkip(const ApiRequest& request, ServerContext& context, ApiAn
     context.store.SetTutorial(player->id, 1, kStepTutorialEnd);
     player->userType = 1;
     player->tutorialStatus = kStepTutorialEnd;
-    WriteOwnedMembers(answer.Json(), *player);
+    WriteOwnedMembers(answer.Json(), context.store, *player);
 }
 
 void HandlePlayerCountName(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

@@ -187,7 +187,7 @@ void HandlePresentReceiveBulk(const ApiRequest& request, ServerContext& context,
     WritePlayerMember(json, *player);
     // The collection with the received characters, and the item stacks.
     WriteCharactersMember(json, CollectionOf(context.store, *player));
-    WriteItemsMember(json, *player);
+    WriteItemsMember(json, context.store, *player);
     json.Key("receive_contents");
     json.StartArray();
     for (const StoredPresent& present : *received) {

@@ -271,7 +271,7 @@ TEST_F(EconomyServer, CharactersOutsideTeamsAndLinksSellForTheirPrice) {
     EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=6,6&amount=2")), "1002");
     EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=99&amount=1")), "1002");
     EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=&amount=0")), "1002");
-    EXPECT_EQ(Code(Send("resource/sell", "&type=1&ids=101&amount=1")), "1002");  // the items are fixed
+    EXPECT_EQ(Code(Send("resource/sell", "&type=2&ids=101&amount=1")), "1002");  // other items are kept
     EXPECT_EQ(Send("item/list")["characters"].Size(), 12u);                      // nothing of a refused sale happened
 
     const rapidjson::Document sold = Send("resource/sell", "&type=0&ids=6,7&amount=2");
@@ -284,6 +284,29 @@ TEST_F(EconomyServer, CharactersOutsideTeamsAndLinksSellForTheirPrice) {
     }
     EXPECT_EQ(Send("item/list")["characters"].Size(), 10u);
     EXPECT_EQ(Code(Send("resource/sell", "&type=0&ids=6&amount=1")), "1002");
+}
+
+TEST_F(EconomyServer, SoulPiecesSellForTheirSizesPriceAndTheEmptiedStackStaysListed) {
+    auto amountOf = [](const rapidjson::Value& items, int id) {
+        for (const auto& item : items.GetArray())
+            if (item["m_item_id"].GetInt() == id) return item["amount"].GetInt();
+        return -1;
+    };
+    // The sample holds 8 small and 3 middle atk pieces (107, 108), none of the small crt (113), orbs (1).
+    for (const char* refused : {"&type=1&ids=107&amount=9", "&type=1&ids=107&amount=0", "&type=1&ids=113&amount=1",
+                                "&type=1&ids=1&amount=1", "&type=1&ids=107,108&amount=1", "&type=1&ids=119&amount=1"})
+        EXPECT_EQ(Code(Send("resource/sell", refused)), "1002") << refused;
+    const rapidjson::Document sold = Send("resource/sell", "&type=1&ids=108&amount=3");
+    ASSERT_TRUE(sold.IsObject());
+    EXPECT_EQ(sold["player"]["coin"].GetInt(), 1500 + 3 * 500);
+    EXPECT_EQ(amountOf(sold["items"], 108), 0);  // listed at 0
+    EXPECT_EQ(amountOf(sold["items"], 107), 8);
+    EXPECT_FALSE(sold.HasMember("characters"));
+    const rapidjson::Document again = Send("resource/sell", "&type=1&ids=107&amount=2");
+    ASSERT_TRUE(again.IsObject());
+    EXPECT_EQ(amountOf(again["items"], 107), 6);
+    EXPECT_EQ(amountOf(again["items"], 108), 0);
+    EXPECT_EQ(Code(Send("resource/sell", "&type=1&ids=108&amount=1")), "1002");
 }
 
 TEST_F(EconomyServer, AnAndroidPurchaseIsCreditedOnceAgainstItsPayload) {
