@@ -118,10 +118,9 @@ struct BoxWorld : masterdatatest::MasterGameWorldTest {
         Pinwale::Logger::SetLogLevel(Pinwale::LogLevel::Off);
         WriteMasterDatabase(
             {modeltest::RowsLike("m_character", {{{"id", "401"}, {"name", "chara_alice"}, {"rarity", "4"}}}),
-             modeltest::RowsLike("m_character_link_slot", {{{"id", "1"},
-                                                            {"rarity", "4"},
-                                                            {"slot_quantity", "4"},
-                                                            {"init_unlock_slot_quantity", "1"}}}),
+             modeltest::RowsLike(
+                 "m_character_link_slot",
+                 {{{"id", "1"}, {"rarity", "4"}, {"slot_quantity", "4"}, {"init_unlock_slot_quantity", "1"}}}),
              modeltest::SampleTable("m_item"), modeltest::SampleTable("m_item_soul_piece_category"),
              modeltest::SampleTable("m_constant"), modeltest::SampleTable("m_dictionary"),
              SampleData::RawImageTableColumns()});

@@ -12,9 +12,9 @@
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/PopupButton.h"
 #include "game/common/SceneManager.h"
-#include "game/common/SimpleRequest.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/SimpleRequest.h"
 #include "game/common/SortConditions.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MCharacterLinkSlot.h"
@@ -37,6 +37,9 @@
 
 namespace Vantor::Menus::ItemBox {
 namespace {
+using Model::Orvels::MCharacterLinkSlot;
+using Model::Orvels::MItem;
+using Model::Orvels::MItemSoulPieceCategory;
 using System::String;
 using Vantor::Common::CommonPopup;
 using Vantor::Common::PlayerPrefsManager;
@@ -44,9 +47,6 @@ using Vantor::Common::PopupButton;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 using Vantor::Common::SortCharacterCondition;
-using Model::Orvels::MCharacterLinkSlot;
-using Model::Orvels::MItem;
-using Model::Orvels::MItemSoulPieceCategory;
 
 managed::StaticRoot<SortCharacterCondition> s_sortCondition{managed::StaticImage::Game};
 

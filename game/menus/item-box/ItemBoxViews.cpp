@@ -55,6 +55,8 @@
 
 namespace Vantor::Menus::ItemBox {
 namespace {
+using Model::Orvels::MItem;
+using Model::Orvels::MItemSoulPieceCategory;
 using MorvaEngine::GameObject;
 using MorvaEngine::Vector3;
 using System::String;
@@ -63,8 +65,6 @@ using Vantor::Common::CommonPopup;
 using Vantor::Common::PopupButton;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
-using Model::Orvels::MItem;
-using Model::Orvels::MItemSoulPieceCategory;
 
 String* Localized(String* key) { return Vantor::I18n::GetMessage(key, nullptr); }
 String* Localized(const char* key) { return Localized(String::New(key)); }
@@ -116,8 +116,9 @@ void OpenOneButtonPopup(String* title, String* message) {
         false);
 }
 
-
-bool LinkedToTeam(CharacterModel* c) { return c->get_LinkedTeamIds() != nullptr && c->get_LinkedTeamIds()->Count() > 0; }
+bool LinkedToTeam(CharacterModel* c) {
+    return c->get_LinkedTeamIds() != nullptr && c->get_LinkedTeamIds()->Count() > 0;
+}
 
 void PlaySe(Vantor::Common::SeEvent se) {
     if (auto* sound = Vantor::Common::SoundManager::get_Instance()) sound->PlaySe(se, nullptr);
@@ -167,7 +168,8 @@ void CharacterListItemView::Initialize(ItemBoxCommand* itemBoxCommand, Character
     SetActive(levelMax, character->get_IsLevelMaxInSpec());
     if (limitBreakObj) {
         for (int32_t i = 0; i < character->get_LimitBreakLevel(); ++i) {
-            MorvaEngine::Transform* mark = limitBreakObj->get_transform()->Find(String::New("Mark_" + std::to_string(i)));
+            MorvaEngine::Transform* mark =
+                limitBreakObj->get_transform()->Find(String::New("Mark_" + std::to_string(i)));
             if (mark == nullptr) break;
             if (auto* sprite = mark->GetComponent<UISprite>()) sprite->set_spriteName(MORVA_LITERAL("limitbreak_on"));
         }
@@ -201,8 +203,7 @@ void CharacterListItemView::Initialize(ItemBoxCommand* itemBoxCommand, Character
 
 void CharacterListItemView::ShowSelected(bool selected) {
     if (selectButtonSprite)
-        selectButtonSprite->set_spriteName(
-            String::New(selected ? selectedOnBtnSpriteName : selectedOffBtnSpriteName));
+        selectButtonSprite->set_spriteName(String::New(selected ? selectedOnBtnSpriteName : selectedOffBtnSpriteName));
     if (selectButtonLabel) selectButtonLabel->set_text(Localized(selected ? "common_lift" : "common_select"));
     SetActive(checkedLabel, selected);
     SetActive(checkedButtonSprite, selected);
@@ -335,8 +336,9 @@ void SoulPieceListItemView::Initialize(ItemBoxCommand* itemBoxCommand, CategoryL
     soulPieceAllData = group;
     type = group != nullptr && group->Count() > 0 && (*group)[0] != nullptr ? (*group)[0]->get_Type() : nullptr;
     static constexpr std::pair<const char*, const char*> kNames[] = {
-        {"atk", "item_name_soulpiece_red"},  {"hp", "item_name_soulpiece_green"},  {"def", "item_name_soulpiece_blue"},
-        {"crt", "item_name_soulpiece_orange"}, {"sp", "item_name_soulpiece_purple"}, {"exp", "item_name_soulpiece_gold"}};
+        {"atk", "item_name_soulpiece_red"},   {"hp", "item_name_soulpiece_green"},
+        {"def", "item_name_soulpiece_blue"},  {"crt", "item_name_soulpiece_orange"},
+        {"sp", "item_name_soulpiece_purple"}, {"exp", "item_name_soulpiece_gold"}};
     if (soulPieceName && type != nullptr) {
         const std::string t = type->ToUTF8();
         for (const auto& [name, key] : kNames) {
@@ -351,7 +353,10 @@ void SoulPieceListItemView::Initialize(ItemBoxCommand* itemBoxCommand, CategoryL
         if (index == 0) continue;
         UILabel* amountLabel = (index == 1 ? rarity1Amount : index == 2 ? rarity2Amount : rarity3Amount).Get();
         GameObject* mask = (index == 1 ? rarity1Mask : index == 2 ? rarity2Mask : rarity3Mask).Get();
-        Vantor::Common::CommonThumbnailHolder* icon = (index == 1 ? rarity1icon : index == 2 ? rarity2icon : rarity3icon).Get();
+        Vantor::Common::CommonThumbnailHolder* icon = (index == 1   ? rarity1icon
+                                                       : index == 2 ? rarity2icon
+                                                                    : rarity3icon)
+                                                          .Get();
         const int32_t owned = OwnedAmount(row->get_MItemId());
         if (amountLabel != nullptr) amountLabel->set_text(String::New("×" + std::to_string(owned < 0 ? 0 : owned)));
         if (mask != nullptr) mask->SetActive(owned <= 0);
@@ -390,8 +395,8 @@ void ItemBoxView::Initialize(ItemBoxCommand* itemBoxCommand, ItemBoxViewModel* m
     itemList = managed::New<System::Collections::Generic::List<Model::SoulPieceItem*>>();
     selectedCharacters = managed::New<CharacterList>();
     ItemBoxView* self = this;
-    model->ItemList->Bind(managed::NewDelegate<ItemBoxViewModel::Items::Handler>(
-        [self](System::Object*, ItemBoxViewModel::Items::Args*) {
+    model->ItemList->Bind(
+        managed::NewDelegate<ItemBoxViewModel::Items::Handler>([self](System::Object*, ItemBoxViewModel::Items::Args*) {
             if (managed::IsAlive(self)) self->OnChangeItems();
         }));
     model->MaxCharacter->Bind(managed::NewDelegate<Pinwale::BindableObject<int32_t>::Handler>(
@@ -751,8 +756,8 @@ int32_t SoulPieceSellConfirmScene::ConverAmountValue() {
 
 void SoulPieceSellConfirmScene::SetAmountSum() {
     if (sellItemAmountSumLabel)
-        sellItemAmountSumLabel->set_text(String::New(std::string(YellowColor) + std::to_string(sellAmount) + "[-]/" +
-                                                     std::to_string(Owned())));
+        sellItemAmountSumLabel->set_text(
+            String::New(std::string(YellowColor) + std::to_string(sellAmount) + "[-]/" + std::to_string(Owned())));
 }
 
 void SoulPieceSellConfirmScene::SetPriceSum() {

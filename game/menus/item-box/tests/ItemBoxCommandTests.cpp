@@ -86,11 +86,11 @@ TEST_F(ItemBoxCommandTest, CharactersFollowTheStoredOrderStablyAndTheFilterOnlyH
         std::vector<SortAttr> on;
         std::vector<int32_t> shown;
     };
-    for (const Case& c : {Case{"all off shows all", {}, {4, 3, 2, 1}},
-                          Case{"element 1 only", {SortAttr::Attr1}, {4, 1}},
-                          Case{"all on", {SortAttr::Attr1, SortAttr::Attr2, SortAttr::Attr3, SortAttr::Attr4,
-                                          SortAttr::Attr5},
-                               {4, 3, 2, 1}}}) {
+    for (const Case& c :
+         {Case{"all off shows all", {}, {4, 3, 2, 1}}, Case{"element 1 only", {SortAttr::Attr1}, {4, 1}},
+          Case{"all on",
+               {SortAttr::Attr1, SortAttr::Attr2, SortAttr::Attr3, SortAttr::Attr4, SortAttr::Attr5},
+               {4, 3, 2, 1}}}) {
         SCOPED_TRACE(c.name);
         auto* condition = managed::New<SortCharacterCondition>();
         condition->set_SortType(Vantor::Common::SortType::Id);
@@ -160,8 +160,7 @@ TEST_F(ItemBoxCommandTest, SalesSendTheirFieldsAndOnlyACharacterSaleEmptiesTheSe
 
     // A character sale sends the ids in the selection's order and empties it.
     SceneManager::get_Instance()->GetParameter(Scenes::CharactersSellConfirmPopup)->Set("chara_models", S("kept"));
-    Server().Answer("resource/sell",
-                    gameapitest::SignedBody(R"({"player":{"id":1,"coin":1000},"characters":[]})"));
+    Server().Answer("resource/sell", gameapitest::SignedBody(R"({"player":{"id":1,"coin":1000},"characters":[]})"));
     command_->SellRequestCharacters(model_->SelectedCharacter->AsList());
     Pump([this] { return Popup().shown; });
     sent = Server().Requests().back();

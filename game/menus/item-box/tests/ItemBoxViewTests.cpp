@@ -187,19 +187,36 @@ TEST_F(ItemBoxViewTest, TheSellButtonChecksTheCoinCapIn64BitsAndFlagsRarityAndLi
         bool opened, rarity, linked;
     };
     const std::vector<Case> cases = {
-        {"equal to the cap", 800, {R"({"id":1,"rarity":2,"sell_price":100})", R"({"id":2,"rarity":2,"sell_price":100})"},
-         true, false, false},
-        {"one over", 801, {R"({"id":1,"rarity":2,"sell_price":100})", R"({"id":2,"rarity":2,"sell_price":100})"},
-         false, false, false},
-        {"prices past 32 bits", 0,
-         {R"({"id":1,"rarity":2,"sell_price":2147483647})", R"({"id":2,"rarity":2,"sell_price":2147483647})"}, false,
-         false, false},
-        {"rarity 3 and a linked parent", 0,
+        {"equal to the cap",
+         800,
+         {R"({"id":1,"rarity":2,"sell_price":100})", R"({"id":2,"rarity":2,"sell_price":100})"},
+         true,
+         false,
+         false},
+        {"one over",
+         801,
+         {R"({"id":1,"rarity":2,"sell_price":100})", R"({"id":2,"rarity":2,"sell_price":100})"},
+         false,
+         false,
+         false},
+        {"prices past 32 bits",
+         0,
+         {R"({"id":1,"rarity":2,"sell_price":2147483647})", R"({"id":2,"rarity":2,"sell_price":2147483647})"},
+         false,
+         false,
+         false},
+        {"rarity 3 and a linked parent",
+         0,
          {R"({"id":1,"rarity":3,"sell_price":1})", R"({"id":2,"rarity":2,"sell_price":1,"linked_character_id":9})"},
-         true, true, true},
-        {"a base of links", 0,
-         {R"({"id":1,"rarity":2,"sell_price":1,"character_link":{"id":1,"linked_character_info":[{"id":4}]}})"}, true,
-         false, true},
+         true,
+         true,
+         true},
+        {"a base of links",
+         0,
+         {R"({"id":1,"rarity":2,"sell_price":1,"character_link":{"id":1,"linked_character_info":[{"id":4}]}})"},
+         true,
+         false,
+         true},
     };
     Own({Chara(4, 2)});  // the linked character of the base
     for (const Case& c : cases) {
@@ -255,8 +272,9 @@ TEST_F(ItemBoxViewTest, RowsShowLinkSlotsFilledOpenAndLockedAndALinkedCharacterI
     CharacterModel* base = Chara(1, 4, 100,
                                  R"(,"link_slot_count":3,"character_link":{"id":1,"linked_character_info":)"
                                  R"([{"id":2},{"id":3}]})");
-    CharacterModel* linkedOne = Chara(2, 2, 100, R"(,"linked_character_id":1,"character_link":{"id":2,)"
-                                                  R"("linked_character_info":[{"id":1}]})");
+    CharacterModel* linkedOne = Chara(2, 2, 100,
+                                      R"(,"linked_character_id":1,"character_link":{"id":2,)"
+                                      R"("linked_character_info":[{"id":1}]})");
     Own({base, linkedOne, Chara(3, 2), Chara(4, 2)});
     Open();
     CharacterListItemView* row = RowOf(1);
@@ -288,8 +306,8 @@ TEST_F(ItemBoxViewTest, SoulPieceRowsShowEachSizesAmountAndMaskAndOpenThePopupOf
     ASSERT_EQ(rows.size(), 6u);
     std::vector<std::string> names;
     for (SoulPieceListItemView* row : rows) names.push_back(U(row->soulPieceName->get_text()));
-    EXPECT_EQ(names, (std::vector<std::string>{"Red piece", "Green piece", "Orange piece", "Blue piece",
-                                               "Purple piece", "Gold piece"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Red piece", "Green piece", "Orange piece", "Blue piece", "Purple piece",
+                                               "Gold piece"}));
     SoulPieceListItemView* atk = rows[0];
     EXPECT_EQ(U(atk->rarity1Amount->get_text()), "×6");  // the last entry of the id
     EXPECT_EQ(U(atk->rarity2Amount->get_text()), "×0");

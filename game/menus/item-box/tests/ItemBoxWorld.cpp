@@ -55,18 +55,17 @@ Vantor::Common::CommonThumbnailHolder* ItemHolder(GameObject* parent, const char
 
 std::vector<SampleData::MasterTable> ItemBoxWorld::MoreMaster() const {
     return {
-        modeltest::RowsLike("m_item", {Item(1, "EXP", 50), Item(kAtkSmall, "SOUL_PIECE", 10),
-                                       Item(kAtkMiddle, "SOUL_PIECE", 50), Item(kAtkLarge, "SOUL_PIECE", 200),
-                                       Item(211, "SOUL_PIECE", 10), Item(kDefSmall, "SOUL_PIECE", 10),
-                                       Item(231, "SOUL_PIECE", 10), Item(241, "SOUL_PIECE", 10),
-                                       Item(251, "SOUL_PIECE", 10), Item(260, "SOUL_PIECE", 10),
-                                       Item(261, "SOUL_PIECE", 10)}),
-        modeltest::RowsLike("m_item_soul_piece_category",
-                            {Category(1, kAtkSmall, "atk", "SMALL"), Category(2, kAtkMiddle, "atk", "MIDDLE"),
-                             Category(3, kAtkLarge, "atk", "LARGE"), Category(4, kDefSmall, "def", "SMALL"),
-                             Category(5, 231, "crt", "SMALL"), Category(6, 211, "hp", "SMALL"),
-                             Category(7, 241, "sp", "SMALL"), Category(8, 251, "exp", "SMALL"),
-                             Category(9, 260, "zzz", "SMALL"), Category(10, 261, nullptr, "SMALL")}),
+        modeltest::RowsLike(
+            "m_item", {Item(1, "EXP", 50), Item(kAtkSmall, "SOUL_PIECE", 10), Item(kAtkMiddle, "SOUL_PIECE", 50),
+                       Item(kAtkLarge, "SOUL_PIECE", 200), Item(211, "SOUL_PIECE", 10),
+                       Item(kDefSmall, "SOUL_PIECE", 10), Item(231, "SOUL_PIECE", 10), Item(241, "SOUL_PIECE", 10),
+                       Item(251, "SOUL_PIECE", 10), Item(260, "SOUL_PIECE", 10), Item(261, "SOUL_PIECE", 10)}),
+        modeltest::RowsLike(
+            "m_item_soul_piece_category",
+            {Category(1, kAtkSmall, "atk", "SMALL"), Category(2, kAtkMiddle, "atk", "MIDDLE"),
+             Category(3, kAtkLarge, "atk", "LARGE"), Category(4, kDefSmall, "def", "SMALL"),
+             Category(5, 231, "crt", "SMALL"), Category(6, 211, "hp", "SMALL"), Category(7, 241, "sp", "SMALL"),
+             Category(8, 251, "exp", "SMALL"), Category(9, 260, "zzz", "SMALL"), Category(10, 261, nullptr, "SMALL")}),
     };
 }
 
