@@ -50,6 +50,8 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
+#include "tools/sample-behaviours/FingerTools.h"
+#include "tools/sample-behaviours/SocialPlay.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -69,6 +71,24 @@ void ShellReturn::Update() {
     ios::Application::Shared().ScriptEvent(&ios::Application::ResignActive);
     ios::Application::Shared().ScriptEvent(&ios::Application::BecomeActive);
     MorvaEngine::Debug::Log(MORVA_LITERAL("Shell: the player leaves the game and comes back"));
+}
+
+UILabel* HeaderBarLabel() {
+    Vantor::Menus::Common::MenuHeaderController* header = Vantor::Menus::Common::MenuHeaderManager::GetController();
+    if (header == nullptr || !header->infoBar) return nullptr;
+    return header->infoBar->get_gameObject()->GetComponentInChildren<UILabel>();
+}
+
+bool TapHeader(HeaderButton button) {
+    Vantor::Menus::Common::MenuHeaderController* header = Vantor::Menus::Common::MenuHeaderManager::GetController();
+    if (header == nullptr) return false;
+    MorvaEngine::Debug::Log(System::String::New(std::string("Finger: taps the header's ") +
+                                                (button == HeaderButton::Back ? "back button" : "other menu")));
+    if (button == HeaderButton::Back)
+        header->OnClickBack();
+    else
+        header->OnClickOtherMenu();
+    return true;
 }
 
 namespace {
@@ -99,19 +119,20 @@ void MovieWatcher::Start() {
     ios::GetMainRunLoop().PerformNextTurn([frames] { WatchMovie(frames, false); });
 }
 
-namespace {
-template <class T>
-T* FindScreen() {
-    return managed::As<T*>(MorvaEngine::Object::FindObjectOfType(managed::TypeOf<T>()));
-}
-
-// A tap on the object, as the UI camera delivers one: its click message.
 bool Tap(MorvaEngine::Transform* target, const char* what) {
     if (!managed::IsAlive(target) || !target->get_gameObject()->get_activeInHierarchy()) return false;
     MorvaEngine::Debug::Log(System::String::New(std::string("Finger: taps ") + what));
     UICamera::Notify(target->get_gameObject(), MORVA_LITERAL("OnClick"), nullptr);
     return true;
 }
+
+std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
+
+bool Shown(MorvaEngine::Component* component) {
+    return managed::IsAlive(component) && component->get_gameObject()->get_activeInHierarchy();
+}
+
+namespace {
 // One finger on the middle of the game view, as the system delivers it: `phase` began or ended.
 void Touch(int32_t phase) {
     static ios::Touch finger;
@@ -286,12 +307,23 @@ void HomeFinger::Update() {
         MorvaEngine::Debug::Log(System::String::New("Home: the page shows " + HomeText(home)));
         return;
     }
+    const std::string route = SampleRoute();
+    if (route == "chat" || route == "friends") {
+        // The social routes play on with a finger of their own, kept across the levels they open.
+        auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("SocialFinger"));
+        if (route == "chat")
+            finger->AddComponent<ChatFinger>()->interval = interval;
+        else
+            finger->AddComponent<FriendFinger>()->interval = interval;
+        MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
+        gachaTapped_ = true;
+        return;
+    }
     if (++gachaWaited_ < interval || !home->gachaButton) return;
     gachaTapped_ = Tap(home->gachaButton->get_transform(), "the home page's gacha button");
 }
 
 namespace {
-std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
 
 // The shop's page on screen, else the first one.
 Vantor::Menus::Shop::ShopGachaListView* FrontPage(Vantor::Menus::Shop::ShopView* view) {
@@ -300,10 +332,6 @@ Vantor::Menus::Shop::ShopGachaListView* FrontPage(Vantor::Menus::Shop::ShopView*
     for (int32_t i = 0; i < pages->get_Count(); ++i)
         if (managed::IsAlive(pages->get_Item(i)) && pages->get_Item(i)->isCurrent) return pages->get_Item(i);
     return pages->get_Item(0);
-}
-
-bool Shown(MorvaEngine::Component* component) {
-    return managed::IsAlive(component) && component->get_gameObject()->get_activeInHierarchy();
 }
 
 // "N pages, M banners, front page gacha G (P gold) and its ten-draw T (Q gold), K ticket gachas, gold X".

@@ -54,7 +54,8 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
 // follows the page's close link, and once the page's entry sequence has ended it prints what the page shows.
 // (The theaters the sequence plays are tapped through by Sample.TheaterTapper beside it.) When the beginner login
 // bonus waits for the player after its stamp, the finger touches the screen and holds it `interval` frames, as
-// the calendar asks, before it lifts. `interval` frames after its report it taps the page's gacha button.
+// the calendar asks, before it lifts. `interval` frames after its report it taps the page's gacha button, or, on
+// the chat and friends routes (SampleRoute), hands over to a Sample.ChatFinger or Sample.FriendFinger.
 class HomeFinger : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", HomeFinger, MorvaEngine::MonoBehaviour)
   public:

@@ -79,7 +79,8 @@ ChatController* ChatController::get_Instance() {
     std::lock_guard<std::mutex> lock(s_chatLockObject);
     if (!managed::IsAlive(s_chatInstance.Get())) {
         MorvaEngine::GameObject* spawned =
-            Common::SpawnScenePrefab(String::New(ChatPrefabPath), nullptr, Pellings::LifeTimeEnum::Immediate);
+            // Never reaped: a level change reaps every shorter-lived load and would end the connection with it.
+            Common::SpawnScenePrefab(String::New(ChatPrefabPath), nullptr, Pellings::LifeTimeEnum::Never);
         s_chatInstance = spawned != nullptr ? spawned->GetComponent<ChatController>() : nullptr;
     }
     return s_chatInstance.Get();

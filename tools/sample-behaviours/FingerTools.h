@@ -1,0 +1,42 @@
+#pragma once
+// What the sample's stand-in fingers share: finding a screen's script, tapping an object as the UI camera delivers
+// a tap, and reading texts.
+
+#include <string>
+
+#include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/object/Object.h"
+
+namespace System {
+class String;
+}
+namespace MorvaEngine {
+class Component;
+class Transform;
+}  // namespace MorvaEngine
+class UILabel;
+
+namespace Sample {
+
+// The first loaded object of the script T, else null.
+template <class T>
+T* FindScreen() {
+    return managed::As<T*>(MorvaEngine::Object::FindObjectOfType(managed::TypeOf<T>()));
+}
+
+// A tap on the object, as the UI camera delivers one: its click message; logged as "Finger: taps WHAT". False (and
+// nothing logged) when the object is gone or switched off.
+bool Tap(MorvaEngine::Transform* target, const char* what);
+
+// The component exists and its object is on in the hierarchy.
+bool Shown(MorvaEngine::Component* component);
+
+std::string Utf8(System::String* text);
+
+// The menu header's one-line chat bar's label, else null.
+UILabel* HeaderBarLabel();
+// A press of one of the menu header's buttons, as its click delivers it; false without a header.
+enum class HeaderButton { Back, OtherMenu };
+bool TapHeader(HeaderButton button);
+
+}  // namespace Sample

@@ -1,0 +1,479 @@
+#include "tools/sample-behaviours/SocialPlay.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "game/common/CommonPopup.h"
+#include "game/common/Loading.h"
+#include "game/common/UI/TabController.h"
+#include "game/menus/chat/ChatController.h"
+#include "game/menus/chat/ChatScene.h"
+#include "game/menus/data-linking/DataLinkingPopups.h"
+#include "game/menus/friend-invitation/FriendInvitationScene.h"
+#include "game/menus/friend/FriendCommand.h"
+#include "game/menus/friend/FriendListItems.h"
+#include "game/menus/friend/FriendView.h"
+#include "game/menus/my-page/MyPageScene.h"
+#include "game/menus/other-menu-status/OtherMenuStatus.h"
+#include "game/menus/other-menu/OtherMenu.h"
+#include "platform/ios/SharingServices.h"
+#include "platform/ios/Views.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/logging/Debug.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
+#include "scripting-api/object/Transform.h"
+#include "tools/sample-behaviours/FingerTools.h"
+#include "ui-toolkit/core/anim/EventDelegate.h"
+#include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/text/LiroText.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIInput.h"
+
+namespace Sample {
+
+std::string SampleRoute() {
+    const char* route = std::getenv("MORVA_SAMPLE_ROUTE");
+    return route != nullptr && route[0] != '\0' ? route : "gacha";
+}
+
+namespace {
+void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
+
+// A label's text without its inline codes, on one line.
+std::string Plain(UILabel* label) {
+    if (!managed::IsAlive(label)) return std::string();
+    std::string text = Utf8(LiroText::StripSymbols(label->get_text()));
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
+// The switched-on button whose click calls `method`, else null.
+MorvaEngine::Transform* ButtonCalling(const char* method) {
+    auto* buttons = MorvaEngine::Object::FindObjectsOfType<UIButton>();
+    if (buttons == nullptr) return nullptr;
+    for (int32_t i = 0; i < buttons->Length(); ++i) {
+        UIButton* button = (*buttons)[i];
+        if (!Shown(button) || button->onClick == nullptr) continue;
+        for (int32_t k = 0; k < button->onClick->get_Count(); ++k) {
+            EventDelegate* call = button->onClick->get_Item(k);
+            if (call != nullptr && Utf8(call->get_methodName()) == method) return button->get_transform();
+        }
+    }
+    return nullptr;
+}
+
+bool TapButtonCalling(const char* method, const char* what) {
+    if (Tap(ButtonCalling(method), what)) return true;
+    Log(std::string("Finger: finds no button for ") + what);
+    return false;
+}
+
+// The screen is busy: the loading indicator shows or a level is on its way.
+bool Busy() { return Vantor::Common::Loading::get_Instance()->get_IsShowing(); }
+
+// The common popup when one shows a button; its message logged under `who` and its right (else middle) button
+// tapped `interval` frames after it showed. True while a popup is handled.
+bool AnswerPopup(const char* who, int32_t interval, int32_t& waited) {
+    auto* popup = FindScreen<Vantor::Common::CommonPopupComponent>();
+    if (!managed::IsAlive(popup)) return false;
+    UISprite* button = Shown(popup->rightButton.Get())    ? popup->rightButton.Get()
+                       : Shown(popup->middleButton.Get()) ? popup->middleButton.Get()
+                                                          : nullptr;
+    if (button == nullptr) return false;
+    if (++waited < interval) return true;
+    waited = 0;
+    Log(std::string(who) + ": a popup says \"" + Plain(popup->dialogMessage.Get()) + "\"");
+    Tap(button->get_transform(), "the popup's button");
+    return true;
+}
+
+// The chat screen's lines, oldest first.
+int32_t ChatLineCount(Vantor::Menus::Chat::ChatScene* chat) {
+    return chat->chatTable ? chat->chatTable->get_transform()->get_childCount() : 0;
+}
+UILabel* ChatLine(Vantor::Menus::Chat::ChatScene* chat, int32_t index) {
+    MorvaEngine::Transform* row = chat->chatTable->get_transform()->GetChild(index);
+    return row != nullptr ? row->get_gameObject()->GetComponentInChildren<UILabel>() : nullptr;
+}
+// The newest line after `from` whose text holds `needle`, else null.
+UILabel* NewestLineWith(Vantor::Menus::Chat::ChatScene* chat, int32_t from, const std::string& needle) {
+    for (int32_t i = ChatLineCount(chat) - 1; i >= from; --i) {
+        UILabel* line = ChatLine(chat, i);
+        if (line != nullptr && Plain(line).find(needle) != std::string::npos) return line;
+    }
+    return nullptr;
+}
+
+// A tap on the label's first link, as the UI camera delivers one: the hit point walked along the label's first line
+// until it lands on a link, then the click message. False when the label shows no link.
+bool TapLink(UILabel* label, const char* what) {
+    auto* corners = label->get_worldCorners();
+    if (corners == nullptr || corners->Length() < 3) return false;
+    const MorvaEngine::Vector3 topLeft = (*corners)[1], topRight = (*corners)[2], bottomLeft = (*corners)[0];
+    const float lineHeight = static_cast<float>(label->get_fontSize()) / std::max(1, label->get_height());
+    for (int32_t step = 0; step <= 200; ++step) {
+        const float along = step / 200.0f, down = std::min(0.5f, lineHeight * 0.5f);
+        const MorvaEngine::Vector3 point{topLeft.x + (topRight.x - topLeft.x) * along + (bottomLeft.x - topLeft.x) * down,
+                                         topLeft.y + (topRight.y - topLeft.y) * along + (bottomLeft.y - topLeft.y) * down,
+                                         topLeft.z};
+        if (label->GetUrlAtPosition(point) == nullptr) continue;
+        MorvaEngine::RaycastHit hit;
+        hit.set_point(point);
+        UICamera::lastHit = hit;
+        Log(std::string("Finger: taps ") + what);
+        UICamera::Notify(label->get_gameObject(), MORVA_LITERAL("OnClick"), nullptr);
+        return true;
+    }
+    return false;
+}
+
+std::string StatusText(Vantor::Menus::OtherMenuStatus::OtherMenuStatusView* view) {
+    return "name \"" + Plain(view->nameLabel.Get()) + "\", comment \"" + Plain(view->commentLabel.Get()) +
+           "\", last login \"" + Plain(view->lastLoginDate.Get()) + "\"";
+}
+}  // namespace
+
+void ChatFinger::Awake() {
+    // The name link opens the status screen, a level of its own: the finger goes along.
+    MorvaEngine::Object::DontDestroyOnLoad(get_gameObject());
+}
+
+void ChatFinger::Update() {
+    using Vantor::Menus::Chat::ChatController;
+    using Vantor::Menus::Chat::ChatScene;
+    using Vantor::Menus::Chat::RoomSelectPopup;
+    auto* chat = FindScreen<ChatScene>();
+    ChatController* controller = ChatController::get_Instance();
+    if (stage_ == Stage::Done || Busy()) return;
+    if (AnswerPopup("Chat", interval, waited_)) return;
+    switch (stage_) {
+        case Stage::Home: {
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            UILabel* bar = HeaderBarLabel();
+            Log("Chat: the header's bar shows " + (bar != nullptr ? "\"" + Plain(bar) + "\"" : std::string("nothing")));
+            if (TapButtonCalling("OnClickChat", "the home page's chat button")) stage_ = Stage::Open;
+            else stage_ = Stage::Done;
+            return;
+        }
+        case Stage::Open: {
+            if (!managed::IsAlive(chat) || controller == nullptr || !controller->IsConnected() ||
+                ChatLineCount(chat) == 0 || ++waited_ < interval)
+                return;
+            waited_ = 0;
+            const int32_t lines = ChatLineCount(chat);
+            Log("Chat: the screen shows " + std::to_string(lines) + " lines in room " +
+                Utf8(controller->get_CurrentRoomNumber()) + ", the newest \"" + Plain(ChatLine(chat, lines - 1)) +
+                "\"");
+            linesBefore_ = lines;
+            chat->messageInput->set_value(MORVA_LITERAL("Hello Mira!"));
+            Log("Finger: types \"Hello Mira!\"");
+            if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::Reply;
+            return;
+        }
+        case Stage::Reply:
+        case Stage::SecondReply: {
+            if (!managed::IsAlive(chat)) return;
+            UILabel* answer = NewestLineWith(chat, linesBefore_, "You said");
+            if (answer == nullptr) return;
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            Log("Chat: Mira answers \"" + Plain(answer) + "\" in room " + Utf8(controller->get_CurrentRoomNumber()));
+            if (stage_ == Stage::Reply) {
+                if (Tap(chat->roomSelectBtn->get_transform(), "the chat's room button")) stage_ = Stage::Room;
+                return;
+            }
+            stage_ = TapLink(answer, "Mira's name") ? Stage::Status : Stage::Done;
+            if (stage_ == Stage::Done) Log("Chat: Mira's line shows no name link");
+            return;
+        }
+        case Stage::Room: {
+            auto* dialog = FindScreen<RoomSelectPopup>();
+            if (!managed::IsAlive(dialog) || !dialog->inputText || ++waited_ < interval) return;
+            waited_ = 0;
+            dialog->inputText->set_value(MORVA_LITERAL("2"));
+            Log("Finger: types room \"2\"");
+            if (Tap(dialog->rightButton->get_transform(), "the room dialog's OK")) stage_ = Stage::Moved;
+            return;
+        }
+        case Stage::Moved: {
+            if (!managed::IsAlive(chat) || controller == nullptr || !controller->IsConnected() ||
+                Utf8(controller->get_CurrentRoomNumber()) != "002" || FindScreen<RoomSelectPopup>() != nullptr ||
+                ++waited_ < interval)
+                return;
+            waited_ = 0;
+            linesBefore_ = ChatLineCount(chat);
+            Log("Chat: moved to room " + Utf8(controller->get_CurrentRoomNumber()) + ", the room line \"" +
+                Plain(chat->roomNumberLabel.Get()) + "\"");
+            chat->messageInput->set_value(MORVA_LITERAL("Hello from room 002"));
+            Log("Finger: types \"Hello from room 002\"");
+            if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::SecondReply;
+            return;
+        }
+        case Stage::Status: {
+            auto* status = FindScreen<Vantor::Menus::OtherMenuStatus::OtherMenuStatusView>();
+            if (!managed::IsAlive(status) || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Chat: the status screen shows " + StatusText(status));
+            stage_ = Stage::Done;
+            return;
+        }
+        case Stage::Done:
+            return;
+    }
+}
+
+void FriendFinger::Awake() {
+    // The friend's status is a level of its own, and so is the way back.
+    MorvaEngine::Object::DontDestroyOnLoad(get_gameObject());
+}
+
+namespace {
+using Vantor::Menus::Friend::FriendScene;
+using Vantor::Menus::Friend::FriendView;
+
+int32_t Rows(UIGrid* grid) { return managed::IsAlive(grid) ? grid->get_transform()->get_childCount() : 0; }
+
+template <class Row>
+Row* FirstRow(UIGrid* grid) {
+    if (Rows(grid) == 0) return nullptr;
+    return grid->get_transform()->GetChild(0)->get_gameObject()->GetComponent<Row>();
+}
+
+// "Mira (friend), Taro (friend)": the grid's rows by name.
+std::string RowNames(UIGrid* grid) {
+    std::string names;
+    for (int32_t i = 0; i < Rows(grid); ++i) {
+        MorvaEngine::GameObject* row = grid->get_transform()->GetChild(i)->get_gameObject();
+        UILabel* name = nullptr;
+        if (auto* item = row->GetComponent<Vantor::Menus::Friend::FriendListItemView>()) name = item->userName.Get();
+        if (auto* item = row->GetComponent<Vantor::Menus::Friend::SearchListItemView>()) name = item->userName.Get();
+        names += (names.empty() ? "" : ", ") + Plain(name);
+    }
+    return names.empty() ? "none" : names;
+}
+
+// The tab shown: the index of the switched-on container.
+int32_t ShownTab(FriendView* view) {
+    if (Shown(view->containerFriend->get_transform())) return 0;
+    if (Shown(view->containerSNS->get_transform())) return 1;
+    if (Shown(view->containerDemand->get_transform())) return 2;
+    return 3;
+}
+
+bool TapTab(FriendView* view, int32_t index) {
+    if (!view->tab) return false;
+    MorvaEngine::Transform* tab = view->tab->get_transform();
+    const std::string name = "TabBtn_" + std::to_string(index);
+    MorvaEngine::Transform* button = tab->Find(System::String::New("TabBtnContainer/" + name));
+    if (button == nullptr) button = tab->Find(System::String::New(name));
+    if (button == nullptr) return false;
+    Log("Finger: taps the friend screen's tab " + std::to_string(index));
+    view->tab->OnClickTab(button->get_gameObject());
+    return true;
+}
+
+std::string TabText(FriendView* view, int32_t index) {
+    static const char* const kNames[] = {"friends", "social network", "requests", "search"};
+    UIGrid* grids[] = {view->gridFriend.Get(), view->gridSNS.Get(), view->gridDemand.Get(), view->gridSearch.Get()};
+    return std::string(kNames[index]) + ": " + RowNames(grids[index]);
+}
+
+// The sheet the invitation plug-in presented over the game, else null.
+ios::ComposeViewController* PresentedSheet() {
+    ios::Window* window = ios::Window::KeyWindow();
+    ios::ViewController* top = window != nullptr ? window->RootViewController() : nullptr;
+    while (top != nullptr && top->PresentedViewController() != nullptr) top = top->PresentedViewController();
+    return dynamic_cast<ios::ComposeViewController*>(top);
+}
+}  // namespace
+
+void FriendFinger::Update() {
+    if (stage_ == Stage::Done || Busy()) return;
+    if (AnswerPopup("Friends", interval, waited_)) return;
+    auto* scene = FindScreen<FriendScene>();
+    FriendView* view = managed::IsAlive(scene) && scene->friendView ? scene->friendView.Get() : nullptr;
+    switch (stage_) {
+        case Stage::Home:
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            stage_ = TapButtonCalling("OnClickFriend", "the home page's friend button") ? Stage::Tabs : Stage::Done;
+            return;
+        case Stage::Tabs:
+            if (view == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            if (tab_ == 0)
+                Log("Friends: the screen shows \"" + Plain(view->friendCount.Get()) + "\" friends, user id \"" +
+                    Plain(view->userIdLabel.Get()) + "\", request badge " +
+                    (Shown(view->isNewBadge.Get()) ? "\"" + Plain(view->isNewDemandCount.Get()) + "\"" : "hidden"));
+            if (tab_ > 0) Log("Friends: tab " + TabText(view, tab_));
+            if (++tab_ < 3) {
+                TapTab(view, tab_);
+                return;
+            }
+            TapTab(view, 0);
+            stage_ = Stage::Sort;
+            return;
+        case Stage::Sort:
+            if (view == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Friends: tab " + TabText(view, 0) + ", sorted by \"" + Plain(view->sortLabel.Get()) + "\"");
+            if (!TapButtonCalling("OnClickSortButton", "the sort button")) return void(stage_ = Stage::Done);
+            stage_ = Stage::Search;
+            return;
+        case Stage::Search:
+            if (view == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Friends: tab " + TabText(view, 0) + ", sorted by \"" + Plain(view->sortLabel.Get()) + "\"");
+            TapTab(view, 3);
+            view->searchParam->set_value(MORVA_LITERAL("900001"));
+            Log("Finger: types \"900001\" into the search");
+            stage_ = TapButtonCalling("OnClickSearchByIdButton", "the search by id") ? Stage::Request : Stage::Done;
+            return;
+        case Stage::Request: {
+            auto* row = view != nullptr ? FirstRow<Vantor::Menus::Friend::SearchListItemView>(view->gridSearch.Get())
+                                        : nullptr;
+            if (row == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Friends: the search finds " + RowNames(view->gridSearch.Get()));
+            if (row->demandButton && row->demandButton->get_activeInHierarchy())
+                Tap(row->demandButton->get_transform(), "the row's friend request");
+            else
+                Log(std::string("Friends: the row offers no request (") +
+                    (row->removeButton && row->removeButton->get_activeInHierarchy() ? "already a friend"
+                                                                                    : "a request waits") +
+                    ")");
+            TapTab(view, 2);
+            stage_ = Stage::Allow;
+            return;
+        }
+        case Stage::Allow: {
+            if (view == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            auto* row = FirstRow<Vantor::Menus::Friend::FriendListItemView>(view->gridDemand.Get());
+            Log("Friends: tab " + TabText(view, 2));
+            if (row != nullptr && row->allowFriendBtn && row->allowFriendBtn->get_activeInHierarchy())
+                Tap(row->allowFriendBtn->get_transform(), "the request's allow button");
+            TapTab(view, 0);
+            stage_ = Stage::Detail;
+            return;
+        }
+        case Stage::Detail: {
+            if (view == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            auto* row = FirstRow<Vantor::Menus::Friend::FriendListItemView>(view->gridFriend.Get());
+            Log("Friends: tab " + TabText(view, 0));
+            if (row == nullptr) return void(stage_ = Stage::Invite);
+            detailTab_ = ShownTab(view);
+            Log("Finger: taps the row of " + Plain(row->userName.Get()));
+            row->OnClickFriendButton();
+            stage_ = Stage::Back;
+            return;
+        }
+        case Stage::Back: {
+            auto* status = FindScreen<Vantor::Menus::OtherMenuStatus::OtherMenuStatusView>();
+            if (!managed::IsAlive(status) || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Friends: the status screen shows " + StatusText(status));
+            stage_ = TapHeader(HeaderButton::Back) ? Stage::Invite : Stage::Done;
+            return;
+        }
+        case Stage::Invite:
+            if (view == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            if (detailTab_ >= 0) Log("Friends: back on tab " + std::to_string(ShownTab(view)));
+            stage_ = TapButtonCalling("OnClickInvite", "the invite button") ? Stage::Share : Stage::Link;
+            return;
+        case Stage::Share: {
+            auto* invitation = FindScreen<Vantor::Menus::FriendInvitation::FriendInvitationScene>();
+            if (!managed::IsAlive(invitation) || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Friends: the invitation shows \"" + Plain(invitation->GetItemLabel.Get()) + "\"");
+            Log("Finger: taps the invitation's Twitter share");
+            invitation->OnTwitterClick();
+            stage_ = Stage::InviteClose;
+            return;
+        }
+        case Stage::InviteClose: {
+            auto* invitation = FindScreen<Vantor::Menus::FriendInvitation::FriendInvitationScene>();
+            ios::ComposeViewController* sheet = PresentedSheet();
+            if (sheet == nullptr) {
+                if (++waited_ < interval * 10) return;
+                Log("Friends: the share presented no sheet");
+            } else {
+                Log("Friends: the share sheet (" + sheet->ServiceType() + ") holds \"" + sheet->InitialText() + "\"");
+                sheet->UserFinishes(ios::ComposeViewController::kDone);
+            }
+            waited_ = 0;
+            if (managed::IsAlive(invitation)) invitation->Close();
+            TapTab(view, 1);
+            stage_ = Stage::Link;
+            return;
+        }
+        case Stage::Link:
+            if (view == nullptr || FindScreen<Vantor::Menus::FriendInvitation::FriendInvitationScene>() != nullptr ||
+                ++waited_ < interval)
+                return;
+            waited_ = 0;
+            stage_ = TapButtonCalling("OnClickLinkSNS", "the social network's link button") ? Stage::LinkDone
+                                                                                            : Stage::OtherMenu;
+            return;
+        case Stage::LinkDone:
+            if (view == nullptr || ++waited_ < interval * 3) return;
+            waited_ = 0;
+            Log("Friends: tab " + TabText(view, 1));
+            stage_ = Stage::OtherMenu;
+            return;
+        case Stage::OtherMenu: {
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            auto* menu = FindScreen<Vantor::Menus::OtherMenu::OtherMenuController>();
+            if (managed::IsAlive(menu)) {
+                stage_ = TapButtonCalling("OnClickDataLinking", "the other menu's account linking")
+                             ? Stage::IndexPopup
+                             : Stage::Done;
+                return;
+            }
+            if (!TapHeader(HeaderButton::OtherMenu)) stage_ = Stage::Done;
+            return;
+        }
+        case Stage::IndexPopup: {
+            auto* index = FindScreen<Vantor::Menus::DataLinking::DataLinkingIndexPopupScene>();
+            if (!managed::IsAlive(index) || ++waited_ < interval) return;
+            waited_ = 0;
+            for (Vantor::Menus::DataLinking::ServiceLoginView* row :
+                 {index->gameServiceLoginView.Get(), index->facebookLoginView.Get()}) {
+                if (!managed::IsAlive(row)) continue;
+                const bool locked = row->buttonSprite && Utf8(row->buttonSprite->get_spriteName()) == "base_list";
+                Log("Friends: the index popup's row \"" + Plain(row->nameLabel.Get()) + "\" is " +
+                    (locked ? "locked" : "open"));
+            }
+            stage_ = Stage::Done;
+            return;
+        }
+        case Stage::Done:
+            return;
+    }
+}
+
+MORVA_BIND(ChatFinger) {
+    MORVA_FIELD(interval);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Update);
+}
+
+MORVA_BIND(FriendFinger) {
+    MORVA_FIELD(interval);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Update);
+}
+
+}  // namespace Sample

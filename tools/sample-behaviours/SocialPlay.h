@@ -1,0 +1,76 @@
+#pragma once
+// The player's finger on the social screens of the game sample, spawned by Sample.HomeFinger once the home page's
+// entry sequence has ended when the run asks for that route (run.sh --route chat|friends). Each is kept across level
+// loads, plays its route once and prints one line per step ("Chat: ...", "Friends: ...").
+//
+// Sample.ChatFinger: reads the header's one-line bar, opens the chat from the home page's chat button, sends a line
+// and waits for Mira's answer, moves to room 002 through the room dialog, says hello there and taps Mira's name on
+// her answer, and reports the status screen it opens.
+//
+// Sample.FriendFinger: opens the friend screen from the home page's friend button, reports each tab, sorts the friend
+// tab, searches Mira by her id and sends her a request when the row offers one, allows the waiting request, opens a
+// friend's status and comes back to the same tab, shares an invitation (the invitation plug-in's stand-in records
+// it), links the social network from its tab and, through the header's other menu, finds that row on the
+// account-linking index popup.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/managed/ManagedClass.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace Sample {
+
+class ChatFinger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", ChatFinger, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t interval = 30;  // frames between a screen settling and the finger's next tap
+
+    void Awake();
+    void Update();
+
+  private:
+    enum class Stage : int32_t { Home, Open, Reply, Room, Moved, SecondReply, Status, Done };
+    Stage stage_ = Stage::Home;
+    int32_t waited_ = 0;
+    int32_t linesBefore_ = 0;
+};
+
+class FriendFinger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", FriendFinger, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t interval = 30;
+
+    void Awake();
+    void Update();
+
+  private:
+    enum class Stage : int32_t {
+        Home,
+        Tabs,
+        Sort,
+        Search,
+        Request,
+        Allow,
+        Detail,
+        Back,
+        Invite,
+        Share,
+        InviteClose,
+        Link,
+        LinkDone,
+        OtherMenu,
+        IndexPopup,
+        Done
+    };
+    Stage stage_ = Stage::Home;
+    int32_t waited_ = 0;
+    int32_t tab_ = 0;
+    int32_t detailTab_ = -1;
+};
+
+// The route Sample.HomeFinger takes after the home page's report: "gacha" (the default), "chat" or "friends", from
+// the environment's MORVA_SAMPLE_ROUTE (set by run.sh --route).
+std::string SampleRoute();
+
+}  // namespace Sample
