@@ -1789,6 +1789,34 @@ TEST_F(EngineObjectsTest, ThePresentBoxLevelIsWired) {
     EXPECT_EQ(level.At("PresentBox/Tabs/TabBtn_3"), nullptr);
 }
 
+// The item box is a level of its own: every reference of its view and scene names an object of the level, the tab
+// bar owns "Container_0" and "Container_1" and sends its messages to the view, and the buttons reach the view.
+TEST_F(EngineObjectsTest, TheItemBoxLevelIsWired) {
+    ExpectSceneInSample("ItemBox");
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("ItemBox", error)) << error;
+    const rapidjson::Value* screen = level.At("ItemBox");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.ItemBox.ItemBoxView"), 10);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.ItemBox.ItemBoxScene"), 1);
+    for (const char* container : {"ItemBox/Tabs/Container_0", "ItemBox/Tabs/Container_1",
+                                  "ItemBox/Tabs/TabBtnContainer/TabBtn_0", "ItemBox/Tabs/TabBtnContainer/TabBtn_1"})
+        EXPECT_NE(level.At(container), nullptr) << container;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"ItemBox/Tabs/Container_1/Sell", "OnClickSellCharacters"},
+        {"ItemBox/Tabs/Container_1/Extend", "OnClickExtendMaxCharacter"},
+        {"ItemBox/Sort", "OnClickSort"}};
+    for (const auto& [name, action] : buttons) {
+        const rapidjson::Value* b = level.At(name);
+        ASSERT_NE(b, nullptr) << name;
+        const rapidjson::Value* fields = ScreenLevel::FieldsOf(*b, "Vantor.Common.ButtonController");
+        ASSERT_NE(fields, nullptr) << name;
+        EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), action);
+        EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/ItemBox");
+    }
+}
+
 // The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
 // their line.
 TEST(WhitelistDescriptions, CodePointsAreWrittenOnceInOrderAndMistakesNameTheirLine) {
