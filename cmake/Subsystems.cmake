@@ -821,11 +821,11 @@ if(TARGET VantorEffectsTests)
   list(FILTER _vantor_effects_test_sources EXCLUDE REGEX "/game/effects/gles/tests/")
   set_property(TARGET VantorEffectsTests PROPERTY SOURCES ${_vantor_effects_test_sources})
 endif()
-# The character detail's link row drawn on Mesa through the ES 3 device, over link-slot rows of the
-# test's own master database.
+# The character detail's link row, an item box row's link slots and the link tab's slots and candidates drawn on
+# Mesa through the ES 3 device, over link-slot rows of the test's own master database.
 morva_gles_pixel_tests(VantorCharacterScreensGles DIR game/menus/character-detail/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images SQLite::SQLite3
-  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+  SOURCES game/menus/item-box/gles/tests/LinkSlotPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorCharacterScreensGles3Tests)
   target_compile_definitions(VantorCharacterScreensGles3Tests PRIVATE
