@@ -1,6 +1,7 @@
 #include "game/battle/result/BattleResultClasses.h"
 
 #include "game/battle/result/QuestBattlePopups.h"
+#include "game/battle/result/QuestResultViewController.h"
 #include "game/battle/result/ResultGridItems.h"
 #include "game/battle/result/ResultWidgets.h"
 #include "platform/managed/Binding.h"
@@ -19,7 +20,7 @@ using BattleResultClassesList = managed::ClassList<
     Battle::QuestBattleContinue::QuestBattleContinueScene, Battle::QuestBattlePause::StageMissionControl,
     Battle::QuestBattlePause::QuestBattlePauseModel, Battle::QuestBattlePause::QuestBattlePauseViewModel,
     Battle::QuestBattlePause::QuestBattlePauseCommand, Battle::QuestBattlePause::QuestBattlePauseView,
-    Battle::QuestBattlePause::QuestBattlePauseScene>;
+    Battle::QuestBattlePause::QuestBattlePauseScene, QuestResultViewController::GetItemInfo, QuestResultViewController>;
 static_assert(BattleResultClassesList::kCount == BattleResultClasses::kClassCount,
               "BattleResultClasses.h counts the folder's list");
 }  // namespace

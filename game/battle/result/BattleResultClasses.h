@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in BattleResultClasses.cpp; kClassCount grows with it (checked there).
 struct BattleResultClasses {
-    static constexpr size_t kClassCount = 24;
+    static constexpr size_t kClassCount = 26;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

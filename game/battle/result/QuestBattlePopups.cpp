@@ -103,7 +103,8 @@ QuestBattleContinueViewModel::QuestBattleContinueViewModel()
       haveGoldNum(managed::New<Number>(0)),
       useContinueGoldNum(managed::New<Number>(0)) {}
 
-void QuestBattleContinueCommand::Ctor(QuestBattleContinueViewModel* popupViewModel, QuestBattleContinueModel* popupModel) {
+void QuestBattleContinueCommand::Ctor(QuestBattleContinueViewModel* popupViewModel,
+                                      QuestBattleContinueModel* popupModel) {
     logger = Pinwale::Logger::Get<QuestBattleContinueCommand>();
     viewModel = popupViewModel;
     model = popupModel;
@@ -139,7 +140,8 @@ void QuestBattleContinueView::Initialize(QuestBattleContinueViewModel* popupView
                                          QuestBattleContinueCommand* popupCommand) {
     viewModel = popupViewModel;
     command = popupCommand;
-    shopItemCommand = managed::New<Vantor::Menus::Shop::ShopItemCommand>(managed::New<Menus::Shop::ShopItemViewModel>());
+    shopItemCommand =
+        managed::New<Vantor::Menus::Shop::ShopItemCommand>(managed::New<Menus::Shop::ShopItemViewModel>());
     ClearItemGrid();
     QuestBattleContinueView* self = this;
     viewModel->get_HaveGoldNum()->Bind(managed::NewDelegate<IntHandler>([self](System::Object*, IntChanged* e) {

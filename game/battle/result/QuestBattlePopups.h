@@ -96,7 +96,8 @@ class QuestBattleContinueCommand : public System::Object {
 };
 
 class QuestBattleContinueView : public Games::Common::QuestBattleDropItemBaseView {
-    MORVA_CLASS("Vantor.Battle.QuestBattleContinue", QuestBattleContinueView, Games::Common::QuestBattleDropItemBaseView)
+    MORVA_CLASS("Vantor.Battle.QuestBattleContinue", QuestBattleContinueView,
+                Games::Common::QuestBattleDropItemBaseView)
   public:
     void Initialize(QuestBattleContinueViewModel* viewModel, QuestBattleContinueCommand* command);
     void ContinueEnterButtonClicked();

@@ -233,7 +233,7 @@ TEST_F(QuestBattlePopupTest, PauseListsTheMissionsWithATextAndHidesAMissingEleme
         EXPECT_EQ(missions->GetChild(i)->get_localScale(), (MorvaEngine::Vector3{1, 1, 1}));
     }
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"Clear the stage", "star_on"},
-                                                                        {"No character defeated", "star_off"}}));
+                                                                       {"No character defeated", "star_off"}}));
     EXPECT_FALSE(view->stageElement->get_gameObject()->get_activeSelf());
 
     // With an element the icon shows its sprite.

@@ -18,6 +18,7 @@
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
 #include "game/common/SeEvent.h"
+#include "game/common/SimpleRequest.h"
 #include "game/common/SoundManager.h"
 #include "game/common/TransitionUtils.h"
 #include "game/common/TweenUtils.h"
@@ -55,6 +56,8 @@
 namespace Vantor::Menus::TeamBattle::Prepare {
 namespace {
 using MorvaEngine::GameObject;
+using QuestStageSelect::Prepare::QuestItemItemModel;
+using QuestStageSelect::Prepare::QuestItemItemView;
 using System::String;
 using Vantor::Common::ButtonSoundType;
 using Vantor::Common::CommonPopup;
@@ -63,16 +66,12 @@ using Vantor::Common::QuantityConfirmPopup;
 using Vantor::Common::SceneManager;
 using Vantor::Common::Scenes;
 using Vantor::Common::User;
-using QuestStageSelect::Prepare::QuestItemItemModel;
-using QuestStageSelect::Prepare::QuestItemItemView;
 using TeamArgs = Pinwale::ListChangedEventArgs<Model::TeamModel*>;
 using ItemArgs = Pinwale::ListChangedEventArgs<QuestItemItemModel*>;
 using ResponseArgs = Pinwale::PropertyChangedEventArgs<Model::TeamBattlePrepareResponse*>;
 using TextPair = System::Collections::Generic::Dictionary<String*, String*>;
 
-String* Text(const char* key, TextPair* args = nullptr) {
-    return Vantor::I18n::GetMessage(String::New(key), args);
-}
+String* Text(const char* key, TextPair* args = nullptr) { return Vantor::I18n::GetMessage(String::New(key), args); }
 TextPair* One(const char* name, String* value) {
     auto* args = managed::New<TextPair>();
     args->set_Item(String::New(name), value);
@@ -274,7 +273,8 @@ void TeamBattlePrepareView::CreateBuffItemView() {
     auto* total = managed::NewDelegate<System::Action>([items] {
         int32_t sum = 0;
         for (int32_t i = 0; i < items->get_Count(); ++i)
-            if (items->get_Item(i) != nullptr && items->get_Item(i)->get_IsSelected()) sum += items->get_Item(i)->get_Price();
+            if (items->get_Item(i) != nullptr && items->get_Item(i)->get_IsSelected())
+                sum += items->get_Item(i)->get_Price();
         if (auto* header = Menus::Common::MenuHeaderManager::GetController()) header->set_BuffItemTotalPurchase(sum);
     });
     for (int32_t i = 0; i < items->get_Count(); ++i) {
@@ -295,7 +295,8 @@ void TeamBattlePrepareView::RivalListInitialize(EnemyInfoArray* rivals, SelectAc
         GameObject* row = AddToGrid(enemyListPrefabPath, rivalListGrid.Get());
         auto* item = row != nullptr ? row->GetComponent<EnemyListItem>() : nullptr;
         if (item == nullptr) continue;
-        item->Initialize((*rivals)[i], buttonTexture, managed::NewDelegate<EnemyListItem::ClickAction>([selected](EnemyListItem* r) {
+        item->Initialize((*rivals)[i], buttonTexture,
+                         managed::NewDelegate<EnemyListItem::ClickAction>([selected](EnemyListItem* r) {
                              if (selected != nullptr) selected->Invoke(r);
                          }));
     }
@@ -322,8 +323,8 @@ void TeamBattlePrepareView::RivalListRefreshButtonClicked() {
         CommonPopup::get_Instance()->Open(
             Text("ui_common_purchase_confirm_caption"),
             Text("ui_teambattle_prepare_error_battle_reload", One("value", String::New(std::to_string(price)))),
-            Button("ui_close", ClosePopup(), ButtonSoundType::None), Button("shop_coin_caption", buy, ButtonSoundType::None),
-            false, false);
+            Button("ui_close", ClosePopup(), ButtonSoundType::None),
+            Button("shop_coin_caption", buy, ButtonSoundType::None), false, false);
         return;
     }
     TeamBattlePrepareView* self = this;
@@ -342,8 +343,8 @@ void TeamBattlePrepareView::RivalListRefreshButtonClicked() {
             managed::NewDelegate<Vantor::Common::Api::BaseApiRequest::ErrorCallback>(
                 [self](Vantor::Common::HTTPResponseWrapper* error) {
                     if (!managed::IsAlive(self)) return;
-                    self->logger->Warn(String::New(">> error: " +
-                                                   std::to_string(error != nullptr ? error->get_ErrorCode() : 0)));
+                    self->logger->Warn(
+                        String::New(">> error: " + std::to_string(error != nullptr ? error->get_ErrorCode() : 0)));
                 }));
     });
     QuantityConfirmPopup::get_Instance()->Open(
@@ -381,7 +382,8 @@ void TeamBattlePrepareView::OnClickGoToBattle(EnemyListItem* rival) {
                 headerCommand->BuyGoldAsync(nullptr);
         });
         CommonPopup::get_Instance()->Open(
-            Text("ui_common_purchase_confirm_caption"), Text("ui_teambattle_not-enough-gold", One("gold_value", Grouped(price))),
+            Text("ui_common_purchase_confirm_caption"),
+            Text("ui_teambattle_not-enough-gold", One("gold_value", Grouped(price))),
             Button("ui_cancel", ClosePopup(), ButtonSoundType::No),
             Button("ui_quest_prepare_goto-gold-purchase_button", buy, ButtonSoundType::Yes), false, false);
         return;
@@ -392,7 +394,8 @@ void TeamBattlePrepareView::OnClickGoToBattle(EnemyListItem* rival) {
         if (managed::IsAlive(self)) self->PlayGoToBattleWithGold(rival);
     });
     QuantityConfirmPopup::get_Instance()->Open(
-        Text("ui_common_purchase_confirm_caption"), Text("ui_teambattle_prepare_purchase_confirm", One("value", Grouped(price))),
+        Text("ui_common_purchase_confirm_caption"),
+        Text("ui_teambattle_prepare_purchase_confirm", One("value", Grouped(price))),
         QuantityConfirmPopup::UseItemType::Gold, gold, gold - price,
         Button("ui_cancel", CloseQuantityPopup(), ButtonSoundType::No),
         Button("ui_teambattle_prepare_gotobattle_caption", go, ButtonSoundType::DontPlaySeYes), false);
