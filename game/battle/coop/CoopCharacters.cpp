@@ -204,8 +204,10 @@ void PhotonTransformView::Update() {
     if (!m_PhotonView || m_PhotonView->get_isMine() || !PhotonNetwork::get_connected()) return;
     if (!m_ReceivedNetworkUpdate) return;
     MorvaEngine::Transform* t = get_transform();
-    if (m_PositionModel->SynchronizeEnabled) t->set_localPosition(m_PositionControl->UpdatePosition(t->get_localPosition()));
-    if (m_RotationModel->SynchronizeEnabled) t->set_localRotation(m_RotationControl->GetRotation(t->get_localRotation()));
+    if (m_PositionModel->SynchronizeEnabled)
+        t->set_localPosition(m_PositionControl->UpdatePosition(t->get_localPosition()));
+    if (m_RotationModel->SynchronizeEnabled)
+        t->set_localRotation(m_RotationControl->GetRotation(t->get_localRotation()));
     if (m_ScaleModel->SynchronizeEnabled) t->set_localScale(m_ScaleControl->GetScale(t->get_localScale()));
 }
 
@@ -250,8 +252,9 @@ Playable* Playable::Create(Vantor::Model::Orvels::MCharacter* record, ::PhotonPl
     status->set_Rarity(model->get_Rarity());
     auto* setting = Common::AnimationEventUtility::LoadMotionSetting(record->get_Resource3DId());
     CharacterContainer* container = CharacterBox();
-    GameObject* go = Common::Character::CharacterUtility::InstantiateGameObject(
-        setting, container != nullptr ? container->get_transform() : nullptr);
+    GameObject* go = setting == nullptr ? nullptr
+                                        : Common::Character::CharacterUtility::InstantiateGameObject(
+                                              setting, container != nullptr ? container->get_transform() : nullptr);
     if (go == nullptr) {
         CharaWarn("Playable: character " + std::to_string(record->get_Id()) + " has no model to show");
         return nullptr;
@@ -354,24 +357,31 @@ void Playable::Send(PhotonStream* stream) {
     stream->SendNext(array);
 }
 
-void Playable::Receive(PhotonStream* stream) {
+bool Playable::ReadPass(PhotonStream* stream, Quaternion* rotation, CommandBuffer::CommandList* commands) {
     // Both values are taken whatever they are, so the transform view behind reads its own.
-    System::Object* rotation = stream->ReceiveNext();
-    System::Object* commands = stream->ReceiveNext();
-    const bool isRotation = rotation != nullptr && managed::GetObjectClass(rotation) == managed::ClassOf<Quaternion>();
-    const managed::Class* k = commands != nullptr ? managed::GetObjectClass(commands) : nullptr;
-    const bool isArray = k == managed::ClassOf<managed::Array<PlayableCommand*>>() ||
-                         k == managed::ClassOf<managed::Array<System::Object*>>();
-    if (!isRotation || !isArray) {
+    System::Object* first = stream->ReceiveNext();
+    System::Object* second = stream->ReceiveNext();
+    if (first == nullptr || managed::GetObjectClass(first) != managed::ClassOf<Quaternion>()) return false;
+    const managed::Class* k = second != nullptr ? managed::GetObjectClass(second) : nullptr;
+    if (k != managed::ClassOf<managed::Array<PlayableCommand*>>() &&
+        k != managed::ClassOf<managed::Array<System::Object*>>())
+        return false;
+    *rotation = managed::Unbox<Quaternion>(first);
+    auto* items = static_cast<managed::Array<System::Object*>*>(second);
+    for (int32_t i = 0; i < items->Length(); ++i)
+        if (auto* c = managed::As<PlayableCommand*>((*items)[i])) commands->Add(c);
+    return true;
+}
+
+void Playable::Receive(PhotonStream* stream) {
+    Quaternion rotation{};
+    auto* list = managed::New<CommandBuffer::CommandList>();
+    if (!ReadPass(stream, &rotation, list)) {
         CharaWarn("Playable: a pass of view " + std::to_string(PhotonView ? PhotonView->get_viewID() : 0) +
-             " without a rotation and a command array is dropped");
+                  " without a rotation and a command array is dropped");
         return;
     }
-    get_transform()->set_rotation(managed::Unbox<Quaternion>(rotation));
-    auto* items = static_cast<managed::Array<System::Object*>*>(commands);
-    auto* list = managed::New<CommandBuffer::CommandList>();
-    for (int32_t i = 0; i < items->Length(); ++i)
-        if (auto* c = managed::As<PlayableCommand*>((*items)[i])) list->Add(c);
+    get_transform()->set_rotation(rotation);
     CommandBuffer->Enqueue(list);
 }
 
@@ -495,11 +505,12 @@ void PlayableController::ExtraAttack() {
 Enemy* Enemy::Create(Status::EnemyMaster* master, Status::CharacterStatus* status) {
     auto* setting = Common::AnimationEventUtility::LoadMotionSetting(master->Resource3DId);
     EnemyContainer* container = EnemyBox();
-    GameObject* go = Common::Character::CharacterUtility::InstantiateGameObject(
-        setting, container != nullptr ? container->get_transform() : nullptr);
+    GameObject* go = setting == nullptr ? nullptr
+                                        : Common::Character::CharacterUtility::InstantiateGameObject(
+                                              setting, container != nullptr ? container->get_transform() : nullptr);
     if (go == nullptr) {
         CharaWarn("Enemy: " + (master->Resource3DId ? master->Resource3DId->ToUTF8() : std::string()) +
-             " has no model to show");
+                  " has no model to show");
         return nullptr;
     }
     auto* enemy = go->AddComponent<Enemy>();
@@ -639,8 +650,8 @@ MORVA_BIND(Playable) {
     MORVA_FIELD(CommandBuffer);
     MORVA_FIELD(StatusGaugeUI);
     MORVA_METHOD(Create);
-    MORVA_OVERLOAD(SetUp, (void(MotionSetting*, Vantor::Model::CharacterModel*, Status::CharacterStatus*,
-                                ::PhotonPlayer*)));
+    MORVA_OVERLOAD(SetUp,
+                   (void(MotionSetting*, Vantor::Model::CharacterModel*, Status::CharacterStatus*, ::PhotonPlayer*)));
     MORVA_OVERLOAD(AddPhotonView, (void(int32_t)));
     MORVA_OVERLOAD(AddPhotonView, (void()));
     MORVA_METHOD(AddStatusView);
@@ -675,8 +686,8 @@ MORVA_BIND(Enemy) {
     MORVA_METHOD(Create);
     MORVA_METHOD(AddStatusGaugeUI);
     MORVA_METHOD(AddAI);
-    MORVA_OVERLOAD(AddPhotonView, (Enemy*(int32_t)));
-    MORVA_OVERLOAD(AddPhotonView, (Enemy*()));
+    MORVA_OVERLOAD(AddPhotonView, (Enemy * (int32_t)));
+    MORVA_OVERLOAD(AddPhotonView, (Enemy * ()));
     MORVA_METHOD(NotifyDamage);
     MORVA_METHOD(SyncHp);
 }
@@ -787,8 +798,9 @@ void EnemyAIStateAttack::Enter() {
     const int32_t wait = DrawWaitMilliseconds(EnemyAI->Master->AttackWaitTime, EnemyAI->Master->AttackWaitTimeBlur);
     AttackWaitTimer = managed::New<Common::FloatTimer>();
     EnemyAIStateAttack* self = this;
-    AttackWaitTimer->Start(float(wait) * 0.001f, 0.0f, 0.0f,
-                           managed::NewDelegate<Common::FloatTimer::CompletedAction>([self](float) { self->DoAttack(); }));
+    AttackWaitTimer->Start(
+        float(wait) * 0.001f, 0.0f, 0.0f,
+        managed::NewDelegate<Common::FloatTimer::CompletedAction>([self](float) { self->DoAttack(); }));
 }
 
 void EnemyAIStateAttack::Update() {

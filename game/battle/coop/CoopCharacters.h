@@ -8,8 +8,8 @@
 
 #include "game/battle/common/Character.h"
 #include "game/battle/common/Enemy.h"
-#include "game/battle/coop/CoopRoom.h"
 #include "game/battle/common/StateMachine.h"
+#include "game/battle/coop/CoopRoom.h"
 #include "game/common/Singletons.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Dictionary.h"
@@ -191,6 +191,9 @@ class Playable : public SharedCharacter {
     void OnPhotonSerializeView(PhotonStream* stream, PhotonMessageInfo* info);
     void Send(PhotonStream* stream);
     void Receive(PhotonStream* stream);
+    // A reading pass: a quaternion, then an array whose commands are appended; false (nothing taken) else.
+    static bool ReadPass(PhotonStream* stream, MorvaEngine::Quaternion* rotation,
+                         Characters::CommandBuffer::CommandList* commands);
     void OnDestroy();
 
     bool get_IsLocal();

@@ -298,7 +298,7 @@ void WaitingRoomController::SpawnCharacter(PhotonPlayer* player, int32_t seat) {
     int32_t characterId = 0;
     if (!IntProperty(player, "mCharacterId", &characterId)) {
         FlowWarn("WaitingRoomController: player " + std::to_string(player != nullptr ? player->get_ID() : -1) +
-             " has no integer \"mCharacterId\" and gets no seat");
+                 " has no integer \"mCharacterId\" and gets no seat");
         return;
     }
     if (seat < 0 || seat >= SeatCount) {
@@ -516,7 +516,8 @@ Characters::Enemy* PlayState::CreateEnemy(int32_t enemyId,
     return enemy != nullptr ? enemy->AddStatusGaugeUI() : nullptr;
 }
 
-Characters::Enemy* PlayState::CreateBoss(int32_t bossId, Vantor::Games::Common::Character::Status::EnemyMaster* master) {
+Characters::Enemy* PlayState::CreateBoss(int32_t bossId,
+                                         Vantor::Games::Common::Character::Status::EnemyMaster* master) {
     auto* record = Vantor::Model::Orvels::MBoss::LoadFromPK(bossId);
     if (record == nullptr || master == nullptr) {
         FlowWarn("PlayState: boss " + std::to_string(bossId) + " has no master records");
@@ -637,9 +638,7 @@ MORVA_BIND(GameController) {
 
 // ---- the field ----
 
-String* Map::BundlePath() {
-    return String::New(Replaced(TestPrefabPath, "Default/Prefabs/", ""));
-}
+String* Map::BundlePath() { return String::New(Replaced(TestPrefabPath, "Default/Prefabs/", "")); }
 
 Map* Map::Create(String* path, bool isNighttime) {
     GameObject* go = Vantor::Common::AssetBundleLoader::LoadGameObject(path, nullptr, Pellings::CategoryEnum::Default,
@@ -656,7 +655,8 @@ Map* Map::Create(String* path, bool isNighttime) {
 
 GameObject* Map::ReAttachShader(GameObject* gameObject) {
     GameObject* current = gameObject;
-    if (Transform* inner = gameObject->get_transform()->Find(String::New(Replaced(Utf8(gameObject->get_name()), "(Clone)", ""))))
+    if (Transform* inner =
+            gameObject->get_transform()->Find(String::New(Replaced(Utf8(gameObject->get_name()), "(Clone)", ""))))
         current = inner->get_gameObject();
     Transform* mapChild = current->get_transform()->Find(MORVA_LITERAL("MAP"));
     auto* renderer = mapChild != nullptr ? mapChild->GetComponent<MorvaEngine::Renderer>() : nullptr;

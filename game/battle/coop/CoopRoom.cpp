@@ -108,7 +108,7 @@ Bytes* PhotonCustomTypes::SerializePlayableCommand(System::Object* object) {
 System::Object* PhotonCustomTypes::DeserializePlayableCommand(Bytes* bytes) {
     if (bytes == nullptr || bytes->Length() < PlayableCommand::byteLength) {
         RoomWarn("PhotonCustomTypes: a command record of " + std::to_string(bytes != nullptr ? bytes->Length() : 0) +
-             " bytes is dropped (29 expected)");
+                 " bytes is dropped (29 expected)");
         return nullptr;
     }
     const uint8_t type = (*bytes)[0];
@@ -191,8 +191,7 @@ void PhotonController::SpawnEnemyOnNetWork(int32_t viewId, int32_t enemyId, floa
          Args(managed::Box(viewId), managed::Box(enemyId), managed::Box(Vector3{x, y, z})));
 }
 
-void PhotonController::SpawnBossOnNetWork(int32_t viewId, int32_t bossId, int32_t bossAiId, float x, float y,
-                                          float z) {
+void PhotonController::SpawnBossOnNetWork(int32_t viewId, int32_t bossId, int32_t bossAiId, float x, float y, float z) {
     Send("SpawnBoss", int32_t(PhotonTargets::Others),
          Args(managed::Box(viewId), managed::Box(bossId), managed::Box(bossAiId), managed::Box(Vector3{x, y, z})));
 }
@@ -201,14 +200,16 @@ void PhotonController::RPCChangeStateToResourceLoad() {
     Send("ChangeStateToResourceLoad", int32_t(PhotonTargets::Others), nullptr);
 }
 
-void PhotonController::RPCChangeStateToPlay() { Send("ChangeStateToPlay", int32_t(PhotonTargets::AllViaServer), nullptr); }
+void PhotonController::RPCChangeStateToPlay() {
+    Send("ChangeStateToPlay", int32_t(PhotonTargets::AllViaServer), nullptr);
+}
 
 void PhotonController::SetupOtherPlayablePhotonView(PhotonPlayer* player, int32_t viewId, PhotonMessageInfo* info) {
     // A client binds only its own character: the player named must be the call's sender.
     if (player == nullptr || info == nullptr || info->sender == nullptr || info->sender->get_ID() != player->get_ID()) {
         RoomWarn("PhotonController: SetupOtherPlayablePhotonView for player " +
-             std::to_string(player != nullptr ? player->get_ID() : -1) + " from player " + SenderText(info) +
-             " is ignored");
+                 std::to_string(player != nullptr ? player->get_ID() : -1) + " from player " + SenderText(info) +
+                 " is ignored");
         return;
     }
     if (GameController* game = GameController::get_Instance()) game->SetupOtherPlayablePhotonView(player, viewId);
@@ -216,7 +217,8 @@ void PhotonController::SetupOtherPlayablePhotonView(PhotonPlayer* player, int32_
 
 void PhotonController::SpawnEnemy(int32_t viewId, int32_t enemyId, Vector3 position, PhotonMessageInfo* info) {
     if (!FromMasterClient(info)) {
-        RoomWarn("PhotonController: SpawnEnemy from player " + SenderText(info) + ", not the master client, is ignored");
+        RoomWarn("PhotonController: SpawnEnemy from player " + SenderText(info) +
+                 ", not the master client, is ignored");
         return;
     }
     auto* master = Game::PlayState::EnemyMasterOf(enemyId);
@@ -244,7 +246,7 @@ void PhotonController::SpawnBoss(int32_t viewId, int32_t bossId, int32_t bossAiI
 void PhotonController::ChangeStateToResourceLoad(PhotonMessageInfo* info) {
     if (!FromMasterClient(info)) {
         RoomWarn("PhotonController: ChangeStateToResourceLoad from player " + SenderText(info) +
-             ", not the master client, is ignored");
+                 ", not the master client, is ignored");
         return;
     }
     Scene::WaitingRoomController::MoveToResourceLoadState();
@@ -253,7 +255,7 @@ void PhotonController::ChangeStateToResourceLoad(PhotonMessageInfo* info) {
 void PhotonController::ChangeStateToPlay(PhotonMessageInfo* info) {
     if (!FromMasterClient(info)) {
         RoomWarn("PhotonController: ChangeStateToPlay from player " + SenderText(info) +
-             ", not the master client, is ignored");
+                 ", not the master client, is ignored");
         return;
     }
     if (Controller* controller = Controller::get_Instance()) controller->ChangeStateToPlay();

@@ -11,8 +11,8 @@
 #include "game/battle/coop/CoopFlow.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/EffectManager.h"
-#include "game/model/CharacterElementType.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/model/CharacterElementType.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
@@ -209,8 +209,8 @@ void ChargeButton::Update() {
     if (!AttackCoolTime) return;
     if (buttonOff) buttonOff->set_fillAmount(AttackCoolTime->get_CurrentProgress());
     if (coolTimeLabel)
-        coolTimeLabel->set_text(String::New(std::to_string(
-            RemainingSeconds(AttackCoolTime->get_MaxValue(), AttackCoolTime->get_CurrentValue()))));
+        coolTimeLabel->set_text(String::New(
+            std::to_string(RemainingSeconds(AttackCoolTime->get_MaxValue(), AttackCoolTime->get_CurrentValue()))));
 }
 
 void ChargeButton::ChargeStart() {
@@ -271,9 +271,8 @@ void StatusGaugeUI::Setup(SharedCharacter* character, String* name) {
     set_HPMax(status->get_HpMax());
     set_HP(status->get_Hp());
     const auto element = status->get_ElementType();
-    set_CharacterElementType(element == Vantor::Common::CharacterElementType::None
-                                 ? Vantor::Common::CharacterElementType::Atk
-                                 : element);
+    set_CharacterElementType(
+        element == Vantor::Common::CharacterElementType::None ? Vantor::Common::CharacterElementType::Atk : element);
     using HpHandler = Vantor::Games::Common::Character::Status::CharacterStatus::HpHandler;
     status->set_OnUpdateHp(
         managed::Combine(status->get_OnUpdateHp(), managed::NewDelegate<HpHandler>(this, &StatusGaugeUI::OnUpdateHp)));
