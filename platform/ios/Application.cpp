@@ -380,12 +380,14 @@ std::vector<std::string> TakeAssertionFailures() {
 void SetExitHook(ExitHook hook) { s_ExitHook = hook; }
 
 void ExitProcess(int status) {
-    std::fflush(stdout);
+    std::fflush(nullptr);
     if (s_ExitHook) {
         s_ExitHook(status);
         return;
     }
-    std::exit(status);
+    // As the system ends a process: at once, without the libraries' clean-up at exit, which would race the
+    // worker threads still running (a network transfer's TLS torn down under it aborted one run in several).
+    std::_Exit(status);
 }
 
 void NSLogText(const char* text) {

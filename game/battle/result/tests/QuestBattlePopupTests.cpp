@@ -67,6 +67,8 @@ class QuestBattlePopupTest : public usertest::UserWorldTestOf<apitest::ApiWorldT
     }
     void TearDown() override {
         controller_.Reset(nullptr);
+        // The player set for the gold stays the process's; left there, later suites' characters play a tutorial.
+        Vantor::Common::User::Clear();
         ClearPopups();
         UserWorldTestOf::TearDown();
     }
