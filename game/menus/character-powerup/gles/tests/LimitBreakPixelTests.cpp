@@ -105,7 +105,7 @@ TEST_F(LimitBreakPixelTest, AGaugeAt250PreviewingTo380DrawsHalfAFullAndFourFifth
     EXPECT_EQ(Lit(pixels, 56), (std::pair<int, int>{25, 7}));  // 50 of 100
     EXPECT_EQ(Lit(pixels, 44), (std::pair<int, int>{50, 7}));  // the rest of this level: full
     EXPECT_EQ(Lit(pixels, 32), (std::pair<int, int>{40, 7}));  // 80 of the next
-    EXPECT_EQ(Lit(pixels, 20).first, 0);  // the two bars past the preview hidden
+    EXPECT_EQ(Lit(pixels, 20).first, 0);                       // the two bars past the preview hidden
     EXPECT_EQ(Lit(pixels, 8).first, 0);
     EXPECT_EQ(Runs(pixels, 3), 3);
 }

@@ -46,16 +46,17 @@ void WriteMaster() {
     std::remove(path.c_str());
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE m_character_link_slot (id INTEGER, rarity INTEGER, slot_quantity INTEGER, "
-                           "init_unlock_slot_quantity INTEGER);"
-                           "INSERT INTO m_character_link_slot VALUES (1, 3, 3, 1);"
-                           "CREATE TABLE m_dictionary (dictkey TEXT, memo_category TEXT, content_ja TEXT, memo_ja TEXT, "
-                           "content_en TEXT, memo_en TEXT, builtin_tsv TEXT, memo_used_in_place TEXT, "
-                           "memo_max_characters_ja TEXT, memo_max_rows_ja TEXT, memo_max_characters_en TEXT, "
-                           "memo_max_rows_en TEXT);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE m_character_link_slot (id INTEGER, rarity INTEGER, slot_quantity INTEGER, "
+                     "init_unlock_slot_quantity INTEGER);"
+                     "INSERT INTO m_character_link_slot VALUES (1, 3, 3, 1);"
+                     "CREATE TABLE m_dictionary (dictkey TEXT, memo_category TEXT, content_ja TEXT, memo_ja TEXT, "
+                     "content_en TEXT, memo_en TEXT, builtin_tsv TEXT, memo_used_in_place TEXT, "
+                     "memo_max_characters_ja TEXT, memo_max_rows_ja TEXT, memo_max_characters_en TEXT, "
+                     "memo_max_rows_en TEXT);",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(db);
     Vantor::Model::Orvels::BaseMasterData::ClearCache();
     Vantor::Database::MasterSqliteClient::ClearFileExists();
@@ -149,8 +150,8 @@ TEST_F(LinkSlotPixelTest, ABoxRowOfABaseDrawsItsLinkedSlotsThenTheLockedOneOverT
     owned->Add(Character(2, 2, "bob"));
     owned->Add(Character(3, 2, "cy"));
     Vantor::Common::User::set_Characters(owned);
-    auto* link = managed::New<Vantor::Model::CharacterLinkModel>(
-        managed::New<Vantor::Common::Api::JsonReader>(MORVA_LITERAL(R"({"id":1,"linked_character_info":[{"id":2},{"id":3}]})")));
+    auto* link = managed::New<Vantor::Model::CharacterLinkModel>(managed::New<Vantor::Common::Api::JsonReader>(
+        MORVA_LITERAL(R"({"id":1,"linked_character_info":[{"id":2},{"id":3}]})")));
     base->set_CharacterLink(link);
 
     GameObject* rowObject = scene.Child(root, "BoxCharacterItem");
