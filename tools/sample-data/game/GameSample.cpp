@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -709,6 +710,71 @@ ios::DeploymentSettings SampleDeployment(const std::string& seed) {
     deployment.SetString("gameCenterAlias", "Sample Player");
     return deployment;
 }
+// A battle model's motion setting (model path, controller path, state count, then per state "State,clip,n"
+// followed by its n event lines): the controller's name and the states with their clips. False for a text that
+// is no enemy or boss setting.
+bool BattleModelStates(const std::string& text, std::string& controllerName, std::vector<std::string>& states,
+                       std::vector<std::string>& clips) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    if (lines.size() < 3) return false;
+    const bool battleModel =
+        lines[0].rfind("Default/Prefabs/Enemy/", 0) == 0 || lines[0].rfind("Default/Prefabs/Boss/", 0) == 0;
+    if (!battleModel) return false;
+    const size_t slash = lines[1].rfind('/');
+    controllerName = slash == std::string::npos ? lines[1] : lines[1].substr(slash + 1);
+    const int count = std::atoi(lines[2].c_str());
+    size_t at = 3;
+    for (int i = 0; i < count && at < lines.size(); ++i) {
+        const std::string& line = lines[at++];
+        const size_t a = line.find(',');
+        const size_t b = a == std::string::npos ? a : line.find(',', a + 1);
+        if (b == std::string::npos) return false;
+        states.push_back(line.substr(0, a));
+        clips.push_back(line.substr(a + 1, b - a - 1));
+        at += size_t(std::max(0, std::atoi(line.c_str() + b + 1)));
+    }
+    return !states.empty();
+}
+
+// A flat ground centred on the origin facing up, in square cells, each wound counter-clockwise seen from above.
+Morva::Mesh* MakeSampleGround(const char* name, float width, float depth, float cell) {
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->SetName(name);
+    const int columns = int(width / cell);
+    const int rows = int(depth / cell);
+    std::vector<Vector3f> positions, normals;
+    std::vector<Vector2f> uvs;
+    std::vector<uint32_t> indices;
+    for (int z = 0; z <= rows; ++z)
+        for (int x = 0; x <= columns; ++x) {
+            positions.push_back(Vector3f(-width * 0.5f + x * cell, 0, -depth * 0.5f + z * cell));
+            normals.push_back(Vector3f(0, 1, 0));
+            uvs.push_back(Vector2f(float(x) / float(columns), float(z) / float(rows)));
+        }
+    auto at = [columns](int x, int z) { return uint32_t(z * (columns + 1) + x); };
+    for (int z = 0; z < rows; ++z)
+        for (int x = 0; x < columns; ++x) {
+            const uint32_t a = at(x, z), b = at(x + 1, z), c = at(x + 1, z + 1), d = at(x, z + 1);
+            for (uint32_t index : {a, b, c, a, c, d}) indices.push_back(index);
+        }
+    mesh->SetVertices(positions.data(), uint32_t(positions.size()));
+    mesh->SetNormals(normals.data(), uint32_t(normals.size()));
+    mesh->SetUV(0, uvs.data(), uint32_t(uvs.size()));
+    mesh->SetSubMeshCount(1);
+    mesh->SetTriangles(indices.data(), uint32_t(indices.size()), 0);
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 }  // namespace
 
 bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
@@ -856,6 +922,42 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("controller:ch10001_base_00_ctrl", controller);
         for (Morva::AnimationClip* clip : stateClips) assets.AddDependency(controller, clip);
     }
+    // The quest battle's enemy and boss models: a motion setting whose model lies under Enemy/ or Boss/ names
+    // its controller and its states' clips; each clip is a still bob under its name and the controller, under
+    // the setting's controller name, plays them.
+    if (IsBuiltClass(Morva::Animator::kClassID) && IsBuiltClass(AnimatorController::kClassID)) {
+        for (const TextDescription& t : set.texts) {
+            std::vector<std::string> states, clips;
+            std::string controllerName;
+            if (!BattleModelStates(t.text, controllerName, states, clips)) continue;
+            std::vector<Morva::AnimationClip*> made;
+            for (const std::string& clipName : clips) {
+                Morva::AnimationClip* clip = MakeSampleCharacterStateClip(clipName);
+                assets.Add("clip:" + clipName, clip);
+                made.push_back(clip);
+            }
+            AnimatorController* controller = MakeSampleController(controllerName, states, made);
+            assets.Add("controller:" + controllerName, controller);
+            for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
+        }
+        // The map boxes break with "Broke"; the gate opens with "Open".
+        const std::pair<const char*, std::vector<std::string>> props[] = {{"QuestMapBox", {"Idle", "Broke"}},
+                                                                          {"QuestMapGate", {"Idle", "Open"}}};
+        for (const auto& [name, propStates] : props) {
+            std::vector<Morva::AnimationClip*> made;
+            for (const std::string& state : propStates) {
+                Morva::AnimationClip* clip = MakeSampleCharacterStateClip(std::string(name) + state);
+                assets.Add("clip:" + std::string(name) + state, clip);
+                made.push_back(clip);
+            }
+            AnimatorController* controller = MakeSampleController(name, propStates, made);
+            assets.Add(std::string("controller:") + name, controller);
+            for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
+        }
+    }
+    // The quest map blocks' ground: 60 x 40 in cells of 2, facing up (the pathfinding graph is scanned from it).
+    assets.Add("mesh:SampleQuestGround", MakeSampleGround("SampleQuestGround", 60.0f, 40.0f, 2.0f));
+    assets.Add("mesh:SampleQuestBody", MakeSampleBox("SampleQuestBody", Vector3f(0.8f, 1.6f, 0.8f), 1.0f));
     assets.Add("mesh:SampleCharacterBody", MakeSampleBox("SampleCharacterBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f));
     assets.Add("mesh:SampleTeamBattleGround",
                MakeSampleBox("SampleTeamBattleGround", Vector3f(24.0f, 0.1f, 16.0f), 1.0f));

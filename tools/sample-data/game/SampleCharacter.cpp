@@ -62,14 +62,14 @@ Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name) {
     return clip;
 }
 
-AnimatorController* MakeSampleCharacterController(const std::string& name,
-                                                  const std::vector<Morva::AnimationClip*>& stateClips) {
+AnimatorController* MakeSampleController(const std::string& name, const std::vector<std::string>& stateNames,
+                                         const std::vector<Morva::AnimationClip*>& stateClips) {
     testsupport::ControllerTable table;
     testsupport::StateMachineRow machine;
     std::vector<AnimationClipReference> references;
-    for (size_t i = 0; i < stateClips.size() && i < SampleCharacterStates().size(); ++i) {
+    for (size_t i = 0; i < stateClips.size() && i < stateNames.size(); ++i) {
         testsupport::StateRow state;
-        state.name = SampleCharacterStates()[i].state;
+        state.name = stateNames[i];
         state.loop = true;
         testsupport::BlendNodeRow leaf;
         leaf.clip = stateClips[i]->GetName();
@@ -87,6 +87,13 @@ AnimatorController* MakeSampleCharacterController(const std::string& name,
     controller->SetControllerConstant(constant, names, 0);
     controller->SetAnimationClips(references);
     return controller;
+}
+
+AnimatorController* MakeSampleCharacterController(const std::string& name,
+                                                  const std::vector<Morva::AnimationClip*>& stateClips) {
+    std::vector<std::string> stateNames;
+    for (const SampleCharacterState& s : SampleCharacterStates()) stateNames.push_back(s.state);
+    return MakeSampleController(name, stateNames, stateClips);
 }
 
 }  // namespace SampleData

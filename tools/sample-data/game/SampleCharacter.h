@@ -28,6 +28,9 @@ const std::vector<SampleCharacterState>& SampleCharacterStates();
 Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name);
 // One state per motion-setting state playing its clip (the first, Idle, the default), named as the setting names
 // the controller. Refers to the clips by instance id: keep them with it.
+// The same for any states: state i plays clip i.
+AnimatorController* MakeSampleController(const std::string& name, const std::vector<std::string>& stateNames,
+                                         const std::vector<Morva::AnimationClip*>& stateClips);
 AnimatorController* MakeSampleCharacterController(const std::string& name,
                                                   const std::vector<Morva::AnimationClip*>& stateClips);
 

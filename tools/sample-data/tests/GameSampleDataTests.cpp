@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -814,6 +815,72 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
             EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "sample_chara.byte") << name;
         }
         sqlite3_finalize(statement);
+    }
+    // The quest blocks' maps, decorations and boxes are downloaded with the title's data under the paths their
+    // rows give: a map by its prefab path (the table's "Default/Prefabs/" dropped) with its day and night
+    // lightmaps beside it ("pfb" as "D" and "N"), a box below Models/Map_Objects/.
+    {
+        const std::string downloaded =
+            " IN (SELECT a.asset_name FROM m_asset_map a JOIN m_asset_bundle b ON "
+            "b.asset_bundle_name = a.asset_bundle_name AND b.tag = 'TOP_DL')";
+        const std::string mapPath = "replace(m.path, 'Default/Prefabs/', '')";
+        EXPECT_GE(rows("SELECT 1 FROM m_map_model"), 2);
+        EXPECT_EQ(rows("SELECT 1 FROM m_map_model m WHERE 'Prefabs/' || " + mapPath + " NOT" + downloaded), 0);
+        for (const char* time : {"D", "N"})
+            EXPECT_EQ(rows("SELECT 1 FROM m_map_model m WHERE 'Textures/' || replace(" + mapPath + ", 'pfb', '" + time +
+                           "') NOT" + downloaded),
+                      0)
+                << time;
+        EXPECT_EQ(rows("SELECT 1 FROM m_map_decoration_model m WHERE 'Prefabs/' || " + mapPath + " NOT" + downloaded),
+                  0);
+        EXPECT_EQ(
+            rows("SELECT 1 FROM m_quest_box_model m WHERE 'Prefabs/Models/Map_Objects/' || m.path NOT" + downloaded),
+            0);
+        // Every block names a map there is, and every block of a stage is a block there is.
+        EXPECT_EQ(rows("SELECT 1 FROM m_quest_block q WHERE q.model_id NOT IN (SELECT id FROM m_map_model)"), 0);
+        for (int i = 1; i <= 5; ++i) {
+            const std::string column = "m_quest_block_id" + std::to_string(i);
+            EXPECT_EQ(rows("SELECT 1 FROM m_quest_stage s WHERE s." + column + " > 0 AND s." + column +
+                           " NOT IN (SELECT id FROM m_quest_block)"),
+                      0)
+                << column;
+        }
+        // Each enemy and boss model: its motion setting, and the model, controller and state clips it names.
+        std::vector<std::string> models;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT resource_3d_id FROM m_enemy UNION SELECT resource_3d_id FROM m_boss",
+                                     -1, &statement, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            models.push_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        ASSERT_GE(models.size(), 4u);
+        for (const std::string& model : models) {
+            std::string setting;
+            ASSERT_TRUE(ReadWholeFile(
+                std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/texts/_Settings/" + model + "_mdl.txt", setting))
+                << model;
+            std::vector<std::string> names{"Texts/_Settings/" + model + "_mdl"};
+            std::istringstream lines(setting);
+            std::string line;
+            std::getline(lines, line);
+            names.push_back("Prefabs/" + line.substr(std::string("Default/Prefabs/").size()));
+            std::getline(lines, line);
+            const std::string controller = line.substr(std::string("Default/Prefabs/").size());
+            names.push_back("Prefabs/" + controller);
+            const std::string folder = "Prefabs/" + controller.substr(0, controller.rfind('/') + 1);
+            std::getline(lines, line);
+            for (int state = std::atoi(line.c_str()); state > 0 && std::getline(lines, line); --state) {
+                const size_t a = line.find(','), b = line.find(',', a + 1);
+                names.push_back(folder + line.substr(a + 1, b - a - 1));
+                for (int events = std::atoi(line.c_str() + b + 1); events > 0 && std::getline(lines, line); --events) {
+                }
+            }
+            for (const std::string& name : names)
+                EXPECT_EQ(rows("SELECT 1 FROM m_asset_map m WHERE m.asset_name = '" + name + "' AND m.asset_name" +
+                               downloaded),
+                          1)
+                    << model << ": " << name;
+        }
     }
     // Exactly one localized asset: the downloaded notice text.
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT asset_name FROM m_asset_map WHERE i18n = 1", -1, &statement, nullptr),

@@ -399,6 +399,82 @@ TEST_F(DownloadedContentTest, BattleEffectsLoadByThePathsTheEffectManagerNames) 
     EXPECT_EQ(broken->get_transform()->get_parent(), nullptr);
 }
 
+// The quest's map blocks and characters come with the title's download under the paths the master rows and
+// motion settings give: the field map with its navigation ground, walls, camera-size marker and day and
+// night lights, both lightmaps, the gate map's gate under its animator, a box under its animator, and an
+// enemy's and the boss's model, controller and state clips.
+TEST_F(DownloadedContentTest, QuestMapBlocksAndTheirCharactersLoadByTheirMasterPaths) {
+    StartServerAndClient();
+    Bridge::Activate();
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    struct Wanted {
+        const char* name;
+        System::Type* type;
+    };
+    const std::vector<Wanted> wanted{{"Maps/MAP_001/MAP_001_pfb", Bridge::get_GameObjectType()},
+                                     {"Maps/MAP_002/MAP_002_pfb", Bridge::get_GameObjectType()},
+                                     {"Models/Map_Objects/Box/BOX_002", Bridge::get_GameObjectType()},
+                                     {"Enemy/ZK_0001_mdl", Bridge::get_GameObjectType()},
+                                     {"Boss/BS_0001_mdl", Bridge::get_GameObjectType()}};
+    std::vector<std::string> cached;
+    for (const Wanted& w : wanted)
+        Vantor::Common::AssetBundleLoader::CacheAssetBundleOfType(
+            S(w.name), w.type, Pellings::LifeTimeEnum::Never,
+            managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+                [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+    for (int i = 0; i < 3000 && cached.size() < wanted.size(); ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, std::vector<std::string>(wanted.size(), "true"));
+    auto load = [](const char* path) {
+        return Vantor::Common::AssetBundleLoader::LoadGameObject(S(path), nullptr, Pellings::CategoryEnum::Default,
+                                                                 Pellings::LifeTimeEnum::Immediate);
+    };
+    MorvaEngine::GameObject* field = load("Maps/MAP_001/MAP_001_pfb");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(gametest::U(field->get_name()), "MAP_001_pfb(Clone)");
+    for (const char* child : {"MAP", "Collider_Ground", "Collider_Wall", "Collider_Size", "MAP_001_D_RealtimeLight",
+                              "MAP_001_N_RealtimeLight"})
+        EXPECT_NE(field->get_transform()->Find(S(child)), nullptr) << child;
+    for (const char* time : {"D", "N"})
+        EXPECT_NE(Vantor::Common::AssetBundleLoader::Load<MorvaEngine::Texture2D>(
+                      S((std::string("Maps/MAP_001/MAP_001_") + time).c_str()), Pellings::CategoryEnum::Default,
+                      Pellings::LifeTimeEnum::Immediate),
+                  nullptr)
+            << time;
+    MorvaEngine::GameObject* gateMap = load("Maps/MAP_002/MAP_002_pfb");
+    ASSERT_NE(gateMap, nullptr);
+    MorvaEngine::Transform* gate = gateMap->get_transform()->Find(S("Gate"));
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(gate->GetComponentInChildren<MorvaEngine::Animator>(), nullptr);
+    MorvaEngine::GameObject* box = load("Models/Map_Objects/Box/BOX_002");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->GetComponent<MorvaEngine::Animator>(), nullptr);
+    for (const char* model : {"ZK_0001", "BS_0001"}) {
+        const std::string folder = model[0] == 'Z' ? "Enemy/" : "Boss/";
+        MorvaEngine::GameObject* body = load((folder + model + "_mdl").c_str());
+        ASSERT_NE(body, nullptr) << model;
+        EXPECT_NE(body->GetComponentInChildren<MorvaEngine::Animator>(), nullptr) << model;
+        EXPECT_NE(Vantor::Common::AssetBundleLoader::Load<MorvaEngine::RuntimeAnimatorController>(
+                      S((folder + model + "_ctrl").c_str()), Pellings::CategoryEnum::Default,
+                      Pellings::LifeTimeEnum::Immediate),
+                  nullptr)
+            << model;
+        EXPECT_NE(Vantor::Common::AssetBundleLoader::Load<MorvaEngine::AnimationClip>(
+                      S((folder + model + "_attack01").c_str()), Pellings::CategoryEnum::Default,
+                      Pellings::LifeTimeEnum::Immediate),
+                  nullptr)
+            << model;
+    }
+}
+
 // Pictures of things fetched on demand from the sample's asset host through the raw-image loader: a visual's
 // faces (its one callback after the last face, the Default face standing in for
 // the others, unloading), a master character's thumbnail, a rarity background with the caller's path
