@@ -85,15 +85,8 @@
       "game/battle/quest (not declared until the battle character and the quest enemy exist; the attack-display "      \
       "manager that makes them comes with them)",                                                                      \
       "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                 \
-    X(QuestPlayableManagers,                                                                                           \
-      "the player character's EX presentation shaders and model switch: the players' manager's ToonShaderMovie on "    \
-      "the model, the separate EX model shown with it and the main mesh hidden, then ToonShader and the main model "   \
-      "back (DisableMainCharaObj, RecoveryMainCharaObj, RecoveryExCharacterShader)",                                   \
-      "game/battle/quest/characters/Playable.cpp: StartExAttack, OnExPreActionFinished (report once; the model keeps " \
-      "its shader and no EX model shows)",                                                                             \
-      "the players' manager's toon shaders (VantorGame, game/battle/managers: PlayablesManager; W3-65)")               \
     X(QuestPlayableHud,                                                                                                \
-      "the soul-tree notices: a player character's damage nullified or survived, and the block-start healing",         \
+      "the soul-tree bonus notices: a player character's damage nullified or survived, and their block-start healing", \
       "game/battle/quest/characters/Playable.cpp: GetDamage; game/battle/managers/PlayablesManager.cpp: "              \
       "NextBlockInvokeSoulSkills's display at the next block start (report once; no notice shown)",                    \
       "the notices (VantorGame, game/battle: EnhanceInfosContainerUI, W3-67)")                                         \

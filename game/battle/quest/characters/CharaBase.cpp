@@ -9,6 +9,7 @@
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/managers/GameManager.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/BulletControl.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
@@ -16,6 +17,8 @@
 #include "game/battle/quest/GameCalculation.h"
 #include "game/battle/quest/characters/EffectStrings.h"
 #include "game/common/GameConstant.h"
+#include "game/common/I18n.h"
+#include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/masterdata/records/MAttackCollision.h"
 #include "game/masterdata/records/MCharacter.h"
@@ -645,6 +648,41 @@ void CharaBase::SetRealTimeLightEnabled(bool enabled) {
     if (game != nullptr && game->RealTimeLight) game->RealTimeLight->set_enabled(enabled);
 }
 
+namespace {
+void SetRendererShader(MorvaEngine::Renderer* renderer, MorvaEngine::Shader* shader) {
+    if (renderer == nullptr || shader == nullptr) return;
+    if (MorvaEngine::Material* material = renderer->get_sharedMaterial()) material->set_shader(shader);
+}
+MorvaEngine::Shader* PlayersShader(bool movie) {
+    Managers::PlayablesManager* players = Managers::PlayablesManager::get_Instance();
+    if (players == nullptr) return nullptr;
+    return movie ? players->ToonShaderMovie.Get() : players->ToonShader.Get();
+}
+}  // namespace
+
+void CharaBase::DisableMainCharaObj() {
+    if (!IsExCharaShift) return;
+    if (ex_CharaModel) ex_CharaModel->SetActive(true);
+    SetRendererShader(ex_CharaRenderer.Get(), PlayersShader(true));
+    if (MeshRenderer && MeshRenderer->get_enabled()) MeshRenderer->set_enabled(false);
+}
+
+void CharaBase::RecoveryMainCharaObj() {
+    if (!IsExCharaShift) return;
+    if (ex_CharaModel) ex_CharaModel->SetActive(false);
+    if (auto* effect = I18n::ResourcesLoad<GameObject>(MORVA_LITERAL(PlayableChangeEffectPrefabPath))) {
+        effect->get_transform()->set_position(get_transform()->get_position());
+        MorvaEngine::Object::Destroy(effect, 1.0f);
+    }
+    Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySeUiCharaChange,
+                                                         get_gameObject());
+    if (MeshRenderer && !MeshRenderer->get_enabled()) MeshRenderer->set_enabled(true);
+}
+
+void CharaBase::RecoveryExCharacterShader() { SetRendererShader(ex_CharaRenderer.Get(), PlayersShader(false)); }
+
+void CharaBase::SetCharacterShader(MorvaEngine::Shader* shader) { SetRendererShader(MeshRenderer.Get(), shader); }
+
 void CharaBase::ExFinishWithPositionControl() {
     get_transform()->set_position(currentAttack.ShapeType == Vantor::Model::Orvels::ShapeType::Tail ? exMoveEndPoint
                                                                                                     : exMoveStartPoint);
@@ -876,6 +914,10 @@ MORVA_BIND(Vantor::Games::QuestBattle::Characters::CharaBase) {
     MORVA_METHOD(DisableMainCameraForEx);
     MORVA_METHOD(RecoveryMainCameraForEx);
     MORVA_METHOD(SetRealTimeLightEnabled);
+    MORVA_METHOD(DisableMainCharaObj);
+    MORVA_METHOD(RecoveryMainCharaObj);
+    MORVA_METHOD(RecoveryExCharacterShader);
+    MORVA_METHOD(SetCharacterShader).Params("shader");
     MORVA_METHOD(GetForwardRayHitPoint).Params("length");
     MORVA_METHOD(ChangeFace).Params("index");
     MORVA_METHOD(CheckFaceMotion);

@@ -18,6 +18,7 @@
 namespace MorvaEngine {
 class AnimationEvent;
 class GameObject;
+class Shader;
 class SkinnedMeshRenderer;
 class Transform;
 struct Ray;
@@ -176,6 +177,14 @@ class CharaBase : public MorvaEngine::MonoBehaviour {
     static void RecoveryMainCameraForEx();
     // The block's real-time light, off during a player's EX cut-in.
     static void SetRealTimeLightEnabled(bool enabled);
+    // With a separate EX model: it shows in the players' manager's EX shader while the main mesh hides, and
+    // goes again with the change effect and sound.
+    void DisableMainCharaObj();
+    void RecoveryMainCharaObj();
+    // The EX model's material back on the players' manager's normal shader.
+    void RecoveryExCharacterShader();
+    // The model's material on the shader; a scene without the shader keeps the material's own.
+    void SetCharacterShader(MorvaEngine::Shader* shader);
     // Where a ray ahead (from 1 above the feet, the default layer only) meets something, at own height;
     // else the point `length` ahead.
     Vector3 GetForwardRayHitPoint(float length);

@@ -600,8 +600,8 @@ bool Playable::StartExAttack() {
     currentAttack = (*allExAttacks)[0];
     if (GameConstant::IsPlayerExSkillAutoTurn) AutoTurningOnAttack(MovingDirection);
     if (animator) animator->set_cullingMode(MorvaEngine::AnimatorCullingMode::AlwaysAnimate);
-    // The movie shader and the EX model's switch wait for the players' manager's shaders.
-    ReportPendingHook(PendingHook::QuestPlayableManagers);
+    if (Managers::PlayablesManager* players = Managers::PlayablesManager::get_Instance())
+        SetCharacterShader(players->ToonShaderMovie.Get());
     SetRealTimeLightEnabled(false);
     IsInCutout = true;
     if (CharacterStatus) CharacterStatus->set_EX(0);
@@ -610,6 +610,7 @@ bool Playable::StartExAttack() {
     auto* camera = Cameras::FollowPlayable::get_Instance();
     if (camera != nullptr) camera->IsEnabled = false;
     DisableMainCameraForEx();
+    DisableMainCharaObj();
     skillInstance = ExCreateWithPositionControl();
     Transform* self = get_transform();
     if (skillInstance) {
@@ -625,6 +626,11 @@ bool Playable::StartExAttack() {
     // Without a cut-in there is no pre-action end to wait for: the skill plays on in game time.
     if (!skillInstance) FinishExPreAction();
     return true;
+}
+
+void Playable::RestoreToonShader() {
+    if (Managers::PlayablesManager* players = Managers::PlayablesManager::get_Instance())
+        SetCharacterShader(players->ToonShader.Get());
 }
 
 void Playable::CancelExPreAction() {
@@ -644,9 +650,9 @@ void Playable::CancelExPreAction() {
 void Playable::OnExPreActionFinished(MorvaEngine::AnimationEvent*) {
     if (!IsSkillCutInView) return;
     ExFinishWithPositionControl();
-    // The toon shader and the EX model's shader wait for the players' manager's shaders.
-    ReportPendingHook(PendingHook::QuestPlayableManagers);
+    RestoreToonShader();
     SetRealTimeLightEnabled(true);
+    RecoveryExCharacterShader();
     if (skillInstance) {
         MorvaEngine::Object::Destroy(skillInstance.Get());
         skillInstance = nullptr;
@@ -682,8 +688,10 @@ void Playable::OnExFinished() {
     MorvaEngine::Camera* mainCamera = game != nullptr ? game->get_MainCamera() : nullptr;
     if (mainCamera != nullptr && !mainCamera->get_enabled()) {
         Debug::LogError(MORVA_LITERAL("メインカメラが復旧されていませんでした。"));
+        RestoreToonShader();
         RecoveryMainCameraForEx();
     }
+    RecoveryMainCharaObj();
     UnstopCharacter();
     if (animator) {
         const float length = get_CurrentBaseState().get_length();

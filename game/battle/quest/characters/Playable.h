@@ -159,6 +159,8 @@ class Playable : public CharaBase {
     void SetPlayerControl(bool on);
     // The part of the cut-in's end that does not depend on the cut-in (also run at once without one).
     void FinishExPreAction();
+    // The players' manager's normal shader back on the model.
+    void RestoreToonShader();
     void HitTargets(GameObjectList* targets);
 };
 

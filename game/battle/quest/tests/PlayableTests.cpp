@@ -29,6 +29,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/SkinnedMeshRenderer.h"
 
 namespace playabletest {
 namespace {
@@ -267,6 +268,28 @@ TEST_F(PlayableTest, ExAttackTakesTheLockAndWithoutACutInStaysWhereItStood) {
     EXPECT_TRUE(chara->IsEnabled);
     controller_->SetUnlockForEx();
     EXPECT_EQ(TakeLoggerLines("Error").size(), 1u) << "releasing a free lock is logged";
+}
+
+TEST_F(PlayableTest, ASeparateExModelShowsInPlaceOfTheMainMeshUntilTheExEnds) {
+    Playable* chara = Make();
+    auto* exModel = managed::New<GameObject>(S("ExModel"));
+    exModel->SetActive(false);
+    chara->ex_CharaModel = exModel;
+    chara->MeshRenderer = chara->get_gameObject()->AddComponent<MorvaEngine::SkinnedMeshRenderer>();
+    chara->IsExCharaShift = false;
+    chara->DisableMainCharaObj();  // one model only: nothing switches
+    EXPECT_FALSE(exModel->get_activeSelf());
+    EXPECT_TRUE(chara->MeshRenderer->get_enabled());
+    chara->IsExCharaShift = true;
+    chara->DisableMainCharaObj();
+    EXPECT_TRUE(exModel->get_activeSelf());
+    EXPECT_FALSE(chara->MeshRenderer->get_enabled());
+    // Without the scene's shaders the materials keep their own.
+    chara->SetCharacterShader(nullptr);
+    chara->RecoveryExCharacterShader();
+    chara->RecoveryMainCharaObj();
+    EXPECT_FALSE(exModel->get_activeSelf());
+    EXPECT_TRUE(chara->MeshRenderer->get_enabled());
 }
 
 TEST_F(PlayableTest, ACutInSkipWaitsForItsRealTime) {
