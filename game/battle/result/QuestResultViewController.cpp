@@ -39,6 +39,7 @@
 #include "platform/managed/Reflection.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/input/Input.h"
 #include "scripting-api/object/GameObject.h"
@@ -48,7 +49,6 @@
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/SkinnedMeshRenderer.h"
-#include "scripting-api/assets/Assets.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
@@ -138,8 +138,7 @@ void QuestResultViewController::Awake() {
     res = HolderResponse(resultGameObject.Get());
     if (res) resModel = Vantor::Model::QuestBattle::Result::QuestResultModel::Create(res.Get());
 
-    if (auto* playables = Vantor::Managers::PlayablesManager::get_Instance())
-        playableChara = playables->get_Playable();
+    if (auto* playables = Vantor::Managers::PlayablesManager::get_Instance()) playableChara = playables->get_Playable();
     SceneManager* scenes = SceneManager::get_Instance();
     sceneParam = scenes->GetParameter(Scenes::QuestStageSelect);
     String* empty = String::New("");
@@ -156,7 +155,8 @@ void QuestResultViewController::Awake() {
             label->set_text(sceneParam->Get<String*>(missionKeys[i], empty));
     questType = sceneParam->Get<String*>("quest_type", String::New("Main"));
     if (UiStageSelectButtonLabel)
-        UiStageSelectButtonLabel->set_text(Text(questType->ToUTF8() == "Main" ? "ui_quest_select" : "ui_result_goto_event"));
+        UiStageSelectButtonLabel->set_text(
+            Text(questType->ToUTF8() == "Main" ? "ui_quest_select" : "ui_result_goto_event"));
     currentPhase = 1;
 
     GameObject* listener = GameObject::Find(MORVA_LITERAL("AudioListener"));
@@ -214,7 +214,8 @@ void QuestResultViewController::Update() {
         currentPhase = 5;
         TutorialManager* tutorial = TutorialManager::get_Instance();
         if (TutorialRunning() && tutorial->get_CurrentStep() == TutorialStep::MyPageToTutorialEnd) {
-            auto* theater = get_gameObject()->AddComponent<Vantor::Menus::CharacterTheater::CharacterTheaterController>();
+            auto* theater =
+                get_gameObject()->AddComponent<Vantor::Menus::CharacterTheater::CharacterTheaterController>();
             theater->set_UseCameraDepth(System::Collections::Generic::Nullable<float>(40.0f));
             QuestResultViewController* self = this;
             tutorial->DisplayTutorialCharacterTheater(
@@ -239,7 +240,7 @@ void QuestResultViewController::Update() {
         if (TutorialRunning()) {
             if (GameObject* button = At(bottomButtons.Get(), 1))
                 TutorialManager::get_Instance()->CreateGuideArrow(button->get_transform(), Vector3{0, 90, 0},
-                                                                   Vector3{0, 60, 0}, Vector3{0, 0, 0});
+                                                                  Vector3{0, 60, 0}, Vector3{0, 0, 0});
         }
         if (CheckCharaHaveLimitOver()) {
             QuestResultViewController* self = this;
@@ -640,8 +641,8 @@ managed::Enumerator QuestResultViewController::RewardPopup() {
         args->set_Item(MORVA_LITERAL("quest"), UiStageTitle ? UiStageTitle->get_text() : String::New(""));
         Vantor::Common::RewardGetPopup::get_Instance()->Open(
             Text("quest_first_reward_title"),
-            I18n::GetMessage(MORVA_LITERAL("quest_event_first_clear_reward_description"), args), RewardCloseButton(shown == total),
-            CreateItemFromReward(reward), reward->get_Amount(), false);
+            I18n::GetMessage(MORVA_LITERAL("quest_event_first_clear_reward_description"), args),
+            RewardCloseButton(shown == total), CreateItemFromReward(reward), reward->get_Amount(), false);
         co_yield nullptr;
         while (Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup()) co_yield nullptr;
     }
@@ -667,8 +668,8 @@ managed::Enumerator QuestResultViewController::RewardPopup() {
         args->set_Item(MORVA_LITERAL("level"), level);
         Vantor::Common::RewardGetPopup::get_Instance()->Open(
             I18n::GetMessage(MORVA_LITERAL("ui_achievement_reward_lv_max_title"), titleArgs),
-            I18n::GetMessage(MORVA_LITERAL("ui_achievement_reward_lv_max_description"), args), RewardCloseButton(shown == total), gift, amount,
-            false);
+            I18n::GetMessage(MORVA_LITERAL("ui_achievement_reward_lv_max_description"), args),
+            RewardCloseButton(shown == total), gift, amount, false);
         co_yield nullptr;
         while (Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup()) co_yield nullptr;
     }

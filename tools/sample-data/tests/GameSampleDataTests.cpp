@@ -2402,3 +2402,93 @@ TEST_F(EngineObjectsTest, TheShopBannerPicturesArePublished) {
         EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/" + picture + ".pb")) << picture;
     std::filesystem::remove_all(folder);
 }
+
+// The battle's result screen and popups are built-in prefabs: every reference their scripts hold (lists included)
+// names an object of the prefab, the result's lists hold what the screen indexes, its exit buttons carry the names
+// the screen places by, and the sample is made with all five under their paths.
+TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
+    struct Check {
+        const char* prefab;
+        const char* script;
+        int references;
+    };
+    const Check checks[] = {
+        {"QuestResultViewsUI", "Vantor.Games.QuestBattle.Result.QuestResultViewController", 47},
+        {"QuestBattleContinue", "Vantor.Battle.QuestBattleContinue.QuestBattleContinueView", 5},
+        {"QuestBattlePause", "Vantor.Battle.QuestBattlePause.QuestBattlePauseView", 8},
+        {"QuestBattlePause", "Vantor.Battle.QuestBattlePause.QuestBattlePauseScene", 2},
+        {"QuestMission", "Vantor.Battle.QuestBattlePause.StageMissionControl", 2},
+        {"PresentItemS", "Vantor.Games.QuestBattle.Result.GridItem.ResultPresentItemView", 2},
+    };
+    std::map<std::string, std::set<std::string>> paths;  // every object's path by prefab
+    for (const Check& c : checks) {
+        SCOPED_TRACE(c.prefab);
+        Description prefab;
+        std::string error;
+        ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/" + c.prefab + ".json",
+                                        "prefabs", prefab, error))
+            << error;
+        const rapidjson::Value& root = *prefab.document;
+        std::set<std::string>& known = paths[c.prefab];
+        std::function<void(const rapidjson::Value&, const std::string&)> walk = [&](const rapidjson::Value& o,
+                                                                                    const std::string& at) {
+            const std::string here = at.empty() ? o["name"].GetString() : at + "/" + o["name"].GetString();
+            known.insert(here);
+            if (o.HasMember("children"))
+                for (const rapidjson::Value& child : o["children"].GetArray()) walk(child, here);
+        };
+        walk(root, "");
+        const rapidjson::Value* fields = nullptr;
+        std::function<const rapidjson::Value*(const rapidjson::Value&)> find = [&](const rapidjson::Value& o) {
+            if (const rapidjson::Value* f = ScreenLevel::FieldsOf(o, c.script)) return f;
+            if (o.HasMember("children"))
+                for (const rapidjson::Value& child : o["children"].GetArray())
+                    if (const rapidjson::Value* f = find(child)) return f;
+            return static_cast<const rapidjson::Value*>(nullptr);
+        };
+        fields = find(root);
+        ASSERT_NE(fields, nullptr) << c.script;
+        int references = 0;
+        for (const auto& member : fields->GetObject()) {
+            auto check = [&](const rapidjson::Value& v) {
+                if (!v.IsObject() || !v.HasMember("ref")) return;
+                ++references;
+                EXPECT_TRUE(known.count(v["ref"].GetString()))
+                    << member.name.GetString() << " -> " << v["ref"].GetString();
+            };
+            if (member.value.IsArray())
+                for (const rapidjson::Value& v : member.value.GetArray()) check(v);
+            else
+                check(member.value);
+        }
+        EXPECT_EQ(references, c.references);
+        if (std::string(c.prefab) == "QuestResultViewsUI") {
+            EXPECT_EQ((*fields)["UiItems"].Size(), 7u);
+            for (const char* three :
+                 {"UiAnimStars", "UiFixStars", "UiStarsBase", "UiStarBoard", "UiStarBoardText", "partyCharas"})
+                EXPECT_EQ((*fields)[three].Size(), 3u) << three;
+            std::set<std::string> buttons;
+            for (const rapidjson::Value& b : (*fields)["bottomButtons"].GetArray()) {
+                const std::string to = b["ref"].GetString();
+                buttons.insert(to.substr(to.rfind('/') + 1));
+            }
+            for (const char* name : {"result_btn_next", "result_btn_shop", "result_btn_story", "result_btn_home"})
+                EXPECT_TRUE(buttons.count(name)) << name;
+        }
+    }
+    const std::string folder = TempFolder("game-quest-result");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    std::string error;
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    for (const char* path :
+         {"default/prefabs/questbattle/ui/questresultviewsui", "default/prefabs/questbattle/ui/questmission",
+          "default/prefabs/questbattle/result/presentitems", "default/prefabs/popupscenes/questbattlecontinue",
+          "default/prefabs/popupscenes/questbattlepause"})
+        EXPECT_NE(mainData.find(path), std::string::npos) << path;
+    std::filesystem::remove_all(folder);
+}

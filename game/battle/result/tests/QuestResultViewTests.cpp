@@ -314,7 +314,9 @@ class QuestResultViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldTe
         }
         return cells;
     }
-    void RunToTheEnd() { ASSERT_LT(SecondsUntil([&] { return screen_->currentPhase == 7; }, 60), 60); }
+    void RunToTheEnd() {
+        ASSERT_LT(SecondsUntil([&] { return screen_->currentPhase == 7; }, 60), 60);
+    }
 
     managed::Handle<QuestBattleFinishResponse> answer_;
     managed::Handle<GameObject> holder_;
@@ -420,11 +422,14 @@ TEST_F(QuestResultViewTest, AClearedMainStageCountsUpAndLeavesTheShopButtonOut) 
     QuestResultViewController* screen = Open();
     // The buttons stay untouchable until the end.
     bool touchableEarly = false;
-    SecondsUntil([&] {
-        if (Button("result_btn_home")->get_activeSelf() && screen->currentPhase < 7)
-            touchableEarly = touchableEarly || Button("result_btn_home")->GetComponent<MorvaEngine::BoxCollider>()->get_enabled();
-        return screen->currentPhase == 7;
-    }, 60);
+    SecondsUntil(
+        [&] {
+            if (Button("result_btn_home")->get_activeSelf() && screen->currentPhase < 7)
+                touchableEarly = touchableEarly ||
+                                 Button("result_btn_home")->GetComponent<MorvaEngine::BoxCollider>()->get_enabled();
+            return screen->currentPhase == 7;
+        },
+        60);
     EXPECT_FALSE(touchableEarly);
     Frames(60);  // the coins' count-up runs a second from its start
     EXPECT_EQ(U(screen->UiClearTime->get_text()), "01" + kColon + "15");
@@ -495,10 +500,12 @@ TEST_F(QuestResultViewTest, OneFirstClearRewardOpensNoPopupAndTwoOpenOne) {
             answer_->get_FirstClearRewards()->Add(QuestBattleFinishResponse::Reward{S("item"), 1, 5});
         QuestResultViewController* screen = Open();
         bool popup = false;
-        SecondsUntil([&] {
-            popup = popup || Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup();
-            return screen->currentPhase == 7 || popup;
-        }, 60);
+        SecondsUntil(
+            [&] {
+                popup = popup || Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup();
+                return screen->currentPhase == 7 || popup;
+            },
+            60);
         EXPECT_EQ(popup, rewards == 2);
         if (popup) {
             EXPECT_EQ(screen->currentPhase, 4);
@@ -523,8 +530,9 @@ TEST_F(QuestResultViewTest, TheFirstExitButtonLeavesAndTheSecondDoesNothing) {
     EXPECT_EQ(U(stage->Get<System::String*>("new_quest_pos", nullptr)), "1-1-3");
     EXPECT_EQ(U(stage->Get<System::String*>("next_stage", nullptr)), "<null>");
     screen->OnButtonRetry();  // locked: no edit
-    EXPECT_EQ(U(SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect)->Get<System::String*>("next_stage",
-                                                                                                            nullptr)),
+    EXPECT_EQ(U(SceneManager::get_Instance()
+                    ->GetParameter(Scenes::QuestStageSelect)
+                    ->Get<System::String*>("next_stage", nullptr)),
               "<null>");
 }
 
