@@ -882,6 +882,7 @@ endif()
 morva_gles_pixel_tests(VantorBattleGles DIR game/battle/hud/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
   SOURCES game/battle/teambattle/gles/tests/TeamBattleRingPixelTests.cpp
+          game/battle/quest/gles/tests/QuestBlockPixelTests.cpp
           ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           ui-toolkit/tests/SampleAtlas.cpp ui-toolkit/tests/TestFonts.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)

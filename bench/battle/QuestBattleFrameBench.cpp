@@ -225,9 +225,9 @@ QuestBattleWorld& World() {
             return new QuestBattleWorld();
         } catch (const managed::ManagedException& e) {
             // A set-up that cannot run says why instead of ending the process unexplained.
-            std::fprintf(stderr, "the battle world could not be set up: %s\n",
-                         e.Get() != nullptr && e.Get()->ToString() != nullptr ? e.Get()->ToString()->ToUTF8().c_str()
-                                                                            : "?");
+            std::fprintf(
+                stderr, "the battle world could not be set up: %s\n",
+                e.Get() != nullptr && e.Get()->ToString() != nullptr ? e.Get()->ToString()->ToUTF8().c_str() : "?");
             std::abort();
         }
     }();

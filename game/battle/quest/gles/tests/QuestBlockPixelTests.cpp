@@ -1,0 +1,181 @@
+// A quest block seen through the battle's follow camera on Mesa's ES 3 device: the controlled character placed
+// by the players' manager at the block's start point (pushed back from it by the start offset), an inline group
+// of five laid out by the formations at its spawn point, and the follow camera at the map camera's angle,
+// distance and field of view (40, 13, 40) looking at the character. Each body is a flat plate, blue for the
+// party and red for the group; each plate's pixels centre where its point projects, and the character stands at
+// the middle of the view.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/FollowPlayable.h"
+#include "game/battle/quest/QuestMapComponents.h"
+#include "game/battle/quest/characters/Playable.h"
+#include "game/common/GameConstant.h"
+#include "game/common/User.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/List.h"
+#include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/Renderer.h"
+#include "testsupport/GlesTestSupport.h"
+#include "ui-toolkit/tests/LiroPixelFixture.h"
+
+namespace questblockpixeltest {
+namespace {
+
+using MorvaEngine::Color;
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+
+constexpr int kFieldLayer = 22;
+const char* const kPlateShader =
+    "Shader \"Test/QuestPlate\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }"
+    " SubShader { Pass { Cull Off Lighting Off Color [_Color] } } }\n";
+
+struct Blob {
+    int count = 0;
+    double x = 0, y = 0;
+};
+
+class QuestBlockPixelTest : public liropixeltest::LiroPixelTest {
+  protected:
+    void UseScreen(int w, int h) {
+        width = w;
+        height = h;
+        ios::GetScreenManager().UpdateSurfaceSize(w, h, 1);
+        GetRenderManager().SetWindowRect(Rectf(0, 0, float(w), float(h)));
+        camera->set_clearFlags(MorvaEngine::CameraClearFlags::Depth);
+    }
+    // A body's flat plate, 0.8 across, lying on the ground under the object.
+    void Plate(GameObject* body, bool party) {
+        GameObject* go = scene.Child(body, "Plate");
+        go->set_layer(kFieldLayer);
+        auto* mesh = managed::New<MorvaEngine::Mesh>();
+        scene.TrackObject(mesh);
+        auto* vertices = managed::Array<Vector3>::New(4);
+        (*vertices)[0] = Vector3{-0.4f, 0, -0.4f};
+        (*vertices)[1] = Vector3{0.4f, 0, -0.4f};
+        (*vertices)[2] = Vector3{-0.4f, 0, 0.4f};
+        (*vertices)[3] = Vector3{0.4f, 0, 0.4f};
+        auto* triangles = managed::Array<int32_t>::New(6);
+        const int32_t order[6] = {0, 2, 1, 1, 2, 3};
+        for (int32_t i = 0; i < 6; ++i) (*triangles)[i] = order[i];
+        mesh->set_vertices(vertices);
+        mesh->set_triangles(triangles);
+        mesh->RecalculateBounds();
+        go->AddComponent<MorvaEngine::MeshFilter>()->set_mesh(mesh);
+        auto* material = managed::New<MorvaEngine::Material>(plateShader);
+        scene.TrackObject(material);
+        material->set_color(party ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1});
+        go->AddComponent<MorvaEngine::MeshRenderer>()->set_material(material);
+        go->get_transform()->set_localPosition(Vector3{0, 0.01f, 0});
+    }
+    // Pixels of one colour inside a window around a point (blue: 2, red: 0).
+    Blob Find(int colour, double cx, double cy, int radius) {
+        const std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, width, height);
+        Blob blob;
+        for (int y = int(cy) - radius; y <= int(cy) + radius; ++y)
+            for (int x = int(cx) - radius; x <= int(cx) + radius; ++x) {
+                if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                const bool lit[3] = {p[0] > 200, p[1] > 200, p[2] > 200};
+                if (!lit[colour] || lit[(colour + 1) % 3] || lit[(colour + 2) % 3]) continue;
+                ++blob.count;
+                blob.x += x + 0.5;
+                blob.y += y + 0.5;
+            }
+        if (blob.count > 0) {
+            blob.x /= blob.count;
+            blob.y /= blob.count;
+        }
+        return blob;
+    }
+    void Draw(MorvaEngine::Camera* battle) {
+        frames.Frame();
+        auto* under = static_cast<Morva::Camera*>(ScriptingWrapperToObject(battle, Morva::Camera::kClassID));
+        auto* over = static_cast<Morva::Camera*>(ScriptingWrapperToObject(camera, Morva::Camera::kClassID));
+        ASSERT_NE(under, nullptr);
+        ASSERT_NE(over, nullptr);
+        testsupport::RenderCameraFrame(
+            *over, [under] { under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, ""); });
+    }
+
+    MorvaEngine::Shader* plateShader = nullptr;
+    int width = 96, height = 64;
+};
+
+TEST_F(QuestBlockPixelTest, TheFollowCameraShowsThePartyAtTheStartAndAnInlineGroupOfFive) {
+    plateShader = shaders.Add(kPlateShader);
+    UseScreen(96, 64);
+    Vantor::Games::QuestBattle::Map::MapSize::SetDefaultValues();
+    GameObject* world = scene.Make("Block");
+
+    // The controlled character, placed by the players' manager as a later block places it: at the start point
+    // facing +z, pushed back by the top start offset.
+    Vantor::Common::User::set_CanUseExCount(0);
+    auto* players = scene.Child(world, "PlayablesManager")->AddComponent<Vantor::Managers::PlayablesManager>();
+    GameObject* lead = scene.Child(world, "Chara");
+    auto* playable = lead->AddComponent<Vantor::Games::QuestBattle::Characters::Playable>();
+    playable->set_enabled(false);
+    Plate(lead, true);
+    players->playable = playable;
+    const Vector3 start{0, 0, -10};
+    players->InstantiatePlayables(nullptr, start, 0);
+    const float pushed = Vantor::Common::GameConstant::CharacterStartOffsetTop *
+                         Vantor::Common::GameConstant::get_MapStartEndPointsRatioVertical();
+    const Vector3 at = lead->get_transform()->get_position();
+    EXPECT_NEAR(at.z, start.z - pushed, 1e-4f);
+
+    GameObject* cameraObject = scene.Child(world, "Main Camera");
+    auto* battle = cameraObject->AddComponent<MorvaEngine::Camera>();
+    battle->set_nearClipPlane(0.3f);
+    battle->set_farClipPlane(100);
+    battle->set_cullingMask(1 << kFieldLayer);
+    battle->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
+    battle->set_backgroundColor(Color{0, 0, 0, 1});
+    auto* follow = cameraObject->AddComponent<Vantor::Games::QuestBattle::Cameras::FollowPlayable>();
+    follow->SetAngleAndLength(40, 13, 40);
+    players->FocusCameraOnPlayable(true);
+    // The camera eases toward the character: a few seconds of frames settle it.
+    for (int i = 0; i < 240; ++i) frames.Frame();
+    // An inline group of five at spacing 2 around its spawn point 5 ahead of the party as the camera sees it.
+    Vector3 ahead = cameraObject->get_transform()->get_forward();
+    ahead.y = 0;
+    const Vector3 spawn = at + ahead.get_normalized() * 5.0f;
+    std::vector<Vector3> group;
+    for (const Vector3& offset : *Vantor::Games::QuestBattle::Map::FormationsPositions::GetInlineFormation(5, 2.0f)) {
+        group.push_back(spawn + offset);
+        GameObject* body = scene.Child(world, "Enemy");
+        body->get_transform()->set_position(spawn + offset);
+        Plate(body, false);
+    }
+    ASSERT_EQ(group.size(), 5u);
+
+    Draw(battle);
+    EXPECT_NEAR(battle->get_fieldOfView(), 40.0f, 1e-3f);
+
+    const Vector3 centre = battle->WorldToScreenPoint(at);
+    EXPECT_NEAR(centre.x, width / 2.0, 2.0);
+    const Blob party = Find(2, centre.x, centre.y, 6);
+    ASSERT_GT(party.count, 0) << "no character at (" << centre.x << ", " << centre.y << ")";
+    EXPECT_NEAR(party.x, centre.x, 1.0);
+    EXPECT_NEAR(party.y, centre.y, 1.0);
+    for (size_t i = 0; i < group.size(); ++i) {
+        SCOPED_TRACE("enemy " + std::to_string(i));
+        const Vector3 point = battle->WorldToScreenPoint(group[i]);
+        const Blob found = Find(0, point.x, point.y, 2);
+        ASSERT_GT(found.count, 0) << "nothing at (" << point.x << ", " << point.y << ")";
+        EXPECT_NEAR(found.x, point.x, 1.0);
+        EXPECT_NEAR(found.y, point.y, 1.0);
+        EXPECT_EQ(Find(2, point.x, point.y, 1).count, 0);
+    }
+    // The group lies ahead of the character: higher on the screen.
+    EXPECT_GT(battle->WorldToScreenPoint(spawn).y, centre.y + 4);
+}
+
+}  // namespace
+}  // namespace questblockpixeltest
