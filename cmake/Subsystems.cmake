@@ -702,9 +702,9 @@ endif()
 vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS game/battle
   LINKS morva_sample_masterdb SQLite::SQLite3 morva_game_api_support)
 if(TARGET VantorBattleTests)
-  # The HUD's and the team battle's pixel suites run on Mesa in their own process (below).
+  # The HUD's, the team battle's and the quest block's pixel suites run on Mesa in their own process (below).
   get_target_property(_vantor_battle_test_sources VantorBattleTests SOURCES)
-  list(FILTER _vantor_battle_test_sources EXCLUDE REGEX "/game/battle/(hud|teambattle)/gles/tests/")
+  list(FILTER _vantor_battle_test_sources EXCLUDE REGEX "/game/battle/(hud|teambattle|quest)/gles/tests/")
   set_property(TARGET VantorBattleTests PROPERTY SOURCES ${_vantor_battle_test_sources})
   # The team battle's road talks to the loopback game server in the request suites' world.
   target_sources(VantorBattleTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp game/api/tests/ApiTestWorld.cpp)
