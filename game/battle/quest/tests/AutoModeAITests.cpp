@@ -321,6 +321,21 @@ TEST_F(AutoModeAITest, ADashStopsTheWalkAndOnlyTheFixedStepGoesOn) {
     EXPECT_FALSE(ai->IsAbleToContinue(false));
 }
 
+TEST_F(AutoModeAITest, InAutoModeThePlayerControllerLeavesTheSteeringToTheAi) {
+    Playable* p = Make(Vector3{}, {Melee(AttackButtonType::Normal, 2, "Attack1")}, {});
+    player_->playable = p;
+    player_->IsEnabled = false;  // the pad's part stays out of it either way
+    AutoModeAI* ai = Auto(p);
+    ai->isEnabled = true;
+    p->MovingDirection = Vector3{0, 0, 1};
+    player_->Update();
+    EXPECT_FALSE(player_->isRunnedUpdate) << "no pad steering, no turning by the controller";
+    EXPECT_FLOAT_EQ(p->MovingDirection.z, 1);
+    ai->isEnabled = false;
+    player_->Update();
+    EXPECT_TRUE(player_->isRunnedUpdate);
+}
+
 TEST_F(AutoModeAITest, AFriendStopsWithin2OfTheLeaderAndTurnsToIt) {
     Playable* leader = Make(Vector3{0, 0, 0}, {Melee(AttackButtonType::Normal, 2, "Attack1")}, {});
     manager_->set_Playable(leader);
