@@ -14,6 +14,8 @@ std::string ApiErrorDictKey(ApiError error) {
             return "error_exception_validation";
         case ApiError::OutOfDate:
             return "error_exception_out_of_date";
+        case ApiError::NotEnoughCoin:
+            return "error_exception_not-enough-coin";
         case ApiError::NotEnoughGold:
             return "error_exception_not_enough_gold";
         case ApiError::NotEnoughAp:

@@ -36,6 +36,7 @@ enum class ApiError : int32_t {
     NotMatchCurrentResourceUpdate = 4103,  // "X-MASTER-HASH" names another master database than ours
     OpensslPrivateKey = 4105,              // mask data that the server's key does not open
     UnknownPlatform = 4108,                // "X-PLATFORM" or the "platform" field is not "APPLE"
+    NotEnoughCoin = 5103,                  // a purchase the player's coins do not cover
     NotEnoughGold = 5105,                  // a purchase or draw the player's gold does not cover
     NotEnoughAp = 5108,                    // a quest play the player's AP does not cover
     DataTransferAccountNotFound = 5501,    // a transfer from an outside account no game account is linked to

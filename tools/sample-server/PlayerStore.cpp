@@ -929,7 +929,19 @@ std::optional<std::vector<std::pair<int32_t, int32_t>>> PlayerStore::LoadHeldIte
 
 bool PlayerStore::SellItems(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining,
                             int32_t coins) {
-    if (!db_ || coins < 0 || remaining.empty()) return false;
+    if (coins < 0) return false;
+    return ReplaceItemsAndCoin(playerId, remaining, coins);
+}
+
+bool PlayerStore::SpendItems(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining,
+                             int32_t coins) {
+    if (coins < 0) return false;
+    return ReplaceItemsAndCoin(playerId, remaining, -int64_t(coins));
+}
+
+bool PlayerStore::ReplaceItemsAndCoin(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining,
+                                      int64_t coins) {
+    if (!db_ || remaining.empty()) return false;
     std::string error;
     if (!Execute("BEGIN IMMEDIATE;", error)) return false;
     bool ok = Statement(db_, "DELETE FROM held_items WHERE player_id = ?1").Bind(1, playerId).Step() == SQLITE_DONE;
@@ -939,8 +951,9 @@ bool PlayerStore::SellItems(int64_t playerId, const std::vector<std::pair<int32_
         ok = insert.Bind(1, playerId).Bind(2, item).Bind(3, amount).Step() == SQLITE_DONE;
     }
     if (ok) {
-        Statement credit(db_, "UPDATE players SET coin = coin + ?2 WHERE player_id = ?1");
-        ok = credit.Bind(1, playerId).Bind(2, coins).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+        // A spending never takes the purse below 0.
+        Statement change(db_, "UPDATE players SET coin = coin + ?2 WHERE player_id = ?1 AND coin + ?2 >= 0");
+        ok = change.Bind(1, playerId).Bind(2, coins).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
     }
     if (!ok || !Execute("COMMIT;", error)) {
         Execute("ROLLBACK;", error);

@@ -243,6 +243,8 @@ class PlayerStore {
     std::optional<std::vector<std::pair<int32_t, int32_t>>> LoadHeldItems(int64_t playerId);
     // Replaces the item stacks with what remains after a sale (emptied stacks kept at 0) and credits the coins.
     bool SellItems(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining, int32_t coins);
+    // The same for a purchase paid in items and coins; refused when the coins are short.
+    bool SpendItems(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining, int32_t coins);
     // Replaces the collection with what remains after a sale and credits the sale's coins, in one transaction.
     bool SellCharacters(int64_t playerId, const StoredCollection& remaining, int32_t coins);
     // A character's soul-piece board: node id to the highest level unlocked.
@@ -291,6 +293,8 @@ class PlayerStore {
     bool SetExpUpEnd(int64_t playerId, int64_t end);
 
   private:
+    bool ReplaceItemsAndCoin(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining,
+                             int64_t coins);
     bool SpendAll(int64_t playerId, int32_t gold, int32_t coin, const std::string& reason, int64_t now,
                   DrawnCharacter* drawn, size_t drawnCount, int32_t maxCharacterDelta, int32_t maxTeamDelta);
     bool Execute(const char* sql, std::string& error);

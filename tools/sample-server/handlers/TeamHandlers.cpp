@@ -24,6 +24,42 @@ constexpr int32_t kMaxLimitBreak = 5;
 constexpr size_t kMaxLinkedCharacters = 3;
 constexpr size_t kTeamSlots = 3;
 
+// The sample soul tree's levels (m_soul_piece of pattern 1): node, level, the piece type, small, middle and large
+// pieces and coins a level costs.
+struct SoulTreeLevel {
+    int32_t node, level;
+    const char* type;
+    int32_t small, middle, large, coin;
+};
+constexpr SoulTreeLevel kSoulTree[] = {
+    {1, 1, "hp", 2, 0, 0, 1000},    {1, 2, "hp", 4, 0, 0, 1000},    {2, 1, "sp", 2, 0, 0, 2000},
+    {2, 2, "sp", 4, 0, 0, 2000},    {3, 1, "atk", 2, 0, 0, 3000},   {3, 2, "atk", 4, 0, 0, 3000},
+    {4, 1, "def", 2, 0, 0, 4000},   {5, 1, "crt", 2, 0, 0, 5000},   {6, 1, "hp", 2, 1, 0, 6000},
+    {7, 1, "sp", 2, 1, 0, 7000},    {8, 1, "atk", 2, 1, 0, 8000},   {9, 1, "def", 2, 1, 0, 9000},
+    {10, 1, "crt", 2, 1, 0, 10000}, {11, 1, "hp", 2, 1, 0, 11000},  {12, 1, "sp", 2, 1, 0, 12000},
+    {13, 1, "atk", 2, 1, 0, 13000}, {14, 1, "def", 2, 1, 0, 14000}, {15, 1, "crt", 2, 1, 0, 15000},
+    {16, 1, "hp", 2, 1, 1, 16000},  {17, 1, "sp", 2, 1, 1, 17000},  {18, 1, "atk", 2, 1, 1, 18000},
+    {19, 1, "def", 2, 1, 1, 19000}, {20, 1, "crt", 2, 1, 1, 20000},
+};
+
+const SoulTreeLevel* FindSoulTreeLevel(int32_t node, int32_t level) {
+    for (const SoulTreeLevel& row : kSoulTree) {
+        if (row.node == node && row.level == level) return &row;
+    }
+    return nullptr;
+}
+
+// The small item of a piece type (m_item_soul_piece_category: hp 101, sp 104, atk 107, def 110, crt 113); the
+// middle and large ones follow it.
+int32_t SmallPieceItem(const std::string& type) {
+    const std::pair<const char*, int32_t> items[] = {
+        {"hp", 101}, {"sp", 104}, {"atk", 107}, {"def", 110}, {"crt", 113}};
+    for (const auto& [name, item] : items) {
+        if (type == name) return item;
+    }
+    return 0;
+}
+
 std::optional<Player> SignerPlayer(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     std::optional<Player> player = context.store.LoadPlayer(request.signer->userId);
     if (!player) answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
@@ -118,16 +154,18 @@ void WriteSoulPieceChara(JsonWriter& json, ServerContext& context, const Player&
     json.EndObject();
 }
 
-void WriteSoulPieceItems(JsonWriter& json, const char* key, const Player& player,
+// The stacks of the items used, as held now.
+void WriteSoulPieceItems(JsonWriter& json, const char* key, PlayerStore& store, const Player& player,
                          const std::vector<std::pair<int32_t, int32_t>>& used) {
     json.Key(key);
     json.StartArray();
     for (const auto& [item, quantity] : used) {
+        (void)quantity;
         json.StartObject();
         json.Key("m_item_id");
         json.Int(item);
         json.Key("amount");
-        json.Int(HeldItemAmount(player, item) - quantity);
+        json.Int(HeldItemAmount(store, player, item));
         json.EndObject();
     }
     json.EndArray();
@@ -337,17 +375,63 @@ void HandleSoulPieceUpdate(const ApiRequest& request, ServerContext& context, Ap
     const StoredCollection collection = CollectionOf(context.store, *player);
     const StoredCharacter* character = FindCharacter(collection, characterId);
     if (character == nullptr) return answer.Fail(ApiError::Validation, "no such character");
+    // The levels bought are the node's next ones in order; coins take their pieces and coins, gold its price
+    // (a thousandth of the coins and the pieces' sell prices, rounded up, a level).
+    int32_t current = 0;
+    for (const auto& [node, level] : context.store.SoulPieceNodes(player->id, characterId))
+        if (node == nodeId) current = level;
+    std::vector<std::pair<int32_t, int32_t>> items = HeldItemsOf(context.store, *player);
+    std::vector<int32_t> consumed;
+    int64_t coins = 0;
+    int64_t gold = 0;
+    for (int32_t level : levels) {
+        const SoulTreeLevel* row = FindSoulTreeLevel(nodeId, level);
+        if (row == nullptr || level != ++current) return answer.Fail(ApiError::Validation, "not the node's next level");
+        const int32_t small = SmallPieceItem(row->type);
+        const int32_t counts[] = {row->small, row->middle, row->large};
+        int64_t worth = row->coin;
+        for (int i = 0; i < 3; ++i) {
+            worth += int64_t(counts[i]) * SoulPieceSellPrice(small + i);
+            if (consume != "COIN" || counts[i] == 0) continue;
+            auto held = std::find_if(items.begin(), items.end(),
+                                     [&](const std::pair<int32_t, int32_t>& item) { return item.first == small + i; });
+            if (held == items.end() || held->second < counts[i])
+                return answer.Fail(ApiError::Validation, "fewer soul pieces than the level takes");
+            held->second -= counts[i];
+            if (std::find(consumed.begin(), consumed.end(), small + i) == consumed.end()) consumed.push_back(small + i);
+        }
+        coins += row->coin;
+        gold += (worth + 999) / 1000;
+    }
+    if (consume == "COIN") {
+        if (coins > player->coin) return answer.Fail(ApiError::NotEnoughCoin, "the levels cost more coins than held");
+        if (!context.store.SpendItems(player->id, items, static_cast<int32_t>(coins)))
+            return answer.Fail(ApiError::NotEnoughCoin, "the levels cost more coins than held");
+    } else if (!context.store.Buy(player->id, static_cast<int32_t>(gold), 0, 0, "soul piece", context.clock.Now())) {
+        return answer.Fail(ApiError::NotEnoughGold, "the levels cost more gold than held");
+    }
     if (!context.store.SetSoulPieceNode(player->id, characterId, nodeId,
                                         *std::max_element(levels.begin(), levels.end())))
         return answer.Fail(ApiError::Validation, "the node could not be stored");
+    const std::optional<Player> after = context.store.LoadPlayer(player->id);
     JsonWriter& json = answer.Json();
-    WriteSoulPieceItems(json, "soul_piece_item", *player, {});
-    WriteSoulPieceChara(json, context, *player, *character);
+    json.Key("soul_piece_item");
+    json.StartArray();
+    for (int32_t item : consumed) {
+        json.StartObject();
+        json.Key("m_item_id");
+        json.Int(item);
+        json.Key("amount");
+        json.Int(HeldItemAmount(context.store, *after, item));
+        json.EndObject();
+    }
+    json.EndArray();
+    WriteSoulPieceChara(json, context, *after, *character);
     json.Key("update_character_id");
     json.Int(characterId);
     WriteCharactersMember(json, collection);
     WriteTeamsMember(json, collection);
-    WritePlayerMember(json, *player);
+    WritePlayerMember(json, *after);
 }
 
 void HandleUseSpecialSoulPiece(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
@@ -366,21 +450,28 @@ void HandleUseSpecialSoulPiece(const ApiRequest& request, ServerContext& context
     const std::optional<Player> player = SignerPlayer(request, context, answer);
     if (!player) return;
     std::vector<std::pair<int32_t, int32_t>> used;
+    std::vector<std::pair<int32_t, int32_t>> held = HeldItemsOf(context.store, *player);
     for (size_t i = 0; i < items.size(); ++i) {
-        if (quantities[i] < 1 || quantities[i] > HeldItemAmount(*player, items[i]))
+        auto stack = std::find_if(held.begin(), held.end(),
+                                  [&](const std::pair<int32_t, int32_t>& item) { return item.first == items[i]; });
+        if (quantities[i] < 1 || stack == held.end() || quantities[i] > stack->second)
             return answer.Fail(ApiError::Validation, "more soul pieces than the player holds");
+        stack->second -= quantities[i];
         used.emplace_back(items[i], quantities[i]);
     }
     const StoredCollection collection = CollectionOf(context.store, *player);
     if (FindCharacter(collection, characterId) == nullptr)
         return answer.Fail(ApiError::Validation, "no such character");
+    // The pieces fed are taken from the stacks.
+    if (!context.store.SpendItems(player->id, held, 0))
+        return answer.Fail(ApiError::Validation, "the soul pieces could not be taken");
     JsonWriter& json = answer.Json();
     WritePlayerMember(json, *player);
     WriteCharactersMember(json, collection);
     json.Key("update_character_id");
     json.Int(characterId);
     WriteTeamsMember(json, collection);
-    WriteSoulPieceItems(json, "special_soul_piece_items", *player, used);
+    WriteSoulPieceItems(json, "special_soul_piece_items", context.store, *player, used);
     json.Key("be_max_level_in_spec_character_ids");
     json.StartArray();
     json.EndArray();

@@ -140,11 +140,37 @@ TEST_F(TeamServer, SoulPieceBoardsKeepTheirLevelsAndSpecialPiecesAreBounded) {
         Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=101&quantities=4");
     ASSERT_TRUE(special.IsObject());
     EXPECT_EQ(special["special_soul_piece_items"][0]["amount"].GetInt(), 6);
+    // The pieces are gone: six are left to feed.
+    EXPECT_EQ(Refused(Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=101&quantities=7")),
+              "1002");
     for (const char* body : {"&player_character_id=3&m_item_ids=101&quantities=11",
                              "&player_character_id=3&m_item_ids=101%2C1&quantities=1",
                              "&player_character_id=3&m_item_ids=555&quantities=1"}) {
         EXPECT_EQ(Refused(Send("soul_piece/use_special_soul_piece", body)), "1002") << body;
     }
+}
+
+TEST_F(TeamServer, ABoardLevelBoughtWithCoinsTakesItsPiecesAndCoinsAndWithGoldItsPrice) {
+    // Node 1 level 1 takes 2 small hp pieces (101, 10 held) and 1000 of the 1500 coins.
+    EXPECT_EQ(Refused(Send("soul_piece/update", "&player_character_id=3&node_id=1&unlock_consume_type=COIN&level=2")),
+              "1002");  // not the next level
+    const rapidjson::Document bought =
+        Send("soul_piece/update", "&player_character_id=3&node_id=1&unlock_consume_type=COIN&level=1");
+    ASSERT_TRUE(bought.IsObject());
+    ASSERT_EQ(bought["soul_piece_item"].Size(), 1u);
+    EXPECT_EQ(bought["soul_piece_item"][0]["m_item_id"].GetInt(), 101);
+    EXPECT_EQ(bought["soul_piece_item"][0]["amount"].GetInt(), 8);
+    EXPECT_EQ(bought["player"]["coin"].GetInt(), 500);
+    // Level 2 takes 1000 more coins than are left; with gold it costs ceil((4 x 100 + 1000) / 1000) = 2.
+    EXPECT_EQ(Refused(Send("soul_piece/update", "&player_character_id=3&node_id=1&unlock_consume_type=COIN&level=2")),
+              "5103");
+    const int gold = bought["player"]["gold"].GetInt();
+    const rapidjson::Document withGold =
+        Send("soul_piece/update", "&player_character_id=3&node_id=1&unlock_consume_type=GOLD&level=2");
+    ASSERT_TRUE(withGold.IsObject());
+    EXPECT_EQ(withGold["player"]["gold"].GetInt(), gold - 2);
+    EXPECT_EQ(withGold["soul_piece_item"].Size(), 0u);
+    EXPECT_EQ(withGold["player"]["coin"].GetInt(), 500);
 }
 
 TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
