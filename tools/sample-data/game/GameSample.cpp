@@ -67,6 +67,8 @@ std::string SamplePushKey(const std::string& seed, const char* which) {
 const char* const kBootLevel = "Intro";
 // The UI toolkit's fifteen shaders in the built-in resources, found by name only.
 constexpr int32_t kLiroShaderFirstID = 10800;
+// After the effect shaders (from 10900) and before the built-in skin (11000).
+constexpr int32_t kMapShaderFirstID = 10980;
 // The fixed change time of generated rows, so the output does not depend on the clock.
 const char* const kGeneratedRowTime = "2000-01-01 00:00:00";
 const char* const kResourcePrefabsFile = "resources.assets";
@@ -836,9 +838,34 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     // The camera image effects' shaders, found by name too.
     std::vector<SampleShader> effectShaders = MakeEffectShaders();
     ShaderKeeper keepEffectShaders{effectShaders};
+    // The quest maps' shaders the map builder looks up by name (the bundle's map shader and its mobile forms,
+    // the boxes' and gate's): plain colour passes, kept with the built-in ones after the effect shaders.
+    std::vector<SampleShader> mapShaders;
+    ShaderKeeper keepMapShaders{mapShaders};
+    for (const char* name : {"VANTOR/Map/MAP Vertex Colored", "VANTOR/Map/Mobile MAP Vertex Colored",
+                             "VANTOR/Map/Mobile MAP Vertex Colored Transparent", "VANTOR/Map/Boxes"}) {
+        const bool transparent = std::string(name).find("Transparent") != std::string::npos;
+        const std::string text = std::string("Shader \"") + name +
+                                 "\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) } SubShader { Pass { " +
+                                 (transparent ? "Blend SrcAlpha OneMinusSrcAlpha ZWrite Off " : "") +
+                                 "Cull Off Lighting Off Color [_Color] } } }\n";
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName(name);
+        shader->TextAsset::SetScriptText(text);
+        shader->SetShaderIsBaked(true);
+        mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
+    }
 
     AssetTable assets;
     for (const SampleShader& own : uiShaders) assets.MapExternal(own.shader, own.localID);
+    for (const SampleShader& own : mapShaders) assets.MapExternal(own.shader, own.localID);
+    // The quest map's ground in the bundle's map shader (the builder swaps in its mobile form), field green.
+    Morva::Material* questMap = Morva::Material::CreateMaterialWithShader(mapShaders[0].shader, 0);
+    questMap->SetName("SampleQuestMap");
+    // The shader is parsed only when the player loads it, so the colour goes straight into the saved sheet.
+    questMap->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index) =
+        ColorRGBAf(0.42f, 0.62f, 0.36f, 1.0f);
+    assets.Add("material:SampleQuestMap", questMap);
     // Fonts first: a UI atlas may place a font's glyph sheet as one of its sprites.
     std::map<std::string, PackedFont> fonts;
     for (const Description& d : set.fonts) {
@@ -1018,6 +1045,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     // The camera image effects' shaders beside them, found by name.
     std::vector<SampleShader> ownShaders = uiShaders;
     ownShaders.insert(ownShaders.end(), effectShaders.begin(), effectShaders.end());
+    ownShaders.insert(ownShaders.end(), mapShaders.begin(), mapShaders.end());
     mainData.shaders = ownShaders;
     for (const Description* d : levels) mainData.levelPaths.push_back("Assets/Scenes/" + d->name + ".scene");
     for (const TextDescription& r : set.resources) mainData.textResources.emplace_back(r.name, r.text);

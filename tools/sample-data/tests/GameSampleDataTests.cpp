@@ -671,6 +671,10 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     EXPECT_TRUE(ios::ParseStoreCatalogue(text, catalogue, &error)) << error;
     for (const LiroShaderText& shader : MakeLiroShaderTexts())
         EXPECT_NE(builtins.find("Shader \"" + shader.name + "\""), std::string::npos) << shader.name;
+    // So are the quest maps' shaders the map builder finds by name.
+    for (const char* name : {"VANTOR/Map/MAP Vertex Colored", "VANTOR/Map/Mobile MAP Vertex Colored",
+                             "VANTOR/Map/Mobile MAP Vertex Colored Transparent", "VANTOR/Map/Boxes"})
+        EXPECT_NE(builtins.find(std::string("Shader \"") + name + "\""), std::string::npos) << name;
 
     std::string master;
     ASSERT_TRUE(ReadWholeFile(options.server + "/master/master.db", master));
