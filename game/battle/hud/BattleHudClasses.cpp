@@ -5,6 +5,7 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/DamageNumbers.h"
+#include "game/battle/hud/NavigatorArrow.h"
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/hud/VirtualPad.h"
@@ -24,7 +25,7 @@ using BattleHudClassesList = managed::ClassList<
     Games::Common::UI::VirtualPad, Games::Common::UI::InputController, ui::AutoModeButtonUI, ui::OptionsUI,
     ui::UIController, ui::LoadingUI, ui::QuestDebugView, Games::QuestBattle::FreezeCamera,
     Games::QuestBattle::SkillcutsOptionalParameters, ::IconUITween, ::ShakeUITween, ui::NavigationArrow,
-    ::GetItemInfoUI, ::GetItemInfosContainerUI>;
+    ::NavigatorArrow, ::GetItemInfoUI, ::GetItemInfosContainerUI>;
 static_assert(BattleHudClassesList::kCount == BattleHudClasses::kClassCount,
               "BattleHudClasses.h counts the folder's list");
 }  // namespace

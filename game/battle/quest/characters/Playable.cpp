@@ -86,7 +86,7 @@ System::String* PlayableFloat(float value) {
     text->Append(value);
     return text->ToString();
 }
-bool IsZero(Vector3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+bool IsZeroVelocity(Vector3 v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 Menus::Quest::QuestRecords* Records() { return Menus::Quest::QuestRecords::get_Instance(); }
 
@@ -427,8 +427,8 @@ void Playable::FixedUpdate() {
 void Playable::Move(Vector3 direction) {
     auto* body = GetComponent<MorvaEngine::Rigidbody>();
     if (body != nullptr) body->set_velocity(Vector3{});
-    if (IsZero(velocityMove) && Speed != 0 && OnStartMoving != nullptr) OnStartMoving->Invoke();
-    if (!IsZero(velocityMove) && Speed == 0 && OnStopMoving != nullptr) OnStopMoving->Invoke();
+    if (IsZeroVelocity(velocityMove) && Speed != 0 && OnStartMoving != nullptr) OnStartMoving->Invoke();
+    if (!IsZeroVelocity(velocityMove) && Speed == 0 && OnStopMoving != nullptr) OnStopMoving->Invoke();
     if (IsDoingDash && IsDashMoving) {
         velocityMove = get_transform()->get_forward() * GameConstant::DashMoveSpeed;
     } else if (!IsAttackActionState && animator &&
@@ -452,11 +452,11 @@ void Playable::Move(Vector3 direction) {
     Transform* self = get_transform();
     const Vector3 position = self->get_position();
     if (position.y != 0) self->set_position(Vector3{position.x, 0, position.z});
-    if (animator && CharacterStatus) SetAnimatorStateRunning(!IsZero(MovingDirection));
+    if (animator && CharacterStatus) SetAnimatorStateRunning(!IsZeroVelocity(MovingDirection));
 }
 
 void Playable::Rotate() {
-    if (!IsEnabled || IsStunned || IsAttackActionState || IsZero(MovingDirection)) return;
+    if (!IsEnabled || IsStunned || IsAttackActionState || IsZeroVelocity(MovingDirection)) return;
     LookAtPoint(get_transform()->get_position() + MovingDirection);
 }
 
@@ -487,7 +487,7 @@ bool Playable::DashStart(Vector3 direction) {
     if (animator) animator->CrossFade(stateDash, 0.0f, -1);
     Debug::Log(System::String::Concat(MORVA_LITERAL("Dash "), direction.ToString()));
     const Vector3 flat{direction.x, 0, direction.z};
-    if (!IsZero(flat)) get_transform()->set_forward(flat);
+    if (!IsZeroVelocity(flat)) get_transform()->set_forward(flat);
     if (DashType != Characters::DashType::Normal) {
         if (MeshRenderer) HideMeshRenderer();
         if (auto* effects = Managers::EffectManager::get_Instance()) effects->EmitDashEffect(get_transform());
@@ -570,7 +570,7 @@ void Playable::AutoTurningOnAttack(Vector3 direction) {
         AttackConfuseRandomDirection();
         return;
     }
-    if (!IsZero(direction)) {
+    if (!IsZeroVelocity(direction)) {
         LookAtPoint(get_transform()->get_position() + direction);
         return;
     }
