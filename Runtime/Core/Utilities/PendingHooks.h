@@ -67,11 +67,6 @@
       "UI/CutInResult.cpp: CutInResultWin::StartCutIn (the white flash at once), CutInResultLose::StartCutIn (the "    \
       "cut-in's end at once)",                                                                                         \
       "the battle's cut-in player (VantorGame, game/battle/managers: CutInEffectManager; W3-67)")                      \
-    X(QuestBattleControllerDecisions,                                                                                  \
-      "the quest battle controller's answers to the popups: ContinueRequest, ContinueFailed, PauseGame and GiveUp",    \
-      "game/battle/result/QuestBattlePopups.cpp: CallQuestBattleController (asks the controller by name; reports "     \
-      "once and does nothing while the controller has no such method)",                                                \
-      "the quest battle controller (VantorGame, game/battle/quest: QuestBattleController; W3-67)")                     \
     X(QuestEffectPlayable,                                                                                             \
       "the effect manager's work on the map: the developer keys' drops and the KiraShineForUI emitter on the game "    \
       "manager's UI layer",                                                                                            \

@@ -941,7 +941,7 @@ void QuestBattleController::QuestBattleFinishFail(Vantor::Common::HTTPResponseWr
 }
 
 void QuestBattleController::GotoMyPage() {
-    gameManager->ClearMap();
+    if (gameManager) gameManager->ClearMap();
     MorvaEngine::Time::set_timeScale(1);
     MorvaEngine::QualitySettings::set_antiAliasing(2);
     RemoveResultGameObject();
@@ -1010,7 +1010,7 @@ void QuestBattleController::ContinueRequest() {
 }
 
 void QuestBattleController::ContinueSuccess() {
-    playablesManager->RecoveryAllCharacters();
+    if (playablesManager) playablesManager->RecoveryAllCharacters();
     Invoke(MORVA_LITERAL("RestartBattle"), 3.0f);
     Sound()->StopAll();
     PlayBGM(false);

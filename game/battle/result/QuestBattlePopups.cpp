@@ -78,7 +78,8 @@ bool CallQuestBattleController(Games::QuestBattle::QuestBattleController* contro
     if (!managed::IsAlive(controller)) return false;
     const managed::Method* method = nullptr;
     if (managed::FindInstanceMethod(controller->GetClass(), decision, &method) != managed::MethodLookup::Found) {
-        ReportPendingHook(PendingHook::QuestBattleControllerDecisions);
+        Pinwale::Logger::Get<Games::QuestBattle::QuestBattleController>()->Error(System::String::Concat(
+            MORVA_LITERAL("the quest battle controller has no decision "), System::String::New(decision)));
         return false;
     }
     System::Exception* exception = nullptr;

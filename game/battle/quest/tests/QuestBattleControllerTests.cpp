@@ -189,10 +189,11 @@ TEST_F(QuestBattleControllerTest, LoadListsKeepTheFirstOfEachPath) {
 TEST_F(QuestBattleControllerTest, StatusNamesReadTheirExactMemberElseNone) {
     using Vantor::Games::QuestBattle::Battle::StateEffectType;
     const std::pair<const char*, StateEffectType> cases[] = {
-        {"Cnf", StateEffectType::Cnf}, {"Rcv", StateEffectType::Rcv}, {"Brn", StateEffectType::Brn},
+        {"Cnf", StateEffectType::Cnf}, {"Rcv", StateEffectType::Rcv},  {"Brn", StateEffectType::Brn},
         {"", StateEffectType::none},   {"brn", StateEffectType::none}, {"Poison", StateEffectType::none},
     };
-    for (const auto& [name, type] : cases) EXPECT_EQ(QuestBattleController::GetUseStateEffectType(S(name)), type) << name;
+    for (const auto& [name, type] : cases)
+        EXPECT_EQ(QuestBattleController::GetUseStateEffectType(S(name)), type) << name;
     EXPECT_EQ(QuestBattleController::GetUseStateEffectType(nullptr), StateEffectType::none);
 }
 

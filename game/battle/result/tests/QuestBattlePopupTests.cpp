@@ -79,15 +79,20 @@ class QuestBattlePopupTest : public usertest::UserWorldTestOf<apitest::ApiWorldT
     static void SetGold(int gold) {
         auto* player = managed::New<Vantor::Model::PlayerModel>();
         player->set_Gold(gold);
+        player->set_UserType(1);  // past the tutorial: the quest's own finish request
         Vantor::Common::User::set_Player(player);
     }
-    // The controller's decision the popup asked for, as the ledger reports it while the controller has none.
+    // Whether the controller took a decision since the last call: each of these sends its request (the
+    // continue, or the finish of a failed or given-up quest).
     bool DecisionAsked() {
-        for (const std::string& line : TakeEngineLog())
-            if (line.find("ContinueRequest, ContinueFailed, PauseGame and GiveUp skipped") != std::string::npos)
-                return true;
-        return false;
+        Settle();
+        const size_t sent =
+            Server().RequestCount("main_quest/do_continuation") + Server().RequestCount("main_quest/finish");
+        const bool asked = sent > decisionsSeen_;
+        decisionsSeen_ = sent;
+        return asked;
     }
+    size_t decisionsSeen_ = 0;
     void StoreDrops(Scenes scene) {
         Vantor::Model::SceneParameter* bag = SceneManager::get_Instance()->GetParameter(scene);
         auto* drops = managed::New<ItemModels>();
@@ -187,9 +192,10 @@ TEST_F(QuestBattlePopupTest, GivingUpTheContinueEndsTheQuestAsFailed) {
     for (bool forced : {false, true}) {
         ResetPendingHooksForTests();
         TakeEngineLog();
+        controller_->IsFinishedQuest = false;
         QuestBattleContinue::QuestBattleContinueScene* scene = OpenContinue();
         forced ? scene->view->ForceContinueEnd() : scene->view->ContinueGiveUpButtonClicked();
-        EXPECT_TRUE(DecisionAsked());
+        EXPECT_TRUE(controller_->IsFinishedQuest) << "the controller ends the quest as failed";
         EXPECT_FALSE(Popup().shown);
     }
 }
