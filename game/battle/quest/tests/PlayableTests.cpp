@@ -89,7 +89,8 @@ class PlayableTest : public MasterGameWorldTest {
                        AttackRow(5, 12, 2), AttackRow(6, 13, 3), AttackRow(7, 15, 1, "100", "5000")}),
              SampleTable("m_attack_collision"), SampleTable("m_character_element"), SampleTable("m_constant")});
         controller_ = managed::New<GameObject>(S("Controller"))->AddComponent<QuestBattleController>();
-        TakeLoggerLines();  // the battle scene's manager prefabs this world lacks
+        controller_->set_enabled(false);  // only its EX lock is consulted: no battle starts here
+        TakeLoggerLines();                // the battle scene's manager prefabs this world lacks
     }
     void TearDown() override {
         GameConstant::PlayerChainDashMaxNum = saved_.chain;
