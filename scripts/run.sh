@@ -24,6 +24,7 @@ cd "$here"
 
 sample=engine
 account=ready
+faults=()
 args=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -40,6 +41,11 @@ while [ $# -gt 0 ]; do
             [ $# -ge 2 ] && [[ "$2" == new || "$2" == ready ]] ||
                 { echo "run.sh: --account takes new or ready" >&2; exit 2; }
             account="$2"
+            shift 2
+            ;;
+        --faults)
+            [ $# -ge 2 ] || { echo "run.sh: --faults takes a spec (tools/sample-server/README.md)" >&2; exit 2; }
+            faults+=(--faults "$2")
             shift 2
             ;;
         --route)
@@ -136,7 +142,7 @@ mkdir -p build/sample-server
 server_log="$root/server.log"
 ./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \
     --state build/sample-server/state.sqlite --settings "$root/bundle/Data/deployment.json" --log-requests \
-    --account "$account" \
+    --account "$account" ${faults[@]+"${faults[@]}"} \
     >"$server_log" 2>&1 &
 server_pid=$!
 stop_server() {

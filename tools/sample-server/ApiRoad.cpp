@@ -3,8 +3,11 @@
 #include <httplib.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <exception>
+#include <thread>
 
 #include "tools/sample-server/SampleMissions.h"
 #include "tools/sample-server/ServerContext.h"
@@ -23,13 +26,13 @@ std::string Upper(std::string text) {
 }
 
 // The members every answer ends with: the server's clock and the (never announced) maintenance window.
-void WriteCommonMembers(JsonWriter& json, int64_t now) {
+void WriteCommonMembers(JsonWriter& json, int64_t now, int64_t maintStart = 0, int64_t maintEnd = 0) {
     json.Key("request_time");
     json.Int64(now);
     json.Key("maint_start_time");
-    json.Int64(0);
+    json.Int64(maintStart);
     json.Key("maint_end_time");
-    json.Int64(0);
+    json.Int64(maintEnd);
 }
 
 void WriteError(httplib::Response& response, ApiError error, const std::string& message, int64_t now) {
@@ -48,11 +51,24 @@ void WriteError(httplib::Response& response, ApiError error, const std::string& 
     response.set_content(buffer.GetString(), buffer.GetSize(), kJsonType);
 }
 
+std::string UtcMinute(int64_t unixSeconds) {
+    const std::time_t time = static_cast<std::time_t>(unixSeconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
+    return text;
+}
+
 // A code answered on purpose: "message" and "custom_message" as the client's error handling reads
 // them, with the sample's official site and store pages for the maintenance and update codes.
 void WriteFault(httplib::Response& response, const ApiFault& fault, const ServerContext& context, int64_t now) {
-    const std::string message = fault.code == 9001 ? "The sample server is under maintenance."
-                                                   : "The sample server refuses this request on purpose.";
+    // A maintenance began ten minutes ago and lasts the hour; its message names the window.
+    const int64_t maintStart = now - 600, maintEnd = now + 3000;
+    const std::string message = fault.code == 9001
+                                    ? "The sample server is under maintenance from " + UtcMinute(maintStart) + " to " +
+                                          UtcMinute(maintEnd) + " (UTC)."
+                                    : "The sample server refuses this request on purpose.";
     rapidjson::StringBuffer buffer;
     JsonWriter json(buffer);
     json.StartObject();
@@ -71,7 +87,10 @@ void WriteFault(httplib::Response& response, const ApiFault& fault, const Server
         json.String((context.apiBase + "page/store").c_str());
     }
     json.EndObject();
-    WriteCommonMembers(json, now);
+    if (fault.code == 9001)
+        WriteCommonMembers(json, now, maintStart, maintEnd);
+    else
+        WriteCommonMembers(json, now);
     json.EndObject();
     response.set_header("X-ERROR-CODE", std::to_string(fault.code));
     response.set_header("X-ERROR-DICTKEY", "error_exception_fault_" + std::to_string(fault.code));
@@ -108,6 +127,13 @@ std::string SampleWebPage(const std::string& path) {
            "<script>window.onMorvaReady=function(){window.morva.send('command=loaded');};</script></body></html>\n";
 }
 
+// The head goes out, then the connection ends: the client receives no answer.
+void DropAnswer(httplib::Response& response) {
+    response.body.clear();  // a body set would be written in place of the provider
+    response.set_content_provider(size_t(1), "application/json",
+                                  [](size_t, size_t, httplib::DataSink&) { return false; });
+}
+
 const ApiHandlerEntry* FindHandler(const std::string& path) {
     for (const ApiHandlerEntry& entry : ApiHandlerTable())
         if (path == entry.path) return &entry;
@@ -129,9 +155,10 @@ void ApiRoad::Install(httplib::Server& server) {
     server.Get(".*", answer);
     server.Post(".*", answer);
     // What the HTTP layer refuses before routing (a body over the limit, a malformed request, a method
-    // the API has no use for) gets the API's error form as well, keeping its status.
+    // the API has no use for) gets the API's error form as well, keeping its status; a server error (a
+    // handler's failure, a --faults status) stays a bare status.
     server.set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
-        if (!response.has_header("X-ERROR-CODE") && response.status != 500)
+        if (!response.has_header("X-ERROR-CODE") && response.status < 500)
             WriteError(response, ApiError::ApiFormat, "request refused", context_.clock.Now());
         if (logRequests_)
             std::fprintf(stderr, "morva-sample-server: api %s -> HTTP %d\n", request.method.c_str(), response.status);
@@ -139,7 +166,58 @@ void ApiRoad::Install(httplib::Server& server) {
 }
 
 void ApiRoad::Answer(const httplib::Request& http, httplib::Response& response) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string path = http.path.size() > 1 ? http.path.substr(1) : std::string();
+    WireFaults wire;
+    bool dropAfter = false;
+    for (const FaultRule& rule : context_.faults.Fire(path, "")) {
+        const char* what = nullptr;
+        switch (rule.mode) {
+            case FaultMode::Delay:
+                std::this_thread::sleep_for(std::chrono::milliseconds(rule.value));
+                continue;
+            case FaultMode::DropBefore:
+                DropAnswer(response);
+                what = "dropped before handling";
+                break;
+            case FaultMode::HttpStatus:
+                response.status = int(rule.value);
+                response.set_content("server error\n", "text/plain");
+                what = "HTTP status";
+                break;
+            case FaultMode::ErrorCode:
+                WriteFault(response, ApiFault{path, int32_t(rule.value)}, context_, context_.clock.Now());
+                what = "error code";
+                break;
+            case FaultMode::DropAfter:
+                dropAfter = true;
+                continue;
+            case FaultMode::MalformedJson:
+                wire.malformedJson = true;
+                continue;
+            case FaultMode::BadSignature:
+                wire.badSignature = true;
+                continue;
+            default:
+                continue;
+        }
+        if (logRequests_)
+            std::fprintf(stderr, "morva-sample-server: api %s /%s -> %s (fault)\n", http.method.c_str(), path.c_str(),
+                         what);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        AnswerRequest(http, response, wire);
+    }
+    if (dropAfter) {
+        DropAnswer(response);
+        if (logRequests_)
+            std::fprintf(stderr, "morva-sample-server: api %s /%s -> dropped after handling (fault)\n",
+                         http.method.c_str(), path.c_str());
+    }
+}
+
+void ApiRoad::AnswerRequest(const httplib::Request& http, httplib::Response& response, WireFaults wire) {
     const int64_t now = context_.clock.Now();
     ApiRequest request;
     request.path = http.path.size() > 1 ? http.path.substr(1) : std::string();
@@ -244,13 +322,19 @@ void ApiRoad::Answer(const httplib::Request& http, httplib::Response& response) 
         WriteCommonMembers(json, now);
         json.EndObject();
         const std::string body(answer.Buffer().GetString(), answer.Buffer().GetSize());
+        // A wire fault spoils only what is sent: a resend of the request is answered from the good copy.
+        const std::string sent = wire.malformedJson ? body.substr(0, body.size() / 2) : body;
         if (!answer.SignKey().empty()) {
             const std::string signature = SchemeSignature(answer.SignKey(), answer.SignRequestId() + "-" + body);
-            response.set_header("X-SIGNATURE", signature);
             if (entry->signing == ApiSigning::Session)
                 Remember(request.signer->userId, CachedAnswer{request.requestId, request.body, body, signature});
+            std::string sentSignature =
+                sent == body ? signature : SchemeSignature(answer.SignKey(), answer.SignRequestId() + "-" + sent);
+            if (wire.badSignature)
+                sentSignature = SchemeSignature(answer.SignKey(), answer.SignRequestId() + "-" + sent + "-");
+            response.set_header("X-SIGNATURE", sentSignature);
         }
-        response.set_content(body, kJsonType);
+        response.set_content(sent, kJsonType);
     }
     if (logRequests_)
         std::fprintf(stderr, "morva-sample-server: api %s /%s -> %d\n", http.method.c_str(), request.path.c_str(),

@@ -33,6 +33,15 @@ class ApiRoad {
     void Answer(const httplib::Request& request, httplib::Response& response);
 
   private:
+    // What a --faults rule does to an answer on its way out.
+    struct WireFaults {
+        bool malformedJson = false;
+        bool badSignature = false;
+    };
+    void AnswerRequest(const httplib::Request& request, httplib::Response& response, WireFaults wire);
+
+  public:
+  private:
     struct CachedAnswer {
         std::string requestId;
         std::string body;  // the request's body, which a resend repeats

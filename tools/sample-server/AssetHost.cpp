@@ -3,11 +3,15 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include "tools/sample-server/FaultPlan.h"
 
 namespace MorvaSampleServer {
 namespace {
@@ -18,7 +22,8 @@ constexpr size_t kMaxAssetDepth = 16;
 
 }  // namespace
 
-AssetHost::AssetHost(std::string root, bool logRequests, AssetFault fault) : logRequests_(logRequests), fault_(fault) {
+AssetHost::AssetHost(std::string root, bool logRequests, AssetFault fault, FaultPlan* faults)
+    : logRequests_(logRequests), fault_(fault), faults_(faults) {
     std::error_code error;
     if (!root.empty()) {
         const std::filesystem::path canonical = std::filesystem::canonical(root, error);
@@ -71,8 +76,48 @@ void AssetHost::Install(httplib::Server& server) {
         std::string file;
         int status = 0;
         const bool download = request.path.rfind("/asset_bundle/", 0) == 0 || request.path.rfind("/raw_image/", 0) == 0;
-        const AssetFault fault = download ? fault_ : AssetFault::None;
-        if (fault == AssetFault::NotFound) {
+        AssetFault fault = download ? fault_ : AssetFault::None;
+        bool corrupt = false, drop = false;
+        int httpStatus = 0;
+        if (faults_ != nullptr) {
+            for (const FaultRule& rule : faults_->Fire("", request.path.size() > 1 ? request.path.substr(1) : "")) {
+                switch (rule.mode) {
+                    case FaultMode::Delay:
+                        std::this_thread::sleep_for(std::chrono::milliseconds(rule.value));
+                        break;
+                    case FaultMode::DropBefore:
+                        drop = true;
+                        break;
+                    case FaultMode::HttpStatus:
+                        httpStatus = int(rule.value);
+                        break;
+                    case FaultMode::Cut:
+                        fault = AssetFault::CutBody;
+                        break;
+                    case FaultMode::WrongSize:
+                        fault = AssetFault::WrongSize;
+                        break;
+                    case FaultMode::NotFound:
+                        fault = AssetFault::NotFound;
+                        break;
+                    case FaultMode::Corrupt:
+                        corrupt = true;
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+        if (drop) {
+            // The head goes out, then the connection ends: no body comes.
+            response.set_content_provider(size_t(1), "application/octet-stream",
+                                          [](size_t, size_t, httplib::DataSink&) { return false; });
+            if (logRequests_) std::fprintf(stderr, "morva-sample-server: asset %s -> dropped\n", request.path.c_str());
+            return;
+        }
+        if (httpStatus != 0) {
+            status = httpStatus;
+        } else if (fault == AssetFault::NotFound) {
             status = 404;
         } else if (Resolve(request.path, file, status)) {
             auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
@@ -86,7 +131,7 @@ void AssetHost::Install(httplib::Server& server) {
                 const size_t announced = fault == AssetFault::WrongSize ? size + 16 : size;
                 response.set_content_provider(
                     announced, "application/octet-stream",
-                    [stream, end, size](size_t offset, size_t length, httplib::DataSink& sink) {
+                    [stream, end, size, corrupt](size_t offset, size_t length, httplib::DataSink& sink) {
                         if (offset >= size) {  // the wrong size's extra bytes
                             const std::vector<char> zeros(length, 0);
                             return sink.write(zeros.data(), zeros.size());
@@ -96,12 +141,19 @@ void AssetHost::Install(httplib::Server& server) {
                         stream->seekg(static_cast<std::streamoff>(offset));
                         stream->read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
                         const auto got = static_cast<size_t>(stream->gcount());
+                        if (corrupt) {
+                            for (size_t i = (64 - offset % 64) % 64; i < got; i += 64) chunk[i] = char(~chunk[i]);
+                        }
                         return got > 0 && sink.write(chunk.data(), got);
                     });
             }
         }
         response.status = status;
-        if (status != 200) response.set_content(status == 403 ? "forbidden\n" : "not found\n", "text/plain");
+        if (status != 200)
+            response.set_content(status == 403   ? "forbidden\n"
+                                 : status >= 500 ? "server error\n"
+                                                 : "not found\n",
+                                 "text/plain");
         if (logRequests_) std::fprintf(stderr, "morva-sample-server: asset %s -> %d\n", request.path.c_str(), status);
     });
 }

@@ -10,6 +10,8 @@ class Server;
 
 namespace MorvaSampleServer {
 
+class FaultPlan;
+
 // How downloads of bundles and raw images ("asset_bundle/..." and "raw_image/...") fail on purpose, for the
 // client's failure roads: the body cut off halfway (the connection closes), the file with 16 more bytes
 // than its master record says, or not found.
@@ -18,7 +20,8 @@ enum class AssetFault { None, CutBody, WrongSize, NotFound };
 class AssetHost {
   public:
     // root may be empty: then every path is not found.
-    AssetHost(std::string root, bool logRequests, AssetFault fault = AssetFault::None);
+    // faults (may be null) adds the --faults rules aimed at the asset host, counted per request.
+    AssetHost(std::string root, bool logRequests, AssetFault fault = AssetFault::None, FaultPlan* faults = nullptr);
     void Install(httplib::Server& server);
 
     // Resolves a request path ("/master/master.db") to a file inside the folder; false (with the HTTP
@@ -29,6 +32,7 @@ class AssetHost {
     std::string root_;  // canonical, without a trailing "/"
     bool logRequests_;
     AssetFault fault_;
+    FaultPlan* faults_;
 };
 
 }  // namespace MorvaSampleServer

@@ -123,6 +123,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     context.fullPresentBox = options.fullPresentBox;
     context.masterFault = options.masterFault;
     context.apiFaults = options.apiFaults;
+    context.faults.Set(options.faults);
     context.dataDir = options.dataDir;
     parts->chatConfig = options.chat ? *options.chat : MakeSampleChatConfig(options.seed);
     context.chat = &parts->chatConfig;
@@ -135,8 +136,8 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     context.assetBase = HttpsBase(parts->assetPort);
     parts->road = std::make_unique<ApiRoad>(context, options.logRequests);
     parts->road->Install(*parts->api.server);
-    parts->assetHost =
-        std::make_unique<MorvaSampleServer::AssetHost>(options.dataDir, options.logRequests, options.assetFault);
+    parts->assetHost = std::make_unique<MorvaSampleServer::AssetHost>(options.dataDir, options.logRequests,
+                                                                      options.assetFault, &context.faults);
     parts->assetHost->Install(*parts->assets.server);
     if (!parts->chat.Start(parts->chatConfig, 0, error)) return false;
     if (std::string why; !parts->rooms.Start(0, &why)) {
@@ -171,6 +172,10 @@ void SampleServer::Stop() {
     parts_->api.Stop();
     parts_->assets.Stop();
     parts_.reset();
+}
+
+void SampleServer::SetFaults(std::vector<FaultRule> rules) {
+    if (parts_) parts_->context.faults.Set(std::move(rules));
 }
 
 int SampleServer::ApiPort() const { return parts_ ? parts_->apiPort : 0; }

@@ -10,6 +10,7 @@
 
 #include "tools/sample-server/ApiTypes.h"
 #include "tools/sample-server/AssetHost.h"
+#include "tools/sample-server/FaultPlan.h"
 #include "tools/sample-server/PlayerStore.h"
 #include "tools/sample-server/chat/ChatHub.h"
 
@@ -28,6 +29,7 @@ struct SampleServerOptions {
     MasterFault masterFault = MasterFault::None;  // how the master state request fails on purpose
     AssetFault assetFault = AssetFault::None;     // how bundle and raw-image downloads fail on purpose
     std::vector<ApiFault> apiFaults;              // API paths answered with an error code on purpose
+    std::vector<FaultRule> faults;                // --faults: delays, drops, statuses, codes, spoilt answers
     std::optional<ChatConfig> chat;               // the chat rooms; the sample's rooms for the seed when absent
     bool coop = false;                 // a scripted master client waits in the co-op battle's room (CoopMaster.h)
     bool earlierWalletHistory = true;  // fifteen older entries under each wallet history, so each has two pages
@@ -44,6 +46,8 @@ class SampleServer {
     // Starts every part or none; false with a reason.
     bool Start(const SampleServerOptions& options, std::string& error);
     void Stop();
+    // Puts other --faults rules at work (their counts start over); for tests that sign in before the faults.
+    void SetFaults(std::vector<FaultRule> rules);
 
     int ApiPort() const;
     int AssetPort() const;

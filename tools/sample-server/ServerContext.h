@@ -8,6 +8,7 @@
 
 #include "tools/sample-server/AccountCrypto.h"
 #include "tools/sample-server/ApiTypes.h"
+#include "tools/sample-server/FaultPlan.h"
 #include "tools/sample-server/PlayerStore.h"
 
 namespace MorvaSampleServer {
@@ -43,6 +44,7 @@ struct ServerContext {
     AccountKind newAccountKind = AccountKind::New;
     MasterFault masterFault = MasterFault::None;
     std::vector<ApiFault> apiFaults;
+    FaultPlan faults;       // --faults: the API road and the asset host consult it per request
     std::string apiBase;    // "https://127.0.0.1:PORT/", as the client's API host
     std::string assetBase;  // the asset host, likewise
     std::string dataDir;    // the asset host's folder; empty when none was given

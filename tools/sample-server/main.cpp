@@ -31,7 +31,9 @@ const char kUsage[] =
     "  --master-fault changed-hash|server-error|error-code\n"
     "  --asset-fault cut|wrong-size|not-found\n"
     "  --api-fault PATH=CODE  answer the API path with the error code (repeatable)\n"
-    "                     answer the master state request so (the client's failure roads)\n";
+    "                     answer the master state request so (the client's failure roads)\n"
+    "  --faults SPEC      faults on purpose, TARGET:MODE[=VALUE][@WHEN] separated by \",\" (repeatable;\n"
+    "                     README.md lists the modes), e.g. init/index:code=9001@once,asset:cut@every=2\n";
 
 bool Fail(const std::string& message) {
     std::fprintf(stderr, "morva-sample-server: %s\n", message.c_str());
@@ -108,6 +110,10 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
             std::string path = text.substr(0, equals);
             if (path[0] == '/') path.erase(0, 1);
             options.apiFaults.push_back({path, static_cast<int32_t>(code)});
+        } else if (arg == "--faults") {
+            std::string why;
+            if (!value(text)) return false;
+            if (!MorvaSampleServer::ParseFaultSpec(text, options.faults, why)) return Fail("--faults: " + why);
         } else if (arg == "--time") {
             int64_t seconds = 0;
             if (!value(text)) return false;

@@ -149,7 +149,11 @@ TEST(SampleServerFaults, AnyPathAnswersItsChosenCodeWithMessageAndCustomValues) 
     EXPECT_EQ(maintenance.Header("X-ERROR-CODE"), "9001");
     const rapidjson::Document body = JsonOf(maintenance.body);
     ASSERT_TRUE(body.IsObject());
-    EXPECT_STREQ(body["custom_message"]["message"].GetString(), "The sample server is under maintenance.");
+    // The window began ten minutes before the server's (fixed) clock and ends fifty minutes after it.
+    EXPECT_STREQ(body["custom_message"]["message"].GetString(),
+                 "The sample server is under maintenance from 2023-11-14 22:03 to 2023-11-14 23:03 (UTC).");
+    EXPECT_EQ(body["maint_start_time"].GetInt64(), 1700000000 - 600);
+    EXPECT_EQ(body["maint_end_time"].GetInt64(), 1700000000 + 3000);
     EXPECT_EQ(std::string(body["custom_message"]["official_site"].GetString()), server.ApiHost() + "page/official");
     EXPECT_EQ(
         Https(server.ApiHost() + "sample/info", server.CaFile(), {}, std::string("XXX=XXX")).Header("X-ERROR-CODE"),

@@ -1,0 +1,72 @@
+#pragma once
+// Faults the sample server makes on purpose (--faults SPEC), so that a client's answers to bad networks and bad
+// data can be watched and tested. A spec is rules separated by ",":
+//
+//   TARGET:MODE[=VALUE][@WHEN]
+//
+// TARGET is an API path ("init/index"), "*" for every API path, "asset" for every download of the asset host
+// (bundles, raw images, the master database) or "asset/PREFIX" for those under a path prefix
+// ("asset/master/"). WHEN is "always" (the default), "once", or "every=N" (the Nth, 2Nth, … request that the
+// target matches). Modes:
+//   delay=MS        the answer waits MS milliseconds (then the request goes on; API and asset)
+//   drop-before     the connection ends without an answer and the request is not handled (API and asset)
+//   drop-after      the request is handled (its state changes stay) and the connection ends without the answer
+//   http=STATUS     an HTTP status 500–599 with a plain body (API and asset)
+//   code=N          the error code N with its "X-ERROR-DICTKEY" and the body's "custom_message" (API)
+//   malformed-json  the answer's JSON cut in half, signed as sent (API)
+//   bad-signature   the answer's signature does not match its body (API)
+//   cut             the announced length, but the connection ends after half of the body (asset)
+//   wrong-size      16 bytes more announced and sent than the file has (asset)
+//   not-found       404 (asset)
+//   corrupt         every 64th byte of the body flipped, so hash and decryption fail (asset)
+// Several rules may hit one request; per request each fires at most once, in the spec's order.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace MorvaSampleServer {
+
+enum class FaultMode {
+    Delay,
+    DropBefore,
+    DropAfter,
+    HttpStatus,
+    ErrorCode,
+    MalformedJson,
+    BadSignature,
+    Cut,
+    WrongSize,
+    NotFound,
+    Corrupt,
+};
+
+enum class FaultWhen { Always, Once, Every };
+
+struct FaultRule {
+    std::string target;
+    FaultMode mode = FaultMode::Delay;
+    int64_t value = 0;  // milliseconds, HTTP status or error code
+    FaultWhen when = FaultWhen::Always;
+    int64_t every = 1;
+};
+
+// Parses a spec; false with a reason (nothing is kept then).
+bool ParseFaultSpec(const std::string& spec, std::vector<FaultRule>& rules, std::string& error);
+
+// The rules at work and how often each target was matched; shared by the server's threads.
+class FaultPlan {
+  public:
+    void Set(std::vector<FaultRule> rules);
+    bool Empty() const;
+    // The rules that fire for this request, each counted: apiPath for the API road ("" for none), assetPath for
+    // the asset host (its path without the leading "/", "" for none).
+    std::vector<FaultRule> Fire(const std::string& apiPath, const std::string& assetPath);
+
+  private:
+    mutable std::mutex mutex_;
+    std::vector<FaultRule> rules_;
+    std::vector<int64_t> matched_;
+};
+
+}  // namespace MorvaSampleServer
