@@ -45,7 +45,7 @@ inline void FillSampleTable(SampleData::MasterTable& table, const std::vector<Sa
 
 // Call once the scripting world stands (the persistent folder comes from the platform layer).
 class SampleMaster {
-public:
+  public:
     bool Start(std::string& error) {
         if (!SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, schema_, error)) return false;
         path_ = Pinwale::Platform::GetPersistentDirectoryPath(System::String::Empty())->ToUTF8() + "/_master.db";
@@ -65,7 +65,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::vector<SampleData::MasterTable> schema_;
     std::string path_;
 };

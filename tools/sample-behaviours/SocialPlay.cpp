@@ -121,9 +121,9 @@ bool TapLink(UILabel* label, const char* what) {
     const float lineHeight = static_cast<float>(label->get_fontSize()) / std::max(1, label->get_height());
     for (int32_t step = 0; step <= 200; ++step) {
         const float along = step / 200.0f, down = std::min(0.5f, lineHeight * 0.5f);
-        const MorvaEngine::Vector3 point{topLeft.x + (topRight.x - topLeft.x) * along + (bottomLeft.x - topLeft.x) * down,
-                                         topLeft.y + (topRight.y - topLeft.y) * along + (bottomLeft.y - topLeft.y) * down,
-                                         topLeft.z};
+        const MorvaEngine::Vector3 point{
+            topLeft.x + (topRight.x - topLeft.x) * along + (bottomLeft.x - topLeft.x) * down,
+            topLeft.y + (topRight.y - topLeft.y) * along + (bottomLeft.y - topLeft.y) * down, topLeft.z};
         if (label->GetUrlAtPosition(point) == nullptr) continue;
         MorvaEngine::RaycastHit hit;
         hit.set_point(point);
@@ -160,8 +160,10 @@ void ChatFinger::Update() {
             waited_ = 0;
             UILabel* bar = HeaderBarLabel();
             Log("Chat: the header's bar shows " + (bar != nullptr ? "\"" + Plain(bar) + "\"" : std::string("nothing")));
-            if (TapButtonCalling("OnClickChat", "the home page's chat button")) stage_ = Stage::Open;
-            else stage_ = Stage::Done;
+            if (TapButtonCalling("OnClickChat", "the home page's chat button"))
+                stage_ = Stage::Open;
+            else
+                stage_ = Stage::Done;
             return;
         }
         case Stage::Open: {
@@ -339,8 +341,8 @@ void FriendFinger::Update() {
             stage_ = TapButtonCalling("OnClickSearchByIdButton", "the search by id") ? Stage::Request : Stage::Done;
             return;
         case Stage::Request: {
-            auto* row = view != nullptr ? FirstRow<Vantor::Menus::Friend::SearchListItemView>(view->gridSearch.Get())
-                                        : nullptr;
+            auto* row =
+                view != nullptr ? FirstRow<Vantor::Menus::Friend::SearchListItemView>(view->gridSearch.Get()) : nullptr;
             if (row == nullptr || ++waited_ < interval) return;
             waited_ = 0;
             Log("Friends: the search finds " + RowNames(view->gridSearch.Get()));
@@ -349,7 +351,7 @@ void FriendFinger::Update() {
             else
                 Log(std::string("Friends: the row offers no request (") +
                     (row->removeButton && row->removeButton->get_activeInHierarchy() ? "already a friend"
-                                                                                    : "a request waits") +
+                                                                                     : "a request waits") +
                     ")");
             TapTab(view, 2);
             stage_ = Stage::Allow;
@@ -437,9 +439,8 @@ void FriendFinger::Update() {
             waited_ = 0;
             auto* menu = FindScreen<Vantor::Menus::OtherMenu::OtherMenuController>();
             if (managed::IsAlive(menu)) {
-                stage_ = TapButtonCalling("OnClickDataLinking", "the other menu's account linking")
-                             ? Stage::IndexPopup
-                             : Stage::Done;
+                stage_ = TapButtonCalling("OnClickDataLinking", "the other menu's account linking") ? Stage::IndexPopup
+                                                                                                    : Stage::Done;
                 return;
             }
             if (!TapHeader(HeaderButton::OtherMenu)) stage_ = Stage::Done;

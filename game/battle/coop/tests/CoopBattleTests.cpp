@@ -148,8 +148,10 @@ TEST(CoopWire, HostileRecordsAreDroppedOrReadAsNone) {
     dead[0] = 13;
     unknown[0] = 200;
     longer[0] = 2;
-    const Case cases[] = {{{}, false, Cmd::None},        {std::vector<uint8_t>(28, 1), false, Cmd::None},
-                          {dead, true, Cmd::Dead},       {unknown, true, Cmd::None},
+    const Case cases[] = {{{}, false, Cmd::None},
+                          {std::vector<uint8_t>(28, 1), false, Cmd::None},
+                          {dead, true, Cmd::Dead},
+                          {unknown, true, Cmd::None},
                           {longer, true, Cmd::Run}};
     for (const Case& c : cases) {
         System::Object* o = core::PhotonCustomTypes::DeserializePlayableCommand(ArrayOf(c.bytes));
@@ -163,7 +165,7 @@ TEST(CoopWire, HostileRecordsAreDroppedOrReadAsNone) {
 TEST(CoopWire, AttackTypesRecordTheirCommandsAndEnemyTypesNone) {
     gametest::EnsureGameWorld();
     using A = Vantor::Games::Common::Character::Attack::AttackType;
-    const std::pair<A, Cmd> cases[] = {{A::None, Cmd::None},          {A::Normal1, Cmd::Attack1},
+    const std::pair<A, Cmd> cases[] = {{A::None, Cmd::None},           {A::Normal1, Cmd::Attack1},
                                        {A::Normal4, Cmd::Attack4},     {A::Heavy1, Cmd::HeavyAttack1},
                                        {A::Heavy3, Cmd::HeavyAttack3}, {A::ExSkill, Cmd::ExSkill},
                                        {A::EnemyNormal1, Cmd::None},   {A::EnemyNormal3, Cmd::None}};
@@ -187,13 +189,17 @@ class CoopRoomTest : public MasterGameWorldTest {
                         {"m_character_attack_group_id_ex", kNull},
                         {"ex_atk_resource_3d_id", kNull},
                         {"dash_type", "CommonDash"}};
-        Cells enemy{{"id", "1"}, {"resource_3d_id", "zk_0001"}, {"m_attack_collision_id1", "3"},
-                    {"weapon_attribute1", "2"}, {"weapon_attribute2", "0"}, {"atk_wait_time", "1500"},
+        Cells enemy{{"id", "1"},
+                    {"resource_3d_id", "zk_0001"},
+                    {"m_attack_collision_id1", "3"},
+                    {"weapon_attribute1", "2"},
+                    {"weapon_attribute2", "0"},
+                    {"atk_wait_time", "1500"},
                     {"atk_wait_time_blur", "0"}};
         WriteMasterDatabase({RowsLike("m_character", {character}), RowsLike("m_enemy", {enemy}),
-                             SampleTable("m_character_attack"), SampleData::AssetMapTableColumns(), SampleData::AssetBundleTableColumns(),
-                             SampleTable("m_attack_collision"), SampleTable("m_character_element"),
-                             SampleTable("m_constant")});
+                             SampleTable("m_character_attack"), SampleData::AssetMapTableColumns(),
+                             SampleData::AssetBundleTableColumns(), SampleTable("m_attack_collision"),
+                             SampleTable("m_character_element"), SampleTable("m_constant")});
         ASSERT_TRUE(server_.Start(0));
         ios::DeploymentSettings settings;
         settings.SetString("roomHost", "127.0.0.1");
@@ -202,7 +208,8 @@ class CoopRoomTest : public MasterGameWorldTest {
         // The scene: the controllers and both containers.
         scene_ = NewObject("Scene");
         auto* game = NewObject("GameController", scene_->get_transform())->AddComponent<core::GameController>();
-        game->characterContainer = NewObject("Characters", scene_->get_transform())->AddComponent<core::CharacterContainer>();
+        game->characterContainer =
+            NewObject("Characters", scene_->get_transform())->AddComponent<core::CharacterContainer>();
         game->enemyContainer = NewObject("Enemies", scene_->get_transform())->AddComponent<core::EnemyContainer>();
         controller_ = NewObject("Controller", scene_->get_transform())->AddComponent<QuietController>();
         GameObject* photon = NewObject("PhotonController", scene_->get_transform());
@@ -253,8 +260,10 @@ class CoopRoomTest : public MasterGameWorldTest {
     }
     void Join() {
         Frame();  // PhotonController.Start connects
-        ASSERT_TRUE(Until([] { return core::PhotonController::get_Instance()->get_CurrentState() ==
-                                      core::PhotonController::State::JoinedRoom; }));
+        ASSERT_TRUE(Until([] {
+            return core::PhotonController::get_Instance()->get_CurrentState() ==
+                   core::PhotonController::State::JoinedRoom;
+        }));
     }
     PhotonPlayer* PlayerWithId(int32_t id) {
         managed::Array<PhotonPlayer*>* all = PhotonNetwork::get_playerList();
@@ -267,7 +276,8 @@ class CoopRoomTest : public MasterGameWorldTest {
         GameObject* go = NewObject("Model");
         NewObject("center", NewObject("Root", go->get_transform())->get_transform());
         auto* playable = go->AddComponent<chara::Playable>();
-        auto* model = managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001), 1);
+        auto* model =
+            managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001), 1);
         auto* s = managed::New<status::CharacterStatus>();
         s->set_HpMax(500);
         s->set_Hp(500);
@@ -275,7 +285,9 @@ class CoopRoomTest : public MasterGameWorldTest {
             playable->SetUp(nullptr, model, s, player);
             core::GameController::get_Instance()->characterContainer->AddToHierarchy(playable);
         });
-        if (e != nullptr) ADD_FAILURE() << e->get_Message()->ToUTF8() << "\n" << (e->get_StackTrace() ? e->get_StackTrace()->ToUTF8() : "");
+        if (e != nullptr)
+            ADD_FAILURE() << e->get_Message()->ToUTF8() << "\n"
+                          << (e->get_StackTrace() ? e->get_StackTrace()->ToUTF8() : "");
         return playable;
     }
     chara::Enemy* AddEnemy(int32_t viewId) {
@@ -382,8 +394,10 @@ TEST_F(CoopRoomTest, PlayFromTheMasterComesThroughTheServerAndResourceLoadGoesOn
     EXPECT_FALSE(PhotonNetwork::get_isMasterClient());
     // Play from the master reaches this client: the scene and then the game enter Play.
     master.Client().SendRpc(1, "ChangeStateToPlay", int32_t(RoomKit::RpcTarget::AllViaServer), {});
-    ASSERT_TRUE(Until([&] { return controller_->StateMachine->CurrentState &&
-                                   controller_->StateMachine->get_CurrentStateType() == core::Scene::StateType::Play; }));
+    ASSERT_TRUE(Until([&] {
+        return controller_->StateMachine->CurrentState &&
+               controller_->StateMachine->get_CurrentStateType() == core::Scene::StateType::Play;
+    }));
     EXPECT_EQ(GameState(), core::Game::StateType::Play);
     // This client's own play call (were it master) goes via the server to everyone, the load to the others.
     photon_->RPCChangeStateToPlay();

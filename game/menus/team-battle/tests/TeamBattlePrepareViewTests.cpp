@@ -98,32 +98,32 @@ class TeamBattlePrepareViewTest : public usertest::UserWorldTestOf<apitest::ApiW
         UserWorldTestOf::SetUp();
         TeamBattleCommon::ResetForTests();
         Vantor::Common::Api::TeamBattleApi::SetTeamCharacterMaxForTests(3);
-        WriteMaster({Texts(), masterdatatest::RecordTable(
-            Vantor::Model::Orvels::MTeamBattle::SELECT_STMT,
-            {"successive_defeats_present_description", "successive_defeats_content1_type",
-             "successive_defeats_content2_type", "successive_defeats_content3_type", "memo"},
-            {{{"id", "1"},
-              {"daily_free_battle_count", "3"},
-              {"additional_battle_gold", "5"},
-              {"rematching_coin", "100"},
-              {"battle_end_hour", "4"},
-              {"battle_start_hour", "12"}}}),
-                     masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamCombatPowerImage::SELECT_STMT,
-                                                 {"image_path"}, {}),
-                     masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamBattleOrder::SELECT_STMT,
-                                                 {"icon", "name", "description", "bonus_type", "memo"},
-                                                 {{{"id", "1"}, {"name", "Attack"}, {"icon", "seat_atk"}},
-                                                  {{"id", "2"}, {"name", "Guard"}, {"icon", "seat_hp"}},
-                                                  {{"id", "3"}, {"name", "Support"}, {"icon", "seat_crt"}}}),
-                     masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamEffect::SELECT_STMT,
-                                                 {"memo", "effect_name", "condition_description", "condition_type",
-                                                  "higher_condition_groups", "start_date", "end_date"},
-                                                 {}),
-                     masterdatatest::RecordTable(
-                         Vantor::Model::Orvels::MImmediatelyContentShop::SELECT_STMT,
-                         {"name", "resource_2d_id", "description", "payment_method", "content_type",
-                          "content_parameter"},
-                         {{{"id", "1"}, {"content_type", "atk_up"}}})});
+        WriteMaster(
+            {Texts(),
+             masterdatatest::RecordTable(
+                 Vantor::Model::Orvels::MTeamBattle::SELECT_STMT,
+                 {"successive_defeats_present_description", "successive_defeats_content1_type",
+                  "successive_defeats_content2_type", "successive_defeats_content3_type", "memo"},
+                 {{{"id", "1"},
+                   {"daily_free_battle_count", "3"},
+                   {"additional_battle_gold", "5"},
+                   {"rematching_coin", "100"},
+                   {"battle_end_hour", "4"},
+                   {"battle_start_hour", "12"}}}),
+             masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamCombatPowerImage::SELECT_STMT, {"image_path"}, {}),
+             masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamBattleOrder::SELECT_STMT,
+                                         {"icon", "name", "description", "bonus_type", "memo"},
+                                         {{{"id", "1"}, {"name", "Attack"}, {"icon", "seat_atk"}},
+                                          {{"id", "2"}, {"name", "Guard"}, {"icon", "seat_hp"}},
+                                          {{"id", "3"}, {"name", "Support"}, {"icon", "seat_crt"}}}),
+             masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamEffect::SELECT_STMT,
+                                         {"memo", "effect_name", "condition_description", "condition_type",
+                                          "higher_condition_groups", "start_date", "end_date"},
+                                         {}),
+             masterdatatest::RecordTable(
+                 Vantor::Model::Orvels::MImmediatelyContentShop::SELECT_STMT,
+                 {"name", "resource_2d_id", "description", "payment_method", "content_type", "content_parameter"},
+                 {{{"id", "1"}, {"content_type", "atk_up"}}})});
         SetNow("2026-06-03T08:00:00+09:00");  // a Wednesday: no summary period
         SetPlayer(100, 5);
         User::set_Teams(managed::New<User::TeamList>());
@@ -156,8 +156,8 @@ class TeamBattlePrepareViewTest : public usertest::UserWorldTestOf<apitest::ApiW
     }
     static void SetNow(const char* text) { AppTime::set_ServerTime(AppTime::Parse(S(text))); }
     static void SetPlayer(int coin, int gold) {
-        const std::string json = R"({"id":1,"user_type":1,"coin":)" + std::to_string(coin) + R"(,"gold":)" +
-                                 std::to_string(gold) + "}";
+        const std::string json =
+            R"({"id":1,"user_type":1,"coin":)" + std::to_string(coin) + R"(,"gold":)" + std::to_string(gold) + "}";
         User::set_Player(
             Vantor::Model::PlayerModel::CreateFromJson(managed::New<Vantor::Common::Api::JsonReader>(S(json.c_str()))));
     }
@@ -253,9 +253,8 @@ TEST_F(TeamBattlePrepareViewTest, ARematchAtExactlyThePriceAsksAndOneCoinShortOf
     EXPECT_EQ(U(box->leftLabel->get_text()), "100");
     EXPECT_EQ(U(box->rightLabel->get_text()), "0");
     EXPECT_EQ(Requests("team_battle/rematching"), 0u);
-    Server().Answer("team_battle/rematching",
-                    gameapitest::SignedBody(R"({"player":{"id":1,"user_type":1,"coin":0},)"
-                                            R"("enemy":[{"player_id":9100,"name":"New"}]})"));
+    Server().Answer("team_battle/rematching", gameapitest::SignedBody(R"({"player":{"id":1,"user_type":1,"coin":0},)"
+                                                                      R"("enemy":[{"player_id":9100,"name":"New"}]})"));
     box->OnClickRight();
     Pump([&] { return Popup().shown; });
     EXPECT_EQ(Popup().message, "New rivals");
@@ -320,7 +319,7 @@ TEST_F(TeamBattlePrepareViewTest, TheSummaryPeriodClearsTheRivalsAndWaitsForTheF
     EXPECT_FALSE(Vantor::Common::PlayerPrefsManager::GetBool(S(TeamBattlePrepareView::FirstViewTutorialKey), true));
     ASSERT_EQ(Rows(view), 2);
     view->CheckHeldTime();
-    EXPECT_EQ(Rows(view), 2);  // not the summary period
+    EXPECT_EQ(Rows(view), 2);             // not the summary period
     SetNow("2026-06-01T05:00:00+09:00");  // Monday between the end and start hours
     Vantor::Common::PlayerPrefsManager::SetBool(S(TeamBattlePrepareView::FirstViewTutorialKey), true);
     view->CheckHeldTime();
