@@ -31,11 +31,11 @@ TEST(FaultSpec, ReadsRulesAndRefusesWhatItCannotDo) {
     EXPECT_EQ(rules[0].value, 9001);
     EXPECT_EQ(rules[0].when, MorvaSampleServer::FaultWhen::Once);
     EXPECT_EQ(rules[2].every, 3);
-    for (const char* bad : {"init/index", ":drop-before", "init/index:explode", "init/index:delay",
-                            "init/index:drop-before=3", "init/index:http=404", "init/index:http=600", "asset:code=9001",
-                            "init/index:cut", "init/index:delay=-1", "init/index:drop-before@twice",
-                            "init/index:drop-before@every=0", "init/index:code=12x", "../x:drop-before",
-                            "init/index:delay=700000"}) {
+    for (const char* bad :
+         {"init/index", ":drop-before", "init/index:explode", "init/index:delay", "init/index:drop-before=3",
+          "init/index:http=404", "init/index:http=600", "asset:code=9001", "init/index:cut", "init/index:delay=-1",
+          "init/index:drop-before@twice", "init/index:drop-before@every=0", "init/index:code=12x", "../x:drop-before",
+          "init/index:delay=700000"}) {
         std::vector<FaultRule> kept;
         std::string error;
         EXPECT_FALSE(MorvaSampleServer::ParseFaultSpec(bad, kept, error)) << bad;
