@@ -17,6 +17,7 @@
 #include "game/menus/other-menu-status/OtherMenuStatus.h"
 #include "game/menus/other-menu/OtherMenu.h"
 #include "platform/ios/SharingServices.h"
+#include "platform/ios/SocialNetworkSdk.h"
 #include "platform/ios/Views.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
@@ -299,6 +300,27 @@ ios::ComposeViewController* PresentedSheet() {
 }  // namespace
 
 void FriendFinger::Update() {
+    // The network's side of the link, under the link's loading indicator: the player allows the game, the network
+    // answers the profile and the friend list asked for.
+    if (stage_ == Stage::LinkDone) {
+        if (ios::social::HasPendingLogin()) {
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            Log("Finger: signs in to the social network");
+            ios::social::AnswerLogin("sample-session");
+            return;
+        }
+        if (ios::social::AnswerProfile(R"({"id":"sns-1","name":"Sample Player"})")) {
+            Log("Friends: the social network answers the profile");
+            return;
+        }
+        if (ios::social::AnswerGraph(
+                R"({"data":[{"id":"sns-900001","name":"Mira on the network",)"
+                R"("picture":{"data":{"url":"https://127.0.0.1/sns/900001.png","is_silhouette":false}}}]})")) {
+            Log("Friends: the social network answers the friend list");
+            return;
+        }
+    }
     if (stage_ == Stage::Done || Busy()) return;
     if (AnswerPopup("Friends", interval, waited_)) return;
     auto* scene = FindScreen<FriendScene>();
@@ -327,14 +349,14 @@ void FriendFinger::Update() {
         case Stage::Sort:
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Friends: tab " + TabText(view, 0) + ", sorted by \"" + Plain(view->sortLabel.Get()) + "\"");
+            Log("Friends: tab " + TabText(view, 0));
             if (!TapButtonCalling("OnClickSortButton", "the sort button")) return void(stage_ = Stage::Done);
             stage_ = Stage::Search;
             return;
         case Stage::Search:
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Friends: tab " + TabText(view, 0) + ", sorted by \"" + Plain(view->sortLabel.Get()) + "\"");
+            Log("Friends: sorted, tab " + TabText(view, 0));
             TapTab(view, 3);
             view->searchParam->set_value(MORVA_LITERAL("900001"));
             Log("Finger: types \"900001\" into the search");
@@ -375,8 +397,8 @@ void FriendFinger::Update() {
             Log("Friends: tab " + TabText(view, 0));
             if (row == nullptr) return void(stage_ = Stage::Invite);
             detailTab_ = ShownTab(view);
-            Log("Finger: taps the row of " + Plain(row->userName.Get()));
-            row->OnClickFriendButton();
+            Log("Finger: taps the loupe of " + Plain(row->userName.Get()));
+            row->OnClickLoupe();
             stage_ = Stage::Back;
             return;
         }
@@ -391,7 +413,15 @@ void FriendFinger::Update() {
         case Stage::Invite:
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            if (detailTab_ >= 0) Log("Friends: back on tab " + std::to_string(ShownTab(view)));
+            if (detailTab_ >= 0) {
+                Log("Friends: back on tab " + std::to_string(ShownTab(view)));
+                detailTab_ = -1;
+            }
+            // The invitation and the link are offered on the social network's tab.
+            if (ShownTab(view) != 1) {
+                TapTab(view, 1);
+                return;
+            }
             stage_ = TapButtonCalling("OnClickInvite", "the invite button") ? Stage::Share : Stage::Link;
             return;
         case Stage::Share: {
@@ -416,7 +446,6 @@ void FriendFinger::Update() {
             }
             waited_ = 0;
             if (managed::IsAlive(invitation)) invitation->Close();
-            TapTab(view, 1);
             stage_ = Stage::Link;
             return;
         }
@@ -443,7 +472,11 @@ void FriendFinger::Update() {
                                                                                                     : Stage::Done;
                 return;
             }
-            if (!TapHeader(HeaderButton::OtherMenu)) stage_ = Stage::Done;
+            if (!Tap(ButtonCalling("OnClickOtherMenu"), "the header's other menu") &&
+                !TapHeader(HeaderButton::OtherMenu)) {
+                Log("Friends: the screen shows no other menu");
+                stage_ = Stage::Done;
+            }
             return;
         }
         case Stage::IndexPopup: {
@@ -453,9 +486,12 @@ void FriendFinger::Update() {
             for (Vantor::Menus::DataLinking::ServiceLoginView* row :
                  {index->gameServiceLoginView.Get(), index->facebookLoginView.Get()}) {
                 if (!managed::IsAlive(row)) continue;
-                const bool locked = row->buttonSprite && Utf8(row->buttonSprite->get_spriteName()) == "base_list";
+                // The row's look says its state: a plain base when locked, the toggle on or off otherwise.
+                const std::string look = row->buttonSprite ? Utf8(row->buttonSprite->get_spriteName()) : std::string();
                 Log("Friends: the index popup's row \"" + Plain(row->nameLabel.Get()) + "\" is " +
-                    (locked ? "locked" : "open"));
+                    (look == "base_list"       ? "locked"
+                     : look == "bt_toggle2_on" ? "signed in, offering sign-out"
+                                               : "signed out, offering sign-in"));
             }
             stage_ = Stage::Done;
             return;

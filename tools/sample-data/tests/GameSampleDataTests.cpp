@@ -1442,6 +1442,11 @@ TEST_F(EngineObjectsTest, TheFriendLevelIsWiredAndItsPicturesArePublished) {
     const rapidjson::Value* uiRoot = named((*level.document)["objects"], "UI Root");
     const rapidjson::Value* screen = path(uiRoot, {"Friend"});
     ASSERT_NE(screen, nullptr);
+    // The menu header leads back and to the other menu (the account-linking index popup among its pages).
+    bool header = false;
+    for (const rapidjson::Value& o : (*uiRoot)["children"].GetArray())
+        header = header || (o.HasMember("prefab") && std::string(o["prefab"].GetString()) == "MenuHeader");
+    EXPECT_TRUE(header);
     auto fieldsOf = [](const rapidjson::Value& o, const std::string& script) -> const rapidjson::Value* {
         for (const rapidjson::Value& c : o["components"].GetArray())
             if (c.HasMember("script") && c["script"].GetString() == script && c.HasMember("fields"))
