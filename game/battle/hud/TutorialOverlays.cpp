@@ -3,6 +3,7 @@
 #include "game/common/TweenUtils.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
@@ -10,7 +11,6 @@
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
-#include "scripting-api/application/PlayerPrefs.h"
 
 namespace Vantor::Games::QuestBattle::UI {
 namespace {
@@ -131,9 +131,9 @@ void FingerDashUI::Update() {
     if (FingerDashUIStates == State::BackToOriginalPosition) {
         const float half = HiddenTime / 2;
         const Vector3 way = TweenUtils::EaseInOutQuad(currentTime, FingerEndPosition, FingerBasePosition, HiddenTime);
-        const Vector3 hop = currentTime < half
-                                ? TweenUtils::LinearTween(currentTime, Vector3{0, 0, 0}, Vector3{0, 15, 0}, half)
-                                : TweenUtils::LinearTween(currentTime - half, Vector3{0, 15, 0}, Vector3{0, 0, 0}, half);
+        const Vector3 hop =
+            currentTime < half ? TweenUtils::LinearTween(currentTime, Vector3{0, 0, 0}, Vector3{0, 15, 0}, half)
+                               : TweenUtils::LinearTween(currentTime - half, Vector3{0, 15, 0}, Vector3{0, 0, 0}, half);
         SetHand(Vector3{way.x + hop.x, way.y + hop.y, way.z + hop.z});
         if (currentTime >= HiddenTime) {
             currentTime = 0;

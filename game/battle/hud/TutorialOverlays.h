@@ -74,7 +74,13 @@ class FingerMoveUI : public TutorialUIBase {
     Vector3 FingerEndPosition{15, -89, 0};
 };
 
-enum class FingerDashUIStates : int32_t { Wait = 0, ReadyToDash = 1, Dash = 2, DashFinish = 3, BackToOriginalPosition = 4 };
+enum class FingerDashUIStates : int32_t {
+    Wait = 0,
+    ReadyToDash = 1,
+    Dash = 2,
+    DashFinish = 3,
+    BackToOriginalPosition = 4
+};
 MORVA_ENUM("Vantor.Games.QuestBattle.UI", FingerDashUIStates, Wait, ReadyToDash, Dash, DashFinish,
            BackToOriginalPosition)
 

@@ -51,7 +51,7 @@ TEST_F(TutorialOverlayTest, AScheduledHideIsCancelledByALaterShowAndHidingOnlyFa
     EXPECT_FLOAT_EQ(box->widget->get_alpha(), 0);
     Frames(70);
     EXPECT_NEAR(box->widget->get_alpha(), 1, 0.01);  // faded in over a second
-    box->Show();  // before the three seconds are out
+    box->Show();                                     // before the three seconds are out
     Frames(60 * 4);
     EXPECT_NEAR(box->widget->get_alpha(), 1, 0.01);
 
@@ -101,12 +101,12 @@ TEST_F(TutorialOverlayTest, TheDashHandRepeatsItsCycleOfTwoPointSixSeconds) {
         FingerDashUIStates state;
     };
     const Sample samples[] = {
-        {0.2, "hand_1", FingerDashUIStates::Dash},          // dashing
-        {0.5, "hand_2", FingerDashUIStates::DashFinish},    // holding at the end
+        {0.2, "hand_1", FingerDashUIStates::Dash},        // dashing
+        {0.5, "hand_2", FingerDashUIStates::DashFinish},  // holding at the end
         {1.0, "hand_1", FingerDashUIStates::BackToOriginalPosition},
         {1.9, "hand_1", FingerDashUIStates::Wait},
-        {2.4, "hand_2", FingerDashUIStates::ReadyToDash},   // pressed
-        {2.75, "hand_2", FingerDashUIStates::Dash},         // the next cycle's dash
+        {2.4, "hand_2", FingerDashUIStates::ReadyToDash},  // pressed
+        {2.75, "hand_2", FingerDashUIStates::Dash},        // the next cycle's dash
     };
     double now = 0;
     for (const Sample& s : samples) {
