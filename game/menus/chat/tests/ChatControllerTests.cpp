@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/common/ScenePrefabs.h"
+#include "game/resources/core/ResourceManager.h"
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatMessage.h"
 #include "game/menus/chat/ChatServicesBridge.h"
@@ -352,6 +353,24 @@ TEST_F(ChatControllerTest, HistoryAndListenerTables) {
     EXPECT_EQ(Received(), (std::vector<std::string>{"x"}));
     EXPECT_EQ(controller_->GetAllChatMessage()->get_Count(), 1);  // the "QUEUE" listener kept it
     EXPECT_EQ(ChatController::get_Instance(), controller_.Get());
+}
+
+// Made through the resource loader as the game makes it, the controller outlives a screen change: the change
+// reaps every shorter-lived load and replaces the level, and the connection must stay with the controller.
+TEST_F(ChatControllerTest, TheControllerMadeFromItsPrefabOutlivesAScreenChange) {
+    MorvaEngine::Object::DestroyImmediate(controller_->get_gameObject());
+    Vantor::Common::SetScenePrefabForTests(nullptr, nullptr);
+    ServeResource("Default/Prefabs/Menus/Chat/ChatController", prefab_.Get());
+    ChatController* loaded = ChatController::get_Instance();
+    ASSERT_NE(loaded, nullptr);
+    controller_.Reset(loaded);
+    Frame();
+
+    Pellings::ResourceManager::KillByLifetime(Pellings::LifeTimeEnum::OnLevelChange);
+    LoadEmptyLevel();
+    Frame();
+    ASSERT_TRUE(managed::IsAlive(loaded));
+    EXPECT_EQ(ChatController::get_Instance(), loaded);
 }
 
 }  // namespace chat_controller_tests
