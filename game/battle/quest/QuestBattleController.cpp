@@ -299,12 +299,13 @@ void QuestBattleController::Start() {
 void QuestBattleController::QuestBattlePlaySuccess(int32_t playLog, int32_t stage) {
     playLogId = playLog;
     stageId = stage;
-    questStage = Model::QuestStage::GetById(stage, questType);
-    if (questStage == nullptr) {
+    Model::QuestStage* found = Model::QuestStage::GetById(stage, questType);
+    if (found == nullptr) {
         // Nothing of the battle can be built without its stage.
         logger->Error(String::New(("the stage " + std::to_string(stage) + " of the play has no rows").c_str()));
         return;
     }
+    questStage = found;
     questBlockSequence = questStage->GetSequence();
     actualBlock = questBlockSequence->GetCurrent();
     if (Prefs::HasKey(Key(Prefs::PrefsQuestRecordSnapshot)) && !get_IsTutorial()) QuestProgressResume();
