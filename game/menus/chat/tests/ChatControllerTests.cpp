@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "game/common/ScenePrefabs.h"
-#include "game/resources/core/ResourceManager.h"
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatMessage.h"
 #include "game/menus/chat/ChatServicesBridge.h"
 #include "game/menus/chat/IrcService.h"
 #include "game/menus/chat/tests/RecordingChatContext.h"
+#include "game/resources/core/ResourceManager.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/managed/Dictionary.h"
