@@ -20,6 +20,7 @@
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/menus/billing-confirm/BillingConfirmPopup.h"
+#include "game/menus/character-detail/CharacterDetailScene.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/gacha-result/CharaGachaResult.h"
 #include "game/menus/gacha/CharaGachaController.h"
@@ -40,6 +41,7 @@
 #include "platform/ios/TouchInput.h"
 #include "platform/ios/Views.h"
 #include "platform/ios/WebView.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/String.h"
@@ -48,6 +50,7 @@
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
 #include "tools/sample-behaviours/FingerTools.h"
@@ -354,6 +357,14 @@ std::string ShopText(Vantor::Menus::Shop::ShopView* view, Vantor::Menus::Shop::S
 }  // namespace
 
 void ShopFinger::Awake() {
+    // Back in the shop the level brings a finger of its own: the one that went along plays on.
+    managed::Array<ShopFinger*>* fingers = MorvaEngine::Object::FindObjectsOfType<ShopFinger>();
+    for (int32_t i = 0; fingers != nullptr && i < fingers->Length(); ++i) {
+        if ((*fingers)[i] != this && managed::IsAlive((*fingers)[i])) {
+            MorvaEngine::Object::Destroy(this);
+            return;
+        }
+    }
     // The draw's screens are levels of their own: the finger goes along.
     MorvaEngine::Object::DontDestroyOnLoad(get_gameObject());
 }
@@ -475,10 +486,20 @@ void ShopFinger::Update() {
             return;
         }
         case Stage::Animation: {
+            if (managed::IsAlive(FindScreen<Vantor::Menus::Gacha::GachaAnimationView>())) animationSeen_ = true;
             auto* result = FindScreen<Vantor::Menus::CharaGachaResult::CharaGachaResultScene>();
-            if (managed::IsAlive(result)) {
+            if (managed::IsAlive(result) && animationSeen_ && !ticketDraw_ &&
+                !managed::IsAlive(FindScreen<Vantor::Menus::Gacha::GachaAnimationView>())) {
                 stage_ = Stage::Result;
                 waited_ = 0;
+                character_ = -1;
+                animationSeen_ = false;
+                return;
+            }
+            if (ticketDraw_ && managed::IsAlive(FindScreen<Vantor::Menus::CharacterDetail::CharacterDetailScene>())) {
+                if (++waited_ < interval) return;
+                MorvaEngine::Debug::Log(MORVA_LITERAL("Gacha: the ticket draw ends on the drawn character's detail"));
+                stage_ = Stage::Done;
                 return;
             }
             auto* animation = FindScreen<Vantor::Menus::Gacha::GachaAnimationView>();
@@ -525,7 +546,69 @@ void ShopFinger::Update() {
                 "Gacha result: " + std::to_string(grid->get_childCount()) + " characters listed (" + names +
                 "), draw again for " + Utf8(view->priceLabel ? view->priceLabel->get_text() : nullptr) + ", box " +
                 Utf8(view->haveCharacterLabel ? view->haveCharacterLabel->get_text() : nullptr)));
-            stage_ = Stage::Done;
+            waited_ = 0;
+            if (++results_ == 1) {
+                stage_ = Tap(view->get_transform()->Find(MORVA_LITERAL("Buy")), "\"draw again\"") ? Stage::Redraw
+                                                                                                  : Stage::Done;
+                return;
+            }
+            auto* header = FindScreen<Vantor::Menus::Common::MenuHeaderController>();
+            stage_ = managed::IsAlive(header) && header->back &&
+                             Tap(header->back->get_transform(), "the header's back button")
+                         ? Stage::Tickets
+                         : Stage::Done;
+            return;
+        }
+        case Stage::Redraw: {
+            auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
+            if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get()) || ++waited_ < interval) return;
+            waited_ = 0;
+            MorvaEngine::Debug::Log(System::String::New("Gacha result: drawing again asks \"" +
+                                                        Utf8(confirm->dialogMessage->get_text()) + "\""));
+            if (Tap(confirm->rightButton->get_transform(), "the confirmation's OK")) stage_ = Stage::Animation;
+            return;
+        }
+        case Stage::Tickets: {
+            auto* shop = FindScreen<Vantor::Menus::Shop::ShopScene>();
+            if (!managed::IsAlive(shop) || shop->get_Completions() == 0 || !shop->view) return;
+            Vantor::Menus::Shop::ShopTicketView* tickets = shop->view->ticketView.Get();
+            if (!managed::IsAlive(tickets) || !tickets->ticketGrid || ++waited_ < interval) return;
+            waited_ = 0;
+            if (!tickets->get_gameObject()->get_activeInHierarchy()) {
+                if (!Tap(shop->view->get_transform()->Find(MORVA_LITERAL("Toggle")), "the shop's ticket tab"))
+                    stage_ = Stage::Done;
+                return;
+            }
+            MorvaEngine::Transform* grid = tickets->ticketGrid->get_transform();
+            std::string listed;
+            MorvaEngine::Transform* first = nullptr;
+            for (int32_t i = 0; i < grid->get_childCount(); ++i) {
+                auto* item =
+                    grid->GetChild(i)->get_gameObject()->GetComponent<Vantor::Menus::Shop::ShopTicketItemView>();
+                if (item == nullptr) continue;
+                if (first == nullptr) first = item->get_transform();
+                listed += (listed.empty() ? "\"" : ", \"") +
+                          Utf8(item->NameLabel ? item->NameLabel->get_text() : nullptr) + "\" " +
+                          Utf8(item->Amount ? item->Amount->get_text() : nullptr);
+            }
+            MorvaEngine::Debug::Log(System::String::New("Shop: the ticket area lists " +
+                                                        std::to_string(grid->get_childCount()) + " ticket gachas (" +
+                                                        listed + ")"));
+            stage_ = first != nullptr && Tap(first->Find(MORVA_LITERAL("Use")), "the first ticket gacha's use button")
+                         ? Stage::TicketConfirm
+                         : Stage::Done;
+            return;
+        }
+        case Stage::TicketConfirm: {
+            auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
+            if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get()) || ++waited_ < interval) return;
+            waited_ = 0;
+            MorvaEngine::Debug::Log(
+                System::String::New("Shop: the ticket draw asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\""));
+            if (Tap(confirm->rightButton->get_transform(), "the confirmation's yes")) {
+                ticketDraw_ = true;
+                stage_ = Stage::Animation;
+            }
             return;
         }
         case Stage::Done:

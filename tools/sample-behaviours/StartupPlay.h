@@ -78,8 +78,10 @@ class HomeFinger : public MorvaEngine::MonoBehaviour {
 // short, it takes the popup's offer once: it buys the gold popup's biggest pack, answers the age question with
 // "over 20", closes the notices and the popup, and taps the draw again); it
 // lets the draw animation play `skipFrames` frames per character before it taps the screen, and prints one line per
-// screen it reaches ("Shop: ...", "Gacha: ...", "Gacha result: ..."). It is kept across the draw's level loads and
-// plays one draw.
+// screen it reaches ("Shop: ...", "Gacha: ...", "Gacha result: ..."). On the result it taps "draw again" once and
+// confirms; on the second result it goes back to the shop with the header's back button, opens the ticket area,
+// uses its first ticket gacha and confirms, and the single draw's animation ends on the drawn character's detail.
+// It is kept across the draw's level loads.
 class ShopFinger : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", ShopFinger, MorvaEngine::MonoBehaviour)
   public:
@@ -90,11 +92,14 @@ class ShopFinger : public MorvaEngine::MonoBehaviour {
     void Update();
 
   private:
-    enum class Stage : int32_t { Shop, Confirm, Gold, Animation, Result, Done };
+    enum class Stage : int32_t { Shop, Confirm, Gold, Animation, Result, Redraw, Tickets, TicketConfirm, Done };
     Stage stage_ = Stage::Shop;
     int32_t waited_ = 0;
     int32_t character_ = -1;  // the animation's character last reported
+    int32_t results_ = 0;     // result screens reached
     bool goldBought_ = false;
+    bool ticketDraw_ = false;     // the animation under way is the ticket draw's
+    bool animationSeen_ = false;  // the animation of the draw under way has shown (a redraw leaves the result late)
     std::string lastBanner_;
 };
 

@@ -18,6 +18,8 @@ std::string ApiErrorDictKey(ApiError error) {
             return "error_exception_not-enough-coin";
         case ApiError::NotEnoughGold:
             return "error_exception_not_enough_gold";
+        case ApiError::NotEnoughGachaTicket:
+            return "error_exception_not-enough-gacha-ticket";
         case ApiError::NotEnoughAp:
             return "error_exception_not-enough-ap";
         case ApiError::PresentExpired:

@@ -38,6 +38,7 @@ enum class ApiError : int32_t {
     UnknownPlatform = 4108,                // "X-PLATFORM" or the "platform" field is not "APPLE"
     NotEnoughCoin = 5103,                  // a purchase the player's coins do not cover
     NotEnoughGold = 5105,                  // a purchase or draw the player's gold does not cover
+    NotEnoughGachaTicket = 5107,           // a ticket draw the player's tickets do not cover
     NotEnoughAp = 5108,                    // a quest play the player's AP does not cover
     DataTransferAccountNotFound = 5501,    // a transfer from an outside account no game account is linked to
     DataTransferInvalidDeleteInfo = 5502,  // a transfer naming another account to give up than the signer

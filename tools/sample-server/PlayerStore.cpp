@@ -962,6 +962,29 @@ bool PlayerStore::ReplaceItemsAndCoin(int64_t playerId, const std::vector<std::p
     return true;
 }
 
+bool PlayerStore::DrawWithItems(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining,
+                                std::vector<DrawnCharacter>& drawn) {
+    if (!db_ || remaining.empty()) return false;
+    std::string error;
+    if (!Execute("BEGIN IMMEDIATE;", error)) return false;
+    bool ok = Statement(db_, "DELETE FROM held_items WHERE player_id = ?1").Bind(1, playerId).Step() == SQLITE_DONE;
+    for (const auto& [item, amount] : remaining) {
+        if (!ok) break;
+        Statement insert(db_, "INSERT INTO held_items (player_id, m_item_id, amount) VALUES (?1, ?2, ?3)");
+        ok = insert.Bind(1, playerId).Bind(2, item).Bind(3, amount).Step() == SQLITE_DONE;
+    }
+    for (size_t i = 0; ok && i < drawn.size(); ++i) {
+        Statement add(db_, "INSERT INTO drawn_characters (player_id, m_character_id) VALUES (?1, ?2)");
+        ok = add.Bind(1, playerId).Bind(2, drawn[i].masterId).Step() == SQLITE_DONE;
+        drawn[i].id = sqlite3_last_insert_rowid(db_);
+    }
+    if (!ok || !Execute("COMMIT;", error)) {
+        Execute("ROLLBACK;", error);
+        return false;
+    }
+    return true;
+}
+
 bool PlayerStore::SellCharacters(int64_t playerId, const StoredCollection& remaining, int32_t coins) {
     if (!db_ || coins < 0) return false;
     std::string error;

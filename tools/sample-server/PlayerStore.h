@@ -271,6 +271,10 @@ class PlayerStore {
     bool SpendOnDraws(int64_t playerId, int32_t gold, const std::string& reason, int64_t now,
                       std::vector<DrawnCharacter>& drawn);
     std::vector<DrawnCharacter> DrawnCharacters(int64_t playerId);
+    // A draw paid with items (gacha tickets): the item stacks replaced with what remains after it and every
+    // drawn character added, all or nothing.
+    bool DrawWithItems(int64_t playerId, const std::vector<std::pair<int32_t, int32_t>>& remaining,
+                       std::vector<DrawnCharacter>& drawn);
     // Spends gold on a shop product and credits its coins or AP, with the ledger's line, all or nothing;
     // false when the player has too little gold.
     bool Buy(int64_t playerId, int32_t gold, int32_t coinGain, int32_t apGain, const std::string& reason, int64_t now);

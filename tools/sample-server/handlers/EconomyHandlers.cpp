@@ -46,6 +46,14 @@ struct SampleGacha {
 };
 constexpr SampleGacha kSampleGachas[] = {
     {kSampleGachaId, kSampleGachaPrice, 1}, {2, 3000, 10}, {4, 300, 1}, {5, 3000, 10}};
+// The ticket gachas (m_gacha 3 and 6): one gacha ticket (item 1601) for one draw from the same pool.
+struct SampleTicketGacha {
+    int64_t id;
+    int32_t itemId;
+    int32_t tickets;
+    int32_t draws;
+};
+constexpr SampleTicketGacha kSampleTicketGachas[] = {{3, 1601, 1, 1}, {6, 1601, 1, 1}};
 // The tutorial's steps around its free draw, as the client numbers them.
 constexpr int32_t kTutorialStepMyPageToGacha = 20;
 constexpr int32_t kTutorialStepMyPageToTeamEdit = 30;
@@ -291,15 +299,36 @@ void WriteMissionProgress(JsonWriter& json, const char* key, const char* idKey, 
 }
 
 // A draw of that many characters at that gold price, answered as the gacha answers; false when it failed.
+// A draw for gold, or for tickets when `ticket` names the ticket gacha.
 bool AnswerGachaDraw(const ApiRequest& request, ServerContext& context, ApiAnswer& answer, int32_t price, int32_t draws,
-                     const char* reason) {
+                     const char* reason, const SampleTicketGacha* ticket = nullptr) {
     const int64_t playerId = EconomySignerId(request);
     const std::vector<DrawnCharacter> before = context.store.DrawnCharacters(playerId);
     // The generator runs on from the account's draw count, so a ten-draw continues the singles' sequence.
     std::vector<DrawnCharacter> drawn(static_cast<size_t>(draws));
     for (size_t i = 0; i < drawn.size(); ++i)
         drawn[i].masterId = PickGachaCharacter(context.seed, playerId, before.size() + i);
-    if (!context.store.SpendOnDraws(playerId, price, reason, context.clock.Now(), drawn)) {
+    if (ticket != nullptr) {
+        const std::optional<Player> holder = context.store.LoadPlayer(playerId);
+        if (!holder) {
+            answer.Fail(ApiError::DeviceNotFound, "no player for the signer");
+            return false;
+        }
+        // The stack stays listed at 0 once used up.
+        std::vector<std::pair<int32_t, int32_t>> items = HeldItemsOf(context.store, *holder);
+        auto held = std::find_if(items.begin(), items.end(), [ticket](const std::pair<int32_t, int32_t>& item) {
+            return item.first == ticket->itemId;
+        });
+        if (held == items.end() || held->second < ticket->tickets) {
+            answer.Fail(ApiError::NotEnoughGachaTicket, "the draw takes more tickets than the player has");
+            return false;
+        }
+        held->second -= ticket->tickets;
+        if (!context.store.DrawWithItems(playerId, items, drawn)) {
+            answer.Fail(ApiError::Validation, "the draw could not be stored");
+            return false;
+        }
+    } else if (!context.store.SpendOnDraws(playerId, price, reason, context.clock.Now(), drawn)) {
         answer.Fail(ApiError::NotEnoughGold, "the draw costs more gold than the player has");
         return false;
     }
@@ -396,6 +425,12 @@ void HandleGachaPlay(const ApiRequest& request, ServerContext& context, ApiAnswe
         if (gacha.id != gachaId) continue;
         AnswerGachaDraw(request, context, answer, gacha.price, gacha.draws,
                         ("gacha " + std::to_string(gacha.id)).c_str());
+        return;
+    }
+    for (const SampleTicketGacha& gacha : kSampleTicketGachas) {
+        if (gacha.id != gachaId) continue;
+        AnswerGachaDraw(request, context, answer, 0, gacha.draws, ("gacha " + std::to_string(gacha.id)).c_str(),
+                        &gacha);
         return;
     }
     answer.Fail(ApiError::Validation, "no such gacha");

@@ -151,6 +151,28 @@ TEST_F(EconomyServer, ATenDrawChargesOnceAndDrawsTenCharactersEachNewOnceListed)
     EXPECT_EQ(single["new_content_ids"].Size(), 0u);
 }
 
+TEST_F(EconomyServer, ATicketDrawTakesOneTicketAndNoGoldUntilTheTicketsRunOut) {
+    auto tickets = [](const rapidjson::Document& answer) {
+        for (const auto& item : answer["items"].GetArray())
+            if (item["m_item_id"].GetInt() == 1601) return item["amount"].GetInt();
+        return -1;
+    };
+    // The ready account holds three tickets; both ticket gachas take from them, then the draw is refused.
+    int left = 3;
+    for (const char* gacha : {"3", "6", "3"}) {
+        SCOPED_TRACE(gacha);
+        const rapidjson::Document draw = Send("gacha/play", std::string("&gacha_id=") + gacha);
+        ASSERT_TRUE(draw.IsObject());
+        EXPECT_EQ(draw["player"]["gold"].GetInt(), 200);
+        ASSERT_EQ(draw["characters"].Size(), 1u);
+        ASSERT_TRUE(draw.HasMember("items"));
+        EXPECT_EQ(tickets(draw), --left);
+    }
+    EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=6")), "5107");
+    // The refused draw added no character: the twelve owned and the three drawn.
+    EXPECT_EQ(Send("item/list")["characters"].Size(), 12u + 3u);
+}
+
 TEST_F(EconomyServer, TheBoostRunsHalfAnHourAndTheSerialCodeGivesOnePresentOnce) {
     EXPECT_EQ(Code(Send("shop/purchase_exp_up_item", "&immediately_item_id=1")), "1002");  // an attack buff
     const rapidjson::Document boost = Send("shop/purchase_exp_up_item", "&immediately_item_id=2");
