@@ -1,0 +1,110 @@
+// The won quest's end against the loopback game server: slow motion at 0.3 for 2.5 seconds of real time,
+// then the finish request of the quest's kind, the resume data dropped once it is answered, the time scale
+// back to 1; and a refused finish sends the player home at full speed with the
+// resume data kept for the title's resume.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Core/Managers/TagManager.h"
+#include "game/api/tests/ApiTestWorld.h"
+#include "game/battle/managers/BossManager.h"
+#include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/QuestRecords.h"
+#include "game/common/PlayerPrefsManager.h"
+#include "game/common/SceneManager.h"
+#include "game/common/Scenes.h"
+#include "game/common/User.h"
+#include "game/common/tests/UserWorld.h"
+#include "game/model/PlayerModel.h"
+#include "game/model/QuestBattleResponses.h"
+#include "game/model/QuestStage.h"
+#include "game/model/tests/ModelTestWorld.h"
+#include "platform/managed/String.h"
+#include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
+
+namespace questfinishflowtest {
+namespace {
+using gametest::S;
+using MorvaEngine::GameObject;
+using Prefs = Vantor::Common::PlayerPrefsManager;
+using Vantor::Common::SceneManager;
+using Vantor::Common::Scenes;
+using Vantor::Games::QuestBattle::QuestBattleController;
+
+class QuestFinishFlowTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {
+  protected:
+    void SetUp() override {
+        UserWorldTestOf::SetUp();
+        if (StringToTag("QuestBattleResult") < 0) RegisterTag(kFirstUserTag + 50, "QuestBattleResult");
+        std::vector<SampleData::MasterTable> tables;
+        for (const char* name :
+             {"m_constant", "m_quest_stage", "m_main_quest", "m_main_quest_section", "m_quest_block",
+              "m_quest_block_assignment", "m_quest_block_event", "m_quest_block_barricade", "m_enemy", "m_boss",
+              "m_boss_ai", "m_map_model", "m_quest_box_model", "m_stage_mission", "m_character_theater", "m_item", "m_item_soul_piece_category", "m_character"})
+            tables.push_back(modeltest::SampleTable(name));
+        tables.push_back(SampleData::RawImageTableColumns());
+        WriteMaster(tables);
+        auto* player = managed::New<Vantor::Model::PlayerModel>();
+        player->set_UserType(1);  // past the tutorial
+        Vantor::Common::User::set_Player(player);
+        SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::QuestBattle, true);
+        controller_ = managed::New<GameObject>(S("QuestBattleController"))->AddComponent<QuestBattleController>();
+        for (const char* key : {"QuestSceneQuestType", "QuestSceneParam", "QuestSceneUIParam"})
+            Prefs::SetString(S(key), S("kept"));
+        Frame();  // the controller's Start finds no play here and starts nothing
+        Vantor::Menus::Quest::QuestRecords::get_Instance()->Reset();  // as the scene's game manager does
+        Vantor::Menus::Quest::QuestRecords::get_Instance()->StartQuest();
+        TakeLoggerLines();
+        controller_->playablesManager =
+            managed::New<GameObject>(S("Players"))->AddComponent<Vantor::Managers::PlayablesManager>();
+        controller_->bossManager =
+            managed::New<GameObject>(S("Bosses"))->AddComponent<Vantor::Managers::BossManager>();
+        controller_->questStage = Vantor::Model::QuestStage::GetById(1101, S("Main"));
+        ASSERT_NE(controller_->questStage, nullptr);
+        controller_->questBlockSequence = controller_->questStage->GetSequence();
+        controller_->dontDisplayTheater = true;  // the slow-motion end
+        controller_->playLogId = 77;
+    }
+    void TearDown() override {
+        MorvaEngine::Time::set_timeScale(1);
+        UserWorldTestOf::TearDown();
+    }
+    static bool ResumeDataKept() { return Prefs::HasKey(S("QuestSceneParam")); }
+
+    QuestBattleController* controller_ = nullptr;
+};
+
+TEST_F(QuestFinishFlowTest, SlowMotionForTwoAndAHalfRealSecondsThenTheFinishAndItsAnswer) {
+    Server().Answer("main_quest/finish",
+                    gameapitest::SignedBody(R"({"clear_time":{"time":83500},"player":{"id":3},"quest_id":1})"));
+    controller_->StartCoroutine(controller_->FinishQuest());
+    EXPECT_FLOAT_EQ(MorvaEngine::Time::get_timeScale(), 0.3f);
+    Frames(120);  // 2.0 real seconds: still slow, nothing sent
+    EXPECT_FLOAT_EQ(MorvaEngine::Time::get_timeScale(), 0.3f);
+    EXPECT_EQ(Server().RequestCount("main_quest/finish"), 0u);
+    Frames(40);  // past 2.5 seconds
+    EXPECT_FLOAT_EQ(MorvaEngine::Time::get_timeScale(), 1.0f);
+    Pump([&] { return Server().RequestCount("main_quest/finish") == 1; });
+    const gameapitest::GameRequest sent = Server().Requests().back();
+    EXPECT_TRUE(sent.HasField("result_json"));
+    Pump([&] { return !ResumeDataKept(); });
+    EXPECT_NE(controller_->questBattleResult->QuestBattleFinishResponse, nullptr);
+}
+
+TEST_F(QuestFinishFlowTest, ARefusedFinishGoesHomeAtFullSpeedAndKeepsTheResumeData) {
+    Server().Fail("main_quest/finish", 500, "error_exception");
+    controller_->StartCoroutine(controller_->FinishQuest());
+    Pump([&] { return Server().RequestCount("main_quest/finish") >= 1; });
+    Settle(60);
+    EXPECT_FLOAT_EQ(MorvaEngine::Time::get_timeScale(), 1.0f);
+    EXPECT_TRUE(ResumeDataKept()) << "the title resumes the same play";
+    EXPECT_TRUE(LevelRequested("MyPage"));
+}
+
+}  // namespace
+}  // namespace questfinishflowtest
