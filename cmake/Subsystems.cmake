@@ -912,10 +912,12 @@ if(TARGET VantorGachaGles3Tests)
   target_compile_definitions(VantorGachaGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# The shop's banner carousel drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
+# The shop's banner carousel and the gold popup's rows drawn on Mesa through the ES 3 device, in the toolkit's world
+# with the game assembly.
 morva_gles_pixel_tests(VantorShopGles DIR game/menus/shop/gles/tests LEVELS 3
-  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
-  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+  LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images morva_sample_masterdb
+        SQLite::SQLite3
+  SOURCES game/menus/gold-shop/gles/tests/GoldPopupPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorShopGles3Tests)
   target_compile_definitions(VantorShopGles3Tests PRIVATE
