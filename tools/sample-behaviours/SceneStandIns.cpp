@@ -18,6 +18,7 @@
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
+#include "tools/sample-behaviours/LeaguePlay.h"
 #include "tools/sample-behaviours/SocialPlay.h"
 #include "tools/sample-behaviours/StartupPlay.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -106,8 +107,9 @@ MORVA_BIND(MasterDataFirst) {
 
 namespace Sample {
 namespace {
-using SceneStandInClassList = managed::ClassList<MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher,
-                                                 StartupFinger, HomeFinger, ShopFinger, ChatFinger, FriendFinger>;
+using SceneStandInClassList =
+    managed::ClassList<MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher, StartupFinger, HomeFinger, ShopFinger,
+                       ChatFinger, FriendFinger, LeagueFinger>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

@@ -322,6 +322,14 @@ void HomeFinger::Update() {
         gachaTapped_ = true;
         return;
     }
+    if (route == "league") {
+        // The league road: the league button (the parent of its caption) instead of the gacha.
+        MorvaEngine::Transform* league =
+            home->battleButtonTexture ? home->battleButtonTexture->get_transform()->get_parent() : nullptr;
+        if (++gachaWaited_ < interval || league == nullptr) return;
+        gachaTapped_ = Tap(league, "the home page's league button");
+        return;
+    }
     if (++gachaWaited_ < interval || !home->gachaButton) return;
     gachaTapped_ = Tap(home->gachaButton->get_transform(), "the home page's gacha button");
 }

@@ -55,7 +55,8 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
 // (The theaters the sequence plays are tapped through by Sample.TheaterTapper beside it.) When the beginner login
 // bonus waits for the player after its stamp, the finger touches the screen and holds it `interval` frames, as
 // the calendar asks, before it lifts. `interval` frames after its report it taps the page's gacha button, or, on
-// the chat and friends routes (SampleRoute), hands over to a Sample.ChatFinger or Sample.FriendFinger.
+// the chat and friends routes (SampleRoute), hands over to a Sample.ChatFinger or Sample.FriendFinger, and on the
+// league route taps the league button (Sample.LeagueFinger takes the league screens).
 class HomeFinger : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", HomeFinger, MorvaEngine::MonoBehaviour)
   public:

@@ -376,7 +376,14 @@ Character* CharacterFactory::Create(Model::TeamBattleCharacterModel* model, Team
     Model::CharacterModel* characterModel = model->get_Character();
     Vantor::Model::Orvels::MCharacter* master = characterModel != nullptr ? characterModel->get_Master() : nullptr;
     String* resourceId = master != nullptr ? master->get_Resource3DId() : nullptr;
-    auto* setting = Common::AnimationEventUtility::LoadMotionSetting(resourceId);
+    auto* setting = resourceId != nullptr ? Common::AnimationEventUtility::LoadMotionSetting(resourceId) : nullptr;
+    // A fighter whose model has no motion setting cannot be made; the team goes on without it.
+    if (setting == nullptr) {
+        MorvaEngine::Debug::LogError(String::New(
+            "team battle: no motion setting for character " + std::to_string(model->MCharacterId) + " (model \"" +
+            (resourceId != nullptr ? resourceId->ToUTF8() : std::string()) + "\"); it is left out"));
+        return nullptr;
+    }
     GameObject* go = Common::Character::CharacterUtility::InstantiateGameObject(setting, team->get_transform());
     if (go == nullptr) return nullptr;
     auto* character = go->AddComponent<Character>();

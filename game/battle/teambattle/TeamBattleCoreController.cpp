@@ -26,6 +26,7 @@
 #include "game/common/SoundManager.h"
 #include "game/common/UI/FadeManager.h"
 #include "game/common/menus/MenuBgController.h"
+#include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/team-battle-result/TeamBattleResultView.h"
@@ -33,6 +34,7 @@
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "game/model/TeamBattlePlayRecords.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
+#include "game/resources/bridge/ResourceManagerBridge.h"
 #include "game/resources/core/ResourceManager.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
@@ -121,6 +123,20 @@ ResourceLoader::StringList* ResourceLoader::GetRequiredMaps() {
     return maps;
 }
 
+ResourceLoader::StringList* ResourceLoader::Resolve3DModelPaths() {
+    auto* paths = managed::New<StringList>();
+    StringList* ids = get_CharacterResource3dIds();
+    for (int32_t i = 0; ids != nullptr && i < ids->Count(); ++i) {
+        if (String::IsNullOrEmpty(ids->get_Item(i))) continue;
+        String* path = String::Concat(MORVA_LITERAL("_Settings/"), ids->get_Item(i));
+        // A model without a setting in the bundles is left out here; its fighter is left out when it is made.
+        String* typed = Vantor::Common::ResourceManagerBridge::ResolveAssetPathByType(
+            Vantor::Common::ResourceManagerBridge::get_StringType(), path);
+        if (Model::Orvels::MAssetMap::LoadByName(typed) != nullptr) paths->Add(path);
+    }
+    return paths;
+}
+
 ResourceLoader* ResourceLoader::get_TeamBattleInstance() {
     auto* loader = managed::As<ResourceLoader*>(Common::ResourceLoader::get_Instance());
     if (loader == nullptr) {
@@ -178,6 +194,7 @@ MORVA_BIND(ResourceLoader) {
     MORVA_METHOD(Setup);
     MORVA_METHOD(GetCharacterResource3dIds);
     MORVA_METHOD(GetRequiredMaps);
+    MORVA_METHOD(Resolve3DModelPaths, managed::MethodAttr::Virtual);
     MORVA_GETTER(CurrentStateType);
 }
 

@@ -65,6 +65,10 @@ class ResourceLoader : public Common::ResourceLoader {
     // first occurrences kept.
     static StringList* GetCharacterResource3dIds(Model::TeamBattlePlayResponse* record);
     static StringList* GetRequiredMaps();
+    // Every model id's "_Settings/<id>": the fighters read their settings by the master's 3-D id itself
+    // (CharacterFactory), so those are the texts to cache, "_mdl" or not; ids the bundles hold no setting for
+    // are left out.
+    StringList* Resolve3DModelPaths() override;
 
     StateType get_CurrentStateType() const { return CurrentStateType; }
 

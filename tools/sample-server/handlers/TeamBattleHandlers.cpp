@@ -26,8 +26,10 @@ constexpr int32_t kOpponentsOffered = 3;
 constexpr int32_t kFreeBattles = 3;
 constexpr int32_t kLeagues = 9;
 constexpr int32_t kPointsPerLeague = 100;
-constexpr const char* const kNpcNames[kNpcCount] = {"Akane", "Daichi", "Emi",  "Goro", "Hana",
-                                                    "Isamu", "Jun",    "Kiyo", "Mao"};
+// Computer rivals are named by dictionary keys (the client shows their texts).
+constexpr const char* const kNpcNames[kNpcCount] = {"npc_name_akane", "npc_name_daichi", "npc_name_emi",
+                                                    "npc_name_goro",  "npc_name_hana",   "npc_name_isamu",
+                                                    "npc_name_jun",   "npc_name_kiyo",   "npc_name_mao"};
 
 struct Npc {
     int64_t id;
@@ -102,8 +104,9 @@ void WriteOpponentInfo(JsonWriter& json, const ServerContext& context, const Npc
     json.String(npc.name);
     Member(json, "leader_character", npc.leader);
     Member(json, "is_npc", 1);
+    // Every third rival pays half as many points again.
     json.Key("point_rate");
-    json.Double(1.0);
+    json.Double(npc.id % 3 == 0 ? 1.5 : 1.0);
     Member(json, "combat_power", npc.power);
     json.Key("comment");
     json.String("");

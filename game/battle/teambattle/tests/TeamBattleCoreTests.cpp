@@ -26,8 +26,10 @@
 #include "game/battle/teambattle/TeamBattleCoreController.h"
 #include "game/battle/teambattle/tests/TeamBattleTestSupport.h"
 #include "game/common/SoundManager.h"
+#include "game/masterdata/records/MAssetMap.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
+#include "game/masterdata/tests/RecordTables.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/SoundBankInfo.h"
 #include "game/model/TeamBattlePlayRecords.h"
@@ -256,6 +258,29 @@ TEST_F(TeamBattleCoreTest, TheLoaderAsksForBothTeamsModelsThenTheirExModelsOnceA
     // The scene's loader component is found as the shared loader and used as the team battle's.
     auto* loader = NewObject("Controller")->AddComponent<core::ResourceLoader>();
     EXPECT_EQ(core::ResourceLoader::get_TeamBattleInstance(), loader);
+}
+
+TEST_F(TeamBattleCoreTest, TheLoaderCachesEachModelsSettingByItsOwnIdAndAFighterWithoutOneIsLeftOut) {
+    std::vector<SampleData::MasterTable> tables = teambattletest::BattleTables();
+    // The bundles hold a setting for CHR_2001 (the master's 3-D id itself) and none for CHR_2002.
+    tables.push_back(masterdatatest::RecordTable(
+        Vantor::Model::Orvels::MAssetMap::SELECT_STMT, {"asset_bundle_name", "asset_name"},
+        {{{"id", "1"}, {"asset_bundle_name", "settings"}, {"asset_name", "Texts/_Settings/CHR_2001"}}}));
+    WriteMasterDatabase(tables);
+    auto* loader = NewObject("Loader")->AddComponent<core::ResourceLoader>();
+    auto* ids = managed::New<core::ResourceLoader::StringList>();
+    for (const char* id : {"CHR_2001", "CHR_2002", ""}) ids->Add(System::String::New(id));
+    loader->SetUp(ids, nullptr, nullptr, nullptr, nullptr);
+    std::vector<std::string> paths;
+    for (System::String* path : *loader->Resolve3DModelPaths()) paths.push_back(U(path));
+    EXPECT_EQ(paths, std::vector<std::string>{"_Settings/CHR_2001"});
+    // Nothing cached here: the fighter's setting does not load, and the factory leaves it out instead of
+    // making a model from nothing.
+    chara::Team* team = NewObject("Team")->AddComponent<chara::Team>();
+    EXPECT_EQ(
+        chara::CharacterFactory::Create(teambattletest::Fighter(2001), team, true, true, chara::BattleTactics::Attack),
+        nullptr);
+    EXPECT_EQ(team->get_transform()->get_childCount(), 0);
 }
 
 // ---- placement ----

@@ -1,0 +1,82 @@
+#include "tools/sample-behaviours/LeaguePlay.h"
+
+#include <string>
+
+#include "framework/bindings/BindableList.h"
+#include "framework/bindings/BindableObject.h"
+#include "game/common/CommonPopup.h"
+#include "game/common/Loading.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/team-battle/Prepare/EnemyListItem.h"
+#include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
+#include "game/menus/team-battle/Prepare/TeamBattlePrepareView.h"
+#include "game/menus/team-battle/Top/TeamBattleTop.h"
+#include "game/model/TeamBattleLeagueRecords.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/String.h"
+#include "scripting-api/logging/Debug.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "tools/sample-behaviours/FingerTools.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/interaction/UIGrid.h"
+
+namespace Sample {
+namespace {
+void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
+}  // namespace
+
+void LeagueFinger::Update() {
+    using namespace Vantor::Menus::TeamBattle;
+    if (tapped_) return;
+    // The set-up's loading indicator, a theater or a popup keep the screen from taps.
+    if (Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
+        Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr ||
+        Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup()) {
+        waited_ = 0;
+        return;
+    }
+    if (auto* top = FindScreen<Top::TeamBattleTopScene>()) {
+        Top::TeamBattleTopView* view = top->view.Get();
+        Vantor::Model::TeamBattleIndexResponse* index =
+            managed::IsAlive(top->command.Get()) ? top->command->indexResponse.Get() : nullptr;
+        if (!managed::IsAlive(view) || index == nullptr || !view->prepareButton || ++waited_ < interval) return;
+        Log("League: the top shows league " + std::to_string(index->LeagueId) + ", rate " +
+            std::to_string(index->LeagueRate) + ", rank " + std::to_string(index->Rank) + ", score " +
+            std::to_string(index->Score) + ", " + std::to_string(index->FreeBattleCount) + " free battles, streak " +
+            std::to_string(index->WinningCount) + ", zone \"" +
+            (view->leaguePositionLabel ? Utf8(view->leaguePositionLabel->get_text()) : std::string()) + "\"");
+        tapped_ = Tap(view->prepareButton->get_transform(), "the league top's battle button");
+        return;
+    }
+    if (auto* prepare = FindScreen<Prepare::TeamBattlePrepareScene>()) {
+        Prepare::TeamBattlePrepareView* view = prepare->view.Get();
+        Prepare::TeamBattlePrepareViewModel* model = prepare->get_ViewModel();
+        Vantor::Model::TeamBattlePrepareResponse* answer =
+            model != nullptr ? model->BattlePrepareResponse->get_Value() : nullptr;
+        if (!managed::IsAlive(view) || answer == nullptr || !view->rivalListGrid) return;
+        MorvaEngine::Transform* rows = view->rivalListGrid->get_transform();
+        if (rows->get_childCount() == 0 || ++waited_ < interval) return;
+        std::string rivals;
+        for (int32_t i = 0; i < rows->get_childCount(); ++i) {
+            auto* row = rows->GetChild(i)->get_gameObject()->GetComponent<Prepare::EnemyListItem>();
+            if (row == nullptr || row->get_EnemyInfo() == nullptr) continue;
+            Vantor::Model::TeamBattleEnemyInfoModel* info = row->get_EnemyInfo();
+            rivals += (rivals.empty() ? "" : ", ") +
+                      (row->playerNameLabel ? Utf8(row->playerNameLabel->get_text()) : Utf8(info->PlayerName)) +
+                      " (power " + std::to_string(info->Power) + (info->PointRate > 1.0f ? ", score up" : "") + ")";
+        }
+        Log("League: the preparation shows " + std::to_string(model->Teams->get_Count()) + " teams, power \"" +
+            (view->playerBattlePowerLabel ? Utf8(view->playerBattlePowerLabel->get_text()) : std::string()) + "\", " +
+            std::to_string(view->get_BattlePoint()) + " free battles, rivals " + rivals);
+        tapped_ = Tap(rows->GetChild(0)->Find(MORVA_LITERAL("Battle")), "the first rival's battle button");
+    }
+}
+
+MORVA_BIND(LeagueFinger) {
+    MORVA_FIELD(interval);
+    MORVA_METHOD(Update);
+}
+
+}  // namespace Sample

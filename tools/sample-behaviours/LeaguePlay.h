@@ -1,0 +1,28 @@
+#pragma once
+// Sample.LeagueFinger is the player's finger on the league screens the home page's league button leads to (the
+// home finger takes that road on the league route, `scripts/run.sh --route league`).
+// On the league top, `interval` frames after the index has arrived (the loading indicator gone, no theater or popup
+// on screen) it prints what the top shows and taps the button to the preparation; there, once the rivals are
+// listed, it prints the teams, power, free battles and rivals and taps the first rival's battle button, whose play
+// request leads into the team battle. Each level has its own finger.
+
+#include <cstdint>
+
+#include "platform/managed/ManagedClass.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace Sample {
+
+class LeagueFinger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", LeagueFinger, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t interval = 30;  // serialized
+
+    void Update();
+
+  private:
+    int32_t waited_ = 0;
+    bool tapped_ = false;
+};
+
+}  // namespace Sample
