@@ -488,6 +488,16 @@ int main(int argc, char** argv) {
             nul + R"({"max_character":60,"characters":[{"id":7,"chara_identity_id":"a"},)" +
             R"({"id":8,"chara_identity_id":"b"},{"id":9,"chara_identity_id":"a"}]})" + nul +
             std::string("\x00\x01\x00\x02\x03\x00\x00\x81\x01\x10\x02\x00\x04\x00\x03\x01\x02\x00", 18));
+    WriteSeed("fuzz_league_views", 0,
+              std::string(R"({"free_battle_count":3,"league_id":2,"league_rate":150,"rank":-4,"score":2147483647,)"
+                          R"("winning_count":5,"is_already_show_rank_change":0,"league_rank_change":"up"})") +
+                  nul +
+                  R"({"ranking_league_id":2,"ranking":[{"player_id":1,"name":"npc_x","is_npc":1,"rank":0,)"
+                  R"("point":-5,"m_character_ids":[101,102,101,102,999]},{"player_id":2,"name":"b","rank":1}]})" +
+                  nul + R"({"battle_result":2,"advice_comment":7,"new_rank":-1})");
+    WriteSeed("fuzz_league_views", 1,
+              std::string(R"({"league_id":99,"league_rate":-30,"winning_count":-1})") + nul + R"({"ranking":{}})" +
+                  nul + "{");
     WriteSeed(
         "fuzz_friend_rows", 0,
         R"({"friend":[{"id":1,"player_id":11,"name":"[FF0000]Red[-]","comment":"\ud83d\ude00\ud83d\ude00)"
