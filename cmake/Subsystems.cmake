@@ -740,6 +740,13 @@ if(TARGET VantorStartScreensTests)
   target_compile_definitions(VantorStartScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
+# The client against the sample server's fault modes, again on their own under the "faults" label, so a run
+# can pick them (ctest -L faults).
+if(TARGET VantorStartScreensTests)
+  add_test(NAME VantorStartScreensTests.faults COMMAND VantorStartScreensTests --gtest_brief=1
+           --gtest_filter=ServerFaults*)
+  set_tests_properties(VantorStartScreensTests.faults PROPERTIES LABELS faults RESOURCE_LOCK game_application_home)
+endif()
 vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_34}
   LINKS morva_loopback_http morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
 # The quest screens talk to the loopback game server in the request suites' world and read master rows from

@@ -146,6 +146,11 @@ bool FaultPlan::Empty() const {
     return rules_.empty();
 }
 
+std::vector<int64_t> FaultPlan::Matched() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return matched_;
+}
+
 std::vector<FaultRule> FaultPlan::Fire(const std::string& apiPath, const std::string& assetPath) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<FaultRule> fired;

@@ -62,6 +62,8 @@ class FaultPlan {
     // The rules that fire for this request, each counted: apiPath for the API road ("" for none), assetPath for
     // the asset host (its path without the leading "/", "" for none).
     std::vector<FaultRule> Fire(const std::string& apiPath, const std::string& assetPath);
+    // How many requests each rule's target matched so far, in the spec's order (fired or not).
+    std::vector<int64_t> Matched() const;
 
   private:
     mutable std::mutex mutex_;

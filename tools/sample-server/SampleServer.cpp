@@ -178,6 +178,10 @@ void SampleServer::SetFaults(std::vector<FaultRule> rules) {
     if (parts_) parts_->context.faults.Set(std::move(rules));
 }
 
+std::vector<int64_t> SampleServer::FaultMatches() const {
+    return parts_ ? parts_->context.faults.Matched() : std::vector<int64_t>{};
+}
+
 int SampleServer::ApiPort() const { return parts_ ? parts_->apiPort : 0; }
 int SampleServer::AssetPort() const { return parts_ ? parts_->assetPort : 0; }
 int SampleServer::ChatPort() const { return parts_ ? parts_->chat.Port() : 0; }

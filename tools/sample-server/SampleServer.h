@@ -48,6 +48,8 @@ class SampleServer {
     void Stop();
     // Puts other --faults rules at work (their counts start over); for tests that sign in before the faults.
     void SetFaults(std::vector<FaultRule> rules);
+    // How many requests each rule at work matched, in order: what a client really sent, retries included.
+    std::vector<int64_t> FaultMatches() const;
 
     int ApiPort() const;
     int AssetPort() const;

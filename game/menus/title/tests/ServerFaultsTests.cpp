@@ -1,0 +1,434 @@
+// The client against the sample server in its fault modes: signed in through the title's own account
+// steps, then each request meets a spoilt answer. Error codes reach the player as the central handling's
+// popups (maintenance with its window and site, the store page, the title), dropped connections as the
+// retry popup whose retry succeeds once the fault is spent, spoilt signatures reach the caller, and the
+// transport retries no more often than asked. A signed-in exchange leaves no secret in a log or a file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/accounts/AccountValues.h"
+#include "framework/core/lang/Callables.h"
+#include "framework/network/HTTPRequest.h"
+#include "game/api/BaseApiRequest.h"
+#include "game/api/JsonReader.h"
+#include "game/api/PlayerApis.h"
+#include "game/api/tests/ApiTestWorld.h"
+#include "game/common/InitializeFailureMessage.h"
+#include "game/common/SceneManager.h"
+#include "game/common/SimpleRequest.h"
+#include "game/common/User.h"
+#include "game/menus/title/TitleCommands.h"
+#include "game/model/PlayerModel.h"
+#include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/KeyStore.h"
+#include "platform/ios/SystemServices.h"
+#include "platform/ios/WWW.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/String.h"
+#include "tools/sample-server/AccountCrypto.h"
+#include "tools/sample-server/SampleCertificates.h"
+#include "tools/sample-server/SampleServer.h"
+
+namespace server_faults_tests {
+namespace {
+using gametest::S;
+using gametest::U;
+using Vantor::Common::HTTPResponseWrapper;
+using Vantor::Common::Api::BaseApiRequest;
+using Vantor::Menus::Initialize::InitializeFailureMessage;
+using namespace Vantor::Menus::Title;
+
+// The signed request every case sends: the sample information answers any signed-in player.
+constexpr const char* kPath = "sample/info";
+
+const char* const kFaultTexts =
+    "error_exception_fault_9003\t認証切れ\tYour session has expired\n"
+    "error_exception_fault_9012\t別端末\tSigned in on another device\n"
+    "error_exception_fault_9002\t更新が必要\tPlease update the game\n"
+    "error_exception_fault_1001\t見つかりません\tNot found\n"
+    "error_exception_fault_2301\t失敗\tThat did not work\n";
+
+struct Outcome {
+    int successes = 0;
+    std::string text;
+    std::vector<int> errorCodes;
+};
+
+std::vector<MorvaSampleServer::FaultRule> Rules(const std::string& spec) {
+    std::vector<MorvaSampleServer::FaultRule> rules;
+    std::string error;
+    EXPECT_TRUE(MorvaSampleServer::ParseFaultSpec(spec, rules, error)) << spec << ": " << error;
+    return rules;
+}
+
+bool Contains(const std::string& haystack, const std::string& needle) {
+    return !needle.empty() && haystack.find(needle) != std::string::npos;
+}
+
+class ServerFaultsTest : public apitest::ApiWorldTest {
+  protected:
+    void SetUp() override {
+        ApiWorldTest::SetUp();
+        Pinwale::Accounts::SessionKey::Delete();
+        Pinwale::Accounts::CommonKey::Delete(System::String::Empty(), true);
+        Pinwale::Accounts::AuthCount::Delete(true);
+        MorvaSampleServer::SampleServerOptions options;
+        options.dataDir = Folder() + "/server-data";
+        options.certsDir = Folder() + "/server-certs";
+        options.statePath = Folder() + "/server-state.sqlite";
+        std::filesystem::create_directories(options.dataDir);
+        std::string error;
+        ASSERT_TRUE(server_.Start(options, error)) << error;
+        SetWebRequestCertificateAuthorities(server_.CaFile());
+        ios::DeploymentSettings deployment;
+        deployment.SetString("apiHost", server_.ApiHost());
+        deployment.SetString("officialSite", "https://official.example/site");
+        SetDeployment(deployment);
+        AddTextResources({{"Default/I18n/faults", kFaultTexts}});
+        Vantor::Common::SceneManager::ResetForTests();
+        ios::TakeOpenedURLs();
+    }
+    void TearDown() override {
+        server_.Stop();
+        Pinwale::Accounts::CommonKey::Delete(System::String::Empty(), true);
+        Pinwale::Accounts::AuthCount::Delete(true);
+        Vantor::Common::User::set_Player(nullptr);
+        ApiWorldTest::TearDown();
+    }
+
+    static StepCallback* Step(int* calls, bool* ok, std::string* message) {
+        return managed::NewDelegate<StepCallback>([calls, ok, message](bool done, InitializeFailureMessage* failure) {
+            ++*calls;
+            *ok = done;
+            *message = failure != nullptr ? U(failure->get_Message()) : "";
+        });
+    }
+
+    // Registration and login as the title runs them, with the sample server's own account key.
+    void SignIn() {
+        System::String* publicKey = S(::SampleAccountPublicKeyXml().c_str());
+        int calls = 0;
+        bool ok = false;
+        std::string message;
+        AuthenticationCommand::CreateUser(publicKey, Step(&calls, &ok, &message));
+        Pump([&] { return calls > 0; });
+        ASSERT_TRUE(ok) << "register: " << message;
+        calls = 0;
+        managed::New<LoginCommand>(nullptr)->Login(publicKey, Step(&calls, &ok, &message));
+        Pump([&] { return calls > 0; });
+        ASSERT_TRUE(ok) << "login: " << message;
+        ASSERT_TRUE(Pinwale::Accounts::SessionKey::Exists());
+        Settle(5);
+    }
+
+    // A signed request to the path through the request base; frames until the caller hears back or a popup
+    // is up.
+    BaseApiRequest* Send(Outcome* out, int retryCount = 0, const char* path = kPath) {
+        auto* api = managed::New<BaseApiRequest>();
+        api->CreateApiRequest(S(path), managed::NewDelegate<BaseApiRequest::SuccessCallback>([out](System::String* t) {
+                                  ++out->successes;
+                                  out->text = U(t);
+                              }),
+                              managed::NewDelegate<BaseApiRequest::ErrorCallback>(
+                                  [out](HTTPResponseWrapper* r) { out->errorCodes.push_back(r->get_ErrorCode()); }),
+                              true, retryCount, false, false)
+            ->Send();
+        Pump([&] { return out->successes > 0 || !out->errorCodes.empty() || Popup().shown; });
+        Settle(5);
+        return api;
+    }
+
+    MorvaSampleServer::SampleServer server_;
+};
+
+// Each code the sample server answers on purpose, as the central handling shows it: the popup's texts and
+// buttons, what its button opens and where it leads; the caller hears nothing of them.
+TEST_F(ServerFaultsTest, ErrorCodesShowTheirPopupsWithTheServersTextsAndLeadWhereTheyShould) {
+    SignIn();
+    const struct {
+        const char* spec;
+        bool onTitle;
+        std::string title, message, left, right, middle;
+        bool pressRight;         // else the left or only button
+        std::string opened;      // the page it opens, relative to the API host ("" none)
+        const char* level;       // the scene it leads to
+        bool messageHasWindow;   // the maintenance window's times are in the message
+    } cases[] = {
+        // Maintenance on the title: the server's text with its window, Close and the site's notice.
+        {"sample/info:code=9001@once", true, "", "", "Close", "Notice", "", true, "page/official", "Intro", true},
+        // Elsewhere: the localized caption, back to the intro.
+        {"sample/info:code=9001@once", false, "", "Under maintenance", "", "", "OK", false, "", "Intro", false},
+        // Too old a version: the store page of the platform.
+        {"sample/info:code=9002@once", false, "Confirm", "Please update the game", "", "", "OK", false, "page/store",
+         "Intro", false},
+        // Session expired and signed in elsewhere: back to the title.
+        {"sample/info:code=9003@once", false, "", "Your session has expired", "", "", "OK", false, "", "Title", false},
+        {"sample/info:code=9012@once", false, "", "Signed in on another device", "", "", "OK", false, "", "Title",
+         false},
+        {"sample/info:code=1001@once", false, "", "Not found", "", "", "OK", false, "", "Title", false},
+        // A plain refusal: its text and Close, no scene move.
+        {"sample/info:code=2301@once", false, "Error", "That did not work", "", "", "Close", false, "", nullptr,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec + std::string(c.onTitle ? " on the title" : ""));
+        ClearPopups();
+        Vantor::Common::SceneManager::ResetForTests();
+        if (c.onTitle)
+            Vantor::Common::SceneManager::get_Instance()->ChangeSceneImmediate(Vantor::Common::Scenes::Title, true);
+        server_.SetFaults(Rules(c.spec));
+        Outcome out;
+        Send(&out);
+        EXPECT_EQ(out.successes, 0);
+        EXPECT_TRUE(out.errorCodes.empty());
+        const apitest::PopupView popup = Popup();
+        ASSERT_TRUE(popup.shown);
+        EXPECT_EQ(popup.title, c.title);
+        if (c.messageHasWindow) {
+            EXPECT_TRUE(Contains(popup.message, "under maintenance from")) << popup.message;
+            EXPECT_TRUE(Contains(popup.message, "(UTC)")) << popup.message;
+        } else {
+            EXPECT_EQ(popup.message, c.message);
+        }
+        EXPECT_EQ(popup.left, c.left);
+        EXPECT_EQ(popup.right, c.right);
+        EXPECT_EQ(popup.middle, c.middle);
+        TakeEngineLog();
+        if (c.pressRight)
+            PressRight();
+        else
+            PressLeftOrMiddle();
+        Settle(90);
+        const std::vector<std::string> opened = ios::TakeOpenedURLs();
+        if (c.opened.empty())
+            EXPECT_TRUE(opened.empty());
+        else
+            EXPECT_EQ(opened, std::vector<std::string>{server_.ApiHost() + c.opened});
+        if (c.level != nullptr) {
+            EXPECT_TRUE(LevelRequested(c.level)) << c.level;
+        } else {
+            EXPECT_FALSE(LevelRequested("Title"));
+            EXPECT_FALSE(LevelRequested("Intro"));
+        }
+        EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{1}) << "one request, no retry of an answered one";
+        // The fault was once: the same request now goes through.
+        ClearPopups();
+        Outcome again;
+        Send(&again);
+        EXPECT_EQ(again.successes, 1);
+        EXPECT_FALSE(Popup().shown);
+    }
+}
+
+// A connection lost before or after the server handled the request, or a bare 5xx: the retry popup, and its
+// retry sends the request again, which succeeds once the rule's count is spent. Giving up returns to the
+// intro.
+TEST_F(ServerFaultsTest, ADroppedConnectionOffersARetryThatSucceedsOnceTheFaultIsSpent) {
+    SignIn();
+    for (const char* spec : {"sample/info:drop-before@once", "sample/info:drop-after@once", "sample/info:http=503@once"}) {
+        SCOPED_TRACE(spec);
+        ClearPopups();
+        server_.SetFaults(Rules(spec));
+        Outcome out;
+        Send(&out);
+        EXPECT_EQ(out.successes, 0);
+        EXPECT_TRUE(out.errorCodes.empty());
+        apitest::PopupView popup = Popup();
+        ASSERT_TRUE(popup.shown);
+        EXPECT_EQ(popup.title, "Error");
+        EXPECT_EQ(popup.message, "No connection");
+        EXPECT_EQ(popup.left, "Retry");
+        EXPECT_EQ(popup.right, "Give up");
+        PressLeftOrMiddle();
+        Pump([&] { return out.successes > 0 || Popup().shown; });
+        Settle(5);
+        EXPECT_EQ(out.successes, 1);
+        EXPECT_TRUE(out.errorCodes.empty());
+        EXPECT_FALSE(Popup().shown);
+        EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{2});
+    }
+    // A connection that stays lost: giving up leads to the intro.
+    ClearPopups();
+    server_.SetFaults(Rules("sample/info:drop-before"));
+    Outcome lost;
+    Send(&lost);
+    ASSERT_TRUE(Popup().shown);
+    TakeEngineLog();
+    PressRight();
+    Settle(90);
+    EXPECT_TRUE(LevelRequested("Intro"));
+    EXPECT_EQ(lost.successes, 0);
+    EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{1});
+}
+
+// The transport tries a lost request again as often as the request asks (at most the configured
+// maximum) and then shows the popup; a fault spent within those tries is never seen by the player.
+TEST_F(ServerFaultsTest, TheTransportRetriesNoMoreThanAskedAndAtMostTheMaximum) {
+    SignIn();
+    const struct {
+        const char* spec;
+        int retryCount;
+        int64_t requests;  // what reached the server
+        bool popup;
+    } cases[] = {
+        {"sample/info:drop-before", 0, 1, true},
+        {"sample/info:drop-before", 2, 3, true},
+        {"sample/info:drop-before", 9, 4, true},  // the maximum is three retries
+        {"sample/info:drop-before@once", 1, 2, false},
+        {"sample/info:http=503@once", 1, 2, false},  // a bare 5xx is tried again like a lost connection
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.spec) + " retries " + std::to_string(c.retryCount));
+        ClearPopups();
+        server_.SetFaults(Rules(c.spec));
+        Outcome out;
+        Send(&out, c.retryCount);
+        EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{c.requests});
+        EXPECT_EQ(Popup().shown, c.popup);
+        if (!c.popup) {
+            EXPECT_EQ(out.successes + int(out.errorCodes.size()), 1);
+        }
+    }
+}
+
+// An answer whose signature does not match never counts as a success: the caller hears -1 (no code the
+// central handling knows) and no popup is shown. One whose JSON is cut reaches the caller once.
+TEST_F(ServerFaultsTest, SpoiltAnswersNeverCountAsSuccessAndReachTheCallerAsMinusOne) {
+    SignIn();
+    for (const char* spec : {"sample/info:bad-signature", "*:bad-signature@once"}) {
+        SCOPED_TRACE(spec);
+        ClearPopups();
+        server_.SetFaults(Rules(spec));
+        Outcome out;
+        Send(&out);
+        EXPECT_EQ(out.successes, 0);
+        EXPECT_EQ(out.errorCodes, std::vector<int>{-1});
+        EXPECT_FALSE(Popup().shown);
+    }
+    // Cut JSON signed as sent passes the signature: the text reaches the caller as it came (what reads it
+    // decides), and nothing in the request base falls over on it.
+    ClearPopups();
+    server_.SetFaults(Rules("sample/info:malformed-json"));
+    Outcome cut;
+    Send(&cut);
+    Settle(10);
+    EXPECT_EQ(cut.successes + int(cut.errorCodes.size()), 1);
+    EXPECT_FALSE(Popup().shown);
+
+    // A feature that reads the answer: the cut profile answer is an invalid response (0) to its caller, and
+    // the shared player stays the one the login gave.
+    Vantor::Model::PlayerModel* before = Vantor::Common::User::get_Player();
+    ASSERT_NE(before, nullptr);
+    const std::string nameBefore = U(before->get_Name());
+    server_.SetFaults(Rules("player/update_profile:malformed-json"));
+    int successes = 0;
+    std::vector<int> codes;
+    managed::New<Vantor::Common::Api::PlayerApi>()->UpdateProfileName(
+        S("Renamed"),
+        managed::NewDelegate<Vantor::Common::Api::TextCallback>([&successes](System::String*) { ++successes; }),
+        managed::NewDelegate<BaseApiRequest::ErrorCallback>(
+            [&codes](HTTPResponseWrapper* r) { codes.push_back(r->get_ErrorCode()); }));
+    Pump([&] { return successes > 0 || !codes.empty(); });
+    Settle(10);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_EQ(Vantor::Common::User::get_Player(), before);
+    EXPECT_EQ(U(Vantor::Common::User::get_Player()->get_Name()), nameBefore);
+    EXPECT_FALSE(Popup().shown);
+}
+
+// Everything a signed-in exchange logs at the most verbose level, and every file it leaves in the test's
+// folders, is free of the account's common key, the session key and the web view token, in any of the
+// forms they travel in; the key store, which must hold the common key, is readable by its owner only.
+TEST_F(ServerFaultsTest, NoSecretOfASignedInExchangeReachesALogOrAFileInTheClear) {
+    TakeLoggerLines();
+    TakeEngineLog();
+    SignIn();
+    std::string token;
+    {
+        bool done = false;
+        auto* api = managed::New<Vantor::Common::Api::PlayerApi>();
+        api->CreateWebViewToken(managed::NewDelegate<Vantor::Common::Api::TextCallback>(
+                                    [&token, &done](System::String* text) {
+                                        token = U(managed::New<Vantor::Common::Api::JsonReader>(text)->GetString(
+                                            S("token"), System::String::Empty()));
+                                        done = true;
+                                    }),
+                                managed::NewDelegate<BaseApiRequest::ErrorCallback>(
+                                    [&done](HTTPResponseWrapper*) { done = true; }));
+        Pump([&] { return done; });
+    }
+    for (int i = 0; i < 3; ++i) {
+        Outcome out;
+        Send(&out);
+        EXPECT_EQ(out.successes, 1);
+    }
+    Settle(10);
+
+    auto bytesOf = [](managed::Array<uint8_t>* array) {
+        return array != nullptr ? std::string(reinterpret_cast<const char*>(array->Get()), size_t(array->Length()))
+                                : std::string();
+    };
+    const std::string common =
+        bytesOf(Pinwale::Accounts::CommonKey::Resolve(System::String::Empty())->ToBytes());
+    const std::string session = bytesOf(Pinwale::Accounts::SessionKey::Resolve()->ToBytes());
+    ASSERT_GE(common.size(), 16u);
+    ASSERT_GE(session.size(), 16u);
+    struct Secret {
+        std::string name, text;
+    };
+    std::vector<Secret> secrets;
+    for (const auto& [name, raw] : {std::pair{"common key", common}, std::pair{"session key", session}}) {
+        secrets.push_back({std::string(name) + " (Base64)", MorvaSampleServer::Base64Encode(raw)});
+        secrets.push_back({std::string(name) + " (hex)", MorvaSampleServer::HexLower(raw)});
+        secrets.push_back({std::string(name) + " (bytes)", raw});
+    }
+    ASSERT_GE(token.size(), 8u) << token;
+    secrets.push_back({"web view token", token});
+
+    std::vector<std::string> lines = TakeLoggerLines();
+    for (std::string& line : TakeEngineLog()) lines.push_back(std::move(line));
+    EXPECT_FALSE(lines.empty()) << "the exchange logged nothing to scan";
+    for (const std::string& line : lines)
+        for (const Secret& secret : secrets) EXPECT_FALSE(Contains(line, secret.text)) << secret.name << ": " << line;
+
+    const std::string keyStore = ios::KeyStore::Default().Path();
+    std::vector<std::filesystem::path> roots = {Folder(), std::filesystem::path(keyStore).parent_path()};
+    size_t scanned = 0;
+    bool keyStoreSeen = false;
+    for (const auto& root : roots) {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            const std::string path = it->path().string();
+            // The server's own files (its state, keys and certificates) are not the client's.
+            if (Contains(path, "/server-")) continue;
+            if (path == keyStore) {
+                keyStoreSeen = true;
+                struct stat info {};
+                ASSERT_EQ(::stat(path.c_str(), &info), 0);
+                EXPECT_EQ(info.st_mode & 0077, 0u) << "the key store is readable by others";
+                continue;
+            }
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream content;
+            content << in.rdbuf();
+            const std::string text = content.str();
+            ++scanned;
+            for (const Secret& secret : secrets) EXPECT_FALSE(Contains(text, secret.text)) << secret.name << " in " << path;
+        }
+    }
+    EXPECT_TRUE(keyStoreSeen) << keyStore;
+    EXPECT_GT(scanned, 0u);
+}
+
+}  // namespace
+}  // namespace server_faults_tests
