@@ -910,11 +910,12 @@ if(TARGET VantorSocialGles3Tests)
   target_compile_definitions(VantorSocialGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# The gacha animation's Cut04 picture drawn on Mesa through the ES 3 device over a master database the suite writes.
+# The gacha animation's Cut04 picture and the gacha result's first character drawn on Mesa through the ES 3 device
+# over a master database the suite writes.
 morva_gles_pixel_tests(VantorGachaGles DIR game/menus/gacha/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images morva_sample_masterdb
         SQLite::SQLite3
-  SOURCES ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+  SOURCES game/menus/gacha-result/gles/tests/GachaResultPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorGachaGles3Tests)
   target_compile_definitions(VantorGachaGles3Tests PRIVATE
