@@ -10,10 +10,12 @@
 #           127.0.0.1 with a player state under build/, the player runs from the boot level "Intro"
 #           against it, and the server is stopped when the player ends; both print. --account new|ready
 #           says what a sign-up on the server makes (default ready: a player past the tutorial, whom the
-#           title sends to the home page; new: one at the tutorial's start). --route gacha|chat|friends|league
-#           says what the player's finger does once the home page has shown itself (default gacha: the shop and
-#           a draw; chat: the chat, its rooms and Mira's status; friends: the friend screen, an invitation and
-#           the social network's link; league: the league top, the preparation and a team battle)
+#           title sends to the home page; new: one at the tutorial's start). --route
+#           gacha|chat|friends|league|coop says what the player's finger does once the home page has shown itself
+#           (default gacha: the shop and a draw; chat: the chat, its rooms and Mira's status; friends: the friend
+#           screen, an invitation and the social network's link; league: the league top, the preparation and a
+#           team battle; coop: the server's co-op master waits in the room and the finger moves straight to the
+#           co-op battle)
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
 # --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
@@ -49,8 +51,9 @@ while [ $# -gt 0 ]; do
             shift 2
             ;;
         --route)
-            [ $# -ge 2 ] && [[ "$2" == gacha || "$2" == chat || "$2" == friends || "$2" == league ]] ||
-                { echo "run.sh: --route takes gacha, chat, friends or league" >&2; exit 2; }
+            [ $# -ge 2 ] && [[ "$2" == gacha || "$2" == chat || "$2" == friends || "$2" == league ||
+                "$2" == coop ]] ||
+                { echo "run.sh: --route takes gacha, chat, friends, league or coop" >&2; exit 2; }
             export MORVA_SAMPLE_ROUTE="$2"
             shift 2
             ;;
@@ -140,9 +143,12 @@ if [ "$sample" = ui ]; then
 fi
 mkdir -p build/sample-server
 server_log="$root/server.log"
+# The co-op route: the server's scripted master client waits in the room "test".
+server_options=()
+[ "${MORVA_SAMPLE_ROUTE:-}" = coop ] && server_options+=(--coop)
 ./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \
     --state build/sample-server/state.sqlite --settings "$root/bundle/Data/deployment.json" --log-requests \
-    --account "$account" ${faults[@]+"${faults[@]}"} \
+    --account "$account" ${faults[@]+"${faults[@]}"} "${server_options[@]+"${server_options[@]}"}" \
     >"$server_log" 2>&1 &
 server_pid=$!
 stop_server() {

@@ -14,6 +14,7 @@
 #include "game/common/MissionManager.h"
 #include "game/common/NoticePopups.h"
 #include "game/common/QuantityConfirmPopup.h"
+#include "game/common/SceneManager.h"
 #include "game/common/User.h"
 #include "game/common/WebViewPopup.h"
 #include "game/common/menus/MenuHeaderController.h"
@@ -311,6 +312,13 @@ void HomeFinger::Update() {
         return;
     }
     const std::string route = SampleRoute();
+    if (route == "coop") {
+        // No screen leads into the co-op battle: the finger moves there directly, the logged-in user with it.
+        MorvaEngine::Debug::Log(MORVA_LITERAL("Finger: moves to the co-op battle"));
+        Vantor::Common::SceneManager::get_Instance()->ForceChangeScene(Vantor::Common::Scenes::CoQuestBattleCore);
+        gachaTapped_ = true;
+        return;
+    }
     if (route == "chat" || route == "friends") {
         // The social routes play on with a finger of their own, kept across the levels they open.
         auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("SocialFinger"));

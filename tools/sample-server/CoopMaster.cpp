@@ -76,7 +76,8 @@ void CoopMaster::Run(int port, CoopMasterScript script) {
                         {"mCharacterId", Value::Int(script.characterId)},
                         {"readyToStart", Value::Bool(false)}});
     joined_ = 1;
-    enum class Step { WaitClient, WaitBinding, WaitReady, Playing } step = Step::WaitClient;
+    enum class Step { WaitClient, WaitingRoom, WaitBinding, WaitReady, Playing } step = Step::WaitClient;
+    auto clientSeen = std::chrono::steady_clock::now();
     int32_t client = 0, characterView = 0, bossView = 0, hp = script.bossHp;
     auto lastPass = std::chrono::steady_clock::now();
     int pass = 0;
@@ -104,7 +105,11 @@ void CoopMaster::Run(int port, CoopMasterScript script) {
                 }
             } else if (IsRpc(*m, "SetupOtherPlayablePhotonView") && step == Step::WaitBinding &&
                        m->values[0].i == client) {
-                // The client bound its character: the master holds every character's view now.
+                // The client is preparing the game (its characters exist there now): bind the master's own
+                // character to its view on the client; the master then holds every character's view.
+                characterView = room.AllocateViewId();
+                room.SendRpc(script.sceneViewId, "SetupOtherPlayablePhotonView", int32_t(RpcTarget::Others),
+                             {Value::PlayerRef(room.LocalId()), Value::Int(characterView)});
                 room.SetProperties({{"readyToStart", Value::Bool(true)}});
                 step = Step::WaitReady;
             }
@@ -113,12 +118,14 @@ void CoopMaster::Run(int port, CoopMasterScript script) {
             for (const auto& p : room.Players())
                 if (p.id != room.LocalId() && p.properties.Find("mCharacterId")) client = p.id;
             if (client != 0) {
-                room.SendRpc(script.sceneViewId, "ChangeStateToResourceLoad", int32_t(RpcTarget::Others), {});
-                characterView = room.AllocateViewId();
-                room.SendRpc(script.sceneViewId, "SetupOtherPlayablePhotonView", int32_t(RpcTarget::Others),
-                             {Value::PlayerRef(room.LocalId()), Value::Int(characterView)});
-                step = Step::WaitBinding;
+                clientSeen = std::chrono::steady_clock::now();
+                step = Step::WaitingRoom;
             }
+        } else if (step == Step::WaitingRoom &&
+                   std::chrono::steady_clock::now() - clientSeen >= std::chrono::milliseconds(script.waitingRoomMs)) {
+            // The client has shown both characters in its waiting room for a while: the master starts.
+            room.SendRpc(script.sceneViewId, "ChangeStateToResourceLoad", int32_t(RpcTarget::Others), {});
+            step = Step::WaitBinding;
         } else if (step == Step::WaitReady) {
             const Value* ready = clientProperty("readyToStart");
             if (ready && ready->Is(ValueType::Bool) && ready->b) {

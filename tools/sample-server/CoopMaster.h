@@ -19,6 +19,7 @@ struct CoopMasterScript {
     int32_t bossAiId = 1001;
     int32_t bossHp = 200;
     int32_t passesPerSecond = 10;
+    int32_t waitingRoomMs = 2000;  // from the client's arrival to the start
 };
 
 class CoopMaster {

@@ -367,9 +367,16 @@ bool Playable::ReadPass(PhotonStream* stream, Quaternion* rotation, CommandBuffe
         k != managed::ClassOf<managed::Array<System::Object*>>())
         return false;
     *rotation = managed::Unbox<Quaternion>(first);
-    auto* items = static_cast<managed::Array<System::Object*>*>(second);
-    for (int32_t i = 0; i < items->Length(); ++i)
-        if (auto* c = managed::As<PlayableCommand*>((*items)[i])) commands->Add(c);
+    // A typed array (what the kit makes of the custom type's array) or a plain one holding commands.
+    if (k == managed::ClassOf<managed::Array<PlayableCommand*>>()) {
+        auto* items = static_cast<managed::Array<PlayableCommand*>*>(second);
+        for (int32_t i = 0; i < items->Length(); ++i)
+            if ((*items)[i] != nullptr) commands->Add((*items)[i]);
+    } else {
+        auto* items = static_cast<managed::Array<System::Object*>*>(second);
+        for (int32_t i = 0; i < items->Length(); ++i)
+            if (auto* c = managed::As<PlayableCommand*>((*items)[i])) commands->Add(c);
+    }
     return true;
 }
 

@@ -335,7 +335,7 @@ void WaitingRoomController::LoadCharacter(int32_t characterId, PhotonPlayer* pla
         return;
     }
     String* asset = String::New("_Settings/" + Utf8(record->get_Resource3DId()));
-    Vantor::Common::AssetBundleLoader::CacheAssetBundle<MorvaEngine::TextAsset>(
+    Vantor::Common::AssetBundleLoader::CacheAssetBundle<String>(
         asset, static_cast<Pellings::LifeTimeEnum>(4),
         managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
             [record, player, onFinish](String*, bool) {

@@ -476,6 +476,7 @@ System::Object* PhotonStream::ReceiveNext() {
 void PhotonView::Awake() {
     if (!ObservedComponents)
         ObservedComponents = managed::New<System::Collections::Generic::List<MorvaEngine::Component*>>();
+    if (sceneViewID > 0 && sceneViewID < 1000 && viewID_ == 0) set_viewID(sceneViewID);
 }
 
 void PhotonView::set_viewID(int32_t id) {
@@ -682,6 +683,7 @@ MORVA_BIND(PhotonView) {
     MORVA_GETTER(ownerId);
     MORVA_FIELD(synchronization);
     MORVA_FIELD(ObservedComponents);
+    MORVA_FIELD(sceneViewID);
     MORVA_METHOD(RPC);
     MORVA_METHOD(Awake);
     MORVA_METHOD(OnDestroy);

@@ -139,6 +139,8 @@ class PhotonView : public MorvaEngine::MonoBehaviour {
 
     ViewSynchronization synchronization = ViewSynchronization::Off;
     System::Collections::Generic::List<MorvaEngine::Component*>* ObservedComponents = nullptr;
+    // Serialized: a scene view's fixed id (1 to 999, owned by no player), taken in Awake; 0 for none.
+    int32_t sceneViewID = 0;
 
     void RPC(System::String* methodName, PhotonTargets target, managed::Array<System::Object*>* parameters);
 

@@ -165,7 +165,12 @@ TEST_F(SampleServerApi, TheCoopMasterLeadsAClientFromTheWaitingRoomToTheBoss) {
     EXPECT_EQ(client.Client().MasterId(), 1);
     client.Client().SetProperties(
         {{"playerId", Value::Int(1)}, {"mCharacterId", Value::Int(10002)}, {"readyToStart", Value::Bool(false)}});
+    // The start comes after the waiting room has shown both characters a while.
     ASSERT_NE(client.WaitForRpc("ChangeStateToResourceLoad"), nullptr);
+    EXPECT_EQ(client.WaitForRpc("SetupOtherPlayablePhotonView", 100), nullptr);
+    // The client prepares and binds its own character; the master answers with its own and raises its flag.
+    client.Client().SendRpc(1, "SetupOtherPlayablePhotonView", int32_t(RoomKit::RpcTarget::Others),
+                            {Value::PlayerRef(2), Value::Int(2001)});
     const RoomKit::Message* bind = client.WaitForRpc("SetupOtherPlayablePhotonView");
     ASSERT_NE(bind, nullptr);
     const auto& bindArgs = *bind->values[3].items;
@@ -174,9 +179,6 @@ TEST_F(SampleServerApi, TheCoopMasterLeadsAClientFromTheWaitingRoomToTheBoss) {
     EXPECT_EQ(bindArgs[0].i, 1);
     const int32_t masterView = bindArgs[1].i;
     EXPECT_EQ(masterView, 1001);
-    // Ready is only raised once the client bound its own character; play only once the client is ready.
-    client.Client().SendRpc(1, "SetupOtherPlayablePhotonView", int32_t(RoomKit::RpcTarget::Others),
-                            {Value::PlayerRef(2), Value::Int(2001)});
     ASSERT_NE(client.WaitFor([](const RoomKit::Message& m) {
         const Value* ready = m.kind == MessageKind::PropertiesChanged && m.values.size() == 2 && m.values[0].i == 1
                                  ? m.values[1].Find("readyToStart")
