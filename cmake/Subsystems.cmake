@@ -828,15 +828,17 @@ if(TARGET VantorEffectsTests)
   list(FILTER _vantor_effects_test_sources EXCLUDE REGEX "/game/effects/gles/tests/")
   set_property(TARGET VantorEffectsTests PROPERTY SOURCES ${_vantor_effects_test_sources})
 endif()
-# The character detail's link row, an item box row's link slots, the link tab's slots and candidates, and the
-# limit-break gauge, pips and level-up marks, the growth board's nodes and roads, and the exp-orb popup's bars drawn
-# on Mesa through the ES 3 device, over link-slot, board and level rows of the test's own master database.
+# The character screens drawn on Mesa through the ES 3 device: the character detail's link row, an item box row's
+# link slots, the link tab's slots and candidates, the limit-break gauge, pips and level-up marks, the growth
+# board's nodes and roads, the exp-orb popup's bars and the status-up popup's strengthen buttons, over link-slot,
+# board and level rows of the tests' own master database.
 morva_gles_pixel_tests(VantorCharacterScreensGles DIR game/menus/character-detail/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images SQLite::SQLite3
   SOURCES game/menus/item-box/gles/tests/LinkSlotPixelTests.cpp
           game/menus/character-powerup/gles/tests/LimitBreakPixelTests.cpp
           game/menus/soul-piece/gles/tests/SoulBoardPixelTests.cpp
-          game/menus/soul-piece/gles/tests/ExpOrbPopupPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp
+          game/menus/soul-piece/gles/tests/ExpOrbPopupPixelTests.cpp
+          game/menus/soul-piece/gles/tests/StrengthenButtonPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp
           ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp ui-toolkit/tests/SampleAtlas.cpp Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 if(TARGET VantorCharacterScreensGles3Tests)
   target_compile_definitions(VantorCharacterScreensGles3Tests PRIVATE
