@@ -91,12 +91,6 @@
       "game/battle/quest/QuestBattleController.cpp: Start, DisplayCharacterTheater (report once; a tutorial play "     \
       "runs as an ordinary play)",                                                                                     \
       "the quest battle's tutorial (VantorGame, game/battle/quest: QuestBattleTutorial; W3-69)")                       \
-    X(QuestResultAllClear,                                                                                             \
-      "the result view's all-clear action after the first clear of the main story's last stage (the theater of "       \
-      "\"quest.result.all_clear_theater_id\" over the result view)",                                                   \
-      "game/battle/quest/QuestBattleController.cpp: StageFinishSuccessCutIn (reports once; the view shows without "    \
-      "it)",                                                                                                           \
-      "the quest result view (VantorGame, game/battle/result: QuestResultViewController; W3-68)")                      \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

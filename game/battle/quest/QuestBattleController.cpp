@@ -1,5 +1,6 @@
 #include "game/battle/quest/QuestBattleController.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "Runtime/Core/Utilities/PendingHooks.h"
@@ -34,6 +35,7 @@
 #include "game/battle/quest/characters/Boss.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/battle/quest/characters/Playable.h"
+#include "game/battle/result/QuestResultViewController.h"
 #include "game/battle/result/ResultGridItems.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Game.h"
@@ -55,6 +57,7 @@
 #include "game/masterdata/records/MMapModel.h"
 #include "game/masterdata/records/MQuestBlock.h"
 #include "game/masterdata/records/MQuestBoxModel.h"
+#include "game/masterdata/store/MConstant.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/chat/ChatController.h"
 #include "game/model/CharacterModel.h"
@@ -953,16 +956,32 @@ void QuestBattleController::StageFinishSuccessCutIn() {
     MorvaEngine::Time::set_timeScale(1);
     if (uiController) uiController->UnlockUiEvent();
     GameObject* view = Vantor::I18n::ResourcesLoad<GameObject>(MORVA_LITERAL("QuestBattle/UI/QuestResultViewsUI"));
-    if (view == nullptr) {
+    auto* controller = view != nullptr ? view->GetComponent<Result::QuestResultViewController>() : nullptr;
+    if (controller == nullptr) {
         logger->Error(MORVA_LITERAL("the result view does not load"));
         return;
     }
     Model::QuestBattleFinishResponse* response =
         questBattleResult ? questBattleResult->QuestBattleFinishResponse : nullptr;
     String* next = response != nullptr ? response->get_NextStageNumber() : nullptr;
-    if (response != nullptr && (next == nullptr || next->Length() == 0) && response->get_IsFirstClear() &&
-        TextIs(questType, "Main"))
-        ReportPendingHook(PendingHook::QuestResultAllClear);
+    controller->AllClearAction = nullptr;
+    if (response == nullptr || (next != nullptr && next->Length() > 0) || !response->get_IsFirstClear() ||
+        !TextIs(questType, "Main"))
+        return;
+    // The last stage of the main story cleared for the first time: its theater over the result view.
+    managed::Ref<Vantor::Menus::CharacterTheater::CharacterTheaterController> theater = characterTheater;
+    managed::Ref<Result::QuestResultViewController> resultView = controller;
+    controller->AllClearAction = Act([theater, resultView] {
+        if (!theater) return;
+        auto* row = Vantor::Model::Orvels::MConstant::LoadById("quest.result.all_clear_theater_id");
+        const int32_t theaterId = row != nullptr ? std::atoi(Utf8(row->get_Value()).c_str()) : 0;
+        theater->AddBaseDepth(3000);
+        theater->set_UseCameraDepth(System::Collections::Generic::Nullable<float>(40.0f));
+        theater->Play(theaterId, false, false, nullptr);
+        theater->OnFinished = Act([resultView] {
+            if (resultView) resultView->OnFinishedTheater();
+        });
+    });
 }
 
 void QuestBattleController::AllPlayablesHasBeenKilled() {

@@ -45,7 +45,8 @@ class QuestFinishFlowTest : public usertest::UserWorldTestOf<apitest::ApiWorldTe
         for (const char* name :
              {"m_constant", "m_quest_stage", "m_main_quest", "m_main_quest_section", "m_quest_block",
               "m_quest_block_assignment", "m_quest_block_event", "m_quest_block_barricade", "m_enemy", "m_boss",
-              "m_boss_ai", "m_map_model", "m_quest_box_model", "m_stage_mission", "m_character_theater", "m_item", "m_item_soul_piece_category", "m_character"})
+              "m_boss_ai", "m_map_model", "m_quest_box_model", "m_stage_mission", "m_character_theater", "m_item",
+              "m_item_soul_piece_category", "m_character"})
             tables.push_back(modeltest::SampleTable(name));
         tables.push_back(SampleData::RawImageTableColumns());
         WriteMaster(tables);
@@ -62,8 +63,7 @@ class QuestFinishFlowTest : public usertest::UserWorldTestOf<apitest::ApiWorldTe
         TakeLoggerLines();
         controller_->playablesManager =
             managed::New<GameObject>(S("Players"))->AddComponent<Vantor::Managers::PlayablesManager>();
-        controller_->bossManager =
-            managed::New<GameObject>(S("Bosses"))->AddComponent<Vantor::Managers::BossManager>();
+        controller_->bossManager = managed::New<GameObject>(S("Bosses"))->AddComponent<Vantor::Managers::BossManager>();
         controller_->questStage = Vantor::Model::QuestStage::GetById(1101, S("Main"));
         ASSERT_NE(controller_->questStage, nullptr);
         controller_->questBlockSequence = controller_->questStage->GetSequence();
