@@ -967,9 +967,10 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             assets.Add("controller:" + controllerName, controller);
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
         }
-        // The map boxes break with "Broke"; the gate opens with "Open".
-        const std::pair<const char*, std::vector<std::string>> props[] = {{"QuestMapBox", {"Idle", "Broke"}},
-                                                                          {"QuestMapGate", {"Idle", "Open"}}};
+        // The map boxes break with "Broke"; the gate opens with "Open"; the limit break's level-up effect
+        // replays from its start with "Restart".
+        const std::pair<const char*, std::vector<std::string>> props[] = {
+            {"QuestMapBox", {"Idle", "Broke"}}, {"QuestMapGate", {"Idle", "Open"}}, {"LimitBreakLevelUp", {"Restart"}}};
         for (const auto& [name, propStates] : props) {
             std::vector<Morva::AnimationClip*> made;
             for (const std::string& state : propStates) {
