@@ -70,7 +70,8 @@ TEST_F(SamplePlayerListsTest, AFinishedPlayersListsReadWithTheirTeamEffects) {
     EXPECT_FALSE((*answer->get_Teams())[2]->HasCharacters());
 
     auto* items = Reader(text)->GetJsonReaderList(System::String::New("items"));
-    ASSERT_EQ(items->Count(), 10);  // two orbs, the hp soul pieces, the rare medals and five more soul-piece stacks
+    // two orbs, the hp soul pieces, the rare medals, five more soul-piece stacks and the gacha tickets
+    ASSERT_EQ(items->Count(), 11);
     auto* soulPiece = managed::New<SoulPieceItem>(BaseItemModel::CreateFromJson((*items)[2]));
     EXPECT_EQ(U(soulPiece->get_Type()), "hp");
     EXPECT_EQ(soulPiece->get_Amount(), 10);
