@@ -85,12 +85,6 @@
       "game/battle/quest/characters/Playable.cpp: GetDamage; game/battle/managers/PlayablesManager.cpp: "              \
       "NextBlockInvokeSoulSkills's display at the next block start (report once; no notice shown)",                    \
       "the notices (VantorGame, game/battle: EnhanceInfosContainerUI, W3-67)")                                         \
-    X(QuestBattleTutorial,                                                                                             \
-      "the tutorial's steps inside the quest battle (the QuestBattleTutorial component added at Start, initialised "   \
-      "with the quest and stage, told when a story theater ends)",                                                     \
-      "game/battle/quest/QuestBattleController.cpp: Start, DisplayCharacterTheater (report once; a tutorial play "     \
-      "runs as an ordinary play)",                                                                                     \
-      "the quest battle's tutorial (VantorGame, game/battle/quest: QuestBattleTutorial; W3-69)")                       \
     /* Application shell. */                                                                                           \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \

@@ -22,6 +22,7 @@
 #include "game/battle/quest/MapBox.h"
 #include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/QuestBattleTutorial.h"
 #include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/ReachTargetObject.h"
@@ -82,7 +83,8 @@ using QuestBattleClassesList = managed::ClassList<
     Games::QuestBattle::Characters::AiParameter, Games::QuestBattle::Characters::BossAiDetails,
     Games::QuestBattle::Characters::BossAiPatternControl, Games::QuestBattle::Characters::VitalChecker,
     Games::QuestBattle::Characters::BossVitalManager, Games::QuestBattle::Characters::Boss,
-    Games::QuestBattle::EnemyGroupController>;
+    Games::QuestBattle::EnemyGroupController, Games::QuestBattle::QuestBattleTutorialStates,
+    Games::QuestBattle::QuestBattleTutorial>;
 static_assert(QuestBattleClassesList::kCount == QuestBattleClasses::kClassCount,
               "QuestBattleClasses.h counts the folder's list");
 }  // namespace

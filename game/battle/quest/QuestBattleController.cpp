@@ -30,6 +30,7 @@
 #include "game/battle/quest/InputController.h"
 #include "game/battle/quest/MapBox.h"
 #include "game/battle/quest/PlayerController.h"
+#include "game/battle/quest/QuestBattleTutorial.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Boss.h"
@@ -295,8 +296,7 @@ void QuestBattleController::Start() {
                                uiController ? uiController->CurrentUICamera.Get() : nullptr);
         }
     }
-    // The tutorial's own steps in the battle come with the tutorial component; the play goes on without them.
-    if (get_IsTutorial()) ReportPendingHook(PendingHook::QuestBattleTutorial);
+    if (get_IsTutorial()) get_gameObject()->AddComponent<QuestBattleTutorial>();
 }
 
 void QuestBattleController::QuestBattlePlaySuccess(int32_t playLog, int32_t stage) {
@@ -449,6 +449,9 @@ void QuestBattleController::SetUpGameLogic() {
         enemiesManager->AllEnemiesKilled = true;
     }
     Battle::CharacterElementMagnification::CacheMaster();
+    if (get_IsTutorial())
+        if (auto* tutorial = get_gameObject()->GetComponent<QuestBattleTutorial>())
+            tutorial->Initialize(quest, questStage);
 }
 
 void QuestBattleController::StartGameLogic() {
@@ -1159,7 +1162,8 @@ void QuestBattleController::DisplayCharacterTheater(int32_t theaterId, bool fill
         });
     } else if (get_IsTutorial()) {
         characterTheater->OnFinished = Act([self, theaterId, resultId] {
-            ReportPendingHook(PendingHook::QuestBattleTutorial);
+            if (auto* tutorial = self->get_gameObject()->GetComponent<QuestBattleTutorial>())
+                tutorial->CharacterTheaterFinished();
             if (theaterId != resultId) self->RestartPlayController();
             self->CharacterTheaterHasFinished(true);
         });
