@@ -25,6 +25,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/Ref.h"
 #include "platform/managed/String.h"
+#include "platform/managed/crypto/Hash.h"
 #include "platform/managed/json/Json.h"
 
 namespace Vantor::Common::Api {
@@ -135,6 +136,12 @@ void QuestBattleApi::GetQuestBattleFinish(FinishCallback* onSuccessCallback, Err
         result->Add(QuestFieldName("clear_time"), BoxedInt(0));
     } else {
         result = CreateQuestFinishParameter(playLogId, clear, killedEnemies, killedBosses, questBattleClearedTime);
+        // The integrity value: the lower-case hex SHA-256 of the record's text without it, added last (the
+        // server strips it and hashes the rest again; no key is built in).
+        managed::crypto::Bytes digest;
+        managed::crypto::ComputeHash(managed::crypto::HashAlgorithm::SHA256,
+                                     managed::crypto::AsBytes(managed::json::Write(result)), digest);
+        result->Add(QuestFieldName("play_log"), System::String::New(managed::crypto::ToHexLower(digest)));
     }
     auto* success =
         managed::NewDelegate<SuccessCallback>([this, onSuccessCallback, onErrorCallback](System::String* text) {

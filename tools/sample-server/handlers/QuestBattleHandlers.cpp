@@ -4,6 +4,7 @@
 // progress the quest state shows, and answers a repeated finish of the same play with the stored answer.
 // The tutorial's two quests play story 1's first stage through the same answers and move the player's
 // tutorial step on.
+#include <openssl/evp.h>
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -375,6 +376,27 @@ void AnswerQuestPlay(ServerContext& context, ApiAnswer& answer, const Player& pl
 
 // Checks the result against the open play of that kind, records it once and answers it; a repeated finish
 // of the same play gets the stored answer. False when the answer failed.
+// The client's integrity value, when the record carries one: the last member "play_log", the lower-case hex
+// SHA-256 of the record's text without it. A record without it (a theater-only finish) passes.
+bool PlayLogMatches(const std::string& text) {
+    static const std::string kKey = ",\"play_log\":\"";
+    const size_t at = text.rfind(kKey);
+    if (at == std::string::npos) return true;
+    const std::string tail = text.substr(at + kKey.size());
+    if (tail.size() != 64 + 2 || tail.compare(64, 2, "\"}") != 0) return false;
+    const std::string rest = text.substr(0, at) + "}";
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(rest.data(), rest.size(), digest, &length, EVP_sha256(), nullptr) != 1) return false;
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return tail.compare(0, 64, hex) == 0;
+}
+
 bool AnswerQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer, const std::string& kind) {
     std::string text;
     if (!RequireField(request.form, "result_json", answer, text)) return false;
@@ -382,6 +404,10 @@ bool AnswerQuestFinish(const ApiRequest& request, ServerContext& context, ApiAns
     result.Parse(text.c_str(), text.size());
     if (result.HasParseError() || !result.IsObject()) {
         answer.Fail(ApiError::Validation, "result_json");
+        return false;
+    }
+    if (!PlayLogMatches(text)) {
+        answer.Fail(ApiError::Validation, "result_json's play_log does not match the record");
         return false;
     }
     auto logMember = result.FindMember("play_log_id");

@@ -4,6 +4,7 @@
 // the refusals (unknown stage or friend, a finish of another player's or kind's play, a continue of a
 // finished play).
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 #include <rapidjson/document.h>
 
 #include <cstdio>
@@ -199,3 +200,57 @@ TEST_F(QuestBattleServer, EveryMainQuestDifficultyPlaysAndPaysByItsMasterStage) 
 }
 
 }  // namespace
+
+namespace {
+// The form value of a record text ('{', '}', '"', ':' and ',' escaped as the client's form writer does).
+std::string FormValue(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '{':
+                out += "%7B";
+                break;
+            case '}':
+                out += "%7D";
+                break;
+            case '"':
+                out += "%22";
+                break;
+            case ':':
+                out += "%3A";
+                break;
+            case ',':
+                out += "%2C";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+std::string Sha256Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+    static const char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) hex += std::string{kHex[digest[i] >> 4], kHex[digest[i] & 15]};
+    return hex;
+}
+}  // namespace
+
+// The record's integrity value, the SHA-256 of its text without it, is checked again; a wrong one is refused and
+// the play stays open for the right one.
+TEST_F(QuestBattleServer, AFinishWhosePlayLogDoesNotMatchItsRecordIsRefused) {
+    const rapidjson::Document play = Send("main_quest/play", "&quest_id=1&team_id=1&level=0");
+    ASSERT_TRUE(play.IsObject()) << (play.IsString() ? play.GetString() : "");
+    const int64_t playLog = play["play_log_id"].GetInt64();
+    const std::string record = "{\"play_log_id\":\"" + std::to_string(playLog) + "\",\"clear\":1,\"clear_time\":65000}";
+    const std::string rest = record.substr(0, record.size() - 1);
+    const std::string wrong = rest + ",\"play_log\":\"" + std::string(64, '0') + "\"}";
+    EXPECT_STREQ(Send("main_quest/finish", "&result_json=" + FormValue(wrong)).GetString(), "1002");
+    const std::string right = rest + ",\"play_log\":\"" + Sha256Hex(record) + "\"}";
+    const rapidjson::Document finish = Send("main_quest/finish", "&result_json=" + FormValue(right));
+    ASSERT_TRUE(finish.IsObject()) << (finish.IsString() ? finish.GetString() : "");
+    EXPECT_EQ(finish["clear_time"]["time"].GetInt(), 65000);
+}

@@ -1,7 +1,7 @@
 // The won quest's end against the loopback game server: slow motion at 0.3 for 2.5 seconds of real time,
-// then the finish request of the quest's kind, the resume data dropped once it is answered, the time scale
-// back to 1; and a refused finish sends the player home at full speed with the
-// resume data kept for the title's resume.
+// then the finish request of the quest's kind (its record closed by the integrity value), the resume data dropped once
+// it is answered, the time scale back to 1; and a refused finish sends the player home at full speed with the resume
+// data kept for the title's resume.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,6 +23,7 @@
 #include "game/model/QuestStage.h"
 #include "game/model/tests/ModelTestWorld.h"
 #include "platform/managed/String.h"
+#include "platform/managed/crypto/Hash.h"
 #include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
@@ -91,7 +92,15 @@ TEST_F(QuestFinishFlowTest, SlowMotionForTwoAndAHalfRealSecondsThenTheFinishAndI
     EXPECT_FLOAT_EQ(MorvaEngine::Time::get_timeScale(), 1.0f);
     Pump([&] { return Server().RequestCount("main_quest/finish") == 1; });
     const gameapitest::GameRequest sent = Server().Requests().back();
-    EXPECT_TRUE(sent.HasField("result_json"));
+    // The record ends with its integrity value: the SHA-256 of its text without it.
+    const std::string record = sent.Field("result_json");
+    const std::string key = ",\"play_log\":\"";
+    const size_t at = record.rfind(key);
+    ASSERT_NE(at, std::string::npos) << record;
+    managed::crypto::Bytes digest;
+    managed::crypto::ComputeHash(managed::crypto::HashAlgorithm::SHA256,
+                                 managed::crypto::AsBytes(record.substr(0, at) + "}"), digest);
+    EXPECT_EQ(record.substr(at + key.size()), managed::crypto::ToHexLower(digest) + "\"}");
     Pump([&] { return !ResumeDataKept(); });
     EXPECT_NE(controller_->questBattleResult->QuestBattleFinishResponse, nullptr);
 }
