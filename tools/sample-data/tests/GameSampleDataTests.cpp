@@ -2485,6 +2485,15 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
                 EXPECT_TRUE(buttons.count(name)) << name;
         }
     }
+    // The quest battle's HUD holds the tutorial's overlays, every one wired to the container.
+    ScreenLevel battle;
+    std::string levelError;
+    ASSERT_TRUE(battle.Read("QuestBattle", levelError)) << levelError;
+    const rapidjson::Value* tutorial = battle.At("Tutorial");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(battle.ExpectReferencesResolve(*tutorial, "Vantor.Games.QuestBattle.UI.TutorialUI"), 7);
+    for (const char* overlay : {"FingerTapPoint", "DialogBox", "FingerTap"})
+        EXPECT_NE(battle.At(std::string("Tutorial/") + overlay), nullptr) << overlay;
     const std::string folder = TempFolder("game-quest-result");
     GameSampleOptions options;
     options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
