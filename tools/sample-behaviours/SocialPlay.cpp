@@ -9,6 +9,7 @@
 #include "game/menus/chat/ChatController.h"
 #include "game/menus/chat/ChatScene.h"
 #include "game/menus/data-linking/DataLinkingPopups.h"
+#include "game/menus/edit-name/EditName.h"
 #include "game/menus/friend-invitation/FriendInvitationScene.h"
 #include "game/menus/friend/FriendCommand.h"
 #include "game/menus/friend/FriendListItems.h"
@@ -159,8 +160,6 @@ void ChatFinger::Update() {
         case Stage::Home: {
             if (++waited_ < interval) return;
             waited_ = 0;
-            UILabel* bar = HeaderBarLabel();
-            Log("Chat: the header's bar shows " + (bar != nullptr ? "\"" + Plain(bar) + "\"" : std::string("nothing")));
             if (TapButtonCalling("OnClickChat", "the home page's chat button"))
                 stage_ = Stage::Open;
             else
@@ -176,10 +175,26 @@ void ChatFinger::Update() {
             Log("Chat: the screen shows " + std::to_string(lines) + " lines in room " +
                 Utf8(controller->get_CurrentRoomNumber()) + ", the newest \"" + Plain(ChatLine(chat, lines - 1)) +
                 "\"");
-            linesBefore_ = lines;
-            chat->messageInput->set_value(MORVA_LITERAL("Hello Mira!"));
-            Log("Finger: types \"Hello Mira!\"");
-            if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::Reply;
+            chat->messageInput->set_value(MORVA_LITERAL("Hello Mira"));
+            Log("Finger: types \"Hello Mira\"");
+            if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::CloseForBar;
+            return;
+        }
+        case Stage::CloseForBar:
+            // Closed at once: Mira's answer a second later reaches the home page's header instead of the screen.
+            if (!managed::IsAlive(chat) || !chat->closeBtn) return;
+            stage_ = Tap(chat->closeBtn->get_transform(), "the chat's close button") ? Stage::HomeBar : Stage::Done;
+            return;
+        case Stage::HomeBar: {
+            if (managed::IsAlive(chat)) return;
+            UILabel* bar = HeaderBarLabel();
+            const std::string shown = bar != nullptr ? Plain(bar) : std::string();
+            if (shown.find("You said") == std::string::npos && ++barWaited_ < interval * 10) return;
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            Log("Chat: the header's bar shows " + (shown.empty() ? std::string("nothing") : "\"" + shown + "\""));
+            linesBefore_ = 0;
+            stage_ = TapButtonCalling("OnClickChat", "the home page's chat button") ? Stage::Reply : Stage::Done;
             return;
         }
         case Stage::Reply:
@@ -226,6 +241,67 @@ void ChatFinger::Update() {
             if (!managed::IsAlive(status) || ++waited_ < interval) return;
             waited_ = 0;
             Log("Chat: the status screen shows " + StatusText(status));
+            stage_ = Stage::OtherMenu;
+            return;
+        }
+        case Stage::OtherMenu:
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            stage_ = TapButtonCalling("OnClickOtherMenu", "the header's other menu") ? Stage::OwnStatus : Stage::Done;
+            return;
+        case Stage::OwnStatus: {
+            auto* own = FindScreen<Vantor::Menus::OtherMenuStatus::OtherMenuStatusView>();
+            // The other menu first, then the own status with its name editor's button.
+            if (FindScreen<Vantor::Menus::OtherMenu::OtherMenuController>() != nullptr) {
+                if (++waited_ < interval) return;
+                waited_ = 0;
+                if (!TapButtonCalling("OnClickStatus", "the other menu's status")) stage_ = Stage::Done;
+                return;
+            }
+            if (!managed::IsAlive(own) || !own->editNameButton || !own->editNameButton->get_activeInHierarchy() ||
+                ++waited_ < interval)
+                return;
+            waited_ = 0;
+            Log("Chat: the own status shows " + StatusText(own));
+            if (Tap(own->editNameButton->get_transform(), "the name editor's button"))
+                stage_ = Stage::Rename;
+            else
+                stage_ = Stage::Done;
+            return;
+        }
+        case Stage::Rename: {
+            auto* editor = FindScreen<Vantor::Menus::EditName::EditNameView>();
+            if (!managed::IsAlive(editor) || !editor->inputName || ++waited_ < interval) return;
+            waited_ = 0;
+            editor->inputName->set_value(MORVA_LITERAL("Rin"));
+            Log("Finger: types the name \"Rin\"");
+            stage_ = TapButtonCalling("OnClickOk", "the name editor's OK") ? Stage::Renamed : Stage::Done;
+            return;
+        }
+        case Stage::Renamed:
+            // The chat goes back in under the new name once the server has taken it.
+            if (FindScreen<Vantor::Menus::EditName::EditNameView>() != nullptr || controller == nullptr ||
+                !controller->IsConnected() || ++waited_ < interval)
+                return;
+            waited_ = 0;
+            Log("Chat: renamed, the chat is back in room " + Utf8(controller->get_CurrentRoomNumber()));
+            stage_ = TapButtonCalling("OnClickChat", "the header's chat button") ? Stage::Reopen : Stage::Done;
+            return;
+        case Stage::Reopen:
+            if (!managed::IsAlive(chat) || controller == nullptr || !controller->IsConnected() || ++waited_ < interval)
+                return;
+            waited_ = 0;
+            linesBefore_ = ChatLineCount(chat);
+            chat->messageInput->set_value(MORVA_LITERAL("I am Rin now"));
+            Log("Finger: types \"I am Rin now\"");
+            if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::RenamedReply;
+            return;
+        case Stage::RenamedReply: {
+            if (!managed::IsAlive(chat)) return;
+            UILabel* answer = NewestLineWith(chat, linesBefore_, "You said");
+            if (answer == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Chat: Mira answers \"" + Plain(answer) + "\" in room " + Utf8(controller->get_CurrentRoomNumber()));
             stage_ = Stage::Done;
             return;
         }

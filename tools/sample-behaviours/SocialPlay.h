@@ -3,9 +3,11 @@
 // entry sequence has ended when the run asks for that route (run.sh --route chat|friends). Each is kept across level
 // loads, plays its route once and prints one line per step ("Chat: ...", "Friends: ...").
 //
-// Sample.ChatFinger: reads the header's one-line bar, opens the chat from the home page's chat button, sends a line
-// and waits for Mira's answer, moves to room 002 through the room dialog, says hello there and taps Mira's name on
-// her answer, and reports the status screen it opens.
+// Sample.ChatFinger: opens the chat from the home page's chat button, sends a line and closes the chat, reads Mira's
+// answer in the header's one-line bar, opens the chat again, moves to room 002 through the room dialog, says hello
+// there and taps Mira's name on her answer, and reports the status screen it opens; then it renames the player through
+// the header's other menu, the own status and the name editor, opens the chat again from the header and says hello
+// under the new name.
 //
 // Sample.FriendFinger: opens the friend screen from the home page's friend button, reports each tab, sorts the friend
 // tab, searches Mira by her id and sends her a request when the row offers one, allows the waiting request, opens a
@@ -30,10 +32,28 @@ class ChatFinger : public MorvaEngine::MonoBehaviour {
     void Update();
 
   private:
-    enum class Stage : int32_t { Home, Open, Reply, Room, Moved, SecondReply, Status, Done };
+    enum class Stage : int32_t {
+        Home,
+        Open,
+        CloseForBar,
+        HomeBar,
+        Reply,
+        Room,
+        Moved,
+        SecondReply,
+        Status,
+        OtherMenu,
+        OwnStatus,
+        Rename,
+        Renamed,
+        Reopen,
+        RenamedReply,
+        Done
+    };
     Stage stage_ = Stage::Home;
     int32_t waited_ = 0;
     int32_t linesBefore_ = 0;
+    int32_t barWaited_ = 0;
 };
 
 class FriendFinger : public MorvaEngine::MonoBehaviour {

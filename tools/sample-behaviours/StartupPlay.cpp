@@ -79,8 +79,9 @@ void ShellReturn::Update() {
 
 UILabel* HeaderBarLabel() {
     Vantor::Menus::Common::MenuHeaderController* header = Vantor::Menus::Common::MenuHeaderManager::GetController();
-    if (header == nullptr || !header->infoBar) return nullptr;
-    return header->infoBar->get_gameObject()->GetComponentInChildren<UILabel>();
+    if (header == nullptr || !header->info) return nullptr;
+    MorvaEngine::Transform* value = header->info->get_transform()->FindChild(MORVA_LITERAL("Value"));
+    return value != nullptr ? value->GetComponent<UILabel>() : nullptr;
 }
 
 bool TapHeader(HeaderButton button) {

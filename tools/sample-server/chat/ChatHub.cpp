@@ -198,8 +198,17 @@ void ChatHub::HandleRegistration(int id, Client& client, const IrcMessage& messa
         if (!IsValidNick(nick)) return Numeric(client, "432", nick + " :Erroneous nickname");
         const std::string key = Lower(nick);
         const auto owner = nicks_.find(key);
-        if (IsReservedNick(key) || (owner != nicks_.end() && owner->second != id))
-            return Numeric(client, "433", nick + " :Nickname is already in use");
+        if (IsReservedNick(key)) return Numeric(client, "433", nick + " :Nickname is already in use");
+        if (owner != nicks_.end() && owner->second != id) {
+            // The nick is the player: a player who comes back with the connection password (the game's room change
+            // opens the new connection before the old one has said QUIT) takes it over from the one left behind.
+            const auto held = clients_.find(owner->second);
+            const bool returning = !config_.serverPassword.empty() && client.passAccepted && held != clients_.end() &&
+                                   held->second.registered;
+            if (!returning) return Numeric(client, "433", nick + " :Nickname is already in use");
+            Quit(held->first, held->second, "Reconnected");
+            nicks_.erase(owner);
+        }
         if (client.registered) {
             // Everyone sharing a room with the client, and the client, hear the change.
             std::set<int> hearers{id};

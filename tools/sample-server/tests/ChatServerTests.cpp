@@ -190,6 +190,26 @@ TEST_F(ChatServerTest, RefusesWhatARoomDoesNotAllow) {
     EXPECT_TRUE(c.ClosedByServer());
 }
 
+// A room change opens the new connection before the old one has left: the player's nick passes to the new
+// connection, whose room hears the old one quit; without the connection password the nick stays taken.
+TEST_F(ChatServerTest, APlayerComingBackTakesTheNickOverFromTheOldConnection) {
+    LineClient old(server_.Port()), peer(server_.Port());
+    Enter(old, "_MFRGG_1", "1");
+    Enter(peer, "_MJRGE_2", "2");
+    LineClient stranger(server_.Port());
+    ASSERT_NE(stranger.ReadLine(), "");
+    stranger.Send("NICK _MFRGG_1");
+    EXPECT_NE(stranger.ReadUntil(" 433 "), "");
+
+    LineClient back(server_.Port());
+    Enter(back, "_MFRGG_1", "1");
+    EXPECT_NE(old.ReadUntil("ERROR :Closing Link: 127.0.0.1 (Reconnected)"), "");
+    EXPECT_NE(peer.ReadUntil(":_MFRGG_1!1@127.0.0.1 QUIT :Reconnected"), "");
+    back.Send("PRIVMSG " + config_.rooms[0].channel + " :here again");
+    EXPECT_EQ(peer.ReadUntil(" PRIVMSG "),
+              ":_MFRGG_1!1@127.0.0.1 PRIVMSG " + config_.rooms[0].channel + " :here again");
+}
+
 TEST_F(ChatServerTest, TheSampleRoomsHaveNewsAndAMemberWhoAnswers) {
     server_.Stop();
     ChatConfig config = MorvaSampleServer::MakeSampleChatConfig("test");
