@@ -23,6 +23,7 @@
 #include "game/menus/billing-confirm/BillingConfirmPopup.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/coin-shop/CoinPopup.h"
 #include "game/menus/gacha-result/CharaGachaResult.h"
 #include "game/menus/gacha/CharaGachaController.h"
 #include "game/menus/gacha/GachaAnimationViews.h"
@@ -339,8 +340,67 @@ void HomeFinger::Update() {
         gachaTapped_ = Tap(league, "the home page's league button");
         return;
     }
+    if (coinStep_ < 4) {
+        BuyCoins();
+        return;
+    }
     if (++gachaWaited_ < interval || !home->gachaButton) return;
     gachaTapped_ = Tap(home->gachaButton->get_transform(), "the home page's gacha button");
+}
+
+void HomeFinger::BuyCoins() {
+    using Vantor::Common::CommonPopupComponent;
+    using Vantor::Common::QuantityConfirmPopupComponent;
+    if (Vantor::Common::Loading::get_Instance()->get_IsShowing()) return;
+    if (++coinWaited_ < interval) return;
+    // A popup that never comes (or a step that finds nothing to tap) lets the finger go on to the gacha.
+    if (coinWaited_ > 20 * interval) {
+        MorvaEngine::Debug::Log(MORVA_LITERAL("Home: the coin purchase did not go on; the finger leaves it"));
+        coinStep_ = 4;
+        return;
+    }
+    auto* popup = FindScreen<Vantor::Menus::CoinShop::CoinPopupView>();
+    auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
+    auto* notice = FindScreen<CommonPopupComponent>();
+    if (coinStep_ == 0) {
+        auto* header = FindScreen<Vantor::Menus::Common::MenuHeaderController>();
+        if (!managed::IsAlive(header) || !header->coin) return;
+        coinWaited_ = 0;
+        coinStep_ = Tap(header->coin->get_transform(), "the header's coin button") ? 1 : 4;
+        return;
+    }
+    if (managed::IsAlive(confirm) && Shown(confirm->rightButton.Get())) {
+        coinWaited_ = 0;
+        MorvaEngine::Debug::Log(
+            System::String::New("Home: the coin purchase asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\""));
+        Tap(confirm->rightButton->get_transform(), "the confirmation's OK");
+        return;
+    }
+    if (managed::IsAlive(notice) && (Shown(notice->middleButton.Get()) || Shown(notice->rightButton.Get()))) {
+        coinWaited_ = 0;
+        UISprite* button = Shown(notice->middleButton.Get()) ? notice->middleButton.Get() : notice->rightButton.Get();
+        MorvaEngine::Debug::Log(
+            System::String::New("Home: the coin purchase says \"" +
+                                Utf8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\""));
+        if (Tap(button->get_transform(), "the notice's button")) coinStep_ = 3;
+        return;
+    }
+    if (!managed::IsAlive(popup)) {
+        if (coinStep_ == 3) coinStep_ = 4;  // the popup closed after the notice
+        return;
+    }
+    if (coinStep_ == 1 && popup->itemsGrid && popup->itemsGrid->get_transform()->get_childCount() > 0) {
+        coinWaited_ = 0;
+        MorvaEngine::Transform* grid = popup->itemsGrid->get_transform();
+        MorvaEngine::Debug::Log(
+            System::String::New("Home: the coin popup lists " + std::to_string(grid->get_childCount()) + " packs"));
+        coinStep_ = Tap(grid->GetChild(0)->Find(MORVA_LITERAL("Buy")), "the first coin pack's buy button") ? 2 : 4;
+        return;
+    }
+    if (coinStep_ == 3) {
+        coinWaited_ = 0;
+        Tap(popup->get_transform()->Find(MORVA_LITERAL("Window/Close")), "the coin popup's close button");
+    }
 }
 
 namespace {
