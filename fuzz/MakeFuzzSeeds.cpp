@@ -907,6 +907,18 @@ int main(int argc, char** argv) {
         WriteSeed("fuzz_team_effect", 2, std::vector<uint8_t>{0x01, 0, 1, 1, 1, 0x01, 0, 2, 0, 1, 5, 5});
     }
 
+    // The co-op battle's views: a command record of type Run at (1, 2, 3) facing forward (mode 0), a pass of a
+    // rotation and a command array (mode 1), a pass of an integer where the rotation belongs, and a vector (mode 2).
+    {
+        std::vector<uint8_t> record{0, 2, 0x3F, 0x80, 0, 0, 0x40, 0, 0, 0, 0x40, 0x40, 0, 0};
+        for (int i = 0; i < 12; ++i) record.push_back(0);
+        for (uint8_t b : {0x3F, 0x80, 0, 0}) record.push_back(b);
+        WriteSeed("fuzz_coop_views", 0, record);
+        WriteSeed("fuzz_coop_views", 1, std::vector<uint8_t>{1, 0, 1, 1, 3});
+        WriteSeed("fuzz_coop_views", 2, std::vector<uint8_t>{1, 3, 7, 1, 2});
+        WriteSeed("fuzz_coop_views", 3, std::vector<uint8_t>{2, 0x3F, 0x80, 0, 0, 0x40, 0, 0, 0, 0x40, 0x40, 0, 0});
+    }
+
     // The team battle's start record: the sample server's play answer for three against three (characters of the
     // sample table), and one whose tactics are one short.
     {
