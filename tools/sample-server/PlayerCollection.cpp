@@ -43,10 +43,10 @@ struct OwnedItem {
     int32_t masterId;
     int32_t amount;
 };
-// 902: the rare medals; soul pieces of four types, the small crt stack empty (a box lists it at 0); 1601: the
-// gacha tickets the ticket gachas take.
-constexpr OwnedItem kItems[] = {{1, 5},   {2, 2},   {101, 10}, {902, 3}, {107, 8}, {108, 3},
-                                {110, 5}, {113, 0}, {116, 6},  {104, 4}, {1601, 3}};
+// 902: the rare medals; soul pieces of four types, the small crt stack empty (a box lists it at 0), and exp orbs of
+// the three sizes (116-118); 1601: the gacha tickets the ticket gachas take.
+constexpr OwnedItem kItems[] = {{1, 5},   {2, 2},   {101, 10}, {902, 3},  {107, 8}, {108, 3}, {110, 5},
+                                {113, 0}, {116, 6}, {104, 4},  {1601, 3}, {117, 3}, {118, 1}};
 
 bool OwnsCollection(const Player& player) { return player.userType != 0; }
 

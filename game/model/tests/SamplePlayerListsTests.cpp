@@ -70,8 +70,8 @@ TEST_F(SamplePlayerListsTest, AFinishedPlayersListsReadWithTheirTeamEffects) {
     EXPECT_FALSE((*answer->get_Teams())[2]->HasCharacters());
 
     auto* items = Reader(text)->GetJsonReaderList(System::String::New("items"));
-    // two orbs, the hp soul pieces, the rare medals, five more soul-piece stacks and the gacha tickets
-    ASSERT_EQ(items->Count(), 11);
+    // Two orbs, the hp soul pieces, the rare medals, five more soul-piece stacks, the gacha tickets and two exp orbs.
+    ASSERT_EQ(items->Count(), 13);
     auto* soulPiece = managed::New<SoulPieceItem>(BaseItemModel::CreateFromJson((*items)[2]));
     EXPECT_EQ(U(soulPiece->get_Type()), "hp");
     EXPECT_EQ(soulPiece->get_Amount(), 10);

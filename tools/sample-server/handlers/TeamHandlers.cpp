@@ -49,6 +49,13 @@ const SoulTreeLevel* FindSoulTreeLevel(int32_t node, int32_t level) {
     return nullptr;
 }
 
+// The experience a soul piece feeds: the exp orbs' effect quantities (116-118: 100, 1000, 10000), 1 for the other
+// soul pieces (101-115), none for other items.
+int64_t SoulPieceExp(int32_t item) {
+    if (item >= 116 && item <= 118) return item == 116 ? 100 : item == 117 ? 1000 : 10000;
+    return item >= 101 && item <= 115 ? 1 : 0;
+}
+
 // The small item of a piece type (m_item_soul_piece_category: hp 101, sp 104, atk 107, def 110, crt 113); the
 // middle and large ones follow it.
 int32_t SmallPieceItem(const std::string& type) {
@@ -459,12 +466,23 @@ void HandleUseSpecialSoulPiece(const ApiRequest& request, ServerContext& context
         stack->second -= quantities[i];
         used.emplace_back(items[i], quantities[i]);
     }
-    const StoredCollection collection = CollectionOf(context.store, *player);
-    if (FindCharacter(collection, characterId) == nullptr)
-        return answer.Fail(ApiError::Validation, "no such character");
+    StoredCollection collection = CollectionOf(context.store, *player);
+    auto fed = std::find_if(collection.characters.begin(), collection.characters.end(),
+                            [characterId](const StoredCharacter& c) { return c.id == characterId; });
+    if (fed == collection.characters.end()) return answer.Fail(ApiError::Validation, "no such character");
+    // The experience of the pieces fed (an exp orb's effect quantity, 1 for the others) raises the character
+    // in the sample's levels of 100 each, up to its maximum level.
+    int64_t gained = 0;
+    for (const auto& [item, quantity] : used) gained += int64_t(quantity) * SoulPieceExp(item);
+    const int32_t maxLevel = 60 + fed->limitBreakLevel * 5;
+    const bool wasMax = fed->level >= maxLevel;
+    const int64_t reached = std::min<int64_t>(maxLevel, (int64_t(CharacterExp(*fed)) + gained) / 100);
+    const bool raised = reached > fed->level;
+    if (raised) fed->level = static_cast<int32_t>(reached);
     // The pieces fed are taken from the stacks.
     if (!context.store.SpendItems(player->id, held, 0))
         return answer.Fail(ApiError::Validation, "the soul pieces could not be taken");
+    if (raised && !SaveOrFail(context, *player, collection, answer)) return;
     JsonWriter& json = answer.Json();
     WritePlayerMember(json, *player);
     WriteCharactersMember(json, collection);
@@ -474,6 +492,7 @@ void HandleUseSpecialSoulPiece(const ApiRequest& request, ServerContext& context
     WriteSoulPieceItems(json, "special_soul_piece_items", context.store, *player, used);
     json.Key("be_max_level_in_spec_character_ids");
     json.StartArray();
+    if (!wasMax && fed->level >= maxLevel) json.Int(characterId);
     json.EndArray();
 }
 

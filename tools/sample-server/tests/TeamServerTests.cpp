@@ -173,6 +173,34 @@ TEST_F(TeamServer, ABoardLevelBoughtWithCoinsTakesItsPiecesAndCoinsAndWithGoldIt
     EXPECT_EQ(withGold["player"]["coin"].GetInt(), 500);
 }
 
+TEST_F(TeamServer, ExpOrbsFedRaiseTheCharacterUpToItsMaximumLevel) {
+    auto levelOf = [](const rapidjson::Value& characters, int id) {
+        for (const auto& c : characters.GetArray())
+            if (c["id"].GetInt() == id) return c["level"].GetInt();
+        return -1;
+    };
+    const int before = levelOf(Send("item/list")["characters"], 3);
+    // Two middle exp orbs (117, 1000 each): 20 levels of 100.
+    const rapidjson::Document fed =
+        Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=117&quantities=2");
+    ASSERT_TRUE(fed.IsObject());
+    EXPECT_EQ(levelOf(fed["characters"], 3), before + 20);
+    EXPECT_EQ(fed["be_max_level_in_spec_character_ids"].Size(), 0u);
+    EXPECT_EQ(levelOf(Send("item/list")["characters"], 3), before + 20);
+    // The large one (118, 10000) stops at the maximum level, 60, and names the character; more names it no more.
+    const rapidjson::Document capped =
+        Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=118&quantities=1");
+    ASSERT_TRUE(capped.IsObject());
+    EXPECT_EQ(levelOf(capped["characters"], 3), 60);
+    ASSERT_EQ(capped["be_max_level_in_spec_character_ids"].Size(), 1u);
+    EXPECT_EQ(capped["be_max_level_in_spec_character_ids"][0].GetInt(), 3);
+    const rapidjson::Document more =
+        Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=116&quantities=1");
+    ASSERT_TRUE(more.IsObject());
+    EXPECT_EQ(levelOf(more["characters"], 3), 60);
+    EXPECT_EQ(more["be_max_level_in_spec_character_ids"].Size(), 0u);
+}
+
 TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
     const rapidjson::Document index = Send("team_battle/index");
     ASSERT_TRUE(index.IsObject());
