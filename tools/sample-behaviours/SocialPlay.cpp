@@ -463,17 +463,18 @@ void FriendFinger::Update() {
             if (row != nullptr && row->allowFriendBtn && row->allowFriendBtn->get_activeInHierarchy())
                 Tap(row->allowFriendBtn->get_transform(), "the request's allow button");
             TapTab(view, 0);
-            stage_ = Stage::Detail;
+            stage_ = Stage::Invite;
             return;
         }
         case Stage::Detail: {
+            // Opened from the social network's tab once it lists the linked friends, so the way back shows the tab
+            // is restored.
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            auto* row = FirstRow<Vantor::Menus::Friend::FriendListItemView>(view->gridFriend.Get());
-            Log("Friends: tab " + TabText(view, 0));
-            if (row == nullptr) return void(stage_ = Stage::Invite);
+            auto* row = FirstRow<Vantor::Menus::Friend::FriendListItemView>(view->gridSNS.Get());
+            if (row == nullptr) return void(stage_ = Stage::OtherMenu);
             detailTab_ = ShownTab(view);
-            Log("Finger: taps the loupe of " + Plain(row->userName.Get()));
+            Log("Finger: taps the loupe of " + Plain(row->userName.Get()) + " on tab " + std::to_string(detailTab_));
             row->OnClickLoupe();
             stage_ = Stage::Back;
             return;
@@ -483,15 +484,21 @@ void FriendFinger::Update() {
             if (!managed::IsAlive(status) || ++waited_ < interval) return;
             waited_ = 0;
             Log("Friends: the status screen shows " + StatusText(status));
-            stage_ = TapHeader(HeaderButton::Back) ? Stage::Invite : Stage::Done;
+            stage_ = TapHeader(HeaderButton::Back) ? Stage::Returned : Stage::Done;
             return;
         }
+        case Stage::Returned:
+            if (view == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Friends: back on tab " + std::to_string(ShownTab(view)) + ", " + TabText(view, ShownTab(view)));
+            stage_ = Stage::OtherMenu;
+            return;
         case Stage::Invite:
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            if (detailTab_ >= 0) {
-                Log("Friends: back on tab " + std::to_string(ShownTab(view)));
-                detailTab_ = -1;
+            if (!friendsShown_) {
+                Log("Friends: tab " + TabText(view, 0));
+                friendsShown_ = true;
             }
             // The invitation and the link are offered on the social network's tab.
             if (ShownTab(view) != 1) {
@@ -537,7 +544,7 @@ void FriendFinger::Update() {
             if (view == nullptr || ++waited_ < interval * 3) return;
             waited_ = 0;
             Log("Friends: tab " + TabText(view, 1));
-            stage_ = Stage::OtherMenu;
+            stage_ = Stage::Detail;
             return;
         case Stage::OtherMenu: {
             if (++waited_ < interval) return;

@@ -10,10 +10,10 @@
 // under the new name.
 //
 // Sample.FriendFinger: opens the friend screen from the home page's friend button, reports each tab, sorts the friend
-// tab, searches Mira by her id and sends her a request when the row offers one, allows the waiting request, opens a
-// friend's status and comes back to the same tab, shares an invitation (the invitation plug-in's stand-in records
-// it), links the social network from its tab and, through the header's other menu, finds that row on the
-// account-linking index popup.
+// tab, searches Mira by her id and sends her a request when the row offers one, allows the waiting request, shares an
+// invitation (the invitation plug-in's stand-in records it), links the social network from its tab, opens a linked
+// friend's status there and comes back to the same tab and, through the header's other menu, reads the sign-in rows
+// of the account-linking index popup.
 
 #include <cstdint>
 #include <string>
@@ -72,13 +72,14 @@ class FriendFinger : public MorvaEngine::MonoBehaviour {
         Search,
         Request,
         Allow,
-        Detail,
-        Back,
         Invite,
         Share,
         InviteClose,
         Link,
         LinkDone,
+        Detail,
+        Back,
+        Returned,
         OtherMenu,
         IndexPopup,
         Done
@@ -87,6 +88,7 @@ class FriendFinger : public MorvaEngine::MonoBehaviour {
     int32_t waited_ = 0;
     int32_t tab_ = 0;
     int32_t detailTab_ = -1;
+    bool friendsShown_ = false;
 };
 
 // The route Sample.HomeFinger takes after the home page's report: "gacha" (the default), "chat" or "friends", from
