@@ -213,6 +213,20 @@ TEST_F(TeamBattlePrepareViewTest, TheAnswerBuildsTheRivalsAndTheTeamAndATabWitho
     EXPECT_TRUE(view->battleTacticsButton->IsEnabled);
     EXPECT_EQ(view->battleTacticsButton->ButtonIndex, 0);
 
+    // The tactic button opens the popup for its team; what the popup confirms goes with the next play.
+    GameObject* popupRoot = Child(nullptr, "TacticsPopup");
+    popupRoot->SetActive(false);
+    auto* popup = popupRoot->AddComponent<BattleTacticsPopupView>();
+    popup->contentObj = Child(popupRoot, "Content");
+    view->battleTacticsPopup = popup;
+    view->battleTacticsButton->OnClickButton();
+    EXPECT_TRUE(popupRoot->get_activeSelf());
+    popup->current = TeamBattleCommon::GetBattleOrder(Vantor::Menus::TeamBattle::BattleTactics::Support);
+    popup->OnClickOk();
+    Vantor::Model::TeamBattlePrepareResponse* answer = model_->BattlePrepareResponse->get_Value();
+    EXPECT_EQ((*answer->TeamInfos)[0]->TeamTactics, Vantor::Menus::TeamBattle::BattleTactics::Support);
+    EXPECT_EQ(view->battleTacticsButton->get_BattleTacticsSetting(), popup->current.Get());
+
     // An empty team falls back to the main one with the popup naming its tab.
     view->OnTabClicked(1);
     EXPECT_EQ(Popup().message, "Team 2 is empty");
