@@ -10,6 +10,8 @@
 #include "game/menus/team-battle/Prepare/EnemyListItem.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepareView.h"
+#include "game/menus/team-battle/Ranking/TeamBattleRanking.h"
+#include "game/menus/team-battle/Ranking/TeamBattleRankingView.h"
 #include "game/menus/team-battle/Top/TeamBattleTop.h"
 #include "game/model/TeamBattleLeagueRecords.h"
 #include "platform/managed/Array.h"
@@ -24,6 +26,9 @@
 
 namespace Sample {
 namespace {
+// One look at the ranking per run: each level has its own finger.
+bool s_rankingSeen = false;
+
 void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
 }  // namespace
 
@@ -47,7 +52,32 @@ void LeagueFinger::Update() {
             std::to_string(index->Score) + ", " + std::to_string(index->FreeBattleCount) + " free battles, streak " +
             std::to_string(index->WinningCount) + ", zone \"" +
             (view->leaguePositionLabel ? Utf8(view->leaguePositionLabel->get_text()) : std::string()) + "\"");
+        // The first visit looks at the ranking first and comes back.
+        if (!s_rankingSeen && view->rankingButton) {
+            s_rankingSeen = true;
+            tapped_ = Tap(view->rankingButton->get_transform(), "the league top's ranking button");
+            return;
+        }
         tapped_ = Tap(view->prepareButton->get_transform(), "the league top's battle button");
+        return;
+    }
+    if (auto* ranking = FindScreen<Ranking::TeamBattleRankingScene>()) {
+        Ranking::TeamBattleRankingView* view = ranking->view.Get();
+        if (!managed::IsAlive(view) || !view->rankingGrid) return;
+        MorvaEngine::Transform* rows = view->rankingGrid->get_transform();
+        if (rows->get_childCount() == 0 || ++waited_ < interval) return;
+        std::string shown;
+        for (int32_t i = 0; i < rows->get_childCount() && i < 5; ++i) {
+            auto* row = rows->GetChild(i)->get_gameObject()->GetComponent<Ranking::RankingListItem>();
+            if (row == nullptr) continue;
+            shown += (shown.empty() ? "" : ", ") + (row->rank ? Utf8(row->rank->get_text()) : std::string()) + " " +
+                     (row->userNameLabel ? Utf8(row->userNameLabel->get_text()) : std::string()) +
+                     (row->get_IsMe() ? " (you)" : "");
+        }
+        Log("League: the ranking of league " + std::to_string(view->get_CurrentLeagueId()) + " lists " +
+            std::to_string(rows->get_childCount()) + " players: " + shown);
+        tapped_ = TapHeader(HeaderButton::Back);
+        if (tapped_) Log("Finger: taps the header's back button");
         return;
     }
     if (auto* prepare = FindScreen<Prepare::TeamBattlePrepareScene>()) {

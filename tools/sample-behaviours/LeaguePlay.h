@@ -2,8 +2,9 @@
 // Sample.LeagueFinger is the player's finger on the league screens the home page's league button leads to (the
 // home finger takes that road on the league route, `scripts/run.sh --route league`).
 // On the league top, `interval` frames after the index has arrived (the loading indicator gone, no theater or popup
-// on screen) it prints what the top shows and taps the button to the preparation; there, once the rivals are
-// listed, it prints the teams, power, free battles and rivals and taps the first rival's battle button, whose play
+// on screen) it prints what the top shows and taps the ranking button (on its first visit; the ranking's rows are
+// printed and the header's back leads to the top again) and then the button to the preparation; there, once the rivals
+// are listed, it prints the teams, power, free battles and rivals and taps the first rival's battle button, whose play
 // request leads into the team battle. Each level has its own finger.
 
 #include <cstdint>

@@ -479,11 +479,13 @@ void HandleTeamBattleWeeklyRanking(const ApiRequest& request, ServerContext& con
     bool self = false;
     int64_t league = 0;
     if (!FlagField(request, "is_self", answer, self) || !IntField(request, "league_id", answer, league)) return;
-    if (league < 1 || league > kLeagues) return answer.Fail(ApiError::Validation, "league_id names no league");
+    // League 0 is the player's own: the ranking screen's first page asks for it so.
+    if (league < 0 || league > kLeagues) return answer.Fail(ApiError::Validation, "league_id names no league");
     const std::optional<Player> player = LeaguePlayer(request, context, answer);
     if (!player) return;
-    WriteRanking(answer.Json(), context, *player, CollectionOf(context.store, *player),
-                 context.store.LoadLeague(player->id), static_cast<int32_t>(league));
+    const LeagueStanding standing = context.store.LoadLeague(player->id);
+    WriteRanking(answer.Json(), context, *player, CollectionOf(context.store, *player), standing,
+                 league == 0 ? LeagueOf(standing.point) : static_cast<int32_t>(league));
 }
 
 void HandleTeamBattleTotalRanking(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

@@ -263,6 +263,10 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
     EXPECT_EQ(total["page"].GetInt(), 1);
     EXPECT_EQ(total["total_page"].GetInt(), 1);
     EXPECT_EQ(Refused(Send("team_battle/weekly_ranking_page", "&is_self=1&league_id=10")), "1002");
+    // League 0, as the ranking screen's first page asks: the player's own league (15 points: league 1).
+    const rapidjson::Document own = Send("team_battle/weekly_ranking_page", "&is_self=1&league_id=0");
+    ASSERT_TRUE(own.IsObject());
+    EXPECT_EQ(own["ranking_league_id"].GetInt(), 1);
     const rapidjson::Document rematch = Send("team_battle/rematching");
     ASSERT_TRUE(rematch.IsObject());
     EXPECT_EQ(rematch["enemy"].Size(), 3u);
