@@ -704,7 +704,7 @@ vantor_tests(VantorBattleTests LABELS "subsystem16;subsystem17;subsystem18" DIRS
 if(TARGET VantorBattleTests)
   # The HUD's, the team battle's and the quest block's pixel suites run on Mesa in their own process (below).
   get_target_property(_vantor_battle_test_sources VantorBattleTests SOURCES)
-  list(FILTER _vantor_battle_test_sources EXCLUDE REGEX "/game/battle/(hud|teambattle|quest|result)/gles/tests/")
+  list(FILTER _vantor_battle_test_sources EXCLUDE REGEX "/game/battle/(hud|teambattle|quest|result|coop)/gles/tests/")
   set_property(TARGET VantorBattleTests PROPERTY SOURCES ${_vantor_battle_test_sources})
   # The team battle's road talks to the loopback game server in the request suites' world.
   target_sources(VantorBattleTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp game/api/tests/ApiTestWorld.cpp)
@@ -893,6 +893,7 @@ endif()
 morva_gles_pixel_tests(VantorBattleGles DIR game/battle/hud/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
   SOURCES game/battle/teambattle/gles/tests/TeamBattleRingPixelTests.cpp
+          game/battle/coop/gles/tests/CoopAttackPanelPixelTests.cpp
           game/battle/quest/gles/tests/QuestBlockPixelTests.cpp
           game/battle/result/gles/tests/ResultGridPixelTests.cpp
           ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
