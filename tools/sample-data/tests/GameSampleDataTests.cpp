@@ -256,6 +256,32 @@ TEST(MasterTables, TheMissionRowsAndTheirTextsAreThere) {
     EXPECT_EQ(perKind, (std::map<std::string, int>{{"daily", 3}, {"weekly", 2}, {"event", 2}}));
 }
 
+// The account-linking rows name every service they can show, and the friend screen's popup after a successful link
+// says so (its text once read as the link's failure).
+TEST(MasterTables, TheAccountLinkingTextsAreThere) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    const MasterTable* dictionary = nullptr;
+    for (const MasterTable& table : tables)
+        if (table.name == "m_dictionary") dictionary = &table;
+    ASSERT_NE(dictionary, nullptr);
+    auto column = [&](const char* name) {
+        for (size_t c = 0; c < dictionary->columns.size(); ++c)
+            if (dictionary->columns[c].name == name) return c;
+        ADD_FAILURE() << "no column " << name;
+        return size_t(0);
+    };
+    std::map<std::string, std::string> japanese;
+    for (const auto& row : dictionary->rows)
+        japanese[row[column("dictkey")].value_or("")] = row[column("content_ja")].value_or("");
+    for (const char* key :
+         {"common_game_center", "common_google_play_game_services", "common_facebook", "common_vilkor_id"})
+        EXPECT_FALSE(japanese[key].empty()) << key;
+    ASSERT_TRUE(japanese.count("friend_link_facebook_message"));
+    EXPECT_EQ(japanese["friend_link_facebook_message"].find("失敗"), std::string::npos);
+}
+
 TEST(MasterDatabase, DecipheredWithTheKeyItIsTheDatabaseOfTheTables) {
     MasterTable table{"m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"weight", "INTEGER"}}, {}};
     table.rows.push_back({std::string("a.b"), std::string("x'y"), std::string("7")});
