@@ -68,11 +68,11 @@
       "cut-in's end at once)",                                                                                         \
       "the battle's cut-in player (VantorGame, game/battle/managers: CutInEffectManager; W3-67)")                      \
     X(QuestEffectPlayable,                                                                                             \
-      "the effect manager's work on the map: the developer keys' drops and the KiraShineForUI emitter on the game "    \
-      "manager's UI layer",                                                                                            \
+      "the effect manager's developer keys' drops at the current playable (coins, present boxes, soul pieces, bomb "   \
+      "and heal balls) and the bound coins of its emitter test 5",                                                     \
       "game/battle/managers/EffectManager.cpp: ReadDeveloperKeys (keys 1-3, 6, 7), EmitTest 5 (report once, nothing "  \
-      "happens), Start (nothing: no game manager exists)",                                                             \
-      "the battle managers (VantorGame, game/battle: GameManager; W3-65)")                                             \
+      "happens)",                                                                                                      \
+      "the battle's debug tools (VantorGame, game/battle/managers: EffectManager's drop keys; W3-65)")                 \
     X(QuestAttackDisplays,                                                                                             \
       "the attack displays on the ground: CharaBaseAttackDisplay (a melee hit area while the character's hit window "  \
       "is open), ProjectileAttackDisplay (a projectile's path for its time) and EnemyReadyDisplay (an enemy's "        \

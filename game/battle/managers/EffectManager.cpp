@@ -10,6 +10,7 @@
 #include "game/battle/hud/DamageNumbers.h"
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/UIController.h"
+#include "game/battle/managers/GameManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/BattleEffects.h"
@@ -145,7 +146,13 @@ void EffectManager::Awake() {
 
 // The UI layer of the quest game manager's KiraShineForUI system waits for that manager (pending-hook ledger:
 // QuestEffectPlayable); without one there is nothing to do, as the battle's own rule says.
-void EffectManager::Start() {}
+void EffectManager::Start() {
+    // The drops' sparkle flies to the HUD: it draws on the quest's UI layer.
+    GameManager* game = GameManager::get_Instance();
+    if (game == nullptr || Particles == nullptr) return;
+    MorvaEngine::ParticleSystem* sparkle = (*Particles)[int32_t(ParticleEffectType::KiraShineForUI)];
+    if (managed::IsAlive(sparkle)) sparkle->get_gameObject()->set_layer(game->get_LayerUI());
+}
 
 void EffectManager::Update() {
     SwitchAmbient();

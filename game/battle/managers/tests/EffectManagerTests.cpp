@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/TagManager.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/GameManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
+#include "game/battle/quest/characters/CharaBase.h"
 #include "game/common/GameConstant.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
 #include "platform/managed/Array.h"
@@ -125,6 +128,18 @@ TEST_F(EffectManagerTest, AwakePublishesTheManagerAndSilencesItsTemplates) {
     for (ParticleSystem* ps : *manager_->WalkDustFxPrfbs) EXPECT_FALSE(ps->get_enableEmission());
     for (GameObject* line : *manager_->lineFxPrfbs) EXPECT_FALSE(line->get_activeSelf());
     EXPECT_EQ(manager_->damageUIs->get_Count(), 0);
+}
+
+TEST_F(EffectManagerTest, TheHudSparkleDrawsOnTheGameManagersUiLayerOnlyInAQuest) {
+    manager_->Start();  // no game manager: left on its layer
+    EXPECT_EQ(Burst(ParticleEffectType::KiraShineForUI)->get_gameObject()->get_layer(), 0);
+    if (MorvaEngine::LayerMask::NameToLayer(S("UI")) < 0) RegisterDefaultTagsAndLayers();
+    auto* game = managed::New<GameObject>(S("GameManager"))->AddComponent<Vantor::Managers::GameManager>();
+    Vantor::Games::QuestBattle::Characters::CharaBase::SetMapLayers({});  // the layers other suites' characters see
+    ASSERT_EQ(game->get_LayerUI(), 5);
+    manager_->Start();
+    EXPECT_EQ(Burst(ParticleEffectType::KiraShineForUI)->get_gameObject()->get_layer(), 5);
+    EXPECT_EQ(Burst(ParticleEffectType::KiraShine)->get_gameObject()->get_layer(), 0);
 }
 
 TEST_F(EffectManagerTest, BurstsMoveTheirEmitterAndObeyTheQualityGates) {
