@@ -794,6 +794,10 @@ if(TARGET VantorLeagueScreensTests)
     game/api/tests/ApiTestWorld.cpp)
   target_compile_definitions(VantorLeagueScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+  # The league top's zone graph is drawn on Mesa in its own process (VantorQuestGles3Tests).
+  get_target_property(_vantor_league_test_sources VantorLeagueScreensTests SOURCES)
+  list(FILTER _vantor_league_test_sources EXCLUDE REGEX "/game/menus/team-battle/gles/tests/")
+  set_property(TARGET VantorLeagueScreensTests PROPERTY SOURCES ${_vantor_league_test_sources})
 endif()
 vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38} LINKS morva_loopback_irc
   morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
@@ -942,7 +946,8 @@ morva_gles_pixel_tests(VantorQuestGles DIR game/menus/loading-tips/gles/tests LE
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
   SOURCES game/menus/quest-stage-select/gles/tests/AreaMapPixelTests.cpp
           game/menus/quest-stage-select/gles/tests/DifficultyBoxPixelTests.cpp
-          game/menus/quest-stage-select/gles/tests/StageDetailStarsPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          game/menus/quest-stage-select/gles/tests/StageDetailStarsPixelTests.cpp
+          game/menus/team-battle/gles/tests/LeagueZonePixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
 morva_gles_pixel_tests(VantorEffectsGLES DIR game/effects/gles/tests
