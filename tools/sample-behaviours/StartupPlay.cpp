@@ -33,6 +33,7 @@
 #include "game/menus/shop/ShopItemView.h"
 #include "game/menus/shop/ShopTicketViews.h"
 #include "game/menus/shop/ShopViews.h"
+#include "game/menus/soulticket-shop/SoulticketPopup.h"
 #include "game/menus/title/TitleScene.h"
 #include "game/menus/user-policy/UserPolicyScene.h"
 #include "game/model/PlayerModel.h"
@@ -353,26 +354,46 @@ void HomeFinger::BuyCoins() {
     using Vantor::Common::QuantityConfirmPopupComponent;
     if (Vantor::Common::Loading::get_Instance()->get_IsShowing()) return;
     if (++coinWaited_ < interval) return;
-    // A popup that never comes (or a step that finds nothing to tap) lets the finger go on to the gacha.
+    const bool coins = currency_ == 0;
+    const std::string what = coins ? "coin" : "soul-ticket";
+    auto done = [this] {
+        coinWaited_ = 0;
+        coinStep_ = currency_ == 0 ? 0 : 4;
+        ++currency_;
+    };
+    // A popup that never comes (or a step that finds nothing to tap) lets the finger go on.
     if (coinWaited_ > 20 * interval) {
-        MorvaEngine::Debug::Log(MORVA_LITERAL("Home: the coin purchase did not go on; the finger leaves it"));
-        coinStep_ = 4;
+        MorvaEngine::Debug::Log(
+            System::String::New("Home: the " + what + " purchase did not go on; the finger leaves it"));
+        done();
         return;
     }
-    auto* popup = FindScreen<Vantor::Menus::CoinShop::CoinPopupView>();
+    MorvaEngine::MonoBehaviour* popup = nullptr;
+    UIGrid* grid = nullptr;
+    if (coins) {
+        auto* view = FindScreen<Vantor::Menus::CoinShop::CoinPopupView>();
+        if (managed::IsAlive(view)) popup = view, grid = view->itemsGrid.Get();
+    } else {
+        auto* view = FindScreen<Vantor::Menus::SoulticketShop::SoulticketPopupView>();
+        if (managed::IsAlive(view)) popup = view, grid = view->itemsGrid.Get();
+    }
     auto* confirm = FindScreen<QuantityConfirmPopupComponent>();
     auto* notice = FindScreen<CommonPopupComponent>();
     if (coinStep_ == 0) {
         auto* header = FindScreen<Vantor::Menus::Common::MenuHeaderController>();
-        if (!managed::IsAlive(header) || !header->coin) return;
+        UIWidget* button = !managed::IsAlive(header) ? nullptr : coins ? header->coin.Get() : header->ap.Get();
+        if (button == nullptr) return;
         coinWaited_ = 0;
-        coinStep_ = Tap(header->coin->get_transform(), "the header's coin button") ? 1 : 4;
+        if (Tap(button->get_transform(), coins ? "the header's coin button" : "the header's AP button"))
+            coinStep_ = 1;
+        else
+            done();
         return;
     }
     if (managed::IsAlive(confirm) && Shown(confirm->rightButton.Get())) {
         coinWaited_ = 0;
-        MorvaEngine::Debug::Log(
-            System::String::New("Home: the coin purchase asks \"" + Utf8(confirm->dialogMessage->get_text()) + "\""));
+        MorvaEngine::Debug::Log(System::String::New("Home: the " + what + " purchase asks \"" +
+                                                    Utf8(confirm->dialogMessage->get_text()) + "\""));
         Tap(confirm->rightButton->get_transform(), "the confirmation's OK");
         return;
     }
@@ -380,26 +401,29 @@ void HomeFinger::BuyCoins() {
         coinWaited_ = 0;
         UISprite* button = Shown(notice->middleButton.Get()) ? notice->middleButton.Get() : notice->rightButton.Get();
         MorvaEngine::Debug::Log(
-            System::String::New("Home: the coin purchase says \"" +
+            System::String::New("Home: the " + what + " purchase says \"" +
                                 Utf8(notice->dialogMessage ? notice->dialogMessage->get_text() : nullptr) + "\""));
         if (Tap(button->get_transform(), "the notice's button")) coinStep_ = 3;
         return;
     }
-    if (!managed::IsAlive(popup)) {
-        if (coinStep_ == 3) coinStep_ = 4;  // the popup closed after the notice
+    if (popup == nullptr) {
+        if (coinStep_ == 3) done();  // the popup closed after the notice
         return;
     }
-    if (coinStep_ == 1 && popup->itemsGrid && popup->itemsGrid->get_transform()->get_childCount() > 0) {
+    if (coinStep_ == 1 && grid != nullptr && grid->get_transform()->get_childCount() > 0) {
         coinWaited_ = 0;
-        MorvaEngine::Transform* grid = popup->itemsGrid->get_transform();
-        MorvaEngine::Debug::Log(
-            System::String::New("Home: the coin popup lists " + std::to_string(grid->get_childCount()) + " packs"));
-        coinStep_ = Tap(grid->GetChild(0)->Find(MORVA_LITERAL("Buy")), "the first coin pack's buy button") ? 2 : 4;
+        MorvaEngine::Transform* rows = grid->get_transform();
+        MorvaEngine::Debug::Log(System::String::New("Home: the " + what + " popup lists " +
+                                                    std::to_string(rows->get_childCount()) + " packs"));
+        if (Tap(rows->GetChild(0)->Find(MORVA_LITERAL("Buy")), "the first pack's buy button"))
+            coinStep_ = 2;
+        else
+            done();
         return;
     }
     if (coinStep_ == 3) {
         coinWaited_ = 0;
-        Tap(popup->get_transform()->Find(MORVA_LITERAL("Window/Close")), "the coin popup's close button");
+        Tap(popup->get_transform()->Find(MORVA_LITERAL("Window/Close")), "the popup's close button");
     }
 }
 

@@ -57,8 +57,8 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
 // the calendar asks, before it lifts. `interval` frames after its report it taps the page's gacha button, or, on
 // the chat and friends routes (SampleRoute), hands over to a Sample.ChatFinger or Sample.FriendFinger, and on the
 // league route taps the league button (Sample.LeagueFinger takes the league screens). On the default route it first
-// buys coins from the header: it taps the header's coin button, the coin popup's first pack, confirms, closes the
-// notice and the popup (each `interval` frames after it shows, printing "Home: ...").
+// buys coins, then soul tickets, from the header: it taps the header's coin (then AP) button, the popup's first pack,
+// confirms, closes the notice and the popup (each `interval` frames after it shows, printing "Home: ...").
 class HomeFinger : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", HomeFinger, MorvaEngine::MonoBehaviour)
   public:
@@ -74,10 +74,11 @@ class HomeFinger : public MorvaEngine::MonoBehaviour {
     bool reported_ = false;
     int32_t gachaWaited_ = 0;
     bool gachaTapped_ = false;
-    // The coin purchase through the header: 0 not started, 1 popup asked for, 2 pack tapped, 3 notice closed,
-    // 4 done (the popup closed, or it never came).
+    // The purchase through the header: 0 not started, 1 popup asked for, 2 pack tapped, 3 notice closed, 4 done
+    // (the popup closed, or it never came); of coins (currency 0), then of soul tickets (1).
     int32_t coinStep_ = 0;
     int32_t coinWaited_ = 0;
+    int32_t currency_ = 0;
     std::string lastBanner_;
 };
 
