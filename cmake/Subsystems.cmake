@@ -742,11 +742,12 @@ if(TARGET VantorStartScreensTests)
 endif()
 # The client against the sample server's fault modes, again on their own under the "faults" label, so a run
 # can pick them (ctest -L faults).
-if(TARGET VantorStartScreensTests)
-  add_test(NAME VantorStartScreensTests.faults COMMAND VantorStartScreensTests --gtest_brief=1
-           --gtest_filter=ServerFaults*)
-  set_tests_properties(VantorStartScreensTests.faults PROPERTIES LABELS faults RESOURCE_LOCK game_application_home)
-endif()
+foreach(_suite VantorStartScreensTests VantorMasterDataTests VantorResourceBridgeTests)
+  if(TARGET ${_suite})
+    add_test(NAME ${_suite}.faults COMMAND ${_suite} --gtest_brief=1 --gtest_filter=*ServerFaults*)
+    set_tests_properties(${_suite}.faults PROPERTIES LABELS faults RESOURCE_LOCK game_application_home)
+  endif()
+endforeach()
 vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_34}
   LINKS morva_loopback_http morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
 # The quest screens talk to the loopback game server in the request suites' world and read master rows from

@@ -230,10 +230,11 @@ void WebClientDownloader::DownloadFileCompleted(System::Object*, System::Compone
         BulkWriteScope writing(rwl);
         const int64_t size = SizeOf(info->name);
         const int64_t downloaded = info->downloaded.load(std::memory_order_acquire);
-        // The part file becomes the bundle only when the transfer ended well with at least the expected bytes.
+        // The part file becomes the bundle only when the transfer ended well with the expected bytes: fewer is a
+        // cut transfer, more is not the file the record names (a known size of 0 keeps the lenient check).
         const std::string failure =
             CompleteCacheDownload(LocalFileOf(info->name), -1, e->get_Error(), e->get_Cancelled());
-        succeeded = failure.empty() && (size < 0 || downloaded >= size);
+        succeeded = failure.empty() && (size < 0 || (size == 0 ? downloaded >= size : downloaded == size));
         if (succeeded && managed::IsAlive(rmi) && rmi->Filesystem != nullptr)
             rmi->Filesystem->AddEntry(info->name, info->version);
         if (!succeeded) {

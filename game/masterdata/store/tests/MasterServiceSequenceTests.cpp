@@ -400,6 +400,62 @@ TEST_F(MasterServiceTest, TheSampleServerPublishesTheDatabaseAndFailsAsItsModeSa
     }
 }
 
+// A newer database the download spoils (cut short, corrupted, the wrong size, missing, a 5xx, a dropped
+// connection) never counts: the start fails with the download's message and the earlier good copy stays in
+// use, file and hash; once the fault is spent the next start fetches the new one.
+using MasterServerFaultsTest = MasterServiceTest;
+TEST_F(MasterServerFaultsTest, ASpoiltDownloadNeverCountsAndTheEarlierGoodCopyStays) {
+    const std::vector<uint8_t> good = Encrypted(PlainDatabase("7"));
+    const std::vector<uint8_t> newer = Encrypted(PlainDatabase("8"));
+    MorvaSampleServer::SampleServerOptions options;
+    options.dataDir = Folder() + "/sample-data";
+    options.certsDir = Folder() + "/sample-certs";
+    options.statePath = Folder() + "/sample-state.sqlite";
+    fs::create_directories(options.dataDir + "/master");
+    const std::string published = options.dataDir + "/master/master.db";
+    MorvaSampleServer::SampleServer sample;
+    std::string error;
+    ASSERT_TRUE(sample.Start(options, error)) << error;
+    SetWebRequestCertificateAuthorities(sample.CaFile());
+    ios::DeploymentSettings deployment;
+    deployment.SetString("apiHost", sample.ApiHost());
+    deployment.SetString("masterDatabaseKey", kKey);
+    SetDeployment(deployment);
+
+    for (const char* spec : {"asset/master/:cut", "asset/master/:corrupt", "asset/master/:wrong-size",
+                             "asset/master/:not-found", "asset/master/:http=503", "asset/master/:drop-before"}) {
+        SCOPED_TRACE(spec);
+        for (const char* name : {"master.db", "_master.db"}) fs::remove(Path(name));
+        std::ofstream(published, std::ios::binary | std::ios::trunc) << Text(good);
+        sample.SetFaults({});
+        Reset();
+        ASSERT_TRUE(Initialize().ok);
+        ASSERT_EQ(Version(), "7");
+        const std::string goodHash = MasterHashPreference();
+
+        // The newer file (a new modification time, so the server's hash follows it).
+        std::ofstream(published, std::ios::binary | std::ios::trunc) << Text(newer);
+        std::vector<MorvaSampleServer::FaultRule> rules;
+        ASSERT_TRUE(MorvaSampleServer::ParseFaultSpec(std::string(spec) + "@once", rules, error)) << error;
+        sample.SetFaults(rules);
+        Reset();
+        const Result spoilt = Initialize();
+        EXPECT_FALSE(spoilt.ok);
+        EXPECT_EQ(spoilt.message.rfind("The download failed", 0), 0u) << spoilt.message;
+        EXPECT_EQ(Read(Path("master.db")), Text(good));
+        EXPECT_EQ(MasterHashPreference(), goodHash);
+        EXPECT_EQ(Version(), "7");
+
+        // The fault was once: the next start takes the newer file.
+        Reset();
+        EXPECT_TRUE(Initialize().ok);
+        EXPECT_EQ(Version(), "8");
+        TakeLoggerLines();
+    }
+    SetWebRequestCertificateAuthorities("");
+    sample.Stop();
+}
+
 TEST_F(MasterServiceTest, OnceTheDatabaseIsThereTextsComeFromItAndQuittingDeletesTheDecryptedCopy) {
     using Vantor::I18n;
     I18n::set_CurrentLanguage(1);

@@ -156,10 +156,10 @@ TEST_F(ServerFaultsTest, ErrorCodesShowTheirPopupsWithTheServersTextsAndLeadWher
         const char* spec;
         bool onTitle;
         std::string title, message, left, right, middle;
-        bool pressRight;         // else the left or only button
-        std::string opened;      // the page it opens, relative to the API host ("" none)
-        const char* level;       // the scene it leads to
-        bool messageHasWindow;   // the maintenance window's times are in the message
+        bool pressRight;        // else the left or only button
+        std::string opened;     // the page it opens, relative to the API host ("" none)
+        const char* level;      // the scene it leads to
+        bool messageHasWindow;  // the maintenance window's times are in the message
     } cases[] = {
         // Maintenance on the title: the server's text with its window, Close and the site's notice.
         {"sample/info:code=9001@once", true, "", "", "Close", "Notice", "", true, "page/official", "Intro", true},
@@ -174,8 +174,7 @@ TEST_F(ServerFaultsTest, ErrorCodesShowTheirPopupsWithTheServersTextsAndLeadWher
          false},
         {"sample/info:code=1001@once", false, "", "Not found", "", "", "OK", false, "", "Title", false},
         // A plain refusal: its text and Close, no scene move.
-        {"sample/info:code=2301@once", false, "Error", "That did not work", "", "", "Close", false, "", nullptr,
-         false},
+        {"sample/info:code=2301@once", false, "Error", "That did not work", "", "", "Close", false, "", nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spec + std::string(c.onTitle ? " on the title" : ""));
@@ -232,7 +231,8 @@ TEST_F(ServerFaultsTest, ErrorCodesShowTheirPopupsWithTheServersTextsAndLeadWher
 // intro.
 TEST_F(ServerFaultsTest, ADroppedConnectionOffersARetryThatSucceedsOnceTheFaultIsSpent) {
     SignIn();
-    for (const char* spec : {"sample/info:drop-before@once", "sample/info:drop-after@once", "sample/info:http=503@once"}) {
+    for (const char* spec :
+         {"sample/info:drop-before@once", "sample/info:drop-after@once", "sample/info:http=503@once"}) {
         SCOPED_TRACE(spec);
         ClearPopups();
         server_.SetFaults(Rules(spec));
@@ -355,14 +355,13 @@ TEST_F(ServerFaultsTest, NoSecretOfASignedInExchangeReachesALogOrAFileInTheClear
     {
         bool done = false;
         auto* api = managed::New<Vantor::Common::Api::PlayerApi>();
-        api->CreateWebViewToken(managed::NewDelegate<Vantor::Common::Api::TextCallback>(
-                                    [&token, &done](System::String* text) {
-                                        token = U(managed::New<Vantor::Common::Api::JsonReader>(text)->GetString(
-                                            S("token"), System::String::Empty()));
-                                        done = true;
-                                    }),
-                                managed::NewDelegate<BaseApiRequest::ErrorCallback>(
-                                    [&done](HTTPResponseWrapper*) { done = true; }));
+        api->CreateWebViewToken(
+            managed::NewDelegate<Vantor::Common::Api::TextCallback>([&token, &done](System::String* text) {
+                token = U(managed::New<Vantor::Common::Api::JsonReader>(text)->GetString(S("token"),
+                                                                                         System::String::Empty()));
+                done = true;
+            }),
+            managed::NewDelegate<BaseApiRequest::ErrorCallback>([&done](HTTPResponseWrapper*) { done = true; }));
         Pump([&] { return done; });
     }
     for (int i = 0; i < 3; ++i) {
@@ -376,8 +375,7 @@ TEST_F(ServerFaultsTest, NoSecretOfASignedInExchangeReachesALogOrAFileInTheClear
         return array != nullptr ? std::string(reinterpret_cast<const char*>(array->Get()), size_t(array->Length()))
                                 : std::string();
     };
-    const std::string common =
-        bytesOf(Pinwale::Accounts::CommonKey::Resolve(System::String::Empty())->ToBytes());
+    const std::string common = bytesOf(Pinwale::Accounts::CommonKey::Resolve(System::String::Empty())->ToBytes());
     const std::string session = bytesOf(Pinwale::Accounts::SessionKey::Resolve()->ToBytes());
     ASSERT_GE(common.size(), 16u);
     ASSERT_GE(session.size(), 16u);
@@ -423,7 +421,8 @@ TEST_F(ServerFaultsTest, NoSecretOfASignedInExchangeReachesALogOrAFileInTheClear
             content << in.rdbuf();
             const std::string text = content.str();
             ++scanned;
-            for (const Secret& secret : secrets) EXPECT_FALSE(Contains(text, secret.text)) << secret.name << " in " << path;
+            for (const Secret& secret : secrets)
+                EXPECT_FALSE(Contains(text, secret.text)) << secret.name << " in " << path;
         }
     }
     EXPECT_TRUE(keyStoreSeen) << keyStore;

@@ -168,6 +168,24 @@ TEST_F(BulkDownloadTest, ShortFailedAndUnstartableBundlesCountTheirMissingBytesA
         EXPECT_EQ(host_.Requests(std::string("bundles/") + name), 1) << name;
 }
 
+// A transfer that brings more bytes than the record announces is not the file the record names: it fails
+// like a short one and is not indexed. A record size of 0 keeps the lenient check.
+TEST_F(BulkDownloadTest, ABundleLongerThanItsRecordFailsAndIsNotIndexed) {
+    Put("long", 2000);
+    sizes_["long"] = 1984;
+    Put("exact", 1500);
+    Put("unsized", 600);
+    sizes_["unsized"] = 0;
+    WebClientDownloader* downloader = Make({"long", "exact", "unsized"});
+    downloader->DownloadBundles();
+    WaitFor([&] { return AllFinished(downloader, {"long", "exact", "unsized"}); });
+    EXPECT_FALSE(Indexed("long"));
+    EXPECT_FALSE(OnDisk("long"));
+    EXPECT_TRUE(Indexed("exact"));
+    EXPECT_TRUE(Indexed("unsized"));
+    EXPECT_EQ(downloader->get_FailedBundles(), 1);
+}
+
 TEST_F(BulkDownloadTest, ARepeatedNameOrAMissingSizeFailsTheConstructor) {
     Put("a", 10);
     System::Exception* repeated = managed::CatchManaged([&] { Make({"a", "a"}); });

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,7 @@
 #include "game/common/RenderComponents.h"
 #include "game/common/Scenes.h"
 #include "game/common/menus/MenuBgController.h"
+#include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MCharacterVisual.h"
@@ -62,6 +64,7 @@
 #include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
 #include "game/resources/core/Database.h"
+#include "game/resources/core/FileSystem.h"
 #include "game/resources/core/ResourceManager.h"
 #include "game/resources/core/ResourceManagerImpl.h"
 #include "game/resources/core/Scheduler.h"
@@ -1167,5 +1170,83 @@ TEST_F(DownloadedContentTest, TheSampleStoryPlaysToItsEndOnTheSamplesPanels) {
         if (line.find("rror") != std::string::npos) ADD_FAILURE() << line;
 }
 
+}  // namespace
+}  // namespace downloadstest
+
+namespace downloadstest {
+namespace {
+// The title's tag download while the asset host spoils its first bundle download (cut short, the wrong size,
+// missing, a 5xx, a dropped connection): the download ends in failure, that bundle is not indexed while the
+// others are, each indexed file is whole, and a second attempt once the fault is spent fetches only what is
+// missing and ends well. A corrupted body of the right size cannot be told apart: the records carry sizes,
+// no hashes.
+struct DownloadFault {
+    const char* mode;
+    bool fails;
+};
+
+class ServerFaultsDownloadTest : public DownloadedContentTest, public ::testing::WithParamInterface<DownloadFault> {
+  protected:
+    std::vector<std::string> DownloadTopTag() {
+        std::vector<std::string> events;
+        Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+            S("TOP_DL"), managed::NewDelegate<System::Action>([&events] { events.push_back("success"); }), nullptr,
+            managed::NewDelegate<System::Action>([&events] { events.push_back("failure"); }));
+        for (int i = 0; i < 3000 && events.empty(); ++i) FrameAfterPause();
+        for (int i = 0; i < 30; ++i) FrameAfterPause();  // nothing further comes
+        return events;
+    }
+    // The tag's bundles that are indexed, each checked to be the whole file the records announce.
+    int IndexedWhole(const std::vector<std::string>& names) {
+        int indexed = 0;
+        for (const std::string& name : names) {
+            if (!Manager()->Filesystem->Contains(S(name.c_str()))) continue;
+            ++indexed;
+            const managed::Nullable<int64_t> size =
+                Pellings::ResourceManager::get_SizeProviderFunc()->Invoke(S(name.c_str()));
+            std::error_code ec;
+            const auto onDisk = fs::file_size(gametest::U(Pellings::FileSystem::get_FSPath()) + "/" + name, ec);
+            EXPECT_FALSE(ec) << name;
+            EXPECT_TRUE(size.hasValue) << name;
+            EXPECT_EQ(int64_t(onDisk), size.value) << name << " is indexed but not whole";
+        }
+        return indexed;
+    }
+};
+
+TEST_P(ServerFaultsDownloadTest, ASpoiltBundleIsNeverIndexedAndASecondAttemptIsClean) {
+    StartServerAndClient();
+    Bridge::Activate();
+    std::vector<std::string> names;
+    auto* records = Vantor::Model::Orvels::MAssetBundle::LoadByTag(S("TOP_DL"));
+    for (int32_t i = 0; records != nullptr && i < records->Count(); ++i)
+        if ((*records)[i]->get_Version() > 0) names.push_back(gametest::U((*records)[i]->get_AssetBundleName()));
+    ASSERT_GE(names.size(), 2u);
+    std::vector<MorvaSampleServer::FaultRule> rules;
+    std::string error;
+    ASSERT_TRUE(MorvaSampleServer::ParseFaultSpec(std::string("asset:") + GetParam().mode + "@once", rules, error))
+        << error;
+    server_->SetFaults(rules);
+
+    EXPECT_EQ(DownloadTopTag(), std::vector<std::string>{GetParam().fails ? "failure" : "success"});
+    ASSERT_EQ(server_->FaultMatches(), std::vector<int64_t>{int64_t(names.size())}) << "each bundle asked for once";
+    EXPECT_EQ(IndexedWhole(names), int(names.size()) - (GetParam().fails ? 1 : 0));
+
+    EXPECT_EQ(DownloadTopTag(), std::vector<std::string>{"success"});
+    EXPECT_EQ(server_->FaultMatches(), std::vector<int64_t>{int64_t(names.size()) + (GetParam().fails ? 1 : 0)})
+        << "only the missing bundle again";
+    EXPECT_EQ(IndexedWhole(names), int(names.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ServerFaultsDownloadTest,
+                         ::testing::Values(DownloadFault{"cut", true}, DownloadFault{"wrong-size", true},
+                                           DownloadFault{"not-found", true}, DownloadFault{"http=503", true},
+                                           DownloadFault{"drop-before", true}, DownloadFault{"corrupt", false}),
+                         [](const ::testing::TestParamInfo<DownloadFault>& info) {
+                             std::string name;
+                             for (const char* c = info.param.mode; *c != '\0'; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 }  // namespace
 }  // namespace downloadstest
