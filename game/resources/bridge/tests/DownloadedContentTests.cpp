@@ -61,6 +61,7 @@
 #include "game/model/CurrentQuest.h"
 #include "game/model/RewardContent.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
+#include "game/resources/assetbundle/ResourceManagerExtAssetBundle.h"
 #include "game/resources/bridge/AssetBundleLoader.h"
 #include "game/resources/bridge/ResourceManagerBridge.h"
 #include "game/resources/core/Database.h"
@@ -1217,10 +1218,17 @@ class ServerFaultsDownloadTest : public DownloadedContentTest, public ::testing:
 TEST_P(ServerFaultsDownloadTest, ASpoiltBundleIsNeverIndexedAndASecondAttemptIsClean) {
     StartServerAndClient();
     Bridge::Activate();
-    std::vector<std::string> names;
+    // The cache index outlives a test's folder: the earlier cases' bundles are forgotten first.
+    Manager()->FormatFilesystem();
+    // The tag's bundles that need a transfer (the engine's own cache may hold plain ones already).
+    auto* tagged = managed::New<Pellings::PathList>();
     auto* records = Vantor::Model::Orvels::MAssetBundle::LoadByTag(S("TOP_DL"));
     for (int32_t i = 0; records != nullptr && i < records->Count(); ++i)
-        if ((*records)[i]->get_Version() > 0) names.push_back(gametest::U((*records)[i]->get_AssetBundleName()));
+        if ((*records)[i]->get_Version() > 0) tagged->Add((*records)[i]->get_AssetBundleName());
+    Pellings::PathList* missing =
+        Pellings::PluginAssetBundle::ResourceManagerExtAssetBundle::CleanupDownloadList(Manager(), tagged);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < missing->Count(); ++i) names.push_back(gametest::U((*missing)[i]));
     ASSERT_GE(names.size(), 2u);
     std::vector<MorvaSampleServer::FaultRule> rules;
     std::string error;
