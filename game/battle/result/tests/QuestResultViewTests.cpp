@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/GameManager.h"
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
+#include "Runtime/Input/InputManager.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/result/QuestResultViewController.h"
@@ -397,6 +400,36 @@ TEST_F(QuestResultViewTest, ATapHurriesTheSkippableWaitsAndHidesTheBoards) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Shown(screen->UiAnimStars.Get(), i));
     // Eight skippable waits at 0.06 s and the fixed 0.1, 0.25 and 1.0 s (each wait ends on a frame).
     EXPECT_NEAR(end, 8 * 0.06 + 0.1 + 0.25 + 1.0, 0.3);
+}
+
+// A released touch as the input reports it: the primary button pressed in one frame, lifted in the next.
+TEST_F(QuestResultViewTest, AReleasedTouchHurriesPhaseOneAndTurnsAPage) {
+    auto factory = std::make_unique<ScopedClassFactory>(ScopedClassFactory::For<InputManager>());
+    InputManager* input = CreateObject<InputManager>();
+    SetGlobalManagerAt(kInputManager, input);
+    auto tap = [&] {
+        input->ClearFrameInput();
+        input->SetKeyState(323, true);  // the primary button, as the touch module reports the first finger
+        Frame();
+        input->ClearFrameInput();
+        input->SetKeyState(323, false);
+        Frame();
+        input->ClearFrameInput();  // the release belongs to that frame only
+    };
+    for (int id = 100; id < 117; ++id) Drop(RewardContentType::Item, id, 1);  // two pages
+    QuestResultViewController* screen = Open();
+    Frame();
+    ASSERT_TRUE(screen->isPlayingPhase1);
+    EXPECT_FALSE(screen->isSkipInput);
+    tap();
+    EXPECT_TRUE(screen->isSkipInput);
+    EXPECT_TRUE(screen->isStarEffectSkip);
+    ASSERT_LT(SecondsUntil([&] { return screen->isTapWait; }, 60), 60);
+    EXPECT_FALSE(screen->isSkipInput);  // cleared when phase 2 began
+    tap();
+    EXPECT_FALSE(screen->isTapWait);
+    SetGlobalManagerAt(kInputManager, nullptr);
+    DestroySingleObject(input);
 }
 
 TEST_F(QuestResultViewTest, FailedModeSkipsTheClearAndShowsNoThings) {
