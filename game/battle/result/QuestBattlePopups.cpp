@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
@@ -23,9 +22,7 @@
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
-#include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
-#include "platform/managed/Reflection.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "scripting-api/object/GameObject.h"
@@ -74,20 +71,6 @@ SoulPieces* StoredSoulPieces(Model::SceneParameter* parameter) {
 }
 }  // namespace
 
-bool CallQuestBattleController(Games::QuestBattle::QuestBattleController* controller, const char* decision) {
-    if (!managed::IsAlive(controller)) return false;
-    const managed::Method* method = nullptr;
-    if (managed::FindInstanceMethod(controller->GetClass(), decision, &method) != managed::MethodLookup::Found) {
-        Pinwale::Logger::Get<Games::QuestBattle::QuestBattleController>()->Error(System::String::Concat(
-            MORVA_LITERAL("the quest battle controller has no decision "), System::String::New(decision)));
-        return false;
-    }
-    System::Exception* exception = nullptr;
-    managed::InvokeWithArguments(method, controller, nullptr, &exception);
-    if (exception != nullptr) managed::Throw(exception);
-    return true;
-}
-
 }  // namespace Vantor::Battle
 
 namespace Vantor::Battle::QuestBattleContinue {
@@ -129,12 +112,12 @@ void QuestBattleContinueCommand::UpdateHaveGoldNum() {
 void QuestBattleContinueCommand::SetQuestDropItems() { viewModel->get_DropItems()->Edit(model->DropItems.Get()); }
 
 void QuestBattleContinueCommand::ContinueRequest() {
-    CallQuestBattleController(model->QuestBattleController.Get(), "ContinueRequest");
+    if (model->QuestBattleController) model->QuestBattleController->ContinueRequest();
 }
 
 void QuestBattleContinueCommand::ContinueFailed() {
     SceneManager::get_Instance()->BackScene();
-    CallQuestBattleController(model->QuestBattleController.Get(), "ContinueFailed");
+    if (model->QuestBattleController) model->QuestBattleController->ContinueFailed();
 }
 
 void QuestBattleContinueView::Initialize(QuestBattleContinueViewModel* popupViewModel,
@@ -306,7 +289,7 @@ void QuestBattlePauseView::CreateMissionCell(bool cleared, String* text) {
 
 void QuestBattlePauseView::PauseEnterButtonClicked() {
     SceneManager::get_Instance()->BackScene();
-    CallQuestBattleController(questBattleController.Get(), "PauseGame");
+    if (questBattleController) questBattleController->PauseGame();
 }
 
 void QuestBattlePauseView::PauseGiveUpButtonClicked() {
@@ -314,7 +297,7 @@ void QuestBattlePauseView::PauseGiveUpButtonClicked() {
     auto* cancel = managed::NewDelegate<System::Action>([] { CommonPopup::get_Instance()->Close(); });
     auto* ok = managed::NewDelegate<System::Action>([self] {
         CommonPopup::get_Instance()->Close();
-        CallQuestBattleController(self->questBattleController.Get(), "GiveUp");
+        if (self->questBattleController) self->questBattleController->GiveUp();
     });
     CommonPopup::get_Instance()->Open(Text("ui_pause_give_up_title"), Text("ui_pause_give_up_description"),
                                       Button("ui_cancel", cancel), Button("ui_ok", ok), false, false);

@@ -37,10 +37,6 @@ using ItemModel = Games::QuestBattle::Result::GridItem::ResultPresentItemModel;
 using ItemModels = managed::List<ItemModel*>;
 using SoulPieces = managed::List<int32_t>;
 
-// The controller's decisions, asked by name: the continue, the failed end, the pause toggle and the give-up.
-// False (and the ledger's report) when the controller has no such decision.
-bool CallQuestBattleController(Games::QuestBattle::QuestBattleController* controller, const char* decision);
-
 }  // namespace Vantor::Battle
 
 namespace Vantor::Battle::QuestBattleContinue {
