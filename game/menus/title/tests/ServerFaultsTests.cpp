@@ -16,6 +16,7 @@
 #include "framework/core/lang/Callables.h"
 #include "framework/network/HTTPRequest.h"
 #include "game/api/BaseApiRequest.h"
+#include "game/api/ChatApi.h"
 #include "game/api/JsonReader.h"
 #include "game/api/PlayerApis.h"
 #include "game/api/tests/ApiTestWorld.h"
@@ -24,6 +25,7 @@
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
 #include "game/menus/title/TitleCommands.h"
+#include "game/model/ChatSharedContext.h"
 #include "game/model/PlayerModel.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/KeyStore.h"
@@ -344,9 +346,52 @@ TEST_F(ServerFaultsTest, SpoiltAnswersNeverCountAsSuccessAndReachTheCallerAsMinu
     EXPECT_FALSE(Popup().shown);
 }
 
+// Certificate and host checks stay on: the sample server under an authority the client does not trust, or
+// reached by a name its certificate does not carry, is refused with the client's network error (the retry
+// popup) and no request reaches it.
+TEST_F(ServerFaultsTest, AServerOfAnotherAuthorityOrForAnotherHostIsRefusedWithTheNetworkError) {
+    SignIn();
+    const std::string port = std::to_string(server_.ApiPort());
+    const struct {
+        const char* what;
+        std::string authority, host;
+    } cases[] = {
+        {"another authority", Server().AuthorityFile(), server_.ApiHost()},
+        {"another host name", server_.CaFile(), "https://localhost:" + port + "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPopups();
+        SetWebRequestCertificateAuthorities(c.authority);
+        ios::DeploymentSettings deployment;
+        deployment.SetString("apiHost", c.host);
+        SetDeployment(deployment);
+        server_.SetFaults(Rules("*:delay=0"));  // counts what reaches the API
+        Outcome out;
+        Send(&out, 0, "platform/check_platform_version");
+        EXPECT_EQ(out.successes, 0);
+        EXPECT_TRUE(out.errorCodes.empty());
+        const apitest::PopupView popup = Popup();
+        EXPECT_TRUE(popup.shown);
+        EXPECT_EQ(popup.message, "No connection");
+        EXPECT_EQ(popup.left, "Retry");
+        EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{0});
+    }
+    // The same request with the sample's authority and address goes through: the refusals were the checks.
+    ClearPopups();
+    SetWebRequestCertificateAuthorities(server_.CaFile());
+    ios::DeploymentSettings deployment;
+    deployment.SetString("apiHost", server_.ApiHost());
+    SetDeployment(deployment);
+    Outcome out;
+    Send(&out, 0, "platform/check_platform_version");
+    EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{1});
+    EXPECT_FALSE(Popup().shown && Popup().message == "No connection");
+}
+
 // Everything a signed-in exchange logs at the most verbose level, and every file it leaves in the test's
-// folders, is free of the account's common key, the session key and the web view token, in any of the
-// forms they travel in; the key store, which must hold the common key, is readable by its owner only.
+// folders, is free of the account's common key, the session key (in any of the forms they travel in), the web
+// view token and the chat passwords; the key store, which must hold the common key, is readable by its owner only.
 TEST_F(ServerFaultsTest, NoSecretOfASignedInExchangeReachesALogOrAFileInTheClear) {
     TakeLoggerLines();
     TakeEngineLog();
@@ -362,6 +407,20 @@ TEST_F(ServerFaultsTest, NoSecretOfASignedInExchangeReachesALogOrAFileInTheClear
                 done = true;
             }),
             managed::NewDelegate<BaseApiRequest::ErrorCallback>([&done](HTTPResponseWrapper*) { done = true; }));
+        Pump([&] { return done; });
+    }
+    // The chat room's login hands over the chat server's and the channel's passwords.
+    std::string serverPass, channelPass;
+    {
+        bool done = false;
+        managed::New<Vantor::Common::Api::ChatApi>()->LoginChatRoom(
+            managed::NewDelegate<Pinwale::Action<Vantor::Model::LoginChatRoomResponse*>>(
+                [&](Vantor::Model::LoginChatRoomResponse* answer) {
+                    serverPass = U(answer->get_ServerPass());
+                    channelPass = U(answer->get_ChannelPass());
+                    done = true;
+                }),
+            managed::NewDelegate<BaseApiRequest::ErrorCallback>([&done](HTTPResponseWrapper*) { done = true; }), false);
         Pump([&] { return done; });
     }
     for (int i = 0; i < 3; ++i) {
@@ -390,6 +449,9 @@ TEST_F(ServerFaultsTest, NoSecretOfASignedInExchangeReachesALogOrAFileInTheClear
     }
     ASSERT_GE(token.size(), 8u) << token;
     secrets.push_back({"web view token", token});
+    ASSERT_GE(serverPass.size(), 6u) << serverPass;
+    secrets.push_back({"chat server password", serverPass});
+    if (channelPass.size() >= 6) secrets.push_back({"chat channel password", channelPass});
 
     std::vector<std::string> lines = TakeLoggerLines();
     for (std::string& line : TakeEngineLog()) lines.push_back(std::move(line));
