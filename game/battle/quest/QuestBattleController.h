@@ -20,7 +20,9 @@ class Transform;
 }  // namespace MorvaEngine
 namespace Pinwale {
 class ILogger;
-}
+template <class... A>
+class Action;
+}  // namespace Pinwale
 namespace System {
 class Action;
 class Exception;

@@ -4,6 +4,7 @@
 
 #include "framework/core/logging/Logger.h"
 #include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/quest/characters/Playable.h"
@@ -36,7 +37,6 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/List.h"
-#include "platform/managed/Reflection.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "scripting-api/assets/Assets.h"
@@ -105,15 +105,11 @@ bool TutorialRunning() {
 }
 bool IsName(GameObject* go, const char* name) { return managed::IsAlive(go) && go->get_name()->ToUTF8() == name; }
 
-// The finish answer of the result holder: its component named as the controller makes it, read by its field.
+// The finish answer the battle's result holder carries; none without the holder.
 Vantor::Model::QuestBattleFinishResponse* HolderResponse(GameObject* holder) {
     if (!managed::IsAlive(holder)) return nullptr;
-    MorvaEngine::Component* component = holder->GetComponent(MORVA_LITERAL("QuestBattleResult"));
-    if (component == nullptr) return nullptr;
-    managed::Field* field = managed::FindPublicField(component->GetClass(), "QuestBattleFinishResponse");
-    if (field == nullptr) return nullptr;
-    return *reinterpret_cast<Vantor::Model::QuestBattleFinishResponse**>(reinterpret_cast<char*>(component) +
-                                                                         field->GetOffset());
+    auto* carrier = holder->GetComponent<Vantor::Games::QuestBattle::Data::QuestBattleResult>();
+    return carrier != nullptr ? carrier->QuestBattleFinishResponse : nullptr;
 }
 }  // namespace
 

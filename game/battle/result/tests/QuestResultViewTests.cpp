@@ -11,6 +11,7 @@
 #include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
 #include "Runtime/Input/InputManager.h"
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/battle/result/QuestResultViewController.h"
 #include "game/battle/result/ResultGridItems.h"
@@ -41,14 +42,6 @@
 
 namespace questresulttest {
 
-// The result holder as the battle keeps it: a component of that name with the finish answer.
-class QuestBattleResult : public MorvaEngine::MonoBehaviour {
-    MORVA_CLASS("QuestResultTests", QuestBattleResult, MorvaEngine::MonoBehaviour)
-  public:
-    Vantor::Model::QuestBattleFinishResponse* QuestBattleFinishResponse = nullptr;
-};
-MORVA_BIND(QuestBattleResult) { MORVA_FIELD(QuestBattleFinishResponse); }
-
 namespace {
 using gametest::S;
 using gametest::U;
@@ -63,12 +56,6 @@ using Vantor::Model::QuestBattleFinishResponse;
 using Vantor::Model::RewardContentType;
 using ItemModel = Vantor::Games::QuestBattle::Result::GridItem::ResultPresentItemModel;
 using namespace Vantor::Games::QuestBattle::Result;
-
-[[maybe_unused]] const bool g_registered = [] {
-    gametest::RegisterGameWorldClasses(
-        [](managed::Image* image) { managed::ClassList<QuestBattleResult>::Register(image); });
-    return true;
-}();
 
 const rewardstest::Texts kTexts = {
     {"quest_result_get_item_nothing", "Nothing found"},
@@ -214,7 +201,8 @@ class QuestResultViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldTe
     QuestResultViewController* Open(bool failed = false) {
         GameObject* holder = Child(nullptr, "QuestBattleResult");
         holder->set_tag(S(QuestResultViewController::ResultTagName));
-        holder->AddComponent<QuestBattleResult>()->QuestBattleFinishResponse = answer_.Get();
+        holder->AddComponent<Vantor::Games::QuestBattle::Data::QuestBattleResult>()->QuestBattleFinishResponse =
+            answer_.Get();
         holder_.Reset(holder);
 
         GameObject* root = Child(nullptr, "QuestResultViewsUI");
