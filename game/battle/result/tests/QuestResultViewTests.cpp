@@ -3,6 +3,7 @@
 // and merging, three gauges at most, the reward popups and the exit buttons' lock and rules.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,16 +22,22 @@
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
+#include "game/common/SoundManager.h"
 #include "game/common/User.h"
 #include "game/common/tests/UserWorld.h"
 #include "game/menus/receive-confirm/tests/RewardsTestWorld.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/QuestBattleResponses.h"
+#include "game/model/SoundBankInfo.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundEngine.h"
+#include "platform/audio/binding/SoundKit.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/StringOps.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
@@ -498,6 +505,30 @@ TEST_F(QuestResultViewTest, TheGridMergesItemsKeepsCharactersApartAndPagesByTap)
 }
 
 TEST_F(QuestResultViewTest, AtMostThreeGaugesCountAndTheirEndsAreCounted) {
+    // The experience sound's two events in a silent bank, mapped as the master data maps them.
+    SoundKit::SoundEngine::SetManualRenderForTests(true);
+    ASSERT_EQ(SoundKit::SoundEngine::Init(), SoundKit::SoundResult::Success);
+    soundengine::SoundBankData bank;
+    bank.name = "SE_UI";
+    auto* map = managed::New<Vantor::Common::SoundManager::SoundBankInfoMap>();
+    for (const char* event : {"Play_SE_UI_RESULT_EXP", "Stop_SE_UI_RESULT_EXP"}) {
+        bank.events.push_back(soundengine::BankEvent{event, {}});
+        auto* info = managed::New<Vantor::Model::SoundBankInfo>();
+        info->EventName = S(event);
+        info->FileName = S("SE_UI.bnk");
+        map->set_Item(managed::StringOps::ToUpperInvariant(S(event)), info);
+    }
+    const std::vector<uint8_t> bytes = soundengine::WriteSoundBank(bank);
+    std::ofstream(U(SoundKit::SoundEngine::GetBankFolderPath()) + "SE_UI.bnk", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    Vantor::Common::SoundManager::SetSoundBankInfoList(map);
+    soundengine::TakeCallRecords();
+    auto stops = [] {
+        int n = 0;
+        for (const std::string& line : soundengine::TakeCallRecords())
+            n += line.rfind("PostEvent Stop_SE_UI_RESULT_EXP", 0) == 0;
+        return n;
+    };
     AddCharacterResult(1, 0, 90);
     AddCharacterResult(2, 0, 400);
     AddCharacterResult(3, 0, 2000);
@@ -506,7 +537,21 @@ TEST_F(QuestResultViewTest, AtMostThreeGaugesCountAndTheirEndsAreCounted) {
     ASSERT_LT(SecondsUntil([&] { return screen->teamCharacterNum > 0; }, 30), 30);
     EXPECT_EQ(screen->teamCharacterNum, 3);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(Shown(screen->partyCharas.Get(), i));
-    ASSERT_LT(SecondsUntil([&] { return screen->teamCharacterNum == 0; }, 30), 30);
+    // The sound stops with the last gauge only, once the third one has ended.
+    int stopped = 0;
+    auto* last = (*screen->partyCharas)[2]->GetComponent<UiLevelUpGauge>();
+    ASSERT_LT(SecondsUntil(
+                  [&] {
+                      stopped += stops();
+                      if (!last->isFinish) EXPECT_EQ(stopped, 0);
+                      return screen->teamCharacterNum == 0;
+                  },
+                  30),
+              30);
+    stopped += stops();
+    EXPECT_EQ(stopped, 1);
+    Vantor::Common::SoundManager::SetSoundBankInfoList(nullptr);
+    SoundKit::SoundEngine::Term();
     auto* gauge = (*screen->partyCharas)[2]->GetComponent<UiLevelUpGauge>();
     EXPECT_EQ(gauge->endExp, 2000);
     EXPECT_TRUE(gauge->isFinish);
