@@ -16,6 +16,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "fuzz/GameFuzzParts.h"
 #include "fuzz/MasterTableFuzz.h"
 #include "game/api/JsonReader.h"
 #include "game/common/SceneManager.h"
@@ -55,15 +56,8 @@ namespace Simple = Vantor::Menus::CharacterDetailSimple;
 
 std::string s_databasePath;
 
-GameObject* Node(GameObject* parent, const char* name) {
-    auto* go = managed::New<GameObject>(System::String::New(name));
-    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
-    return go;
-}
-template <class W>
-W* Part(GameObject* parent, const char* name) {
-    return Node(parent, name)->AddComponent<W>();
-}
+using fuzzsupport::Node;
+using fuzzsupport::Part;
 
 struct World {
     managed::Handle<CharacterDetailView> view;
@@ -124,18 +118,7 @@ World& Start() {
     std::abort();
 }
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    int Byte() { return at < size ? data[at++] : 0; }
-    int Small(int lo, int hi) { return lo + Byte() % (hi - lo + 1); }
-    int32_t Wide() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = v << 8 | uint32_t(Byte());
-        return int32_t(v);
-    }
-};
+using Reader = fuzzsupport::FuzzReader;
 
 // A table with the record's own columns; rows list their cells by column name.
 using Cells = fuzzsupport::MasterCells;

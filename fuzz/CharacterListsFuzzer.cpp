@@ -15,6 +15,7 @@
 
 #include "framework/bindings/BindableList.h"
 #include "framework/core/platform/Platform.h"
+#include "fuzz/GameFuzzParts.h"
 #include "fuzz/GameFuzzWorld.h"
 #include "fuzz/MasterTableFuzz.h"
 #include "game/api/JsonReader.h"
@@ -57,33 +58,15 @@ using LinkRules = Vantor::Menus::CharacterLink::LinkRules;
 
 std::string s_databasePath;
 
-GameObject* Node(GameObject* parent, const char* name) {
-    auto* go = managed::New<GameObject>(System::String::New(name));
-    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
-    return go;
-}
-template <class W>
-W* Part(GameObject* parent, const char* name) {
-    return Node(parent, name)->AddComponent<W>();
-}
+using fuzzsupport::Node;
+using fuzzsupport::Part;
 
 [[noreturn]] void Fault(const std::string& what) {
     std::fprintf(stderr, "fuzz_character_lists: %s\n", what.c_str());
     std::abort();
 }
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    int Byte() { return at < size ? data[at++] : 0; }
-    int Small(int lo, int hi) { return lo + Byte() % (hi - lo + 1); }
-    int32_t Wide() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = v << 8 | uint32_t(Byte());
-        return int32_t(v);
-    }
-};
+using Reader = fuzzsupport::FuzzReader;
 
 const char* const kTypes[] = {"'atk'", "'hp'", "'def'", "'crt'", "'sp'", "'exp'", "'HP'", "''", "NULL"};
 const char* const kGroupTypes[] = {"atk", "hp", "crt", "def", "sp", "exp"};

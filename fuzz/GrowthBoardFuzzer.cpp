@@ -18,6 +18,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "fuzz/GameFuzzParts.h"
 #include "game/api/JsonReader.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MCharacter.h"
@@ -48,15 +49,8 @@ using namespace Vantor::Menus::SoulPiece;
 
 std::string s_databasePath;
 
-GameObject* Node(GameObject* parent, const char* name) {
-    auto* go = managed::New<GameObject>(System::String::New(name));
-    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
-    return go;
-}
-template <class W>
-W* Part(GameObject* parent, const char* name) {
-    return Node(parent, name)->AddComponent<W>();
-}
+using fuzzsupport::Node;
+using fuzzsupport::Part;
 
 managed::Handle<GameObject>& Layout() {
     static managed::Handle<GameObject> root;
@@ -112,18 +106,7 @@ SoulPieceView* MakeView() {
     std::abort();
 }
 
-struct Reader {
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    int Byte() { return at < size ? data[at++] : 0; }
-    int Small(int lo, int hi) { return lo + Byte() % (hi - lo + 1); }
-    int32_t Wide() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v = v << 8 | uint32_t(Byte());
-        return int32_t(v);
-    }
-};
+using Reader = fuzzsupport::FuzzReader;
 
 const char* const kTypes[] = {"hp", "atk", "def", "sp", "crt", "max_level", "link_slot", "crt_rate", "", "exp"};
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/bindings/BindableObject.h"
+#include "fuzz/GameFuzzParts.h"
 #include "fuzz/GameFuzzWorld.h"
 #include "fuzz/SampleMasterFuzz.h"
 #include "game/api/JsonReader.h"
@@ -47,15 +48,8 @@ constexpr int32_t kRowsChecked = 200;
     std::abort();
 }
 
-GameObject* Node(GameObject* parent, const char* name) {
-    auto* go = managed::New<GameObject>(System::String::New(name));
-    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
-    return go;
-}
-template <class W>
-W* Part(GameObject* parent, const char* name) {
-    return Node(parent, name)->AddComponent<W>();
-}
+using fuzzsupport::Node;
+using fuzzsupport::Part;
 
 struct LeagueWorld {
     managed::Handle<Top::TeamBattleTopView> top;
