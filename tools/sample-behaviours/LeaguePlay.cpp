@@ -77,7 +77,6 @@ void LeagueFinger::Update() {
         Log("League: the ranking of league " + std::to_string(view->get_CurrentLeagueId()) + " lists " +
             std::to_string(rows->get_childCount()) + " players: " + shown);
         tapped_ = TapHeader(HeaderButton::Back);
-        if (tapped_) Log("Finger: taps the header's back button");
         return;
     }
     if (auto* prepare = FindScreen<Prepare::TeamBattlePrepareScene>()) {
