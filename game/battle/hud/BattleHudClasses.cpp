@@ -5,6 +5,7 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/DamageNumbers.h"
+#include "game/battle/hud/EnemyGuideUI.h"
 #include "game/battle/hud/NavigatorArrow.h"
 #include "game/battle/hud/StatusGauges.h"
 #include "game/battle/hud/TutorialOverlays.h"
@@ -26,9 +27,9 @@ using BattleHudClassesList = managed::ClassList<
     Games::Common::UI::VirtualPad, Games::Common::UI::InputController, ui::AutoModeButtonUI, ui::OptionsUI,
     ui::UIController, ui::LoadingUI, ui::QuestDebugView, Games::QuestBattle::FreezeCamera,
     Games::QuestBattle::SkillcutsOptionalParameters, ::IconUITween, ::ShakeUITween, ui::NavigationArrow,
-    ::NavigatorArrow, ::GetItemInfoUI, ::GetItemInfosContainerUI, ui::TutorialUIBase, ui::TutorialDialogBoxUI,
-    ui::GuideArrowUIDirection, ui::GuideArrowUI, ui::FingerMoveUI, ui::FingerDashUIStates, ui::FingerDashUI,
-    ui::FingerTapUI, ui::FingerTapPointUIState, ui::FingerTapPointUI, ui::TutorialUI>;
+    ::NavigatorArrow, ::EnemyGuideUIController, ::GetItemInfoUI, ::GetItemInfosContainerUI, ui::TutorialUIBase,
+    ui::TutorialDialogBoxUI, ui::GuideArrowUIDirection, ui::GuideArrowUI, ui::FingerMoveUI, ui::FingerDashUIStates,
+    ui::FingerDashUI, ui::FingerTapUI, ui::FingerTapPointUIState, ui::FingerTapPointUI, ui::TutorialUI>;
 static_assert(BattleHudClassesList::kCount == BattleHudClasses::kClassCount,
               "BattleHudClasses.h counts the folder's list");
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
+#include "platform/managed/StaticRoot.h"
 #include "scripting-api/behaviours/Behaviour.h"
 #include "scripting-api/math/ValueTypes.h"
 
