@@ -271,7 +271,7 @@ struct ShopProduct {
     int32_t coin;
     int32_t ap;
 };
-constexpr ShopProduct kShopProducts[] = {{1, 10, 5000, 0}, {2, 50, 30000 + 500, 0}, {3, 5, 0, 1}, {6, 30, 0, 50}};
+constexpr ShopProduct kShopProducts[] = {{1, 10, 5000, 0}, {2, 50, 30000 + 500, 0}, {3, 5, 0, 10}, {6, 30, 0, 50}};
 constexpr int32_t kSlotProducts[] = {4, 5};
 
 // What the sample pays for a sold character (m_character's sell_price of the sample's rows).

@@ -276,7 +276,7 @@ TEST_F(EconomyServer, ShopProductsGiveTheirContentsForGold) {
     const rapidjson::Document ticket = Send("shop/purchase", "&product_id=3");
     ASSERT_TRUE(ticket.IsObject());
     EXPECT_EQ(ticket["player"]["gold"].GetInt(), 185);
-    EXPECT_EQ(ticket["player"]["ap"].GetInt(), ap + 1);
+    EXPECT_EQ(ticket["player"]["ap"].GetInt(), ap + 10);
     EXPECT_EQ(Send("wallet_history/get_use_gold_history")["history"].Size(), 2u);
     // The slot products have their own routes; an unknown product is off sale; the gold must cover it.
     EXPECT_EQ(Code(Send("shop/purchase", "&product_id=4")), "1002");
