@@ -968,9 +968,11 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
         }
         // The map boxes break with "Broke"; the gate opens with "Open"; the limit break's level-up effect
-        // replays from its start with "Restart".
-        const std::pair<const char*, std::vector<std::string>> props[] = {
-            {"QuestMapBox", {"Idle", "Broke"}}, {"QuestMapGate", {"Idle", "Open"}}, {"LimitBreakLevelUp", {"Restart"}}};
+        // replays from its start with "Restart"; the growth board's road plays "UI_SOL_010_01".
+        const std::pair<const char*, std::vector<std::string>> props[] = {{"QuestMapBox", {"Idle", "Broke"}},
+                                                                          {"QuestMapGate", {"Idle", "Open"}},
+                                                                          {"LimitBreakLevelUp", {"Restart"}},
+                                                                          {"SoulPieceRoad", {"UI_SOL_010_01"}}};
         for (const auto& [name, propStates] : props) {
             std::vector<Morva::AnimationClip*> made;
             for (const std::string& state : propStates) {

@@ -1576,15 +1576,23 @@ class ScreenLevel {
         return nullptr;
     }
     // Every reference the script's fields hold (lists included) names an object of the level; their number.
-    int ExpectReferencesResolve(const rapidjson::Value& object, const std::string& script) const {
+    // With outsideRoot, a reference may also name a top-level object of the level (a 3D camera, a model container).
+    int ExpectReferencesResolve(const rapidjson::Value& object, const std::string& script,
+                                bool outsideRoot = false) const {
         const rapidjson::Value* fields = FieldsOf(object, script);
         EXPECT_NE(fields, nullptr) << script;
         if (fields == nullptr) return 0;
         int refs = 0;
         auto check = [&](const rapidjson::Value& value, const char* field) {
+            const char* member = field;
             if (!value.IsObject() || !value.HasMember("ref")) return;
             ++refs;
             const std::string to = value["ref"].GetString();
+            if (outsideRoot && to.rfind("UI Root/", 0) != 0) {
+                EXPECT_NE(Named((*level_.document)["objects"], to.c_str()), nullptr)
+                    << script << "." << member << " -> " << to;
+                return;
+            }
             EXPECT_EQ(to.rfind("UI Root/", 0), 0u) << to;
             EXPECT_NE(to.size() > 8 ? At(to.substr(8)) : nullptr, nullptr) << script << "." << field << " -> " << to;
         };
@@ -1917,6 +1925,56 @@ TEST_F(EngineObjectsTest, TheItemBoxLevelIsWired) {
         EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), action);
         EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/ItemBox");
     }
+}
+
+// The growth board is a level of its own: every reference of its view and scene names an object of the level (the
+// 3D camera and model container beside the UI root), the eight ranks hold three node views each, and the item box
+// button reaches the view.
+TEST_F(EngineObjectsTest, TheGrowthBoardLevelIsWired) {
+    ExpectSceneInSample("SoulTree");
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("SoulTree", error)) << error;
+    const rapidjson::Value* screen = level.At("SoulTree");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.SoulPiece.SoulPieceView", true), 61);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.SoulPiece.SoulPieceScene"), 1);
+    // Each node view resolves its own parts, taps into NodeClicked on itself and its road plays the sample's
+    // controller; only the special node says it is one.
+    std::vector<std::string> nodes{"SoulTree/Tree/Special"};
+    for (int r = 0; r < 8; ++r) {
+        const std::string rank = "SoulTree/Tree/Scroll/Holder/Rank" + std::to_string(r);
+        ASSERT_NE(level.At(rank), nullptr) << r;
+        EXPECT_EQ((*level.At(rank))["children"].Size(), 3u) << r;
+        for (int i = 0; i < 3; ++i) nodes.push_back(rank + "/Node" + std::to_string(i));
+    }
+    for (const std::string& path : nodes) {
+        const rapidjson::Value* node = level.At(path);
+        ASSERT_NE(node, nullptr) << path;
+        EXPECT_EQ(level.ExpectReferencesResolve(*node, "Vantor.Menus.SoulPiece.SoulPieceNode"), 7) << path;
+        EXPECT_EQ((*ScreenLevel::FieldsOf(*node, "Vantor.Menus.SoulPiece.SoulPieceNode"))["isSpecialNode"].GetBool(),
+                  path == nodes.front());
+        const rapidjson::Value* tap = ScreenLevel::FieldsOf(*node, "Vantor.Common.ButtonController");
+        ASSERT_NE(tap, nullptr) << path;
+        EXPECT_EQ(std::string((*tap)["clickAction"].GetString()), "NodeClicked");
+        EXPECT_EQ(std::string((*tap)["target"]["ref"].GetString()), "UI Root/" + path);
+        const rapidjson::Value* road = level.At("Road", node);
+        ASSERT_NE(road, nullptr) << path;
+        EXPECT_EQ(level.ExpectReferencesResolve(*road, "Vantor.Menus.SoulPiece.View.SoulPieceRoadView"), 4) << path;
+        const rapidjson::Value* line = level.At("Road/AvailableLine", node);
+        ASSERT_NE(line, nullptr) << path;
+        bool animator = false;
+        for (const rapidjson::Value& c : (*line)["components"].GetArray())
+            animator |= c.HasMember("class") && std::string(c["class"].GetString()) == "Animator" &&
+                        std::string(c["fields"]["m_Controller"]["asset"].GetString()) == "controller:SoulPieceRoad";
+        EXPECT_TRUE(animator) << path;
+    }
+    const rapidjson::Value* item = level.At("SoulTree/ItemBox");
+    ASSERT_NE(item, nullptr);
+    const rapidjson::Value* fields = ScreenLevel::FieldsOf(*item, "Vantor.Common.ButtonController");
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), "OnClickGoToItem");
+    EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/SoulTree");
 }
 
 // The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
