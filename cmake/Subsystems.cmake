@@ -740,14 +740,6 @@ if(TARGET VantorStartScreensTests)
   target_compile_definitions(VantorStartScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# The client against the sample server's fault modes, again on their own under the "faults" label, so a run
-# can pick them (ctest -L faults).
-foreach(_suite VantorStartScreensTests VantorMasterDataTests VantorResourceBridgeTests)
-  if(TARGET ${_suite})
-    add_test(NAME ${_suite}.faults COMMAND ${_suite} --gtest_brief=1 --gtest_filter=*ServerFaults*)
-    set_tests_properties(${_suite}.faults PROPERTIES LABELS faults RESOURCE_LOCK game_application_home)
-  endif()
-endforeach()
 vantor_tests(VantorQuestScreensTests LABELS subsystem34 DIRS ${_vantor_screens_34}
   LINKS morva_loopback_http morva_sample_server morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
 # The quest screens talk to the loopback game server in the request suites' world and read master rows from
@@ -813,6 +805,14 @@ if(TARGET VantorSocialScreensTests)
   list(FILTER _vantor_social_test_sources EXCLUDE REGEX "/game/menus/(friend|chat)/gles/tests/")
   set_property(TARGET VantorSocialScreensTests PROPERTY SOURCES ${_vantor_social_test_sources})
 endif()
+# The client against the sample server's fault modes, again on their own under the "faults" label, so a run
+# can pick them (ctest -L faults).
+foreach(_suite VantorStartScreensTests VantorMasterDataTests VantorResourceBridgeTests VantorSocialScreensTests)
+  if(TARGET ${_suite})
+    add_test(NAME ${_suite}.faults COMMAND ${_suite} --gtest_brief=1 --gtest_filter=*ServerFaults*)
+    set_tests_properties(${_suite}.faults PROPERTIES LABELS faults RESOURCE_LOCK game_application_home)
+  endif()
+endforeach()
 # The player's suite plays rows from master databases made by the sample's master database writer.
 vantor_tests(VantorTheaterTests LABELS subsystem39 DIRS ${_vantor_screens_39}
   LINKS morva_sample_masterdb SQLite::SQLite3)

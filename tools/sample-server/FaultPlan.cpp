@@ -12,17 +12,18 @@ struct ModeName {
     bool takesValue;
     bool api;
     bool asset;
+    bool chat = false;
 };
 
 constexpr ModeName kModes[] = {
     {"delay", FaultMode::Delay, true, true, true},
-    {"drop-before", FaultMode::DropBefore, false, true, true},
+    {"drop-before", FaultMode::DropBefore, false, true, true, true},
     {"drop-after", FaultMode::DropAfter, false, true, false},
     {"http", FaultMode::HttpStatus, true, true, true},
     {"code", FaultMode::ErrorCode, true, true, false},
     {"malformed-json", FaultMode::MalformedJson, false, true, false},
     {"bad-signature", FaultMode::BadSignature, false, true, false},
-    {"cut", FaultMode::Cut, false, false, true},
+    {"cut", FaultMode::Cut, false, false, true, true},
     {"wrong-size", FaultMode::WrongSize, false, false, true},
     {"not-found", FaultMode::NotFound, false, false, true},
     {"corrupt", FaultMode::Corrupt, false, false, true},
@@ -103,13 +104,17 @@ bool ParseRule(std::string_view text, FaultRule& rule, std::string& error) {
         return false;
     }
     const bool asset = IsAssetTarget(rule.target);
-    if (!asset && rule.target != "*" && !ValidApiPath(rule.target)) {
-        error = "a fault's target is an API path, \"*\", \"asset\" or \"asset/PREFIX\": \"" + rule.target + "\"";
+    const bool chat = rule.target == kChatTarget;
+    if (!asset && !chat && rule.target != "*" && !ValidApiPath(rule.target)) {
+        error =
+            "a fault's target is an API path, \"*\", \"asset\", \"asset/PREFIX\" or \"chat\": \"" + rule.target + "\"";
         return false;
     }
-    if (asset ? !mode->asset : !mode->api) {
+    if (chat ? !mode->chat : asset ? !mode->asset : !mode->api) {
         error = std::string("the fault mode ") + mode->name + " does not apply to " +
-                (asset ? "the asset host" : "the API");
+                (chat    ? "the chat server"
+                 : asset ? "the asset host"
+                         : "the API");
         return false;
     }
     return true;
@@ -151,13 +156,15 @@ std::vector<int64_t> FaultPlan::Matched() const {
     return matched_;
 }
 
-std::vector<FaultRule> FaultPlan::Fire(const std::string& apiPath, const std::string& assetPath) {
+std::vector<FaultRule> FaultPlan::Fire(const std::string& apiPath, const std::string& assetPath, bool chat) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<FaultRule> fired;
     for (size_t i = 0; i < rules_.size(); ++i) {
         const FaultRule& rule = rules_[i];
         bool matches = false;
-        if (IsAssetTarget(rule.target)) {
+        if (rule.target == kChatTarget) {
+            matches = chat;
+        } else if (IsAssetTarget(rule.target)) {
             matches = !assetPath.empty() && (rule.target == "asset" || assetPath.rfind(rule.target.substr(6), 0) == 0);
         } else {
             matches = !apiPath.empty() && (rule.target == "*" || rule.target == apiPath);

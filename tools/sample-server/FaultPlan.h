@@ -5,17 +5,19 @@
 //   TARGET:MODE[=VALUE][@WHEN]
 //
 // TARGET is an API path ("init/index"), "*" for every API path, "asset" for every download of the asset host
-// (bundles, raw images, the master database) or "asset/PREFIX" for those under a path prefix
-// ("asset/master/"). WHEN is "always" (the default), "once", or "every=N" (the Nth, 2Nth, … request that the
-// target matches). Modes:
+// (bundles, raw images, the master database), "asset/PREFIX" for those under a path prefix ("asset/master/"),
+// or "chat" for every connection to the chat server. WHEN is "always" (the default), "once", or "every=N" (the Nth,
+// 2Nth, … request that the target matches). Modes:
 //   delay=MS        the answer waits MS milliseconds (then the request goes on; API and asset)
-//   drop-before     the connection ends without an answer and the request is not handled (API and asset)
+//   drop-before     the connection ends without an answer and the request is not handled (API and asset); the
+//                   chat server closes a new connection before a word
 //   drop-after      the request is handled (its state changes stay) and the connection ends without the answer
 //   http=STATUS     an HTTP status 500–599 with a plain body (API and asset)
 //   code=N          the error code N with its "X-ERROR-DICTKEY" and the body's "custom_message" (API)
 //   malformed-json  the answer's JSON cut in half, signed as sent (API)
 //   bad-signature   the answer's signature does not match its body (API)
-//   cut             the announced length, but the connection ends after half of the body (asset)
+//   cut             the announced length, but the connection ends after half of the body (asset); the chat
+//                   server closes the socket in the middle of the first line it sends after the client's JOIN
 //   wrong-size      16 bytes more announced and sent than the file has (asset)
 //   not-found       404 (asset)
 //   corrupt         every 64th byte of the body flipped, so hash and decryption fail (asset)
@@ -26,6 +28,8 @@
 #include <vector>
 
 namespace MorvaSampleServer {
+
+inline constexpr const char* kChatTarget = "chat";
 
 enum class FaultMode {
     Delay,
@@ -60,8 +64,8 @@ class FaultPlan {
     void Set(std::vector<FaultRule> rules);
     bool Empty() const;
     // The rules that fire for this request, each counted: apiPath for the API road ("" for none), assetPath for
-    // the asset host (its path without the leading "/", "" for none).
-    std::vector<FaultRule> Fire(const std::string& apiPath, const std::string& assetPath);
+    // the asset host (its path without the leading "/", "" for none), chat for a new chat connection.
+    std::vector<FaultRule> Fire(const std::string& apiPath, const std::string& assetPath, bool chat = false);
     // How many requests each rule's target matched so far, in the spec's order (fired or not).
     std::vector<int64_t> Matched() const;
 

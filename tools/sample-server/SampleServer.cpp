@@ -139,7 +139,7 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
     parts->assetHost = std::make_unique<MorvaSampleServer::AssetHost>(options.dataDir, options.logRequests,
                                                                       options.assetFault, &context.faults);
     parts->assetHost->Install(*parts->assets.server);
-    if (!parts->chat.Start(parts->chatConfig, 0, error)) return false;
+    if (!parts->chat.Start(parts->chatConfig, 0, error, &context.faults)) return false;
     if (std::string why; !parts->rooms.Start(0, &why)) {
         error = "cannot start the room server: " + why;
         return false;

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "tools/sample-server/FaultPlan.h"
+
 namespace MorvaSampleServer {
 namespace {
 
@@ -24,13 +26,17 @@ int64_t SteadyMs() {
 
 struct Connection {
     int fd = -1;
-    std::string pending;  // taken from the hub, not yet accepted by the socket
+    std::string pending;        // taken from the hub, not yet accepted by the socket
+    bool cutAfterJoin = false;  // a "chat:cut" fault: the first line after the client's JOIN goes out half
+    bool joined = false;
+    std::string received;  // the start of what the client sent, while a cut waits for its JOIN
 };
 
 }  // namespace
 
-bool ChatServer::Start(const ChatConfig& config, int port, std::string& error) {
+bool ChatServer::Start(const ChatConfig& config, int port, std::string& error, FaultPlan* faults) {
     Stop();
+    faults_ = faults;
     listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -91,9 +97,21 @@ void ChatServer::Run(ChatHub& hub) {
                 const int fd =
                     accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
                 if (fd < 0) break;
+                bool dropAtOnce = false, cut = false;
+                if (faults_ != nullptr)
+                    for (const FaultRule& rule : faults_->Fire("", "", true)) {
+                        dropAtOnce = dropAtOnce || rule.mode == FaultMode::DropBefore;
+                        cut = cut || rule.mode == FaultMode::Cut;
+                    }
+                if (dropAtOnce) {
+                    close(fd);
+                    continue;
+                }
                 char host[INET_ADDRSTRLEN] = "127.0.0.1";
                 inet_ntop(AF_INET, &peer.sin_addr, host, sizeof(host));
-                connections[hub.Connect(host, now)].fd = fd;
+                Connection& connection = connections[hub.Connect(host, now)];
+                connection.fd = fd;
+                connection.cutAfterJoin = cut;
             }
         }
         for (size_t i = 2; i < fds.size(); ++i) {
@@ -101,15 +119,30 @@ void ChatServer::Run(ChatHub& hub) {
             const auto it = connections.find(ids[i]);
             char buffer[16384];
             const ssize_t n = read(it->second.fd, buffer, sizeof(buffer));
-            if (n > 0)
+            if (n > 0) {
+                Connection& connection = it->second;
+                if (connection.cutAfterJoin && !connection.joined) {
+                    // Bounded: a JOIN comes within the first lines of a client.
+                    if (connection.received.size() < 65536) connection.received.append(buffer, static_cast<size_t>(n));
+                    connection.joined = connection.received.find("JOIN ") != std::string::npos;
+                }
                 hub.Receive(ids[i], std::string_view(buffer, static_cast<size_t>(n)), now);
-            else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR))
                 drop(it);
         }
         hub.Tick(now);
         for (auto it = connections.begin(); it != connections.end();) {
             Connection& connection = it->second;
             connection.pending += hub.TakeOutput(it->first);
+            if (connection.cutAfterJoin && connection.joined && !connection.pending.empty()) {
+                // What was sent before the JOIN's answers stays whole; the next line stops halfway and the
+                // socket closes.
+                const size_t lineEnd = connection.pending.find('\n');
+                const size_t half = (lineEnd == std::string::npos ? connection.pending.size() : lineEnd) / 2;
+                if (half > 0) (void)!send(connection.fd, connection.pending.data(), half, MSG_NOSIGNAL);
+                it = drop(it);
+                continue;
+            }
             bool failed = connection.pending.size() > kMaxChatQueuedBytes;
             while (!failed && !connection.pending.empty()) {
                 const ssize_t n =

@@ -35,13 +35,24 @@ TEST(FaultSpec, ReadsRulesAndRefusesWhatItCannotDo) {
          {"init/index", ":drop-before", "init/index:explode", "init/index:delay", "init/index:drop-before=3",
           "init/index:http=404", "init/index:http=600", "asset:code=9001", "init/index:cut", "init/index:delay=-1",
           "init/index:drop-before@twice", "init/index:drop-before@every=0", "init/index:code=12x", "../x:drop-before",
-          "init/index:delay=700000"}) {
+          "init/index:delay=700000", "chat:code=9001", "chat:delay=5", "chat:corrupt"}) {
         std::vector<FaultRule> kept;
         std::string error;
         EXPECT_FALSE(MorvaSampleServer::ParseFaultSpec(bad, kept, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
         EXPECT_TRUE(kept.empty()) << bad;
     }
+}
+
+// The chat server's rules hit new chat connections only, and no API or asset rule hits those.
+TEST(FaultSpec, ChatRulesHitChatConnectionsAlone) {
+    MorvaSampleServer::FaultPlan plan;
+    plan.Set(Rules("chat:cut@once,*:delay=1,asset:drop-before,chat:drop-before@every=2"));
+    std::vector<size_t> fired;
+    for (int i = 0; i < 4; ++i) fired.push_back(plan.Fire("", "", true).size());
+    EXPECT_EQ(fired, (std::vector<size_t>{1, 1, 0, 1}));
+    EXPECT_EQ(plan.Fire("chat", "").size(), 1u) << "an API path named chat meets only the API rules";
+    EXPECT_EQ(plan.Matched(), (std::vector<int64_t>{4, 1, 0, 4}));
 }
 
 TEST(FaultSpec, OnceFiresOnTheFirstMatchAndEveryOnEachNth) {

@@ -19,6 +19,7 @@
 #include "platform/managed/String.h"
 #include "testsupport/GameWorld.h"
 #include "testsupport/irc/LoopbackIrcServer.h"
+#include "tools/sample-server/FaultPlan.h"
 #include "tools/sample-server/chat/ChatServer.h"
 
 namespace irc_service_tests {
@@ -393,6 +394,51 @@ TEST_F(IrcServiceTest, TheSampleChatServerAgrees) {
     {
         std::lock_guard<std::mutex> lock(context->mutex);
         context->state = State::Disconnect;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    chat.Stop();
+}
+
+// The sample chat server closing the socket in the middle of the first line after the join (its "chat:cut"
+// fault): the half line is no message, the room never counts as entered and the service ends at Disconnect; once the
+// fault is spent the next connection enters the room and hears the news.
+using ChatServerFaultsTest = IrcServiceTest;
+TEST_F(ChatServerFaultsTest, TheSampleChatServerClosingMidLineEndsAtDisconnectAndTheNextConnectionIsClean) {
+    MorvaSampleServer::ChatConfig config = MorvaSampleServer::MakeSampleChatConfig("chat-test");
+    MorvaSampleServer::FaultPlan faults;
+    std::vector<MorvaSampleServer::FaultRule> rules;
+    std::string error;
+    ASSERT_TRUE(MorvaSampleServer::ParseFaultSpec("chat:cut@once", rules, error)) << error;
+    faults.Set(rules);
+    MorvaSampleServer::ChatServer chat;
+    ASSERT_TRUE(chat.Start(config, 0, error, &faults)) << error;
+    PointAt(chat.Port());
+    const MorvaSampleServer::ChatRoomConfig& room = config.rooms[1];
+    auto connect = [&] {
+        auto* context = managed::New<RecordingChatContext>();
+        auto* service = managed::New<IrcService>(
+            S("abc"), 1234, S(config.serverPassword.c_str()), S(room.channel.c_str()), S(room.password.c_str()),
+            S(config.authBot.c_str()), S(config.logBot.c_str()), S(config.newsBot.c_str()), context, 10, 3);
+        service->Connect();
+        return context;
+    };
+    RecordingChatContext* cut = connect();
+    EXPECT_TRUE(WaitFor(cut, State::Disconnect));
+    EXPECT_TRUE(cut->TakeReceived().empty());
+    EXPECT_EQ(cut->states, std::vector<State>{State::Disconnect}) << "the room was never entered";
+    EXPECT_EQ(faults.Matched(), std::vector<int64_t>{1});
+
+    RecordingChatContext* clean = connect();
+    ASSERT_TRUE(WaitFor(clean, State::Connected));
+    std::vector<std::string> received;
+    for (int i = 0; i < 1000 && received.empty(); ++i) {
+        received = clean->TakeReceived();
+        if (received.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(received, (std::vector<std::string>{"Notice|||" + config.newsText}));
+    {
+        std::lock_guard<std::mutex> lock(clean->mutex);
+        clean->state = State::Disconnect;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     chat.Stop();
