@@ -64,8 +64,11 @@ bool ParseRule(std::string_view text, FaultRule& rule, std::string& error) {
         } else if (when.rfind("every=", 0) == 0 && ParseNumber(when.substr(6), rule.every) && rule.every >= 1 &&
                    rule.every <= 1000000) {
             rule.when = FaultWhen::Every;
+        } else if (when.rfind("first=", 0) == 0 && ParseNumber(when.substr(6), rule.every) && rule.every >= 1 &&
+                   rule.every <= 1000000) {
+            rule.when = FaultWhen::First;
         } else {
-            error = "a fault's WHEN is always, once or every=N (N from 1): \"" + shown + "\"";
+            error = "a fault's WHEN is always, once, every=N or first=N (N from 1): \"" + shown + "\"";
             return false;
         }
     }
@@ -172,7 +175,8 @@ std::vector<FaultRule> FaultPlan::Fire(const std::string& apiPath, const std::st
         if (!matches) continue;
         const int64_t count = ++matched_[i];
         const bool fires = rule.when == FaultWhen::Always || (rule.when == FaultWhen::Once && count == 1) ||
-                           (rule.when == FaultWhen::Every && count % rule.every == 0);
+                           (rule.when == FaultWhen::Every && count % rule.every == 0) ||
+                           (rule.when == FaultWhen::First && count <= rule.every);
         if (fires) fired.push_back(rule);
     }
     return fired;

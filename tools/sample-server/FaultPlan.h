@@ -6,8 +6,9 @@
 //
 // TARGET is an API path ("init/index"), "*" for every API path, "asset" for every download of the asset host
 // (bundles, raw images, the master database), "asset/PREFIX" for those under a path prefix ("asset/master/"),
-// or "chat" for every connection to the chat server. WHEN is "always" (the default), "once", or "every=N" (the Nth,
-// 2Nth, … request that the target matches). Modes:
+// or "chat" for every connection to the chat server. WHEN is "always" (the default), "once", "every=N" (the Nth,
+// 2Nth, … request that the target matches) or "first=N" (the first N, so that a client's own retries can be
+// outlasted and its retry after them succeed). Modes:
 //   delay=MS        the answer waits MS milliseconds (then the request goes on; API and asset)
 //   drop-before     the connection ends without an answer and the request is not handled (API and asset); the
 //                   chat server closes a new connection before a word
@@ -45,14 +46,14 @@ enum class FaultMode {
     Corrupt,
 };
 
-enum class FaultWhen { Always, Once, Every };
+enum class FaultWhen { Always, Once, Every, First };
 
 struct FaultRule {
     std::string target;
     FaultMode mode = FaultMode::Delay;
     int64_t value = 0;  // milliseconds, HTTP status or error code
     FaultWhen when = FaultWhen::Always;
-    int64_t every = 1;
+    int64_t every = 1;  // N of every=N and of first=N
 };
 
 // Parses a spec; false with a reason (nothing is kept then).

@@ -31,17 +31,41 @@ TEST(FaultSpec, ReadsRulesAndRefusesWhatItCannotDo) {
     EXPECT_EQ(rules[0].value, 9001);
     EXPECT_EQ(rules[0].when, MorvaSampleServer::FaultWhen::Once);
     EXPECT_EQ(rules[2].every, 3);
-    for (const char* bad :
-         {"init/index", ":drop-before", "init/index:explode", "init/index:delay", "init/index:drop-before=3",
-          "init/index:http=404", "init/index:http=600", "asset:code=9001", "init/index:cut", "init/index:delay=-1",
-          "init/index:drop-before@twice", "init/index:drop-before@every=0", "init/index:code=12x", "../x:drop-before",
-          "init/index:delay=700000", "chat:code=9001", "chat:delay=5", "chat:corrupt"}) {
+    for (const char* bad : {"init/index",
+                            ":drop-before",
+                            "init/index:explode",
+                            "init/index:delay",
+                            "init/index:drop-before=3",
+                            "init/index:http=404",
+                            "init/index:http=600",
+                            "asset:code=9001",
+                            "init/index:cut",
+                            "init/index:delay=-1",
+                            "init/index:drop-before@twice",
+                            "init/index:drop-before@every=0",
+                            "init/index:code=12x",
+                            "../x:drop-before",
+                            "init/index:delay=700000",
+                            "chat:code=9001",
+                            "chat:delay=5",
+                            "chat:corrupt",
+                            "init/index:cut@first=0",
+                            "init/index:drop-before@first="}) {
         std::vector<FaultRule> kept;
         std::string error;
         EXPECT_FALSE(MorvaSampleServer::ParseFaultSpec(bad, kept, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
         EXPECT_TRUE(kept.empty()) << bad;
     }
+}
+
+// first=N fires on the first N matches and never again.
+TEST(FaultSpec, FirstFiresOnTheFirstNMatchesOnly) {
+    MorvaSampleServer::FaultPlan plan;
+    plan.Set(Rules("init/index:drop-before@first=3"));
+    std::vector<size_t> fired;
+    for (int i = 0; i < 5; ++i) fired.push_back(plan.Fire("init/index", "").size());
+    EXPECT_EQ(fired, (std::vector<size_t>{1, 1, 1, 0, 0}));
 }
 
 // The chat server's rules hit new chat connections only, and no API or asset rule hits those.

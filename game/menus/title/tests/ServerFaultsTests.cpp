@@ -256,6 +256,22 @@ TEST_F(ServerFaultsTest, ADroppedConnectionOffersARetryThatSucceedsOnceTheFaultI
         EXPECT_FALSE(Popup().shown);
         EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{2});
     }
+    // A request the transport tries three times more on its own (as the start-up's are): a fault for the first
+    // four attempts outlasts those quiet retries, and the player's retry after them succeeds.
+    ClearPopups();
+    server_.SetFaults(Rules("sample/info:drop-before@first=4"));
+    Outcome outlasted;
+    Send(&outlasted, 3);
+    ASSERT_TRUE(Popup().shown);
+    EXPECT_EQ(Popup().left, "Retry");
+    EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{4});
+    PressLeftOrMiddle();
+    Pump([&] { return outlasted.successes > 0 || Popup().shown; });
+    Settle(5);
+    EXPECT_EQ(outlasted.successes, 1);
+    EXPECT_FALSE(Popup().shown);
+    EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{5});
+
     // A connection that stays lost: giving up leads to the intro.
     ClearPopups();
     server_.SetFaults(Rules("sample/info:drop-before"));
