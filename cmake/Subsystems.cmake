@@ -773,7 +773,7 @@ if(TARGET VantorShopTests)
   target_sources(VantorShopTests PRIVATE game/api/tests/ApiTestWorld.cpp)
   # The carousel's and the gacha cut's pixel suites run on Mesa in their own processes (below).
   get_target_property(_vantor_shop_test_sources VantorShopTests SOURCES)
-  list(FILTER _vantor_shop_test_sources EXCLUDE REGEX "/game/menus/(shop|gacha)/gles/tests/")
+  list(FILTER _vantor_shop_test_sources EXCLUDE REGEX "/game/menus/(shop|gacha|gacha-result|gold-shop)/gles/tests/")
   set_property(TARGET VantorShopTests PROPERTY SOURCES ${_vantor_shop_test_sources})
   target_compile_definitions(VantorShopTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
