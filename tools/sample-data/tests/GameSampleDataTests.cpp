@@ -1977,6 +1977,75 @@ TEST_F(EngineObjectsTest, TheGrowthBoardLevelIsWired) {
     EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/SoulTree");
 }
 
+// The growth board's two popups are resource prefabs the scene manager finds by name: the scene sits beside
+// "MainPanel" (its transition target, found from the scene's parent), the view is on "MainPanel", and every tap,
+// press and release names a method of the scene, view or orb selector it is sent to.
+TEST_F(EngineObjectsTest, TheGrowthBoardPopupsAreWired) {
+    const std::string folder = TempFolder("game-growth-popups");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    std::string error;
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    std::filesystem::remove_all(folder);
+    struct Popup {
+        const char* name;
+        const char* scene;
+        const char* view;
+        std::set<std::string> actions;
+    };
+    const Popup popups[] = {
+        {"SoulTreeStatusUpPopup",
+         "Vantor.Menus.SoulPiece.View.PowerUp.Status.StatusUpPopupScene",
+         "Vantor.Menus.SoulPiece.View.PowerUp.Status.StatusUpPopupView",
+         {"OnClickStrengthenWithCoin", "OnStrengthenWithGold", "OnClickStrengthenJumpup", "OnClickClose"}},
+        {"SoulTreeOrbSelectPopup",
+         "Vantor.Menus.SoulPiece.View.PowerUp.Exp.ExpSelectionPopupScene",
+         "Vantor.Menus.SoulPiece.View.PowerUp.Exp.ExpSelectionPopupView",
+         {"OnClickOk", "OnClickCancel", "PlusButtonClick", "MinusButtonClick", "ButtonRelease"}}};
+    for (const Popup& popup : popups) {
+        std::string path = std::string("default/prefabs/popupscenes/") + popup.name;
+        std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        EXPECT_NE(mainData.find(path), std::string::npos) << path;
+        Description d;
+        ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/" + popup.name + ".json",
+                                        "prefabs", d, error))
+            << error;
+        const rapidjson::Value& root = *d.document;
+        const rapidjson::Value* scene = nullptr;
+        const rapidjson::Value* main = nullptr;
+        for (const rapidjson::Value& child : root["children"].GetArray()) {
+            if (std::string(child["name"].GetString()) == "MainPanel") main = &child;
+            if (ScreenLevel::FieldsOf(child, popup.scene) != nullptr) scene = &child;
+        }
+        ASSERT_NE(scene, nullptr) << popup.name;
+        ASSERT_NE(main, nullptr) << popup.name;
+        const rapidjson::Value* view = ScreenLevel::FieldsOf(*main, popup.view);
+        ASSERT_NE(view, nullptr) << popup.name;
+        EXPECT_EQ(std::string((*ScreenLevel::FieldsOf(*scene, popup.scene))["view"]["ref"].GetString()),
+                  std::string(popup.name) + "/MainPanel");
+        // Every tap target: the action is one the popup's classes have, and each of them is used.
+        std::set<std::string> used;
+        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& o) {
+            for (const rapidjson::Value& c : o["components"].GetArray()) {
+                if (!c.HasMember("fields")) continue;
+                const rapidjson::Value& f = c["fields"];
+                if (f.HasMember("clickAction")) used.insert(f["clickAction"].GetString());
+                for (const char* list : {"onClick", "onPress", "onRelease"})
+                    if (f.HasMember(list))
+                        for (const rapidjson::Value& e : f[list].GetArray()) used.insert(e["mMethodName"].GetString());
+            }
+            if (o.HasMember("children"))
+                for (const rapidjson::Value& child : o["children"].GetArray()) walk(child);
+        };
+        walk(root);
+        EXPECT_EQ(used, popup.actions) << popup.name;
+    }
+}
+
 // The character whitelist: each code point once, ascending and big-endian after the count; mistakes name
 // their line.
 TEST(WhitelistDescriptions, CodePointsAreWrittenOnceInOrderAndMistakesNameTheirLine) {
