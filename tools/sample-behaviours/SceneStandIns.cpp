@@ -109,7 +109,7 @@ namespace Sample {
 namespace {
 using SceneStandInClassList =
     managed::ClassList<MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher, StartupFinger, HomeFinger, ShopFinger,
-                       ChatFinger, FriendFinger, LeagueFinger>;
+                       ChatFinger, FriendFinger, OtherFinger, LeagueFinger>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

@@ -15,6 +15,10 @@
 #include "game/menus/friend/FriendListItems.h"
 #include "game/menus/friend/FriendView.h"
 #include "game/menus/my-page/MyPageScene.h"
+#include "game/menus/other-menu-book/OtherMenuBook.h"
+#include "game/menus/other-menu-history/OtherMenuHistory.h"
+#include "game/menus/other-menu-option/OtherMenuOption.h"
+#include "game/menus/other-menu-serial/OtherMenuSerial.h"
 #include "game/menus/other-menu-status/OtherMenuStatus.h"
 #include "game/menus/other-menu/OtherMenu.h"
 #include "platform/ios/SharingServices.h"
@@ -29,6 +33,7 @@
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "tools/sample-behaviours/FingerTools.h"
+#include "tools/sample-behaviours/StartupPlay.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/text/LiroText.h"
@@ -37,6 +42,8 @@
 #include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIInput.h"
+#include "ui-toolkit/interaction/UIPopupList.h"
+#include "ui-toolkit/interaction/UIProgressBar.h"
 
 namespace Sample {
 
@@ -348,17 +355,20 @@ int32_t ShownTab(FriendView* view) {
     return 3;
 }
 
-bool TapTab(FriendView* view, int32_t index) {
-    if (!view->tab) return false;
-    MorvaEngine::Transform* tab = view->tab->get_transform();
+// A tap on the bar's button "TabBtn_N", as its click delivers it.
+bool TapTabOf(Vantor::Common::UI::TabController* bar, int32_t index, const char* screen) {
+    if (!managed::IsAlive(bar)) return false;
+    MorvaEngine::Transform* tab = bar->get_transform();
     const std::string name = "TabBtn_" + std::to_string(index);
     MorvaEngine::Transform* button = tab->Find(System::String::New("TabBtnContainer/" + name));
     if (button == nullptr) button = tab->Find(System::String::New(name));
     if (button == nullptr) return false;
-    Log("Finger: taps the friend screen's tab " + std::to_string(index));
-    view->tab->OnClickTab(button->get_gameObject());
+    Log(std::string("Finger: taps the ") + screen + " tab " + std::to_string(index));
+    bar->OnClickTab(button->get_gameObject());
     return true;
 }
+
+bool TapTab(FriendView* view, int32_t index) { return TapTabOf(view->tab.Get(), index, "friend screen's"); }
 
 std::string TabText(FriendView* view, int32_t index) {
     static const char* const kNames[] = {"friends", "social network", "requests", "search"};
@@ -584,6 +594,256 @@ void FriendFinger::Update() {
     }
 }
 
+void OtherFinger::Awake() {
+    // The status, history and book pages are levels of their own, and so is the way back home.
+    MorvaEngine::Object::DontDestroyOnLoad(get_gameObject());
+}
+
+namespace {
+using Vantor::Menus::OtherMenuOption::OtherMenuOptionView;
+
+// "on" when the switch's left label is the green one, "off" when the right one is.
+std::string SwitchText(const char* name, UISlider* slider, UILabel* left) {
+    if (!managed::IsAlive(slider)) return std::string(name) + " missing";
+    const MorvaEngine::Color color = managed::IsAlive(left) ? left->get_color() : MorvaEngine::Color::get_white();
+    const bool leftGreen = color.g > 0.5f && color.r < 0.5f;
+    return std::string(name) + " " + (leftGreen ? "on" : "off") + " (" +
+           std::to_string(slider->get_value()).substr(0, 4) + ")";
+}
+
+std::string OptionText(OtherMenuOptionView* view) {
+    auto volume = [](const char* name, UISlider* slider) {
+        return std::string(name) + " " +
+               (managed::IsAlive(slider) ? std::to_string(slider->get_value()).substr(0, 4) : std::string("missing"));
+    };
+    return SwitchText("sleep stop", view->stopSleepModeSlider.Get(), view->stopSleepModeLeftLabel.Get()) + ", " +
+           SwitchText("notices", view->noticeDisplaySlider.Get(), view->noticeDisplayLeftLabel.Get()) + ", " +
+           volume("music", view->bgmVolumeSlider.Get()) + ", " + volume("effects", view->seVolumeSlider.Get()) + ", " +
+           volume("voices", view->voiceVolumeSlider.Get()) + ", " +
+           SwitchText("message speed", view->messageSpeedSlider.Get(), view->messageSpeedLeftLabel.Get()) + ", " +
+           SwitchText("quality", view->graphicQualitySlider.Get(), view->graphicQualityLeftLabel.Get()) + ", " +
+           SwitchText("hand", view->useOfHandSlider.Get(), view->useOfHandLeftLabel.Get()) + ", " +
+           SwitchText("cleared stories", view->hideStoryClearedSlider.Get(), view->hideStoryClearedLeftLabel.Get()) +
+           ", " + SwitchText("cut-in skip", view->exCutInSkipSlider.Get(), view->exCutInSkipLeftLabel.Get()) + ", " +
+           SwitchText("zoom", view->cameraZoomSlider.Get(), view->cameraZoomLeftLabel.Get()) + ", " +
+           SwitchText("push", view->pushAllSlider.Get(), view->pushAllLeftLabel.Get()) + ", " +
+           SwitchText("AP push", view->pushActionPointHealSlider.Get(), view->pushActionPointHealLeftLabel.Get()) +
+           ", " + SwitchText("news push", view->pushUneiSlider.Get(), view->pushUneiLeftLabel.Get()) + ", " +
+           SwitchText("event start push", view->pushEventStartSlider.Get(), view->pushEventStartLeftLabel.Get()) +
+           ", " + SwitchText("event end push", view->pushEventEndSlider.Get(), view->pushEventEndLeftLabel.Get()) +
+           ", push mask " + (view->pushMask && view->pushMask->get_activeSelf() ? "shown" : "hidden");
+}
+
+std::string ProfileText(Vantor::Menus::OtherMenuStatus::PlayerProfileView* profile) {
+    if (!managed::IsAlive(profile)) return "no profile";
+    return "logins \"" + Plain(profile->totalLoginLabel.Get()) + "\", coins \"" + Plain(profile->totalCoinLabel.Get()) +
+           "\", exp \"" + Plain(profile->totalExpLabel.Get()) + "\", friends \"" +
+           Plain(profile->friendCountLabel.Get()) + "\", quests cleared \"" +
+           Plain(profile->questClearCountLabel.Get()) + "\", characters \"" +
+           Plain(profile->characterCompleteRateLabel.Get()) + "\", max damage \"" +
+           Plain(profile->maxDamageLabel.Get()) + "\", max combo \"" + Plain(profile->maxComboLabel.Get()) +
+           "\", league rank \"" + Plain(profile->leagueRankLabel.Get()) + "\"";
+}
+
+int32_t Children(MorvaEngine::Component* parent) {
+    return managed::IsAlive(parent) ? parent->get_transform()->get_childCount() : 0;
+}
+
+// The history tab's rows and its page line.
+std::string HistoryTabText(Vantor::Menus::OtherMenuHistory::OtherMenuHistoryView* view, int32_t tab) {
+    static const char* const kNames[] = {"balance", "purchases", "gems used", "coins used"};
+    UIGrid* grids[] = {nullptr, view->gridCharged.Get(), view->gridUseGold.Get(), view->gridUseCoin.Get()};
+    std::string text = std::string(kNames[tab]) + ": " + std::to_string(Rows(grids[tab])) + " rows";
+    if (Rows(grids[tab]) > 0) {
+        MorvaEngine::GameObject* row = grids[tab]->get_transform()->GetChild(0)->get_gameObject();
+        UILabel* title = nullptr;
+        if (auto* item = row->GetComponent<Vantor::Menus::OtherMenuHistory::BuyRecordItemView>())
+            title = item->title.Get();
+        if (auto* item = row->GetComponent<Vantor::Menus::OtherMenuHistory::UseRecordItemView>())
+            title = item->title.Get();
+        text += ", the first \"" + Plain(title) + "\"";
+    }
+    return text + ", page " +
+           (view->pageChanger && view->pageChanger->get_activeSelf() ? "\"" + Plain(view->pageCount.Get()) + "\""
+                                                                     : std::string("line hidden"));
+}
+}  // namespace
+
+void OtherFinger::Update() {
+    using Vantor::Menus::OtherMenu::OtherMenuController;
+    if (stage_ == Stage::Done || Busy()) return;
+    if (AnswerPopup("Other", interval, waited_)) return;
+    auto* home = FindScreen<Vantor::Menus::MyPage::MyPageScene>();
+    switch (stage_) {
+        case Stage::Home:
+        case Stage::Back: {
+            // Home again: the menu is reopened for the next page; after the serial popup the route ends. A popup
+            // page closes back onto the menu, which then serves the next page at once.
+            if (stage_ == Stage::Back && FindScreen<OtherMenuController>() != nullptr) {
+                if (page_ != Page::End) return void(stage_ = Stage::Menu);
+                if (++waited_ < interval) return;
+                waited_ = 0;
+                if (!TapButtonCalling("OnClickClose", "the other menu's close")) stage_ = Stage::Done;
+                return;
+            }
+            if (!managed::IsAlive(home) || FindScreen<OtherMenuController>() != nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            if (stage_ == Stage::Home || page_ == Page::End) Log("Other: the home page shows " + HomeText(home));
+            if (page_ == Page::End) return void(stage_ = Stage::Done);
+            stage_ =
+                Tap(ButtonCalling("OnClickOtherMenu"), "the header's other menu") || TapHeader(HeaderButton::OtherMenu)
+                    ? Stage::Menu
+                    : Stage::Done;
+            if (stage_ == Stage::Done) Log("Other: the home page shows no other menu");
+            return;
+        }
+        case Stage::Menu: {
+            auto* menu = FindScreen<OtherMenuController>();
+            if (!managed::IsAlive(menu) || ++waited_ < interval) return;
+            waited_ = 0;
+            if (!menuShown_) {
+                menuShown_ = true;
+                std::string entries;
+                // The entries are the controller's siblings under the popup's root.
+                MorvaEngine::Transform* root = menu->get_transform()->get_parent();
+                if (root == nullptr) root = menu->get_transform();
+                auto* buttons = root->get_gameObject()->GetComponentsInChildren<UIButton>();
+                for (int32_t i = 0; buttons != nullptr && i < buttons->Length(); ++i)
+                    if (Shown((*buttons)[i]))
+                        entries += (entries.empty() ? "" : ", ") + Utf8((*buttons)[i]->get_gameObject()->get_name());
+                Log("Other: the menu shows " + entries);
+            }
+            static const char* const kEntries[][2] = {{"OnClickOption", "the option entry"},
+                                                      {"OnClickStatus", "the status entry"},
+                                                      {"OnClickHistory", "the history entry"},
+                                                      {"OnClickBook", "the book entry"},
+                                                      {"OnClickSerial", "the serial entry"}};
+            static const Stage kStages[] = {Stage::Option, Stage::Status, Stage::History, Stage::Book, Stage::Serial};
+            const auto page = static_cast<int32_t>(page_);
+            stage_ = TapButtonCalling(kEntries[page][0], kEntries[page][1]) ? kStages[page] : Stage::Done;
+            return;
+        }
+        case Stage::Option: {
+            auto* view = FindScreen<OtherMenuOptionView>();
+            if (!managed::IsAlive(view) || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Other: the option popup shows " + OptionText(view));
+            TapButtonCalling("OnClickStopSleepMode", "the sleep-stop switch");
+            if (managed::IsAlive(view->bgmVolumeSlider.Get())) {
+                Log("Finger: slides the music volume to 0.5");
+                view->bgmVolumeSlider->set_value(0.5f);
+            }
+            stage_ = Stage::OptionChanged;
+            return;
+        }
+        case Stage::OptionChanged: {
+            auto* view = FindScreen<OtherMenuOptionView>();
+            if (!managed::IsAlive(view) || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Other: the option popup now shows " + OptionText(view));
+            page_ = Page::Status;
+            stage_ = TapButtonCalling("OnClickClose", "the option popup's close") ? Stage::Back : Stage::Done;
+            return;
+        }
+        case Stage::Status: {
+            auto* view = FindScreen<Vantor::Menus::OtherMenuStatus::OtherMenuStatusView>();
+            if (!managed::IsAlive(view)) return;
+            // The models load after the screen: they are waited for a while.
+            if (Children(view->charactersContainer.Get()) == 0 && ++tab_ < interval * 10) return;
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            tab_ = 0;
+            Log("Other: the own status shows " + StatusText(view) + ", " +
+                std::to_string(Children(view->charactersContainer.Get())) + " models");
+            Log("Other: the profile shows " +
+                ProfileText(FindScreen<Vantor::Menus::OtherMenuStatus::PlayerProfileView>()));
+            page_ = Page::History;
+            stage_ = TapHeader(HeaderButton::Back) ? Stage::Back : Stage::Done;
+            return;
+        }
+        case Stage::History: {
+            auto* view = FindScreen<Vantor::Menus::OtherMenuHistory::OtherMenuHistoryView>();
+            if (!managed::IsAlive(view) || ++waited_ < interval) return;
+            waited_ = 0;
+            if (tab_ == 0)
+                Log("Other: the wallet shows gems \"" + Plain(view->totalGold.Get()) + "\" (bought \"" +
+                    Plain(view->chargedGold.Get()) + "\", free \"" + Plain(view->commonGold.Get()) + "\"), coins \"" +
+                    Plain(view->totalCoin.Get()) + "\" (bought \"" + Plain(view->chargedCoin.Get()) + "\", free \"" +
+                    Plain(view->commonCoin.Get()) + "\")");
+            else
+                Log("Other: the wallet tab " + HistoryTabText(view, tab_));
+            if (++tab_ < 4) {
+                TapTabOf(view->tabController.Get(), tab_, "wallet history's");
+                return;
+            }
+            tab_ = 0;
+            page_ = Page::Book;
+            stage_ = TapHeader(HeaderButton::Back) ? Stage::Back : Stage::Done;
+            return;
+        }
+        case Stage::Book: {
+            auto* view = FindScreen<Vantor::Menus::OtherMenuBook::BookView>();
+            if (!managed::IsAlive(view) || Plain(view->completeLabel.Get()).empty() || ++waited_ < interval) return;
+            waited_ = 0;
+            std::string groups;
+            MorvaEngine::Transform* cells = view->cellContainer ? view->cellContainer->get_transform() : nullptr;
+            for (int32_t i = 0; cells != nullptr && i < cells->get_childCount(); ++i) {
+                auto* list =
+                    cells->GetChild(i)->get_gameObject()->GetComponent<Vantor::Menus::OtherMenuBook::BookListView>();
+                if (!managed::IsAlive(list)) continue;
+                groups += (groups.empty() ? "" : ", ") + Plain(list->RarityLabel.Get()) + " " +
+                          std::to_string(Rows(list->characterGrid.Get())) + " cells";
+            }
+            Log("Other: the book shows \"" + Plain(view->completeLabel.Get()) + "\", " +
+                (groups.empty() ? std::string("no groups") : groups));
+            page_ = Page::Serial;
+            stage_ = TapHeader(HeaderButton::Back) ? Stage::Back : Stage::Done;
+            return;
+        }
+        case Stage::Serial: {
+            auto* popup = FindScreen<Vantor::Menus::OtherMenuSerial::OtherMenuSerialController>();
+            auto* form = managed::IsAlive(popup) ? popup->serialCodeInputForm.Get() : nullptr;
+            if (!managed::IsAlive(form) || ++waited_ < interval) return;
+            waited_ = 0;
+            UIPopupList* list = form->campaignPopupList.Get();
+            if (!managed::IsAlive(list) || !list->get_isOpen()) {
+                Log("Other: the serial popup shows \"" + Plain(form->campaignLabel.Get()) + "\", the form " +
+                    (form->DisableMask && form->DisableMask->get_activeSelf() ? "disabled" : "enabled"));
+                if (!TapButtonCalling("onClickPullDown", "the serial popup's pull-down")) form->onClickPullDown();
+                if (!managed::IsAlive(list) || !list->get_isOpen()) {
+                    Log("Other: the serial popup lists no campaign");
+                    stage_ = Stage::Done;
+                }
+                return;
+            }
+            std::string offered;
+            for (int32_t i = 0; list->items != nullptr && i < list->items->get_Count(); ++i)
+                offered += (offered.empty() ? "\"" : ", \"") + Utf8(list->items->get_Item(i)) + "\"";
+            Log("Other: the campaign list offers " + offered);
+            if (list->items == nullptr || list->items->get_Count() == 0) return void(stage_ = Stage::Done);
+            // The first row picked, as its click picks it.
+            list->set_value(list->items->get_Item(0));
+            list->Close();
+            Log("Finger: picks \"" + Plain(form->campaignLabel.Get()) + "\"");
+            if (form->serialInput) form->serialInput->set_value(MORVA_LITERAL("SAMPLE-0001"));
+            Log("Finger: types \"SAMPLE-0001\"");
+            stage_ = TapButtonCalling("OnClickSend", "the serial popup's send button") ? Stage::Sent : Stage::Done;
+            return;
+        }
+        case Stage::Sent:
+            // The result popup has been answered above; the serial popup is closed then.
+            if (FindScreen<Vantor::Menus::OtherMenuSerial::OtherMenuSerialController>() == nullptr ||
+                ++waited_ < interval * 2)
+                return;
+            waited_ = 0;
+            page_ = Page::End;
+            stage_ = TapButtonCalling("OnClickOk", "the serial popup's close") ? Stage::Back : Stage::Done;
+            return;
+        case Stage::Done:
+            return;
+    }
+}
+
 MORVA_BIND(ChatFinger) {
     MORVA_FIELD(interval);
     MORVA_METHOD(Awake);
@@ -591,6 +851,12 @@ MORVA_BIND(ChatFinger) {
 }
 
 MORVA_BIND(FriendFinger) {
+    MORVA_FIELD(interval);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Update);
+}
+
+MORVA_BIND(OtherFinger) {
     MORVA_FIELD(interval);
     MORVA_METHOD(Awake);
     MORVA_METHOD(Update);

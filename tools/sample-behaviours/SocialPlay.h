@@ -1,7 +1,7 @@
 #pragma once
 // The player's finger on the social screens of the game sample, spawned by Sample.HomeFinger once the home page's
-// entry sequence has ended when the run asks for that route (run.sh --route chat|friends). Each is kept across level
-// loads, plays its route once and prints one line per step ("Chat: ...", "Friends: ...").
+// entry sequence has ended when the run asks for that route (run.sh --route chat|friends|other). Each is kept across
+// level loads, plays its route once and prints one line per step ("Chat: ...", "Friends: ...", "Other: ...").
 //
 // Sample.ChatFinger: opens the chat from the home page's chat button, sends a line and closes the chat, reads Mira's
 // answer in the header's one-line bar, opens the chat again, moves to room 002 through the room dialog, says hello
@@ -14,6 +14,11 @@
 // invitation (the invitation plug-in's stand-in records it), links the social network from its tab, opens a linked
 // friend's status there and comes back to the same tab and, through the header's other menu, reads the sign-in rows
 // of the account-linking index popup.
+//
+// Sample.OtherFinger: walks the pages of the header's other menu from the home page, reopening the menu for each:
+// the option popup (its switches and sliders, a switch tapped and the music volume set to half), the own status (the
+// main team's models and the profile's numbers), the wallet history's four tabs, the book by rarity and the serial
+// popup, where it types "SAMPLE-0001" and sends it; back on the home page it reports the present badge.
 
 #include <cstdint>
 #include <string>
@@ -89,6 +94,25 @@ class FriendFinger : public MorvaEngine::MonoBehaviour {
     int32_t tab_ = 0;
     int32_t detailTab_ = -1;
     bool friendsShown_ = false;
+};
+
+class OtherFinger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", OtherFinger, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t interval = 30;
+
+    void Awake();
+    void Update();
+
+  private:
+    enum class Stage : int32_t { Home, Menu, Option, OptionChanged, Status, History, Book, Serial, Sent, Back, Done };
+    // The menu's entries in the order the finger opens them.
+    enum class Page : int32_t { Option, Status, History, Book, Serial, End };
+    Stage stage_ = Stage::Home;
+    Page page_ = Page::Option;
+    int32_t waited_ = 0;
+    int32_t tab_ = 0;
+    bool menuShown_ = false;
 };
 
 // The route Sample.HomeFinger takes after the home page's report: "gacha" (the default), "chat" or "friends", from

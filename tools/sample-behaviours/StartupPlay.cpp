@@ -253,6 +253,8 @@ ios::WebView* NewsPage() {
     return native->webView();
 }
 
+}  // namespace
+
 // "N of 8 captions, present badge B, mission button on|off, event banner shown|hidden": what the page shows.
 std::string HomeText(Vantor::Menus::MyPage::MyPageScene* page) {
     int32_t captions = 0;
@@ -275,7 +277,7 @@ std::string HomeText(Vantor::Menus::MyPage::MyPageScene* page) {
            " characters, present badge " + badge + ", mission button " + (mission ? "on" : "off") + ", event banner " +
            (banner ? "shown" : "hidden") + ", " + header;
 }
-}  // namespace
+namespace {}  // namespace
 
 void HomeFinger::Update() {
     ReportMissionBanner(lastBanner_);
@@ -322,11 +324,18 @@ void HomeFinger::Update() {
         gachaTapped_ = true;
         return;
     }
-    if (route == "chat" || route == "friends") {
+    if (route == "chat" || route == "friends" || route == "other") {
         // The social routes play on with a finger of their own, kept across the levels they open.
+        // The home page is entered again on the way back from their levels: its new finger leaves them be.
+        if (MorvaEngine::GameObject::Find(MORVA_LITERAL("SocialFinger")) != nullptr) {
+            gachaTapped_ = true;
+            return;
+        }
         auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("SocialFinger"));
         if (route == "chat")
             finger->AddComponent<ChatFinger>()->interval = interval;
+        else if (route == "other")
+            finger->AddComponent<OtherFinger>()->interval = interval;
         else
             finger->AddComponent<FriendFinger>()->interval = interval;
         MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));

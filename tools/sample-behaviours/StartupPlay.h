@@ -15,7 +15,14 @@
 #include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
 
+namespace Vantor::Menus::MyPage {
+class MyPageScene;
+}
+
 namespace Sample {
+
+// "N of 8 captions, present badge B, mission button on|off, event banner shown|hidden": what the home page shows.
+std::string HomeText(Vantor::Menus::MyPage::MyPageScene* page);
 
 class ShellReturn : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", ShellReturn, MorvaEngine::MonoBehaviour)
@@ -55,7 +62,8 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
 // (The theaters the sequence plays are tapped through by Sample.TheaterTapper beside it.) When the beginner login
 // bonus waits for the player after its stamp, the finger touches the screen and holds it `interval` frames, as
 // the calendar asks, before it lifts. `interval` frames after its report it taps the page's gacha button, or, on
-// the chat and friends routes (SampleRoute), hands over to a Sample.ChatFinger or Sample.FriendFinger, and on the
+// the chat, friends and other routes (SampleRoute), hands over to a Sample.ChatFinger, Sample.FriendFinger or
+// Sample.OtherFinger, and on the
 // league route taps the league button (Sample.LeagueFinger takes the league screens). On the default route it first
 // buys coins, then soul tickets, from the header: it taps the header's coin (then AP) button, the popup's first pack,
 // confirms, closes the notice and the popup (each `interval` frames after it shows, printing "Home: ...").
