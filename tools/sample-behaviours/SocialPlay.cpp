@@ -36,6 +36,7 @@
 #include "tools/sample-behaviours/StartupPlay.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/text/LiroText.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -686,7 +687,10 @@ void OtherFinger::Update() {
                 if (!TapButtonCalling("OnClickClose", "the other menu's close")) stage_ = Stage::Done;
                 return;
             }
-            if (!managed::IsAlive(home) || FindScreen<OtherMenuController>() != nullptr || ++waited_ < interval) return;
+            // The page's entry sequence (its badges fetched) has ended once its taps are let through.
+            if (!managed::IsAlive(home) || FindScreen<OtherMenuController>() != nullptr ||
+                (home->protecter && home->protecter->get_gameObject()->get_activeSelf()) || ++waited_ < interval)
+                return;
             waited_ = 0;
             if (stage_ == Stage::Home || page_ == Page::End) Log("Other: the home page shows " + HomeText(home));
             if (page_ == Page::End) return void(stage_ = Stage::Done);
@@ -714,11 +718,11 @@ void OtherFinger::Update() {
                 Log("Other: the menu shows " + entries);
             }
             static const char* const kEntries[][2] = {{"OnClickOption", "the option entry"},
+                                                      {"OnClickSerial", "the serial entry"},
                                                       {"OnClickStatus", "the status entry"},
                                                       {"OnClickHistory", "the history entry"},
-                                                      {"OnClickBook", "the book entry"},
-                                                      {"OnClickSerial", "the serial entry"}};
-            static const Stage kStages[] = {Stage::Option, Stage::Status, Stage::History, Stage::Book, Stage::Serial};
+                                                      {"OnClickBook", "the book entry"}};
+            static const Stage kStages[] = {Stage::Option, Stage::Serial, Stage::Status, Stage::History, Stage::Book};
             const auto page = static_cast<int32_t>(page_);
             stage_ = TapButtonCalling(kEntries[page][0], kEntries[page][1]) ? kStages[page] : Stage::Done;
             return;
@@ -741,7 +745,7 @@ void OtherFinger::Update() {
             if (!managed::IsAlive(view) || ++waited_ < interval) return;
             waited_ = 0;
             Log("Other: the option popup now shows " + OptionText(view));
-            page_ = Page::Status;
+            page_ = Page::Serial;
             stage_ = TapButtonCalling("OnClickClose", "the option popup's close") ? Stage::Back : Stage::Done;
             return;
         }
@@ -796,7 +800,7 @@ void OtherFinger::Update() {
             }
             Log("Other: the book shows \"" + Plain(view->completeLabel.Get()) + "\", " +
                 (groups.empty() ? std::string("no groups") : groups));
-            page_ = Page::Serial;
+            page_ = Page::End;
             stage_ = TapHeader(HeaderButton::Back) ? Stage::Back : Stage::Done;
             return;
         }
@@ -836,7 +840,7 @@ void OtherFinger::Update() {
                 ++waited_ < interval * 2)
                 return;
             waited_ = 0;
-            page_ = Page::End;
+            page_ = Page::Status;
             stage_ = TapButtonCalling("OnClickOk", "the serial popup's close") ? Stage::Back : Stage::Done;
             return;
         case Stage::Done:

@@ -16,9 +16,10 @@
 // of the account-linking index popup.
 //
 // Sample.OtherFinger: walks the pages of the header's other menu from the home page, reopening the menu for each:
-// the option popup (its switches and sliders, a switch tapped and the music volume set to half), the own status (the
-// main team's models and the profile's numbers), the wallet history's four tabs, the book by rarity and the serial
-// popup, where it types "SAMPLE-0001" and sends it; back on the home page it reports the present badge.
+// the option popup (its switches and sliders, a switch tapped and the music volume set to half), the serial popup,
+// where it picks the campaign, types "SAMPLE-0001" and sends it, the own status (the main team's models and the
+// profile's numbers), the wallet history's four tabs and the book by rarity; back on the home page, entered again, it
+// reports the present badge.
 
 #include <cstdint>
 #include <string>
@@ -107,7 +108,7 @@ class OtherFinger : public MorvaEngine::MonoBehaviour {
   private:
     enum class Stage : int32_t { Home, Menu, Option, OptionChanged, Status, History, Book, Serial, Sent, Back, Done };
     // The menu's entries in the order the finger opens them.
-    enum class Page : int32_t { Option, Status, History, Book, Serial, End };
+    enum class Page : int32_t { Option, Serial, Status, History, Book, End };
     Stage stage_ = Stage::Home;
     Page page_ = Page::Option;
     int32_t waited_ = 0;
