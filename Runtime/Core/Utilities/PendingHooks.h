@@ -15,80 +15,75 @@
 #include <string>
 
 // X(identifier, what waits, where its caller is, which module fills it)
-#define MORVA_PENDING_HOOKS(X)                                                                                         \
-    /* Rendering. */                                                                                                   \
-    X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)",  \
-      "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                 \
-      "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "             \
-      "SetGrabPassServices)")                                                                                          \
-    X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                       \
-      "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                            \
-      "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                   \
-    /* Audio. */                                                                                                       \
-    X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",        \
-      "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                        \
-    X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                     \
-      "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",     \
-      "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                       \
-    /* Physics. */                                                                                                     \
-    X(CollisionConversion, "managed Collision and Collision2D arguments of collision messages",                        \
-      "Runtime/Mono/MonoBehaviour.cpp: script message delivery, SetScriptCollisionConverter (reports once)",           \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(PhysicsModuleSlot, "the IPhysics module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIPhysics (null)",  \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)",  \
-      "physics (MorvaPhysics, Runtime/Physics)")                                                                       \
-    X(CharacterControllerManager, "the character-controller manager created at physics start-up",                      \
-      "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                            \
-      "character controller (MorvaPhysics, Runtime/Physics)")                                                          \
-    /* Animation. */                                                                                                   \
-    X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                      \
-      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                            \
-      "legacy animation (MorvaAnimation, Runtime/Animation)")                                                          \
-    /* Terrain, navigation and UI. */                                                                                  \
-    X(CanvasCameraServices,                                                                                            \
-      "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",         \
-      "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",               \
-      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                          \
-    /* Game client. */                                                                                                 \
-    X(TeamEditView,                                                                                                    \
-      "the team-edit screen's view: the team tabs, slots, character list, drag-and-drop and the leave-with-save "      \
-      "it drives through TeamEditCommand",                                                                             \
-      "game/menus/team-edit/TeamEditScene.cpp: TeamEditScene::Initialize (reports once; the view model stays empty, "  \
-      "the header routing is hooked and the task completes)",                                                          \
-      "the team-edit view (VantorGame, game/menus/team-edit: TeamEditView; W3-90)")                                    \
-    /* Battle. */                                                                                                      \
-    X(TeamBattleStartCutIn,                                                                                            \
-      "the team battle's cut-ins through the shared cut-in player (its manager loaded from "                           \
-      "\"Common/Manager/CutinEffectManager\" and parented to the HUD's cut-in panel; the battle-start, win and lose "  \
-      "cut-ins)",                                                                                                      \
-      "game/battle/teambattle/UI/TeamBattleUI.cpp: UiController::OnInitialize (loads none) and "                       \
-      "TeamBattleUI::StartBattleStartAnimation (reports once; the fight begins as if the cut-in had ended); "          \
-      "UI/CutInResult.cpp: CutInResultWin::StartCutIn (the white flash at once), CutInResultLose::StartCutIn (the "    \
-      "cut-in's end at once)",                                                                                         \
-      "the battle's cut-in player (VantorGame, game/battle/managers: CutInEffectManager; W3-67)")                      \
-    X(QuestEffectPlayable,                                                                                             \
-      "the effect manager's developer keys' drops at the current playable (coins, present boxes, soul pieces, bomb "   \
-      "and heal balls) and the bound coins of its emitter test 5",                                                     \
-      "game/battle/managers/EffectManager.cpp: ReadDeveloperKeys (keys 1-3, 6, 7), EmitTest 5 (report once, nothing "  \
-      "happens)",                                                                                                      \
-      "the battle's debug tools (VantorGame, game/battle/managers: EffectManager's drop keys; W3-65)")                 \
-    X(QuestAttackDisplays,                                                                                             \
-      "the attack displays on the ground: CharaBaseAttackDisplay (a melee hit area while the character's hit window "  \
-      "is open), ProjectileAttackDisplay (a projectile's path for its time) and EnemyReadyDisplay (an enemy's "        \
-      "warning gauge filling over its ready time, removed when the enemy leaves Ready)",                               \
-      "game/battle/quest (not declared until the battle character and the quest enemy exist; the attack-display "      \
-      "manager that makes them comes with them)",                                                                      \
-      "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                 \
-    X(QuestPlayableHud,                                                                                                \
-      "the soul-tree bonus notices: a player character's damage nullified or survived, and their block-start healing", \
-      "game/battle/quest/characters/Playable.cpp: GetDamage; game/battle/managers/PlayablesManager.cpp: "              \
-      "NextBlockInvokeSoulSkills's display at the next block start (report once; no notice shown)",                    \
-      "the notices (VantorGame, game/battle: EnhanceInfosContainerUI, W3-67)")                                         \
-    /* Application shell. */                                                                                           \
-    X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                        \
-      "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",   \
-      "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                  \
+#define MORVA_PENDING_HOOKS(X)                                                                                        \
+    /* Rendering. */                                                                                                  \
+    X(ShaderGrabTextures, "grab passes: the current camera's size, rectangle and projection (the pool's half is in)", \
+      "Runtime/Shaders/runtime/IntShader.cpp: Pass::ApplyGrabPass (reports; grabs and binds nothing)",                \
+      "cameras (MorvaGraphics, Runtime/Camera: GetRenderTextureGrabPassServices, getCurrentCamera added, "            \
+      "SetGrabPassServices)")                                                                                         \
+    X(CameraNeighbourSteps, "canvases prepared for a camera's on-demand render",                                      \
+      "Runtime/Camera/Camera.cpp: StandaloneRender (the step is left out)",                                           \
+      "canvases (MorvaUI): SetCameraSceneHooks, keeping the record's other entries")                                  \
+    /* Audio. */                                                                                                      \
+    X(AudioModuleSlot, "the IAudio module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIAudio (null)",       \
+      "audio (MorvaAudio, Runtime/Audio: RegisterAudioModule)")                                                       \
+    X(AudioRigidbodyVelocity, "Doppler of audio sources on rigid bodies from the body's velocity",                    \
+      "Runtime/Audio/AudioSource.cpp: AudioSource::EstimateVelocity (position difference while IPhysics is null)",    \
+      "physics (MorvaPhysics, Runtime/Physics: IPhysics::GetRigidbodyVelocity)")                                      \
+    /* Physics. */                                                                                                    \
+    X(CollisionConversion, "managed Collision and Collision2D arguments of collision messages",                       \
+      "Runtime/Mono/MonoBehaviour.cpp: script message delivery, SetScriptCollisionConverter (reports once)",          \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
+    X(PhysicsModuleSlot, "the IPhysics module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIPhysics (null)", \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
+    X(RaycastModuleSlot, "the IRaycast module slot", "Runtime/Core/Objects/ModuleInterfaces.cpp: GetIRaycast (null)", \
+      "physics (MorvaPhysics, Runtime/Physics)")                                                                      \
+    X(CharacterControllerManager, "the character-controller manager created at physics start-up",                     \
+      "Runtime/Physics/PhysicsManager.cpp: PhysicsManager::InitializeClass (none created)",                           \
+      "character controller (MorvaPhysics, Runtime/Physics)")                                                         \
+    /* Animation. */                                                                                                  \
+    X(AnimationStateNetworkSlot, "the AnimationStateNetworkProvider module slot",                                     \
+      "Runtime/Core/Objects/ModuleInterfaces.cpp: GetAnimationStateNetworkProvider (null)",                           \
+      "legacy animation (MorvaAnimation, Runtime/Animation)")                                                         \
+    /* Terrain, navigation and UI. */                                                                                 \
+    X(CanvasCameraServices,                                                                                           \
+      "camera queries of camera-space canvases and their batches handed to cameras as intermediate renderers",        \
+      "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",              \
+      "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                         \
+    /* Game client. */                                                                                                \
+    X(TeamEditView,                                                                                                   \
+      "the team-edit screen's view: the team tabs, slots, character list, drag-and-drop and the leave-with-save "     \
+      "it drives through TeamEditCommand",                                                                            \
+      "game/menus/team-edit/TeamEditScene.cpp: TeamEditScene::Initialize (reports once; the view model stays empty, " \
+      "the header routing is hooked and the task completes)",                                                         \
+      "the team-edit view (VantorGame, game/menus/team-edit: TeamEditView; W3-90)")                                   \
+    /* Battle. */                                                                                                     \
+    X(TeamBattleStartCutIn,                                                                                           \
+      "the team battle's cut-ins through the shared cut-in player (its manager loaded from "                          \
+      "\"Common/Manager/CutinEffectManager\" and parented to the HUD's cut-in panel; the battle-start, win and lose " \
+      "cut-ins)",                                                                                                     \
+      "game/battle/teambattle/UI/TeamBattleUI.cpp: UiController::OnInitialize (loads none) and "                      \
+      "TeamBattleUI::StartBattleStartAnimation (reports once; the fight begins as if the cut-in had ended); "         \
+      "UI/CutInResult.cpp: CutInResultWin::StartCutIn (the white flash at once), CutInResultLose::StartCutIn (the "   \
+      "cut-in's end at once)",                                                                                        \
+      "the battle's cut-in player (VantorGame, game/battle/managers: CutInEffectManager; W3-67)")                     \
+    X(QuestEffectPlayable,                                                                                            \
+      "the effect manager's developer keys' drops at the current playable (coins, present boxes, soul pieces, bomb "  \
+      "and heal balls) and the bound coins of its emitter test 5",                                                    \
+      "game/battle/managers/EffectManager.cpp: ReadDeveloperKeys (keys 1-3, 6, 7), EmitTest 5 (report once, nothing " \
+      "happens)",                                                                                                     \
+      "the battle's debug tools (VantorGame, game/battle/managers: EffectManager's drop keys; W3-65)")                \
+    X(QuestAttackDisplays,                                                                                            \
+      "the attack displays on the ground: CharaBaseAttackDisplay (a melee hit area while the character's hit window " \
+      "is open), ProjectileAttackDisplay (a projectile's path for its time) and EnemyReadyDisplay (an enemy's "       \
+      "warning gauge filling over its ready time, removed when the enemy leaves Ready)",                              \
+      "game/battle/quest (not declared until the battle character and the quest enemy exist; the attack-display "     \
+      "manager that makes them comes with them)",                                                                     \
+      "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                \
+    /* Application shell. */                                                                                          \
+    X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
+      "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \
+      "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                 \
       "GetCameraCaptureServices at launch and marks this hook filled)")
 
 enum class PendingHook : int32_t {

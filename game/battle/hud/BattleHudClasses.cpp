@@ -27,9 +27,10 @@ using BattleHudClassesList = managed::ClassList<
     Games::Common::UI::VirtualPad, Games::Common::UI::InputController, ui::AutoModeButtonUI, ui::OptionsUI,
     ui::UIController, ui::LoadingUI, ui::QuestDebugView, Games::QuestBattle::FreezeCamera,
     Games::QuestBattle::SkillcutsOptionalParameters, ::IconUITween, ::ShakeUITween, ui::NavigationArrow,
-    ::NavigatorArrow, ::EnemyGuideUIController, ::GetItemInfoUI, ::GetItemInfosContainerUI, ui::TutorialUIBase,
-    ui::TutorialDialogBoxUI, ui::GuideArrowUIDirection, ui::GuideArrowUI, ui::FingerMoveUI, ui::FingerDashUIStates,
-    ui::FingerDashUI, ui::FingerTapUI, ui::FingerTapPointUIState, ui::FingerTapPointUI, ui::TutorialUI>;
+    ::NavigatorArrow, ::EnemyGuideUIController, ::GetItemInfoUI, ::GetItemInfosContainerUI, ::EnhanceInfoUI,
+    ::EnhanceInfosContainerUI, ui::TutorialUIBase, ui::TutorialDialogBoxUI, ui::GuideArrowUIDirection, ui::GuideArrowUI,
+    ui::FingerMoveUI, ui::FingerDashUIStates, ui::FingerDashUI, ui::FingerTapUI, ui::FingerTapPointUIState,
+    ui::FingerTapPointUI, ui::TutorialUI>;
 static_assert(BattleHudClassesList::kCount == BattleHudClasses::kClassCount,
               "BattleHudClasses.h counts the folder's list");
 }  // namespace

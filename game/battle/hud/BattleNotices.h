@@ -1,6 +1,6 @@
 #pragma once
-// The HUD's blinking goal arrow and the picked-up item notices, shown one after another (the next starts while
-// the previous fades).
+// The HUD's blinking goal arrow, the soul-tree bonus notices and the picked-up item notices, each kind shown one
+// after another (the next starts while the previous fades).
 #include <cstdint>
 
 #include "platform/managed/ManagedClass.h"
@@ -22,6 +22,12 @@ class GameObject;
 }  // namespace MorvaEngine
 class UILabel;
 class UISprite;
+namespace Vantor::Common {
+class CommonThumbnailHolder;
+}
+namespace Vantor::Games::QuestBattle {
+class EnhanceData;
+}
 
 namespace Vantor::Games::QuestBattle::UI {
 
@@ -81,4 +87,47 @@ class GetItemInfosContainerUI : public MorvaEngine::MonoBehaviour {
     managed::Ref<MorvaEngine::GameObject> baseInfoItem;
     NoticeList* viewsQueue = nullptr;
     managed::Ref<GetItemInfoUI> currentInfo;
+};
+
+// One soul-tree bonus notice: the character's thumbnail, the bonus name and value, the link icon and the flashes.
+class EnhanceInfoUI : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("", EnhanceInfoUI, MorvaEngine::MonoBehaviour)
+  public:
+    void SetInfo(int32_t characterId, Vantor::Games::QuestBattle::EnhanceData* data);
+    void Update();
+    void UpdateViews();
+    bool GetIsFadeOut() const { return progress > 0.9f; }
+
+    managed::Ref<Vantor::Common::CommonThumbnailHolder> thumbnail;
+    managed::Ref<UILabel> label;
+    managed::Ref<UISprite> iconSprite;
+    managed::Ref<UISprite> backSprite;
+    managed::Ref<UISprite> frameSprite;
+    managed::Ref<UISprite> flashLineSprite;
+    managed::Ref<UISprite> flashFrameSprite;
+    float progress = 0;
+    float duration = 2.0f;
+    managed::Ptr<MorvaEngine::AnimationCurve> alphaShift;
+    managed::Ptr<MorvaEngine::AnimationCurve> flashAlpha;
+    managed::Ptr<MorvaEngine::AnimationCurve> positionShift;
+    managed::Ptr<MorvaEngine::AnimationCurve> verticalShift;
+    MorvaEngine::Vector3 initLocalPos{0, 0, 0};
+    bool IsNextExist = false;
+};
+
+class EnhanceInfosContainerUI : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("", EnhanceInfosContainerUI, MorvaEngine::MonoBehaviour)
+  public:
+    using NoticeList = System::Collections::Generic::List<EnhanceInfoUI*>;
+
+    static EnhanceInfosContainerUI* get_Instance();
+    void Awake();
+    void Update();
+    // A notice made from the template (inactive until its turn).
+    void PushEnhanceInfo(int32_t characterId, Vantor::Games::QuestBattle::EnhanceData* data);
+
+    inline static managed::StaticRoot<EnhanceInfosContainerUI> s_instance{managed::StaticImage::Game};
+    managed::Ref<MorvaEngine::GameObject> baseInfoItem;
+    NoticeList* viewsQueue = nullptr;
+    managed::Ref<EnhanceInfoUI> currentInfo;
 };

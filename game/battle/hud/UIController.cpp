@@ -12,10 +12,13 @@
 #include "game/battle/quest/ElementCompatibilityUI.h"
 #include "game/battle/quest/InputController.h"
 #include "game/battle/quest/QuestRecords.h"
+#include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/characters/Playable.h"
 #include "game/common/Ad.h"
+#include "game/common/CommonThumbnail.h"
 #include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
+#include "game/masterdata/records/MCharacter.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Dictionary.h"
@@ -600,6 +603,113 @@ void GetItemInfosContainerUI::Update() {
     }
 }
 
+namespace {
+void ShiftLeft(MorvaEngine::Component* c, float by) {
+    MorvaEngine::Transform* t = c->get_transform();
+    t->set_localPosition(t->get_localPosition() - MorvaEngine::Vector3{by, 0, 0});
+}
+}  // namespace
+
+void EnhanceInfoUI::SetInfo(int32_t characterId, Vantor::Games::QuestBattle::EnhanceData* data) {
+    if (data == nullptr) managed::ThrowNullReference();
+    label->set_text(managed::corlib::FormatString(u"{0} {1}\uFF05", data->nameVal, data->sumVal));
+    int32_t width = label->get_width();
+    if (data->get_IsHaveLink()) {
+        width += iconSprite->get_width();
+    } else {
+        iconSprite->set_enabled(false);
+        ShiftLeft(label.Get(), float(iconSprite->get_width()));
+    }
+    if (data->get_IsHaveMine()) {
+        width += frameSprite->get_width();
+    } else {
+        thumbnail->get_gameObject()->SetActive(false);
+        frameSprite->set_enabled(false);
+        flashFrameSprite->set_enabled(false);
+        ShiftLeft(label.Get(), float(frameSprite->get_width()));
+        ShiftLeft(iconSprite.Get(), float(frameSprite->get_width()));
+    }
+    const int32_t strip = int32_t(float(width) * 1.1f) + 5;
+    backSprite->set_width(strip);
+    flashLineSprite->set_width(strip);
+    progress = 0;
+    initLocalPos = get_transform()->get_localPosition();
+    if (auto* master = Vantor::Model::Orvels::MCharacter::LoadFromPK(characterId)) {
+        // A thumbnail prefab that does not load (an error line) leaves the notice without a picture, not the
+        // damage or block change that pushed it half done.
+        thumbnail->Initialize();
+        thumbnail->get_transform()->set_localScale(MorvaEngine::Vector3{0.7f, 0.7f, 0.7f});
+        if (auto* view = thumbnail->get_Thumbnail()) {
+            view->Initialize(static_cast<Vantor::Model::IObtainableThings*>(master));
+            view->SetThumbnailDepth(iconSprite->get_depth());
+            view->VisibleFrame(false);
+        }
+    }
+    UpdateViews();
+}
+
+void EnhanceInfoUI::Update() {
+    // While another notice waits this one hurries to its fade.
+    const float speed = IsNextExist && progress <= 0.9f ? 1.5f : 1.0f;
+    progress += speed * MorvaEngine::Time::get_deltaTime() / duration;
+    UpdateViews();
+    if (progress > 1) MorvaEngine::Object::Destroy(get_gameObject());
+}
+
+void EnhanceInfoUI::UpdateViews() {
+    const float a = alphaShift->Evaluate(progress);
+    const float f = flashAlpha->Evaluate(progress);
+    label->set_alpha(a);
+    iconSprite->set_alpha(a);
+    iconSprite->get_transform()->set_localScale(MorvaEngine::Vector3{1, 1, 1});
+    backSprite->set_alpha(a * 0.66f);
+    if (auto* view = thumbnail->get_Thumbnail()) {
+        view->SetThumbnailAlpha(a);
+        view->SetBackgroundAlpha(a);
+    }
+    frameSprite->set_alpha(a);
+    flashLineSprite->set_alpha(f);
+    flashFrameSprite->set_alpha(f);
+    const float v = IsNextExist ? verticalShift->Evaluate(progress) : 0.0f;
+    get_transform()->set_localPosition(initLocalPos + MorvaEngine::Vector3{positionShift->Evaluate(progress), v, 0});
+}
+
+EnhanceInfosContainerUI* EnhanceInfosContainerUI::get_Instance() {
+    return managed::IsAlive(s_instance.Get()) ? s_instance.Get() : nullptr;
+}
+
+void EnhanceInfosContainerUI::Awake() {
+    s_instance = this;
+    viewsQueue = managed::New<NoticeList>();
+    baseInfoItem->SetActive(false);
+}
+
+void EnhanceInfosContainerUI::PushEnhanceInfo(int32_t characterId, Vantor::Games::QuestBattle::EnhanceData* data) {
+    MorvaEngine::Transform* templ = baseInfoItem->get_transform();
+    auto* copy = static_cast<MorvaEngine::GameObject*>(
+        MorvaEngine::Object::Instantiate(baseInfoItem.Get(), templ->get_position(), templ->get_rotation()));
+    MorvaEngine::Transform* t = copy->get_transform();
+    t->set_parent(templ->get_parent());
+    t->set_localPosition(templ->get_localPosition());
+    t->set_localScale(templ->get_localScale());
+    auto* notice = copy->GetComponent<EnhanceInfoUI>();
+    if (notice == nullptr) managed::ThrowNullReference();
+    notice->SetInfo(characterId, data);
+    viewsQueue->Add(notice);
+}
+
+void EnhanceInfosContainerUI::Update() {
+    if (viewsQueue->get_Count() > 0 && !currentInfo) {
+        currentInfo = viewsQueue->get_Item(0);
+        currentInfo->get_gameObject()->SetActive(true);
+        viewsQueue->RemoveAt(0);
+    }
+    if (currentInfo) {
+        currentInfo->IsNextExist = viewsQueue->get_Count() > 0;
+        if (currentInfo->GetIsFadeOut()) currentInfo = nullptr;
+    }
+}
+
 MORVA_BIND(Vantor::Games::QuestBattle::UI::NavigationArrow) {
     MORVA_FIELD(icon);
     MORVA_FIELD(show, managed::FieldAttr::Private);
@@ -638,4 +748,36 @@ MORVA_BIND(GetItemInfosContainerUI) {
     MORVA_METHOD(Awake);
     MORVA_METHOD(Update);
     MORVA_METHOD(PushItemInfo);
+}
+
+MORVA_BIND(EnhanceInfoUI) {
+    MORVA_FIELD(thumbnail);
+    MORVA_FIELD(label);
+    MORVA_FIELD(iconSprite);
+    MORVA_FIELD(backSprite);
+    MORVA_FIELD(frameSprite);
+    MORVA_FIELD(flashLineSprite);
+    MORVA_FIELD(flashFrameSprite);
+    MORVA_FIELD(progress);
+    MORVA_FIELD(duration);
+    MORVA_FIELD(alphaShift);
+    MORVA_FIELD(flashAlpha);
+    MORVA_FIELD(positionShift);
+    MORVA_FIELD(verticalShift);
+    MORVA_FIELD(initLocalPos);
+    MORVA_FIELD(IsNextExist);
+    MORVA_METHOD(SetInfo);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(UpdateViews);
+    MORVA_METHOD(GetIsFadeOut);
+}
+
+MORVA_BIND(EnhanceInfosContainerUI) {
+    MORVA_FIELD(baseInfoItem);
+    MORVA_FIELD(viewsQueue, managed::FieldAttr::Private);
+    MORVA_FIELD(currentInfo, managed::FieldAttr::Private);
+    MORVA_GETTER(Instance);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Update);
+    MORVA_METHOD(PushEnhanceInfo);
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
 #include "game/battle/hud/CharacterStatus.h"
@@ -286,7 +285,8 @@ void PlayablesManager::NextBlockInvokeSoulSkills() {
                     if (effect != nullptr) effect->get_transform()->SetParent(c->get_transform(), true);
                 }
             }
-            ReportPendingHook(PendingHook::QuestPlayableHud);  // the soul skill's notice
+            if (c->CharacterStatus && c->CharacterStatus->StEnhance)
+                c->PushEnhanceNotice(c->CharacterStatus->StEnhance->GetBlockStartHealingRate());
         }
     });
 }

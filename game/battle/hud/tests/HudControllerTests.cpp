@@ -23,6 +23,8 @@
 #include "game/battle/quest/ElementCompatibilityUI.h"
 #include "game/battle/quest/InputController.h"
 #include "game/battle/quest/QuestRecords.h"
+#include "game/battle/quest/SoulTreeEnhancement.h"
+#include "game/common/CommonThumbnail.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/model/CharacterElementType.h"
 #include "platform/managed/Array.h"
@@ -450,6 +452,106 @@ TEST_F(HudTest, ItemNoticesRunOneAfterAnotherAndTheNextStartsWhileThePreviousFad
     Frames(20);
     EXPECT_FALSE(managed::IsAlive(first));
     EXPECT_TRUE(managed::IsAlive(second));
+}
+
+// A bonus notice template under an inactive container: label 100 wide at x 40, link icon 20 wide at x 20,
+// frame 30 wide; the curves hold alpha 1 and no offsets.
+struct EnhanceNotices {
+    EnhanceInfosContainerUI* container;
+    GameObject* templ;
+};
+
+EnhanceNotices MakeEnhanceNotices() {
+    auto* keys = managed::Array<MorvaEngine::Keyframe>::New(1);
+    (*keys)[0] = MorvaEngine::Keyframe::Make(0, 1);
+    auto* one = managed::New<MorvaEngine::AnimationCurve>(keys);
+    auto* zero = managed::New<MorvaEngine::AnimationCurve>();
+    auto* root = managed::New<GameObject>(S("EnhanceInfos"));
+    root->SetActive(false);
+    auto* container = root->AddComponent<EnhanceInfosContainerUI>();
+    auto* templ = managed::New<GameObject>(S("Info"));
+    templ->get_transform()->set_parent(root->get_transform());
+    auto* notice = templ->AddComponent<EnhanceInfoUI>();
+    auto* holderGo = managed::New<GameObject>(S("Thumbnail"));
+    holderGo->SetActive(false);  // no thumbnail prefab in this world
+    holderGo->get_transform()->set_parent(templ->get_transform());
+    notice->thumbnail = holderGo->AddComponent<Vantor::Common::CommonThumbnailHolder>();
+    notice->label = On<UILabel>(templ, "Label");
+    notice->label->set_width(100);
+    notice->label->get_transform()->set_localPosition(Vector3{40, 0, 0});
+    notice->iconSprite = On<UISprite>(templ, "Icon");
+    notice->iconSprite->set_width(20);
+    notice->iconSprite->get_transform()->set_localPosition(Vector3{20, 0, 0});
+    notice->backSprite = On<UISprite>(templ, "Back");
+    notice->frameSprite = On<UISprite>(templ, "Frame");
+    notice->frameSprite->set_width(30);
+    notice->flashLineSprite = On<UISprite>(templ, "FlashLine");
+    notice->flashFrameSprite = On<UISprite>(templ, "FlashFrame");
+    notice->alphaShift = one;
+    notice->flashAlpha = one;
+    notice->positionShift = zero;
+    notice->verticalShift = zero;
+    container->baseInfoItem = templ;
+    root->SetActive(true);
+    return {container, templ};
+}
+
+TEST_F(HudTest, BonusNoticesLayOutByOwnAndLinkedShares) {
+    struct Case {
+        float mine, link;
+        int32_t strip;  // int(width x 1.1) + 5
+        float labelX, iconX;
+        bool icon, frame;
+    } cases[] = {
+        {0.1f, 0.05f, int32_t(150 * 1.1f) + 5, 40, 20, true, true},
+        {0.1f, 0, int32_t(130 * 1.1f) + 5, 20, 20, false, true},
+        {0, 0.05f, int32_t(120 * 1.1f) + 5, 10, -10, true, false},
+        {0, 0, int32_t(100 * 1.1f) + 5, -10, -10, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mine " << c.mine << " link " << c.link);
+        EnhanceNotices n = MakeEnhanceNotices();
+        auto* data = managed::New<qb::EnhanceData>(S("Guard"), c.mine + c.link, c.mine, c.link);
+        n.container->PushEnhanceInfo(90001, data);
+        ASSERT_EQ(n.container->viewsQueue->get_Count(), 1);
+        EnhanceInfoUI* info = n.container->viewsQueue->get_Item(0);
+        EXPECT_EQ(U(info->label->get_text()), "Guard " + std::to_string(data->sumVal) + "\uFF05");
+        EXPECT_EQ(info->backSprite->get_width(), c.strip);
+        EXPECT_EQ(info->flashLineSprite->get_width(), c.strip);
+        EXPECT_FLOAT_EQ(info->label->get_transform()->get_localPosition().x, c.labelX);
+        EXPECT_FLOAT_EQ(info->iconSprite->get_transform()->get_localPosition().x, c.iconX);
+        EXPECT_EQ(info->iconSprite->get_enabled(), c.icon);
+        EXPECT_EQ(info->frameSprite->get_enabled(), c.frame);
+        EXPECT_EQ(info->flashFrameSprite->get_enabled(), c.frame);
+        EXPECT_EQ(info->thumbnail->get_gameObject()->get_activeSelf(), false);
+        // The template is untouched: the next notice starts from its layout.
+        EXPECT_FLOAT_EQ(n.templ->GetComponent<EnhanceInfoUI>()->label->get_transform()->get_localPosition().x, 40);
+        EXPECT_FALSE(info->get_gameObject()->get_activeSelf());
+        EXPECT_NEAR(info->backSprite->get_alpha(), 0.66f, 1e-5f);
+    }
+}
+
+TEST_F(HudTest, BonusNoticesPushedTogetherRunOneAfterAnotherTheFirstHurrying) {
+    EnhanceNotices n = MakeEnhanceNotices();
+    auto* data = managed::New<qb::EnhanceData>(S("Guard"), 0.1f, 0.1f, 0.0f);
+    n.container->PushEnhanceInfo(90001, data);
+    n.container->PushEnhanceInfo(90002, data);
+    EnhanceInfoUI* first = n.container->viewsQueue->get_Item(0);
+    EnhanceInfoUI* second = n.container->viewsQueue->get_Item(1);
+    Frame();
+    EXPECT_TRUE(first->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(second->get_gameObject()->get_activeSelf());
+    // 1.5 times its speed while the second waits: 0.9 of its 2 s in 1.2 s (1.8 s at normal speed).
+    Frames(66);
+    EXPECT_FALSE(second->get_gameObject()->get_activeSelf());
+    Frames(10);
+    EXPECT_TRUE(second->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(managed::IsAlive(first));  // fading out beside the second
+    EXPECT_FALSE(first->IsNextExist && first->progress <= 0.9f);
+    Frames(20);
+    EXPECT_FALSE(managed::IsAlive(first));
+    EXPECT_TRUE(managed::IsAlive(second));
+    EXPECT_FALSE(second->IsNextExist);
 }
 
 // ---- Element effects ----

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/battle/hud/BattleNotices.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/CoolTime.h"
@@ -13,6 +14,7 @@
 #include "game/battle/quest/SoulTreeEnhancement.h"
 #include "game/battle/quest/characters/AutoModeAI.h"
 #include "game/battle/quest/characters/Playable.h"
+#include "game/common/CommonThumbnail.h"
 #include "game/common/User.h"
 #include "game/masterdata/records/MCharacter.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
@@ -21,14 +23,18 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/animation/Animation.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 
 namespace playablespartytest {
 namespace {
 using gametest::S;
+using gametest::U;
 using modeltest::SampleTable;
 using MorvaEngine::GameObject;
 using MorvaEngine::Vector3;
@@ -143,6 +149,36 @@ TEST_F(PlayablesPartyTest, TheAllKilledEventWaitsForTheWholeParty) {
     EXPECT_EQ(all, 1);
 }
 
+// The bonus notice container over a bare template (this world has no thumbnail prefab).
+EnhanceInfosContainerUI* BonusNotices() {
+    auto* root = managed::New<GameObject>(S("EnhanceInfos"));
+    root->SetActive(false);
+    auto* container = root->AddComponent<EnhanceInfosContainerUI>();
+    auto* templ = managed::New<GameObject>(S("Info"));
+    templ->get_transform()->set_parent(root->get_transform());
+    auto* notice = templ->AddComponent<EnhanceInfoUI>();
+    auto part = [templ](const char* name) {
+        auto* go = managed::New<GameObject>(S(name));
+        go->get_transform()->set_parent(templ->get_transform());
+        return go;
+    };
+    notice->thumbnail = part("Thumbnail")->AddComponent<Vantor::Common::CommonThumbnailHolder>();
+    notice->label = part("Label")->AddComponent<UILabel>();
+    notice->iconSprite = part("Icon")->AddComponent<UISprite>();
+    notice->backSprite = part("Back")->AddComponent<UISprite>();
+    notice->frameSprite = part("Frame")->AddComponent<UISprite>();
+    notice->flashLineSprite = part("FlashLine")->AddComponent<UISprite>();
+    notice->flashFrameSprite = part("FlashFrame")->AddComponent<UISprite>();
+    auto* flat = managed::New<MorvaEngine::AnimationCurve>();
+    notice->alphaShift = flat;
+    notice->flashAlpha = flat;
+    notice->positionShift = flat;
+    notice->verticalShift = flat;
+    container->baseInfoItem = templ;
+    root->SetActive(true);
+    return container;
+}
+
 TEST_F(PlayablesPartyTest, BlockStartHealingIsAppliedAtOnceAndShownAtTheNextBlock) {
     Playable* healer = Member(Vector3{0, 0, 0}, 0);
     Playable* fallen = Member(Vector3{1, 0, 0}, 1);
@@ -169,9 +205,17 @@ TEST_F(PlayablesPartyTest, BlockStartHealingIsAppliedAtOnceAndShownAtTheNextBloc
     EXPECT_EQ(plain->CharacterStatus->get_HP(), 700);
     // The display replaces what was armed before and waits for the next block.
     ASSERT_NE(controller->OnNextBlockStart, nullptr);
+    EnhanceInfosContainerUI* notices = BonusNotices();
     controller->OnNextBlockStart->Invoke();
     EXPECT_EQ(earlier, 0);
     EXPECT_EQ(healer->CharacterStatus->get_HP(), 1500);
+    // A bonus notice for every character with the bonus (the fallen one too), with its healing share.
+    ASSERT_EQ(notices->viewsQueue->get_Count(), 2);
+    auto ends = [](const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_PRED2(ends, U(notices->viewsQueue->get_Item(0)->label->get_text()), " 10\uFF05");
+    EXPECT_PRED2(ends, U(notices->viewsQueue->get_Item(1)->label->get_text()), " 25\uFF05");
 }
 
 TEST_F(PlayablesPartyTest, FriendsStandInTheirSlotsBesideTheLeaderWhenPlacedAndActivated) {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/hud/BattleNotices.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/DamageNumbers.h"
@@ -756,6 +756,14 @@ void Playable::SetShootingAttack(GameObject* shot, const Battle::Attack& attack)
 
 // ---- Damage, melee hits, healing, revival and the snapshot.
 
+void Playable::PushEnhanceNotice(EnhanceData* data) {
+    auto* notices = ::EnhanceInfosContainerUI::get_Instance();
+    if (notices == nullptr || CharacterModel == nullptr) return;
+    Vantor::Model::Orvels::MCharacter* master = CharacterModel->get_Master();
+    if (master == nullptr) managed::ThrowNullReference();
+    notices->PushEnhanceInfo(master->get_Id(), data);
+}
+
 void Playable::GetDamage(Battle::Attack attack) {
     QuestBattleController* controller = QuestBattleController::get_Instance();
     if (controller == nullptr || !controller->get_IsControllableOnQuest()) return;
@@ -771,7 +779,7 @@ void Playable::GetDamage(Battle::Attack attack) {
     if (!attack.get_IsExAttack() && enhance != nullptr && enhance->get_IsRcvDmgInvalidProb()) {
         if (effects != nullptr) effects->EmitFx_DamageInvalid(get_NodeHead()->get_position());
         Debug::Log(MORVA_LITERAL("受けるダメージを無効化しました。UIに表示します（無効化）"));
-        ReportPendingHook(PendingHook::QuestPlayableHud);  // the bonus notice
+        PushEnhanceNotice(enhance->GetRcvDmgInvalidProb());
         Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySePercentInvalid,
                                                              get_gameObject());
         return;
@@ -799,7 +807,7 @@ void Playable::GetDamage(Battle::Attack attack) {
         if (effects != nullptr) effects->EmitFx_DyingSurvival(self->get_position());
         Vantor::Common::SoundManager::get_Instance()->PlaySe(Vantor::Common::SeEvent::PlaySePercentInfinite,
                                                              get_gameObject());
-        ReportPendingHook(PendingHook::QuestPlayableHud);  // the bonus notice
+        PushEnhanceNotice(enhance->GetDyingSurvivalProb());
     }
     if (CharacterStatus->get_HP() > 0) {
         const bool changed = CharacterStatus->CheckChangeBadStatus(attack, self, get_NodeHead(), get_NodeSpine_01());

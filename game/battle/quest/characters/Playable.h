@@ -18,6 +18,9 @@ class CharacterModel;
 namespace Vantor::Model::Orvels {
 class MCharacterAttack;
 }
+namespace Vantor::Games::QuestBattle {
+class EnhanceData;
+}
 namespace Vantor::Games::QuestBattle::Battle {
 class CoolTime;
 }
@@ -98,6 +101,8 @@ class Playable : public CharaBase {
 
     // Damage, melee hits, healing, revival and the snapshot.
     void GetDamage(Battle::Attack attack);
+    // The soul-tree bonus notice for this character's master record (nothing without the notice container).
+    void PushEnhanceNotice(EnhanceData* data);
     void CheckCollisionRoutine();
     // The shape filter over the candidates, then the hit-once filter of this hit window.
     GameObjectList* IsEligibleAsTarget(GameObjectList* candidates);
