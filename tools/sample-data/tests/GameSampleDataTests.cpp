@@ -979,7 +979,8 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     EXPECT_EQ(published, (std::vector<std::string>{
                              "SE_GACHA.bnk v1 flag 0", "SE_THEATER.bnk v1 flag 0", "SE_TITLE.bnk v1 flag 1",
                              "SE_UI.bnk v1 flag 0", "bgm03_gacha.bnk v1 flag 0", "bgm04_title.bnk v1 flag 1",
-                             "bgm09_home.bnk v1 flag 1", "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
+                             "bgm06_result.bnk v1 flag 0", "bgm08_lose.bnk v1 flag 0", "bgm09_home.bnk v1 flag 1",
+                             "bgm15_lose_result.bnk v1 flag 0", "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
     sqlite3_close(db);
 
     // The text resources travel in mainData with the resource table's entries.
