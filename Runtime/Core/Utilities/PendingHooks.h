@@ -51,12 +51,6 @@
       "Runtime/UI/CanvasDrawing.cpp: SubmitCanvasBatch; Canvas.cpp: GetRootCamera (no camera resolves)",              \
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                         \
     /* Game client. */                                                                                                \
-    X(TeamEditView,                                                                                                   \
-      "the team-edit screen's view: the team tabs, slots, character list, drag-and-drop and the leave-with-save "     \
-      "it drives through TeamEditCommand",                                                                            \
-      "game/menus/team-edit/TeamEditScene.cpp: TeamEditScene::Initialize (reports once; the view model stays empty, " \
-      "the header routing is hooked and the task completes)",                                                         \
-      "the team-edit view (VantorGame, game/menus/team-edit: TeamEditView; W3-90)")                                   \
     /* Battle. */                                                                                                     \
     X(TeamBattleStartCutIn,                                                                                           \
       "the team battle's cut-ins through the shared cut-in player (its manager loaded from "                          \

@@ -2,6 +2,7 @@
 
 #include "game/menus/team-edit/TeamEditCommand.h"
 #include "game/menus/team-edit/TeamEditScene.h"
+#include "game/menus/team-edit/TeamEditView.h"
 #include "game/menus/team-edit/TeamEffectViews.h"
 #include "platform/managed/Binding.h"
 
@@ -10,7 +11,8 @@ namespace {
 // In registration order: a base before the classes that derive from it.
 using TeamEditMenuClassesList =
     managed::ClassList<Menus::TeamEdit::ErrorType, Menus::TeamEdit::TeamEditViewModel, Menus::TeamEdit::TeamEditCommand,
-                       Menus::TeamEdit::TeamEditScene, Menus::TeamEdit::TeamEffectView::Item,
+                       Menus::TeamEdit::TeamEditScene, Menus::TeamEdit::TeamEditView::NextScene,
+                       Menus::TeamEdit::TeamEditView, Menus::TeamEdit::TeamEffectView::Item,
                        Menus::TeamEdit::TeamEffectView, Menus::TeamEdit::TeamEffectContainerView,
                        Menus::TeamEdit::CharacterStatusView, Menus::TeamEdit::TeamEditNotDragView>;
 static_assert(TeamEditMenuClassesList::kCount == TeamEditMenuClasses::kClassCount,

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in TeamEditMenuClasses.cpp; kClassCount grows with it (checked there).
 struct TeamEditMenuClasses {
-    static constexpr size_t kClassCount = 9;
+    static constexpr size_t kClassCount = 11;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

@@ -1,12 +1,12 @@
 #include "game/menus/team-edit/TeamEditScene.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/common/ConstantValues.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/menus/team-edit/TeamEditCommand.h"
+#include "game/menus/team-edit/TeamEditView.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
@@ -59,9 +59,8 @@ System::Action* TeamEditScene::MyPageHandler() {
 }
 
 void TeamEditScene::Initialize() {
-    // The view draws the teams and hooks its own header handlers first; until it exists the screen shows
-    // nothing to edit, and says so once.
-    ReportPendingHook(PendingHook::TeamEditView);
+    // The view fills the model and hooks its own header handlers first, so they run before the scene's.
+    if (teamEditView) teamEditView->Initialize(viewModel.Get(), command.Get());
     SceneManager* manager = SceneManager::get_Instance();
     const Scenes previous = manager->get_PreviousScene();
     if (previous == Scenes::MyPage || previous == Scenes::TeamBattlePrepare) {
@@ -77,6 +76,7 @@ void TeamEditScene::Initialize() {
 }
 
 MORVA_BIND(TeamEditScene) {
+    MORVA_FIELD(teamEditView);
     MORVA_FIELD(viewModel);
     MORVA_FIELD(command);
     MORVA_STATIC_FIELD(onClickBack, managed::FieldAttr::Private);

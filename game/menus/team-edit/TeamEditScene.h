@@ -6,6 +6,7 @@
 
 #include "game/common/BaseScene.h"
 #include "platform/managed/ManagedClass.h"
+#include "platform/managed/Ref.h"
 #include "platform/managed/StaticRoot.h"
 
 namespace System {
@@ -15,6 +16,7 @@ class Action;
 namespace Vantor::Menus::TeamEdit {
 
 class TeamEditCommand;
+class TeamEditView;
 class TeamEditViewModel;
 
 class TeamEditScene : public Vantor::Common::BaseScene {
@@ -38,6 +40,8 @@ class TeamEditScene : public Vantor::Common::BaseScene {
 
   protected:
     void RegisteringTaskPhase() override;
+
+    managed::Ref<TeamEditView> teamEditView;
 
   private:
     managed::Ptr<TeamEditViewModel> viewModel;

@@ -1,0 +1,397 @@
+// The team-edit view over thumbnails built in the test: what each drop does to the teams (joins, swaps,
+// removals onto the list or a filler, team 0's last member, refusals and the same-person popup), the list's
+// fillers and count label, and leaving: no request without edits, one save with them, a failed save keeping
+// the player on the screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/bindings/BindableList.h"
+#include "framework/bindings/BindableObject.h"
+#include "game/api/tests/ApiTestWorld.h"
+#include "game/common/ButtonController.h"
+#include "game/common/CharacterThumbnail.h"
+#include "game/common/DragDropItem.h"
+#include "game/common/SceneManager.h"
+#include "game/common/User.h"
+#include "game/common/tests/UserWorld.h"
+#include "game/masterdata/records/MTeamEffect.h"
+#include "game/masterdata/tests/RecordTables.h"
+#include "game/menus/team-edit/TeamEditCommand.h"
+#include "game/menus/team-edit/TeamEditView.h"
+#include "game/model/CharacterModel.h"
+#include "game/model/TeamModel.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIGrid.h"
+
+namespace teameditviewtest {
+namespace {
+using gametest::S;
+using MorvaEngine::GameObject;
+using Vantor::Common::AbstractDragDropItem;
+using Vantor::Common::CharacterThumbnailView;
+using Vantor::Common::User;
+using Vantor::Menus::TeamEdit::TeamEditCommand;
+using Vantor::Menus::TeamEdit::TeamEditView;
+using Vantor::Menus::TeamEdit::TeamEditViewModel;
+using Vantor::Model::CharacterModel;
+using Vantor::Model::TeamModel;
+
+GameObject* Node(GameObject* parent, const char* name) {
+    auto* go = managed::New<GameObject>(S(name));
+    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
+    return go;
+}
+template <class W>
+W* Part(GameObject* parent, const char* name) {
+    return Node(parent, name)->template AddComponent<W>();
+}
+
+// The thumbnail prefab with every part (no collider: the suites run without physics), inactive as served.
+GameObject* ThumbnailPrefab() {
+    GameObject* root = Node(nullptr, "CharacterThumbnail");
+    root->SetActive(false);
+    root->AddComponent<UIWidget>();
+    auto* button = root->AddComponent<Vantor::Common::ButtonController>();
+    auto* view = root->AddComponent<CharacterThumbnailView>();
+    view->buttonController = button;
+    view->bg = Part<UITexture>(root, "Bg");
+    view->content = Node(root, "Content");
+    view->thumb = Part<UITexture>(view->content.Get(), "Thumb");
+    view->frame = Part<UISprite>(root, "Frame");
+    view->element = Part<UISprite>(root, "Element");
+    view->inTeamIcon = Part<UISprite>(root, "InTeam");
+    view->level = Part<UILabel>(root, "Level");
+    view->limitBreakLevel = Part<UILabel>(root, "LimitBreak");
+    view->loupe = Part<UISprite>(root, "Loupe");
+    view->link = Part<UISprite>(root, "Link");
+    view->maxLevel = Part<UISprite>(root, "MaxLevel");
+    view->mask = Node(root, "Mask");
+    view->focus = Node(root, "Focus");
+    view->select = Node(root, "Select");
+    return root;
+}
+
+CharacterModel* Character(int32_t id, const char* identity) {
+    auto* character = managed::New<CharacterModel>();
+    character->set_Id(id);
+    character->set_CharaIdentityId(S(identity));
+    character->set_LinkedTeamIds(managed::New<CharacterModel::IntList>());
+    character->set_Visible(true);
+    return character;
+}
+
+struct Member {
+    int32_t id;
+    const char* identity;
+};
+
+class TeamEditViewTest : public usertest::UserWorldTestOf<apitest::ApiWorldTest> {
+  protected:
+    void SetUp() override {
+        UserWorldTestOf::SetUp();
+        // The sample's character table: thumbnails look their characters' master rows up.
+        std::vector<SampleData::MasterTable> sample;
+        std::string error;
+        ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, sample, error)) << error;
+        SampleData::MasterTable characters;
+        for (const auto& table : sample)
+            if (table.name == "m_character") characters = table;
+        WriteMaster({characters,
+                     usertest::Constants({{"player.max_teams", "5"},
+                                          {"team.max_characters_in_team", "3"},
+                                          {"player.max_characters", "300"},
+                                          {"db.common_cache_number", "100"}}),
+                     masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamEffect::SELECT_STMT,
+                                                 {"memo", "effect_name", "condition_description", "condition_type",
+                                                  "higher_condition_groups", "start_date", "end_date"},
+                                                 {}),
+                     SampleData::RawImageTableColumns()});
+        AbstractDragDropItem::isBusy = false;
+        ServeResource("Default/Prefabs/Common/CharacterThumbnail", ThumbnailPrefab());
+        GameObject* filler = Node(nullptr, "CharacterThumbnailEmpty");
+        filler->SetActive(false);
+        filler->AddComponent<UIWidget>();
+        ServeResource("Default/Prefabs/Common/CharacterThumbnailEmpty", filler);
+        root.Reset(Node(nullptr, "TeamEdit"));
+        root->SetActive(false);
+        view = root->AddComponent<TeamEditView>();
+        view->teamCharactersGrid = Part<UIGrid>(root.Get(), "TeamGrid");
+        view->charactersGrid = Part<UIGrid>(Node(root.Get(), "Scroll"), "CharactersGrid");
+        view->charactersNum = Part<UILabel>(root.Get(), "Num");
+        view->dropAreaMask = Node(root.Get(), "DropMask");
+        root->SetActive(true);
+        model = managed::New<TeamEditViewModel>();
+        command = managed::New<TeamEditCommand>(model);
+    }
+    void TearDown() override {
+        MorvaEngine::Object::DestroyImmediate(root.Get());
+        User::set_Characters(nullptr);
+        User::set_Teams(nullptr);
+        AbstractDragDropItem::isBusy = false;
+        UserWorldTestOf::TearDown();
+    }
+    // Team 0 is main unless told; the list holds every member plus the extra characters.
+    void Open(const std::vector<std::vector<Member>>& teams, const std::vector<Member>& extra, int32_t main = 0) {
+        auto* list = managed::New<User::TeamList>();
+        auto* characters = managed::New<User::CharacterList>();
+        for (size_t t = 0; t < teams.size(); ++t) {
+            auto* team = managed::New<TeamModel>();
+            team->set_Id(int32_t(t) + 1);
+            team->set_IsMain(int32_t(t) == main);
+            for (size_t m = 0; m < teams[t].size(); ++m) {
+                CharacterModel* member = Character(teams[t][m].id, teams[t][m].identity);
+                member->set_TeamIndex(int32_t(t));
+                member->set_CharacterIndex(int32_t(m));
+                member->set_IsInTeam(true);
+                team->get_Characters()->Add(member);
+                characters->Add(Character(teams[t][m].id, teams[t][m].identity));
+            }
+            list->Add(team);
+        }
+        for (const Member& m : extra) characters->Add(Character(m.id, m.identity));
+        User::set_Teams(list);
+        User::set_Characters(characters);
+        view->Initialize(model, command);
+        // What the tab bar does on the view's forced switch after every edit of the teams.
+        TeamEditView* v = view;
+        TeamEditCommand* c = command;
+        model->Teams->Bind(managed::NewDelegate<TeamEditViewModel::TeamBindableList::Handler>(
+            [v, c](System::Object*, TeamEditViewModel::TeamBindableList::Args* e) {
+                if (e->get_Kind() == Pinwale::ListChangedEventKind::Edit) v->OnChangeTab(c->GetMainTeamIndex());
+            }));
+        view->OnChangeTab(main);
+    }
+    // "1*:101,102 2:201": each team's members, the main one starred.
+    std::string Layout() {
+        std::string out;
+        for (int32_t t = 0; t < model->Teams->get_Count(); ++t) {
+            TeamModel* team = model->Teams->get_Item(t);
+            if (!out.empty()) out += " ";
+            out += std::to_string(team->get_Id()) + (team->get_IsMain() ? "*:" : ":");
+            std::string members;
+            for (CharacterModel* c : *team->get_Characters()) {
+                if (!members.empty()) members += ",";
+                members += std::to_string(c->get_Id());
+            }
+            out += members.empty() ? "-" : members;
+        }
+        return out;
+    }
+    std::vector<CharacterThumbnailView*> Slots() {
+        std::vector<CharacterThumbnailView*> out;
+        for (CharacterThumbnailView* t :
+             *view->teamCharactersGrid->GetComponentsInChildren<CharacterThumbnailView>(true))
+            out.push_back(t);
+        return out;
+    }
+    CharacterThumbnailView* Listed(int32_t id) {
+        for (CharacterThumbnailView* t : *view->get_CharacterThumbs())
+            if (t->get_Character()->get_Id() == id) return t;
+        return nullptr;
+    }
+    GameObject* Filler() {
+        MorvaEngine::Transform* grid = view->charactersGrid->get_transform();
+        for (int32_t i = 0; i < grid->get_childCount(); ++i)
+            if (grid->GetChild(i)->get_gameObject()->get_name()->ToUTF8() == "CharactersBg")
+                return grid->GetChild(i)->get_gameObject();
+        return nullptr;
+    }
+    int32_t Fillers() {
+        int32_t n = 0;
+        MorvaEngine::Transform* grid = view->charactersGrid->get_transform();
+        for (int32_t i = 0; i < grid->get_childCount(); ++i)
+            n += grid->GetChild(i)->get_gameObject()->get_name()->ToUTF8() == "CharactersBg" ? 1 : 0;
+        return n;
+    }
+    bool Drop(CharacterThumbnailView* dragged, GameObject* surface) {
+        EXPECT_TRUE(view->OnDragDropStartThumb(dragged));
+        return view->OnDragDropReleaseThumb(dragged, surface);
+    }
+    int UpdateRequests() {
+        int n = 0;
+        for (const gameapitest::GameRequest& request : Server().Requests())
+            n += request.raw.path == "/team/update_teams" ? 1 : 0;
+        return n;
+    }
+
+    managed::Handle<GameObject> root;
+    TeamEditView* view = nullptr;
+    TeamEditViewModel* model = nullptr;
+    TeamEditCommand* command = nullptr;
+};
+
+TEST_F(TeamEditViewTest, EachDropMovesTheTeamAsTheRulesSay) {
+    struct Case {
+        const char* name;
+        int32_t from;  // a list character's id, or -(slot + 1) for a team slot
+        int32_t onto;  // the same, 0 for a filler cell
+        bool returns;
+        const char* after;
+    };
+    // Team 1 (main) holds 101 and 102 in slots 0 and 1, slot 2 is empty; team 2 holds 201.
+    const Case cases[] = {
+        {"a list character onto the empty slot is appended", 103, -3, true, "1*:101,102,103 2:201"},
+        {"a list character onto a filled slot replaces it", 103, -2, true, "1*:101,103 2:201"},
+        {"slot onto slot swaps", -1, -2, true, "1*:102,101 2:201"},
+        {"slot onto itself changes nothing", -1, -1, true, "1*:101,102 2:201"},
+        {"slot onto the empty slot changes nothing", -1, -3, true, "1*:101,102 2:201"},
+        {"slot onto a filler leaves the team", -2, 0, true, "1*:101 2:201"},
+        {"slot onto a list thumbnail leaves the team", -1, 103, true, "1*:102 2:201"},
+        {"list onto list changes nothing", 103, 201, true, "1*:101,102 2:201"},
+        {"a member of another team may join", 201, -3, true, "1*:101,102,201 2:201"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Open({{{101, "a"}, {102, "b"}}, {{201, "d"}}}, {{103, "c"}, {104, "e"}, {105, "f"}});
+        std::vector<CharacterThumbnailView*> slots = Slots();
+        ASSERT_EQ(slots.size(), 3u);
+        CharacterThumbnailView* dragged = c.from < 0 ? slots[size_t(-c.from - 1)] : Listed(c.from);
+        GameObject* surface = c.onto == 0  ? Filler()
+                              : c.onto < 0 ? slots[size_t(-c.onto - 1)]->get_gameObject()
+                                           : Listed(c.onto)->get_gameObject();
+        ASSERT_NE(dragged, nullptr);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(Drop(dragged, surface), c.returns);
+        EXPECT_EQ(Layout(), c.after);
+        // The slots are rebuilt from the teams after every change.
+        std::string shown;
+        for (CharacterThumbnailView* slot : Slots())
+            shown += slot->get_Character() ? std::to_string(slot->get_Character()->get_Id()) + " " : "- ";
+        std::string expected;
+        const std::string main = std::string(c.after).substr(3, std::string(c.after).find(' ') - 3);
+        size_t count = 0;
+        for (size_t p = 0, q; p < main.size(); p = q + 1, ++count) {
+            q = main.find(',', p);
+            if (q == std::string::npos) q = main.size();
+            expected += main.substr(p, q - p) + " ";
+        }
+        for (; count < 3; ++count) expected += "- ";
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST_F(TeamEditViewTest, DropsOutsideAndTeamZerosLastMemberStayPut) {
+    Open({{{101, "a"}}, {{201, "d"}}}, {{103, "c"}});
+    CharacterThumbnailView* only = Slots()[0];
+    // Team 0's only member cannot leave: no drop mask while it is dragged, and a drop on the list keeps it.
+    EXPECT_TRUE(view->OnDragDropStartThumb(only));
+    EXPECT_FALSE(view->dropAreaMask->get_activeSelf());
+    EXPECT_TRUE(view->OnDragDropReleaseThumb(only, Filler()));
+    EXPECT_EQ(Layout(), "1*:101 2:201");
+    // A drop over nothing flies back.
+    EXPECT_FALSE(Drop(Listed(103), nullptr));
+    EXPECT_EQ(Layout(), "1*:101 2:201");
+}
+
+TEST_F(TeamEditViewTest, DraggingShowsFocusOnAllowedSlotsAndTheDropMaskForRemovableOnes) {
+    Open({{{101, "a"}, {102, "b"}}}, {{111, "a"}});
+    std::vector<CharacterThumbnailView*> slots = Slots();
+    auto focus = [&] {
+        std::string out;
+        for (CharacterThumbnailView* s : Slots())
+            out += s->focus->get_activeSelf() ? "F" : (s->mask->get_activeSelf() ? "M" : "-");
+        return out;
+    };
+    // Another version of 101's person may only take 101's own slot.
+    view->OnDragDropStartThumb(Listed(111));
+    EXPECT_EQ(focus(), "FMM");
+    EXPECT_FALSE(view->dropAreaMask->get_activeSelf());
+    view->OnDragDropReleaseThumb(Listed(111), nullptr);
+    EXPECT_EQ(focus(), "---");
+    view->OnDragDropStartThumb(slots[0]);
+    EXPECT_EQ(focus(), "MFM");
+    EXPECT_TRUE(view->dropAreaMask->get_activeSelf());
+    view->OnDragDropReleaseThumb(slots[0], nullptr);
+    EXPECT_FALSE(view->dropAreaMask->get_activeSelf());
+}
+
+TEST_F(TeamEditViewTest, ASecondVersionOfAMemberIsRefusedWithOnePopup) {
+    Open({{{101, "a"}, {102, "b"}}}, {{111, "a"}});
+    ClearPopups();
+    EXPECT_TRUE(Drop(Listed(111), Slots()[2]->get_gameObject()));
+    EXPECT_EQ(Layout(), "1*:101,102");
+    EXPECT_TRUE(Popup().shown);
+    EXPECT_EQ(Popup().title, "");
+    ClearPopups();
+    // Onto its own person's slot it replaces them, without a popup.
+    EXPECT_TRUE(Drop(Listed(111), Slots()[0]->get_gameObject()));
+    EXPECT_EQ(Layout(), "1*:111,102");
+    EXPECT_FALSE(Popup().shown);
+}
+
+TEST_F(TeamEditViewTest, TheListFillsItsLastRowOfFourAndCountsHiddenCharacters) {
+    struct Case {
+        int32_t characters;
+        int32_t fillers;
+    };
+    for (const Case c : {Case{8, 0}, Case{9, 3}, Case{10, 2}}) {
+        SCOPED_TRACE(c.characters);
+        TearDown();
+        SetUp();
+        std::vector<Member> extra;
+        for (int32_t i = 0; i < c.characters - 1; ++i) extra.push_back({300 + i, "x"});
+        extra.push_back({399, "hidden"});  // one more, not shown
+        Open({{{101, "a"}}}, extra);
+        for (CharacterModel* ch : *User::get_Characters())
+            if (ch->get_Id() == 399) ch->set_Visible(false);
+        view->CreateCharactersView();
+        EXPECT_EQ(view->get_CharacterThumbs()->Count(), c.characters);
+        EXPECT_EQ(Fillers(), c.fillers);
+        EXPECT_TRUE(view->get_RequireResetPosition());
+        model->MaxCharacter->set_Value(50);
+        EXPECT_EQ(view->charactersNum->get_text()->ToUTF8(), std::to_string(c.characters + 1) + "/50");
+    }
+}
+
+TEST_F(TeamEditViewTest, TheListMarksOnlyMainTeamMembers) {
+    Open({{{101, "a"}}, {{201, "d"}}}, {});
+    EXPECT_TRUE(Listed(101)->inTeamIcon->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(Listed(201)->inTeamIcon->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(Listed(201)->get_Character()->get_IsInTeam());
+    EXPECT_FALSE(Listed(201)->get_Character()->get_IsMainTeam());
+}
+
+TEST_F(TeamEditViewTest, LeavingWithoutEditsSendsNothingAndGoesHome) {
+    Open({{{101, "a"}, {102, "b"}}}, {{103, "c"}});
+    LevelRequested("MyPage");
+    view->OnClickMyPage();
+    EXPECT_EQ(view->get_NextSceneValue(), TeamEditView::NextScene::MyPage);
+    Settle();
+    EXPECT_EQ(UpdateRequests(), 0);
+    EXPECT_TRUE(LevelRequested("MyPage"));
+}
+
+TEST_F(TeamEditViewTest, LeavingAfterADropSavesOnceAndAFailureKeepsThePlayer) {
+    Open({{{101, "a"}, {102, "b"}}}, {{103, "c"}});
+    ASSERT_TRUE(Drop(Listed(103), Slots()[2]->get_gameObject()));
+    Server().Fail("team/update_teams", 1004, "error_sample");
+    LevelRequested("MyPage");
+    view->OnClickMyPage();
+    Pump([&] { return Popup().shown && Popup().title == "CommError"; });
+    EXPECT_EQ(Popup().message, "1004");
+    EXPECT_EQ(UpdateRequests(), 1);
+    EXPECT_FALSE(LevelRequested("MyPage"));
+    EXPECT_EQ(Layout(), "1*:101,102,103");
+    ClearPopups();
+
+    Server().Answer("team/update_teams",
+                    gameapitest::SignedBody(R"({"teams":[{"id":1,"is_main":1,"characters":[{"id":101},{"id":102},)"
+                                            R"({"id":103}]}],"characters":[{"id":101},{"id":102},{"id":103}]})"));
+    view->OnClickMyPage();
+    Pump([&] { return UpdateRequests() == 2 && LevelRequested("MyPage"); });
+}
+
+}  // namespace
+}  // namespace teameditviewtest
