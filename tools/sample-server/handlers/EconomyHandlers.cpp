@@ -156,6 +156,11 @@ void WriteWalletHistoryEntry(JsonWriter& json, const WalletEntry& entry, int64_t
     json.Int64(entry.requestTime);
     json.Key("created");
     json.String(entry.created.c_str());
+    // The row's title: a dictionary text per list (the sample data's m_dictionary holds them).
+    json.Key("charge_name_dict_key");
+    json.String(entry.kind == "charge"     ? "wallet_history_charge_gold"
+                : entry.kind == "use_gold" ? "wallet_history_use_gold"
+                                           : "wallet_history_use_coin");
     if (entry.kind == "charge") {
         json.Key("payment_type");
         json.String("gold");

@@ -75,6 +75,9 @@ TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {
     ASSERT_TRUE(charges.IsObject());
     ASSERT_EQ(charges["history"].Size(), 1u);
     EXPECT_EQ(charges["history"][0]["gold"].GetInt(), 100);
+    EXPECT_STREQ(charges["history"][0]["charge_name_dict_key"].GetString(), "wallet_history_charge_gold");
+    EXPECT_STREQ(Send("wallet_history/get_use_gold_history")["history"][0]["charge_name_dict_key"].GetString(),
+                 "wallet_history_use_gold");
     EXPECT_EQ(charges["page"].GetInt(), 1);
     EXPECT_EQ(charges["page_count"].GetInt(), 1);
     EXPECT_EQ(Send("wallet_history/get_use_gold_history", "&page=1")["history"].Size(), 1u);
