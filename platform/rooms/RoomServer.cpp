@@ -79,6 +79,7 @@ struct RoomServer::State {
     std::vector<std::string> dropped;
     std::thread thread;
     std::atomic<bool> running{false};
+    std::function<bool()> dropAfterJoin;
 
     void Drop(std::string why) { dropped.push_back(std::move(why)); }
 
@@ -162,6 +163,8 @@ struct RoomServer::State {
                 }
                 if (room.maxPlayers > 0 && int32_t(room.members.size()) >= room.maxPlayers)
                     return Send(c, MessageKind::JoinFailed, {Value::String("room full")});
+                // Decided before the answers go out, so that whoever reads them sees the decision made.
+                const bool dropAfter = dropAfterJoin && dropAfterJoin();
                 c.room = room.name;
                 c.playerId = room.nextId++;
                 room.members.push_back(&c);
@@ -174,6 +177,8 @@ struct RoomServer::State {
                     if (m != &c)
                         Send(*m, MessageKind::PlayerJoined,
                              {Value::Int(c.playerId), Value::String(c.name), c.properties});
+                // Closed with the others at the end of this round: they hear it leave.
+                if (dropAfter) c.closing = true;
                 return;
             }
             case MessageKind::SetProperties: {
@@ -354,6 +359,11 @@ int RoomServer::MasterOf(std::string_view room) const {
     std::lock_guard lock(state_->mutex);
     auto it = state_->rooms.find(room);
     return it == state_->rooms.end() ? 0 : it->second.master;
+}
+
+void RoomServer::SetDropAfterJoin(std::function<bool()> drop) {
+    std::lock_guard lock(state_->mutex);
+    state_->dropAfterJoin = std::move(drop);
 }
 
 std::vector<std::string> RoomServer::Dropped() const {

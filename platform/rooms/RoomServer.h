@@ -4,6 +4,7 @@
 // relayed to their targets and serialization passes relayed to the other members. It stamps everything
 // it relays with the sending connection's player id; what a client claims about its sender is never read.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class RoomServer {
     int MasterOf(std::string_view room) const;  // 0 when the room does not exist
     // Frames and messages dropped, one line each ("<reason>"), oldest first.
     std::vector<std::string> Dropped() const;
+    // Asked after each join into a room is answered (on the serving thread): true drops that player at once,
+    // as a lost connection would, so the others see it leave. For a server's faults on purpose; none by default.
+    void SetDropAfterJoin(std::function<bool()> drop);
 
   private:
     struct State;

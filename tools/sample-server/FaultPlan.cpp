@@ -13,12 +13,13 @@ struct ModeName {
     bool api;
     bool asset;
     bool chat = false;
+    bool room = false;
 };
 
 constexpr ModeName kModes[] = {
     {"delay", FaultMode::Delay, true, true, true},
     {"drop-before", FaultMode::DropBefore, false, true, true, true},
-    {"drop-after", FaultMode::DropAfter, false, true, false},
+    {"drop-after", FaultMode::DropAfter, false, true, false, false, true},
     {"http", FaultMode::HttpStatus, true, true, true},
     {"code", FaultMode::ErrorCode, true, true, false},
     {"malformed-json", FaultMode::MalformedJson, false, true, false},
@@ -108,14 +109,16 @@ bool ParseRule(std::string_view text, FaultRule& rule, std::string& error) {
     }
     const bool asset = IsAssetTarget(rule.target);
     const bool chat = rule.target == kChatTarget;
-    if (!asset && !chat && rule.target != "*" && !ValidApiPath(rule.target)) {
-        error =
-            "a fault's target is an API path, \"*\", \"asset\", \"asset/PREFIX\" or \"chat\": \"" + rule.target + "\"";
+    const bool room = rule.target == kRoomTarget;
+    if (!asset && !chat && !room && rule.target != "*" && !ValidApiPath(rule.target)) {
+        error = "a fault's target is an API path, \"*\", \"asset\", \"asset/PREFIX\", \"chat\" or \"room\": \"" +
+                rule.target + "\"";
         return false;
     }
-    if (chat ? !mode->chat : asset ? !mode->asset : !mode->api) {
+    if (room ? !mode->room : chat ? !mode->chat : asset ? !mode->asset : !mode->api) {
         error = std::string("the fault mode ") + mode->name + " does not apply to " +
-                (chat    ? "the chat server"
+                (room    ? "the room server"
+                 : chat  ? "the chat server"
                  : asset ? "the asset host"
                          : "the API");
         return false;
@@ -159,7 +162,7 @@ std::vector<int64_t> FaultPlan::Matched() const {
     return matched_;
 }
 
-std::vector<FaultRule> FaultPlan::Fire(const std::string& apiPath, const std::string& assetPath, bool chat) {
+std::vector<FaultRule> FaultPlan::Fire(const std::string& apiPath, const std::string& assetPath, bool chat, bool room) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<FaultRule> fired;
     for (size_t i = 0; i < rules_.size(); ++i) {
@@ -167,6 +170,8 @@ std::vector<FaultRule> FaultPlan::Fire(const std::string& apiPath, const std::st
         bool matches = false;
         if (rule.target == kChatTarget) {
             matches = chat;
+        } else if (rule.target == kRoomTarget) {
+            matches = room;
         } else if (IsAssetTarget(rule.target)) {
             matches = !assetPath.empty() && (rule.target == "asset" || assetPath.rfind(rule.target.substr(6), 0) == 0);
         } else {

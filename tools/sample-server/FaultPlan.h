@@ -6,13 +6,14 @@
 //
 // TARGET is an API path ("init/index"), "*" for every API path, "asset" for every download of the asset host
 // (bundles, raw images, the master database), "asset/PREFIX" for those under a path prefix ("asset/master/"),
-// or "chat" for every connection to the chat server. WHEN is "always" (the default), "once", "every=N" (the Nth,
-// 2Nth, … request that the target matches) or "first=N" (the first N, so that a client's own retries can be
-// outlasted and its retry after them succeed). Modes:
+// "chat" for every connection to the chat server, or "room" for every join into a room of the room server. WHEN is
+// "always" (the default), "once", "every=N" (the Nth, 2Nth, … request that the target matches) or "first=N" (the first
+// N, so that a client's own retries can be outlasted and its retry after them succeed). Modes:
 //   delay=MS        the answer waits MS milliseconds (then the request goes on; API and asset)
 //   drop-before     the connection ends without an answer and the request is not handled (API and asset); the
 //                   chat server closes a new connection before a word
-//   drop-after      the request is handled (its state changes stay) and the connection ends without the answer
+//   drop-after      the request is handled (its state changes stay) and the connection ends without the answer;
+//                   a player who joined a room is dropped from it at once (the others see it leave)
 //   http=STATUS     an HTTP status 500–599 with a plain body (API and asset)
 //   code=N          the error code N with its "X-ERROR-DICTKEY" and the body's "custom_message" (API)
 //   malformed-json  the answer's JSON cut in half, signed as sent (API)
@@ -31,6 +32,7 @@
 namespace MorvaSampleServer {
 
 inline constexpr const char* kChatTarget = "chat";
+inline constexpr const char* kRoomTarget = "room";
 
 enum class FaultMode {
     Delay,
@@ -65,8 +67,10 @@ class FaultPlan {
     void Set(std::vector<FaultRule> rules);
     bool Empty() const;
     // The rules that fire for this request, each counted: apiPath for the API road ("" for none), assetPath for
-    // the asset host (its path without the leading "/", "" for none), chat for a new chat connection.
-    std::vector<FaultRule> Fire(const std::string& apiPath, const std::string& assetPath, bool chat = false);
+    // the asset host (its path without the leading "/", "" for none), chat for a new chat connection, room for a join
+    // into a room.
+    std::vector<FaultRule> Fire(const std::string& apiPath, const std::string& assetPath, bool chat = false,
+                                bool room = false);
     // How many requests each rule's target matched so far, in the spec's order (fired or not).
     std::vector<int64_t> Matched() const;
 

@@ -140,6 +140,12 @@ bool SampleServer::Start(const SampleServerOptions& options, std::string& error)
                                                                       options.assetFault, &context.faults);
     parts->assetHost->Install(*parts->assets.server);
     if (!parts->chat.Start(parts->chatConfig, 0, error, &context.faults)) return false;
+    FaultPlan* faults = &context.faults;
+    parts->rooms.SetDropAfterJoin([faults] {
+        for (const FaultRule& rule : faults->Fire("", "", false, true))
+            if (rule.mode == FaultMode::DropAfter) return true;
+        return false;
+    });
     if (std::string why; !parts->rooms.Start(0, &why)) {
         error = "cannot start the room server: " + why;
         return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rooms/ScriptedPeer.h"
 #include "tools/sample-server/FaultPlan.h"
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/tests/ClientSide.h"
@@ -198,6 +199,31 @@ TEST(FaultAssets, DownloadModesSpoilTheBodyAsOftenAsTheirRule) {
     EXPECT_NE(get("asset_bundle/x.bundle").curlCode, 0);  // the drop (the first match of the second rule)
     EXPECT_EQ(get("asset_bundle/x.bundle").status, 500);
     EXPECT_EQ(get("asset_bundle/x.bundle").status, 200);
+}
+
+// A room that drops a player (room:drop-after): the second joiner is let in, then dropped at once; the member
+// already there hears it leave and stays master, the dropped one's connection is closed, and the next join stands.
+TEST_F(FaultServer, ARoomDropsThePlayerItsRuleNamesRightAfterTheJoin) {
+    server_.SetFaults(Rules("room:drop-after@every=2"));
+    RoomKit::ScriptedPeer first, second, third;
+    ASSERT_TRUE(first.Connect(server_.RoomPort(), "first"));
+    ASSERT_TRUE(first.JoinRoom("faults", 4));
+    ASSERT_TRUE(second.Connect(server_.RoomPort(), "second"));
+    ASSERT_TRUE(second.JoinRoom("faults", 4));
+    const RoomKit::Message* left = first.WaitForKind(RoomKit::MessageKind::PlayerLeft);
+    ASSERT_NE(left, nullptr);
+    ASSERT_EQ(left->values.size(), 2u);
+    EXPECT_EQ(left->values[1].i, first.Client().LocalId()) << "the first stays master";
+    for (int i = 0; i < 200 && second.Client().IsOpen(); ++i) second.Pump(10);
+    EXPECT_FALSE(second.Client().IsOpen());
+    ASSERT_TRUE(third.Connect(server_.RoomPort(), "third"));
+    ASSERT_TRUE(third.JoinRoom("faults", 4));
+    const int32_t thirdId = third.Client().LocalId();
+    EXPECT_NE(first.WaitFor([thirdId](const RoomKit::Message& m) {
+        return m.kind == RoomKit::MessageKind::PlayerJoined && !m.values.empty() && m.values[0].i == thirdId;
+    }),
+              nullptr);
+    EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{3});
 }
 
 }  // namespace
