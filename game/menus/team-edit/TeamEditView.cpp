@@ -181,7 +181,12 @@ void TeamEditView::Initialize(TeamEditViewModel* model, TeamEditCommand* teamEdi
 
 void TeamEditView::OnChangeTeams(System::Object*, Pinwale::ListChangedEventArgs<TeamModel*>* e) {
     if (e->get_Kind() != Pinwale::ListChangedEventKind::Edit) return;
-    if (tab) tab->SwitchTab(command->GetMainTeamIndex(), true);
+    // The bar calls OnChangeTab back on the forced switch; a screen without one redraws the same way.
+    if (tab) {
+        tab->SwitchTab(command->GetMainTeamIndex(), true);
+    } else {
+        OnChangeTab(command->GetMainTeamIndex());
+    }
     UpdateTabLock();
 }
 
