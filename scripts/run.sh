@@ -11,12 +11,13 @@
 #           against it, and the server is stopped when the player ends; both print. --account new|ready
 #           says what a sign-up on the server makes (default ready: a player past the tutorial, whom the
 #           title sends to the home page; new: one at the tutorial's start). --route
-#           gacha|chat|friends|league|coop|other says what the player's finger does once the home page has shown itself
+#           gacha|chat|friends|league|coop|other|quest says what the player's finger does once the home page has shown itself
 #           (default gacha: the shop and a draw; chat: the chat, its rooms and Mira's status; friends: the friend
 #           screen, an invitation and the social network's link; league: the league top, the preparation and a
 #           team battle; coop: the server's co-op master waits in the room and the finger moves straight to the
 #           co-op battle; other: the header's other menu's option popup, own status, wallet history, book and
-#           serial popup with the code "SAMPLE-0001")
+#           serial popup with the code "SAMPLE-0001"; quest: the quest button, stage 1001's detail and
+#           preparation and the quest battle)
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
 # --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
@@ -53,8 +54,8 @@ while [ $# -gt 0 ]; do
             ;;
         --route)
             [ $# -ge 2 ] && [[ "$2" == gacha || "$2" == chat || "$2" == friends || "$2" == league ||
-                "$2" == coop || "$2" == other ]] ||
-                { echo "run.sh: --route takes gacha, chat, friends, league, coop or other" >&2; exit 2; }
+                "$2" == coop || "$2" == other || "$2" == quest ]] ||
+                { echo "run.sh: --route takes gacha, chat, friends, league, coop, other or quest" >&2; exit 2; }
             export MORVA_SAMPLE_ROUTE="$2"
             shift 2
             ;;

@@ -57,6 +57,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
 #include "tools/sample-behaviours/FingerTools.h"
+#include "tools/sample-behaviours/QuestPlay.h"
 #include "tools/sample-behaviours/SocialPlay.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
@@ -339,6 +340,14 @@ void HomeFinger::Update() {
         else
             finger->AddComponent<FriendFinger>()->interval = interval;
         MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
+        gachaTapped_ = true;
+        return;
+    }
+    if (route == "quest") {
+        // The quest road crosses four levels: a finger of its own, kept across them.
+        auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("QuestFinger"));
+        finger->AddComponent<QuestFinger>()->interval = interval;
+        MorvaEngine::Debug::Log(MORVA_LITERAL("Finger: follows the quest route"));
         gachaTapped_ = true;
         return;
     }

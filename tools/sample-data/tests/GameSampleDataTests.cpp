@@ -787,6 +787,10 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                    "CAST(c.value AS INTEGER) = r.id WHERE r.path = 'LoginBonus/bn_beginner_login_bonus.pb'"),
               1);
     EXPECT_EQ(rows("SELECT 1 FROM m_raw_image GROUP BY id HAVING count(*) > 1"), 0) << "raw image ids are unique";
+    // The quest preparation's three over-limit checks read a missing limit as 0 and would warn on every go.
+    EXPECT_EQ(rows("SELECT 1 FROM m_constant WHERE id IN ('player.coin_max', 'player.friend_point_max', "
+                   "'player.soul_piece_max') AND CAST(value AS INTEGER) > 0"),
+              3);
     for (const char* caption : {"gacha", "quest", "battle", "friend", "team", "item", "mission", "other"})
         for (const char* language : {"ja", "en"})
             EXPECT_EQ(rows(std::string("SELECT 1 FROM m_raw_image WHERE path = 'Localize/") + language + "/text_" +
@@ -1712,6 +1716,29 @@ TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
         EXPECT_EQ(std::string((*button)["clickAction"].GetString()), handler);
         EXPECT_EQ(std::string((*button)["target"]["ref"].GetString()), "UI Root/QuestSelectPrepare");
     }
+    // The stage detail's view names its preparation button (the tutorial's arrow and the sample's finger find it
+    // there), a button on the object whose click reaches the view's handler.
+    Description detail;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/QuestStageDetail.json",
+                                    "prefabs", detail, error))
+        << error;
+    const rapidjson::Value* prepareButton = nullptr;
+    for (const rapidjson::Value& child : (*detail.document)["children"].GetArray())
+        if (std::string(child["name"].GetString()) == "PrepareButton") prepareButton = &child;
+    ASSERT_NE(prepareButton, nullptr);
+    const rapidjson::Value* detailView =
+        ScreenLevel::FieldsOf(*detail.document, "Vantor.Menus.QuestStageDetail.QuestStageDetailView");
+    ASSERT_NE(detailView, nullptr);
+    ASSERT_TRUE(detailView->HasMember("questPrepareButton"));
+    EXPECT_EQ(std::string((*detailView)["questPrepareButton"]["ref"].GetString()), "QuestStageDetail/PrepareButton");
+    EXPECT_EQ(std::string((*detailView)["questPrepareButton"]["component"].GetString()), "UIButton");
+    bool hasButton = false;
+    for (const rapidjson::Value& c : (*prepareButton)["components"].GetArray())
+        hasButton = hasButton || (c.HasMember("script") && std::string(c["script"].GetString()) == "UIButton");
+    EXPECT_TRUE(hasButton);
+    EXPECT_EQ(std::string((*ScreenLevel::FieldsOf(*prepareButton, "Vantor.Common.ButtonController"))["clickAction"]
+                              .GetString()),
+              "QuestPrepareButtonClicked");
     const std::string folder = TempFolder("game-quest-prepare");
     GameSampleOptions options;
     options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;

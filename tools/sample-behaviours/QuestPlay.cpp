@@ -1,0 +1,148 @@
+#include "tools/sample-behaviours/QuestPlay.h"
+
+#include <string>
+
+#include "game/battle/managers/EnemiesManager.h"
+#include "game/battle/quest/QuestBattleController.h"
+#include "game/common/ButtonController.h"
+#include "game/common/CommonPopup.h"
+#include "game/common/Loading.h"
+#include "game/masterdata/records/MMainQuest.h"
+#include "game/masterdata/records/MQuestStage.h"
+#include "game/menus/my-page/MyPageScene.h"
+#include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
+#include "game/menus/quest-stage-select/QuestStageSelectView.h"
+#include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareScene.h"
+#include "game/menus/quest-stage-select/stage-detail/QuestStageDetail.h"
+#include "game/model/QuestStage.h"
+#include "platform/managed/Binding.h"
+#include "platform/managed/List.h"
+#include "platform/managed/String.h"
+#include "scripting-api/logging/Debug.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "tools/sample-behaviours/FingerTools.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UIGrid.h"
+
+namespace Sample {
+namespace {
+void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
+
+std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->get_text()) : std::string(); }
+
+int32_t Children(MorvaEngine::Component* holder) {
+    return managed::IsAlive(holder) ? holder->get_transform()->get_childCount() : 0;
+}
+
+// The screen keeps taps away: the loading indicator or a popup shows.
+bool Busy() {
+    return Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
+           Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup();
+}
+}  // namespace
+
+void QuestFinger::Awake() {
+    // Every step of the road is a level of its own: the finger goes along.
+    MorvaEngine::Object::DontDestroyOnLoad(get_gameObject());
+}
+
+void QuestFinger::Update() {
+    using namespace Vantor::Menus;
+    if (auto* popup = FindScreen<Vantor::Common::CommonPopupComponent>();
+        managed::IsAlive(popup) && Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup() && !popupSeen_) {
+        popupSeen_ = true;
+        Log("Quest: a popup says \"" + Text(popup->dialogMessage.Get()) + "\"");
+    }
+    if (stage_ == Stage::Done || Busy()) {
+        waited_ = 0;
+        return;
+    }
+    switch (stage_) {
+        case Stage::Home: {
+            auto* home = FindScreen<MyPage::MyPageScene>();
+            if (!managed::IsAlive(home) || !home->questButton || ++waited_ < interval) return;
+            waited_ = 0;
+            stage_ = Tap(home->questButton->get_transform(), "the home page's quest button") ? Stage::Select
+                                                                                              : Stage::Done;
+            return;
+        }
+        case Stage::Select: {
+            auto* select = FindScreen<QuestStageSelect::QuestStageSelectView>();
+            if (!managed::IsAlive(select) || select->allPlatforms.Get() == nullptr ||
+                select->allPlatforms->get_Count() == 0 || ++waited_ < interval)
+                return;
+            waited_ = 0;
+            QuestStageSelect::QuestStageSelectPlatform* target = nullptr;
+            int32_t open = 0;
+            for (int32_t i = 0; i < select->allPlatforms->get_Count(); ++i) {
+                QuestStageSelect::QuestStageSelectPlatform* platform = select->allPlatforms->get_Item(i);
+                if (!managed::IsAlive(platform)) continue;
+                if (platform->get_IsEnablePlatform()) ++open;
+                if (platform->mQuestStage.Get() != nullptr && platform->mQuestStage->get_Id() == StageId)
+                    target = platform;
+            }
+            Log("Quest: the stage select shows \"" + Text(select->title.Get()) + "\", " +
+                std::to_string(select->allPlatforms->get_Count()) + " platforms, " + std::to_string(open) +
+                " open, difficulty \"" + Text(select->difficultyNameLabel.Get()) + "\"");
+            if (target == nullptr) {
+                Log("Quest: the stage select has no platform for stage " + std::to_string(StageId));
+                stage_ = Stage::Done;
+                return;
+            }
+            stage_ = Tap(target->get_transform(), "the platform of stage 1001") ? Stage::Detail : Stage::Done;
+            return;
+        }
+        case Stage::Detail: {
+            auto* detail = FindScreen<QuestStageDetail::QuestStageDetailView>();
+            if (!managed::IsAlive(detail) || !Shown(detail->questPrepareButton.Get()) || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Quest: the stage detail shows \"" + Text(detail->title.Get()) + "\", " +
+                std::to_string(Children(detail->gridEnemies.Get())) + " enemy kinds, missions \"" +
+                Text(detail->mission1Text.Get()) + "\", \"" + Text(detail->mission2Text.Get()) + "\", \"" +
+                Text(detail->mission3Text.Get()) + "\"");
+            stage_ = Tap(detail->questPrepareButton->get_transform(), "the stage detail's preparation button")
+                         ? Stage::Prepare
+                         : Stage::Done;
+            return;
+        }
+        case Stage::Prepare: {
+            auto* prepare = FindScreen<QuestStageSelect::Prepare::QuestStageSelectPrepareView>();
+            if (!managed::IsAlive(prepare) || Children(prepare->teamCharactersGrid.Get()) == 0 ||
+                !Shown(prepare->gotoQuestButton.Get()) || ++waited_ < interval)
+                return;
+            waited_ = 0;
+            Log("Quest: the preparation shows " + std::to_string(Children(prepare->teamCharactersGrid.Get())) +
+                " team members, " + std::to_string(Children(prepare->followableFriendsGrid.Get())) + " friends, " +
+                std::to_string(Children(prepare->buffItemsGrid.Get())) + " buff items");
+            stage_ = Tap(prepare->gotoQuestButton->get_transform(), "the preparation's go button") ? Stage::Battle
+                                                                                                   : Stage::Done;
+            return;
+        }
+        case Stage::Battle: {
+            auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
+            if (!managed::IsAlive(battle) || battle->actualBlock == nullptr || battle->questBlockSequence == nullptr)
+                return;
+            auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
+            const int32_t count = enemies != nullptr ? enemies->get_Count() : 0;
+            if (count == 0 || ++waited_ < interval) return;
+            Log("Quest: the battle starts at block " +
+                std::to_string(battle->questBlockSequence->GetCurrentBlockIndex()) + " of " +
+                std::to_string(battle->questBlockSequence->GetCurrentStageBlockCount()) + " with " +
+                std::to_string(count) + " enemies");
+            stage_ = Stage::Done;
+            return;
+        }
+        case Stage::Done:
+            return;
+    }
+}
+
+MORVA_BIND(QuestFinger) {
+    MORVA_FIELD(interval);
+    MORVA_METHOD(Awake);
+    MORVA_METHOD(Update);
+}
+
+}  // namespace Sample

@@ -1,0 +1,31 @@
+#pragma once
+// Sample.QuestFinger is the player's finger on the quest road, spawned by Sample.HomeFinger once the home page's
+// entry sequence has ended on the quest route (`scripts/run.sh --route quest`) and kept across the levels it opens.
+// It taps the home page's quest button, on the stage select the platform of the sample's first stage (1001), the
+// stage detail's preparation button and the preparation's go button, and in the "QuestBattle" level reports the first
+// block once its enemies stand; one line per step ("Quest: ...").
+
+#include <cstdint>
+
+#include "platform/managed/ManagedClass.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace Sample {
+
+class QuestFinger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", QuestFinger, MorvaEngine::MonoBehaviour)
+  public:
+    static constexpr int32_t StageId = 1001;
+    int32_t interval = 30;  // frames between a screen settling and the finger's next tap
+
+    void Awake();
+    void Update();
+
+  private:
+    enum class Stage : int32_t { Home, Select, Detail, Prepare, Battle, Done };
+    Stage stage_ = Stage::Home;
+    int32_t waited_ = 0;
+    bool popupSeen_ = false;
+};
+
+}  // namespace Sample
