@@ -3,9 +3,10 @@
 // master does not sell) or the store offering an open one again, as it does after a kill and a restart (bit
 // 2). The purchase commands deliver it; the request is held by a worker that sends nothing, and its answers
 // (an answer, a transport failure, a lost answer or none; signed right or not; an error code and key; a
-// player or any body; a request sent again by its own retry takes the next answer) go straight to the request's handler. A transaction is finished
-// only after an answer that is signed right, OK and parses as a player; it is finished once at most; a
-// product the master does not sell sends nothing and is never finished. No managed exception escapes.
+// player or any body; a request sent again by its own retry takes the next answer) go straight to the request's
+// handler. A transaction is finished only after an answer that is signed right, OK and parses as a player; it is
+// finished once at most; a product the master does not sell sends nothing and is never finished. No managed exception
+// escapes.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
