@@ -607,7 +607,7 @@ void TeamEditView::StartTutorial() {
 
 void TeamEditView::OnTutorialBack() {
     nextScene = NextScene::BackScene;
-    Vantor::Managers::TutorialManager::get_Instance()->EndTeamEdit(viewModel.Get());
+    if (auto* tutorial = Vantor::Managers::TutorialManager::get_Instance()) tutorial->EndTeamEdit(viewModel.Get());
 }
 
 void TeamEditView::PlayTheater(int32_t theaterId, System::Action* onFinished) {

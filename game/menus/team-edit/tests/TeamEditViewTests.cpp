@@ -14,6 +14,7 @@
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/DragDropItem.h"
 #include "game/common/SceneManager.h"
+#include "game/common/SceneParameter.h"
 #include "game/common/User.h"
 #include "game/common/tests/UserWorld.h"
 #include "game/masterdata/records/MTeamEffect.h"
@@ -391,6 +392,21 @@ TEST_F(TeamEditViewTest, LeavingAfterADropSavesOnceAndAFailureKeepsThePlayer) {
                                             R"({"id":103}]}],"characters":[{"id":101},{"id":102},{"id":103}]})"));
     view->OnClickMyPage();
     Pump([&] { return UpdateRequests() == 2 && LevelRequested("MyPage"); });
+}
+
+TEST_F(TeamEditViewTest, AThumbnailClickHandsTheCharacterAndTeamToTheDetailScreen) {
+    using Vantor::Common::SceneManager;
+    using Vantor::Common::Scenes;
+    Open({{{101, "a"}, {102, "b"}}}, {{103, "c"}});
+    LevelRequested("CharacterDetail");
+    view->OnClickTeamCharacterThumbnail(Slots()[1]->get_Character());
+    EXPECT_EQ(view->get_NextSceneValue(), TeamEditView::NextScene::CharacterDetail);
+    Vantor::Model::SceneParameter* bag = SceneManager::get_Instance()->GetParameter(Scenes::CharacterDetail);
+    EXPECT_EQ(bag->Get<int32_t>("select_chr_model", 0), 102);
+    EXPECT_EQ(bag->Get<TeamModel*>("select_team_model", nullptr), command->GetMainTeam());
+    Settle();
+    EXPECT_EQ(UpdateRequests(), 0);
+    EXPECT_TRUE(LevelRequested("CharacterDetail"));
 }
 
 }  // namespace
