@@ -268,7 +268,7 @@ void WriteMissionRewards(JsonWriter& json, const char* key, const char* idKey,
     json.EndArray();
 }
 
-// In-game products bought with gold through "shop/purchase" (the sample's m_product 1-3 and 6; 4 and 5 have
+// In-game products bought with gold through "shop/purchase" (the sample's m_product 1-3, 6 and 7; 4 and 5 have
 // routes of their own): what each costs and gives, the opening bonus (m_product_bonus 1) included.
 struct ShopProduct {
     int32_t id;
@@ -276,7 +276,8 @@ struct ShopProduct {
     int32_t coin;
     int32_t ap;
 };
-constexpr ShopProduct kShopProducts[] = {{1, 10, 5000, 0}, {2, 50, 30000 + 500, 0}, {3, 5, 0, 10}, {6, 30, 0, 50}};
+constexpr ShopProduct kShopProducts[] = {
+    {1, 10, 5000, 0}, {2, 50, 30000 + 500, 0}, {3, 5, 0, 10}, {6, 30, 0, 50}, {7, 20, 0, 50}};
 constexpr int32_t kSlotProducts[] = {4, 5};
 
 // What the sample pays for a sold character (m_character's sell_price of the sample's rows).

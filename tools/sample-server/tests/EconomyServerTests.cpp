@@ -280,13 +280,17 @@ TEST_F(EconomyServer, ShopProductsGiveTheirContentsForGold) {
     ASSERT_TRUE(ticket.IsObject());
     EXPECT_EQ(ticket["player"]["gold"].GetInt(), 185);
     EXPECT_EQ(ticket["player"]["ap"].GetInt(), ap + 10);
-    EXPECT_EQ(Send("wallet_history/get_use_gold_history")["history"].Size(), 2u);
+    const rapidjson::Document tickets = Send("shop/purchase", "&product_id=7");
+    ASSERT_TRUE(tickets.IsObject());
+    EXPECT_EQ(tickets["player"]["gold"].GetInt(), 165);
+    EXPECT_EQ(tickets["player"]["ap"].GetInt(), ap + 60);
+    EXPECT_EQ(Send("wallet_history/get_use_gold_history")["history"].Size(), 3u);
     // The slot products have their own routes; an unknown product is off sale; the gold must cover it.
     EXPECT_EQ(Code(Send("shop/purchase", "&product_id=4")), "1002");
     EXPECT_EQ(Code(Send("shop/purchase", "&product_id=99")), "5900");
     EXPECT_EQ(Code(Send("shop/purchase", "&product_id=x")), "1002");
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Send("shop/purchase", "&product_id=2").IsObject());
-    EXPECT_EQ(Code(Send("shop/purchase", "&product_id=2")), "5105");  // 35 gold left
+    EXPECT_EQ(Code(Send("shop/purchase", "&product_id=2")), "5105");  // 15 gold left
     EXPECT_EQ(Send("item/list")["characters"].Size(), 12u);
 }
 
