@@ -2677,6 +2677,10 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     EXPECT_EQ(battle.ExpectReferencesResolve(*tutorial, "Vantor.Games.QuestBattle.UI.TutorialUI"), 7);
     for (const char* overlay : {"FingerTapPoint", "DialogBox", "FingerTap"})
         EXPECT_NE(battle.At(std::string("Tutorial/") + overlay), nullptr) << overlay;
+    // The buff strip's six icons: the controller's start lays them out and stops on a missing one.
+    const rapidjson::Value* buffs = battle.At("HUD/BuffItems");
+    ASSERT_NE(buffs, nullptr);
+    EXPECT_EQ(battle.ExpectReferencesResolve(*buffs, "Vantor.Games.QuestBattle.UI.BuffItemsUI"), 6);
     const std::string folder = TempFolder("game-quest-result");
     GameSampleOptions options;
     options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
