@@ -64,8 +64,8 @@ void QuestFinger::Update() {
             auto* home = FindScreen<MyPage::MyPageScene>();
             if (!managed::IsAlive(home) || !home->questButton || ++waited_ < interval) return;
             waited_ = 0;
-            stage_ = Tap(home->questButton->get_transform(), "the home page's quest button") ? Stage::Select
-                                                                                              : Stage::Done;
+            stage_ =
+                Tap(home->questButton->get_transform(), "the home page's quest button") ? Stage::Select : Stage::Done;
             return;
         }
         case Stage::Select: {

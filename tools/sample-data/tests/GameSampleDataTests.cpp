@@ -1736,9 +1736,10 @@ TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
     for (const rapidjson::Value& c : (*prepareButton)["components"].GetArray())
         hasButton = hasButton || (c.HasMember("script") && std::string(c["script"].GetString()) == "UIButton");
     EXPECT_TRUE(hasButton);
-    EXPECT_EQ(std::string((*ScreenLevel::FieldsOf(*prepareButton, "Vantor.Common.ButtonController"))["clickAction"]
-                              .GetString()),
-              "QuestPrepareButtonClicked");
+    EXPECT_EQ(
+        std::string(
+            (*ScreenLevel::FieldsOf(*prepareButton, "Vantor.Common.ButtonController"))["clickAction"].GetString()),
+        "QuestPrepareButtonClicked");
     const std::string folder = TempFolder("game-quest-prepare");
     GameSampleOptions options;
     options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
