@@ -67,14 +67,6 @@
       "game/battle/managers/EffectManager.cpp: ReadDeveloperKeys (keys 1-3, 6, 7), EmitTest 5 (report once, nothing " \
       "happens)",                                                                                                     \
       "the battle's debug tools (VantorGame, game/battle/managers: EffectManager's drop keys; W3-65)")                \
-    X(QuestAttackDisplays,                                                                                            \
-      "the attack displays on the ground: CharaBaseAttackDisplay (a melee hit area while the character's hit window " \
-      "is open), ProjectileAttackDisplay (a projectile's path for its time) and EnemyReadyDisplay (an enemy's "       \
-      "warning gauge filling over its ready time, removed when the enemy leaves Ready)",                              \
-      "game/battle/quest (not declared until the battle character and the quest enemy exist; the attack-display "     \
-      "manager that makes them comes with them)",                                                                     \
-      "the quest battle's characters (VantorGame, game/battle/quest: CharaBase, W3-62; Enemy, W3-63)")                \
-    /* Application shell. */                                                                                          \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \
       "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                 \

@@ -7,13 +7,16 @@
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/AttackDisplays.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/characters/CharaBase.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/common/AspectCameras.h"
+#include "game/common/GameConstant.h"
 #include "game/common/I18n.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
+#include "game/common/StringUtils.h"
 #include "game/common/TweenUtils.h"
 #include "game/resources/core/ResourceManager.h"
 #include "game/resources/core/ResourceTypes.h"
@@ -387,6 +390,38 @@ void AttackDisplayManager::GoInitialize(GameObject* go, MorvaEngine::Material* m
 
 void AttackDisplayManager::CreateAttackDisplay(GameObject*, Attack) {}
 
+void AttackDisplayManager::CreateReadyDisplay(GameObject* enemyObject, Attack attack, float readyTime) {
+    if (!Vantor::Common::GameConstant::IsDisplayEnemyAttackRangeGuide) return;
+    GameObject* base = CreateAttackReadyDisplayBaseGo(MORVA_LITERAL(ReadyMaterialPath));
+    Utils::Liro::AddChild(enemyObject, base);
+    base->get_transform()->set_localPosition(Vector3{0, 0.4f, 0});
+    GameObject* anim = CreateAttackReadyDisplayAnimGo(MORVA_LITERAL(ReadyAnimMaterialPath));
+    Utils::Liro::AddChild(enemyObject, anim);
+    anim->get_transform()->set_localPosition(Vector3{0, 0.41f, 0});
+    using Vantor::Model::Orvels::AttackRangeType;
+    for (GameObject* go : {base, anim}) {
+        if (attack.RangeType == AttackRangeType::Projectile)
+            CreateBeltMesh(go, attack.ProjectileSpeed * attack.ProjectileLifetime, attack.ProjectileWidth);
+        else if (attack.RangeType == AttackRangeType::Fighting)
+            CreateMesh(attack, go);
+    }
+    base->AddComponent<Games::QuestBattle::EnemyReadyDisplay>()->Initialize(enemyObject, false, readyTime);
+    anim->AddComponent<Games::QuestBattle::EnemyReadyDisplay>()->Initialize(enemyObject, true, readyTime);
+}
+
+void AttackDisplayManager::AddComponentForFighting(GameObject* attacker, GameObject* go) {
+    auto* display = go->GetComponent<Games::QuestBattle::CharaBaseAttackDisplay>();
+    if (display == nullptr) display = go->AddComponent<Games::QuestBattle::CharaBaseAttackDisplay>();
+    display->Initialize(attacker);
+}
+
+void AttackDisplayManager::AddComponentForProjectile(GameObject* attacker, GameObject* go, Attack attack) {
+    auto* display = go->GetComponent<Games::QuestBattle::ProjectileAttackDisplay>();
+    if (display == nullptr) display = go->AddComponent<Games::QuestBattle::ProjectileAttackDisplay>();
+    display->Initialize(attacker);
+    display->SetTime(attack.ProjectileLifetime);
+}
+
 void AttackDisplayManager::SetMeshColor(GameObject* go) {
     MorvaEngine::Mesh* mesh = go->GetComponent<MorvaEngine::MeshFilter>()->get_mesh();
     const int32_t count = mesh->get_vertexCount();
@@ -509,6 +544,9 @@ MORVA_BIND(Vantor::Managers::AttackDisplayManager) {
     MORVA_METHOD(GoInitialize).Params("go, material");
     MORVA_METHOD(SetMeshColor).Params("go");
     MORVA_METHOD(CreateAttackDisplay).Params("attacker, attack");
+    MORVA_METHOD(CreateReadyDisplay).Params("enemyObject, attack, readyTime");
+    MORVA_METHOD(AddComponentForFighting).Params("attacker, go");
+    MORVA_METHOD(AddComponentForProjectile).Params("attacker, go, attack");
 }
 
 MORVA_BIND(Vantor::Games::QuestBattle::Map::CutSceneMaster) { MORVA_METHOD(GetGateCutScene).Params("manager, gate"); }

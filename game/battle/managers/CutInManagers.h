@@ -148,6 +148,11 @@ class AttackDisplayManager : public Vantor::Common::MonoSingleton<AttackDisplayM
     void SetMeshColor(GameObject* go);
     // Nothing: the ready display replaces it.
     void CreateAttackDisplay(GameObject* attacker, Attack attack);
+    // The enemy's warning on the ground (a still base and a gauge filling over readyTime), only while the
+    // range guide is on.
+    void CreateReadyDisplay(GameObject* enemyObject, Attack attack, float readyTime);
+    void AddComponentForFighting(GameObject* attacker, GameObject* go);
+    void AddComponentForProjectile(GameObject* attacker, GameObject* go, Attack attack);
 
     System::String* materialPath = nullptr;
     MorvaEngine::Color attackDisplayColor{1, 0, 0, 0.4f};

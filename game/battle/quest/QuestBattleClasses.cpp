@@ -3,6 +3,7 @@
 #include "game/battle/quest/AnimationEventReceiver.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackCoolTime.h"
+#include "game/battle/quest/AttackDisplays.h"
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/BattleEffects.h"
 #include "game/battle/quest/BombStock.h"
@@ -51,20 +52,21 @@ using QuestBattleClassesList = managed::ClassList<
     Menus::Quest::QuestRecords, Games::QuestBattle::Utils::DamageInfoDetail, Games::QuestBattle::Utils::GameCalculation,
     Games::QuestBattle::UI::CharacterBuffer, Games::QuestBattle::UI::StateEffectSingle, battle::AttackCoolTime,
     Games::QuestBattle::AttackSoundManager, Games::QuestBattle::AnimationEventReceiver,
-    Games::QuestBattle::Characters::ExAnimTimeShifter, Games::QuestBattle::Characters::FollowFriendInfo,
-    Games::QuestBattle::EffectLifeTime, battle::SoulpieceColor, battle::PresentBoxHelper, battle::SoulpieceHelper,
-    battle::CharacterChangeCoolTime, battle::CoolTime, battle::ActionPolicy, battle::IntentionInfo,
-    battle::AttackActionIntentions, Games::QuestBattle::Cameras::FollowPlayable::ZoomType,
-    Games::QuestBattle::Cameras::FollowPlayable, Games::QuestBattle::Characters::CharaBase,
-    Games::QuestBattle::Characters::ShiftCharaEventReceiver, Games::QuestBattle::Data::QuestBattleResult,
-    Games::QuestBattle::QuestBattleController, Games::QuestBattle::Characters::DashType,
-    Games::QuestBattle::Characters::Playable, battle::BombStock, battle::BombItemType, battle::BombItem,
-    Games::QuestBattle::InputController, Games::QuestBattle::FingerInfo, Games::QuestBattle::FlickChecker,
-    battle::DropItem, battle::DropBomb, battle::DropCharacter, battle::DropSoulpiece, battle::PreDroppedContentHelper,
-    battle::MapBox, Games::QuestBattle::Characters::AstarAI, Games::QuestBattle::Characters::PlayableAI,
-    Games::QuestBattle::Characters::EnemyAI, Games::QuestBattle::Characters::OrientationAI,
-    Games::QuestBattle::ElementCompatibilityUI, battle::BulletControl, battle::Laser,
-    Games::QuestBattle::Utils::MapJumpDirection, Games::QuestBattle::Utils::CharacterInsideCamera,
+    Games::QuestBattle::CharaBaseAttackDisplay, Games::QuestBattle::ProjectileAttackDisplay,
+    Games::QuestBattle::EnemyReadyDisplay, Games::QuestBattle::Characters::ExAnimTimeShifter,
+    Games::QuestBattle::Characters::FollowFriendInfo, Games::QuestBattle::EffectLifeTime, battle::SoulpieceColor,
+    battle::PresentBoxHelper, battle::SoulpieceHelper, battle::CharacterChangeCoolTime, battle::CoolTime,
+    battle::ActionPolicy, battle::IntentionInfo, battle::AttackActionIntentions,
+    Games::QuestBattle::Cameras::FollowPlayable::ZoomType, Games::QuestBattle::Cameras::FollowPlayable,
+    Games::QuestBattle::Characters::CharaBase, Games::QuestBattle::Characters::ShiftCharaEventReceiver,
+    Games::QuestBattle::Data::QuestBattleResult, Games::QuestBattle::QuestBattleController,
+    Games::QuestBattle::Characters::DashType, Games::QuestBattle::Characters::Playable, battle::BombStock,
+    battle::BombItemType, battle::BombItem, Games::QuestBattle::InputController, Games::QuestBattle::FingerInfo,
+    Games::QuestBattle::FlickChecker, battle::DropItem, battle::DropBomb, battle::DropCharacter, battle::DropSoulpiece,
+    battle::PreDroppedContentHelper, battle::MapBox, Games::QuestBattle::Characters::AstarAI,
+    Games::QuestBattle::Characters::PlayableAI, Games::QuestBattle::Characters::EnemyAI,
+    Games::QuestBattle::Characters::OrientationAI, Games::QuestBattle::ElementCompatibilityUI, battle::BulletControl,
+    battle::Laser, Games::QuestBattle::Utils::MapJumpDirection, Games::QuestBattle::Utils::CharacterInsideCamera,
     Games::QuestBattle::Utils::ResetShader, Games::QuestBattle::Utils::Twinkle, Games::QuestBattle::DashLineEffect,
     Games::QuestBattle::SparkLineEffect, Games::QuestBattle::LineFxController, Games::QuestBattle::SlashFxController,
     Games::QuestBattle::MirrorReflection, Games::QuestBattle::PlayerTargetGuideController,

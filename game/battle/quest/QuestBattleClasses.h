@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in QuestBattleClasses.cpp; kClassCount grows with it (checked there).
 struct QuestBattleClasses {
-    static constexpr size_t kClassCount = 108;
+    static constexpr size_t kClassCount = 111;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

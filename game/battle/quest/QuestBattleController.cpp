@@ -25,6 +25,7 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/AttackSoundManager.h"
 #include "game/battle/quest/DropContents.h"
+#include "game/battle/quest/EnemyGroupController.h"
 #include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/FollowPlayable.h"
 #include "game/battle/quest/InputController.h"

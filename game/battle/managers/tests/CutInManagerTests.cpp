@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/managers/CutInManagers.h"
+#include "game/battle/quest/Attack.h"
+#include "game/battle/quest/AttackDisplays.h"
 #include "game/battle/quest/FollowPlayable.h"
+#include "game/battle/quest/characters/Enemy.h"
+#include "game/common/GameConstant.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
@@ -14,6 +18,7 @@
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "testsupport/GameWorld.h"
@@ -140,6 +145,75 @@ TEST_F(CutInManagerTest, FanAndBeltMeshesByTheirCounts) {
     EXPECT_FLOAT_EQ((*belt->get_vertices())[1].z, -3);
     EXPECT_FLOAT_EQ((*belt->get_vertices())[2].x, 1);
     manager->SetMeshColor(target);
+}
+
+TEST_F(CutInManagerTest, TheReadyDisplayPutsABaseAndAGaugeUnderTheEnemyOnlyWithTheGuideOn) {
+    using Vantor::Games::QuestBattle::EnemyReadyDisplay;
+    auto* manager = managed::New<GameObject>(S("AttackDisplayManager"))->AddComponent<AttackDisplayManager>();
+    auto* enemyGo = managed::New<GameObject>(S("Enemy"));
+    enemyGo->SetActive(false);  // no update of the enemy or its displays here
+    Vantor::Games::QuestBattle::Battle::Attack attack{};
+    attack.RangeType = Vantor::Model::Orvels::AttackRangeType::Projectile;
+    attack.ProjectileSpeed = 6;
+    attack.ProjectileLifetime = 0.5f;
+    attack.ProjectileWidth = 2;
+    const bool guide = Vantor::Common::GameConstant::IsDisplayEnemyAttackRangeGuide;
+    Vantor::Common::GameConstant::IsDisplayEnemyAttackRangeGuide = false;
+    manager->CreateReadyDisplay(enemyGo, attack, 2.5f);
+    EXPECT_EQ(enemyGo->get_transform()->get_childCount(), 0);
+    Vantor::Common::GameConstant::IsDisplayEnemyAttackRangeGuide = true;
+    manager->CreateReadyDisplay(enemyGo, attack, 2.5f);
+    Vantor::Common::GameConstant::IsDisplayEnemyAttackRangeGuide = guide;
+    ASSERT_EQ(enemyGo->get_transform()->get_childCount(), 2);
+    struct Expect {
+        const char* name;
+        float y;
+        bool anim;
+    };
+    int i = 0;
+    for (const Expect& e : {Expect{"AttackDisplayBase", 0.4f, false}, Expect{"AttackDisplayAnimGo", 0.41f, true}}) {
+        SCOPED_TRACE(e.name);
+        GameObject* go = enemyGo->get_transform()->GetChild(i++)->get_gameObject();
+        EXPECT_EQ(U(go->get_name()), e.name);
+        EXPECT_FLOAT_EQ(go->get_transform()->get_localPosition().y, e.y);
+        MorvaEngine::Mesh* belt = go->GetComponent<MorvaEngine::MeshFilter>()->get_mesh();
+        ASSERT_NE(belt, nullptr);
+        EXPECT_FLOAT_EQ((*belt->get_vertices())[1].z, 3);  // speed x lifetime
+        EXPECT_FLOAT_EQ((*belt->get_vertices())[2].x, 1);
+        auto* display = go->GetComponent<EnemyReadyDisplay>();
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->animFlag, e.anim);
+        EXPECT_FLOAT_EQ(display->readyTime, 2.5f);
+    }
+}
+
+// This world has no shaders, so the displays carry no material here (the gauge's texture rise is not seen).
+TEST_F(CutInManagerTest, WarningDisplaysLastWhileTheEnemyIsReadyAndGoWhenItLeavesReady) {
+    using Vantor::Games::QuestBattle::Characters::Enemy;
+    auto* manager = managed::New<GameObject>(S("AttackDisplayManager"))->AddComponent<AttackDisplayManager>();
+    auto* enemyGo = managed::New<GameObject>(S("Enemy"));
+    enemyGo->SetActive(false);
+    auto* enemy = enemyGo->AddComponent<Enemy>();
+    enemy->set_enabled(false);
+    enemy->set_ActionMode(Enemy::EnemyActionBaseMode::Ready);
+    auto* holder = managed::New<GameObject>(S("Displays"));
+    auto add = [&](bool anim) {
+        auto* go = managed::New<GameObject>(S("AttackDisplayAnimGo"));
+        manager->GoInitialize(go, nullptr);
+        go->get_transform()->set_parent(holder->get_transform());
+        auto* display = go->AddComponent<Vantor::Games::QuestBattle::EnemyReadyDisplay>();
+        display->Initialize(enemyGo, anim, 2.0f);
+        return display;
+    };
+    auto* gauge = add(true);
+    auto* base = add(false);
+    Frames(60);
+    EXPECT_TRUE(managed::IsAlive(gauge));
+    EXPECT_TRUE(managed::IsAlive(base));
+    enemy->set_ActionMode(Enemy::EnemyActionBaseMode::Stay);
+    Frame();
+    EXPECT_FALSE(managed::IsAlive(gauge));
+    EXPECT_FALSE(managed::IsAlive(base));
 }
 
 TEST_F(CutInManagerTest, TheGateCutSceneHasThreeStepsAndMarksTheManager) {
