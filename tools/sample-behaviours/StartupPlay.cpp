@@ -196,7 +196,7 @@ void StartupFinger::Update() {
         return;
     }
     // A question of the start-up (the game service's sign-in): "yes", as the device's player is signed in; a notice
-    // (the link's result): its button. The start-up's error offering to retry is left for the player to read.
+    // (the link's result): its button. The start-up's error offering to retry is retried `retries` times.
     auto* question = FindScreen<Vantor::Common::CommonPopupComponent>();
     auto shown = [](UISprite* button) {
         return button != nullptr && button->get_gameObject()->get_activeInHierarchy();
@@ -213,6 +213,13 @@ void StartupFinger::Update() {
                 System::String* text = question->dialogMessage ? question->dialogMessage->get_text() : nullptr;
                 MorvaEngine::Debug::Log(System::String::New("Finger: the start-up failed: \"" +
                                                             (text != nullptr ? text->ToUTF8() : std::string()) + "\""));
+            }
+            static int32_t s_retried = 0;
+            if (s_retried < retries && errorShown_ == interval && button != nullptr) {
+                ++s_retried;
+                errorShown_ = 0;
+                Tap(button->get_transform(), "the error's retry");
+                return;
             }
             if (errorShown_ == giveUpFrames) {
                 MorvaEngine::Debug::Log(MORVA_LITERAL("Finger: gives up; the run ends with status 1"));
@@ -752,6 +759,7 @@ MORVA_BIND(ShopFinger) {
 MORVA_BIND(StartupFinger) {
     MORVA_FIELD(interval);
     MORVA_FIELD(giveUpFrames);
+    MORVA_FIELD(retries);
     MORVA_METHOD(Update);
 }
 
