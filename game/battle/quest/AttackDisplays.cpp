@@ -3,11 +3,11 @@
 #include "game/battle/quest/characters/CharaBase.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "platform/managed/Binding.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Renderer.h"
-#include "scripting-api/application/PlayerPrefs.h"
 
 namespace Vantor::Games::QuestBattle {
 
