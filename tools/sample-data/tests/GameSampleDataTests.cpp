@@ -2682,6 +2682,13 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     const rapidjson::Value* buffs = battle.At("HUD/BuffItems");
     ASSERT_NE(buffs, nullptr);
     EXPECT_EQ(battle.ExpectReferencesResolve(*buffs, "Vantor.Games.QuestBattle.UI.BuffItemsUI"), 6);
+    // The pad's band (the start hides it) with its two ends and three joints.
+    const rapidjson::Value* pad = battle.At("HUD/VirtualPad");
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(battle.ExpectReferencesResolve(*pad, "Vantor.Games.QuestBattle.UI.VirtualPad"), 1);
+    const rapidjson::Value* band = battle.At("HUD/VirtualPad/Controller");
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(battle.ExpectReferencesResolve(*band, "Vantor.Games.QuestBattle.UI.VirtualController"), 5);
     const std::string folder = TempFolder("game-quest-result");
     GameSampleOptions options;
     options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
