@@ -122,8 +122,13 @@ void QuestFinger::Update() {
         }
         case Stage::Battle: {
             auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
-            if (!managed::IsAlive(battle) || battle->actualBlock == nullptr || battle->questBlockSequence == nullptr)
-                return;
+            if (!managed::IsAlive(battle)) return;
+            if (!battleSeen_) {
+                battleSeen_ = true;
+                Log("Quest: the battle level has loaded for stage " + std::to_string(battle->stageId) + ", play log " +
+                    std::to_string(battle->playLogId));
+            }
+            if (battle->actualBlock == nullptr || battle->questBlockSequence == nullptr) return;
             auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
             const int32_t count = enemies != nullptr ? enemies->get_Count() : 0;
             if (count == 0 || ++waited_ < interval) return;

@@ -26,6 +26,7 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
     Stage stage_ = Stage::Home;
     int32_t waited_ = 0;
     bool popupSeen_ = false;
+    bool battleSeen_ = false;
 };
 
 }  // namespace Sample
