@@ -256,4 +256,26 @@ std::vector<uint8_t> GlesPixelTest::ReadTextureLevel(GLuint texture, int width, 
     return pixels;
 }
 
+ColourBlob FindColourBlob(const std::vector<uint8_t>& rgba, int width, int height, int colour, double cx, double cy,
+                          int radius) {
+    ColourBlob blob;
+    const int x0 = radius < 0 ? 0 : int(cx) - radius, x1 = radius < 0 ? width - 1 : int(cx) + radius;
+    const int y0 = radius < 0 ? 0 : int(cy) - radius, y1 = radius < 0 ? height - 1 : int(cy) + radius;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (x < 0 || y < 0 || x >= width || y >= height) continue;
+            const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            const bool lit[3] = {p[0] > 200, p[1] > 200, p[2] > 200};
+            if (!lit[colour] || lit[(colour + 1) % 3] || lit[(colour + 2) % 3]) continue;
+            ++blob.count;
+            blob.x += x + 0.5;
+            blob.y += y + 0.5;
+        }
+    if (blob.count > 0) {
+        blob.x /= blob.count;
+        blob.y /= blob.count;
+    }
+    return blob;
+}
+
 }  // namespace testsupport

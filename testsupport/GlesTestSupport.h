@@ -59,6 +59,16 @@ void DestroyKeptObjects(std::vector<int32_t>& instanceIDs);
 // first (e.g. to submit renderers). A GL error fails the test with the log of the frame; returns that log.
 std::string RenderCameraFrame(Morva::Camera& camera, const std::function<void()>& beforeRender = nullptr);
 
+// The pixels of one primary colour (0 red, 1 green, 2 blue: that channel above 200, the other two not) in an RGBA
+// image of width × height read back from the framebuffer, inside the square of `radius` around (cx, cy), or the
+// whole image for a negative radius: how many, and their centre in pixel centres.
+struct ColourBlob {
+    int count = 0;
+    double x = 0, y = 0;
+};
+ColourBlob FindColourBlob(const std::vector<uint8_t>& rgba, int width, int height, int colour, double cx = 0,
+                          double cy = 0, int radius = -1);
+
 class GlesPixelTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -34,10 +34,7 @@ const char* const kRingShader =
     "Shader \"Test/Ring\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) }"
     " SubShader { Pass { Cull Off Lighting Off Color [_Color] } } }\n";
 
-struct Blob {
-    int count = 0;
-    double x = 0, y = 0;
-};
+using Blob = testsupport::ColourBlob;
 
 class TeamBattleRingPixelTest : public liropixeltest::LiroPixelTest {
   protected:
@@ -83,23 +80,7 @@ class TeamBattleRingPixelTest : public liropixeltest::LiroPixelTest {
     }
     // Pixels of one colour inside a window around a point (blue: 2, red: 0).
     Blob Find(int colour, double cx, double cy, int radius) {
-        const std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, width, height);
-        Blob blob;
-        for (int y = int(cy) - radius; y <= int(cy) + radius; ++y)
-            for (int x = int(cx) - radius; x <= int(cx) + radius; ++x) {
-                if (x < 0 || y < 0 || x >= width || y >= height) continue;
-                const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                const bool lit[3] = {p[0] > 200, p[1] > 200, p[2] > 200};
-                if (!lit[colour] || lit[(colour + 1) % 3] || lit[(colour + 2) % 3]) continue;
-                ++blob.count;
-                blob.x += x + 0.5;
-                blob.y += y + 0.5;
-            }
-        if (blob.count > 0) {
-            blob.x /= blob.count;
-            blob.y /= blob.count;
-        }
-        return blob;
+        return testsupport::FindColourBlob(ReadPixelsRGBA(0, 0, width, height), width, height, colour, cx, cy, radius);
     }
     void Draw(MorvaEngine::Camera* battle) {
         frames.Frame();

@@ -39,10 +39,7 @@ const char* const kBoardShaders[3] = {
     "Shader \"Test/StageBlue\" { SubShader { Pass { Cull Off Lighting Off Color (0, 0, 1, 1) } } }\n",
 };
 
-struct Blob {
-    int count = 0;
-    double x = 0, y = 0;  // the centroid, in pixels from the bottom left
-};
+using Blob = testsupport::ColourBlob;  // the centroid in pixels from the bottom left
 
 class MyPageStagePixelTest : public liropixeltest::LiroPixelTest {
   protected:
@@ -95,23 +92,7 @@ class MyPageStagePixelTest : public liropixeltest::LiroPixelTest {
     }
     // The pixels of one colour: red, green or blue (0, 1, 2).
     Blob Find(int colour) {
-        const std::vector<uint8_t> pixels = ReadPixelsRGBA(0, 0, width, height);
-        Blob blob;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                const bool lit[3] = {p[0] > 200, p[1] > 200, p[2] > 200};
-                const bool match = lit[colour] && !lit[(colour + 1) % 3] && !lit[(colour + 2) % 3];
-                if (!match) continue;
-                ++blob.count;
-                blob.x += x + 0.5;
-                blob.y += y + 0.5;
-            }
-        if (blob.count > 0) {
-            blob.x /= blob.count;
-            blob.y /= blob.count;
-        }
-        return blob;
+        return testsupport::FindColourBlob(ReadPixelsRGBA(0, 0, width, height), width, height, colour);
     }
     void DrawStage(MorvaEngine::Camera* stage) {
         frames.Frame();
