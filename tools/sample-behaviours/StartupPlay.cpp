@@ -215,7 +215,7 @@ void StartupFinger::Update() {
                                                             (text != nullptr ? text->ToUTF8() : std::string()) + "\""));
             }
             static int32_t s_retried = 0;
-            if (s_retried < retries && errorShown_ == interval && button != nullptr) {
+            if (s_retried < retries && errorShown_ == retryFrames && button != nullptr) {
                 ++s_retried;
                 errorShown_ = 0;
                 Tap(button->get_transform(), "the error's retry");
@@ -760,6 +760,7 @@ MORVA_BIND(StartupFinger) {
     MORVA_FIELD(interval);
     MORVA_FIELD(giveUpFrames);
     MORVA_FIELD(retries);
+    MORVA_FIELD(retryFrames);
     MORVA_METHOD(Update);
 }
 

@@ -6,9 +6,9 @@
 // player's finger at the title: `interval` frames after the title waits for its start tap it taps the screen's
 // background, `interval` frames after the user-policy popup shows it taps "Agree", it agrees to the server's
 // warning and answers the start-up's two-button questions with their right button ("yes"); when the start-up fails
-// (its error offering to retry), it taps the retry `retries` times, then gives up `giveUpFrames` frames after the
-// error shows again and the run ends with status 1. Each prints
-// what it did; the fingers also print each mission banner that slides over their screen.
+// (its error offering to retry), it taps the retry `retries` times (`retryFrames` frames after the error shows),
+// then gives up `giveUpFrames` frames after the error shows again and the run ends with status 1. Each prints what
+// it did; the fingers also print each mission banner that slides over their screen.
 
 #include <cstdint>
 #include <string>
@@ -46,10 +46,11 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
     // serialized: frames the start-up's error (no server, or a port answering something else) stays on screen
     // before the player gives up; the run then ends with status 1
     int32_t giveUpFrames = 300;
-    // serialized: how many times in the run the player taps the error's retry (`interval` frames after it shows)
+    // serialized: how many times in the run the player taps the error's retry, `retryFrames` frames after it shows,
     // before waiting to give up; a connection lost once is then retried, a missing server still ends the run (the
     // retry starts over at the intro, whose title has a finger of its own, so the count is the process's)
     int32_t retries = 1;
+    int32_t retryFrames = 150;
 
     void Update();
 
