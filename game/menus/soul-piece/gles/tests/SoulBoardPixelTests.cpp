@@ -112,7 +112,8 @@ class SoulBoardPixelTest : public liropixeltest::LiroPixelTest {
         auto* node = go->AddComponent<SoulPieceNode>();
         node->nodeFlashAnimation =
             Square(go, "Flash", Vector3{0, 0, 0}, Color{1, 1, 0, 1}, 16, 16, 1)->get_gameObject();
-        node->nodeTypeSprite = Square(go, "Type", Vector3{0, 0, 0}, Color{1, 1, 1, 1}, 10, 10, 2);
+        // Under the glow: the sample atlas draws the board's type icons, which would hide the glow's centre.
+        node->nodeTypeSprite = Square(go, "Type", Vector3{0, 0, 0}, Color{1, 1, 1, 1}, 10, 10, 0);
         node->availableAnimation =
             Square(go, "Available", Vector3{0, 12, 0}, Color{0, 1, 0, 1}, 8, 4, 2)->get_gameObject();
         node->nodeLockSprite = Square(go, "Lock", Vector3{0, 0, 0}, Color{1, 0, 0, 1}, 6, 6, 3);
@@ -169,7 +170,7 @@ TEST_F(SoulBoardPixelTest, CompleteNodesGlowOpenOnesShowTheirRoadAndALockedOneIs
         return std::string{ColourAt(pixels, x, 40), ColourAt(pixels, x + 6, 40), ColourAt(pixels, x, 52),
                            ColourAt(pixels, x, 24)};
     };
-    // (The type icon takes the board's sprite name, which the test atlas does not draw; its tint says the state.)
+    // (The type icon lies under the glow; its tint says the state.)
     EXPECT_EQ(column(12), "YY.Y");  // complete: the glow, no marker, the full road
     EXPECT_EQ(column(32), "..GG");  // open: no glow, the marker, the open road
     EXPECT_EQ(column(52), "R...");  // locked: the lock, nothing else
