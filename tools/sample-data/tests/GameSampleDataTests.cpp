@@ -2689,6 +2689,15 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     const rapidjson::Value* band = battle.At("HUD/VirtualPad/Controller");
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(battle.ExpectReferencesResolve(*band, "Vantor.Games.QuestBattle.UI.VirtualController"), 5);
+    // The playable model carries an Animator: the battle's character manager gives it the motion's controller.
+    Description model;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/ch10001_base_00_mdl.json",
+                                    "prefabs", model, levelError))
+        << levelError;
+    bool hasAnimator = false;
+    for (const rapidjson::Value& c : (*model.document)["components"].GetArray())
+        hasAnimator = hasAnimator || (c.HasMember("class") && std::string(c["class"].GetString()) == "Animator");
+    EXPECT_TRUE(hasAnimator);
     const std::string folder = TempFolder("game-quest-result");
     GameSampleOptions options;
     options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
