@@ -577,14 +577,23 @@ void GetItemInfosContainerUI::Awake() {
     baseInfoItem->SetActive(false);
 }
 
-void GetItemInfosContainerUI::PushItemInfo(System::String* resourceId, System::String* resourceNameKey) {
-    MorvaEngine::Transform* templ = baseInfoItem->get_transform();
+namespace {
+// A copy of a notice template beside it: same parent, local position and scale.
+MorvaEngine::GameObject* CloneInPlace(MorvaEngine::GameObject* templ) {
+    MorvaEngine::Transform* source = templ->get_transform();
     auto* copy = static_cast<MorvaEngine::GameObject*>(
-        MorvaEngine::Object::Instantiate(baseInfoItem.Get(), templ->get_position(), templ->get_rotation()));
+        MorvaEngine::Object::Instantiate(templ, source->get_position(), source->get_rotation()));
     MorvaEngine::Transform* t = copy->get_transform();
-    t->set_parent(templ->get_parent());
-    t->set_localPosition(templ->get_localPosition());
-    t->set_localScale(templ->get_localScale());
+    t->set_parent(source->get_parent());
+    t->set_localPosition(source->get_localPosition());
+    t->set_localScale(source->get_localScale());
+    return copy;
+}
+
+}  // namespace
+
+void GetItemInfosContainerUI::PushItemInfo(System::String* resourceId, System::String* resourceNameKey) {
+    MorvaEngine::GameObject* copy = CloneInPlace(baseInfoItem.Get());
     auto* notice = copy->GetComponent<GetItemInfoUI>();
     if (notice == nullptr) managed::ThrowNullReference();
     notice->SetInfo(resourceId, resourceNameKey);
@@ -685,13 +694,7 @@ void EnhanceInfosContainerUI::Awake() {
 }
 
 void EnhanceInfosContainerUI::PushEnhanceInfo(int32_t characterId, Vantor::Games::QuestBattle::EnhanceData* data) {
-    MorvaEngine::Transform* templ = baseInfoItem->get_transform();
-    auto* copy = static_cast<MorvaEngine::GameObject*>(
-        MorvaEngine::Object::Instantiate(baseInfoItem.Get(), templ->get_position(), templ->get_rotation()));
-    MorvaEngine::Transform* t = copy->get_transform();
-    t->set_parent(templ->get_parent());
-    t->set_localPosition(templ->get_localPosition());
-    t->set_localScale(templ->get_localScale());
+    MorvaEngine::GameObject* copy = CloneInPlace(baseInfoItem.Get());
     auto* notice = copy->GetComponent<EnhanceInfoUI>();
     if (notice == nullptr) managed::ThrowNullReference();
     notice->SetInfo(characterId, data);
