@@ -217,7 +217,7 @@ void StartupFinger::Update() {
             static int32_t s_retried = 0;
             if (s_retried < retries && errorShown_ == retryFrames && button != nullptr) {
                 ++s_retried;
-                errorShown_ = 0;
+                errorShown_ = 1;  // the same error closing is not reported again
                 Tap(button->get_transform(), "the error's retry");
                 return;
             }
