@@ -590,6 +590,20 @@ MorvaEngine::GameObject* CloneInPlace(MorvaEngine::GameObject* templ) {
     return copy;
 }
 
+// The queue's next notice shown once the current one has gone; the current one told whether another waits.
+template <class Container>
+void ShowNoticesInTurn(Container* c) {
+    if (c->viewsQueue->get_Count() > 0 && !c->currentInfo) {
+        c->currentInfo = c->viewsQueue->get_Item(0);
+        c->currentInfo->get_gameObject()->SetActive(true);
+        c->viewsQueue->RemoveAt(0);
+    }
+    if (c->currentInfo) {
+        c->currentInfo->IsNextExist = c->viewsQueue->get_Count() > 0;
+        if (c->currentInfo->GetIsFadeOut()) c->currentInfo = nullptr;
+    }
+}
+
 }  // namespace
 
 void GetItemInfosContainerUI::PushItemInfo(System::String* resourceId, System::String* resourceNameKey) {
@@ -600,17 +614,7 @@ void GetItemInfosContainerUI::PushItemInfo(System::String* resourceId, System::S
     viewsQueue->Add(notice);
 }
 
-void GetItemInfosContainerUI::Update() {
-    if (viewsQueue->get_Count() > 0 && !currentInfo) {
-        currentInfo = viewsQueue->get_Item(0);
-        currentInfo->get_gameObject()->SetActive(true);
-        viewsQueue->RemoveAt(0);
-    }
-    if (currentInfo) {
-        currentInfo->IsNextExist = viewsQueue->get_Count() > 0;
-        if (currentInfo->GetIsFadeOut()) currentInfo = nullptr;
-    }
-}
+void GetItemInfosContainerUI::Update() { ShowNoticesInTurn(this); }
 
 namespace {
 void ShiftLeft(MorvaEngine::Component* c, float by) {
@@ -701,17 +705,7 @@ void EnhanceInfosContainerUI::PushEnhanceInfo(int32_t characterId, Vantor::Games
     viewsQueue->Add(notice);
 }
 
-void EnhanceInfosContainerUI::Update() {
-    if (viewsQueue->get_Count() > 0 && !currentInfo) {
-        currentInfo = viewsQueue->get_Item(0);
-        currentInfo->get_gameObject()->SetActive(true);
-        viewsQueue->RemoveAt(0);
-    }
-    if (currentInfo) {
-        currentInfo->IsNextExist = viewsQueue->get_Count() > 0;
-        if (currentInfo->GetIsFadeOut()) currentInfo = nullptr;
-    }
-}
+void EnhanceInfosContainerUI::Update() { ShowNoticesInTurn(this); }
 
 MORVA_BIND(Vantor::Games::QuestBattle::UI::NavigationArrow) {
     MORVA_FIELD(icon);
