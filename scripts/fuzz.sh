@@ -4,14 +4,17 @@
 # own writers (make-fuzz-seeds); what a run discovers stays in the build folder's corpus/ for the
 # next run. A crash leaves its input in crashes/<target>/ and fails the script.
 #
-#   scripts/fuzz.sh [--seconds N | --replay] [--build DIR] [--opt -O0|-O1] [TARGET...]
+#   scripts/fuzz.sh [--seconds N | --replay] [--build DIR] [--opt -O0|-O1] [--lean] [TARGET...]
 #
 # --replay runs every target once over its seeds and the inputs of fuzz/regressions/<target>/ (the
 # files that once found a fault) without mutating: the same inputs every time. The timed runs read
 # those inputs first too, so CI's short runs always replay every past find before they mutate.
 # Defaults: 60 seconds per target, build folder build-fuzz, -O1, every target. CI runs it with a
 # few seconds per target at -O0 (faster to compile). Targets run side by side, one per core up to four
-# (MORVA_FUZZ_JOBS sets the number). For a long run of one target by hand:
+# (MORVA_FUZZ_JOBS sets the number). They are built and run a batch at a time (MORVA_FUZZ_BATCH targets,
+# 16 by default); --lean removes each batch's programs once it has run, so the disk holds one batch of
+# them (a target linking the whole game is close to a gigabyte; all of them would need over a hundred).
+# CI runs with --lean. For a long run of one target by hand:
 #   scripts/fuzz.sh --seconds 3600 fuzz_serialized_file
 # or run the built program directly with more workers:
 #   build-fuzz/fuzz/fuzz_serialized_file -jobs=8 -workers=8 build-fuzz/corpus/fuzz_serialized_file
@@ -23,6 +26,7 @@ seconds=60
 replay=0
 build_dir=build-fuzz
 opt=-O1
+lean=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -30,7 +34,8 @@ while [ $# -gt 0 ]; do
     --replay) replay=1; shift ;;
     --build) build_dir="$2"; shift 2 ;;
     --opt) opt="$2"; shift 2 ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    --lean) lean=1; shift ;;
+    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -48,16 +53,18 @@ if [ ! -f "$build_dir/build.ninja" ]; then
 else
   cmake "$build_dir" -DMORVA_FUZZ_OPT="$opt" >/dev/null
 fi
-build_start=$(date +%s)
+# Every target the build declares, in its order (the configure step writes the list).
 if [ ${#targets[@]} -eq 0 ]; then
-  cmake --build "$build_dir" --target morva_fuzz_all -- ${MORVA_NINJA_FLAGS:-}
-  for program in "$build_dir"/fuzz/fuzz_*; do
-    [ -x "$program" ] && targets+=("$(basename "$program")")
-  done
-else
-  cmake --build "$build_dir" --target make-fuzz-seeds "${targets[@]}" -- ${MORVA_NINJA_FLAGS:-}
+  mapfile -t targets < <(grep -v '^$' "$build_dir/fuzz/targets.txt")
 fi
-echo "fuzz: build took $(( $(date +%s) - build_start )) s"
+build_seconds=0
+build_targets() {
+  local start
+  start=$(date +%s)
+  cmake --build "$build_dir" --target "$@" -- ${MORVA_NINJA_FLAGS:-}
+  build_seconds=$(( build_seconds + $(date +%s) - start ))
+}
+build_targets make-fuzz-seeds
 
 seeds="$build_dir/seeds"
 rm -rf "$seeds"
@@ -120,11 +127,20 @@ results="$build_dir/results"
 rm -rf "$results"
 mkdir -p "$results"
 parallel="${MORVA_FUZZ_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
-for target in "${targets[@]}"; do
-  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
-  run_target "$target" &
+batch="${MORVA_FUZZ_BATCH:-16}"
+for (( first = 0; first < ${#targets[@]}; first += batch )); do
+  batch_targets=("${targets[@]:first:batch}")
+  build_targets "${batch_targets[@]}"
+  for target in "${batch_targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+    run_target "$target" &
+  done
+  wait
+  if [ "$lean" = 1 ]; then
+    for target in "${batch_targets[@]}"; do rm -f "$build_dir/fuzz/$target"; done
+  fi
 done
-wait
+echo "fuzz: building the targets took $build_seconds s"
 failed=()
 for target in "${targets[@]}"; do
   cat "$results/$target.out"

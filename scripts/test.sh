@@ -126,14 +126,14 @@ run_stress_tests() {
 if [ -n "$sanitize_targets" ]; then sanitize_dir=build-fuzz; else sanitize_dir=build-asan; fi
 build_sanitized() {
   if [ "$sanitize_dir" = build-fuzz ]; then
-    MORVA_SKIP_MISSING_TARGETS=1 MORVA_BUILD_TARGETS="$sanitize_targets morva_fuzz_all" \
+    MORVA_SKIP_MISSING_TARGETS=1 MORVA_BUILD_TARGETS="$sanitize_targets make-fuzz-seeds" \
       bash scripts/build.sh build-fuzz -DMORVA_FUZZ=ON \
         -DMORVA_FUZZ_TESTS=ON -DMORVA_FUZZ_OPT=-O0 -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
   else
     bash scripts/build.sh build-asan -DMORVA_SANITIZE=ON -DMORVA_BUILD_BENCHMARKS=OFF
   fi
 }
-run_fuzz_targets() { bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0; }
+run_fuzz_targets() { bash scripts/fuzz.sh --seconds "${MORVA_FUZZ_SECONDS:-4}" --opt -O0 --lean; }
 run_sanitized_tests() {
   local filter=()
   if [ -n "$sanitize_targets" ]; then filter=(-R "^($(echo $sanitize_targets | tr ' ' '|'))\$"); fi
