@@ -11,13 +11,15 @@
 #           against it, and the server is stopped when the player ends; both print. --account new|ready
 #           says what a sign-up on the server makes (default ready: a player past the tutorial, whom the
 #           title sends to the home page; new: one at the tutorial's start). --route
-#           gacha|chat|friends|league|coop|other|quest says what the player's finger does once the home page has shown itself
+#           gacha|chat|friends|league|coop|other|quest|newaccount says what the player's finger does once the home page has shown itself
 #           (default gacha: the shop and a draw; chat: the chat, its rooms and Mira's status; friends: the friend
 #           screen, an invitation and the social network's link; league: the league top, the preparation and a
 #           team battle; coop: the server's co-op master waits in the room and the finger moves straight to the
 #           co-op battle; other: the header's other menu's option popup, own status, wallet history, book and
 #           serial popup with the code "SAMPLE-0001"; quest: the quest button, stage 1001's detail and
-#           preparation and the quest battle)
+#           preparation and the quest battle; newaccount: a device of its own made afresh under
+#           build/newaccount-device and --account new, so the title sends the new player to sign-up, where the
+#           finger types a name and signs up, and on to the tutorial's first quest)
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
 # --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
@@ -54,8 +56,9 @@ while [ $# -gt 0 ]; do
             ;;
         --route)
             [ $# -ge 2 ] && [[ "$2" == gacha || "$2" == chat || "$2" == friends || "$2" == league ||
-                "$2" == coop || "$2" == other || "$2" == quest ]] ||
-                { echo "run.sh: --route takes gacha, chat, friends, league, coop, other or quest" >&2; exit 2; }
+                "$2" == coop || "$2" == other || "$2" == quest || "$2" == newaccount ]] ||
+                { echo "run.sh: --route takes gacha, chat, friends, league, coop, other, quest or newaccount" >&2
+                  exit 2; }
             export MORVA_SAMPLE_ROUTE="$2"
             shift 2
             ;;
@@ -148,8 +151,17 @@ server_log="$root/server.log"
 # The co-op route: the server's scripted master client waits in the room "test".
 server_options=()
 [ "${MORVA_SAMPLE_ROUTE:-}" = coop ] && server_options+=(--coop)
+# The new-account route: a device and a server that have never met (so the device's Game Center player is
+# linked to nobody yet); the sign-up makes a player at the tutorial's start.
+state=build/sample-server/state.sqlite
+device="$here/build/newaccount-device"
+if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ]; then
+    account=new
+    rm -rf "$device" && mkdir -p "$device"
+    state="$device/server-state.sqlite"
+fi
 ./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \
-    --state build/sample-server/state.sqlite --settings "$root/bundle/Data/deployment.json" --log-requests \
+    --state "$state" --settings "$root/bundle/Data/deployment.json" --log-requests \
     --account "$account" ${faults[@]+"${faults[@]}"} "${server_options[@]+"${server_options[@]}"}" \
     >"$server_log" 2>&1 &
 server_pid=$!
@@ -180,5 +192,10 @@ has_option --data || args+=(--data "$root/bundle")
 has_option --level || args+=(--level 0)
 echo "== player"
 status=0
+if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ]; then
+    # The device's home: no account, preferences, key store or downloads yet.
+    HOME="$device" ./build/tools/morva-player "${args[@]}" || status=$?
+    exit "$status"
+fi
 ./build/tools/morva-player "${args[@]}" || status=$?
 exit "$status"

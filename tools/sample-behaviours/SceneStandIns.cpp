@@ -20,6 +20,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "tools/sample-behaviours/LeaguePlay.h"
 #include "tools/sample-behaviours/QuestPlay.h"
+#include "tools/sample-behaviours/SignupPlay.h"
 #include "tools/sample-behaviours/SocialPlay.h"
 #include "tools/sample-behaviours/StartupPlay.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -110,7 +111,7 @@ namespace Sample {
 namespace {
 using SceneStandInClassList =
     managed::ClassList<MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher, StartupFinger, HomeFinger, ShopFinger,
-                       ChatFinger, FriendFinger, OtherFinger, LeagueFinger, QuestFinger>;
+                       ChatFinger, FriendFinger, OtherFinger, LeagueFinger, QuestFinger, SignupFinger>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }
