@@ -59,9 +59,8 @@ void SignupFinger::Update() {
             waited_ = 0;
             Log("Sign-up: the name \"" + Utf8(view->inputName->get_value()) + "\", the count says \"" +
                 Utf8(view->nameCount->get_text()) + "\"");
-            stage_ = view->signupButton && Tap(view->signupButton->get_transform(), "the sign-up button")
-                         ? Stage::Quest
-                         : Stage::Done;
+            stage_ = view->signupButton && Tap(view->signupButton->get_transform(), "the sign-up button") ? Stage::Quest
+                                                                                                          : Stage::Done;
             return;
         }
         case Stage::Quest: {

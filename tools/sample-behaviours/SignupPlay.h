@@ -1,9 +1,10 @@
 #pragma once
 // Sample.SignupFinger is the new player's finger on the sign-up screen (a level of its own, reached when the title
 // sends an account at the tutorial's start there): `interval` frames after the screen has set itself up it types
-// the player's name ("Aoi") into the name field, submits it (the server counts the players of that name), and `interval` frames
-// after the count shows taps the sign-up button. The tutorial's first quest follows; the finger is kept across that
-// level load and reports once the quest battle's level has loaded, then rests. One line per step ("Sign-up: ...").
+// the player's name ("Aoi") into the name field, submits it (the server counts the players of that name), and
+// `interval` frames after the count shows taps the sign-up button. The tutorial's first quest follows; the finger is
+// kept across that level load and reports once the quest battle's level has loaded, then rests. One line per step
+// ("Sign-up: ...").
 
 #include <cstdint>
 

@@ -40,6 +40,10 @@ Morva::AnimationClip* MakeCutClip(const std::string& name, float length, std::in
 }
 }  // namespace
 
+Morva::AnimationClip* MakeTimedEventClip(const std::string& name, float length, float at, const char* function) {
+    return MakeCutClip(name, length, {{at, function, nullptr}});
+}
+
 std::vector<std::pair<std::string, Morva::AnimationClip*>> MakeGachaCutClips() {
     std::vector<std::pair<std::string, Morva::AnimationClip*>> clips;
     auto add = [&clips](const std::string& name, float length, std::initializer_list<Event> events) {

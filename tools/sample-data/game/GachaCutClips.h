@@ -18,4 +18,8 @@ namespace SampleData {
 // the hand-over at 1.0 s) and GachaCut04 (0.5 s).
 std::vector<std::pair<std::string, Morva::AnimationClip*>> MakeGachaCutClips();
 
+// A clip of the same kind that only calls `function` at `at` seconds of its `length` (the quest preparation's go
+// animation reports its end to its finish bridge so).
+Morva::AnimationClip* MakeTimedEventClip(const std::string& name, float length, float at, const char* function);
+
 }  // namespace SampleData

@@ -1690,7 +1690,7 @@ TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen,
                                             "Vantor.Menus.QuestStageSelect.Prepare.View.QuestStageSelectPrepareView"),
-              17);
+              18);
     EXPECT_EQ(level.ExpectReferencesResolve(
                   *screen, "Vantor.Scripts.Menus.QuestStageSelect.Prepare.QuestStageSelectPrepareScene"),
               1);
