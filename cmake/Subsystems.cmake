@@ -631,7 +631,7 @@ set_property(TARGET VantorGame PROPERTY SOURCES ${_morva_game_sources})
 # The game suites' world (testsupport/GameWorld.h): the whole assembly, frames on a stepped clock, a
 # preference store, a device clock and zone and built-in text resources per test.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
-  add_library(morva_game_world STATIC testsupport/GameWorld.cpp)
+  add_library(morva_game_world STATIC testsupport/GameWorld.cpp testsupport/ChildProcess.cpp)
   target_link_libraries(morva_game_world PUBLIC VantorGame morva_scripting_setup morva_engine_frames GTest::gtest)
   # The game server as the request suites play it (testsupport/game-api): the loopback game server and
   # the table of server operations; it writes answers with the sample server's writers.
@@ -805,11 +805,12 @@ if(TARGET VantorSocialScreensTests)
   list(FILTER _vantor_social_test_sources EXCLUDE REGEX "/game/menus/(friend|chat)/gles/tests/")
   set_property(TARGET VantorSocialScreensTests PROPERTY SOURCES ${_vantor_social_test_sources})
 endif()
-# The client against the sample server's fault modes, again on their own under the "faults" label, so a run
-# can pick them (ctest -L faults).
-foreach(_suite VantorStartScreensTests VantorMasterDataTests VantorResourceBridgeTests VantorSocialScreensTests)
+# The client against the sample server's fault modes, and the game killed and started again at named points,
+# again on their own under the "faults" label, so a run can pick them (ctest -L faults).
+foreach(_suite VantorStartScreensTests VantorMasterDataTests VantorResourceBridgeTests VantorSocialScreensTests
+        VantorShopTests)
   if(TARGET ${_suite})
-    add_test(NAME ${_suite}.faults COMMAND ${_suite} --gtest_brief=1 --gtest_filter=*ServerFaults*)
+    add_test(NAME ${_suite}.faults COMMAND ${_suite} --gtest_brief=1 --gtest_filter=*ServerFaults*:*KillRestart*)
     set_tests_properties(${_suite}.faults PROPERTIES LABELS faults RESOURCE_LOCK game_application_home)
   endif()
 endforeach()

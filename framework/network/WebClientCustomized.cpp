@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ios/KillPoints.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
@@ -191,6 +192,7 @@ void WebClientCustomized::DownloadFileCore(System::Uri* address, System::String*
     std::vector<uint8_t> buffer(static_cast<size_t>(bufferSize));
     System::Exception* error = managed::CatchManaged([&] {
         int64_t total = 0;
+        bool pieceWritten = false;
         while (true) {
             int32_t got = stream->ReadBytes(buffer.data(), bufferSize);
             if (got <= 0) break;
@@ -199,6 +201,9 @@ void WebClientCustomized::DownloadFileCore(System::Uri* address, System::String*
                 RaiseDownloadProgress(total, response->get_ContentLength(), userToken);
             }
             file.Write(buffer.data(), size_t(got));
+            if (!pieceWritten && ios::KillPointArmed("download"))
+                ios::ReachKillPoint("download", address->get_AbsoluteUri()->ToUTF8());
+            pieceWritten = true;
         }
     });
     stream->Close();

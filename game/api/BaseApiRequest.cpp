@@ -25,6 +25,7 @@
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "game/model/MaintenanceInfo.h"
 #include "game/model/PlayerAuthorization.h"
+#include "platform/ios/KillPoints.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/Exception.h"
@@ -143,7 +144,17 @@ void BaseApiRequest::SetHeader(HTTPRequest* request) {
     request->SetHeader(MORVA_LITERAL("X-REQUEST-ID"), requestId);
 }
 
+namespace {
+// A test's kill point: the answer is here and nothing of it is handled yet.
+void AnswerArrived(HTTPRequest* request) {
+    if (!ios::KillPointArmed("api-answer")) return;
+    System::Uri* uri = request != nullptr ? request->get_Uri() : nullptr;
+    ios::ReachKillPoint("api-answer", uri != nullptr ? HTTPRequest::UriText(uri)->ToUTF8() : std::string());
+}
+}  // namespace
+
 void BaseApiRequest::SignatureRequestResponse(HTTPRequest* request, HTTPResponse* response) {
+    AnswerArrived(request);
     SetActiveLoading(false);
     auto* signedRequest = managed::As<Pinwale::Network::SignatureRequest*>(request);
     auto* check = managed::New<Pinwale::Network::SignatureResponse>(
@@ -157,7 +168,8 @@ void BaseApiRequest::SignatureRequestResponse(HTTPRequest* request, HTTPResponse
     ParseThen(text, &HandOverMissions);
 }
 
-void BaseApiRequest::PostRequestResponse(HTTPRequest*, HTTPResponse* response) {
+void BaseApiRequest::PostRequestResponse(HTTPRequest* request, HTTPResponse* response) {
+    AnswerArrived(request);
     SetActiveLoading(false);
     System::String* code = response->GetHeader(MORVA_LITERAL("X-ERROR-CODE"), nullptr);
     if (!System::String::IsNullOrEmpty(code)) {

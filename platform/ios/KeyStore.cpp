@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/ios/KillPoints.h"
 
 namespace ios {
 namespace {
@@ -231,6 +232,7 @@ bool KeyStore::Save(const KeyStoreItems& items) {
     }
     bool ok = ::fchmod(fd, 0600) == 0 && WriteWholeKeyStoreFile(fd, WriteKeyStoreText(items)) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (ok) ReachKillPoint("keystore-write", path_);
     if (ok) ok = ::rename(temp.c_str(), path_.c_str()) == 0;
     if (!ok) {
         ErrorString("Could not write the key store: " + path_ + ": " + std::strerror(errno));

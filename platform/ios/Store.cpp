@@ -22,6 +22,7 @@
 
 #include "Runtime/Core/Utilities/LogReporter.h"
 #include "platform/ios/AppEnvironment.h"
+#include "platform/ios/KillPoints.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/UserDefaults.h"
 
@@ -107,6 +108,7 @@ bool WriteOwnerOnlyStoreFile(const std::string& path, const std::string& data, s
     }
     bool ok = ::fchmod(fd, 0600) == 0 && WriteAllStoreBytes(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok) ReachKillPoint("store-write", path);
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         why = path + ": " + std::strerror(errno);

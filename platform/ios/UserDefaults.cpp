@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/ios/KillPoints.h"
 
 namespace ios {
 namespace {
@@ -343,6 +344,7 @@ bool UserDefaults::Synchronize() {
     }
     bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
+    if (ok) ReachKillPoint("defaults-write", impl_->path);
     if (ok) ok = ::rename(temp.c_str(), impl_->path.c_str()) == 0;
     if (!ok) {
         ErrorString("Could not write the user defaults store: " + impl_->path + ": " + std::strerror(errno));

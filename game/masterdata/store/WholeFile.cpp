@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/ios/KillPoints.h"
+
 namespace Vantor::Database {
 
 WholeFileWriter::WholeFileWriter(std::string path) : path_(std::move(path)), temporary_(path_ + ".part") {
@@ -43,6 +45,7 @@ bool WholeFileWriter::Commit() {
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return Fail(errno);
+    ios::ReachKillPoint("file-write", path_);
     if (::rename(temporary_.c_str(), path_.c_str()) != 0) return Fail(errno);
     committed_ = true;
     // The rename reaches the disk with its folder.

@@ -20,11 +20,11 @@
 #include "game/api/JsonReader.h"
 #include "game/api/PlayerApis.h"
 #include "game/api/tests/ApiTestWorld.h"
-#include "game/common/InitializeFailureMessage.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
 #include "game/menus/title/TitleCommands.h"
+#include "game/menus/title/tests/SampleSignIn.h"
 #include "game/model/ChatSharedContext.h"
 #include "game/model/PlayerModel.h"
 #include "platform/ios/DeploymentSettings.h"
@@ -44,7 +44,6 @@ using gametest::S;
 using gametest::U;
 using Vantor::Common::HTTPResponseWrapper;
 using Vantor::Common::Api::BaseApiRequest;
-using Vantor::Menus::Initialize::InitializeFailureMessage;
 using namespace Vantor::Menus::Title;
 
 // The signed request every case sends: the sample information answers any signed-in player.
@@ -105,28 +104,11 @@ class ServerFaultsTest : public apitest::ApiWorldTest {
         ApiWorldTest::TearDown();
     }
 
-    static StepCallback* Step(int* calls, bool* ok, std::string* message) {
-        return managed::NewDelegate<StepCallback>([calls, ok, message](bool done, InitializeFailureMessage* failure) {
-            ++*calls;
-            *ok = done;
-            *message = failure != nullptr ? U(failure->get_Message()) : "";
-        });
-    }
-
     // Registration and login as the title runs them, with the sample server's own account key.
     void SignIn() {
-        System::String* publicKey = S(::SampleAccountPublicKeyXml().c_str());
-        int calls = 0;
-        bool ok = false;
-        std::string message;
-        AuthenticationCommand::CreateUser(publicKey, Step(&calls, &ok, &message));
-        Pump([&] { return calls > 0; });
-        ASSERT_TRUE(ok) << "register: " << message;
-        calls = 0;
-        managed::New<LoginCommand>(nullptr)->Login(publicKey, Step(&calls, &ok, &message));
-        Pump([&] { return calls > 0; });
-        ASSERT_TRUE(ok) << "login: " << message;
-        ASSERT_TRUE(Pinwale::Accounts::SessionKey::Exists());
+        const std::string failed =
+            titletest::SignInToSampleServer(true, [this](const std::function<bool()>& done) { Pump(done); });
+        ASSERT_EQ(failed, "");
         Settle(5);
     }
 
