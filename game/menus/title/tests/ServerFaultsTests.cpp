@@ -17,24 +17,35 @@
 #include "framework/network/HTTPRequest.h"
 #include "game/api/BaseApiRequest.h"
 #include "game/api/ChatApi.h"
+#include "game/api/GachaApi.h"
 #include "game/api/JsonReader.h"
 #include "game/api/PlayerApis.h"
+#include "game/api/PresentBoxApi.h"
+#include "game/api/QuestBattleApi.h"
+#include "game/api/ShopApi.h"
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/battle/quest/QuestRecords.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SimpleRequest.h"
 #include "game/common/User.h"
+#include "game/masterdata/records/MBoss.h"
+#include "game/masterdata/records/MEnemy.h"
 #include "game/menus/title/TitleCommands.h"
 #include "game/menus/title/tests/SampleSignIn.h"
 #include "game/model/ChatSharedContext.h"
 #include "game/model/PlayerModel.h"
+#include "game/model/PresentModels.h"
+#include "game/model/QuestBattleResponses.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/KeyStore.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/Exception.h"
 #include "platform/managed/String.h"
 #include "tools/sample-server/AccountCrypto.h"
+#include "tools/sample-server/PlayerStore.h"
 #include "tools/sample-server/SampleCertificates.h"
 #include "tools/sample-server/SampleServer.h"
 
@@ -84,6 +95,7 @@ class ServerFaultsTest : public apitest::ApiWorldTest {
         options.dataDir = Folder() + "/server-data";
         options.certsDir = Folder() + "/server-certs";
         options.statePath = Folder() + "/server-state.sqlite";
+        options.accountKind = accountKind_;
         std::filesystem::create_directories(options.dataDir);
         std::string error;
         ASSERT_TRUE(server_.Start(options, error)) << error;
@@ -130,6 +142,7 @@ class ServerFaultsTest : public apitest::ApiWorldTest {
     }
 
     MorvaSampleServer::SampleServer server_;
+    MorvaSampleServer::AccountKind accountKind_ = MorvaSampleServer::AccountKind::New;
 };
 
 // Each code the sample server answers on purpose, as the central handling shows it: the popup's texts and
@@ -487,6 +500,171 @@ TEST_F(ServerFaultsTest, NoSecretOfASignedInExchangeReachesALogOrAFileInTheClear
     }
     EXPECT_TRUE(keyStoreSeen) << keyStore;
     EXPECT_GT(scanned, 0u);
+}
+
+// Requests that change what the player holds, against a player past the tutorial: a coin purchase, a ticket draw, a
+// present received and a quest's finish. Whatever becomes of their answers (lost after the server handled them and
+// resent by the transport with the same request id, lost until the transport gives up and the player retries, or
+// never read until the player's retry), the caller hears of the success once and the server's state changed once.
+class ServerFaultsReadyTest : public ServerFaultsTest {
+  protected:
+    ServerFaultsReadyTest() { accountKind_ = MorvaSampleServer::AccountKind::Ready; }
+
+    struct Holdings {
+        int gold = 0, coin = 0;
+        size_t drawn = 0, presents = 0;
+    };
+    Holdings Held() {
+        Holdings out;
+        MorvaSampleServer::PlayerStore store;
+        std::string error;
+        EXPECT_TRUE(store.Open(Folder() + "/server-state.sqlite", false, error)) << error;
+        const int64_t playerId = store.NextUserId() - 1;
+        if (const std::optional<MorvaSampleServer::Player> player = store.LoadPlayer(playerId)) {
+            out.gold = player->gold;
+            out.coin = player->coin;
+        }
+        out.drawn = store.DrawnCharacters(playerId).size();
+        out.presents = store.Presents(playerId, {}).size();
+        return out;
+    }
+    template <class Response>
+    Pinwale::Action<Response*>* Heard(Outcome* out) {
+        return managed::NewDelegate<Pinwale::Action<Response*>>([out](Response*) { ++out->successes; });
+    }
+    static BaseApiRequest::ErrorCallback* Refused(Outcome* out) {
+        return managed::NewDelegate<BaseApiRequest::ErrorCallback>(
+            [out](HTTPResponseWrapper* r) { out->errorCodes.push_back(r->get_ErrorCode()); });
+    }
+    // Frames until the caller hears back or a popup is up; a retry popup is answered with its retry.
+    void Await(Outcome* out, bool expectRetry) {
+        Pump([&] { return out->successes > 0 || !out->errorCodes.empty() || Popup().shown; });
+        Settle(5);
+        EXPECT_EQ(Popup().shown, expectRetry);
+        if (!Popup().shown) return;
+        EXPECT_EQ(Popup().left, "Retry");
+        PressLeftOrMiddle();
+        Pump([&] { return out->successes > 0 || !out->errorCodes.empty() || Popup().shown; });
+        Settle(5);
+    }
+    std::vector<int64_t> presentIds_;
+    int32_t playLogId_ = 0;
+};
+
+TEST_F(ServerFaultsReadyTest, PurchasesDrawsPresentsAndResultsTakeEffectOnceWhateverBecomesOfTheirAnswers) {
+    SignIn();
+    // The box is filled at its first look; its ids are what the receipts take.
+    {
+        Outcome listed;
+        managed::New<Vantor::Common::Api::PresentBoxApi>()->GetList(
+            managed::NewDelegate<Pinwale::Action<Vantor::Model::PresentGetListResponse*>>(
+                [this, &listed](Vantor::Model::PresentGetListResponse* response) {
+                    ++listed.successes;
+                    auto* groups = response->get_PresentDict();
+                    for (auto& entry : *groups)
+                        for (int32_t i = 0; entry.value != nullptr && i < entry.value->get_Count(); ++i)
+                            presentIds_.push_back(entry.value->get_Item(i)->get_Id());
+                }),
+            Refused(&listed));
+        Pump([&] { return listed.successes > 0 || !listed.errorCodes.empty(); });
+        ASSERT_EQ(listed.successes, 1);
+        ASSERT_GE(presentIds_.size(), 3u);
+    }
+    struct Operation {
+        const char* path;
+        std::function<void(Outcome*, int)> send;                           // the nth send of the operation
+        std::function<void(const Holdings&, const Holdings&, int)> check;  // before, after, n
+    };
+    using Vantor::Common::Api::QuestBattleApi;
+    const Operation operations[] = {
+        // Product 1: 5,000 coins for 10 gold.
+        {"shop/purchase",
+         [this](Outcome* out, int) {
+             managed::New<Vantor::Common::Api::ShopApi>()->ContentPurchase(1, Heard<Vantor::Model::PlayerResponse>(out),
+                                                                           Refused(out));
+         },
+         [](const Holdings& before, const Holdings& after, int) {
+             EXPECT_EQ(after.gold, before.gold - 10);
+             EXPECT_EQ(after.coin, before.coin + 5000);
+         }},
+        // Gacha 3: one ticket, one character.
+        {"gacha/play",
+         [this](Outcome* out, int) {
+             managed::New<Vantor::Common::Api::GachaApi>(3)->GachaPlay(Heard<Vantor::Model::GachaPlayResponse>(out),
+                                                                       Refused(out));
+         },
+         [](const Holdings& before, const Holdings& after, int) { EXPECT_EQ(after.drawn, before.drawn + 1); }},
+        // One present out of the box.
+        {"present/receive_bulk",
+         [this](Outcome* out, int n) {
+             auto* ids = managed::New<Vantor::Common::Api::PresentBoxApi::IdList>();
+             ids->Add(presentIds_.at(size_t(n)));
+             managed::New<Vantor::Common::Api::PresentBoxApi>()->Receive(
+                 ids, Heard<Vantor::Model::PresentReceiveBulkResponse>(out), Refused(out));
+         },
+         [](const Holdings& before, const Holdings& after, int) { EXPECT_EQ(after.presents, before.presents - 1); }},
+        // Stage 1001 cleared: 100 coins, and 1,000 more the first time.
+        {"main_quest/finish",
+         [this](Outcome* out, int) {
+             Vantor::Menus::Quest::QuestRecords::get_Instance()->Reset();  // a battle without a blow
+             managed::New<QuestBattleApi>()->GetQuestBattleFinish(
+                 Heard<Vantor::Model::QuestBattleFinishResponse>(out), Refused(out), playLogId_, true,
+                 managed::New<QuestBattleApi::EnemyList>(), managed::New<QuestBattleApi::BossList>(), 42.0f, S("Main"),
+                 false);
+         },
+         [](const Holdings& before, const Holdings& after, int n) {
+             EXPECT_EQ(after.coin, before.coin + (n == 0 ? 1100 : 100));
+         }},
+    };
+    const struct {
+        const char* mode;
+        bool retry;  // the player's retry is needed
+        int64_t reached;
+    } modes[] = {
+        {"drop-after@once", false, 2},
+        {"drop-after@first=4", true, 5},
+        {"drop-before@first=4", true, 5},
+    };
+    for (const Operation& op : operations) {
+        for (int n = 0; n < int(std::size(modes)); ++n) {
+            SCOPED_TRACE(std::string(op.path) + ":" + modes[n].mode);
+            ClearPopups();
+            if (std::string(op.path) == "main_quest/finish") {
+                server_.SetFaults({});
+                // Opened by a plain signed request: the play's answer names drops the suite's master lacks.
+                Outcome played;
+                auto* api = managed::New<BaseApiRequest>();
+                Pinwale::Network::HTTPRequest* play = api->CreateApiRequest(
+                    S("main_quest/play"),
+                    managed::NewDelegate<BaseApiRequest::SuccessCallback>([&played](System::String* t) {
+                        ++played.successes;
+                        played.text = U(t);
+                    }),
+                    Refused(&played), true, 0, false, false);
+                for (auto [key, value] :
+                     {std::pair{"quest_id", "1"}, std::pair{"team_id", "1"}, std::pair{"level", "0"}})
+                    play->AddBody(S(key), S(value));
+                play->Send();
+                Pump([&] { return played.successes > 0 || !played.errorCodes.empty() || Popup().shown; });
+                ASSERT_EQ(played.successes, 1);
+                playLogId_ =
+                    managed::New<Vantor::Common::Api::JsonReader>(S(played.text.c_str()))->GetInt(S("play_log_id"), 0);
+                ASSERT_GT(playLogId_, 0);
+                ASSERT_EQ(played.successes, 1);
+            }
+            const Holdings before = Held();
+            server_.SetFaults(Rules(std::string(op.path) + ":" + modes[n].mode));
+            Outcome out;
+            System::Exception* thrown = managed::CatchManaged([&] { op.send(&out, n); });
+            ASSERT_EQ(thrown, nullptr) << U(thrown->get_Message());
+            Await(&out, modes[n].retry);
+            EXPECT_EQ(out.successes, 1);
+            EXPECT_TRUE(out.errorCodes.empty());
+            EXPECT_FALSE(Popup().shown);
+            EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{modes[n].reached});
+            op.check(before, Held(), n);
+        }
+    }
 }
 
 }  // namespace
