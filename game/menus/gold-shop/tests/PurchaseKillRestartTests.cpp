@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/platform/Platform.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SceneManager.h"
 #include "game/common/World.h"
 #include "game/menus/gold-shop/PurchaseCommands.h"
 #include "game/menus/gold-shop/tests/GoldShopWorld.h"
 #include "game/menus/title/tests/SampleSignIn.h"
-#include "framework/core/platform/Platform.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/KeyStore.h"
@@ -82,8 +82,8 @@ class PurchaseKillChild : public goldshoptest::GoldShopTest {
         GoldShopTest::TearDown();
     }
     void SignIn(bool registerFirst) {
-        const std::string failed = titletest::SignInToSampleServer(
-            registerFirst, [this](const std::function<bool()>& done) { Until(done); });
+        const std::string failed =
+            titletest::SignInToSampleServer(registerFirst, [this](const std::function<bool()>& done) { Until(done); });
         ASSERT_EQ(failed, "");
         Settle(5);
     }

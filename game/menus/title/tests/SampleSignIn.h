@@ -28,7 +28,7 @@ inline std::string SignInToSampleServer(bool registerFirst,
                 ++calls;
                 ok = done;
                 message = failure != nullptr && failure->get_Message() != nullptr ? failure->get_Message()->ToUTF8()
-                                                                                   : std::string();
+                                                                                  : std::string();
             });
     };
     if (registerFirst) {
