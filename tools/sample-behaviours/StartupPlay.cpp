@@ -57,6 +57,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
 #include "tools/sample-behaviours/FingerTools.h"
+#include "tools/sample-behaviours/GrowthPlay.h"
 #include "tools/sample-behaviours/QuestPlay.h"
 #include "tools/sample-behaviours/SocialPlay.h"
 #include "ui-toolkit/core/input/UICamera.h"
@@ -355,6 +356,16 @@ void HomeFinger::Update() {
         auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("QuestFinger"));
         finger->AddComponent<QuestFinger>()->interval = interval;
         MorvaEngine::Debug::Log(MORVA_LITERAL("Finger: follows the quest route"));
+        gachaTapped_ = true;
+        return;
+    }
+    if (route == "powerup" || route == "soul") {
+        // The growth roads cross the detail into their screen: a finger of their own, kept across them.
+        auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("GrowthFinger"));
+        auto* growth = finger->AddComponent<GrowthFinger>();
+        growth->interval = interval;
+        growth->soul = route == "soul";
+        MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
         gachaTapped_ = true;
         return;
     }

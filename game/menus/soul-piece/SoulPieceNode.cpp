@@ -51,7 +51,11 @@ void SoulPieceRoadView::PlayNewRoad(FinishedAction* finished) {
     SoulPieceNode* node = parent != nullptr ? parent->get_gameObject()->GetComponent<SoulPieceNode>() : nullptr;
     SetActive(availableLine.Get(), true);
     if (availableFinished) {
-        availableFinished->Initialize(managed::NewDelegate<System::Action>([finished, node] {
+        // Reported once: the open road's state plays again whenever the board redraws it, and a second report
+        // would open the child a second time.
+        Vantor::Common::AnimatorFinishedEventBridge* bridge = availableFinished.Get();
+        availableFinished->Initialize(managed::NewDelegate<System::Action>([finished, node, bridge] {
+            if (managed::IsAlive(bridge)) bridge->Initialize(nullptr);
             if (finished != nullptr) finished->Invoke(node);
         }));
     }

@@ -39,6 +39,7 @@
 #include "tools/sample-data/game/MissionBanner.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
 #include "tools/sample-data/game/SampleCharacter.h"
+#include "tools/sample-data/game/SoulBoardClips.h"
 #include "tools/sample-data/game/SoundBanks.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-server/SampleCertificates.h"
@@ -970,11 +971,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
         }
         // The map boxes break with "Broke"; the gate opens with "Open"; the limit break's level-up effect
-        // replays from its start with "Restart"; the growth board's road plays "UI_SOL_010_01".
-        const std::pair<const char*, std::vector<std::string>> props[] = {{"QuestMapBox", {"Idle", "Broke"}},
-                                                                          {"QuestMapGate", {"Idle", "Open"}},
-                                                                          {"LimitBreakLevelUp", {"Restart"}},
-                                                                          {"SoulPieceRoad", {"UI_SOL_010_01"}}};
+        // replays from its start with "Restart".
+        const std::pair<const char*, std::vector<std::string>> props[] = {
+            {"QuestMapBox", {"Idle", "Broke"}}, {"QuestMapGate", {"Idle", "Open"}}, {"LimitBreakLevelUp", {"Restart"}}};
         for (const auto& [name, propStates] : props) {
             std::vector<Morva::AnimationClip*> made;
             for (const std::string& state : propStates) {
@@ -986,6 +985,12 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             assets.Add(std::string("controller:") + name, controller);
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
         }
+        // The growth board's road draws itself out once with "UI_SOL_010_01" and reports its end.
+        Morva::AnimationClip* roadClip = MakeSoulPieceRoadClip();
+        AnimatorController* road = MakeSoulPieceRoadController(roadClip);
+        assets.Add(std::string("clip:") + roadClip->GetName(), roadClip);
+        assets.Add("controller:SoulPieceRoad", road);
+        assets.AddDependency(road, roadClip);
     }
     // The quest map blocks' ground: 60 x 40 in cells of 2, facing up (the pathfinding graph is scanned from it).
     assets.Add("mesh:SampleQuestGround", MakeSampleGround("SampleQuestGround", 60.0f, 40.0f, 2.0f));

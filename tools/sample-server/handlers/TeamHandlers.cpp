@@ -458,7 +458,11 @@ void HandleUseSpecialSoulPiece(const ApiRequest& request, ServerContext& context
     if (!player) return;
     std::vector<std::pair<int32_t, int32_t>> used;
     std::vector<std::pair<int32_t, int32_t>> held = HeldItemsOf(context.store, *player);
+    if (std::all_of(quantities.begin(), quantities.end(), [](int32_t q) { return q == 0; }))
+        return answer.Fail(ApiError::Validation, "no soul piece to use");
     for (size_t i = 0; i < items.size(); ++i) {
+        // The client names all three orb sizes; a size it chose none of is no use of it.
+        if (quantities[i] == 0) continue;
         auto stack = std::find_if(held.begin(), held.end(),
                                   [&](const std::pair<int32_t, int32_t>& item) { return item.first == items[i]; });
         if (quantities[i] < 1 || stack == held.end() || quantities[i] > stack->second)

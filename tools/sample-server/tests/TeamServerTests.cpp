@@ -199,6 +199,16 @@ TEST_F(TeamServer, ExpOrbsFedRaiseTheCharacterUpToItsMaximumLevel) {
     ASSERT_TRUE(more.IsObject());
     EXPECT_EQ(levelOf(more["characters"], 3), 60);
     EXPECT_EQ(more["be_max_level_in_spec_character_ids"].Size(), 0u);
+    // The popup names all three sizes with the counts chosen: a size at 0 is not used, nothing chosen is refused.
+    const rapidjson::Document three = Send("soul_piece/use_special_soul_piece",
+                                           "&player_character_id=3&m_item_ids=116%2C117%2C118&quantities=1%2C0%2C0");
+    ASSERT_TRUE(three.IsObject());
+    ASSERT_EQ(three["special_soul_piece_items"].Size(), 1u);
+    EXPECT_EQ(three["special_soul_piece_items"][0]["m_item_id"].GetInt(), 116);
+    for (const char* body : {"&player_character_id=3&m_item_ids=116%2C117%2C118&quantities=0%2C0%2C0",
+                             "&player_character_id=3&m_item_ids=116%2C117%2C118&quantities=1%2C-1%2C0"}) {
+        EXPECT_EQ(Refused(Send("soul_piece/use_special_soul_piece", body)), "1002") << body;
+    }
 }
 
 TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {

@@ -1,0 +1,53 @@
+#pragma once
+// Sample.GrowthFinger is the player's finger on the character growth screens, spawned by Sample.HomeFinger once the
+// home page's entry sequence has ended on the power-up or soul route (`scripts/run.sh --route powerup|soul`) and kept
+// across the levels it opens. It taps the home page's first character, which opens the character detail, and there
+// the power-up button (powerup route) or the soul board button (soul route); one line per step ("Growth: ...").
+// On the power-up screen it reports the tabs, moves to the limit-break tab, chooses three spare characters, confirms
+// the break and reports the gauge after the result animation. On the growth board it reports the nodes, taps the
+// first node it can buy, buys its next level with coins in the status-up popup and reports the status panel once the
+// purchase effect has ended; then it opens the exp node's orb popup, feeds one small orb and reports the level.
+
+#include <cstdint>
+
+#include "platform/managed/ManagedClass.h"
+#include "scripting-api/behaviours/Behaviour.h"
+
+namespace Sample {
+
+class GrowthFinger : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Sample", GrowthFinger, MorvaEngine::MonoBehaviour)
+  public:
+    int32_t interval = 30;  // frames between a screen settling and the finger's next tap
+    bool soul = false;      // the soul route (else the power-up route)
+
+    void Awake();
+    void Update();
+
+  private:
+    enum class Stage : int32_t {
+        Home,
+        Detail,
+        Powerup,
+        LimitBreakTab,
+        Materials,
+        Confirm,
+        Animation,
+        Board,
+        StatusUp,
+        Effect,
+        OrbPopup,
+        OrbFed,
+        Done
+    };
+    void UpdatePowerup();
+    void UpdateBoard();
+
+    Stage stage_ = Stage::Home;
+    int32_t waited_ = 0;
+    int32_t chosen_ = 0;
+    int32_t boughtNode_ = 0;
+    bool popupSeen_ = false;
+};
+
+}  // namespace Sample
