@@ -185,9 +185,12 @@ void BillingApi::GooglePlayPurchaseFinished(Pinwale::Billing::PurchasedProduct* 
 
 bool BillingApi::HandleErrorCode(HTTPResponseWrapper* response) {
     const int32_t code = response->get_ErrorCode();
+    // The delivery refusals show the server's message and then reach the caller's error callback, so the
+    // purchase ends as failed and its transaction stays open; the shared step would take them as handled
+    // (a second popup over the first, and the gold popup waiting for good under its indicator).
     if (code >= 5601 && code <= 5603) {
         OpenCommonPopup(System::String::Empty(), response->get_ErrorDictkey());
-        return BaseApiRequest::HandleErrorCode(response);
+        return false;
     }
     return true;
 }

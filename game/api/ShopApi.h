@@ -73,8 +73,8 @@ class BillingApi : public BaseApiRequest {
     void GooglePlayPurchaseFinished(Pinwale::Billing::PurchasedProduct* purchase, PlayerCallback* onSuccess,
                                     ErrorCallback* onError);
 
-    // The three delivery failures (5601-5603) show their message and go on to the central step; any other
-    // code ends here, silently: the store keeps the transaction open and delivers it again.
+    // The three delivery failures (5601-5603) show their message and go on to the caller's error callback;
+    // any other code ends here, silently: the store keeps the transaction open and delivers it again.
     bool HandleErrorCode(HTTPResponseWrapper* response) override;
 };
 

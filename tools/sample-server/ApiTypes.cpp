@@ -14,6 +14,8 @@ std::string ApiErrorDictKey(ApiError error) {
             return "error_exception_validation";
         case ApiError::OutOfDate:
             return "error_exception_out_of_date";
+        case ApiError::NotEnoughFriendPoint:
+            return "error_exception_not-enough-friend-point";
         case ApiError::NotEnoughCoin:
             return "error_exception_not-enough-coin";
         case ApiError::NotEnoughGold:

@@ -36,6 +36,7 @@ enum class ApiError : int32_t {
     NotMatchCurrentResourceUpdate = 4103,  // "X-MASTER-HASH" names another master database than ours
     OpensslPrivateKey = 4105,              // mask data that the server's key does not open
     UnknownPlatform = 4108,                // "X-PLATFORM" or the "platform" field is not "APPLE"
+    NotEnoughFriendPoint = 5101,           // a purchase the player's friend points do not cover
     NotEnoughCoin = 5103,                  // a purchase the player's coins do not cover
     NotEnoughGold = 5105,                  // a purchase or draw the player's gold does not cover
     NotEnoughGachaTicket = 5107,           // a ticket draw the player's tickets do not cover

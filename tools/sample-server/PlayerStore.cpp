@@ -524,6 +524,15 @@ bool PlayerStore::Buy(int64_t playerId, int32_t gold, int32_t coinGain, int32_t 
     return true;
 }
 
+bool PlayerStore::BuyWithFriendPoints(int64_t playerId, int32_t friendPoints, int32_t coinGain, int32_t apGain) {
+    if (!db_ || friendPoints < 0 || coinGain < 0 || apGain < 0) return false;
+    Statement buy(db_,
+                  "UPDATE players SET friend_point = friend_point - ?2, coin = coin + ?3, ap = ap + ?4"
+                  " WHERE player_id = ?1 AND friend_point >= ?2");
+    return buy.Bind(1, playerId).Bind(2, friendPoints).Bind(3, coinGain).Bind(4, apGain).Step() == SQLITE_DONE &&
+           sqlite3_changes(db_) == 1;
+}
+
 bool PlayerStore::AddStorePayload(const std::string& payload, int64_t playerId, const std::string& productId) {
     if (!db_) return false;
     Statement add(db_, "INSERT INTO store_payloads (payload, player_id, product_id) VALUES (?1, ?2, ?3)");
@@ -714,7 +723,7 @@ Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind
         p.ap = 30;
         p.coin = 1500;
         p.gold = 200;
-        p.friendPoint = 120;
+        p.friendPoint = 320;  // enough for the friend-point coin product once
         p.userType = 1;
         p.tutorialStatus = 70;
     } else {

@@ -278,6 +278,8 @@ class PlayerStore {
     // Spends gold on a shop product and credits its coins or AP, with the ledger's line, all or nothing;
     // false when the player has too little gold.
     bool Buy(int64_t playerId, int32_t gold, int32_t coinGain, int32_t apGain, const std::string& reason, int64_t now);
+    // The same for a product paid with friend points (no ledger line: the wallet lists gold and coins only).
+    bool BuyWithFriendPoints(int64_t playerId, int32_t friendPoints, int32_t coinGain, int32_t apGain);
     // Takes a quest's AP; false when the player has less.
     bool SpendAp(int64_t playerId, int32_t ap);
     // The developer payloads handed out before Android store purchases: one is kept with the player and the

@@ -194,10 +194,10 @@ TEST_F(ShopRequestTest, TheShopAnswersASoldOutProductAndAnExpiredBoostItself) {
     }
 }
 
-TEST_F(ShopRequestTest, StoreDeliveryErrorsNeverReachTheCallerAndOnlyItsOwnCodesShowAPopup) {
+TEST_F(ShopRequestTest, OnlyTheStoreDeliveryRefusalsShowAPopupAndReachTheCaller) {
     struct Case {
         int code;
-        bool popup;
+        bool refusal;  // the server's popup, then the caller's error callback
     };
     for (const Case& c : {Case{5601, true}, Case{1004, false}, Case{-1, false}, Case{7777, false}}) {
         SCOPED_TRACE(c.code);
@@ -209,9 +209,10 @@ TEST_F(ShopRequestTest, StoreDeliveryErrorsNeverReachTheCallerAndOnlyItsOwnCodes
                 S("receipt-1"), managed::NewDelegate<BillingApi::PlayerCallback>([](PlayerResponse*) { FAIL(); }),
                 Codes(&codes));
         });
-        EXPECT_TRUE(codes.empty());
-        EXPECT_EQ(Popup().shown, c.popup);
-        if (c.popup) {
+        EXPECT_EQ(codes, c.refusal ? std::vector<int>{c.code} : std::vector<int>{});
+        EXPECT_EQ(Popup().shown, c.refusal);
+        if (c.refusal) {
+            EXPECT_EQ(Popup().title, "");
             EXPECT_EQ(Popup().message, "Sample error");
         }
     }

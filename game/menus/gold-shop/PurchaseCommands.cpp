@@ -62,9 +62,12 @@ Row* FindProductRow(String* productId) {
     return found;
 }
 
+// A refused delivery closes the gold popup it was bought from. A delivery offered again later (the popup's
+// resume, the title's billing step) may fail on any screen, and going back there would leave that screen.
 void CloseAndGoBack() {
     ::Vantor::Common::CommonPopup::get_Instance()->Close();
-    ::Vantor::Common::SceneManager::get_Instance()->BackScene();
+    ::Vantor::Common::SceneManager* scenes = ::Vantor::Common::SceneManager::get_Instance();
+    if (scenes->get_CurrentScene() == ::Vantor::Common::Scenes::GoldPopup) scenes->BackScene();
 }
 
 String* ResponseText(::Vantor::Common::HTTPResponseWrapper* response) {

@@ -122,10 +122,8 @@ struct GoldPack {
     int32_t gold;
     int32_t price;
 };
-constexpr GoldPack kGoldPacks[] = {{"com.vantor.sample.gold_60", 60, 120},
-                                   {"com.vantor.sample.gold_100", 100, 200},
-                                   {"com.vantor.sample.gold_300", 330, 600},
-                                   {"com.vantor.sample.gold_1200", 1400, 2400},
+constexpr GoldPack kGoldPacks[] = {{"com.vantor.sample.gold_100", 100, 200},
+                                   {"com.vantor.sample.gold_1000", 1100, 2000},
                                    {"com.vantor.sample.gold_12000", 12000, 9800}};
 
 const GoldPack* FindGoldPack(std::string_view productId) {
@@ -268,16 +266,17 @@ void WriteMissionRewards(JsonWriter& json, const char* key, const char* idKey,
     json.EndArray();
 }
 
-// In-game products bought with gold through "shop/purchase" (the sample's m_product 1-3, 6 and 7; 4 and 5 have
-// routes of their own): what each costs and gives, the opening bonus (m_product_bonus 1) included.
+// In-game products bought through "shop/purchase" (the sample's m_product 1-3 and 6-8; 4 and 5 have routes of
+// their own): what each costs in gold or friend points and gives, the opening bonus (m_product_bonus 1) included.
 struct ShopProduct {
     int32_t id;
     int32_t gold;
     int32_t coin;
     int32_t ap;
+    int32_t friendPoints = 0;  // paid with friend points instead of gold
 };
-constexpr ShopProduct kShopProducts[] = {
-    {1, 10, 5000, 0}, {2, 50, 30000 + 500, 0}, {3, 5, 0, 10}, {6, 30, 0, 50}, {7, 20, 0, 50}};
+constexpr ShopProduct kShopProducts[] = {{1, 10, 1000, 0}, {2, 100, 10000 + 500, 0}, {3, 5, 0, 10},
+                                         {6, 30, 0, 50},   {7, 20, 0, 50},           {8, 0, 100, 0, 200}};
 constexpr int32_t kSlotProducts[] = {4, 5};
 
 // What the sample pays for a sold character (m_character's sell_price of the sample's rows).
@@ -652,6 +651,14 @@ void HandleShopPurchase(const ApiRequest& request, ServerContext& context, ApiAn
     for (const ShopProduct& candidate : kShopProducts)
         if (candidate.id == productId) product = &candidate;
     if (product == nullptr) return answer.Fail(ApiError::ProductSellOutOfDate, "the product is not on sale");
+    if (product->friendPoints > 0) {
+        if (!context.store.BuyWithFriendPoints(EconomySignerId(request), product->friendPoints, product->coin,
+                                               product->ap))
+            return answer.Fail(ApiError::NotEnoughFriendPoint,
+                               "the product costs more friend points than the player has");
+        WriteEconomyPlayer(request, context, answer);
+        return;
+    }
     if (!context.store.Buy(EconomySignerId(request), product->gold, product->coin, product->ap,
                            "product " + std::to_string(productId), context.clock.Now()))
         return answer.Fail(ApiError::NotEnoughGold, "the product costs more gold than the player has");

@@ -122,12 +122,13 @@ TEST_F(EconomyServerWithHistory, EachHistoryHasTwoPagesAfterTheLedgerAndTheBalan
 }
 
 TEST_F(EconomyServer, ATenDrawChargesOnceAndDrawsTenCharactersEachNewOnceListed) {
-    for (const char* transaction : {"t-1", "t-2", "t-3"})
+    // The 1000 pack credits its 100 more as well.
+    for (const char* transaction : {"t-1", "t-2", "t-3", "t-4"})
         ASSERT_TRUE(
-            Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_1200", transaction)).IsObject());
+            Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_1000", transaction)).IsObject());
     const rapidjson::Document draw = Send("gacha/play", "&gacha_id=2");
     ASSERT_TRUE(draw.IsObject());
-    EXPECT_EQ(draw["player"]["gold"].GetInt(), 200 + 3 * 1400 - 3000);
+    EXPECT_EQ(draw["player"]["gold"].GetInt(), 200 + 4 * 1100 - 3000);
     ASSERT_EQ(draw["characters"].Size(), 10u);
     std::vector<int> drawn;
     for (const auto& character : draw["characters"].GetArray()) {
@@ -144,7 +145,7 @@ TEST_F(EconomyServer, ATenDrawChargesOnceAndDrawsTenCharactersEachNewOnceListed)
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, distinct);
     EXPECT_EQ(Send("item/list")["characters"].Size(), 12u + 10u);
-    // The limited ten-draw costs the same; with 1400 gold left it is refused and nothing is drawn.
+    // The limited ten-draw costs the same; with 1600 gold left it is refused and nothing is drawn.
     EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=5")), "5105");
     EXPECT_EQ(Send("item/list")["characters"].Size(), 22u);
     const rapidjson::Document single = Send("gacha/play", "&gacha_id=4");
@@ -274,7 +275,7 @@ TEST_F(EconomyServer, ShopProductsGiveTheirContentsForGold) {
     const rapidjson::Document coins = Send("shop/purchase", "&product_id=1");
     ASSERT_TRUE(coins.IsObject());
     EXPECT_EQ(coins["player"]["gold"].GetInt(), 190);
-    EXPECT_EQ(coins["player"]["coin"].GetInt(), 6500);
+    EXPECT_EQ(coins["player"]["coin"].GetInt(), 2500);
     const int ap = coins["player"]["ap"].GetInt();
     const rapidjson::Document ticket = Send("shop/purchase", "&product_id=3");
     ASSERT_TRUE(ticket.IsObject());
@@ -289,9 +290,26 @@ TEST_F(EconomyServer, ShopProductsGiveTheirContentsForGold) {
     EXPECT_EQ(Code(Send("shop/purchase", "&product_id=4")), "1002");
     EXPECT_EQ(Code(Send("shop/purchase", "&product_id=99")), "5900");
     EXPECT_EQ(Code(Send("shop/purchase", "&product_id=x")), "1002");
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Send("shop/purchase", "&product_id=2").IsObject());
-    EXPECT_EQ(Code(Send("shop/purchase", "&product_id=2")), "5105");  // 15 gold left
+    const rapidjson::Document large = Send("shop/purchase", "&product_id=2");
+    ASSERT_TRUE(large.IsObject());
+    EXPECT_EQ(large["player"]["gold"].GetInt(), 65);
+    EXPECT_EQ(large["player"]["coin"].GetInt(), 2500 + 10500);        // the running bonus included
+    EXPECT_EQ(Code(Send("shop/purchase", "&product_id=2")), "5105");  // 65 gold left
     EXPECT_EQ(Send("item/list")["characters"].Size(), 12u);
+}
+
+TEST_F(EconomyServer, TheFriendPointProductSpendsFriendPointsAndNoGold) {
+    // The ready account holds 320 friend points; the product takes 200 for 100 coins.
+    const rapidjson::Document bought = Send("shop/purchase", "&product_id=8");
+    ASSERT_TRUE(bought.IsObject());
+    EXPECT_EQ(bought["player"]["friend_point"].GetInt(), 120);
+    EXPECT_EQ(bought["player"]["coin"].GetInt(), 1600);
+    EXPECT_EQ(bought["player"]["gold"].GetInt(), 200);
+    // 120 left: refused, nothing taken; friend points are no gold, so the gold ledger stays empty.
+    EXPECT_EQ(Code(Send("shop/purchase", "&product_id=8")), "5101");
+    const rapidjson::Document wallet = Send("wallet_history/get_wallet_amount");
+    EXPECT_EQ(wallet["coin"].GetInt(), 1600);
+    EXPECT_EQ(Send("wallet_history/get_use_gold_history")["history"].Size(), 0u);
 }
 
 TEST_F(EconomyServer, CharactersOutsideTeamsAndLinksSellForTheirPrice) {
@@ -364,7 +382,7 @@ TEST_F(EconomyServer, AnAndroidPurchaseIsCreditedOnceAgainstItsPayload) {
     EXPECT_EQ(finished("o-1", pack, "0", payload, "")["player"]["gold"].GetInt(), 300);
     // A payload not given for the product or not given at all, a purchase not finished, purchase data naming
     // another order.
-    EXPECT_EQ(Code(finished("o-2", "com.vantor.sample.gold_60", "0", payload, "")), "5603");
+    EXPECT_EQ(Code(finished("o-2", "com.vantor.sample.gold_12000", "0", payload, "")), "5603");
     EXPECT_EQ(Code(finished("o-2", pack, "0", "0123456789abcdef", "")), "5603");
     EXPECT_EQ(Code(finished("o-2", pack, "1", other, "")), "5603");
     const std::string data = R"({"orderId":"o-3","productId":")" + pack + R"(","developerPayload":")" + other + "\"}";
@@ -423,7 +441,7 @@ TEST(EconomyServerPacks, EveryGoldPackOfTheSampleCreditsItsQuantityAndCommonPart
             ++packs;
         }
     }
-    EXPECT_GE(packs, 4u);
+    EXPECT_EQ(packs, 3u);  // 100, 1000 and its 100 more, 12000
     EXPECT_EQ(MorvaSampleServer::GoldPackQuantity("com.other.product"), std::nullopt);
 }
 

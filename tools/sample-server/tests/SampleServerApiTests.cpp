@@ -396,7 +396,7 @@ TEST_F(SampleServerApi, AccountKindDecidesWhereANewPlayerStarts) {
     };
     // AP recovers one point every 300 seconds up to 50, the point under way two minutes in.
     for (const Case& c : {Case{MorvaSampleServer::AccountKind::New, 0, 1, 1, 20, 8880, 0, 0, 0},
-                          Case{MorvaSampleServer::AccountKind::Ready, 1, 70, 12, 30, 5880, 1500, 200, 120}}) {
+                          Case{MorvaSampleServer::AccountKind::Ready, 1, 70, 12, 30, 5880, 1500, 200, 320}}) {
         TempDir dir;
         SampleServerOptions options = ServerOptionsIn(dir);
         options.accountKind = c.kind;

@@ -12,6 +12,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "game/common/Loading.h"
 #include "game/common/PlayerPrefsManager.h"
+#include "game/common/SceneManager.h"
 #include "game/common/User.h"
 #include "game/menus/gold-shop/PurchaseCommands.h"
 #include "game/menus/gold-shop/tests/GoldShopWorld.h"
@@ -115,9 +116,11 @@ TEST_F(GoldPurchaseTest, EachOutcomeEndsInItsStateAndLeavesTheTransactionAsTheSt
         {"deferred", PaymentOutcome::Defer(), 0, false, ShopState::PurchaseDeferred,
          "A guardian must allow the purchase", 1, 0},
         {"platform failure", PaymentOutcome::Fail(0), 0, false, ShopState::PurchaseFailed, "The purchase failed", 0, 0},
-        // The request layer handles the refusal with the server's popup; neither continuation runs.
-        {"refused receipt", PaymentOutcome::Purchase(), 5601, false, ShopState::Purchasing,
-         "The store's receipt was refused", 1, 1},
+        // The server's popup, then the failure: the transaction stays open for a later delivery.
+        {"refused receipt", PaymentOutcome::Purchase(), 5601, false, ShopState::PurchaseFailed, "The purchase failed",
+         1, 1},
+        // Any other code is handled by the request layer: neither continuation runs.
+        {"other error code", PaymentOutcome::Purchase(), 1004, false, ShopState::Purchasing, "", 1, 1},
         {"lost answer", PaymentOutcome::Purchase(), 0, true, ShopState::Purchasing, "", 1, 1},
     };
     for (const Outcome& c : table) {
@@ -168,6 +171,38 @@ TEST_F(GoldPurchaseTest, APurchaseLeftOpenByAKillIsDeliveredOnceAtTheNextStart) 
     Restart();
     Idle(20);
     EXPECT_EQ(Receipts().size(), sent + 1);
+}
+
+TEST_F(GoldPurchaseTest, ARefusedReceiptFailsThePurchaseAndIsDeliveredAgainAtTheNextStart) {
+    using Vantor::Common::SceneManager;
+    using Vantor::Common::Scenes;
+    Server().Fail("apple_feature_delivery/deliver", 5601, "error_apple");
+    BuyChest();
+    EXPECT_TRUE(Passed(ShopState::PurchaseFailed));
+    EXPECT_FALSE(Vantor::Common::Loading::get_Instance()->get_IsShowing());
+    ASSERT_EQ(Owed(), 1u);
+    EXPECT_EQ(Gold(), 0);
+    // Refused again at the next start, over the shop entered from home: the shop stays (only the gold popup
+    // is left).
+    SceneManager::get_Instance()->ChangeSceneImmediate(Scenes::Shop, true);
+    SceneManager::get_Instance()->ForceChangeBackButtonScene(Scenes::MyPage);
+    const std::vector<Scenes> stack = SceneManager::get_Instance()->BackStack();
+    const size_t sent = Server().RequestCount("apple_feature_delivery/deliver");
+    Restart();
+    Until([&] { return Server().RequestCount("apple_feature_delivery/deliver") > sent; });
+    Idle(20);
+    EXPECT_EQ(SceneManager::get_Instance()->get_CurrentScene(), Scenes::Shop);
+    EXPECT_EQ(SceneManager::get_Instance()->BackStack(), stack);
+    ASSERT_EQ(Owed(), 1u);
+    // The server takes the receipt at the start after: the same transaction, credited once and finished.
+    CreditTo(12000);
+    ClearPopups();
+    Restart();
+    Until([&] { return OpenTransactions() == 0u; });
+    Idle(10);
+    EXPECT_EQ(DistinctReceipts(), 1u);
+    EXPECT_EQ(Popup().message, "You got 12,000 pieces of gold");
+    EXPECT_EQ(Gold(), 12000);
 }
 
 TEST_F(GoldPurchaseTest, ADeferredPurchaseIsDeliveredOnceApprovedInALaterRunToo) {
