@@ -38,6 +38,9 @@ struct OwnedTeam {
     std::vector<int32_t> members;
 };
 const OwnedTeam kTeams[] = {{1, true, {1, 2, 3}}, {2, false, {4, 5}}, {3, false, {}}};
+// The ready account's links: two characters linked into a rarity-4 member of the main team.
+constexpr int32_t kLinkedParent = 2;
+constexpr int32_t kLinkedChildren[] = {11, 12};
 
 struct OwnedItem {
     int32_t masterId;
@@ -116,6 +119,9 @@ StoredCollection StartingCollection(const Player& player) {
         collection.characters.push_back(owned);
     }
     for (const OwnedTeam& team : kTeams) collection.teams.push_back({team.id, team.main, team.members});
+    // Haru of the main team holds Sho and Ema as links (the character detail shows them in her slots).
+    for (StoredCharacter& owned : collection.characters)
+        if (owned.id == kLinkedParent) owned.linkedIds.assign(std::begin(kLinkedChildren), std::end(kLinkedChildren));
     return collection;
 }
 
@@ -176,7 +182,8 @@ void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, 
     const std::vector<int32_t> teams = TeamsOf(collection, c.id);
     for (int32_t team : teams) json.Int(team);
     json.EndArray();
-    Integer(json, "link_slot_count", 1);
+    // The slots opened so far: one, and one more than the links held (two links: two used, one open).
+    Integer(json, "link_slot_count", c.linkedIds.empty() ? 1 : static_cast<int64_t>(c.linkedIds.size()) + 1);
     json.Key("is_in_team");
     json.Bool(!teams.empty());
     json.Key("is_max_level_in_spec");

@@ -798,6 +798,32 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                       1)
                 << language << " " << caption;
     EXPECT_EQ(rows("SELECT 1 FROM m_raw_image WHERE path = 'EventQuest/bn_event_guerrilla_10101_home.pb'"), 1);
+    // The character detail's pictures: every character's standing picture, the doors (and their pulsing
+    // overlay) of each rarity word, the captions in both languages.
+    EXPECT_EQ(rows("SELECT id FROM m_character WHERE 'Characters/' || resource_2d_id || '/stand.pb' NOT IN "
+                   "(SELECT path FROM m_raw_image)"),
+              0);
+    for (const char* word : {"normal", "copper", "silver", "gold"})
+        for (const char* form : {"", "2"})
+            EXPECT_EQ(rows(std::string("SELECT 1 FROM m_raw_image WHERE path = 'CharacterDetail/detail_") + word +
+                           form + ".pb'"),
+                      1)
+                << word << form;
+    for (const char* caption : {"text_soulup", "text_charaup", "text_charalink", "text_gacha_2"})
+        for (const char* language : {"ja", "en"})
+            EXPECT_EQ(rows(std::string("SELECT 1 FROM m_raw_image WHERE path = 'Localize/") + language + "/" + caption +
+                           ".pb'"),
+                      1)
+                << language << " " << caption;
+    // The menus' models (home, shop banners, character detail) each read their character's settings text.
+    EXPECT_EQ(rows("SELECT c.id FROM m_character c WHERE NOT EXISTS (SELECT 1 FROM m_asset_map m WHERE "
+                   "m.asset_name = 'Texts/_Settings/' || c.resource_3d_id)"),
+              0);
+    // Rarity 4 has four link slots, one open at first; a character breaks its limit four times at most.
+    EXPECT_EQ(rows("SELECT 1 FROM m_character_link_slot WHERE rarity = 4 AND slot_quantity = 4 AND "
+                   "init_unlock_slot_quantity = 1"),
+              1);
+    EXPECT_EQ(rows("SELECT 1 FROM m_constant WHERE id = 'character.limit_break.max' AND value = '4'"), 1);
     // The player status counts the rare medals by the item its constant names.
     EXPECT_EQ(rows("SELECT 1 FROM m_item i JOIN m_constant c ON c.id = 'item.id.raremedal' AND "
                    "CAST(c.value AS INTEGER) = i.id"),

@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kSoulPiecePattern = 1;
 constexpr int32_t kSoulPieceNodes = 20;
 constexpr int32_t kSoulPieceMaxLevel = 10;
-constexpr int32_t kMaxLimitBreak = 5;
+constexpr int32_t kMaxLimitBreak = 4;  // the master's "character.limit_break.max"
 constexpr size_t kMaxLinkedCharacters = 3;
 constexpr size_t kTeamSlots = 3;
 

@@ -58,12 +58,23 @@ TEST_F(TeamServer, LimitBreaksAndLinksChangeTheOwnedCharactersForGood) {
     EXPECT_TRUE(broken["player"].IsObject());
     EXPECT_EQ(Ids(Send("character/get_all")["characters"]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 10, 11, 12}));
 
-    const rapidjson::Document linked =
-        Send("character_link/apply_link", "&linked_character_ids=10%2611&character_id=6");
+    // The ready account starts with Sho (11) and Ema (12) linked into Haru (2): two used slots and one open.
+    const rapidjson::Document start = Send("character/get_all");
+    const auto& haru = start["characters"][1];
+    ASSERT_EQ(haru["id"].GetInt(), 2);
+    ASSERT_EQ(haru["character_link"]["linked_character_info"].Size(), 2u);
+    EXPECT_EQ(haru["character_link"]["linked_character_info"][0]["id"].GetInt(), 11);
+    EXPECT_EQ(haru["link_slot_count"].GetInt(), 3);
+    EXPECT_EQ(start["characters"][9]["linked_character_id"].GetInt(), 2);
+    EXPECT_EQ(start["characters"][0]["link_slot_count"].GetInt(), 1);
+
+    // Linked elsewhere already: refused.
+    EXPECT_EQ(Refused(Send("character_link/apply_link", "&linked_character_ids=10%2611&character_id=6")), "1002");
+    const rapidjson::Document linked = Send("character_link/apply_link", "&linked_character_ids=10&character_id=6");
     ASSERT_TRUE(linked.IsObject());
     const auto& six = linked["characters"][5];
     ASSERT_EQ(six["id"].GetInt(), 6);
-    EXPECT_EQ(six["character_link"]["linked_character_info"].Size(), 2u);
+    EXPECT_EQ(six["character_link"]["linked_character_info"].Size(), 1u);
     EXPECT_EQ(linked["characters"][7]["linked_character_id"].GetInt(), 6);
     EXPECT_EQ(linked["teams"].Size(), 3u);
     // A linked character can be linked to no one else, nor used up.
