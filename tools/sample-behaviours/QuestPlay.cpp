@@ -12,6 +12,8 @@
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
 #include "game/menus/quest-stage-select/QuestStageSelectView.h"
+#include "game/menus/quest-stage-select/event-select/EventQuestSelect.h"
+#include "game/menus/quest-stage-select/event-select/EventQuestViews.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareScene.h"
 #include "game/menus/quest-stage-select/stage-detail/QuestStageDetail.h"
 #include "game/model/QuestStage.h"
@@ -86,6 +88,17 @@ void QuestFinger::Update() {
             Log("Quest: the stage select shows \"" + Text(select->title.Get()) + "\", " +
                 std::to_string(select->allPlatforms->get_Count()) + " platforms, " + std::to_string(open) +
                 " open, difficulty \"" + Text(select->difficultyNameLabel.Get()) + "\"");
+            if (eventQuests) {
+                // While a guerrilla quest runs its button stands in for the event button.
+                MorvaEngine::GameObject* button =
+                    select->guerrillaButton && select->guerrillaButton->get_activeInHierarchy()
+                        ? select->guerrillaButton.Get()
+                        : select->eventButton.Get();
+                stage_ = managed::IsAlive(button) && Tap(button->get_transform(), "the stage select's event button")
+                             ? Stage::Events
+                             : Stage::Done;
+                return;
+            }
             if (target == nullptr) {
                 Log("Quest: the stage select has no platform for stage " + std::to_string(StageId));
                 stage_ = Stage::Done;
@@ -139,6 +152,47 @@ void QuestFinger::Update() {
             stage_ = Stage::Done;
             return;
         }
+        case Stage::Events: {
+            auto* events = FindScreen<QuestStageSelect::EventSelect::EventQuestSelectView>();
+            if (!managed::IsAlive(events) || Children(events->eventListGrid.Get()) == 0 || ++waited_ < interval) return;
+            waited_ = 0;
+            QuestStageSelect::EventSelect::EventQuestItemView* open = nullptr;
+            std::string listed;
+            MorvaEngine::Transform* grid = events->eventListGrid->get_transform();
+            for (int32_t i = 0; i < grid->get_childCount(); ++i) {
+                auto* item = grid->GetChild(i)->GetComponent<QuestStageSelect::EventSelect::EventQuestItemView>();
+                if (!managed::IsAlive(item) || item->Model.Get() == nullptr) continue;
+                const auto* model = item->Model.Get();
+                const char* state = model->IsClosed ? "closed" : model->IsComingSoon ? "announced" : "open";
+                listed += (listed.empty() ? "" : ", ") + std::to_string(model->Id) + " " + state;
+                if (open == nullptr && !model->IsClosed && !model->IsComingSoon) open = item;
+            }
+            Log("Quest: the event quests are " + listed);
+            stage_ = open != nullptr && Tap(open->get_transform(), "the first open event quest")
+                         ? Stage::EventDifficulty
+                         : Stage::Done;
+            return;
+        }
+        case Stage::EventDifficulty: {
+            auto* events = FindScreen<QuestStageSelect::EventSelect::EventQuestSelectView>();
+            UIGrid* boxes =
+                managed::IsAlive(events) && events->detailView ? events->detailView->difficultyGrid.Get() : nullptr;
+            if (Children(boxes) == 0 || ++waited_ < interval) return;
+            waited_ = 0;
+            QuestStageSelect::EventSelect::EventQuestDifficultyBoxView* playable = nullptr;
+            MorvaEngine::Transform* grid = boxes->get_transform();
+            for (int32_t i = 0; i < grid->get_childCount() && playable == nullptr; ++i) {
+                auto* box =
+                    grid->GetChild(i)->GetComponent<QuestStageSelect::EventSelect::EventQuestDifficultyBoxView>();
+                if (managed::IsAlive(box) && box->isEnabled) playable = box;
+            }
+            Log("Quest: the event quest's detail shows " + std::to_string(grid->get_childCount()) +
+                " difficulties, \"" + Text(events->detailView->descpriptionLabel.Get()) + "\"");
+            stage_ = playable != nullptr && Tap(playable->get_transform(), "the event quest's first open difficulty")
+                         ? Stage::Detail
+                         : Stage::Done;
+            return;
+        }
         case Stage::Done:
             return;
     }
@@ -146,6 +200,7 @@ void QuestFinger::Update() {
 
 MORVA_BIND(QuestFinger) {
     MORVA_FIELD(interval);
+    MORVA_FIELD(eventQuests);
     MORVA_METHOD(Awake);
     MORVA_METHOD(Update);
 }

@@ -4,6 +4,9 @@
 // It taps the home page's quest button, on the stage select the platform of the sample's first stage (1001), the
 // stage detail's preparation button and the preparation's go button, and in the "QuestBattle" level reports the first
 // block once its enemies stand; one line per step ("Quest: ...").
+// With `eventQuests` (the event route, `scripts/run.sh --route event`) it takes the stage select's event button
+// instead: on the event-quest popup the first quest that is open, then its first difficulty that is not locked,
+// and from the stage detail on the same road.
 
 #include <cstdint>
 
@@ -17,12 +20,13 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
   public:
     static constexpr int32_t StageId = 1001;
     int32_t interval = 30;  // frames between a screen settling and the finger's next tap
+    bool eventQuests = false;
 
     void Awake();
     void Update();
 
   private:
-    enum class Stage : int32_t { Home, Select, Detail, Prepare, Battle, Done };
+    enum class Stage : int32_t { Home, Select, Detail, Prepare, Battle, Done, Events, EventDifficulty };
     Stage stage_ = Stage::Home;
     int32_t waited_ = 0;
     bool popupSeen_ = false;

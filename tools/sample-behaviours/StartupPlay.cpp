@@ -351,11 +351,13 @@ void HomeFinger::Update() {
         gachaTapped_ = true;
         return;
     }
-    if (route == "quest") {
+    if (route == "quest" || route == "event") {
         // The quest road crosses four levels: a finger of its own, kept across them.
         auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("QuestFinger"));
-        finger->AddComponent<QuestFinger>()->interval = interval;
-        MorvaEngine::Debug::Log(MORVA_LITERAL("Finger: follows the quest route"));
+        auto* quest = finger->AddComponent<QuestFinger>();
+        quest->interval = interval;
+        quest->eventQuests = route == "event";
+        MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
         gachaTapped_ = true;
         return;
     }
