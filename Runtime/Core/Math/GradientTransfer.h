@@ -4,12 +4,16 @@
 // field with meta flag 1, then an alignment to 4. Reads repair the counts (Gradient::RepairAfterRead).
 // Include from .cpp files that transfer gradients.
 
+#include <cstddef>
 #include <cstdio>
 
 #include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/SceneGraph/MathSerializeTraits.h"
 
 namespace Morva {
+
+// Bytes one gradient takes in a stream that is aligned where it starts (66 of data, 2 of padding).
+constexpr size_t kGradientEncodedSize = 68;
 
 template <class TransferFunction>
 void Gradient::Transfer(TransferFunction& transfer) {

@@ -6,6 +6,7 @@
 
 #include "Runtime/Core/Math/AnimationCurve.h"
 #include "Runtime/Core/Math/AnimationCurveTransfer.h"
+#include "Runtime/Core/Math/GradientTransfer.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/Threads/Thread.h"
@@ -50,6 +51,7 @@ enum ValueKind : uint8_t {
     kVKAnimationCurve,
     kVKRectOffset,
     kVKGUIStyle,
+    kVKGradient,
     kVKNestedClass,  // array elements run the sub-commands
     kVKNone,
 };
@@ -64,7 +66,7 @@ const ValueKindInfo kValueKinds[] = {
     {"float", 4},      {"double", 8},       {"string", 0},       {"Vector2f", 8},   {"Vector3f", 12},
     {"Vector4f", 16},  {"Quaternionf", 16}, {"Rectf", 16},       {"Matrix4x4f", 0}, {"AABB", 24},
     {"ColorRGBA", 16}, {"ColorRGBA", 4},    {"BitField", 4},     {"PPtr", 0},       {"AnimationCurve", 0},
-    {"RectOffset", 0}, {"GUIStyle", 0},
+    {"RectOffset", 0}, {"GUIStyle", 0},     {"GradientNEW", 0},
 };
 
 bool IsNarrow(ValueKind kind) { return kind <= kVKUInt16; }
@@ -94,6 +96,7 @@ struct KnownClasses {
     ScriptingClass* animationCurve;
     ScriptingClass* rectOffset;
     ScriptingClass* guiStyle;
+    ScriptingClass* gradient;
     ScriptingClass* engineObject;
     ScriptingClass* monoBehaviour;
     ScriptingClass* scriptableObject;
@@ -122,6 +125,7 @@ KnownClasses LookUpKnownClasses() {
     known.animationCurve = find("AnimationCurve");
     known.rectOffset = find("RectOffset");
     known.guiStyle = find("GUIStyle");
+    known.gradient = find("Gradient");
     known.engineObject = find("Object");
     known.monoBehaviour = find("MonoBehaviour");
     known.scriptableObject = find("ScriptableObject");
@@ -322,7 +326,9 @@ Native* NativeTwin(ScriptingObject* object, int twinOffset) {
     return object ? LoadAt<Native*>(reinterpret_cast<char*>(object) + twinOffset) : nullptr;
 }
 
-bool HasNativeTwin(ValueKind kind) { return kind == kVKAnimationCurve || kind == kVKRectOffset || kind == kVKGUIStyle; }
+bool HasNativeTwin(ValueKind kind) {
+    return kind == kVKAnimationCurve || kind == kVKRectOffset || kind == kVKGUIStyle || kind == kVKGradient;
+}
 
 // Lets a managed style refresh what it caches from its record once the record was replaced.
 void InvokeGUIStyleOnAfterDeserialize(ScriptingObject* style) {
@@ -458,6 +464,13 @@ void DescribeValue(TypeTreeTransfer& transfer, const char* name, uint32_t metaFl
             transfer.EndTransfer();
             return;
         }
+        case kVKGradient: {
+            Morva::Gradient shape;
+            transfer.BeginTransfer(name, info.typeName, storage, metaFlags);
+            shape.Transfer(transfer);
+            transfer.EndTransfer();
+            return;
+        }
         default:
             LeafNode(transfer, name, info.typeName, storage, info.size, metaFlags);
             return;
@@ -535,6 +548,13 @@ void WriteValue(BinaryWriteTransfer& transfer, ValueKind kind, ScriptingClass* k
             }
             return;
         }
+        case kVKGradient: {
+            // A null field writes the default gradient and stays null.
+            Morva::Gradient* twin = NativeTwin<Morva::Gradient>(TwinObject(klass, storage, false), twinOffset);
+            Morva::Gradient gradient = twin ? *twin : Morva::Gradient();
+            gradient.Transfer(transfer);
+            return;
+        }
         default:
             writer.Write(storage, size_t(kValueKinds[kind].size));
             return;
@@ -577,6 +597,14 @@ void ReadValue(BinaryReadTransfer& transfer, ValueKind kind, ScriptingClass* kla
                 *twin = style;
                 InvokeGUIStyleOnAfterDeserialize(object);
             }
+            return;
+        }
+        case kVKGradient: {
+            // The read repairs the key counts, so the twin never holds more keys than its arrays.
+            Morva::Gradient gradient;
+            gradient.Transfer(transfer);
+            if (auto* twin = NativeTwin<Morva::Gradient>(TwinObject(klass, storage, true), twinOffset))
+                *twin = gradient;
             return;
         }
         default:
@@ -780,6 +808,8 @@ size_t MinimumEncodedSize(ValueKind kind) {
             return kRectOffsetEncodedSize;
         case kVKGUIStyle:
             return kGUIStyleMinimumEncodedSize;
+        case kVKGradient:
+            return Morva::kGradientEncodedSize;
         default:
             return size_t(kValueKinds[kind].size);
     }
@@ -974,6 +1004,7 @@ ValueKind ChooseValueKind(ScriptingClass* klass, int code, const KnownClasses& k
     }
     if (known.animationCurve != nullptr && klass == known.animationCurve) return kVKAnimationCurve;
     if (known.rectOffset != nullptr && klass == known.rectOffset) return kVKRectOffset;
+    if (known.gradient != nullptr && klass == known.gradient) return kVKGradient;
     if (known.guiStyle != nullptr && klass == known.guiStyle) {
         holdsReferences = true;  // texture and font references
         return kVKGUIStyle;

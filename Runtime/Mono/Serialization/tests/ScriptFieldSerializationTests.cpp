@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Core/Math/AnimationCurve.h"
+#include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Mono/Serialization/ScriptFieldSerialization.h"
 #include "Runtime/Mono/tests/BridgeTestSupport.h"
@@ -242,6 +243,43 @@ class Curves : public MorvaEngine::MonoBehaviour {
     Curve* nullCurve = nullptr;
 };
 
+// The engine API's gradient: its keys live in a native gradient its first field points to.
+class Grad : public System::Object {
+    MORVA_CLASS_NAMED("MorvaEngine", Grad, "Gradient", System::Object)
+
+  public:
+    Grad() : Grad(managed::NoConstructorTag{}) { Ctor(); }
+    explicit Grad(managed::NoConstructorTag) {}
+    void Ctor() {
+        if (m_Ptr == 0) m_Ptr = reinterpret_cast<intptr_t>(new Morva::Gradient());
+    }
+    void Finalize() {
+        delete Native();
+        m_Ptr = 0;
+    }
+    Morva::Gradient* Native() const { return reinterpret_cast<Morva::Gradient*>(m_Ptr); }
+    intptr_t m_Ptr = 0;
+};
+
+// A pattern as scripts nest them: gradients inside a serializable class, in an array of them.
+class Pattern : public System::Object {
+    MORVA_CLASS("FieldTests", Pattern, System::Object)
+
+  public:
+    Grad* main = nullptr;
+    Grad* sub = nullptr;
+};
+
+class Gradients : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("FieldTests", Gradients, MorvaEngine::MonoBehaviour)
+
+  public:
+    Grad* gradient = nullptr;
+    Arr<Pattern*>* patterns = nullptr;
+    Grad* nullGradient = nullptr;
+    int32_t after = 0;
+};
+
 // The engine API's offsets and style: handles whose first field points to a native record.
 class Offsets : public System::Object {
     MORVA_CLASS_NAMED("MorvaEngine", Offsets, "RectOffset", System::Object)
@@ -316,6 +354,22 @@ MORVA_BIND(Curve) {
     b.ClassFlags(TypeAttr::Public | TypeAttr::Serializable);
     MORVA_FIELD(m_Ptr, FieldAttr::Assembly);
     MORVA_CTOR();
+}
+
+MORVA_BIND(Grad) {
+    MORVA_FIELD(m_Ptr, managed::FieldAttr::Assembly);
+    MORVA_CTOR();
+}
+MORVA_BIND(Pattern) {
+    b.ClassFlags(managed::TypeAttr::Public | managed::TypeAttr::Serializable);
+    MORVA_FIELD(main);
+    MORVA_FIELD(sub);
+}
+MORVA_BIND(Gradients) {
+    MORVA_FIELD(gradient);
+    MORVA_FIELD(patterns);
+    MORVA_FIELD(nullGradient);
+    MORVA_FIELD(after);
 }
 
 MORVA_BIND(Offsets) {
@@ -457,12 +511,12 @@ MORVA_BIND(Callbacks) {
 void RegisterClasses() {
     using namespace managed;
     ClassList<Vector3, Matrix4x4, Color32, Rect, SerializeField, SerializePrivateVariables,
-              ISerializationCallbackReceiver, Curve, Offsets, Style>::Register(GetEngineImage());
+              ISerializationCallbackReceiver, Curve, Offsets, Style, Grad>::Register(GetEngineImage());
     Image* game = GetGameImage();
     ClassList<Handler, Mode, Small, Wide, Choice, Node, PrivateBase, PrivateDerived, Layout, Point, Item,
               Round>::Register(game);
     ClassList<Foreign>::Register(CreateImage("Other.dll"));
-    ClassList<Plain, Holder, Refs, CycleA, CycleB, Deep, Curves, Callbacks, Skin>::Register(game);
+    ClassList<Plain, Holder, Refs, CycleA, CycleB, Deep, Curves, Callbacks, Skin, Pattern, Gradients>::Register(game);
 }
 
 class ScriptFieldTest : public ::testing::Test {
@@ -708,6 +762,109 @@ TEST_F(ScriptFieldTest, CurvesThroughTheirNativeValue) {
     EXPECT_EQ(curve.m_Children[0].m_Children[0].m_Children[1].m_Type, "Keyframe");
     EXPECT_EQ(curve.m_Children[2].m_Name, "m_PostInfinity");
     EXPECT_EQ(root.m_Children[1].m_Children[0].m_Children[1].m_Type, "AnimationCurve");
+}
+
+// A gradient as the stream holds it: eight keys (r, g, b of the colour keys, a of the alpha keys), eight colour
+// and eight alpha times, both counts, two bytes of padding.
+void PutGradient(std::vector<uint8_t>& out, const Morva::Gradient& g) {
+    for (const ColorRGBA32& key : g.m_Keys) out.insert(out.end(), {key.r, key.g, key.b, key.a});
+    for (uint16_t t : g.m_ColorTimes) out.insert(out.end(), {uint8_t(t), uint8_t(t >> 8)});
+    for (uint16_t t : g.m_AlphaTimes) out.insert(out.end(), {uint8_t(t), uint8_t(t >> 8)});
+    out.insert(out.end(), {g.m_NumColorKeys, g.m_NumAlphaKeys, 0, 0});
+}
+
+Morva::Gradient RedToBlue() {
+    Morva::Gradient g;
+    const ColorRGBA32 colors[3] = {ColorRGBA32(255, 0, 0, 255), ColorRGBA32(0, 255, 0, 255),
+                                   ColorRGBA32(0, 0, 255, 255)};
+    const uint16_t times[3] = {0, 30000, 65535};
+    g.SetColorKeys(colors, times, 3);
+    const uint8_t alphas[2] = {255, 64};
+    const uint16_t alphaTimes[2] = {0, 65535};
+    g.SetAlphaKeys(alphas, alphaTimes, 2);
+    return g;
+}
+
+TEST_F(ScriptFieldTest, GradientsThroughTheirNativeValue) {
+    managed::Handle<Gradients> source(managed::New<Gradients>());
+    source->gradient = managed::New<Grad>();
+    *source->gradient->Native() = RedToBlue();
+    source->patterns = Arr<Pattern*>::New(2);
+    source->patterns->Get()[0] = managed::New<Pattern>();
+    source->patterns->Get()[0]->main = managed::New<Grad>();
+    *source->patterns->Get()[0]->main->Native() = RedToBlue();
+    source->after = 77;
+
+    std::vector<uint8_t> bytes = Write(source.Get());
+    // Null gradient fields write the default gradient and stay null (a null element gets its object, as any
+    // nested class's does).
+    std::vector<uint8_t> expected;
+    PutGradient(expected, RedToBlue());
+    Put32(expected, 2);
+    PutGradient(expected, RedToBlue());
+    for (int i = 0; i < 4; ++i) PutGradient(expected, Morva::Gradient());
+    Put32(expected, 77);
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(source->nullGradient, nullptr);
+    EXPECT_EQ(source->patterns->Get()[0]->sub, nullptr);
+
+    managed::Handle<Gradients> copy(managed::New<Gradients>());
+    ASSERT_TRUE(Read(copy.Get(), bytes));
+    ASSERT_NE(copy->gradient, nullptr);
+    for (float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
+        const ColorRGBA32 want = RedToBlue().Evaluate(t);
+        const ColorRGBA32 got = copy->gradient->Native()->Evaluate(t);
+        EXPECT_EQ(got.GetUInt32(), want.GetUInt32()) << t;
+    }
+    ASSERT_NE(copy->patterns, nullptr);
+    ASSERT_EQ(copy->patterns->Length(), 2);
+    ASSERT_NE(copy->patterns->Get()[1], nullptr);
+    ASSERT_NE(copy->patterns->Get()[1]->sub, nullptr);
+    EXPECT_EQ(copy->patterns->Get()[0]->main->Native()->m_NumColorKeys, 3);
+    EXPECT_EQ(copy->patterns->Get()[1]->sub->Native()->Evaluate(0.5f).GetUInt32(), 0xFFFFFFFFu);
+    ASSERT_NE(copy->nullGradient, nullptr);
+    EXPECT_EQ(copy->after, 77);
+
+    // Stored counts beyond the key arrays are cut to them; a single key becomes two of its value.
+    std::vector<uint8_t> hostile;
+    Morva::Gradient wide = RedToBlue();
+    wide.m_NumColorKeys = 200;
+    wide.m_NumAlphaKeys = 1;
+    PutGradient(hostile, wide);
+    Put32(hostile, 0);
+    PutGradient(hostile, Morva::Gradient());
+    Put32(hostile, 5);
+    managed::Handle<Gradients> repaired(managed::New<Gradients>());
+    ASSERT_TRUE(Read(repaired.Get(), hostile));
+    EXPECT_EQ(repaired->gradient->Native()->m_NumColorKeys, 8);
+    EXPECT_EQ(repaired->gradient->Native()->m_NumAlphaKeys, 2);
+    EXPECT_EQ(repaired->gradient->Native()->Evaluate(1.0f).a, 255);
+    EXPECT_EQ(repaired->after, 5);
+    // A pattern count the bytes left cannot hold reads no pattern and reports the damage.
+    std::vector<uint8_t> cut(expected.begin(), expected.begin() + 68);
+    Put32(cut, 1000);
+    managed::Handle<Gradients> damaged(managed::New<Gradients>());
+    EXPECT_FALSE(Read(damaged.Get(), cut));
+    ASSERT_NE(damaged->patterns, nullptr);
+    EXPECT_EQ(damaged->patterns->Length(), 0);
+
+    TypeTree root;
+    TypeTreeTransfer tree(root, 0, nullptr, 0);
+    tree.BeginTransfer("Base", "MonoBehaviour", nullptr, 0);
+    TransferScriptFieldsTypeTree(tree, nullptr, Klass<Gradients>(), nullptr);
+    tree.EndTransfer();
+    ASSERT_EQ(root.m_Children.size(), 4u);
+    const TypeTree& gradient = root.m_Children[0];
+    EXPECT_EQ(gradient.m_Type, "GradientNEW");
+    ASSERT_EQ(gradient.m_Children.size(), 26u);
+    EXPECT_EQ(gradient.m_Children[0].m_Name, "key0");
+    EXPECT_EQ(gradient.m_Children[0].m_Type, "ColorRGBA");
+    EXPECT_EQ(gradient.m_Children[8].m_Name, "ctime0");
+    EXPECT_EQ(gradient.m_Children[16].m_Name, "atime0");
+    EXPECT_EQ(gradient.m_Children[25].m_Name, "m_NumAlphaKeys");
+    const TypeTree& element = root.m_Children[1].m_Children[0].m_Children[1];
+    ASSERT_EQ(element.m_Children.size(), 2u);
+    EXPECT_EQ(element.m_Children[0].m_Type, "GradientNEW");
 }
 
 const TypeTree* Child(const TypeTree& node, const char* name) {
