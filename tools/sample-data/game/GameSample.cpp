@@ -971,13 +971,23 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
         }
         // The map boxes break with "Broke"; the gate opens with "Open"; the limit break's level-up effect
-        // replays from its start with "Restart".
-        const std::pair<const char*, std::vector<std::string>> props[] = {
-            {"QuestMapBox", {"Idle", "Broke"}}, {"QuestMapGate", {"Idle", "Open"}}, {"LimitBreakLevelUp", {"Restart"}}};
+        // replays from its start with "Restart"; the quest's cut-ins play "Play", which near its end calls the
+        // cut-in's "Finished" (the battle goes on from there; before the loop's wrap, so a frame on the boundary
+        // cannot skip it).
+        const std::pair<const char*, std::vector<std::string>> props[] = {{"QuestMapBox", {"Idle", "Broke"}},
+                                                                          {"QuestMapGate", {"Idle", "Open"}},
+                                                                          {"LimitBreakLevelUp", {"Restart"}},
+                                                                          {"QuestCutin", {"Play"}}};
         for (const auto& [name, propStates] : props) {
             std::vector<Morva::AnimationClip*> made;
             for (const std::string& state : propStates) {
                 Morva::AnimationClip* clip = MakeSampleCharacterStateClip(std::string(name) + state);
+                if (std::string(name) == "QuestCutin") {
+                    Morva::AnimationEvent finished;
+                    finished.time = clip->GetLength() * 0.9f;
+                    finished.functionName = "Finished";
+                    clip->AddEvent(finished);
+                }
                 assets.Add("clip:" + std::string(name) + state, clip);
                 made.push_back(clip);
             }

@@ -1006,13 +1006,14 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     sqlite3_finalize(statement);
     // The title's banks are tutorial banks, which the download of either start-up tag fetches: a new device has
     // them in its bank folder only that way.
-    EXPECT_EQ(published, (std::vector<std::string>{
-                             "SE_ACT.bnk v1 flag 0", "SE_GACHA.bnk v1 flag 0", "SE_THEATER.bnk v1 flag 0",
-                             "SE_TITLE.bnk v1 flag 1", "SE_UI.bnk v1 flag 0", "SYSTEM.bnk v1 flag 0",
-                             "_ZK_COMMON.bnk v1 flag 0", "bgm01_quest.bnk v1 flag 0", "bgm02_boss.bnk v1 flag 0",
-                             "bgm03_gacha.bnk v1 flag 0", "bgm04_title.bnk v1 flag 1", "bgm05_clear.bnk v1 flag 0",
-                             "bgm06_result.bnk v1 flag 0", "bgm08_lose.bnk v1 flag 0", "bgm09_home.bnk v1 flag 1",
-                             "bgm15_lose_result.bnk v1 flag 0", "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
+    EXPECT_EQ(published,
+              (std::vector<std::string>{
+                  "SE_ACT.bnk v1 flag 0", "SE_GACHA.bnk v1 flag 0", "SE_THEATER.bnk v1 flag 0",
+                  "SE_TITLE.bnk v1 flag 1", "SE_UI.bnk v1 flag 0", "SYSTEM.bnk v1 flag 0", "_ZK_COMMON.bnk v1 flag 0",
+                  "bgm01_quest.bnk v1 flag 0", "bgm02_boss.bnk v1 flag 0", "bgm03_gacha.bnk v1 flag 0",
+                  "bgm04_title.bnk v1 flag 1", "bgm05_clear.bnk v1 flag 0", "bgm06_result.bnk v1 flag 0",
+                  "bgm07_battle.bnk v1 flag 0", "bgm08_lose.bnk v1 flag 0", "bgm09_home.bnk v1 flag 1",
+                  "bgm15_lose_result.bnk v1 flag 0", "bgm_theater.bnk v1 flag 0", "SE_UI.bnk v2 flag 0"}));
     sqlite3_close(db);
 
     // The text resources travel in mainData with the resource table's entries.
