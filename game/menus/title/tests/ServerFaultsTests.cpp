@@ -577,7 +577,7 @@ TEST_F(ServerFaultsReadyTest, PurchasesDrawsPresentsAndResultsTakeEffectOnceWhat
     };
     using Vantor::Common::Api::QuestBattleApi;
     const Operation operations[] = {
-        // Product 1: 5,000 coins for 10 gold.
+        // Product 1: 1,000 coins for 10 gold.
         {"shop/purchase",
          [this](Outcome* out, int) {
              managed::New<Vantor::Common::Api::ShopApi>()->ContentPurchase(1, Heard<Vantor::Model::PlayerResponse>(out),
@@ -585,7 +585,7 @@ TEST_F(ServerFaultsReadyTest, PurchasesDrawsPresentsAndResultsTakeEffectOnceWhat
          },
          [](const Holdings& before, const Holdings& after, int) {
              EXPECT_EQ(after.gold, before.gold - 10);
-             EXPECT_EQ(after.coin, before.coin + 5000);
+             EXPECT_EQ(after.coin, before.coin + 1000);
          }},
         // Gacha 3: one ticket, one character.
         {"gacha/play",
