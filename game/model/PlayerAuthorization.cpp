@@ -21,9 +21,12 @@ Pinwale::Accounts::CommonKey* PlayerAuthorization::get_AuthorizedCommonKey() {
 }
 
 void PlayerAuthorization::Update(Pinwale::Accounts::CommonKey* commonKey, System::String* deviceID) {
-    Pinwale::Accounts::CommonKey::Store(commonKey, System::String::Empty(), false);
+    // The device id reaches the disk before the common key: a kill between the two then leaves no common key, so
+    // the next start registers again, where the other order left a key whose device id was lost and no login could
+    // ever succeed (the title registers only while no common key is stored).
     Common::PlayerPrefsManager::SetString(MORVA_LITERAL("device-id"), deviceID);
     Common::PlayerPrefsManager::Save();
+    Pinwale::Accounts::CommonKey::Store(commonKey, System::String::Empty(), false);
 }
 
 void PlayerAuthorization::LoggedIn(Pinwale::Accounts::SessionKey* sessKey) {

@@ -5,23 +5,21 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace ios {
 namespace {
 
 struct KillSpec {
-    bool armed = false;
     std::string name;
     std::string detail;
     long reach = 1;
+    long reached = 0;
 };
 
-KillSpec ReadSpec() {
+KillSpec ParseSpec(std::string value) {
     KillSpec spec;
-    const char* text = std::getenv("MORVA_KILL_AT");
-    if (text == nullptr || *text == '\0') return spec;
-    std::string value = text;
     if (const size_t hash = value.rfind('#'); hash != std::string::npos) {
         char* end = nullptr;
         const long n = std::strtol(value.c_str() + hash + 1, &end, 10);
@@ -33,8 +31,24 @@ KillSpec ReadSpec() {
         value.resize(colon);
     }
     spec.name = value;
-    spec.armed = !spec.name.empty();
     return spec;
+}
+
+struct KillState {
+    std::mutex mutex;
+    KillSpec spec;
+    std::atomic<bool> armed{false};
+    KillState() {
+        const char* text = std::getenv("MORVA_KILL_AT");
+        if (text == nullptr || *text == '\0') return;
+        spec = ParseSpec(text);
+        armed = !spec.name.empty();
+    }
+};
+
+KillState& State() {
+    static KillState state;
+    return state;
 }
 
 void Say(std::string_view text) {
@@ -46,21 +60,25 @@ void Say(std::string_view text) {
     }
 }
 
-const KillSpec& Spec() {
-    static const KillSpec spec = ReadSpec();
-    return spec;
-}
-
 }  // namespace
 
-bool KillPointArmed(std::string_view name) { return Spec().armed && name == Spec().name; }
+bool KillPointArmed(std::string_view name) {
+    KillState& state = State();
+    if (!state.armed.load(std::memory_order_acquire)) return false;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return name == state.spec.name;
+}
 
 void ReachKillPoint(std::string_view name, std::string_view detail) {
-    static std::atomic<long> reached{0};
-    const KillSpec& spec = Spec();
-    if (!spec.armed || name != spec.name) return;
-    if (!spec.detail.empty() && detail.find(spec.detail) == std::string_view::npos) return;
-    if (reached.fetch_add(1) + 1 != spec.reach) return;
+    KillState& state = State();
+    if (!state.armed.load(std::memory_order_acquire)) return;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        const KillSpec& spec = state.spec;
+        if (name != spec.name) return;
+        if (!spec.detail.empty() && detail.find(spec.detail) == std::string_view::npos) return;
+        if (++state.spec.reached != spec.reach) return;
+    }
     std::string line = "kill point reached: ";
     line.append(name);
     if (!detail.empty()) line.append(" ").append(detail);
@@ -68,6 +86,13 @@ void ReachKillPoint(std::string_view name, std::string_view detail) {
     Say(line);
     ::kill(::getpid(), SIGKILL);
     ::pause();
+}
+
+void SetKillPointForTests(std::string_view spec) {
+    KillState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.spec = ParseSpec(std::string(spec));
+    state.armed.store(!state.spec.name.empty(), std::memory_order_release);
 }
 
 }  // namespace ios

@@ -18,5 +18,8 @@ namespace ios {
 void ReachKillPoint(std::string_view name, std::string_view detail = {});
 // Whether MORVA_KILL_AT names this point, so a caller makes its detail only then.
 bool KillPointArmed(std::string_view name);
+// Arms the point as MORVA_KILL_AT would, from now on (its reaches counted afresh); "" disarms. For a test that
+// kills at a moment its own steps choose.
+void SetKillPointForTests(std::string_view spec);
 
 }  // namespace ios
