@@ -1692,6 +1692,7 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
         {"QuestStageSelect/WorldMap", "OnWorldMapSelectButtonClicked"},
         {"QuestStageSelect/TeamEdit", "OnClickTeamEdit"},
         {"QuestStageSelect/Events/Event", "OnEventQuestSelectButtonClicked"},
+        {"QuestStageSelect/Events/Guerrilla", "OnEventQuestSelectButtonClicked"},
         {"QuestStageSelect/Prefabs/Platform", "OnPlatformClick"},
     };
     for (const auto& [at, handler] : buttons) {
@@ -1703,6 +1704,14 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
         EXPECT_EQ(std::string((*button)["clickAction"].GetString()), handler);
         EXPECT_NE(level.At(std::string((*button)["target"]["ref"].GetString()).substr(8)), nullptr);
     }
+    // The world map's unlock finds the blocker by name and switches its collider on: off until then.
+    const rapidjson::Value* blocker = level.At("UntargetableObject");
+    ASSERT_NE(blocker, nullptr);
+    bool colliderOff = false;
+    for (const rapidjson::Value& c : (*blocker)["components"].GetArray())
+        if (c.HasMember("class") && std::string(c["class"].GetString()) == "BoxCollider")
+            colliderOff = c["fields"].HasMember("m_Enabled") && !c["fields"]["m_Enabled"].GetBool();
+    EXPECT_TRUE(colliderOff);
 }
 
 // The quest preparation is a level of its own: the sample is made with it, its view and scene name parts of the
@@ -1731,6 +1740,15 @@ TEST_F(EngineObjectsTest, TheQuestPreparationLevelAndStageDetailPopupAreWired) {
         EXPECT_NE(level.At("QuestSelectPrepare/Tabs/TabBtnContainer/TabBtn_" + std::to_string(tab)), nullptr);
         EXPECT_NE(level.At("QuestSelectPrepare/Tabs/Container_" + std::to_string(tab)), nullptr);
     }
+    // The go animation plays its clip once shown, and the clip's event reaches the finish bridge beside it.
+    const rapidjson::Value* go = level.At("QuestSelectPrepare/GoAnimation");
+    ASSERT_NE(go, nullptr);
+    std::string clip;
+    for (const rapidjson::Value& c : (*go)["components"].GetArray())
+        if (c.HasMember("class") && std::string(c["class"].GetString()) == "Animation")
+            clip = c["fields"]["m_Animation"]["asset"].GetString();
+    EXPECT_EQ(clip, "clip:QuestGoToBattle");
+    EXPECT_NE(ScreenLevel::FieldsOf(*go, "Vantor.Common.AnimatorFinishedEventBridge"), nullptr);
     const std::pair<const char*, const char*> buttons[] = {
         {"QuestSelectPrepare/Go", "OnGotoQuestButtonClicked"},
         {"QuestSelectPrepare/TimeBuff/Buy", "OnBuyTimeBuffItemButtonClicked"}};

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A player's first start against a sample server that makes new accounts at the tutorial's start (null device): the
+# intro, the opening movie and the title's start-up register the device, then the title sends the new player to the
+# sign-up screen, whose finger types a name, has it counted and signs up, and the tutorial's first quest is asked for
+# and its battle level loads. The engine reports no error on the way there (the battle's own missing resources come
+# after).
+set -euo pipefail
+generator="$1"; player="$2"; server="$3"
+work="$(mktemp -d)"
+server_pid=""
+stop() {
+    [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap stop EXIT
+export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
+"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
+    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+"$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --account new --log-requests \
+    --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
+server_pid=$!
+for _ in $(seq 1 300); do
+    grep -q ': ready$' "$work/server.txt" && break
+    kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
+    sleep 0.1
+done
+grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
+
+"$player" --data "$work/bundle" --level 0 --gfx null --real-time --frames 2000 >"$work/run.txt" 2>&1 ||
+    { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
+lines() { grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; }
+grep -q '^Sign-up: the name "Aoi", the count says ' "$work/run.txt" || { echo "the sign-up screen was not played"; lines; exit 1; }
+report='Sign-up: the tutorial'"'"'s first quest has loaded for stage 1001, play log 1, tutorial step Quest1_1'
+grep -qxF "$report" "$work/run.txt" || { echo "the tutorial's first quest did not load"; lines; exit 1; }
+# Quiet up to the move to the battle's level (whose load is the battle's own).
+before="$(awk '/MenuBgType Disable : QuestBattle/ {exit} {print}' "$work/run.txt")"
+if grep -q '^\[.*\]\[\(Error\|Exception\)\]' <<<"$before"; then
+    echo "errors were logged before the quest:"; grep '^\[.*\]\[\(Error\|Exception\)\]' <<<"$before"; exit 1
+fi
+# The server saw the road in its order: an account made and signed in, its name counted and set, the first quest.
+kill -TERM "$server_pid" 2>/dev/null || true
+wait "$server_pid" 2>/dev/null || true
+server_pid=""
+road="$(grep -o 'api [A-Z]* /[a-z_/]* -> [0-9]*' "$work/server.txt" |
+    grep -E '/(player_authentication/register|player_authentication/login|init/index|player/count_name|player/update_profile|tutorial/quest_play) ' |
+    sed 's/^api [A-Z]* //' | tr '\n' ';')"
+expected='/player_authentication/register -> 0;/player_authentication/login -> 0;/init/index -> 0;/player/count_name -> 0;/player/update_profile -> 0;/tutorial/quest_play -> 0;'
+[[ "$road" == "$expected" ]] || { echo "the server saw: $road"; exit 1; }
+echo "new account: sign-up at frame $(awk '/^frame /{f = $2} /^Sign-up: the name/{print f; exit}' "$work/run.txt"), the first quest's level at frame $(awk -v r="$report" '/^frame /{f = $2} $0 == r {print f; exit}' "$work/run.txt")"
