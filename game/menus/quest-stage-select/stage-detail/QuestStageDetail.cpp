@@ -23,6 +23,7 @@
 #include "platform/managed/Delegate.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/behaviours/YieldInstructions.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
@@ -169,7 +170,13 @@ void QuestStageDetailView::Initialize(System::Action* complete) {
     }
 
     QuestStageDetailView* self = this;
+    setUpEnded = false;
     auto* ready = managed::NewDelegate<System::Action>([self, complete] {
+        // Once: the visual arriving after the wait for it ended the set-up only shows itself.
+        if (managed::IsAlive(self)) {
+            if (self->setUpEnded) return;
+            self->setUpEnded = true;
+        }
         if (complete != nullptr) complete->Invoke();
         if (managed::IsAlive(self) && self->progress)
             Vantor::Utils::TransitionUtils::QuestProgressPanelFadeIn(self->progress->get_gameObject(),
@@ -183,6 +190,7 @@ void QuestStageDetailView::Initialize(System::Action* complete) {
         set_QuestTextContent(currentQuest.Get() != nullptr ? DetailText(currentQuest->get_Description())
                                                            : String::Empty());
         LoadMainVisual(currentQuest.Get(), ready);
+        if (!setUpEnded) StartCoroutine(EndSetUpWithoutVisual(ready));
     } else if (type == "Guerrilla" || type == "Weekly" || type == "Limited") {
         if (mainVisualsObj) mainVisualsObj->SetActive(false);
         set_Difficulty(parameter->Get<Level>("event_difficulty", Level::Normal));
@@ -201,6 +209,7 @@ void QuestStageDetailView::Initialize(System::Action* complete) {
             eventHoldingPeriodLabel->set_text(period);
         }
         LoadMainVisual(item, ready);
+        if (!setUpEnded) StartCoroutine(EndSetUpWithoutVisual(ready));
     } else {
         // No layout for an unknown kind; the set-up still ends.
         ready->Invoke();
@@ -233,6 +242,14 @@ void QuestStageDetailView::LoadMainVisual(EventQuestItemModel* eventItem, System
                                                           self->eventVisual->set_mainTexture(t);
                                                       if (done != nullptr) done->Invoke();
                                                   }));
+}
+
+managed::Enumerator QuestStageDetailView::EndSetUpWithoutVisual(System::Action* ready) {
+    co_yield managed::New<MorvaEngine::WaitForSeconds>(VisualWaitSeconds);
+    if (setUpEnded) co_return;
+    Pinwale::Logger::Get<QuestStageDetailView>()->Warn(
+        MORVA_LITERAL("the quest visual did not arrive; the set-up ends without it"));
+    ready->Invoke();
 }
 
 void QuestStageDetailView::CloseButtonClicked() {
@@ -331,6 +348,8 @@ void QuestStageDetailScene::Initialize() {
 
 MORVA_BIND(QuestStageDetailView) {
     MORVA_FIELD(title);
+    MORVA_FIELD(setUpEnded, managed::FieldAttr::Private);
+    MORVA_METHOD(EndSetUpWithoutVisual).Params("ready");
     MORVA_FIELD(progress);
     MORVA_FIELD(progression);
     MORVA_FIELD(difficultySprite);

@@ -7,6 +7,7 @@
 #include "game/common/BaseScene.h"
 #include "game/masterdata/records/MMainQuest.h"
 #include "platform/managed/Dictionary.h"
+#include "platform/managed/Enumerator.h"
 #include "platform/managed/ManagedClass.h"
 #include "platform/managed/Ref.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -62,11 +63,16 @@ class QuestStageDetailView : public MorvaEngine::MonoBehaviour {
     using EnemyList = System::Collections::Generic::List<Model::Orvels::MEnemy*>;
     static constexpr const char* CommonThumbnailPrefabPath = "Default/Prefabs/Common/CommonThumbnail";
     static constexpr const char* MainVisualTexturePath = "QuestDetail/";
+    // The raw-image loader never answers a picture the asset host fails to give: the set-up waits this long for
+    // the visual, then ends without it.
+    static constexpr float VisualWaitSeconds = 10.0f;
 
     void Start();
     void Initialize(System::Action* complete);
     void LoadMainVisual(Model::Orvels::MMainQuest* mainQuest, System::Action* done);
     void LoadMainVisual(QuestStageSelect::EventSelect::EventQuestItemModel* eventItem, System::Action* done);
+    // After VisualWaitSeconds: `ready`, when the visual has not arrived by then.
+    managed::Enumerator EndSetUpWithoutVisual(System::Action* ready);
     static int32_t SortEnemies(Model::Orvels::MEnemy* a, Model::Orvels::MEnemy* b);
     // The enemies of the stage's blocks in block and spawn order, each look once, then sorted.
     static EnemyList* StageEnemies(Model::QuestStage* stage);
@@ -127,6 +133,7 @@ class QuestStageDetailView : public MorvaEngine::MonoBehaviour {
     bool isMission2Cleared = false;
     bool isMission3Cleared = false;
     managed::Ptr<System::String> questElementName;
+    bool setUpEnded = false;  // the set-up's completion has run (the visual, or the wait for it, ended it)
 
   private:
     void SetStar(UISprite* star, bool cleared);

@@ -1,6 +1,7 @@
 // The stage detail popup made in code over master rows the suite writes: enemies each shown once by resource and
 // element and sorted, the main and the event layout picked by the quest type, stars, difficulty and element
-// sprites, a set-up that ends without a visual or stage, and the preparation parameter written on the way on.
+// sprites, a set-up that ends without a visual or stage or, waiting for a visual that never comes, after its wait,
+// and the preparation parameter written on the way on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -218,6 +219,34 @@ TEST_F(QuestStageDetailTest, AWeeklyQuestUsesTheEventItemAndDifficultyAndUnknown
     parameter->Set<System::String*>("quest_type", S("Daily"));
     SceneManager::get_Instance()->StoreParameter(Scenes::QuestStageDetail, parameter);
     EXPECT_TRUE(Fill(MakeView()));
+}
+
+// This world's asset host has none of the pictures, and the raw-image loader never answers a failed one: both
+// layouts wait VisualWaitSeconds of game time for their visual, then end the set-up once, without a picture.
+TEST_F(QuestStageDetailTest, AVisualThatNeverArrivesEndsTheSetUpAfterItsWait) {
+    auto* item = managed::New<EventItem>(Vantor::Model::Orvels::MWeeklyQuest::LoadFromPK(12),
+                                         managed::New<EventItem::ProgressList>(), managed::New<EventItem::IntList>(),
+                                         managed::New<EventItem::ScheduleList>(), false);
+    for (const char* type : {"Main", "Weekly"}) {
+        SCOPED_TRACE(type);
+        Vantor::Model::SceneParameter* parameter = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageDetail);
+        parameter->Set<System::String*>("quest_type", S(type));
+        parameter->Set<MMainQuest*>("current_quest", MMainQuest::LoadFromPK(12));
+        parameter->Set<EventItem*>("event_current_quest", item);
+        SceneManager::get_Instance()->StoreParameter(Scenes::QuestStageDetail, parameter);
+        QuestStageDetailView* view = MakeView();
+        int completions = 0;
+        const double start = GameTime();
+        view->Initialize(managed::NewDelegate<System::Action>([&completions] { ++completions; }));
+        FramesUntil([&] { return GameTime() - start >= QuestStageDetailView::VisualWaitSeconds - 1.0; }, 3000);
+        EXPECT_EQ(completions, 0) << "still waiting for the visual";
+        Pump([&] { return completions > 0; });
+        EXPECT_GE(GameTime() - start, QuestStageDetailView::VisualWaitSeconds - 0.1);
+        FramesUntil([] { return false; }, 120);
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(view->mainVisual->get_mainTexture(), nullptr);
+        EXPECT_EQ(view->eventVisual->get_mainTexture(), nullptr);
+    }
 }
 
 }  // namespace
