@@ -207,12 +207,15 @@ void DamageUI::SetStatusByDetail(MorvaEngine::Transform* ownerTrn, Utils::Damage
 
 }  // namespace Vantor::Games::QuestBattle::UI
 
+// Both patterns are authored in the scene: serializable, so the behaviour's arrays keep their elements.
 MORVA_BIND(Vantor::Games::QuestBattle::Utils::ColorPattern) {
+    b.ClassFlags(managed::TypeAttr::Public | managed::TypeAttr::Serializable);
     MORVA_FIELD(mainColor);
     MORVA_FIELD(subColor);
 }
 
 MORVA_BIND(Vantor::Games::QuestBattle::Utils::ActionPattern) {
+    b.ClassFlags(managed::TypeAttr::Public | managed::TypeAttr::Serializable);
     MORVA_FIELD(Duration);
     MORVA_FIELD(animSize);
     MORVA_FIELD(animVertical);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Math/Vector3f.h"
 #include "Runtime/Core/Objects/ClassRegistry.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
@@ -114,6 +115,58 @@ struct FieldWriter {
         return !in.failed;
     }
 
+    // A gradient from its keys: {"colorKeys": [[r, g, b, time], ...], "alphaKeys": [[alpha, time], ...]}, each
+    // number 0..1, 2 to 8 keys of a kind in ascending time (a kind not given keeps the default, opaque white).
+    bool WriteGradient(const rapidjson::Value& value, std::vector<uint8_t>& out, const std::string& path) {
+        Morva::Gradient gradient;
+        for (const auto& member : value.GetObject()) {
+            const std::string name = member.name.GetString();
+            if (name != "colorKeys" && name != "alphaKeys")
+                return Fail(path + "." + name, "no such gradient member (colorKeys, alphaKeys)");
+        }
+        for (const char* kind : {"colorKeys", "alphaKeys"}) {
+            if (!value.HasMember(kind)) continue;
+            const bool colors = std::string(kind) == "colorKeys";
+            const rapidjson::Value& keys = value[kind];
+            const std::string at = path + "." + kind;
+            if (!keys.IsArray() || keys.Size() < 2 || keys.Size() > Morva::Gradient::kMaxKeys)
+                return Fail(at, "an array of 2 to 8 keys");
+            ColorRGBA32 rgb[Morva::Gradient::kMaxKeys];
+            uint8_t alphas[Morva::Gradient::kMaxKeys] = {};
+            uint16_t times[Morva::Gradient::kMaxKeys] = {};
+            const rapidjson::SizeType width = colors ? 4 : 2;
+            for (rapidjson::SizeType i = 0; i < keys.Size(); ++i) {
+                const rapidjson::Value& key = keys[i];
+                if (!key.IsArray() || key.Size() != width)
+                    return Fail(at, colors ? "keys of [r, g, b, time]" : "keys of [alpha, time]");
+                float parts[4] = {};
+                for (rapidjson::SizeType c = 0; c < width; ++c) {
+                    if (!key[c].IsNumber() || key[c].GetDouble() < 0 || key[c].GetDouble() > 1)
+                        return Fail(at, "numbers from 0 to 1");
+                    parts[c] = float(key[c].GetDouble());
+                }
+                const float time = parts[width - 1];
+                times[i] = uint16_t(time * 65535.0f + 0.5f);
+                if (i > 0 && times[i] < times[i - 1]) return Fail(at, "keys in ascending time");
+                if (colors)
+                    rgb[i] = ColorRGBA32(ColorRGBAf(parts[0], parts[1], parts[2], 1));
+                else
+                    alphas[i] = uint8_t(parts[0] * 255.0f + 0.5f);
+            }
+            if (colors)
+                gradient.SetColorKeys(rgb, times, int(keys.Size()));
+            else
+                gradient.SetAlphaKeys(alphas, times, int(keys.Size()));
+        }
+        // The native layout: eight keys, eight colour and eight alpha times, both counts, padding.
+        for (const ColorRGBA32& key : gradient.m_Keys) out.insert(out.end(), {key.r, key.g, key.b, key.a});
+        for (uint16_t t : gradient.m_ColorTimes) out.insert(out.end(), {uint8_t(t), uint8_t(t >> 8)});
+        for (uint16_t t : gradient.m_AlphaTimes) out.insert(out.end(), {uint8_t(t), uint8_t(t >> 8)});
+        out.insert(out.end(), {gradient.m_NumColorKeys, gradient.m_NumAlphaKeys});
+        AlignOutput(out);
+        return true;
+    }
+
     // Writes a node whose old value (if any, in `in`) is skipped: from the JSON value where given, else
     // zeros (empty texts and arrays) for parts of a new array element.
     bool Write(const TypeTree& node, const rapidjson::Value* value, FieldInput* in, std::vector<uint8_t>& out,
@@ -123,6 +176,14 @@ struct FieldWriter {
             std::vector<uint8_t> skipped;
             if (!Copy(node, *in, skipped)) return Fail(path, "the object's bytes do not match its type tree");
             in = nullptr;
+        }
+        if (node.m_Type == "GradientNEW" && value != nullptr && value->IsObject() &&
+            (value->HasMember("colorKeys") || value->HasMember("alphaKeys"))) {
+            if (in != nullptr) {
+                std::vector<uint8_t> skipped;
+                if (!Copy(node, *in, skipped)) return Fail(path, "the object's bytes do not match its type tree");
+            }
+            return WriteGradient(*value, out, path);
         }
         if (IsReferenceNode(node) && value != nullptr) {
             int32_t instanceID = 0;

@@ -11,9 +11,10 @@
 //
 // Fields take the value forms of their serialized types: numbers and booleans, texts, arrays (a whole
 // array), objects (the named members of a record; others keep their values) and arrays of numbers for
-// records of numbers ([r, g, b, a]). A reference is null, {"ref": "Root/Child"} (a game object of the same
-// description, by path of names), {"ref": "Root/Child", "component": "Camera"} (its component, or its
-// script by managed class name) or {"asset": "name"} (an asset the generator made: "atlas:NAME",
+// records of numbers ([r, g, b, a]); a gradient takes its keys, {"colorKeys": [[r, g, b, time], ...],
+// "alphaKeys": [[alpha, time], ...]} (numbers 0..1, 2 to 8 keys in ascending time). A reference is null, {"ref":
+// "Root/Child"} (a game object of the same description, by path of names), {"ref": "Root/Child", "component": "Camera"}
+// (its component, or its script by managed class name) or {"asset": "name"} (an asset the generator made: "atlas:NAME",
 // "material:NAME" for a UI atlas, "picture:NAME", "sprite:NAME", "font:NAME", "audio:Click" (a short tone);
 // "builtin:Arial" and "builtin:ArialMaterial" from the built-in resources; "resource:PATH" a prefab the game loads by
 // resource path (the root of a prefab description with "resource": PATH, stored in "resources.assets"); in the engine's

@@ -23,6 +23,7 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
+#include "Runtime/Core/Math/Gradient.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -798,6 +799,23 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                       1)
                 << language << " " << caption;
     EXPECT_EQ(rows("SELECT 1 FROM m_raw_image WHERE path = 'EventQuest/bn_event_guerrilla_10101_home.pb'"), 1);
+    // The quest battle's drops and balls the effect manager loads are downloaded with the title's data: the bound
+    // coin and carriers, every soul piece the soul-piece helper names (004 to 021), the bomb and heal balls.
+    {
+        std::vector<std::string> drops{"QuestBattle/Items/ITM_BOUND_COIN", "QuestBattle/Items/ITM_BOUND_COMMON",
+                                       "QuestBattle/Items/ITM_BOUND_PACKAGE",
+                                       "Effects/Game/Common/Battle/FX_PBL/FX_PBL_001_pfb",
+                                       "Effects/Game/Common/Battle/FX_PBL/FX_HLG_001_pfb"};
+        for (int n = 4; n <= 21; ++n)
+            drops.push_back(std::string("Effects/Game/Common/Battle/FX_ITM/FX_ITM_0") + (n < 10 ? "0" : "") +
+                            std::to_string(n));
+        for (const std::string& drop : drops)
+            EXPECT_EQ(rows("SELECT 1 FROM m_asset_map a JOIN m_asset_bundle b ON b.asset_bundle_name = "
+                           "a.asset_bundle_name AND b.tag = 'TOP_DL' WHERE a.asset_name = 'Prefabs/" +
+                           drop + "'"),
+                      1)
+                << drop;
+    }
     // The character detail's pictures: every character's standing picture, the doors (and their pulsing
     // overlay) of each rarity word, the captions in both languages.
     EXPECT_EQ(rows("SELECT id FROM m_character WHERE 'Characters/' || resource_2d_id || '/stand.pb' NOT IN "
@@ -2758,4 +2776,145 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
           "default/prefabs/popupscenes/questbattlepause"})
         EXPECT_NE(mainData.find(path), std::string::npos) << path;
     std::filesystem::remove_all(folder);
+}
+
+// The built-in prefabs the quest, team and co-op battles load by path: the damage numbers' patterns (every colour
+// and action pattern, each colour starting where its gradient says), the four quest cut-ins (an animator whose clip
+// reports the end to the cut-in), the target guide, the bullet carrier, the present boxes, the coin trail and the
+// soul pieces' absorb bursts; and the downloaded bound items carry the parts the bound item moves.
+TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
+    const std::string folder = TempFolder("game-battle-prefabs");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    std::string error;
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    std::string mainData;
+    ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
+    std::vector<std::string> paths{"questbattle/ui/damageuipatterns", "effects/game/common/battle/gv targetcursol",
+                                   "bullets/bulletbaseobj", "effects/game/common/battle/fx_itm/fx_itm_001"};
+    for (const char* n : {"001", "002", "003", "004"}) paths.push_back(std::string("questbattle/cutin/ui_qua_") + n);
+    for (const char* box : {"gold", "silver", "bronze", "white"})
+        paths.push_back(std::string("effects/game/common/battle/dropitem/itembox") + box);
+    for (int n = 19; n <= 23; ++n) paths.push_back("effects/game/common/battle/fx_itm/fx_itm_0" + std::to_string(n));
+    for (const std::string& path : paths)
+        EXPECT_NE(mainData.find("default/prefabs/" + path), std::string::npos) << path;
+
+    SetBaseFolder(options.bundle + "/Data");
+    CreatePathNamePersistentManager(2);
+    const std::set<std::string> wanted{"DamageUIPatterns", "UI_QUA_001",    "UI_QUA_004",
+                                       "GV TargetCursol",  "BulletBaseObj", "ItemBoxGold"};
+    std::map<std::string, Morva::GameObject*> roots;
+    for (int32_t pathID = 1; pathID < 12000; ++pathID) {
+        auto* go = dynamic_object_cast<Morva::GameObject>(
+            ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID)));
+        if (go != nullptr && wanted.count(go->GetName()) != 0 && go->GetTransform()->GetParent() == nullptr)
+            roots[go->GetName()] = go;
+    }
+    ASSERT_EQ(roots.size(), wanted.size());
+    auto script = [](Morva::GameObject* go, const char* name) -> Morva::MonoBehaviour* {
+        for (int i = 0; i < go->GetComponentCount(); ++i) {
+            auto* behaviour = dynamic_object_cast<Morva::MonoBehaviour>(go->GetComponentAtIndex(i));
+            if (behaviour != nullptr && behaviour->GetClass() != nullptr && behaviour->GetClass()->GetName() == name)
+                return behaviour;
+        }
+        return nullptr;
+    };
+    auto field = [](System::Object* instance, const char* name) -> System::Object* {
+        const managed::Field* f = instance->GetClass()->FindField(name);
+        EXPECT_NE(f, nullptr) << name;
+        return f ? *reinterpret_cast<System::Object**>(reinterpret_cast<char*>(instance) + f->GetOffset()) : nullptr;
+    };
+    auto element = [](System::Object* array, int32_t i) {
+        return static_cast<System::Object**>(reinterpret_cast<managed::ArrayBase*>(array)->Data())[i];
+    };
+
+    Morva::MonoBehaviour* patterns = script(roots.at("DamageUIPatterns"), "DamageUIPatterns");
+    ASSERT_NE(patterns, nullptr);
+    System::Object* colours = field(patterns->GetInstance(), "colPatterns");
+    System::Object* actions = field(patterns->GetInstance(), "actPatterns");
+    ASSERT_NE(colours, nullptr);
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(reinterpret_cast<managed::ArrayBase*>(colours)->Length(), 15);
+    ASSERT_EQ(reinterpret_cast<managed::ArrayBase*>(actions)->Length(), 8);
+    EXPECT_NE(field(patterns->GetInstance(), "alphaPattern"), nullptr);
+    // A pattern's colour at the start of a number's life (its gradient at 0), by ColorType.
+    auto startColour = [&](int32_t type, const char* which) {
+        System::Object* gradient = field(element(colours, type), which);
+        EXPECT_NE(gradient, nullptr) << type;
+        if (gradient == nullptr) return ColorRGBA32();
+        auto* native = reinterpret_cast<Morva::Gradient*>(field(gradient, "m_Ptr"));
+        return native != nullptr ? native->Evaluate(0.0f) : ColorRGBA32();
+    };
+    struct Start {
+        int32_t type;
+        ColorRGBA32 colour;
+    };
+    const Start starts[] = {{0, ColorRGBA32(255, 255, 255, 255)},   // Normal
+                            {1, ColorRGBA32(255, 140, 26, 255)},    // Advantage
+                            {6, ColorRGBA32(255, 64, 64, 255)},     // EnemyNormal
+                            {9, ColorRGBA32(89, 153, 255, 255)},    // TeamA_Normal
+                            {11, ColorRGBA32(255, 89, 89, 255)},    // TeamB_Normal
+                            {14, ColorRGBA32(77, 255, 102, 255)}};  // Healing
+    for (const Start& start : starts) {
+        const ColorRGBA32 got = startColour(start.type, "mainColor");
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(int((&got.r)[c]), int((&start.colour.r)[c]), 1) << "type " << start.type << " channel " << c;
+    }
+    for (int32_t type = 0; type < 15; ++type) EXPECT_EQ(startColour(type, "subColor").a, 255) << type;
+    for (int32_t type = 0; type < 8; ++type) {
+        System::Object* action = element(actions, type);
+        ASSERT_NE(action, nullptr) << type;
+        EXPECT_NE(field(action, "animSize"), nullptr) << type;
+        EXPECT_NE(field(action, "animVertical"), nullptr) << type;
+    }
+
+    // A cut-in ends by its clip's event: without it the battle would wait for ever.
+    for (const char* cut : {"UI_QUA_001", "UI_QUA_004"}) {
+        Morva::Animator* animator = roots.at(cut)->QueryComponent<Morva::Animator>();
+        ASSERT_NE(animator, nullptr) << cut;
+        auto* controller = dynamic_cast<AnimatorController*>(animator->GetRuntimeAnimatorController());
+        ASSERT_NE(controller, nullptr) << cut;
+        ASSERT_EQ(controller->GetAnimationClips().size(), 1u) << cut;
+        auto* play = dynamic_object_cast<Morva::AnimationClip>(
+            ResolveObjectReference(controller->GetAnimationClips()[0].instanceID));
+        ASSERT_NE(play, nullptr) << cut;
+        ASSERT_EQ(play->GetEvents().size(), 1u) << cut;
+        EXPECT_EQ(play->GetEvents()[0].functionName, "Finished") << cut;
+        EXPECT_LT(play->GetEvents()[0].time, play->GetLength()) << cut;
+    }
+    Morva::MonoBehaviour* guide = script(roots.at("GV TargetCursol"), "PlayerTargetGuideController");
+    ASSERT_NE(guide, nullptr);
+    EXPECT_NE(field(guide->GetInstance(), "arrow"), nullptr);
+    EXPECT_NE(field(guide->GetInstance(), "circle"), nullptr);
+    EXPECT_NE(script(roots.at("BulletBaseObj"), "BulletControl"), nullptr);
+    for (const auto& [name, root] : roots) DestroyGameObjectHierarchy(*root);
+    DestroyPersistentManager();
+    std::filesystem::remove_all(folder);
+
+    // The downloaded bound items: a body that bounces, the sphere it lands on, the bound item, the flight's trail;
+    // the coin also has its own model (the carrier takes a soul piece's or box's).
+    for (const char* prefab : {"BattleBoundCoin", "BattleBoundCarrier", "BattleBall"}) {
+        SCOPED_TRACE(prefab);
+        Description d;
+        ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/" + prefab + ".json",
+                                        "prefabs", d, error))
+            << error;
+        std::set<std::string> parts;
+        std::function<void(const rapidjson::Value&)> walk = [&](const rapidjson::Value& o) {
+            if (o.HasMember("components"))
+                for (const rapidjson::Value& c : o["components"].GetArray())
+                    parts.insert(c.HasMember("class") ? c["class"].GetString() : c["script"].GetString());
+            if (o.HasMember("children"))
+                for (const rapidjson::Value& child : o["children"].GetArray()) walk(child);
+        };
+        walk(*d.document);
+        const bool ball = std::string(prefab) == "BattleBall";
+        for (const char* part : {"Rigidbody", "SphereCollider", "TrailRenderer"})
+            EXPECT_EQ(parts.count(part), ball ? 0u : 1u) << part;
+        EXPECT_EQ(parts.count("Vantor.Games.QuestBattle.Battle.BoundItem"), ball ? 0u : 1u);
+        EXPECT_EQ(parts.count("Vantor.Games.QuestBattle.Battle.BombItem"), ball ? 1u : 0u);
+        EXPECT_EQ(parts.count("MeshRenderer"), std::string(prefab) == "BattleBoundCoin" ? 1u : 0u);
+    }
 }
