@@ -77,8 +77,8 @@ class TitleKillChild : public apitest::ApiWorldTest {
     // The title's account steps: the registration only while no common key is stored, then the login.
     void Start() {
         const bool signedUp = Pinwale::Accounts::CommonKey::Exists(System::String::Empty());
-        const std::string failed = titletest::SignInToSampleServer(
-            !signedUp, [this](const std::function<bool()>& done) { Pump(done); });
+        const std::string failed =
+            titletest::SignInToSampleServer(!signedUp, [this](const std::function<bool()>& done) { Pump(done); });
         ASSERT_EQ(failed, "");
         Settle(5);
     }
@@ -117,12 +117,11 @@ class TitleKillChild : public apitest::ApiWorldTest {
         int heard = 0;
         Records::get_Instance()->Reset();
         managed::New<QuestBattleApi>()->GetQuestBattleFinish(
-            managed::NewDelegate<QuestBattleApi::FinishCallback>([&](Vantor::Model::QuestBattleFinishResponse*) {
-                ++heard;
-            }),
-            managed::NewDelegate<BaseApiRequest::ErrorCallback>([&](HTTPResponseWrapper*) { heard += 100; }),
-            playLogId, true, managed::New<QuestBattleApi::EnemyList>(), managed::New<QuestBattleApi::BossList>(), 42.0f,
-            S("Main"), false);
+            managed::NewDelegate<QuestBattleApi::FinishCallback>(
+                [&](Vantor::Model::QuestBattleFinishResponse*) { ++heard; }),
+            managed::NewDelegate<BaseApiRequest::ErrorCallback>([&](HTTPResponseWrapper*) { heard += 100; }), playLogId,
+            true, managed::New<QuestBattleApi::EnemyList>(), managed::New<QuestBattleApi::BossList>(), 42.0f, S("Main"),
+            false);
         Pump([&] { return heard > 0; });
         Settle(5);
         return heard;
@@ -155,9 +154,10 @@ void TitleKillChild::Play() {
                 managed::NewDelegate<BaseApiRequest::ErrorCallback>([&](HTTPResponseWrapper*) { ++heard; }));
             Pump([&] { return heard > 0; });
         } else if (scenario == "finish") {
-            const std::string play = SendPlain("main_quest/play", {{"quest_id", "1"}, {"team_id", "1"}, {"level", "0"}});
-            const int playLogId = managed::New<Vantor::Common::Api::JsonReader>(S(play.c_str()))
-                                      ->GetInt(S("play_log_id"), 0);
+            const std::string play =
+                SendPlain("main_quest/play", {{"quest_id", "1"}, {"team_id", "1"}, {"level", "0"}});
+            const int playLogId =
+                managed::New<Vantor::Common::Api::JsonReader>(S(play.c_str()))->GetInt(S("play_log_id"), 0);
             ASSERT_GT(playLogId, 0);
             ios::SetKillPointForTests("");
             Prefs::SetInt(S("kill-test-play"), playLogId);
@@ -179,7 +179,7 @@ void TitleKillChild::Play() {
         }
         return;
     }
-    ADD_FAILURE() << "the kill point " << Env("MORVA_KILL_AT") << " was not reached";
+    ADD_FAILURE() << "the kill point " << armAt << " was not reached";
 }
 
 TEST_F(TitleKillChild, DISABLED_Run) {
@@ -261,18 +261,19 @@ TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwi
         // Killed while the registration's credentials are written: the next start registers again.
         {"the common key's write", "start", "keystore-write#1", 2, 0, 0, 0, 1500},
         {"the device id's write", "start", "defaults-write", 2, 0, 0, 0, 1500},
+        // Killed once the server took the login but before its counter was kept: the next login's stale counter
+        // is answered with the server's, which the login keeps and signs in with.
+        {"the login counter's write", "start", "defaults-write#2", 1, 0, 0, 0, 1500},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartServer();
         const std::string home = root_ + "/home-" + std::to_string(&c - cases);
         std::filesystem::create_directories(home);
-        gametest::ChildEnvironment environment = {{"MORVA_KILL_TEST_HOME", home},
-                                                  {"MORVA_KILL_TEST_API", server_.ApiHost()},
-                                                  {"MORVA_KILL_TEST_CA", server_.CaFile()},
-                                                  {"MORVA_KILL_TEST_CASE", c.scenario},
-                                                  {"MORVA_KILL_TEST_PHASE", "first"},
-                                                  {"MORVA_KILL_TEST_AT", c.killAt}};
+        gametest::ChildEnvironment environment = {
+            {"MORVA_KILL_TEST_HOME", home},           {"MORVA_KILL_TEST_API", server_.ApiHost()},
+            {"MORVA_KILL_TEST_CA", server_.CaFile()}, {"MORVA_KILL_TEST_CASE", c.scenario},
+            {"MORVA_KILL_TEST_PHASE", "first"},       {"MORVA_KILL_TEST_AT", c.killAt}};
         const gametest::ChildRun first = gametest::RunTestInChild("TitleKillChild.DISABLED_Run", environment);
         ASSERT_TRUE(first.KilledOutright()) << gametest::TailOf(first.output);
         environment[4].second = "again";
