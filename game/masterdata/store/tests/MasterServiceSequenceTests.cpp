@@ -5,6 +5,7 @@
 // the texts and the quit hook once the database is there.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,10 +27,12 @@
 #include "game/masterdata/store/MasterSqliteService.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
+#include "platform/ios/UserDefaults.h"
 #include "platform/ios/WWW.h"
 #include "platform/managed/Delegate.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/GameWorld.h"
 #include "testsupport/LoopbackHttpServer.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
@@ -479,6 +482,87 @@ TEST_F(MasterServiceTest, OnceTheDatabaseIsThereTextsComeFromItAndQuittingDelete
     EXPECT_FALSE(fs::exists(Path("_master.db")));
     EXPECT_FALSE(MasterSqliteClient::get_FileExists());
     EXPECT_TRUE(fs::exists(Path("master.db")));
+}
+
+// The game killed outright (SIGKILL) while a newer database is put in place, then started again against the same
+// sample server: killed with the downloaded file written beside "master.db", the earlier copy stays and the next
+// start downloads the newer one again; killed with the new "master.db" in place but its decrypted copy still
+// beside "_master.db", the next start decrypts it again. Either way the newer database is the one in use and no
+// half-written file is left. The game runs in a child process (a disabled case) with the installation's folder.
+std::string KillEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+class MasterKillChild : public MasterServiceTest {
+  protected:
+    void SetUp() override {
+        home_ = KillEnv("MORVA_KILL_TEST_HOME");
+        if (home_.empty()) GTEST_SKIP() << "run by MasterKillRestartTest";
+        MasterServiceTest::SetUp();
+        environment_.SetHomeDirectory(home_);
+        Pinwale::IosPlatform::ResetCachedValues();
+        files_ = U(Pinwale::Platform::GetPersistentDirectoryPath(S("")));
+        fs::create_directories(files_);
+        ios::SetStandardUserDefaultsPath(home_ + "/UserDefaults.prefs");
+        SetWebRequestCertificateAuthorities(KillEnv("MORVA_KILL_TEST_CA"));
+        ios::DeploymentSettings deployment;
+        deployment.SetString("apiHost", KillEnv("MORVA_KILL_TEST_API"));
+        deployment.SetString("masterDatabaseKey", kKey);
+        SetDeployment(deployment);
+        Reset();
+    }
+    std::string home_;
+};
+
+TEST_F(MasterKillChild, DISABLED_Run) {
+    const Result out = Initialize();
+    if (!KillEnv("MORVA_KILL_AT").empty()) {
+        ADD_FAILURE() << "the kill point " << KillEnv("MORVA_KILL_AT") << " was not reached";
+        return;
+    }
+    EXPECT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(Version(), KillEnv("MORVA_KILL_TEST_VERSION"));
+    for (const char* name : {"master.db.part", "_master.db.part"}) EXPECT_FALSE(fs::exists(Path(name))) << name;
+}
+
+using MasterKillRestartTest = MasterServiceTest;
+TEST_F(MasterKillRestartTest, AKillWhileANewerDatabaseIsPutInPlaceLeavesItInUseAtTheNextStart) {
+    const std::vector<uint8_t> good = Encrypted(PlainDatabase("7"));
+    const std::vector<uint8_t> newer = Encrypted(PlainDatabase("8"));
+    for (const char* killAt : {"file-write:/master.db", "file-write:/_master.db"}) {
+        SCOPED_TRACE(killAt);
+        const std::string root = Folder() + "/kill-" + std::to_string(killAt[12] == '_');
+        MorvaSampleServer::SampleServerOptions options;
+        options.dataDir = root + "/sample-data";
+        options.certsDir = Folder() + "/sample-certs";
+        options.statePath = root + "/sample-state.sqlite";
+        fs::create_directories(options.dataDir + "/master");
+        const std::string published = options.dataDir + "/master/master.db";
+        std::ofstream(published, std::ios::binary | std::ios::trunc) << Text(good);
+        MorvaSampleServer::SampleServer sample;
+        std::string error;
+        ASSERT_TRUE(sample.Start(options, error)) << error;
+        const std::string home = root + "/home";
+        fs::create_directories(home);
+        gametest::ChildEnvironment environment = {{"MORVA_KILL_TEST_HOME", home},
+                                                  {"MORVA_KILL_TEST_API", sample.ApiHost()},
+                                                  {"MORVA_KILL_TEST_CA", sample.CaFile()},
+                                                  {"MORVA_KILL_TEST_VERSION", "7"},
+                                                  {"MORVA_KILL_AT", ""}};
+        // The installation holds the earlier database; then the newer one is published and its start is killed.
+        const gametest::ChildRun installed = gametest::RunTestInChild("MasterKillChild.DISABLED_Run", environment);
+        ASSERT_TRUE(installed.Passed()) << gametest::TailOf(installed.output);
+        std::ofstream(published, std::ios::binary | std::ios::trunc) << Text(newer);
+        environment[4].second = killAt;
+        const gametest::ChildRun killed = gametest::RunTestInChild("MasterKillChild.DISABLED_Run", environment);
+        ASSERT_TRUE(killed.KilledOutright()) << gametest::TailOf(killed.output);
+        environment[3].second = "8";
+        environment[4].second = "";
+        const gametest::ChildRun again = gametest::RunTestInChild("MasterKillChild.DISABLED_Run", environment);
+        EXPECT_TRUE(again.Passed()) << gametest::TailOf(again.output);
+        sample.Stop();
+    }
 }
 
 }  // namespace
