@@ -13,7 +13,8 @@ namespace ios {
 //   "defaults-write"  the preferences are written beside the store, not yet put in its place (the store's path)
 //   "keystore-write"  the same for the key store
 //   "store-write"     the same for the store's transaction queue and receipt
-//   "file-write"      the same for a whole file the game replaces (the master database, its decrypted copy)
+//   "file-write"      the same for a whole file the game replaces (the master database, its decrypted copy, an
+//                     entry of the resource cache's index)
 //   "download"        a download to a file has written its first piece and goes on (the address)
 void ReachKillPoint(std::string_view name, std::string_view detail = {});
 // Whether MORVA_KILL_AT names this point, so a caller makes its detail only then.

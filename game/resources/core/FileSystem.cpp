@@ -16,6 +16,7 @@
 #include "framework/core/logging/DebugFacade.h"
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
+#include "platform/ios/KillPoints.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Exception.h"
 #include "platform/managed/StaticRoot.h"
@@ -120,6 +121,7 @@ void WriteWhole(const std::string& path, const std::string& text) {
         errno = error;
         ThrowIO("Cannot write", temporary);
     }
+    ios::ReachKillPoint("file-write", path);
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());

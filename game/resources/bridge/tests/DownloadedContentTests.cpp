@@ -86,6 +86,7 @@
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-server/SampleServer.h"
@@ -107,13 +108,19 @@ class DownloadedContentTest : public gametest::GameWorldTest {
   protected:
     void SetUp() override {
         gametest::GameWorldTest::SetUp();
-        root_ = fs::temp_directory_path() / ("downloads-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        const std::string command = std::string(MORVA_SAMPLE_DATA_TOOL) + " --game --bundle '" +
-                                    (root_ / "bundle").string() + "' --server '" + (root_ / "server").string() +
-                                    "' --seed test >/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        // A child process of a kill-restart case plays the installation its parent generated and serves.
+        const char* shared = std::getenv("MORVA_KILL_TEST_ROOT");
+        sharedRoot_ = shared != nullptr && *shared != '\0';
+        root_ =
+            sharedRoot_ ? fs::path(shared) : fs::temp_directory_path() / ("downloads-" + std::to_string(::getpid()));
+        if (!sharedRoot_) {
+            fs::remove_all(root_);
+            fs::create_directories(root_);
+            const std::string command = std::string(MORVA_SAMPLE_DATA_TOOL) + " --game --bundle '" +
+                                        (root_ / "bundle").string() + "' --server '" + (root_ / "server").string() +
+                                        "' --seed test >/dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
         environment_ = std::make_unique<ios::RecordingAppEnvironment>();
         environment_->SetHomeDirectory((root_ / "home").string());
         ios::SetAppEnvironment(environment_.get());
@@ -133,7 +140,7 @@ class DownloadedContentTest : public gametest::GameWorldTest {
         ios::SetAppEnvironment(nullptr);
         environment_.reset();
         std::error_code error;
-        fs::remove_all(root_, error);
+        if (!sharedRoot_) fs::remove_all(root_, error);
         gametest::GameWorldTest::TearDown();
     }
 
@@ -148,11 +155,15 @@ class DownloadedContentTest : public gametest::GameWorldTest {
         server_ = std::make_unique<MorvaSampleServer::SampleServer>();
         std::string error;
         ASSERT_TRUE(server_->Start(options, error)) << error;
+        PointClientAt(server_->AssetHost(), server_->CaFile());
+    }
+    // The client's side of it: the deployment and the trusted authority, and the master database in place.
+    void PointClientAt(const std::string& assetHost, const std::string& authorityFile) {
         ios::DeploymentSettings settings;
         ASSERT_TRUE(ios::ParseDeploymentSettings(ReadAll(root_ / "bundle/Data/deployment.json"), settings));
-        settings.SetString("assetHost", server_->AssetHost());
+        settings.SetString("assetHost", assetHost);
         ios::SetMainDeploymentSettings(settings);
-        ::SetWebRequestCertificateAuthorities(server_->CaFile());
+        ::SetWebRequestCertificateAuthorities(authorityFile);
         const std::string enciphered = ReadAll(root_ / "server/master/master.db");
         std::vector<uint8_t> plain;
         ASSERT_TRUE(SampleData::DecipherBlocks256(std::vector<uint8_t>(enciphered.begin(), enciphered.end()),
@@ -205,6 +216,7 @@ class DownloadedContentTest : public gametest::GameWorldTest {
     static System::String* S(const char* text) { return System::String::New(text); }
 
     fs::path root_;
+    bool sharedRoot_ = false;
     std::unique_ptr<ios::RecordingAppEnvironment> environment_;
     std::unique_ptr<MorvaSampleServer::SampleServer> server_;
 };
@@ -1186,7 +1198,7 @@ struct DownloadFault {
     bool fails;
 };
 
-class ServerFaultsDownloadTest : public DownloadedContentTest, public ::testing::WithParamInterface<DownloadFault> {
+class TagDownloadTest : public DownloadedContentTest {
   protected:
     std::vector<std::string> DownloadTopTag() {
         std::vector<std::string> events;
@@ -1213,22 +1225,28 @@ class ServerFaultsDownloadTest : public DownloadedContentTest, public ::testing:
         }
         return indexed;
     }
+    // The tag's bundles that need a transfer (the engine's own cache may hold plain ones already).
+    std::vector<std::string> MissingTopBundles() {
+        auto* tagged = managed::New<Pellings::PathList>();
+        auto* records = Vantor::Model::Orvels::MAssetBundle::LoadByTag(S("TOP_DL"));
+        for (int32_t i = 0; records != nullptr && i < records->Count(); ++i)
+            if ((*records)[i]->get_Version() > 0) tagged->Add((*records)[i]->get_AssetBundleName());
+        Pellings::PathList* missing =
+            Pellings::PluginAssetBundle::ResourceManagerExtAssetBundle::CleanupDownloadList(Manager(), tagged);
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < missing->Count(); ++i) names.push_back(gametest::U((*missing)[i]));
+        return names;
+    }
 };
+
+class ServerFaultsDownloadTest : public TagDownloadTest, public ::testing::WithParamInterface<DownloadFault> {};
 
 TEST_P(ServerFaultsDownloadTest, ASpoiltBundleIsNeverIndexedAndASecondAttemptIsClean) {
     StartServerAndClient();
     Bridge::Activate();
     // The cache index outlives a test's folder: the earlier cases' bundles are forgotten first.
     Manager()->FormatFilesystem();
-    // The tag's bundles that need a transfer (the engine's own cache may hold plain ones already).
-    auto* tagged = managed::New<Pellings::PathList>();
-    auto* records = Vantor::Model::Orvels::MAssetBundle::LoadByTag(S("TOP_DL"));
-    for (int32_t i = 0; records != nullptr && i < records->Count(); ++i)
-        if ((*records)[i]->get_Version() > 0) tagged->Add((*records)[i]->get_AssetBundleName());
-    Pellings::PathList* missing =
-        Pellings::PluginAssetBundle::ResourceManagerExtAssetBundle::CleanupDownloadList(Manager(), tagged);
-    std::vector<std::string> names;
-    for (int32_t i = 0; i < missing->Count(); ++i) names.push_back(gametest::U((*missing)[i]));
+    const std::vector<std::string> names = MissingTopBundles();
     ASSERT_GE(names.size(), 2u);
     std::vector<MorvaSampleServer::FaultRule> rules;
     std::string error;
@@ -1256,5 +1274,52 @@ INSTANTIATE_TEST_SUITE_P(Modes, ServerFaultsDownloadTest,
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                              return name;
                          });
+
+// The title's tag download killed outright (SIGKILL) while a bundle arrives or while its entry in the cache index
+// is written, then started again against the same sample server: the bundle cut off is not indexed, the indexed
+// ones are whole, and the next start's download fetches what is missing and ends well. The game runs in a child
+// process (a disabled case) over the parent's installation.
+class BundleKillChild : public TagDownloadTest {
+  protected:
+    void SetUp() override {
+        if (std::getenv("MORVA_KILL_TEST_ROOT") == nullptr) GTEST_SKIP() << "run by BundleKillRestartTest";
+        TagDownloadTest::SetUp();
+    }
+};
+
+TEST_F(BundleKillChild, DISABLED_Run) {
+    PointClientAt(std::getenv("MORVA_KILL_TEST_ASSETS"), std::getenv("MORVA_KILL_TEST_CA"));
+    Bridge::Activate();
+    const char* killAt = std::getenv("MORVA_KILL_AT");
+    if (killAt != nullptr && *killAt != '\0') {
+        Manager()->FormatFilesystem();  // a new installation
+        DownloadTopTag();
+        ADD_FAILURE() << "the kill point " << killAt << " was not reached";
+        return;
+    }
+    const std::vector<std::string> missing = MissingTopBundles();
+    EXPECT_GE(missing.size(), 1u) << "the bundle cut off counts as missing";
+    EXPECT_EQ(DownloadTopTag(), std::vector<std::string>{"success"});
+    EXPECT_EQ(IndexedWhole(missing), int(missing.size()));
+    EXPECT_TRUE(MissingTopBundles().empty());
+}
+
+using BundleKillRestartTest = TagDownloadTest;
+TEST_F(BundleKillRestartTest, AKillDuringTheTagDownloadLeavesNoHalfBundleIndexedAndTheNextStartFetchesTheRest) {
+    StartServerAndClient();
+    for (const char* killAt : {"download:/asset_bundle/", "file-write:/rmfs/toc/"}) {
+        SCOPED_TRACE(killAt);
+        fs::remove_all(root_ / "home");
+        gametest::ChildEnvironment environment = {{"MORVA_KILL_TEST_ROOT", root_.string()},
+                                                  {"MORVA_KILL_TEST_ASSETS", server_->AssetHost()},
+                                                  {"MORVA_KILL_TEST_CA", server_->CaFile()},
+                                                  {"MORVA_KILL_AT", killAt}};
+        const gametest::ChildRun killed = gametest::RunTestInChild("BundleKillChild.DISABLED_Run", environment);
+        ASSERT_TRUE(killed.KilledOutright()) << gametest::TailOf(killed.output);
+        environment[3].second = "";
+        const gametest::ChildRun again = gametest::RunTestInChild("BundleKillChild.DISABLED_Run", environment);
+        EXPECT_TRUE(again.Passed()) << gametest::TailOf(again.output);
+    }
+}
 }  // namespace
 }  // namespace downloadstest
