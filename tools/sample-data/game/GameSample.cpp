@@ -943,7 +943,8 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     // controller the menu puts on an animator plays them.
     std::vector<Morva::AnimationClip*> stateClips;
     for (const SampleCharacterState& s : SampleCharacterStates()) {
-        Morva::AnimationClip* clip = std::string(s.state) == "Run" ? sampleRun : MakeSampleCharacterStateClip(s.clip);
+        Morva::AnimationClip* clip =
+            std::string(s.state) == "Run" ? sampleRun : MakeSampleBattleStateClip(s.clip, s.state);
         if (clip != sampleRun) assets.Add(std::string("clip:") + s.clip, clip);
         stateClips.push_back(clip);
     }

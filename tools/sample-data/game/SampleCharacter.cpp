@@ -2,6 +2,7 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "testsupport/AnimationConstantBuilder.h"
 
@@ -10,6 +11,14 @@ namespace {
 constexpr float kRunLength = 0.5f;  // one stride
 constexpr float kStepTime = 0.25f;  // the foot lands
 constexpr float kStateLength = 1.0f;
+// The skill's events run to 1.5 s (its end is an event, not the clip's end).
+constexpr float kSkillLength = 2.0f;
+
+// The battle states the character leaves by itself at the clip's end (an attack ends when the animator is
+// back in Idle); the others loop, or end by the character's own timers and events.
+bool EndsInIdle(const std::string& state) {
+    return state == "Attack1" || state == "Attack2" || state == "Attack3" || state == "Sp1";
+}
 
 // A looping legacy clip that lifts "mdl" 0.1 at its ends and lowers it to 0 at `low`.
 Morva::AnimationClip* MakeBobClip(const std::string& name, float length, float low) {
@@ -51,7 +60,7 @@ const std::vector<SampleCharacterState>& SampleCharacterStates() {
         {"Damage", "ch10001_base_00_damage"},    {"Dead", "ch10001_base_00_dead"},
         {"Clear", "ch10001_base_00_clear"},      {"Attack1", "ch10001_base_00_attack01"},
         {"Attack2", "ch10001_base_00_attack02"}, {"Attack3", "ch10001_base_00_attack03"},
-        {"Skill", "ch10001_base_00_skill"},
+        {"Skill", "ch10001_base_00_skill"},      {"Sp1", "ch10001_base_00_sp01"},
     };
     return states;
 }
@@ -59,6 +68,19 @@ const std::vector<SampleCharacterState>& SampleCharacterStates() {
 Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name) {
     Morva::AnimationClip* clip = MakeBobClip(name, kStateLength, kStateLength / 2);
     clip->NotifyChanged();
+    return clip;
+}
+
+Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const std::string& state) {
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
+    clip->SetName(name.c_str());
+    clip->SetAnimationType(Morva::AnimationClip::kGeneric);
+    kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
+    kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
+    muscle->m_Clip = testsupport::BuildClip(testsupport::ClipTable{}, memory);
+    muscle->m_StopTime = state == "Skill" ? kSkillLength : kStateLength;
+    muscle->m_LoopTime = !EndsInIdle(state) && state != "Dead" && state != "Skill";
+    clip->SetMuscleClip(muscle, 1024);
     return clip;
 }
 
@@ -70,7 +92,14 @@ AnimatorController* MakeSampleController(const std::string& name, const std::vec
     for (size_t i = 0; i < stateClips.size() && i < stateNames.size(); ++i) {
         testsupport::StateRow state;
         state.name = stateNames[i];
-        state.loop = true;
+        state.loop = !EndsInIdle(state.name);
+        if (EndsInIdle(state.name)) {
+            testsupport::TransitionRow back;
+            back.destination = 0;  // Idle
+            back.duration = 0.05f;
+            back.conditions = {testsupport::ConditionRow{5, "", 0, 1.0f}};  // at the clip's end
+            state.transitions = {back};
+        }
         testsupport::BlendNodeRow leaf;
         leaf.clip = stateClips[i]->GetName();
         state.motionSets = {{leaf}};
@@ -93,7 +122,13 @@ AnimatorController* MakeSampleCharacterController(const std::string& name,
                                                   const std::vector<Morva::AnimationClip*>& stateClips) {
     std::vector<std::string> stateNames;
     for (const SampleCharacterState& s : SampleCharacterStates()) stateNames.push_back(s.state);
-    return MakeSampleController(name, stateNames, stateClips);
+    // The menus' standing pose (the master's "stand_animation_state") plays the idle clip.
+    std::vector<Morva::AnimationClip*> clips = stateClips;
+    if (!clips.empty()) {
+        stateNames.push_back("Stand");
+        clips.push_back(clips.front());
+    }
+    return MakeSampleController(name, stateNames, clips);
 }
 
 }  // namespace SampleData

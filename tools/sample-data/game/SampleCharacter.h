@@ -1,7 +1,8 @@
 #pragma once
-// The sample character's model clips: legacy clips that bob the model's "mdl" child. The run clip, mid-stride,
-// calls PostEvent with the step sound's name, which the model's AnimationSound plays on the model. The other
-// states' clips and the animator controller are what the menu asks for by the names the motion setting gives.
+// The sample character's model clips. The run clip, a legacy clip that bobs the model's "mdl" child, calls
+// PostEvent mid-stride with the step sound's name, which the model's AnimationSound plays on the model. The other
+// states' clips and the animator controller are what the menu and the battles ask for by the names the motion
+// setting gives.
 
 #include <string>
 #include <vector>
@@ -26,8 +27,13 @@ struct SampleCharacterState {
 const std::vector<SampleCharacterState>& SampleCharacterStates();
 // A still bob of one second under the clip's name, for a state other than Run.
 Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name);
+// A battle state's clip: a generic clip without curves whose length holds the events the motion setting adds at
+// run time (the animator only plays and fires events of clips with a muscle clip). Attacks and the death play
+// once, the skill for two seconds, the rest loop.
+Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const std::string& state);
 // One state per motion-setting state playing its clip (the first, Idle, the default), named as the setting names
-// the controller. Refers to the clips by instance id: keep them with it.
+// the controller. Refers to the clips by instance id: keep them with it. The attacks (Attack1-3, Sp1) go back
+// to Idle at their clip's end, as the battle's attack state waits for.
 // The same for any states: state i plays clip i.
 AnimatorController* MakeSampleController(const std::string& name, const std::vector<std::string>& stateNames,
                                          const std::vector<Morva::AnimationClip*>& stateClips);

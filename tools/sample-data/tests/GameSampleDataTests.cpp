@@ -882,7 +882,7 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
             const std::string clip = line.substr(line.find(',') + 1, line.rfind(',') - line.find(',') - 1);
             names.push_back("Prefabs/Chara/" + clip);
         }
-        ASSERT_EQ(names.size(), 12u) << "the controller and eleven clips";
+        ASSERT_EQ(names.size(), 13u) << "the controller and twelve clips";
         ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT asset_bundle_name FROM m_asset_map WHERE asset_name = ?", -1,
                                      &statement, nullptr),
                   SQLITE_OK);

@@ -150,8 +150,12 @@ void WriteFighter(JsonWriter& json, int32_t masterId, int32_t level, int32_t bon
     Member(json, "m_character_id", masterId);
     Member(json, "level", level);
     const char* const keys[] = {"hp", "atk", "def", "sp", "crt"};
-    const int32_t stats[] = {1200, 320, 240, 300, 90};
-    for (size_t i = 0; i < std::size(keys); ++i) Member(json, keys[i], stats[i] + bonus);
+    const int32_t stats[] = {500, 320, 240, 300, 90};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        // The battle plays ten times the HP and caps a status at 9999: more could never be hurt.
+        const int32_t value = stats[i] + bonus;
+        Member(json, keys[i], i == 0 ? std::min(value, 999) : value);
+    }
     for (const char* set : {"effect1_", "effect2_"}) {
         for (const char* key : keys) Member(json, (std::string(set) + key).c_str(), 0);
     }

@@ -252,6 +252,14 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
     EXPECT_EQ(play["player_team"]["team_id"].GetInt(), 1);
     EXPECT_EQ(play["player_team"]["order"]["1"].GetInt(), 2);
     EXPECT_TRUE(play["player_team"].HasMember("3"));
+    // The battle plays ten times a fighter's HP under a cap of 9999 (a fighter above it could not be hurt).
+    for (const char* side : {"player_team", "enemy_team"}) {
+        for (const char* slot : {"1", "2", "3"}) {
+            if (!play[side].HasMember(slot)) continue;
+            const int hp = play[side][slot]["hp"].GetInt();
+            EXPECT_TRUE(hp > 0 && hp * 10 <= 9999) << side << " " << slot << ": " << hp;
+        }
+    }
     EXPECT_EQ(play["enemy"][0]["player_id"].GetInt(), enemy);
     const int battle = play["battle_id"].GetInt();
     const std::string id = "&battle_id=" + std::to_string(battle);
