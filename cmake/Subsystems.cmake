@@ -808,7 +808,7 @@ endif()
 # The client against the sample server's fault modes, and the game killed and started again at named points,
 # again on their own under the "faults" label, so a run can pick them (ctest -L faults).
 foreach(_suite VantorStartScreensTests VantorMasterDataTests VantorResourceBridgeTests VantorSocialScreensTests
-        VantorShopTests)
+        VantorShopTests VantorBattleTests)
   if(TARGET ${_suite})
     add_test(NAME ${_suite}.faults COMMAND ${_suite} --gtest_brief=1 --gtest_filter=*ServerFaults*:*KillRestart*)
     set_tests_properties(${_suite}.faults PROPERTIES LABELS faults RESOURCE_LOCK game_application_home)

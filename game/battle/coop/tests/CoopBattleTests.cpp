@@ -611,5 +611,45 @@ TEST_F(CoopRoomTest, AHeavyPressWhileCoolingRaisesNothingAndGaugesHideAndGo) {
     EXPECT_FALSE(managed::IsAlive(gauge));
 }
 
+// ---- a room that drops a player ----
+
+// The room loses a player mid-battle (its connection ends, as the sample server's room fault does). The flow has
+// no reaction of its own: the battle goes on for those left. When the master goes, the room names this client
+// master, and from then on its hits on an enemy apply at once and are synced to the others, as the master's do;
+// when another player goes, this client's calls keep reaching the ones still there.
+using CoopServerFaultsTest = CoopRoomTest;
+TEST_F(CoopServerFaultsTest, APlayerDroppedByTheRoomLeavesTheBattleGoingForTheOthers) {
+    // In order: the master, this client, another player; the room's next master is the earliest left.
+    RoomKit::ScriptedPeer& master = Peer("master");
+    Join();
+    RoomKit::ScriptedPeer& other = Peer("other");
+    ASSERT_TRUE(Until([] { return PhotonNetwork::get_playerList()->Length() == 3; }));
+    chara::Playable* mine = AddPlayable(PhotonNetwork::get_player());
+    chara::Enemy* boss = AddEnemy(1001);
+    ASSERT_FALSE(PhotonNetwork::get_isMasterClient());
+    boss->Damage(Hit(30), true);
+    EXPECT_EQ(boss->get_Status()->get_Hp(), 200) << "off the master a hit waits for the master's hit points";
+    ASSERT_NE(master.WaitForRpc("NotifyDamage", 2000), nullptr);
+
+    master.Client().Close();
+    ASSERT_TRUE(Until([] { return PhotonNetwork::get_playerList()->Length() == 2; }));
+    ASSERT_TRUE(Until([] { return PhotonNetwork::get_isMasterClient(); })) << "the room names a new master";
+    boss->Damage(Hit(30), true);
+    EXPECT_EQ(boss->get_Status()->get_Hp(), 170);
+    const Message* sync = other.WaitForRpc("SyncHp", 2000);
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ((*sync->values[3].items)[0].i, 170);
+
+    // The other player goes too: this client plays on alone, its character and the enemy untouched.
+    other.Client().Close();
+    ASSERT_TRUE(Until([] { return PhotonNetwork::get_playerList()->Length() == 1; }));
+    Settle(30);
+    boss->Damage(Hit(20), true);
+    EXPECT_EQ(boss->get_Status()->get_Hp(), 150);
+    EXPECT_TRUE(managed::IsAlive(mine));
+    EXPECT_EQ(mine->get_Status()->get_Hp(), 500);
+    EXPECT_EQ(core::PhotonController::get_Instance()->get_CurrentState(), core::PhotonController::State::JoinedRoom);
+}
+
 }  // namespace
 }  // namespace cooptest
