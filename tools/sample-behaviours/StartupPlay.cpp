@@ -392,11 +392,13 @@ void HomeFinger::BuyCoins() {
     using Vantor::Common::QuantityConfirmPopupComponent;
     if (Vantor::Common::Loading::get_Instance()->get_IsShowing()) return;
     if (++coinWaited_ < interval) return;
-    const bool coins = currency_ == 0;
-    const std::string what = coins ? "coin" : "soul-ticket";
+    // Coins for gold, soul tickets, then coins for friend points (the coin popup's last pack).
+    const bool coins = currency_ != 1;
+    const bool friendPoints = currency_ == 2;
+    const std::string what = friendPoints ? "friend-point coin" : coins ? "coin" : "soul-ticket";
     auto done = [this] {
         coinWaited_ = 0;
-        coinStep_ = currency_ == 0 ? 0 : 4;
+        coinStep_ = currency_ < 2 ? 0 : 4;
         ++currency_;
     };
     // A popup that never comes (or a step that finds nothing to tap) lets the finger go on.
@@ -453,7 +455,9 @@ void HomeFinger::BuyCoins() {
         MorvaEngine::Transform* rows = grid->get_transform();
         MorvaEngine::Debug::Log(System::String::New("Home: the " + what + " popup lists " +
                                                     std::to_string(rows->get_childCount()) + " packs"));
-        if (Tap(rows->GetChild(0)->Find(MORVA_LITERAL("Buy")), "the first pack's buy button"))
+        MorvaEngine::Transform* pack = rows->GetChild(friendPoints ? rows->get_childCount() - 1 : 0);
+        if (Tap(pack->Find(MORVA_LITERAL("Buy")),
+                friendPoints ? "the last pack's buy button" : "the first pack's buy button"))
             coinStep_ = 2;
         else
             done();

@@ -71,8 +71,9 @@ class StartupFinger : public MorvaEngine::MonoBehaviour {
 // the chat, friends and other routes (SampleRoute), hands over to a Sample.ChatFinger, Sample.FriendFinger or
 // Sample.OtherFinger, and on the
 // league route taps the league button (Sample.LeagueFinger takes the league screens). On the default route it first
-// buys coins, then soul tickets, from the header: it taps the header's coin (then AP) button, the popup's first pack,
-// confirms, closes the notice and the popup (each `interval` frames after it shows, printing "Home: ...").
+// buys coins, then soul tickets, then coins for friend points from the header: it taps the header's coin (AP, coin)
+// button, the popup's first (first, last) pack, confirms, closes the notice and the popup (each `interval` frames
+// after it shows, printing "Home: ...").
 class HomeFinger : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", HomeFinger, MorvaEngine::MonoBehaviour)
   public:
@@ -89,7 +90,8 @@ class HomeFinger : public MorvaEngine::MonoBehaviour {
     int32_t gachaWaited_ = 0;
     bool gachaTapped_ = false;
     // The purchase through the header: 0 not started, 1 popup asked for, 2 pack tapped, 3 notice closed, 4 done
-    // (the popup closed, or it never came); of coins (currency 0), then of soul tickets (1).
+    // (the popup closed, or it never came); of coins (currency 0), of soul tickets (1), then of coins for friend
+    // points (2).
     int32_t coinStep_ = 0;
     int32_t coinWaited_ = 0;
     int32_t currency_ = 0;
