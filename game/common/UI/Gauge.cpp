@@ -12,6 +12,7 @@
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/object/GameObject.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 
@@ -191,9 +192,10 @@ MORVA_BIND(Gauge::Progress) {
 MORVA_BIND(Gauge) {
     namespace FieldAttr = managed::FieldAttr;
     namespace MethodAttr = managed::MethodAttr;
-    MORVA_FIELD(target, FieldAttr::Private);
-    MORVA_FIELD(valueSprite, FieldAttr::Private);
-    MORVA_FIELD(changeValueAction, FieldAttr::Private);
+    // The three the prefab sets.
+    MORVA_FIELD(target, FieldAttr::Private).Attribute<MorvaEngine::SerializeField>();
+    MORVA_FIELD(valueSprite, FieldAttr::Private).Attribute<MorvaEngine::SerializeField>();
+    MORVA_FIELD(changeValueAction, FieldAttr::Private).Attribute<MorvaEngine::SerializeField>();
     MORVA_FIELD(currentValue, FieldAttr::Private);
     MORVA_FIELD(beforeValue, FieldAttr::Private);
     MORVA_FIELD(maxValue, FieldAttr::Private);
