@@ -856,6 +856,22 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         shader->SetShaderIsBaked(true);
         mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
     }
+    // The menus' character models (home, shop banners, character detail) switch to the shadowed character shader
+    // by name and set its shadow colour and offsets: here the texture tinted by "_Color", the shadow values kept.
+    {
+        const char* name = "VANTOR/Characters/Character One Light Shadow";
+        const std::string text =
+            std::string("Shader \"") + name +
+            "\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} _Color (\"Color\", Color) = (1, 1, 1, 1) "
+            "_ShadowColor (\"Shadow Color\", Color) = (0, 0, 0, 0.6) _ShadowOffsetX (\"Shadow Offset X\", Float) = 0 "
+            "_ShadowOffsetY (\"Shadow Offset Y\", Float) = 0 } SubShader { Pass { Cull Off Lighting Off "
+            "SetTexture [_MainTex] { constantColor [_Color] combine texture * constant } } } }\n";
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName(name);
+        shader->TextAsset::SetScriptText(text);
+        shader->SetShaderIsBaked(true);
+        mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
+    }
 
     AssetTable assets;
     for (const SampleShader& own : uiShaders) assets.MapExternal(own.shader, own.localID);

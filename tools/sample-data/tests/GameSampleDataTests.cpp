@@ -702,6 +702,11 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     for (const char* name : {"VANTOR/Map/MAP Vertex Colored", "VANTOR/Map/Mobile MAP Vertex Colored",
                              "VANTOR/Map/Mobile MAP Vertex Colored Transparent", "VANTOR/Map/Boxes"})
         EXPECT_NE(builtins.find(std::string("Shader \"") + name + "\""), std::string::npos) << name;
+    // And the menus' shadowed character shader with the three values they set.
+    const size_t character = builtins.find("Shader \"VANTOR/Characters/Character One Light Shadow\"");
+    ASSERT_NE(character, std::string::npos);
+    for (const char* property : {"_ShadowColor", "_ShadowOffsetX", "_ShadowOffsetY"})
+        EXPECT_NE(builtins.find(property, character), std::string::npos) << property;
 
     std::string master;
     ASSERT_TRUE(ReadWholeFile(options.server + "/master/master.db", master));
@@ -1920,7 +1925,11 @@ TEST_F(EngineObjectsTest, TheCharacterDetailLevelIsWired) {
     ASSERT_TRUE(level.Read("CharacterDetail", error)) << error;
     const rapidjson::Value* screen = level.At("CharacterDetail");
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.CharacterDetail.CharacterDetailView"), 57);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.CharacterDetail.CharacterDetailView"), 58);
+    // The experience gauge fills its bar sprite up to the bar's laid-out width.
+    const rapidjson::Value* gauge = level.At("CharacterDetail/Status/ExpGauge");
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(level.ExpectReferencesResolve(*gauge, "Vantor.Common.UI.Gauge"), 1);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.CharacterDetail.CharacterDetailScene"), 4);
     const std::pair<const char*, const char*> buttons[] = {{"CharacterDetail/Sell", "OnClickSell"},
                                                            {"CharacterDetail/Home", "OnClickMyPage"},
