@@ -84,7 +84,7 @@ TEST_F(GameConstantTest, TheSampleRowsHoldTheCodeDefaultsUnderTheirConversions) 
     EXPECT_EQ(GameConstant::PlayerChainDashMaxNum, 1);
     EXPECT_EQ(GameConstant::TeamBattleAiCriticalTacticsGetSoulBombWeight, 50);
     EXPECT_EQ(ConstantThresholds(), (std::vector<int32_t>{70, 30}));
-    EXPECT_EQ(MenuConstant::get_LimitBreakMaxLevel(), 5);
+    EXPECT_EQ(MenuConstant::get_LimitBreakMaxLevel(), 4);  // the sample's four limit breaks
     EXPECT_EQ(GameConstant::ReflectedRowCount(), 71);
 }
 
