@@ -11,7 +11,7 @@
 #           against it, and the server is stopped when the player ends; both print. --account new|ready
 #           says what a sign-up on the server makes (default ready: a player past the tutorial, whom the
 #           title sends to the home page; new: one at the tutorial's start). --route
-#           gacha|chat|friends|league|coop|other|quest|event|newaccount|powerup|soul says what the player's finger does once the home page has shown itself
+#           gacha|chat|friends|league|coop|other|quest|event|newaccount|powerup|soul|teamedit|itembox says what the player's finger does once the home page has shown itself
 #           (default gacha: the shop and a draw; chat: the chat, its rooms and Mira's status; friends: the friend
 #           screen, an invitation and the social network's link; league: the league top, the preparation and a
 #           team battle; coop: the server's co-op master waits in the room and the finger moves straight to the
@@ -22,7 +22,8 @@
 #           detail and its power-up screen or growth board, where a node's level is bought and an exp orb fed;
 #           newaccount: a device of its own made afresh under
 #           build/newaccount-device and --account new, so the title sends the new player to sign-up, where the
-#           finger types a name and signs up, and on to the tutorial's first quest)
+#           finger types a name and signs up, and on to the tutorial's first quest; teamedit: the team edit's drag,
+#           sort, tabs and save; itembox: the item box's soul-piece and character sales)
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
 # --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
@@ -60,8 +61,9 @@ while [ $# -gt 0 ]; do
         --route)
             [ $# -ge 2 ] && [[ "$2" == gacha || "$2" == chat || "$2" == friends || "$2" == league ||
                 "$2" == coop || "$2" == other || "$2" == quest || "$2" == event || "$2" == newaccount ||
-                "$2" == powerup || "$2" == soul ]] ||
-                { echo "run.sh: --route takes gacha, chat, friends, league, coop, other, quest, event, newaccount, powerup or soul" >&2
+                "$2" == powerup || "$2" == soul || "$2" == teamedit || "$2" == itembox ]] ||
+                { echo "run.sh: --route takes gacha, chat, friends, league, coop, other, quest, event, newaccount," \
+                    "powerup, soul, teamedit or itembox" >&2
                   exit 2; }
             export MORVA_SAMPLE_ROUTE="$2"
             shift 2

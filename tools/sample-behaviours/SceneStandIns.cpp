@@ -18,6 +18,7 @@
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
+#include "tools/sample-behaviours/EditPlay.h"
 #include "tools/sample-behaviours/GrowthPlay.h"
 #include "tools/sample-behaviours/LeaguePlay.h"
 #include "tools/sample-behaviours/QuestPlay.h"
@@ -112,7 +113,8 @@ namespace Sample {
 namespace {
 using SceneStandInClassList =
     managed::ClassList<MasterDataFirst, TheaterTapper, ShellReturn, MovieWatcher, StartupFinger, HomeFinger, ShopFinger,
-                       ChatFinger, FriendFinger, OtherFinger, LeagueFinger, QuestFinger, SignupFinger, GrowthFinger>;
+                       ChatFinger, FriendFinger, OtherFinger, LeagueFinger, QuestFinger, SignupFinger, GrowthFinger,
+                       TeamEditFinger, ItemBoxFinger>;
 }
 void RegisterSceneStandInClasses() { SceneStandInClassList::Register(managed::GetGameImage()); }
 size_t SceneStandInClassCount() { return SceneStandInClassList::kCount; }

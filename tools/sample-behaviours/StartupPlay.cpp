@@ -56,6 +56,7 @@
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Texture.h"
+#include "tools/sample-behaviours/EditPlay.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/GrowthPlay.h"
 #include "tools/sample-behaviours/QuestPlay.h"
@@ -367,6 +368,22 @@ void HomeFinger::Update() {
         auto* growth = finger->AddComponent<GrowthFinger>();
         growth->interval = interval;
         growth->soul = route == "soul";
+        MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
+        gachaTapped_ = true;
+        return;
+    }
+    if (route == "teamedit" || route == "itembox") {
+        // The edit routes cross the home page and their screen: a finger of their own, kept across them; the home
+        // page entered again on the way back leaves it be.
+        if (MorvaEngine::GameObject::Find(MORVA_LITERAL("EditFinger")) != nullptr) {
+            gachaTapped_ = true;
+            return;
+        }
+        auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("EditFinger"));
+        if (route == "teamedit")
+            finger->AddComponent<TeamEditFinger>()->interval = interval;
+        else
+            finger->AddComponent<ItemBoxFinger>()->interval = interval;
         MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
         gachaTapped_ = true;
         return;

@@ -264,6 +264,8 @@ void TeamEditView::CreateTeamsView() {
             }
         }
     }
+    // The grid lays out only at its start and when asked: new slots would otherwise all sit at its origin.
+    teamCharactersGrid->Reposition();
     ResetDropStatus();
     UpdateCharactersIcon();
 }

@@ -1662,6 +1662,9 @@ class ScreenLevel {
         return refs;
     }
 
+    // "UI Root" itself.
+    const rapidjson::Value* Root() const { return uiRoot_; }
+
   private:
     static const rapidjson::Value* Named(const rapidjson::Value& list, const char* name) {
         if (!list.IsArray()) return nullptr;
@@ -2011,7 +2014,7 @@ TEST_F(EngineObjectsTest, TheItemBoxLevelIsWired) {
     ASSERT_TRUE(level.Read("ItemBox", error)) << error;
     const rapidjson::Value* screen = level.At("ItemBox");
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.ItemBox.ItemBoxView"), 10);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.ItemBox.ItemBoxView"), 11);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.ItemBox.ItemBoxScene"), 1);
     for (const char* container : {"ItemBox/Tabs/Container_0", "ItemBox/Tabs/Container_1",
                                   "ItemBox/Tabs/TabBtnContainer/TabBtn_0", "ItemBox/Tabs/TabBtnContainer/TabBtn_1"})
@@ -2028,6 +2031,95 @@ TEST_F(EngineObjectsTest, TheItemBoxLevelIsWired) {
         EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), action);
         EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/ItemBox");
     }
+}
+
+// The team edit: the view on the UI root refers to objects of the level (the back button is the menu header's), five
+// team tabs over their containers, three effect rows of a name and two stat rows each, the list's background
+// "CharactersBg" that takes drops, the tutorial layer with its finger hint, and the sort button opening the sort
+// panel, whose buttons follow the panel's naming and click it.
+TEST_F(EngineObjectsTest, TheTeamEditLevelIsWired) {
+    ExpectSceneInSample("TeamEdit");
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("TeamEdit", error)) << error;
+    const rapidjson::Value* view = ScreenLevel::FieldsOf(*level.Root(), "Vantor.Menus.TeamEdit.TeamEditView");
+    ASSERT_NE(view, nullptr);
+    int refs = 0;
+    for (const auto& member : view->GetObject()) {
+        std::vector<const rapidjson::Value*> values;
+        if (member.value.IsArray())
+            for (const rapidjson::Value& v : member.value.GetArray()) values.push_back(&v);
+        else
+            values.push_back(&member.value);
+        for (const rapidjson::Value* v : values) {
+            if (!v->IsObject() || !v->HasMember("ref")) continue;
+            ++refs;
+            const std::string to = (*v)["ref"].GetString();
+            ASSERT_EQ(to.rfind("UI Root/", 0), 0u) << to;
+            if (to == "UI Root/MenuHeader/Back") continue;
+            EXPECT_NE(level.At(to.substr(8)), nullptr) << member.name.GetString() << " -> " << to;
+        }
+    }
+    EXPECT_EQ(refs, 13);
+    EXPECT_EQ((*view)["teamEffectViews"].Size(), 3u);
+    for (int i = 0; i < 5; ++i) {
+        const std::string tab = "Tabs/TabBtnContainer/TabBtn_" + std::to_string(i);
+        ASSERT_NE(level.At(tab), nullptr) << tab;
+        EXPECT_NE(ScreenLevel::FieldsOf(*level.At(tab), "Vantor.Common.ButtonController"), nullptr) << tab;
+        EXPECT_NE(level.At("Tabs/Container_" + std::to_string(i)), nullptr) << i;
+    }
+    EXPECT_EQ(level.At("Tabs/TabBtnContainer/TabBtn_5"), nullptr);
+    for (int row = 1; row <= 3; ++row)
+        for (const char* part :
+             {"Param1/Icon", "Param1/Name", "Param1/Value", "Param2/Icon", "Param2/Name", "Param2/Value", "Name"}) {
+            const std::string path = "Effects/Effect" + std::to_string(row) + "/" + part;
+            EXPECT_NE(level.At(path), nullptr) << path;
+        }
+    const rapidjson::Value* background = level.At("CharactersBg");
+    ASSERT_NE(background, nullptr);
+    bool collider = false;
+    for (const rapidjson::Value& c : (*background)["components"].GetArray())
+        collider |= c.HasMember("class") && std::string(c["class"].GetString()) == "BoxCollider";
+    EXPECT_TRUE(collider);
+    ASSERT_NE(level.At("Tutorial/FingerDash"), nullptr);
+    EXPECT_NE(ScreenLevel::FieldsOf(*level.At("Tutorial/FingerDash"), "Vantor.Games.QuestBattle.UI.FingerDashUI"),
+              nullptr);
+    const rapidjson::Value* sort = ScreenLevel::FieldsOf(*level.At("Sort"), "Vantor.Common.ButtonController");
+    ASSERT_NE(sort, nullptr);
+    EXPECT_EQ(std::string((*sort)["clickAction"].GetString()), "OnClickSort");
+    EXPECT_EQ(std::string((*sort)["target"]["ref"].GetString()), "UI Root");
+
+    Description panel;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/SortCharacterPanel.json",
+                                    "prefabs", panel, error))
+        << error;
+    auto child = [](const rapidjson::Value* o, const std::string& name) -> const rapidjson::Value* {
+        if (o == nullptr || !o->HasMember("children")) return nullptr;
+        for (const rapidjson::Value& c : (*o)["children"].GetArray())
+            if (c.HasMember("name") && name == c["name"].GetString()) return &c;
+        return nullptr;
+    };
+    const rapidjson::Value* content = child(panel.document.get(), "Content");
+    ASSERT_NE(content, nullptr);
+    const std::pair<const char*, int> groups[] = {{"Attr", 5}, {"Other", 5}, {"Order", 2}};
+    for (const auto& [group, count] : groups) {
+        const rapidjson::Value* grid = child(child(content, group), "Grid");
+        ASSERT_NE(grid, nullptr) << group;
+        EXPECT_EQ((*grid)["children"].Size(), size_t(count)) << group;
+        for (int n = 1; n <= count; ++n) {
+            const std::string name = group + std::to_string(n) + "Btn";
+            const rapidjson::Value* b = child(grid, name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_NE(child(b, "Check"), nullptr) << name;
+            const rapidjson::Value* fields = ScreenLevel::FieldsOf(*b, "Vantor.Common.ButtonController");
+            ASSERT_NE(fields, nullptr) << name;
+            EXPECT_EQ(std::string((*fields)["clickAction"].GetString()), "OnClickSort") << name;
+            EXPECT_EQ(std::string((*fields)["target"]["ref"].GetString()), "UI Root/SortCharacterPanel") << name;
+        }
+    }
+    const rapidjson::Value* ok = ScreenLevel::FieldsOf(*child(content, "Ok"), "Vantor.Common.ButtonController");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(std::string((*ok)["clickAction"].GetString()), "OnClickOk");
 }
 
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the

@@ -283,6 +283,22 @@ TEST_F(TeamEditViewTest, EachDropMovesTheTeamAsTheRulesSay) {
     }
 }
 
+TEST_F(TeamEditViewTest, TheSlotsAreLaidOutSideBySideEachTimeTheTeamIsRebuilt) {
+    view->teamCharactersGrid->cellWidth = 125;
+    view->teamCharactersGrid->maxPerLine = 3;
+    Open({{{101, "a"}, {102, "b"}}}, {{103, "c"}});
+    // Twice: the opening build, then the rebuild after a join (the old slots gone in between).
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        std::vector<CharacterThumbnailView*> slots = Slots();
+        ASSERT_EQ(slots.size(), 3u);
+        for (size_t i = 0; i < slots.size(); ++i)
+            EXPECT_FLOAT_EQ(slots[i]->get_transform()->get_localPosition().x, 125.0f * float(i));
+        if (pass == 0) ASSERT_TRUE(Drop(Listed(103), slots[2]->get_gameObject()));
+    }
+    EXPECT_EQ(Layout(), "1*:101,102,103");
+}
+
 TEST_F(TeamEditViewTest, DropsOutsideAndTeamZerosLastMemberStayPut) {
     Open({{{101, "a"}}, {{201, "d"}}}, {{103, "c"}});
     CharacterThumbnailView* only = Slots()[0];
