@@ -133,13 +133,16 @@ std::vector<rewardstest::Values> FundsRows(const std::vector<rewardstest::Values
 }
 }  // namespace
 
-void GoldShopTest::WriteGoldMaster(const std::vector<rewardstest::Values>& packs, int goldMax, int highPriced) {
+void GoldShopTest::WriteGoldMaster(const std::vector<rewardstest::Values>& packs, int goldMax, int highPriced,
+                                   const rewardstest::Texts& moreTexts) {
+    rewardstest::Texts texts = kGoldTexts;
+    texts.insert(texts.end(), moreTexts.begin(), moreTexts.end());
     WriteMaster(
-        shoptest::ShopMaster(kGoldTexts, {{"m_apple_product", packs},
-                                          {"m_constant",
-                                           {{{"id", "player.gold_max"}, {"value", std::to_string(goldMax)}},
-                                            {{"id", "shop.high_priced_gold"}, {"value", std::to_string(highPriced)}}}},
-                                          {"m_funds_resource", FundsRows(packs)}}));
+        shoptest::ShopMaster(texts, {{"m_apple_product", packs},
+                                     {"m_constant",
+                                      {{{"id", "player.gold_max"}, {"value", std::to_string(goldMax)}},
+                                       {{"id", "shop.high_priced_gold"}, {"value", std::to_string(highPriced)}}}},
+                                     {"m_funds_resource", FundsRows(packs)}}));
 }
 
 void GoldShopTest::StartRun() { DefaultPurchaseCommands::get_OnApplication()->Resume(); }

@@ -21,8 +21,9 @@ class GoldShopTest : public shoptest::ShopWorldTest {
     void SetUp() override;
     void TearDown() override;
 
-    // The master with these packs and constants.
-    void WriteGoldMaster(const std::vector<rewardstest::Values>& packs, int goldMax, int highPriced);
+    // The master with these packs and constants, and texts beside the shop's.
+    void WriteGoldMaster(const std::vector<rewardstest::Values>& packs, int goldMax, int highPriced,
+                         const rewardstest::Texts& moreTexts = {});
     // The title's billing step.
     void StartRun();
     void EndRun();

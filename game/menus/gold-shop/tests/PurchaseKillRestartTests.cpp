@@ -46,14 +46,12 @@ std::string Env(const char* name) {
     return value != nullptr ? value : "";
 }
 
-// --- The game's side, run in a child process: signs in, buys (first run) or starts again (second run).
-class PurchaseKillChild : public goldshoptest::GoldShopTest {
+// The gold shop's world signed in to a sample server: the installation's stores in `home`, the sample server's
+// 12,000 gold pack in the store and the master.
+class SampleServerGoldShopTest : public goldshoptest::GoldShopTest {
   protected:
-    void SetUp() override {
-        home_ = Env("MORVA_KILL_TEST_HOME");
-        if (home_.empty()) GTEST_SKIP() << "run by PurchaseKillRestartTest";
-        GoldShopTest::SetUp();
-        // The stores of the installation both runs share.
+    void Connect(const std::string& home, const std::string& apiHost, const std::string& authorityFile) {
+        home_ = home;
         ios::SetStandardUserDefaultsPath(home_ + "/UserDefaults.prefs");
         ios::SetDefaultKeyStorePath(home_ + "/KeyStore.items");
         ios::SetStoreStatePath(home_ + "/StoreQueue.json");
@@ -66,19 +64,25 @@ class PurchaseKillChild : public goldshoptest::GoldShopTest {
         Pinwale::IosPlatform::ResetCachedValues();
         Vantor::Common::World::SelectWorld(Vantor::Common::WorldType::Global);
         ios::Store::Default().SetProducts({{kProduct, "12,000 gold", "A chest", "9800", "ja_JP"}});
-        WriteGoldMaster({goldshoptest::Pack(1, kProduct, kPackGold, 0, 9800)}, 999999, 50000);
-        SetWebRequestCertificateAuthorities(Env("MORVA_KILL_TEST_CA"));
+        // The request's own popups read their texts from the master too.
+        WriteGoldMaster({goldshoptest::Pack(1, kProduct, kPackGold, 0, 9800)}, 999999, 50000,
+                        {{"error_not_connection", "No connection"},
+                         {"ui_request_retry", "Retry"},
+                         {"ui_request_give_up", "Give up"},
+                         {"error_exception_fault_5601", "The receipt was refused"}});
+        SetWebRequestCertificateAuthorities(authorityFile);
         ios::DeploymentSettings deployment;
-        deployment.SetString("apiHost", Env("MORVA_KILL_TEST_API"));
+        deployment.SetString("apiHost", apiHost);
         SetDeployment(deployment);
         Vantor::Common::PlayerPrefsManager::SetBool(S("age_confirm_key"), true);
         Vantor::Common::PlayerPrefsManager::Save();
     }
     void TearDown() override {
-        if (home_.empty()) return;
-        // The world's clean-up empties the store it points at: not the installation's.
-        ios::SetStoreStatePath(Folder() + "/StoreQueue.json");
-        ios::Store::Default().RestartForTests();
+        if (!home_.empty()) {
+            // The world's clean-up empties the store it points at: not the installation's.
+            ios::SetStoreStatePath(Folder() + "/StoreQueue.json");
+            ios::Store::Default().RestartForTests();
+        }
         GoldShopTest::TearDown();
     }
     void SignIn(bool registerFirst) {
@@ -87,8 +91,18 @@ class PurchaseKillChild : public goldshoptest::GoldShopTest {
         ASSERT_EQ(failed, "");
         Settle(5);
     }
-    void Play();
     std::string home_;
+};
+
+// --- The game's side, run in a child process: signs in, buys (first run) or starts again (second run).
+class PurchaseKillChild : public SampleServerGoldShopTest {
+  protected:
+    void SetUp() override {
+        if (Env("MORVA_KILL_TEST_HOME").empty()) GTEST_SKIP() << "run by PurchaseKillRestartTest";
+        GoldShopTest::SetUp();
+        Connect(Env("MORVA_KILL_TEST_HOME"), Env("MORVA_KILL_TEST_API"), Env("MORVA_KILL_TEST_CA"));
+    }
+    void Play();
 };
 
 TEST_F(PurchaseKillChild, DISABLED_Run) {
@@ -224,6 +238,109 @@ TEST_F(PurchaseKillRestartTest, AKillAtAnyStepOfAPurchaseCreditsItOnceOrNotAtAll
         }
         EXPECT_FALSE(std::filesystem::exists(home + "/StoreQueue.json.damaged"));
         EXPECT_FALSE(std::filesystem::exists(home + "/KeyStore.items.damaged"));
+    }
+}
+
+// A store purchase whose delivery meets the sample server's faults: lost answers the player retries, a lost
+// connection the player gives up on, a refused receipt, a spoilt signature and cut JSON. The gold is credited
+// once, at the latest at the next start; the transaction stays open until the server has confirmed it.
+class PurchaseServerFaultsTest : public SampleServerGoldShopTest {
+  protected:
+    void SetUp() override {
+        GoldShopTest::SetUp();
+        MorvaSampleServer::SampleServerOptions options;
+        options.dataDir = Folder() + "/server-data";
+        options.certsDir = Folder() + "/server-certs";
+        options.statePath = Folder() + "/server-state.sqlite";
+        options.accountKind = MorvaSampleServer::AccountKind::Ready;
+        std::filesystem::create_directories(options.dataDir);
+        std::string error;
+        ASSERT_TRUE(server_.Start(options, error)) << error;
+        std::filesystem::create_directories(Folder() + "/install");
+        Connect(Folder() + "/install", server_.ApiHost(), server_.CaFile());
+        SignIn(true);
+    }
+    void TearDown() override {
+        server_.Stop();
+        SampleServerGoldShopTest::TearDown();
+    }
+    int ServerGold() {
+        MorvaSampleServer::PlayerStore store;
+        std::string error;
+        if (!store.Open(Folder() + "/server-state.sqlite", false, error)) return -1;
+        const std::optional<MorvaSampleServer::Player> player = store.LoadPlayer(store.NextUserId() - 1);
+        return player ? player->gold : -2;
+    }
+    MorvaSampleServer::SampleServer server_;
+};
+
+TEST_F(PurchaseServerFaultsTest, ADeliveryMeetingFaultsCreditsTheGoldOnceAndFinishesOnlyOnceConfirmed) {
+    const struct {
+        const char* mode;
+        const char* popup;  // the message of the popup that comes up ("" none)
+        bool retry;         // the player retries (else gives up or closes it)
+        bool open;          // the purchase may still be open after the run: the next start finishes it
+        int64_t sent;       // deliveries the server saw, the next start's included
+    } cases[] = {
+        // Handled, the answers lost until the transport gave up; the player's retry gets the kept answer.
+        {"drop-after@first=4", "No connection", true, false, 5},
+        // Never read until the player's retry.
+        {"drop-before@first=4", "No connection", true, false, 5},
+        {"http=503@first=4", "No connection", true, false, 5},
+        // The player gives up: the transaction stays open and the next start delivers it.
+        {"drop-before@first=4", "No connection", false, true, 5},
+        // Handled, the answer lost, the player gives up: the next start's delivery is answered without a credit.
+        {"drop-after@first=4", "No connection", false, true, 5},
+        // A refused receipt: the server's message; the purchase stays open and is delivered again.
+        {"code=5601@once", "The receipt was refused", false, true, 2},
+        // A spoilt signature or cut JSON after the server credited it: not a success, so the purchase is delivered
+        // again and the server answers without a second credit.
+        {"bad-signature@once", "", false, true, 2},
+        {"malformed-json@once", "", false, true, 2},
+    };
+    int gold = ServerGold();
+    ASSERT_GE(gold, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ClearPopups();
+        std::vector<MorvaSampleServer::FaultRule> rules;
+        std::string error;
+        ASSERT_TRUE(MorvaSampleServer::ParseFaultSpec(std::string(kDeliverPath) + ":" + c.mode, rules, error));
+        server_.SetFaults(rules);
+        StartRun();
+        OpenPopup();
+        Until([&] { return State() == ::ShopState::Select; });
+        command_->BillingConfirm(1);
+        Until([&] { return Popup().shown || OpenTransactions() == 0u; });
+        Idle(60);
+        if (*c.popup) {
+            ASSERT_TRUE(Popup().shown);
+            EXPECT_EQ(Popup().message, c.popup);
+            if (c.retry) {
+                EXPECT_EQ(Popup().left, "Retry");
+                PressLeftOrMiddle();
+            } else if (!Popup().right.empty()) {
+                EXPECT_EQ(Popup().right, "Give up");
+                PressRight();
+            } else {
+                PressLeftOrMiddle();  // close
+            }
+            Idle(30);
+        }
+        if (!c.open) {
+            EXPECT_EQ(OpenTransactions(), 0u);
+            EXPECT_EQ(ServerGold(), gold + kPackGold);
+        }
+        // The next start finishes what is still open.
+        ClearPopups();
+        Restart();
+        Until([&] { return OpenTransactions() == 0u; });
+        Idle(20);
+        EXPECT_EQ(OpenTransactions(), 0u);
+        EXPECT_EQ(server_.FaultMatches(), std::vector<int64_t>{c.sent});
+        gold += kPackGold;
+        EXPECT_EQ(ServerGold(), gold) << "credited once";
+        EndRun();
     }
 }
 
