@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,7 +18,9 @@
 #include "game/api/BaseApiRequest.h"
 #include "game/api/GachaApi.h"
 #include "game/api/JsonReader.h"
+#include "game/api/PresentBoxApi.h"
 #include "game/api/QuestBattleApi.h"
+#include "game/api/ShopApi.h"
 #include "game/api/tests/ApiTestWorld.h"
 #include "game/battle/quest/QuestRecords.h"
 #include "game/common/PlayerPrefsManager.h"
@@ -25,6 +28,8 @@
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MEnemy.h"
 #include "game/menus/title/tests/SampleSignIn.h"
+#include "game/model/PlayerModel.h"
+#include "game/model/PresentModels.h"
 #include "game/model/QuestBattleResponses.h"
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/KeyStore.h"
@@ -126,6 +131,22 @@ class TitleKillChild : public apitest::ApiWorldTest {
         Settle(5);
         return heard;
     }
+    // The ids in the present box, as its list request answers.
+    std::vector<int64_t> PresentIds() {
+        std::vector<int64_t> ids;
+        int heard = 0;
+        managed::New<Vantor::Common::Api::PresentBoxApi>()->GetList(
+            managed::NewDelegate<Pinwale::Action<Vantor::Model::PresentGetListResponse*>>(
+                [&](Vantor::Model::PresentGetListResponse* response) {
+                    ++heard;
+                    for (auto& entry : *response->get_PresentDict())
+                        for (int32_t i = 0; entry.value != nullptr && i < entry.value->get_Count(); ++i)
+                            ids.push_back(entry.value->get_Item(i)->get_Id());
+                }),
+            managed::NewDelegate<BaseApiRequest::ErrorCallback>([&](HTTPResponseWrapper*) { ++heard; }));
+        Pump([&] { return heard > 0; });
+        return ids;
+    }
     void Play();
     std::string home_;
 };
@@ -153,6 +174,30 @@ void TitleKillChild::Play() {
                     [&](Vantor::Model::GachaPlayResponse*) { ++heard; }),
                 managed::NewDelegate<BaseApiRequest::ErrorCallback>([&](HTTPResponseWrapper*) { ++heard; }));
             Pump([&] { return heard > 0; });
+        } else if (scenario == "present") {
+            ios::SetKillPointForTests("");
+            const std::vector<int64_t> ids = PresentIds();
+            ASSERT_FALSE(ids.empty());
+            Prefs::SetInt(S("kill-test-present"), int32_t(ids.front()));
+            Prefs::Save();
+            ios::SetKillPointForTests(armAt);
+            int heard = 0;
+            auto* receive = managed::New<Vantor::Common::Api::PresentBoxApi::IdList>();
+            receive->Add(ids.front());
+            managed::New<Vantor::Common::Api::PresentBoxApi>()->Receive(
+                receive,
+                managed::NewDelegate<Pinwale::Action<Vantor::Model::PresentReceiveBulkResponse*>>(
+                    [&](Vantor::Model::PresentReceiveBulkResponse*) { ++heard; }),
+                managed::NewDelegate<BaseApiRequest::ErrorCallback>([&](HTTPResponseWrapper*) { ++heard; }));
+            Pump([&] { return heard > 0; });
+        } else if (scenario == "coins") {
+            int heard = 0;
+            managed::New<Vantor::Common::Api::ShopApi>()->ContentPurchase(
+                1,
+                managed::NewDelegate<Pinwale::Action<Vantor::Model::PlayerResponse*>>(
+                    [&](Vantor::Model::PlayerResponse*) { ++heard; }),
+                managed::NewDelegate<BaseApiRequest::ErrorCallback>([&](HTTPResponseWrapper*) { ++heard; }));
+            Pump([&] { return heard > 0; });
         } else if (scenario == "finish") {
             const std::string play =
                 SendPlain("main_quest/play", {{"quest_id", "1"}, {"team_id", "1"}, {"level", "0"}});
@@ -176,6 +221,10 @@ void TitleKillChild::Play() {
             EXPECT_EQ(Finish(Prefs::GetInt(S("kill-test-play"), 0)), 1);
         } else if (scenario == "progress") {
             EXPECT_EQ(StoredProgress(), 5);
+        } else if (scenario == "present") {
+            // The box the next start shows no longer holds the present received.
+            const std::vector<int64_t> ids = PresentIds();
+            EXPECT_EQ(std::count(ids.begin(), ids.end(), int64_t(Prefs::GetInt(S("kill-test-present"), 0))), 0);
         }
         return;
     }
@@ -218,8 +267,8 @@ class TitleKillRestartTest : public ::testing::Test {
     }
     struct Left {
         int64_t registrations = 0, draws = 0, finishes = 0;
-        size_t drawn = 0;
-        int coin = 0;
+        size_t drawn = 0, presents = 0;
+        int coin = 0, gold = 0;
     };
     // What the server holds for the last account signed up.
     Left ServerState() {
@@ -233,7 +282,11 @@ class TitleKillRestartTest : public ::testing::Test {
         if (!store.Open(root_ + "/state.sqlite", false, error)) return out;
         const int64_t playerId = store.NextUserId() - 1;
         out.drawn = store.DrawnCharacters(playerId).size();
-        if (const std::optional<MorvaSampleServer::Player> player = store.LoadPlayer(playerId)) out.coin = player->coin;
+        if (const std::optional<MorvaSampleServer::Player> player = store.LoadPlayer(playerId)) {
+            out.coin = player->coin;
+            out.gold = player->gold;
+        }
+        out.presents = store.Presents(playerId, {}).size();
         return out;
     }
 
@@ -249,21 +302,26 @@ TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwi
         int64_t registrations;  // both runs
         int64_t draws, finishes;
         size_t drawn;
-        int coin;  // the account's coins at the end (1,500 at sign-up; the stage's first clear adds 1,100)
+        int coin;      // the account's coins at the end (1,500 at sign-up; the stage's first clear adds 1,100)
+        int gold;      // its gold (200 at sign-up)
+        int presents;  // what its box holds (three at the first look); -1: not looked at
     } cases[] = {
         // The draw was made and its answer never handled: the next start signs in and draws nothing more.
-        {"a draw's answer", "draw", "api-answer:gacha/play", 1, 1, 0, 1, 1500},
+        {"a draw's answer", "draw", "api-answer:gacha/play", 1, 1, 0, 1, 1500, 200, -1},
+        // The same for 1,000 coins bought with 10 gold, and for a present received.
+        {"a coin purchase's answer", "coins", "api-answer:shop/purchase", 1, 0, 0, 0, 2500, 190, -1},
+        {"a present's answer", "present", "api-answer:present/receive_bulk", 1, 0, 0, 0, -1, -1, 2},
         // The finish was credited, its answer never handled: the progress stays, and the finish sent again for the
         // same play is answered without a second reward.
-        {"a finish's answer", "finish", "api-answer:main_quest/finish", 1, 0, 2, 0, 2600},
+        {"a finish's answer", "finish", "api-answer:main_quest/finish", 1, 0, 2, 0, 2600, 200, -1},
         // Killed while the next block's progress is written: the block before it is what the next start finds.
-        {"the progress's write", "progress", "defaults-write", 1, 0, 0, 0, 1500},
+        {"the progress's write", "progress", "defaults-write", 1, 0, 0, 0, 1500, 200, -1},
         // Killed while the registration's credentials are written: the next start registers again.
-        {"the common key's write", "start", "keystore-write#1", 2, 0, 0, 0, 1500},
-        {"the device id's write", "start", "defaults-write", 2, 0, 0, 0, 1500},
+        {"the common key's write", "start", "keystore-write#1", 2, 0, 0, 0, 1500, 200, -1},
+        {"the device id's write", "start", "defaults-write", 2, 0, 0, 0, 1500, 200, -1},
         // Killed once the server took the login but before its counter was kept: the next login's stale counter
         // is answered with the server's, which the login keeps and signs in with.
-        {"the login counter's write", "start", "defaults-write#2", 1, 0, 0, 0, 1500},
+        {"the login counter's write", "start", "defaults-write#2", 1, 0, 0, 0, 1500, 200, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +343,9 @@ TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwi
         EXPECT_EQ(left.draws, c.draws);
         EXPECT_EQ(left.finishes, c.finishes);
         EXPECT_EQ(left.drawn, c.drawn);
-        EXPECT_EQ(left.coin, c.coin);
+        if (c.coin >= 0) EXPECT_EQ(left.coin, c.coin);
+        if (c.gold >= 0) EXPECT_EQ(left.gold, c.gold);
+        if (c.presents >= 0) EXPECT_EQ(left.presents, size_t(c.presents));
         // Both stores read back: nothing was set aside as damaged, and a second start signs in without registering.
         EXPECT_FALSE(std::filesystem::exists(home + "/KeyStore.items.damaged"));
         environment[3].second = "start";
