@@ -899,6 +899,37 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
         }
         sqlite3_finalize(statement);
     }
+    // The character detail loads the effects of each character's attack states before it shows the model: every
+    // one its settings text names is in a bundle, under its path without "Default/".
+    {
+        std::vector<std::string> models;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT DISTINCT resource_3d_id FROM m_character", -1, &statement, nullptr),
+                  SQLITE_OK);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            models.push_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        ASSERT_FALSE(models.empty());
+        int effects = 0;
+        for (const std::string& model : models) {
+            std::string setting;
+            ASSERT_TRUE(
+                ReadWholeFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/texts/_Settings/" + model + ".txt", setting))
+                << model;
+            std::istringstream lines(setting);
+            std::string state;
+            for (std::string line; std::getline(lines, line);) {
+                if (std::count(line.begin(), line.end(), ',') == 2) state = line.substr(0, line.find(','));
+                if (state.rfind("Attack", 0) != 0 || line.rfind("OnEffect,", 0) != 0) continue;
+                const size_t from = line.find(',', std::string("OnEffect,").size()) + 1;
+                std::string path = line.substr(from, line.find(',', from) - from);
+                if (path.rfind("Default/", 0) == 0) path = path.substr(std::string("Default/").size());
+                EXPECT_EQ(rows("SELECT 1 FROM m_asset_map WHERE asset_name = '" + path + "'"), 1)
+                    << model << " " << path;
+                ++effects;
+            }
+        }
+        EXPECT_GE(effects, static_cast<int>(models.size()));
+    }
     // The quest blocks' maps, decorations and boxes are downloaded with the title's data under the paths their
     // rows give: a map by its prefab path (the table's "Default/Prefabs/" dropped) with its day and night
     // lightmaps beside it ("pfb" as "D" and "N"), a box below Models/Map_Objects/.
