@@ -1,6 +1,8 @@
 // The draw animation's Cut04 character picture drawn through the toolkit on Mesa's ES 3 device, 64 x 64 pixels at
 // one unit a pixel, the screen measured 64 high: a red picture 400 x 800 (over the 640 cap) of a character whose
 // image scale is 50 comes out 20 x 40 pixels (64 / 640 x 0.5 of its size; without the cap it would be 16 x 32).
+// The cuts' renderer pictures too: Cut01's butterfly in its own rarity's colour out of every rarity's loaded
+// pictures, and Cut04's sparks from rarity 4 up only.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,6 +21,8 @@
 #include "platform/managed/Array.h"
 #include "platform/managed/Dictionary.h"
 #include "platform/managed/String.h"
+#include "scripting-api/rendering/Mesh.h"
+#include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GamePixelWorld.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
@@ -95,6 +99,89 @@ class GachaCutPixelTest : public liropixeltest::LiroPixelTest {
         return texture;
     }
 };
+
+// Opaque and unlit, the material's main texture as it is.
+const char* const kTexturedShader =
+    "Shader \"Test/GachaTextured\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} }\n"
+    "  SubShader { Tags { \"Queue\" = \"Geometry\" }\n"
+    "    Pass { Cull Off Lighting Off SetTexture [_MainTex] { combine texture } } } }\n";
+
+class GachaRendererPixelTest : public GachaCutPixelTest {
+  protected:
+    // A 12 x 12 unit quad drawn by the UI camera at (x, y) about the screen's centre, its material showing `start`.
+    MorvaEngine::Renderer* Quad(const char* name, float x, float y, MorvaEngine::Texture2D* start) {
+        using MorvaEngine::Vector3;
+        GameObject* go = scene.Child(root, name);
+        go->set_layer(5);
+        go->get_transform()->set_localPosition(Vector3{x, y, 1});
+        auto* mesh = managed::New<MorvaEngine::Mesh>();
+        scene.TrackObject(mesh);
+        auto* vertices = managed::Array<Vector3>::New(4);
+        (*vertices)[0] = Vector3{-6, -6, 0};
+        (*vertices)[1] = Vector3{6, -6, 0};
+        (*vertices)[2] = Vector3{-6, 6, 0};
+        (*vertices)[3] = Vector3{6, 6, 0};
+        auto* triangles = managed::Array<int32_t>::New(6);
+        const int32_t order[6] = {0, 2, 1, 1, 2, 3};
+        for (int32_t i = 0; i < 6; ++i) (*triangles)[i] = order[i];
+        mesh->set_vertices(vertices);
+        mesh->set_triangles(triangles);
+        mesh->RecalculateBounds();
+        go->AddComponent<MorvaEngine::MeshFilter>()->set_mesh(mesh);
+        auto* quadMaterial = managed::New<MorvaEngine::Material>(shaders.Add(kTexturedShader));
+        scene.TrackObject(quadMaterial);
+        quadMaterial->set_mainTexture(start);
+        auto* renderer = go->AddComponent<MorvaEngine::MeshRenderer>();
+        renderer->set_material(quadMaterial);
+        return renderer;
+    }
+    MorvaEngine::Texture2D* Colour(float r, float g, float b) {
+        MorvaEngine::Texture2D* texture = Texture(1, 1, {MorvaEngine::Color{r, g, b, 1}});
+        scene.TrackObject(texture);
+        return texture;
+    }
+    CharaGachaPathManager* Manager(int32_t rarity) {
+        auto* manager = scene.Child(root, "Rarity")->AddComponent<CharaGachaPathManager>();
+        manager->rarityNum = rarity;
+        manager->Start();
+        return manager;
+    }
+};
+
+TEST_F(GachaRendererPixelTest, Cut01ShowsItsRaritysColoursAndOnlyRarityFourAndUpShowSparks) {
+    // Every rarity's pictures are loaded for a ten-draw: the butterfly red, green, blue, yellow for rarities 2-5.
+    auto* dict = managed::New<CharaGachaPathManager::TextureDict>();
+    const float colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
+    for (int rarity = 2; rarity <= 5; ++rarity) {
+        const float* c = colours[rarity - 2];
+        dict->set_Item(System::String::New("CharacterGacha/butterfly_sub_rarity_" + std::to_string(rarity)),
+                       Colour(c[0], c[1], c[2]));
+    }
+    dict->set_Item(System::String::New("CharacterGacha/sparks"), Colour(0, 1, 1));
+    MorvaEngine::Texture2D* grey = Colour(0.5f, 0.5f, 0.5f);
+
+    CharaGachaPathManager* best = Manager(5);
+    best->butterflySubRarity = Quad("Butterfly", -16, 16, grey);
+    best->SetCut01Texuters(dict);
+    auto sparksOf = [&](int32_t rarity, float x) {
+        CharaGachaPathManager* manager = Manager(rarity);
+        auto* sparks = managed::Array<MorvaEngine::Renderer*>::New(1);
+        (*sparks)[0] = Quad("Sparks", x, -16, grey);
+        manager->sparks = sparks;
+        manager->SetCut04TextureExceptChara(dict);
+    };
+    sparksOf(3, -16);
+    sparksOf(4, 16);
+    Draw();
+    Draw();
+    EXPECT_EQ(At(16, 48), (std::vector<int>{255, 255, 0})) << "the rarity-5 butterfly";
+    EXPECT_EQ(At(48, 16), (std::vector<int>{0, 255, 255})) << "rarity 4's sparks";
+    const std::vector<int> untouched = At(16, 16);
+    EXPECT_EQ(untouched[0], untouched[2]) << "rarity 3's sparks keep their grey";
+    EXPECT_GT(untouched[0], 100);
+    EXPECT_LT(untouched[0], 160);
+    EXPECT_EQ(At(48, 48), liropixeltest::kBlack) << "nothing else drawn";
+}
 
 TEST_F(GachaCutPixelTest, Cut04PictureOverThe640CapIsScaledByTheScreenHeight) {
     // The screen measure: a widget spanning the 64-unit root.
