@@ -1057,7 +1057,7 @@ TEST_F(DownloadedContentTest, TheMenuFindsTheSampleCharactersModelControllerAndC
               nullptr);
     model->AddComponent<Vantor::Common::CharacterMenuController>()->set_CharacterModel(character);
     auto* states = setting->get_StateNames();
-    ASSERT_EQ(states->get_Count(), 11);
+    ASSERT_EQ(states->get_Count(), 12);
     for (int32_t s = 0; s < states->get_Count(); ++s) {
         const std::string state = gametest::U(states->get_Item(s));
         auto* clip = Vantor::Common::AssetBundleLoader::Load<MorvaEngine::AnimationClip>(
