@@ -55,9 +55,7 @@ namespace {
 
 using gradientfuzz::Holder;
 
-void RegisterFuzzClasses() {
-    managed::ClassList<gradientfuzz::Pair, Holder>::Register(managed::GetGameImage());
-}
+void RegisterFuzzClasses() { managed::ClassList<gradientfuzz::Pair, Holder>::Register(managed::GetGameImage()); }
 
 ScriptingClass* HolderClass() {
     static ScriptingClass* klass = [] {
