@@ -21,6 +21,7 @@
 #include "platform/managed/corlib/Collections.h"
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "scripting-api/application/PlayerPrefs.h"
+#include "scripting-api/attributes/ScriptAttributes.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -460,11 +461,12 @@ MORVA_BIND(ui::StatusUI) {
     MORVA_METHOD(HealEffectUpdate).Params("dt");
 }
 
+// The portraits are set in the scene and read through the getters.
 MORVA_BIND(ui::CharacterStatusUI) {
-    MORVA_FIELD(firstPortrait, managed::FieldAttr::Private);
-    MORVA_FIELD(secondPortrait, managed::FieldAttr::Private);
-    MORVA_FIELD(thirdPortrait, managed::FieldAttr::Private);
-    MORVA_FIELD(firstPortraitCenterSprite, managed::FieldAttr::Private);
+    MORVA_FIELD(firstPortrait, managed::FieldAttr::Private).Attribute<MorvaEngine::SerializeField>();
+    MORVA_FIELD(secondPortrait, managed::FieldAttr::Private).Attribute<MorvaEngine::SerializeField>();
+    MORVA_FIELD(thirdPortrait, managed::FieldAttr::Private).Attribute<MorvaEngine::SerializeField>();
+    MORVA_FIELD(firstPortraitCenterSprite, managed::FieldAttr::Private).Attribute<MorvaEngine::SerializeField>();
     MORVA_GETTER(FirstPortrait);
     MORVA_GETTER(SecondPortrait);
     MORVA_GETTER(ThirdPortrait);

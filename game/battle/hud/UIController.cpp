@@ -8,6 +8,7 @@
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/ComboUI.h"
 #include "game/battle/hud/StatusGauges.h"
+#include "game/battle/hud/TutorialOverlays.h"
 #include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/ElementCompatibilityUI.h"
 #include "game/battle/quest/InputController.h"
@@ -411,6 +412,7 @@ MORVA_BIND(qui::UIController) {
     MORVA_FIELD(OptionsUI);
     MORVA_FIELD(AttackUI);
     MORVA_FIELD(CharacterStatusUI);
+    MORVA_FIELD(TutorialUI);
     MORVA_FIELD(StatusUIParent);
     MORVA_FIELD(StatusUIs);
     MORVA_FIELD(IsEnabled);

@@ -55,6 +55,7 @@ class CharacterStatusUI;
 class ComboUI;
 class LowHPWarningEffect;
 class StatusUI;
+class TutorialUI;
 
 class AutoModeButtonUI : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Games.QuestBattle.UI", AutoModeButtonUI, MorvaEngine::MonoBehaviour)
@@ -158,6 +159,7 @@ class UIController : public MorvaEngine::MonoBehaviour {
     managed::Ref<UI::OptionsUI> OptionsUI;
     managed::Ref<UI::AttackUI> AttackUI;
     managed::Ref<UI::CharacterStatusUI> CharacterStatusUI;
+    managed::Ref<UI::TutorialUI> TutorialUI;
     managed::Ref<MorvaEngine::GameObject> StatusUIParent;
     managed::Array<StatusUI*>* StatusUIs = nullptr;
     bool IsEnabled = true;

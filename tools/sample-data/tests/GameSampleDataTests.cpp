@@ -1169,6 +1169,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "DamageUI",
                                        "EnemyGaugeUI",
                                        "FriendGaugeUI",
+                                       "BossGaugeUI",
                                        "Chat",
                                        "ChatLine",
                                        "RoomSelectPopup",
@@ -1294,6 +1295,9 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         {"DamageUI", "DamageUI", {"damageLabel", "signLabel"}},
         {"EnemyGaugeUI", "EnemyGaugeUI", {"gaugeForeground", "gaugeBackground", "levelLabel"}},
         {"FriendGaugeUI", "GaugeUI", {"gaugeForeground", "gaugeBackground", "levelLabel"}},
+        {"BossGaugeUI",
+         "BossGaugeUI",
+         {"gaugeForeground", "gaugeBackground", "GaugeBackGround", "nameLabel", "levelLabel"}},
         {"Chat",
          "ChatScene",
          {"submitBtn", "roomSelectBtn", "roomChangeLabel", "roomNumberLabel", "chatTable", "messageInput",
@@ -2884,6 +2888,39 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     const rapidjson::Value* band = battle.At("HUD/VirtualPad/Controller");
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(battle.ExpectReferencesResolve(*band, "Vantor.Games.QuestBattle.UI.VirtualController"), 5);
+    // The HUD binds a status panel to each party member when the party is made: each panel has its eight widgets
+    // (portrait holder, cool-time shadow, HP bar and trail, numbers, heal points, element, level), the portraits'
+    // anchors are wired, the second and third portraits change characters, and the enemies' and bosses' gauges
+    // have their containers.
+    const rapidjson::Value* hud = battle.At("HUD");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(battle.ExpectReferencesResolve(*hud, "Vantor.Games.QuestBattle.UI.UIController"), 18);
+    const rapidjson::Value* hudFields = ScreenLevel::FieldsOf(*hud, "Vantor.Games.QuestBattle.UI.UIController");
+    for (const char* field : {"CharacterStatusUI", "TutorialUI", "baseGaugeContainer", "bossesGaugeContainer"})
+        EXPECT_TRUE(hudFields->HasMember(field)) << field;
+    const rapidjson::Value* portraits = battle.At("HUD/Status");
+    ASSERT_NE(portraits, nullptr);
+    EXPECT_EQ(battle.ExpectReferencesResolve(*portraits, "Vantor.Games.QuestBattle.UI.CharacterStatusUI"), 4);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string at = "HUD/Status/StatusUI" + std::to_string(i);
+        const rapidjson::Value* panel = battle.At(at);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(battle.ExpectReferencesResolve(*panel, "Vantor.Games.QuestBattle.UI.StatusUI"), 8);
+        const rapidjson::Value* portrait = battle.At(at + "/Portrait");
+        ASSERT_NE(portrait, nullptr);
+        const rapidjson::Value* button = ScreenLevel::FieldsOf(*portrait, "UIButton");
+        ASSERT_EQ(button != nullptr, i > 0);
+        if (button != nullptr)
+            EXPECT_EQ(std::string((*button)["onClick"][0]["mMethodName"].GetString()),
+                      "SubCharacter" + std::to_string(i) + "Pressed");
+    }
+    // The auto button toggles the auto play through the top bar.
+    const rapidjson::Value* autoButton = battle.At("HUD/OptionsUI/Auto");
+    ASSERT_NE(autoButton, nullptr);
+    const rapidjson::Value* autoClick = ScreenLevel::FieldsOf(*autoButton, "UIButton");
+    ASSERT_NE(autoClick, nullptr);
+    EXPECT_EQ(std::string((*autoClick)["onClick"][0]["mMethodName"].GetString()), "AutoplayButtonPressed");
     // The playable model carries an Animator: the battle's character manager gives it the motion's controller.
     Description model;
     ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/ch10001_base_00_mdl.json",

@@ -434,9 +434,9 @@ TEST_F(DownloadedContentTest, QuestMapBlocksAndTheirCharactersLoadByTheirMasterP
     };
     const std::vector<Wanted> wanted{{"Maps/MAP_001/MAP_001_pfb", Bridge::get_GameObjectType()},
                                      {"Maps/MAP_002/MAP_002_pfb", Bridge::get_GameObjectType()},
-                                     {"Models/Map_Objects/Box/BOX_002", Bridge::get_GameObjectType()},
-                                     {"Enemy/ZK_0001_mdl", Bridge::get_GameObjectType()},
-                                     {"Boss/BS_0001_mdl", Bridge::get_GameObjectType()}};
+                                     {"Models/Map_Objects/Box/BOX_002", Bridge::get_GameObjectType()}};
+    // Only what the battle's loader caches (the maps and boxes; characters by their settings, which the enemies'
+    // and the boss's models do not hold): the block's enemies and boss are created from what that brought in.
     std::vector<std::string> cached;
     for (const Wanted& w : wanted)
         Vantor::Common::AssetBundleLoader::CacheAssetBundleOfType(
