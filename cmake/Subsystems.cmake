@@ -787,9 +787,10 @@ if(TARGET VantorLeagueScreensTests)
     game/api/tests/ApiTestWorld.cpp)
   target_compile_definitions(VantorLeagueScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
-  # The league top's zone graph is drawn on Mesa in its own process (VantorQuestGles3Tests).
+  # The league top's zone graph and the team edit's drags are drawn on Mesa in their own processes
+  # (VantorQuestGles3Tests, VantorCharacterScreensGles3Tests).
   get_target_property(_vantor_league_test_sources VantorLeagueScreensTests SOURCES)
-  list(FILTER _vantor_league_test_sources EXCLUDE REGEX "/game/menus/team-battle/gles/tests/")
+  list(FILTER _vantor_league_test_sources EXCLUDE REGEX "/game/menus/(team-battle|team-edit)/gles/tests/")
   set_property(TARGET VantorLeagueScreensTests PROPERTY SOURCES ${_vantor_league_test_sources})
 endif()
 vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38} LINKS morva_loopback_irc
@@ -836,11 +837,13 @@ if(TARGET VantorEffectsTests)
 endif()
 # The character screens drawn on Mesa through the ES 3 device: the character detail's link row, an item box row's
 # link slots, the link tab's slots and candidates, the limit-break gauge, pips and level-up marks, the growth
-# board's nodes and roads, the exp-orb popup's bars and the status-up popup's strengthen buttons, over link-slot,
-# board and level rows of the tests' own master database.
+# board's nodes and roads, the exp-orb popup's bars and the status-up popup's strengthen buttons, the team edit's
+# dragged thumbnails with their focus, masks and drop mask, over link-slot, board, level and constant rows of the
+# tests' own master database.
 morva_gles_pixel_tests(VantorCharacterScreensGles DIR game/menus/character-detail/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images SQLite::SQLite3
   SOURCES game/menus/item-box/gles/tests/LinkSlotPixelTests.cpp
+          game/menus/team-edit/gles/tests/TeamEditDragPixelTests.cpp
           game/menus/character-powerup/gles/tests/LimitBreakPixelTests.cpp
           game/menus/soul-piece/gles/tests/SoulBoardPixelTests.cpp
           game/menus/soul-piece/gles/tests/ExpOrbPopupPixelTests.cpp
