@@ -983,18 +983,32 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
             names.push_back("Prefabs/" + controller);
             const std::string folder = "Prefabs/" + controller.substr(0, controller.rfind('/') + 1);
             std::getline(lines, line);
+            std::set<std::string> states;
             for (int state = std::atoi(line.c_str()); state > 0 && std::getline(lines, line); --state) {
                 const size_t a = line.find(','), b = line.find(',', a + 1);
+                states.insert(line.substr(0, a));
                 names.push_back(folder + line.substr(a + 1, b - a - 1));
                 for (int events = std::atoi(line.c_str() + b + 1); events > 0 && std::getline(lines, line); --events) {
                 }
             }
+            // Every state the enemy's modes play; a boss also its EX's "Skill".
+            std::vector<std::string> played{"Idle",     "Run",          "SideWalk",     "Attack1",      "Attack2",
+                                            "Attack3",  "Attack1Ready", "Attack2Ready", "Attack3Ready", "Guard",
+                                            "BackStep", "Damage",       "Damage2",      "StandUp",      "Dead"};
+            if (model.rfind("BS_", 0) == 0) played.push_back("Skill");
+            for (const std::string& state : played) EXPECT_EQ(states.count(state), 1u) << model << ": " << state;
             for (const std::string& name : names)
                 EXPECT_EQ(rows("SELECT 1 FROM m_asset_map m WHERE m.asset_name = '" + name + "' AND m.asset_name" +
                                downloaded),
                           1)
                     << model << ": " << name;
         }
+        // An enemy with a texture variation finds its body texture where the resource loader asks for it.
+        EXPECT_GE(rows("SELECT 1 FROM m_enemy WHERE variation <> ''"), 1);
+        EXPECT_EQ(rows("SELECT 1 FROM m_enemy e WHERE e.variation <> '' AND 'Textures/Models/Character/Enemy/' || "
+                       "e.resource_3d_id || '/' || e.resource_3d_id || '_' || e.variation || '_body_o' NOT" +
+                       downloaded),
+                  0);
     }
     // Exactly one localized asset: the downloaded notice text.
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT asset_name FROM m_asset_map WHERE i18n = 1", -1, &statement, nullptr),
