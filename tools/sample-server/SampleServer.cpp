@@ -188,6 +188,10 @@ std::vector<int64_t> SampleServer::FaultMatches() const {
     return parts_ ? parts_->context.faults.Matched() : std::vector<int64_t>{};
 }
 
+std::vector<std::string> SampleServer::RandomStringsSeen() const {
+    return parts_ ? parts_->context.RandomStrings() : std::vector<std::string>{};
+}
+
 int SampleServer::ApiPort() const { return parts_ ? parts_->apiPort : 0; }
 int SampleServer::AssetPort() const { return parts_ ? parts_->assetPort : 0; }
 int SampleServer::ChatPort() const { return parts_ ? parts_->chat.Port() : 0; }

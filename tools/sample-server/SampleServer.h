@@ -50,6 +50,9 @@ class SampleServer {
     void SetFaults(std::vector<FaultRule> rules);
     // How many requests each rule at work matched, in order: what a client really sent, retries included.
     std::vector<int64_t> FaultMatches() const;
+    // The random strings the latest registrations and logins carried in their masks (at most 16), for a test's
+    // secrets scan.
+    std::vector<std::string> RandomStringsSeen() const;
 
     int ApiPort() const;
     int AssetPort() const;

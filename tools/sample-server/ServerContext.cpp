@@ -87,4 +87,15 @@ std::optional<Account> ServerContext::FindIdentifiedAccount(const ApiRequest& re
     return account;
 }
 
+void ServerContext::RememberRandomString(const std::string& random) {
+    std::lock_guard<std::mutex> lock(randomMutex_);
+    randomStrings_.push_back(random);
+    if (randomStrings_.size() > 16) randomStrings_.erase(randomStrings_.begin());
+}
+
+std::vector<std::string> ServerContext::RandomStrings() const {
+    std::lock_guard<std::mutex> lock(randomMutex_);
+    return randomStrings_;
+}
+
 }  // namespace MorvaSampleServer

@@ -3,8 +3,10 @@
 // hosts the client was given and the published master database. Handlers run one at a time, so the
 // context needs no locks of its own.
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tools/sample-server/AccountCrypto.h"
 #include "tools/sample-server/ApiTypes.h"
@@ -55,6 +57,11 @@ struct ServerContext {
     // The published master database, hashed again only when the file changed.
     MasterDatabase Master();
 
+    // The random strings the latest account requests carried (at most 16), so a test can look for them where
+    // they must not be; kept in memory only.
+    void RememberRandomString(const std::string& random);
+    std::vector<std::string> RandomStrings() const;
+
     // Secrets of an account, derived from the seed so that a state and a seed give the same answers.
     std::string DeviceIdFor(int64_t userId) const;            // a GUID in its 36-character form
     std::string CommonKeyFor(int64_t userId) const;           // 32 key bytes
@@ -66,6 +73,8 @@ struct ServerContext {
     std::optional<Account> FindIdentifiedAccount(const ApiRequest& request, ApiAnswer& answer, std::string& identity);
 
   private:
+    mutable std::mutex randomMutex_;
+    std::vector<std::string> randomStrings_;
     int64_t masterSize_ = -1;
     int64_t masterTime_ = -1;
     std::string masterHash_;

@@ -35,6 +35,7 @@ bool OpenMaskData(const ApiRequest& request, ServerContext& context, ApiAnswer& 
         answer.Fail(ApiError::Validation, "X-MASK-DATA does not carry a random string");
         return false;
     }
+    context.RememberRandomString(random);
     return true;
 }
 

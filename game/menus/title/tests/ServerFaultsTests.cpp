@@ -463,6 +463,13 @@ TEST_F(ServerFaultsTest, NoSecretOfASignedInExchangeReachesALogOrAFileInTheClear
     ASSERT_GE(serverPass.size(), 6u) << serverPass;
     secrets.push_back({"chat server password", serverPass});
     if (channelPass.size() >= 6) secrets.push_back({"chat channel password", channelPass});
+    // The random strings the registration's and the login's masks carried.
+    const std::vector<std::string> randoms = server_.RandomStringsSeen();
+    ASSERT_EQ(randoms.size(), 2u);
+    for (const std::string& random : randoms) {
+        ASSERT_GE(random.size(), 8u) << random;
+        secrets.push_back({"the login's random string", random});
+    }
 
     std::vector<std::string> lines = TakeLoggerLines();
     for (std::string& line : TakeEngineLog()) lines.push_back(std::move(line));
