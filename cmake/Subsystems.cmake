@@ -782,9 +782,11 @@ vantor_tests(VantorLeagueScreensTests LABELS subsystem37 DIRS ${_vantor_screens_
   LINKS morva_game_api_support morva_sample_masterdb SQLite::SQLite3)
 # The league's rules read master data from databases the suite writes.
 if(TARGET VantorLeagueScreensTests)
-  # Team edit talks to the loopback game server in the request suites' world.
+  # Team edit talks to the loopback game server in the request suites' world; its tutorial plays on the theater's
+  # stage.
   target_sources(VantorLeagueScreensTests PRIVATE game/masterdata/tests/MasterDataWorld.cpp
-    game/api/tests/ApiTestWorld.cpp)
+    game/api/tests/ApiTestWorld.cpp game/menus/character-theater/tests/TheaterStage.cpp
+    game/menus/character-theater/tests/TheaterTestWorld.cpp)
   target_compile_definitions(VantorLeagueScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
   # The league top's zone graph and the team edit's drags are drawn on Mesa in their own processes

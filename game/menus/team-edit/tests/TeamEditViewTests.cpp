@@ -21,6 +21,7 @@
 #include "game/masterdata/tests/RecordTables.h"
 #include "game/menus/team-edit/TeamEditCommand.h"
 #include "game/menus/team-edit/TeamEditView.h"
+#include "game/menus/team-edit/tests/TeamEditThumbnails.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/TeamModel.h"
 #include "platform/managed/Delegate.h"
@@ -47,49 +48,10 @@ using Vantor::Menus::TeamEdit::TeamEditViewModel;
 using Vantor::Model::CharacterModel;
 using Vantor::Model::TeamModel;
 
-GameObject* Node(GameObject* parent, const char* name) {
-    auto* go = managed::New<GameObject>(S(name));
-    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
-    return go;
-}
-template <class W>
-W* Part(GameObject* parent, const char* name) {
-    return Node(parent, name)->template AddComponent<W>();
-}
-
-// The thumbnail prefab with every part (no collider: the suites run without physics), inactive as served.
-GameObject* ThumbnailPrefab() {
-    GameObject* root = Node(nullptr, "CharacterThumbnail");
-    root->SetActive(false);
-    root->AddComponent<UIWidget>();
-    auto* button = root->AddComponent<Vantor::Common::ButtonController>();
-    auto* view = root->AddComponent<CharacterThumbnailView>();
-    view->buttonController = button;
-    view->bg = Part<UITexture>(root, "Bg");
-    view->content = Node(root, "Content");
-    view->thumb = Part<UITexture>(view->content.Get(), "Thumb");
-    view->frame = Part<UISprite>(root, "Frame");
-    view->element = Part<UISprite>(root, "Element");
-    view->inTeamIcon = Part<UISprite>(root, "InTeam");
-    view->level = Part<UILabel>(root, "Level");
-    view->limitBreakLevel = Part<UILabel>(root, "LimitBreak");
-    view->loupe = Part<UISprite>(root, "Loupe");
-    view->link = Part<UISprite>(root, "Link");
-    view->maxLevel = Part<UISprite>(root, "MaxLevel");
-    view->mask = Node(root, "Mask");
-    view->focus = Node(root, "Focus");
-    view->select = Node(root, "Select");
-    return root;
-}
-
-CharacterModel* Character(int32_t id, const char* identity) {
-    auto* character = managed::New<CharacterModel>();
-    character->set_Id(id);
-    character->set_CharaIdentityId(S(identity));
-    character->set_LinkedTeamIds(managed::New<CharacterModel::IntList>());
-    character->set_Visible(true);
-    return character;
-}
+using teamedittest::Character;
+using teamedittest::Node;
+using teamedittest::Part;
+using teamedittest::ThumbnailPrefab;
 
 struct Member {
     int32_t id;
