@@ -36,6 +36,9 @@
 namespace teamedittutorialtest {
 namespace {
 using MorvaEngine::GameObject;
+using teamedittest::Character;
+using teamedittest::Node;
+using teamedittest::Part;
 using Vantor::Common::AbstractDragDropItem;
 using Vantor::Common::CharacterThumbnailView;
 using Vantor::Common::User;
@@ -46,25 +49,21 @@ using Vantor::Menus::TeamEdit::TeamEditView;
 using Vantor::Menus::TeamEdit::TeamEditViewModel;
 using Vantor::Model::CharacterModel;
 using Vantor::Model::TeamModel;
-using teamedittest::Character;
-using teamedittest::Node;
-using teamedittest::Part;
 
 class TeamEditTutorialTest : public theatertest::TheaterStageTest {
   protected:
     void SetUp() override {
         TheaterStageTest::SetUp();
         ServeStage();
-        WriteMasterDatabase(
-            {theatertest::Theaters({}), theatertest::PlainVisuals({}),
-             usertest::Constants({{"player.max_teams", "5"},
-                                  {"team.max_characters_in_team", "3"},
-                                  {"player.max_characters", "300"},
-                                  {"init.characters", "101"},
-                                  {"db.common_cache_number", "100"}}),
-             masterdatatest::RecordTable(Vantor::Model::Orvels::MCharacter::SELECT_STMT, {}, {}),
-             masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamEffect::SELECT_STMT, {}, {}),
-             SampleData::RawImageTableColumns()});
+        WriteMasterDatabase({theatertest::Theaters({}), theatertest::PlainVisuals({}),
+                             usertest::Constants({{"player.max_teams", "5"},
+                                                  {"team.max_characters_in_team", "3"},
+                                                  {"player.max_characters", "300"},
+                                                  {"init.characters", "101"},
+                                                  {"db.common_cache_number", "100"}}),
+                             masterdatatest::RecordTable(Vantor::Model::Orvels::MCharacter::SELECT_STMT, {}, {}),
+                             masterdatatest::RecordTable(Vantor::Model::Orvels::MTeamEffect::SELECT_STMT, {}, {}),
+                             SampleData::RawImageTableColumns()});
         AbstractDragDropItem::isBusy = false;
         ServeResource("Default/Prefabs/Common/CharacterThumbnail", teamedittest::ThumbnailPrefab());
         GameObject* filler = Node(nullptr, "CharacterThumbnailEmpty");
