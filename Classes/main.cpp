@@ -4,7 +4,7 @@
 // and after the frames asked for the application resigns, goes to the background and terminates.
 //
 //   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]
-//                [--touches FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
+//                [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
 //                [--capture N[,M...]] [--capture-every K] [--capture-dir DIR] [--log-summary]
 //                [--system-fonts DIR] [-flag [value...]]
 //
@@ -22,7 +22,10 @@
 // warnings the engine reported (a start-up check looks for none). --level names the level to start by
 // its index or by its name in the build ("SampleArena"). --touches plays a touch script
 // (tools/sample-behaviours/TouchScript.h) on the game view, frame by frame, as the system would deliver
-// the fingers; its "frames N" sets the run's length unless --frames is given. --system-fonts names the device's
+// the fingers; its "frames N" sets the run's length unless --frames is given. --play carries out a play
+// (tools/sample-behaviours/PlayScript.h) on the running game, printing each step as it acts; the run ends
+// when the play has ended (or after --frames), with status 1 when a step could not be carried out (the
+// message names its line and what was on screen). --system-fonts names the device's
 // system font folder, the fonts the system offers beside the application's own (by default there are none).
 // Exit status 1 when the bundle is missing or cannot be read.
 #include <algorithm>
@@ -65,6 +68,7 @@
 #include "platform/ios/Views.h"
 #include "plugins/ios/shell/NativePlugins.h"
 #include "plugins/ios/shell/VantorClientPlugin.h"
+#include "tools/sample-behaviours/PlayDriver.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -81,6 +85,7 @@ struct PlayerOptions {
     std::string levelName;  // --level by name: resolved once mainData has loaded
     bool framesGiven = false;
     std::string touches;  // a touch script standing in for the player's fingers
+    std::string play;     // a play: a person's steps, carried out as the game lets them
     int switchLevel = -1;
     int switchFrame = -1;
     std::string gfx = "gles3";
@@ -97,7 +102,8 @@ PlayerOptions s_Options;
 int PlayerUsage() {
     std::fprintf(stderr,
                  "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]"
-                 " [--touches FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] [--capture N[,M...]]"
+                 " [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] "
+                 "[--capture N[,M...]]"
                  " [--capture-every K] [--capture-dir DIR] [--log-summary] [--system-fonts DIR] [-flag [value...]]\n");
     return 2;
 }
@@ -182,6 +188,9 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
         } else if (arg == "--touches") {
             options.touches = argv[++i];
             if (options.touches.empty()) return PlayerUsage();
+        } else if (arg == "--play") {
+            options.play = argv[++i];
+            if (options.play.empty()) return PlayerUsage();
         } else if (arg == "--gfx") {
             options.gfx = argv[++i];
             if (options.gfx != "null" && options.gfx != "gles2" && options.gfx != "gles3") return PlayerUsage();
@@ -313,6 +322,8 @@ class ScriptedFingers {
     std::map<int, std::unique_ptr<ios::Touch>> m_Touches;
 };
 ScriptedFingers s_ScriptedFingers;
+Sample::PlayDriver s_Play;
+bool s_PlayFailed = false;
 
 bool InstallNullDeviceForShell(int) { return InstallNullGfxDevice(&PresentFrameViaAppController) != nullptr; }
 
@@ -377,6 +388,7 @@ class HeadlessAppController final : public VantorAppController {
         const uint64_t before = MorvaRunFrameCount();
         s_ScriptedFingers.Inject(m_Frame + 1, static_cast<ios::View*>(static_cast<MorvaView*>(morvaView())),
                                  ios::FrameClockSeconds(nullptr));
+        PlayTurn();
         // The capture is taken when the frame presents, while its pixels are still in the back buffer.
         const bool capture = WantsCapture(m_Frame + 1);
         if (capture) {
@@ -423,7 +435,27 @@ class HeadlessAppController final : public VantorAppController {
     }
 
   private:
+    // The play's turn before the frame: its end terminates the application, a failed step with status 1.
+    void PlayTurn() {
+        if (!s_Play.Loaded() || m_PlayEnded) return;
+        const double now = ios::FrameClockSeconds(nullptr);
+        const double seconds = m_PlayClock < 0 ? 0 : now - m_PlayClock;
+        m_PlayClock = now;
+        const Sample::PlayDriver::Result result = s_Play.Frame(seconds);
+        if (result == Sample::PlayDriver::Result::Running) return;
+        m_PlayEnded = true;
+        if (result == Sample::PlayDriver::Result::Failed) {
+            std::fprintf(stderr, "play: %s\n", s_Play.Message().c_str());
+            s_PlayFailed = true;
+        } else {
+            std::printf("play: finished\n");
+        }
+        ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+    }
+
     int m_Frame = 0;
+    double m_PlayClock = -1;
+    bool m_PlayEnded = false;
     FrameTimingRecord m_Presented = {};
     int32_t m_DrawCalls = 0;
     int32_t m_Triangles = 0;
@@ -447,6 +479,26 @@ int main(int argc, char** argv) {
         if (!s_Options.framesGiven && script.frames > 0) s_Options.frames = script.frames;
         s_ScriptedFingers.Load(std::move(script));
     }
+    if (!s_Options.play.empty()) {
+        std::string text, error;
+        Sample::PlayScript play;
+        if (!ReadStringFromFile(&text, s_Options.play) || !Sample::ParsePlayScript(text, play, error)) {
+            std::fprintf(stderr, "The play %s cannot be used: %s\n", s_Options.play.c_str(),
+                         error.empty() ? "it cannot be read" : error.c_str());
+            return 1;
+        }
+        // The play ends the run; --frames bounds it.
+        if (!s_Options.framesGiven) s_Options.frames = 0x7fffffff;
+        s_Play.Load(std::move(play), std::filesystem::path(s_Options.play).filename().string());
+        s_Play.capture = [](const std::string& name) {
+            if (s_Options.gfx == "null") {
+                std::printf("play: no picture of %s on the null device\n", name.c_str());
+                return;
+            }
+            ios::RequestScreenCaptureToPath((std::filesystem::path(s_Options.captureDir) / (name + ".png")).string(),
+                                            1);
+        };
+    }
     const std::string bundle = s_Options.data.empty() ? ios::BundleFolder() : BundleOfDataOption(s_Options.data);
     if (!DirectoryExists(bundle)) {
         std::fprintf(stderr, "The data folder %s does not exist\n", s_Options.data.c_str());
@@ -464,7 +516,7 @@ int main(int argc, char** argv) {
             {std::filesystem::absolute(s_Options.systemFonts, error).lexically_normal().string()});
     }
     ios::Screen::Main().Set(float(s_Options.width), float(s_Options.height), 1, 1);
-    if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0) {
+    if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0 || !s_Options.play.empty()) {
         if (s_Options.captureDir.empty()) s_Options.captureDir = DefaultCaptureFolder();
         std::error_code error;
         std::filesystem::create_directories(s_Options.captureDir, error);
@@ -510,5 +562,5 @@ int main(int argc, char** argv) {
     // would race the transfers still in flight (the chat's quit request, sent as the application
     // terminates, has its TLS set-up torn down under it).
     std::fflush(nullptr);
-    std::_Exit(status);
+    std::_Exit(s_PlayFailed ? 1 : status);
 }

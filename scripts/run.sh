@@ -24,12 +24,17 @@
 #           build/newaccount-device and --account new, so the title sends the new player to sign-up, where the
 #           finger types a name and signs up, and on to the tutorial's first quest; teamedit: the team edit's drag,
 #           sort, tabs and save; itembox: the item box's soul-piece and character sales)
+# --play FILE carries out a play on the game instead of the stand-in fingers: a person's steps, each naming what it
+# taps the way the person sees it and waiting until the game lets it (tools/sample-behaviours/PlayScript.h; the
+# sample's tools/sample-data/plays/returning.play takes the ready account from the first launch to the home page);
+# the run ends with the play, with status 1 and the step's line when a step cannot be carried out.
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
 # --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
 # used.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+start_dir="$PWD"
 cd "$here"
 
 sample=engine
@@ -66,6 +71,12 @@ while [ $# -gt 0 ]; do
                     "powerup, soul, teamedit or itembox" >&2
                   exit 2; }
             export MORVA_SAMPLE_ROUTE="$2"
+            shift 2
+            ;;
+        --play)
+            [ $# -ge 2 ] || { echo "run.sh: --play takes a play file" >&2; exit 2; }
+            # A play named from the caller's folder.
+            case "$2" in /*) args+=(--play "$2") ;; *) args+=(--play "$start_dir/$2") ;; esac
             shift 2
             ;;
         *)

@@ -87,6 +87,8 @@ class SceneManager : public System::Object {
     MorvaEngine::GameObject* get_PopupContainer() const { return popupContainerObj.Get(); }
     MorvaEngine::GameObject* get_CurrentPopup() const { return currentPopupObj.Get(); }
     Scenes get_OffsetScene() const { return offsetScene; }
+    // A popup screen is framing in or out.
+    bool get_IsFramingPopup() const { return isUnderFrameIn || isUnderFrameOut; }
     // Tests: a new manager, as at start-up.
     static void ResetForTests();
 

@@ -2,6 +2,7 @@
 // What the sample's stand-in fingers share: finding a screen's script, tapping an object as the UI camera delivers
 // a tap, and reading texts.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/managed/corlib/TypeInfo.h"
@@ -32,6 +33,15 @@ bool Tap(MorvaEngine::Transform* target, const char* what);
 bool Shown(MorvaEngine::Component* component);
 
 std::string Utf8(System::String* text);
+// A label's text without its inline codes, on one line; empty for a missing label.
+std::string PlainText(UILabel* label);
+
+// One finger on the game view, as the system delivers it: `phase` (the shell's touch phases) at X, Y in pixels from
+// the lower left, or at the view's middle when X is negative. One finger only: a new began moves it.
+void TouchAt(float x, float y, int32_t phase);
+
+// A play (--play) drives the game: the stand-in fingers and hands leave it alone.
+bool PlayDrives();
 
 // The menu header's one-line chat bar's label, else null.
 UILabel* HeaderBarLabel();

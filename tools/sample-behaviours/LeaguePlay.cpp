@@ -33,6 +33,7 @@ void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(
 }  // namespace
 
 void LeagueFinger::Update() {
+    if (PlayDrives()) return;
     using namespace Vantor::Menus::TeamBattle;
     if (tapped_) return;
     // The set-up's loading indicator, a theater or a popup keep the screen from taps.

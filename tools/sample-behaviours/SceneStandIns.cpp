@@ -19,6 +19,7 @@
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "tools/sample-behaviours/EditPlay.h"
+#include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/GrowthPlay.h"
 #include "tools/sample-behaviours/LeaguePlay.h"
 #include "tools/sample-behaviours/QuestPlay.h"
@@ -76,6 +77,8 @@ void TheaterTapper::Update() {
         });
         MorvaEngine::Debug::Log(MORVA_LITERAL("Theater: playing"));
     }
+    // A play taps through a story with steps of its own.
+    if (PlayDrives()) return;
     auto* window = Vantor::Menus::CharacterTheater::WindowView::get_Instance();
     auto* system = Vantor::Menus::CharacterTheater::SystemWindowView::get_Instance();
     auto* ring = Vantor::Menus::CharacterTheater::BackgroundView::get_Instance()->get_EndPageButton();

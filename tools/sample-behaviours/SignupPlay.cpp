@@ -29,6 +29,7 @@ void SignupFinger::Awake() {
 }
 
 void SignupFinger::Update() {
+    if (PlayDrives()) return;
     using Vantor::Menus::Signup::SignupScene;
     using Vantor::Menus::Signup::SignupView;
     if (stage_ == Stage::Done) return;

@@ -37,7 +37,6 @@
 #include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
-#include "ui-toolkit/core/text/LiroText.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/interaction/UIButton.h"
@@ -55,15 +54,6 @@ std::string SampleRoute() {
 
 namespace {
 void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
-
-// A label's text without its inline codes, on one line.
-std::string Plain(UILabel* label) {
-    if (!managed::IsAlive(label)) return std::string();
-    std::string text = Utf8(LiroText::StripSymbols(label->get_text()));
-    for (char& c : text)
-        if (c == '\n') c = ' ';
-    return text;
-}
 
 // The switched-on button whose click calls `method`, else null.
 MorvaEngine::Transform* ButtonCalling(const char* method) {
@@ -100,7 +90,7 @@ bool AnswerPopup(const char* who, int32_t interval, int32_t& waited) {
     if (button == nullptr) return false;
     if (++waited < interval) return true;
     waited = 0;
-    Log(std::string(who) + ": a popup says \"" + Plain(popup->dialogMessage.Get()) + "\"");
+    Log(std::string(who) + ": a popup says \"" + PlainText(popup->dialogMessage.Get()) + "\"");
     Tap(button->get_transform(), "the popup's button");
     return true;
 }
@@ -117,7 +107,7 @@ UILabel* ChatLine(Vantor::Menus::Chat::ChatScene* chat, int32_t index) {
 UILabel* NewestLineWith(Vantor::Menus::Chat::ChatScene* chat, int32_t from, const std::string& needle) {
     for (int32_t i = ChatLineCount(chat) - 1; i >= from; --i) {
         UILabel* line = ChatLine(chat, i);
-        if (line != nullptr && Plain(line).find(needle) != std::string::npos) return line;
+        if (line != nullptr && PlainText(line).find(needle) != std::string::npos) return line;
     }
     return nullptr;
 }
@@ -146,8 +136,8 @@ bool TapLink(UILabel* label, const char* what) {
 }
 
 std::string StatusText(Vantor::Menus::OtherMenuStatus::OtherMenuStatusView* view) {
-    return "name \"" + Plain(view->nameLabel.Get()) + "\", comment \"" + Plain(view->commentLabel.Get()) +
-           "\", last login \"" + Plain(view->lastLoginDate.Get()) + "\"";
+    return "name \"" + PlainText(view->nameLabel.Get()) + "\", comment \"" + PlainText(view->commentLabel.Get()) +
+           "\", last login \"" + PlainText(view->lastLoginDate.Get()) + "\"";
 }
 }  // namespace
 
@@ -181,7 +171,7 @@ void ChatFinger::Update() {
             waited_ = 0;
             const int32_t lines = ChatLineCount(chat);
             Log("Chat: the screen shows " + std::to_string(lines) + " lines in room " +
-                Utf8(controller->get_CurrentRoomNumber()) + ", the newest \"" + Plain(ChatLine(chat, lines - 1)) +
+                Utf8(controller->get_CurrentRoomNumber()) + ", the newest \"" + PlainText(ChatLine(chat, lines - 1)) +
                 "\"");
             chat->messageInput->set_value(MORVA_LITERAL("Hello Mira"));
             Log("Finger: types \"Hello Mira\"");
@@ -196,7 +186,7 @@ void ChatFinger::Update() {
         case Stage::HomeBar: {
             if (managed::IsAlive(chat)) return;
             UILabel* bar = HeaderBarLabel();
-            const std::string shown = bar != nullptr ? Plain(bar) : std::string();
+            const std::string shown = bar != nullptr ? PlainText(bar) : std::string();
             if (shown.find("You said") == std::string::npos && ++barWaited_ < interval * 10) return;
             if (++waited_ < interval) return;
             waited_ = 0;
@@ -212,7 +202,8 @@ void ChatFinger::Update() {
             if (answer == nullptr) return;
             if (++waited_ < interval) return;
             waited_ = 0;
-            Log("Chat: Mira answers \"" + Plain(answer) + "\" in room " + Utf8(controller->get_CurrentRoomNumber()));
+            Log("Chat: Mira answers \"" + PlainText(answer) + "\" in room " +
+                Utf8(controller->get_CurrentRoomNumber()));
             if (stage_ == Stage::Reply) {
                 if (Tap(chat->roomSelectBtn->get_transform(), "the chat's room button")) stage_ = Stage::Room;
                 return;
@@ -238,7 +229,7 @@ void ChatFinger::Update() {
             waited_ = 0;
             linesBefore_ = ChatLineCount(chat);
             Log("Chat: moved to room " + Utf8(controller->get_CurrentRoomNumber()) + ", the room line \"" +
-                Plain(chat->roomNumberLabel.Get()) + "\"");
+                PlainText(chat->roomNumberLabel.Get()) + "\"");
             chat->messageInput->set_value(MORVA_LITERAL("Hello from room 002"));
             Log("Finger: types \"Hello from room 002\"");
             if (Tap(chat->submitBtn->get_transform(), "the chat's send button")) stage_ = Stage::SecondReply;
@@ -309,7 +300,8 @@ void ChatFinger::Update() {
             UILabel* answer = NewestLineWith(chat, linesBefore_, "You said");
             if (answer == nullptr || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Chat: Mira answers \"" + Plain(answer) + "\" in room " + Utf8(controller->get_CurrentRoomNumber()));
+            Log("Chat: Mira answers \"" + PlainText(answer) + "\" in room " +
+                Utf8(controller->get_CurrentRoomNumber()));
             stage_ = Stage::Done;
             return;
         }
@@ -343,7 +335,7 @@ std::string RowNames(UIGrid* grid) {
         UILabel* name = nullptr;
         if (auto* item = row->GetComponent<Vantor::Menus::Friend::FriendListItemView>()) name = item->userName.Get();
         if (auto* item = row->GetComponent<Vantor::Menus::Friend::SearchListItemView>()) name = item->userName.Get();
-        names += (names.empty() ? "" : ", ") + Plain(name);
+        names += (names.empty() ? "" : ", ") + PlainText(name);
     }
     return names.empty() ? "none" : names;
 }
@@ -422,9 +414,9 @@ void FriendFinger::Update() {
             if (view == nullptr || ++waited_ < interval) return;
             waited_ = 0;
             if (tab_ == 0)
-                Log("Friends: the screen shows \"" + Plain(view->friendCount.Get()) + "\" friends, user id \"" +
-                    Plain(view->userIdLabel.Get()) + "\", request badge " +
-                    (Shown(view->isNewBadge.Get()) ? "\"" + Plain(view->isNewDemandCount.Get()) + "\"" : "hidden"));
+                Log("Friends: the screen shows \"" + PlainText(view->friendCount.Get()) + "\" friends, user id \"" +
+                    PlainText(view->userIdLabel.Get()) + "\", request badge " +
+                    (Shown(view->isNewBadge.Get()) ? "\"" + PlainText(view->isNewDemandCount.Get()) + "\"" : "hidden"));
             if (tab_ > 0) Log("Friends: tab " + TabText(view, tab_));
             if (++tab_ < 3) {
                 TapTab(view, tab_);
@@ -485,7 +477,8 @@ void FriendFinger::Update() {
             auto* row = FirstRow<Vantor::Menus::Friend::FriendListItemView>(view->gridSNS.Get());
             if (row == nullptr) return void(stage_ = Stage::OtherMenu);
             detailTab_ = ShownTab(view);
-            Log("Finger: taps the loupe of " + Plain(row->userName.Get()) + " on tab " + std::to_string(detailTab_));
+            Log("Finger: taps the loupe of " + PlainText(row->userName.Get()) + " on tab " +
+                std::to_string(detailTab_));
             row->OnClickLoupe();
             stage_ = Stage::Back;
             return;
@@ -522,7 +515,7 @@ void FriendFinger::Update() {
             auto* invitation = FindScreen<Vantor::Menus::FriendInvitation::FriendInvitationScene>();
             if (!managed::IsAlive(invitation) || ++waited_ < interval) return;
             waited_ = 0;
-            Log("Friends: the invitation shows \"" + Plain(invitation->GetItemLabel.Get()) + "\"");
+            Log("Friends: the invitation shows \"" + PlainText(invitation->GetItemLabel.Get()) + "\"");
             Log("Finger: taps the invitation's Twitter share");
             invitation->OnTwitterClick();
             stage_ = Stage::InviteClose;
@@ -582,7 +575,7 @@ void FriendFinger::Update() {
                 if (!managed::IsAlive(row)) continue;
                 // The row's look says its state: a plain base when locked, the toggle on or off otherwise.
                 const std::string look = row->buttonSprite ? Utf8(row->buttonSprite->get_spriteName()) : std::string();
-                Log("Friends: the index popup's row \"" + Plain(row->nameLabel.Get()) + "\" is " +
+                Log("Friends: the index popup's row \"" + PlainText(row->nameLabel.Get()) + "\" is " +
                     (look == "base_list"       ? "locked"
                      : look == "bt_toggle2_on" ? "signed in, offering sign-out"
                                                : "signed out, offering sign-in"));
@@ -637,13 +630,13 @@ std::string OptionText(OtherMenuOptionView* view) {
 
 std::string ProfileText(Vantor::Menus::OtherMenuStatus::PlayerProfileView* profile) {
     if (!managed::IsAlive(profile)) return "no profile";
-    return "logins \"" + Plain(profile->totalLoginLabel.Get()) + "\", coins \"" + Plain(profile->totalCoinLabel.Get()) +
-           "\", exp \"" + Plain(profile->totalExpLabel.Get()) + "\", friends \"" +
-           Plain(profile->friendCountLabel.Get()) + "\", quests cleared \"" +
-           Plain(profile->questClearCountLabel.Get()) + "\", characters \"" +
-           Plain(profile->characterCompleteRateLabel.Get()) + "\", max damage \"" +
-           Plain(profile->maxDamageLabel.Get()) + "\", max combo \"" + Plain(profile->maxComboLabel.Get()) +
-           "\", league rank \"" + Plain(profile->leagueRankLabel.Get()) + "\"";
+    return "logins \"" + PlainText(profile->totalLoginLabel.Get()) + "\", coins \"" +
+           PlainText(profile->totalCoinLabel.Get()) + "\", exp \"" + PlainText(profile->totalExpLabel.Get()) +
+           "\", friends \"" + PlainText(profile->friendCountLabel.Get()) + "\", quests cleared \"" +
+           PlainText(profile->questClearCountLabel.Get()) + "\", characters \"" +
+           PlainText(profile->characterCompleteRateLabel.Get()) + "\", max damage \"" +
+           PlainText(profile->maxDamageLabel.Get()) + "\", max combo \"" + PlainText(profile->maxComboLabel.Get()) +
+           "\", league rank \"" + PlainText(profile->leagueRankLabel.Get()) + "\"";
 }
 
 int32_t Children(MorvaEngine::Component* parent) {
@@ -662,10 +655,10 @@ std::string HistoryTabText(Vantor::Menus::OtherMenuHistory::OtherMenuHistoryView
             title = item->title.Get();
         if (auto* item = row->GetComponent<Vantor::Menus::OtherMenuHistory::UseRecordItemView>())
             title = item->title.Get();
-        text += ", the first \"" + Plain(title) + "\"";
+        text += ", the first \"" + PlainText(title) + "\"";
     }
     return text + ", page " +
-           (view->pageChanger && view->pageChanger->get_activeSelf() ? "\"" + Plain(view->pageCount.Get()) + "\""
+           (view->pageChanger && view->pageChanger->get_activeSelf() ? "\"" + PlainText(view->pageCount.Get()) + "\""
                                                                      : std::string("line hidden"));
 }
 }  // namespace
@@ -770,10 +763,10 @@ void OtherFinger::Update() {
             if (!managed::IsAlive(view) || ++waited_ < interval) return;
             waited_ = 0;
             if (tab_ == 0)
-                Log("Other: the wallet shows gems \"" + Plain(view->totalGold.Get()) + "\" (bought \"" +
-                    Plain(view->chargedGold.Get()) + "\", free \"" + Plain(view->commonGold.Get()) + "\"), coins \"" +
-                    Plain(view->totalCoin.Get()) + "\" (bought \"" + Plain(view->chargedCoin.Get()) + "\", free \"" +
-                    Plain(view->commonCoin.Get()) + "\")");
+                Log("Other: the wallet shows gems \"" + PlainText(view->totalGold.Get()) + "\" (bought \"" +
+                    PlainText(view->chargedGold.Get()) + "\", free \"" + PlainText(view->commonGold.Get()) +
+                    "\"), coins \"" + PlainText(view->totalCoin.Get()) + "\" (bought \"" +
+                    PlainText(view->chargedCoin.Get()) + "\", free \"" + PlainText(view->commonCoin.Get()) + "\")");
             else
                 Log("Other: the wallet tab " + HistoryTabText(view, tab_));
             if (++tab_ < 4) {
@@ -787,7 +780,7 @@ void OtherFinger::Update() {
         }
         case Stage::Book: {
             auto* view = FindScreen<Vantor::Menus::OtherMenuBook::BookView>();
-            if (!managed::IsAlive(view) || Plain(view->completeLabel.Get()).empty() || ++waited_ < interval) return;
+            if (!managed::IsAlive(view) || PlainText(view->completeLabel.Get()).empty() || ++waited_ < interval) return;
             waited_ = 0;
             std::string groups;
             MorvaEngine::Transform* cells = view->cellContainer ? view->cellContainer->get_transform() : nullptr;
@@ -795,10 +788,10 @@ void OtherFinger::Update() {
                 auto* list =
                     cells->GetChild(i)->get_gameObject()->GetComponent<Vantor::Menus::OtherMenuBook::BookListView>();
                 if (!managed::IsAlive(list)) continue;
-                groups += (groups.empty() ? "" : ", ") + Plain(list->RarityLabel.Get()) + " " +
+                groups += (groups.empty() ? "" : ", ") + PlainText(list->RarityLabel.Get()) + " " +
                           std::to_string(Rows(list->characterGrid.Get())) + " cells";
             }
-            Log("Other: the book shows \"" + Plain(view->completeLabel.Get()) + "\", " +
+            Log("Other: the book shows \"" + PlainText(view->completeLabel.Get()) + "\", " +
                 (groups.empty() ? std::string("no groups") : groups));
             page_ = Page::End;
             stage_ = TapHeader(HeaderButton::Back) ? Stage::Back : Stage::Done;
@@ -811,7 +804,7 @@ void OtherFinger::Update() {
             waited_ = 0;
             UIPopupList* list = form->campaignPopupList.Get();
             if (!managed::IsAlive(list) || !list->get_isOpen()) {
-                Log("Other: the serial popup shows \"" + Plain(form->campaignLabel.Get()) + "\", the form " +
+                Log("Other: the serial popup shows \"" + PlainText(form->campaignLabel.Get()) + "\", the form " +
                     (form->DisableMask && form->DisableMask->get_activeSelf() ? "disabled" : "enabled"));
                 if (!TapButtonCalling("onClickPullDown", "the serial popup's pull-down")) form->onClickPullDown();
                 if (!managed::IsAlive(list) || !list->get_isOpen()) {
@@ -828,7 +821,7 @@ void OtherFinger::Update() {
             // The first row picked, as its click picks it.
             list->set_value(list->items->get_Item(0));
             list->Close();
-            Log("Finger: picks \"" + Plain(form->campaignLabel.Get()) + "\"");
+            Log("Finger: picks \"" + PlainText(form->campaignLabel.Get()) + "\"");
             if (form->serialInput) form->serialInput->set_value(MORVA_LITERAL("SAMPLE-0001"));
             Log("Finger: types \"SAMPLE-0001\"");
             stage_ = TapButtonCalling("OnClickSend", "the serial popup's send button") ? Stage::Sent : Stage::Done;

@@ -63,6 +63,7 @@
 #include "tools/sample-behaviours/SocialPlay.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/text/LiroText.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
@@ -72,6 +73,8 @@
 namespace Sample {
 
 void ShellReturn::Update() {
+    // A play sees the browser open and comes back with steps of its own.
+    if (PlayDrives()) return;
     const std::vector<std::string> opened = ios::TakeOpenedURLs();
     if (opened.empty()) return;
     for (const std::string& url : opened)
@@ -138,21 +141,30 @@ bool Tap(MorvaEngine::Transform* target, const char* what) {
 
 std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
 
+std::string PlainText(UILabel* label) {
+    if (!managed::IsAlive(label)) return std::string();
+    std::string text = Utf8(LiroText::StripSymbols(label->get_text()));
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
 bool Shown(MorvaEngine::Component* component) {
     return managed::IsAlive(component) && component->get_gameObject()->get_activeInHierarchy();
 }
 
-namespace {
-// One finger on the middle of the game view, as the system delivers it: `phase` began or ended.
-void Touch(int32_t phase) {
+void TouchAt(float x, float y, int32_t phase) {
     static ios::Touch finger;
     ios::Window* window = ios::Window::KeyWindow();
     ios::ViewController* controller = window != nullptr ? window->RootViewController() : nullptr;
     ios::View* view = controller != nullptr ? controller->GetView() : nullptr;
     if (view == nullptr) return;
-    const ios::Point middle{view->Bounds().size.width / 2, view->Bounds().size.height / 2};
-    finger.previousLocation = phase == ios::kTouchBegan ? middle : finger.location;
-    finger.location = middle;
+    // The view measures in points from its top left.
+    const float scale = view->ContentScaleFactor() > 0 ? view->ContentScaleFactor() : 1.0f;
+    const ios::Point at = x < 0 ? ios::Point{view->Bounds().size.width / 2, view->Bounds().size.height / 2}
+                                : ios::Point{x / scale, view->Bounds().size.height - y / scale};
+    finger.previousLocation = phase == ios::kTouchBegan ? at : finger.location;
+    finger.location = at;
     finger.phase = phase;
     finger.timestamp = MorvaEngine::Time::get_realtimeSinceStartup();
     finger.view = view;
@@ -160,6 +172,10 @@ void Touch(int32_t phase) {
     event.allTouches.push_back(&finger);
     ios::InjectTouches({&finger}, event);
 }
+
+namespace {
+// One finger on the middle of the game view, as the system delivers it: `phase` began or ended.
+void Touch(int32_t phase) { TouchAt(-1, -1, phase); }
 
 // Prints the mission banner on screen when it is not the one printed last (`last`): a banner shows its mission's
 // description while its animation plays.
@@ -174,6 +190,7 @@ void ReportMissionBanner(std::string& last) {
 }  // namespace
 
 void StartupFinger::Update() {
+    if (PlayDrives()) return;
     ReportMissionBanner(lastBanner_);
     // The consent popup first: it shows over the title, which waits behind it.
     auto* policy = FindScreen<Vantor::Menus::UserPolicy::UserPolicyScene>();
@@ -290,6 +307,7 @@ std::string HomeText(Vantor::Menus::MyPage::MyPageScene* page) {
 namespace {}  // namespace
 
 void HomeFinger::Update() {
+    if (PlayDrives()) return;
     ReportMissionBanner(lastBanner_);
     auto* beginner = FindScreen<Vantor::Menus::LoginBonus::LoginBonusBeginnerView>();
     if (held_ >= 0 || (managed::IsAlive(beginner) &&
@@ -530,6 +548,7 @@ void ShopFinger::Awake() {
 }
 
 void ShopFinger::Update() {
+    if (PlayDrives()) return;
     using Vantor::Common::QuantityConfirmPopupComponent;
     ReportMissionBanner(lastBanner_);
     if (stage_ == Stage::Done) return;

@@ -47,6 +47,7 @@
 #include "platform/ios/Store.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Metadata.h"
+#include "tools/sample-behaviours/PlayScript.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 #include "tools/sample-behaviours/TouchScript.h"
 #include "tools/sample-data/SampleDataCommon.h"
@@ -2492,6 +2493,107 @@ TEST(TouchScripts, LinesBecomeEventsAndMistakesNameTheirLine) {
         EXPECT_FALSE(Sample::ParseTouchScript(c.text, script, error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// A play's lines: every step form with its targets, quoted texts with escapes and the bound on waiting; mistakes
+// name their line, and an application sent away must come back before anything else.
+TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
+    Sample::PlayScript play;
+    std::string error;
+    ASSERT_TRUE(
+        Sample::ParsePlayScript("# a play\n"
+                                "tap \"UI Root/Panel/Start\"\n"
+                                "tap label \"Say \\\"hi\\\" \\\\ there\" within 2.5\n"
+                                "tap at 10 20.5\n"
+                                "wait label \"OK\"\n"
+                                "wait 3 frames\n"
+                                "wait 1.5 s\n"
+                                "screen MyPage within 300\n"
+                                "type \"Ren  Aoi\"\n"
+                                "done\n"
+                                "app background\n"
+                                "app foreground\n"
+                                "expect popup\n"
+                                "expect popup \"Error\"\n"
+                                "expect browser\n"
+                                "scene WorldSelect\n"
+                                "capture home-1.png\n",
+                                play, error))
+        << error;
+    ASSERT_EQ(play.steps.size(), 16u);
+    using K = Sample::PlayStepKind;
+    using T = Sample::PlayTargetKind;
+    EXPECT_EQ(play.steps[0].kind, K::Tap);
+    EXPECT_EQ(play.steps[0].target, T::Path);
+    EXPECT_EQ(play.steps[0].text, "UI Root/Panel/Start");
+    EXPECT_EQ(play.steps[0].line, 2);
+    EXPECT_EQ(play.steps[0].within, 60);
+    EXPECT_EQ(play.steps[1].target, T::Label);
+    EXPECT_EQ(play.steps[1].text, "Say \"hi\" \\ there");
+    EXPECT_EQ(play.steps[1].within, 2.5);
+    EXPECT_EQ(play.steps[2].target, T::Point);
+    EXPECT_FLOAT_EQ(play.steps[2].y, 20.5f);
+    EXPECT_EQ(play.steps[3].kind, K::Wait);
+    EXPECT_EQ(play.steps[4].kind, K::WaitFrames);
+    EXPECT_EQ(play.steps[4].frames, 3);
+    EXPECT_EQ(play.steps[5].kind, K::WaitSeconds);
+    EXPECT_EQ(play.steps[5].seconds, 1.5);
+    EXPECT_EQ(play.steps[6].kind, K::Screen);
+    EXPECT_EQ(play.steps[6].within, 300);
+    EXPECT_EQ(play.steps[7].text, "Ren  Aoi");  // spaces inside a text are kept
+    EXPECT_EQ(play.steps[8].kind, K::Done);
+    EXPECT_EQ(play.steps[9].app, Sample::PlayAppEvent::Background);
+    EXPECT_EQ(play.steps[10].app, Sample::PlayAppEvent::Foreground);
+    EXPECT_EQ(play.steps[11].text, "");
+    EXPECT_EQ(play.steps[12].text, "Error");
+    EXPECT_EQ(play.steps[13].kind, K::ExpectBrowser);
+    EXPECT_EQ(play.steps[14].kind, K::Scene);
+    EXPECT_EQ(play.steps[15].text, "home-1.png");
+    EXPECT_EQ(play.steps[15].source, "capture home-1.png");
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1 frames\ntap\n", "play line 2: \"tap\" takes one target"},
+        {"tap \"\"\n", "\"tap\" takes one target"},
+        {"tap label OK\n", "\"tap\" takes one target"},
+        {"tap at 1\n", "\"tap\" takes one target"},
+        {"tap at 1 nan\n", "\"tap\" takes one target"},
+        {"tap \"A\" \"B\"\n", "\"tap\" takes one target"},
+        {"wait at 1 2\n", "\"wait\" takes an object, not a point"},
+        {"wait 0 frames\n", "\"wait N frames\""},
+        {"wait -1 s\n", "\"wait S s\""},
+        {"tap \"A\" within 0\n", "\"within S\" takes seconds above 0"},
+        {"tap \"A\" within inf\n", "\"within S\""},
+        {"tap \"A\n", "a text without its closing quote"},
+        {"tap \"A\"B\n", "a text runs into the next word"},
+        {"tap \"A\\n\"\n", "a backslash in a text goes before"},
+        {"type Ren\n", "\"type\" takes one quoted text"},
+        {"done now\n", "\"done\" takes nothing more"},
+        {"app sleep\n", "\"app\" takes resign"},
+        {"expect dialog\n", "\"expect\" takes popup"},
+        {"expect browser now\n", "\"expect browser\" takes nothing more"},
+        {"screen\n", "\"screen\" takes a screen's name"},
+        {"capture ../outside\n", "\"capture\" takes a name"},
+        {"capture .hidden\n", "\"capture\" takes a name"},
+        {"capture a/b\n", "\"capture\" takes a name"},
+        {"jump\n", "play line 1: no step \"jump\""},
+        {"app resign\ntap \"A\"\n", "play line 2: after \"app resign\""},
+        {"app background\n", "the play ends with the application away"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Sample::ParsePlayScript(c.text, play, error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.text << ": " << error;
+    }
+    // A text past its bound, and more steps than the limit.
+    EXPECT_FALSE(Sample::ParsePlayScript("type \"" + std::string(Sample::kMaxPlayText + 1, 'a') + "\"\n", play, error));
+    EXPECT_NE(error.find("a text longer than"), std::string::npos) << error;
+    std::string many;
+    for (size_t i = 0; i <= Sample::kMaxPlaySteps; ++i) many += "done\n";
+    EXPECT_FALSE(Sample::ParsePlayScript(many, play, error));
+    EXPECT_NE(error.find("more than 10000 steps"), std::string::npos) << error;
 }
 
 // The start-up screens the title leads to: the sign-up and world-select levels and the consent popup are in the

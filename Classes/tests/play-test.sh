@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Plays (the player's --play): a play that does not read fails before the run with its line; a step that cannot be
+# carried out ends the run with status 1, naming its line and what was on screen; and the sample's returning play
+# takes the ready account from the first launch to the home page against the sample server (null device), step by
+# step, with no error logged.
+set -euo pipefail
+generator="$1"; player="$2"; server="$3"; plays="$4"
+work="$(mktemp -d)"
+server_pid=""
+stop() {
+    [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap stop EXIT
+quiet() { grep -v "^frame \|^rigidbody \|^animator " "$1" | tail -30; }
+"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
+    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+
+# A play that does not read: status 1 before anything runs, the line named.
+printf 'wait 3 frames\ntap nowhere\n' >"$work/bad.play"
+status=0
+"$player" --data "$work/bundle" --level 0 --gfx null --play "$work/bad.play" >"$work/bad.txt" 2>&1 || status=$?
+[[ "$status" == 1 ]] || { echo "a play that does not read ended with status $status"; quiet "$work/bad.txt"; exit 1; }
+grep -q 'The play .*bad.play cannot be used: play line 2: ' "$work/bad.txt" ||
+    { echo "the bad play's line was not named"; quiet "$work/bad.txt"; exit 1; }
+! grep -q '^frame ' "$work/bad.txt" || { echo "the bad play ran"; exit 1; }
+
+# A step that cannot be carried out (no server: the title never starts an account): status 1, its line and the
+# screen named, well before the frames are up.
+cat >"$work/stuck.play" <<'PLAY'
+expect browser within 60
+app resign
+app active
+screen MyPage within 2
+PLAY
+status=0
+MORVA_USER_DEFAULTS="$work/stuck.prefs" MORVA_KEY_STORE="$work/stuck.keys" \
+    "$player" --data "$work/bundle" --level 0 --gfx null --frames 1000000 --play "$work/stuck.play" \
+    >"$work/stuck.txt" 2>&1 || status=$?
+[[ "$status" == 1 ]] || { echo "the stuck play ended with status $status"; quiet "$work/stuck.txt"; exit 1; }
+grep -q '^play: stuck.play:4: "screen MyPage within 2" could not be carried out in 2 s (.*); on screen: the screen ' \
+    "$work/stuck.txt" || { echo "the stuck step was not named"; quiet "$work/stuck.txt"; exit 1; }
+grep -q '^play: app active$' "$work/stuck.txt" || { echo "the application's return was not played"; exit 1; }
+(($(grep -c "^frame " "$work/stuck.txt") < 1000000)) || { echo "the stuck play ran all its frames"; exit 1; }
+
+# The returning play against the sample server.
+"$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --account ready \
+    --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
+server_pid=$!
+for _ in $(seq 1 300); do
+    grep -q ': ready$' "$work/server.txt" && break
+    kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
+    sleep 0.1
+done
+grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
+# A device of its own (the bundle's copy holds what the first launch leaves): the first launch again.
+cp -R "$work/bundle" "$work/run-bundle"
+status=0
+MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
+    "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 60000 --play "$plays/returning.play" \
+    --log-summary >"$work/run.txt" 2>&1 || status=$?
+[[ "$status" == 0 ]] || { echo "the returning play ended with status $status"; quiet "$work/run.txt"; exit 1; }
+grep -q '^play: screen MyPage within 300$' "$work/run.txt" || { echo "the home page was not reached"; quiet "$work/run.txt"; exit 1; }
+grep -q '^play: finished$' "$work/run.txt" || { echo "the play did not finish"; quiet "$work/run.txt"; exit 1; }
+[[ "$(grep -c '^play: the finger touches ' "$work/run.txt")" -ge 7 ]] || { echo "the play tapped too little"; exit 1; }
+# The stand-in fingers left the game to the play.
+! grep -q '^Finger: taps the title' "$work/run.txt" || { echo "a stand-in finger tapped during the play"; exit 1; }
+if grep -q '^\[.*\]\[Error\]' "$work/run.txt"; then
+    echo "errors were logged:"; grep '^\[.*\]\[Error\]' "$work/run.txt"; exit 1
+fi

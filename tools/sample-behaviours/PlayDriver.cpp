@@ -1,0 +1,350 @@
+#include "tools/sample-behaviours/PlayDriver.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "game/common/CommonPopup.h"
+#include "game/common/Loading.h"
+#include "game/common/SceneManager.h"
+#include "game/common/Scenes.h"
+#include "platform/ios/Application.h"
+#include "platform/ios/OnScreenKeyboard.h"
+#include "platform/ios/SystemServices.h"
+#include "platform/ios/TouchInput.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/Box.h"
+#include "platform/managed/String.h"
+#include "platform/managed/corlib/ManagedFormat.h"
+#include "platform/managed/corlib/TypeInfo.h"
+#include "scripting-api/application/Application.h"
+#include "scripting-api/logging/Debug.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
+#include "scripting-api/object/Transform.h"
+#include "tools/sample-behaviours/FingerTools.h"
+#include "scripting-api/rendering/Camera.h"
+#include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+
+namespace Sample {
+namespace {
+
+bool s_PlayLoaded = false;
+// Turns an object must keep its place and opacity before a step acts on it.
+constexpr int kSettledTurns = 4;
+
+void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
+
+bool Under(MorvaEngine::Transform* child, MorvaEngine::Transform* root) {
+    for (MorvaEngine::Transform* t = child; managed::IsAlive(t); t = t->get_parent())
+        if (t == root) return true;
+    return false;
+}
+
+// The common popup's object while it shows, else null.
+MorvaEngine::Transform* ShownPopup() {
+    if (!Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup()) return nullptr;
+    auto* popup = FindScreen<Vantor::Common::CommonPopupComponent>();
+    return Shown(popup) ? popup->get_transform() : nullptr;
+}
+
+// Why nothing can be tapped now, else empty.
+std::string Moving() {
+    if (Vantor::Common::Loading::get_Instance()->get_IsShowing()) return "the loading indicator shows";
+    if (MorvaEngine::Application::get_isLoadingLevel()) return "a level is loading";
+    if (Vantor::Common::SceneManager::get_Instance()->get_IsFramingPopup()) return "a popup screen is moving";
+    return std::string();
+}
+
+
+MorvaEngine::Transform* RootOf(MorvaEngine::Transform* t) {
+    while (managed::IsAlive(t->get_parent())) t = t->get_parent();
+    return t;
+}
+
+// Where the object shows on the screen, in pixels from the lower left, through the camera that draws its layer: the
+// middle of a widget, the origin of anything else. False when no camera draws it or it is off the screen.
+bool ScreenPoint(MorvaEngine::Transform* target, float& x, float& y) {
+    // The UI camera drawing the object's layer, the one in its own hierarchy first (screens and popups each bring
+    // one, some on the same layer).
+    const int32_t layer = target->get_gameObject()->get_layer();
+    MorvaEngine::Transform* root = RootOf(target);
+    MorvaEngine::Camera* camera = nullptr;
+    auto* cameras = MorvaEngine::Object::FindObjectsOfType<UICamera>();
+    for (int32_t i = 0; cameras != nullptr && i < cameras->Length(); ++i) {
+        UICamera* ui = (*cameras)[i];
+        MorvaEngine::Camera* drawn = managed::IsAlive(ui) && ui->get_isActiveAndEnabled() ? ui->get_cachedCamera() : nullptr;
+        if (!managed::IsAlive(drawn) || (drawn->get_cullingMask() & (1 << layer)) == 0) continue;
+        if (camera == nullptr || RootOf(ui->get_transform()) == root) camera = drawn;
+    }
+    if (camera == nullptr) camera = MorvaEngine::Camera::get_main();
+    if (!managed::IsAlive(camera)) return false;
+    MorvaEngine::Vector3 world = target->get_position();
+    if (auto* widget = target->get_gameObject()->GetComponent<UIWidget>()) {
+        managed::Array<MorvaEngine::Vector3>* corners = widget->get_worldCorners();
+        if (corners != nullptr && corners->Length() == 4) {
+            // A widget shrunk to nothing (a window grown from or shrunk to a point) is not seen.
+            const MorvaEngine::Vector3 low = camera->WorldToScreenPoint((*corners)[0]);
+            const MorvaEngine::Vector3 high = camera->WorldToScreenPoint((*corners)[2]);
+            if (std::fabs(high.x - low.x) < 1 || std::fabs(high.y - low.y) < 1) return false;
+            world = MorvaEngine::Vector3{((*corners)[0].x + (*corners)[2].x) / 2, ((*corners)[0].y + (*corners)[2].y) / 2,
+                                         ((*corners)[0].z + (*corners)[2].z) / 2};
+        }
+    }
+    const MorvaEngine::Vector3 at = camera->WorldToScreenPoint(world);
+    if (!(at.x >= 0 && at.y >= 0 && at.x < float(MorvaEngine::Screen::get_width()) &&
+          at.y < float(MorvaEngine::Screen::get_height()))) return false;
+    x = at.x;
+    y = at.y;
+    return true;
+}
+
+// The shown label reading `text` that is on the screen, else the first shown one reading it, else null.
+UILabel* FindLabel(const std::string& text) {
+    auto* labels = MorvaEngine::Object::FindObjectsOfType<UILabel>();
+    UILabel* first = nullptr;
+    for (int32_t i = 0; labels != nullptr && i < labels->Length(); ++i) {
+        UILabel* label = (*labels)[i];
+        if (!Shown(label) || PlainText(label) != text) continue;
+        float x = 0, y = 0;
+        if (ScreenPoint(label->get_transform(), x, y)) return label;
+        if (first == nullptr) first = label;
+    }
+    return first;
+}
+
+// The screen's name (the scene manager's current screen), else the loaded level's.
+std::string ScreenName() {
+    using Vantor::Common::Scenes;
+    const Scenes scene = Vantor::Common::SceneManager::get_Instance()->get_CurrentScene();
+    if (scene != Scenes::None) return Utf8(managed::Box(scene)->ToString());
+    return Utf8(MorvaEngine::Application::get_loadedLevelName());
+}
+
+bool SceneByName(const std::string& name, Vantor::Common::Scenes& out) {
+    System::Object* parsed = nullptr;
+    System::String* text = System::String::New(name);
+    // Member names only: enum parsing would also take a number.
+    if (!managed::corlib::EnumTryParse(managed::ClassOf<Vantor::Common::Scenes>(), text, false, parsed) ||
+        parsed == nullptr || !parsed->ToString()->Equals(text))
+        return false;
+    out = static_cast<Vantor::Common::Scenes>(managed::corlib::EnumValueOf(parsed));
+    return true;
+}
+
+}  // namespace
+
+bool PlayDrives() { return s_PlayLoaded; }
+
+void PlayDriver::Load(PlayScript script, std::string name) {
+    m_Script = std::move(script);
+    m_Name = std::move(name);
+    m_Loaded = true;
+    m_Next = 0;
+    m_Waited = 0;
+    m_Frames = 0;
+    s_PlayLoaded = true;
+}
+
+std::string PlayDriver::OnScreen() const {
+    std::string shown = "the screen " + ScreenName();
+    if (MorvaEngine::Transform* popup = ShownPopup()) {
+        auto* component = popup->get_gameObject()->GetComponent<Vantor::Common::CommonPopupComponent>();
+        if (component != nullptr) shown += " under a popup saying \"" + PlainText(component->dialogMessage.Get()) + "\"";
+    }
+    // What it reads: the shown labels' texts, the first dozen.
+    auto* labels = MorvaEngine::Object::FindObjectsOfType<UILabel>();
+    std::string texts;
+    int listed = 0;
+    for (int32_t i = 0; labels != nullptr && i < labels->Length() && listed < 12; ++i) {
+        UILabel* label = (*labels)[i];
+        const std::string text = Shown(label) ? PlainText(label) : std::string();
+        if (text.empty()) continue;
+        texts += (listed++ == 0 ? "" : ", ") + ("\"" + text + "\"");
+    }
+    if (!texts.empty()) shown += ", reading " + texts;
+    return shown;
+}
+
+PlayDriver::Result PlayDriver::Frame(double seconds) {
+    if (!m_Loaded) return Result::Finished;
+    if (m_Lift) {
+        TouchAt(m_TapX, m_TapY, ios::kTouchEnded);
+        m_Lift = false;
+        return Result::Running;
+    }
+    if (m_Next >= m_Script.steps.size()) return Result::Finished;
+    const PlayStep& step = m_Script.steps[m_Next];
+    m_Why.clear();
+    if (Act(step)) {
+        std::printf("play: %s\n", step.source.c_str());
+        if (m_Lift) std::printf("play: the finger touches %.0f, %.0f\n", m_TapX, m_TapY);
+        ++m_Next;
+        m_Waited = 0;
+        m_Frames = 0;
+        m_Settled = 0;
+        // Away from the front the application draws no frames: its return follows in this turn.
+        while (step.kind == PlayStepKind::App && m_Next < m_Script.steps.size() &&
+               m_Script.steps[m_Next].kind == PlayStepKind::App) {
+            Act(m_Script.steps[m_Next]);
+            std::printf("play: %s\n", m_Script.steps[m_Next].source.c_str());
+            ++m_Next;
+        }
+        return m_Next >= m_Script.steps.size() && !m_Lift ? Result::Finished : Result::Running;
+    }
+    m_Waited += seconds;
+    ++m_Frames;
+    // The bound holds in the game's time and in the world's: a stepped clock runs far ahead of the network.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_Frames == 1) m_Started = now;
+    if (m_Waited <= step.within || std::chrono::duration<double>(now - m_Started).count() <= step.within)
+        return Result::Running;
+    m_Message = m_Name + ":" + std::to_string(step.line) + ": \"" + step.source + "\" could not be carried out in " +
+                std::to_string(int(step.within)) + " s" + (m_Why.empty() ? std::string() : " (" + m_Why + ")") +
+                "; on screen: " + OnScreen();
+    return Result::Failed;
+}
+
+bool PlayDriver::Act(const PlayStep& step) {
+    using Vantor::Common::SceneManager;
+    switch (step.kind) {
+        case PlayStepKind::WaitFrames:
+            return m_Frames + 1 >= step.frames;
+        case PlayStepKind::WaitSeconds:
+            return m_Waited >= step.seconds;
+        case PlayStepKind::Tap:
+        case PlayStepKind::Wait: {
+            m_Why = Moving();
+            if (!m_Why.empty()) return false;
+            if (step.target == PlayTargetKind::Point) {
+                if (ShownPopup() != nullptr) {
+                    m_Why = "a popup shows";
+                    return false;
+                }
+                m_TapX = step.x;
+                m_TapY = step.y;
+                TouchAt(step.x, step.y, ios::kTouchBegan);
+                m_Lift = true;
+                return true;
+            }
+            MorvaEngine::Transform* target = nullptr;
+            if (step.target == PlayTargetKind::Path) {
+                MorvaEngine::GameObject* found = MorvaEngine::GameObject::Find(System::String::New(step.text));
+                if (found != nullptr && found->get_activeInHierarchy()) target = found->get_transform();
+            } else if (UILabel* label = FindLabel(step.text)) {
+                target = label->get_transform();
+            }
+            if (target == nullptr) {
+                m_Why = "nothing shown is " + std::string(step.target == PlayTargetKind::Path ? "at that path"
+                                                                                                : "labelled so");
+                return false;
+            }
+            MorvaEngine::Transform* popup = ShownPopup();
+            if (popup != nullptr && !Under(target, popup)) {
+                m_Why = "a popup covers it";
+                return false;
+            }
+            // A finger on the object's middle: what takes it is what the UI camera finds there, as on a device.
+            float x = 0, y = 0;
+            if (!ScreenPoint(target, x, y)) {
+                m_Why = "it is not on the screen, or too small to see";
+                m_Settled = 0;
+                return false;
+            }
+            // Settled: in the same place and equally opaque for a few frames (its screen has ended its entry).
+            auto* widget = target->get_gameObject()->GetComponent<UIWidget>();
+            const float alpha = widget != nullptr ? widget->finalAlpha : 1.0f;
+            if (alpha <= 0.01f) {
+                m_Why = "it is transparent";
+                m_Settled = 0;
+                return false;
+            }
+            const bool same = m_Settled > 0 && std::fabs(x - m_SeenX) < 0.5f && std::fabs(y - m_SeenY) < 0.5f &&
+                              std::fabs(alpha - m_SeenAlpha) < 0.001f;
+            m_Settled = same ? m_Settled + 1 : 1;
+            m_SeenX = x;
+            m_SeenY = y;
+            m_SeenAlpha = alpha;
+            if (m_Settled < kSettledTurns) {
+                m_Why = "it is still moving or fading";
+                return false;
+            }
+            if (step.kind == PlayStepKind::Wait) return true;
+            m_TapX = x;
+            m_TapY = y;
+            TouchAt(x, y, ios::kTouchBegan);
+            m_Lift = true;
+            return true;
+        }
+        case PlayStepKind::Screen: {
+            m_Why = Moving();
+            if (!m_Why.empty()) return false;
+            if (ScreenName() == step.text) return true;
+            m_Why = "the screen is " + ScreenName();
+            return false;
+        }
+        case PlayStepKind::Scene: {
+            Vantor::Common::Scenes scene = Vantor::Common::Scenes::None;
+            if (!SceneByName(step.text, scene)) {
+                m_Why = "no screen is called so";
+                return false;
+            }
+            m_Why = Moving();
+            if (!m_Why.empty()) return false;
+            Log("Play: asks for the screen " + step.text);
+            SceneManager::get_Instance()->NextScene(scene, nullptr, nullptr, true);
+            return true;
+        }
+        case PlayStepKind::Type:
+        case PlayStepKind::Done:
+            if (!ios::IsKeyboardActive()) {
+                m_Why = "the keyboard is not open";
+                return false;
+            }
+            if (step.kind == PlayStepKind::Type)
+                ios::PlayerTypesOnKeyboard(step.text);
+            else
+                ios::PlayerPressesKeyboardDone();
+            return true;
+        case PlayStepKind::App: {
+            ios::Application& app = ios::Application::Shared();
+            switch (step.app) {
+                case PlayAppEvent::Resign: app.ScriptEvent(&ios::Application::ResignActive); break;
+                case PlayAppEvent::Active: app.ScriptEvent(&ios::Application::BecomeActive); break;
+                case PlayAppEvent::Background: app.ScriptEvent(&ios::Application::EnterBackground); break;
+                case PlayAppEvent::Foreground: app.ScriptEvent(&ios::Application::EnterForeground); break;
+            }
+            return true;
+        }
+        case PlayStepKind::ExpectPopup: {
+            MorvaEngine::Transform* popup = ShownPopup();
+            if (popup == nullptr) {
+                m_Why = "no popup shows";
+                return false;
+            }
+            auto* component = popup->get_gameObject()->GetComponent<Vantor::Common::CommonPopupComponent>();
+            const std::string message = component != nullptr ? PlainText(component->dialogMessage.Get()) : "";
+            if (message.find(step.text) != std::string::npos) return true;
+            m_Why = "the popup says \"" + message + "\"";
+            return false;
+        }
+        case PlayStepKind::ExpectBrowser: {
+            const std::vector<std::string> opened = ios::TakeOpenedURLs();
+            if (opened.empty()) {
+                m_Why = "no page has opened";
+                return false;
+            }
+            for (const std::string& url : opened) Log("Shell: the browser opened " + url);
+            return true;
+        }
+        case PlayStepKind::Capture:
+            if (capture) capture(step.text);
+            return true;
+    }
+    return false;
+}
+
+}  // namespace Sample

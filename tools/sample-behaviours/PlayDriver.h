@@ -1,0 +1,53 @@
+#pragma once
+// The play's driver: carries out a play (PlayScript.h) on the running game, a step at a time, once a frame from
+// the player's loop. A step acts only when what it names can take it: the object shows (it and its parents are
+// on, it is on the screen and not transparent) and has settled (its place and opacity unchanged for a few
+// frames), the loading indicator is down, no level is loading, no popup screen is moving, and no popup covers
+// it (an object inside the popup is not covered). A step that cannot act within its bound fails the play, naming its line and what was on the
+// screen. While a play is loaded the sample's stand-in fingers leave the game to it (PlayDrives).
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "tools/sample-behaviours/PlayScript.h"
+
+namespace Sample {
+
+class PlayDriver {
+  public:
+    enum class Result { Running, Finished, Failed };
+
+    // `name` names the play in messages (its file).
+    void Load(PlayScript script, std::string name);
+    bool Loaded() const { return m_Loaded; }
+
+    // One turn, before the frame runs; `seconds` is the game time since the last turn. Running until the last
+    // step has acted; Failed (Message says why) when a step's bound has passed both in the game's time and in the
+    // world's (a stepped clock runs far ahead of the network).
+    Result Frame(double seconds);
+    const std::string& Message() const { return m_Message; }
+
+    // A picture of the next frame, named (the player writes it into its capture folder).
+    std::function<void(const std::string& name)> capture;
+
+  private:
+    bool Act(const PlayStep& step);
+    std::string OnScreen() const;
+
+    PlayScript m_Script;
+    std::string m_Name;
+    bool m_Loaded = false;
+    size_t m_Next = 0;
+    double m_Waited = 0;   // game seconds the current step has waited
+    int m_Frames = 0;      // frames the current step has waited
+    std::chrono::steady_clock::time_point m_Started;  // when it began to wait
+    bool m_Lift = false;   // a tap's finger goes up on the next turn
+    float m_TapX = 0, m_TapY = 0;
+    int m_Settled = 0;  // turns the current step's object has kept its place and opacity
+    float m_SeenX = 0, m_SeenY = 0, m_SeenAlpha = 0;
+    std::string m_Why;     // why the current step cannot act yet
+    std::string m_Message;
+};
+
+}  // namespace Sample

@@ -1,0 +1,73 @@
+#pragma once
+// A play: what a person does with the game, step by step, each step naming what it acts on the way the person
+// sees it (the player's --play). One step a line:
+//   tap TARGET                      taps the object once it can be tapped
+//   wait TARGET                     waits until the object shows
+//   wait N frames | wait S s        lets the game run
+//   screen NAME                     waits until the screen NAME is the current one and nothing moves
+//   type "TEXT"                     the on-screen keyboard's whole text becomes TEXT (the keyboard must be open)
+//   done                            the on-screen keyboard's done key
+//   app resign|active|background|foreground
+//                                   the application's events; one that sends it away (resign, background) is
+//                                   followed by its return (active, foreground), carried out in the same turn, as
+//                                   an application away from the front draws no frames
+//   expect popup ["TEXT"]           waits for a popup (whose message holds TEXT)
+//   expect browser                  waits until the game has opened a page in the device's browser
+//   scene NAME                      asks the scene manager for the screen NAME (screens no other screen opens)
+//   capture NAME                    writes the screen's picture as NAME.png into the capture folder
+// with TARGET one of
+//   "PATH"                          an object by its path in the hierarchy ("Root/Panel/Button")
+//   label "TEXT"                    the shown label reading TEXT (without its inline codes)
+//   at X Y                          a screen point, pixels from the lower left
+// A tap is a finger put down on the object's middle (a widget's, else its origin) and lifted on the next frame:
+// what takes it is what the game finds under the finger, as on a device.
+// Any step may end with "within S": how long it may wait before the play fails (60 s by default), in the game's
+// time and in the world's (the play fails once both have passed). Texts are in double quotes, with \" and \\ inside; NAME and TEXT words are one word without quotes
+// or a quoted text. Blank lines and lines starting with "#" are skipped.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Sample {
+
+enum class PlayStepKind {
+    Tap,
+    Wait,
+    WaitFrames,
+    WaitSeconds,
+    Screen,
+    Type,
+    Done,
+    App,
+    ExpectPopup,
+    ExpectBrowser,
+    Scene,
+    Capture
+};
+enum class PlayTargetKind { None, Path, Label, Point };
+enum class PlayAppEvent { Resign, Active, Background, Foreground };
+
+struct PlayStep {
+    PlayStepKind kind = PlayStepKind::Wait;
+    int line = 0;
+    PlayTargetKind target = PlayTargetKind::None;
+    std::string text;  // the path, label text, typed text, popup text, screen or capture name
+    float x = 0, y = 0;
+    int frames = 0;
+    double seconds = 0;  // WaitSeconds
+    PlayAppEvent app = PlayAppEvent::Resign;
+    double within = 60;  // the longest the step may wait, in game seconds
+    std::string source;  // the line as written, for messages
+};
+
+struct PlayScript {
+    std::vector<PlayStep> steps;
+};
+
+constexpr size_t kMaxPlaySteps = 10000;
+constexpr size_t kMaxPlayText = 1024;
+// False with a message naming the line.
+bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& error);
+
+}  // namespace Sample
