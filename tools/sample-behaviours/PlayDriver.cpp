@@ -23,8 +23,8 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
-#include "tools/sample-behaviours/FingerTools.h"
 #include "scripting-api/rendering/Camera.h"
+#include "tools/sample-behaviours/FingerTools.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
@@ -59,7 +59,6 @@ std::string Moving() {
     return std::string();
 }
 
-
 MorvaEngine::Transform* RootOf(MorvaEngine::Transform* t) {
     while (managed::IsAlive(t->get_parent())) t = t->get_parent();
     return t;
@@ -76,7 +75,8 @@ bool ScreenPoint(MorvaEngine::Transform* target, float& x, float& y) {
     auto* cameras = MorvaEngine::Object::FindObjectsOfType<UICamera>();
     for (int32_t i = 0; cameras != nullptr && i < cameras->Length(); ++i) {
         UICamera* ui = (*cameras)[i];
-        MorvaEngine::Camera* drawn = managed::IsAlive(ui) && ui->get_isActiveAndEnabled() ? ui->get_cachedCamera() : nullptr;
+        MorvaEngine::Camera* drawn =
+            managed::IsAlive(ui) && ui->get_isActiveAndEnabled() ? ui->get_cachedCamera() : nullptr;
         if (!managed::IsAlive(drawn) || (drawn->get_cullingMask() & (1 << layer)) == 0) continue;
         if (camera == nullptr || RootOf(ui->get_transform()) == root) camera = drawn;
     }
@@ -90,13 +90,15 @@ bool ScreenPoint(MorvaEngine::Transform* target, float& x, float& y) {
             const MorvaEngine::Vector3 low = camera->WorldToScreenPoint((*corners)[0]);
             const MorvaEngine::Vector3 high = camera->WorldToScreenPoint((*corners)[2]);
             if (std::fabs(high.x - low.x) < 1 || std::fabs(high.y - low.y) < 1) return false;
-            world = MorvaEngine::Vector3{((*corners)[0].x + (*corners)[2].x) / 2, ((*corners)[0].y + (*corners)[2].y) / 2,
-                                         ((*corners)[0].z + (*corners)[2].z) / 2};
+            world =
+                MorvaEngine::Vector3{((*corners)[0].x + (*corners)[2].x) / 2, ((*corners)[0].y + (*corners)[2].y) / 2,
+                                     ((*corners)[0].z + (*corners)[2].z) / 2};
         }
     }
     const MorvaEngine::Vector3 at = camera->WorldToScreenPoint(world);
     if (!(at.x >= 0 && at.y >= 0 && at.x < float(MorvaEngine::Screen::get_width()) &&
-          at.y < float(MorvaEngine::Screen::get_height()))) return false;
+          at.y < float(MorvaEngine::Screen::get_height())))
+        return false;
     x = at.x;
     y = at.y;
     return true;
@@ -153,7 +155,8 @@ std::string PlayDriver::OnScreen() const {
     std::string shown = "the screen " + ScreenName();
     if (MorvaEngine::Transform* popup = ShownPopup()) {
         auto* component = popup->get_gameObject()->GetComponent<Vantor::Common::CommonPopupComponent>();
-        if (component != nullptr) shown += " under a popup saying \"" + PlainText(component->dialogMessage.Get()) + "\"";
+        if (component != nullptr)
+            shown += " under a popup saying \"" + PlainText(component->dialogMessage.Get()) + "\"";
     }
     // What it reads: the shown labels' texts, the first dozen.
     auto* labels = MorvaEngine::Object::FindObjectsOfType<UILabel>();
@@ -238,8 +241,8 @@ bool PlayDriver::Act(const PlayStep& step) {
                 target = label->get_transform();
             }
             if (target == nullptr) {
-                m_Why = "nothing shown is " + std::string(step.target == PlayTargetKind::Path ? "at that path"
-                                                                                                : "labelled so");
+                m_Why = "nothing shown is " +
+                        std::string(step.target == PlayTargetKind::Path ? "at that path" : "labelled so");
                 return false;
             }
             MorvaEngine::Transform* popup = ShownPopup();
@@ -312,10 +315,18 @@ bool PlayDriver::Act(const PlayStep& step) {
         case PlayStepKind::App: {
             ios::Application& app = ios::Application::Shared();
             switch (step.app) {
-                case PlayAppEvent::Resign: app.ScriptEvent(&ios::Application::ResignActive); break;
-                case PlayAppEvent::Active: app.ScriptEvent(&ios::Application::BecomeActive); break;
-                case PlayAppEvent::Background: app.ScriptEvent(&ios::Application::EnterBackground); break;
-                case PlayAppEvent::Foreground: app.ScriptEvent(&ios::Application::EnterForeground); break;
+                case PlayAppEvent::Resign:
+                    app.ScriptEvent(&ios::Application::ResignActive);
+                    break;
+                case PlayAppEvent::Active:
+                    app.ScriptEvent(&ios::Application::BecomeActive);
+                    break;
+                case PlayAppEvent::Background:
+                    app.ScriptEvent(&ios::Application::EnterBackground);
+                    break;
+                case PlayAppEvent::Foreground:
+                    app.ScriptEvent(&ios::Application::EnterForeground);
+                    break;
             }
             return true;
         }

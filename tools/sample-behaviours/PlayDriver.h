@@ -3,8 +3,9 @@
 // the player's loop. A step acts only when what it names can take it: the object shows (it and its parents are
 // on, it is on the screen and not transparent) and has settled (its place and opacity unchanged for a few
 // frames), the loading indicator is down, no level is loading, no popup screen is moving, and no popup covers
-// it (an object inside the popup is not covered). A step that cannot act within its bound fails the play, naming its line and what was on the
-// screen. While a play is loaded the sample's stand-in fingers leave the game to it (PlayDrives).
+// it (an object inside the popup is not covered). A step that cannot act within its bound fails the play, naming its
+// line and what was on the screen. While a play is loaded the sample's stand-in fingers leave the game to it
+// (PlayDrives).
 
 #include <chrono>
 #include <functional>
@@ -39,14 +40,14 @@ class PlayDriver {
     std::string m_Name;
     bool m_Loaded = false;
     size_t m_Next = 0;
-    double m_Waited = 0;   // game seconds the current step has waited
-    int m_Frames = 0;      // frames the current step has waited
+    double m_Waited = 0;                              // game seconds the current step has waited
+    int m_Frames = 0;                                 // frames the current step has waited
     std::chrono::steady_clock::time_point m_Started;  // when it began to wait
-    bool m_Lift = false;   // a tap's finger goes up on the next turn
+    bool m_Lift = false;                              // a tap's finger goes up on the next turn
     float m_TapX = 0, m_TapY = 0;
     int m_Settled = 0;  // turns the current step's object has kept its place and opacity
     float m_SeenX = 0, m_SeenY = 0, m_SeenAlpha = 0;
-    std::string m_Why;     // why the current step cannot act yet
+    std::string m_Why;  // why the current step cannot act yet
     std::string m_Message;
 };
 

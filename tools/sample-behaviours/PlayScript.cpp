@@ -207,16 +207,17 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
             return fail("no step \"" + words[0] + "\"");
         }
         // An application away from the front draws no frames, so nothing but its return can follow.
-        const bool away = !out.steps.empty() && out.steps.back().kind == PlayStepKind::App &&
-                          (out.steps.back().app == PlayAppEvent::Resign || out.steps.back().app == PlayAppEvent::Background);
+        const bool away =
+            !out.steps.empty() && out.steps.back().kind == PlayStepKind::App &&
+            (out.steps.back().app == PlayAppEvent::Resign || out.steps.back().app == PlayAppEvent::Background);
         if (away && step.kind != PlayStepKind::App)
-            return fail("after \"app resign\" or \"app background\" the application comes back first (\"app active\" or "
-                        "\"app foreground\")");
+            return fail(
+                "after \"app resign\" or \"app background\" the application comes back first (\"app active\" or "
+                "\"app foreground\")");
         out.steps.push_back(std::move(step));
     }
     if (!out.steps.empty() && out.steps.back().kind == PlayStepKind::App &&
-        (out.steps.back().app == PlayAppEvent::Resign || out.steps.back().app == PlayAppEvent::Background))
-    {
+        (out.steps.back().app == PlayAppEvent::Resign || out.steps.back().app == PlayAppEvent::Background)) {
         error = "play: the play ends with the application away; it comes back first";
         return false;
     }

@@ -22,8 +22,9 @@
 // A tap is a finger put down on the object's middle (a widget's, else its origin) and lifted on the next frame:
 // what takes it is what the game finds under the finger, as on a device.
 // Any step may end with "within S": how long it may wait before the play fails (60 s by default), in the game's
-// time and in the world's (the play fails once both have passed). Texts are in double quotes, with \" and \\ inside; NAME and TEXT words are one word without quotes
-// or a quoted text. Blank lines and lines starting with "#" are skipped.
+// time and in the world's (the play fails once both have passed). Texts are in double quotes, with \" and \\ inside;
+// NAME and TEXT words are one word without quotes or a quoted text. Blank lines and lines starting with "#" are
+// skipped.
 
 #include <cstddef>
 #include <string>
