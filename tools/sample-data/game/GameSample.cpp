@@ -952,6 +952,8 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     for (const auto& [name, clip] : MakeGachaCutClips()) assets.Add("clip:" + name, clip);
     // The quest preparation's go animation: 0.8 s, then its finish bridge hears the end.
     assets.Add("clip:QuestGoToBattle", MakeTimedEventClip("QuestGoToBattle", 0.8f, 0.75f, "Finished"));
+    // The league preparation's two go-to-battle animations (a free battle, one paid in gold): the same timing.
+    assets.Add("clip:TeamBattleGoToBattle", MakeTimedEventClip("TeamBattleGoToBattle", 0.8f, 0.75f, "Finished"));
     // The sample character's model: a box body drawn unlit and its legacy run clip with the step sound.
     Morva::AnimationClip* sampleRun = MakeSampleCharacterRunClip();
     assets.Add("clip:SampleCharacterRun", sampleRun);

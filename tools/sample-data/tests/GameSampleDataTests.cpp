@@ -2172,6 +2172,47 @@ TEST_F(EngineObjectsTest, TheTeamEditLevelIsWired) {
     EXPECT_EQ(std::string((*ok)["clickAction"].GetString()), "OnClickOk");
 }
 
+// The league preparation's go-to-battle object (shown, moved onto the chosen rival) holds a free battle's and a gold
+// battle's animation, each hidden until its play answer, playing its clip once shown and keeping its object for the
+// view to hide when the clip's event reaches the finish bridge; the view refers to both bridges.
+TEST_F(EngineObjectsTest, TheLeaguePreparationsGoToBattleAnimationsAreWired) {
+    ExpectSceneInSample("TeamBattlePrepare");
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("TeamBattlePrepare", error)) << error;
+    const rapidjson::Value* screen = level.At("TeamBattlePrepare");
+    ASSERT_NE(screen, nullptr);
+    const rapidjson::Value* view =
+        ScreenLevel::FieldsOf(*screen, "Vantor.Menus.TeamBattle.Prepare.TeamBattlePrepareView");
+    ASSERT_NE(view, nullptr);
+    const rapidjson::Value* holder = level.At("TeamBattlePrepare/GoToBattle");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_FALSE(holder->HasMember("active") && !(*holder)["active"].GetBool());
+    const std::pair<const char*, const char*> animations[] = {{"gotoBattleAnimation", "Normal"},
+                                                              {"gotoBattleGoldAnimation", "Gold"}};
+    for (const auto& [field, name] : animations) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(view->HasMember(field));
+        EXPECT_EQ(std::string((*view)[field]["ref"].GetString()),
+                  std::string("UI Root/TeamBattlePrepare/GoToBattle/") + name);
+        const rapidjson::Value* go = level.At(std::string("TeamBattlePrepare/GoToBattle/") + name);
+        ASSERT_NE(go, nullptr);
+        EXPECT_FALSE((*go)["active"].GetBool());
+        std::string clip;
+        bool autoPlay = false;
+        for (const rapidjson::Value& c : (*go)["components"].GetArray())
+            if (c.HasMember("class") && std::string(c["class"].GetString()) == "Animation") {
+                clip = c["fields"]["m_Animation"]["asset"].GetString();
+                autoPlay = c["fields"]["m_PlayAutomatically"].GetBool();
+            }
+        EXPECT_EQ(clip, "clip:TeamBattleGoToBattle");
+        EXPECT_TRUE(autoPlay);
+        const rapidjson::Value* bridge = ScreenLevel::FieldsOf(*go, "Vantor.Common.AnimatorFinishedEventBridge");
+        ASSERT_NE(bridge, nullptr);
+        EXPECT_FALSE((*bridge)["forceDestroy"].GetBool());
+    }
+}
+
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the
 // 3D camera and model container beside the UI root), the eight ranks hold three node views each, and the item box
 // button reaches the view.
