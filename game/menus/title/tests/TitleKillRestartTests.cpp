@@ -354,6 +354,9 @@ TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwi
         EXPECT_EQ(ServerState().registrations, c.registrations);
         for (const char* complaint : {"damaged", "not in a known form", "was not read"})
             EXPECT_EQ(third.output.find(complaint), std::string::npos) << complaint;
+        // What the kill left half-written beside a store went with the next write of it.
+        for (const auto& entry : std::filesystem::directory_iterator(home))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
 }
 

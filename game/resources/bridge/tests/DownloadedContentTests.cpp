@@ -1302,6 +1302,10 @@ TEST_F(BundleKillChild, DISABLED_Run) {
     EXPECT_EQ(DownloadTopTag(), std::vector<std::string>{"success"});
     EXPECT_EQ(IndexedWhole(missing), int(missing.size()));
     EXPECT_TRUE(MissingTopBundles().empty());
+    // The piece the kill cut off went with the download that replaced it.
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(gametest::U(Pellings::FileSystem::get_FSPath()), ec))
+        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
 }
 
 using BundleKillRestartTest = TagDownloadTest;
