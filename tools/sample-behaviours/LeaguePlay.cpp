@@ -4,9 +4,12 @@
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
+#include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/quest-stage-select/prepare/PrepareListItems.h"
+#include "game/menus/team-battle/Prepare/BattleTactics.h"
 #include "game/menus/team-battle/Prepare/EnemyListItem.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepareView.h"
@@ -23,6 +26,7 @@
 #include "tools/sample-behaviours/FingerTools.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/interaction/UIGrid.h"
+#include "ui-toolkit/interaction/UIToggle.h"
 
 namespace Sample {
 namespace {
@@ -30,6 +34,10 @@ namespace {
 bool s_rankingSeen = false;
 
 void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
+}  // namespace
+
+namespace {
+using QuestItemView = Vantor::Menus::QuestStageSelect::Prepare::QuestItemItemView;
 }  // namespace
 
 void LeagueFinger::Update() {
@@ -97,9 +105,63 @@ void LeagueFinger::Update() {
                       (row->playerNameLabel ? Utf8(row->playerNameLabel->get_text()) : Utf8(info->PlayerName)) +
                       " (power " + std::to_string(info->Power) + (info->PointRate > 1.0f ? ", score up" : "") + ")";
         }
-        Log("League: the preparation shows " + std::to_string(model->Teams->get_Count()) + " teams, power \"" +
-            (view->playerBattlePowerLabel ? Utf8(view->playerBattlePowerLabel->get_text()) : std::string()) + "\", " +
-            std::to_string(view->get_BattlePoint()) + " free battles, rivals " + rivals);
+        if (prepareStep_ == 0)
+            Log("League: the preparation shows " + std::to_string(model->Teams->get_Count()) + " teams, power \"" +
+                (view->playerBattlePowerLabel ? Utf8(view->playerBattlePowerLabel->get_text()) : std::string()) +
+                "\", " + std::to_string(view->get_BattlePoint()) + " free battles, rivals " + rivals);
+        waited_ = 0;
+        // The team's tactic (Guard through its popup) and a buff item first, one step a turn; then the rival.
+        Prepare::BattleTacticsPopupView* popup = view->battleTacticsPopup.Get();
+        switch (prepareStep_) {
+            case 0:
+                ++prepareStep_;
+                if (!view->battleTacticsButton ||
+                    !Tap(view->battleTacticsButton->get_transform(), "the team's tactic button"))
+                    prepareStep_ = 3;
+                return;
+            case 1:
+                if (!managed::IsAlive(popup) || !Shown(popup->hpToggle.Get())) return;
+                ++prepareStep_;
+                Tap(popup->hpToggle->get_transform(), "the tactics popup's Guard");
+                return;
+            case 2:
+                ++prepareStep_;
+                if (MorvaEngine::Transform* ok = popup->contentObj ? popup->contentObj->get_transform() : nullptr) {
+                    for (Vantor::Common::ButtonController* button :
+                         *ok->get_gameObject()->GetComponentsInChildren<Vantor::Common::ButtonController>(false))
+                        if (Utf8(button->clickAction) == "OnClickOk" &&
+                            Tap(button->get_transform(), "the tactics popup's OK"))
+                            return;
+                }
+                return;
+            case 3: {
+                if (managed::IsAlive(popup) && Shown(popup->hpToggle.Get())) return;
+                ++prepareStep_;
+                Log("League: the team's tactic is now \"" +
+                    (view->battleTacticsButton && view->battleTacticsButton->tacticsLabel
+                         ? Utf8(view->battleTacticsButton->tacticsLabel->get_text())
+                         : std::string()) +
+                    "\"");
+                MorvaEngine::Transform* items = view->buffItemsGrid ? view->buffItemsGrid->get_transform() : nullptr;
+                if (items != nullptr && items->get_childCount() > 0)
+                    Tap(items->GetChild(0)->Find(MORVA_LITERAL("Sprite")), "the first buff item");
+                return;
+            }
+            case 4: {
+                ++prepareStep_;
+                MorvaEngine::Transform* items = view->buffItemsGrid ? view->buffItemsGrid->get_transform() : nullptr;
+                auto* item = items != nullptr && items->get_childCount() > 0
+                                 ? items->GetChild(0)->get_gameObject()->GetComponent<QuestItemView>()
+                                 : nullptr;
+                if (item != nullptr)
+                    Log("League: the first buff item (\"" +
+                        (item->itemNameLabel ? Utf8(item->itemNameLabel->get_text()) : std::string()) + "\") is " +
+                        (item->get_IsSelected() ? "chosen" : "not chosen"));
+                return;
+            }
+            default:
+                break;
+        }
         tapped_ = Tap(rows->GetChild(0)->Find(MORVA_LITERAL("Battle")), "the first rival's battle button");
     }
 }

@@ -4,8 +4,9 @@
 // On the league top, `interval` frames after the index has arrived (the loading indicator gone, no theater or popup
 // on screen) it prints what the top shows and taps the ranking button (on its first visit; the ranking's rows are
 // printed and the header's back leads to the top again) and then the button to the preparation; there, once the rivals
-// are listed, it prints the teams, power, free battles and rivals and taps the first rival's battle button, whose play
-// request leads into the team battle. Each level has its own finger.
+// are listed, it prints the teams, power, free battles and rivals, sets the team's tactic to Guard through the tactic
+// button's popup, chooses the first buff item and taps the first rival's battle button, whose play request leads
+// through the go-to-battle animation into the team battle. Each level has its own finger.
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ class LeagueFinger : public MorvaEngine::MonoBehaviour {
   private:
     int32_t waited_ = 0;
     bool tapped_ = false;
+    int32_t prepareStep_ = 0;
 };
 
 }  // namespace Sample
