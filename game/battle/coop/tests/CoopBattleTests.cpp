@@ -651,5 +651,28 @@ TEST_F(CoopServerFaultsTest, APlayerDroppedByTheRoomLeavesTheBattleGoingForTheOt
     EXPECT_EQ(core::PhotonController::get_Instance()->get_CurrentState(), core::PhotonController::State::JoinedRoom);
 }
 
+// The room drops this client right after letting it in (the sample server's --faults room:drop-after): the client
+// knows its connection is gone, its scene and character stay as they are without an error, and the player still in
+// the room sees it leave.
+TEST_F(CoopServerFaultsTest, AClientTheRoomDropsAtItsJoinStaysAsItIsWithoutAnError) {
+    RoomKit::ScriptedPeer& master = Peer("master");
+    server_.SetDropAfterJoin([] { return true; });
+    Frame();  // PhotonController.Start connects
+    auto saw = [&master](RoomKit::MessageKind kind) {
+        for (const Message& m : master.Received())
+            if (m.kind == kind) return true;
+        return false;
+    };
+    ASSERT_TRUE(
+        Until([&] { return saw(RoomKit::MessageKind::PlayerJoined) && saw(RoomKit::MessageKind::PlayerLeft); }));
+    ASSERT_TRUE(Until([] { return !PhotonNetwork::get_connected(); }));
+    TakeLoggerLines();
+    chara::Playable* mine = nullptr;
+    Managed([&] { mine = AddPlayable(PhotonNetwork::get_player()); });
+    Settle(60);
+    EXPECT_TRUE(managed::IsAlive(mine));
+    EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace cooptest
