@@ -8,6 +8,7 @@
 #include "framework/web/WebLayouts.h"
 #include "framework/web/WebView.h"
 #include "game/common/ButtonController.h"
+#include "game/common/CharacterMenu.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
 #include "game/common/Loading.h"
@@ -22,6 +23,7 @@
 #include "game/masterdata/records/MCharacter.h"
 #include "game/menus/billing-confirm/BillingConfirmPopup.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
+#include "game/menus/character-detail/CharacterDetailView.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/coin-shop/CoinPopup.h"
 #include "game/menus/gacha-result/CharaGachaResult.h"
@@ -547,6 +549,38 @@ void ShopFinger::Awake() {
     MorvaEngine::Object::DontDestroyOnLoad(get_gameObject());
 }
 
+void ShopFinger::TapDetailModel() {
+    auto* view = FindScreen<Vantor::Menus::CharacterDetail::CharacterDetailView>();
+    auto* model = FindScreen<Vantor::Common::CharacterMenuController>();
+    if (!managed::IsAlive(view) || !managed::IsAlive(model)) return;
+    auto* attacks = view->get_PlayAnimationNames();
+    if (attacks == nullptr || attacks->get_Count() == 0 || waited_ > 40 * interval) {
+        MorvaEngine::Debug::Log(MORVA_LITERAL("Detail: the model takes no more taps; the finger stops"));
+        stage_ = Stage::Done;
+        return;
+    }
+    const int32_t before = view->get_PlayAnimationNo();
+    if (modelTaps_ == 1) {
+        // Straight after the first tap, during its attack.
+        model->PressModel();
+        model->ReleaseModel();
+        MorvaEngine::Debug::Log(System::String::New(std::string("Detail: a tap during the attack ") +
+                                                    (view->get_PlayAnimationNo() == before ? "is ignored" : "plays")));
+        ++modelTaps_;
+        return;
+    }
+    if (++waited_ < interval || model->get_IsPlayingAnimtion()) return;
+    model->PressModel();
+    model->ReleaseModel();
+    const int32_t played = view->get_PlayAnimationNo();
+    MorvaEngine::Debug::Log(
+        System::String::New("Detail: the model plays " +
+                            Utf8(attacks->get_Item((played + attacks->get_Count() - 1) % attacks->get_Count())) +
+                            (played == before ? " (not started)" : "")));
+    waited_ = 0;
+    if (++modelTaps_ >= 5) stage_ = Stage::Done;
+}
+
 void ShopFinger::Update() {
     if (PlayDrives()) return;
     using Vantor::Common::QuantityConfirmPopupComponent;
@@ -559,6 +593,9 @@ void ShopFinger::Update() {
         return;
     }
     switch (stage_) {
+        case Stage::DetailTaps:
+            TapDetailModel();
+            return;
         case Stage::Shop: {
             auto* shop = FindScreen<Vantor::Menus::Shop::ShopScene>();
             if (!managed::IsAlive(shop) || shop->get_Completions() == 0 || !shop->view) return;
@@ -678,7 +715,8 @@ void ShopFinger::Update() {
             if (ticketDraw_ && managed::IsAlive(FindScreen<Vantor::Menus::CharacterDetail::CharacterDetailScene>())) {
                 if (++waited_ < interval) return;
                 MorvaEngine::Debug::Log(MORVA_LITERAL("Gacha: the ticket draw ends on the drawn character's detail"));
-                stage_ = Stage::Done;
+                stage_ = Stage::DetailTaps;
+                waited_ = 0;
                 return;
             }
             auto* animation = FindScreen<Vantor::Menus::Gacha::GachaAnimationView>();

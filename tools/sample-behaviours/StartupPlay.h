@@ -106,8 +106,9 @@ class HomeFinger : public MorvaEngine::MonoBehaviour {
 // lets the draw animation play `skipFrames` frames per character before it taps the screen, and prints one line per
 // screen it reaches ("Shop: ...", "Gacha: ...", "Gacha result: ..."). On the result it taps "draw again" once and
 // confirms; on the second result it goes back to the shop with the header's back button, opens the ticket area,
-// uses its first ticket gacha and confirms, and the single draw's animation ends on the drawn character's detail.
-// It is kept across the draw's level loads.
+// uses its first ticket gacha and confirms, and the single draw's animation ends on the drawn character's detail,
+// whose model it taps four times once it stands (a second tap during the first attack, which the model ignores),
+// printing the attack each tap plays ("Detail: ..."). It is kept across the draw's level loads.
 class ShopFinger : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Sample", ShopFinger, MorvaEngine::MonoBehaviour)
   public:
@@ -118,7 +119,19 @@ class ShopFinger : public MorvaEngine::MonoBehaviour {
     void Update();
 
   private:
-    enum class Stage : int32_t { Shop, Confirm, Gold, Animation, Result, Redraw, Tickets, TicketConfirm, Done };
+    enum class Stage : int32_t {
+        Shop,
+        Confirm,
+        Gold,
+        Animation,
+        Result,
+        Redraw,
+        Tickets,
+        TicketConfirm,
+        DetailTaps,
+        Done
+    };
+    void TapDetailModel();
     Stage stage_ = Stage::Shop;
     int32_t waited_ = 0;
     int32_t character_ = -1;  // the animation's character last reported
@@ -126,6 +139,7 @@ class ShopFinger : public MorvaEngine::MonoBehaviour {
     bool goldBought_ = false;
     bool ticketDraw_ = false;     // the animation under way is the ticket draw's
     bool animationSeen_ = false;  // the animation of the draw under way has shown (a redraw leaves the result late)
+    int32_t modelTaps_ = 0;       // taps on the detail's model
     std::string lastBanner_;
 };
 
