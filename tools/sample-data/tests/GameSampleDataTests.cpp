@@ -3106,8 +3106,9 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
 
 // The built-in prefabs the quest, team and co-op battles load by path: the damage numbers' patterns (every colour
 // and action pattern, each colour starting where its gradient says), the four quest cut-ins (an animator whose clip
-// reports the end to the cut-in), the target guide, the bullet carrier, the present boxes, the coin trail and the
-// soul pieces' absorb bursts; and the downloaded bound items carry the parts the bound item moves.
+// reports the end to the cut-in), the target guide, the bullet carrier, the present boxes, the coin trail, the
+// barricade's wall and the soul pieces' absorb bursts; and the downloaded bound items carry the parts the bound item
+// moves.
 TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
     const std::string folder = TempFolder("game-battle-prefabs");
     GameSampleOptions options;
@@ -3119,7 +3120,8 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
     std::string mainData;
     ASSERT_TRUE(ReadWholeFile(options.bundle + "/Data/mainData", mainData));
     std::vector<std::string> paths{"questbattle/ui/damageuipatterns", "effects/game/common/battle/gv targetcursol",
-                                   "bullets/bulletbaseobj", "effects/game/common/battle/fx_itm/fx_itm_001"};
+                                   "bullets/bulletbaseobj", "effects/game/common/battle/fx_itm/fx_itm_001",
+                                   "effects/game/common/battle/fx_map/fx_map_002"};
     for (const char* n : {"001", "002", "003", "004"}) paths.push_back(std::string("questbattle/cutin/ui_qua_") + n);
     for (const char* box : {"gold", "silver", "bronze", "white"})
         paths.push_back(std::string("effects/game/common/battle/dropitem/itembox") + box);
@@ -3221,7 +3223,9 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
 
     // The downloaded bound items: a body that bounces, the sphere it lands on, the bound item, the flight's trail;
     // the coin also has its own model (the carrier takes a soul piece's or box's).
-    for (const char* prefab : {"BattleBoundCoin", "BattleBoundCarrier", "BattleBall"}) {
+    // The enemies' and boss's model draws through the skinned renderer the battle character takes (its texture
+    // variation and flashes go through it; without one the enemy's set-up stops).
+    for (const char* prefab : {"BattleBoundCoin", "BattleBoundCarrier", "BattleBall", "QuestEnemyModel"}) {
         SCOPED_TRACE(prefab);
         Description d;
         ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/" + prefab + ".json",
@@ -3236,6 +3240,11 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
                 for (const rapidjson::Value& child : o["children"].GetArray()) walk(child);
         };
         walk(*d.document);
+        if (std::string(prefab) == "QuestEnemyModel") {
+            EXPECT_EQ(parts.count("SkinnedMeshRenderer"), 1u);
+            EXPECT_EQ(parts.count("Animator"), 1u);
+            continue;
+        }
         const bool ball = std::string(prefab) == "BattleBall";
         for (const char* part : {"Rigidbody", "SphereCollider", "TrailRenderer"})
             EXPECT_EQ(parts.count(part), ball ? 0u : 1u) << part;
