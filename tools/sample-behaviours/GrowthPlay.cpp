@@ -3,26 +3,36 @@
 #include <string>
 
 #include "game/common/CharacterMenu.h"
+#include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
 #include "game/common/SceneManager.h"
 #include "game/menus/character-detail/CharacterDetailView.h"
 #include "game/menus/character-powerup/CharacterPowerup.h"
+#include "game/menus/character-powerup/LimitBreakEffect.h"
+#include "game/menus/character-powerup/LimitBreakViews.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/soul-piece/ExpSelectionPopup.h"
 #include "game/menus/soul-piece/SoulPieceNode.h"
 #include "game/menus/soul-piece/SoulPieceView.h"
 #include "game/menus/soul-piece/StatusUpPopup.h"
+#include "game/model/CharacterModel.h"
 #include "platform/managed/Binding.h"
+#include "platform/managed/Box.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
 #include "tools/sample-behaviours/FingerTools.h"
+#include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
 #include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UIGrid.h"
 
 namespace Sample {
 namespace {
@@ -93,16 +103,122 @@ void GrowthFinger::Update() {
 }
 
 void GrowthFinger::UpdatePowerup() {
-    using namespace Vantor::Menus::CharacterPowerup;
+    using namespace Vantor::Menus::LimitBreak;
+    auto* screen = FindScreen<Vantor::Menus::CharacterPowerup::CharacterPowerupView>();
+    UIManager* tab = UIManager::get_Instance();
+    LimitBreakInfoView* info = managed::IsAlive(tab) ? tab->limitBreakInfoView.Get() : nullptr;
+    if (!managed::IsAlive(screen) || !managed::IsAlive(info)) return;
+    auto gauge = [info] {
+        LimitBreakGaugeView* bar = info->gauge.Get();
+        return "gain \"" + Text(info->totalGainExp.Get()) + "\", coins \"" + Text(info->necessaryCoin.Get()) +
+               "\", gauge " + (managed::IsAlive(bar) ? std::to_string(bar->get_CurrentValue()) : std::string("-")) +
+               " previewing " +
+               (managed::IsAlive(bar) ? std::to_string(bar->get_CurrentPreviewValue()) : std::string("-"));
+    };
+    // The confirmations: the popup's message, then its right button (yes, or OK).
+    if (stage_ == Stage::Confirm) {
+        auto* popup = FindScreen<Vantor::Common::CommonPopupComponent>();
+        if (Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup() && managed::IsAlive(popup)) {
+            UISprite* button = Shown(popup->rightButton.Get())    ? popup->rightButton.Get()
+                               : Shown(popup->middleButton.Get()) ? popup->middleButton.Get()
+                                                                  : nullptr;
+            if (button == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Growth: the power-up asks \"" + Text(popup->dialogMessage.Get()) + "\"");
+            Tap(button->get_transform(), "the popup's right button");
+            return;
+        }
+    }
     if (Busy()) {
         waited_ = 0;
         return;
     }
-    auto* view = FindScreen<CharacterPowerupView>();
-    if (!managed::IsAlive(view) || ++waited_ < interval) return;
-    waited_ = 0;
-    Log("Growth: the power-up screen opens on tab " + std::to_string(view->get_CurrentTabIndex()));
-    stage_ = Stage::Done;
+    switch (stage_) {
+        case Stage::Powerup: {
+            MaterialCharactersView* list = tab->CharactersView.Get();
+            if (!managed::IsAlive(list) || !list->grid || list->grid->get_transform()->get_childCount() == 0 ||
+                ++waited_ < interval)
+                return;
+            waited_ = 0;
+            Log("Growth: the power-up screen opens on tab " + std::to_string(screen->get_CurrentTabIndex()) + ", " +
+                Text(info->lvLabel.Get()) + ", " + std::to_string(list->grid->get_transform()->get_childCount()) +
+                " candidates, " + gauge());
+            stage_ = Stage::Materials;
+            return;
+        }
+        case Stage::Materials: {
+            if (++waited_ < interval / 2) return;
+            waited_ = 0;
+            MaterialCharactersView* list = tab->CharactersView.Get();
+            MorvaEngine::Transform* cells = list->grid->get_transform();
+            // The next spare the break can take, the least rare first: two of them, which the coins bought on the
+            // way pay for.
+            CellView* next = nullptr;
+            for (int32_t i = 0; chosen_ < 2 && i < cells->get_childCount(); ++i) {
+                auto* cell = cells->GetChild(i)->get_gameObject()->GetComponent<CellView>();
+                if (cell == nullptr || !cell->get_CanMaterialize() || cell->get_IsSelected() ||
+                    !cell->thumbnailHolder || cell->thumbnailHolder->get_Thumbnail() == nullptr ||
+                    cell->get_Character() == nullptr)
+                    continue;
+                if (next == nullptr || cell->get_Character()->get_Rarity() < next->get_Character()->get_Rarity())
+                    next = cell;
+            }
+            if (next != nullptr) {
+                Vantor::Model::CharacterModel* character = next->get_Character();
+                const std::string what = "the candidate " + Utf8(character->get_Name()) + " of rarity " +
+                                         std::to_string(character->get_Rarity()) +
+                                         (next->get_IsBonus() ? " (same character)" : "");
+                if (Tap(next->thumbnailHolder->get_Thumbnail()->get_transform(), what.c_str())) {
+                    ++chosen_;
+                    return;
+                }
+            }
+            Log("Growth: " + std::to_string(chosen_) + " materials chosen, " + gauge());
+            if (chosen_ == 0 || !info->limitBreakButtonCollider) {
+                stage_ = Stage::Done;
+                return;
+            }
+            stage_ = Tap(info->limitBreakButtonCollider->get_transform(), "the limit-break button") ? Stage::Confirm
+                                                                                                    : Stage::Done;
+            return;
+        }
+        case Stage::Confirm: {
+            // The request has gone: the result animation and the level-up effect follow.
+            auto* effect = FindScreen<LimitBreakEffectController>();
+            if (!managed::IsAlive(effect) || !effect->get_gameObject()->get_activeInHierarchy()) return;
+            stage_ = Stage::Animation;
+            return;
+        }
+        case Stage::Animation: {
+            auto* effect = FindScreen<LimitBreakEffectController>();
+            if (managed::IsAlive(effect) && effect->get_gameObject()->get_activeInHierarchy()) {
+                auto* collider = effect->backgroundCollider
+                                     ? effect->backgroundCollider->GetComponent<MorvaEngine::Collider>()
+                                     : nullptr;
+                // The effect takes a tap once its wait is over.
+                if (collider == nullptr || !collider->get_enabled() || ++waited_ < interval) return;
+                waited_ = 0;
+                int32_t lit = 0;
+                if (LimitBreakEffectPanel* panel = effect->LimitBreakPanel.Get()) {
+                    for (LimitBreakPanelProgress* mark : *panel->ProgressList)
+                        if (managed::IsAlive(mark) && mark->get_State() != LimitBreakProgressState::Blank) ++lit;
+                }
+                Log("Growth: the level-up effect shows " + std::to_string(lit) + " marks lit");
+                Log("Finger: presses the level-up effect");
+                UICamera::Notify(effect->backgroundCollider->get_gameObject(), MORVA_LITERAL("OnPress"),
+                                 managed::Box(true));
+                pressed_ = true;
+                return;
+            }
+            if (!pressed_ || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Growth: after the break the tab shows " + Text(info->lvLabel.Get()) + ", " + gauge());
+            stage_ = Stage::Done;
+            return;
+        }
+        default:
+            return;
+    }
 }
 
 void GrowthFinger::UpdateBoard() {
@@ -166,7 +282,8 @@ void GrowthFinger::UpdateBoard() {
             std::string diffs;
             for (UILabel* label : {view->hpDiffLabel.Get(), view->attackDiffLabel.Get(), view->defenseDiffLabel.Get(),
                                    view->criticalDiffLabel.Get(), view->spDiffLabel.Get()}) {
-                if (Shown(label)) diffs += (diffs.empty() ? "" : ", ") + Text(label);
+                // A status the purchase did not change keeps its difference label off.
+                if (Shown(label) && label->get_enabled()) diffs += (diffs.empty() ? "" : ", ") + Text(label);
             }
             Log("Growth: node " + std::to_string(boughtNode_) + " bought; the status panel shows " +
                 (diffs.empty() ? std::string("no difference") : diffs));
@@ -182,10 +299,14 @@ void GrowthFinger::UpdateBoard() {
                 Text(popup->smallSelector->possessionLabel.Get()) + "\", \"" +
                 Text(popup->mediumSelector ? popup->mediumSelector->possessionLabel.Get() : nullptr) + "\", \"" +
                 Text(popup->largeSelector ? popup->largeSelector->possessionLabel.Get() : nullptr) + "\"");
-            // A press and release of the small orb's plus, as its trigger delivers them.
-            Log("Finger: presses the small orb's plus");
-            popup->smallSelector->PlusButtonClick();
-            popup->smallSelector->ButtonRelease();
+            // A press and release of the middle orb's plus, as its trigger delivers them.
+            if (!popup->mediumSelector) {
+                stage_ = Stage::Done;
+                return;
+            }
+            Log("Finger: presses the middle orb's plus");
+            popup->mediumSelector->PlusButtonClick();
+            popup->mediumSelector->ButtonRelease();
             Log("Growth: the orb popup previews \"" + Text(popup->afterLevelLabel.Get()) + "\", total \"" +
                 Text(popup->totalExpLabel.Get()) + "\"");
             stage_ = popup->strengthenButton &&
@@ -201,7 +322,7 @@ void GrowthFinger::UpdateBoard() {
                 return;
             waited_ = 0;
             Log("Growth: after the feed the orb popup shows \"" + Text(popup->currentLevelLabel.Get()) +
-                "\", small orbs held \"" + Text(popup->smallSelector->possessionLabel.Get()) + "\"");
+                "\", middle orbs held \"" + Text(popup->mediumSelector->possessionLabel.Get()) + "\"");
             stage_ = Stage::Done;
             return;
         }

@@ -3,10 +3,10 @@
 // home page's entry sequence has ended on the power-up or soul route (`scripts/run.sh --route powerup|soul`) and kept
 // across the levels it opens. It taps the home page's first character, which opens the character detail, and there
 // the power-up button (powerup route) or the soul board button (soul route); one line per step ("Growth: ...").
-// On the power-up screen it reports the tabs, moves to the limit-break tab, chooses three spare characters, confirms
-// the break and reports the gauge after the result animation. On the growth board it reports the nodes, taps the
-// first node it can buy, buys its next level with coins in the status-up popup and reports the status panel once the
-// purchase effect has ended; then it opens the exp node's orb popup, feeds one small orb and reports the level.
+// On the power-up screen (the home finger buys coins first) it reports the limit-break tab, chooses two spares,
+// confirms the break and reports the gauge after the result animation. On the growth board it reports the nodes, taps
+// the first node it can buy, buys its next level with coins in the status-up popup and reports the status panel once
+// the purchase effect has ended; then it opens the exp node's orb popup, feeds one middle orb and reports the level.
 
 #include <cstdint>
 
@@ -48,6 +48,7 @@ class GrowthFinger : public MorvaEngine::MonoBehaviour {
     int32_t chosen_ = 0;
     int32_t boughtNode_ = 0;
     bool popupSeen_ = false;
+    bool pressed_ = false;
 };
 
 }  // namespace Sample

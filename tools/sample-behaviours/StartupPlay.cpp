@@ -383,6 +383,11 @@ void HomeFinger::Update() {
         return;
     }
     if (route == "powerup" || route == "soul") {
+        // A limit break costs more coins than the sample player holds: the power-up road buys some first.
+        if (route == "powerup" && coinStep_ < 4) {
+            BuyCoins();
+            return;
+        }
         // The growth roads cross the detail into their screen: a finger of their own, kept across them.
         auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("GrowthFinger"));
         auto* growth = finger->AddComponent<GrowthFinger>();

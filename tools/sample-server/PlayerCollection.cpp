@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/sample-server/SampleGrowth.h"
+
 namespace MorvaSampleServer {
 namespace {
 
@@ -128,6 +130,10 @@ StoredCollection StartingCollection(const Player& player) {
 StoredCollection CollectionOf(PlayerStore& store, const Player& player) {
     std::optional<StoredCollection> stored = store.LoadCollection(player.id);
     StoredCollection collection = stored ? *stored : StartingCollection(player);
+    for (StoredCharacter& c : collection.characters) {
+        c.soulNodes = store.SoulPieceNodes(player.id, c.id);
+        c.fedExp = store.CharacterExpOf(player.id, c.id);
+    }
     // Characters drawn since, unless a limit break used them up.
     for (const DrawnCharacter& drawn : store.DrawnCharacters(player.id)) {
         const int32_t id = static_cast<int32_t>(drawn.id);
@@ -145,7 +151,16 @@ const StoredCharacter* FindCharacter(const StoredCollection& collection, int32_t
     return nullptr;
 }
 
-int32_t CharacterExp(const StoredCharacter& character) { return character.level * 100; }
+int32_t CharacterExp(const StoredCharacter& character) {
+    // Experience fed within the present level counts; any other (a level changed since) starts the level.
+    const int64_t start = LevelTotalExp(character.level);
+    const bool within = character.fedExp > start && character.fedExp < LevelTotalExp(character.level + 1);
+    return static_cast<int32_t>(within ? character.fedExp : start);
+}
+
+int32_t CharacterMaxLevel(const StoredCharacter& character) {
+    return 60 + character.limitBreakLevel * 5 + SoulTreeBonusOf(character.soulNodes).maxLevel;
+}
 
 void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, const StoredCharacter& c) {
     const OwnedCharacter& row = SampleRow(c.masterId);
@@ -167,10 +182,12 @@ void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, 
                                           "correction_crt"};
     const char* const linkKeys[] = {"character_link_hp", "character_link_sp", "character_link_atk",
                                     "character_link_def", "character_link_crt"};
+    // The soul-piece board's bought nodes raise their statuses, the level limit and the link slots.
+    const SoulTreeBonus soul = SoulTreeBonusOf(c.soulNodes);
     const int32_t bonus = level * 10 + c.limitBreakLevel * 50;
-    for (size_t i = 0; i < std::size(stats); ++i) Integer(json, statKeys[i], stats[i] + bonus);
+    for (size_t i = 0; i < std::size(stats); ++i) Integer(json, statKeys[i], stats[i] + bonus + soul.stats[i]);
     Integer(json, "level", level);
-    Integer(json, "max_level", 60 + c.limitBreakLevel * 5);
+    Integer(json, "max_level", CharacterMaxLevel(c));
     Integer(json, "exp", CharacterExp(c));
     Integer(json, "sell_price", 500);
     Integer(json, "limit_break_level", c.limitBreakLevel);
@@ -182,13 +199,15 @@ void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, 
     const std::vector<int32_t> teams = TeamsOf(collection, c.id);
     for (int32_t team : teams) json.Int(team);
     json.EndArray();
-    // The slots opened so far: one, and one more than the links held (two links: two used, one open).
-    Integer(json, "link_slot_count", c.linkedIds.empty() ? 1 : static_cast<int64_t>(c.linkedIds.size()) + 1);
+    // The slots opened so far: one, and one more than the links held (two links: two used, one open), or what
+    // the board's link-slot nodes opened when that is more.
+    const int64_t linkedSlots = c.linkedIds.empty() ? 1 : static_cast<int64_t>(c.linkedIds.size()) + 1;
+    Integer(json, "link_slot_count", std::max<int64_t>(linkedSlots, 1 + soul.linkSlots));
     json.Key("is_in_team");
     json.Bool(!teams.empty());
     json.Key("is_max_level_in_spec");
     json.Bool(false);
-    for (size_t i = 0; i < std::size(stats); ++i) Integer(json, correctionKeys[i], stats[i] + bonus);
+    for (size_t i = 0; i < std::size(stats); ++i) Integer(json, correctionKeys[i], stats[i] + bonus + soul.stats[i]);
     for (const char* key : linkKeys) Integer(json, key, 0);
     json.Key("unlocked_soul_skills");
     json.StartArray();

@@ -22,8 +22,11 @@ StoredCollection StartingCollection(const Player& player);
 StoredCollection CollectionOf(PlayerStore& store, const Player& player);
 // The character of that id, or null.
 const StoredCharacter* FindCharacter(const StoredCollection& collection, int32_t id);
-// A character's experience as its object shows it (the sample keeps only levels).
+// A character's experience as its object shows it: its level's total in the sample's level table (the sample
+// keeps only levels).
 int32_t CharacterExp(const StoredCharacter& character);
+// A character's maximum level: 60, 5 more a limit break, and what its board's level-limit nodes add.
+int32_t CharacterMaxLevel(const StoredCharacter& character);
 // One full character object as the client reads it.
 void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, const StoredCharacter& character);
 // "characters" and "teams" of a collection.

@@ -90,6 +90,10 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS soul_piece_nodes ("
     " player_id INTEGER NOT NULL REFERENCES accounts(user_id), character_id INTEGER NOT NULL,"
     " node_id INTEGER NOT NULL, level INTEGER NOT NULL, PRIMARY KEY (player_id, character_id, node_id));"
+    // The experience of a character fed past its level's start (the collection keeps only levels).
+    "CREATE TABLE IF NOT EXISTS character_exp ("
+    " player_id INTEGER NOT NULL REFERENCES accounts(user_id), character_id INTEGER NOT NULL,"
+    " exp INTEGER NOT NULL, PRIMARY KEY (player_id, character_id));"
     "CREATE TABLE IF NOT EXISTS league_standings ("
     " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), point INTEGER NOT NULL,"
     " successive INTEGER NOT NULL, total_victory INTEGER NOT NULL, battles INTEGER NOT NULL,"
@@ -1058,6 +1062,20 @@ bool PlayerStore::SetSoulPieceNode(int64_t playerId, int32_t characterId, int32_
                     "INSERT INTO soul_piece_nodes (player_id, character_id, node_id, level) VALUES (?1, ?2, ?3, ?4) "
                     "ON CONFLICT (player_id, character_id, node_id) DO UPDATE SET level = MAX(level, excluded.level)");
     return write.Bind(1, playerId).Bind(2, characterId).Bind(3, nodeId).Bind(4, level).Step() == SQLITE_DONE;
+}
+
+int64_t PlayerStore::CharacterExpOf(int64_t playerId, int32_t characterId) {
+    if (!db_) return 0;
+    Statement read(db_, "SELECT exp FROM character_exp WHERE player_id = ?1 AND character_id = ?2");
+    return read.Bind(1, playerId).Bind(2, characterId).Step() == SQLITE_ROW ? read.Int(0) : 0;
+}
+
+bool PlayerStore::SetCharacterExp(int64_t playerId, int32_t characterId, int64_t exp) {
+    if (!db_) return false;
+    Statement write(db_,
+                    "INSERT INTO character_exp (player_id, character_id, exp) VALUES (?1, ?2, ?3) "
+                    "ON CONFLICT (player_id, character_id) DO UPDATE SET exp = excluded.exp");
+    return write.Bind(1, playerId).Bind(2, characterId).Bind(3, exp).Step() == SQLITE_DONE;
 }
 
 LeagueStanding PlayerStore::LoadLeague(int64_t playerId) {

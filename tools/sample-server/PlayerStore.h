@@ -107,6 +107,11 @@ struct StoredCharacter {
     int32_t level = 1;
     int32_t limitBreakLevel = 0;
     std::vector<int32_t> linkedIds;
+    // The soul-piece board's bought nodes (node id to the highest level), read with the collection; kept in a
+    // table of their own, not stored with it.
+    std::vector<std::pair<int32_t, int32_t>> soulNodes;
+    // The experience last fed, read with the collection (0 before any feed).
+    int64_t fedExp = 0;
 };
 // A team: its members in slot order (at most three), one team of the player's being the main one.
 struct StoredTeam {
@@ -250,6 +255,9 @@ class PlayerStore {
     // A character's soul-piece board: node id to the highest level unlocked.
     std::vector<std::pair<int32_t, int32_t>> SoulPieceNodes(int64_t playerId, int32_t characterId);
     bool SetSoulPieceNode(int64_t playerId, int32_t characterId, int32_t nodeId, int32_t level);
+    // A character's experience as last fed (0 before any feed).
+    int64_t CharacterExpOf(int64_t playerId, int32_t characterId);
+    bool SetCharacterExp(int64_t playerId, int32_t characterId, int64_t exp);
     LeagueStanding LoadLeague(int64_t playerId);
     bool SaveLeague(int64_t playerId, const LeagueStanding& standing);
     // Quest battles: a new play (its play-log id), a play of this player, the player's progress, and the

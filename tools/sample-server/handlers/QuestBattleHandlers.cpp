@@ -81,7 +81,7 @@ constexpr int32_t kApRefillAmount = 50;
 // (the starter, sample row 101, until the draw gives one); the steps as the client numbers them.
 constexpr int32_t kTutorialQuestId = 1;
 constexpr int32_t kTutorialTeamId = 1;
-const StoredCharacter kTutorialStarter{1, 101, 1, 0, {}};
+const StoredCharacter kTutorialStarter{1, 101, 1, 0, {}, {}, 0};
 constexpr int32_t kStepQuest1_1 = 10;
 constexpr int32_t kStepMyPageToGacha = 20;
 constexpr int32_t kStepMyPageToDataDownload = 40;

@@ -11,43 +11,17 @@
 
 #include "tools/sample-server/PlayerCollection.h"
 #include "tools/sample-server/PlayerJson.h"
+#include "tools/sample-server/SampleGrowth.h"
 #include "tools/sample-server/ServerContext.h"
 #include "tools/sample-server/handlers/Handlers.h"
 
 namespace MorvaSampleServer {
 namespace {
 
-constexpr int32_t kSoulPiecePattern = 1;
-constexpr int32_t kSoulPieceNodes = 20;
 constexpr int32_t kSoulPieceMaxLevel = 10;
 constexpr int32_t kMaxLimitBreak = 4;  // the master's "character.limit_break.max"
 constexpr size_t kMaxLinkedCharacters = 3;
 constexpr size_t kTeamSlots = 3;
-
-// The sample soul tree's levels (m_soul_piece of pattern 1): node, level, the piece type, small, middle and large
-// pieces and coins a level costs.
-struct SoulTreeLevel {
-    int32_t node, level;
-    const char* type;
-    int32_t small, middle, large, coin;
-};
-constexpr SoulTreeLevel kSoulTree[] = {
-    {1, 1, "hp", 2, 0, 0, 1000},    {1, 2, "hp", 4, 0, 0, 1000},    {2, 1, "sp", 2, 0, 0, 2000},
-    {2, 2, "sp", 4, 0, 0, 2000},    {3, 1, "atk", 2, 0, 0, 3000},   {3, 2, "atk", 4, 0, 0, 3000},
-    {4, 1, "def", 2, 0, 0, 4000},   {5, 1, "crt", 2, 0, 0, 5000},   {6, 1, "hp", 2, 1, 0, 6000},
-    {7, 1, "sp", 2, 1, 0, 7000},    {8, 1, "atk", 2, 1, 0, 8000},   {9, 1, "def", 2, 1, 0, 9000},
-    {10, 1, "crt", 2, 1, 0, 10000}, {11, 1, "hp", 2, 1, 0, 11000},  {12, 1, "sp", 2, 1, 0, 12000},
-    {13, 1, "atk", 2, 1, 0, 13000}, {14, 1, "def", 2, 1, 0, 14000}, {15, 1, "crt", 2, 1, 0, 15000},
-    {16, 1, "hp", 2, 1, 1, 16000},  {17, 1, "sp", 2, 1, 1, 17000},  {18, 1, "atk", 2, 1, 1, 18000},
-    {19, 1, "def", 2, 1, 1, 19000}, {20, 1, "crt", 2, 1, 1, 20000},
-};
-
-const SoulTreeLevel* FindSoulTreeLevel(int32_t node, int32_t level) {
-    for (const SoulTreeLevel& row : kSoulTree) {
-        if (row.node == node && row.level == level) return &row;
-    }
-    return nullptr;
-}
 
 // The experience a soul piece feeds: the exp orbs' effect quantities (116-118: 100, 1000, 10000), 1 for the other
 // soul pieces (101-115), none for other items.
@@ -139,9 +113,9 @@ void WriteSoulPieceChara(JsonWriter& json, ServerContext& context, const Player&
     json.Key("player_character_id");
     json.Int(character.id);
     json.Key("m_soul_piece_pattern_id");
-    json.Int(kSoulPiecePattern);
+    json.Int(kSoulTreePattern);
     json.Key("limit_level");
-    json.Int(60 + character.limitBreakLevel * 5);
+    json.Int(CharacterMaxLevel(character));
     json.Key("player_soul_piece_node");
     json.StartArray();
     // One entry per unlocked level of each node.
@@ -372,7 +346,7 @@ void HandleSoulPieceUpdate(const ApiRequest& request, ServerContext& context, Ap
     std::vector<int32_t> levels;
     if (consume != "GOLD" && consume != "COIN")
         return answer.Fail(ApiError::Validation, "unlock_consume_type is neither GOLD nor COIN");
-    if (!ParseIds(levelText, ',', levels) || levels.empty() || nodeId < 1 || nodeId > kSoulPieceNodes)
+    if (!ParseIds(levelText, ',', levels) || levels.empty() || nodeId < 1 || nodeId > kSoulTreeNodes)
         return answer.Fail(ApiError::Validation, "no such node or levels");
     for (int32_t level : levels) {
         if (level < 1 || level > kSoulPieceMaxLevel) return answer.Fail(ApiError::Validation, "no such node level");
@@ -394,7 +368,7 @@ void HandleSoulPieceUpdate(const ApiRequest& request, ServerContext& context, Ap
     for (int32_t level : levels) {
         const SoulTreeLevel* row = FindSoulTreeLevel(nodeId, level);
         if (row == nullptr || level != ++current) return answer.Fail(ApiError::Validation, "not the node's next level");
-        const int32_t small = SmallPieceItem(row->type);
+        const int32_t small = SmallPieceItem(row->pieceType);
         const int32_t counts[] = {row->small, row->middle, row->large};
         int64_t worth = row->coin;
         for (int i = 0; i < 3; ++i) {
@@ -433,11 +407,13 @@ void HandleSoulPieceUpdate(const ApiRequest& request, ServerContext& context, Ap
         json.EndObject();
     }
     json.EndArray();
-    WriteSoulPieceChara(json, context, *after, *character);
+    // The characters with the node bought: its statuses raised.
+    const StoredCollection bought = CollectionOf(context.store, *after);
+    WriteSoulPieceChara(json, context, *after, *FindCharacter(bought, characterId));
     json.Key("update_character_id");
     json.Int(characterId);
-    WriteCharactersMember(json, collection);
-    WriteTeamsMember(json, collection);
+    WriteCharactersMember(json, bought);
+    WriteTeamsMember(json, bought);
     WritePlayerMember(json, *after);
 }
 
@@ -475,14 +451,19 @@ void HandleUseSpecialSoulPiece(const ApiRequest& request, ServerContext& context
                             [characterId](const StoredCharacter& c) { return c.id == characterId; });
     if (fed == collection.characters.end()) return answer.Fail(ApiError::Validation, "no such character");
     // The experience of the pieces fed (an exp orb's effect quantity, 1 for the others) raises the character
-    // in the sample's levels of 100 each, up to its maximum level.
+    // through the sample's level table, up to its maximum level.
     int64_t gained = 0;
     for (const auto& [item, quantity] : used) gained += int64_t(quantity) * SoulPieceExp(item);
-    const int32_t maxLevel = 60 + fed->limitBreakLevel * 5;
+    const int32_t maxLevel = CharacterMaxLevel(*fed);
     const bool wasMax = fed->level >= maxLevel;
-    const int64_t reached = std::min<int64_t>(maxLevel, (int64_t(CharacterExp(*fed)) + gained) / 100);
+    const int64_t total = int64_t(CharacterExp(*fed)) + gained;
+    const int64_t reached = LevelForExp(total, maxLevel);
     const bool raised = reached > fed->level;
     if (raised) fed->level = static_cast<int32_t>(reached);
+    // At the maximum level the experience stops at its start.
+    fed->fedExp = std::min<int64_t>(total, LevelTotalExp(maxLevel));
+    if (!context.store.SetCharacterExp(player->id, characterId, fed->fedExp))
+        return answer.Fail(ApiError::Validation, "the experience could not be stored");
     // The pieces fed are taken from the stacks.
     if (!context.store.SpendItems(player->id, held, 0))
         return answer.Fail(ApiError::Validation, "the soul pieces could not be taken");

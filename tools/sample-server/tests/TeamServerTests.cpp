@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/sample-data/masterdb/MasterTables.h"
+#include "tools/sample-server/SampleGrowth.h"
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/tests/ClientSide.h"
 
@@ -172,7 +175,7 @@ TEST_F(TeamServer, ABoardLevelBoughtWithCoinsTakesItsPiecesAndCoinsAndWithGoldIt
     EXPECT_EQ(bought["soul_piece_item"][0]["m_item_id"].GetInt(), 101);
     EXPECT_EQ(bought["soul_piece_item"][0]["amount"].GetInt(), 8);
     EXPECT_EQ(bought["player"]["coin"].GetInt(), 500);
-    // Level 2 takes 1000 more coins than are left; with gold it costs ceil((4 x 100 + 1000) / 1000) = 2.
+    // Level 2 takes 1500 coins, more than are left; with gold it costs ceil((3 x 100 + 1500) / 1000) = 2.
     EXPECT_EQ(Refused(Send("soul_piece/update", "&player_character_id=3&node_id=1&unlock_consume_type=COIN&level=2")),
               "5103");
     const int gold = bought["player"]["gold"].GetInt();
@@ -184,42 +187,113 @@ TEST_F(TeamServer, ABoardLevelBoughtWithCoinsTakesItsPiecesAndCoinsAndWithGoldIt
     EXPECT_EQ(withGold["player"]["coin"].GetInt(), 500);
 }
 
-TEST_F(TeamServer, ExpOrbsFedRaiseTheCharacterUpToItsMaximumLevel) {
-    auto levelOf = [](const rapidjson::Value& characters, int id) {
+TEST_F(TeamServer, ExpOrbsFedRaiseTheCharacterThroughTheLevelTable) {
+    auto field = [](const rapidjson::Value& characters, int id, const char* key) {
         for (const auto& c : characters.GetArray())
-            if (c["id"].GetInt() == id) return c["level"].GetInt();
+            if (c["id"].GetInt() == id) return c[key].GetInt();
         return -1;
     };
-    const int before = levelOf(Send("item/list")["characters"], 3);
-    // Two middle exp orbs (117, 1000 each): 20 levels of 100.
+    // Character 3 starts at level 13 (6200 in the sample's table). Two middle exp orbs (117, 1000 each): 8200,
+    // level 14 (7600).
+    EXPECT_EQ(field(Send("item/list")["characters"], 3, "exp"), 6200);
     const rapidjson::Document fed =
         Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=117&quantities=2");
     ASSERT_TRUE(fed.IsObject());
-    EXPECT_EQ(levelOf(fed["characters"], 3), before + 20);
+    EXPECT_EQ(field(fed["characters"], 3, "level"), 14);
+    EXPECT_EQ(field(fed["characters"], 3, "exp"), 8200);
     EXPECT_EQ(fed["be_max_level_in_spec_character_ids"].Size(), 0u);
-    EXPECT_EQ(levelOf(Send("item/list")["characters"], 3), before + 20);
-    // The large one (118, 10000) stops at the maximum level, 60, and names the character; more names it no more.
-    const rapidjson::Document capped =
+    // Experience short of the next level is kept: six small ones (116, 100 each) make 8800, still level 14.
+    const rapidjson::Document small =
+        Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=116&quantities=6");
+    ASSERT_TRUE(small.IsObject());
+    EXPECT_EQ(field(small["characters"], 3, "level"), 14);
+    EXPECT_EQ(field(Send("item/list")["characters"], 3, "exp"), 8800);
+    // The large one (118, 10000): 18800, past levels 15-19 (17600).
+    const rapidjson::Document large =
         Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=118&quantities=1");
-    ASSERT_TRUE(capped.IsObject());
-    EXPECT_EQ(levelOf(capped["characters"], 3), 60);
-    ASSERT_EQ(capped["be_max_level_in_spec_character_ids"].Size(), 1u);
-    EXPECT_EQ(capped["be_max_level_in_spec_character_ids"][0].GetInt(), 3);
-    const rapidjson::Document more =
-        Send("soul_piece/use_special_soul_piece", "&player_character_id=3&m_item_ids=116&quantities=1");
-    ASSERT_TRUE(more.IsObject());
-    EXPECT_EQ(levelOf(more["characters"], 3), 60);
-    EXPECT_EQ(more["be_max_level_in_spec_character_ids"].Size(), 0u);
+    ASSERT_TRUE(large.IsObject());
+    EXPECT_EQ(field(large["characters"], 3, "level"), 19);
+    EXPECT_EQ(large["be_max_level_in_spec_character_ids"].Size(), 0u);
+    EXPECT_EQ(field(Send("item/list")["characters"], 3, "level"), 19);
     // The popup names all three sizes with the counts chosen: a size at 0 is not used, nothing chosen is refused.
     const rapidjson::Document three = Send("soul_piece/use_special_soul_piece",
-                                           "&player_character_id=3&m_item_ids=116%2C117%2C118&quantities=1%2C0%2C0");
+                                           "&player_character_id=3&m_item_ids=116%2C117%2C118&quantities=0%2C1%2C0");
     ASSERT_TRUE(three.IsObject());
     ASSERT_EQ(three["special_soul_piece_items"].Size(), 1u);
-    EXPECT_EQ(three["special_soul_piece_items"][0]["m_item_id"].GetInt(), 116);
+    EXPECT_EQ(three["special_soul_piece_items"][0]["m_item_id"].GetInt(), 117);
     for (const char* body : {"&player_character_id=3&m_item_ids=116%2C117%2C118&quantities=0%2C0%2C0",
                              "&player_character_id=3&m_item_ids=116%2C117%2C118&quantities=1%2C-1%2C0"}) {
         EXPECT_EQ(Refused(Send("soul_piece/use_special_soul_piece", body)), "1002") << body;
     }
+}
+
+TEST_F(TeamServer, ABoughtNodeRaisesItsStatusTheLevelLimitAndTheLinkSlots) {
+    auto character = [](const rapidjson::Value& characters, int id) -> const rapidjson::Value& {
+        for (const auto& c : characters.GetArray())
+            if (c["id"].GetInt() == id) return c;
+        return characters[0];
+    };
+    const rapidjson::Document before = Send("item/list");
+    const int hp = character(before["characters"], 3)["hp"].GetInt();
+    const int atk = character(before["characters"], 3)["atk"].GetInt();
+    // Node 1 level 1 is hp +10: the answer's character has it, the other statuses stay.
+    const rapidjson::Document bought =
+        Send("soul_piece/update", "&player_character_id=3&node_id=1&unlock_consume_type=COIN&level=1");
+    ASSERT_TRUE(bought.IsObject());
+    EXPECT_EQ(character(bought["characters"], 3)["hp"].GetInt(), hp + 10);
+    EXPECT_EQ(character(bought["characters"], 3)["atk"].GetInt(), atk);
+    EXPECT_EQ(character(Send("item/list")["characters"], 3)["hp"].GetInt(), hp + 10);
+    EXPECT_EQ(bought["player_soul_piece_chara"]["limit_level"].GetInt(), 60);
+    // What the bonus adds up: levels 1-2 of hp (10, 10), the level-limit node's 5, 5 and 10, a link slot.
+    const MorvaSampleServer::SoulTreeBonus bonus = MorvaSampleServer::SoulTreeBonusOf({{1, 2}, {6, 3}, {8, 1}});
+    EXPECT_EQ(bonus.stats[0], 20);
+    EXPECT_EQ(bonus.stats[2], 0);
+    EXPECT_EQ(bonus.maxLevel, 20);
+    EXPECT_EQ(bonus.linkSlots, 1);
+}
+
+// The server answers by its own copy of the sample's soul tree and level table: they match the master rows.
+TEST(TeamServerGrowth, TheSoulTreeAndTheLevelTableAreTheSampleMastersRows) {
+    std::vector<SampleData::MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    size_t levels = 0, pieces = 0;
+    for (const SampleData::MasterTable& table : tables) {
+        auto column = [&table](const char* name) {
+            size_t i = 0;
+            while (i < table.columns.size() && table.columns[i].name != name) ++i;
+            return i;
+        };
+        auto number = [](const std::optional<std::string>& cell) { return cell ? std::stoi(*cell) : 0; };
+        if (table.name == "m_character_level_table") {
+            for (const auto& row : table.rows) {
+                const int level = number(row[column("level")]);
+                EXPECT_EQ(MorvaSampleServer::LevelTotalExp(level), number(row[column("total_exp")])) << level;
+                ++levels;
+            }
+        }
+        if (table.name != "m_soul_piece") continue;
+        for (const auto& row : table.rows) {
+            if (number(row[column("pattern_id")]) != MorvaSampleServer::kSoulTreePattern) continue;
+            const int node = number(row[column("node_id")]), level = number(row[column("level")]);
+            const MorvaSampleServer::SoulTreeLevel* mine = MorvaSampleServer::FindSoulTreeLevel(node, level);
+            ASSERT_NE(mine, nullptr) << node << "/" << level;
+            EXPECT_EQ(mine->type, row[column("type")].value_or("")) << node << "/" << level;
+            EXPECT_EQ(mine->parameter, number(row[column("parameter")])) << node << "/" << level;
+            EXPECT_EQ(mine->pieceType, row[column("consume_piece_type")].value_or("")) << node << "/" << level;
+            EXPECT_EQ(mine->small, number(row[column("small_piece")])) << node << "/" << level;
+            EXPECT_EQ(mine->middle, number(row[column("middle_piece")])) << node << "/" << level;
+            EXPECT_EQ(mine->large, number(row[column("large_piece")])) << node << "/" << level;
+            EXPECT_EQ(mine->coin, number(row[column("consume_coin")])) << node << "/" << level;
+            ++pieces;
+        }
+    }
+    EXPECT_EQ(levels, 100u);
+    EXPECT_EQ(pieces, MorvaSampleServer::SoulTreeLevels().size());
+    // Past the table's top the level stops at the maximum asked.
+    EXPECT_EQ(MorvaSampleServer::LevelForExp(1000000000, 60), 60);
+    EXPECT_EQ(MorvaSampleServer::LevelForExp(0, 60), 1);
+    EXPECT_EQ(MorvaSampleServer::LevelForExp(4000, 60), 11);
 }
 
 TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
