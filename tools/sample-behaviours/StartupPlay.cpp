@@ -21,6 +21,7 @@
 #include "game/common/menus/MenuHeaderController.h"
 #include "game/common/menus/MenuHeaderManager.h"
 #include "game/masterdata/records/MCharacter.h"
+#include "game/masterdata/records/MProduct.h"
 #include "game/menus/billing-confirm/BillingConfirmPopup.h"
 #include "game/menus/character-detail/CharacterDetailScene.h"
 #include "game/menus/character-detail/CharacterDetailView.h"
@@ -498,8 +499,20 @@ void HomeFinger::BuyCoins() {
         MorvaEngine::Debug::Log(System::String::New("Home: the " + what + " popup lists " +
                                                     std::to_string(rows->get_childCount()) + " packs"));
         MorvaEngine::Transform* pack = rows->GetChild(friendPoints ? rows->get_childCount() - 1 : 0);
-        if (Tap(pack->Find(MORVA_LITERAL("Buy")),
-                friendPoints ? "the last pack's buy button" : "the first pack's buy button"))
+        // The power-up road needs more coins than the first pack holds: it buys the biggest one for gold.
+        const bool biggest = coins && !friendPoints && SampleRoute() == "powerup";
+        for (int32_t i = 0, most = 0; biggest && i < rows->get_childCount(); ++i) {
+            auto* item = rows->GetChild(i)->get_gameObject()->GetComponent<Vantor::Menus::CoinShop::CoinShopItemView>();
+            Vantor::Model::Orvels::MProduct* product = item != nullptr ? item->model.Get() : nullptr;
+            if (product == nullptr || !product->get_ContentQuantity().get_HasValue() ||
+                product->get_ContentQuantity().get_Value() <= most)
+                continue;
+            most = product->get_ContentQuantity().get_Value();
+            pack = rows->GetChild(i);
+        }
+        if (Tap(pack->Find(MORVA_LITERAL("Buy")), friendPoints ? "the last pack's buy button"
+                                                  : biggest    ? "the biggest pack's buy button"
+                                                               : "the first pack's buy button"))
             coinStep_ = 2;
         else
             done();
