@@ -9,6 +9,7 @@
 #include "game/common/Loading.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/quest-stage-select/prepare/PrepareListItems.h"
+#include "game/menus/team-battle-result/TeamBattleResultView.h"
 #include "game/menus/team-battle/Prepare/BattleTactics.h"
 #include "game/menus/team-battle/Prepare/EnemyListItem.h"
 #include "game/menus/team-battle/Prepare/TeamBattlePrepare.h"
@@ -25,13 +26,15 @@
 #include "scripting-api/object/Transform.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIToggle.h"
 
 namespace Sample {
 namespace {
-// One look at the ranking per run: each level has its own finger.
+// One look at the ranking and one battle per run: each level has its own finger.
 bool s_rankingSeen = false;
+bool s_battleFought = false;
 
 void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
 }  // namespace
@@ -49,6 +52,29 @@ void LeagueFinger::Update() {
         Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr ||
         Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup()) {
         waited_ = 0;
+        return;
+    }
+    // The battle's result, once its counting has ended: what it shows, then the tap that leaves it.
+    if (auto* result = FindScreen<Vantor::Games::TeamBattleResult::TeamBattleResultView>()) {
+        using View = Vantor::Games::TeamBattleResult::TeamBattleResultView;
+        if (result->get_CurrentState() != View::State::TapScreen || !result->tapSceen || ++waited_ < interval) return;
+        auto row = [](Vantor::Games::TeamBattleResult::BattleScoreDetail* detail) {
+            return detail != nullptr ? Utf8(detail->get_CaptionText()) + " " + Utf8(detail->get_ValueText())
+                                     : std::string();
+        };
+        std::string rows;
+        if (result->scoreDetailTable) {
+            MorvaEngine::Transform* table = result->scoreDetailTable->get_transform();
+            for (int32_t i = 0; i < table->get_childCount(); ++i) {
+                auto* detail = table->GetChild(i)
+                                   ->get_gameObject()
+                                   ->GetComponent<Vantor::Games::TeamBattleResult::BattleScoreDetail>();
+                rows += ", " + row(detail);
+            }
+        }
+        Log("League: the result shows " + row(result->getScoreDetail.Get()) + rows + ", " +
+            row(result->totalScoreDetail.Get()) + ", " + row(result->rankingDetail.Get()));
+        tapped_ = Tap(result->tapSceen->get_transform(), "the result's screen");
         return;
     }
     if (auto* top = FindScreen<Top::TeamBattleTopScene>()) {
@@ -104,6 +130,13 @@ void LeagueFinger::Update() {
             rivals += (rivals.empty() ? "" : ", ") +
                       (row->playerNameLabel ? Utf8(row->playerNameLabel->get_text()) : Utf8(info->PlayerName)) +
                       " (power " + std::to_string(info->Power) + (info->PointRate > 1.0f ? ", score up" : "") + ")";
+        }
+        // Back from the battle's result the road ends here.
+        if (s_battleFought) {
+            Log("League: back at the preparation, " + std::to_string(view->get_BattlePoint()) +
+                " free battles, rivals " + rivals);
+            tapped_ = true;
+            return;
         }
         if (prepareStep_ == 0)
             Log("League: the preparation shows " + std::to_string(model->Teams->get_Count()) + " teams, power \"" +
@@ -162,6 +195,7 @@ void LeagueFinger::Update() {
             default:
                 break;
         }
+        s_battleFought = true;
         tapped_ = Tap(rows->GetChild(0)->Find(MORVA_LITERAL("Battle")), "the first rival's battle button");
     }
 }

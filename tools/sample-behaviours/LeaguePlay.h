@@ -6,7 +6,9 @@
 // printed and the header's back leads to the top again) and then the button to the preparation; there, once the rivals
 // are listed, it prints the teams, power, free battles and rivals, sets the team's tactic to Guard through the tactic
 // button's popup, chooses the first buff item and taps the first rival's battle button, whose play request leads
-// through the go-to-battle animation into the team battle. Each level has its own finger.
+// through the go-to-battle animation into the team battle. In the battle, once the result has counted its points, it
+// prints the rows and taps the result's screen, which leads back to the preparation, where the road ends. Each level
+// has its own finger.
 
 #include <cstdint>
 

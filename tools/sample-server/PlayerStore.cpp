@@ -98,6 +98,9 @@ constexpr const char* kSchema =
     " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), point INTEGER NOT NULL,"
     " successive INTEGER NOT NULL, total_victory INTEGER NOT NULL, battles INTEGER NOT NULL,"
     " battle_id INTEGER NOT NULL, battle_enemy_id INTEGER NOT NULL, battle_team_id INTEGER NOT NULL);"
+    // Added to version 1 files as they open: the league's losses in a row.
+    "CREATE TABLE IF NOT EXISTS league_defeats ("
+    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), defeats INTEGER NOT NULL);"
     // Added to version 1 files as they open: quest battles and their progress.
     "CREATE TABLE IF NOT EXISTS quest_plays ("
     " play_log_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
@@ -1093,6 +1096,8 @@ LeagueStanding PlayerStore::LoadLeague(int64_t playerId) {
         standing.battleEnemyId = read.Int(5);
         standing.battleTeamId = static_cast<int32_t>(read.Int(6));
     }
+    Statement defeats(db_, "SELECT defeats FROM league_defeats WHERE player_id = ?1");
+    if (defeats.Bind(1, playerId).Step() == SQLITE_ROW) standing.defeats = static_cast<int32_t>(defeats.Int(0));
     return standing;
 }
 
@@ -1102,14 +1107,18 @@ bool PlayerStore::SaveLeague(int64_t playerId, const LeagueStanding& s) {
                     "INSERT OR REPLACE INTO league_standings (player_id, point, successive, total_victory, battles, "
                     "battle_id, battle_enemy_id, battle_team_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     return write.Bind(1, playerId)
-               .Bind(2, s.point)
-               .Bind(3, s.successive)
-               .Bind(4, s.totalVictory)
-               .Bind(5, s.battles)
-               .Bind(6, s.battleId)
-               .Bind(7, s.battleEnemyId)
-               .Bind(8, s.battleTeamId)
-               .Step() == SQLITE_DONE;
+                   .Bind(2, s.point)
+                   .Bind(3, s.successive)
+                   .Bind(4, s.totalVictory)
+                   .Bind(5, s.battles)
+                   .Bind(6, s.battleId)
+                   .Bind(7, s.battleEnemyId)
+                   .Bind(8, s.battleTeamId)
+                   .Step() == SQLITE_DONE &&
+           Statement(db_, "INSERT OR REPLACE INTO league_defeats (player_id, defeats) VALUES (?1, ?2)")
+                   .Bind(1, playerId)
+                   .Bind(2, s.defeats)
+                   .Step() == SQLITE_DONE;
 }
 
 }  // namespace MorvaSampleServer

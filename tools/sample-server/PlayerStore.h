@@ -134,6 +134,7 @@ struct LeagueStanding {
     int64_t battleId = 0;
     int64_t battleEnemyId = 0;
     int32_t battleTeamId = 0;
+    int32_t defeats = 0;  // losses in a row
 };
 
 // A quest battle the player started: what the play answer decided, and once finished the finish

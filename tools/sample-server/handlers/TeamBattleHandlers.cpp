@@ -24,6 +24,8 @@ constexpr int32_t kNpcCount = 9;
 constexpr int64_t kFirstNpcId = 800001;
 constexpr int32_t kOpponentsOffered = 3;
 constexpr int32_t kFreeBattles = 3;
+// The loss in a row that brings the lose advice.
+constexpr int32_t kAdviceDefeats = 2;
 constexpr int32_t kLeagues = 9;
 constexpr int32_t kPointsPerLeague = 100;
 // Computer rivals are named by dictionary keys (the client shows their texts).
@@ -453,6 +455,7 @@ void HandleTeamBattleFinish(const ApiRequest& request, ServerContext& context, A
     const int32_t streakBonus = won ? 2 * std::min(standing.successive, 5) : 0;
     standing.point += gain + streakBonus;
     standing.successive = won ? standing.successive + 1 : 0;
+    standing.defeats = won ? 0 : standing.defeats + 1;
     standing.totalVictory += won ? 1 : 0;
     ++standing.battles;
     standing.battleId = 0;
@@ -466,7 +469,8 @@ void HandleTeamBattleFinish(const ApiRequest& request, ServerContext& context, A
     Member(json, "successive_victory_point", streakBonus);
     Member(json, "now_point", standing.point);
     Member(json, "before_point", before);
-    Member(json, "advice_comment", won ? 0 : 1);
+    // The second loss in a row brings the lose comment's advice (and the presents for successive defeats).
+    Member(json, "advice_comment", standing.defeats == kAdviceDefeats ? 1 : 0);
     Member(json, "matching_rate", 100);
     Member(json, "buff_rate", 100);
     Member(json, "new_rank", RankOf(context, standing.point));

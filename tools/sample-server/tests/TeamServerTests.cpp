@@ -385,6 +385,25 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
                                        "&result_json=%7B%22player_hp%22%3A%220.5%22%2C%22enemy_hp%22%3A%220.5%22%7D");
     ASSERT_TRUE(even.IsObject());
     EXPECT_EQ(even["battle_result"].GetInt(), 1);
+    // Losses in a row: the second brings the lose advice, the first and the third do not; a win starts over.
+    const std::string lost = "&result_json=%7B%22player_hp%22%3A%220.0%22%2C%22enemy_hp%22%3A%2240.0%22%7D";
+    const std::string won2 = "&result_json=%7B%22player_hp%22%3A%2240.0%22%2C%22enemy_hp%22%3A%220.0%22%7D";
+    const struct {
+        const std::string& result;
+        int advice;
+    } rounds[] = {{lost, 0}, {lost, 1}, {lost, 0}, {won2, 0}, {lost, 0}, {lost, 1}};
+    for (size_t i = 0; i < std::size(rounds); ++i) {
+        const rapidjson::Document offered = Send("team_battle/rematching");
+        ASSERT_TRUE(offered.IsObject()) << i;
+        const rapidjson::Document round = Send(
+            "team_battle/play", "&team_id=1" + order + "&enemy_player_id=" +
+                                    std::to_string(offered["enemy"][0]["player_id"].GetInt()) + "&additional_battle=1");
+        ASSERT_TRUE(round.IsObject()) << i;
+        const rapidjson::Document finished =
+            Send("team_battle/finish", "&battle_id=" + std::to_string(round["battle_id"].GetInt()) + rounds[i].result);
+        ASSERT_TRUE(finished.IsObject()) << i;
+        EXPECT_EQ(finished["advice_comment"].GetInt(), rounds[i].advice) << "round " << i;
+    }
 }
 
 TEST_F(TeamServer, ADrawnCharacterJoinsTheCollectionUntilALimitBreakUsesItUp) {
