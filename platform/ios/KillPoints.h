@@ -3,7 +3,7 @@
 // can start the game again and see what such a kill leaves: the stores as written so far and the requests the
 // servers saw. The environment variable MORVA_KILL_AT names one point, "NAME", "NAME:DETAIL" (DETAIL must occur
 // in what the point reports, an API path or a file name) and optionally "#N" for its Nth reach (default the
-// first). Unset, as in every shipped run, a point does nothing beyond one comparison.
+// first). Unset, as in every shipped run, a point does nothing beyond one atomic read.
 #include <string_view>
 
 namespace ios {
