@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays (the player's --play): a play that does not read fails before the run with its line; a step that cannot be
 # carried out ends the run with status 1, naming its line and what was on screen; and the sample's returning play
-# takes the ready account from the first launch to the home page against the sample server (null device), step by
-# step, with no error logged.
+# takes the ready account from the first launch through the home page's entry (news page, calendars, stories) to
+# the settled home page against the sample server (null device), step by step, with no error logged.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; plays="$4"
 work="$(mktemp -d)"
@@ -62,6 +62,10 @@ MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
 [[ "$status" == 0 ]] || { echo "the returning play ended with status $status"; quiet "$work/run.txt"; exit 1; }
 grep -q '^play: screen MyPage within 300$' "$work/run.txt" || { echo "the home page was not reached"; quiet "$work/run.txt"; exit 1; }
 grep -q '^play: finished$' "$work/run.txt" || { echo "the play did not finish"; quiet "$work/run.txt"; exit 1; }
+# The home page's entry was played through: the news page's link, the calendar held, the stories tapped away.
+grep -q '^Finger: taps the link "Close" of ' "$work/run.txt" || { echo "the news page was not closed"; exit 1; }
+grep -q '^play: hold at 480 320 for 0.5$' "$work/run.txt" || { echo "the calendar was not held"; exit 1; }
+[[ "$(grep -c '^Theater: finished$' "$work/run.txt")" -ge 2 ]] || { echo "the stories did not finish"; exit 1; }
 [[ "$(grep -c '^play: the finger touches ' "$work/run.txt")" -ge 7 ]] || { echo "the play tapped too little"; exit 1; }
 # The stand-in fingers left the game to the play.
 ! grep -q '^Finger: taps the title' "$work/run.txt" || { echo "a stand-in finger tapped during the play"; exit 1; }

@@ -5,14 +5,18 @@
 #include <cstdio>
 #include <utility>
 
+#include "framework/web/WebConfig.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
 #include "game/common/SceneManager.h"
 #include "game/common/Scenes.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/SystemServices.h"
 #include "platform/ios/TouchInput.h"
+#include "platform/ios/Views.h"
+#include "platform/ios/WebView.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Box.h"
 #include "platform/managed/String.h"
@@ -118,6 +122,91 @@ UILabel* FindLabel(const std::string& text) {
     return first;
 }
 
+// The first web page shown in the view's tree (not hidden, loaded), else null.
+ios::WebView* ShownPage(ios::View* view) {
+    if (view == nullptr || view->IsHidden()) return nullptr;
+    if (auto* page = dynamic_cast<ios::WebView*>(view); page != nullptr && !page->IsLoading() && !page->Loads().empty())
+        return page;
+    for (ios::View* child : view->Subviews())
+        if (ios::WebView* page = ShownPage(child)) return page;
+    return nullptr;
+}
+
+std::string WithoutTags(const std::string& html) {
+    std::string text;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<') inTag = true;
+        if (!inTag) text += c;
+        if (c == '>') inTag = false;
+    }
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+std::string Attribute(const std::string& tag, const std::string& name) {
+    const size_t at = tag.find(" " + name + "=\"");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + name.size() + 3;
+    const size_t to = tag.find('"', from);
+    return to == std::string::npos ? std::string() : tag.substr(from, to - from);
+}
+
+std::string PercentEncoded(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+// A tap on the shown page's link reading `text`, as the page would take it: a page message (its script's
+// window.morva.send('…')) reaches the game through the web view's plug-in scheme, any other link is followed.
+// False (and `why` says so) when no page shows or none of its links reads so.
+bool TapLink(const std::string& text, std::string& why) {
+    ios::Window* window = ios::Window::KeyWindow();
+    ios::WebView* page = ShownPage(window);
+    if (page == nullptr) {
+        why = "no web page shows";
+        return false;
+    }
+    const std::string& html = page->Document();
+    for (size_t at = html.find("<a "); at != std::string::npos; at = html.find("<a ", at + 1)) {
+        const size_t open = html.find('>', at);
+        const size_t close = open == std::string::npos ? open : html.find("</a>", open);
+        if (close == std::string::npos) break;
+        if (WithoutTags(html.substr(open + 1, close - open - 1)) != text) continue;
+        const std::string tag = html.substr(at, open - at);
+        const std::string onclick = Attribute(tag, "onclick");
+        const std::string send = "window.morva.send('";
+        ios::URLRequest link;
+        if (const size_t s = onclick.find(send); s != std::string::npos) {
+            const size_t end = onclick.find('\'', s + send.size());
+            std::string message = onclick.substr(s + send.size(), end == std::string::npos ? 0 : end - s - send.size());
+            for (size_t amp = message.find("&amp;"); amp != std::string::npos; amp = message.find("&amp;", amp + 1))
+                message.replace(amp, 5, "&");
+            link.url = Utf8(Pinwale::Web::Config::get_DefaultPluginScheme()) + PercentEncoded(message);
+        } else {
+            link.url = Attribute(tag, "href");
+            if (link.url.empty() || link.url == "#") continue;
+        }
+        Log("Finger: taps the link \"" + text + "\" of " + page->DocumentURL());
+        page->PageNavigates(link, ios::kNavigationLinkClicked);
+        return true;
+    }
+    why = "the page " + page->DocumentURL() + " has no link reading so";
+    return false;
+}
+
 // The screen's name (the scene manager's current screen), else the loaded level's.
 std::string ScreenName() {
     using Vantor::Common::Scenes;
@@ -175,9 +264,11 @@ std::string PlayDriver::OnScreen() const {
 PlayDriver::Result PlayDriver::Frame(double seconds) {
     if (!m_Loaded) return Result::Finished;
     if (m_Lift) {
+        m_HoldLeft -= seconds;
+        if (m_HoldLeft > 0) return Result::Running;
         TouchAt(m_TapX, m_TapY, ios::kTouchEnded);
         m_Lift = false;
-        return Result::Running;
+        return m_Next >= m_Script.steps.size() ? Result::Finished : Result::Running;
     }
     if (m_Next >= m_Script.steps.size()) return Result::Finished;
     const PlayStep& step = m_Script.steps[m_Next];
@@ -189,6 +280,7 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
         m_Waited = 0;
         m_Frames = 0;
         m_Settled = 0;
+        m_NextRepeat = 0;
         // Away from the front the application draws no frames: its return follows in this turn.
         while (step.kind == PlayStepKind::App && m_Next < m_Script.steps.size() &&
                m_Script.steps[m_Next].kind == PlayStepKind::App) {
@@ -219,9 +311,32 @@ bool PlayDriver::Act(const PlayStep& step) {
         case PlayStepKind::WaitSeconds:
             return m_Waited >= step.seconds;
         case PlayStepKind::Tap:
+        case PlayStepKind::Hold:
         case PlayStepKind::Wait: {
             m_Why = Moving();
             if (!m_Why.empty()) return false;
+            if (step.target == PlayTargetKind::Link) return TapLink(step.text, m_Why);
+            if (step.repeat) {
+                // Done once the condition holds; until then a tap a second.
+                PlayStep until;
+                until.kind = step.untilKind;
+                until.target = step.untilTarget;
+                until.text = step.untilText;
+                if (Act(until)) return true;
+                const std::string why = m_Why;
+                if (m_Waited < m_NextRepeat) {
+                    m_Why = why;
+                    return false;
+                }
+                m_NextRepeat = m_Waited + 1;
+                m_TapX = step.x;
+                m_TapY = step.y;
+                TouchAt(step.x, step.y, ios::kTouchBegan);
+                m_Lift = true;
+                m_HoldLeft = 0;
+                m_Why = why;
+                return false;
+            }
             if (step.target == PlayTargetKind::Point) {
                 if (ShownPopup() != nullptr) {
                     m_Why = "a popup shows";
@@ -231,6 +346,7 @@ bool PlayDriver::Act(const PlayStep& step) {
                 m_TapY = step.y;
                 TouchAt(step.x, step.y, ios::kTouchBegan);
                 m_Lift = true;
+                m_HoldLeft = step.kind == PlayStepKind::Hold ? step.seconds : 0;
                 return true;
             }
             MorvaEngine::Transform* target = nullptr;
@@ -280,6 +396,7 @@ bool PlayDriver::Act(const PlayStep& step) {
             m_TapY = y;
             TouchAt(x, y, ios::kTouchBegan);
             m_Lift = true;
+            m_HoldLeft = step.kind == PlayStepKind::Hold ? step.seconds : 0;
             return true;
         }
         case PlayStepKind::Screen: {
@@ -351,6 +468,10 @@ bool PlayDriver::Act(const PlayStep& step) {
             for (const std::string& url : opened) Log("Shell: the browser opened " + url);
             return true;
         }
+        case PlayStepKind::NoTheater:
+            if (Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() == nullptr) return true;
+            m_Why = "a theater plays";
+            return false;
         case PlayStepKind::Capture:
             if (capture) capture(step.text);
             return true;

@@ -45,7 +45,9 @@ class PlayDriver {
     std::chrono::steady_clock::time_point m_Started;  // when it began to wait
     bool m_Lift = false;                              // a tap's finger goes up on the next turn
     float m_TapX = 0, m_TapY = 0;
-    int m_Settled = 0;  // turns the current step's object has kept its place and opacity
+    double m_HoldLeft = 0;    // game seconds until a held finger lifts
+    double m_NextRepeat = 0;  // when, in the step's waited seconds, a repeated tap comes next
+    int m_Settled = 0;        // turns the current step's object has kept its place and opacity
     float m_SeenX = 0, m_SeenY = 0, m_SeenAlpha = 0;
     std::string m_Why;  // why the current step cannot act yet
     std::string m_Message;

@@ -131,8 +131,8 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
                 step.text = words[i];
                 return 1;
             }
-            if (bare(i, "label") && i + 1 < count && quoted[i + 1]) {
-                step.target = PlayTargetKind::Label;
+            if ((bare(i, "label") || bare(i, "link")) && i + 1 < count && quoted[i + 1] && !words[i + 1].empty()) {
+                step.target = bare(i, "label") ? PlayTargetKind::Label : PlayTargetKind::Link;
                 step.text = words[i + 1];
                 return 2;
             }
@@ -146,8 +146,39 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
             }
             return 0;
         };
+        // A repeated tap's condition, off the end.
+        for (size_t u = 1; u < count; ++u) {
+            if (quoted[u] || words[u] != "until") continue;
+            step.repeat = true;
+            if (u + 3 == count && !quoted[u + 1] && words[u + 1] == "screen" && !words[u + 2].empty()) {
+                step.untilKind = PlayStepKind::Screen;
+                step.untilText = words[u + 2];
+            } else if (u + 3 == count && !quoted[u + 1] && words[u + 1] == "no" && !quoted[u + 2] &&
+                       words[u + 2] == "theater") {
+                step.untilKind = PlayStepKind::NoTheater;
+            } else if (u + 2 == count && quoted[u + 1] && !words[u + 1].empty()) {
+                step.untilTarget = PlayTargetKind::Path;
+                step.untilText = words[u + 1];
+            } else if (u + 3 == count && !quoted[u + 1] && words[u + 1] == "label" && quoted[u + 2] &&
+                       !words[u + 2].empty()) {
+                step.untilTarget = PlayTargetKind::Label;
+                step.untilText = words[u + 2];
+            } else {
+                return fail("\"until\" takes \"PATH\", label \"TEXT\", screen NAME or no theater");
+            }
+            count = u;
+            break;
+        }
         const std::string& verb = quoted[0] ? std::string() : words[0];
-        if (verb == "tap" || verb == "wait") {
+        if (step.repeat && verb != "tap") return fail("only \"tap at X Y\" repeats \"until\"");
+        if (verb == "hold") {
+            step.kind = PlayStepKind::Hold;
+            const size_t used = target(1);
+            if (used == 0 || step.target == PlayTargetKind::Link || 1 + used + 2 != count || !bare(1 + used, "for") ||
+                !Number(words[count - 1], 0.001, kMaxPlaySeconds, step.seconds))
+                return fail(
+                    "\"hold\" takes a target (\"PATH\", label \"TEXT\" or at X Y), \"for\" and seconds above 0");
+        } else if (verb == "tap" || verb == "wait") {
             step.kind = verb == "tap" ? PlayStepKind::Tap : PlayStepKind::Wait;
             if (verb == "wait" && count == 3 && !quoted[1] && (bare(2, "frames") || bare(2, "s"))) {
                 if (bare(2, "frames")) {
@@ -163,8 +194,10 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
                 const size_t used = target(1);
                 if (used == 0 || 1 + used != count)
                     return fail("\"" + verb + "\" takes one target: \"PATH\", label \"TEXT\" or at X Y");
-                if (verb == "wait" && step.target == PlayTargetKind::Point)
-                    return fail("\"wait\" takes an object, not a point");
+                if (step.repeat && step.target != PlayTargetKind::Point)
+                    return fail("only \"tap at X Y\" repeats \"until\"");
+                if (verb == "wait" && (step.target == PlayTargetKind::Point || step.target == PlayTargetKind::Link))
+                    return fail("\"wait\" takes an object or a label, not a point or a link");
             }
         } else if (verb == "screen" || verb == "scene") {
             step.kind = verb == "screen" ? PlayStepKind::Screen : PlayStepKind::Scene;

@@ -2,6 +2,10 @@
 // A play: what a person does with the game, step by step, each step naming what it acts on the way the person
 // sees it (the player's --play). One step a line:
 //   tap TARGET                      taps the object once it can be tapped
+//   hold TARGET for S               puts a finger on the object once it can be tapped and lifts it S seconds later
+//   tap at X Y until CONDITION      taps the point once a second until CONDITION holds: "PATH", label "TEXT" (the
+//                                   object shows), screen NAME, or no theater (no story plays): a story's pages
+//                                   tapped away
 //   wait TARGET                     waits until the object shows
 //   wait N frames | wait S s        lets the game run
 //   screen NAME                     waits until the screen NAME is the current one and nothing moves
@@ -19,6 +23,7 @@
 //   "PATH"                          an object by its path in the hierarchy ("Root/Panel/Button")
 //   label "TEXT"                    the shown label reading TEXT (without its inline codes)
 //   at X Y                          a screen point, pixels from the lower left
+//   link "TEXT"                     (tap only) the link reading TEXT on the web page the game shows
 // A tap is a finger put down on the object's middle (a widget's, else its origin) and lifted on the next frame:
 // what takes it is what the game finds under the finger, as on a device.
 // Any step may end with "within S": how long it may wait before the play fails (60 s by default), in the game's
@@ -34,6 +39,7 @@ namespace Sample {
 
 enum class PlayStepKind {
     Tap,
+    Hold,
     Wait,
     WaitFrames,
     WaitSeconds,
@@ -44,9 +50,10 @@ enum class PlayStepKind {
     ExpectPopup,
     ExpectBrowser,
     Scene,
-    Capture
+    Capture,
+    NoTheater  // a repeated tap's end only
 };
-enum class PlayTargetKind { None, Path, Label, Point };
+enum class PlayTargetKind { None, Path, Label, Point, Link };
 enum class PlayAppEvent { Resign, Active, Background, Foreground };
 
 struct PlayStep {
@@ -56,9 +63,15 @@ struct PlayStep {
     std::string text;  // the path, label text, typed text, popup text, screen or capture name
     float x = 0, y = 0;
     int frames = 0;
-    double seconds = 0;  // WaitSeconds
+    double seconds = 0;  // WaitSeconds, and how long a Hold holds
     PlayAppEvent app = PlayAppEvent::Resign;
     double within = 60;  // the longest the step may wait, in game seconds
+    // A repeated tap's end: Screen (untilText names it), Wait (untilTarget and untilText name the object) or
+    // NoTheater.
+    bool repeat = false;
+    PlayStepKind untilKind = PlayStepKind::Wait;
+    PlayTargetKind untilTarget = PlayTargetKind::None;
+    std::string untilText;
     std::string source;  // the line as written, for messages
 };
 

@@ -2558,10 +2558,15 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
                                 "expect popup \"Error\"\n"
                                 "expect browser\n"
                                 "scene WorldSelect\n"
-                                "capture home-1.png\n",
+                                "capture home-1.png\n"
+                                "tap link \"Close\"\n"
+                                "hold at 480 320 for 0.5\n"
+                                "tap at 480 320 until screen MyPage within 90\n"
+                                "tap at 1 1 until label \"OK\"\n"
+                                "tap at 1 1 until no theater\n",
                                 play, error))
         << error;
-    ASSERT_EQ(play.steps.size(), 16u);
+    ASSERT_EQ(play.steps.size(), 21u);
     using K = Sample::PlayStepKind;
     using T = Sample::PlayTargetKind;
     EXPECT_EQ(play.steps[0].kind, K::Tap);
@@ -2591,6 +2596,18 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
     EXPECT_EQ(play.steps[14].kind, K::Scene);
     EXPECT_EQ(play.steps[15].text, "home-1.png");
     EXPECT_EQ(play.steps[15].source, "capture home-1.png");
+    EXPECT_EQ(play.steps[16].target, T::Link);
+    EXPECT_EQ(play.steps[16].text, "Close");
+    EXPECT_EQ(play.steps[17].kind, K::Hold);
+    EXPECT_EQ(play.steps[17].target, T::Point);
+    EXPECT_EQ(play.steps[17].seconds, 0.5);
+    EXPECT_TRUE(play.steps[18].repeat);
+    EXPECT_EQ(play.steps[18].untilKind, K::Screen);
+    EXPECT_EQ(play.steps[18].untilText, "MyPage");
+    EXPECT_EQ(play.steps[18].within, 90);
+    EXPECT_EQ(play.steps[19].untilTarget, T::Label);
+    EXPECT_EQ(play.steps[19].untilText, "OK");
+    EXPECT_EQ(play.steps[20].untilKind, K::NoTheater);
 
     struct Case {
         const char* text;
@@ -2603,7 +2620,16 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
         {"tap at 1\n", "\"tap\" takes one target"},
         {"tap at 1 nan\n", "\"tap\" takes one target"},
         {"tap \"A\" \"B\"\n", "\"tap\" takes one target"},
-        {"wait at 1 2\n", "\"wait\" takes an object, not a point"},
+        {"wait at 1 2\n", "\"wait\" takes an object or a label"},
+        {"wait link \"Close\"\n", "\"wait\" takes an object or a label"},
+        {"tap link \"\"\n", "\"tap\" takes one target"},
+        {"hold at 1 2\n", "\"hold\" takes a target"},
+        {"hold at 1 2 for 0\n", "\"hold\" takes a target"},
+        {"hold link \"A\" for 1\n", "\"hold\" takes a target"},
+        {"tap \"A\" until screen MyPage\n", "only \"tap at X Y\" repeats"},
+        {"wait label \"A\" until screen MyPage\n", "only \"tap at X Y\" repeats"},
+        {"tap at 1 2 until\n", "\"until\" takes"},
+        {"tap at 1 2 until screen\n", "\"until\" takes"},
         {"wait 0 frames\n", "\"wait N frames\""},
         {"wait -1 s\n", "\"wait S s\""},
         {"tap \"A\" within 0\n", "\"within S\" takes seconds above 0"},
