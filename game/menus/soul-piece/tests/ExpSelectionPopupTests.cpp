@@ -1,11 +1,14 @@
 // The exp-orb popup on the stepped clock: the counters' limits (what is held, the maximum level's exp), holding a
 // button, the preview capped at the maximum level, the strengthen button, and a feeding against the loopback
-// server: counts back to 0, the held amounts from the answer, the board told; a failed one keeps the selection.
+// server: counts back to 0, the held amounts from the answer, the board told; a failed one keeps the selection; a
+// first feeding to the maximum level brings the rarity's gold in the reward popup.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "framework/bindings/BindableObject.h"
+#include "game/common/CommonThumbnail.h"
+#include "game/common/RewardGetPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
 #include "game/common/Scenes.h"
@@ -15,13 +18,16 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/ItemModel.h"
 #include "platform/managed/Delegate.h"
+#include "platform/managed/GCHandle.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/anim/TweenWidth.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIProgressBar.h"
 
@@ -232,6 +238,86 @@ TEST_F(ExpSelectionPopupTest, AFeedingResetsTheCountsTakesTheAnswersAmountsAndTe
     EXPECT_FALSE(view->levelUpAnimation->get_activeSelf());
     EXPECT_EQ(told_->get_Level(), 3);
     EXPECT_EQ(U(view->mediumSelector->possessionLabel->get_text()), "\u00d73");
+}
+
+// The reward popup and the thumbnail it shows, as the common popups' prefabs hold them.
+GameObject* RewardPopupPrefab() {
+    GameObject* root = Node(nullptr, "RewardGetPopup");
+    root->SetActive(false);
+    auto* popup = root->AddComponent<Vantor::Common::RewardGetPopupComponent>();
+    GameObject* container = Node(root, "Container");
+    popup->container = container;
+    popup->titleObj = Node(container, "TitleFrame");
+    popup->titleLabel = Part<UILabel>(popup->titleObj.Get(), "Title");
+    popup->messageLabel = Part<UILabel>(container, "Message");
+    popup->itemNameLabel = Part<UILabel>(container, "ItemName");
+    popup->buttonLabel = Part<UILabel>(container, "ButtonLabel");
+    auto* holder = Part<Vantor::Common::CommonThumbnailHolder>(container, "Thumbnail");
+    holder->size = Vantor::Common::CommonThumbnailHolder::ThumbnailSize::Small;
+    popup->thumbnailHolder = holder;
+    return root;
+}
+GameObject* ThumbnailPrefab() {
+    GameObject* root = Node(nullptr, "CommonThumbnail");
+    root->SetActive(false);
+    root->AddComponent<UISprite>();
+    auto* view = root->AddComponent<Vantor::Common::CommonThumbnailView>();
+    view->background = Part<UITexture>(root, "Background");
+    view->thumbnail = Part<UITexture>(root, "Thumbnail");
+    view->frame = Part<UISprite>(root, "Frame");
+    view->enemyElement = Part<UISprite>(root, "EnemyElement");
+    view->characterElement = Part<UISprite>(root, "CharacterElement");
+    view->mask = Part<UISprite>(root, "Mask");
+    return root;
+}
+
+TEST_F(ExpSelectionPopupTest, TheFirstFeedingToTheMaximumLevelBringsTheRaritysGoldInARewardPopup) {
+    Vantor::Common::RewardGetPopup::ResetForTests();
+    managed::Handle<GameObject> popupPrefab(RewardPopupPrefab());
+    managed::Handle<GameObject> thumbnailPrefab(ThumbnailPrefab());
+    ServeResource("Default/Prefabs/Common/RewardGetPopup", popupPrefab.Get());
+    ServeResource("Default/Prefabs/Common/CommonThumbnail", thumbnailPrefab.Get());
+    Hold({{116, 3}, {117, 5}, {118, 2}});
+    ExpSelectionPopupScene* scene = Open(3, 4, 3000);
+    ExpSelectionPopupView* view = scene->view.Get();
+    auto answer = [](int32_t level, int32_t exp, const char* maxed) {
+        return gameapitest::SignedBody(
+            R"({"player":{"id":1},"characters":[)" +
+            CharacterJson(7, kCharacter, level, 4, ",\"rarity\":4,\"exp\":" + std::to_string(exp)) +
+            R"(],"update_character_id":7,"teams":[],)"
+            R"("special_soul_piece_items":[{"m_item_id":117,"amount":2}],)"
+            R"("be_max_level_in_spec_character_ids":[)" +
+            maxed + "]}");
+    };
+    // 3000 + 3 x 1000 reaches level 4, the maximum; the answer names the character as reaching it first.
+    Server().Answer("soul_piece/use_special_soul_piece", answer(4, 6000, "7"));
+    Tap(view->mediumSelector.Get(), true, 3);
+    view->OnClickOk();
+    Pump([&] { return view->touchBlocker->get_activeSelf(); });
+    Frames(12, 0.05);  // the gauge: the level-up, the popup 0.6 s after it
+    EXPECT_FALSE(Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup());
+    Frames(14, 0.05);
+    ASSERT_TRUE(Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup());
+    auto* shown = managed::As<Vantor::Common::RewardGetPopupComponent*>(
+        MorvaEngine::Object::FindObjectOfType(managed::TypeOf<Vantor::Common::RewardGetPopupComponent>()));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(U(shown->titleLabel->get_text()), "Lv.4 reached");
+    EXPECT_NE(U(shown->messageLabel->get_text()).find("*4"), std::string::npos) << U(shown->messageLabel->get_text());
+    EXPECT_NE(U(shown->itemNameLabel->get_text()).find("x100"), std::string::npos)
+        << U(shown->itemNameLabel->get_text());  // rarity 4's present, not rarity 3's 50
+    Vantor::Common::RewardGetPopup::get_Instance()->Close();
+    Frames(80, 0.05);
+
+    // A feeding that does not name the character (it had reached the maximum before) opens none.
+    Server().Answer("soul_piece/use_special_soul_piece", answer(4, 6000, ""));
+    scene = Open(3, 4, 3000);
+    view = scene->view.Get();
+    Tap(view->mediumSelector.Get(), true, 3);
+    view->OnClickOk();
+    Pump([&] { return view->touchBlocker->get_activeSelf(); });
+    Frames(40, 0.05);
+    EXPECT_FALSE(Vantor::Common::RewardGetPopup::get_Instance()->get_IsShowPopup());
+    Vantor::Common::RewardGetPopup::ResetForTests();
 }
 
 }  // namespace
