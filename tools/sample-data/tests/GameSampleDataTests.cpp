@@ -487,6 +487,41 @@ TEST(ImagePacking, AtlasSpritesAreDrawnInsideTheImageWithoutOverlap) {
     }
 }
 
+// Each battle order's icon is in the sample UI atlas, and so are the tactics popup's two forms of it, its "seat"
+// named "bt" with "_on" and "_off".
+TEST(ImagePacking, TheSampleUIAtlasHoldsTheBattleOrdersIconsAndTheirToggleForms) {
+    Description d, fontDescription;
+    std::string error;
+    ASSERT_TRUE(
+        ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/atlases/sample_ui.json", "atlases", d, error))
+        << error;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/fonts/sample_dejavu_24.json", "fonts",
+                                    fontDescription, error))
+        << error;
+    std::map<std::string, PackedFont> fonts;
+    ASSERT_TRUE(PackFont(fontDescription, fonts[fontDescription.name], error)) << error;
+    PackedAtlas atlas;
+    ASSERT_TRUE(PackAtlas(d, atlas, error, &fonts)) << error;
+    std::set<std::string> sprites;
+    for (const PackedSprite& s : atlas.sprites) sprites.insert(s.name);
+    std::vector<MasterTable> tables;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    const MasterTable* orders = nullptr;
+    for (const MasterTable& t : tables)
+        if (t.name == "m_team_battle_order") orders = &t;
+    ASSERT_NE(orders, nullptr);
+    ASSERT_EQ(orders->rows.size(), 3u);
+    for (const auto& row : orders->rows) {
+        const std::string icon = row[1].value_or("");
+        SCOPED_TRACE(icon);
+        ASSERT_EQ(icon.rfind("seat", 0), 0u);
+        EXPECT_TRUE(sprites.count(icon));
+        const std::string toggle = "bt" + icon.substr(4);
+        EXPECT_TRUE(sprites.count(toggle + "_on"));
+        EXPECT_TRUE(sprites.count(toggle + "_off"));
+    }
+}
+
 // The UI toolkit's sample atlas: the sprites the showcase and the toolkit's suites name, in one 512 x 512
 // point-filtered texture, with the object and shader of its UI atlas; trimmed icons keep their margins; the
 // sample font's glyph sheet is a sprite with one pixel of padding, and its glyph table refers to the padded
