@@ -3189,6 +3189,30 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
     for (int n = 19; n <= 23; ++n) paths.push_back("effects/game/common/battle/fx_itm/fx_itm_0" + std::to_string(n));
     for (const std::string& path : paths)
         EXPECT_NE(mainData.find("default/prefabs/" + path), std::string::npos) << path;
+    // The battle's banks hold what a hit, a status and an enemy play: hits by effect type with their heavy form,
+    // the looping statuses with their stops, the enemies' appearance.
+    auto bankEvents = [&](const char* bank) {
+        std::string file;
+        soundengine::SoundBankData data;
+        std::string why;
+        EXPECT_TRUE(ReadWholeFile(options.bundle + "/Data/Raw/Audio/" + bank + ".bnk", file)) << bank;
+        EXPECT_EQ(soundengine::ReadSoundBank(reinterpret_cast<const uint8_t*>(file.data()), file.size(), &data, &why),
+                  soundengine::BankReadStatus::Ok)
+            << bank << ": " << why;
+        std::set<std::string> names;
+        for (const auto& event : data.events) names.insert(event.name);
+        return names;
+    };
+    const std::set<std::string> actionSounds = bankEvents("SE_ACT");
+    for (const char* kind : {"PUNCH", "SWORD", "BOW", "ZELT"})
+        for (const char* size : {"", "_BIG"})
+            EXPECT_EQ(actionSounds.count(std::string("Play_SE_DMG_EFF_") + kind + size), 1u) << kind << size;
+    for (const char* status : {"POISON", "PARALYSIS", "BURN", "CONFUSION", "SLOW_DOWN"})
+        for (const char* verb : {"Play", "Stop"})
+            EXPECT_EQ(actionSounds.count(std::string(verb) + "_SE_CONDITION_" + status), 1u) << verb << status;
+    const std::set<std::string> enemies = bankEvents("_ZK_COMMON");
+    for (const char* model : {"ZK_0001", "ZK_0009", "ZK_0010", "BS_0001"})
+        EXPECT_EQ(enemies.count(std::string("Play_SE_") + model + "_SPAWN"), 1u) << model;
 
     SetBaseFolder(options.bundle + "/Data");
     CreatePathNamePersistentManager(2);
