@@ -8,6 +8,7 @@
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
+#include "game/common/CommonThumbnail.h"
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/common/SceneParameter.h"
@@ -29,6 +30,7 @@
 #include "scripting-api/object/Transform.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 
 namespace soulboardtest {
@@ -170,8 +172,28 @@ class StatusUpPopupTest : public SoulBoardWorld {
         for (auto field : {&StatusUpPopupView::statusUpPanel, &StatusUpPopupView::soulLinkPanel,
                            &StatusUpPopupView::linkSlotPanel, &StatusUpPopupView::levelUpPanel})
             (view->*field) = Node(root, "Panel");
+        if (withHolders_) {
+            // The orb holders with their thumbnails in place, as the holder's prefab makes them.
+            for (auto field :
+                 {&StatusUpPopupView::smallHolder, &StatusUpPopupView::mediumHolder, &StatusUpPopupView::largeHolder}) {
+                auto* holder = Part<Vantor::Common::CommonThumbnailHolder>(root, "Holder");
+                GameObject* go = Node(holder->get_gameObject(), "CommonThumbnail");
+                go->AddComponent<UISprite>();
+                auto* thumbnail = go->AddComponent<Vantor::Common::CommonThumbnailView>();
+                thumbnail->background = Part<UITexture>(go, "Background");
+                thumbnail->thumbnail = Part<UITexture>(go, "Thumbnail");
+                thumbnail->frame = Part<UISprite>(go, "Frame");
+                thumbnail->enemyElement = Part<UISprite>(go, "EnemyElement");
+                thumbnail->characterElement = Part<UISprite>(go, "CharacterElement");
+                thumbnail->mask = Part<UISprite>(go, "Mask");
+                thumbnail->mask->get_gameObject()->SetActive(false);
+                holder->set_Thumbnail(thumbnail);
+                view->*field = holder;
+            }
+        }
         return view;
     }
+    bool withHolders_ = false;
     void TearDown() override {
         for (auto& go : nodes_) MorvaEngine::Object::DestroyImmediate(go.Get());
         nodes_.clear();
@@ -408,6 +430,27 @@ TEST_F(StatusUpPopupTest, TheViewShowsCostsButtonsAndTheNodesMessage) {
             EXPECT_EQ(U(view->smallNextRequireLabel->get_text()), "\u00d73");
         }
     }
+}
+
+TEST_F(StatusUpPopupTest, ASizeHeldShortShowsItsCountInRedOutlinedInWhiteAndMasksItsOrb) {
+    withHolders_ = true;
+    // Level 2 of node 1 takes 3 small, 2 middle and 1 large orb: two small ones are held.
+    Hold(1000, 100, {{101, 2}, {102, 2}, {103, 1}});
+    StatusUpPopupScene* scene = Open(NodeOf({1, 2, 3}, {1}, true), 2, Rows({1}), kCharacterJson);
+    StatusUpPopupView* view = scene->view.Get();
+    const MorvaEngine::Color red = view->smallPossessionLabel->get_color();
+    EXPECT_EQ(red.r, 235.0f / 255.0f);
+    EXPECT_EQ(red.g, 31.0f / 255.0f);
+    EXPECT_EQ(red.b, 31.0f / 255.0f);
+    const MorvaEngine::Color outline = view->smallPossessionLabel->get_effectColor();
+    EXPECT_EQ(outline.r + outline.g + outline.b + outline.a, 4.0f);
+    EXPECT_NE(view->mediumPossessionLabel->get_color().g, 31.0f / 255.0f);  // held exactly: not short
+    ASSERT_NE(view->smallHolder->get_Thumbnail(), nullptr);
+    EXPECT_TRUE(view->smallHolder->get_Thumbnail()->mask->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(view->mediumHolder->get_Thumbnail()->mask->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(view->largeHolder->get_Thumbnail()->mask->get_gameObject()->get_activeSelf());
+    EXPECT_FALSE(view->coinButton->get_IsEnabled());
+    EXPECT_TRUE(view->goldButton->get_IsEnabled());
 }
 
 TEST_F(StatusUpPopupTest, TheLevelLimitPanelAddsTheReferenceLevelsParameter) {
