@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "game/battle/hud/CharacterStatus.h"
+#include "game/battle/hud/UIController.h"
+#include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/characters/Enemy.h"
+#include "game/battle/result/QuestResultViewController.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
@@ -149,6 +154,42 @@ void QuestFinger::Update() {
                 std::to_string(battle->questBlockSequence->GetCurrentBlockIndex()) + " of " +
                 std::to_string(battle->questBlockSequence->GetCurrentStageBlockCount()) + " with " +
                 std::to_string(count) + " enemies");
+            waited_ = 0;
+            block_ = battle->questBlockSequence->GetCurrentBlockIndex();
+            stage_ = Stage::Auto;
+            return;
+        }
+        case Stage::Auto: {
+            // Once the player has control, one tap on the top bar's auto button lets the party play by itself.
+            auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
+            auto* hud = Vantor::Games::QuestBattle::UI::UIController::get_Instance();
+            if (!managed::IsAlive(battle) || !managed::IsAlive(hud) || !battle->get_IsControllableOnQuest()) return;
+            auto* button = hud->OptionsUI ? hud->OptionsUI->AutoModeButton.Get() : nullptr;
+            if (!Shown(button) || ++waited_ < interval) return;
+            waited_ = 0;
+            if (!Tap(button->get_transform(), "the battle's auto button")) {
+                stage_ = Stage::Done;
+                return;
+            }
+            Log(std::string("Quest: auto play is ") + (button->get_IsAutoMode() ? "on" : "off"));
+            stage_ = Stage::Fight;
+            return;
+        }
+        case Stage::Fight: {
+            auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
+            if (!managed::IsAlive(battle)) {
+                if (FindScreen<Vantor::Games::QuestBattle::Result::QuestResultViewController>() != nullptr)
+                    stage_ = Stage::Result;
+                return;
+            }
+            ReportFight(battle);
+            return;
+        }
+        case Stage::Result: {
+            auto* result = FindScreen<Vantor::Games::QuestBattle::Result::QuestResultViewController>();
+            if (!managed::IsAlive(result) || ++waited_ < interval) return;
+            Log("Quest: the result shows \"" + Text(result->UiStageTitle.Get()) + "\", clear time \"" +
+                Text(result->UiClearTime.Get()) + "\"");
             stage_ = Stage::Done;
             return;
         }
@@ -195,6 +236,42 @@ void QuestFinger::Update() {
         }
         case Stage::Done:
             return;
+    }
+}
+
+// What the battle shows while the party plays: each block change, the bosses' arrival, the finish
+// and the result view once the battle's level has made it.
+void QuestFinger::ReportFight(Vantor::Games::QuestBattle::QuestBattleController* battle) {
+    using Vantor::Managers::BossManager;
+    auto* sequence = battle->questBlockSequence;
+    if (sequence != nullptr && sequence->GetCurrentBlockIndex() != block_) {
+        block_ = sequence->GetCurrentBlockIndex();
+        bossesSeen_ = false;
+        auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
+        Log("Quest: block " + std::to_string(block_) + " of " + std::to_string(sequence->GetCurrentStageBlockCount()) +
+            " starts with " + std::to_string(enemies != nullptr ? enemies->get_Count() : 0) + " enemies");
+    }
+    auto* bosses = BossManager::get_bosses();
+    const int32_t bossCount = bosses != nullptr ? bosses->get_Count() : 0;
+    if (!bossesSeen_ && bossCount > 0 && battle->get_IsControllableOnQuest()) {
+        bossesSeen_ = true;
+        std::string names;
+        for (int32_t i = 0; i < bossCount; ++i) {
+            auto* boss = bosses->get_Item(i);
+            if (!managed::IsAlive(boss) || !boss->CharacterStatus) continue;
+            names += (names.empty() ? "" : ", ") + Utf8(boss->get_gameObject()->get_name()) + " (HP " +
+                     std::to_string(boss->CharacterStatus->get_HP()) + ")";
+        }
+        Log("Quest: the boss appears: " + names);
+    }
+    auto* result = FindScreen<Vantor::Games::QuestBattle::Result::QuestResultViewController>();
+    if (battle->IsFinishedQuest && !finishedSeen_) {
+        finishedSeen_ = true;
+        Log("Quest: the quest is finished");
+    }
+    if (managed::IsAlive(result)) {
+        waited_ = 0;
+        stage_ = Stage::Result;
     }
 }
 

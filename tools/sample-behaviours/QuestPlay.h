@@ -3,7 +3,8 @@
 // entry sequence has ended on the quest route (`scripts/run.sh --route quest`) and kept across the levels it opens.
 // It taps the home page's quest button, on the stage select the platform of the sample's first stage (1001), the
 // stage detail's preparation button and the preparation's go button, and in the "QuestBattle" level reports the first
-// block once its enemies stand; one line per step ("Quest: ...").
+// block once its enemies stand, taps the auto button once the party can play and reports the blocks, the boss, the
+// finish and the result view while the party plays by itself; one line per step ("Quest: ...").
 // With `eventQuests` (the event route, `scripts/run.sh --route event`) it takes the stage select's event button
 // instead: on the event-quest popup the first quest that is open, then its first difficulty that is not locked,
 // and from the stage detail on the same road.
@@ -12,6 +13,10 @@
 
 #include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
+
+namespace Vantor::Games::QuestBattle {
+class QuestBattleController;
+}
 
 namespace Sample {
 
@@ -26,11 +31,27 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
     void Update();
 
   private:
-    enum class Stage : int32_t { Home, Select, Detail, Prepare, Battle, Done, Events, EventDifficulty };
+    enum class Stage : int32_t {
+        Home,
+        Select,
+        Detail,
+        Prepare,
+        Battle,
+        Done,
+        Events,
+        EventDifficulty,
+        Auto,
+        Fight,
+        Result
+    };
+    void ReportFight(Vantor::Games::QuestBattle::QuestBattleController* battle);
     Stage stage_ = Stage::Home;
     int32_t waited_ = 0;
+    int32_t block_ = 0;
     bool popupSeen_ = false;
     bool battleSeen_ = false;
+    bool bossesSeen_ = false;
+    bool finishedSeen_ = false;
 };
 
 }  // namespace Sample

@@ -3,6 +3,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
+#include "Runtime/Animator/kinetra/ControllerConstant.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "testsupport/AnimationConstantBuilder.h"
 
@@ -85,10 +86,19 @@ Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const s
 }
 
 AnimatorController* MakeSampleController(const std::string& name, const std::vector<std::string>& stateNames,
-                                         const std::vector<Morva::AnimationClip*>& stateClips) {
+                                         const std::vector<Morva::AnimationClip*>& stateClips, bool runsOnIsRunning) {
     testsupport::ControllerTable table;
     testsupport::StateMachineRow machine;
     std::vector<AnimationClipReference> references;
+    auto indexOf = [&stateNames](const char* wanted) {
+        for (size_t i = 0; i < stateNames.size(); ++i)
+            if (stateNames[i] == wanted) return int32_t(i);
+        return -1;
+    };
+    const int32_t idle = indexOf("Idle");
+    const int32_t run = indexOf("Run");
+    const bool running = runsOnIsRunning && idle >= 0 && run >= 0;
+    if (running) table.parameters = {testsupport::ParameterRow{"IsRunning", kinetra::kBoolType, 0}};
     for (size_t i = 0; i < stateClips.size() && i < stateNames.size(); ++i) {
         testsupport::StateRow state;
         state.name = stateNames[i];
@@ -99,6 +109,14 @@ AnimatorController* MakeSampleController(const std::string& name, const std::vec
             back.duration = 0.05f;
             back.conditions = {testsupport::ConditionRow{5, "", 0, 1.0f}};  // at the clip's end
             state.transitions = {back};
+        }
+        if (running && (int32_t(i) == idle || int32_t(i) == run)) {
+            testsupport::TransitionRow change;
+            change.destination = uint32_t(int32_t(i) == idle ? run : idle);
+            change.duration = 0.1f;
+            // 1: the parameter is set; 2: it is not.
+            change.conditions = {testsupport::ConditionRow{int32_t(i) == idle ? 1u : 2u, "IsRunning", 0, 0}};
+            state.transitions.push_back(change);
         }
         testsupport::BlendNodeRow leaf;
         leaf.clip = stateClips[i]->GetName();
@@ -128,7 +146,7 @@ AnimatorController* MakeSampleCharacterController(const std::string& name,
         stateNames.push_back("Stand");
         clips.push_back(clips.front());
     }
-    return MakeSampleController(name, stateNames, clips);
+    return MakeSampleController(name, stateNames, clips, true);
 }
 
 }  // namespace SampleData

@@ -35,8 +35,11 @@ Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const s
 // the controller. Refers to the clips by instance id: keep them with it. The attacks (Attack1-3, Sp1) go back
 // to Idle at their clip's end, as the battle's attack state waits for.
 // The same for any states: state i plays clip i.
+// With runsOnIsRunning the bool parameter "IsRunning" moves Idle to Run and back (as a playable character's
+// controller does while the battle moves it).
 AnimatorController* MakeSampleController(const std::string& name, const std::vector<std::string>& stateNames,
-                                         const std::vector<Morva::AnimationClip*>& stateClips);
+                                         const std::vector<Morva::AnimationClip*>& stateClips,
+                                         bool runsOnIsRunning = false);
 AnimatorController* MakeSampleCharacterController(const std::string& name,
                                                   const std::vector<Morva::AnimationClip*>& stateClips);
 

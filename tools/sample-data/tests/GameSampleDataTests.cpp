@@ -21,6 +21,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/kinetra/ControllerConstant.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Math/Gradient.h"
@@ -56,6 +57,7 @@
 #include "tools/sample-data/game/GameSample.h"
 #include "tools/sample-data/game/ImagePacking.h"
 #include "tools/sample-data/game/ObjectBuilder.h"
+#include "tools/sample-data/game/SampleCharacter.h"
 #include "tools/sample-data/game/SoundBanks.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
@@ -3338,5 +3340,70 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
         // battle shows the same effect over a broken box, where a BombItem would fly it off and unspawn it.
         EXPECT_EQ(parts.count("Vantor.Games.QuestBattle.Battle.BombItem"), 0u);
         EXPECT_EQ(parts.count("MeshRenderer"), std::string(prefab) == "BattleBoundCoin" ? 1u : 0u);
+    }
+}
+
+// The quest party's character plays its attacks by itself under auto play: each attack and heavy attack opens the
+// next input only after its hit (a chain started before the hit never hits) and ends its input, and the controller
+// runs on "IsRunning" (the battle moves a playable only while its animator is in Run).
+TEST_F(EngineObjectsTest, TheQuestPartysMotionsAttackAndRun) {
+    for (const char* name : {"ch10001_base_00", "ch10001_base_00_mdl"}) {
+        SCOPED_TRACE(name);
+        std::string setting;
+        ASSERT_TRUE(
+            ReadWholeFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/texts/_Settings/" + name + ".txt", setting));
+        std::istringstream lines(setting);
+        std::string state;
+        std::map<std::string, std::map<std::string, float>> events;  // state -> function -> time
+        for (std::string line; std::getline(lines, line);) {
+            if (std::count(line.begin(), line.end(), ',') == 2) {
+                state = line.substr(0, line.find(','));
+                continue;
+            }
+            const size_t comma = line.find(',');
+            if (state.empty() || comma == std::string::npos) continue;
+            events[state][line.substr(0, comma)] = std::stof(line.substr(comma + 1));
+        }
+        for (const char* attack : {"Attack1", "Attack2", "Attack3", "Sp1"}) {
+            SCOPED_TRACE(attack);
+            auto& e = events[attack];
+            ASSERT_TRUE(e.count("OnFinishedHitJudge"));
+            ASSERT_TRUE(e.count("OnStartedInput"));
+            ASSERT_TRUE(e.count("OnFinishedInput"));
+            EXPECT_GE(e["OnStartedInput"], e["OnFinishedHitJudge"]);
+            EXPECT_GT(e["OnFinishedInput"], e["OnStartedInput"]);
+        }
+    }
+    std::vector<Morva::AnimationClip*> clips;
+    for (const SampleData::SampleCharacterState& s : SampleData::SampleCharacterStates())
+        clips.push_back(SampleData::MakeSampleBattleStateClip(s.clip, s.state));
+    AnimatorController* controller = SampleData::MakeSampleCharacterController("ch10001_base_00_ctrl", clips);
+    const kinetra::ControllerConstant* constant = controller->GetAsset();
+    ASSERT_NE(constant, nullptr);
+    ASSERT_EQ(constant->m_Values->m_Count, 1u);
+    const kinetra::ValueConstant& running = constant->m_Values->m_ValueArray[0];
+    EXPECT_EQ(running.m_Type, uint32_t(kinetra::kBoolType));
+    const kinetra::StateMachineConstant* machine = constant->m_StateMachineArray[0].Get();
+    auto stateIndex = [](const char* wanted) {
+        const auto& states = SampleData::SampleCharacterStates();
+        for (size_t i = 0; i < states.size(); ++i)
+            if (std::string(states[i].state) == wanted) return uint32_t(i);
+        return uint32_t(~0u);
+    };
+    // Idle to Run while the parameter is set (mode 1), back while it is not (mode 2).
+    const std::pair<const char*, const char*> changes[] = {{"Idle", "Run"}, {"Run", "Idle"}};
+    for (const auto& [from, to] : changes) {
+        SCOPED_TRACE(from);
+        const kinetra::StateConstant* s = machine->m_StateConstantArray[stateIndex(from)].Get();
+        bool found = false;
+        for (uint32_t t = 0; t < s->m_TransitionConstantCount; ++t) {
+            const kinetra::TransitionConstant* transition = s->m_TransitionConstantArray[t].Get();
+            if (transition->m_DestinationState != stateIndex(to) || transition->m_ConditionConstantCount != 1) continue;
+            const kinetra::ConditionConstant* condition = transition->m_ConditionConstantArray[0].Get();
+            EXPECT_EQ(condition->m_ConditionMode, std::string(from) == "Idle" ? 1u : 2u);
+            EXPECT_EQ(condition->m_EventID, running.m_ID);
+            found = true;
+        }
+        EXPECT_TRUE(found) << from << " -> " << to;
     }
 }
