@@ -1110,6 +1110,21 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
         EXPECT_EQ(eventCount, publishedBank.events.size()) << filePath;
     }
     sqlite3_finalize(statement);
+    // The growth screens' sounds (limit break, growth board and its popups) are events of a published bank.
+    for (const char* name :
+         {"Play_SE_UI_GOUSEI_01", "Play_SE_UI_GOUSEI_CHARA_SHINE", "Play_SE_UI_GOUSEI_SOUL",
+          "Play_SE_UI_GOUSEI_SOUL_ABSORB", "Play_SE_UI_GOUSEI_GAGE_FLASH", "Play_SE_UI_BEYOND_LIMIT",
+          "Play_SE_UI_STAGE_PATH", "Play_SE_UI_POPUP_SLIDEIN", "Play_SE_UI_ICON_SHINE", "Play_SE_UI_ICON_FLASH",
+          "Play_SE_UI_PLUS_MINUS", "Play_SE_UI_RESULT_RANKUP_LOGO", "Play_SE_UI_RESULT_EXP", "Stop_SE_UI_RESULT_EXP"}) {
+        sqlite3_stmt* event = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM m_sound_bank_event WHERE event_name = ?", -1, &event, nullptr),
+            SQLITE_OK);
+        sqlite3_bind_text(event, 1, name, -1, SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(event), SQLITE_ROW);
+        EXPECT_GE(sqlite3_column_int(event, 0), 1) << name;
+        sqlite3_finalize(event);
+    }
     // The title's banks are tutorial banks, which the download of either start-up tag fetches: a new device has
     // them in its bank folder only that way.
     EXPECT_EQ(published,
