@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -27,12 +29,21 @@ ChildRun RunTestInChild(const std::string& testName, const ChildEnvironment& env
         return run;
     }
     exe[length] = '\0';
-    char outputPattern[] = "/tmp/morva-child-output-XXXXXX";
-    const int outputFd = ::mkstemp(outputPattern);
-    if (outputFd < 0) {
-        run.output = "cannot make the output file";
+    // The child's temporary folders (its worlds make theirs under TMPDIR) and its output, removed once it ended:
+    // a child killed outright cleans nothing up itself.
+    std::string folder = (std::filesystem::temp_directory_path() / "morva-child-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        run.output = "cannot make the child's folder";
         return run;
     }
+    const std::string outputPath = folder + "/output.txt";
+    const int outputFd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (outputFd < 0) {
+        run.output = "cannot make the output file";
+        std::filesystem::remove_all(folder);
+        return run;
+    }
+    std::filesystem::create_directories(folder + "/tmp");
 
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -42,7 +53,17 @@ ChildRun RunTestInChild(const std::string& testName, const ChildEnvironment& env
         for (const auto& [key, value] : environment) replaced = replaced || key == name;
         if (!replaced) variables.push_back(text);
     }
-    for (const auto& [key, value] : environment) variables.push_back(key + "=" + value);
+    bool ownTemporaryFolder = true;
+    for (const auto& [key, value] : environment) {
+        variables.push_back(key + "=" + value);
+        ownTemporaryFolder = ownTemporaryFolder && key != "TMPDIR";
+    }
+    if (ownTemporaryFolder) {
+        variables.erase(std::remove_if(variables.begin(), variables.end(),
+                                       [](const std::string& v) { return v.rfind("TMPDIR=", 0) == 0; }),
+                        variables.end());
+        variables.push_back("TMPDIR=" + folder + "/tmp");
+    }
     std::vector<char*> envp;
     for (std::string& text : variables) envp.push_back(text.data());
     envp.push_back(nullptr);
@@ -62,7 +83,7 @@ ChildRun RunTestInChild(const std::string& testName, const ChildEnvironment& env
     posix_spawn_file_actions_destroy(&actions);
     ::close(outputFd);
     if (spawned != 0) {
-        ::unlink(outputPattern);
+        std::filesystem::remove_all(folder);
         run.output = std::string("cannot start the child: ") + std::strerror(spawned);
         return run;
     }
@@ -87,11 +108,14 @@ ChildRun RunTestInChild(const std::string& testName, const ChildEnvironment& env
     } else if (WIFSIGNALED(status)) {
         run.signal = WTERMSIG(status);
     }
-    std::ifstream in(outputPattern, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    ::unlink(outputPattern);
+    {
+        std::ifstream in(outputPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        run.output = text.str();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return run;
 }
 

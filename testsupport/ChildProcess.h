@@ -21,7 +21,8 @@ struct ChildRun {
 using ChildEnvironment = std::vector<std::pair<std::string, std::string>>;
 
 // Runs the test in a child with the parent's environment plus these variables (replacing any of the same
-// name); a child still running after `seconds` is killed and reported as timed out.
+// name) and, unless they name one, a TMPDIR of its own that is removed with everything in it once the child
+// ended; a child still running after `seconds` is killed and reported as timed out.
 ChildRun RunTestInChild(const std::string& testName, const ChildEnvironment& environment, double seconds = 60);
 
 // The last lines of a child's output, for a failure message.

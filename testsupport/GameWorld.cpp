@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -137,8 +138,8 @@ void EnsureGameWorld() {
         InstallLoadingSeams();
         // The persistent folder, the preferences and the key store in a home of the suite's own: the user's
         // own stores (left by a sample run or a hand-run fuzz input) must not reach the suites.
-        char home[] = "/tmp/morva-game-home-XXXXXX";
-        if (::mkdtemp(home) != nullptr) {
+        std::string home = (std::filesystem::temp_directory_path() / "morva-game-home-XXXXXX").string();
+        if (::mkdtemp(home.data()) != nullptr) {
             ios::SetHomeDirectory(home);
             ios::SetStandardUserDefaultsPath(std::string(home) + "/UserDefaults.prefs");
             ios::SetDefaultKeyStorePath(std::string(home) + "/KeyStore.items");
@@ -155,8 +156,8 @@ std::string U(System::String* text) { return text != nullptr ? text->ToUTF8() : 
 
 void GameWorldTest::SetUp() {
     EnsureGameWorld();
-    char pattern[] = "/tmp/morva-game-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "morva-game-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     SetBaseFolder(folder_);
     CreatePathNamePersistentManager(2);

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -230,8 +231,8 @@ struct LoopbackHttpServer::State {
     }
 
     void MakeCertificates(const LoopbackTlsOptions& options) {
-        char pattern[] = "/tmp/morva-loopback-tls-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("loopback server: no folder");
+        std::string pattern = (std::filesystem::temp_directory_path() / "morva-loopback-tls-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("loopback server: no folder");
         folder = pattern;
         authorityFile = folder + "/authority.pem";
         otherAuthorityFile = folder + "/other-authority.pem";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Runtime/Animator/AnimatorRegistration.h"
@@ -99,8 +100,8 @@ void StartScriptingWorld(const ScriptingSetup& setup) {
     done = true;
     s_Setup = setup;
     if (setup.privateApplicationFolder) {
-        char root[] = "/tmp/morva-app-XXXXXX";
-        if (::mkdtemp(root) == nullptr) {
+        std::string root = (std::filesystem::temp_directory_path() / "morva-app-XXXXXX").string();
+        if (::mkdtemp(root.data()) == nullptr) {
             std::perror("StartScriptingWorld: no private application folder");
             std::abort();
         }

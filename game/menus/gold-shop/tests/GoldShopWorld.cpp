@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "Classes/MorvaEngineEntry.h"
 #include "framework/bindings/BindableObject.h"
@@ -68,8 +69,8 @@ rewardstest::Values Pack(int id, const char* productId, int quantity, int bonus,
 
 void GoldShopTest::SetUp() {
     ShopWorldTest::SetUp();
-    char pattern[] = "/tmp/morva-goldshop-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "morva-goldshop-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     ios::SetStoreStatePath(dir_ + "/StoreQueue.json");
     ios::GetMainRunLoop().Reset();
