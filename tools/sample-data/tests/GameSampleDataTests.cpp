@@ -858,6 +858,13 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                            drop + "'"),
                       1)
                 << drop;
+        // Each character's EX cut-in, by the name its skill asks for: the row's cut-in id, else its EX model's id,
+        // else its model's (without "_mdl").
+        EXPECT_EQ(rows("SELECT 1 FROM (SELECT replace(coalesce(nullif(ex_cutin_resource_3d_id, ''), "
+                       "nullif(ex_atk_resource_3d_id, ''), resource_3d_id), '_mdl', '') AS n FROM m_character) WHERE "
+                       "'Prefabs/Skillcuts/SKL_' || n || '/SKL_' || n NOT IN (SELECT a.asset_name FROM m_asset_map a "
+                       "JOIN m_asset_bundle b ON b.asset_bundle_name = a.asset_bundle_name AND b.tag = 'TOP_DL')"),
+                  0);
     }
     // The character detail's pictures: every character's standing picture, the doors (and their pulsing
     // overlay) of each rarity word, the captions in both languages.
