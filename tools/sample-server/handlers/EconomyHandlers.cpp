@@ -35,7 +35,7 @@ namespace {
 
 // The sample's gacha 1 (m_gacha): its gold price and the characters it draws.
 constexpr int64_t kSampleGachaId = 1;
-constexpr int32_t kSampleGachaPrice = 300;
+constexpr int32_t kSampleGachaPrice = 50;
 constexpr int32_t kGachaCharacters[] = {113, 114, 115};
 // The gold gachas the shop offers (m_gacha): the normal one and its ten-draw, the limited pair; all draw from
 // the same pool.
@@ -45,7 +45,7 @@ struct SampleGacha {
     int32_t draws;
 };
 constexpr SampleGacha kSampleGachas[] = {
-    {kSampleGachaId, kSampleGachaPrice, 1}, {2, 3000, 10}, {4, 300, 1}, {5, 3000, 10}};
+    {kSampleGachaId, kSampleGachaPrice, 1}, {2, 500, 10}, {4, 50, 1}, {5, 500, 10}};
 // The ticket gachas (m_gacha 3 and 6): one gacha ticket (item 1601) for one draw from the same pool.
 struct SampleTicketGacha {
     int64_t id;

@@ -39,8 +39,8 @@ class EconomyServer : public ::testing::Test, protected SignedInServer {
 };
 
 TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {
-    // 200 gold is not enough for a 300-gold draw.
-    EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=1")), "5105");
+    // 200 gold is not enough for the 500-gold ten-draw.
+    EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=2")), "5105");
     const rapidjson::Document bought =
         Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_100", "t-1"));
     ASSERT_TRUE(bought.IsObject());
@@ -55,7 +55,7 @@ TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {
 
     const rapidjson::Document draw = Send("gacha/play", "&gacha_id=1");
     ASSERT_TRUE(draw.IsObject());
-    EXPECT_EQ(draw["player"]["gold"].GetInt(), 0);
+    EXPECT_EQ(draw["player"]["gold"].GetInt(), 250);
     ASSERT_EQ(draw["characters"].Size(), 1u);
     const int drawn = draw["characters"][0]["m_character_id"].GetInt();
     EXPECT_GE(drawn, 113);
@@ -85,7 +85,7 @@ TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {
     EXPECT_EQ(Code(Send("wallet_history/get_use_coin_history", "&page=x")), "1002");
     const rapidjson::Document wallet = Send("wallet_history/get_wallet_amount");
     ASSERT_TRUE(wallet.IsObject());
-    EXPECT_EQ(wallet["gold"].GetInt(), 0);
+    EXPECT_EQ(wallet["gold"].GetInt(), 250);
     EXPECT_EQ(wallet["coin"].GetInt(), 1500);
 }
 
@@ -122,13 +122,13 @@ TEST_F(EconomyServerWithHistory, EachHistoryHasTwoPagesAfterTheLedgerAndTheBalan
 }
 
 TEST_F(EconomyServer, ATenDrawChargesOnceAndDrawsTenCharactersEachNewOnceListed) {
-    // The 1000 pack credits its 100 more as well.
+    // The 100 pack four times: enough for one ten-draw.
     for (const char* transaction : {"t-1", "t-2", "t-3", "t-4"})
         ASSERT_TRUE(
-            Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_1000", transaction)).IsObject());
+            Send("apple_feature_delivery/deliver", Receipt("com.vantor.sample.gold_100", transaction)).IsObject());
     const rapidjson::Document draw = Send("gacha/play", "&gacha_id=2");
     ASSERT_TRUE(draw.IsObject());
-    EXPECT_EQ(draw["player"]["gold"].GetInt(), 200 + 4 * 1100 - 3000);
+    EXPECT_EQ(draw["player"]["gold"].GetInt(), 200 + 4 * 100 - 500);
     ASSERT_EQ(draw["characters"].Size(), 10u);
     std::vector<int> drawn;
     for (const auto& character : draw["characters"].GetArray()) {
@@ -145,7 +145,7 @@ TEST_F(EconomyServer, ATenDrawChargesOnceAndDrawsTenCharactersEachNewOnceListed)
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, distinct);
     EXPECT_EQ(Send("item/list")["characters"].Size(), 12u + 10u);
-    // The limited ten-draw costs the same; with 1600 gold left it is refused and nothing is drawn.
+    // The limited ten-draw costs the same; with 100 gold left it is refused and nothing is drawn.
     EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=5")), "5105");
     EXPECT_EQ(Send("item/list")["characters"].Size(), 22u);
     const rapidjson::Document single = Send("gacha/play", "&gacha_id=4");

@@ -178,7 +178,7 @@ TEST_F(GachaResultPixelTest, ATenDrawLedByARarityThreeShowsItsPictureBackgroundB
         [&reports](System::String* name) { reports.push_back(name->ToUTF8()); });
     view->Initialize(managed::New<CharaGachaResultCommand>(model), model, infos, nullptr, report);
     EXPECT_EQ(reports, (std::vector<std::string>{"CharacterBgLoad", "BackGroundLoad", "AllMethodEnded"}));
-    EXPECT_EQ(view->get_Price(), 3000) << "the ten-draw's price";
+    EXPECT_EQ(view->get_Price(), 500) << "the ten-draw's price";
     for (const char* name : {"RarityBg/raritybg_3", "CharacterGacha/chara_obi_rarity_3"})
         EXPECT_NE(std::find(requested.begin(), requested.end(), name), requested.end()) << name;
     Draw();
