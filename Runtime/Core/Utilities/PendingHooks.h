@@ -52,15 +52,6 @@
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                         \
     /* Game client. */                                                                                                \
     /* Battle. */                                                                                                     \
-    X(TeamBattleStartCutIn,                                                                                           \
-      "the team battle's cut-ins through the shared cut-in player (its manager loaded from "                          \
-      "\"Common/Manager/CutinEffectManager\" and parented to the HUD's cut-in panel; the battle-start, win and lose " \
-      "cut-ins)",                                                                                                     \
-      "game/battle/teambattle/UI/TeamBattleUI.cpp: UiController::OnInitialize (loads none) and "                      \
-      "TeamBattleUI::StartBattleStartAnimation (reports once; the fight begins as if the cut-in had ended); "         \
-      "UI/CutInResult.cpp: CutInResultWin::StartCutIn (the white flash at once), CutInResultLose::StartCutIn (the "   \
-      "cut-in's end at once)",                                                                                        \
-      "the battle's cut-in player (VantorGame, game/battle/managers: CutInEffectManager; W3-67)")                     \
     X(QuestEffectPlayable,                                                                                            \
       "the effect manager's developer keys' drops at the current playable (coins, present boxes, soul pieces, bomb "  \
       "and heal balls) and the bound coins of its emitter test 5",                                                    \

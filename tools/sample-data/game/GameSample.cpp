@@ -1014,6 +1014,26 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             assets.Add(std::string("controller:") + name, controller);
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
         }
+        // The league battle's cut-ins play "Play" once and report their end; the win's reaches its white flash
+        // first (its ResultWinEventBridge takes "OnWhiteFlashEvent").
+        for (const bool win : {false, true}) {
+            const std::string name = win ? "TeamBattleWinCutin" : "TeamBattleCutin";
+            Morva::AnimationClip* clip = MakeSampleOneShotClip(name + "Play", 1.0f);
+            if (win) {
+                Morva::AnimationEvent flash;
+                flash.time = 0.3f;
+                flash.functionName = "OnWhiteFlashEvent";
+                clip->AddEvent(flash);
+            }
+            Morva::AnimationEvent finished;
+            finished.time = 0.9f;
+            finished.functionName = "Finished";
+            clip->AddEvent(finished);
+            AnimatorController* controller = MakeSampleController(name, {"Play"}, {clip});
+            assets.Add("clip:" + name + "Play", clip);
+            assets.Add("controller:" + name, controller);
+            assets.AddDependency(controller, clip);
+        }
         // The growth board's road draws itself out once with "UI_SOL_010_01" and reports its end.
         Morva::AnimationClip* roadClip = MakeSoulPieceRoadClip();
         AnimatorController* road = MakeSoulPieceRoadController(roadClip);

@@ -85,6 +85,19 @@ Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const s
     return clip;
 }
 
+Morva::AnimationClip* MakeSampleOneShotClip(const std::string& name, float length) {
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
+    clip->SetName(name.c_str());
+    clip->SetAnimationType(Morva::AnimationClip::kGeneric);
+    kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
+    kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
+    muscle->m_Clip = testsupport::BuildClip(testsupport::ClipTable{}, memory);
+    muscle->m_StopTime = length;
+    muscle->m_LoopTime = false;
+    clip->SetMuscleClip(muscle, 1024);
+    return clip;
+}
+
 AnimatorController* MakeSampleController(const std::string& name, const std::vector<std::string>& stateNames,
                                          const std::vector<Morva::AnimationClip*>& stateClips, bool runsOnIsRunning) {
     testsupport::ControllerTable table;

@@ -31,6 +31,8 @@ Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name);
 // run time (the animator only plays and fires events of clips with a muscle clip). Attacks and the death play
 // once, the skill for two seconds, the rest loop.
 Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const std::string& state);
+// A generic clip without curves that plays once for `length` seconds, for events the animator fires.
+Morva::AnimationClip* MakeSampleOneShotClip(const std::string& name, float length);
 // One state per motion-setting state playing its clip (the first, Idle, the default), named as the setting names
 // the controller. Refers to the clips by instance id: keep them with it. The attacks (Attack1-3, Sp1) go back
 // to Idle at their clip's end, as the battle's attack state waits for.

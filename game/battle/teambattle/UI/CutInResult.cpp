@@ -2,13 +2,14 @@
 
 #include <cmath>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
+#include "game/battle/managers/CutInManagers.h"
 #include "game/battle/teambattle/BattleMap.h"
 #include "game/battle/teambattle/SoulBombs.h"
 #include "game/battle/teambattle/Team.h"
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
 #include "game/battle/teambattle/UI/HudCallbacks.h"
+#include "game/battle/teambattle/UI/TeamBattleUI.h"
 #include "game/common/CameraInfo.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
@@ -35,6 +36,10 @@ Character::Team* MyTeam() {
     return core != nullptr ? core->get_MyTeam() : nullptr;
 }
 SoundManager* Sound() { return SoundManager::get_Instance(); }
+::Vantor::Managers::CutInEffectManager* CutInPlayer() {
+    UI::UiController* hud = UI::UiController::get_Instance();
+    return hud != nullptr ? hud->get_CutInEffectManager() : nullptr;
+}
 }  // namespace cutinresult
 using namespace cutinresult;
 
@@ -83,10 +88,17 @@ float CutInResultWin::LineUpWidth() {
 
 void CutInResultWin::StartCutIn(System::Action* onCompleted) {
     onFinished = onCompleted;
+    ::Vantor::Managers::CutInEffectManager* cutIns = CutInPlayer();
+    cutInEffect = cutIns != nullptr ? cutIns->PlayYouWinCutIn(managed::NewDelegate<System::Action>([] {})) : nullptr;
     if (SoundManager* sound = Sound(); sound != nullptr) sound->PlayResultBGM();
-    // The shared cut-in player is not in this build: no win cut-in plays and its white flash comes at once.
-    ReportPendingHook(PendingHook::TeamBattleStartCutIn);
-    OnWhiteFlash();
+    UI::ResultWinEventBridge* bridge =
+        cutInEffect ? cutInEffect->GetComponentInChildren<UI::ResultWinEventBridge>() : nullptr;
+    // Without a cut-in whose animation reaches a white flash the pose would never come: it comes at once.
+    if (bridge == nullptr) {
+        OnWhiteFlash();
+        return;
+    }
+    bridge->OnWhiteFlash = managed::NewDelegate<System::Action>(this, &CutInResultWin::OnWhiteFlash);
 }
 
 void CutInResultWin::OnWhiteFlash() {
@@ -153,6 +165,17 @@ void CutInResultWin::Finish() {
 // ---- lose ----
 
 void CutInResultLose::StartCutIn(System::Action* onCompleted) {
+    managed::Ref<System::Action> done = onCompleted;
+    // The result follows the end of the lose cut-in (at once without the cut-in player or its prefab).
+    auto* ended = managed::NewDelegate<System::Action>([done] {
+        if (SoundManager* lose = Sound(); lose != nullptr) lose->PlayLoseBGM();
+        CallIfSet(done.Get());
+    });
+    if (::Vantor::Managers::CutInEffectManager* cutIns = CutInPlayer()) {
+        cutIns->PlayYouLoseCutIn(ended);
+    } else {
+        ended->Invoke();
+    }
     SoundManager* sound = Sound();
     if (sound != nullptr) {
         sound->PlaySe(SeEvent::TeamBattleLose, nullptr);
@@ -162,10 +185,6 @@ void CutInResultLose::StartCutIn(System::Action* onCompleted) {
     completed = nullptr;
     isCancel = false;
     StartCoroutine(CutInCoroutine());
-    // The shared cut-in player is not in this build: the lose cut-in's end comes at once.
-    ReportPendingHook(PendingHook::TeamBattleStartCutIn);
-    if (sound != nullptr) sound->PlayLoseBGM();
-    CallIfSet(onCompleted);
 }
 
 }  // namespace Vantor::Games::TeamBattleCore

@@ -1,8 +1,8 @@
 #include "game/battle/teambattle/UI/TeamBattleUI.h"
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "framework/async/ReadyOperations.h"
 #include "framework/core/scheduling/Schedulers.h"
+#include "game/battle/managers/CutInManagers.h"
 #include "game/battle/teambattle/UI/CharacterThumbnailUI.h"
 #include "game/battle/teambattle/UI/EnhanceUI.h"
 #include "game/battle/teambattle/UI/HudCallbacks.h"
@@ -10,6 +10,7 @@
 #include "game/battle/teambattle/UI/SetupInfo.h"
 #include "game/battle/teambattle/UI/SoulBombsUI.h"
 #include "game/common/AspectCameras.h"
+#include "game/common/I18n.h"
 #include "game/common/SeEvent.h"
 #include "game/common/SoundManager.h"
 #include "game/common/UpdateTask.h"
@@ -238,9 +239,15 @@ void TeamBattleUI::StartBattleStartAnimation() {
     CurrentState = State::StartBattle;
     completedCount = 0;
     PlaySe(SeEvent::CutinStart);
-    // The shared cut-in player is not in this build: the fight begins as if the cut-in had ended.
-    ReportPendingHook(PendingHook::TeamBattleStartCutIn);
-    OnCompletedBattleStartCutIn();
+    auto* done = managed::NewDelegate<System::Action>(this, &TeamBattleUI::OnCompletedBattleStartCutIn);
+    UiController* hud = UiController::get_Instance();
+    ::Vantor::Managers::CutInEffectManager* cutIns = hud != nullptr ? hud->get_CutInEffectManager() : nullptr;
+    // Without the cut-in player the fight begins as if the cut-in had ended.
+    if (cutIns == nullptr) {
+        done->Invoke();
+        return;
+    }
+    cutIns->PlayBattleStartCutIn(done);
 }
 
 void TeamBattleUI::OnCompletedBattleStartCutIn() {
@@ -273,8 +280,10 @@ DamageContainsUI::DamageContainsUI() : damageUIPrefabPath(String::New("QuestBatt
 void ResultWinEventBridge::OnWhiteFlashEvent() { CallIfSet(OnWhiteFlash.Get()); }
 
 bool UiController::OnInitialize() {
-    // The shared cut-in player (its resource and component) is not in this build; see the ledger.
-    ReportPendingHook(PendingHook::TeamBattleStartCutIn);
+    if (auto* go = ::Vantor::I18n::ResourcesLoad<MorvaEngine::GameObject>(MORVA_LITERAL(CutInEffectManagerPath))) {
+        cutInEffectManager = go->GetComponent<::Vantor::Managers::CutInEffectManager>();
+        if (cutInEffectManager) cutInEffectManager->SetParent(get_CutInEffectParent());
+    }
     return false;
 }
 
@@ -350,10 +359,12 @@ MORVA_BIND(UiController) {
     MORVA_FIELD(playerNameContainUi);
     MORVA_FIELD(cutInEffectPanel);
     MORVA_FIELD(uiCamera);
+    MORVA_FIELD(cutInEffectManager);
     MORVA_GETTER(TeamBattleUi);
     MORVA_GETTER(ResultParent);
     MORVA_GETTER(DamageContainUi);
     MORVA_GETTER(PlayerNameContainUi);
     MORVA_GETTER(CutInEffectParent);
     MORVA_GETTER(UiCamera);
+    MORVA_GETTER(CutInEffectManager);
 }

@@ -27,6 +27,9 @@ namespace Vantor::Common {
 class AnimatorFinishedEventBridge;
 class UpdateTaskManager;
 }  // namespace Vantor::Common
+namespace Vantor::Managers {
+class CutInEffectManager;
+}
 class UIButton;
 class UILabel;
 class UIPanel;
@@ -163,6 +166,8 @@ class UiController : public ::Vantor::Common::MonoSingleton<UiController> {
     PlayerNameContainUI* get_PlayerNameContainUi() const { return playerNameContainUi.Get(); }
     MorvaEngine::GameObject* get_CutInEffectParent();
     MorvaEngine::Camera* get_UiCamera() const { return uiCamera.Get(); }
+    // Null when the cut-in player's resource did not load (the cut-ins then end at once).
+    ::Vantor::Managers::CutInEffectManager* get_CutInEffectManager() const { return cutInEffectManager.Get(); }
 
     managed::Ref<TeamBattleUI> teamBattleUi;
     managed::Ref<MorvaEngine::Transform> resultParent;
@@ -170,6 +175,7 @@ class UiController : public ::Vantor::Common::MonoSingleton<UiController> {
     managed::Ref<PlayerNameContainUI> playerNameContainUi;
     managed::Ref<UIPanel> cutInEffectPanel;
     managed::Ref<MorvaEngine::Camera> uiCamera;
+    managed::Ref<::Vantor::Managers::CutInEffectManager> cutInEffectManager;
 };
 
 MORVA_ENUM_NAMED("Vantor.Games.TeamBattleCore.UI", TeamBattleUI::State, "TeamBattleUI/State", CanSkipAnimation, Skip,

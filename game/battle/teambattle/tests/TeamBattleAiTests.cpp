@@ -14,6 +14,7 @@
 #include "game/battle/common/Character.h"
 #include "game/battle/common/CharacterStatus.h"
 #include "game/battle/common/Counters.h"
+#include "game/battle/managers/CutInManagers.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/teambattle/AI/AiController.h"
 #include "game/battle/teambattle/AI/AiStates.h"
@@ -28,6 +29,7 @@
 #include "game/battle/teambattle/UI/PlayerNameUI.h"
 #include "game/battle/teambattle/UI/SoulBombsUI.h"
 #include "game/battle/teambattle/UI/TeamBattleUI.h"
+#include "game/common/AspectCameras.h"
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/GameConstant.h"
 #include "game/masterdata/tests/MasterDataWorld.h"
@@ -658,12 +660,57 @@ TEST_F(TeamBattleAiTest, TheWinLinesUpTheWholeSideByAspectAndEndsOnATapOrAfterTw
     }
 }
 
+// Through the HUD's cut-in player: the win poses only at its cut-in's white flash, the lose's result waits for
+// its cut-in's end.
+TEST_F(TeamBattleAiTest, TheResultCutInsFollowTheCutInPlayersAnimation) {
+    GameObject* manager = NewObject("CutinEffectManager");
+    manager->AddComponent<Vantor::Managers::CutInEffectManager>();
+    ServeResource("Default/Prefabs/Common/Manager/CutinEffectManager", manager);
+    GameObject* win = NewObject("UI_BAT_012");
+    win->AddComponent<hudui::ResultWinEventBridge>();
+    ServeResource("Default/Prefabs/Effects/GUI/TeamBattle/UI_BAT_012", win);
+    ServeResource("Default/Prefabs/Effects/GUI/TeamBattle/UI_BAT_013", NewObject("UI_BAT_013"));
+    hudui::UiController* hud = NewObject("UiController")->AddComponent<hudui::UiController>();
+    ASSERT_EQ(hudui::UiController::get_Instance(), hud);
+    ASSERT_NE(hud->get_CutInEffectManager(), nullptr) << "loaded at the HUD's initialisation";
+    GameObject* panel = NewObject("CutInPanel");
+    hud->get_CutInEffectManager()->SetParent(panel);
+    chara::Team* mine = MakeTeam(true, {2001, 2002});
+    MakeTeam(false, {2004});
+    At(mine, 0)->get_transform()->set_position(Vector3{5, 0, 5});
+
+    int won = 0;
+    auto* winner = core::CutInResultFactory<core::CutInResultWin>::Create(core_->get_transform());
+    winner->StartCutIn(managed::NewDelegate<System::Action>([&] { ++won; }));
+    ASSERT_EQ(panel->get_transform()->get_childCount(), 1);
+    GameObject* played = panel->get_transform()->GetChild(0)->get_gameObject();
+    Frames(150);
+    EXPECT_EQ(won, 0);
+    EXPECT_NEAR(At(mine, 0)->get_transform()->get_position().x, 5.0f, 1e-4f) << "no pose before the flash";
+    played->GetComponent<hudui::ResultWinEventBridge>()->OnWhiteFlashEvent();
+    EXPECT_NEAR(At(mine, 0)->get_transform()->get_position().z, -0.7f, 1e-4f) << "the line-up at the flash";
+    Frames(135);
+    EXPECT_EQ(won, 1) << "2.0 s after the flash";
+
+    int lost = 0;
+    auto* loser = core::CutInResultFactory<core::CutInResultLose>::Create(core_->get_transform());
+    loser->StartCutIn(managed::NewDelegate<System::Action>([&] { ++lost; }));
+    Frames(60);
+    EXPECT_EQ(lost, 0) << "a tap does not shorten it; its end does";
+    GameObject* lose = panel->get_transform()->GetChild(panel->get_transform()->get_childCount() - 1)->get_gameObject();
+    ASSERT_EQ(U(lose->get_name()).rfind("UI_BAT_013", 0), 0u);
+    lose->GetComponent<Vantor::Common::AnimatorFinishedEventBridge>()->Finished();
+    EXPECT_EQ(lost, 1);
+    Frames(5);
+    EXPECT_EQ(lost, 1);
+}
+
 TEST_F(TeamBattleAiTest, TheLoseGoesOnWhenItsCutInEnds) {
     MakeTeam(true, {2001});
     int done = 0;
     auto* lose = core::CutInResultFactory<core::CutInResultLose>::Create(core_->get_transform());
     lose->StartCutIn(managed::NewDelegate<System::Action>([&] { ++done; }));
-    // Without the shared cut-in player its end comes at once.
+    // Without the HUD's cut-in player (its resource is not served here) its end comes at once.
     EXPECT_EQ(done, 1);
     Frames(5);
     EXPECT_EQ(done, 1);
