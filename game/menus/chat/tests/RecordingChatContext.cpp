@@ -24,7 +24,9 @@ MessageList* PopAll(RecordingChatContext* context, MessageList*& list) {
 void SetState(System::Object* context, RecordingChatContext::State state) {
     std::lock_guard<std::mutex> lock(Of(context)->mutex);
     Of(context)->state = state;
-    Of(context)->states.push_back(state);
+    // The states gone through: both of a connection's loops end the service when its socket closes, so the same
+    // state may be set twice in a row.
+    if (Of(context)->states.empty() || Of(context)->states.back() != state) Of(context)->states.push_back(state);
 }
 
 const Vantor::Menus::Chat::ChatContextOperations kRecordingOperations = {
