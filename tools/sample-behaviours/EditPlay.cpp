@@ -234,7 +234,7 @@ void TeamEditFinger::Update() {
                                            : ios::kTouchEnded,
                 at);
         if (++dragFrame_ > kDragFrames) {
-            stage_ = Stage::Dropped;
+            stage_ = copyDragged_ ? Stage::CopyDropped : Stage::Dropped;
             waited_ = 0;
         }
         return;
@@ -297,6 +297,32 @@ void TeamEditFinger::Update() {
             waited_ = 0;
             Log("TeamEdit: after the drop the team shows " + SlotsShown(view) + ", effects \"" + Effects(view) +
                 "\", edited " + (scene->get_Command()->get_IsEdited() ? "yes" : "no"));
+            // A second copy of a member (the same identity) onto another member's slot: refused with a popup.
+            stage_ = Stage::Sort;
+            CharacterModel* first = nullptr;
+            MorvaEngine::Transform* slots = view->teamCharactersGrid->get_transform();
+            if (auto* thumb = slots->GetChild(0)->get_gameObject()->GetComponent<CharacterThumbnailView>())
+                first = thumb->get_Character();
+            for (CharacterThumbnailView* thumb : *view->get_CharacterThumbs()) {
+                CharacterModel* c = thumb->get_Character();
+                if (first == nullptr || c == nullptr || c->get_Id() == first->get_Id() ||
+                    !System::String::Equals(c->get_CharaIdentityId(), first->get_CharaIdentityId()) ||
+                    !ScreenPoint(thumb->get_transform(), from_) || !ScreenPoint(slots->GetChild(1), to_))
+                    continue;
+                Log("Finger: drags " + CharacterName(c) + ", a second copy of " + CharacterName(first) +
+                    ", onto the team's slot 2");
+                copyDragged_ = true;
+                dragFrame_ = 0;
+                stage_ = Stage::Drag;
+                break;
+            }
+            return;
+        }
+        case Stage::CopyDropped: {
+            // Its popup is answered while the screen is busy; then the team as it stayed.
+            if (!onScreen || Vantor::Common::AbstractDragDropItem::isBusy || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("TeamEdit: after the refused drop the team shows " + SlotsShown(view));
             stage_ = Stage::Sort;
             return;
         }

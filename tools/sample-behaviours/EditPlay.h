@@ -5,7 +5,8 @@
 // Sample.TeamEditFinger (`scripts/run.sh --route teamedit`, "TeamEdit: ..." lines): taps the home page's team
 // button; on the team edit reports the tabs, the main team with its effects and the list; drags a list character
 // that is in no team onto the main team's last slot with injected touches (the system's touches, as a hand gives
-// them) and reports the team again; sorts the list by the sort panel's second order and reports its first
+// them) and reports the team again; drags a second copy of the first member onto the next slot, which the screen
+// refuses with its popup (answered); sorts the list by the sort panel's second order and reports its first
 // characters; switches to the second team's tab and back, and leaves through the header's back button, which saves
 // the teams once; back on the home page it reports the main team the server now holds.
 //
@@ -37,6 +38,7 @@ class TeamEditFinger : public MorvaEngine::MonoBehaviour {
         Look,
         Drag,
         Dropped,
+        CopyDropped,
         Sort,
         SortOk,
         SortConfirm,
@@ -53,6 +55,7 @@ class TeamEditFinger : public MorvaEngine::MonoBehaviour {
     float from_[2] = {0, 0};
     float to_[2] = {0, 0};
     std::string dragged_;
+    bool copyDragged_ = false;
 };
 
 class ItemBoxFinger : public MorvaEngine::MonoBehaviour {

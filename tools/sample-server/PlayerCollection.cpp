@@ -11,7 +11,8 @@
 namespace MorvaSampleServer {
 namespace {
 
-// The sample's m_character rows 101-112 as the server answers for them (name key, rarity, element).
+// The sample's m_character rows 101-112 as the server answers for them (name key, rarity, element); character 7 is a
+// second Aoi (two copies of one identity, the spare one in no team) in place of row 107.
 struct OwnedCharacter {
     int32_t id;
     int32_t masterId;
@@ -20,9 +21,9 @@ struct OwnedCharacter {
     int32_t element;
 };
 constexpr OwnedCharacter kCharacters[] = {
-    {1, 101, "Aoi", 3, 1},  {2, 102, "Haru", 4, 2}, {3, 103, "Riku", 5, 3},  {4, 104, "Nana", 3, 4},
-    {5, 105, "Sora", 4, 5}, {6, 106, "Yuki", 5, 1}, {7, 107, "Kaito", 3, 2}, {8, 108, "Mei", 4, 3},
-    {9, 109, "Toma", 5, 4}, {10, 110, "Rin", 3, 5}, {11, 111, "Sho", 4, 1},  {12, 112, "Ema", 5, 2},
+    {1, 101, "Aoi", 3, 1},  {2, 102, "Haru", 4, 2}, {3, 103, "Riku", 5, 3}, {4, 104, "Nana", 3, 4},
+    {5, 105, "Sora", 4, 5}, {6, 106, "Yuki", 5, 1}, {7, 101, "Aoi", 3, 1},  {8, 108, "Mei", 4, 3},
+    {9, 109, "Toma", 5, 4}, {10, 110, "Rin", 3, 5}, {11, 111, "Sho", 4, 1}, {12, 112, "Ema", 5, 2},
 };
 
 // The gacha's characters: the sample's m_character rows 113-115.

@@ -1,8 +1,8 @@
 #pragma once
 // What a finished-tutorial sample player owns: twelve characters (ids 1-12 of the sample's m_character
-// rows 101-112), three teams (team 1 main with characters 1-3, the sample trio) and item stacks (two
-// experience orbs and a soul piece). A player still in the tutorial owns nothing yet. The feature
-// handlers that answer with the player's lists write them through these members.
+// rows 101-112 but 107, character 7 being a second copy of row 101), three teams (team 1 main with characters 1-3, the
+// sample trio) and item stacks (two experience orbs and a soul piece). A player still in the tutorial owns nothing yet.
+// The feature handlers that answer with the player's lists write them through these members.
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -43,7 +43,8 @@ TEST_F(TeamServer, LimitBreaksAndLinksChangeTheOwnedCharactersForGood) {
     EXPECT_EQ(Ids(list["characters"]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     const rapidjson::Document book = Send("character_book/get_all_to_update");
     ASSERT_TRUE(book.IsObject());
-    EXPECT_EQ(book["player_character_book"].Size(), 12u);
+    // One entry a master row: characters 1 and 7 are both row 101.
+    EXPECT_EQ(book["player_character_book"].Size(), 11u);
     EXPECT_EQ(book["player_character_book"][0]["m_character_id"].GetInt(), 101);
 
     // Team members (1-5) and the base itself are no material; the others are.
