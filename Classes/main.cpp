@@ -5,8 +5,8 @@
 //
 //   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]
 //                [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
-//                [--capture N[,M...]] [--capture-every K] [--capture-dir DIR] [--log-summary]
-//                [--system-fonts DIR] [-flag [value...]]
+//                [--capture N[,M...]] [--capture-every K] [--capture-screens] [--capture-dir DIR]
+//                [--log-summary] [--system-fonts DIR] [-flag [value...]]
 //
 // --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
 // refresh period of the stepped clock: a frame's time step is the display link's interval times it.
@@ -17,10 +17,14 @@
 // --size is the main screen in pixels (960x640 by default). --capture saves the frames it lists and
 // --capture-every every K-th frame as PNG files (frame-0001.png ...) through the shell's screen capture,
 // into --capture-dir (by default the folder "frames" beside the player's build folder, build/frames); the
-// run prints the folder at the end. Each frame line ends with the draw calls and triangles the device
-// counted for the frame. --log-summary prints, at the end, how many errors, assertions, exceptions and
-// warnings the engine reported (a start-up check looks for none). --level names the level to start by
-// its index or by its name in the build ("SampleArena"). --touches plays a touch script
+// run prints the folder at the end. --capture-screens saves one picture each time a new screen or popup has
+// settled (the scene manager's screen or the common popup's message has changed, then nothing has moved for a
+// second: no level loading, the loading indicator down, no popup screen moving), named after it in order
+// ("03-MyPage.png", "04-MyPage-popup.png"), and at the end a contact sheet of them all ("contact-sheet.png",
+// Classes/ContactSheet.h) beside them; with or without --play. The captures need a GL device. Each frame line ends with
+// the draw calls and triangles the device counted for the frame. --log-summary prints, at the end, how many errors,
+// assertions, exceptions and warnings the engine reported (a start-up check looks for none). --level names the level to
+// start by its index or by its name in the build ("SampleArena"). --touches plays a touch script
 // (tools/sample-behaviours/TouchScript.h) on the game view, frame by frame, as the system would deliver
 // the fingers; its "frames N" sets the run's length unless --frames is given. --play carries out a play
 // (tools/sample-behaviours/PlayScript.h) on the running game, printing each step as it acts; the run ends
@@ -29,6 +33,7 @@
 // system font folder, the fonts the system offers beside the application's own (by default there are none).
 // Exit status 1 when the bundle is missing or cannot be read.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/ContactSheet.h"
 #include "Classes/MorvaAppController.h"
 #include "Classes/MorvaEngineEntry.h"
 #include "Classes/MorvaView.h"
@@ -73,6 +79,7 @@
 #include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
 #include "tools/sample-behaviours/TouchScript.h"
+#include "tools/sample-data/SampleDataCommon.h"
 
 namespace {
 
@@ -93,6 +100,7 @@ struct PlayerOptions {
     int height = 640;
     std::vector<int> captureFrames;  // sorted, without repeats
     int captureEvery = 0;
+    bool captureScreens = false;  // a picture of each screen and popup once it has settled
     std::string captureDir;
     std::string systemFonts;  // the device's system font folder; empty: none
     bool logSummary = false;
@@ -104,7 +112,8 @@ int PlayerUsage() {
                  "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]"
                  " [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] "
                  "[--capture N[,M...]]"
-                 " [--capture-every K] [--capture-dir DIR] [--log-summary] [--system-fonts DIR] [-flag [value...]]\n");
+                 " [--capture-every K] [--capture-screens] [--capture-dir DIR] [--log-summary] [--system-fonts DIR]"
+                 " [-flag [value...]]\n");
     return 2;
 }
 
@@ -167,6 +176,10 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
             options.logSummary = true;
             continue;
         }
+        if (arg == "--capture-screens") {
+            options.captureScreens = true;
+            continue;
+        }
         if (i + 1 >= argc) return PlayerUsage();
         if (arg == "--data") {
             options.data = argv[++i];
@@ -220,7 +233,8 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
             return PlayerUsage();
         }
     }
-    if (options.gfx == "null" && (!options.captureFrames.empty() || options.captureEvery > 0)) {
+    if (options.gfx == "null" &&
+        (!options.captureFrames.empty() || options.captureEvery > 0 || options.captureScreens)) {
         std::fprintf(stderr, "morva-player: --capture needs a GL device (--gfx gles3 or gles2)\n");
         return 2;
     }
@@ -323,6 +337,57 @@ class ScriptedFingers {
 };
 ScriptedFingers s_ScriptedFingers;
 Sample::PlayDriver s_Play;
+
+// The pictures of --capture-screens: a new screen (the scene manager's current one changed) or a new popup (the
+// common popup came up or says something else) is pictured once nothing has moved for kSettleSeconds of game time.
+// A popup going away leaves the screen under it as it was pictured.
+class SettledScreens {
+  public:
+    static constexpr double kSettleSeconds = 1.0;
+
+    // Before the frame: the picture to take of it (its file's stem), else empty.
+    std::string Turn(double seconds) {
+        const std::string screen = Sample::PlayScreenName();
+        std::string message;
+        const bool popup = Sample::PlayPopupShown(message);
+        if (screen != m_Screen || (popup && (!m_Popup || message != m_Message))) {
+            m_Pending = true;
+            m_Still = 0;
+        }
+        // A popup that went before it settled leaves its screen to be pictured.
+        if (screen != m_Screen || popup != m_Popup || message != m_Message) m_Still = 0;
+        m_Screen = screen;
+        m_Popup = popup;
+        m_Message = message;
+        if (!Sample::PlayMoving().empty()) {
+            m_Still = 0;
+            return std::string();
+        }
+        m_Still += seconds;
+        if (!m_Pending || m_Still < kSettleSeconds || IsScreenshotPending()) return std::string();
+        m_Pending = false;
+        char number[16];
+        std::snprintf(number, sizeof(number), "%02d-", ++m_Count);
+        return number + FileSafe(screen.empty() ? "Screen" : screen) + (popup ? "-popup" : "");
+    }
+
+  private:
+    // Letters, digits, '-' and '_' only: a level's name must not reach outside the capture folder.
+    static std::string FileSafe(const std::string& name) {
+        std::string out = name;
+        for (char& c : out)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+        return out;
+    }
+
+    std::string m_Screen, m_Message;
+    bool m_Popup = false;
+    bool m_Pending = true;
+    double m_Still = 0;
+    int m_Count = 0;
+};
+SettledScreens s_SettledScreens;
+std::vector<ContactSheetPicture> s_ScreenPictures;
 bool s_PlayFailed = false;
 
 bool InstallNullDeviceForShell(int) { return InstallNullGfxDevice(&PresentFrameViaAppController) != nullptr; }
@@ -389,6 +454,7 @@ class HeadlessAppController final : public VantorAppController {
         s_ScriptedFingers.Inject(m_Frame + 1, static_cast<ios::View*>(static_cast<MorvaView*>(morvaView())),
                                  ios::FrameClockSeconds(nullptr));
         PlayTurn();
+        ScreenTurn();
         // The capture is taken when the frame presents, while its pixels are still in the back buffer.
         const bool capture = WantsCapture(m_Frame + 1);
         if (capture) {
@@ -426,6 +492,7 @@ class HeadlessAppController final : public VantorAppController {
         MorvaAppController::WillTerminate(application);
         if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0)
             std::printf("captured %d frames into %s\n", m_Captured, s_Options.captureDir.c_str());
+        if (s_Options.captureScreens) WriteScreenSheet();
         if (s_Options.logSummary)
             std::printf("logged %llu errors, %llu assertions, %llu exceptions, %llu warnings\n",
                         static_cast<unsigned long long>(GetLogMessageCount(LogType::Error)),
@@ -435,6 +502,38 @@ class HeadlessAppController final : public VantorAppController {
     }
 
   private:
+    // A picture of a settled screen is asked of this frame; --capture's frames go first, the screen waits a frame.
+    void ScreenTurn() {
+        if (!s_Options.captureScreens) return;
+        const double now = ios::FrameClockSeconds(nullptr);
+        const double seconds = m_ScreenClock < 0 ? 0 : now - m_ScreenClock;
+        m_ScreenClock = now;
+        if (WantsCapture(m_Frame + 1)) return;
+        const std::string name = s_SettledScreens.Turn(seconds);
+        if (name.empty()) return;
+        const std::string path = (std::filesystem::path(s_Options.captureDir) / (name + ".png")).string();
+        std::printf("screen: %s settled\n", name.c_str());
+        ios::RequestScreenCaptureToPath(path, 1);
+        s_ScreenPictures.push_back({path, name});
+    }
+
+    // The contact sheet of the screens pictured (those whose files were stored), beside them.
+    static void WriteScreenSheet() {
+        std::vector<ContactSheetPicture> stored;
+        for (const ContactSheetPicture& picture : s_ScreenPictures)
+            if (FileExists(picture.path)) stored.push_back(picture);
+        const std::string sheet = (std::filesystem::path(s_Options.captureDir) / "contact-sheet.png").string();
+        std::string error;
+        if (stored.empty()) {
+            std::printf("captured no screens into %s\n", s_Options.captureDir.c_str());
+        } else if (WriteContactSheet(stored, SampleData::kBuiltinFontFile, sheet, error)) {
+            std::printf("captured %zu screens into %s (contact sheet: contact-sheet.png)\n", stored.size(),
+                        s_Options.captureDir.c_str());
+        } else {
+            std::fprintf(stderr, "The contact sheet cannot be made: %s\n", error.c_str());
+        }
+    }
+
     // The play's turn before the frame: its end terminates the application, a failed step with status 1.
     void PlayTurn() {
         if (!s_Play.Loaded() || m_PlayEnded) return;
@@ -455,6 +554,7 @@ class HeadlessAppController final : public VantorAppController {
 
     int m_Frame = 0;
     double m_PlayClock = -1;
+    double m_ScreenClock = -1;
     bool m_PlayEnded = false;
     FrameTimingRecord m_Presented = {};
     int32_t m_DrawCalls = 0;
@@ -516,7 +616,8 @@ int main(int argc, char** argv) {
             {std::filesystem::absolute(s_Options.systemFonts, error).lexically_normal().string()});
     }
     ios::Screen::Main().Set(float(s_Options.width), float(s_Options.height), 1, 1);
-    if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0 || !s_Options.play.empty()) {
+    if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0 || s_Options.captureScreens ||
+        !s_Options.play.empty()) {
         if (s_Options.captureDir.empty()) s_Options.captureDir = DefaultCaptureFolder();
         std::error_code error;
         std::filesystem::create_directories(s_Options.captureDir, error);

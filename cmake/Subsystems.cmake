@@ -335,7 +335,8 @@ set_property(TARGET MorvaPluginsIOS PROPERTY SOURCES ${_morva_plugins_sources})
 # (tools/CMakeLists.txt), not the library's.
 morva_library(MorvaShell
   DIRS Classes
-  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform)
+  PUBLIC_LINKS MorvaMono MorvaGraphics MorvaIOSPlatform
+  PRIVATE_LINKS PNG::PNG Freetype::Freetype)
 get_target_property(_morva_shell_sources MorvaShell SOURCES)
 list(REMOVE_ITEM _morva_shell_sources ${CMAKE_SOURCE_DIR}/Classes/main.cpp)
 set_property(TARGET MorvaShell PROPERTY SOURCES ${_morva_shell_sources})
@@ -346,7 +347,7 @@ morva_library(MorvaShellPlugins
   PUBLIC_LINKS MorvaShell MorvaPluginsIOS)
 morva_tests(MorvaShellTests LABEL subsystem32
   DIRS Classes
-  LINKS MorvaShell MorvaScripting morva_scripting_setup PkgConfig::HTTPLIB OpenSSL::Crypto
+  LINKS MorvaShell MorvaScripting morva_scripting_setup PkgConfig::HTTPLIB OpenSSL::Crypto PNG::PNG
   MAIN morva_managed_test_main)
 # The display surfaces drawn on Mesa through the ES 2 and ES 3 devices: the engine's clear on the
 # screen, the scaled off-screen target, the multisample resolve and the rebuild decisions.

@@ -28,9 +28,13 @@
 # taps the way the person sees it and waiting until the game lets it (tools/sample-behaviours/PlayScript.h; the
 # sample's tools/sample-data/plays/returning.play takes the ready account from the first launch to the home page);
 # the run ends with the play, with status 1 and the step's line when a step cannot be carried out.
+# --capture-screens (passed to the player, with or without --play; it needs a GL device) pictures each new screen and
+# popup once it has settled, named after it ("03-MyPage.png") in the capture folder, and ends with their labelled
+# contact sheet ("contact-sheet.png") beside them; the run prints the folder (scripts/contact-sheet.sh remakes the
+# README's).
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
-# --capture-every K, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
+# --capture-every K, --capture-screens, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
 # used.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

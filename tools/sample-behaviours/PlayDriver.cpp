@@ -230,6 +230,19 @@ bool SceneByName(const std::string& name, Vantor::Common::Scenes& out) {
 
 bool PlayDrives() { return s_PlayLoaded; }
 
+std::string PlayMoving() { return Moving(); }
+
+std::string PlayScreenName() { return ScreenName(); }
+
+bool PlayPopupShown(std::string& message) {
+    message.clear();
+    MorvaEngine::Transform* popup = ShownPopup();
+    if (popup == nullptr) return false;
+    auto* component = popup->get_gameObject()->GetComponent<Vantor::Common::CommonPopupComponent>();
+    if (component != nullptr) message = PlainText(component->dialogMessage.Get());
+    return true;
+}
+
 void PlayDriver::Load(PlayScript script, std::string name) {
     m_Script = std::move(script);
     m_Name = std::move(name);

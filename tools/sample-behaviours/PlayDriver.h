@@ -15,6 +15,13 @@
 
 namespace Sample {
 
+// What the driver's waits read, for the player's pictures of settled screens: why nothing can be tapped now (the
+// loading indicator, a level loading, a popup screen moving; empty when nothing moves), the screen's name (the scene
+// manager's current screen, else the loaded level's), and whether the common popup shows (`message`: what it says).
+std::string PlayMoving();
+std::string PlayScreenName();
+bool PlayPopupShown(std::string& message);
+
 class PlayDriver {
   public:
     enum class Result { Running, Finished, Failed };
