@@ -1,7 +1,8 @@
 #pragma once
 // The title's own account steps against the sample server, for suites that play the client against it: the
 // registration (when asked) and the login with the sample server's account key. `frames` runs frames until its
-// condition holds. Answers "" once signed in, else the step that failed and why.
+// condition holds; `beforeLogin`, when given, runs between the two. Answers "" once signed in, else the step that
+// failed and why.
 #include <functional>
 #include <string>
 
@@ -15,7 +16,8 @@
 namespace titletest {
 
 inline std::string SignInToSampleServer(bool registerFirst,
-                                        const std::function<void(const std::function<bool()>&)>& frames) {
+                                        const std::function<void(const std::function<bool()>&)>& frames,
+                                        const std::function<void()>& beforeLogin = {}) {
     using namespace Vantor::Menus::Title;
     System::String* publicKey = System::String::New(::SampleAccountPublicKeyXml());
     int calls = 0;
@@ -36,6 +38,7 @@ inline std::string SignInToSampleServer(bool registerFirst,
         frames([&] { return calls > 0; });
         if (!ok) return "register: " + message;
     }
+    if (beforeLogin) beforeLogin();
     managed::New<LoginCommand>(nullptr)->Login(publicKey, step());
     frames([&] { return calls > 0; });
     if (!ok) return "login: " + message;

@@ -80,10 +80,10 @@ class TitleKillChild : public apitest::ApiWorldTest {
         if (!home_.empty()) ApiWorldTest::TearDown();
     }
     // The title's account steps: the registration only while no common key is stored, then the login.
-    void Start() {
+    void Start(const std::function<void()>& beforeLogin = {}) {
         const bool signedUp = Pinwale::Accounts::CommonKey::Exists(System::String::Empty());
-        const std::string failed =
-            titletest::SignInToSampleServer(!signedUp, [this](const std::function<bool()>& done) { Pump(done); });
+        const std::string failed = titletest::SignInToSampleServer(
+            !signedUp, [this](const std::function<bool()>& done) { Pump(done); }, beforeLogin);
         ASSERT_EQ(failed, "");
         Settle(5);
     }
@@ -163,6 +163,8 @@ void TitleKillChild::Play() {
     } else if (first && scenario == "start") {
         ios::SetKillPointForTests(armAt);
         Start();
+    } else if (first && scenario == "login") {
+        Start([&armAt] { ios::SetKillPointForTests(armAt); });
     } else if (first) {
         Start();
         if (HasFatalFailure()) return;
@@ -321,7 +323,7 @@ TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwi
         {"the device id's write", "start", "defaults-write", 2, 0, 0, 0, 1500, 200, -1},
         // Killed once the server took the login but before its counter was kept: the next login's stale counter
         // is answered with the server's, which the login keeps and signs in with.
-        {"the login counter's write", "start", "defaults-write#2", 1, 0, 0, 0, 1500, 200, -1},
+        {"the login counter's write", "login", "defaults-write", 1, 0, 0, 0, 1500, 200, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
