@@ -52,12 +52,6 @@
       "cameras (MorvaGraphics, Runtime/Camera: UI::SetCanvasCameraServices)")                                         \
     /* Game client. */                                                                                                \
     /* Battle. */                                                                                                     \
-    X(QuestEffectPlayable,                                                                                            \
-      "the effect manager's developer keys' drops at the current playable (coins, present boxes, soul pieces, bomb "  \
-      "and heal balls) and the bound coins of its emitter test 5",                                                    \
-      "game/battle/managers/EffectManager.cpp: ReadDeveloperKeys (keys 1-3, 6, 7), EmitTest 5 (report once, nothing " \
-      "happens)",                                                                                                     \
-      "the battle's debug tools (VantorGame, game/battle/managers: EffectManager's drop keys; W3-65)")                \
     X(ShellCameraCapture, "camera enumeration and the capture controller behind WebCamTexture",                       \
       "Runtime/Textures/WebCamTexture.cpp: GetWebCamDevices, WebCamTexture::CreateCapture (no cameras, no capture)",  \
       "application shell camera capture (Classes/CameraCapture.cpp: InstallMorvaCameraCapture fills "                 \

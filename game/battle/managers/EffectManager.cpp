@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "Runtime/Core/Utilities/PendingHooks.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/hud/AttackUI.h"
 #include "game/battle/hud/CharacterStatus.h"
@@ -144,8 +143,7 @@ void EffectManager::Awake() {
     }
 }
 
-// The UI layer of the quest game manager's KiraShineForUI system waits for that manager (pending-hook ledger:
-// QuestEffectPlayable); without one there is nothing to do, as the battle's own rule says.
+// Without a quest game manager there is no UI layer to put the HUD sparkle on, as the battle's own rule says.
 void EffectManager::Start() {
     // The drops' sparkle flies to the HUD: it draws on the quest's UI layer.
     GameManager* game = GameManager::get_Instance();
@@ -168,14 +166,62 @@ void EffectManager::SwitchAmbient() {
     beforeAmbientType = CurrentAmbientType;
 }
 
+namespace {
+// The controlled character's transform; none between a character's death and the next one.
+MorvaEngine::Transform* ControlledPlayable() {
+    PlayablesManager* party = PlayablesManager::get_Instance();
+    Games::QuestBattle::Characters::Playable* playable = party != nullptr ? party->get_Playable() : nullptr;
+    return managed::IsAlive(playable) ? playable->get_transform() : nullptr;
+}
+}  // namespace
+
 void EffectManager::ReadDeveloperKeys() {
     using MorvaEngine::Input;
     using MorvaEngine::KeyCode;
     if (Input::GetKeyDown(KeyCode::W)) currentWalkingDust = WalkingDustFxType((int32_t(currentWalkingDust) + 1) % 4);
-    // The drops at the current playable wait for the playables manager and the drop items.
-    for (KeyCode key : {KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3, KeyCode::Alpha6, KeyCode::Alpha7}) {
-        if (Input::GetKeyDown(key)) ReportPendingHook(PendingHook::QuestEffectPlayable);
+    for (int32_t key : {1, 2, 3, 6, 7}) {
+        if (Input::GetKeyDown(KeyCode(int32_t(KeyCode::Alpha0) + key))) DropAtPlayable(key);
     }
+}
+
+void EffectManager::DropAtPlayable(int32_t key) {
+    MorvaEngine::Transform* at = ControlledPlayable();
+    if (at == nullptr) return;
+    const Vector3 position = at->get_position();
+    using Model::Orvels::MItemSoulPieceCategory;
+    switch (key) {
+        case 1:
+            for (int32_t amount : {2, 3, 4}) InstantiateCoinsAtPosition(position, amount);
+            break;
+        case 2:
+            for (int32_t id : {1001, 3007, 5002})
+                InstantiatePackageAtPosition(position, managed::New<Games::QuestBattle::Battle::DropCharacter>(id));
+            break;
+        case 3:
+            for (const char* size : {"SMALL", "MIDDLE", "LARGE"})
+                InstantiateSoulPieceAtPosition(position, managed::New<MItemSoulPieceCategory>(
+                                                             3, 23, MORVA_LITERAL("hp"), System::String::New(size)));
+            break;
+        case 6:
+        case 7: {
+            const Vector3 scatter{4 * MorvaEngine::Random::get_value(), 0, 4 * MorvaEngine::Random::get_value()};
+            if (key == 6)
+                InstantiateBombAtPosition(position + scatter);
+            else
+                InstantiateHealBallAtPosition(position + scatter, 10);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void EffectManager::PpoBoundCoin() {
+    MorvaEngine::Transform* at = ControlledPlayable();
+    if (at == nullptr || !BoundCoin) return;
+    for (int32_t i = 0; i < 5; ++i)
+        MorvaEngine::Object::Instantiate(BoundCoin.Get(), at->get_position() + Vector3{0, 0.5f, 0},
+                                         Quaternion::get_identity());
 }
 
 MorvaEngine::ParticleSystem* EffectManager::ParticleOf(ParticleEffectType type) {
@@ -696,8 +742,7 @@ void EffectManager::EmitTest(int32_t n, Vector3 position) {
             EmitGuardStrike(position, false);
             break;
         case 5:
-            // The bound coins appear at the current playable.
-            ReportPendingHook(PendingHook::QuestEffectPlayable);
+            PpoBoundCoin();
             break;
         case 6:
             EmitFx_BlockStartHealing(Vector3{0, 10, 0});
@@ -927,6 +972,7 @@ MORVA_BIND(Vantor::Managers::EffectManager) {
     MORVA_METHOD(LoadStatusEffectUi).Params("type, isLarge");
     MORVA_METHOD(CreateSkillEffect).Params("name");
     MORVA_METHOD(LoadPlayerTargetGuideController);
+    MORVA_METHOD(PpoBoundCoin);
     MORVA_METHOD(DamageUIObject);
     MORVA_OVERLOAD(EmitTest, (void(int32_t))).Params("n");
     MORVA_OVERLOAD(EmitTest, (void(int32_t, MorvaEngine::Vector3))).Params("n, position");

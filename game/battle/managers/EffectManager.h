@@ -179,6 +179,12 @@ class EffectManager : public MorvaEngine::MonoBehaviour {
     // A free pooled label (alpha 0), else a fresh one outside the pool.
     GameObject* DamageUIObject();
     void EmitTest(int32_t n);
+    // Five copies of the bound coin at the controlled character, 0.5 above it (nothing without one).
+    void PpoBoundCoin();
+    // A developer key's drops at the controlled character: 1 coins of 2, 3 and 4; 2 present boxes of characters
+    // 1001, 3007 and 5002; 3 soul pieces of category 3 ("hp", item 23) in each size; 6 a bomb ball, 7 a heal ball of
+    // 10, each scattered up to 4 units off. Nothing without a controlled character.
+    void DropAtPlayable(int32_t key);
     void EmitTest(int32_t n, Vector3 position);
 
     // Preload lists: repeated entries warm several instances.

@@ -11,11 +11,14 @@
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/managers/GameManager.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/DropPrefabPaths.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/characters/CharaBase.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "game/common/GameConstant.h"
+#include "game/common/User.h"
 #include "game/masterdata/records/MItemSoulPieceCategory.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Enumerator.h"
@@ -350,6 +353,39 @@ TEST_F(EffectManagerTest, HealEffectPicksItsPrefabAndEndsAfterThreeSeconds) {
     EXPECT_EQ(target->get_transform()->get_childCount(), 1);
     Frames(20);
     EXPECT_EQ(target->get_transform()->get_childCount(), 0);
+}
+
+// The coin test (emitter test 5) drops five bound coins half a unit above the controlled character, and nothing
+// while there is none (between a character's death and the next one); a developer key's drop likewise.
+TEST_F(EffectManagerTest, TheBoundCoinTestDropsFiveCoinsAboveTheControlledCharacterOnly) {
+    auto* coin = managed::New<GameObject>(S("BoundCoinTemplate"));
+    manager_->BoundCoin = coin;
+    auto coins = [] {
+        std::vector<Vector3> at;
+        for (GameObject* go : *MorvaEngine::Object::FindObjectsOfType<GameObject>())
+            if (U(go->get_name()) == "BoundCoinTemplate(Clone)") at.push_back(go->get_transform()->get_position());
+        return at;
+    };
+    manager_->EmitTest(5);
+    EXPECT_TRUE(GameConstant::IsUseSubFx);
+    EXPECT_TRUE(coins().empty()) << "no party";
+    Vantor::Common::User::set_CanUseExCount(0);
+    auto* party = managed::New<GameObject>(S("PlayablesManager"))->AddComponent<Vantor::Managers::PlayablesManager>();
+    manager_->EmitTest(5);
+    manager_->DropAtPlayable(6);
+    EXPECT_TRUE(coins().empty()) << "no controlled character";
+    auto* body = managed::New<GameObject>(S("Chara"));
+    body->SetActive(false);  // a stand-in body: its steps never run
+    body->get_transform()->set_position(Vector3{1, 0, 2});
+    party->set_Playable(body->AddComponent<Vantor::Games::QuestBattle::Characters::Playable>());
+    manager_->EmitTest(5);
+    const std::vector<Vector3> dropped = coins();
+    ASSERT_EQ(dropped.size(), 5u);
+    for (const Vector3& at : dropped) {
+        EXPECT_FLOAT_EQ(at.x, 1);
+        EXPECT_FLOAT_EQ(at.y, 0.5f);
+        EXPECT_FLOAT_EQ(at.z, 2);
+    }
 }
 
 TEST_F(EffectManagerTest, AmbientSwitchShowsTheWantedWeatherAndHidesThePrevious) {
