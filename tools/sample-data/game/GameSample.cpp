@@ -1044,6 +1044,17 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     // The quest map blocks' ground: 60 x 40 in cells of 2, facing up (the pathfinding graph is scanned from it).
     assets.Add("mesh:SampleQuestGround", MakeSampleGround("SampleQuestGround", 60.0f, 40.0f, 2.0f));
     assets.Add("mesh:SampleQuestBody", MakeSampleBox("SampleQuestBody", Vector3f(0.8f, 1.6f, 0.8f), 1.0f));
+    // The enemies' body as their skinned renderer draws it: every vertex wholly on one bone (the body's own
+    // transform) whose bind pose is the identity, so it stands as the plain box.
+    {
+        Morva::Mesh* skinned = MakeSampleBox("SampleQuestSkinnedBody", Vector3f(0.8f, 1.6f, 0.8f), 1.0f);
+        skinned->GetSkin().resize(skinned->GetVertexCount());
+        for (BoneInfluence& influence : skinned->GetSkin()) influence.weight[0] = 1.0f;
+        skinned->GetBindPose().resize(1);
+        skinned->GetBindPose()[0].SetIdentity();
+        skinned->GetBoneNameHashes().resize(1);
+        assets.Add("mesh:SampleQuestSkinnedBody", skinned);
+    }
     assets.Add("mesh:SampleCharacterBody", MakeSampleBox("SampleCharacterBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f));
     assets.Add("mesh:SampleTeamBattleGround",
                MakeSampleBox("SampleTeamBattleGround", Vector3f(24.0f, 0.1f, 16.0f), 1.0f));
