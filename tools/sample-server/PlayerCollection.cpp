@@ -45,6 +45,16 @@ const OwnedTeam kTeams[] = {{1, true, {1, 2, 3}}, {2, false, {4, 5}}, {3, false,
 constexpr int32_t kLinkedParent = 2;
 constexpr int32_t kLinkedChildren[] = {11, 12};
 
+// The ready account's unlocked soul skills: the two characters linked into Haru carry one each, which the link tab
+// adds to its base's stats.
+struct UnlockedSkill {
+    int32_t id;
+    int32_t masterId;
+    const char* type;
+    int32_t value;
+};
+constexpr UnlockedSkill kUnlockedSkills[] = {{11, 111, "atk", 30}, {12, 112, "hp", 120}};
+
 struct OwnedItem {
     int32_t masterId;
     int32_t amount;
@@ -212,6 +222,14 @@ void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, 
     for (const char* key : linkKeys) Integer(json, key, 0);
     json.Key("unlocked_soul_skills");
     json.StartArray();
+    for (const UnlockedSkill& skill : kUnlockedSkills) {
+        if (skill.id != c.id || skill.masterId != c.masterId) continue;
+        json.StartObject();
+        json.Key("type");
+        json.String(skill.type);
+        Integer(json, "value", skill.value);
+        json.EndObject();
+    }
     json.EndArray();
     json.Key("activated_link_skills");
     json.StartArray();

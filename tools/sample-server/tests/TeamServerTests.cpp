@@ -41,6 +41,15 @@ TEST_F(TeamServer, LimitBreaksAndLinksChangeTheOwnedCharactersForGood) {
     const rapidjson::Document list = Send("character/get_all");
     ASSERT_TRUE(list.IsObject());
     EXPECT_EQ(Ids(list["characters"]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    // Two copies of one identity (characters 1 and 7 are both row 101); the two linked characters carry an unlocked
+    // soul skill each, the others none.
+    EXPECT_EQ(list["characters"][0]["m_character_id"].GetInt(), list["characters"][6]["m_character_id"].GetInt());
+    std::string skills;
+    for (const auto& c : list["characters"].GetArray())
+        for (const auto& skill : c["unlocked_soul_skills"].GetArray())
+            skills += std::to_string(c["id"].GetInt()) + ":" + skill["type"].GetString() + "=" +
+                      std::to_string(skill["value"].GetInt()) + " ";
+    EXPECT_EQ(skills, "11:atk=30 12:hp=120 ");
     const rapidjson::Document book = Send("character_book/get_all_to_update");
     ASSERT_TRUE(book.IsObject());
     // One entry a master row: characters 1 and 7 are both row 101.
