@@ -248,6 +248,7 @@ void GrowthFinger::UpdateBoard() {
                     if (target == nullptr) target = node;
                 }
             }
+            if (shown == 0) return;  // the board's rows are still on their way
             Log("Growth: the board shows \"" + Text(view->levelLabel.Get()) + "\", " + std::to_string(shown) +
                 " nodes, " + std::to_string(complete) + " complete, " + std::to_string(open) + " open, " +
                 std::to_string(locked) + " locked");
