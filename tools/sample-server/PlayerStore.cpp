@@ -98,6 +98,9 @@ constexpr const char* kSchema =
     " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), point INTEGER NOT NULL,"
     " successive INTEGER NOT NULL, total_victory INTEGER NOT NULL, battles INTEGER NOT NULL,"
     " battle_id INTEGER NOT NULL, battle_enemy_id INTEGER NOT NULL, battle_team_id INTEGER NOT NULL);"
+    // Added to version 1 files as they open: the players the league top has shown last week's result.
+    "CREATE TABLE IF NOT EXISTS league_weekly_seen ("
+    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id));"
     // Added to version 1 files as they open: the league's losses in a row.
     "CREATE TABLE IF NOT EXISTS league_defeats ("
     " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), defeats INTEGER NOT NULL);"
@@ -1119,6 +1122,19 @@ bool PlayerStore::SaveLeague(int64_t playerId, const LeagueStanding& s) {
                    .Bind(1, playerId)
                    .Bind(2, s.defeats)
                    .Step() == SQLITE_DONE;
+}
+
+bool PlayerStore::LeagueWeeklyResultSeen(int64_t playerId) {
+    if (!db_) return false;
+    Statement read(db_, "SELECT 1 FROM league_weekly_seen WHERE player_id = ?1");
+    return read.Bind(1, playerId).Step() == SQLITE_ROW;
+}
+
+bool PlayerStore::MarkLeagueWeeklyResultSeen(int64_t playerId) {
+    if (!db_) return false;
+    return Statement(db_, "INSERT OR IGNORE INTO league_weekly_seen (player_id) VALUES (?1)")
+               .Bind(1, playerId)
+               .Step() == SQLITE_DONE;
 }
 
 }  // namespace MorvaSampleServer

@@ -261,6 +261,9 @@ class PlayerStore {
     bool SetCharacterExp(int64_t playerId, int32_t characterId, int64_t exp);
     LeagueStanding LoadLeague(int64_t playerId);
     bool SaveLeague(int64_t playerId, const LeagueStanding& standing);
+    // Whether the league top has shown the player last week's result; marking it is kept.
+    bool LeagueWeeklyResultSeen(int64_t playerId);
+    bool MarkLeagueWeeklyResultSeen(int64_t playerId);
     // Quest battles: a new play (its play-log id), a play of this player, the player's progress, and the
     // finish, which credits coins and experience, keeps the best time and the missions ever cleared and
     // stores the answer, all or nothing; a play finished already is refused.

@@ -58,10 +58,14 @@ constexpr SampleTicketGacha kSampleTicketGachas[] = {{3, 1601, 1, 1}, {6, 1601, 
 constexpr int32_t kTutorialStepMyPageToGacha = 20;
 constexpr int32_t kTutorialStepMyPageToTeamEdit = 30;
 
-// The sample's experience boost (m_immediately_content_shop 2): its coin price and running time.
+// The sample's experience boosts (m_immediately_content_shop 2 and 6): their prices and running times, the first in
+// coins, the second in friend points.
 constexpr int64_t kExpUpItemId = 2;
 constexpr int64_t kExpUpSeconds = 30 * 60;
 constexpr int32_t kExpUpCoins = 50;
+constexpr int64_t kFriendExpUpItemId = 6;
+constexpr int64_t kFriendExpUpSeconds = 90 * 60;
+constexpr int32_t kFriendExpUpPoints = 200;
 
 // The character box's extension (m_product 4, content "max_charas"): its gold price and the places it adds.
 constexpr int32_t kMaxCharasPrice = 10;
@@ -455,13 +459,20 @@ void HandleTutorialGachaPlay(const ApiRequest& request, ServerContext& context, 
 void HandlePurchaseExpUpItem(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     int64_t itemId = 0;
     if (!RequireEconomyNumber(request, "immediately_item_id", answer, itemId)) return;
-    if (itemId != kExpUpItemId) return answer.Fail(ApiError::Validation, "no such boost");
+    if (itemId != kExpUpItemId && itemId != kFriendExpUpItemId)
+        return answer.Fail(ApiError::Validation, "no such boost");
     const int64_t playerId = EconomySignerId(request);
     const int64_t now = context.clock.Now();
-    if (!context.store.Spend(playerId, 0, kExpUpCoins, "exp up " + std::to_string(itemId), now))
+    if (itemId == kFriendExpUpItemId) {
+        if (!context.store.BuyWithFriendPoints(playerId, kFriendExpUpPoints, 0, 0))
+            return answer.Fail(ApiError::NotEnoughFriendPoint,
+                               "the boost costs more friend points than the player has");
+    } else if (!context.store.Spend(playerId, 0, kExpUpCoins, "exp up " + std::to_string(itemId), now)) {
         return answer.Fail(ApiError::Validation, "the boost costs more coins than the player has");
+    }
     // A boost bought while one runs extends it.
-    const int64_t end = std::max(context.store.ExpUpEnd(playerId), now) + kExpUpSeconds;
+    const int64_t end = std::max(context.store.ExpUpEnd(playerId), now) +
+                        (itemId == kFriendExpUpItemId ? kFriendExpUpSeconds : kExpUpSeconds);
     if (!context.store.SetExpUpEnd(playerId, end)) return answer.Fail(ApiError::Validation, "cannot store the boost");
     if (!WriteEconomyPlayer(request, context, answer)) return;
     JsonWriter& json = answer.Json();

@@ -284,8 +284,11 @@ void HandleTeamBattleIndex(const ApiRequest& request, ServerContext& context, Ap
     const StoredTeam* main = MainTeam(collection);
     JsonWriter& json = answer.Json();
     WriteLeagueStanding(json, context, standing);
-    Member(json, "is_rank_up_view", 1);
-    Member(json, "rank_updown", 1);
+    // A new account's first visit has last week's result still to show: a rise with one ranking present.
+    const bool seen = context.store.LeagueWeeklyResultSeen(player->id);
+    if (!seen) context.store.MarkLeagueWeeklyResultSeen(player->id);
+    Member(json, "is_rank_up_view", seen ? 1 : 0);
+    Member(json, "rank_updown", seen ? 1 : 0);  // 0 up, 1 stay
     Member(json, "league_id", LeagueOf(standing.point));
     Member(json, "league_rate", 0);
     Member(json, "successive_victory", standing.successive);

@@ -186,6 +186,16 @@ TEST_F(EconomyServer, TheBoostRunsHalfAnHourAndTheSerialCodeGivesOnePresentOnce)
     const std::string expiry = boost["expired_at"].GetString();
     EXPECT_EQ(expiry.size(), 25u) << expiry;  // "yyyy-MM-ddTHH:mm:ss+00:00"
     EXPECT_EQ(Send("wallet_history/get_use_coin_history")["history"].Size(), 1u);
+    // The second boost takes 200 friend points and runs 90 minutes past the first's end; a third is short of them.
+    const rapidjson::Document friendBoost = Send("shop/purchase_exp_up_item", "&immediately_item_id=6");
+    ASSERT_TRUE(friendBoost.IsObject());
+    EXPECT_EQ(friendBoost["player"]["friend_point"].GetInt(), 120);
+    EXPECT_EQ(friendBoost["player"]["coin"].GetInt(), 1450);
+    auto minutes = [](const std::string& t) {  // of "yyyy-MM-ddTHH:mm:ss…" within one month
+        return std::stoi(t.substr(8, 2)) * 1440 + std::stoi(t.substr(11, 2)) * 60 + std::stoi(t.substr(14, 2));
+    };
+    EXPECT_EQ(minutes(friendBoost["expired_at"].GetString()) - minutes(expiry), 90);
+    EXPECT_EQ(Code(Send("shop/purchase_exp_up_item", "&immediately_item_id=6")), "5101");
 
     const rapidjson::SizeType before = Send("present/get_list")["presents"]["other"].Size();
     const rapidjson::Document code = Send("serial_code/register", "&campaign_id=1&serial_code=SAMPLE-0001");

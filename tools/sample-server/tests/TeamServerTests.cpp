@@ -312,6 +312,13 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
     EXPECT_EQ(index["point"].GetInt(), 0);
     EXPECT_EQ(index["league_id"].GetInt(), 1);
     EXPECT_EQ(index["ranking_present"]["presents"].Size(), 1u);
+    // The first visit still has last week's result to show (a rise, 0); later ones have seen it (a stay, 1).
+    EXPECT_EQ(index["is_rank_up_view"].GetInt(), 0);
+    EXPECT_EQ(index["rank_updown"].GetInt(), 0);
+    const rapidjson::Document revisit = Send("team_battle/index");
+    ASSERT_TRUE(revisit.IsObject());
+    EXPECT_EQ(revisit["is_rank_up_view"].GetInt(), 1);
+    EXPECT_EQ(revisit["rank_updown"].GetInt(), 1);
     const rapidjson::Document prepare = Send("team_battle/prepare_battle");
     ASSERT_TRUE(prepare.IsObject());
     EXPECT_EQ(Ids(prepare["team"]), (std::vector<int>{1, 2}));

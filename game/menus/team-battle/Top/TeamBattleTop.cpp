@@ -392,14 +392,29 @@ void TeamBattleTopView::ShowBattleResult() {
     }
     IdList* ids = BattleResultTheaterIds(response);
     if (ids->Count() == 0) return;
-    if (auto* header = ::Vantor::Menus::Common::MenuHeaderManager::GetController()) {
-        header->get_gameObject()->SetActive(false);
-        theater->OnFinished = managed::NewDelegate<System::Action>([] {
-            if (auto* shown = ::Vantor::Menus::Common::MenuHeaderManager::GetController())
-                shown->get_gameObject()->SetActive(true);
+    auto* start = managed::NewDelegate<System::Action>([theater, ids] {
+        if (!managed::IsAlive(theater)) return;
+        if (auto* header = ::Vantor::Menus::Common::MenuHeaderManager::GetController()) {
+            header->get_gameObject()->SetActive(false);
+            theater->OnFinished = managed::NewDelegate<System::Action>([] {
+                if (auto* shown = ::Vantor::Menus::Common::MenuHeaderManager::GetController())
+                    shown->get_gameObject()->SetActive(true);
+            });
+        }
+        theater->Play(ids, false, true, nullptr);
+    });
+    // A theater already running (the first visit's tutorial) would refuse a second: the result follows its end.
+    if (Theater::CharacterTheaterController* running = Theater::CharacterTheaterController::get_Playing()) {
+        managed::Ref<System::Action> before = running->OnFinished;
+        running->OnFinished = managed::NewDelegate<System::Action>([running, before, start] {
+            // Once: the running theater's own handler is back before anything plays again.
+            if (managed::IsAlive(running)) running->OnFinished = before.Get();
+            if (before) before->Invoke();
+            start->Invoke();
         });
+        return;
     }
-    theater->Play(ids, false, true, nullptr);
+    start->Invoke();
 }
 
 void TeamBattleTopView::CheckSummary() {
