@@ -3157,6 +3157,13 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
             EXPECT_EQ(std::string((*button)["onClick"][0]["mMethodName"].GetString()),
                       "SubCharacter" + std::to_string(i) + "Pressed");
     }
+    // The heavy buttons play their effects when a cool time starts and ends (auto play's first heavy attack
+    // stopped on the missing ones).
+    for (const char* heavy : {"HUD/AttackUI/Heavy1", "HUD/AttackUI/Heavy2", "HUD/AttackUI/Heavy3"}) {
+        const rapidjson::Value* button = battle.At(heavy);
+        ASSERT_NE(button, nullptr) << heavy;
+        EXPECT_EQ(battle.ExpectReferencesResolve(*button, "Vantor.Games.QuestBattle.UI.ChargeButton"), 4) << heavy;
+    }
     // The auto button toggles the auto play through the top bar.
     const rapidjson::Value* autoButton = battle.At("HUD/OptionsUI/Auto");
     ASSERT_NE(autoButton, nullptr);
