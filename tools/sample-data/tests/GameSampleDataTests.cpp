@@ -3372,15 +3372,19 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
     }
 }
 
-// The quest party's character plays its attacks by itself under auto play: each attack and heavy attack opens the
-// next input only after its hit (a chain started before the hit never hits) and ends its input, and the controller
+// The quest party's characters play their attacks by themselves under auto play: each attack and heavy attack opens
+// the next input only after its hit (a chain started before the hit never hits) and ends its input, and the controller
 // runs on "IsRunning" (the battle moves a playable only while its animator is in Run).
 TEST_F(EngineObjectsTest, TheQuestPartysMotionsAttackAndRun) {
-    for (const char* name : {"ch10001_base_00", "ch10001_base_00_mdl"}) {
+    // Every playable's setting (the league's rivals wear the party's clips, and a clip carries one setting's events).
+    int attacks = 0;
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/texts/_Settings")) {
+        const std::string name = file.path().filename().string();
+        if (name.rfind("ch", 0) != 0) continue;
         SCOPED_TRACE(name);
         std::string setting;
-        ASSERT_TRUE(
-            ReadWholeFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/texts/_Settings/" + name + ".txt", setting));
+        ASSERT_TRUE(ReadWholeFile(file.path().string(), setting));
         std::istringstream lines(setting);
         std::string state;
         std::map<std::string, std::map<std::string, float>> events;  // state -> function -> time
@@ -3395,6 +3399,8 @@ TEST_F(EngineObjectsTest, TheQuestPartysMotionsAttackAndRun) {
         }
         for (const char* attack : {"Attack1", "Attack2", "Attack3", "Sp1"}) {
             SCOPED_TRACE(attack);
+            if (!events.count(attack)) continue;
+            ++attacks;
             auto& e = events[attack];
             ASSERT_TRUE(e.count("OnFinishedHitJudge"));
             ASSERT_TRUE(e.count("OnStartedInput"));
@@ -3403,6 +3409,7 @@ TEST_F(EngineObjectsTest, TheQuestPartysMotionsAttackAndRun) {
             EXPECT_GT(e["OnFinishedInput"], e["OnStartedInput"]);
         }
     }
+    EXPECT_GE(attacks, 4 * 14);
     std::vector<Morva::AnimationClip*> clips;
     for (const SampleData::SampleCharacterState& s : SampleData::SampleCharacterStates())
         clips.push_back(SampleData::MakeSampleBattleStateClip(s.clip, s.state));
