@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/bindings/BindableObject.h"
 #include "framework/core/lang/Callables.h"
 #include "game/masterdata/records/MAssetBundle.h"
 #include "game/masterdata/records/MAssetMap.h"
@@ -24,7 +25,9 @@
 #include "game/menus/character-theater/views/FullScreenViews.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
+#include "game/menus/team-battle/Top/TeamBattleTop.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
+#include "game/model/TeamBattleLeagueRecords.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Delegate.h"
@@ -566,6 +569,41 @@ TEST_F(TheaterPlayerTest, AHostileVisualIdNamesNoPictureToDownload) {
     std::vector<std::string> paths;
     for (System::String* path : *CharacterTheaterController::GetRequiredRawImagePaths(7)) paths.push_back(U(path));
     EXPECT_TRUE(paths.empty()) << paths.front();
+}
+
+// The league top's weekly result on a first visit, while the first-view tutorial plays: the result is not refused
+// by the running theater but follows its end, and the tutorial's own end handler still runs once.
+TEST_F(TheaterPlayerTest, TheLeagueTopsWeeklyResultFollowsARunningTheater) {
+    WriteMasterDatabase(
+        {Theaters({TheaterRow(1, 7, "Tutorial"), TheaterRow(2, 8, "Result")}), PlainVisuals({}),
+         masterdatatest::RecordTable(Vantor::Model::Orvels::MConstant::SELECT_STMT, {"id", "value", "description"},
+                                     {{{"id", "team_battle.rank_stay_theater_id"}, {"value", "8"}}})});
+    CharacterTheaterController* player = MakePlayer();
+    player->OnFinished = CountFinished();
+    player->Play(7, false, false, nullptr);
+    using namespace Vantor::Menus::TeamBattle::Top;
+    auto* view = managed::New<GameObject>(S("TeamBattleTopView"))->AddComponent<TeamBattleTopView>();
+    view->characterTheater = player;
+    view->viewModel = managed::New<TeamBattleTopViewModel>();
+    auto* index = Vantor::Model::TeamBattleIndexResponse::CreateFromJson(S("{}"));
+    index->IsAlreadyShowRankChange = false;
+    index->LeagueRankChange = Vantor::Model::LeagueRankChangeState::Stay;
+    view->viewModel->BattleIndex->set_Value(index);
+    ASSERT_EQ(TeamBattleTopView::BattleResultTheaterIds(index)->Count(), 1);
+    EXPECT_EQ(masterdatatest::Thrown([&] { view->ShowBattleResult(); }), "");
+    WindowView* window = WindowView::get_Instance();
+    auto tapThrough = [&](const char* text) {
+        ASSERT_TRUE(FramesUntil([&] { return window->get_IsWaitingTap(); }, 200)) << text;
+        EXPECT_EQ(U(window->displayLabel->get_text()), text);
+        TapDispatcherView::get_Instance()->OnTapped();
+    };
+    tapThrough("Tutorial");
+    ASSERT_TRUE(FramesUntil([&] { return finished_ == 1; }, 400));
+    EXPECT_TRUE(player->get_IsPlaying()) << "the result started at the tutorial's end";
+    tapThrough("Result");
+    ASSERT_TRUE(PlayToEnd());
+    Frames(30);
+    EXPECT_FALSE(player->get_IsPlaying()) << "the result played once";
 }
 
 }  // namespace
