@@ -122,6 +122,12 @@ UILabel* FindLabel(const std::string& text) {
     return first;
 }
 
+std::string PathOf(MorvaEngine::Transform* t) {
+    std::string path;
+    for (; managed::IsAlive(t); t = t->get_parent()) path = Utf8(t->get_name()) + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
 // The first web page shown in the view's tree (not hidden, loaded), else null.
 ios::WebView* ShownPage(ios::View* view) {
     if (view == nullptr || view->IsHidden()) return nullptr;
@@ -279,6 +285,11 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
     if (m_Lift) {
         m_HoldLeft -= seconds;
         if (m_HoldLeft > 0) return Result::Running;
+        // What the UI camera finds under the finger, for the reader of the run.
+        MorvaEngine::GameObject* under =
+            UICamera::Raycast(MorvaEngine::Vector3{m_TapX, m_TapY, 0}) ? UICamera::hoveredObject.Get() : nullptr;
+        std::printf("play: under the finger: %s\n",
+                    managed::IsAlive(under) ? PathOf(under->get_transform()).c_str() : "nothing");
         TouchAt(m_TapX, m_TapY, ios::kTouchEnded);
         m_Lift = false;
         return m_Next >= m_Script.steps.size() ? Result::Finished : Result::Running;
