@@ -1,12 +1,11 @@
 #include "Classes/ContactSheet.h"
 
+#include <ft2build.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 namespace {
@@ -46,7 +45,8 @@ bool ReadSheetPicture(const std::string& path, SheetPicture& out, std::string& e
 
 // The picture shrunk into the cell at (x, y) of w x h, its shape kept and centred; each pixel the average of the
 // source pixels it covers.
-void DrawSheetThumbnail(const SheetPicture& picture, std::vector<uint8_t>& sheet, int sheetWidth, int x, int y, int w, int h) {
+void DrawSheetThumbnail(const SheetPicture& picture, std::vector<uint8_t>& sheet, int sheetWidth, int x, int y, int w,
+                        int h) {
     const double scale = std::min(double(w) / picture.width, double(h) / picture.height);
     const int dw = std::clamp(int(std::lround(picture.width * scale)), 1, w);
     const int dh = std::clamp(int(std::lround(picture.height * scale)), 1, h);
@@ -90,7 +90,7 @@ std::vector<char32_t> DecodedSheetLabel(const std::string& text) {
 
 // The label in the strip at (x, y) of w x h: centred when it fits, else from the left and cut at the edge.
 void DrawSheetLabel(FT_Face face, const std::string& label, std::vector<uint8_t>& sheet, int sheetWidth, int x, int y,
-               int w, int h) {
+                    int w, int h) {
     const std::vector<char32_t> text = DecodedSheetLabel(label);
     int advance = 0;
     for (char32_t cp : text)
@@ -110,7 +110,8 @@ void DrawSheetLabel(FT_Face face, const std::string& label, std::vector<uint8_t>
                 if (px < x || px >= x + w) continue;
                 const unsigned coverage = bitmap.buffer[int(row) * bitmap.pitch + int(col)];
                 uint8_t* to = sheet.data() + (size_t(py) * sheetWidth + px) * 3;
-                for (int c = 0; c < 3; ++c) to[c] = uint8_t((kSheetLabelColour[c] * coverage + to[c] * (255 - coverage)) / 255);
+                for (int c = 0; c < 3; ++c)
+                    to[c] = uint8_t((kSheetLabelColour[c] * coverage + to[c] * (255 - coverage)) / 255);
             }
         }
         pen += int(glyph->advance.x >> 6);
@@ -161,13 +162,15 @@ bool WriteContactSheet(const std::vector<ContactSheetPicture>& pictures, const s
             thumbHeight = ContactSheetThumbHeight(picture.width, picture.height);
             height = kContactSheetGap + rows * (thumbHeight + kContactSheetLabelHeight + kContactSheetGap);
             sheet.resize(size_t(width) * size_t(height) * 3);
-            for (size_t p = 0; p < sheet.size(); p += 3) std::copy(kSheetBackground, kSheetBackground + 3, sheet.begin() + long(p));
+            for (size_t p = 0; p < sheet.size(); p += 3)
+                std::copy(kSheetBackground, kSheetBackground + 3, sheet.begin() + long(p));
         }
         const int x = kContactSheetGap + (i % kContactSheetColumns) * (kContactSheetThumbWidth + kContactSheetGap);
-        const int y = kContactSheetGap + (i / kContactSheetColumns) * (thumbHeight + kContactSheetLabelHeight + kContactSheetGap);
+        const int y =
+            kContactSheetGap + (i / kContactSheetColumns) * (thumbHeight + kContactSheetLabelHeight + kContactSheetGap);
         DrawSheetThumbnail(picture, sheet, width, x, y, kContactSheetThumbWidth, thumbHeight);
         DrawSheetLabel(face, pictures[size_t(i)].label, sheet, width, x, y + thumbHeight, kContactSheetThumbWidth,
-                  kContactSheetLabelHeight);
+                       kContactSheetLabelHeight);
     }
 
     png_image image{};

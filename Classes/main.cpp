@@ -18,8 +18,8 @@
 // --capture-every every K-th frame as PNG files (frame-0001.png ...) through the shell's screen capture,
 // into --capture-dir (by default the folder "frames" beside the player's build folder, build/frames); the
 // run prints the folder at the end. --capture-screens saves one picture each time a new screen or popup has
-// settled (the scene manager's screen or the common popup's message has changed, then nothing has moved for a
-// second: no level loading, the loading indicator down, no popup screen moving), named after it in order
+// settled (the scene manager's screen has changed, then nothing has moved for a second: no level loading, the
+// loading indicator down, no popup screen moving; a new common popup once it has opened), named after it in order
 // ("03-MyPage.png", "04-MyPage-popup.png"), and at the end a contact sheet of them all ("contact-sheet.png",
 // Classes/ContactSheet.h) beside them; with or without --play. The captures need a GL device. Each frame line ends with
 // the draw calls and triangles the device counted for the frame. --log-summary prints, at the end, how many errors,
@@ -338,40 +338,55 @@ class ScriptedFingers {
 ScriptedFingers s_ScriptedFingers;
 Sample::PlayDriver s_Play;
 
-// The pictures of --capture-screens: a new screen (the scene manager's current one changed) or a new popup (the
-// common popup came up or says something else) is pictured once nothing has moved for kSettleSeconds of game time.
-// A popup going away leaves the screen under it as it was pictured.
+// The pictures of --capture-screens. A new screen (the scene manager's current one changed) is pictured once nothing
+// has moved for kSettleSeconds of game time; a new popup (the common popup came up or says something else) once it
+// has ended its opening for kPopupTurns turns (a play answers a popup within a few frames). A popup going away
+// leaves the screen under it as it was pictured; a screen is not pictured under a popup.
 class SettledScreens {
   public:
     static constexpr double kSettleSeconds = 1.0;
+    static constexpr int kPopupTurns = 2;
 
     // Before the frame: the picture to take of it (its file's stem), else empty.
     std::string Turn(double seconds) {
         const std::string screen = Sample::PlayScreenName();
         std::string message;
         const bool popup = Sample::PlayPopupShown(message);
-        if (screen != m_Screen || (popup && (!m_Popup || message != m_Message))) {
-            m_Pending = true;
-            m_Still = 0;
+        if (screen != m_Screen) m_ScreenPending = true;
+        if (popup && (!m_Popup || message != m_Message)) {
+            m_PopupPending = true;
+            m_PopupOpened = 0;
         }
-        // A popup that went before it settled leaves its screen to be pictured.
+        if (!popup) m_PopupPending = false;
         if (screen != m_Screen || popup != m_Popup || message != m_Message) m_Still = 0;
         m_Screen = screen;
         m_Popup = popup;
         m_Message = message;
         if (!Sample::PlayMoving().empty()) {
             m_Still = 0;
+            m_PopupOpened = 0;
             return std::string();
         }
         m_Still += seconds;
-        if (!m_Pending || m_Still < kSettleSeconds || IsScreenshotPending()) return std::string();
-        m_Pending = false;
-        char number[16];
-        std::snprintf(number, sizeof(number), "%02d-", ++m_Count);
-        return number + FileSafe(screen.empty() ? "Screen" : screen) + (popup ? "-popup" : "");
+        if (popup) {
+            if (!m_PopupPending) return std::string();
+            m_PopupOpened = Sample::PlayPopupOpened() ? m_PopupOpened + 1 : 0;
+            if (m_PopupOpened < kPopupTurns || IsScreenshotPending()) return std::string();
+            m_PopupPending = false;
+            return Named(screen, "-popup");
+        }
+        if (!m_ScreenPending || m_Still < kSettleSeconds || IsScreenshotPending()) return std::string();
+        m_ScreenPending = false;
+        return Named(screen, "");
     }
 
   private:
+    std::string Named(const std::string& screen, const char* suffix) {
+        char number[16];
+        std::snprintf(number, sizeof(number), "%02d-", ++m_Count);
+        return number + FileSafe(screen.empty() ? "Screen" : screen) + suffix;
+    }
+
     // Letters, digits, '-' and '_' only: a level's name must not reach outside the capture folder.
     static std::string FileSafe(const std::string& name) {
         std::string out = name;
@@ -382,7 +397,9 @@ class SettledScreens {
 
     std::string m_Screen, m_Message;
     bool m_Popup = false;
-    bool m_Pending = true;
+    bool m_ScreenPending = true;
+    bool m_PopupPending = false;
+    int m_PopupOpened = 0;
     double m_Still = 0;
     int m_Count = 0;
 };

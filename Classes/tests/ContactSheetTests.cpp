@@ -1,13 +1,12 @@
 // The contact sheet: its grid for a count of pictures, each thumbnail the picture shrunk into its cell (a picture of
 // another shape fitted inside), its label drawn under it, and the errors that leave no sheet.
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "Classes/ContactSheet.h"
 

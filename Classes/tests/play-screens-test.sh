@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The player's --capture-screens on the sample's returning play (ES 3, 480x320): a picture of each screen once it has
-# settled, numbered in the order the screens came (the title, the two login bonuses, the home page), no two alike,
-# and the contact sheet beside them whose size is that of its grid of labelled thumbnails (Classes/ContactSheet.h);
-# the run prints the folder. On the null device the option is refused.
+# settled and of each popup once opened, numbered in the order they came (the title and its popups, the two login
+# bonuses, the home page), no two alike, and the contact sheet beside them whose size is that of its grid of
+# labelled thumbnails (Classes/ContactSheet.h); the run prints the folder. On the null device the option is refused.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff="$4"; plays="$5"
 work="$(mktemp -d)"
@@ -49,6 +49,10 @@ order="$(printf '%s\n' "${shots[@]}" | sed 's/^[0-9]*-//; s/\.png$//' | grep -x 
 # the world's time.)
 [[ "$order" =~ ^Title\ (MyPage\ )?LoginBonusBeginner\ LoginBonusNormal\ MyPage\ $ ]] ||
     { echo "the screens came as: $order (pictures: ${shots[*]})"; exit 1; }
+# The game service's two popups on the title (its question, its notice), each pictured once opened, before the play
+# answered it.
+(($(printf '%s\n' "${shots[@]}" | grep -c -- '-Title-popup\.png$') == 2)) ||
+    { echo "the title's popups were not pictured: ${shots[*]}"; exit 1; }
 for i in "${!shots[@]}"; do
     [[ "${shots[i]}" == "$(printf '%02d-' $((i + 1)))"* ]] || { echo "the pictures are not numbered in order: ${shots[*]}"; exit 1; }
     grep -q "^screen: ${shots[i]%.png} settled$" "$work/run.txt" || { echo "${shots[i]} was not announced"; exit 1; }

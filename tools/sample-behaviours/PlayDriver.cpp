@@ -30,6 +30,7 @@
 #include "scripting-api/rendering/Camera.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
@@ -247,6 +248,17 @@ bool PlayPopupShown(std::string& message) {
     auto* component = popup->get_gameObject()->GetComponent<Vantor::Common::CommonPopupComponent>();
     if (component != nullptr) message = PlainText(component->dialogMessage.Get());
     return true;
+}
+
+bool PlayPopupOpened() {
+    MorvaEngine::Transform* popup = ShownPopup();
+    auto* component =
+        popup != nullptr ? popup->get_gameObject()->GetComponent<Vantor::Common::CommonPopupComponent>() : nullptr;
+    if (component == nullptr || !component->containerPanel) return false;
+    UIPanel* container = component->containerPanel.Get();
+    // Its growth eases towards full size, and a play answers it once its buttons have kept still, before the text
+    // comes at the growth's very end.
+    return container->get_transform()->get_localScale().x >= 0.99f && container->get_alpha() >= 0.99f;
 }
 
 void PlayDriver::Load(PlayScript script, std::string name) {

@@ -21,6 +21,8 @@ namespace Sample {
 std::string PlayMoving();
 std::string PlayScreenName();
 bool PlayPopupShown(std::string& message);
+// Whether the shown common popup has opened: grown to (nearly) full size and opaque.
+bool PlayPopupOpened();
 
 class PlayDriver {
   public:
