@@ -544,8 +544,8 @@ class HeadlessAppController final : public VantorAppController {
         if (stored.empty()) {
             std::printf("captured no screens into %s\n", s_Options.captureDir.c_str());
         } else if (WriteContactSheet(stored, SampleData::kBuiltinFontFile, sheet, error)) {
-            std::printf("captured %zu screens into %s (contact sheet: contact-sheet.png)\n", stored.size(),
-                        s_Options.captureDir.c_str());
+            std::printf("captured %zu screen%s into %s (contact sheet: contact-sheet.png)\n", stored.size(),
+                        stored.size() == 1 ? "" : "s", s_Options.captureDir.c_str());
         } else {
             std::fprintf(stderr, "The contact sheet cannot be made: %s\n", error.c_str());
         }
