@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -3442,4 +3443,37 @@ TEST_F(EngineObjectsTest, TheQuestPartysMotionsAttackAndRun) {
         }
         EXPECT_TRUE(found) << from << " -> " << to;
     }
+}
+
+// A block's end marker, where the auto play walks once the block is cleared, lies 20 units behind the block's last
+// event (facing its angle); the pathfinder only answers for a destination within 5 units of the sample maps'
+// 60 x 40 ground, so each marker lies there (beyond the edge is fine; farther, the party stood still).
+TEST(MasterTables, TheBlocksEndMarkersLieWhereThePartyCanWalkTo) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    int markers = 0;
+    for (const MasterTable& table : tables) {
+        if (table.name != "m_quest_block_event") continue;
+        for (const auto& row : table.rows) {
+            std::string last;
+            for (size_t c = 0; c < table.columns.size(); ++c) {
+                const std::string& column = table.columns[c].name;
+                if (column.size() > 9 && column.compare(column.size() - 9, 9, "_location") == 0 && row[c].has_value() &&
+                    !row[c]->empty())
+                    last = *row[c];
+            }
+            if (last.empty()) continue;  // a boss block
+            SCOPED_TRACE(*row[0] + " " + last);
+            const size_t a = last.find('&'), b = last.find('&', a + 1);
+            ASSERT_NE(b, std::string::npos);
+            const float x = std::stof(last.substr(0, a)) / 100, z = std::stof(last.substr(a + 1, b - a - 1)) / 100;
+            const float angle = std::stof(last.substr(b + 1)) * 3.14159265f / 180;
+            const float mx = x - std::sin(angle) * 20, mz = z - std::cos(angle) * 20;
+            EXPECT_LE(std::fabs(mx), 30.0f + 5.0f);
+            EXPECT_LE(std::fabs(mz), 20.0f + 5.0f);
+            ++markers;
+        }
+    }
+    EXPECT_GE(markers, 1);
 }
