@@ -80,6 +80,21 @@ const SoulTreeLevel* FindSoulTreeLevel(int32_t node, int32_t level) {
     return nullptr;
 }
 
+bool SoulTreeLinkSkill(const SoulTreeLevel& row) {
+    for (const char* plain : {"hp", "sp", "atk", "def", "crt", "max_level", "link_slot"}) {
+        if (std::string(row.type) == plain) return false;
+    }
+    return true;
+}
+
+int32_t SoulTreeRowId(int32_t node, int32_t level) {
+    const std::vector<SoulTreeLevel>& rows = SoulTreeLevels();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].node == node && rows[i].level == level) return static_cast<int32_t>(i) + 1;
+    }
+    return 0;
+}
+
 SoulTreeBonus SoulTreeBonusOf(const std::vector<std::pair<int32_t, int32_t>>& boughtNodes) {
     static constexpr const char* kStats[] = {"hp", "sp", "atk", "def", "crt"};
     SoulTreeBonus bonus;

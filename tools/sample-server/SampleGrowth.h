@@ -23,6 +23,10 @@ struct SoulTreeLevel {
 const std::vector<SoulTreeLevel>& SoulTreeLevels();
 // The row of a node's level, or null.
 const SoulTreeLevel* FindSoulTreeLevel(int32_t node, int32_t level);
+// A link skill's row: any type but the five statuses, the level limit and the link slot.
+bool SoulTreeLinkSkill(const SoulTreeLevel& row);
+// The master id of a node's level (the rows are numbered from 1 in their order), or 0 for none.
+int32_t SoulTreeRowId(int32_t node, int32_t level);
 
 // What a character's bought nodes (node id to the highest level bought) add: the five statuses in the object's
 // order (hp, sp, atk, def, crt), the level limit and the link slots.

@@ -118,16 +118,33 @@ void WriteSoulPieceChara(JsonWriter& json, ServerContext& context, const Player&
     json.Int(CharacterMaxLevel(character));
     json.Key("player_soul_piece_node");
     json.StartArray();
-    // One entry per unlocked level of each node.
+    // One entry per unlocked level of each node: its master row, under the master's id (the client matches the
+    // unlocked rows to the board's rows by it).
     for (const auto& [node, level] : context.store.SoulPieceNodes(player.id, character.id)) {
         for (int32_t l = 1; l <= level; ++l) {
+            const SoulTreeLevel* row = FindSoulTreeLevel(node, l);
+            if (row == nullptr) continue;
             json.StartObject();
             json.Key("id");
-            json.Int(node * 100 + l);
+            json.Int(SoulTreeRowId(node, l));
             json.Key("node_id");
             json.Int(node);
             json.Key("level");
             json.Int(l);
+            json.Key("type");
+            json.String(row->type);
+            json.Key("parameter");
+            json.Int(row->parameter);
+            json.Key("consume_piece_type");
+            json.String(row->pieceType);
+            json.Key("small_piece");
+            json.Int(row->small);
+            json.Key("middle_piece");
+            json.Int(row->middle);
+            json.Key("large_piece");
+            json.Int(row->large);
+            json.Key("is_link_skill");
+            json.Bool(SoulTreeLinkSkill(*row));
             json.EndObject();
         }
     }

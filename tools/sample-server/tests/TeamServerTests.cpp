@@ -254,6 +254,12 @@ TEST_F(TeamServer, ABoughtNodeRaisesItsStatusTheLevelLimitAndTheLinkSlots) {
     EXPECT_EQ(character(bought["characters"], 3)["atk"].GetInt(), atk);
     EXPECT_EQ(character(Send("item/list")["characters"], 3)["hp"].GetInt(), hp + 10);
     EXPECT_EQ(bought["player_soul_piece_chara"]["limit_level"].GetInt(), 60);
+    // The unlocked level is its master row: the master's id (node 1 level 1 is row 1), type and parameter.
+    const rapidjson::Value& unlocked = bought["player_soul_piece_chara"]["player_soul_piece_node"];
+    ASSERT_EQ(unlocked.Size(), 1u);
+    EXPECT_EQ(unlocked[0]["id"].GetInt(), 1);
+    EXPECT_EQ(std::string(unlocked[0]["type"].GetString()), "hp");
+    EXPECT_EQ(unlocked[0]["parameter"].GetInt(), 10);
     // What the bonus adds up: levels 1-2 of hp (10, 10), the level-limit node's 5, 5 and 10, a link slot.
     const MorvaSampleServer::SoulTreeBonus bonus = MorvaSampleServer::SoulTreeBonusOf({{1, 2}, {6, 3}, {8, 1}});
     EXPECT_EQ(bonus.stats[0], 20);
@@ -295,6 +301,9 @@ TEST(TeamServerGrowth, TheSoulTreeAndTheLevelTableAreTheSampleMastersRows) {
             EXPECT_EQ(mine->middle, number(row[column("middle_piece")])) << node << "/" << level;
             EXPECT_EQ(mine->large, number(row[column("large_piece")])) << node << "/" << level;
             EXPECT_EQ(mine->coin, number(row[column("consume_coin")])) << node << "/" << level;
+            EXPECT_EQ(MorvaSampleServer::SoulTreeRowId(node, level), number(row[column("id")])) << node << "/" << level;
+            EXPECT_EQ(MorvaSampleServer::SoulTreeLinkSkill(*mine), number(row[column("is_link_skill")]) == 1)
+                << node << "/" << level;
             ++pieces;
         }
     }
