@@ -116,20 +116,30 @@ TEST_F(TimeBuffItemTest, UnfitRowsAndAMissingConstantFail) {
               "MorvaEngine.MorvaException: Constant \"exp_up_buff_item.increased_percentage\" is not found.");
 }
 
-// The sample's own tables: every exp-up row must make an offer the shop can show.
-TEST_F(TimeBuffItemTest, TheSampleShopOffersItsExpUpBuff) {
+// The sample's own tables: every exp-up row must make an offer the shop can show (one for coins, a longer one for
+// friend points).
+TEST_F(TimeBuffItemTest, TheSampleShopOffersItsExpUpBuffs) {
     std::vector<MasterTable> tables;
     std::string error;
     ASSERT_TRUE(SampleData::ReadMasterSchema(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
     WriteMasterDatabase(tables);
     TimeBuffItemModel::ItemList* items = TimeBuffItemModel::LoadAll();
-    ASSERT_EQ(items->Count(), 1);
-    TimeBuffItemModel* item = (*items)[0];
-    EXPECT_EQ(U(item->get_Resource2dId()), "0007");
-    EXPECT_EQ(item->get_EffectTime().ticks, 30 * 60 * 10000000LL);
-    EXPECT_EQ(item->get_Price(), 50);
-    EXPECT_EQ(item->get_Payment(), TimeBuffItemModel::Payments::Coin);
-    EXPECT_EQ(U(item->get_Name()), "Experience up ({0})");
+    ASSERT_EQ(items->Count(), 2);
+    struct Offer {
+        int64_t minutes;
+        int32_t price;
+        TimeBuffItemModel::Payments payment;
+    };
+    const Offer offers[] = {{30, 50, TimeBuffItemModel::Payments::Coin},
+                            {90, 200, TimeBuffItemModel::Payments::FriendPoint}};
+    for (int32_t i = 0; i < 2; ++i) {
+        TimeBuffItemModel* item = (*items)[i];
+        EXPECT_EQ(U(item->get_Resource2dId()), "0007") << i;
+        EXPECT_EQ(item->get_EffectTime().ticks, offers[i].minutes * 60 * 10000000LL) << i;
+        EXPECT_EQ(item->get_Price(), offers[i].price) << i;
+        EXPECT_EQ(item->get_Payment(), offers[i].payment) << i;
+        EXPECT_EQ(U(item->get_Name()), "Experience up ({0})") << i;
+    }
     EXPECT_EQ(TimeBuffItemModel::get_IncreasedRate(), 20);
 }
 
