@@ -23,9 +23,11 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/kinetra/ControllerConstant.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Managers/Behaviour.h"
 #include "Runtime/Core/Managers/DelayedCallManager.h"
 #include "Runtime/Core/Math/Gradient.h"
+#include "Runtime/Core/Math/Quaternionf.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
@@ -3476,4 +3478,86 @@ TEST(MasterTables, TheBlocksEndMarkersLieWhereThePartyCanWalkTo) {
         }
     }
     EXPECT_GE(markers, 1);
+}
+
+// A cleared block goes on when the controlled character leaves the screen at the bottom (below 0.05 of the
+// viewport), so the follow camera must stop before the ground's bottom edge: each map's camera range keeps the
+// look-at point far enough inside that the party, standing at the wall where its end marker leads, is off the
+// screen's bottom, at the map camera's distance and at the near one the zoom option chooses. (A range as deep as
+// the 60 x 40 ground kept the character mid-screen at the wall and the quest never reached its next block.)
+TEST_F(EngineObjectsTest, TheQuestCameraStopsSoACharacterAtTheBottomWallLeavesTheScreen) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    auto table = [&](const std::string& name) -> const MasterTable* {
+        for (const MasterTable& t : tables)
+            if (t.name == name) return &t;
+        return nullptr;
+    };
+    auto column = [](const MasterTable& t, const std::string& name) {
+        for (size_t c = 0; c < t.columns.size(); ++c)
+            if (t.columns[c].name == name) return c;
+        ADD_FAILURE() << t.name << " has no " << name;
+        return size_t{0};
+    };
+    auto row = [](const MasterTable& t,
+                  const std::optional<std::string>& id) -> const std::vector<std::optional<std::string>>* {
+        if (!id) return nullptr;
+        for (const auto& r : t.rows)
+            if (r[0] == id) return &r;
+        return nullptr;
+    };
+    const MasterTable *events = table("m_quest_block_event"), *blocks = table("m_quest_block"),
+                      *maps = table("m_map_model"), *cameras = table("m_map_camera");
+    ASSERT_TRUE(events && blocks && maps && cameras);
+
+    Morva::GameObject* go = Morva::CreateGameObjectWithTransform("QuestCamera");
+    auto* camera = static_cast<Morva::Camera*>(AddComponentByName(*go, "Camera", &error));
+    ASSERT_NE(camera, nullptr) << error;
+    constexpr float kHalfWidth = 30, kHalfDepth = 20, kCharacterRadius = 0.5f, kNearLength = 10, kBottomMargin = 0.05f;
+    int checked = 0;
+    for (const auto& e : events->rows) {
+        const std::optional<std::string>& location = e[column(*events, "event1_location")];
+        if (!location || location->empty()) continue;  // a boss block has no end
+        const auto* block = row(*blocks, e[0]);
+        ASSERT_NE(block, nullptr) << *e[0];
+        const auto* map = row(*maps, (*block)[column(*blocks, "model_id")]);
+        ASSERT_NE(map, nullptr) << *e[0];
+        SCOPED_TRACE("block " + *e[0] + " map " + *(*map)[0]);
+        auto number = [&](const std::string& name) { return std::stof(*(*map)[column(*maps, name)]) / 100; };
+        float width = number("camera_range_width"), height = number("camera_range_height");
+        float offsetX = number("camera_range_offset_x"), offsetZ = number("camera_range_offset_y");
+        if (width == 0) width = 60, height = 40, offsetX = 0, offsetZ = 0;  // the default range
+        float angle = 40, length = 13, fov = 40;                            // the follow camera's defaults
+        if (const auto* cam = row(*cameras, (*map)[column(*maps, "m_map_camera_id")])) {
+            angle = std::stof(*(*cam)[column(*cameras, "elevation_angle")]);
+            length = std::stof(*(*cam)[column(*cameras, "elevation_length")]);
+            fov = std::stof(*(*cam)[column(*cameras, "field_of_view")]);
+        }
+        // Where the party stops: the end marker, 20 behind the event, held inside the walls.
+        const size_t a = location->find('&'), b = location->find('&', a + 1);
+        ASSERT_NE(b, std::string::npos);
+        const float turn = std::stof(location->substr(b + 1)) * 3.14159265f / 180;
+        const float markerX = std::stof(location->substr(0, a)) / 100 - std::sin(turn) * 20;
+        const float markerZ = std::stof(location->substr(a + 1, b - a - 1)) / 100 - std::cos(turn) * 20;
+        ASSERT_GT(markerZ, kHalfDepth) << "the sample blocks end at the bottom edge";
+        const Vector3f stand(std::clamp(markerX, -kHalfWidth + kCharacterRadius, kHalfWidth - kCharacterRadius), 0,
+                             kHalfDepth - kCharacterRadius);
+        const Vector3f lookAt(std::clamp(stand.x, offsetX - width / 2, offsetX + width / 2), 0,
+                              std::clamp(stand.z, offsetZ - height / 2, offsetZ + height / 2));
+        for (float distance : {length, kNearLength}) {
+            const float elevation = angle * 3.14159265f / 180;
+            const Vector3f body = lookAt + Vector3f(0, std::sin(elevation), std::cos(elevation)) * distance;
+            Quaternionf facing;
+            ASSERT_TRUE(LookRotationToQuaternion(lookAt - body, Vector3f(0, 1, 0), &facing));
+            go->GetTransform()->SetPosition(body);
+            go->GetTransform()->SetRotation(facing);
+            camera->SetFieldOfView(fov);
+            const Vector3f viewport = camera->WorldToViewportPoint(stand);
+            EXPECT_LE(viewport.y, kBottomMargin) << "distance " << distance << " look-at z " << lookAt.z;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 1);
+    DestroyGameObjectHierarchy(*go);
 }
