@@ -51,12 +51,7 @@ void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(
 
 std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->get_text()) : std::string(); }
 
-// The screen keeps taps away: the loading indicator, a theater or a popup shows.
-bool Busy() {
-    return Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
-           Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr ||
-           Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup();
-}
+bool Busy() { return TapsHeldBack(); }
 
 // The switched-on button whose click sends `method` (a menu button's action or a toolkit button's call), else null.
 MorvaEngine::Transform* Pressable(const char* method) {
@@ -66,17 +61,7 @@ MorvaEngine::Transform* Pressable(const char* method) {
             if (Shown(button) && Utf8(button->clickAction) == method) return button->get_transform();
         }
     }
-    if (auto* buttons = MorvaEngine::Object::FindObjectsOfType<UIButton>()) {
-        for (int32_t i = 0; i < buttons->Length(); ++i) {
-            UIButton* button = (*buttons)[i];
-            if (!Shown(button) || button->onClick == nullptr) continue;
-            for (int32_t k = 0; k < button->onClick->get_Count(); ++k) {
-                EventDelegate* call = button->onClick->get_Item(k);
-                if (call != nullptr && Utf8(call->get_methodName()) == method) return button->get_transform();
-            }
-        }
-    }
-    return nullptr;
+    return ButtonCalling(method);
 }
 
 // The switched-on menu button under `root` whose click sends `method`, else null.
@@ -116,24 +101,7 @@ bool ScreenPoint(MorvaEngine::Transform* target, float out[2]) {
 }
 
 // One finger at a screen pixel, as the system delivers it to the game's view: `phase` began, moved or ended.
-void TouchAt(int32_t phase, const float at[2]) {
-    static ios::Touch finger;
-    ios::Window* window = ios::Window::KeyWindow();
-    ios::ViewController* controller = window != nullptr ? window->RootViewController() : nullptr;
-    ios::View* view = controller != nullptr ? controller->GetView() : nullptr;
-    const float width = float(MorvaEngine::Screen::get_width()), height = float(MorvaEngine::Screen::get_height());
-    if (view == nullptr || width <= 0 || height <= 0) return;
-    const ios::Size bounds = view->Bounds().size;
-    const ios::Point point{at[0] / width * bounds.width, (1 - at[1] / height) * bounds.height};
-    finger.previousLocation = phase == ios::kTouchBegan ? point : finger.location;
-    finger.location = point;
-    finger.phase = phase;
-    finger.timestamp = MorvaEngine::Time::get_realtimeSinceStartup();
-    finger.view = view;
-    ios::Event event;
-    event.allTouches.push_back(&finger);
-    ios::InjectTouches({&finger}, event);
-}
+void TouchAt(int32_t phase, const float at[2]) { Sample::TouchAt(at[0], at[1], phase); }
 
 std::string CharacterName(CharacterModel* c) {
     if (c == nullptr) return "(empty)";

@@ -40,6 +40,12 @@ std::string PlainText(UILabel* label);
 // the lower left, or at the view's middle when X is negative. One finger only: a new began moves it.
 void TouchAt(float x, float y, int32_t phase);
 
+// The switched-on toolkit button whose click calls `method`, else null.
+MorvaEngine::Transform* ButtonCalling(const char* method);
+
+// The screen keeps taps away: the loading indicator, a theater or the common popup shows.
+bool TapsHeldBack();
+
 // A play (--play) drives the game: the stand-in fingers and hands leave it alone.
 bool PlayDrives();
 

@@ -40,12 +40,7 @@ void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(
 
 std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->get_text()) : std::string(); }
 
-// The screen keeps taps away: the loading indicator, a theater or a popup shows.
-bool Busy() {
-    return Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
-           Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr ||
-           Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup();
-}
+bool Busy() { return TapsHeldBack(); }
 }  // namespace
 
 void GrowthFinger::Awake() {

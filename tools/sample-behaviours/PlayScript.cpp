@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "tools/sample-behaviours/TouchScript.h"
+
 namespace Sample {
 namespace {
 
@@ -68,16 +70,6 @@ bool Number(const std::string& word, double low, double high, double& out) {
     const double value = std::strtod(word.c_str(), &end);
     if (end != word.c_str() + word.size() || !std::isfinite(value) || value < low || value > high) return false;
     out = value;
-    return true;
-}
-
-bool WholeNumber(const std::string& word, int low, int high, int& out) {
-    if (word.empty() || word.size() > 10) return false;
-    for (char c : word)
-        if (c < '0' || c > '9') return false;
-    const long long value = std::atoll(word.c_str());
-    if (value < low || value > high) return false;
-    out = int(value);
     return true;
 }
 
@@ -183,7 +175,7 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
             if (verb == "wait" && count == 3 && !quoted[1] && (bare(2, "frames") || bare(2, "s"))) {
                 if (bare(2, "frames")) {
                     step.kind = PlayStepKind::WaitFrames;
-                    if (!WholeNumber(words[1], 1, kMaxPlayFrames, step.frames))
+                    if (!ScriptWholeNumber(words[1], 1, kMaxPlayFrames, step.frames))
                         return fail("\"wait N frames\" takes a whole number from 1");
                 } else {
                     step.kind = PlayStepKind::WaitSeconds;

@@ -55,21 +55,6 @@ std::string SampleRoute() {
 namespace {
 void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
 
-// The switched-on button whose click calls `method`, else null.
-MorvaEngine::Transform* ButtonCalling(const char* method) {
-    auto* buttons = MorvaEngine::Object::FindObjectsOfType<UIButton>();
-    if (buttons == nullptr) return nullptr;
-    for (int32_t i = 0; i < buttons->Length(); ++i) {
-        UIButton* button = (*buttons)[i];
-        if (!Shown(button) || button->onClick == nullptr) continue;
-        for (int32_t k = 0; k < button->onClick->get_Count(); ++k) {
-            EventDelegate* call = button->onClick->get_Item(k);
-            if (call != nullptr && Utf8(call->get_methodName()) == method) return button->get_transform();
-        }
-    }
-    return nullptr;
-}
-
 bool TapButtonCalling(const char* method, const char* what) {
     if (Tap(ButtonCalling(method), what)) return true;
     Log(std::string("Finger: finds no button for ") + what);

@@ -64,12 +64,14 @@
 #include "tools/sample-behaviours/GrowthPlay.h"
 #include "tools/sample-behaviours/QuestPlay.h"
 #include "tools/sample-behaviours/SocialPlay.h"
+#include "ui-toolkit/core/anim/EventDelegate.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/text/LiroText.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/interaction/UIButton.h"
 #include "ui-toolkit/interaction/UIGrid.h"
 #include "ui-toolkit/interaction/UIToggle.h"
 
@@ -143,6 +145,26 @@ bool Tap(MorvaEngine::Transform* target, const char* what) {
 }
 
 std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
+
+MorvaEngine::Transform* ButtonCalling(const char* method) {
+    auto* buttons = MorvaEngine::Object::FindObjectsOfType<UIButton>();
+    if (buttons == nullptr) return nullptr;
+    for (int32_t i = 0; i < buttons->Length(); ++i) {
+        UIButton* button = (*buttons)[i];
+        if (!Shown(button) || button->onClick == nullptr) continue;
+        for (int32_t k = 0; k < button->onClick->get_Count(); ++k) {
+            EventDelegate* call = button->onClick->get_Item(k);
+            if (call != nullptr && Utf8(call->get_methodName()) == method) return button->get_transform();
+        }
+    }
+    return nullptr;
+}
+
+bool TapsHeldBack() {
+    return Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
+           Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr ||
+           Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup();
+}
 
 std::string PlainText(UILabel* label) {
     if (!managed::IsAlive(label)) return std::string();

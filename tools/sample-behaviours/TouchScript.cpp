@@ -11,16 +11,6 @@ namespace {
 constexpr int kTouchScriptFingers = 16;
 constexpr int kTouchScriptMaxFrame = 1000000000;
 
-bool WholeNumber(const std::string& word, int low, int high, int& out) {
-    if (word.empty() || word.size() > 10) return false;
-    for (char c : word)
-        if (c < '0' || c > '9') return false;
-    const long long value = std::atoll(word.c_str());
-    if (value < low || value > high) return false;
-    out = int(value);
-    return true;
-}
-
 bool Coordinate(const std::string& word, float& out) {
     char* end = nullptr;
     const double value = std::strtod(word.c_str(), &end);
@@ -30,7 +20,21 @@ bool Coordinate(const std::string& word, float& out) {
     return true;
 }
 
+bool WholeNumber(const std::string& word, int low, int high, int& out) {
+    return ScriptWholeNumber(word, low, high, out);
+}
+
 }  // namespace
+
+bool ScriptWholeNumber(const std::string& word, int low, int high, int& out) {
+    if (word.empty() || word.size() > 10) return false;
+    for (char c : word)
+        if (c < '0' || c > '9') return false;
+    const long long value = std::atoll(word.c_str());
+    if (value < low || value > high) return false;
+    out = int(value);
+    return true;
+}
 
 bool ParseTouchScript(const std::string& text, TouchScript& out, std::string& error) {
     out = TouchScript();

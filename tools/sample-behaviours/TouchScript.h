@@ -35,6 +35,9 @@ struct TouchScript {
     std::vector<TouchScriptKeyboard> keyboard;  // by frame, in the script's order within a frame
 };
 
+// A word of decimal digits only, read as a number from `low` to `high` (both scripts' counts and frames).
+bool ScriptWholeNumber(const std::string& word, int low, int high, int& out);
+
 // False with a message naming the line; at most kMaxTouchScriptEvents events (keyboard lines included) and
 // fingers 0..15.
 constexpr size_t kMaxTouchScriptEvents = 100000;
