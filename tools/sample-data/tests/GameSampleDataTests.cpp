@@ -1776,6 +1776,8 @@ class ScreenLevel {
 
     // "UI Root" itself.
     const rapidjson::Value* Root() const { return uiRoot_; }
+    // A top-level object of the level by its name, or null.
+    const rapidjson::Value* Top(const char* name) const { return Named((*level_.document)["objects"], name); }
 
   private:
     static const rapidjson::Value* Named(const rapidjson::Value& list, const char* name) {
@@ -3173,6 +3175,22 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     const rapidjson::Value* autoClick = ScreenLevel::FieldsOf(*autoButton, "UIButton");
     ASSERT_NE(autoClick, nullptr);
     EXPECT_EQ(std::string((*autoClick)["onClick"][0]["mMethodName"].GetString()), "AutoplayButtonPressed");
+    // The controller plays the stage's story theaters through the level's theater player (without one it skipped
+    // them, logging an error), which draws over "UI Root".
+    const rapidjson::Value* controller = battle.Top("Controller");
+    ASSERT_NE(controller, nullptr);
+    const rapidjson::Value* controllerFields =
+        ScreenLevel::FieldsOf(*controller, "Vantor.Games.QuestBattle.QuestBattleController");
+    ASSERT_TRUE(controllerFields != nullptr && controllerFields->HasMember("characterTheater"));
+    const rapidjson::Value& theaterRef = (*controllerFields)["characterTheater"];
+    EXPECT_EQ(std::string(theaterRef["component"].GetString()),
+              "Vantor.Menus.CharacterTheater.CharacterTheaterController");
+    const rapidjson::Value* theater = battle.Top(theaterRef["ref"].GetString());
+    ASSERT_NE(theater, nullptr);
+    const rapidjson::Value* theaterFields =
+        ScreenLevel::FieldsOf(*theater, "Vantor.Menus.CharacterTheater.CharacterTheaterController");
+    ASSERT_TRUE(theaterFields != nullptr && theaterFields->HasMember("UiRoot"));
+    EXPECT_EQ(std::string((*theaterFields)["UiRoot"]["ref"].GetString()), "UI Root");
     // The playable model carries an Animator: the battle's character manager gives it the motion's controller.
     Description model;
     ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/ch10001_base_00_mdl.json",
