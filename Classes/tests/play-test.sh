@@ -66,6 +66,10 @@ grep -q '^play: finished$' "$work/run.txt" || { echo "the play did not finish"; 
 grep -q '^Finger: taps the link "Close" of ' "$work/run.txt" || { echo "the news page was not closed"; exit 1; }
 grep -q '^play: hold at 480 320 for 0.5$' "$work/run.txt" || { echo "the calendar was not held"; exit 1; }
 [[ "$(grep -c '^Theater: finished$' "$work/run.txt")" -ge 2 ]] || { echo "the stories did not finish"; exit 1; }
+# Real fingers reach the settled home page's buttons: nothing left live over it takes the quest button's tap.
+grep -q '^play: under the finger: UI Root/Buttons/Quest$' "$work/run.txt" ||
+    { echo "the quest button's tap landed elsewhere"; grep '^play: under the finger' "$work/run.txt" | tail -3; exit 1; }
+grep -q '^play: screen QuestStageSelect within 120$' "$work/run.txt" || { echo "the stage select did not open"; exit 1; }
 [[ "$(grep -c '^play: the finger touches ' "$work/run.txt")" -ge 7 ]] || { echo "the play tapped too little"; exit 1; }
 # The stand-in fingers left the game to the play.
 ! grep -q '^Finger: taps the title' "$work/run.txt" || { echo "a stand-in finger tapped during the play"; exit 1; }
