@@ -188,8 +188,17 @@ void QuestFinger::Update() {
         case Stage::Result: {
             auto* result = FindScreen<Vantor::Games::QuestBattle::Result::QuestResultViewController>();
             if (!managed::IsAlive(result) || ++waited_ < interval) return;
-            Log("Quest: the result shows \"" + Text(result->UiStageTitle.Get()) + "\", clear time \"" +
-                Text(result->UiClearTime.Get()) + "\"");
+            // The clear time shows in the view's second phase and counts up: it is reported once it has stood still
+            // for a settling interval (after sixty intervals, whatever it shows; the result's first phase alone takes
+            // some twenty).
+            const std::string clearTime = Text(result->UiClearTime.Get());
+            if (clearTime.empty() || clearTime != clearTime_) {
+                clearTime_ = clearTime;
+                steady_ = 0;
+            }
+            if (++steady_ < interval && waited_ < interval * 60) return;
+            Log("Quest: the result shows \"" + Text(result->UiStageTitle.Get()) + "\", clear time \"" + clearTime +
+                "\"");
             stage_ = Stage::Done;
             return;
         }

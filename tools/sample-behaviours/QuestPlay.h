@@ -4,12 +4,13 @@
 // It taps the home page's quest button, on the stage select the platform of the sample's first stage (1001), the
 // stage detail's preparation button and the preparation's go button, and in the "QuestBattle" level reports the first
 // block once its enemies stand, taps the auto button once the party can play and reports the blocks, the boss, the
-// finish and the result view while the party plays by itself; one line per step ("Quest: ...").
-// With `eventQuests` (the event route, `scripts/run.sh --route event`) it takes the stage select's event button
-// instead: on the event-quest popup the first quest that is open, then its first difficulty that is not locked,
-// and from the stage detail on the same road.
+// finish and the result view (once its clear time has counted up) while the party plays by itself; one line per step
+// ("Quest: ..."). With `eventQuests` (the event route, `scripts/run.sh --route event`) it takes the stage select's
+// event button instead: on the event-quest popup the first quest that is open, then its first difficulty that is not
+// locked, and from the stage detail on the same road.
 
 #include <cstdint>
+#include <string>
 
 #include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
@@ -52,6 +53,8 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
     bool battleSeen_ = false;
     bool bossesSeen_ = false;
     bool finishedSeen_ = false;
+    std::string clearTime_;  // the result's clear time as last seen, while it counts up
+    int32_t steady_ = 0;     // frames it has stood still
 };
 
 }  // namespace Sample
