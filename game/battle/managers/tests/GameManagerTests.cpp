@@ -187,9 +187,9 @@ TEST_F(GameManagerTest, LightsByDayAndNightOnTheInnerChild) {
 TEST_F(GameManagerTest, CameraRangeAndAngleFromTheMapModel) {
     using Vantor::Games::QuestBattle::Map::MapSize;
     MapSize::SetValues(1, 1, 5, 5);
-    manager_->SetMapCameraSettings(Block(1001));  // map model 1: 6000 × 4000, camera 1 (40°, 13, 40)
+    manager_->SetMapCameraSettings(Block(1001));  // map model 1: 6000 × 2400, camera 1 (40°, 13, 40)
     EXPECT_FLOAT_EQ(MapSize::Width, 60);
-    EXPECT_FLOAT_EQ(MapSize::Height, 40);
+    EXPECT_FLOAT_EQ(MapSize::Height, 24);
     EXPECT_FLOAT_EQ(MapSize::OffsetX, 0);
     EXPECT_FLOAT_EQ(MapSize::OffsetZ, 0);
     EXPECT_FLOAT_EQ(follow_->ElevAngle, 40);

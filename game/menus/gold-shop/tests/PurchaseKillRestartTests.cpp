@@ -291,8 +291,10 @@ TEST_F(PurchaseServerFaultsTest, ADeliveryMeetingFaultsCreditsTheGoldOnceAndFini
         {"drop-before@first=4", "No connection", false, true, 5},
         // Handled, the answer lost, the player gives up: the next start's delivery is answered without a credit.
         {"drop-after@first=4", "No connection", false, true, 5},
-        // A refused receipt: the server's message; the purchase stays open and is delivered again.
-        {"code=5601@once", "The receipt was refused", false, true, 2},
+        // A refused receipt: the server's message, then the purchase's failure (either may be the one showing, as
+        // the answer's handling and the failure's popup take their frames); the purchase stays open and is
+        // delivered again.
+        {"code=5601@once", "The receipt was refused|The purchase failed", false, true, 2},
         // A spoilt signature or cut JSON after the server credited it: not a success, so the purchase is delivered
         // again and the server answers without a second credit.
         {"bad-signature@once", "", false, true, 2},
@@ -315,7 +317,12 @@ TEST_F(PurchaseServerFaultsTest, ADeliveryMeetingFaultsCreditsTheGoldOnceAndFini
         Idle(60);
         if (*c.popup) {
             ASSERT_TRUE(Popup().shown);
-            EXPECT_EQ(Popup().message, c.popup);
+            const std::string expected = c.popup;
+            if (expected.find('|') == std::string::npos)
+                EXPECT_EQ(Popup().message, expected);
+            else
+                EXPECT_NE(("|" + expected + "|").find("|" + Popup().message + "|"), std::string::npos)
+                    << Popup().message;
             if (c.retry) {
                 EXPECT_EQ(Popup().left, "Retry");
                 PressLeftOrMiddle();
@@ -326,6 +333,11 @@ TEST_F(PurchaseServerFaultsTest, ADeliveryMeetingFaultsCreditsTheGoldOnceAndFini
                 PressLeftOrMiddle();  // close
             }
             Idle(30);
+            // The failure that may follow the server's message.
+            for (int i = 0; i < 2 && Popup().shown; ++i) {
+                PressLeftOrMiddle();
+                Idle(30);
+            }
         }
         if (!c.open) {
             EXPECT_EQ(OpenTransactions(), 0u);
