@@ -33,7 +33,7 @@ grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not becom
 pictures="$work/pictures"
 status=0
 MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
-    "$player" --data "$work/bundle" --level 0 --gfx gles3 --size 480x320 --frames 60000 \
+    "$player" --data "$work/bundle" --level 0 --gfx gles3 --size 480x320 --frames 2000000 \
     --play "$plays/returning.play" --capture-screens --capture-dir "$pictures" >"$work/run.txt" 2>&1 || status=$?
 [[ "$status" == 0 ]] || { echo "the returning play ended with status $status"; quiet "$work/run.txt"; exit 1; }
 if grep -q '^\[.*\]\[Error\]' "$work/run.txt"; then

@@ -53,11 +53,13 @@ for _ in $(seq 1 300); do
     sleep 0.1
 done
 grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
-# A device of its own (the bundle's copy holds what the first launch leaves): the first launch again.
+# A device of its own (the bundle's copy holds what the first launch leaves): the first launch again. The play ends
+# the run; the frame count only bounds it (a fast null device can run many frames while the network answers, and
+# each step has its own bound).
 cp -R "$work/bundle" "$work/run-bundle"
 status=0
 MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
-    "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 60000 --play "$plays/returning.play" \
+    "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 2000000 --play "$plays/returning.play" \
     --log-summary >"$work/run.txt" 2>&1 || status=$?
 [[ "$status" == 0 ]] || { echo "the returning play ended with status $status"; quiet "$work/run.txt"; exit 1; }
 grep -q '^play: screen MyPage within 300$' "$work/run.txt" || { echo "the home page was not reached"; quiet "$work/run.txt"; exit 1; }
