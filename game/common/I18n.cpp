@@ -188,15 +188,10 @@ System::Object* I18n::ResourcesLoadObject(System::String* path, System::Type* ty
     const bool isBytes = type == Common::ResourceManagerBridge::get_ByteArrayType();
 
     // The request is synchronous: its completion runs before AddLoadRequest returns and leaves the result
-    // here, in a managed holder. A completion that comes after the return, or a second one (a popup screen's
-    // prefab has been seen to complete twice), has no caller to hand an object to, so it spawns nothing: the copy
-    // would stay live at the scene's root where nobody sees it, its colliders taking the screen's taps.
+    // here (a managed holder, so a completion that came late would still write somewhere safe).
     auto* result = managed::New<managed::List<System::Object*>>();
-    auto* state = managed::New<managed::List<System::Object*>>();
     auto* completed = managed::NewDelegate<Pellings::LoadCallback>(
-        [result, state, resolved, parent, category, type, isText, isBytes](System::Type*, System::String*) {
-            if (state->Count() > 0) return;
-            state->Add(nullptr);
+        [result, resolved, parent, category, type, isText, isBytes](System::Type*, System::String*) {
             System::Exception* failure = managed::CatchManaged([&] {
                 if (type == Common::ResourceManagerBridge::get_GameObjectType()) {
                     result->Add(ResourceManager::Spawn(resolved, parent, category, true));
@@ -228,7 +223,6 @@ System::Object* I18n::ResourcesLoadObject(System::String* path, System::Type* ty
     } else {
         ResourceManager::AddTypedLoadRequest(paths, PriorityEnum::Synchronous, lifeTime, type, completed);
     }
-    if (state->Count() == 0) state->Add(nullptr);
     return result->Count() > 0 ? (*result)[result->Count() - 1] : nullptr;
 }
 

@@ -53,7 +53,20 @@ GathererSync* JobSynchronous::SyncGatherer() {
     return sync;
 }
 
+// Synchronous acquires in progress, nested ones included (the main thread's loads only).
+int32_t s_syncAcquires = 0;
+
 System::Collections::IEnumerator* JobSynchronous::Execute() {
+    struct Leave {
+        JobSynchronous* job;
+        ~Leave() {
+            job->acquiring_ = false;
+            --s_syncAcquires;
+        }
+    };
+    depth_ = ++s_syncAcquires;
+    acquiring_ = true;
+    Leave leave{this};
     SyncGatherer()->Acquire(paths, parameters != nullptr ? parameters->type : nullptr);
     return nullptr;
 }
@@ -71,6 +84,7 @@ void JobSynchronous::SetupGatherer() {
 }
 
 void JobSynchronous::OnAcquireFinished() {
+    if (acquiring_ && depth_ != s_syncAcquires) return;  // an inner job's end
     SchedulerJob::OnAcquireFinished();
     GathererSync* sync = SyncGatherer();
     sync->onDataAcquired = managed::Remove(sync->onDataAcquired,
@@ -78,6 +92,7 @@ void JobSynchronous::OnAcquireFinished() {
 }
 
 void JobSynchronous::OnDataAcquired(System::String* path, System::Object* data) {
+    if (acquiring_ && depth_ != s_syncAcquires) return;  // an inner job's data
     DeliverItems(data, path, parameters);
 }
 

@@ -83,6 +83,12 @@ class JobSynchronous : public SchedulerJob {
 
   private:
     GathererSync* SyncGatherer();
+    // Synchronous jobs share the registered gatherer, and a delivery can start another synchronous load (a
+    // spawned prefab loading its parts): while that inner job acquires, the gatherer's reports are its own, not
+    // those of the job that is still delivering around it. `depth_` is this job's place among the acquires in
+    // progress; reports reach the innermost only.
+    int32_t depth_ = 0;
+    bool acquiring_ = false;
 };
 
 class JobAsynchronous : public SchedulerJob {

@@ -34,7 +34,14 @@ size_t Count(const Texts& texts, const std::string& text) {
     return n;
 }
 
-class SchedulerTest : public ResourcesTest {};
+class SchedulerTest : public ResourcesTest {
+  protected:
+    ResourceManagerImpl* AddAndAssemble() {
+        ResourceManagerImpl* rmi = AssembleManager();
+        for (const char* path : {"fx/a", "fx/b", "fx/c"}) AddPrefab(path);
+        return rmi;
+    }
+};
 
 TEST_F(SchedulerTest, ASynchronousRequestDeliversBeforeItReturnsAndLeavesNothingAttached) {
     ResourceManagerImpl* rmi = AssembleManager();
@@ -58,6 +65,28 @@ TEST_F(SchedulerTest, ASynchronousRequestDeliversBeforeItReturnsAndLeavesNothing
     EXPECT_EQ(calls, (Texts{"fx/a"}));
     EXPECT_EQ(rmi->scheduler->asyncQueue->Count(), 0);
     EXPECT_EQ(rmi->DB->Get<ObjectDefinition>(S("fx/a"))->get_LifeTime(), LifeTimeEnum::Long);
+}
+
+// A delivery that starts another synchronous load (a spawned prefab loading its parts): each request hears its own
+// paths once, and the outer request's later paths still arrive after the inner one has ended.
+TEST_F(SchedulerTest, ASynchronousLoadInsideADeliveryHearsOnlyItsOwnPaths) {
+    ResourceManagerImpl* rmi = AddAndAssemble();
+    Texts outer, inner;
+    auto* innerCallback = Recorder(&inner);
+    auto* outerCallback =
+        managed::NewDelegate<LoadCallback>([&, rmi, innerCallback](System::Type*, System::String* path) {
+            outer.push_back(U(path));
+            if (U(path) == "fx/a")
+                rmi->AddLoadRequest(Paths({"fx/c"}), PriorityEnum::Synchronous, LifeTimeEnum::Short, nullptr,
+                                    innerCallback);
+        });
+    rmi->AddLoadRequest(Paths({"fx/a", "fx/b"}), PriorityEnum::Synchronous, LifeTimeEnum::Short, nullptr,
+                        outerCallback);
+    EXPECT_EQ(outer, (Texts{"fx/a", "fx/b"}));
+    EXPECT_EQ(inner, (Texts{"fx/c"}));
+    auto* registered = managed::Cast<GathererLocalSync*>(dynamic_cast<System::Object*>((*rmi->gatherers)[1]));
+    EXPECT_EQ(registered->onAcquireFinished, nullptr) << "both jobs detached";
+    EXPECT_EQ(registered->onDataAcquired, nullptr);
 }
 
 TEST_F(SchedulerTest, AsynchronousDuplicatesJoinTheQueuedJob) {
