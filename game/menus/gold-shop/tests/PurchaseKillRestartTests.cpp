@@ -20,6 +20,7 @@
 #include "game/common/World.h"
 #include "game/menus/gold-shop/PurchaseCommands.h"
 #include "game/menus/gold-shop/tests/GoldShopWorld.h"
+#include "game/menus/title/tests/KillRestartServerTest.h"
 #include "game/menus/title/tests/SampleSignIn.h"
 #include "platform/ios/AppEnvironment.h"
 #include "platform/ios/DeploymentSettings.h"
@@ -137,32 +138,11 @@ void PurchaseKillChild::Play() {
 }
 
 // --- The parent: the sample server, the two runs, and what they leave.
-class PurchaseKillRestartTest : public ::testing::Test {
+class PurchaseKillRestartTest : public gametest::KillRestartServerTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/morva-kill-purchase-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        server_.Stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    PurchaseKillRestartTest() : KillRestartServerTest("morva-kill-purchase") {}
     // A fresh server state and installation; the rule only counts the deliveries (it waits a millisecond).
-    void StartServer() {
-        server_.Stop();
-        MorvaSampleServer::SampleServerOptions options;
-        options.dataDir = root_ + "/server-data";
-        options.certsDir = root_ + "/certs";
-        options.statePath = root_ + "/state.sqlite";
-        options.reset = true;
-        options.accountKind = MorvaSampleServer::AccountKind::Ready;
-        std::string error;
-        ASSERT_TRUE(MorvaSampleServer::ParseFaultSpec(std::string(kDeliverPath) + ":delay=1", options.faults, error));
-        std::filesystem::create_directories(options.dataDir);
-        ASSERT_TRUE(server_.Start(options, error)) << error;
-    }
+    void StartServer() { StartServerWithFaults(std::string(kDeliverPath) + ":delay=1"); }
     gametest::ChildEnvironment Environment(const std::string& home, const char* phase, const std::string& killAt,
                                            bool delivered) {
         return {{"MORVA_KILL_TEST_HOME", home},
@@ -184,9 +164,6 @@ class PurchaseKillRestartTest : public ::testing::Test {
         const std::optional<MorvaSampleServer::Player> player = store.LoadPlayer(account->userId);
         return player ? player->gold : -3;
     }
-
-    std::string root_;
-    MorvaSampleServer::SampleServer server_;
 };
 
 TEST_F(PurchaseKillRestartTest, AKillAtAnyStepOfAPurchaseCreditsItOnceOrNotAtAllAndLeavesNothingOpen) {

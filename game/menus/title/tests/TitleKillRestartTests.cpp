@@ -27,6 +27,7 @@
 #include "game/common/World.h"
 #include "game/masterdata/records/MBoss.h"
 #include "game/masterdata/records/MEnemy.h"
+#include "game/menus/title/tests/KillRestartServerTest.h"
 #include "game/menus/title/tests/SampleSignIn.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/PresentModels.h"
@@ -239,33 +240,12 @@ TEST_F(TitleKillChild, DISABLED_Run) {
 }
 
 // --- The parent: the sample server, the two runs, and what they leave.
-class TitleKillRestartTest : public ::testing::Test {
+class TitleKillRestartTest : public gametest::KillRestartServerTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/morva-kill-title-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override {
-        server_.Stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    TitleKillRestartTest() : KillRestartServerTest("morva-kill-title") {}
     // A fresh server state; the rules only count the requests that matter (each waits a millisecond).
     void StartServer() {
-        server_.Stop();
-        MorvaSampleServer::SampleServerOptions options;
-        options.dataDir = root_ + "/server-data";
-        options.certsDir = root_ + "/certs";
-        options.statePath = root_ + "/state.sqlite";
-        options.reset = true;
-        options.accountKind = MorvaSampleServer::AccountKind::Ready;
-        std::string error;
-        ASSERT_TRUE(MorvaSampleServer::ParseFaultSpec(
-            "player_authentication/register:delay=1,gacha/play:delay=1,main_quest/finish:delay=1", options.faults,
-            error));
-        std::filesystem::create_directories(options.dataDir);
-        ASSERT_TRUE(server_.Start(options, error)) << error;
+        StartServerWithFaults("player_authentication/register:delay=1,gacha/play:delay=1,main_quest/finish:delay=1");
     }
     struct Left {
         int64_t registrations = 0, draws = 0, finishes = 0;
@@ -291,9 +271,6 @@ class TitleKillRestartTest : public ::testing::Test {
         out.presents = store.Presents(playerId, {}).size();
         return out;
     }
-
-    std::string root_;
-    MorvaSampleServer::SampleServer server_;
 };
 
 TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwiceAndItsStoresReadable) {
