@@ -25,7 +25,7 @@ using BattleHudClassesList = managed::ClassList<
     ui::LowHPWarningEffect, ui::BuffItemsUI, ui::FriendName, ui::ChargeButton, ui::ChargeExButton, ui::AttackUI,
     ui::VirtualPadState, ui::VirtualController, ui::VirtualPad, Games::Common::UI::VirtualPadState,
     Games::Common::UI::VirtualPad, Games::Common::UI::InputController, ui::AutoModeButtonUI, ui::OptionsUI,
-    ui::UIController, ui::LoadingUI, ui::QuestDebugView, Games::QuestBattle::FreezeCamera,
+    ui::UIController, ui::LoadingUI, ui::DebugUI, ui::QuestDebugView, Games::QuestBattle::FreezeCamera,
     Games::QuestBattle::SkillcutsOptionalParameters, ::IconUITween, ::ShakeUITween, ui::NavigationArrow,
     ::NavigatorArrow, ::EnemyGuideUIController, ::GetItemInfoUI, ::GetItemInfosContainerUI, ::EnhanceInfoUI,
     ::EnhanceInfosContainerUI, ui::TutorialUIBase, ui::TutorialDialogBoxUI, ui::GuideArrowUIDirection, ui::GuideArrowUI,

@@ -10,7 +10,7 @@ class Image;
 namespace Vantor {
 // A class of this folder joins the list in BattleHudClasses.cpp; kClassCount grows with it (checked there).
 struct BattleHudClasses {
-    static constexpr size_t kClassCount = 53;
+    static constexpr size_t kClassCount = 54;
     static void Register(managed::Image* image);
 };
 }  // namespace Vantor

@@ -33,6 +33,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/ParticleSystem.h"
+#include "ui-toolkit/core/anim/TweenPosition.h"
 #include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIAnchor.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
@@ -300,6 +301,26 @@ void LoadingUI::SetText(System::String* text) { state->set_text(System::String::
 void LoadingUI::Show() { get_gameObject()->SetActive(true); }
 void LoadingUI::Hide() { get_gameObject()->SetActive(false); }
 
+// ---- DebugUI ----
+
+DebugUI* DebugUI::get_Instance() { return managed::IsAlive(s_instance.Get()) ? s_instance.Get() : nullptr; }
+
+void DebugUI::Awake() {
+    s_instance = this;
+    if (TutorialDialogBoxUI) tweenPosition = TutorialDialogBoxUI->GetComponentInChildren<TweenPosition>();
+}
+
+void DebugUI::ShowMessage(System::String* text) { ShowMessage(text, -1); }
+
+void DebugUI::ShowMessage(System::String* text, float duration) {
+    TutorialDialogBoxUI->set_Text(text);
+    tweenPosition->set_enabled(true);
+    tweenPosition->PlayForward();
+    if (duration != -1) Invoke(MORVA_LITERAL("HideMessage"), duration);
+}
+
+void DebugUI::HideMessage() { tweenPosition->PlayReverse(); }
+
 // ---- QuestDebugView ----
 
 QuestDebugView::StringList* QuestDebugView::get_debugDataList() {
@@ -465,6 +486,16 @@ MORVA_BIND(qui::LoadingUI) {
     MORVA_METHOD(SetText);
     MORVA_METHOD(Show);
     MORVA_METHOD(Hide);
+}
+
+MORVA_BIND(qui::DebugUI) {
+    MORVA_FIELD(TutorialDialogBoxUI);
+    MORVA_FIELD(tweenPosition, managed::FieldAttr::Private);
+    MORVA_GETTER(Instance);
+    MORVA_METHOD(Awake);
+    MORVA_OVERLOAD(ShowMessage, (void(System::String*)));
+    MORVA_OVERLOAD(ShowMessage, (void(System::String*, float)));
+    MORVA_METHOD(HideMessage);
 }
 
 MORVA_BIND(qui::QuestDebugView) {

@@ -37,6 +37,7 @@ class UICamera;
 class UILabel;
 class UISprite;
 class UIAnchor;
+class TweenPosition;
 namespace Vantor::Games::QuestBattle {
 class InputController;
 }
@@ -56,6 +57,7 @@ class ComboUI;
 class LowHPWarningEffect;
 class StatusUI;
 class TutorialUI;
+class TutorialDialogBoxUI;
 
 class AutoModeButtonUI : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Vantor.Games.QuestBattle.UI", AutoModeButtonUI, MorvaEngine::MonoBehaviour)
@@ -197,6 +199,26 @@ class LoadingUI : public MorvaEngine::MonoBehaviour {
     managed::Ref<UISprite> progressBar;
     managed::Ref<UILabel> progress;
     managed::Ref<MorvaEngine::Animator> konAnim;
+};
+
+// A developer's message box: the tutorial's dialog box sliding in with a text and out again.
+class DebugUI : public MorvaEngine::MonoBehaviour {
+    MORVA_CLASS("Vantor.Games.QuestBattle.UI", DebugUI, MorvaEngine::MonoBehaviour)
+  public:
+    // Null until a scene's DebugUI has woken.
+    static DebugUI* get_Instance();
+    void Awake();
+    // Stays until hidden.
+    void ShowMessage(System::String* text);
+    // Hidden after `duration` seconds; -1 stays until hidden.
+    void ShowMessage(System::String* text, float duration);
+    void HideMessage();
+
+    managed::Ref<UI::TutorialDialogBoxUI> TutorialDialogBoxUI;
+    managed::Ref<TweenPosition> tweenPosition;
+
+  private:
+    inline static managed::StaticRoot<DebugUI> s_instance{managed::StaticImage::Game};
 };
 
 class QuestDebugView : public MorvaEngine::MonoBehaviour {

@@ -1,17 +1,20 @@
 // The tutorial overlays on the stepped clock: the fade in and out with its scheduled hide (cancelled by a later
 // show), placement on a target under the overlay's own parent, the dash hand's 2.6-second cycle with its sprites,
-// the tap hand's twinkle, the tap target's glow snapped to 174 and the guide arrow's directions.
+// the tap hand's twinkle, the tap target's glow snapped to 174 and the guide arrow's directions; the developer's
+// message box on the dialog box.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/battle/hud/TutorialOverlays.h"
+#include "game/battle/hud/UIController.h"
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "testsupport/GameWorld.h"
 #include "ui-toolkit/core/anim/TweenAlpha.h"
+#include "ui-toolkit/core/anim/TweenPosition.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 
@@ -179,6 +182,44 @@ TEST_F(TutorialOverlayTest, TheMovingHandSlidesBackAndForth) {
     Frames(45);
     EXPECT_NEAR(move->fingerSprite->get_transform()->get_localPosition().x, (-116 + 15) / 2.0, 3);
     EXPECT_FLOAT_EQ(move->fingerSprite->get_transform()->get_localPosition().y, -89);
+}
+
+TEST_F(TutorialOverlayTest, TheMessageBoxSlidesInWithItsTextAndOutAfterItsDurationOrWhenHidden) {
+    auto* box = Overlay<TutorialDialogBoxUI>("DialogBox");
+    box->textLabel = Node(box->get_gameObject(), "Text")->AddComponent<UILabel>();
+    GameObject* slider = Node(box->get_gameObject(), "Slider");
+    auto* tween = slider->AddComponent<TweenPosition>();
+    tween->from = Vector3{0, -200, 0};
+    tween->to = Vector3{0, 0, 0};
+    tween->duration = 0.5f;
+    tween->set_enabled(false);
+    GameObject* holder = Node(nullptr, "DebugUI");
+    holder->SetActive(false);
+    auto* debug = holder->AddComponent<DebugUI>();
+    debug->TutorialDialogBoxUI = box;
+    holder->SetActive(true);  // Awake finds the slide among the box's children
+    ASSERT_EQ(DebugUI::get_Instance(), debug);
+    auto y = [&] { return slider->get_transform()->get_localPosition().y; };
+
+    // With a duration it slides in, stays, then slides back out.
+    debug->ShowMessage(S("Boss HP 1200"), 2.0f);
+    EXPECT_EQ(U(box->get_Text()), "Boss HP 1200");
+    EXPECT_TRUE(tween->get_enabled());
+    Frames(40);
+    EXPECT_NEAR(y(), 0, 0.01);
+    Frames(60);  // 1.67 s: still in
+    EXPECT_NEAR(y(), 0, 0.01);
+    Frames(80);  // past 2 s and the half-second slide
+    EXPECT_NEAR(y(), -200, 0.01);
+
+    // Without one it stays until hidden.
+    debug->ShowMessage(S("Wave 2"));
+    Frames(60 * 5);
+    EXPECT_EQ(U(box->get_Text()), "Wave 2");
+    EXPECT_NEAR(y(), 0, 0.01);
+    debug->HideMessage();
+    Frames(40);
+    EXPECT_NEAR(y(), -200, 0.01);
 }
 
 }  // namespace
