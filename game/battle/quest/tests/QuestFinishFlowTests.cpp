@@ -1,7 +1,8 @@
 // The won quest's end against the loopback game server: slow motion at 0.3 for 2.5 seconds of real time,
 // then the finish request of the quest's kind (its record closed by the integrity value), the resume data dropped once
 // it is answered, the time scale back to 1; and a refused finish sends the player home at full speed with the resume
-// data kept for the title's resume.
+// data kept for the title's resume; a lost team is offered the continue 2.5 seconds later, a continue revives the
+// party and restarts the battle 3 seconds after the answer, and a refused continue offers it again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,15 +10,22 @@
 
 #include "Runtime/Core/Managers/TagManager.h"
 #include "game/api/tests/ApiTestWorld.h"
+#include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/managers/BossManager.h"
+#include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/CoolTime.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/QuestRecords.h"
+#include "game/battle/quest/characters/Enemy.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "game/common/PlayerPrefsManager.h"
 #include "game/common/SceneManager.h"
 #include "game/common/Scenes.h"
 #include "game/common/User.h"
 #include "game/common/tests/UserWorld.h"
+#include "game/masterdata/records/MCharacter.h"
+#include "game/model/CharacterModel.h"
 #include "game/model/PlayerModel.h"
 #include "game/model/QuestBattleResponses.h"
 #include "game/model/QuestStage.h"
@@ -43,11 +51,27 @@ class QuestFinishFlowTest : public usertest::UserWorldTestOf<apitest::ApiWorldTe
         UserWorldTestOf::SetUp();
         if (StringToTag("QuestBattleResult") < 0) RegisterTag(kFirstUserTag + 50, "QuestBattleResult");
         std::vector<SampleData::MasterTable> tables;
-        for (const char* name :
-             {"m_constant", "m_quest_stage", "m_main_quest", "m_main_quest_section", "m_quest_block",
-              "m_quest_block_assignment", "m_quest_block_event", "m_quest_block_barricade", "m_enemy", "m_boss",
-              "m_boss_ai", "m_map_model", "m_quest_box_model", "m_stage_mission", "m_character_theater", "m_item",
-              "m_item_soul_piece_category", "m_character"})
+        for (const char* name : {"m_constant",
+                                 "m_quest_stage",
+                                 "m_main_quest",
+                                 "m_main_quest_section",
+                                 "m_quest_block",
+                                 "m_quest_block_assignment",
+                                 "m_quest_block_event",
+                                 "m_quest_block_barricade",
+                                 "m_enemy",
+                                 "m_boss",
+                                 "m_boss_ai",
+                                 "m_map_model",
+                                 "m_quest_box_model",
+                                 "m_stage_mission",
+                                 "m_character_theater",
+                                 "m_item",
+                                 "m_item_soul_piece_category",
+                                 "m_character",
+                                 "m_character_attack",
+                                 "m_attack_collision",
+                                 "m_character_element"})
             tables.push_back(modeltest::SampleTable(name));
         tables.push_back(SampleData::RawImageTableColumns());
         WriteMaster(tables);
@@ -75,6 +99,7 @@ class QuestFinishFlowTest : public usertest::UserWorldTestOf<apitest::ApiWorldTe
         MorvaEngine::Time::set_timeScale(1);
         UserWorldTestOf::TearDown();
     }
+    static Scenes Scene() { return SceneManager::get_Instance()->get_CurrentScene(); }
     static bool ResumeDataKept() { return Prefs::HasKey(S("QuestSceneParam")); }
 
     QuestBattleController* controller_ = nullptr;
@@ -113,6 +138,60 @@ TEST_F(QuestFinishFlowTest, ARefusedFinishGoesHomeAtFullSpeedAndKeepsTheResumeDa
     EXPECT_FLOAT_EQ(MorvaEngine::Time::get_timeScale(), 1.0f);
     EXPECT_TRUE(ResumeDataKept()) << "the title resumes the same play";
     EXPECT_TRUE(LevelRequested("MyPage"));
+}
+
+TEST_F(QuestFinishFlowTest, ALostTeamIsOfferedTheContinueAndAContinueRevivesThePartyAndRestartsTheBattle) {
+    using Vantor::Games::QuestBattle::Characters::Enemy;
+    using Vantor::Games::QuestBattle::Characters::Playable;
+    using Vantor::Managers::EnemiesManager;
+    // One fallen member and one enemy of the block.
+    auto* member = managed::New<GameObject>(S("Chara"))->AddComponent<Playable>();
+    member->CharacterModel =
+        managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001), 1);
+    member->CharacterModel->set_CorrectionHp(5000);
+    member->SetCharacterStatus(0);
+    member->CoolTime = managed::New<Vantor::Games::QuestBattle::Battle::CoolTime>(member->CharacterModel->get_Master());
+    member->set_enabled(false);
+    controller_->playablesManager->playables->Add(member);
+    member->CharacterStatus->set_HP(0);
+    member->IsDead = true;
+    auto* enemy = managed::New<GameObject>(S("Enemy"))->AddComponent<Enemy>();
+    enemy->set_enabled(false);
+    EnemiesManager::GetEnemies()->Add(enemy);
+    using Mode = Enemy::EnemyActionBaseMode;
+
+    Server().Answer("main_quest/do_continuation", gameapitest::SignedBody(R"({"player":{"id":3}})"));
+    controller_->AllPlayablesHasBeenKilled();
+    EXPECT_FALSE(ResumeDataKept()) << "the resume data goes at once";
+    EXPECT_EQ(enemy->get_ActionMode(), Mode::NoMove);
+    Frames(140);  // 2.33 s: no offer yet
+    EXPECT_EQ(Scene(), Scenes::QuestBattle);
+    Frames(20);
+    EXPECT_EQ(Scene(), Scenes::QuestBattleContinue);
+
+    // The continue: the party is back at full health at the answer, the battle goes on 3 seconds later.
+    controller_->ContinueRequest();
+    Pump([&] { return !member->IsDead; });
+    EXPECT_EQ(Scene(), Scenes::QuestBattle) << "the popup closes";
+    EXPECT_EQ(Server().RequestCount("main_quest/do_continuation"), 1u);
+    EXPECT_EQ(Server().Requests().back().Field("play_log_id"), "77");
+    EXPECT_EQ(member->CharacterStatus->get_HP(), member->CharacterStatus->get_HPMax());
+    Frames(170);  // 2.83 s
+    EXPECT_EQ(enemy->get_ActionMode(), Mode::NoMove);
+    Frames(20);
+    EXPECT_EQ(enemy->get_ActionMode(), Mode::Stay);
+    EXPECT_TRUE(enemy->IsTargetable);
+    EXPECT_FALSE(controller_->IsFinishedQuest);
+
+    // A refused continue closes the popup and offers it again; nothing is revived.
+    member->IsDead = true;
+    Server().Fail("main_quest/do_continuation", 500, "error_exception");
+    controller_->ContinueRequest();
+    Pump([&] { return Server().RequestCount("main_quest/do_continuation") == 2; });
+    Settle(30);
+    EXPECT_EQ(Scene(), Scenes::QuestBattleContinue);
+    EXPECT_TRUE(member->IsDead);
+    EnemiesManager::GetEnemies()->Clear();
 }
 
 }  // namespace
