@@ -1,11 +1,13 @@
 #include "tools/sample-behaviours/GrowthPlay.h"
 
+#include <iterator>
 #include <string>
 
 #include "game/common/CharacterMenu.h"
 #include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
+#include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/menus/character-detail/CharacterDetailView.h"
 #include "game/menus/character-powerup/CharacterPowerup.h"
@@ -216,10 +218,58 @@ void GrowthFinger::UpdatePowerup() {
     }
 }
 
+namespace {
+// The board's node views (the special node apart) counted by state, with their roads.
+struct BoardCounts {
+    int32_t shown = 0, open = 0, complete = 0, locked = 0, fullRoads = 0, openRoads = 0;
+    Vantor::Menus::SoulPiece::SoulPieceNode* firstOpen = nullptr;
+};
+
+BoardCounts CountBoard(Vantor::Menus::SoulPiece::SoulPieceView* view) {
+    using Vantor::Menus::SoulPiece::SoulPieceNode;
+    BoardCounts counts;
+    for (SoulPieceNode* node : *view->treeHolder->GetComponentsInChildren<SoulPieceNode>(false)) {
+        if (node->isSpecialNode || node->get_MasterPieces() == nullptr) continue;
+        ++counts.shown;
+        if (node->get_IsLocked()) ++counts.locked;
+        if (node->get_IsMaxLevel()) ++counts.complete;
+        if (node->get_IsEnabled() && !node->get_IsMaxLevel()) {
+            ++counts.open;
+            if (counts.firstOpen == nullptr) counts.firstOpen = node;
+        }
+        if (auto* road = node->get_RoadView()) {
+            if (road->maxLine && road->maxLine->get_activeInHierarchy()) ++counts.fullRoads;
+            if (road->availableLine && road->availableLine->get_activeInHierarchy()) ++counts.openRoads;
+        }
+    }
+    return counts;
+}
+
+std::string BoardText(const BoardCounts& counts) {
+    return std::to_string(counts.shown) + " nodes, " + std::to_string(counts.complete) + " complete, " +
+           std::to_string(counts.open) + " open, " + std::to_string(counts.locked) + " locked, roads " +
+           std::to_string(counts.fullRoads) + " full and " + std::to_string(counts.openRoads) + " open";
+}
+
+// The three ways the road buys a level, in its order: with coins, several levels at once, then with gold.
+constexpr const char* kPurchaseNames[] = {"coin", "jump-up", "gold"};
+}  // namespace
+
 void GrowthFinger::UpdateBoard() {
     using namespace Vantor::Menus::SoulPiece;
     using View::PowerUp::Exp::ExpSelectionPopupView;
     using View::PowerUp::Status::StatusUpPopupView;
+    // The jump-up's and the gold purchase's confirmation: its message, then its OK.
+    if (stage_ == Stage::Confirm) {
+        auto* confirm = FindScreen<Vantor::Common::QuantityConfirmPopupComponent>();
+        if (!managed::IsAlive(confirm) || !Shown(confirm->rightButton.Get()) || ++waited_ < interval) return;
+        waited_ = 0;
+        Log("Growth: the " + std::string(kPurchaseNames[purchases_]) + " purchase asks \"" +
+            PlainText(confirm->dialogMessage.Get()) + "\", " + Text(confirm->leftLabel.Get()) + " to " +
+            Text(confirm->rightLabel.Get()));
+        stage_ = Tap(confirm->rightButton->get_transform(), "the confirmation's OK") ? Stage::Effect : Stage::Done;
+        return;
+    }
     if (Busy()) {
         waited_ = 0;
         return;
@@ -230,23 +280,11 @@ void GrowthFinger::UpdateBoard() {
         case Stage::Board: {
             if (view->get_EffectPlaying() || !view->treeHolder || ++waited_ < interval) return;
             waited_ = 0;
-            // The tree's node views, the special node apart.
-            int32_t shown = 0, open = 0, complete = 0, locked = 0;
-            SoulPieceNode* target = nullptr;
-            for (SoulPieceNode* node : *view->treeHolder->GetComponentsInChildren<SoulPieceNode>(false)) {
-                if (node->isSpecialNode || node->get_MasterPieces() == nullptr) continue;
-                ++shown;
-                if (node->get_IsLocked()) ++locked;
-                if (node->get_IsMaxLevel()) ++complete;
-                if (node->get_IsEnabled() && !node->get_IsMaxLevel()) {
-                    ++open;
-                    if (target == nullptr) target = node;
-                }
-            }
-            if (shown == 0) return;  // the board's rows are still on their way
-            Log("Growth: the board shows \"" + Text(view->levelLabel.Get()) + "\", " + std::to_string(shown) +
-                " nodes, " + std::to_string(complete) + " complete, " + std::to_string(open) + " open, " +
-                std::to_string(locked) + " locked");
+            const BoardCounts counts = CountBoard(view);
+            if (counts.shown == 0) return;  // the board's rows are still on their way
+            if (purchases_ == 0)
+                Log("Growth: the board shows \"" + Text(view->levelLabel.Get()) + "\", " + BoardText(counts));
+            SoulPieceNode* target = counts.firstOpen;
             if (target == nullptr) {
                 stage_ = Stage::Done;
                 return;
@@ -260,16 +298,28 @@ void GrowthFinger::UpdateBoard() {
             auto* popup = FindScreen<StatusUpPopupView>();
             if (!managed::IsAlive(popup) || !Shown(popup->coinButton.Get()) || ++waited_ < interval) return;
             waited_ = 0;
+            StrengthenButtonHelper* jump = popup->jumpUpButton.Get();
+            const bool jumpShown = Shown(jump);
             Log("Growth: the status-up popup shows \"" + Text(popup->titleLabel.Get()) + "\", \"" +
                 Text(popup->statusBeforeLabel.Get()) + "\" to \"" + Text(popup->statusAfterLabel.Get()) +
                 "\", coin price " + std::to_string(popup->coinButton->get_Price()) +
                 (popup->coinButton->get_IsEnabled() ? "" : " (refused)") + ", gold price " +
-                std::to_string(popup->goldButton ? popup->goldButton->get_Price() : 0));
-            if (!popup->coinButton->get_IsEnabled()) {
+                std::to_string(popup->goldButton ? popup->goldButton->get_Price() : 0) +
+                (jumpShown ? ", jump-up \"" + Text(popup->jumpUpLevelLeftLabel.Get()) + "\" for " +
+                                 std::to_string(jump->get_Price()) + (jump->get_IsEnabled() ? "" : " (refused)")
+                           : std::string(", no jump-up")));
+            StrengthenButtonHelper* button = purchases_ == 0   ? popup->coinButton.Get()
+                                             : purchases_ == 1 ? (jumpShown ? jump : nullptr)
+                                                               : popup->goldButton.Get();
+            if (button == nullptr || !button->get_IsEnabled()) {
                 stage_ = Stage::Done;
                 return;
             }
-            stage_ = Tap(popup->coinButton->get_transform(), "the popup's coin button") ? Stage::Effect : Stage::Done;
+            const std::string what = "the popup's " + std::string(kPurchaseNames[purchases_]) + " button";
+            // The coin button buys at once; the jump-up and gold buttons ask first.
+            stage_ = !Tap(button->get_transform(), what.c_str()) ? Stage::Done
+                     : purchases_ == 0                           ? Stage::Effect
+                                                                 : Stage::Confirm;
             return;
         }
         case Stage::Effect: {
@@ -281,8 +331,15 @@ void GrowthFinger::UpdateBoard() {
                 // A status the purchase did not change keeps its difference label off.
                 if (Shown(label) && label->get_enabled()) diffs += (diffs.empty() ? "" : ", ") + Text(label);
             }
-            Log("Growth: node " + std::to_string(boughtNode_) + " bought; the status panel shows " +
-                (diffs.empty() ? std::string("no difference") : diffs));
+            Log("Growth: node " + std::to_string(boughtNode_) + " bought (" + kPurchaseNames[purchases_] +
+                "); the status panel shows \"" + Text(view->levelLabel.Get()) + "\", " +
+                (diffs.empty() ? std::string("no difference") : diffs) + "; the board shows " +
+                BoardText(CountBoard(view)));
+            // The next way of buying on the board, then the exp node.
+            if (++purchases_ < static_cast<int32_t>(std::size(kPurchaseNames))) {
+                stage_ = Stage::Board;
+                return;
+            }
             stage_ = view->specialNode && Tap(view->specialNode->get_transform(), "the exp node") ? Stage::OrbPopup
                                                                                                   : Stage::Done;
             return;

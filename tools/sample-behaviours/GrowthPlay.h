@@ -5,8 +5,10 @@
 // the power-up button (powerup route) or the soul board button (soul route); one line per step ("Growth: ...").
 // On the power-up screen (the home finger buys coins first) it reports the limit-break tab, chooses two spares,
 // confirms the break and reports the gauge after the result animation. On the growth board it reports the nodes, taps
-// the first node it can buy, buys its next level with coins in the status-up popup and reports the status panel once
-// the purchase effect has ended; then it opens the exp node's orb popup, feeds one middle orb and reports the level.
+// the first node it can buy and buys its next level with coins in the status-up popup, then the node's last two levels
+// at once (the jump-up, after its confirmation), which completes the node and opens its roads, then the next open
+// node's level with gold after the confirmation; after each purchase's effect it reports the status panel and the
+// board. Then it opens the exp node's orb popup, feeds one middle orb and reports the level.
 
 #include <cstdint>
 
@@ -47,6 +49,7 @@ class GrowthFinger : public MorvaEngine::MonoBehaviour {
     int32_t waited_ = 0;
     int32_t chosen_ = 0;
     int32_t boughtNode_ = 0;
+    int32_t purchases_ = 0;  // levels bought on the board so far: with coins, by a jump-up, with gold
     bool popupSeen_ = false;
     bool pressed_ = false;
 };

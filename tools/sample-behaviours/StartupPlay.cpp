@@ -406,8 +406,9 @@ void HomeFinger::Update() {
         return;
     }
     if (route == "powerup" || route == "soul") {
-        // A limit break costs more coins than the sample player holds: the power-up road buys some first.
-        if (route == "powerup" && coinStep_ < 4) {
+        // A limit break, or a node's last levels bought at once, costs more coins than the sample player holds: the
+        // growth roads buy some first.
+        if (coinStep_ < 4) {
             BuyCoins();
             return;
         }
@@ -521,8 +522,8 @@ void HomeFinger::BuyCoins() {
         MorvaEngine::Debug::Log(System::String::New("Home: the " + what + " popup lists " +
                                                     std::to_string(rows->get_childCount()) + " packs"));
         MorvaEngine::Transform* pack = rows->GetChild(friendPoints ? rows->get_childCount() - 1 : 0);
-        // The power-up road needs more coins than the first pack holds: it buys the biggest one for gold.
-        const bool biggest = coins && !friendPoints && SampleRoute() == "powerup";
+        // The growth roads need more coins than the first pack holds: they buy the biggest one for gold.
+        const bool biggest = coins && !friendPoints && (SampleRoute() == "powerup" || SampleRoute() == "soul");
         for (int32_t i = 0, most = 0; biggest && i < rows->get_childCount(); ++i) {
             auto* item = rows->GetChild(i)->get_gameObject()->GetComponent<Vantor::Menus::CoinShop::CoinShopItemView>();
             Vantor::Model::Orvels::MProduct* product = item != nullptr ? item->model.Get() : nullptr;
