@@ -788,7 +788,8 @@ void ShopFinger::Update() {
         case Stage::Result: {
             auto* result = FindScreen<Vantor::Menus::CharaGachaResult::CharaGachaResultScene>();
             if (!managed::IsAlive(result) || !result->view || !result->view->grid) return;
-            if (result->get_LoadingList() != nullptr && result->get_LoadingList()->get_Count() > 0) return;
+            // The list exists once the screen's pictures have come and it has read the draw.
+            if (result->get_LoadingList() == nullptr || result->get_LoadingList()->get_Count() > 0) return;
             if (++waited_ < interval) return;
             Vantor::Menus::CharaGachaResult::CharaGachaResultView* view = result->view.Get();
             MorvaEngine::Transform* grid = view->grid->get_transform();

@@ -340,6 +340,8 @@ void CharaGachaResultView::SetResultList() {
 }
 
 void CharaGachaResultView::OnClickBuy() {
+    // Before the set-up has read the draw (its pictures still loading) there is nothing to draw again.
+    if (gachaDrawInfos == nullptr || gachaDrawInfos->get_Count() == 0) return;
     Model::PlayerModel* player = Player();
     const int64_t gold = player != nullptr ? player->get_Gold() : 0;
     Shop::ShopItemCommand* itemCommand = shopCommand.Get();

@@ -1,5 +1,5 @@
-// The economy: gacha 1 draws one of the sample's gacha characters (m_character 113-115) for its gold
-// price, picked from the server's seed, the player and the draw number (gacha 2 ten of them; the limited 4 and 5
+// The economy: gacha 1 draws one of the sample's gacha characters (m_character 113-117) for its gold
+// price, picked from the server's seed, the player and the draw number (gacha 2 ten of them; the limited 3 and 4
 // the same); the experience boost runs 30
 // minutes from its purchase; the character box's extension adds five places for 10 gold; a store receipt credits each
 // of its transactions' gold once (a receipt sent again is answered with the player and no second credit); serial code
@@ -36,7 +36,8 @@ namespace {
 // The sample's gacha 1 (m_gacha): its gold price and the characters it draws.
 constexpr int64_t kSampleGachaId = 1;
 constexpr int32_t kSampleGachaPrice = 50;
-constexpr int32_t kGachaCharacters[] = {113, 114, 115};
+// Rarities 3, 4 (voiced), 5 (voiced), 2 and 4 (without a voice).
+constexpr int32_t kGachaCharacters[] = {113, 114, 115, 116, 117};
 // The gold gachas the shop offers (m_gacha): the normal one and its ten-draw, the limited pair; all draw from
 // the same pool.
 struct SampleGacha {
@@ -45,15 +46,15 @@ struct SampleGacha {
     int32_t draws;
 };
 constexpr SampleGacha kSampleGachas[] = {
-    {kSampleGachaId, kSampleGachaPrice, 1}, {2, 500, 10}, {4, 50, 1}, {5, 500, 10}};
-// The ticket gachas (m_gacha 3 and 6): one gacha ticket (item 1601) for one draw from the same pool.
+    {kSampleGachaId, kSampleGachaPrice, 1}, {2, 500, 10}, {3, 50, 1}, {4, 500, 10}};
+// The ticket gachas (m_gacha 5 and 6): one gacha ticket (item 1601) for one draw from the same pool.
 struct SampleTicketGacha {
     int64_t id;
     int32_t itemId;
     int32_t tickets;
     int32_t draws;
 };
-constexpr SampleTicketGacha kSampleTicketGachas[] = {{3, 1601, 1, 1}, {6, 1601, 1, 1}};
+constexpr SampleTicketGacha kSampleTicketGachas[] = {{5, 1601, 1, 1}, {6, 1601, 1, 1}};
 // The tutorial's steps around its free draw, as the client numbers them.
 constexpr int32_t kTutorialStepMyPageToGacha = 20;
 constexpr int32_t kTutorialStepMyPageToTeamEdit = 30;

@@ -59,7 +59,7 @@ TEST_F(EconomyServer, AReceiptCreditsItsGoldOnceAndTheDrawSpendsIt) {
     ASSERT_EQ(draw["characters"].Size(), 1u);
     const int drawn = draw["characters"][0]["m_character_id"].GetInt();
     EXPECT_GE(drawn, 113);
-    EXPECT_LE(drawn, 115);
+    EXPECT_LE(drawn, 117);
     EXPECT_GT(draw["characters"][0]["id"].GetInt64(), 12);  // above the owned collection
     ASSERT_EQ(draw["new_content_ids"].Size(), 1u);
     EXPECT_EQ(draw["new_content_ids"][0].GetInt(), drawn);
@@ -134,7 +134,7 @@ TEST_F(EconomyServer, ATenDrawChargesOnceAndDrawsTenCharactersEachNewOnceListed)
     for (const auto& character : draw["characters"].GetArray()) {
         drawn.push_back(character["m_character_id"].GetInt());
         EXPECT_GE(drawn.back(), 113);
-        EXPECT_LE(drawn.back(), 115);
+        EXPECT_LE(drawn.back(), 117);
     }
     // A new character is listed once however often it was drawn.
     std::vector<int> listed;
@@ -146,9 +146,9 @@ TEST_F(EconomyServer, ATenDrawChargesOnceAndDrawsTenCharactersEachNewOnceListed)
     EXPECT_EQ(listed, distinct);
     EXPECT_EQ(Send("item/list")["characters"].Size(), 12u + 10u);
     // The limited ten-draw costs the same; with 100 gold left it is refused and nothing is drawn.
-    EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=5")), "5105");
+    EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=4")), "5105");
     EXPECT_EQ(Send("item/list")["characters"].Size(), 22u);
-    const rapidjson::Document single = Send("gacha/play", "&gacha_id=4");
+    const rapidjson::Document single = Send("gacha/play", "&gacha_id=3");
     ASSERT_TRUE(single.IsObject());
     EXPECT_EQ(single["characters"].Size(), 1u);
     // Everything drawn so far is owned: nothing is new.
@@ -163,7 +163,7 @@ TEST_F(EconomyServer, ATicketDrawTakesOneTicketAndNoGoldUntilTheTicketsRunOut) {
     };
     // The ready account holds three tickets; both ticket gachas take from them, then the draw is refused.
     int left = 3;
-    for (const char* gacha : {"3", "6", "3"}) {
+    for (const char* gacha : {"5", "6", "5"}) {
         SCOPED_TRACE(gacha);
         const rapidjson::Document draw = Send("gacha/play", std::string("&gacha_id=") + gacha);
         ASSERT_TRUE(draw.IsObject());

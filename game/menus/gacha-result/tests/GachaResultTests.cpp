@@ -265,6 +265,29 @@ TEST_F(GachaResultTest, DrawAgainChecksGoldThenTheBoxThenConfirms) {
     EXPECT_EQ(Server().Requests().back().Field("gacha_id"), "1") << "the same gacha again";
 }
 
+// The screen shows while its pictures still load; a tap on "draw again" before the set-up has read the draw found no
+// list and raised a null reference. It does nothing until then, and draws again once the set-up is over.
+TEST_F(GachaResultTest, DrawAgainBeforeTheSetUpHasReadTheDrawDoesNothing) {
+    StoreDraw({{301, 3}});
+    CharaGachaResultView* view = MakeView();
+    CharaGachaResultScene* scene = OpenScene(view);
+    Frames(3);  // "text_gacha_1" asked for and not answered
+    ASSERT_EQ(scene->get_LoadingList(), nullptr);
+    ClearPopups();
+    const size_t before = Server().Requests().size();
+    view->OnClickBuy();
+    Frames(2);
+    EXPECT_EQ(QuantityBox(), nullptr);
+    EXPECT_FALSE(Popup().shown);
+    EXPECT_EQ(Server().Requests().size(), before);
+
+    ASSERT_TRUE(UntilSetUp(scene));
+    view->OnClickBuy();
+    Frames(2);
+    ASSERT_NE(QuantityBox(), nullptr);
+    EXPECT_EQ(U(QuantityBox()->dialogMessage->get_text()), "Draw for 300?");
+}
+
 TEST_F(GachaResultTest, ListItemTextsBadgeAndDetail) {
     struct Case {
         int id;
