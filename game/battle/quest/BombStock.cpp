@@ -67,12 +67,14 @@ System::String* BombStock::GetDebugString() const {
 // --- BombItem ---
 
 void BombItem::Init() {
+    isPickup = true;
     deltaTime = 0;
     upVelocity = UpVelocityDefault;
     speed = BaseSpeed;
 }
 
 void BombItem::Update() {
+    if (!isPickup) return;
     const float dt = MorvaEngine::Time::get_deltaTime();
     deltaTime += dt;
     if (deltaTime < Lifetime) return;
@@ -100,6 +102,7 @@ void BombItem::Update() {
 }
 
 void BombItem::DestroySelf() {
+    isPickup = false;
     deltaTime = 0;
     upVelocity = UpVelocityDefault;
     speed = BaseSpeed;
@@ -158,6 +161,7 @@ MORVA_BIND(BombItem) {
     MORVA_FIELD(upVelocity, managed::FieldAttr::Private);
     MORVA_FIELD(speed, managed::FieldAttr::Private);
     MORVA_FIELD(disappearEffect, managed::FieldAttr::Private);
+    MORVA_FIELD(isPickup, managed::FieldAttr::Private);
 }
 
 }  // namespace Vantor::Games::QuestBattle::Battle

@@ -82,6 +82,11 @@ class BombItem : public MorvaEngine::MonoBehaviour {
     // Where the item flies: the controlled character's place plus 1 up, kept while there is none.
     Vector3 goal{};
     bool hasGoal = false;
+    // Set by Init, cleared when the item is gone: only a ball the effect manager made a pick-up rests, homes
+    // and vanishes. The prefab carries this component, so its other copies (the preloaded ones, the league's
+    // bomb over a broken box) stay as the effect they are instead of handing themselves back to a pool their
+    // owner returns them to as well.
+    bool isPickup = false;
 };
 
 }  // namespace Vantor::Games::QuestBattle::Battle

@@ -3386,9 +3386,8 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
         for (const char* part : {"Rigidbody", "SphereCollider", "TrailRenderer"})
             EXPECT_EQ(parts.count(part), ball ? 0u : 1u) << part;
         EXPECT_EQ(parts.count("Vantor.Games.QuestBattle.Battle.BoundItem"), ball ? 0u : 1u);
-        // The ball carries no BombItem of its own: the effect manager adds it to the quest's ball, and the league
-        // battle shows the same effect over a broken box, where a BombItem would fly it off and unspawn it.
-        EXPECT_EQ(parts.count("Vantor.Games.QuestBattle.Battle.BombItem"), 0u);
+        // The balls carry their BombItem, which the effect manager takes and starts.
+        EXPECT_EQ(parts.count("Vantor.Games.QuestBattle.Battle.BombItem"), ball ? 1u : 0u);
         EXPECT_EQ(parts.count("MeshRenderer"), std::string(prefab) == "BattleBoundCoin" ? 1u : 0u);
     }
 }

@@ -1,5 +1,5 @@
 // The bomb stock's uses and additions with their notifications, the overlimit mode, a stock of maximum 0,
-// the debug text; and a resting ball that vanishes when its rest ends.
+// the debug text; a resting ball that vanishes when its rest ends, and a copy of the ball no one started.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,6 +110,41 @@ TEST_F(BombStockTest, ANonAbsorbableHealBallVanishesWhenItsRestEnds) {
     EXPECT_FLOAT_EQ(ball->upVelocity, BombItem::UpVelocityDefault);
     // It did not move while resting.
     EXPECT_FLOAT_EQ(go->get_transform()->get_position().y, 0.2f);
+    MorvaEngine::Object::DestroyImmediate(go);
+}
+
+// The ball's prefab carries its BombItem: its other copies (preloaded, or the league battle's bomb shown over a
+// broken box) are plain effects. Only Init makes a pick-up, and only until it is gone: a pooled ball shown again
+// without Init stays where it is instead of vanishing and handing itself back to the pool a second time.
+TEST_F(BombStockTest, OnlyAStartedBallRestsAndVanishesOnce) {
+    auto* go = managed::New<MorvaEngine::GameObject>(gametest::S("FX_PBL_001_pfb"));
+    go->get_transform()->set_position(MorvaEngine::Vector3{0, 0.5f, 0});
+    auto* ball = go->AddComponent<BombItem>();  // as the prefab gives it: an Ex ball, not absorbable
+    ball->IsAbsorbable = false;
+    int finished = 0;
+    ball->OnBombEffectFinished = managed::NewDelegate<System::Action>([&finished] { ++finished; });
+    struct Step {
+        const char* what;
+        bool init;
+        int frames;
+        int finishedAfter;
+    };
+    const Step steps[] = {
+        {"never started, with no rest at all", false, 30, 0},
+        {"started", true, 30, 1},
+        {"shown again without a start", false, 30, 1},
+        {"started again", true, 30, 2},
+    };
+    ball->BombItemType = BombItemType::Heal;  // no vanish effect or sound: nothing but the ball's own steps
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ball->Lifetime = step.init ? 0.1f : 0.0f;
+        if (step.init) ball->Init();
+        for (int i = 0; i < step.frames; ++i) Frame(0.02);
+        EXPECT_EQ(finished, step.finishedAfter);
+        EXPECT_TRUE(go->get_activeSelf());
+        EXPECT_FLOAT_EQ(go->get_transform()->get_position().y, 0.5f);
+    }
     MorvaEngine::Object::DestroyImmediate(go);
 }
 
