@@ -872,6 +872,18 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         shader->SetShaderIsBaked(true);
         mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
     }
+    // The team battle's foot ring: a plain plate in the "_Color" the ring sets on its copy, blue or red.
+    {
+        const char* name = "VANTOR/TeamBattle/Character Circle";
+        const std::string text = std::string("Shader \"") + name +
+                                 "\" { Properties { _Color (\"Color\", Color) = (1, 1, 1, 1) } SubShader { Pass { "
+                                 "Cull Off Lighting Off Color [_Color] } } }\n";
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName(name);
+        shader->TextAsset::SetScriptText(text);
+        shader->SetShaderIsBaked(true);
+        mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
+    }
 
     AssetTable assets;
     for (const SampleShader& own : uiShaders) assets.MapExternal(own.shader, own.localID);
@@ -883,6 +895,24 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     questMap->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index) =
         ColorRGBAf(0.42f, 0.62f, 0.36f, 1.0f);
     assets.Add("material:SampleQuestMap", questMap);
+    // The team battle's night ground, in the bundle's map shader too (the map swaps in the local shader of that
+    // name when the mobile forms are there): moonlit slate.
+    Morva::Material* teamBattleGround = Morva::Material::CreateMaterialWithShader(mapShaders[0].shader, 0);
+    teamBattleGround->SetName("SampleTeamBattleGround");
+    teamBattleGround->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index) =
+        ColorRGBAf(0.22f, 0.26f, 0.38f, 1.0f);
+    assets.Add("material:SampleTeamBattleGround", teamBattleGround);
+    // The soul bomb's wooden box in the boxes' shader: light wood whole, dark splinters broken.
+    for (const bool broken : {false, true}) {
+        Morva::Material* wood = Morva::Material::CreateMaterialWithShader(mapShaders[3].shader, 0);
+        wood->SetName(broken ? "SampleWoodBoxBroken" : "SampleWoodBox");
+        wood->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index) =
+            broken ? ColorRGBAf(0.42f, 0.26f, 0.12f, 1.0f) : ColorRGBAf(0.8f, 0.6f, 0.32f, 1.0f);
+        assets.Add(broken ? "material:SampleWoodBoxBroken" : "material:SampleWoodBox", wood);
+    }
+    Morva::Material* ring = Morva::Material::CreateMaterialWithShader(mapShaders.back().shader, 0);
+    ring->SetName("SampleFootRing");
+    assets.Add("material:SampleFootRing", ring);
     // Fonts first: a UI atlas may place a font's glyph sheet as one of its sprites.
     std::map<std::string, PackedFont> fonts;
     for (const Description& d : set.fonts) {
@@ -1014,6 +1044,69 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             assets.Add(std::string("controller:") + name, controller);
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
         }
+        // The soul bomb's box swaps its intact mesh for the broken one with "Broke".
+        {
+            std::vector<Morva::AnimationClip*> made;
+            AnimatorController* controller = MakeSampleWoodBoxController(made);
+            assets.Add("controller:TeamBattleWoodBox", controller);
+            for (Morva::AnimationClip* clip : made) {
+                assets.Add(std::string("clip:") + clip->GetName(), clip);
+                assets.AddDependency(controller, clip);
+            }
+        }
+        // The league battle's HUD panels: the team panels frame out, slide in (reporting their end) and stand, the
+        // opponent's mirrored under the "Rev" names (both stand with "CompleteTeamUi"); the tactics panels slide in
+        // and out again, the team-effect slots and the banner title grow in and shrink away, each reporting just
+        // before its end; "EnhanceHide" (and the title's first state) keeps them out of sight.
+        {
+            struct UiState {
+                const char* state;
+                std::vector<SampleUiKey> keys;
+                bool scale;
+                float finishedAt;
+            };
+            const float kSlide = 2.5f, kReport = 2.4f;
+            auto slide = [&](float out, float in) {
+                return std::vector<SampleUiKey>{{0, out, 0}, {0.3f, in, 0}, {2.1f, in, 0}, {kSlide, out, 0}};
+            };
+            const std::vector<SampleUiKey> grow{{0, 0, 0}, {0.25f, 1, 1}, {2.2f, 1, 1}, {kSlide, 0, 0}};
+            const std::vector<std::pair<std::string, std::vector<UiState>>> hud = {
+                {"TeamBattleTeamUi",
+                 {{"FrameOutTeamUi", {{0, -640, 0}}, false, -1},
+                  {"AppearTeamUi", {{0, -640, 0}, {0.4f, -400, 0}}, false, 0.38f},
+                  {"CompleteTeamUi", {{0, -400, 0}}, false, -1}}},
+                {"TeamBattleTeamUiRev",
+                 {{"FrameOutTeamUiRev", {{0, 640, 0}}, false, -1},
+                  {"AppearTeamUiRev", {{0, 640, 0}, {0.4f, 400, 0}}, false, 0.38f},
+                  {"CompleteTeamUi", {{0, 400, 0}}, false, -1}}},
+                {"TeamBattleTactics",
+                 {{"EnhanceHide", {{0, -720, 0}}, false, -1},
+                  {"TacticsSlideInOut", slide(-720, -240), false, kReport}}},
+                {"TeamBattleTacticsRev",
+                 {{"EnhanceHide", {{0, 720, 0}}, false, -1},
+                  {"TacticsSlideInOutRev", slide(720, 240), false, kReport}}},
+                {"TeamBattleTeamEffects",
+                 {{"EnhanceHide", {{0, 0, 0}}, true, -1},
+                  {"TeamEffectsSlideInOut", grow, true, kReport},
+                  {"TeamEffectsSlideInOutRev", grow, true, kReport}}},
+                {"TeamBattleEnhanceTitle", {{"Hidden", {{0, 0, 0}}, true, -1}, {"UI_BAT_003", grow, true, kReport}}},
+            };
+            for (const auto& [controllerName, states] : hud) {
+                std::vector<std::string> names;
+                std::vector<Morva::AnimationClip*> made;
+                for (const UiState& state : states) {
+                    const bool holds = state.keys.size() == 1;
+                    Morva::AnimationClip* clip = MakeSampleUiClip(controllerName + state.state, state.keys, state.scale,
+                                                                  state.finishedAt, holds);
+                    assets.Add("clip:" + controllerName + state.state, clip);
+                    names.push_back(state.state);
+                    made.push_back(clip);
+                }
+                AnimatorController* controller = MakeSampleController(controllerName, names, made);
+                assets.Add("controller:" + controllerName, controller);
+                for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
+            }
+        }
         // The league battle's cut-ins play "Play" once and report their end; the win's reaches its white flash
         // first (its ResultWinEventBridge takes "OnWhiteFlashEvent").
         for (const bool win : {false, true}) {
@@ -1065,13 +1158,6 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         Morva::Material* body = Morva::Material::CreateMaterialWithShader(uiShaders[i].shader, 0);
         body->SetName("SampleCharacterBody");
         assets.Add("material:SampleCharacterBody", body);
-        // The team battle's ground and foot ring take materials of their own (the ring recolours its copy).
-        Morva::Material* ground = Morva::Material::CreateMaterialWithShader(uiShaders[i].shader, 0);
-        ground->SetName("SampleTeamBattleGround");
-        assets.Add("material:SampleTeamBattleGround", ground);
-        Morva::Material* ring = Morva::Material::CreateMaterialWithShader(uiShaders[i].shader, 0);
-        ring->SetName("SampleFootRing");
-        assets.Add("material:SampleFootRing", ring);
         // The tap flash's particles: plain white squares in their own colours.
         PackedImage white;
         white.width = white.height = 2;

@@ -1,9 +1,14 @@
 #include "tools/sample-data/game/SampleCharacter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/kinetra/BindingNames.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Animator/kinetra/ControllerConstant.h"
+#include "Runtime/Core/Objects/AnimationBinding.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "testsupport/AnimationConstantBuilder.h"
 
@@ -147,6 +152,82 @@ AnimatorController* MakeSampleController(const std::string& name, const std::vec
     controller->SetControllerConstant(constant, names, 0);
     controller->SetAnimationClips(references);
     return controller;
+}
+
+AnimatorController* MakeSampleWoodBoxController(std::vector<Morva::AnimationClip*>& clips) {
+    constexpr uint16_t kGameObjectClassID = 1;
+    const char* const meshes[2] = {"wood_box_01_master/wood_box_01_mdl", "wood_box_01_master/wood_box_02_mdl"};
+    std::vector<Morva::AnimationClip*> made;
+    for (const bool broken : {false, true}) {
+        Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
+        clip->SetName(broken ? "TeamBattleWoodBoxBroke" : "TeamBattleWoodBoxIdle");
+        clip->SetAnimationType(Morva::AnimationClip::kGeneric);
+        for (const char* path : meshes) {
+            GenericBinding binding;
+            binding.path = kinetra::HashName(path);
+            binding.attribute = kinetra::HashName("m_IsActive");
+            binding.classID = kGameObjectClassID;
+            clip->GetBindingConstant().genericBindings.push_back(binding);
+        }
+        kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
+        kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
+        testsupport::ClipTable table;
+        table.denseFrames = 2;
+        table.sampleRate = 1.0f;
+        // Constant curves in binding order: the intact mesh, then the broken one.
+        table.constants = broken ? std::vector<float>{0.0f, 1.0f} : std::vector<float>{1.0f, 0.0f};
+        muscle->m_Clip = testsupport::BuildClip(table, memory);
+        muscle->m_StopTime = 0.5f;
+        muscle->m_LoopTime = !broken;
+        clip->SetMuscleClip(muscle, 1024);
+        made.push_back(clip);
+        clips.push_back(clip);
+    }
+    return MakeSampleController("TeamBattleWoodBox", {"Idle", "Broke"}, made);
+}
+
+Morva::AnimationClip* MakeSampleUiClip(const std::string& name, const std::vector<SampleUiKey>& keys, bool scale,
+                                       float finishedAt, bool loop) {
+    constexpr float kRate = 30.0f;
+    constexpr uint16_t kTransformClassID = 4;
+    Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
+    clip->SetName(name.c_str());
+    clip->SetAnimationType(Morva::AnimationClip::kGeneric);
+    GenericBinding binding;  // path 0: the animator's own object
+    binding.attribute = scale ? 3 : 1;
+    binding.classID = kTransformClassID;
+    clip->GetBindingConstant().genericBindings.push_back(binding);
+    const float length = keys.empty() ? 0.0f : keys.back().time;
+    const int32_t frames = std::max(2, int32_t(std::lround(length * kRate)) + 1);
+    testsupport::ClipTable table;
+    table.denseFrames = frames;
+    table.denseCurves = 3;
+    table.sampleRate = kRate;
+    for (int32_t f = 0; f < frames; ++f) {
+        const float t = float(f) / kRate;
+        float x = keys.empty() ? 0.0f : keys.front().x, y = keys.empty() ? 0.0f : keys.front().y;
+        for (size_t k = 1; k < keys.size(); ++k) {
+            if (t < keys[k - 1].time) break;
+            const float span = keys[k].time - keys[k - 1].time;
+            const float u = span > 0.0f ? std::min(1.0f, (t - keys[k - 1].time) / span) : 1.0f;
+            x = keys[k - 1].x + (keys[k].x - keys[k - 1].x) * u;
+            y = keys[k - 1].y + (keys[k].y - keys[k - 1].y) * u;
+        }
+        table.denseSamples.insert(table.denseSamples.end(), {x, y, scale ? 1.0f : 0.0f});
+    }
+    kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
+    kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
+    muscle->m_Clip = testsupport::BuildClip(table, memory);
+    muscle->m_StopTime = std::max(length, 1.0f / kRate);
+    muscle->m_LoopTime = loop;
+    clip->SetMuscleClip(muscle, 1024);
+    if (finishedAt >= 0.0f) {
+        Morva::AnimationEvent finished;
+        finished.time = finishedAt;
+        finished.functionName = "Finished";
+        clip->AddEvent(finished);
+    }
+    return clip;
 }
 
 AnimatorController* MakeSampleCharacterController(const std::string& name,

@@ -42,6 +42,18 @@ Morva::AnimationClip* MakeSampleOneShotClip(const std::string& name, float lengt
 AnimatorController* MakeSampleController(const std::string& name, const std::vector<std::string>& stateNames,
                                          const std::vector<Morva::AnimationClip*>& stateClips,
                                          bool runsOnIsRunning = false);
+// The soul bomb's wooden box: "Idle" shows the intact mesh "wood_box_01_master/wood_box_01_mdl", "Broke" (played
+// once, holding its end) the broken "wood_box_02_mdl" in its place, by the meshes' active states. The clips are
+// appended to `clips`; keep them with the controller.
+AnimatorController* MakeSampleWoodBoxController(std::vector<Morva::AnimationClip*>& clips);
+// A UI panel's clip: the animated object's own local position (or, with `scale`, its local scale on x and y),
+// linear between keys (time, x, y), held after the last; "Finished" (the animator-finished bridge's) at
+// `finishedAt` when it is not negative. Looping clips start over at the last key's time.
+struct SampleUiKey {
+    float time, x, y;
+};
+Morva::AnimationClip* MakeSampleUiClip(const std::string& name, const std::vector<SampleUiKey>& keys, bool scale,
+                                       float finishedAt, bool loop);
 AnimatorController* MakeSampleCharacterController(const std::string& name,
                                                   const std::vector<Morva::AnimationClip*>& stateClips);
 

@@ -1,22 +1,31 @@
 // The team battle's six foot rings drawn on Mesa's ES 3 device: each ring (a flat plate 1.5 across whose
 // material the ring colours) stands at its side's start point on the two ellipses, blue for the player's side
 // and red for the opponent's, seen by the battle camera in its intro mode (looking at the origin from 20 units,
-// 33 degrees up). Each ring's pixels centre where its point projects.
+// 33 degrees up). Each ring's pixels centre where its point projects. And a soul bomb's wooden box under the
+// sample's box animator: it appears intact where it is placed, and "Broke" puts the broken mesh in its place with
+// the bomb shown above it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Core/Objects/ComponentRequirements.h"
 #include "game/battle/teambattle/BattleMap.h"
+#include "game/battle/teambattle/SoulBombs.h"
 #include "game/battle/teambattle/TargetAndPositionInitializer.h"
 #include "game/battle/teambattle/TeamBattleCharacter.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
+#include "scripting-api/animation/Animator.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "testsupport/GlesTestSupport.h"
+#include "tools/sample-data/game/SampleCharacter.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
 
 namespace teambattleringpixeltest {
@@ -47,11 +56,8 @@ class TeamBattleRingPixelTest : public liropixeltest::LiroPixelTest {
     }
     // A ring as the prefab holds it: a unit plate in its local x-y plane (the ring lays it flat), the renderer,
     // the ring component taking the material's copy.
-    chara::CharacterCircle* Ring(GameObject* parent, Vector3 at, bool mine) {
-        GameObject* holder = scene.Child(parent, "Body");
-        holder->get_transform()->set_position(at);
-        GameObject* go = scene.Child(holder, "CharacterCircle");
-        go->set_layer(kFieldLayer);
+    // A unit plate in its local x-y plane with its renderer over a material of the ring's shader.
+    MorvaEngine::MeshRenderer* Plate(GameObject* go) {
         auto* mesh = managed::New<MorvaEngine::Mesh>();
         scene.TrackObject(mesh);
         auto* vertices = managed::Array<Vector3>::New(4);
@@ -70,6 +76,14 @@ class TeamBattleRingPixelTest : public liropixeltest::LiroPixelTest {
         scene.TrackObject(material);
         auto* renderer = go->AddComponent<MorvaEngine::MeshRenderer>();
         renderer->set_material(material);
+        return renderer;
+    }
+    chara::CharacterCircle* Ring(GameObject* parent, Vector3 at, bool mine) {
+        GameObject* holder = scene.Child(parent, "Body");
+        holder->get_transform()->set_position(at);
+        GameObject* go = scene.Child(holder, "CharacterCircle");
+        go->set_layer(kFieldLayer);
+        MorvaEngine::MeshRenderer* renderer = Plate(go);
         auto* ring = go->AddComponent<chara::CharacterCircle>();
         ring->renderer = renderer;
         ring->Awake();
@@ -92,6 +106,22 @@ class TeamBattleRingPixelTest : public liropixeltest::LiroPixelTest {
             *over, [under] { under->StandaloneRender(kRenderFlagSetTargetAndViewport, nullptr, ""); });
     }
 
+    // The battle camera in its intro mode, looking at the origin.
+    MorvaEngine::Camera* BattleCamera(GameObject* world, int32_t layers) {
+        GameObject* cameraObject = scene.Child(world, "Main Camera");
+        auto* battle = cameraObject->AddComponent<MorvaEngine::Camera>();
+        battle->set_fieldOfView(50);
+        battle->set_nearClipPlane(0.3f);
+        battle->set_farClipPlane(100);
+        battle->set_cullingMask(layers);
+        battle->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
+        battle->set_backgroundColor(Color{0, 0, 0, 1});
+        auto* controller = cameraObject->AddComponent<core::CameraController>();
+        controller->Awake();
+        controller->StartLookAt(Vector3{0, 0, 0});
+        return battle;
+    }
+
     MorvaEngine::Shader* ringShader = nullptr;
     int width = 64, height = 48;
 };
@@ -100,17 +130,8 @@ TEST_F(TeamBattleRingPixelTest, SixRingsBlueAndRedStandOnTheProjectedStartPoints
     ringShader = shaders.Add(kRingShader);
     UseScreen(64, 48);
     GameObject* world = scene.Make("Field");
-    GameObject* cameraObject = scene.Child(world, "Main Camera");
-    auto* battle = cameraObject->AddComponent<MorvaEngine::Camera>();
-    battle->set_fieldOfView(50);
-    battle->set_nearClipPlane(0.3f);
-    battle->set_farClipPlane(100);
-    battle->set_cullingMask(1 << kFieldLayer);
-    battle->set_clearFlags(MorvaEngine::CameraClearFlags::SolidColor);
-    battle->set_backgroundColor(Color{0, 0, 0, 1});
-    auto* controller = cameraObject->AddComponent<core::CameraController>();
-    controller->Awake();
-    controller->StartLookAt(Vector3{0, 0, 0});
+    MorvaEngine::Camera* battle = BattleCamera(world, 1 << kFieldLayer);
+    GameObject* cameraObject = battle->get_gameObject();
 
     using Positions = chara::TargetAndPositionInitializer;
     Positions::PositionList* mine = Positions::CalclatePositions(3, core::Constants::get_MyTeamStartPositionCenter(),
@@ -138,6 +159,93 @@ TEST_F(TeamBattleRingPixelTest, SixRingsBlueAndRedStandOnTheProjectedStartPoints
         // The other side's colour is not there.
         EXPECT_EQ(Find(rings[i].second ? 0 : 2, point.x, point.y, 1).count, 0);
     }
+}
+
+// The box as the team-battle bundle holds it: under "wood_box_01_master" the intact mesh (green, a unit plate
+// standing 0.5 up) and the broken one (red, a low wide plate), the bomb (blue, above the box) and its take effect,
+// the sample's box animator on the box. Seen from the intro camera: nothing while hidden, the intact box where it
+// appears, and after "Broke" the broken mesh with the bomb and no intact box.
+TEST_F(TeamBattleRingPixelTest, ASoulBombsBoxAppearsIntactAndBreakShowsTheBrokenMeshAndTheBomb) {
+    ringShader = shaders.Add(kRingShader);
+    UseScreen(64, 48);
+    GameObject* world = scene.Make("Field");
+    MorvaEngine::Camera* battle = BattleCamera(world, ~(1 << 5));
+    GameObject* box = scene.Child(world, "MO_0001_WoodBox_00_pfb(Clone)");
+    GameObject* master = scene.Child(box, "wood_box_01_master");
+    struct Part {
+        const char* name;
+        GameObject* parent;
+        Vector3 at, scale;
+        Color colour;
+    };
+    GameObject* made[4] = {};
+    const Part parts[4] = {
+        {"wood_box_01_mdl", master, {0, 0.5f, 0}, {1, 1, 1}, Color{0, 1, 0, 1}},
+        {"wood_box_02_mdl", master, {0, 0.15f, 0}, {1.4f, 0.3f, 1}, Color{1, 0, 0, 1}},
+        {"FX_PBL_001_pfb(Clone)", box, {0, 1.6f, 0}, {0.5f, 0.5f, 1}, Color{0, 0, 1, 1}},
+        {"FX_PBL_002(Clone)", box, {0, 1.6f, 0}, {0.5f, 0.5f, 1}, Color{1, 1, 1, 1}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        made[i] = scene.Child(parts[i].parent, parts[i].name);
+        made[i]->get_transform()->set_localPosition(parts[i].at);
+        made[i]->get_transform()->set_localScale(parts[i].scale);
+        Plate(made[i])->get_material()->SetColor(MORVA_LITERAL("_Color"), parts[i].colour);
+    }
+    std::vector<Morva::AnimationClip*> clips;
+    AnimatorController* controller = SampleData::MakeSampleWoodBoxController(clips);
+    controller->AwakeAfterLoad(0);  // as the bundle's load does: its clips bound
+    auto* animator = box->AddComponent<MorvaEngine::Animator>();
+    auto* native = static_cast<Morva::Animator*>(ScriptingWrapperToObject(animator, Morva::Animator::kClassID));
+    ASSERT_NE(native, nullptr);
+    native->SetRuntimeAnimatorController(controller);
+    ASSERT_TRUE(native->IsValid());
+
+    const Vector3 position{0, 0, 3};
+    auto* bomb = box->AddComponent<core::Item::SoulBomb>();
+    // The bomb's own place is the box's (its offset is the prefab's); the test keeps the plates where it put them.
+    bomb->Setup(made[2], made[3], position);
+    made[2]->get_transform()->set_localPosition(parts[2].at);
+    made[3]->get_transform()->set_localPosition(parts[3].at);
+    bomb->Hide();
+    auto look = [&](const Vector3& local) { return battle->WorldToScreenPoint(position + local); };
+    auto count = [&](int colour, const Vector3& local) {
+        const Vector3 p = look(local);
+        return Find(colour, p.x, p.y, 2).count;
+    };
+    Draw(battle);
+    Draw(battle);
+    EXPECT_EQ(count(1, parts[0].at), 0) << "a hidden box draws nothing";
+
+    bomb->Appear(position);
+    native->Update(0.1f);
+    Draw(battle);
+    EXPECT_FALSE(bomb->get_IsDead());
+    EXPECT_GT(count(1, parts[0].at), 0) << "the intact box where it appears";
+    EXPECT_EQ(count(0, parts[1].at), 0) << "no broken mesh";
+    EXPECT_EQ(count(2, parts[2].at), 0) << "no bomb before the break";
+
+    bomb->Break(nullptr);
+    for (int i = 0; i < 3; ++i) native->Update(0.1f);
+    Draw(battle);
+    EXPECT_TRUE(bomb->get_IsDead());
+    EXPECT_FALSE(made[0]->get_activeSelf());
+    EXPECT_TRUE(made[1]->get_activeSelf());
+    EXPECT_EQ(count(1, parts[0].at), 0) << "the intact box is gone";
+    const Vector3 rubble = look(parts[1].at);
+    const Blob broken = Find(0, rubble.x, rubble.y, 3);
+    EXPECT_GT(broken.count, 0) << "the broken mesh in its place";
+    EXPECT_NEAR(broken.x, rubble.x, 1.5);
+    EXPECT_GT(count(2, parts[2].at), 0) << "the bomb above the broken box";
+
+    // Shown again, the box is whole once more.
+    bomb->Hide();
+    bomb->Appear(position);
+    native->Update(0.1f);
+    Draw(battle);
+    EXPECT_GT(count(1, parts[0].at), 0);
+    EXPECT_EQ(count(0, parts[1].at), 0);
+    DestroyObjectImmediate(controller, false);
+    for (Morva::AnimationClip* clip : clips) DestroyObjectImmediate(clip, false);
 }
 
 }  // namespace
