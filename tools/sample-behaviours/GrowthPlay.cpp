@@ -148,10 +148,10 @@ void GrowthFinger::UpdatePowerup() {
             waited_ = 0;
             MaterialCharactersView* list = tab->CharactersView.Get();
             MorvaEngine::Transform* cells = list->grid->get_transform();
-            // The next spare the break can take, the least rare first: two of them, which the coins bought on the
+            // The next spare the break can take, the least rare first: three of them, which the coins bought on the
             // way pay for.
             CellView* next = nullptr;
-            for (int32_t i = 0; chosen_ < 2 && i < cells->get_childCount(); ++i) {
+            for (int32_t i = 0; chosen_ < 3 && i < cells->get_childCount(); ++i) {
                 auto* cell = cells->GetChild(i)->get_gameObject()->GetComponent<CellView>();
                 if (cell == nullptr || !cell->get_CanMaterialize() || cell->get_IsSelected() ||
                     !cell->thumbnailHolder || cell->thumbnailHolder->get_Thumbnail() == nullptr ||

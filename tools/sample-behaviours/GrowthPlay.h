@@ -3,7 +3,7 @@
 // home page's entry sequence has ended on the power-up or soul route (`scripts/run.sh --route powerup|soul`) and kept
 // across the levels it opens. It taps the home page's first character, which opens the character detail, and there
 // the power-up button (powerup route) or the soul board button (soul route); one line per step ("Growth: ...").
-// On the power-up screen (the home finger buys coins first) it reports the limit-break tab, chooses two spares,
+// On the power-up screen (the home finger buys coins first) it reports the limit-break tab, chooses three spares,
 // confirms the break and reports the gauge after the result animation. On the growth board it reports the nodes, taps
 // the first node it can buy and buys its next level with coins in the status-up popup, then the node's last two levels
 // at once (the jump-up, after its confirmation), which completes the node and opens its roads, then the next open

@@ -26,8 +26,9 @@ constexpr OwnedCharacter kCharacters[] = {
     {9, 109, "Toma", 5, 4}, {10, 110, "Rin", 3, 5}, {11, 111, "Sho", 4, 1}, {12, 112, "Ema", 5, 2},
 };
 
-// The gacha's characters: the sample's m_character rows 113-115.
-constexpr OwnedCharacter kGachaCharacters[] = {{0, 113, "Kou", 3, 3}, {0, 114, "Nao", 4, 4}, {0, 115, "Yua", 5, 5}};
+// The gacha's characters: the sample's m_character rows 113-117.
+constexpr OwnedCharacter kGachaCharacters[] = {
+    {0, 113, "Kou", 3, 3}, {0, 114, "Nao", 4, 4}, {0, 115, "Yua", 5, 5}, {0, 116, "Mai", 2, 1}, {0, 117, "Sen", 4, 2}};
 // The party and the guide (m_character 10001-10004 and 1001), which mission rewards give.
 constexpr OwnedCharacter kRewardCharacters[] = {{0, 10001, "Ren", 5, 3},
                                                 {0, 10002, "Mio", 4, 1},

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,7 +145,19 @@ TEST_F(EconomyServer, ATenDrawChargesOnceAndDrawsTenCharactersEachNewOnceListed)
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, distinct);
-    EXPECT_EQ(Send("item/list")["characters"].Size(), 12u + 10u);
+    // Each drawn character is listed at its master row's rarity and name (116 the pool's rarity 2, 117 a rarity 4
+    // without a voice); an unknown row took the first gacha character's look.
+    const rapidjson::Document listedNow = Send("item/list");
+    ASSERT_EQ(listedNow["characters"].Size(), 12u + 10u);
+    const std::map<int, std::pair<int, std::string>> rows = {
+        {113, {3, "Kou"}}, {114, {4, "Nao"}}, {115, {5, "Yua"}}, {116, {2, "Mai"}}, {117, {4, "Sen"}}};
+    for (rapidjson::SizeType i = 12; i < listedNow["characters"].Size(); ++i) {
+        const auto& character = listedNow["characters"][i];
+        const auto row = rows.find(character["m_character_id"].GetInt());
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(character["rarity"].GetInt(), row->second.first) << row->first;
+        EXPECT_EQ(character["name"].GetString(), row->second.second) << row->first;
+    }
     // The limited ten-draw costs the same; with 100 gold left it is refused and nothing is drawn.
     EXPECT_EQ(Code(Send("gacha/play", "&gacha_id=4")), "5105");
     EXPECT_EQ(Send("item/list")["characters"].Size(), 22u);
