@@ -790,10 +790,10 @@ if(TARGET VantorLeagueScreensTests)
     game/menus/character-theater/tests/TheaterTestWorld.cpp)
   target_compile_definitions(VantorLeagueScreensTests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
-  # The league top's zone graph and the team edit's drags are drawn on Mesa in their own processes
+  # The league top's zone graph, the league result's panel and the team edit's drags are drawn on Mesa in their own processes
   # (VantorQuestGles3Tests, VantorCharacterScreensGles3Tests).
   get_target_property(_vantor_league_test_sources VantorLeagueScreensTests SOURCES)
-  list(FILTER _vantor_league_test_sources EXCLUDE REGEX "/game/menus/(team-battle|team-edit)/gles/tests/")
+  list(FILTER _vantor_league_test_sources EXCLUDE REGEX "/game/menus/(team-battle|team-battle-result|team-edit)/gles/tests/")
   set_property(TARGET VantorLeagueScreensTests PROPERTY SOURCES ${_vantor_league_test_sources})
 endif()
 vantor_tests(VantorSocialScreensTests LABELS subsystem38 DIRS ${_vantor_screens_38} LINKS morva_loopback_irc
@@ -948,14 +948,15 @@ if(TARGET VantorShopGles3Tests)
   target_compile_definitions(VantorShopGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# The loading tips' radar chart and one area of the stage select drawn on Mesa through the ES 3 device, in the
-# toolkit's world with the game assembly.
+# The loading tips' radar chart, one area of the stage select, the league top's zone graph and the league result's
+# panel mid-count drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
 morva_gles_pixel_tests(VantorQuestGles DIR game/menus/loading-tips/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
   SOURCES game/menus/quest-stage-select/gles/tests/AreaMapPixelTests.cpp
           game/menus/quest-stage-select/gles/tests/DifficultyBoxPixelTests.cpp
           game/menus/quest-stage-select/gles/tests/StageDetailStarsPixelTests.cpp
-          game/menus/team-battle/gles/tests/LeagueZonePixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
+          game/menus/team-battle/gles/tests/LeagueZonePixelTests.cpp
+          game/menus/team-battle-result/gles/tests/TeamBattleResultPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)
 # The image effects drawn on Mesa through the ES 2 and ES 3 devices and compared with their shaders' twins.
 morva_gles_pixel_tests(VantorEffectsGLES DIR game/effects/gles/tests
