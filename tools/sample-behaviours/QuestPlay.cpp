@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "game/battle/hud/AttackUI.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/UIController.h"
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/EnemiesManager.h"
+#include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/characters/Enemy.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "game/battle/result/QuestResultViewController.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
@@ -273,6 +277,7 @@ void QuestFinger::ReportFight(Vantor::Games::QuestBattle::QuestBattleController*
         }
         Log("Quest: the boss appears: " + names);
     }
+    ReportEx(battle);
     auto* result = FindScreen<Vantor::Games::QuestBattle::Result::QuestResultViewController>();
     if (battle->IsFinishedQuest && !finishedSeen_) {
         finishedSeen_ = true;
@@ -281,6 +286,39 @@ void QuestFinger::ReportFight(Vantor::Games::QuestBattle::QuestBattleController*
     if (managed::IsAlive(result)) {
         waited_ = 0;
         stage_ = Stage::Result;
+    }
+}
+
+// Once the boss stands and the party holds a bomb, one tap on the EX button (auto play then runs the EX it reserves,
+// or the controller at once); the EX's lock with its cut-in and the lock's release are reported.
+void QuestFinger::ReportEx(Vantor::Games::QuestBattle::QuestBattleController* battle) {
+    using Vantor::Managers::PlayablesManager;
+    auto* hud = Vantor::Games::QuestBattle::UI::UIController::get_Instance();
+    auto* attack = managed::IsAlive(hud) ? hud->AttackUI.Get() : nullptr;
+    auto* button = managed::IsAlive(attack) ? attack->exAttackCharge.Get() : nullptr;
+    PlayablesManager* party = PlayablesManager::get_Instance();
+    auto* stock = party != nullptr ? party->get_BombStock() : nullptr;
+    auto* playable = party != nullptr ? party->get_Playable() : nullptr;
+    if (!exTapped_) {
+        if (!bossesSeen_ || !battle->get_IsControllableOnQuest() || battle->get_IsExLock() || !Shown(button) ||
+            !button->get_IsEnabled() || stock == nullptr || !stock->CheckEnough(1) || ++exWaited_ < interval)
+            return;
+        // The tap may spend the bomb at once: the count is the one the finger saw.
+        const int32_t bombs = stock->get_CurrentNum();
+        exTapped_ = Tap(button->get_transform(), "the battle's EX button");
+        if (exTapped_) Log("Quest: the EX button is tapped with " + std::to_string(bombs) + " bomb(s)");
+        return;
+    }
+    if (!exStarted_ && battle->get_IsExLock()) {
+        exStarted_ = true;
+        const bool cutIn = managed::IsAlive(playable) && playable->IsSkillCutInView;
+        Log("Quest: the EX starts for " +
+            (managed::IsAlive(playable) ? Utf8(playable->get_gameObject()->get_name()) : std::string("nobody")) +
+            (cutIn ? ", its cut-in shown" : ", without a cut-in") + ", " +
+            std::to_string(stock != nullptr ? stock->get_CurrentNum() : 0) + " bomb(s) left");
+    } else if (exStarted_ && !exEnded_ && !battle->get_IsExLock()) {
+        exEnded_ = true;
+        Log("Quest: the EX has ended");
     }
 }
 

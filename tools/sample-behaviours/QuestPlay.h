@@ -4,8 +4,9 @@
 // It taps the home page's quest button, on the stage select the platform of the sample's first stage (1001), the
 // stage detail's preparation button and the preparation's go button, and in the "QuestBattle" level reports the first
 // block once its enemies stand, taps the auto button once the party can play and reports the blocks, the boss, the
-// finish and the result view (once its clear time has counted up) while the party plays by itself; one line per step
-// ("Quest: ..."). With `eventQuests` (the event route, `scripts/run.sh --route event`) it takes the stage select's
+// finish and the result view (once its clear time has counted up) while the party plays by itself, tapping the EX
+// button once the boss stands and the party holds a bomb (the EX with its cut-in and its end reported); one line per
+// step ("Quest: ..."). With `eventQuests` (the event route, `scripts/run.sh --route event`) it takes the stage select's
 // event button instead: on the event-quest popup the first quest that is open, then its first difficulty that is not
 // locked, and from the stage detail on the same road.
 
@@ -46,6 +47,7 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
         Result
     };
     void ReportFight(Vantor::Games::QuestBattle::QuestBattleController* battle);
+    void ReportEx(Vantor::Games::QuestBattle::QuestBattleController* battle);
     Stage stage_ = Stage::Home;
     int32_t waited_ = 0;
     int32_t block_ = 0;
@@ -53,6 +55,10 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
     bool battleSeen_ = false;
     bool bossesSeen_ = false;
     bool finishedSeen_ = false;
+    int32_t exWaited_ = 0;
+    bool exTapped_ = false;
+    bool exStarted_ = false;
+    bool exEnded_ = false;
     std::string clearTime_;  // the result's clear time as last seen, while it counts up
     int32_t steady_ = 0;     // frames it has stood still
 };

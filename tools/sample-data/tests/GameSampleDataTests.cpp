@@ -3175,6 +3175,28 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     const rapidjson::Value* autoClick = ScreenLevel::FieldsOf(*autoButton, "UIButton");
     ASSERT_NE(autoClick, nullptr);
     EXPECT_EQ(std::string((*autoClick)["onClick"][0]["mMethodName"].GetString()), "AutoplayButtonPressed");
+    // The attack, heavy and EX buttons take taps: a collider for the UI camera and the press sent to the attack panel
+    // (the quest finger's EX tap in the boss block plays the EX with its cut-in).
+    const std::pair<const char*, const char*> attackButtons[] = {{"Attack", "AttackButtonPressed"},
+                                                                 {"Heavy1", "SpecialAttack1ButtonPressed"},
+                                                                 {"Heavy2", "SpecialAttack2ButtonPressed"},
+                                                                 {"Heavy3", "SpecialAttack3ButtonPressed"},
+                                                                 {"Ex", "EXButtonPressed"}};
+    for (const auto& [name, method] : attackButtons) {
+        SCOPED_TRACE(name);
+        const rapidjson::Value* button = battle.At(std::string("HUD/AttackUI/") + name);
+        ASSERT_NE(button, nullptr);
+        bool collider = false;
+        for (const rapidjson::Value& c : (*button)["components"].GetArray())
+            collider = collider || (c.HasMember("class") && std::string(c["class"].GetString()) == "BoxCollider");
+        EXPECT_TRUE(collider);
+        const rapidjson::Value* click = ScreenLevel::FieldsOf(*button, "UIButton");
+        ASSERT_NE(click, nullptr);
+        EXPECT_EQ(std::string((*click)["onClick"][0]["mMethodName"].GetString()), method);
+        EXPECT_EQ(std::string((*click)["onClick"][0]["mTarget"]["component"].GetString()),
+                  "Vantor.Games.QuestBattle.UI.AttackUI");
+        EXPECT_EQ(std::string((*click)["onClick"][0]["mTarget"]["ref"].GetString()), "UI Root/HUD/AttackUI");
+    }
     // The controller plays the stage's story theaters through the level's theater player (without one it skipped
     // them, logging an error), which draws over "UI Root".
     const rapidjson::Value* controller = battle.Top("Controller");
