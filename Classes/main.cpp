@@ -6,7 +6,7 @@
 //   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]
 //                [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
 //                [--capture N[,M...]] [--capture-every K] [--capture-screens] [--capture-dir DIR]
-//                [--log-summary] [--system-fonts DIR] [-flag [value...]]
+//                [--log-summary] [--log FILE] [--trace-bodies] [--system-fonts DIR] [-flag [value...]]
 //
 // --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
 // refresh period of the stepped clock: a frame's time step is the display link's interval times it.
@@ -29,11 +29,21 @@
 // the fingers; its "frames N" sets the run's length unless --frames is given. --play carries out a play
 // (tools/sample-behaviours/PlayScript.h) on the running game, printing each step as it acts; the run ends
 // when the play has ended (or after --frames), with status 1 when a step could not be carried out (the
-// message names its line and what was on screen). --system-fonts names the device's
+// message names its line and what was on screen). --log FILE sends everything the run prints (the engine's log, the
+// frame lines, the errors) into FILE and leaves the console to the run at the player's level: a line per screen
+// entered and per popup, per request and its answer's status, per battle started and finished with its result, the
+// play's steps, the pictures, and at the end the frames, the game time beside the wall time and the log's error count
+// (tools/sample-behaviours/RunReport.h); a --play run prints those lines among the rest without --log.
+// --trace-bodies prints, after each frame line, where each animator and rigid body left its object (the engine
+// sample's golden runs read them; a game run would print thousands a frame). --system-fonts names the device's
 // system font folder, the fonts the system offers beside the application's own (by default there are none).
 // Exit status 1 when the bundle is missing or cannot be read.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +85,7 @@
 #include "plugins/ios/shell/NativePlugins.h"
 #include "plugins/ios/shell/VantorClientPlugin.h"
 #include "tools/sample-behaviours/PlayDriver.h"
+#include "tools/sample-behaviours/RunReport.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
@@ -104,15 +115,65 @@ struct PlayerOptions {
     std::string captureDir;
     std::string systemFonts;  // the device's system font folder; empty: none
     bool logSummary = false;
+    std::string log;           // the file the run's whole output goes to; empty: the output itself
+    bool traceBodies = false;  // each animator's and rigid body's place after each frame line
 };
 PlayerOptions s_Options;
+
+// The run's console: the output and errors themselves, or with --log the ones the player was started with, while
+// the output and errors go to the log file.
+FILE* s_Console = stdout;
+FILE* s_ConsoleErrors = stderr;
+// The run at the player's level (RunReport.h) is told; with --log the log file gets each line too, in its place.
+bool s_Reporting = false;
+
+void Say(const std::string& line) {
+    std::fprintf(s_Console, "%s\n", line.c_str());
+    std::fflush(s_Console);
+    if (s_Console != stdout) std::printf("%s\n", line.c_str());
+}
+
+void SayError(const std::string& line) {
+    std::fprintf(s_ConsoleErrors, "%s\n", line.c_str());
+    std::fflush(s_ConsoleErrors);
+    if (s_ConsoleErrors != stderr) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// Everything written on the output and errors from here on (the engine's, the libraries', the frame lines) goes into
+// the log file; the console keeps the original two for Say. False when the file cannot be made.
+bool SendOutputToLog(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(path, error);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    const int log = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (log < 0) return false;
+    const int out = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int err = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    FILE* console = out >= 0 ? fdopen(out, "w") : nullptr;
+    FILE* errors = err >= 0 ? fdopen(err, "w") : nullptr;
+    if (console == nullptr || errors == nullptr) {
+        close(log);
+        return false;
+    }
+    std::setvbuf(console, nullptr, _IOLBF, 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    close(log);
+    s_Console = console;
+    s_ConsoleErrors = errors;
+    s_Options.log = file.lexically_normal().string();
+    return true;
+}
 
 int PlayerUsage() {
     std::fprintf(stderr,
                  "usage: morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]"
                  " [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] "
                  "[--capture N[,M...]]"
-                 " [--capture-every K] [--capture-screens] [--capture-dir DIR] [--log-summary] [--system-fonts DIR]"
+                 " [--capture-every K] [--capture-screens] [--capture-dir DIR] [--log-summary] [--log FILE]"
+                 " [--trace-bodies] [--system-fonts DIR]"
                  " [-flag [value...]]\n");
     return 2;
 }
@@ -180,6 +241,10 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
             options.captureScreens = true;
             continue;
         }
+        if (arg == "--trace-bodies") {
+            options.traceBodies = true;
+            continue;
+        }
         if (i + 1 >= argc) return PlayerUsage();
         if (arg == "--data") {
             options.data = argv[++i];
@@ -216,6 +281,9 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
         } else if (arg == "--capture-dir") {
             options.captureDir = argv[++i];
             if (options.captureDir.empty()) return PlayerUsage();
+        } else if (arg == "--log") {
+            options.log = argv[++i];
+            if (options.log.empty()) return PlayerUsage();
         } else if (arg == "--system-fonts") {
             options.systemFonts = argv[++i];
             if (options.systemFonts.empty()) return PlayerUsage();
@@ -267,7 +335,7 @@ std::string BundleOfDataOption(const std::string& data) {
 }
 
 void FailLevelLoad(int level) {
-    std::fprintf(stderr, "Level %d could not be loaded from %s\n", level, s_Options.data.c_str());
+    SayError("Level " + std::to_string(level) + " could not be loaded from " + s_Options.data);
     PlayerShutdown(true, true);
     ios::ExitProcess(1);
 }
@@ -279,7 +347,7 @@ void LoadPlayerFirstLevels() {
         const BuildSettings* build = GetBuildSettingsPtr();
         const int index = build != nullptr ? build->GetLevelIndexByName(s_Options.levelName) : -1;
         if (index < 0) {
-            std::fprintf(stderr, "No level named %s in %s\n", s_Options.levelName.c_str(), s_Options.data.c_str());
+            SayError("No level named " + s_Options.levelName + " in " + s_Options.data);
             PlayerShutdown(true, true);
             ios::ExitProcess(1);
         }
@@ -404,6 +472,7 @@ class SettledScreens {
     int m_Count = 0;
 };
 SettledScreens s_SettledScreens;
+std::chrono::steady_clock::time_point s_WallStart;
 std::vector<ContactSheetPicture> s_ScreenPictures;
 bool s_PlayFailed = false;
 
@@ -470,6 +539,7 @@ class HeadlessAppController final : public VantorAppController {
         const uint64_t before = MorvaRunFrameCount();
         s_ScriptedFingers.Inject(m_Frame + 1, static_cast<ios::View*>(static_cast<MorvaView*>(morvaView())),
                                  ios::FrameClockSeconds(nullptr));
+        if (s_Reporting) Sample::RunReportTurn();
         PlayTurn();
         ScreenTurn();
         // The capture is taken when the frame presents, while its pixels are still in the back buffer.
@@ -489,8 +559,10 @@ class HeadlessAppController final : public VantorAppController {
                     static_cast<long long>(SampleBehaviour::s_UpdateCalls),
                     static_cast<long long>(Sample::Spinner::s_UpdateCalls),
                     static_cast<long long>(Sample::Spinner::s_StartCalls), m_DrawCalls, m_Triangles);
-        PrintAnimatedPositions();
-        PrintRigidbodyPositions();
+        if (s_Options.traceBodies) {
+            PrintAnimatedPositions();
+            PrintRigidbodyPositions();
+        }
         if (m_Frame == s_Options.frames) ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
     }
 
@@ -508,17 +580,40 @@ class HeadlessAppController final : public VantorAppController {
     void WillTerminate(ios::Application& application) override {
         MorvaAppController::WillTerminate(application);
         if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0)
-            std::printf("captured %d frames into %s\n", m_Captured, s_Options.captureDir.c_str());
+            Say("captured " + std::to_string(m_Captured) + " frames into " + s_Options.captureDir);
         if (s_Options.captureScreens) WriteScreenSheet();
-        if (s_Options.logSummary)
-            std::printf("logged %llu errors, %llu assertions, %llu exceptions, %llu warnings\n",
-                        static_cast<unsigned long long>(GetLogMessageCount(LogType::Error)),
-                        static_cast<unsigned long long>(GetLogMessageCount(LogType::Assert)),
-                        static_cast<unsigned long long>(GetLogMessageCount(LogType::Exception)),
-                        static_cast<unsigned long long>(GetLogMessageCount(LogType::Warning)));
+        if (s_Reporting) SaySummary();
+        if (s_Options.logSummary) {
+            char line[160];
+            std::snprintf(line, sizeof(line), "logged %llu errors, %llu assertions, %llu exceptions, %llu warnings",
+                          static_cast<unsigned long long>(GetLogMessageCount(LogType::Error)),
+                          static_cast<unsigned long long>(GetLogMessageCount(LogType::Assert)),
+                          static_cast<unsigned long long>(GetLogMessageCount(LogType::Exception)),
+                          static_cast<unsigned long long>(GetLogMessageCount(LogType::Warning)));
+            Say(line);
+        }
     }
 
   private:
+    // The run's length in frames, in game time (the frame clock's) beside the wall time it took, on which device;
+    // with --log, where the log is and what it counted.
+    void SaySummary() const {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s_WallStart).count();
+        char line[256];
+        std::snprintf(line, sizeof(line), "run: %d frames, %.1f s of game time in %.1f s of wall time on the %s device",
+                      m_Frame, ios::FrameClockSeconds(nullptr), wall,
+                      s_Options.gfx == "null"    ? "null"
+                      : s_Options.gfx == "gles2" ? "ES 2"
+                                                 : "ES 3");
+        Say(line);
+        if (s_Options.log.empty()) return;
+        std::snprintf(line, sizeof(line), "engine log: %s (%llu errors, %llu exceptions, %llu warnings)",
+                      s_Options.log.c_str(), static_cast<unsigned long long>(GetLogMessageCount(LogType::Error)),
+                      static_cast<unsigned long long>(GetLogMessageCount(LogType::Exception)),
+                      static_cast<unsigned long long>(GetLogMessageCount(LogType::Warning)));
+        Say(line);
+    }
+
     // A picture of a settled screen is asked of this frame; --capture's frames go first, the screen waits a frame.
     void ScreenTurn() {
         if (!s_Options.captureScreens) return;
@@ -529,7 +624,7 @@ class HeadlessAppController final : public VantorAppController {
         const std::string name = s_SettledScreens.Turn(seconds);
         if (name.empty()) return;
         const std::string path = (std::filesystem::path(s_Options.captureDir) / (name + ".png")).string();
-        std::printf("screen: %s settled\n", name.c_str());
+        Say("screen: " + name + " settled");
         ios::RequestScreenCaptureToPath(path, 1);
         s_ScreenPictures.push_back({path, name});
     }
@@ -542,12 +637,12 @@ class HeadlessAppController final : public VantorAppController {
         const std::string sheet = (std::filesystem::path(s_Options.captureDir) / "contact-sheet.png").string();
         std::string error;
         if (stored.empty()) {
-            std::printf("captured no screens into %s\n", s_Options.captureDir.c_str());
+            Say("captured no screens into " + s_Options.captureDir);
         } else if (WriteContactSheet(stored, SampleData::kBuiltinFontFile, sheet, error)) {
-            std::printf("captured %zu screen%s into %s (contact sheet: contact-sheet.png)\n", stored.size(),
-                        stored.size() == 1 ? "" : "s", s_Options.captureDir.c_str());
+            Say("captured " + std::to_string(stored.size()) + " screen" + (stored.size() == 1 ? "" : "s") + " into " +
+                s_Options.captureDir + " (contact sheet: contact-sheet.png)");
         } else {
-            std::fprintf(stderr, "The contact sheet cannot be made: %s\n", error.c_str());
+            SayError("The contact sheet cannot be made: " + error);
         }
     }
 
@@ -561,10 +656,10 @@ class HeadlessAppController final : public VantorAppController {
         if (result == Sample::PlayDriver::Result::Running) return;
         m_PlayEnded = true;
         if (result == Sample::PlayDriver::Result::Failed) {
-            std::fprintf(stderr, "play: %s\n", s_Play.Message().c_str());
+            SayError("play: " + s_Play.Message());
             s_PlayFailed = true;
         } else {
-            std::printf("play: finished\n");
+            Say("play: finished");
         }
         ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
     }
@@ -582,6 +677,7 @@ class HeadlessAppController final : public VantorAppController {
 }  // namespace
 
 int main(int argc, char** argv) {
+    s_WallStart = std::chrono::steady_clock::now();
     // Lines reach the output in the order they are written, whatever the mix of output and errors.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (int status = ParsePlayerOptions(argc, argv, s_Options)) return status;
@@ -607,9 +703,10 @@ int main(int argc, char** argv) {
         // The play ends the run; --frames bounds it.
         if (!s_Options.framesGiven) s_Options.frames = 0x7fffffff;
         s_Play.Load(std::move(play), std::filesystem::path(s_Options.play).filename().string());
+        s_Play.say = &Say;
         s_Play.capture = [](const std::string& name) {
             if (s_Options.gfx == "null") {
-                std::printf("play: no picture of %s on the null device\n", name.c_str());
+                Say("play: no picture of " + name + " on the null device");
                 return;
             }
             ios::RequestScreenCaptureToPath((std::filesystem::path(s_Options.captureDir) / (name + ".png")).string(),
@@ -643,6 +740,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         s_Options.captureDir = std::filesystem::absolute(s_Options.captureDir, error).lexically_normal().string();
+    }
+
+    if (!s_Options.log.empty() && !SendOutputToLog(s_Options.log)) {
+        std::fprintf(stderr, "The log file %s cannot be made\n", s_Options.log.c_str());
+        return 1;
+    }
+    if (!s_Options.log.empty() || !s_Options.play.empty()) {
+        s_Reporting = true;
+        Sample::StartRunReport(&Say);
     }
 
     // Mesa reads its version override once, when EGL starts: set it before anything can start it.

@@ -33,6 +33,14 @@
 # popup once it has settled, named after it ("03-MyPage.png") in the capture folder, and ends with their labelled
 # contact sheet ("contact-sheet.png") beside them; the run prints the folder (scripts/contact-sheet.sh remakes the
 # README's).
+# The game sample's console follows the run at the player's level: each screen entered and popup, each request and
+# its answer's status, each battle's start and result, the play's steps, and at the end the frames, the game time
+# beside the wall time and the engine log's error count. The engine's whole log (and the frame lines) goes to
+# engine.log in the capture folder (--capture-dir, else build/frames when the run captures or plays) or in build/run,
+# and the sample server's to build/game-sample/server.log; --verbose prints both on the console instead.
+# The account lives on in the device's state (the preferences and key store under ~/.morva, or MORVA_USER_DEFAULTS and
+# MORVA_KEY_STORE) and the server's (build/sample-server/state.sqlite): a second run signs the same player in again.
+# --reset starts over: both are removed first, so the device registers a new account.
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
 # --capture-every K, --capture-screens, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
@@ -44,6 +52,8 @@ cd "$here"
 
 sample=engine
 account=ready
+verbose=0
+reset=0
 faults=()
 args=()
 while [ $# -gt 0 ]; do
@@ -77,6 +87,14 @@ while [ $# -gt 0 ]; do
                   exit 2; }
             export MORVA_SAMPLE_ROUTE="$2"
             shift 2
+            ;;
+        --verbose)
+            verbose=1
+            shift
+            ;;
+        --reset)
+            reset=1
+            shift
             ;;
         --play)
             [ $# -ge 2 ] || { echo "run.sh: --play takes a play file" >&2; exit 2; }
@@ -182,6 +200,26 @@ if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ]; then
     rm -rf "$device" && mkdir -p "$device"
     state="$device/server-state.sqlite"
 fi
+if [ "$reset" = 1 ]; then
+    # The device's state sits beside its preferences (the device id, the store's queue); the key store is its own.
+    defaults="${MORVA_USER_DEFAULTS:-${HOME:-/tmp}/.morva/UserDefaults.prefs}"
+    keys="${MORVA_KEY_STORE:-${HOME:-/tmp}/.morva/KeyStore.items}"
+    store="${MORVA_STORE_STATE:-$(dirname "$defaults")/StoreQueue.json}"
+    echo "== reset: a new device ($defaults, $keys) and a new server state ($state)"
+    rm -f "$defaults" "$(dirname "$defaults")/DeviceIdentity.prefs" "$keys" "$store" "$store.tmp" "$state"
+fi
+# The engine's log beside the run's pictures, unless it is wanted on the console.
+if [ "$verbose" = 0 ] && ! has_option --log; then
+    if capture_dir="$(option_value --capture-dir)"; then
+        case "$capture_dir" in /*) ;; *) capture_dir="$here/$capture_dir" ;; esac
+        log_dir="$capture_dir"
+    elif has_option --play || has_option --capture-screens || has_option --capture || has_option --capture-every; then
+        log_dir="$here/build/frames"
+    else
+        log_dir="$here/build/run"
+    fi
+    args+=(--log "$log_dir/engine.log")
+fi
 ./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \
     --state "$state" --settings "$root/bundle/Data/deployment.json" --log-requests \
     --account "$account" ${faults[@]+"${faults[@]}"} "${server_options[@]+"${server_options[@]}"}" \
@@ -193,8 +231,12 @@ stop_server() {
         wait "$server_pid" 2>/dev/null || true
     fi
     # What it printed while the player ran (its start-up lines were printed before).
-    tail -n +"$((printed + 1))" "$server_log" | sed 's/^/server: /'
-    echo "== sample server stopped"
+    if [ "$verbose" = 1 ]; then
+        tail -n +"$((printed + 1))" "$server_log" | sed 's/^/server: /'
+        echo "== sample server stopped"
+    else
+        echo "== sample server stopped (its log: $server_log)"
+    fi
 }
 printed=0
 trap stop_server EXIT
@@ -209,7 +251,11 @@ for _ in $(seq 1 300); do
 done
 grep -q ': ready$' "$server_log" || { echo "run.sh: the sample server did not become ready" >&2; exit 1; }
 printed=$(wc -l <"$server_log")
-sed 's/^/server: /' "$server_log"
+if [ "$verbose" = 1 ]; then
+    sed 's/^/server: /' "$server_log"
+else
+    grep -m1 ': api ' "$server_log" | sed 's/^/server: /' || true
+fi
 has_option --data || args+=(--data "$root/bundle")
 has_option --level || args+=(--level 0)
 echo "== player"

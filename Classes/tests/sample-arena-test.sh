@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 touches="$work/bundle/Data/SampleArena.touches"
 [[ -f "$touches" ]] || { echo "no touch script beside the arena"; exit 1; }
 
-"$player" --data "$work/bundle" --level SampleArena --touches "$touches" --gfx null --log-summary >"$work/null.txt" 2>&1 ||
+"$player" --data "$work/bundle" --level SampleArena --touches "$touches" --gfx null --trace-bodies --log-summary >"$work/null.txt" 2>&1 ||
     { echo "the arena run failed"; cat "$work/null.txt"; exit 1; }
 grep -qx "logged 0 errors, 0 assertions, 0 exceptions, 0 warnings" "$work/null.txt" ||
     { echo "the arena run reported problems:"; grep -v "^frame \|^rigidbody \|^animator " "$work/null.txt"; exit 1; }

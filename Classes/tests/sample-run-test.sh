@@ -8,7 +8,7 @@ trap 'rm -rf "$work"' EXIT
 "$generator" --bundle "$work" --levels 3 --objects 6 --behaviour-every 2 --script-every 2 >/dev/null
 # A refresh period of 1/60 s and the display link's interval 2 (no target frame rate): 1/30 s a frame.
 # The golden run keeps the null device, whose output does not depend on the machine's GL driver.
-"$player" --data "$work" --frames 12 --dt 0.0166666667 --switch 2@7 --gfx null >"$work/out.txt" 2>&1
+"$player" --data "$work" --frames 12 --dt 0.0166666667 --switch 2@7 --gfx null --trace-bodies >"$work/out.txt" 2>&1
 sed -e "s|$work|DATA|g" -e 's/^\(Initialize engine version: [^ ]*\) (.*)$/\1 (REV)/' \
     -e 's/^\(-> registered mono modules\) .*$/\1 ADDRESS/' "$work/out.txt" >"$work/masked.txt"
 if [[ "${UPDATE_GOLDEN:-}" == 1 ]]; then cp "$work/masked.txt" "$golden"; exit 0; fi

@@ -1,5 +1,6 @@
 #include "framework/network/HTTPService.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "framework/core/logging/Logger.h"
@@ -54,7 +55,14 @@ void CheckWorkerType(System::Type* type, const char* name) {
         managed::ThrowNew<System::ArgumentException>("%s must derive from %s", name,
                                                      managed::ClassOf<T>()->GetName().c_str());
 }
+std::atomic<ExchangeWatcher> s_exchangeWatcher{nullptr};
 }  // namespace
+
+void SetExchangeWatcher(ExchangeWatcher watcher) { s_exchangeWatcher.store(watcher); }
+
+void TellExchangeWatcher(HTTPRequest* request, HTTPResponse* response, bool failed) {
+    if (ExchangeWatcher watcher = s_exchangeWatcher.load()) watcher(request, response, failed);
+}
 
 namespace detail {
 managed::Class* HTTPServiceImplDefinition() { return s_httpServiceImplDefinition; }

@@ -33,11 +33,19 @@ class ILogger;
 namespace Pinwale::Network {
 
 class HTTPRequest;
+class HTTPResponse;
 class WWWWorker;
 class WebClientWorker;
 
 // A transport worker: carries one request at a time from Connect to the end of its exchange and
 // reports only through the request's handlers. Free exactly while Request is none.
+// Told of every exchange's end just before its handler runs: the answer, or the failure the error handler gets
+// (`failed`; the response may be null). One process-wide watcher, none by default (the player's console lists the
+// requests with it); the transports call TellExchangeWatcher.
+using ExchangeWatcher = void (*)(HTTPRequest* request, HTTPResponse* response, bool failed);
+void SetExchangeWatcher(ExchangeWatcher watcher);
+void TellExchangeWatcher(HTTPRequest* request, HTTPResponse* response, bool failed);
+
 class HTTPWorker : public MorvaEngine::MonoBehaviour {
     MORVA_CLASS("Pinwale.Network", HTTPWorker, MorvaEngine::MonoBehaviour)
   public:

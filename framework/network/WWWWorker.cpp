@@ -61,9 +61,11 @@ bool ReadsWithoutError(F&& read) {
 }
 
 void CallResponseHandler(HTTPRequest* request, HTTPResponse* response) {
+    TellExchangeWatcher(request, response, false);
     if (ResponseDelegate* handler = request->get_ResponseHandler()) handler->Invoke(request, response);
 }
 void CallErrorHandler(HTTPRequest* request, HTTPResponse* response) {
+    TellExchangeWatcher(request, response, true);
     if (ErrorDelegate* handler = request->get_ErrorHandler()) handler->Invoke(request, response);
 }
 }  // namespace

@@ -309,13 +309,18 @@ void WebClientWorker::ProcessDisconnect() {
 
 void WebClientWorker::ProcessSuccess(WebClient* client) {
     HTTPRequest* request = get_Request();
-    if (ResponseDelegate* handler = request->get_ResponseHandler()) handler->Invoke(request, client->GetResponse());
+    HTTPResponse* response = client->GetResponse();
+    TellExchangeWatcher(request, response, false);
+    if (ResponseDelegate* handler = request->get_ResponseHandler()) handler->Invoke(request, response);
 }
 
 void WebClientWorker::ProcessError(WebClient* client) {
     HTTPRequest* request = get_Request();
     ErrorDelegate* handler = request->get_ErrorHandler();
-    if (handler == nullptr) return;
+    if (handler == nullptr) {
+        TellExchangeWatcher(request, nullptr, true);
+        return;
+    }
     System::Exception* error = client->get_Error();
     HTTPResponse* response = nullptr;
     if (auto* web = dynamic_cast<System::Net::WebException*>(error)) {
@@ -339,6 +344,7 @@ void WebClientWorker::ProcessError(WebClient* client) {
         ClientWorkerLogger()->Fatal(System::String::New("HTTP Request Error"));
         response = CreateResponse(HTTPStatus::BadRequest);
     }
+    TellExchangeWatcher(request, response, true);
     handler->Invoke(request, response);
 }
 
@@ -365,8 +371,9 @@ managed::Enumerator WebClientWorker::InternalConnect() {
             if (refused != nullptr) {
                 // A request this transport cannot carry ends at once: the worker is freed and the
                 // error handler hears why.
-                if (ErrorDelegate* handler = request->get_ErrorHandler())
-                    handler->Invoke(request, CreateResponse(HTTPStatus::BadRequest, refused->get_Message()));
+                HTTPResponse* response = CreateResponse(HTTPStatus::BadRequest, refused->get_Message());
+                TellExchangeWatcher(request, response, true);
+                if (ErrorDelegate* handler = request->get_ErrorHandler()) handler->Invoke(request, response);
                 break;
             }
             while (true) {

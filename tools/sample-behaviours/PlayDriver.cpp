@@ -292,6 +292,13 @@ std::string PlayDriver::OnScreen() const {
     return shown;
 }
 
+void PlayDriver::Said(const PlayStep& step) const {
+    if (say)
+        say("play: " + step.source);
+    else
+        std::printf("play: %s\n", step.source.c_str());
+}
+
 PlayDriver::Result PlayDriver::Frame(double seconds) {
     if (!m_Loaded) return Result::Finished;
     if (m_Lift) {
@@ -310,7 +317,7 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
     const PlayStep& step = m_Script.steps[m_Next];
     m_Why.clear();
     if (Act(step)) {
-        std::printf("play: %s\n", step.source.c_str());
+        Said(step);
         if (m_Lift) std::printf("play: the finger touches %.0f, %.0f\n", m_TapX, m_TapY);
         ++m_Next;
         m_Waited = 0;
@@ -321,7 +328,7 @@ PlayDriver::Result PlayDriver::Frame(double seconds) {
         while (step.kind == PlayStepKind::App && m_Next < m_Script.steps.size() &&
                m_Script.steps[m_Next].kind == PlayStepKind::App) {
             Act(m_Script.steps[m_Next]);
-            std::printf("play: %s\n", m_Script.steps[m_Next].source.c_str());
+            Said(m_Script.steps[m_Next]);
             ++m_Next;
         }
         return m_Next >= m_Script.steps.size() && !m_Lift ? Result::Finished : Result::Running;

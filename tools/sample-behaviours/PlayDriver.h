@@ -40,9 +40,12 @@ class PlayDriver {
 
     // A picture of the next frame, named (the player writes it into its capture folder).
     std::function<void(const std::string& name)> capture;
+    // Each step's line as it acts ("play: STEP"), for the run's console; printed on the output when unset.
+    std::function<void(const std::string& line)> say;
 
   private:
     bool Act(const PlayStep& step);
+    void Said(const PlayStep& step) const;
     std::string OnScreen() const;
 
     PlayScript m_Script;

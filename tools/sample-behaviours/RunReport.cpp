@@ -1,0 +1,149 @@
+#include "tools/sample-behaviours/RunReport.h"
+
+#include <string>
+#include <utility>
+
+#include "framework/network/HTTPRequest.h"
+#include "framework/network/HTTPResponse.h"
+#include "framework/network/HTTPService.h"
+#include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/teambattle/TeamBattleCoreController.h"
+#include "platform/managed/Delegate.h"
+#include "platform/managed/String.h"
+#include "tools/sample-behaviours/FingerTools.h"
+#include "tools/sample-behaviours/PlayDriver.h"
+
+namespace Sample {
+namespace {
+
+std::function<void(const std::string&)> s_Say;
+
+// What the last turn saw. Objects are remembered by instance id: a managed pointer does not live here.
+std::string s_Screen;
+std::string s_Popup;  // the message of the popup reported last, empty once it has gone
+int32_t s_Quest = 0;  // the quest battle's controller being followed
+bool s_QuestStarted = false;
+bool s_QuestFinished = false;
+bool s_QuestCleared = false;  // its last boss fell (the controller's finish event)
+int32_t s_TeamBattle = 0;
+Vantor::Games::TeamBattleCore::SceneState s_TeamState = Vantor::Games::TeamBattleCore::SceneState::Intro;
+
+void Say(const std::string& line) {
+    if (s_Say) s_Say(line);
+}
+
+const char* MethodName(Pinwale::Network::HTTPMethod method) {
+    using Pinwale::Network::HTTPMethod;
+    switch (method) {
+        case HTTPMethod::Get:
+            return "GET";
+        case HTTPMethod::Head:
+            return "HEAD";
+        case HTTPMethod::Post:
+            return "POST";
+        case HTTPMethod::Put:
+            return "PUT";
+        case HTTPMethod::Delete:
+            return "DELETE";
+        default:
+            return "OTHER";
+    }
+}
+
+void WatchExchange(Pinwale::Network::HTTPRequest* request, Pinwale::Network::HTTPResponse* response, bool failed) {
+    if (request == nullptr) return;
+    System::Uri* uri = request->get_Uri();
+    std::string url = uri != nullptr ? Utf8(Pinwale::Network::HTTPRequest::UriText(uri)) : "";
+    url = url.substr(0, url.find('?'));
+    int status = 0;
+    std::string code, why;
+    if (response != nullptr) {
+        status = int(response->get_Status());
+        code = Utf8(response->GetHeader(System::String::New("X-ERROR-CODE"), nullptr));
+        if (failed) why = Utf8(response->get_ErrorText());
+    }
+    Say(RequestLine(MethodName(request->get_Method()), url, status, code, failed, why));
+}
+
+void FollowQuest() {
+    using Vantor::Games::QuestBattle::QuestBattleController;
+    QuestBattleController* quest = QuestBattleController::get_Instance();
+    if (!managed::IsAlive(quest)) {
+        s_Quest = 0;
+        return;
+    }
+    if (quest->GetInstanceID() != s_Quest) {
+        s_Quest = quest->GetInstanceID();
+        s_QuestStarted = s_QuestFinished = s_QuestCleared = false;
+        quest->OnQuestFinish = managed::Combine(quest->OnQuestFinish,
+                                                managed::NewDelegate<System::Action>([] { s_QuestCleared = true; }));
+    }
+    const std::string stage = "quest stage " + std::to_string(quest->stageId);
+    if (!s_QuestStarted && quest->hasPlayedStartCutIn) {
+        s_QuestStarted = true;
+        Say("battle: " + stage + " starts" + (quest->isResumeQuest ? " (resumed)" : ""));
+    }
+    if (!s_QuestFinished && quest->IsFinishedQuest) {
+        s_QuestFinished = true;
+        Say("battle: " + stage + " finished: " + (s_QuestCleared ? "cleared" : "failed"));
+    }
+}
+
+void FollowTeamBattle() {
+    using namespace Vantor::Games::TeamBattleCore;
+    if (s_Screen != "TeamBattleCore") {
+        s_TeamBattle = 0;
+        return;
+    }
+    auto* battle = FindScreen<TeamBattleCoreController>();
+    if (!managed::IsAlive(battle)) return;
+    if (battle->GetInstanceID() != s_TeamBattle) {
+        s_TeamBattle = battle->GetInstanceID();
+        s_TeamState = SceneState::Intro;
+    }
+    const SceneState state = battle->get_CurrentSceneState();
+    if (state == s_TeamState) return;
+    const std::string name = "team battle " + std::to_string(battle->get_BattleId());
+    if (state == SceneState::Battle) Say("battle: " + name + " starts");
+    if (state == SceneState::ResultWin || state == SceneState::ResultLose)
+        Say("battle: " + name + " finished: " + (state == SceneState::ResultWin ? "won" : "lost"));
+    s_TeamState = state;
+}
+
+}  // namespace
+
+std::string RequestLine(const std::string& method, const std::string& url, int status, const std::string& errorCode,
+                        bool failed, const std::string& why) {
+    // The path is what a person follows; the host is the same for every request of a run.
+    std::string path = url;
+    if (const size_t scheme = path.find("://"); scheme != std::string::npos) {
+        const size_t slash = path.find('/', scheme + 3);
+        path = slash == std::string::npos ? "/" : path.substr(slash);
+    }
+    std::string line = "request: " + method + " " + path + " -> " + std::to_string(status);
+    if (!errorCode.empty()) line += ", error " + errorCode;
+    if (failed) line += " (failed" + (why.empty() ? std::string() : ": " + why) + ")";
+    return line;
+}
+
+void StartRunReport(std::function<void(const std::string& line)> say) {
+    s_Say = std::move(say);
+    Pinwale::Network::SetExchangeWatcher(&WatchExchange);
+}
+
+void RunReportTurn() {
+    const std::string screen = PlayScreenName();
+    if (!screen.empty() && screen != s_Screen) Say("screen: " + screen);
+    s_Screen = screen;
+    std::string message;
+    if (!PlayPopupShown(message)) {
+        s_Popup.clear();
+    } else if (!message.empty() && message != s_Popup) {
+        s_Popup = message;
+        Say("popup: \"" + message + "\"");
+    }
+    FollowQuest();
+    FollowTeamBattle();
+}
+
+}  // namespace Sample
