@@ -119,6 +119,27 @@ bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view c
     return true;
 }
 
+bool AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain, std::string& cipher) {
+    cipher.clear();
+    if (key.size() != 32 || iv.size() != 16) return false;
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (ctx == nullptr) return false;
+    std::string out(plain.size() + 16, '\0');
+    int written = 0;
+    int tail = 0;
+    const bool ok =
+        EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                           reinterpret_cast<const unsigned char*>(iv.data())) == 1 &&
+        EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &written,
+                          reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + written, &tail) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok) return false;
+    out.resize(static_cast<size_t>(written + tail));
+    cipher = std::move(out);
+    return true;
+}
+
 bool FileMd5Hex(const std::string& path, std::string& hex) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;

@@ -31,6 +31,9 @@ std::string DerivedSecret(std::string_view seed, std::string_view label, size_t 
 // AES-256-CBC with PKCS#7 padding, as the client encrypts the outside-account secrets with the session
 // key; false for a key other than 32 bytes, an IV other than 16, or a ciphertext that does not open.
 bool AesCbcDecrypt(std::string_view key, std::string_view iv, std::string_view cipher, std::string& plain);
+// The same cipher the other way, as the server hands the client's linked Game Center id back; false for a key other
+// than 32 bytes or an IV other than 16.
+bool AesCbcEncrypt(std::string_view key, std::string_view iv, std::string_view plain, std::string& cipher);
 
 // MD5 of a file's bytes as 32 lower-case hexadecimal digits; false when it cannot be read.
 bool FileMd5Hex(const std::string& path, std::string& hex);

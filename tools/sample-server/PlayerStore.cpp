@@ -349,6 +349,14 @@ bool PlayerStore::HasLink(const std::string& kind, int64_t userId) {
     return find.Step() == SQLITE_ROW;
 }
 
+std::optional<std::string> PlayerStore::LinkedId(const std::string& kind, int64_t userId) {
+    if (!db_) return std::nullopt;
+    Statement find(db_, "SELECT external_id FROM data_links WHERE kind = ?1 AND user_id = ?2");
+    find.Bind(1, kind).Bind(2, userId);
+    if (find.Step() != SQLITE_ROW) return std::nullopt;
+    return find.Text(0);
+}
+
 std::vector<StoredPresent> PlayerStore::Presents(int64_t playerId, const std::vector<StoredPresent>& firstPresents) {
     std::vector<StoredPresent> presents;
     if (!db_) return presents;

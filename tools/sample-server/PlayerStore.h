@@ -198,6 +198,8 @@ class PlayerStore {
     bool Unlink(const std::string& kind, const std::string& externalId, int64_t userId);
     // Whether this account holds a link of that kind.
     bool HasLink(const std::string& kind, int64_t userId);
+    // The outside id this account is linked to by that kind, if any.
+    std::optional<std::string> LinkedId(const std::string& kind, int64_t userId);
     // The present box. The first look at a player's box fills it with the given presents once.
     std::vector<StoredPresent> Presents(int64_t playerId, const std::vector<StoredPresent>& firstPresents);
     bool AddPresent(int64_t playerId, const StoredPresent& present);

@@ -3,8 +3,10 @@
 // user type 0; the team edit moves it on, the end and the debug skip finish it), the name count, the
 // profile texts, the web-view token, the profile statistics, the option settings, the warning's
 // acceptance and the my-page badges.
+#include <openssl/rand.h>
 #include <rapidjson/document.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,12 +60,35 @@ void WriteOwnedMembers(JsonWriter& json, PlayerStore& store, const Player& playe
     WriteItemsMember(json, store, player);
 }
 
-// The start-up shape, also the tutorial end's answer.
-void WriteStartUpMembers(JsonWriter& json, ServerContext& context, const Player& player) {
-    WriteOwnedMembers(json, context.store, player, context.store.DrawnCharacters(player.id));
+// The signer's links to outside accounts: the Game Center id encrypted with the session key under a fresh IV (as the
+// client sends it), the others as they are. A device that finds its own Game Center player linked does not link it
+// again at the next start (which the server refuses: linked to this account already).
+void WriteDataLinkMember(JsonWriter& json, ServerContext& context, const Account& signer) {
     json.Key("data_link");
     json.StartObject();
+    if (const std::optional<std::string> id = context.store.LinkedId("game_center", signer.userId)) {
+        std::string iv(16, '\0'), cipher;
+        if (RAND_bytes(reinterpret_cast<unsigned char*>(iv.data()), static_cast<int>(iv.size())) == 1 &&
+            AesCbcEncrypt(context.SessionKeyFor(signer), iv, *id, cipher)) {
+            json.Key("apple_game_center_id");
+            json.String(Base64Encode(cipher).c_str());
+            json.Key("initialization_vector");
+            json.String(Base64Encode(iv).c_str());
+        }
+    }
+    for (const char* kind : {"gpgs", "facebook"}) {
+        if (const std::optional<std::string> id = context.store.LinkedId(kind, signer.userId)) {
+            json.Key((std::string(kind) + "_id").c_str());
+            json.String(id->c_str());
+        }
+    }
     json.EndObject();
+}
+
+// The start-up shape, also the tutorial end's answer.
+void WriteStartUpMembers(JsonWriter& json, ServerContext& context, const Player& player, const Account& signer) {
+    WriteOwnedMembers(json, context.store, player, context.store.DrawnCharacters(player.id));
+    WriteDataLinkMember(json, context, signer);
     WriteSettingsMembers(json, context.store.LoadSettings(player.id));
     json.Key("invite_status");
     json.Bool(false);
@@ -108,7 +133,7 @@ void HandleInit(const ApiRequest& request, ServerContext& context, ApiAnswer& an
     if (!player) return;
     // The push installation and a prepared invitation are accepted and not kept: the sample sends no
     // notifications and grants no invitation rewards.
-    WriteStartUpMembers(answer.Json(), context, *player);
+    WriteStartUpMembers(answer.Json(), context, *player, *request.signer);
 }
 
 void HandleTutorialUpdateTeams(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
@@ -128,7 +153,7 @@ void HandleTutorialFinish(const ApiRequest& request, ServerContext& context, Api
     context.store.SetTutorial(player->id, 1, kStepTutorialEnd);
     player->userType = 1;
     player->tutorialStatus = kStepTutorialEnd;
-    WriteStartUpMembers(answer.Json(), context, *player);
+    WriteStartUpMembers(answer.Json(), context, *player, *request.signer);
 }
 
 void HandleTutorialSkip(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {

@@ -40,6 +40,22 @@ std::string Encrypted(const std::string& key, const std::string& iv, const std::
     return out;
 }
 
+std::string Decrypted(const std::string& key, const std::string& iv, const std::string& cipher) {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    std::string out(cipher.size() + 16, '\0');
+    int written = 0, tail = 0;
+    const bool ok =
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                           reinterpret_cast<const unsigned char*>(iv.data())) == 1 &&
+        EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &written,
+                          reinterpret_cast<const unsigned char*>(cipher.data()), int(cipher.size())) == 1 &&
+        EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + written, &tail) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok) return "(does not open)";
+    out.resize(size_t(written + tail));
+    return out;
+}
+
 std::string FormEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -135,6 +151,41 @@ TEST_F(DataLinkingServer, TheGameCenterIdIsOpenedWithTheSendersSessionKey) {
                   .Header("X-ERROR-CODE"),
               "1002");
     EXPECT_EQ(Send(*a_, "data_linking/link_with_game_center", gameCenter(*a_, ivA)).Header("X-ERROR-CODE"), "1002");
+}
+
+// The start-up answer tells a device what its account is linked to, so the next start does not link again (which
+// the server refuses with 5505): the Game Center id under the signer's session key and a fresh IV, the others plain.
+TEST_F(DataLinkingServer, TheStartUpAnswerCarriesTheSignersLinks) {
+    auto dataLink = [&](SampleClient& client) {
+        const HttpAnswer init = Send(client, "init/index", "");
+        EXPECT_EQ(init.Header("X-ERROR-CODE"), "");
+        rapidjson::Document document = JsonOf(init.body);
+        rapidjson::Document link;
+        link.CopyFrom(document["data_link"], link.GetAllocator());
+        return link;
+    };
+    EXPECT_EQ(dataLink(*b_).MemberCount(), 0u);
+    const std::string id = "G:987654321";
+    const std::string iv = "0123456789abcdef";
+    ASSERT_EQ(
+        Send(*b_, "data_linking/link_with_game_center",
+             "&apple_game_center_id=" + FormEscaped(B64(Encrypted(b_->sessionKey, iv, id))), {"X-VECTOR: " + B64(iv)})
+            .Header("X-ERROR-CODE"),
+        "");
+    ASSERT_EQ(
+        Send(*b_, "data_linking/link_with_facebook", "&facebook_id=fb-7&access_token=AAAA", {"X-VECTOR: " + B64(iv)})
+            .Header("X-ERROR-CODE"),
+        "");
+    const rapidjson::Document link = dataLink(*b_);
+    ASSERT_TRUE(link.HasMember("apple_game_center_id") && link.HasMember("initialization_vector"));
+    const std::string sentIv = UnB64(link["initialization_vector"].GetString());
+    const std::string cipher = UnB64(link["apple_game_center_id"].GetString());
+    EXPECT_EQ(sentIv.size(), 16u);
+    EXPECT_EQ(Decrypted(b_->sessionKey, sentIv, cipher), id);
+    EXPECT_STREQ(link["facebook_id"].GetString(), "fb-7");
+    EXPECT_FALSE(link.HasMember("gpgs_id"));
+    // Another account's start-up names none of them.
+    EXPECT_EQ(dataLink(*a_).MemberCount(), 0u);
 }
 
 TEST(SampleServerFaults, AnyPathAnswersItsChosenCodeWithMessageAndCustomValues) {
