@@ -901,10 +901,10 @@ if(TARGET VantorDownloadGles3Tests)
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
 # The battle HUD's damage numbers and gauges drawn on Mesa through the ES 3 device, in the toolkit's world with the
-# game assembly (the soul bomb's box under the sample's box animator).
+# game assembly (the soul bomb's box under the sample's box animator, the league battle's team panels).
 morva_gles_pixel_tests(VantorBattleGles DIR game/battle/hud/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images morva_animation_builder
-  SOURCES game/battle/teambattle/gles/tests/TeamBattleRingPixelTests.cpp tools/sample-data/game/SampleCharacter.cpp
+  SOURCES game/battle/teambattle/gles/tests/TeamBattlePixelTests.cpp tools/sample-data/game/SampleCharacter.cpp
           game/battle/coop/gles/tests/CoopAttackPanelPixelTests.cpp
           game/battle/quest/gles/tests/QuestBlockPixelTests.cpp
           game/battle/result/gles/tests/ResultGridPixelTests.cpp

@@ -3,7 +3,10 @@
 // and red for the opponent's, seen by the battle camera in its intro mode (looking at the origin from 20 units,
 // 33 degrees up). Each ring's pixels centre where its point projects. And a soul bomb's wooden box under the
 // sample's box animator: it appears intact where it is placed, and "Broke" puts the broken mesh in its place with
-// the bomb shown above it.
+// the bomb shown above it. And the HUD's team panels, 64 x 64 pixels at one unit a pixel, after their set-up and the
+// battle start's fade-ins: the player's panel of two (the third slot hidden), its first fighter's HP gauge at half,
+// its second fighter dead and greyed to 0.3, two of its three bomb slots lit; the opponent's panel of three on the
+// other side, full and without bombs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,14 +21,28 @@
 #include "game/battle/teambattle/SoulBombs.h"
 #include "game/battle/teambattle/TargetAndPositionInitializer.h"
 #include "game/battle/teambattle/TeamBattleCharacter.h"
+#include "game/battle/teambattle/UI/CharacterThumbnailUI.h"
+#include "game/battle/teambattle/UI/SetupInfo.h"
+#include "game/battle/teambattle/UI/SoulBombsUI.h"
+#include "game/battle/teambattle/UI/TeamBattleUI.h"
+#include "game/common/CharacterThumbnail.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
+#include "platform/managed/String.h"
 #include "scripting-api/animation/Animator.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "testsupport/GamePixelWorld.h"
 #include "testsupport/GlesTestSupport.h"
 #include "tools/sample-data/game/SampleCharacter.h"
+#include "ui-toolkit/core/widgets/UIAtlas.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UISpriteData.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/interaction/UIProgressBar.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
 
 namespace teambattleringpixeltest {
@@ -250,3 +267,184 @@ TEST_F(TeamBattleRingPixelTest, ASoulBombsBoxAppearsIntactAndBreakShowsTheBroken
 
 }  // namespace
 }  // namespace teambattleringpixeltest
+
+namespace teambattlehudpixeltest {
+namespace {
+using MorvaEngine::Color;
+using MorvaEngine::GameObject;
+using MorvaEngine::Vector3;
+using namespace Vantor::Games::TeamBattleCore::UI;
+
+[[maybe_unused]] const bool g_worldAdded = testsupport::AddGamePixelWorld();
+
+// The slots' centres on a panel, the bombs' row and their x offsets.
+constexpr float kSlotY[3] = {22, 4, -14};
+constexpr float kBombY = -28;
+constexpr float kBombX[3] = {-6, 0, 6};
+constexpr float kPanelX = 16;
+
+class TeamBattleHudPixelTest : public liropixeltest::LiroPixelTest {
+  protected:
+    void SetUp() override {
+        LiroPixelTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Left half white, right half clear: the lit sprites and the gauge on the left, the empty bomb on the right.
+        std::vector<Color> texels;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) texels.push_back(x < 2 ? Color{1, 1, 1, 1} : Color{0, 0, 0, 0});
+        auto* atlasMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+        atlasMaterial->set_mainTexture(Texture(4, 4, texels));
+        scene.TrackObject(atlasMaterial);
+        atlas = scene.Child(root, "Atlas")->AddComponent<UIAtlas>();
+        for (const char* name : {"white", "skill_on1", "skill_on2", "skill_on3", SoulBombsUI::EmptySpriteName}) {
+            auto* data = managed::New<UISpriteData>();
+            data->name = System::String::New(name);
+            if (std::string(name) == SoulBombsUI::EmptySpriteName)
+                data->SetRect(2, 0, 2, 4);
+            else
+                data->SetRect(0, 0, 2, 4);
+            atlas->get_spriteList()->Add(data);
+        }
+        atlas->set_spriteMaterial(atlasMaterial);
+    }
+    UISprite* Sprite(GameObject* parent, const char* name, float x, float y, int w, int h, Color c) {
+        GameObject* go = scene.Child(parent, name);
+        go->get_transform()->set_localPosition(Vector3{x, y, 0});
+        auto* s = go->AddComponent<UISprite>();
+        s->set_atlas(atlas);
+        s->set_spriteName(System::String::New("white"));
+        s->SetDimensions(w, h);
+        s->set_color(c);
+        s->set_depth(3);
+        return s;
+    }
+    // A slot as the level holds it: the thumbnail (a white face 12 across) in its holder, the frame, the HP gauge
+    // (a red bar 12 x 2 below the face) and the sparkle.
+    CharacterUI* Slot(GameObject* panel, int index) {
+        GameObject* slot = scene.Child(panel, ("Slot" + std::to_string(index)).c_str());
+        slot->get_transform()->set_localPosition(Vector3{0, kSlotY[index], 0});
+        auto* character = slot->AddComponent<CharacterUI>();
+        GameObject* go = scene.Child(slot, "Thumbnail");
+        auto* thumb = go->AddComponent<CharacterThumbnailUI>();
+        thumb->widget = go->AddComponent<UIWidget>();
+        GameObject* holderObject = scene.Child(go, "Holder");
+        thumb->thumbnailHolder = holderObject->AddComponent<Vantor::Common::CharacterThumbnailHolder>();
+        GameObject* viewObject = scene.Child(holderObject, "CharacterThumbnail");
+        auto* view = viewObject->AddComponent<Vantor::Common::CharacterThumbnailView>();
+        auto* face = scene.Child(viewObject, "Thumb")->AddComponent<UITexture>();
+        face->set_material(material);
+        face->SetDimensions(12, 12);
+        face->set_depth(2);
+        view->thumb = face;
+        thumb->thumbnailHolder->set_Thumbnail(view);
+        thumb->battleFrame = Sprite(go, "Frame", 0, 0, 1, 1, Color{0, 0, 0, 1});
+        GameObject* gauge = scene.Child(go, "Gauge");
+        gauge->get_transform()->set_localPosition(Vector3{0, -8, 0});
+        thumb->hpGauge = gauge->AddComponent<UIProgressBar>();
+        UISprite* fill = Sprite(gauge, "Fill", 0, 0, 12, 2, Color{1, 0, 0, 1});
+        fill->set_type(UIBasicSpriteType::Filled);
+        fill->set_fillDirection(UIBasicSpriteFillDirection::Horizontal);
+        thumb->hpGauge->set_foregroundWidget(fill);
+        thumb->hpGauge->set_fillDirection(UIProgressBarFillDirection::LeftToRight);
+        GameObject* effect = scene.Child(go, "Sparkle");
+        thumb->thumbnailEffect = effect->AddComponent<CharacterThumbnailEffectUI>();
+        thumb->thumbnailEffect->effectGameObject = scene.Child(effect, "Effect");
+        character->thumbnail = thumb;
+        return character;
+    }
+    TeamUI* Panel(float x, bool mine) {
+        GameObject* go = scene.Child(root, mine ? "MyTeam" : "OpponentTeam");
+        go->get_transform()->set_localPosition(Vector3{x, 0, 0});
+        auto* panel = go->AddComponent<TeamUI>();
+        panel->widget = go->AddComponent<UIWidget>();
+        for (int i = 0; i < 3; ++i) panel->characters->Add(Slot(go, i));
+        GameObject* bombs = scene.Child(go, "SoulBombs");
+        bombs->get_transform()->set_localPosition(Vector3{0, kBombY, 0});
+        auto* gauge = bombs->AddComponent<SoulBombsUI>();
+        gauge->widget = bombs->AddComponent<UIWidget>();
+        for (int i = 0; i < 3; ++i)
+            gauge->sprites->Add(
+                Sprite(bombs, ("Bomb" + std::to_string(i)).c_str(), kBombX[i], 0, 4, 4, Color{0, 1, 0, 1}));
+        panel->soulBombs = gauge;
+        return panel;
+    }
+    TeamSetupInfo* Side(bool mine, int count) {
+        auto* info = managed::New<TeamSetupInfo>();
+        info->IsMine = mine;
+        for (int i = 0; i < count; ++i) {
+            auto* character = managed::New<CharacterSetupInfo>();
+            character->IsMine = mine;
+            info->Characters->Add(character);
+        }
+        return info;
+    }
+    std::vector<int> Pixel(float x, float y) { return At(32 + int(x), 32 + int(y)); }
+    // Red pixels of the gauge row under a slot.
+    int GaugeRed(float panelX, int slot) {
+        const std::vector<uint8_t> row = ReadPixelsRGBA(0, 32 + int(kSlotY[slot]) - 8, 64, 1);
+        int red = 0;
+        for (int x = int(panelX) + 32 - 8; x < int(panelX) + 32 + 8; ++x) {
+            const uint8_t* p = &row[size_t(x) * 4];
+            red += p[0] > 200 && p[1] < 40 && p[2] < 40 ? 1 : 0;
+        }
+        return red;
+    }
+    bool Lit(float panelX, int bomb) {
+        const std::vector<int> p = Pixel(panelX + kBombX[bomb], kBombY);
+        return p[1] > 200 && p[0] < 40;
+    }
+
+    UIAtlas* atlas = nullptr;
+};
+
+TEST_F(TeamBattleHudPixelTest, APanelOfTwoWithAHalfGaugeAGreyDeadFaceAndTwoBombsBesideTheOpponentsThree) {
+    TeamUI* mine = Panel(-kPanelX, true);
+    TeamUI* theirs = Panel(kPanelX, false);
+    mine->Setup(Side(true, 2));
+    theirs->Setup(Side(false, 3));
+    // The battle start: frames and gauges fade in and fill, then the bombs and marks.
+    mine->StartAppearFrameAnimation(nullptr, 0.05f, 0.05f);
+    theirs->StartAppearFrameAnimation(nullptr, 0.05f, 0.05f);
+    mine->StartAppearOtherUiAnimation(0.05f);
+    theirs->StartAppearOtherUiAnimation(0.05f);
+    for (int i = 0; i < 12; ++i) Draw();
+
+    CharacterThumbnailUI* first = mine->get_Characters()->get_Item(0)->get_Thumbnail();
+    CharacterThumbnailUI* second = mine->get_Characters()->get_Item(1)->get_Thumbnail();
+    first->UpdateHp(50, 100);
+    second->OnDeadCharacter(nullptr);
+    mine->get_SoulBombs()->UpdateSoulBombCount(2, 3);
+    for (int i = 0; i < 12; ++i) Draw();
+
+    EXPECT_FALSE(mine->get_Characters()->get_Item(2)->get_gameObject()->get_activeSelf());
+    struct Face {
+        const char* what;
+        float x, y;
+        int level;
+    };
+    const Face faces[] = {
+        {"my first, alive", -kPanelX, kSlotY[0], 255}, {"my second, dead", -kPanelX, kSlotY[1], 77},
+        {"my hidden third", -kPanelX, kSlotY[2], 0},   {"their first", kPanelX, kSlotY[0], 255},
+        {"their second", kPanelX, kSlotY[1], 255},     {"their third", kPanelX, kSlotY[2], 255},
+    };
+    for (const Face& f : faces) {
+        const std::vector<int> p = Pixel(f.x, f.y);
+        EXPECT_NEAR(p[0], f.level, 4) << f.what;
+        EXPECT_EQ(p[0], p[1]) << f.what;
+        EXPECT_EQ(p[1], p[2]) << f.what;
+    }
+    // Gauges: half under my first, full under my second (its death leaves its HP bar to the HP updates) and
+    // under each of theirs, none under my hidden slot.
+    EXPECT_NEAR(GaugeRed(-kPanelX, 0), 6, 1);
+    EXPECT_EQ(GaugeRed(-kPanelX, 1), 12);
+    EXPECT_EQ(GaugeRed(-kPanelX, 2), 0);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(GaugeRed(kPanelX, slot), 12) << slot;
+    // Bombs: two of my three lit, none of theirs.
+    EXPECT_TRUE(Lit(-kPanelX, 0));
+    EXPECT_TRUE(Lit(-kPanelX, 1));
+    EXPECT_FALSE(Lit(-kPanelX, 2));
+    for (int bomb = 0; bomb < 3; ++bomb) EXPECT_FALSE(Lit(kPanelX, bomb)) << bomb;
+}
+
+}  // namespace
+}  // namespace teambattlehudpixeltest
