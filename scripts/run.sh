@@ -20,7 +20,8 @@
 #           preparation and the quest battle; event: the same road through the stage select's event button, the
 #           event-quest popup's first open quest and difficulty; powerup and soul: the home page's first character's
 #           detail and its power-up screen or growth board, where a node's levels are bought (with coins, two at
-#           once to the node's last, which opens its children's roads, and a child's with gold) and an exp orb fed;
+#           once to the node's last, which opens its children's roads, and a child's with gold) and an exp orb fed
+#           (powerup: a limit break, then two characters linked into the base's open slots on the link tab);
 #           newaccount: a device of its own made afresh under
 #           build/newaccount-device and --account new, so the title sends the new player to sign-up, where the
 #           finger types a name and signs up, and on to the tutorial's first quest; teamedit: the team edit's drag,

@@ -10,6 +10,7 @@
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SceneManager.h"
 #include "game/menus/character-detail/CharacterDetailView.h"
+#include "game/menus/character-powerup/CharacterLink.h"
 #include "game/menus/character-powerup/CharacterPowerup.h"
 #include "game/menus/character-powerup/LimitBreakEffect.h"
 #include "game/menus/character-powerup/LimitBreakViews.h"
@@ -81,8 +82,9 @@ void GrowthFinger::Update() {
     if (stage_ == Stage::Detail) {
         if (Busy()) return;
         auto* detail = FindScreen<CharacterDetail::CharacterDetailView>();
+        // The detail shows its character once the character's bundles have loaded.
         if (!managed::IsAlive(detail) || !detail->datailObj || !detail->datailObj->get_activeInHierarchy() ||
-            ++waited_ < interval)
+            Text(detail->characterName.Get()).empty() || ++waited_ < interval)
             return;
         waited_ = 0;
         Log("Growth: the detail shows " + Text(detail->characterName.Get()) + ", " + Text(detail->levelLabel.Get()));
@@ -128,6 +130,10 @@ void GrowthFinger::UpdatePowerup() {
     }
     if (Busy()) {
         waited_ = 0;
+        return;
+    }
+    if (stage_ >= Stage::LinkTab) {
+        UpdateLink(screen);
         return;
     }
     switch (stage_) {
@@ -210,6 +216,108 @@ void GrowthFinger::UpdatePowerup() {
             if (!pressed_ || ++waited_ < interval) return;
             waited_ = 0;
             Log("Growth: after the break the tab shows " + Text(info->lvLabel.Get()) + ", " + gauge());
+            stage_ = Stage::LinkTab;
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+namespace {
+// The link tab's slots in order: the linked character's name, "open" or "locked".
+std::string SlotsText(Vantor::Menus::CharacterLink::CharacterLinkView* link) {
+    std::string text;
+    for (Vantor::Menus::CharacterLink::CharacterLinkSlotView* slot : *link->get_Slots()) {
+        Vantor::Model::CharacterModel* c = slot->get_Character();
+        text += (text.empty() ? "" : ", ") + (c != nullptr                      ? Utf8(c->get_Name())
+                                              : slot->get_IsRequireUnlockSoul() ? std::string("locked")
+                                                                                : std::string("open"));
+    }
+    return text;
+}
+
+std::string BonusText(Vantor::Menus::CharacterLink::CharacterLinkView* link) {
+    return "HP " + Text(link->hpValueLabel.Get()) + " " + Text(link->hpDiffLabel.Get()) + ", attack " +
+           Text(link->attackValueLabel.Get()) + " " + Text(link->attackDiffLabel.Get()) + ", defence " +
+           Text(link->defenceValueLabel.Get()) + " " + Text(link->defenceDiffLabel.Get()) + ", SP " +
+           Text(link->spValueLabel.Get()) + " " + Text(link->spDiffLabel.Get());
+}
+
+MorvaEngine::Transform* PowerupTab(Vantor::Menus::CharacterPowerup::CharacterPowerupView* screen, int32_t index) {
+    MorvaEngine::Transform* bar = screen->tab ? screen->tab->get_transform() : nullptr;
+    return bar != nullptr ? bar->Find(System::String::New("TabBtnContainer/TabBtn_" + std::to_string(index))) : nullptr;
+}
+}  // namespace
+
+void GrowthFinger::UpdateLink(Vantor::Menus::CharacterPowerup::CharacterPowerupView* screen) {
+    using namespace Vantor::Menus::CharacterLink;
+    auto* link = FindScreen<CharacterLinkView>();
+    if (!managed::IsAlive(link) || link->get_Slots() == nullptr || link->get_Items() == nullptr) return;
+    if (++waited_ < interval) return;
+    waited_ = 0;
+    switch (stage_) {
+        case Stage::LinkTab:
+        case Stage::LinkCommit:
+        case Stage::LinkBack: {
+            // To the link tab, back to the limit-break tab (which commits the slots), and to the link tab again.
+            const bool toLink = stage_ != Stage::LinkCommit;
+            if (!Tap(PowerupTab(screen, toLink ? 1 : 0), toLink ? "the link tab" : "the limit-break tab")) {
+                stage_ = Stage::Done;
+                return;
+            }
+            stage_ = stage_ == Stage::LinkTab      ? Stage::LinkList
+                     : stage_ == Stage::LinkCommit ? Stage::LinkBack
+                                                   : Stage::LinkRead;
+            return;
+        }
+        case Stage::LinkList: {
+            if (screen->get_CurrentTabIndex() != 1 || link->get_Slots()->get_Count() == 0) return;
+            int32_t enabled = 0;
+            for (CharacterLinkCharacterListItemView* item : *link->get_Items())
+                if (item->get_IsEnabled()) ++enabled;
+            Log("Growth: the link tab shows " + Text(link->characterLevelLabel.Get()) + ", slots " + SlotsText(link) +
+                ", " + std::to_string(link->get_Items()->get_Count()) + " characters listed, " +
+                std::to_string(enabled) + " linkable");
+            stage_ = Stage::LinkPick;
+            return;
+        }
+        case Stage::LinkPick: {
+            // The first linkable character no slot holds yet.
+            CharacterLinkCharacterListItemView* next = nullptr;
+            for (CharacterLinkCharacterListItemView* item : *link->get_Items()) {
+                if (!item->get_IsEnabled() || item->get_LinkMark() || !item->characterThumbnail ||
+                    item->characterThumbnail->get_Thumbnail() == nullptr)
+                    continue;
+                next = item;
+                break;
+            }
+            const std::string what = next != nullptr ? "the list's " + Text(next->characterName.Get()) + " (" +
+                                                           Text(next->descriptionLabel.Get()) + ")"
+                                                     : std::string();
+            if (linked_ >= 2 || next == nullptr ||
+                !Tap(next->characterThumbnail->get_Thumbnail()->get_transform(), what.c_str())) {
+                Log("Growth: " + std::to_string(linked_) + " characters linked, slots " + SlotsText(link) + "; " +
+                    BonusText(link));
+                stage_ = Stage::LinkCommit;
+                return;
+            }
+            stage_ = Stage::LinkSlot;
+            return;
+        }
+        case Stage::LinkSlot: {
+            // The chosen character marks the slots it may take.
+            for (CharacterLinkSlotView* slot : *link->get_Slots()) {
+                if (!slot->get_IsSelectable() || slot->get_Character() != nullptr) continue;
+                if (Tap(slot->get_transform(), "an open link slot")) ++linked_;
+                break;
+            }
+            stage_ = Stage::LinkPick;
+            return;
+        }
+        case Stage::LinkRead: {
+            if (screen->get_CurrentTabIndex() != 1) return;
+            Log("Growth: back on the link tab the slots are " + SlotsText(link) + "; " + BonusText(link));
             stage_ = Stage::Done;
             return;
         }

@@ -47,14 +47,15 @@ constexpr int32_t kLinkedParent = 2;
 constexpr int32_t kLinkedChildren[] = {11, 12};
 
 // The ready account's unlocked soul skills: the two characters linked into Haru carry one each, which the link tab
-// adds to its base's stats.
+// adds to its base's stats; so do Yuki and Toma, in no team and linked nowhere, whom the link tab can link.
 struct UnlockedSkill {
     int32_t id;
     int32_t masterId;
     const char* type;
     int32_t value;
 };
-constexpr UnlockedSkill kUnlockedSkills[] = {{11, 111, "atk", 30}, {12, 112, "hp", 120}};
+constexpr UnlockedSkill kUnlockedSkills[] = {
+    {6, 106, "def", 40}, {9, 109, "sp", 20}, {11, 111, "atk", 30}, {12, 112, "hp", 120}};
 
 struct OwnedItem {
     int32_t masterId;
@@ -174,6 +175,12 @@ int32_t CharacterMaxLevel(const StoredCharacter& character) {
     return 60 + character.limitBreakLevel * 5 + SoulTreeBonusOf(character.soulNodes).maxLevel;
 }
 
+int32_t OpenLinkSlots(const StoredCharacter& character) {
+    // The ready account's Haru has two more, holding its two links with one open.
+    return LinkSlotsOpenAtStart(SampleRow(character.masterId).rarity) + SoulTreeBonusOf(character.soulNodes).linkSlots +
+           (character.id == kLinkedParent ? 2 : 0);
+}
+
 void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, const StoredCharacter& c) {
     const OwnedCharacter& row = SampleRow(c.masterId);
     const std::string master = std::to_string(c.masterId);
@@ -211,10 +218,8 @@ void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, 
     const std::vector<int32_t> teams = TeamsOf(collection, c.id);
     for (int32_t team : teams) json.Int(team);
     json.EndArray();
-    // The slots opened so far: one, and one more than the links held (two links: two used, one open), or what
-    // the board's link-slot nodes opened when that is more.
-    const int64_t linkedSlots = c.linkedIds.empty() ? 1 : static_cast<int64_t>(c.linkedIds.size()) + 1;
-    Integer(json, "link_slot_count", std::max<int64_t>(linkedSlots, 1 + soul.linkSlots));
+    // Never fewer than the links held.
+    Integer(json, "link_slot_count", std::max<int64_t>(static_cast<int64_t>(c.linkedIds.size()), OpenLinkSlots(c)));
     json.Key("is_in_team");
     json.Bool(!teams.empty());
     json.Key("is_max_level_in_spec");

@@ -27,6 +27,8 @@ const StoredCharacter* FindCharacter(const StoredCollection& collection, int32_t
 int32_t CharacterExp(const StoredCharacter& character);
 // A character's maximum level: 60, 5 more a limit break, and what its board's level-limit nodes add.
 int32_t CharacterMaxLevel(const StoredCharacter& character);
+// The link slots the character has open: its rarity's from the start and those its bought link-slot nodes opened.
+int32_t OpenLinkSlots(const StoredCharacter& character);
 // One full character object as the client reads it.
 void WriteCharacterObject(JsonWriter& json, const StoredCollection& collection, const StoredCharacter& character);
 // "characters" and "teams" of a collection.

@@ -80,6 +80,12 @@ const SoulTreeLevel* FindSoulTreeLevel(int32_t node, int32_t level) {
     return nullptr;
 }
 
+int32_t LinkSlotsOpenAtStart(int32_t rarity) {
+    // Rarities 1 to 5.
+    static constexpr int32_t kOpen[] = {1, 1, 2, 1, 2};
+    return rarity >= 1 && rarity <= static_cast<int32_t>(std::size(kOpen)) ? kOpen[rarity - 1] : 1;
+}
+
 bool SoulTreeLinkSkill(const SoulTreeLevel& row) {
     for (const char* plain : {"hp", "sp", "atk", "def", "crt", "max_level", "link_slot"}) {
         if (std::string(row.type) == plain) return false;

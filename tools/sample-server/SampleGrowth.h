@@ -1,6 +1,7 @@
 #pragma once
 // The sample master's growth rows the server answers by: the soul tree of pattern 1 (m_soul_piece) and the total
-// experience of each character level (m_character_level_table), kept equal to the sample's master tables (the
+// experience of each character level (m_character_level_table), the link slots open from the start per rarity
+// (m_character_link_slot), kept equal to the sample's master tables (the
 // server suite compares them), and what a character's bought nodes add to its object.
 #include <cstdint>
 #include <utility>
@@ -36,6 +37,10 @@ struct SoulTreeBonus {
     int32_t linkSlots = 0;
 };
 SoulTreeBonus SoulTreeBonusOf(const std::vector<std::pair<int32_t, int32_t>>& boughtNodes);
+
+// The link slots a character of the rarity has open before the board opens more (m_character_link_slot's
+// init_unlock_slot_quantity); 1 for a rarity the table has no row for.
+int32_t LinkSlotsOpenAtStart(int32_t rarity);
 
 // The total experience at which a character reaches a level (levels past the table stay at its last row).
 int32_t LevelTotalExp(int32_t level);

@@ -281,7 +281,8 @@ void HandleApplyLink(const ApiRequest& request, ServerContext& context, ApiAnswe
     StoredCharacter* parent = Owned(collection, characterId);
     if (parent == nullptr || LinkParent(collection, characterId) >= 0)
         return answer.Fail(ApiError::Validation, "the character cannot take links");
-    if (linked.size() > kMaxLinkedCharacters) return answer.Fail(ApiError::Validation, "too many linked characters");
+    if (linked.size() > kMaxLinkedCharacters || static_cast<int32_t>(linked.size()) > OpenLinkSlots(*parent))
+        return answer.Fail(ApiError::Validation, "too many linked characters");
     std::set<int32_t> distinct;
     for (int32_t child : linked) {
         const StoredCharacter* c = Owned(collection, child);

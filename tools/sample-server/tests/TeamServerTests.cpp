@@ -42,14 +42,14 @@ TEST_F(TeamServer, LimitBreaksAndLinksChangeTheOwnedCharactersForGood) {
     ASSERT_TRUE(list.IsObject());
     EXPECT_EQ(Ids(list["characters"]), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     // Two copies of one identity (characters 1 and 7 are both row 101); the two linked characters carry an unlocked
-    // soul skill each, the others none.
+    // soul skill each, and so do Yuki (6) and Toma (9), whom a link tab can take; the others none.
     EXPECT_EQ(list["characters"][0]["m_character_id"].GetInt(), list["characters"][6]["m_character_id"].GetInt());
     std::string skills;
     for (const auto& c : list["characters"].GetArray())
         for (const auto& skill : c["unlocked_soul_skills"].GetArray())
             skills += std::to_string(c["id"].GetInt()) + ":" + skill["type"].GetString() + "=" +
                       std::to_string(skill["value"].GetInt()) + " ";
-    EXPECT_EQ(skills, "11:atk=30 12:hp=120 ");
+    EXPECT_EQ(skills, "6:def=40 9:sp=20 11:atk=30 12:hp=120 ");
     const rapidjson::Document book = Send("character_book/get_all_to_update");
     ASSERT_TRUE(book.IsObject());
     // One entry a master row: characters 1 and 7 are both row 101.
@@ -79,7 +79,10 @@ TEST_F(TeamServer, LimitBreaksAndLinksChangeTheOwnedCharactersForGood) {
     EXPECT_EQ(haru["character_link"]["linked_character_info"][0]["id"].GetInt(), 11);
     EXPECT_EQ(haru["link_slot_count"].GetInt(), 3);
     EXPECT_EQ(start["characters"][9]["linked_character_id"].GetInt(), 2);
-    EXPECT_EQ(start["characters"][0]["link_slot_count"].GetInt(), 1);
+    // Without links a character has its rarity's slots open from the start: two for Aoi (rarity 3) and Yuki (5),
+    // one for Sora (4).
+    for (const auto& [index, slots] : {std::pair{0, 2}, std::pair{4, 1}, std::pair{5, 2}})
+        EXPECT_EQ(start["characters"][index]["link_slot_count"].GetInt(), slots) << index;
 
     // Linked elsewhere already: refused.
     EXPECT_EQ(Refused(Send("character_link/apply_link", "&linked_character_ids=10%2611&character_id=6")), "1002");
@@ -88,6 +91,9 @@ TEST_F(TeamServer, LimitBreaksAndLinksChangeTheOwnedCharactersForGood) {
     const auto& six = linked["characters"][5];
     ASSERT_EQ(six["id"].GetInt(), 6);
     EXPECT_EQ(six["character_link"]["linked_character_info"].Size(), 1u);
+    // A link takes an open slot and opens none; more links than open slots are refused.
+    EXPECT_EQ(six["link_slot_count"].GetInt(), 2);
+    EXPECT_EQ(Refused(Send("character_link/apply_link", "&linked_character_ids=10%267%261&character_id=6")), "1002");
     EXPECT_EQ(linked["characters"][7]["linked_character_id"].GetInt(), 6);
     EXPECT_EQ(linked["teams"].Size(), 3u);
     // A linked character can be linked to no one else, nor used up.
@@ -268,12 +274,13 @@ TEST_F(TeamServer, ABoughtNodeRaisesItsStatusTheLevelLimitAndTheLinkSlots) {
     EXPECT_EQ(bonus.linkSlots, 1);
 }
 
-// The server answers by its own copy of the sample's soul tree and level table: they match the master rows.
-TEST(TeamServerGrowth, TheSoulTreeAndTheLevelTableAreTheSampleMastersRows) {
+// The server answers by its own copy of the sample's soul tree, level table and open link slots: they match the
+// master rows.
+TEST(TeamServerGrowth, TheSoulTreeTheLevelTableAndTheOpenLinkSlotsAreTheSampleMastersRows) {
     std::vector<SampleData::MasterTable> tables;
     std::string error;
     ASSERT_TRUE(SampleData::ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
-    size_t levels = 0, pieces = 0;
+    size_t levels = 0, pieces = 0, rarities = 0;
     for (const SampleData::MasterTable& table : tables) {
         auto column = [&table](const char* name) {
             size_t i = 0;
@@ -286,6 +293,15 @@ TEST(TeamServerGrowth, TheSoulTreeAndTheLevelTableAreTheSampleMastersRows) {
                 const int level = number(row[column("level")]);
                 EXPECT_EQ(MorvaSampleServer::LevelTotalExp(level), number(row[column("total_exp")])) << level;
                 ++levels;
+            }
+        }
+        if (table.name == "m_character_link_slot") {
+            for (const auto& row : table.rows) {
+                const int rarity = number(row[column("rarity")]);
+                EXPECT_EQ(MorvaSampleServer::LinkSlotsOpenAtStart(rarity),
+                          number(row[column("init_unlock_slot_quantity")]))
+                    << rarity;
+                ++rarities;
             }
         }
         if (table.name != "m_soul_piece") continue;
@@ -308,6 +324,7 @@ TEST(TeamServerGrowth, TheSoulTreeAndTheLevelTableAreTheSampleMastersRows) {
         }
     }
     EXPECT_EQ(levels, 100u);
+    EXPECT_EQ(rarities, 5u);
     EXPECT_EQ(pieces, MorvaSampleServer::SoulTreeLevels().size());
     // Past the table's top the level stops at the maximum asked.
     EXPECT_EQ(MorvaSampleServer::LevelForExp(1000000000, 60), 60);
