@@ -2,7 +2,8 @@
 # Plays (the player's --play): a play that does not read fails before the run with its line; a step that cannot be
 # carried out ends the run with status 1, naming its line and what was on screen; and the sample's returning play
 # takes the ready account from the first launch through the home page's entry (news page, calendars, stories) to
-# the settled home page against the sample server (null device), step by step, with no error logged.
+# the settled home page against the sample server (null device), step by step, with no error logged; a second start
+# of that device (continuing.play, the engine's log in a file) signs the same account in again.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; plays="$4"
 work="$(mktemp -d)"
@@ -78,3 +79,27 @@ grep -q '^play: screen QuestStageSelect within 120$' "$work/run.txt" || { echo "
 if grep -q '^\[.*\]\[Error\]' "$work/run.txt"; then
     echo "errors were logged:"; grep '^\[.*\]\[Error\]' "$work/run.txt"; exit 1
 fi
+
+# The same device started again, with the engine's log in a file: the console follows the run at the player's level
+# (the screens, the requests with their status, the play's steps, the summary), the account signs in again without a
+# new registration and without a second game-service link (which the server refuses), and the log counts no error.
+cp -R "$work/bundle" "$work/again-bundle"
+status=0
+MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
+    "$player" --data "$work/again-bundle" --level 0 --gfx null --frames 2000000 --play "$plays/continuing.play" \
+    --log "$work/again/engine.log" >"$work/again.txt" 2>&1 || status=$?
+[[ "$status" == 0 ]] || { echo "the second start ended with status $status"; cat "$work/again.txt"; exit 1; }
+for line in 'screen: Title' 'request: POST /player_authentication/login -> 200' 'request: POST /init/index -> 200' \
+    'screen: MyPage' 'play: screen MyPage within 300' 'play: finished'; do
+    grep -qxF "$line" "$work/again.txt" || { echo "the console did not say: $line"; cat "$work/again.txt"; exit 1; }
+done
+! grep -q 'register\|link_with_game_center\|, error ' "$work/again.txt" ||
+    { echo "the second start registered or linked again:"; cat "$work/again.txt"; exit 1; }
+grep -qE '^run: [0-9]+ frames, [0-9.]+ s of game time in [0-9.]+ s of wall time on the null device$' "$work/again.txt" ||
+    { echo "no run summary"; cat "$work/again.txt"; exit 1; }
+grep -qxF "engine log: $work/again/engine.log (0 errors, 0 exceptions, 0 warnings)" "$work/again.txt" ||
+    { echo "the log's count is not clean"; tail -3 "$work/again.txt"; exit 1; }
+# The console holds none of the engine's lines; the log holds them and the console's own, in their places.
+! grep -q '^frame \|^\[' "$work/again.txt" || { echo "engine lines reached the console"; exit 1; }
+grep -q '^frame 1 ' "$work/again/engine.log" && grep -qxF 'play: finished' "$work/again/engine.log" ||
+    { echo "the log misses the frames or the console's lines"; exit 1; }
