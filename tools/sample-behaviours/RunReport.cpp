@@ -75,8 +75,8 @@ void FollowQuest() {
     if (quest->GetInstanceID() != s_Quest) {
         s_Quest = quest->GetInstanceID();
         s_QuestStarted = s_QuestFinished = s_QuestCleared = false;
-        quest->OnQuestFinish = managed::Combine(quest->OnQuestFinish,
-                                                managed::NewDelegate<System::Action>([] { s_QuestCleared = true; }));
+        quest->OnQuestFinish =
+            managed::Combine(quest->OnQuestFinish, managed::NewDelegate<System::Action>([] { s_QuestCleared = true; }));
     }
     const std::string stage = "quest stage " + std::to_string(quest->stageId);
     if (!s_QuestStarted && quest->hasPlayedStartCutIn) {
