@@ -129,7 +129,8 @@ void LeagueFinger::Update() {
             Vantor::Model::TeamBattleEnemyInfoModel* info = row->get_EnemyInfo();
             rivals += (rivals.empty() ? "" : ", ") +
                       (row->playerNameLabel ? Utf8(row->playerNameLabel->get_text()) : Utf8(info->PlayerName)) +
-                      " (power " + std::to_string(info->Power) + (info->PointRate > 1.0f ? ", score up" : "") + ")";
+                      " (power " + std::to_string(info->Power) + (info->PointRate > 1.0f ? ", score up" : "") +
+                      (info->IsNpc ? "" : ", a player") + ")";
         }
         // Back from the battle's result the road ends here.
         if (s_battleFought) {

@@ -282,6 +282,16 @@ void HandleFriendSearch(const ApiRequest& request, ServerContext& context, ApiAn
     json.EndArray();
 }
 
+std::vector<SampleOtherPlayer> SampleOtherPlayers() {
+    std::vector<SampleOtherPlayer> players;
+    for (const SamplePlayer& p : kSamplePlayers) players.push_back({p.id, p.name, p.comment, p.leaderId, p.level});
+    return players;
+}
+
+std::string FriendStatusOf(ServerContext& context, int64_t playerId, int64_t otherId) {
+    return RelationStatus(context, playerId, otherId, nullptr);
+}
+
 void HandleFriendDetail(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     int64_t otherId = 0;
     if (!ReadId(request, "friend_id", otherId, answer)) return;

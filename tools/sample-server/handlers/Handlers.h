@@ -94,6 +94,17 @@ void HandleFriendDetail(const ApiRequest& request, ServerContext& context, ApiAn
 void HandleInviteCreateUrl(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleInviteGetInfo(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleFacebookUpdateFriends(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// The sample's other players, who have no account on this server (the league offers them as rivals too).
+struct SampleOtherPlayer {
+    int64_t id;
+    const char* name;
+    const char* comment;
+    int32_t leaderId;
+    int32_t level;
+};
+std::vector<SampleOtherPlayer> SampleOtherPlayers();
+// The relation of the player to the other player: "friend", "send", "receive" or "none".
+std::string FriendStatusOf(ServerContext& context, int64_t playerId, int64_t otherId);
 
 // EconomyHandlers.cpp: the mission state, the item list, the gacha, the experience boost, the character box's
 // extension, store receipts, serial codes and the wallet.

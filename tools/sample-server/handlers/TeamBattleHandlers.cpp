@@ -1,7 +1,8 @@
 // The team-battle league: the player against nine NPC players whose points, powers and leaders come from
-// the server's seed. The summary and rankings place the player among them; a battle is prepared, played
-// with the main team's tactics and finished with both sides' remaining hit-point rates, which move the
-// player's league points. The standing and the battle in progress are kept in the state file.
+// the server's seed, and against the sample's other players (one a round beside three NPC players). The summary and
+// rankings place the player among them; a battle is prepared, played with the main team's tactics and finished with
+// both sides' remaining hit-point rates, which move the player's league points. The standing and the battle in progress
+// are kept in the state file.
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int32_t kNpcCount = 9;
 constexpr int64_t kFirstNpcId = 800001;
-constexpr int32_t kOpponentsOffered = 3;
+constexpr int32_t kOpponentsOffered = 3;  // NPC players a round, beside one other player
 constexpr int32_t kFreeBattles = 3;
 // The loss in a row that brings the lose advice.
 constexpr int32_t kAdviceDefeats = 2;
@@ -33,13 +34,16 @@ constexpr const char* const kNpcNames[kNpcCount] = {"npc_name_akane", "npc_name_
                                                     "npc_name_goro",  "npc_name_hana",   "npc_name_isamu",
                                                     "npc_name_jun",   "npc_name_kiyo",   "npc_name_mao"};
 
+// A rival: an NPC player (named by a dictionary key) or one of the sample's other players.
 struct Npc {
     int64_t id;
     const char* name;
     int32_t point;
     int32_t power;
-    int32_t leader;  // a master character of the sample rows 101-112
+    int32_t leader;  // an NPC's: a master character of the sample rows 101-112
     int32_t level;
+    bool npc = true;
+    const char* comment = "";
 };
 
 Npc NpcAt(const ServerContext& context, int32_t index) {
@@ -49,9 +53,29 @@ Npc NpcAt(const ServerContext& context, int32_t index) {
             800 + byte(1) * 8,   101 + byte(2) % 12, 10 + byte(3) % 40};
 }
 
+// The other player offered in a round: the sample's other players in turn, points and power from the seed.
+Npc PlayerRivalAt(const ServerContext& context, int32_t round) {
+    const std::vector<SampleOtherPlayer> players = SampleOtherPlayers();
+    const SampleOtherPlayer& p = players[static_cast<size_t>(round) % players.size()];
+    const std::string bytes = DerivedSecret(context.seed, "league player " + std::to_string(p.id), 2);
+    auto byte = [&](size_t i) { return static_cast<int32_t>(static_cast<unsigned char>(bytes[i])); };
+    return {p.id, p.name, 20 + byte(0) % 280, 800 + byte(1) * 8, p.leaderId, p.level, false, p.comment};
+}
+
 std::optional<Npc> FindNpc(const ServerContext& context, int64_t id) {
-    if (id < kFirstNpcId || id >= kFirstNpcId + kNpcCount) return std::nullopt;
-    return NpcAt(context, static_cast<int32_t>(id - kFirstNpcId));
+    if (id >= kFirstNpcId && id < kFirstNpcId + kNpcCount)
+        return NpcAt(context, static_cast<int32_t>(id - kFirstNpcId));
+    const std::vector<SampleOtherPlayer> players = SampleOtherPlayers();
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i].id == id) return PlayerRivalAt(context, static_cast<int32_t>(i));
+    }
+    return std::nullopt;
+}
+
+// The master character of the rival's first fighter: its leader when that is a sample row 101-112 (which the
+// battle has motions for), else one of them by its id.
+int32_t FirstFighter(const Npc& rival) {
+    return rival.leader >= 101 && rival.leader <= 112 ? rival.leader : 101 + static_cast<int32_t>(rival.id % 12);
 }
 
 int32_t LeagueOf(int32_t point) { return std::clamp(1 + point / kPointsPerLeague, 1, kLeagues); }
@@ -105,36 +129,38 @@ void WriteOpponentInfo(JsonWriter& json, const ServerContext& context, const Npc
     json.Key("name");
     json.String(npc.name);
     Member(json, "leader_character", npc.leader);
-    Member(json, "is_npc", 1);
-    // Every third rival pays half as many points again.
+    Member(json, "is_npc", npc.npc ? 1 : 0);
+    // Every third NPC player pays half as many points again.
     json.Key("point_rate");
-    json.Double(npc.id % 3 == 0 ? 1.5 : 1.0);
+    json.Double(npc.npc && npc.id % 3 == 0 ? 1.5 : 1.0);
     Member(json, "combat_power", npc.power);
     json.Key("comment");
-    json.String("");
+    json.String(npc.comment);
     Member(json, "level", npc.level);
     Member(json, "rank", RankOf(context, npc.point - 1));
     Member(json, "point", npc.point);
     json.EndObject();
 }
 
-// Three opponents, a different set after each battle or rematching.
+// Three NPC players and one of the sample's other players, a different set after each battle or rematching.
 void WriteOpponents(JsonWriter& json, const ServerContext& context, int32_t round) {
     json.Key("enemy");
     json.StartArray();
     for (int32_t i = 0; i < kOpponentsOffered; ++i)
         WriteOpponentInfo(json, context, NpcAt(context, (round * kOpponentsOffered + i) % kNpcCount));
+    WriteOpponentInfo(json, context, PlayerRivalAt(context, round));
     json.EndArray();
 }
 
-void WriteOpponentPlayer(JsonWriter& json, const Npc& npc, int64_t now) {
+// friendStatus: the player's relation to the rival ("none" for an NPC player).
+void WriteOpponentPlayer(JsonWriter& json, const Npc& npc, int64_t now, const std::string& friendStatus) {
     json.Key("enemy");
     json.StartArray();
     json.StartObject();
     Member(json, "player_id", npc.id);
     json.Key("name");
     json.String(npc.name);
-    Member(json, "is_npc", 1);
+    Member(json, "is_npc", npc.npc ? 1 : 0);
     Member(json, "leader_character", npc.leader);
     Member(json, "level", npc.level);
     Member(json, "point", npc.point);
@@ -142,9 +168,13 @@ void WriteOpponentPlayer(JsonWriter& json, const Npc& npc, int64_t now) {
     json.Key("last_login");
     json.String(DateTimeText(now).c_str());
     json.Key("friend_status");
-    json.String("none");
+    json.String(friendStatus.c_str());
     json.EndObject();
     json.EndArray();
+}
+
+std::string RivalFriendStatus(ServerContext& context, int64_t playerId, const Npc& rival) {
+    return rival.npc ? "none" : FriendStatusOf(context, playerId, rival.id);
 }
 
 void WriteFighter(JsonWriter& json, int32_t masterId, int32_t level, int32_t bonus) {
@@ -414,7 +444,7 @@ void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, Api
     json.StartObject();
     for (int32_t slot = 0; slot < 3; ++slot) {
         json.Key(std::to_string(slot + 1).c_str());
-        WriteFighter(json, 101 + (npc->leader - 101 + slot * 4) % 12, npc->level, npc->level * 10);
+        WriteFighter(json, 101 + (FirstFighter(*npc) - 101 + slot * 4) % 12, npc->level, npc->level * 10);
     }
     Member(json, "team_id", 1);
     Member(json, "combat_power", npc->power);
@@ -426,7 +456,7 @@ void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, Api
     Member(json, "league_id", LeagueOf(standing.point));
     Member(json, "is_cancel_gold", 0);
     WritePlayerMember(json, *player);
-    WriteOpponentPlayer(json, *npc, context.clock.Now());
+    WriteOpponentPlayer(json, *npc, context.clock.Now(), RivalFriendStatus(context, player->id, *npc));
     json.Key("use_buff_items");
     json.StartArray();
     json.EndArray();
@@ -478,7 +508,7 @@ void HandleTeamBattleFinish(const ApiRequest& request, ServerContext& context, A
     Member(json, "buff_rate", 100);
     Member(json, "new_rank", RankOf(context, standing.point));
     if (npc) {
-        WriteOpponentPlayer(json, *npc, context.clock.Now());
+        WriteOpponentPlayer(json, *npc, context.clock.Now(), RivalFriendStatus(context, player->id, *npc));
     } else {
         json.Key("enemy");
         json.StartArray();

@@ -332,6 +332,55 @@ TEST(TeamServerGrowth, TheSoulTreeTheLevelTableAndTheOpenLinkSlotsAreTheSampleMa
     EXPECT_EQ(MorvaSampleServer::LevelForExp(4000, 60), 11);
 }
 
+// Each round offers three NPC players, one of whom pays 1.5 times the points, and one of the sample's other players
+// (a real player: a plain name, no bonus), whom the player can fight and who is named as such in the answers.
+TEST_F(TeamServer, TheRivalsAreThreeNpcPlayersAndOneOtherPlayer) {
+    const rapidjson::Document prepare = Send("team_battle/prepare_battle");
+    ASSERT_TRUE(prepare.IsObject());
+    ASSERT_EQ(prepare["enemy"].Size(), 4u);
+    int npcs = 0, bonus = 0;
+    for (rapidjson::SizeType i = 0; i < 3; ++i) {
+        const auto& npc = prepare["enemy"][i];
+        npcs += npc["is_npc"].GetInt();
+        bonus += npc["point_rate"].GetDouble() == 1.5 ? 1 : 0;
+        EXPECT_EQ(std::string(npc["name"].GetString()).rfind("npc_name_", 0), 0u) << i;
+    }
+    EXPECT_EQ(npcs, 3);
+    EXPECT_EQ(bonus, 1);
+    const auto& other = prepare["enemy"][3];
+    EXPECT_EQ(other["is_npc"].GetInt(), 0);
+    EXPECT_EQ(other["player_id"].GetInt(), 900001);
+    EXPECT_EQ(std::string(other["name"].GetString()), "Mira");
+    EXPECT_EQ(other["point_rate"].GetDouble(), 1.0);
+    EXPECT_EQ(std::string(other["comment"].GetString()), "Say hello in the chat!");
+    // Her status screen has her details.
+    const rapidjson::Document detail = Send("friend_list/detail", "&friend_id=900001");
+    ASSERT_TRUE(detail.IsObject());
+    EXPECT_EQ(std::string(detail["friend"]["name"].GetString()), "Mira");
+
+    const std::string order = "&order=%7B%221%22%3A%222%2C2%2C2%22%7D";
+    const rapidjson::Document play =
+        Send("team_battle/play", "&team_id=1" + order + "&enemy_player_id=900001&additional_battle=0");
+    ASSERT_TRUE(play.IsObject());
+    for (const char* slot : {"1", "2", "3"}) {
+        const int fighter = play["enemy_team"][slot]["m_character_id"].GetInt();
+        EXPECT_TRUE(fighter >= 101 && fighter <= 112) << slot << ": " << fighter;
+    }
+    EXPECT_EQ(play["enemy"][0]["is_npc"].GetInt(), 0);
+    EXPECT_EQ(std::string(play["enemy"][0]["friend_status"].GetString()), "friend");
+    const rapidjson::Document won =
+        Send("team_battle/finish", "&battle_id=" + std::to_string(play["battle_id"].GetInt()) +
+                                       "&result_json=%7B%22player_hp%22%3A%2250.0%22%2C%22enemy_hp%22%3A%220.0%22%7D");
+    ASSERT_TRUE(won.IsObject());
+    EXPECT_EQ(won["enemy"][0]["player_id"].GetInt(), 900001);
+    // The next round offers the next other player.
+    const rapidjson::Document next = Send("team_battle/prepare_battle");
+    ASSERT_TRUE(next.IsObject());
+    EXPECT_EQ(std::string(next["enemy"][3]["name"].GetString()), "Taro");
+    EXPECT_EQ(Refused(Send("team_battle/play", "&team_id=1" + order + "&enemy_player_id=900009&additional_battle=0")),
+              "1002");
+}
+
 TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
     const rapidjson::Document index = Send("team_battle/index");
     ASSERT_TRUE(index.IsObject());
@@ -348,7 +397,7 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
     const rapidjson::Document prepare = Send("team_battle/prepare_battle");
     ASSERT_TRUE(prepare.IsObject());
     EXPECT_EQ(Ids(prepare["team"]), (std::vector<int>{1, 2}));
-    ASSERT_EQ(prepare["enemy"].Size(), 3u);
+    ASSERT_EQ(prepare["enemy"].Size(), 4u);
     const int enemy = prepare["enemy"][0]["player_id"].GetInt();
     const std::string order = "&order=%7B%221%22%3A%222%2C2%2C2%22%2C%222%22%3A%221%2C1%2C1%22%7D";
     const std::string enemyField = "&enemy_player_id=" + std::to_string(enemy);
@@ -415,7 +464,7 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
     EXPECT_EQ(own["ranking_league_id"].GetInt(), 1);
     const rapidjson::Document rematch = Send("team_battle/rematching");
     ASSERT_TRUE(rematch.IsObject());
-    EXPECT_EQ(rematch["enemy"].Size(), 3u);
+    EXPECT_EQ(rematch["enemy"].Size(), 4u);
     EXPECT_TRUE(rematch["player"].IsObject());
     // Even rates go to the player.
     const rapidjson::Document again =
