@@ -299,7 +299,18 @@ bool PlayerStore::CreateAccount(const Account& account, const Player& player, Ac
         .Bind(15, player.tutorialStatus)
         .Bind(16, player.lastLoginDate)
         .Bind(17, player.lastLoginCountUpdated);
-    const bool ok = insertAccount.Step() == SQLITE_DONE && insertPlayer.Step() == SQLITE_DONE;
+    bool ok = insertAccount.Step() == SQLITE_DONE && insertPlayer.Step() == SQLITE_DONE;
+    if (kind == AccountKind::Ready) {
+        for (const QuestProgress& progress : ReadyQuestProgresses()) {
+            if (!ok) break;
+            Statement insertProgress(
+                db_,
+                "INSERT INTO quest_progress (player_id, kind, quest_id, level, clear_time, missions)"
+                " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            insertProgress.Bind(1, player.id).Bind(2, progress.kind).Bind(3, progress.questId).Bind(4, progress.level);
+            ok = insertProgress.Bind(5, progress.clearTimeMs).Bind(6, progress.missions).Step() == SQLITE_DONE;
+        }
+    }
     Execute(ok ? "COMMIT;" : "ROLLBACK;", error);
     return ok;
 }
@@ -752,6 +763,15 @@ Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind
         p.tutorialStatus = 1;
     }
     return p;
+}
+
+std::vector<QuestProgress> ReadyQuestProgresses() {
+    // The theater-only story 4 has no battle to time.
+    return {{"main", 1, 0, 65400, "111"},
+            {"main", 2, 0, 83200, "110"},
+            {"main", 3, 0, 125700, "101"},
+            {"main", 4, 0, 0, "000"},
+            {"main", 5, 0, 97300, "011"}};
 }
 
 bool PlayerStore::UpdateProfileText(int64_t playerId, ProfileText which, const std::string& value) {

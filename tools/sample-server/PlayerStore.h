@@ -186,7 +186,8 @@ class PlayerStore {
     std::optional<Account> FindByUserId(int64_t userId);
     // The user id the next account gets.
     int64_t NextUserId();
-    // Stores a new account and its player; false when the device id is taken or the write fails.
+    // Stores a new account and its player (a ready one with ReadyQuestProgresses); false when the device id is
+    // taken or the write fails.
     bool CreateAccount(const Account& account, const Player& player, AccountKind kind);
     // Records an accepted login: the counter, the login time, the login count.
     bool RecordLogin(int64_t userId, int32_t authCount, const std::string& loginDate);
@@ -328,5 +329,8 @@ class PlayerStore {
 
 // The player a sign-up makes for the kind.
 Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind kind);
+// What a ready account has played: the main quests 1-5 (chapter 1's first area and two stages of its second)
+// cleared on normal, with their best times and the stage missions met.
+std::vector<QuestProgress> ReadyQuestProgresses();
 
 }  // namespace MorvaSampleServer

@@ -1127,6 +1127,17 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             assets.Add("controller:" + name, controller);
             assets.AddDependency(controller, clip);
         }
+        // The world map card's unlock: "Play" once, whose end calls the card's UnLock (the lock goes, the new
+        // difficulty is announced).
+        Morva::AnimationClip* unlockClip = MakeSampleOneShotClip("QuestWorldMapUnLockPlay", 1.0f);
+        Morva::AnimationEvent unlocked;
+        unlocked.time = 0.9f;  // before the clip's end, so a frame on the boundary cannot skip it
+        unlocked.functionName = "UnLock";
+        unlockClip->AddEvent(unlocked);
+        AnimatorController* unlock = MakeSampleTriggeredController("QuestWorldMapUnLock", "Play", unlockClip);
+        assets.Add("clip:QuestWorldMapUnLockPlay", unlockClip);
+        assets.Add("controller:QuestWorldMapUnLock", unlock);
+        assets.AddDependency(unlock, unlockClip);
         // The growth board's road draws itself out once with "UI_SOL_010_01" and reports its end.
         Morva::AnimationClip* roadClip = MakeSoulPieceRoadClip();
         AnimatorController* road = MakeSoulPieceRoadController(roadClip);

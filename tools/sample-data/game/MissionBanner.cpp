@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Core/Objects/Object.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
 #include "testsupport/AnimationConstantBuilder.h"
+#include "tools/sample-data/game/SampleCharacter.h"
 
 namespace SampleData {
 namespace {
@@ -57,37 +57,7 @@ Morva::AnimationClip* MakeMissionBannerClip() {
 }
 
 AnimatorController* MakeMissionBannerController(Morva::AnimationClip* play) {
-    testsupport::ControllerTable table;
-    table.parameters = {testsupport::ParameterRow{"Play", kinetra::kTriggerType, 0.0f}};
-    testsupport::StateRow idle;
-    idle.name = "Idle";
-    testsupport::TransitionRow start;
-    start.destination = 1;
-    start.duration = 0;
-    start.conditions = {testsupport::ConditionRow{1, "Play", 0, 0}};  // if the trigger is set
-    idle.transitions = {start};
-    testsupport::StateRow playing;
-    playing.name = "Play";
-    testsupport::BlendNodeRow leaf;
-    leaf.clip = "MissionBannerPlay";
-    playing.motionSets = {{leaf}};
-    testsupport::TransitionRow back;
-    back.destination = 0;
-    back.duration = 0;
-    back.conditions = {testsupport::ConditionRow{5, "", 0, 1.0f}};  // at the clip's end
-    playing.transitions = {back};
-    testsupport::StateMachineRow machine;
-    machine.states = {idle, playing};
-    table.machines = {machine};
-    table.layers = {testsupport::LayerRow{}};
-    AnimatorController* controller = CreateObject<AnimatorController>();
-    controller->SetName("MissionBanner");
-    testsupport::AnimationTOS names;
-    kinetra::ControllerConstant* constant =
-        testsupport::BuildControllerConstant(table, controller->GetBlobAllocator(), &names);
-    controller->SetControllerConstant(constant, names, 0);
-    controller->SetAnimationClips({AnimationClipReference{play->GetInstanceID()}});
-    return controller;
+    return MakeSampleTriggeredController("MissionBanner", "Play", play);
 }
 
 }  // namespace SampleData

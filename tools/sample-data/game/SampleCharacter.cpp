@@ -243,4 +243,39 @@ AnimatorController* MakeSampleCharacterController(const std::string& name,
     return MakeSampleController(name, stateNames, clips, true);
 }
 
+AnimatorController* MakeSampleTriggeredController(const std::string& name, const std::string& trigger,
+                                                  Morva::AnimationClip* clip) {
+    testsupport::ControllerTable table;
+    table.parameters = {testsupport::ParameterRow{trigger, kinetra::kTriggerType, 0.0f}};
+    testsupport::StateRow idle;
+    idle.name = "Idle";
+    testsupport::TransitionRow start;
+    start.destination = 1;
+    start.duration = 0;
+    start.conditions = {testsupport::ConditionRow{1, trigger, 0, 0}};  // if the trigger is set
+    idle.transitions = {start};
+    testsupport::StateRow playing;
+    playing.name = trigger;
+    testsupport::BlendNodeRow leaf;
+    leaf.clip = clip->GetName();
+    playing.motionSets = {{leaf}};
+    testsupport::TransitionRow back;
+    back.destination = 0;
+    back.duration = 0;
+    back.conditions = {testsupport::ConditionRow{5, "", 0, 1.0f}};  // at the clip's end
+    playing.transitions = {back};
+    testsupport::StateMachineRow machine;
+    machine.states = {idle, playing};
+    table.machines = {machine};
+    table.layers = {testsupport::LayerRow{}};
+    AnimatorController* controller = CreateObject<AnimatorController>();
+    controller->SetName(name.c_str());
+    testsupport::AnimationTOS names;
+    kinetra::ControllerConstant* constant =
+        testsupport::BuildControllerConstant(table, controller->GetBlobAllocator(), &names);
+    controller->SetControllerConstant(constant, names, 0);
+    controller->SetAnimationClips({AnimationClipReference{clip->GetInstanceID()}});
+    return controller;
+}
+
 }  // namespace SampleData

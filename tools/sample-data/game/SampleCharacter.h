@@ -56,5 +56,9 @@ Morva::AnimationClip* MakeSampleUiClip(const std::string& name, const std::vecto
                                        float finishedAt, bool loop);
 AnimatorController* MakeSampleCharacterController(const std::string& name,
                                                   const std::vector<Morva::AnimationClip*>& stateClips);
+// Waits in "Idle" (no motion) until the trigger, plays the clip once in a state named after the trigger and goes
+// back to "Idle" at the clip's end. Refers to the clip by instance id: keep the clip with it.
+AnimatorController* MakeSampleTriggeredController(const std::string& name, const std::string& trigger,
+                                                  Morva::AnimationClip* clip);
 
 }  // namespace SampleData

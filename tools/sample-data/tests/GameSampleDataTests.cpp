@@ -1854,6 +1854,57 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
     EXPECT_TRUE(colliderOff);
 }
 
+// The world map's card plays its unlock on its own animator, whose one clip ends by calling the card's UnLock: without
+// that call the card stays locked and the scene's blocker keeps every tap from the popup.
+TEST_F(EngineObjectsTest, TheWorldMapCardsUnlockEndsByCallingUnLock) {
+    const std::string folder = TempFolder("game-world-map");
+    GameSampleOptions options;
+    options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;
+    options.bundle = folder + "/bundle";
+    options.server = folder + "/server";
+    std::string error;
+    ASSERT_TRUE(WriteGameSample(options, error)) << error;
+    // Both chapters' memory pictures are published (the second shows as its card unlocks).
+    for (const char* memory : {"memories_1", "memories_2"})
+        EXPECT_TRUE(std::filesystem::exists(options.server + "/raw_image/1/WorldMap/Memories/" + memory + ".pb"))
+            << memory;
+    SetBaseFolder(options.bundle + "/Data");
+    CreatePathNamePersistentManager(2);
+    Morva::GameObject* popup = nullptr;
+    for (int32_t pathID = 1; pathID < 12000 && popup == nullptr; ++pathID) {
+        auto* go = dynamic_object_cast<Morva::GameObject>(
+            ResolveObjectReference(GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID)));
+        if (go != nullptr && std::string(go->GetName()) == "QuestWorldMapPopup" &&
+            go->GetTransform()->GetParent() == nullptr)
+            popup = go;
+    }
+    ASSERT_NE(popup, nullptr);
+    Morva::GameObject* card = popup;
+    for (const char* name : {"Prefabs", "Card"}) {
+        Morva::Transform* t = card->GetTransform();
+        Morva::GameObject* next = nullptr;
+        for (int i = 0; i < t->GetChildCount(); ++i)
+            if (std::string(t->GetChild(i)->GetGameObjectPtr()->GetName()) == name)
+                next = t->GetChild(i)->GetGameObjectPtr();
+        ASSERT_NE(next, nullptr) << name;
+        card = next;
+    }
+    Morva::Animator* animator = card->QueryComponent<Morva::Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto* controller = dynamic_cast<AnimatorController*>(animator->GetRuntimeAnimatorController());
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->GetAnimationClips().size(), 1u);
+    auto* play = dynamic_object_cast<Morva::AnimationClip>(
+        ResolveObjectReference(controller->GetAnimationClips()[0].instanceID));
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->GetEvents().size(), 1u);
+    EXPECT_EQ(play->GetEvents()[0].functionName, "UnLock");
+    EXPECT_LT(play->GetEvents()[0].time, play->GetLength());
+    DestroyGameObjectHierarchy(*popup);
+    DestroyPersistentManager();
+    std::filesystem::remove_all(folder);
+}
+
 // The quest preparation is a level of its own: the sample is made with it, its view and scene name parts of the
 // level, the buttons reach the view's handlers, and the stage detail and event-quest popups and the list items the
 // screens load by path are in the resources.

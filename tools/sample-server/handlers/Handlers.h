@@ -54,6 +54,10 @@ void HandleQuestContinue(const ApiRequest& request, ServerContext& context, ApiA
 void HandleQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleTutorialQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleTutorialQuestFinish(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
+// The chapter (section) of one of the sample's main quests, 0 for another id; the main quests that have a stage at
+// the level (0 normal, 1 hard, 2 nightmare), ascending.
+int32_t MainQuestSection(int64_t questId);
+std::vector<int32_t> MainQuestsWithLevel(int32_t level);
 
 // PresentHandlers.cpp: the present box (list, receive) and the daily login bonus.
 // Decimal ids joined by "," (an empty text is no ids); false when a piece is no number.

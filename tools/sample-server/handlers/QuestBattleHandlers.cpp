@@ -47,12 +47,24 @@ constexpr SampleStage kStages[] = {
     {"main", 3, 0, 1003, 120, 120, "item", 3, 1, {7, 8, 9}},
     {"main", 3, 1, 1103, 150, 150, "coin", 0, 3000, {7, 8, 9}},
     {"main", 4, 0, 1004, 100, 100, "coin", 0, 500, {1, 2, 3}},
+    {"main", 5, 0, 1005, 100, 100, "coin", 0, 1000, {1, 2, 3}},
+    {"main", 6, 0, 1006, 100, 100, "coin", 0, 1000, {4, 5, 6}},
+    {"main", 7, 0, 1007, 100, 100, "coin", 0, 1500, {10, 11, 12}},
+    {"main", 8, 0, 1008, 110, 110, "item", 3, 1, {7, 8, 9}},
+    {"main", 9, 0, 1009, 110, 110, "coin", 0, 2000, {4, 5, 6}},
+    {"main", 10, 0, 1010, 120, 120, "item", 1, 5, {7, 8, 9}},
+    {"main", 11, 0, 1011, 130, 130, "coin", 0, 2000, {1, 2, 3}},
+    {"main", 12, 0, 1012, 130, 130, "coin", 0, 2000, {4, 5, 6}},
+    {"main", 13, 0, 1013, 150, 150, "item", 3, 2, {7, 8, 9}},
     {"limited", 30, 0, 301, 150, 150, "coin", 0, 2000, {11, 13, 3}},
     {"limited", 30, 1, 302, 150, 150, "coin", 0, 2000, {4, 5, 7}},
     {"weekly", 12, 0, 401, 150, 150, "coin", 0, 2000, {1, 10, 14}},
     {"guerrilla", 7, 0, 201, 150, 150, "coin", 0, 2000, {12, 6, 2}},
 };
-constexpr int32_t kMainQuestCount = 4;
+// The main quests by chapter, their ids ascending through the chapters: chapter 1 holds quests 1-10, chapter 2
+// quests 11-13.
+constexpr int32_t kMainQuestChapterSizes[] = {10, 3};
+constexpr int32_t kMainQuestCount = 13;
 // Coins and experience per character a cleared stage gives at 100 percent.
 constexpr int32_t kBaseCoins = 100;
 constexpr int32_t kBaseExp = 50;
@@ -474,6 +486,22 @@ bool AnswerQuestFinish(const ApiRequest& request, ServerContext& context, ApiAns
 }
 
 }  // namespace
+
+int32_t MainQuestSection(int64_t questId) {
+    int64_t last = 0;
+    for (size_t chapter = 0; chapter < std::size(kMainQuestChapterSizes); ++chapter) {
+        last += kMainQuestChapterSizes[chapter];
+        if (questId >= 1 && questId <= last) return static_cast<int32_t>(chapter + 1);
+    }
+    return 0;
+}
+
+std::vector<int32_t> MainQuestsWithLevel(int32_t level) {
+    std::vector<int32_t> quests;
+    for (const SampleStage& stage : kStages)
+        if (std::string(stage.kind) == "main" && stage.level == level) quests.push_back(stage.questId);
+    return quests;
+}
 
 void HandleQuestPlay(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     int64_t questId = 0, teamId = 0, level = 0;

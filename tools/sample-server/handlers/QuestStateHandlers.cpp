@@ -1,7 +1,7 @@
-// The player's quest state: chapter 1 open, no quest finished yet, the stage mission rates of the open
-// chapter, two friends who can follow the player (their leaders as full character objects of the sample
-// characters), no running time buff, the festival's limited quest open for a week, and the progress of
-// every quest the player has cleared.
+// The player's quest state: chapter 1 open (and each later chapter once the last quest before it is cleared on
+// normal), the stage mission rates of every chapter and difficulty from the missions met, two friends who can
+// follow the player (their leaders as full character objects of the sample characters), no running time buff, the
+// festival's limited quest open for a week, and the progress of every quest the player has cleared.
 #include <algorithm>
 #include <ctime>
 #include <string>
@@ -120,6 +120,32 @@ void WriteProgresses(JsonWriter& json, const std::vector<QuestProgress>& progres
     json.EndArray();
 }
 
+// The chapters open: the first, and each one whose previous chapter's last quest is cleared on normal.
+std::vector<int32_t> OpenedSections(const std::vector<QuestProgress>& progresses) {
+    std::vector<int32_t> opened = {1};
+    const std::vector<int32_t> quests = MainQuestsWithLevel(0);
+    for (size_t i = 0; i + 1 < quests.size(); ++i) {
+        const int32_t next = MainQuestSection(quests[i + 1]);
+        if (next == MainQuestSection(quests[i])) continue;
+        for (const QuestProgress& p : progresses)
+            if (p.kind == "main" && p.questId == quests[i] && p.level == 0) opened.push_back(next);
+    }
+    return opened;
+}
+
+// A chapter's stage mission rate at a level: the missions met over all its stages of that level, in percent.
+int32_t MissionCompleteRate(const std::vector<QuestProgress>& progresses, int32_t section, int32_t level) {
+    int32_t slots = 0, met = 0;
+    for (int32_t quest : MainQuestsWithLevel(level)) {
+        if (MainQuestSection(quest) != section) continue;
+        slots += 3;
+        for (const QuestProgress& p : progresses)
+            if (p.kind == "main" && p.questId == quest && p.level == level)
+                met += static_cast<int32_t>(std::count(p.missions.begin(), p.missions.end(), '1'));
+    }
+    return slots > 0 ? std::min(100, met * 100 / slots) : 0;
+}
+
 // One event schedule: the event and its period.
 void WriteSchedule(JsonWriter& json, int eventId, const char* start, const char* end) {
     json.StartObject();
@@ -186,15 +212,22 @@ void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& 
 void WriteQuestStateMembers(JsonWriter& json, const std::vector<QuestProgress>& progresses, int64_t now) {
     json.Key("main");
     json.StartObject();
-    WriteIds(json, "opened_sections", {1});
+    json.Key("opened_sections");
+    json.StartArray();
+    for (int32_t section : OpenedSections(progresses)) json.Int(section);
+    json.EndArray();
     WriteProgresses(json, progresses, "main");
     json.Key("mission_complete_rate");
     json.StartObject();
-    for (const char* level : {"normal", "hard", "nightmare"}) {
-        json.Key(level);
+    const char* const levels[] = {"normal", "hard", "nightmare"};
+    const int32_t sections = MainQuestSection(MainQuestsWithLevel(0).back());
+    for (int32_t level = 0; level < 3; ++level) {
+        json.Key(levels[level]);
         json.StartObject();
-        json.Key("1");
-        json.Int(0);
+        for (int32_t section = 1; section <= sections; ++section) {
+            json.Key(std::to_string(section).c_str());
+            json.Int(MissionCompleteRate(progresses, section, level));
+        }
         json.EndObject();
     }
     json.EndObject();

@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -56,12 +57,13 @@ TEST_F(QuestBattleServer, APlayTakesItsApEchoesTheBuffItemsAndBuysTheRefillWithG
     EXPECT_STREQ(Send("main_quest/play", "&quest_id=1&team_id=1&level=0&use_buff_items=1,x").GetString(), "1002");
 }
 
+// The ready account has cleared quests 1-5; quest 6 (stage 1006) is its next.
 TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
-    const rapidjson::Document play = Send("main_quest/play", "&quest_id=1&team_id=1&level=0&follow_friend_id=900001");
+    const rapidjson::Document play = Send("main_quest/play", "&quest_id=6&team_id=1&level=0&follow_friend_id=900001");
     ASSERT_TRUE(play.IsObject()) << (play.IsString() ? play.GetString() : "");
     const int64_t playLog = play["play_log_id"].GetInt64();
     const int64_t coins = play["player"]["coin"].GetInt64();
-    EXPECT_EQ(play["stage_id"].GetInt(), 1001);
+    EXPECT_EQ(play["stage_id"].GetInt(), 1006);
     EXPECT_EQ(play["characters"].Size(), 3u);
     EXPECT_EQ(play["following_friend"]["fid"].GetInt64(), 900001);
     const auto& boxes = play["pre_dropped_boxes"];
@@ -91,15 +93,15 @@ TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
     EXPECT_EQ(finish["first_clear_rewards"].Size(), 1u);
     EXPECT_EQ(finish["clear_time"]["time"].GetInt(), 65000);
     EXPECT_EQ(finish["rewards"].Size(), 1u) << "the enemy drop picked up";
-    EXPECT_EQ(finish["next_quest_id"].GetInt(), 2);
-    EXPECT_EQ(finish["quest_stage_id"].GetInt(), 1001);
+    EXPECT_EQ(finish["next_quest_id"].GetInt(), 7);
+    EXPECT_EQ(finish["quest_stage_id"].GetInt(), 1006);
     EXPECT_EQ(finish["character_result"].Size(), 3u);
     Send("main_quest/finish", Finished(playLog, 1, 65000), &again);
     EXPECT_EQ(again, first) << "a repeated finish gets the stored answer, no second reward";
     EXPECT_STREQ(Send("main_quest/do_continuation", "&play_log_id=" + std::to_string(playLog)).GetString(), "1002");
 
     // A second play of the same stage is no first clear; a slower time keeps the record.
-    const int64_t second = Send("main_quest/play", "&quest_id=1&team_id=1&level=0")["play_log_id"].GetInt64();
+    const int64_t second = Send("main_quest/play", "&quest_id=6&team_id=1&level=0")["play_log_id"].GetInt64();
     const rapidjson::Document replay = Send("main_quest/finish", Finished(second, 1, 90000));
     EXPECT_FALSE(replay["is_first_clear"].GetBool());
     EXPECT_FALSE(replay["clear_time"]["is_new_record"].GetBool());
@@ -107,12 +109,65 @@ TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
 
     const rapidjson::Document state = Send("current_quest_state/get_all_quests", "");
     const auto& progresses = state["main"]["progresses"];
-    ASSERT_EQ(progresses.Size(), 1u);
-    EXPECT_EQ(progresses[0]["quest_id"].GetInt(), 1);
-    EXPECT_TRUE(progresses[0]["has_cleared_normal"].GetBool());
-    EXPECT_FALSE(progresses[0]["has_cleared_hard"].GetBool());
-    EXPECT_EQ(progresses[0]["clear_time"]["normal"].GetInt(), 65000);
-    EXPECT_EQ(progresses[0]["stage_missions"]["normal"].Size(), 3u);
+    ASSERT_EQ(progresses.Size(), 6u) << "after the five cleared before";
+    EXPECT_EQ(progresses[5]["quest_id"].GetInt(), 6);
+    EXPECT_TRUE(progresses[5]["has_cleared_normal"].GetBool());
+    EXPECT_FALSE(progresses[5]["has_cleared_hard"].GetBool());
+    EXPECT_EQ(progresses[5]["clear_time"]["normal"].GetInt(), 65000);
+    EXPECT_EQ(progresses[5]["stage_missions"]["normal"].Size(), 3u);
+}
+
+// A ready account starts with chapter 1's quests 1-5 cleared on normal (times, missions and the chapter's rate of
+// missions met); chapter 2 opens once chapter 1's last quest is cleared. (A new player has played nothing: the
+// API suite's quest state.)
+TEST_F(QuestBattleServer, AReadyAccountHasClearedFiveStagesAndTheNextChapterOpensAfterTheTenth) {
+    const rapidjson::Document state = Send("current_quest_state/get_all_quests", "");
+    ASSERT_TRUE(state.IsObject());
+    const auto& main = state["main"];
+    const struct {
+        int quest, time;
+        std::vector<bool> missions;
+    } seeded[] = {{1, 65400, {true, true, true}},
+                  {2, 83200, {true, true, false}},
+                  {3, 125700, {true, false, true}},
+                  {4, 0, {false, false, false}},
+                  {5, 97300, {false, true, true}}};
+    ASSERT_EQ(main["progresses"].Size(), std::size(seeded));
+    for (size_t i = 0; i < std::size(seeded); ++i) {
+        SCOPED_TRACE("quest " + std::to_string(seeded[i].quest));
+        const auto& progress = main["progresses"][rapidjson::SizeType(i)];
+        EXPECT_EQ(progress["quest_id"].GetInt(), seeded[i].quest);
+        EXPECT_TRUE(progress["has_cleared_normal"].GetBool());
+        EXPECT_FALSE(progress["has_cleared_hard"].GetBool());
+        EXPECT_EQ(progress["clear_time"]["normal"].GetInt(), seeded[i].time);
+        std::vector<bool> missions;
+        for (const auto& flag : progress["stage_missions"]["normal"].GetArray()) missions.push_back(flag.GetBool());
+        EXPECT_EQ(missions, seeded[i].missions);
+    }
+    // Nine of chapter 1's thirty normal missions; none of its three hard stages' nine; chapter 2 untouched.
+    EXPECT_EQ(main["mission_complete_rate"]["normal"]["1"].GetInt(), 30);
+    EXPECT_EQ(main["mission_complete_rate"]["normal"]["2"].GetInt(), 0);
+    EXPECT_EQ(main["mission_complete_rate"]["hard"]["1"].GetInt(), 0);
+    auto opened = [this] {
+        std::vector<int> sections;
+        const rapidjson::Document now = Send("current_quest_state/get_all_quests", "");
+        for (const auto& s : now["main"]["opened_sections"].GetArray()) sections.push_back(s.GetInt());
+        return sections;
+    };
+    EXPECT_EQ(opened(), std::vector<int>{1});
+    for (int quest = 6; quest <= 10; ++quest) {
+        SCOPED_TRACE("quest " + std::to_string(quest));
+        if (quest == 10) {
+            EXPECT_EQ(opened(), std::vector<int>{1}) << "quest 9 cleared is not enough";
+        }
+        const rapidjson::Document play =
+            Send("main_quest/play", "&quest_id=" + std::to_string(quest) + "&team_id=1&level=0");
+        ASSERT_TRUE(play.IsObject());
+        const rapidjson::Document finish = Send("main_quest/finish", Finished(play["play_log_id"].GetInt64(), 1, 1000));
+        ASSERT_TRUE(finish.IsObject());
+        EXPECT_EQ(finish["next_quest_id"].GetInt(), quest + 1) << "chapter 2's first quest follows the tenth";
+    }
+    EXPECT_EQ(opened(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(QuestBattleServer, UnknownStagesFriendsAndPlaysAreRefused) {
@@ -121,7 +176,7 @@ TEST_F(QuestBattleServer, UnknownStagesFriendsAndPlaysAreRefused) {
         std::string body;
     };
     const Case cases[] = {
-        {"main_quest/play", "&quest_id=9&team_id=1&level=0"},
+        {"main_quest/play", "&quest_id=99&team_id=1&level=0"},
         {"main_quest/play", "&quest_id=1&team_id=1&level=2&follow_friend_id=7"},
         {"main_quest/play", "&quest_id=1&level=0"},
         {"weekly_quest/play", "&quest_id=1&team_id=1&level=0"},
@@ -140,7 +195,7 @@ TEST_F(QuestBattleServer, UnknownStagesFriendsAndPlaysAreRefused) {
 
 // The server's own table of the sample stages against the sample master data: every difficulty a main quest
 // row names plays that stage, and its finish pays by that stage's row (coins by the coin coefficient, the
-// first-clear reward, the three stage missions).
+// first-clear reward unless the ready account had cleared it, the three stage missions).
 TEST_F(QuestBattleServer, EveryMainQuestDifficultyPlaysAndPaysByItsMasterStage) {
     std::vector<SampleData::MasterTable> tables;
     std::string error;
@@ -160,6 +215,14 @@ TEST_F(QuestBattleServer, EveryMainQuestDifficultyPlaysAndPaysByItsMasterStage) 
     };
     const SampleData::MasterTable& quests = table("m_main_quest");
     const SampleData::MasterTable& stages = table("m_quest_stage");
+    // What the ready account cleared before (quest and level) pays no first-clear reward again.
+    std::vector<std::string> cleared;
+    const rapidjson::Document before = Send("current_quest_state/get_all_quests", "");
+    for (const auto& progress : before["main"]["progresses"].GetArray())
+        for (const char* level : {"normal", "hard", "nightmare"})
+            if (progress[(std::string("has_cleared_") + level).c_str()].GetBool())
+                cleared.push_back(std::to_string(progress["quest_id"].GetInt()) + " " + level);
+    EXPECT_EQ(cleared.size(), 5u);
     size_t played = 0;
     for (const auto& quest : quests.rows) {
         const char* const levels[] = {"normal", "hard", "nightmare"};
@@ -181,12 +244,18 @@ TEST_F(QuestBattleServer, EveryMainQuestDifficultyPlaysAndPaysByItsMasterStage) 
             EXPECT_EQ(std::to_string(finish["quest_stage_id"].GetInt()), stageId);
             EXPECT_EQ(std::to_string(finish["total_coin"].GetInt()), cell(stages, *stage, "coin_coefficient"))
                 << "100 coins at the stage's coefficient";
-            const auto& reward = finish["first_clear_rewards"][0];
-            EXPECT_EQ(reward["content_type"].GetString(), cell(stages, *stage, "first_clear_reward_content1_type"));
-            EXPECT_EQ(std::to_string(reward["content_id"].GetInt()),
-                      cell(stages, *stage, "first_clear_reward_content1_id"));
-            EXPECT_EQ(std::to_string(reward["amount"].GetInt()),
-                      cell(stages, *stage, "first_clear_reward_content1_amount"));
+            const bool again = std::find(cleared.begin(), cleared.end(),
+                                         cell(quests, quest, "id") + " " + levels[level]) != cleared.end();
+            EXPECT_EQ(finish["is_first_clear"].GetBool(), !again);
+            ASSERT_EQ(finish["first_clear_rewards"].Size(), again ? 0u : 1u);
+            if (!again) {
+                const auto& reward = finish["first_clear_rewards"][0];
+                EXPECT_EQ(reward["content_type"].GetString(), cell(stages, *stage, "first_clear_reward_content1_type"));
+                EXPECT_EQ(std::to_string(reward["content_id"].GetInt()),
+                          cell(stages, *stage, "first_clear_reward_content1_id"));
+                EXPECT_EQ(std::to_string(reward["amount"].GetInt()),
+                          cell(stages, *stage, "first_clear_reward_content1_amount"));
+            }
             ASSERT_EQ(finish["stage_missions"].Size(), 3u);
             for (rapidjson::SizeType m = 0; m < 3; ++m)
                 EXPECT_EQ(std::to_string(finish["stage_missions"][m]["m_stage_mission_id"].GetInt()),
@@ -194,7 +263,7 @@ TEST_F(QuestBattleServer, EveryMainQuestDifficultyPlaysAndPaysByItsMasterStage) 
             ++played;
         }
     }
-    EXPECT_GE(played, 7u) << "quests 1-3 on Normal and Hard and quest 1 on Nightmare at least";
+    EXPECT_GE(played, 17u) << "quests 1-13 on Normal, 1-3 on Hard and quest 1 on Nightmare at least";
     EXPECT_EQ(Send("limited_quest/play", "&quest_id=30&team_id=1&level=1")["stage_id"].GetInt(), 302);
     EXPECT_EQ(Send("guerrilla_quest/play", "&quest_id=7&team_id=1&level=0")["stage_id"].GetInt(), 201);
 }

@@ -610,7 +610,7 @@ TEST_F(ServerFaultsReadyTest, PurchasesDrawsPresentsAndResultsTakeEffectOnceWhat
                  ids, Heard<Vantor::Model::PresentReceiveBulkResponse>(out), Refused(out));
          },
          [](const Holdings& before, const Holdings& after, int) { EXPECT_EQ(after.presents, before.presents - 1); }},
-        // Stage 1001 cleared: 100 coins, and 1,000 more the first time.
+        // Stage 1006 cleared (the ready account's next after quests 1-5): 100 coins, and 1,000 more the first time.
         {"main_quest/finish",
          [this](Outcome* out, int) {
              Vantor::Menus::Quest::QuestRecords::get_Instance()->Reset();  // a battle without a blow
@@ -649,7 +649,7 @@ TEST_F(ServerFaultsReadyTest, PurchasesDrawsPresentsAndResultsTakeEffectOnceWhat
                     }),
                     Refused(&played), true, 0, false, false);
                 for (auto [key, value] :
-                     {std::pair{"quest_id", "1"}, std::pair{"team_id", "1"}, std::pair{"level", "0"}})
+                     {std::pair{"quest_id", "6"}, std::pair{"team_id", "1"}, std::pair{"level", "0"}})
                     play->AddBody(S(key), S(value));
                 play->Send();
                 Pump([&] { return played.successes > 0 || !played.errorCodes.empty() || Popup().shown; });

@@ -203,7 +203,7 @@ void TitleKillChild::Play() {
             Pump([&] { return heard > 0; });
         } else if (scenario == "finish") {
             const std::string play =
-                SendPlain("main_quest/play", {{"quest_id", "1"}, {"team_id", "1"}, {"level", "0"}});
+                SendPlain("main_quest/play", {{"quest_id", "6"}, {"team_id", "1"}, {"level", "0"}});
             const int playLogId =
                 managed::New<Vantor::Common::Api::JsonReader>(S(play.c_str()))->GetInt(S("play_log_id"), 0);
             ASSERT_GT(playLogId, 0);
@@ -281,7 +281,7 @@ TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwi
         int64_t registrations;  // both runs
         int64_t draws, finishes;
         size_t drawn;
-        int coin;      // the account's coins at the end (1,500 at sign-up; the stage's first clear adds 1,100)
+        int coin;      // the account's coins at the end (1,500 at sign-up; quest 6's first clear adds 1,100)
         int gold;      // its gold (200 at sign-up)
         int presents;  // what its box holds (three at the first look); -1: not looked at
     } cases[] = {
