@@ -64,7 +64,7 @@ bool PackShelves(std::vector<Piece>& pieces, int padding, int maxSize, int& widt
 struct Shape {
     std::string kind;
     float w = 0, h = 0, radius = 0, thickness = 0, innerRadius = 0.45f, cell = 8;
-    int points = 5, count = 8, lit = 0;
+    int points = 5, count = 8, lit = 0, value = 0;
     std::string direction;
 
     float Distance(float x, float y) const {
@@ -146,6 +146,21 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
         take(((cx + cy) & 1) == 0 ? draw.fill : draw.fill2);
         return s;
     }
+    if (shape.kind == "digit") {
+        // Seven segments: top, upper right, lower right, bottom, lower left, upper left, middle.
+        static const uint8_t kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+        const float t = std::max(1.0f, std::min(shape.w, shape.h) * 0.2f), w = shape.w, h = shape.h;
+        const bool across[7] = {y < t,
+                                x >= w - t && y < h / 2 + t / 2,
+                                x >= w - t && y >= h / 2 - t / 2,
+                                y >= h - t,
+                                x < t && y >= h / 2 - t / 2,
+                                x < t && y < h / 2 + t / 2,
+                                std::fabs(y - h / 2) < t / 2};
+        for (int segment = 0; segment < 7; ++segment)
+            if ((kSegments[shape.value] >> segment & 1) != 0 && across[segment]) take(draw.fill);
+        return s;
+    }
     if (shape.kind == "spinner") {
         const float cx = shape.w / 2, cy = shape.h / 2, ring = std::min(shape.w, shape.h) * 0.36f;
         const float dot = std::min(shape.w, shape.h) * 0.11f;
@@ -203,7 +218,7 @@ bool ReadColor(const Description& d, const rapidjson::Value& object, const char*
 bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw, float* size, std::string& error) {
     draw.shape.kind = "rect";
     draw.shape.direction = "up";
-    int64_t points = 5, count = 8, lit = 0;
+    int64_t points = 5, count = 8, lit = 0, value = 0;
     if (!GetString(d, s, "shape", draw.shape.kind, error) || !GetFloats(d, s, "size", size, 2, error) ||
         !GetFloat(d, s, "radius", draw.shape.radius, error) ||
         !GetString(d, s, "direction", draw.shape.direction, error) ||
@@ -211,25 +226,29 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
         !GetFloat(d, s, "innerRadius", draw.shape.innerRadius, error) ||
         !GetFloat(d, s, "cell", draw.shape.cell, error) || !GetInt(d, s, "points", points, error) ||
         !GetInt(d, s, "count", count, error) || !GetInt(d, s, "lit", lit, error) ||
+        !GetInt(d, s, "value", value, error) ||
         !ReadColor(d, s, "fill", draw.fill, error) || !ReadColor(d, s, "fill2", draw.fill2, error) ||
         !ReadColor(d, s, "outline", draw.outline, error) || !GetFloat(d, s, "outlineWidth", draw.outlineWidth, error))
         return false;
-    static const char* const kKinds[] = {"rect", "roundRect", "circle", "triangle", "ring",
-                                         "star", "checker",   "smile",  "spinner"};
+    static const char* const kKinds[] = {"rect", "roundRect", "circle",  "triangle", "ring",
+                                         "star", "checker",   "smile",   "spinner",  "digit"};
     const bool knownShape = std::find_if(std::begin(kKinds), std::end(kKinds),
                                          [&](const char* k) { return draw.shape.kind == k; }) != std::end(kKinds);
     const bool knownDirection = draw.shape.direction == "up" || draw.shape.direction == "down" ||
                                 draw.shape.direction == "left" || draw.shape.direction == "right";
     if (!knownShape || !knownDirection || !(size[0] >= 1) || !(size[1] >= 1) || size[0] > kMaxPieceSide ||
-        size[1] > kMaxPieceSide || points < 3 || points > 64 || count < 1 || count > 64 || !(draw.shape.cell >= 1)) {
+        size[1] > kMaxPieceSide || points < 3 || points > 64 || count < 1 || count > 64 || !(draw.shape.cell >= 1) ||
+        value < 0 || value > 9) {
         error = d.path +
                 ": a shape is rect, roundRect, circle, triangle (up/down/left/right), ring, star (3 to 64 "
-                "points), checker (cell of 1 or more), smile or spinner (1 to 64 dots), sized 1 to 2048";
+                "points), checker (cell of 1 or more), smile, spinner (1 to 64 dots) or digit (value 0 to 9), sized 1 "
+                "to 2048";
         return false;
     }
     draw.shape.points = int(points);
     draw.shape.count = int(count);
     draw.shape.lit = int(lit % count);
+    draw.shape.value = int(value);
     draw.shape.w = float(int(size[0]));
     draw.shape.h = float(int(size[1]));
     return true;

@@ -9,8 +9,9 @@
 //   "outlineWidth": 2, "border": [8, 8, 8, 8], "trim": [2, 2, 2, 2]}, ...]}. Shapes: "rect", "roundRect",
 //   "circle" (an ellipse filling the size), "triangle" ("direction": "up", "down", "left" or "right"), "ring"
 //   ("thickness"), "star" ("points", "innerRadius" as a fraction of the outer one), "checker" ("cell", the
-//   squares alternating "fill" and "fill2"), "smile" (a face in "fill" with eyes and mouth in "outline") and
-//   "spinner" ("count" dots on a circle, dot "lit" brightest and the ones before it fading). "border" is left,
+//   squares alternating "fill" and "fill2"), "smile" (a face in "fill" with eyes and mouth in "outline"),
+//   "spinner" ("count" dots on a circle, dot "lit" brightest and the ones before it fading) and "digit" (the
+//   seven-segment figure of "value", 0 to 9, in "fill"). "border" is left,
 //   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
 //   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square.
 // An atlas sprite may instead be a font's glyph sheet: {"name": "font_dejavu24", "font": "sample_dejavu_24",

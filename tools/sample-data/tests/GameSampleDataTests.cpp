@@ -492,6 +492,41 @@ TEST(ImagePacking, AtlasSpritesAreDrawnInsideTheImageWithoutOverlap) {
     }
 }
 
+// A digit sprite is the seven-segment figure of its value: which of the middle bar, the upper left and the lower
+// left are drawn tells the figures apart (the platforms' numbers are made of them); a value past 9 is refused.
+TEST(ImagePacking, DigitSpritesDrawTheirSevenSegmentFigure) {
+    std::string sprites;
+    for (int value = 0; value <= 9; ++value)
+        sprites += std::string(value > 0 ? "," : "") + R"({"name": "n)" + std::to_string(value) +
+                   R"(", "shape": "digit", "value": )" + std::to_string(value) +
+                   R"(, "size": [10, 20], "fill": [1, 1, 1, 1]})";
+    Description d = JsonDescription("digits", R"({"padding": 1, "sprites": [)" + sprites + "]}");
+    PackedAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(PackAtlas(d, atlas, error)) << error;
+    ASSERT_EQ(atlas.sprites.size(), 10u);
+    const struct {
+        bool middle, upperLeft, lowerLeft;
+    } figures[10] = {{false, true, true},  {false, false, false}, {true, false, true},  {true, false, false},
+                     {true, true, false},  {true, true, false},   {true, true, true},   {false, false, false},
+                     {true, true, true},   {true, true, false}};
+    for (const PackedSprite& sprite : atlas.sprites) {
+        const int value = sprite.name[1] - '0';
+        SCOPED_TRACE(value);
+        auto lit = [&](int x, int y) {
+            return atlas.image.rgba[(size_t(sprite.y + y) * size_t(atlas.image.width) + size_t(sprite.x + x)) * 4 + 3] >
+                   128;
+        };
+        EXPECT_EQ(lit(5, 10), figures[value].middle);
+        EXPECT_EQ(lit(0, 5), figures[value].upperLeft);
+        EXPECT_EQ(lit(0, 15), figures[value].lowerLeft);
+        EXPECT_FALSE(lit(5, 5)) << "the upper hollow is empty";
+    }
+    Description bad =
+        JsonDescription("bad", R"({"sprites": [{"name": "a", "shape": "digit", "value": 10, "size": [10, 20]}]})");
+    EXPECT_FALSE(PackAtlas(bad, atlas, error));
+}
+
 // Each battle order's icon is in the sample UI atlas, and so are the tactics popup's two forms of it, its "seat"
 // named "bt" with "_on" and "_off".
 TEST(ImagePacking, TheSampleUIAtlasHoldsTheBattleOrdersIconsAndTheirToggleForms) {
@@ -1814,7 +1849,17 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
     ASSERT_TRUE(level.Read("QuestStageSelect", error)) << error;
     const rapidjson::Value* screen = level.At("QuestStageSelect");
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectView"), 26);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectView", true), 27);
+    // The leader's camera draws only the menu models' layer ("Playable", 22), over the UI camera's picture.
+    const rapidjson::Value* leaderCamera = level.Top("CharacterCamera");
+    ASSERT_NE(leaderCamera, nullptr);
+    const rapidjson::Value* cameraFields = nullptr;
+    for (const rapidjson::Value& c : (*leaderCamera)["components"].GetArray())
+        if (c.HasMember("class") && std::string(c["class"].GetString()) == "Camera") cameraFields = &c["fields"];
+    ASSERT_NE(cameraFields, nullptr);
+    EXPECT_EQ((*cameraFields)["m_CullingMask"]["m_Bits"].GetInt64(), int64_t(1) << 22);
+    EXPECT_EQ((*cameraFields)["m_ClearFlags"].GetInt(), 3) << "depth only";
+    EXPECT_GT((*cameraFields)["m_Depth"].GetInt(), 1);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectScene"), 1);
     const rapidjson::Value* platform = level.At("QuestStageSelect/Prefabs/Platform");
     ASSERT_NE(platform, nullptr);
