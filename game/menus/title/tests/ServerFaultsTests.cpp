@@ -594,10 +594,10 @@ TEST_F(ServerFaultsReadyTest, PurchasesDrawsPresentsAndResultsTakeEffectOnceWhat
              EXPECT_EQ(after.gold, before.gold - 10);
              EXPECT_EQ(after.coin, before.coin + 1000);
          }},
-        // Gacha 3: one ticket, one character.
+        // Gacha 5: one ticket, one character.
         {"gacha/play",
          [this](Outcome* out, int) {
-             managed::New<Vantor::Common::Api::GachaApi>(3)->GachaPlay(Heard<Vantor::Model::GachaPlayResponse>(out),
+             managed::New<Vantor::Common::Api::GachaApi>(5)->GachaPlay(Heard<Vantor::Model::GachaPlayResponse>(out),
                                                                        Refused(out));
          },
          [](const Holdings& before, const Holdings& after, int) { EXPECT_EQ(after.drawn, before.drawn + 1); }},

@@ -172,7 +172,7 @@ void TitleKillChild::Play() {
         ios::SetKillPointForTests(armAt);
         if (scenario == "draw") {
             int heard = 0;
-            managed::New<Vantor::Common::Api::GachaApi>(3)->GachaPlay(
+            managed::New<Vantor::Common::Api::GachaApi>(5)->GachaPlay(
                 managed::NewDelegate<Pinwale::Action<Vantor::Model::GachaPlayResponse*>>(
                     [&](Vantor::Model::GachaPlayResponse*) { ++heard; }),
                 managed::NewDelegate<BaseApiRequest::ErrorCallback>([&](HTTPResponseWrapper*) { ++heard; }));
