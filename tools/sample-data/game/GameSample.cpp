@@ -872,6 +872,23 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         shader->SetShaderIsBaked(true);
         mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
     }
+    // The battle characters' shaders (the playables' toon shader, and the one their EX cut-in swaps in): the texture
+    // tinted by "_Color", with the face atlas "_MainTex2" and the outline and emission colours the flashes set.
+    const size_t toonShader = mapShaders.size();
+    for (const char* name :
+         {"VANTOR/Characters/Character One Light One Material", "VANTOR/Characters/Character One Light Movie"}) {
+        const std::string text =
+            std::string("Shader \"") + name +
+            "\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} _MainTex2 (\"Faces\", 2D) = \"white\" {} "
+            "_Color (\"Color\", Color) = (1, 1, 1, 1) _OutlineColor (\"Outline\", Color) = (0, 0, 0, 1) "
+            "_Emission (\"Emission\", Color) = (0, 0, 0, 1) } SubShader { Pass { Cull Off Lighting Off "
+            "SetTexture [_MainTex] { constantColor [_Color] combine texture * constant } } } }\n";
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName(name);
+        shader->TextAsset::SetScriptText(text);
+        shader->SetShaderIsBaked(true);
+        mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
+    }
     // The team battle's foot ring: a plain plate in the "_Color" the ring sets on its copy, blue or red.
     {
         const char* name = "VANTOR/TeamBattle/Character Circle";
@@ -913,6 +930,21 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     Morva::Material* ring = Morva::Material::CreateMaterialWithShader(mapShaders.back().shader, 0);
     ring->SetName("SampleFootRing");
     assets.Add("material:SampleFootRing", ring);
+    // The playable characters' skin in their toon shader, its face atlas "_MainTex2" a 2 x 2 grid of faces (the
+    // face events move its offset by halves).
+    {
+        PackedImage faces;
+        faces.width = faces.height = 2;
+        faces.rgba = {255, 224, 200, 255, 250, 200, 180, 255, 240, 210, 190, 255, 230, 190, 170, 255};
+        Morva::Texture2D* facesTexture = ToTexture(faces, "SampleCharacterFaces", true);
+        Morva::Material* skin = Morva::Material::CreateMaterialWithShader(mapShaders[toonShader].shader, 0);
+        skin->SetName("SampleCharacterSkin");
+        skin->GetSavedProperties().GetOrAddTexEnv(FastPropertyName("_MainTex2").index).m_Texture =
+            facesTexture->GetInstanceID();
+        assets.Add("picture:SampleCharacterFaces", facesTexture);
+        assets.Add("material:SampleCharacterSkin", skin);
+        assets.AddDependency(skin, facesTexture);
+    }
     // Fonts first: a UI atlas may place a font's glyph sheet as one of its sprites.
     std::map<std::string, PackedFont> fonts;
     for (const Description& d : set.fonts) {
@@ -1160,6 +1192,16 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("mesh:SampleQuestSkinnedBody", skinned);
     }
     assets.Add("mesh:SampleCharacterBody", MakeSampleBox("SampleCharacterBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f));
+    // The playable characters' body as their skinned renderer draws it, the same way as the enemies'.
+    {
+        Morva::Mesh* skinned = MakeSampleBox("SampleCharacterSkinnedBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f);
+        skinned->GetSkin().resize(skinned->GetVertexCount());
+        for (BoneInfluence& influence : skinned->GetSkin()) influence.weight[0] = 1.0f;
+        skinned->GetBindPose().resize(1);
+        skinned->GetBindPose()[0].SetIdentity();
+        skinned->GetBoneNameHashes().resize(1);
+        assets.Add("mesh:SampleCharacterSkinnedBody", skinned);
+    }
     assets.Add("mesh:SampleTeamBattleGround",
                MakeSampleBox("SampleTeamBattleGround", Vector3f(24.0f, 0.1f, 16.0f), 1.0f));
     assets.Add("mesh:SampleWoodBox", MakeSampleBox("SampleWoodBox", Vector3f(1.0f, 1.0f, 1.0f), 1.0f));

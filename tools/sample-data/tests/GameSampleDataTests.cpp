@@ -783,6 +783,15 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     ASSERT_NE(character, std::string::npos);
     for (const char* property : {"_ShadowColor", "_ShadowOffsetX", "_ShadowOffsetY"})
         EXPECT_NE(builtins.find(property, character), std::string::npos) << property;
+    // And the battle characters' toon shader and the one their EX cut-in swaps in, with the face atlas and the
+    // colours the flashes set.
+    for (const char* name :
+         {"VANTOR/Characters/Character One Light One Material", "VANTOR/Characters/Character One Light Movie"}) {
+        const size_t toon = builtins.find(std::string("Shader \"") + name + "\"");
+        ASSERT_NE(toon, std::string::npos) << name;
+        for (const char* property : {"_MainTex2", "_OutlineColor", "_Emission"})
+            EXPECT_NE(builtins.find(property, toon), std::string::npos) << name << " " << property;
+    }
 
     std::string master;
     ASSERT_TRUE(ReadWholeFile(options.server + "/master/master.db", master));
@@ -3318,6 +3327,27 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
     for (const rapidjson::Value& c : (*model.document)["components"].GetArray())
         hasAnimator = hasAnimator || (c.HasMember("class") && std::string(c["class"].GetString()) == "Animator");
     EXPECT_TRUE(hasAnimator);
+    // Its body is drawn by a skinned renderer in the toon shader's skin, and the bones the battle character looks up
+    // by name stand under "Root/center" (each missing one was an error line at every character's set-up).
+    std::set<std::string> nodes;
+    std::function<void(const rapidjson::Value&, const std::string&)> walkNodes = [&](const rapidjson::Value& o,
+                                                                                     const std::string& at) {
+        if (!o.HasMember("children")) return;
+        for (const rapidjson::Value& child : o["children"].GetArray()) {
+            const std::string path = at + (at.empty() ? "" : "/") + child["name"].GetString();
+            nodes.insert(path);
+            walkNodes(child, path);
+        }
+    };
+    walkNodes(*model.document, "");
+    for (const char* node : {"Root/center", "Root/center/Hip", "Root/center/Spine_01", "Root/center/Spine_01/Spine_02",
+                             "Root/center/Spine_01/Spine_02/Head"})
+        EXPECT_EQ(nodes.count(node), 1u) << node;
+    const rapidjson::Value& body = (*model.document)["children"][0];
+    EXPECT_EQ(std::string(body["name"].GetString()), "mdl");
+    const rapidjson::Value& skin = body["components"][0];
+    EXPECT_EQ(std::string(skin["class"].GetString()), "SkinnedMeshRenderer");
+    EXPECT_EQ(std::string(skin["fields"]["m_Materials"][0]["asset"].GetString()), "material:SampleCharacterSkin");
     const std::string folder = TempFolder("game-quest-result");
     GameSampleOptions options;
     options.descriptions = MORVA_GAME_DESCRIPTIONS_DIR;

@@ -84,7 +84,9 @@
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/SkinnedMeshRenderer.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/ChildProcess.h"
 #include "testsupport/GameWorld.h"
@@ -1055,6 +1057,14 @@ TEST_F(DownloadedContentTest, TheMenuFindsTheSampleCharactersModelControllerAndC
                   setting->get_AnimatorControllerAssetBundlePath(), Pellings::CategoryEnum::Default,
                   Pellings::LifeTimeEnum::Immediate),
               nullptr);
+    // The body the battle character and the menus take: a skinned renderer in the toon skin with its face atlas, and
+    // the bones looked up by name under "Root/center".
+    auto* skin = model->GetComponentInChildren<MorvaEngine::SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    ASSERT_NE(skin->get_sharedMaterial(), nullptr);
+    EXPECT_NE(skin->get_sharedMaterial()->GetTexture(S("_MainTex2")), nullptr);
+    for (const char* bone : {"Root/center", "Root/center/Hip", "Root/center/Spine_01/Spine_02/Head"})
+        EXPECT_NE(model->get_transform()->Find(S(bone)), nullptr) << bone;
     model->AddComponent<Vantor::Common::CharacterMenuController>()->set_CharacterModel(character);
     auto* states = setting->get_StateNames();
     ASSERT_EQ(states->get_Count(), 12);
