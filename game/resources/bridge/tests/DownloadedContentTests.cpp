@@ -31,6 +31,7 @@
 #include "game/battle/common/MotionSetting.h"
 #include "game/battle/managers/EffectManager.h"
 #include "game/battle/quest/Attack.h"
+#include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/StatusEffects.h"
 #include "game/common/AnimationSound.h"
@@ -415,6 +416,56 @@ TEST_F(DownloadedContentTest, BattleEffectsLoadByThePathsTheEffectManagerNames) 
     }
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->get_transform()->get_parent(), nullptr);
+}
+
+// The bomb and heal balls carry their BombItem in the bundle: the effect manager takes it (one on the ball) and starts
+// it, so the heal ball rests 1.2 s and is handed back to the pool once; a copy no one started (as the league battle
+// shows the bomb over a broken box) stays as the effect it is instead of handing itself back.
+TEST_F(DownloadedContentTest, TheBallsCarryTheirBombItemAndOnlyAStartedOneLeaves) {
+    StartServerAndClient();
+    Bridge::Activate();
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    using Vantor::Games::QuestBattle::Battle::BombItem;
+    using Vantor::Managers::EffectManager;
+    auto* effects = managed::New<MorvaEngine::GameObject>(S("EffectManager"))->AddComponent<EffectManager>();
+    std::vector<std::string> cached;
+    for (const char* path : {EffectManager::BombPrefabPath, EffectManager::HealBallPrefabPath})
+        Vantor::Common::AssetBundleLoader::CacheAssetBundle<MorvaEngine::GameObject>(
+            S(path), Pellings::LifeTimeEnum::Never,
+            managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+                [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+    for (int i = 0; i < 3000 && cached.size() < 2; ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, std::vector<std::string>(2, "true"));
+    TakeEngineLog();
+    MorvaEngine::GameObject* shown = EffectManager::LoadGameObject(S(EffectManager::BombPrefabPath));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetComponents<BombItem>()->Length(), 1);
+    effects->InstantiateHealBallAtPosition(MorvaEngine::Vector3{2, 0, 0}, 10);
+    BombItem* started = nullptr;
+    for (BombItem* item : *MorvaEngine::Object::FindObjectsOfType<BombItem>())
+        if (item->get_gameObject() != shown) started = item;
+    ASSERT_NE(started, nullptr);
+    MorvaEngine::GameObject* ball = started->get_gameObject();
+    EXPECT_EQ(ball->GetComponents<BombItem>()->Length(), 1);  // taken, not added beside the prefab's
+    EXPECT_FLOAT_EQ(started->Lifetime, 1.2f);
+    for (int i = 0; i < 66; ++i) Frame();  // 1.1 s: resting
+    EXPECT_TRUE(ball->get_activeSelf());
+    for (int i = 0; i < 12; ++i) Frame();  // past 1.2 s: with no character to fly to, it is gone at once
+    EXPECT_TRUE(!managed::IsAlive(ball) || !ball->get_activeSelf());
+    for (int i = 0; i < 120; ++i) Frame();
+    ASSERT_TRUE(managed::IsAlive(shown));
+    EXPECT_TRUE(shown->get_activeSelf());
+    EXPECT_EQ(shown->get_transform()->get_position().y, 0.0f);
+    for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
 }
 
 // The quest's map blocks and characters come with the title's download under the paths the master rows and
