@@ -1161,11 +1161,8 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         }
         // The world map card's unlock: "Play" once, whose end calls the card's UnLock (the lock goes, the new
         // difficulty is announced).
-        Morva::AnimationClip* unlockClip = MakeSampleOneShotClip("QuestWorldMapUnLockPlay", 1.0f);
-        Morva::AnimationEvent unlocked;
-        unlocked.time = 0.9f;  // before the clip's end, so a frame on the boundary cannot skip it
-        unlocked.functionName = "UnLock";
-        unlockClip->AddEvent(unlocked);
+        // (The event comes before the clip's end, so a frame on the boundary cannot skip it.)
+        Morva::AnimationClip* unlockClip = MakeSampleOneShotEventClip("QuestWorldMapUnLockPlay", 1.0f, 0.9f, "UnLock");
         AnimatorController* unlock = MakeSampleTriggeredController("QuestWorldMapUnLock", "Play", unlockClip);
         assets.Add("clip:QuestWorldMapUnLockPlay", unlockClip);
         assets.Add("controller:QuestWorldMapUnLock", unlock);

@@ -226,12 +226,12 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
         !GetFloat(d, s, "innerRadius", draw.shape.innerRadius, error) ||
         !GetFloat(d, s, "cell", draw.shape.cell, error) || !GetInt(d, s, "points", points, error) ||
         !GetInt(d, s, "count", count, error) || !GetInt(d, s, "lit", lit, error) ||
-        !GetInt(d, s, "value", value, error) ||
-        !ReadColor(d, s, "fill", draw.fill, error) || !ReadColor(d, s, "fill2", draw.fill2, error) ||
-        !ReadColor(d, s, "outline", draw.outline, error) || !GetFloat(d, s, "outlineWidth", draw.outlineWidth, error))
+        !GetInt(d, s, "value", value, error) || !ReadColor(d, s, "fill", draw.fill, error) ||
+        !ReadColor(d, s, "fill2", draw.fill2, error) || !ReadColor(d, s, "outline", draw.outline, error) ||
+        !GetFloat(d, s, "outlineWidth", draw.outlineWidth, error))
         return false;
-    static const char* const kKinds[] = {"rect", "roundRect", "circle",  "triangle", "ring",
-                                         "star", "checker",   "smile",   "spinner",  "digit"};
+    static const char* const kKinds[] = {"rect", "roundRect", "circle", "triangle", "ring",
+                                         "star", "checker",   "smile",  "spinner",  "digit"};
     const bool knownShape = std::find_if(std::begin(kKinds), std::end(kKinds),
                                          [&](const char* k) { return draw.shape.kind == k; }) != std::end(kKinds);
     const bool knownDirection = draw.shape.direction == "up" || draw.shape.direction == "down" ||

@@ -103,6 +103,16 @@ Morva::AnimationClip* MakeSampleOneShotClip(const std::string& name, float lengt
     return clip;
 }
 
+Morva::AnimationClip* MakeSampleOneShotEventClip(const std::string& name, float length, float at,
+                                                 const char* function) {
+    Morva::AnimationClip* clip = MakeSampleOneShotClip(name, length);
+    Morva::AnimationEvent event;
+    event.time = at;
+    event.functionName = function;
+    clip->AddEvent(event);
+    return clip;
+}
+
 AnimatorController* MakeSampleController(const std::string& name, const std::vector<std::string>& stateNames,
                                          const std::vector<Morva::AnimationClip*>& stateClips, bool runsOnIsRunning) {
     testsupport::ControllerTable table;

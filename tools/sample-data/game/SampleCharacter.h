@@ -33,6 +33,8 @@ Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name);
 Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const std::string& state);
 // A generic clip without curves that plays once for `length` seconds, for events the animator fires.
 Morva::AnimationClip* MakeSampleOneShotClip(const std::string& name, float length);
+// The same calling `function` on its animator's object at `at` seconds.
+Morva::AnimationClip* MakeSampleOneShotEventClip(const std::string& name, float length, float at, const char* function);
 // One state per motion-setting state playing its clip (the first, Idle, the default), named as the setting names
 // the controller. Refers to the clips by instance id: keep them with it. The attacks (Attack1-3, Sp1) go back
 // to Idle at their clip's end, as the battle's attack state waits for.

@@ -507,9 +507,9 @@ TEST(ImagePacking, DigitSpritesDrawTheirSevenSegmentFigure) {
     ASSERT_EQ(atlas.sprites.size(), 10u);
     const struct {
         bool middle, upperLeft, lowerLeft;
-    } figures[10] = {{false, true, true},  {false, false, false}, {true, false, true},  {true, false, false},
-                     {true, true, false},  {true, true, false},   {true, true, true},   {false, false, false},
-                     {true, true, true},   {true, true, false}};
+    } figures[10] = {{false, true, true}, {false, false, false}, {true, false, true}, {true, false, false},
+                     {true, true, false}, {true, true, false},   {true, true, true},  {false, false, false},
+                     {true, true, true},  {true, true, false}};
     for (const PackedSprite& sprite : atlas.sprites) {
         const int value = sprite.name[1] - '0';
         SCOPED_TRACE(value);
