@@ -104,6 +104,9 @@ constexpr const char* kSchema =
     // Added to version 1 files as they open: the league's losses in a row.
     "CREATE TABLE IF NOT EXISTS league_defeats ("
     " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), defeats INTEGER NOT NULL);"
+    // Added to version 1 files as they open: the league's free battles used on an in-game day.
+    "CREATE TABLE IF NOT EXISTS league_free_battles ("
+    " player_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), day INTEGER NOT NULL, used INTEGER NOT NULL);"
     // Added to version 1 files as they open: quest battles and their progress.
     "CREATE TABLE IF NOT EXISTS quest_plays ("
     " play_log_id INTEGER PRIMARY KEY AUTOINCREMENT, player_id INTEGER NOT NULL REFERENCES accounts(user_id),"
@@ -1129,6 +1132,11 @@ LeagueStanding PlayerStore::LoadLeague(int64_t playerId) {
     }
     Statement defeats(db_, "SELECT defeats FROM league_defeats WHERE player_id = ?1");
     if (defeats.Bind(1, playerId).Step() == SQLITE_ROW) standing.defeats = static_cast<int32_t>(defeats.Int(0));
+    Statement free(db_, "SELECT day, used FROM league_free_battles WHERE player_id = ?1");
+    if (free.Bind(1, playerId).Step() == SQLITE_ROW) {
+        standing.freeDay = free.Int(0);
+        standing.freeUsed = static_cast<int32_t>(free.Int(1));
+    }
     return standing;
 }
 
@@ -1149,6 +1157,11 @@ bool PlayerStore::SaveLeague(int64_t playerId, const LeagueStanding& s) {
            Statement(db_, "INSERT OR REPLACE INTO league_defeats (player_id, defeats) VALUES (?1, ?2)")
                    .Bind(1, playerId)
                    .Bind(2, s.defeats)
+                   .Step() == SQLITE_DONE &&
+           Statement(db_, "INSERT OR REPLACE INTO league_free_battles (player_id, day, used) VALUES (?1, ?2, ?3)")
+                   .Bind(1, playerId)
+                   .Bind(2, s.freeDay)
+                   .Bind(3, s.freeUsed)
                    .Step() == SQLITE_DONE;
 }
 

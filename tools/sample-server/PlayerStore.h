@@ -135,6 +135,8 @@ struct LeagueStanding {
     int64_t battleEnemyId = 0;
     int32_t battleTeamId = 0;
     int32_t defeats = 0;  // losses in a row
+    int64_t freeDay = 0;  // the in-game day (UTC+9, days since 1970) of the free battles used
+    int32_t freeUsed = 0;
 };
 
 // A quest battle the player started: what the play answer decided, and once finished the finish

@@ -11,6 +11,7 @@
 namespace MorvaSampleServer {
 
 struct DrawnCharacter;
+struct LeagueStanding;
 struct MissionReward;
 struct StoredPresent;
 
@@ -161,6 +162,10 @@ void HandleTeamGetAll(const ApiRequest& request, ServerContext& context, ApiAnsw
 void HandleTeamUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 
 // TeamBattleHandlers.cpp: the team-battle league against the seed's NPC players.
+// The in-game day (the game's zone, UTC+9) of a moment in Unix seconds, in days since 1970.
+int64_t InGameDay(int64_t unixSeconds);
+// The free battles the player has left at now: three an in-game day.
+int32_t FreeLeagueBattlesLeft(const LeagueStanding& standing, int64_t now);
 void HandleTeamBattleIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleTeamBattlePrepare(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandleTeamBattleRematching(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);

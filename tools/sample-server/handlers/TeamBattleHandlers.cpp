@@ -23,8 +23,9 @@ namespace {
 
 constexpr int32_t kNpcCount = 9;
 constexpr int64_t kFirstNpcId = 800001;
-constexpr int32_t kOpponentsOffered = 3;  // NPC players a round, beside one other player
-constexpr int32_t kFreeBattles = 3;
+constexpr int32_t kOpponentsOffered = 3;      // NPC players a round, beside one other player
+constexpr int32_t kFreeBattles = 3;           // a player's free battles on an in-game day
+constexpr int32_t kAdditionalBattleGold = 5;  // the gold a battle costs once they are used up
 // The loss in a row that brings the lose advice.
 constexpr int32_t kAdviceDefeats = 2;
 constexpr int32_t kLeagues = 9;
@@ -202,7 +203,7 @@ void WriteOrder(JsonWriter& json, int32_t tactics) {
 }
 
 void WriteLeagueStanding(JsonWriter& json, const ServerContext& context, const LeagueStanding& standing) {
-    Member(json, "free_battle_count", std::max(0, kFreeBattles - standing.battles));
+    Member(json, "free_battle_count", FreeLeagueBattlesLeft(standing, context.clock.Now()));
     Member(json, "point", standing.point);
     Member(json, "rank", RankOf(context, standing.point));
 }
@@ -306,6 +307,15 @@ bool ReadRate(const rapidjson::Value& object, const char* key, double& rate) {
 
 }  // namespace
 
+int64_t InGameDay(int64_t unixSeconds) {
+    const int64_t local = unixSeconds + 9 * 3600;
+    return local >= 0 ? local / 86400 : (local - 86399) / 86400;
+}
+
+int32_t FreeLeagueBattlesLeft(const LeagueStanding& standing, int64_t now) {
+    return standing.freeDay == InGameDay(now) ? std::max(0, kFreeBattles - standing.freeUsed) : kFreeBattles;
+}
+
 void HandleTeamBattleIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer) {
     const std::optional<Player> player = LeaguePlayer(request, context, answer);
     if (!player) return;
@@ -346,7 +356,7 @@ void HandleTeamBattlePrepare(const ApiRequest& request, ServerContext& context, 
     const LeagueStanding standing = context.store.LoadLeague(player->id);
     const StoredCollection collection = CollectionOf(context.store, *player);
     JsonWriter& json = answer.Json();
-    Member(json, "free_battle_count", std::max(0, kFreeBattles - standing.battles));
+    Member(json, "free_battle_count", FreeLeagueBattlesLeft(standing, context.clock.Now()));
     Member(json, "league_id", LeagueOf(standing.point));
     json.Key("team");
     json.StartArray();
@@ -417,6 +427,17 @@ void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, Api
     }
     if (tactics == 0) return answer.Fail(ApiError::Validation, "order has no tactics for the team");
     LeagueStanding standing = context.store.LoadLeague(player->id);
+    // A free battle while the day's last; else one for gold.
+    const int64_t now = context.clock.Now();
+    if (!additional) {
+        if (FreeLeagueBattlesLeft(standing, now) == 0)
+            return answer.Fail(ApiError::Validation, "no free battle is left today");
+        if (standing.freeDay != InGameDay(now)) standing.freeUsed = 0;
+        standing.freeDay = InGameDay(now);
+        ++standing.freeUsed;
+    } else if (!context.store.Spend(player->id, kAdditionalBattleGold, 0, "team_battle_additional", now)) {
+        return answer.Fail(ApiError::NotEnoughGold, "the battle costs more gold than the player has");
+    }
     standing.battleId = static_cast<int64_t>(player->id) * 10000 + standing.battles + 1;
     standing.battleEnemyId = npc->id;
     standing.battleTeamId = static_cast<int32_t>(teamId);
@@ -455,7 +476,9 @@ void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, Api
     json.EndObject();
     Member(json, "league_id", LeagueOf(standing.point));
     Member(json, "is_cancel_gold", 0);
-    WritePlayerMember(json, *player);
+    // The player as the battle's gold left them.
+    const std::optional<Player> paid = context.store.LoadPlayer(player->id);
+    WritePlayerMember(json, paid ? *paid : *player);
     WriteOpponentPlayer(json, *npc, context.clock.Now(), RivalFriendStatus(context, player->id, *npc));
     json.Key("use_buff_items");
     json.StartArray();

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "tools/sample-data/masterdb/MasterTables.h"
+#include "tools/sample-server/PlayerStore.h"
 #include "tools/sample-server/SampleGrowth.h"
 #include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/handlers/Handlers.h"
 #include "tools/sample-server/tests/ClientSide.h"
 
 namespace {
@@ -379,6 +381,44 @@ TEST_F(TeamServer, TheRivalsAreThreeNpcPlayersAndOneOtherPlayer) {
     EXPECT_EQ(std::string(next["enemy"][3]["name"].GetString()), "Taro");
     EXPECT_EQ(Refused(Send("team_battle/play", "&team_id=1" + order + "&enemy_player_id=900009&additional_battle=0")),
               "1002");
+}
+
+// Three free battles an in-game day (UTC+9), counted by the plays; a rematching uses none; past them a battle costs
+// five gold, refused when the player has less.
+TEST_F(TeamServer, TheLeagueGivesThreeFreeBattlesAnInGameDayThenBattlesForGold) {
+    const std::string order = "&order=%7B%221%22%3A%222%2C2%2C2%22%7D";
+    auto play = [&](bool gold) {
+        const rapidjson::Document offered = Send("team_battle/prepare_battle");
+        const std::string rival = std::to_string(offered["enemy"][0]["player_id"].GetInt());
+        return Send("team_battle/play",
+                    "&team_id=1" + order + "&enemy_player_id=" + rival + "&additional_battle=" + (gold ? "1" : "0"));
+    };
+    const std::string lost = "&result_json=%7B%22player_hp%22%3A%220.0%22%2C%22enemy_hp%22%3A%2240.0%22%7D";
+    ASSERT_TRUE(Send("team_battle/rematching").IsObject());
+    for (int left : {3, 2, 1}) {
+        EXPECT_EQ(Send("team_battle/prepare_battle")["free_battle_count"].GetInt(), left);
+        const rapidjson::Document battle = play(false);
+        ASSERT_TRUE(battle.IsObject()) << left;
+        ASSERT_TRUE(
+            Send("team_battle/finish", "&battle_id=" + std::to_string(battle["battle_id"].GetInt()) + lost).IsObject());
+    }
+    EXPECT_EQ(Send("team_battle/index")["free_battle_count"].GetInt(), 0);
+    EXPECT_EQ(Refused(play(false)), "1002");
+    const int gold = Send("team_battle/rematching")["player"]["gold"].GetInt();
+    const rapidjson::Document paid = play(true);
+    ASSERT_TRUE(paid.IsObject());
+    EXPECT_EQ(paid["player"]["gold"].GetInt(), gold - 5);
+
+    // The day turns at midnight in the game's zone: 15:00 UTC.
+    MorvaSampleServer::LeagueStanding standing;
+    const int64_t lastSecond = 1700060399;  // 2023-11-15 23:59:59 UTC+9
+    standing.freeDay = MorvaSampleServer::InGameDay(lastSecond);
+    standing.freeUsed = 3;
+    EXPECT_EQ(MorvaSampleServer::InGameDay(lastSecond + 1), standing.freeDay + 1);
+    EXPECT_EQ(MorvaSampleServer::FreeLeagueBattlesLeft(standing, lastSecond), 0);
+    EXPECT_EQ(MorvaSampleServer::FreeLeagueBattlesLeft(standing, lastSecond + 1), 3);
+    standing.freeUsed = 1;
+    EXPECT_EQ(MorvaSampleServer::FreeLeagueBattlesLeft(standing, lastSecond - 86399), 2);
 }
 
 TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
