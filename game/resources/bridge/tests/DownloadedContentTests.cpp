@@ -33,7 +33,9 @@
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/EffectLifeTime.h"
+#include "game/battle/quest/ExAnimTimeShifter.h"
 #include "game/battle/quest/StatusEffects.h"
+#include "game/battle/quest/characters/CharaBase.h"
 #include "game/common/AnimationSound.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/Config.h"
@@ -81,6 +83,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animation.h"
 #include "scripting-api/animation/Animator.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
@@ -466,6 +469,50 @@ TEST_F(DownloadedContentTest, TheBallsCarryTheirBombItemAndOnlyAStartedOneLeaves
     EXPECT_TRUE(shown->get_activeSelf());
     EXPECT_EQ(shown->get_transform()->get_position().y, 0.0f);
     for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
+}
+
+// An EX with the sample's cut-in: the character is parked at (-1000, 0, -1000) while the cut-in (with its time
+// shifter) plays and time stands still; at its end the character is back exactly where it stood and time runs
+// again.
+TEST_F(DownloadedContentTest, AnExCutInParksTheCharacterAndStopsTimeUntilItsEnd) {
+    StartServerAndClient();
+    Bridge::Activate();
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    managed::New<MorvaEngine::GameObject>(S("EffectManager"))->AddComponent<Vantor::Managers::EffectManager>();
+    std::vector<std::string> cached;
+    Vantor::Common::AssetBundleLoader::CacheAssetBundle<MorvaEngine::GameObject>(
+        S("Skillcuts/SKL_ch1001_base_00/SKL_ch1001_base_00"), Pellings::LifeTimeEnum::Never,
+        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+            [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+    for (int i = 0; i < 3000 && cached.empty(); ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, std::vector<std::string>{"true"});
+    using Vantor::Games::QuestBattle::Characters::CharaBase;
+    auto* go = managed::New<MorvaEngine::GameObject>(S("Chara"));
+    go->AddComponent<MorvaEngine::Animator>();
+    auto* chara = go->AddComponent<CharaBase>();
+    chara->BaseResourceSetup(nullptr);
+    const MorvaEngine::Vector3 stood{3.25f, 0, -4.5f};
+    go->get_transform()->set_position(stood);
+    chara->ex_CharaRefName = S("ch1001_base_00");
+    MorvaEngine::GameObject* cutIn = chara->ExCreateWithPositionControl();
+    ASSERT_NE(cutIn, nullptr);
+    EXPECT_NE(cutIn->GetComponent<Vantor::Games::QuestBattle::Characters::ExAnimTimeShifter>(), nullptr);
+    EXPECT_EQ(go->get_transform()->get_position(), (MorvaEngine::Vector3{-1000, 0, -1000}));
+    EXPECT_EQ(MorvaEngine::Time::get_timeScale(), 0.0f);
+    EXPECT_TRUE(chara->IsSkillCutInView);
+    chara->ExFinishWithPositionControl();
+    EXPECT_EQ(go->get_transform()->get_position(), stood);
+    EXPECT_EQ(MorvaEngine::Time::get_timeScale(), 1.0f);
+    EXPECT_FALSE(chara->IsSkillCutInView);
 }
 
 // The quest's map blocks and characters come with the title's download under the paths the master rows and
