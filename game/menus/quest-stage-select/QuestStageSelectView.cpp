@@ -465,6 +465,8 @@ void QuestStageSelectView::InitPlatforms(int32_t count, int32_t area) {
         t->set_localScale(Vector3{1.0f, 1.0f, 1.0f});
         t->set_localPosition(Vector3{float(PlatformX(availableWidth, area, i, count)),
                                      float(i % 2 == 0 ? BaseOffsetY : BaseOffsetY + PlatformYDistance), 0.0f});
+        // Named by its place in the section ("Platform6"), so a play or a look at the tree finds one stage's.
+        go->set_name(String::New("Platform" + std::to_string(GetSelectAllPlatformNumber(area, i + 1))));
         go->SetActive(true);
         MMainQuest* stage = nullptr;
         MMainQuest* previous = nullptr;

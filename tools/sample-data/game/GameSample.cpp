@@ -1014,6 +1014,10 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     for (const auto& [name, clip] : MakeGachaCutClips()) assets.Add("clip:" + name, clip);
     // The quest preparation's go animation: 0.8 s, then its finish bridge hears the end.
     assets.Add("clip:QuestGoToBattle", MakeTimedEventClip("QuestGoToBattle", 0.8f, 0.75f, "Finished"));
+    // The stage select's boss-clear band (1.6 s, its end opens the next stage) and its flash (0.4 s), each removed by
+    // its finish bridge.
+    assets.Add("clip:QuestBossClear", MakeTimedEventClip("QuestBossClear", 1.6f, 1.55f, "Finished"));
+    assets.Add("clip:QuestBossClearFlash", MakeTimedEventClip("QuestBossClearFlash", 0.4f, 0.35f, "Finished"));
     // The league preparation's two go-to-battle animations (a free battle, one paid in gold): the same timing.
     assets.Add("clip:TeamBattleGoToBattle", MakeTimedEventClip("TeamBattleGoToBattle", 0.8f, 0.75f, "Finished"));
     // The sample character's model: a box body drawn unlit and its legacy run clip with the step sound.

@@ -1858,7 +1858,7 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
     ASSERT_TRUE(level.Read("QuestStageSelect", error)) << error;
     const rapidjson::Value* screen = level.At("QuestStageSelect");
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectView", true), 27);
+    EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectView", true), 34);
     // The leader's camera draws only the menu models' layer ("Playable", 22), over the UI camera's picture.
     const rapidjson::Value* leaderCamera = level.Top("CharacterCamera");
     ASSERT_NE(leaderCamera, nullptr);
@@ -1885,6 +1885,7 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
         {"QuestStageSelect/Difficulty", "OnDifficultyChangeToggleButtonClick"},
         {"QuestStageSelect/WorldMap", "OnWorldMapSelectButtonClicked"},
         {"QuestStageSelect/TeamEdit", "OnClickTeamEdit"},
+        {"QuestStageSelect/Gacha", "OnClickGacha"},
         {"QuestStageSelect/Events/Event", "OnEventQuestSelectButtonClicked"},
         {"QuestStageSelect/Events/Guerrilla", "OnEventQuestSelectButtonClicked"},
         {"QuestStageSelect/Prefabs/Platform", "OnPlatformClick"},
@@ -1897,6 +1898,21 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(std::string((*button)["clickAction"].GetString()), handler);
         EXPECT_NE(level.At(std::string((*button)["target"]["ref"].GetString()).substr(8)), nullptr);
+    }
+    // The boss-clear band and flash end by their clip's event, which their finish bridge hears (the band's end opens
+    // the next stage; without it the map stayed blocked), and remove themselves.
+    for (const char* effect : {"QuestStageSelect/Prefabs/BossClear", "QuestStageSelect/Prefabs/BossClearFlash"}) {
+        SCOPED_TRACE(effect);
+        const rapidjson::Value* object = level.At(effect);
+        ASSERT_NE(object, nullptr);
+        std::string clip;
+        for (const rapidjson::Value& c : (*object)["components"].GetArray())
+            if (c.HasMember("class") && std::string(c["class"].GetString()) == "Animation")
+                clip = c["fields"]["m_Animation"]["asset"].GetString();
+        EXPECT_EQ(clip.rfind("clip:QuestBossClear", 0), 0u) << clip;
+        const rapidjson::Value* bridge = ScreenLevel::FieldsOf(*object, "Vantor.Common.AnimatorFinishedEventBridge");
+        ASSERT_NE(bridge, nullptr);
+        EXPECT_TRUE((*bridge)["forceDestroy"].GetBool());
     }
     // The world map's unlock finds the blocker by name and switches its collider on: off until then.
     const rapidjson::Value* blocker = level.At("UntargetableObject");

@@ -225,6 +225,9 @@ TEST_F(QuestStageSelectViewTest, PlatformsSpreadOverTheirAreaWithRoadsBetweenNei
     QuestStageSelectView* view = Open(State({"1:n"}));
     // Section 1: two stages in area 1, one in area 2; without a main team no leader is awaited.
     EXPECT_EQ(Places(view), (std::vector<std::string>{"-220,-110", "220,-30", "1000,-110"}));
+    // Each named by its number in the section, across the areas.
+    for (int32_t i = 0; i < view->allPlatforms->get_Count(); ++i)
+        EXPECT_EQ(U(view->allPlatforms->get_Item(i)->get_gameObject()->get_name()), "Platform" + std::to_string(i + 1));
     EXPECT_EQ(steps_, (std::vector<std::string>{"QuestStageSelectViewInitialize", "TeamInitialize",
                                                 "InstantiateCharacter", "OtherInitialize"}));
     ASSERT_EQ(view->allRoads->get_Count(), 2);
