@@ -88,6 +88,8 @@ constexpr int32_t kQuestApCost = 1;
 constexpr int64_t kApRefillProductId = 6;
 constexpr int32_t kApRefillGold = 30;
 constexpr int32_t kApRefillAmount = 50;
+// A continue after the party falls costs the sample's "quest.used_continuation_gold".
+constexpr int32_t kContinueGold = 2;
 
 // The tutorial's quests: story 1's normal stage, played by one character the client joins its guest to
 // (the starter, sample row 101, until the draw gives one); the steps as the client numbers them.
@@ -585,8 +587,12 @@ void HandleQuestContinue(const ApiRequest& request, ServerContext& context, ApiA
     const std::optional<QuestPlay> play = context.store.FindQuestPlay(request.signer->userId, playLogId);
     if (!play || play->finished || play->kind != KindOf(request))
         return answer.Fail(ApiError::Validation, "no open play of that id");
-    const std::optional<Player> player = SignerPlayer(request, context, answer);
+    std::optional<Player> player = SignerPlayer(request, context, answer);
     if (!player) return;
+    if (!context.store.Spend(player->id, kContinueGold, 0, "quest_continuation", context.clock.Now()))
+        return answer.Fail(ApiError::NotEnoughGold, "a continue costs more gold than the player has");
+    player = context.store.LoadPlayer(player->id);
+    if (!player) return answer.Fail(ApiError::Validation, "the player could not be read");
     WritePlayerMember(answer.Json(), *player);
 }
 

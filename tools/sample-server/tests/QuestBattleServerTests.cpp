@@ -2,7 +2,7 @@
 // the drops drawn in advance, a finish checked against the open play that grants coins and the first-clear
 // reward once, a repeated finish answered with the stored answer, the quest state's progress after it, and
 // the refusals (unknown stage or friend, a finish of another player's or kind's play, a continue of a
-// finished play).
+// finished play, a continue the gold does not cover).
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
@@ -80,7 +80,10 @@ TEST_F(QuestBattleServer, APlayIsFinishedOnceAndItsProgressShows) {
     EXPECT_STREQ(play["mission_free"][0]["type"].GetString(), "total_destroy_enemy");
     EXPECT_EQ(play["mission_period"][0]["m_mission_period_id"].GetInt(), 4);
 
-    EXPECT_TRUE(Send("main_quest/do_continuation", "&play_log_id=" + std::to_string(playLog))["player"].IsObject());
+    const int64_t gold = play["player"]["gold"].GetInt64();
+    const rapidjson::Document continued = Send("main_quest/do_continuation", "&play_log_id=" + std::to_string(playLog));
+    ASSERT_TRUE(continued.IsObject()) << (continued.IsString() ? continued.GetString() : "");
+    EXPECT_EQ(continued["player"]["gold"].GetInt64(), gold - 2) << "the continue's gold";
     EXPECT_STREQ(Send("weekly_quest/finish", Finished(playLog, 1, 65000)).GetString(), "1002")
         << "a play is finished under its own kind";
 
@@ -306,6 +309,19 @@ std::string Sha256Hex(const std::string& text) {
     for (unsigned int i = 0; i < length; ++i) hex += std::string{kHex[digest[i] >> 4], kHex[digest[i] & 15]};
     return hex;
 }
+TEST_F(QuestBattleServer, AContinueTheGoldDoesNotCoverIsRefused) {
+    // Six refills of 30 leave 20 of the ready account's 200 gold: ten continues of 2, then none.
+    int64_t playLog = 0;
+    for (int i = 0; i < 6; ++i)
+        playLog = Send("main_quest/play", "&quest_id=1&team_id=1&level=0&ap_product_id=6")["play_log_id"].GetInt64();
+    const std::string form = "&play_log_id=" + std::to_string(playLog);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(Send("main_quest/do_continuation", form).IsObject()) << i;
+    const rapidjson::Document refused = Send("main_quest/do_continuation", form);
+    ASSERT_TRUE(refused.IsString());
+    EXPECT_STREQ(refused.GetString(), "5105");
+    EXPECT_TRUE(Send("main_quest/finish", Finished(playLog, 0, 65000)).IsObject()) << "the play is still open";
+}
+
 }  // namespace
 
 // The record's integrity value, the SHA-256 of its text without it, is checked again; a wrong one is refused and
