@@ -1056,9 +1056,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
         }
         // The map boxes break with "Broke"; the gate opens with "Open"; the limit break's level-up effect
-        // replays from its start with "Restart"; the quest's cut-ins play "Play", which near its end calls the
-        // cut-in's "Finished" (the battle goes on from there; before the loop's wrap, so a frame on the boundary
-        // cannot skip it).
+        // replays from its start with "Restart"; the quest's cut-ins play "Play" once, which near its end calls the
+        // cut-in's "Finished" (the battle goes on from there, and the cut-in goes). Their animator plays a generic
+        // clip: it plays no legacy clip, whose event would never come.
         const std::pair<const char*, std::vector<std::string>> props[] = {{"QuestMapBox", {"Idle", "Broke"}},
                                                                           {"QuestMapGate", {"Idle", "Open"}},
                                                                           {"LimitBreakLevelUp", {"Restart"}},
@@ -1066,8 +1066,10 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         for (const auto& [name, propStates] : props) {
             std::vector<Morva::AnimationClip*> made;
             for (const std::string& state : propStates) {
-                Morva::AnimationClip* clip = MakeSampleCharacterStateClip(std::string(name) + state);
-                if (std::string(name) == "QuestCutin") {
+                const bool cutIn = std::string(name) == "QuestCutin";
+                Morva::AnimationClip* clip = cutIn ? MakeSampleOneShotClip(std::string(name) + state, 1.0f)
+                                                   : MakeSampleCharacterStateClip(std::string(name) + state);
+                if (cutIn) {
                     Morva::AnimationEvent finished;
                     finished.time = clip->GetLength() * 0.9f;
                     finished.functionName = "Finished";

@@ -3432,7 +3432,7 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
 
     SetBaseFolder(options.bundle + "/Data");
     CreatePathNamePersistentManager(2);
-    const std::set<std::string> wanted{"DamageUIPatterns", "UI_QUA_001",    "UI_QUA_004",
+    const std::set<std::string> wanted{"DamageUIPatterns", "UI_QUA_001",    "UI_QUA_002", "UI_QUA_004",
                                        "GV TargetCursol",  "BulletBaseObj", "ItemBoxGold"};
     std::map<std::string, Morva::GameObject*> roots;
     for (int32_t pathID = 1; pathID < 12000; ++pathID) {
@@ -3500,7 +3500,7 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
     }
 
     // A cut-in ends by its clip's event: without it the battle would wait for ever.
-    for (const char* cut : {"UI_QUA_001", "UI_QUA_004"}) {
+    for (const char* cut : {"UI_QUA_001", "UI_QUA_002", "UI_QUA_004"}) {
         Morva::Animator* animator = roots.at(cut)->QueryComponent<Morva::Animator>();
         ASSERT_NE(animator, nullptr) << cut;
         auto* controller = dynamic_cast<AnimatorController*>(animator->GetRuntimeAnimatorController());
@@ -3512,7 +3512,15 @@ TEST_F(EngineObjectsTest, TheBattlesBuiltInPrefabsAreThereAndWired) {
         ASSERT_EQ(play->GetEvents().size(), 1u) << cut;
         EXPECT_EQ(play->GetEvents()[0].functionName, "Finished") << cut;
         EXPECT_LT(play->GetEvents()[0].time, play->GetLength()) << cut;
+        // The animator plays no legacy clip: its event would never come and the cut-in would stay on the HUD.
+        EXPECT_NE(play->GetAnimationType(), Morva::AnimationClip::kLegacy) << cut;
     }
+    // The boss cut-in frames the boss at its point (without it the cut-in ends at once and stays).
+    bool bossPoint = false;
+    Morva::Transform* boss = roots.at("UI_QUA_002")->GetTransform();
+    for (int i = 0; i < boss->GetChildCount(); ++i)
+        bossPoint = bossPoint || std::string(boss->GetChild(i)->GetGameObjectPtr()->GetName()) == "boss_point_01";
+    EXPECT_TRUE(bossPoint);
     Morva::MonoBehaviour* guide = script(roots.at("GV TargetCursol"), "PlayerTargetGuideController");
     ASSERT_NE(guide, nullptr);
     EXPECT_NE(field(guide->GetInstance(), "arrow"), nullptr);
