@@ -1,23 +1,29 @@
 #include "tools/sample-behaviours/QuestPlay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/battle/hud/AttackUI.h"
 #include "game/battle/hud/CharacterStatus.h"
 #include "game/battle/hud/UIController.h"
+#include "game/battle/hud/VirtualPad.h"
 #include "game/battle/managers/BossManager.h"
 #include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/BombStock.h"
+#include "game/battle/quest/InputController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/characters/Enemy.h"
 #include "game/battle/quest/characters/Playable.h"
+#include "game/battle/result/QuestBattlePopups.h"
 #include "game/battle/result/QuestResultViewController.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
 #include "game/masterdata/records/MMainQuest.h"
 #include "game/masterdata/records/MQuestStage.h"
+#include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
 #include "game/menus/quest-stage-select/QuestStageSelectView.h"
@@ -26,12 +32,16 @@
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareScene.h"
 #include "game/menus/quest-stage-select/stage-detail/QuestStageDetail.h"
 #include "game/model/QuestStage.h"
+#include "platform/ios/TouchInput.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/Camera.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/interaction/UIButton.h"
@@ -145,6 +155,7 @@ void QuestFinger::Update() {
         case Stage::Battle: {
             auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
             if (!managed::IsAlive(battle)) return;
+            ReportTheater(battle);
             if (!battleSeen_) {
                 battleSeen_ = true;
                 Log("Quest: the battle level has loaded for stage " + std::to_string(battle->stageId) + ", play log " +
@@ -167,7 +178,14 @@ void QuestFinger::Update() {
             // Once the player has control, one tap on the top bar's auto button lets the party play by itself.
             auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
             auto* hud = Vantor::Games::QuestBattle::UI::UIController::get_Instance();
-            if (!managed::IsAlive(battle) || !managed::IsAlive(hud) || !battle->get_IsControllableOnQuest()) return;
+            if (!managed::IsAlive(battle) || !managed::IsAlive(hud)) return;
+            ReportTheater(battle);
+            if (!battle->get_IsControllableOnQuest()) return;
+            if (continueOnce && !continued_) {
+                Log("Quest: auto play stays off and the party stands until it has fallen");
+                stage_ = Stage::Fall;
+                return;
+            }
             auto* button = hud->OptionsUI ? hud->OptionsUI->AutoModeButton.Get() : nullptr;
             if (!Shown(button) || ++waited_ < interval) return;
             waited_ = 0;
@@ -187,6 +205,54 @@ void QuestFinger::Update() {
                 return;
             }
             ReportFight(battle);
+            return;
+        }
+        case Stage::Fall: {
+            // The party stands; once the last member has fallen the continue popup offers to go on.
+            auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
+            if (!managed::IsAlive(battle)) return;
+            ReportFight(battle);
+            if (stage_ != Stage::Fall) return;
+            WalkIntoTheEnemies(battle);
+            auto* popup = FindScreen<Vantor::Battle::QuestBattleContinue::QuestBattleContinueView>();
+            MorvaEngine::Transform* button = ButtonCalling("ContinueEnterButtonClicked");
+            if (walked_ < 0 && popup == nullptr && ++standing_ > interval * 240) {
+                // Two minutes among the enemies without a fall: said, and the quest is played to its end.
+                auto* controlled = battle->playablesManager->playable.Get();
+                const int32_t hp = managed::IsAlive(controlled) && controlled->CharacterStatus
+                                       ? controlled->CharacterStatus->get_HP()
+                                       : -1;
+                Log("Quest: the party has not fallen after " + std::to_string(standing_) +
+                    " frames among the enemies (the controlled character at HP " + std::to_string(hp) +
+                    "); auto play takes over");
+                continued_ = true;
+                stage_ = Stage::Auto;
+                return;
+            }
+            if (!managed::IsAlive(popup) || button == nullptr || ++waited_ < interval) return;
+            waited_ = 0;
+            Log("Quest: the party has fallen; the continue popup says \"" + PlainText(popup->useItemValueLabel.Get()) +
+                "\", \"" + PlainText(popup->haveItemValueLabel.Get()) + "\"");
+            stage_ = Tap(button, "the continue popup's continue button") ? Stage::Continue : Stage::Done;
+            return;
+        }
+        case Stage::Continue: {
+            // The continue's answer revives the party; the battle goes on 3 seconds later.
+            auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
+            if (!managed::IsAlive(battle) || battle->playablesManager.Get() == nullptr) return;
+            if (FindScreen<Vantor::Battle::QuestBattleContinue::QuestBattleContinueView>() != nullptr) return;
+            auto* controlled = battle->playablesManager->playable.Get();
+            if (!managed::IsAlive(controlled) || controlled->IsDead || !controlled->CharacterStatus) return;
+            if (++waited_ < interval * 6) return;  // past the 3-second restart
+            waited_ = 0;
+            auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
+            Log("Quest: the party is back, " + Utf8(controlled->get_gameObject()->get_name()) + " at HP " +
+                std::to_string(controlled->CharacterStatus->get_HP()) + " of " +
+                std::to_string(controlled->CharacterStatus->get_HPMax()) + ", and the battle goes on at block " +
+                std::to_string(battle->questBlockSequence->GetCurrentBlockIndex()) + " with " +
+                std::to_string(enemies != nullptr ? enemies->get_Count() : 0) + " enemies");
+            continued_ = true;
+            stage_ = Stage::Auto;
             return;
         }
         case Stage::Result: {
@@ -256,6 +322,7 @@ void QuestFinger::Update() {
 // and the result view once the battle's level has made it.
 void QuestFinger::ReportFight(Vantor::Games::QuestBattle::QuestBattleController* battle) {
     using Vantor::Managers::BossManager;
+    ReportTheater(battle);
     auto* sequence = battle->questBlockSequence;
     if (sequence != nullptr && sequence->GetCurrentBlockIndex() != block_) {
         block_ = sequence->GetCurrentBlockIndex();
@@ -322,9 +389,77 @@ void QuestFinger::ReportEx(Vantor::Games::QuestBattle::QuestBattleController* ba
     }
 }
 
+// The pad held down the screen (the way the blocks lead: the pad's direction points from the finger back to its base,
+// and the follow camera looks back along the blocks) until the first enemy stands within a few units of
+// the controlled character, then let go: the woken group closes in and strikes, and the party does not strike back.
+void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleController* battle) {
+    if (walked_ < 0) return;
+    auto* controlled = battle->playablesManager ? battle->playablesManager->playable.Get() : nullptr;
+    auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
+    if (!managed::IsAlive(controlled) || enemies == nullptr) return;
+    float nearest = 1e9f;
+    const MorvaEngine::Vector3 at = controlled->get_transform()->get_position();
+    for (int32_t i = 0; i < enemies->get_Count(); ++i) {
+        auto* enemy = enemies->get_Item(i);
+        if (!managed::IsAlive(enemy) || !enemy->get_gameObject()->get_activeInHierarchy()) continue;
+        const MorvaEngine::Vector3 d = enemy->get_transform()->get_position() - at;
+        nearest = std::min(nearest, std::sqrt(d.x * d.x + d.z * d.z));
+    }
+    const float x = float(MorvaEngine::Screen::get_width()) * 0.3f;
+    const float y = float(MorvaEngine::Screen::get_height()) * 0.5f;
+    if (nearest < 4.0f || walked_ > 1800) {
+        if (walked_ > 0) TouchAt(x, y - 80, ios::kTouchEnded);
+        Log("Quest: the finger lets go of the pad " + std::to_string(walked_) + " frames later, the nearest enemy " +
+            std::to_string(int(nearest)) + " units away, the character at " + std::to_string(at.x) + ", " +
+            std::to_string(at.z));
+        // The first stage's enemies scratch a full party for a point a hit: the developer's party-wide operation
+        // leaves every member at 1 HP, so the party falls within seconds.
+        battle->playablesManager->SetPlayersHp1();
+        Log("Quest: the party is left at 1 HP and stands");
+        walked_ = -1;
+        return;
+    }
+    if (walked_ == 0) Log("Quest: the finger holds the pad forward");
+    if (walked_ == 10) {
+        // What took the touch: the pad, or a HUD collider over it.
+        auto* input = battle->inputController.Get();
+        std::string under = "nothing";
+        MorvaEngine::RaycastHit hit{};
+        if (input != nullptr && input->cameraUI &&
+            MorvaEngine::Physics::Raycast(input->cameraUI->ScreenPointToRay(MorvaEngine::Vector3{x, y, 0}), &hit,
+                                          100.0f, Vantor::Games::QuestBattle::InputController::UILayerMask))
+            under = Utf8(hit.get_transform()->get_name());
+        const bool shown = input != nullptr && input->VirtualPad && input->VirtualPad->IsShown;
+        Log(std::string("Quest: the pad is ") + (shown ? "under the finger" : "not shown") +
+            ", the HUD collider there: " + under + ", the character at " + std::to_string(at.x) + ", " +
+            std::to_string(at.z));
+    }
+    TouchAt(x, walked_ == 0 ? y : y - 80, walked_ == 0 ? ios::kTouchBegan : ios::kTouchMoved);
+    ++walked_;
+}
+
+// A story theater the battle plays: where in the battle it comes (the stage's theaters come before the first block,
+// before the boss and once the boss has fallen).
+void QuestFinger::ReportTheater(Vantor::Games::QuestBattle::QuestBattleController* battle) {
+    auto* theater = battle->characterTheater.Get();
+    const bool playing = managed::IsAlive(theater) && theater->get_IsPlaying();
+    if (playing == theaterSeen_) return;
+    theaterSeen_ = playing;
+    if (!playing) {
+        Log("Quest: the story theater has ended");
+        return;
+    }
+    auto* bosses = Vantor::Managers::BossManager::get_bosses();
+    const char* when = battle->IsFinishedQuest                        ? "after the win"
+                       : bosses != nullptr && bosses->get_Count() > 0 ? "before the boss"
+                                                                      : "before the battle";
+    Log(std::string("Quest: a story theater plays ") + when);
+}
+
 MORVA_BIND(QuestFinger) {
     MORVA_FIELD(interval);
     MORVA_FIELD(eventQuests);
+    MORVA_FIELD(continueOnce);
     MORVA_METHOD(Awake);
     MORVA_METHOD(Update);
 }

@@ -8,7 +8,12 @@
 // button once the boss stands and the party holds a bomb (the EX with its cut-in and its end reported); one line per
 // step ("Quest: ..."). With `eventQuests` (the event route, `scripts/run.sh --route event`) it takes the stage select's
 // event button instead: on the event-quest popup the first quest that is open, then its first difficulty that is not
-// locked, and from the stage detail on the same road.
+// locked, and from the stage detail on the same road. With `continueOnce` (`scripts/run.sh --route questcontinue`) it
+// leaves auto play off, walks the party into the first group with the pad, leaves every member at 1 HP (the
+// developer's party-wide operation: the first enemies scratch a full party for a point a hit) and lets it stand until
+// it has fallen, taps the continue popup's continue button, sees the party back and the battle going on, and then turns
+// auto play on for the rest of the quest (a party still standing after two minutes is said so, and auto play takes over
+// at once). It also reports each story theater the battle plays.
 
 #include <cstdint>
 #include <string>
@@ -28,6 +33,7 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
     static constexpr int32_t StageId = 1001;
     int32_t interval = 30;  // frames between a screen settling and the finger's next tap
     bool eventQuests = false;
+    bool continueOnce = false;
 
     void Awake();
     void Update();
@@ -44,10 +50,14 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
         EventDifficulty,
         Auto,
         Fight,
-        Result
+        Result,
+        Fall,
+        Continue
     };
     void ReportFight(Vantor::Games::QuestBattle::QuestBattleController* battle);
     void ReportEx(Vantor::Games::QuestBattle::QuestBattleController* battle);
+    void ReportTheater(Vantor::Games::QuestBattle::QuestBattleController* battle);
+    void WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleController* battle);
     Stage stage_ = Stage::Home;
     int32_t waited_ = 0;
     int32_t block_ = 0;
@@ -59,6 +69,10 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
     bool exTapped_ = false;
     bool exStarted_ = false;
     bool exEnded_ = false;
+    bool theaterSeen_ = false;  // a story theater is playing and has been reported
+    bool continued_ = false;
+    int32_t walked_ = 0;     // frames the pad has been held forward; -1 once let go
+    int32_t standing_ = 0;   // frames the party has stood among the enemies since
     std::string clearTime_;  // the result's clear time as last seen, while it counts up
     int32_t steady_ = 0;     // frames it has stood still
 };
