@@ -58,6 +58,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Texture.h"
 #include "tools/sample-behaviours/EditPlay.h"
 #include "tools/sample-behaviours/FingerTools.h"
@@ -573,8 +574,23 @@ std::string ShopText(Vantor::Menus::Shop::ShopView* view, Vantor::Menus::Shop::S
     if (managed::IsAlive(view->ticketView.Get()) && view->ticketView->ticketGrid)
         tickets = view->ticketView->ticketGrid->get_transform()->get_childCount();
     Vantor::Model::PlayerModel* player = Vantor::Common::User::get_Player();
-    return text + ", " + std::to_string(tickets) + " ticket gachas listed, gold " +
-           std::to_string(player != nullptr ? player->get_Gold() : 0);
+    text += ", " + std::to_string(tickets) + " ticket gachas listed, gold " +
+            std::to_string(player != nullptr ? player->get_Gold() : 0);
+    // The featured models: how many the pages made, and the one shown with its place on the screen.
+    MorvaEngine::GameObject* container = view->charactersContainer.Get();
+    if (!managed::IsAlive(container)) return text;
+    MorvaEngine::Transform* models = container->get_transform();
+    text += ", " + std::to_string(models->get_childCount()) + " featured models";
+    for (int32_t i = 0; i < models->get_childCount(); ++i) {
+        MorvaEngine::GameObject* model = models->GetChild(i)->get_gameObject();
+        if (!model->get_activeSelf()) continue;
+        text += ", " + Utf8(model->get_name()) + " shown";
+        if (MorvaEngine::Camera* camera = view->camera3d.Get()) {
+            const MorvaEngine::Vector3 p = camera->WorldToScreenPoint(model->get_transform()->get_position());
+            text += " at (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")";
+        }
+    }
+    return text;
 }
 }  // namespace
 

@@ -707,7 +707,8 @@ void ShopView::LoadCharacterModelAssetBundle(System::Action* callback) {
     ShopView* self = this;
     for (int32_t i = 0; i < names->get_Count(); ++i) {
         String* name = names->get_Item(i);
-        Vantor::Common::AssetBundleLoader::CacheAssetBundle<GameObject>(
+        // The settings are texts: cached as a prefab the name resolves to no bundle, and no model is made.
+        Vantor::Common::AssetBundleLoader::CacheAssetBundle<String>(
             name, Pellings::LifeTimeEnum::OnLevelChange,
             managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
                 [self, waiting, name, callback](String*, bool) {

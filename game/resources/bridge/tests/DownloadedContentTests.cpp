@@ -58,6 +58,9 @@
 #include "game/menus/character-theater/views/CharacterViews.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "game/menus/character-theater/views/WindowView.h"
+#include "game/menus/shop/ShopCommand.h"
+#include "game/menus/shop/ShopViewModels.h"
+#include "game/menus/shop/ShopViews.h"
 #include "game/model/CharacterFaceModel.h"
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
@@ -1194,6 +1197,42 @@ TEST_F(DownloadedContentTest, TheMenuFindsTheSampleCharactersModelControllerAndC
     EXPECT_EQ(TakeLoggerLines("Error"), std::vector<std::string>{});
     for (const std::string& line : TakeEngineLog()) ADD_FAILURE() << line;
     SoundKit::SoundEngine::Term();
+}
+
+// The shop caches its featured characters' settings before it makes their models: as the texts they are. Cached as
+// prefabs the names found no bundle, no setting loaded and the shop showed no character.
+TEST_F(DownloadedContentTest, TheShopCachesItsFeaturedCharactersSettingsAsTexts) {
+    StartServerAndClient();
+    Bridge::Activate();
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    using namespace Vantor::Menus::Shop;
+    auto* view = managed::New<MorvaEngine::GameObject>(S("Shop"))->AddComponent<ShopView>();
+    view->viewModel = managed::New<ShopViewModel>();
+    view->command = managed::New<ShopCommand>(view->viewModel.Get());
+    view->shopItemModelList = managed::New<ShopView::ItemList>();  // no page: no model to make here
+    // The sample's limited page: Yua and Kou, both in the look of Ema.
+    ShopCommand::BannerList* banners = view->command->GetBannerList(3);
+    ASSERT_EQ(banners->get_Count(), 2);
+    bool cached = false;
+    view->LoadCharacterModelAssetBundle(managed::NewDelegate<System::Action>([&cached] { cached = true; }));
+    for (int i = 0; i < 3000 && !cached; ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_TRUE(cached);
+    for (int32_t i = 0; i < banners->get_Count(); ++i) {
+        Vantor::Model::CharacterModel* character = banners->get_Item(i)->get_Character();
+        ASSERT_NE(character, nullptr);
+        auto* setting = character->get_MotionSetting();
+        ASSERT_NE(setting, nullptr) << i;
+        EXPECT_EQ(gametest::U(setting->get_CharacterAssetBundlePath()), "Chara/ch10001_base_00_mdl");
+    }
 }
 
 // The sample story (theater 100) played by the theater player on the sample's own panel prefabs, its pictures,
