@@ -4,7 +4,14 @@
 
 #include "framework/bindings/BindableList.h"
 #include "framework/bindings/BindableObject.h"
+#include "game/battle/quest/BombStock.h"
+#include "game/battle/teambattle/Team.h"
+#include "game/battle/teambattle/TeamBattleCharacter.h"
+#include "game/battle/teambattle/TeamBattleCoreController.h"
+#include "game/battle/teambattle/UI/CharacterThumbnailUI.h"
+#include "game/battle/teambattle/UI/TeamBattleUI.h"
 #include "game/common/ButtonController.h"
+#include "game/common/CharacterThumbnail.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
@@ -43,6 +50,36 @@ namespace {
 using QuestItemView = Vantor::Menus::QuestStageSelect::Prepare::QuestItemItemView;
 }  // namespace
 
+bool LeagueFinger::TapThumbnailWithBomb() {
+    namespace core = Vantor::Games::TeamBattleCore;
+    auto* battle = FindScreen<core::TeamBattleCoreController>();
+    if (battle == nullptr || battle->get_CurrentSceneState() != core::SceneState::Battle ||
+        battle->get_IsExSkillCutIn())
+        return false;
+    core::Character::Team* mine = battle->get_MyTeam();
+    core::UI::UiController* hud = core::UI::UiController::get_Instance();
+    core::UI::TeamBattleUI* ui = hud != nullptr ? hud->get_TeamBattleUi() : nullptr;
+    if (mine == nullptr || ui == nullptr || ui->get_MyTeamUi() == nullptr || mine->get_BombStock() == nullptr)
+        return false;
+    const int32_t stock = mine->get_BombStock()->get_CurrentNum();
+    if (stock < 1) return false;
+    auto* characters = mine->get_Characters();
+    auto* slots = ui->get_MyTeamUi()->get_Characters();
+    for (int32_t i = 0; i < characters->get_Count() && i < slots->get_Count(); ++i) {
+        core::Character::Character* fighter = characters->get_Item(i);
+        if (fighter == nullptr || fighter->get_IsDead()) continue;
+        core::UI::CharacterThumbnailUI* thumb = slots->get_Item(i)->get_Thumbnail();
+        Vantor::Common::CharacterThumbnailView* view =
+            thumb != nullptr && thumb->thumbnailHolder ? thumb->thumbnailHolder->get_Thumbnail() : nullptr;
+        if (view == nullptr) continue;
+        Log("League: the player's side holds " + std::to_string(stock) + " bomb(s); " +
+            Utf8(fighter->get_gameObject()->get_name()) + "'s thumbnail fires its ex skill");
+        exSkillTapped_ = Tap(view->get_transform(), "a fighter's thumbnail");
+        return exSkillTapped_;
+    }
+    return false;
+}
+
 void LeagueFinger::Update() {
     if (PlayDrives()) return;
     using namespace Vantor::Menus::TeamBattle;
@@ -54,6 +91,9 @@ void LeagueFinger::Update() {
         waited_ = 0;
         return;
     }
+    // In the fight, the first bomb the player's side stocks goes into an ex skill: a tap on the thumbnail of its
+    // first living fighter.
+    if (!exSkillTapped_ && TapThumbnailWithBomb()) return;
     // The battle's result, once its counting has ended: what it shows, then the tap that leaves it.
     if (auto* result = FindScreen<Vantor::Games::TeamBattleResult::TeamBattleResultView>()) {
         using View = Vantor::Games::TeamBattleResult::TeamBattleResultView;

@@ -6,9 +6,10 @@
 // printed and the header's back leads to the top again) and then the button to the preparation; there, once the rivals
 // are listed, it prints the teams, power, free battles and rivals, sets the team's tactic to Guard through the tactic
 // button's popup, chooses the first buff item and taps the first rival's battle button, whose play request leads
-// through the go-to-battle animation into the team battle. In the battle, once the result has counted its points, it
-// prints the rows and taps the result's screen, which leads back to the preparation, where the road ends. Each level
-// has its own finger.
+// through the go-to-battle animation into the team battle. In the battle, the first time the player's side holds a
+// bomb, it taps its first living fighter's thumbnail, which spends the bomb on that fighter's ex skill; once the result
+// has counted its points, it prints the rows and taps the result's screen, which leads back to the preparation, where
+// the road ends. Each level has its own finger.
 
 #include <cstdint>
 
@@ -25,8 +26,12 @@ class LeagueFinger : public MorvaEngine::MonoBehaviour {
     void Update();
 
   private:
+    // In the team battle: a tap on the first living fighter's thumbnail once its side has a bomb; true when tapped.
+    bool TapThumbnailWithBomb();
+
     int32_t waited_ = 0;
     bool tapped_ = false;
+    bool exSkillTapped_ = false;
     int32_t prepareStep_ = 0;
 };
 

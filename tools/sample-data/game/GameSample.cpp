@@ -1251,10 +1251,11 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         if (d.name != kBootLevel) levels.push_back(&d);
     MainDataOptions mainData;
     mainData.shadows = false;
-    // The quest battle's named layers (its effects, characters and map pieces are put on them by name), and the
-    // layer a menu model's attack puts its effects on.
-    mainData.layers = {{20, "Map"},   {21, "Ground"},    {22, "Playable"}, {23, "Enemy"},        {24, "Box"},
-                       {25, "Evade"}, {26, "Invisible"}, {27, "Navi"},     {28, "BattleEffects"}};
+    // The quest battle's named layers (its effects, characters and map pieces are put on them by name), the layer a
+    // menu model's attack puts its effects on, and the league battle's two sides.
+    mainData.layers = {{20, "Map"},           {21, "Ground"}, {22, "Playable"},  {23, "Enemy"},
+                       {24, "Box"},           {25, "Evade"},  {26, "Invisible"}, {27, "Navi"},
+                       {28, "BattleEffects"}, {29, "MyTeam"}, {30, "OpTeam"}};
     // The quest battle's finish answer rides on an object of this tag across the scene change.
     mainData.tags = {"QuestBattleResult"};
     // The camera image effects' shaders beside them, found by name.
