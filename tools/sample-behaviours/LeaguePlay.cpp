@@ -80,6 +80,15 @@ bool LeagueFinger::TapThumbnailWithBomb() {
     return false;
 }
 
+void LeagueFinger::ReportExSkill() {
+    namespace core = Vantor::Games::TeamBattleCore;
+    auto* battle = FindScreen<core::TeamBattleCoreController>();
+    if (battle == nullptr || !battle->get_IsExSkillCutIn() || battle->get_MyTeam() == nullptr) return;
+    exSkillSeen_ = true;
+    Log("League: the ex skill's cut-in plays, the player's side holds " +
+        std::to_string(battle->get_MyTeam()->get_BombStock()->get_CurrentNum()) + " bomb(s) now");
+}
+
 void LeagueFinger::Update() {
     if (PlayDrives()) return;
     using namespace Vantor::Menus::TeamBattle;
@@ -94,6 +103,7 @@ void LeagueFinger::Update() {
     // In the fight, the first bomb the player's side stocks goes into an ex skill: a tap on the thumbnail of its
     // first living fighter.
     if (!exSkillTapped_ && TapThumbnailWithBomb()) return;
+    if (exSkillTapped_ && !exSkillSeen_) ReportExSkill();
     // The battle's result, once its counting has ended: what it shows, then the tap that leaves it.
     if (auto* result = FindScreen<Vantor::Games::TeamBattleResult::TeamBattleResultView>()) {
         using View = Vantor::Games::TeamBattleResult::TeamBattleResultView;

@@ -28,10 +28,13 @@ class LeagueFinger : public MorvaEngine::MonoBehaviour {
   private:
     // In the team battle: a tap on the first living fighter's thumbnail once its side has a bomb; true when tapped.
     bool TapThumbnailWithBomb();
+    // After that tap: once the ex skill's cut-in plays, what the side holds then.
+    void ReportExSkill();
 
     int32_t waited_ = 0;
     bool tapped_ = false;
     bool exSkillTapped_ = false;
+    bool exSkillSeen_ = false;
     int32_t prepareStep_ = 0;
 };
 

@@ -2398,6 +2398,72 @@ TEST_F(EngineObjectsTest, TheLeaguePreparationsGoToBattleAnimationsAreWired) {
     }
 }
 
+// The league battle's HUD: the team panels, the banner title, the tactics panels and the team-effect slots each play
+// their own animator of the sample's HUD controllers, which their scripts refer to; the developer panel is in the
+// level but switched off, its body too, and every reference of its scripts names an object of the level.
+TEST(ScreenLevels, TheLeagueBattleHudAnimatesItsPanelsAndKeepsItsDebugPanelOff) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("TeamBattleCore", error)) << error;
+    struct Animated {
+        std::string path;
+        const char* script;
+        const char* field;
+        const char* controller;
+    };
+    const std::string ui = "TeamBattleUI/", enhance = "TeamBattleUI/Enhance/";
+    std::vector<Animated> animated = {
+        {ui + "Game/MyTeam", "Vantor.Games.TeamBattleCore.UI.TeamUI", "appearAnimator", "TeamBattleTeamUi"},
+        {ui + "Game/OpponentTeam", "Vantor.Games.TeamBattleCore.UI.TeamUI", "appearAnimator", "TeamBattleTeamUiRev"},
+        {enhance + "Title", "Vantor.Games.TeamBattleCore.UI.EnhanceTitleUI", "effectAnimator",
+         "TeamBattleEnhanceTitle"},
+        {enhance + "MyTeamTactics", "Vantor.Games.TeamBattleCore.UI.TacticsEnhanceUI", "tacticsAnimator",
+         "TeamBattleTactics"},
+        {enhance + "OpponentTeamTactics", "Vantor.Games.TeamBattleCore.UI.TacticsEnhanceUI", "tacticsAnimator",
+         "TeamBattleTacticsRev"},
+    };
+    for (const char* side : {"MyTeamTeamEffects", "OpponentTeamTeamEffects"})
+        for (int i = 0; i < 3; ++i)
+            animated.push_back({enhance + side + "/Single" + std::to_string(i),
+                                "Vantor.Games.TeamBattleCore.UI.TeamEffectsSingleUI", "teamEffectsAnimator",
+                                "TeamBattleTeamEffects"});
+    for (const Animated& a : animated) {
+        SCOPED_TRACE(a.path);
+        const rapidjson::Value* go = level.At(a.path);
+        ASSERT_NE(go, nullptr);
+        std::string controller;
+        for (const rapidjson::Value& c : (*go)["components"].GetArray())
+            if (c.HasMember("class") && std::string(c["class"].GetString()) == "Animator")
+                controller = c["fields"]["m_Controller"]["asset"].GetString();
+        EXPECT_EQ(controller, std::string("controller:") + a.controller);
+        const rapidjson::Value* fields = ScreenLevel::FieldsOf(*go, a.script);
+        ASSERT_NE(fields, nullptr);
+        ASSERT_TRUE(fields->HasMember(a.field));
+        EXPECT_EQ(std::string((*fields)[a.field]["ref"].GetString()), "UI Root/" + a.path);
+        EXPECT_EQ(std::string((*fields)[a.field]["component"].GetString()), "Animator");
+    }
+
+    const rapidjson::Value* panel = level.At("DebugPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE((*panel)["active"].GetBool());
+    const rapidjson::Value* body = level.At("DebugPanel/Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE((*body)["active"].GetBool());
+    EXPECT_EQ(level.ExpectReferencesResolve(*panel, "Vantor.Games.TeamBattleCore.Debugger.DebugGuiBridge"), 8);
+    EXPECT_EQ(level.ExpectReferencesResolve(*level.At("DebugPanel/Switch"),
+                                            "Vantor.Games.TeamBattleCore.Debugger.DebugGuiSwitchPanelVisible"),
+              2);
+    EXPECT_EQ(level.ExpectReferencesResolve(*level.At("DebugPanel/Body/Tabs"),
+                                            "Vantor.Games.TeamBattleCore.Debugger.DebugGuiChange"),
+              4);
+    for (const char* slider :
+         {"Character/MoveSpeed", "Character/CollisionRadius", "Ai/StateInterval", "Ai/AttackInterval"}) {
+        const rapidjson::Value* go = level.At(std::string("DebugPanel/Body/Tabs/") + slider);
+        ASSERT_NE(go, nullptr) << slider;
+        EXPECT_EQ(level.ExpectReferencesResolve(*go, "Vantor.Common.UI.SliderFloat"), 3) << slider;
+    }
+}
+
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the
 // 3D camera and model container beside the UI root), the eight ranks hold three node views each, and the item box
 // button reaches the view.
