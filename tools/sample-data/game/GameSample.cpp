@@ -230,6 +230,9 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
     bundle->m_RuntimeCompatibility = 1;
     ObjectBuilder builder(set, assets);
     std::vector<std::pair<std::string, Morva::Object*>> contents;
+    // Prefab roots named for their entry (one description built under several names), renamed once the builder has
+    // resolved the references, which name the description's own root.
+    std::vector<std::pair<Morva::Object*, std::string>> renamed;
     bool ok = true;
     for (const rapidjson::Value& entry : list->value.GetArray()) {
         if (!entry.IsObject()) {
@@ -237,10 +240,11 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
             ok = false;
             break;
         }
-        std::string name, asset, prefab;
+        std::string name, asset, prefab, rootName;
         bool i18n = false;
         if (!GetString(d, entry, "name", name, error) || !GetString(d, entry, "asset", asset, error) ||
-            !GetString(d, entry, "prefab", prefab, error) || !GetBool(d, entry, "i18n", i18n, error)) {
+            !GetString(d, entry, "prefab", prefab, error) || !GetString(d, entry, "rootName", rootName, error) ||
+            !GetBool(d, entry, "i18n", i18n, error)) {
             ok = false;
             break;
         }
@@ -249,6 +253,7 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
             const Description* p = set.Find(set.prefabs, prefab);
             object = p != nullptr ? builder.BuildRoot(*p, *p->document, error) : nullptr;
             if (p == nullptr) error = d.path + ": no prefab \"" + prefab + "\"";
+            if (object != nullptr && !rootName.empty()) renamed.emplace_back(object, rootName);
         } else {
             object = assets.Find(asset);
             if (object == nullptr || assets.IsStoredElsewhere(object)) error = d.path + ": no asset \"" + asset + "\"";
@@ -263,6 +268,8 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
         record.assets.push_back(BundleRecord::Asset{name, i18n});
     }
     ok = ok && builder.Finish(error);
+    for (const auto& [object, rootName] : renamed)
+        if (auto* go = dynamic_object_cast<Morva::GameObject>(object)) go->SetName(rootName.c_str());
     std::vector<uint8_t> fileBytes;
     if (ok) {
         SerializedFileWriter writer;
