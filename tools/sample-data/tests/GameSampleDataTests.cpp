@@ -1859,16 +1859,22 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
     const rapidjson::Value* screen = level.At("QuestStageSelect");
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectView", true), 34);
-    // The leader's camera draws only the menu models' layer ("Playable", 22), over the UI camera's picture.
-    const rapidjson::Value* leaderCamera = level.Top("CharacterCamera");
+    // The leader's camera draws only the menu models' layer ("Playable", 22) first, clearing the screen; the UI
+    // camera draws the map and the popups over it, clearing depth only (a popup over the map covers the leader).
+    auto cameraOf = [](const rapidjson::Value* object) -> const rapidjson::Value* {
+        if (object == nullptr) return nullptr;
+        for (const rapidjson::Value& c : (*object)["components"].GetArray())
+            if (c.HasMember("class") && std::string(c["class"].GetString()) == "Camera") return &c["fields"];
+        return nullptr;
+    };
+    const rapidjson::Value* leaderCamera = cameraOf(level.Top("CharacterCamera"));
+    const rapidjson::Value* uiCamera = cameraOf(level.At("Camera"));
     ASSERT_NE(leaderCamera, nullptr);
-    const rapidjson::Value* cameraFields = nullptr;
-    for (const rapidjson::Value& c : (*leaderCamera)["components"].GetArray())
-        if (c.HasMember("class") && std::string(c["class"].GetString()) == "Camera") cameraFields = &c["fields"];
-    ASSERT_NE(cameraFields, nullptr);
-    EXPECT_EQ((*cameraFields)["m_CullingMask"]["m_Bits"].GetInt64(), int64_t(1) << 22);
-    EXPECT_EQ((*cameraFields)["m_ClearFlags"].GetInt(), 3) << "depth only";
-    EXPECT_GT((*cameraFields)["m_Depth"].GetInt(), 1);
+    ASSERT_NE(uiCamera, nullptr);
+    EXPECT_EQ((*leaderCamera)["m_CullingMask"]["m_Bits"].GetInt64(), int64_t(1) << 22);
+    EXPECT_EQ((*leaderCamera)["m_ClearFlags"].GetInt(), 2) << "a solid colour";
+    EXPECT_EQ((*uiCamera)["m_ClearFlags"].GetInt(), 3) << "depth only";
+    EXPECT_LT((*leaderCamera)["m_Depth"].GetInt(), (*uiCamera)["m_Depth"].GetInt());
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.QuestStageSelect.QuestStageSelectScene"), 1);
     const rapidjson::Value* platform = level.At("QuestStageSelect/Prefabs/Platform");
     ASSERT_NE(platform, nullptr);
