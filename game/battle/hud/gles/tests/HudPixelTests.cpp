@@ -1,6 +1,7 @@
 // The battle HUD drawn through the toolkit on Mesa's ES 3 device, 64 x 64 pixels at one unit a pixel: three
 // damage numbers started on their colour patterns, each drawn in its gradient's starting colour; a boss gauge
-// at two thirds of its bar filling two thirds of the bar's pixels.
+// at two thirds of its bar filling two thirds of the bar's pixels; an enemy's HP gauge, fed by its status at each hit,
+// filling its share of the bar (none at 0 or below) and leaving the view when hidden.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -170,6 +171,62 @@ TEST_F(HudPixelTest, BossGaugeAtTwoThirdsFillsTwoThirdsOfItsBar) {
     for (size_t i = 0; i + 3 < row.size(); i += 4) red += row[i] > 200 && row[i + 1] < 40 ? 1 : 0;
     EXPECT_NEAR(red, 40, 1);
     EXPECT_FALSE(back->get_gameObject()->get_activeSelf());  // no bar below the lowest
+}
+
+TEST_F(HudPixelTest, AnEnemyGaugeFillsItsStatusShareAndLeavesTheViewWhenHidden) {
+    auto* barMaterial = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+    barMaterial->set_mainTexture(Texture(4, 4, std::vector<Color>(16, Color{1, 1, 1, 1})));
+    scene.TrackObject(barMaterial);
+    auto* atlas = scene.Child(root, "GaugeAtlas")->AddComponent<UIAtlas>();
+    auto* data = managed::New<UISpriteData>();
+    data->name = System::String::New("gauge_enemy");
+    data->SetRect(0, 0, 4, 4);
+    atlas->get_spriteList()->Add(data);
+    atlas->set_spriteMaterial(barMaterial);
+
+    GameObject* go = scene.Child(root, "EnemyGaugeUI");
+    auto* gauge = go->AddComponent<EnemyGaugeUI>();
+    gauge->IsDynamic = false;  // placed by the test, not over a target
+    auto* front = scene.Child(go, "Front")->AddComponent<UISprite>();
+    front->set_atlas(atlas);
+    front->set_spriteName(System::String::New("gauge_enemy"));
+    front->set_type(UIBasicSpriteType::Filled);
+    front->set_fillDirection(UIBasicSpriteFillDirection::Horizontal);
+    front->SetDimensions(60, 8);
+    front->set_color(Color{1, 0, 0, 1});
+    front->set_depth(10);
+    gauge->gaugeForeground = front;
+    frames.Frame(0.0);  // Start hides a gauge that is not always shown
+    auto redInRow = [&] {
+        const std::vector<uint8_t> row = ReadPixelsRGBA(0, 32, 64, 1);
+        int red = 0;
+        for (size_t i = 0; i + 3 < row.size(); i += 4) red += row[i] > 200 && row[i + 1] < 40 ? 1 : 0;
+        return red;
+    };
+    auto* status = managed::New<CharacterStatus>();
+    status->hpMax = 1000;
+    const struct {
+        int hp;
+        int red;
+    } hits[] = {{1000, 60}, {250, 15}, {1, 0}, {0, 0}, {-5, 0}};
+    for (const auto& hit : hits) {
+        SCOPED_TRACE(hit.hp);
+        status->hp = hit.hp;
+        gauge->StatusUpdated(status);  // a hit shows the gauge with the status's share
+        go->get_transform()->set_localPosition(MorvaEngine::Vector3{0, 0, 0});
+        Draw();
+        Draw();
+        EXPECT_NEAR(redInRow(), hit.red, 1);
+    }
+    status->hp = 500;
+    gauge->StatusUpdated(status);
+    go->get_transform()->set_localPosition(MorvaEngine::Vector3{0, 0, 0});
+    Draw();
+    EXPECT_NEAR(redInRow(), 30, 1);
+    gauge->set_IsVisible(false);  // its hiding place lies above the view
+    Draw();
+    Draw();
+    EXPECT_EQ(redInRow(), 0);
 }
 
 }  // namespace
