@@ -580,6 +580,8 @@ TEST_F(DownloadedContentTest, QuestMapBlocksAndTheirCharactersLoadByTheirMasterP
         const std::string folder = model[0] == 'Z' ? "Enemy/" : "Boss/";
         MorvaEngine::GameObject* body = load((folder + model + "_mdl").c_str());
         ASSERT_NE(body, nullptr) << model;
+        // The battle reads an enemy's kind from its model's name.
+        EXPECT_EQ(gametest::U(body->get_name()), std::string(model) + "_mdl(Clone)");
         EXPECT_NE(body->GetComponentInChildren<MorvaEngine::Animator>(), nullptr) << model;
         EXPECT_NE(Vantor::Common::AssetBundleLoader::Load<MorvaEngine::RuntimeAnimatorController>(
                       S((folder + model + "_ctrl").c_str()), Pellings::CategoryEnum::Default,
