@@ -463,9 +463,11 @@ void HandleTeamBattlePlay(const ApiRequest& request, ServerContext& context, Api
     json.EndObject();
     json.Key("enemy_team");
     json.StartObject();
+    // The rival's fighters are as strong as the power the preparation shows for it (on the players' scale a
+    // team's power is at least 6,450), not as their level: a rival shown far weaker than the player's team fights so.
     for (int32_t slot = 0; slot < 3; ++slot) {
         json.Key(std::to_string(slot + 1).c_str());
-        WriteFighter(json, 101 + (FirstFighter(*npc) - 101 + slot * 4) % 12, npc->level, npc->level * 10);
+        WriteFighter(json, 101 + (FirstFighter(*npc) - 101 + slot * 4) % 12, npc->level, npc->power / 40);
     }
     Member(json, "team_id", 1);
     Member(json, "combat_power", npc->power);

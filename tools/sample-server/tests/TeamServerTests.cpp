@@ -467,6 +467,14 @@ TEST_F(TeamServer, ALeagueBattleMovesThePointsAndTheRankings) {
         }
     }
     EXPECT_EQ(play["enemy"][0]["player_id"].GetInt(), enemy);
+    // The rival fights as strong as the power the preparation showed for it, whatever its level: a rival shown
+    // weaker than the player's team fields weaker fighters.
+    const int rivalPower = play["enemy_team"]["combat_power"].GetInt();
+    EXPECT_LT(rivalPower, play["player_team"]["combat_power"].GetInt());
+    for (const char* slot : {"1", "2", "3"}) {
+        EXPECT_EQ(play["enemy_team"][slot]["atk"].GetInt(), 320 + rivalPower / 40) << slot;
+        EXPECT_LT(play["enemy_team"][slot]["atk"].GetInt(), play["player_team"]["1"]["atk"].GetInt()) << slot;
+    }
     const int battle = play["battle_id"].GetInt();
     const std::string id = "&battle_id=" + std::to_string(battle);
     EXPECT_EQ(Refused(Send("team_battle/finish", id + "&result_json=%7B%22player_hp%22%3A%22-1%22%7D")), "1002");
