@@ -1,6 +1,7 @@
 // The quest character's base over a real animator with the sample character's controller and battle clips: the
-// death animation completes once when the Dead state's clip has played through, its progress follows the clip, and
-// the animator's speed follows a freezing status (stopped), a slowing one only while running, and death (full).
+// death animation completes once when the Dead state's clip has played through, its progress follows the clip, the
+// animator's speed follows a freezing status (stopped), a slowing one only while running, and death (full), and an
+// attack's lunge of "Root/center" moves the character forward as root motion.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +36,7 @@ class QuestCharacterAnimatorTest : public sampletest::SampleScene {
         controller_->RebuildAnimationSetBindings();
         Morva::GameObject* go = Make("Chara");
         Make("Hip", Vector3f(0, 1, 0), go);
+        Make("center", Vector3f(0, 0.9f, 0), Make("Root", Vector3f(0, 0, 0), go));
         auto* native = static_cast<Morva::Animator*>(AddNative(go, "Animator"));
         native->SetRuntimeAnimatorController(controller_);
         animator_ = Wrap<MorvaEngine::Animator>(native);
@@ -119,6 +121,27 @@ TEST_F(QuestCharacterAnimatorTest, TheDeathAnimationCompletesOnceWhenItsClipHasP
     Step(60);
     EXPECT_EQ(Logged("死亡アニメ完了/"), 1u);  // once, however long the body lies
     EXPECT_GT(frames, 1);                      // not before the clip has played through
+}
+
+TEST_F(QuestCharacterAnimatorTest, AnAttacksLungeMovesTheCharacterForwardAsRootMotion) {
+    ASSERT_TRUE(chara_->CenterNode);
+    MorvaEngine::Transform* self = chara_->get_transform();
+    self->set_rotation(MorvaEngine::Quaternion::Euler(0, 90, 0));  // facing +x
+    Step(5);
+    EXPECT_NEAR(self->get_position().x, 0.0f, 1e-4f);  // Idle moves nothing
+    animator_->Play(System::String::New("Attack1"), 0, 0.0f);
+    for (int i = 0; i < 120 && (i < 5 || animator_->GetCurrentAnimatorStateInfo(0).get_nameHash() != chara_->stateIdle);
+         ++i)
+        Step();
+    Step(10);
+    // The first frame of the state and the blend back to Idle are not taken: nearly the whole 0.4, along the facing.
+    EXPECT_GT(self->get_position().x, 0.3f);
+    EXPECT_LT(self->get_position().x, 0.41f);
+    EXPECT_NEAR(self->get_position().z, 0.0f, 1e-3f);
+    EXPECT_NEAR(self->get_position().y, 0.0f, 1e-4f);
+    const float after = self->get_position().x;
+    Step(30);  // standing again: no drift
+    EXPECT_NEAR(self->get_position().x, after, 1e-4f);
 }
 
 }  // namespace

@@ -19,6 +19,11 @@ constexpr float kStepTime = 0.25f;  // the foot lands
 constexpr float kStateLength = 1.0f;
 // The skill's events run to 1.5 s (its end is an event, not the clip's end).
 constexpr float kSkillLength = 2.0f;
+// An attack's lunge: "Root/center" (at rest kCenterHeight above the model's root, as the model prefab places it)
+// moves kLunge forward in the attack's first kLungeTime seconds.
+constexpr float kCenterHeight = 0.9f;
+constexpr float kLunge = 0.4f;
+constexpr float kLungeTime = 0.3f;
 
 // The battle states the character leaves by itself at the clip's end (an attack ends when the animator is
 // back in Idle); the others loop, or end by the character's own timers and events.
@@ -81,9 +86,30 @@ Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const s
     Morva::AnimationClip* clip = CreateObject<Morva::AnimationClip>();
     clip->SetName(name.c_str());
     clip->SetAnimationType(Morva::AnimationClip::kGeneric);
+    testsupport::ClipTable table;
+    if (EndsInIdle(state)) {
+        // An attack lunges: the model's "Root/center" steps forward kLunge by the hit and stays there, which the
+        // battle character takes as root motion (the next state starts the node back at its rest).
+        constexpr float kRate = 30.0f;
+        constexpr uint16_t kTransformClassID = 4;
+        GenericBinding binding;
+        binding.path = kinetra::HashName("Root/center");
+        binding.attribute = 1;  // local position
+        binding.classID = kTransformClassID;
+        clip->GetBindingConstant().genericBindings.push_back(binding);
+        const int32_t frames = int32_t(std::lround(kStateLength * kRate)) + 1;
+        table.denseFrames = frames;
+        table.denseCurves = 3;
+        table.sampleRate = kRate;
+        for (int32_t f = 0; f < frames; ++f) {
+            const float t = float(f) / kRate;
+            table.denseSamples.insert(table.denseSamples.end(),
+                                      {0.0f, kCenterHeight, kLunge * std::min(1.0f, t / kLungeTime)});
+        }
+    }
     kinetra::memory::ChainedAllocator& memory = clip->GetMuscleClipMemory();
     kinetra::ClipMuscleConstant* muscle = memory.Construct<kinetra::ClipMuscleConstant>();
-    muscle->m_Clip = testsupport::BuildClip(testsupport::ClipTable{}, memory);
+    muscle->m_Clip = testsupport::BuildClip(table, memory);
     muscle->m_StopTime = state == "Skill" ? kSkillLength : kStateLength;
     muscle->m_LoopTime = !EndsInIdle(state) && state != "Dead" && state != "Skill";
     clip->SetMuscleClip(muscle, 1024);

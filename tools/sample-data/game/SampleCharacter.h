@@ -27,9 +27,10 @@ struct SampleCharacterState {
 const std::vector<SampleCharacterState>& SampleCharacterStates();
 // A still bob of one second under the clip's name, for a state other than Run.
 Morva::AnimationClip* MakeSampleCharacterStateClip(const std::string& name);
-// A battle state's clip: a generic clip without curves whose length holds the events the motion setting adds at
-// run time (the animator only plays and fires events of clips with a muscle clip). Attacks and the death play
-// once, the skill for two seconds, the rest loop.
+// A battle state's clip: a generic clip whose length holds the events the motion setting adds at run time (the
+// animator only plays and fires events of clips with a muscle clip), its only curve an attack's lunge of "Root/center"
+// (0.4 forward by 0.3 s, the battle character's root motion). Attacks and the death play once, the skill for two
+// seconds, the rest loop.
 Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const std::string& state);
 // A generic clip without curves that plays once for `length` seconds, for events the animator fires.
 Morva::AnimationClip* MakeSampleOneShotClip(const std::string& name, float length);
