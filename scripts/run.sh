@@ -11,7 +11,7 @@
 #           against it, and the server is stopped when the player ends; both print. --account new|ready
 #           says what a sign-up on the server makes (default ready: a player past the tutorial, whom the
 #           title sends to the home page; new: one at the tutorial's start). --route
-#           gacha|chat|friends|league|coop|other|quest|questcontinue|event|newaccount|powerup|soul|teamedit|itembox says what the player's finger does once the home page has shown itself
+#           gacha|chat|friends|league|coop|other|quest|questcontinue|event|newaccount|powerup|soul|teamedit|itembox|timebuff says what the player's finger does once the home page has shown itself
 #           (default gacha: the shop and a draw; chat: the chat, its rooms and Mira's status; friends: the friend
 #           screen, an invitation and the social network's link; league: the league top, the preparation and a
 #           team battle; coop: the server's co-op master waits in the room and the finger moves straight to the
@@ -26,7 +26,8 @@
 #           newaccount: a device of its own made afresh under
 #           build/newaccount-device and --account new, so the title sends the new player to sign-up, where the
 #           finger types a name and signs up, and on to the tutorial's first quest; teamedit: the team edit's drag,
-#           sort, tabs and save; itembox: the item box's soul-piece and character sales)
+#           sort, tabs and save; itembox: the item box's soul-piece and character sales; timebuff: the quest road to
+#           stage 1001's preparation, whose time-buff button opens the boost popup, which is read and closed)
 # --play FILE carries out a play on the game instead of the stand-in fingers: a person's steps, each naming what it
 # taps the way the person sees it and waiting until the game lets it (tools/sample-behaviours/PlayScript.h; the
 # sample's tools/sample-data/plays/returning.play takes the ready account from the first launch to the home page);
@@ -84,9 +85,9 @@ while [ $# -gt 0 ]; do
             [ $# -ge 2 ] && [[ "$2" == gacha || "$2" == chat || "$2" == friends || "$2" == league ||
                 "$2" == coop || "$2" == other || "$2" == quest || "$2" == questcontinue || "$2" == event ||
                 "$2" == newaccount ||
-                "$2" == powerup || "$2" == soul || "$2" == teamedit || "$2" == itembox ]] ||
+                "$2" == powerup || "$2" == soul || "$2" == teamedit || "$2" == itembox || "$2" == timebuff ]] ||
                 { echo "run.sh: --route takes gacha, chat, friends, league, coop, other, quest, questcontinue, event, newaccount," \
-                    "powerup, soul, teamedit or itembox" >&2
+                    "powerup, soul, teamedit, itembox or timebuff" >&2
                   exit 2; }
             export MORVA_SAMPLE_ROUTE="$2"
             shift 2

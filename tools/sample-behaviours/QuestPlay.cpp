@@ -31,6 +31,7 @@
 #include "game/menus/quest-stage-select/event-select/EventQuestViews.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareScene.h"
 #include "game/menus/quest-stage-select/stage-detail/QuestStageDetail.h"
+#include "game/menus/time-buff-item/TimeBuffItemPopup.h"
 #include "game/model/QuestStage.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/managed/Binding.h"
@@ -148,8 +149,41 @@ void QuestFinger::Update() {
             Log("Quest: the preparation shows " + std::to_string(Children(prepare->teamCharactersGrid.Get())) +
                 " team members, " + std::to_string(Children(prepare->followableFriendsGrid.Get())) + " friends, " +
                 std::to_string(Children(prepare->buffItemsGrid.Get())) + " buff items");
+            if (timeBuffOnce) {
+                if (timeBuffShown_) {
+                    Log("Quest: back at the preparation after the time-buff popup");
+                    stage_ = Stage::Done;
+                    return;
+                }
+                stage_ = prepare->buyTimeBuffItemButton && Tap(prepare->buyTimeBuffItemButton->get_transform(),
+                                                               "the preparation's time-buff button")
+                             ? Stage::TimeBuff
+                             : Stage::Done;
+                return;
+            }
             stage_ = Tap(prepare->gotoQuestButton->get_transform(), "the preparation's go button") ? Stage::Battle
                                                                                                    : Stage::Done;
+            return;
+        }
+        case Stage::TimeBuff: {
+            auto* popup = FindScreen<Vantor::Menus::TimeBuffItem::TimeBuffItemPopupView>();
+            if (!managed::IsAlive(popup) || Children(popup->itemsGrid.Get()) == 0 || ++waited_ < interval) return;
+            waited_ = 0;
+            std::string boosts;
+            MorvaEngine::Transform* grid = popup->itemsGrid->get_transform();
+            for (int32_t i = 0; i < grid->get_childCount(); ++i) {
+                auto* item =
+                    grid->GetChild(i)->get_gameObject()->GetComponent<Vantor::Menus::TimeBuffItem::TimeBuffItemView>();
+                if (item == nullptr) continue;
+                boosts += std::string(boosts.empty() ? "" : ", ") + PlainText(item->descriptionLabel.Get()) + " (" +
+                          PlainText(item->effectTimeLabel.Get()) + ", " + PlainText(item->buyButtonCaption.Get()) + ")";
+            }
+            Log("Quest: the time-buff popup lists " + std::to_string(Children(popup->itemsGrid.Get())) +
+                " boosts: " + boosts);
+            MorvaEngine::Transform* close = ButtonCalling("OnClickClose");
+            timeBuffShown_ = true;
+            stage_ =
+                close != nullptr && Tap(close, "the time-buff popup's close button") ? Stage::Prepare : Stage::Done;
             return;
         }
         case Stage::Battle: {
@@ -460,6 +494,7 @@ MORVA_BIND(QuestFinger) {
     MORVA_FIELD(interval);
     MORVA_FIELD(eventQuests);
     MORVA_FIELD(continueOnce);
+    MORVA_FIELD(timeBuffOnce);
     MORVA_METHOD(Awake);
     MORVA_METHOD(Update);
 }

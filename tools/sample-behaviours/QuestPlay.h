@@ -13,7 +13,9 @@
 // developer's party-wide operation: the first enemies scratch a full party for a point a hit) and lets it stand until
 // it has fallen, taps the continue popup's continue button, sees the party back and the battle going on, and then turns
 // auto play on for the rest of the quest (a party still standing after two minutes is said so, and auto play takes over
-// at once). It also reports each story theater the battle plays.
+// at once). It also reports each story theater the battle plays. With `timeBuffOnce` (`scripts/run.sh --route
+// timebuff`) it taps the preparation's time-buff button instead of the go button, reports the boosts the popup lists
+// and closes it, and the road ends back on the preparation.
 
 #include <cstdint>
 #include <string>
@@ -34,6 +36,8 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
     int32_t interval = 30;  // frames between a screen settling and the finger's next tap
     bool eventQuests = false;
     bool continueOnce = false;
+    // On the preparation: open the time-buff popup, report its boosts, close it, and end the road there.
+    bool timeBuffOnce = false;
 
     void Awake();
     void Update();
@@ -52,7 +56,8 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
         Fight,
         Result,
         Fall,
-        Continue
+        Continue,
+        TimeBuff
     };
     void ReportFight(Vantor::Games::QuestBattle::QuestBattleController* battle);
     void ReportEx(Vantor::Games::QuestBattle::QuestBattleController* battle);
@@ -68,6 +73,7 @@ class QuestFinger : public MorvaEngine::MonoBehaviour {
     int32_t exWaited_ = 0;
     bool exTapped_ = false;
     bool exStarted_ = false;
+    bool timeBuffShown_ = false;
     bool exEnded_ = false;
     bool theaterSeen_ = false;  // a story theater is playing and has been reported
     bool continued_ = false;

@@ -396,13 +396,14 @@ void HomeFinger::Update() {
         gachaTapped_ = true;
         return;
     }
-    if (route == "quest" || route == "event" || route == "questcontinue") {
+    if (route == "quest" || route == "event" || route == "questcontinue" || route == "timebuff") {
         // The quest road crosses four levels: a finger of its own, kept across them.
         auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("QuestFinger"));
         auto* quest = finger->AddComponent<QuestFinger>();
         quest->interval = interval;
         quest->eventQuests = route == "event";
         quest->continueOnce = route == "questcontinue";
+        quest->timeBuffOnce = route == "timebuff";
         MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
         gachaTapped_ = true;
         return;
