@@ -320,7 +320,9 @@ void SetJPEGMemorySource(jpeg_decompress_struct* info, const uint8_t* data, size
 
 bool LoadJPEGIntoTexture(Morva::Texture2D& texture, const uint8_t* data, size_t size, bool compressAllowed,
                          uint8_t** temporary) {
-    if (data == nullptr || size == 0) return false;
+    // Data without the start-of-image marker is no JPEG: it never reaches libjpeg, which would print "Not a JPEG
+    // file" for every PNG a texture load tries as a JPEG first.
+    if (data == nullptr || size < 2 || data[0] != 0xFF || data[1] != 0xD8) return false;
     ImageDecodeTarget target = {&texture, compressAllowed, temporary, nullptr, 0, 0, 0};
     return JpegDecodeCore(&target, data, size);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "Runtime/Core/Utilities/LogReporter.h"
 #include "Runtime/GfxDevice/GfxDeviceNull.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/tests/GraphicsTestSupport.h"
@@ -234,6 +236,45 @@ TEST_F(ImageDecodingTest, UndecodableDataBecomesTheErrorPicture) {
     uint8_t* temporary = nullptr;
     EXPECT_FALSE(LoadPNGIntoTexture(*t, badSignature.data(), badSignature.size(), false, &temporary));
     EXPECT_EQ(t->GetDataWidth(), 0);
+}
+
+// What the decoders print to the console while a case runs.
+std::string* s_ConsolePrinted = nullptr;
+int KeepConsoleText(int, const char* format, va_list args) {
+    char line[1024];
+    std::vsnprintf(line, sizeof line, format, args);
+    if (s_ConsolePrinted != nullptr) *s_ConsolePrinted += line;
+    return 0;
+}
+
+// A texture load tries JPEG first: data without the start-of-image marker (a PNG, noise) goes on to the PNG reader
+// without libjpeg printing "Not a JPEG file" for it, and a real JPEG still decodes.
+TEST_F(ImageDecodingTest, OnlyDataWithTheJpegMarkerReachesTheJpegDecoder) {
+    PngFixtureSpec s{2, 2, 8, PNG_COLOR_TYPE_RGB, false, 0, {}, {}, std::vector<uint8_t>(12, 200)};
+    const std::vector<uint8_t> png = WritePngFixture(s);
+    const std::vector<uint8_t> jpeg = WriteJpegFixture(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 90));
+    const std::vector<uint8_t> noise(300, 0x5A);
+    const std::vector<uint8_t> lone{0xFF};
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>* data;
+        int width;  // 8 for the JPEG and the error picture
+    };
+    for (const Case& c :
+         {Case{"PNG", &png, 2}, Case{"JPEG", &jpeg, 8}, Case{"noise", &noise, 8}, Case{"a lone 0xFF", &lone, 8}}) {
+        std::string printed;
+        s_ConsolePrinted = &printed;
+        SetConsoleFilterCallback(&KeepConsoleText);
+        Morva::Texture2D* t = Make();
+        EXPECT_TRUE(LoadMemoryBufferIntoTexture(*t, c.data->data(), c.data->size(), false, false)) << c.name;
+        SetConsoleFilterCallback(nullptr);
+        s_ConsolePrinted = nullptr;
+        EXPECT_EQ(t->GetDataWidth(), c.width) << c.name;
+        EXPECT_EQ(printed, "") << c.name;
+    }
+    uint8_t* temporary = nullptr;
+    EXPECT_FALSE(LoadJPEGIntoTexture(*Make(), png.data(), png.size(), false, &temporary));
+    FreeImageDecodeTemporary(temporary);
 }
 
 TEST_F(ImageDecodingTest, PicturesLargerThanTheDeviceAreRefusedBeforeAllocation) {
