@@ -39,6 +39,11 @@ Vector3 PadDirection(Vector3 base, Vector3 finger) { return Vector3{base.x - fin
 
 namespace Vantor::Games::QuestBattle::UI {
 
+bool HitsButton(const MorvaEngine::RaycastHit& hit, MorvaEngine::Transform* button) {
+    MorvaEngine::Collider* collider = hit.get_collider();
+    return collider != nullptr && button != nullptr && collider->get_transform() == button;
+}
+
 // ---- VirtualController ----
 
 void VirtualController::Show(Vector3 position) {
@@ -214,7 +219,7 @@ void InputController::Update() {
             case MorvaEngine::TouchPhase::Began: {
                 MorvaEngine::RaycastHit hit{};
                 if (MorvaEngine::Physics::Raycast(cameraUI->ScreenPointToRay(screen), &hit, 100.0f, UILayerMask)) {
-                    if (hit.get_transform() == attackButton.Get() && attackFingerID == -1) {
+                    if (Vantor::Games::QuestBattle::UI::HitsButton(hit, attackButton.Get()) && attackFingerID == -1) {
                         attackFingerID = touch.get_fingerId();
                     }
                 } else if (virtualPadFingerID == -1) {

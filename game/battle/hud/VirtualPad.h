@@ -19,9 +19,14 @@ namespace MorvaEngine {
 class Camera;
 class GameObject;
 class Transform;
+struct RaycastHit;
 }  // namespace MorvaEngine
 
 namespace Vantor::Games::QuestBattle::UI {
+
+// The touch readers' test of a hit on a HUD button: the collider's own transform is the button (a hit's transform is
+// its body's, and the HUD's root panel carries one).
+bool HitsButton(const MorvaEngine::RaycastHit& hit, MorvaEngine::Transform* button);
 
 class VirtualPadState : public System::Object {
     MORVA_CLASS("Vantor.Games.QuestBattle.UI", VirtualPadState, System::Object)

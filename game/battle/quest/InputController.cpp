@@ -44,7 +44,7 @@ void InputController::Update() {
             case TouchPhase::Began: {
                 MorvaEngine::RaycastHit hit{};
                 if (MorvaEngine::Physics::Raycast(cameraUI->ScreenPointToRay(screen), &hit, 100.0f, UILayerMask)) {
-                    if (hit.get_transform() == attackButton.Get()) {
+                    if (UI::HitsButton(hit, attackButton.Get())) {
                         if (attackFingerID == -1) {
                             attackFingerID = finger;
                             IsAttacking = true;

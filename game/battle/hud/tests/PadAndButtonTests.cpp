@@ -241,6 +241,32 @@ TEST_F(QuestInputTest, ATouchOnAHudColliderNeverPlantsThePadAndTheAttackFingerHo
     EXPECT_TRUE(releases.empty());
 }
 
+// Under the HUD's root panel, which carries a kinematic body, a hit reports the body's transform: both readers know
+// the attack button by its collider's own (a held attack under the sample's HUD was taken for another button).
+TEST_F(QuestInputTest, TheAttackButtonUnderAPanelsBodyStillHoldsTheAttack) {
+    Build();
+    auto* root = managed::New<GameObject>(S("UI Root"));
+    root->set_layer(5);
+    root->AddComponent<MorvaEngine::Rigidbody>()->set_isKinematic(true);
+    attack->get_transform()->set_parent(root->get_transform());
+    TouchFrame({{0, 0, 150, 50}});
+    EXPECT_TRUE(input->IsAttacking);
+    EXPECT_FALSE(pad->IsShown);
+    TouchFrame({{0, 3, 150, 50}});
+
+    auto* shared = managed::New<GameObject>(S("Reader"))->AddComponent<cui::InputController>();
+    shared->VirtualPad = managed::New<GameObject>(S("Pad"))->AddComponent<cui::VirtualPad>();
+    shared->VirtualPad->punikon = Tinted(nullptr, "Knob");
+    shared->VirtualPad->punikonJoint = managed::New<GameObject>(S("Joint"));
+    shared->cameraUI = HudCamera();
+    shared->attackButton = attack->get_transform();
+    input->set_IsEnabled(false);
+    Frame();
+    TouchFrame({{4, 0, 150, 50}});
+    EXPECT_EQ(shared->attackFingerID, 4);
+    EXPECT_FALSE(shared->VirtualPad->IsShown);
+}
+
 TEST_F(QuestInputTest, OneFingerDrivesThePadAndLiftingItReleasesWithTheGesture) {
     Build();
     TouchFrame({{3, 0, 100, 100}});  // the screen's centre: HUD (0, 0)
