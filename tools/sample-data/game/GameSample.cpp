@@ -230,9 +230,6 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
     bundle->m_RuntimeCompatibility = 1;
     ObjectBuilder builder(set, assets);
     std::vector<std::pair<std::string, Morva::Object*>> contents;
-    // Prefab roots named for their entry (one description built under several names), renamed once the builder has
-    // resolved the references, which name the description's own root.
-    std::vector<std::pair<Morva::Object*, std::string>> renamed;
     bool ok = true;
     for (const rapidjson::Value& entry : list->value.GetArray()) {
         if (!entry.IsObject()) {
@@ -253,7 +250,12 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
             const Description* p = set.Find(set.prefabs, prefab);
             object = p != nullptr ? builder.BuildRoot(*p, *p->document, error) : nullptr;
             if (p == nullptr) error = d.path + ": no prefab \"" + prefab + "\"";
-            if (object != nullptr && !rootName.empty()) renamed.emplace_back(object, rootName);
+            // Its references name the description's own objects: they are resolved before the next entry builds the
+            // same description again (with every copy standing under one name, each copy's references went to the
+            // last), then the root takes the name its entry gives (one description built under several names).
+            if (object != nullptr && !builder.Finish(error)) object = nullptr;
+            if (object != nullptr && !rootName.empty())
+                if (auto* go = dynamic_object_cast<Morva::GameObject>(object)) go->SetName(rootName.c_str());
         } else {
             object = assets.Find(asset);
             if (object == nullptr || assets.IsStoredElsewhere(object)) error = d.path + ": no asset \"" + asset + "\"";
@@ -268,8 +270,6 @@ bool WriteAssetBundle(const DescriptionSet& set, const Description& d, AssetTabl
         record.assets.push_back(BundleRecord::Asset{name, i18n});
     }
     ok = ok && builder.Finish(error);
-    for (const auto& [object, rootName] : renamed)
-        if (auto* go = dynamic_object_cast<Morva::GameObject>(object)) go->SetName(rootName.c_str());
     std::vector<uint8_t> fileBytes;
     if (ok) {
         SerializedFileWriter writer;
@@ -1192,26 +1192,20 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     assets.Add("mesh:SampleQuestBody", MakeSampleBox("SampleQuestBody", Vector3f(0.8f, 1.6f, 0.8f), 1.0f));
     // The enemies' body as their skinned renderer draws it: every vertex wholly on one bone (the body's own
     // transform) whose bind pose is the identity, so it stands as the plain box.
-    {
-        Morva::Mesh* skinned = MakeSampleBox("SampleQuestSkinnedBody", Vector3f(0.8f, 1.6f, 0.8f), 1.0f);
+    auto skinnedBox = [](const char* name, const Vector3f& size) {
+        Morva::Mesh* skinned = MakeSampleBox(name, size, 1.0f);
         skinned->GetSkin().resize(skinned->GetVertexCount());
         for (BoneInfluence& influence : skinned->GetSkin()) influence.weight[0] = 1.0f;
         skinned->GetBindPose().resize(1);
         skinned->GetBindPose()[0].SetIdentity();
         skinned->GetBoneNameHashes().resize(1);
-        assets.Add("mesh:SampleQuestSkinnedBody", skinned);
-    }
+        return skinned;
+    };
+    assets.Add("mesh:SampleQuestSkinnedBody", skinnedBox("SampleQuestSkinnedBody", Vector3f(0.8f, 1.6f, 0.8f)));
     assets.Add("mesh:SampleCharacterBody", MakeSampleBox("SampleCharacterBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f));
     // The playable characters' body as their skinned renderer draws it, the same way as the enemies'.
-    {
-        Morva::Mesh* skinned = MakeSampleBox("SampleCharacterSkinnedBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f);
-        skinned->GetSkin().resize(skinned->GetVertexCount());
-        for (BoneInfluence& influence : skinned->GetSkin()) influence.weight[0] = 1.0f;
-        skinned->GetBindPose().resize(1);
-        skinned->GetBindPose()[0].SetIdentity();
-        skinned->GetBoneNameHashes().resize(1);
-        assets.Add("mesh:SampleCharacterSkinnedBody", skinned);
-    }
+    assets.Add("mesh:SampleCharacterSkinnedBody",
+               skinnedBox("SampleCharacterSkinnedBody", Vector3f(0.6f, 1.5f, 0.4f)));
     assets.Add("mesh:SampleTeamBattleGround",
                MakeSampleBox("SampleTeamBattleGround", Vector3f(24.0f, 0.1f, 16.0f), 1.0f));
     assets.Add("mesh:SampleWoodBox", MakeSampleBox("SampleWoodBox", Vector3f(1.0f, 1.0f, 1.0f), 1.0f));
@@ -1230,7 +1224,19 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         assets.Add("picture:TapFlash", flashTexture);
         assets.Add("material:TapFlash", flash);
         assets.AddDependency(flash, flashTexture);
+        // The quest battle's floating pad: translucent squares its controller tints (its material's colour).
+        PackedImage faint;
+        faint.width = faint.height = 2;
+        faint.rgba.assign(2 * 2 * 4, 255);
+        for (size_t p = 3; p < faint.rgba.size(); p += 4) faint.rgba[p] = 96;
+        Morva::Texture2D* padTexture = ToTexture(faint, "SamplePad");
+        Morva::Material* pad = UIAtlasMaterial(uiShaders[i].shader, padTexture, "SamplePad");
+        assets.Add("picture:SamplePad", padTexture);
+        assets.Add("material:SamplePad", pad);
+        assets.AddDependency(pad, padTexture);
     }
+    assets.Add("mesh:SamplePadBase", MakeSampleBox("SamplePadBase", Vector3f(120.0f, 120.0f, 1.0f), 1.0f));
+    assets.Add("mesh:SamplePadKnob", MakeSampleBox("SamplePadKnob", Vector3f(60.0f, 60.0f, 1.0f), 1.0f));
     // The account key the title hands to sign-up and login: the public half of the key the sample server
     // decrypts with.
     Morva::TextAsset* accountKey = CreateObject<Morva::TextAsset>();

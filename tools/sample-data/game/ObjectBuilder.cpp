@@ -674,6 +674,7 @@ bool ObjectBuilder::Finish(std::string& error) {
             return false;
         }
     }
+    pending_.clear();
     return true;
 }
 

@@ -88,7 +88,8 @@ class ObjectBuilder {
 
     // Builds one root object (and its subtree) from an object description; fields are set by Finish.
     Morva::GameObject* BuildRoot(const Description& d, const rapidjson::Value& object, std::string& error);
-    // Sets every described field, now that all objects exist. Once, after the last BuildRoot.
+    // Sets every described field not set yet, now that the objects they refer to exist: after the last BuildRoot,
+    // or after each (a bundle's prefabs refer only to themselves).
     bool Finish(std::string& error);
 
     // Every game object and component in building order, then the script assets they use, once each;

@@ -27,8 +27,11 @@ constexpr float kLungeTime = 0.3f;
 
 // The battle states the character leaves by itself at the clip's end (an attack ends when the animator is
 // back in Idle); the others loop, or end by the character's own timers and events.
+// The one-shot motions: attacks, the dash and a hit's flinch go back to Idle at their clip's end (a dash that looped
+// held the character in place, as the battle moves it only in Run).
 bool EndsInIdle(const std::string& state) {
-    return state == "Attack1" || state == "Attack2" || state == "Attack3" || state == "Sp1";
+    return state == "Attack1" || state == "Attack2" || state == "Attack3" || state == "Sp1" || state == "Dash" ||
+           state == "Damage";
 }
 
 // A looping legacy clip that lifts "mdl" 0.1 at its ends and lowers it to 0 at `low`.

@@ -3351,17 +3351,53 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
         ASSERT_NE(portrait, nullptr);
         const rapidjson::Value* button = ScreenLevel::FieldsOf(*portrait, "UIButton");
         ASSERT_EQ(button != nullptr, i > 0);
-        if (button != nullptr)
+        if (button != nullptr) {
             EXPECT_EQ(std::string((*button)["onClick"][0]["mMethodName"].GetString()),
                       "SubCharacter" + std::to_string(i) + "Pressed");
+        }
     }
     // The heavy buttons play their effects when a cool time starts and ends (auto play's first heavy attack
     // stopped on the missing ones).
-    for (const char* heavy : {"HUD/AttackUI/Heavy1", "HUD/AttackUI/Heavy2", "HUD/AttackUI/Heavy3"}) {
+    for (const char* heavy :
+         {"HUD/AttackUI/Heavy1Slot/Heavy1", "HUD/AttackUI/Heavy2Slot/Heavy2", "HUD/AttackUI/Heavy3Slot/Heavy3"}) {
         const rapidjson::Value* button = battle.At(heavy);
         ASSERT_NE(button, nullptr) << heavy;
         EXPECT_EQ(battle.ExpectReferencesResolve(*button, "Vantor.Games.QuestBattle.UI.ChargeButton"), 4) << heavy;
     }
+    // The action buttons take touches: each sits in a slot of its own (the layout places and hides a button's parent;
+    // with the attack UI itself as their parent it moved the whole panel to the top left), has a collider on the UI
+    // layer and reports its press; the input controller holds the attack button by its transform (without it a held
+    // attack touch was taken for a HUD button and attacked nothing).
+    struct ActionButton {
+        const char* path;
+        const char* handler;
+        const char* method;
+    };
+    for (const ActionButton& b :
+         {ActionButton{"HUD/AttackUI/AttackSlot/Attack", "UIButton", "AttackButtonPressed"},
+          ActionButton{"HUD/AttackUI/Heavy1Slot/Heavy1", "UIButton", "SpecialAttack1ButtonPressed"},
+          ActionButton{"HUD/AttackUI/Heavy2Slot/Heavy2", "UIButton", "SpecialAttack2ButtonPressed"},
+          ActionButton{"HUD/AttackUI/Heavy3Slot/Heavy3", "UIButton", "SpecialAttack3ButtonPressed"},
+          ActionButton{"HUD/AttackUI/ExSlot/Ex", "UIButton", "EXButtonPressed"}}) {
+        SCOPED_TRACE(b.path);
+        const rapidjson::Value* button = battle.At(b.path);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ((*button)["layer"].GetInt(), 5);
+        bool collider = false;
+        for (const rapidjson::Value& c : (*button)["components"].GetArray())
+            collider = collider || (c.HasMember("class") && std::string(c["class"].GetString()) == "BoxCollider");
+        EXPECT_TRUE(collider);
+        const rapidjson::Value* press = ScreenLevel::FieldsOf(*button, b.handler);
+        ASSERT_NE(press, nullptr);
+        const rapidjson::Value& calls = (*press)[std::string(b.handler) == "UIButton" ? "onClick" : "onPress"];
+        EXPECT_EQ(std::string(calls[0]["mMethodName"].GetString()), b.method);
+        EXPECT_EQ(std::string(calls[0]["mTarget"]["ref"].GetString()), "UI Root/HUD/AttackUI");
+    }
+    const rapidjson::Value* input = battle.At("HUD/InputController");
+    ASSERT_NE(input, nullptr);
+    const rapidjson::Value* inputFields = ScreenLevel::FieldsOf(*input, "Vantor.Games.QuestBattle.InputController");
+    ASSERT_TRUE(inputFields != nullptr && inputFields->HasMember("attackButton"));
+    EXPECT_EQ(std::string((*inputFields)["attackButton"]["ref"].GetString()), "UI Root/HUD/AttackUI/AttackSlot/Attack");
     // The auto button toggles the auto play through the top bar.
     const rapidjson::Value* autoButton = battle.At("HUD/OptionsUI/Auto");
     ASSERT_NE(autoButton, nullptr);
@@ -3705,6 +3741,17 @@ TEST_F(EngineObjectsTest, TheQuestPartysMotionsAttackAndRun) {
             found = true;
         }
         EXPECT_TRUE(found) << from << " -> " << to;
+    }
+    // A dash and a hit's flinch go back to Idle at their clip's end (mode 5): a looping dash held the player's
+    // character in place for the rest of the tutorial's battle.
+    for (const char* once : {"Dash", "Damage"}) {
+        SCOPED_TRACE(once);
+        const kinetra::StateConstant* s = machine->m_StateConstantArray[stateIndex(once)].Get();
+        ASSERT_GE(s->m_TransitionConstantCount, 1u);
+        const kinetra::TransitionConstant* back = s->m_TransitionConstantArray[0].Get();
+        EXPECT_EQ(back->m_DestinationState, stateIndex("Idle"));
+        ASSERT_EQ(back->m_ConditionConstantCount, 1u);
+        EXPECT_EQ(back->m_ConditionConstantArray[0].Get()->m_ConditionMode, 5u);
     }
 }
 
