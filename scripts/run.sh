@@ -224,6 +224,8 @@ if [ "$verbose" = 0 ] && ! has_option --log; then
     fi
     args+=(--log "$log_dir/engine.log")
 fi
+# A log left by the last run would read as ready before this server has bound its ports.
+rm -f "$server_log"
 ./build/tools/morva-sample-server --data "$root/server" --certs "$root/certs" \
     --state "$state" --settings "$root/bundle/Data/deployment.json" --log-requests \
     --account "$account" ${faults[@]+"${faults[@]}"} "${server_options[@]+"${server_options[@]}"}" \

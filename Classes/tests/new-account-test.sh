@@ -26,7 +26,7 @@ for _ in $(seq 1 300); do
 done
 grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
 
-"$player" --data "$work/bundle" --level 0 --gfx null --real-time --frames 2000 >"$work/run.txt" 2>&1 ||
+"$player" --data "$work/bundle" --level 0 --gfx null --real-time --frames 2000 --log-summary >"$work/run.txt" 2>&1 ||
     { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
 lines() { grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; }
 grep -q '^Sign-up: the name "Aoi", the count says ' "$work/run.txt" || { echo "the sign-up screen was not played"; lines; exit 1; }
@@ -37,6 +37,12 @@ before="$(awk '/MenuBgType Disable : QuestBattle/ {exit} {print}' "$work/run.txt
 if grep -q '^\[.*\]\[\(Error\|Exception\)\]' <<<"$before"; then
     echo "errors were logged before the quest:"; grep '^\[.*\]\[\(Error\|Exception\)\]' <<<"$before"; exit 1
 fi
+# Nor anything at all once the battle has begun (its enemies' and characters' models, the pictures it reads).
+grep -q '^logged 0 errors, 0 assertions, 0 exceptions,' "$work/run.txt" ||
+    { echo "the run logged errors:"; grep '^logged ' "$work/run.txt"; exit 1; }
+for bad in '敵名称が変です' 'node\. ' 'No Renderer data' 'Not a JPEG file'; do
+    if grep -q "$bad" "$work/run.txt"; then echo "the battle logged \"$bad\":"; grep "$bad" "$work/run.txt" | head -3; exit 1; fi
+done
 # The server saw the road in its order: an account made and signed in, its name counted and set, the first quest.
 kill -TERM "$server_pid" 2>/dev/null || true
 wait "$server_pid" 2>/dev/null || true

@@ -1,26 +1,66 @@
 #include "tools/sample-behaviours/SignupPlay.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 
+#include "game/battle/hud/AttackUI.h"
+#include "game/battle/hud/UIController.h"
+#include "game/battle/hud/VirtualPad.h"
+#include "game/battle/managers/BoxManager.h"
+#include "game/battle/managers/EnemiesManager.h"
+#include "game/battle/managers/EventsManager.h"
+#include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/Attack.h"
+#include "game/battle/quest/AttackCoolTime.h"
+#include "game/battle/quest/InputController.h"
 #include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/characters/Playable.h"
+#include "game/battle/result/QuestResultViewController.h"
 #include "game/common/ButtonController.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
 #include "game/common/TutorialManager.h"
+#include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/signup/SignupScene.h"
+#include "game/model/QuestStage.h"
+#include "platform/ios/TouchInput.h"
+#include "platform/managed/Array.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/Box.h"
+#include "platform/managed/List.h"
 #include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/Camera.h"
 #include "tools/sample-behaviours/FingerTools.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/interaction/UIInput.h"
 
 namespace Sample {
 namespace {
+using MorvaEngine::Vector3;
+
 void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
+
+std::string StepName() {
+    return Utf8(managed::Box(Vantor::Managers::TutorialManager::get_Instance()->get_CurrentStep())->ToString());
+}
+
+// Where the thumb plants the pad, in parts of the view's width and height: the first where no HUD widget takes it.
+constexpr std::pair<float, float> kPadPlaces[] = {{0.5f, 0.4f}, {0.3f, 0.3f}, {0.6f, 0.6f}, {0.3f, 0.6f}, {0.5f, 0.2f}};
+// How far the finger drags the pad, in pixels.
+constexpr float kPadReach = 80.0f;
+// Frames the attack button is held before the finger lets go and turns the character towards its goal again.
+constexpr int32_t kAttackHold = 45;
+// Frames without coming nearer after which the finger walks round, and how long it does.
+constexpr int32_t kStuckFrames = 90;
+constexpr int32_t kDetourFrames = 40;
 }  // namespace
 
 void SignupFinger::Awake() {
@@ -67,16 +107,168 @@ void SignupFinger::Update() {
         case Stage::Quest: {
             auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
             if (!managed::IsAlive(battle)) return;
-            // The battle itself is played on by nobody yet: the road ends where its level has loaded.
             Log("Sign-up: the tutorial's first quest has loaded for stage " + std::to_string(battle->stageId) +
-                ", play log " + std::to_string(battle->playLogId) + ", tutorial step " +
-                Utf8(managed::Box(Vantor::Managers::TutorialManager::get_Instance()->get_CurrentStep())->ToString()));
+                ", play log " + std::to_string(battle->playLogId) + ", tutorial step " + StepName());
+            stage_ = Stage::Fight;
+            return;
+        }
+        case Stage::Fight:
+            Fight();
+            return;
+        case Stage::Result: {
+            // The tutorial's arrow points at the result's home button once its exits can be pressed.
+            auto* result = FindScreen<Vantor::Games::QuestBattle::Result::QuestResultViewController>();
+            if (!managed::IsAlive(result) || result->currentPhase < 7 || result->bottomButtons == nullptr ||
+                result->bottomButtons->Length() < 2 || !managed::IsAlive((*result->bottomButtons)[1]) ||
+                ++waited_ < interval)
+                return;
+            waited_ = 0;
+            Log("Sign-up: the result shows \"" + Utf8(result->UiStageTitle->get_text()) + "\", clear time \"" +
+                Utf8(result->UiClearTime->get_text()) + "\"");
+            stage_ = Tap((*result->bottomButtons)[1]->get_transform(), "the result's home button") ? Stage::Home
+                                                                                                   : Stage::Done;
+            return;
+        }
+        case Stage::Home: {
+            // The home page plays the step's story, then points at the gacha button it leaves switched on.
+            auto* home = FindScreen<Vantor::Menus::MyPage::MyPageScene>();
+            if (!managed::IsAlive(home) || TapsHeldBack() || !home->arrowPointGacha ||
+                home->arrowPointGacha->get_transform()->get_childCount() == 0 || ++waited_ < interval)
+                return;
+            Log("Sign-up: the home page has opened at tutorial step " + StepName() +
+                ", its arrow pointing at the gacha button");
             stage_ = Stage::Done;
             return;
         }
         case Stage::Done:
             return;
     }
+}
+
+void SignupFinger::Lift() {
+    if (hand_ == Hand::Off) return;
+    TouchAt(-1, -1, ios::kTouchEnded);
+    hand_ = Hand::Off;
+    held_ = 0;
+}
+
+// One frame of the tutorial's battle as a player's thumb plays it: the pad towards the goal (the nearest enemy, else
+// box, else the block's end), the attack button held while an enemy or box is in reach.
+void SignupFinger::Fight() {
+    using namespace Vantor::Games::QuestBattle;
+    auto* battle = QuestBattleController::get_Instance();
+    if (!managed::IsAlive(battle)) return;
+    if (battle->questBlockSequence != nullptr && battle->questBlockSequence->GetCurrentBlockIndex() != block_) {
+        block_ = battle->questBlockSequence->GetCurrentBlockIndex();
+        auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
+        Log("Sign-up: the tutorial's battle is at block " + std::to_string(block_) + " of " +
+            std::to_string(battle->questBlockSequence->GetCurrentStageBlockCount()) + " with " +
+            std::to_string(enemies != nullptr ? enemies->get_Count() : 0) + " enemies");
+    }
+    if (battle->IsFinishedQuest) {
+        Lift();
+        Log("Sign-up: the tutorial's first quest is finished");
+        waited_ = 0;
+        stage_ = Stage::Result;
+        return;
+    }
+    auto* playables = Vantor::Managers::PlayablesManager::get_Instance();
+    Characters::Playable* playable = playables != nullptr ? playables->get_Playable() : nullptr;
+    auto* input = FindScreen<InputController>();
+    if (!battle->get_IsControllableOnQuest() || TapsHeldBack() || !managed::IsAlive(playable) ||
+        !managed::IsAlive(input) || !input->cameraUI || !input->attackButton) {
+        Lift();
+        return;
+    }
+    const Vector3 own = playable->get_transform()->get_position();
+    bool strike = true;
+    MorvaEngine::GameObject* goal = Vantor::Managers::EnemiesManager::GetClosestEnemy(own);
+    if (goal == nullptr) goal = Vantor::Managers::BoxManager::GetClosestBox(own);
+    if (goal == nullptr) {
+        auto* events = Vantor::Managers::EventsManager::get_Instance();
+        goal = events != nullptr ? events->get_MainEventBox() : nullptr;
+        strike = false;
+    }
+    if (goal == nullptr) {
+        Lift();
+        return;
+    }
+    Vector3 to = goal->get_transform()->get_position() - own;
+    to.y = 0;
+    const float distance = to.get_magnitude();
+    auto* attacks = playable->get_AllNormalAttacks();
+    const float reach = attacks != nullptr && attacks->get_Count() > 0 ? (*attacks)[0].get_AttackRange() : 2.0f;
+    // In reach: the attack's range from the goal's edge (a boss stands wide).
+    float edge = 0;
+    if (auto* body = goal->GetComponent<MorvaEngine::Collider>()) {
+        const Vector3 extents = body->get_bounds().get_extents();
+        edge = std::max(extents.x, extents.z);
+    }
+    // A goal it cannot come nearer to (a boss against the wall) is struck from where the character stands.
+    // Then it walks round (a detour) before trying again.
+    const bool blocked = stuck_ >= kStuckFrames / 2 && stuck_ < kStuckFrames && distance < 5.0f;
+    // From there, or near a goal the normal attack does not reach, the first heavy attack goes first once charged (the
+    // tutorial points at it by the boss): a tap on its button.
+    if (hand_ == Hand::Heavy) return Lift();
+    auto* hud = UI::UIController::get_Instance();
+    UI::AttackUI* attackUi = managed::IsAlive(hud) ? hud->AttackUI.Get() : nullptr;
+    UI::ChargeButton* charge = attackUi != nullptr ? attackUi->heavyAttack1ChargeButton.Get() : nullptr;
+    UISprite* heavy = attackUi != nullptr ? attackUi->get_HeavyAttack1Button() : nullptr;
+    if (strike && blocked && hand_ == Hand::Off && Shown(heavy) && managed::IsAlive(charge) &&
+        charge->get_AttackCT() != nullptr && charge->get_AttackCT()->get_IsClickable()) {
+        const Vector3 button = input->cameraUI->WorldToScreenPoint(heavy->get_transform()->get_position());
+        Log("Sign-up: the finger taps the heavy attack at " + std::to_string(distance) + " from " +
+            Utf8(goal->get_name()));
+        TouchAt(button.x, button.y, ios::kTouchBegan);
+        hand_ = Hand::Heavy;
+        return;
+    }
+    if (strike && (distance < std::max(reach, 1.5f) + edge || blocked)) {
+        if (!blocked) stuck_ = 0;
+        if (hand_ == Hand::Pad) return Lift();
+        if (hand_ == Hand::Attack) {
+            if (++held_ < kAttackHold) return;
+            Lift();  // a breath to face the goal again
+            if (blocked) stuck_ = kStuckFrames;
+            return;
+        }
+        const Vector3 button = input->cameraUI->WorldToScreenPoint(input->attackButton->get_position());
+        TouchAt(button.x, button.y, ios::kTouchBegan);
+        hand_ = Hand::Attack;
+        held_ = 0;
+        return;
+    }
+    if (hand_ == Hand::Attack) return Lift();
+    // Walking round whatever stands in the way: a quarter turn for a while when the goal has come no nearer.
+    if ((own - lastPlace_).get_magnitude() > 0.3f) {
+        lastPlace_ = own;
+        if (stuck_ < kStuckFrames) stuck_ = 0;
+    }
+    if (++stuck_ >= kStuckFrames + kDetourFrames) stuck_ = 0;
+    Vector3 heading = to.get_normalized();
+    if (stuck_ >= kStuckFrames) heading = Vector3{-heading.z, 0, heading.x};
+    if (hand_ == Hand::Off) {
+        // A thumb goes down where no HUD widget takes it (a tutorial overlay can cover the middle).
+        for (const auto& [px, py] : kPadPlaces) {
+            const Vector3 place{float(MorvaEngine::Screen::get_width()) * px,
+                                float(MorvaEngine::Screen::get_height()) * py, 0};
+            MorvaEngine::RaycastHit hit{};
+            if (MorvaEngine::Physics::Raycast(input->cameraUI->ScreenPointToRay(place), &hit, 100.0f,
+                                              InputController::UILayerMask))
+                continue;
+            padAt_ = place;
+            TouchAt(place.x, place.y, ios::kTouchBegan);
+            hand_ = Hand::Pad;
+            return;
+        }
+        return;
+    }
+    // A touch the pad did not take (it went down as something was shown there) is lifted and tried again.
+    if (input->virtualPadFingerID == -1 && ++held_ > 5) return Lift();
+    const float x = padAt_.x, y = padAt_.y;
+    // The pad reads the drag mirrored: a world direction D is a drag of -D on the view.
+    TouchAt(x - heading.x * kPadReach, y - heading.z * kPadReach, ios::kTouchMoved);
+    if (input->virtualPadFingerID != -1) held_ = 0;
 }
 
 MORVA_BIND(SignupFinger) {

@@ -3,13 +3,17 @@
 // sends an account at the tutorial's start there): `interval` frames after the screen has set itself up it types
 // the player's name ("Aoi") into the name field, submits it (the server counts the players of that name), and
 // `interval` frames after the count shows taps the sign-up button. The tutorial's first quest follows; the finger is
-// kept across that level load and reports once the quest battle's level has loaded, then rests. One line per step
-// ("Sign-up: ...").
+// kept across the levels and plays it as a player does, by touches on the game view (the tutorial has no auto play):
+// it holds the floating pad towards the nearest enemy, box or the block's end and holds the attack button once one is
+// in reach; on the result it taps the home button the tutorial's arrow points at, and on the home page it reports
+// the tutorial's next step once its story has been tapped away and its arrow points at the gacha button, then rests.
+// One line per step ("Sign-up: ...").
 
 #include <cstdint>
 
 #include "platform/managed/ManagedClass.h"
 #include "scripting-api/behaviours/Behaviour.h"
+#include "scripting-api/math/ValueTypes.h"
 
 namespace Sample {
 
@@ -22,9 +26,21 @@ class SignupFinger : public MorvaEngine::MonoBehaviour {
     void Update();
 
   private:
-    enum class Stage : int32_t { Type, Count, Quest, Done };
+    enum class Stage : int32_t { Type, Count, Quest, Fight, Result, Home, Done };
+    enum class Hand : int32_t { Off, Pad, Attack, Heavy };
+    void Fight();
+    // Lifts the finger when it is down.
+    void Lift();
     Stage stage_ = Stage::Type;
     int32_t waited_ = 0;
+    Hand hand_ = Hand::Off;
+    int32_t held_ = 0;  // frames the finger has been down
+    int32_t block_ = -1;
+    bool finished_ = false;
+    // Where the controlled character stood when it last came nearer to its goal, and the frames since.
+    MorvaEngine::Vector3 lastPlace_{0, 0, 0};
+    MorvaEngine::Vector3 padAt_{0, 0, 0};  // where the thumb planted the pad
+    int32_t stuck_ = 0;
 };
 
 }  // namespace Sample
