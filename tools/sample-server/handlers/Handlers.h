@@ -81,7 +81,8 @@ void HandlePlayerCreateWebViewToken(const ApiRequest& request, ServerContext& co
 void HandlePlayerProfile(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePlayerSettingUpdate(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 void HandlePlayerWarningAccept(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
-// The home page's badges: the box's presents, the missions' unreceived rewards; one limited-time event open.
+// The home page's badges: the box's presents, the missions' unreceived rewards; one limited-time event open: the
+// guerrilla event 10101, whose one quest (also 10101) the quest state lists as open.
 constexpr int32_t kSampleGuerrillaEventId = 10101;
 void HandleMyPageIndex(const ApiRequest& request, ServerContext& context, ApiAnswer& answer);
 // The profile statistics' members ("player/profile", and a friend's detail inside its own object).

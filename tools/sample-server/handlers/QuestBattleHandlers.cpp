@@ -59,7 +59,7 @@ constexpr SampleStage kStages[] = {
     {"limited", 30, 0, 301, 150, 150, "coin", 0, 2000, {11, 13, 3}},
     {"limited", 30, 1, 302, 150, 150, "coin", 0, 2000, {4, 5, 7}},
     {"weekly", 12, 0, 401, 150, 150, "coin", 0, 2000, {1, 10, 14}},
-    {"guerrilla", 7, 0, 201, 150, 150, "coin", 0, 2000, {12, 6, 2}},
+    {"guerrilla", 10101, 0, 201, 150, 150, "coin", 0, 2000, {12, 6, 2}},
 };
 // The main quests by chapter, their ids ascending through the chapters: chapter 1 holds quests 1-10, chapter 2
 // quests 11-13.

@@ -159,7 +159,8 @@ void WriteSchedule(JsonWriter& json, int eventId, const char* start, const char*
 }
 
 // Each kind's announced events, opened quests, schedules and closed events: the festival's limited quest 30 open
-// and its earlier event 4 closed, guerrilla quest 7 open, the weekly event 3 announced for next month.
+// and its earlier event 4 closed, guerrilla quest 10101 of event 10101 open, the weekly event 3 announced for next
+// month.
 void WriteEventKind(JsonWriter& json, const char* kind, const std::vector<QuestProgress>& progresses) {
     const std::string name = kind;
     json.Key(kind);
@@ -171,7 +172,7 @@ void WriteEventKind(JsonWriter& json, const char* kind, const std::vector<QuestP
     if (name == "limited")
         WriteIds(json, "opened_quest_ids", {30});
     else if (name == "guerrilla")
-        WriteIds(json, "opened_quest_ids", {7});
+        WriteIds(json, "opened_quest_ids", {kSampleGuerrillaEventId});
     else
         WriteIds(json, "opened_quest_ids", {});
     json.Key("schedule");
@@ -180,7 +181,8 @@ void WriteEventKind(JsonWriter& json, const char* kind, const std::vector<QuestP
         WriteSchedule(json, 2, "2015-07-01T00:00:00+09:00", "2099-12-31T23:59:59+09:00");
         WriteSchedule(json, 4, "2015-06-01T00:00:00+09:00", "2015-06-15T23:59:59+09:00");
     }
-    if (name == "guerrilla") WriteSchedule(json, 1, "2015-07-01T00:00:00+09:00", "2099-12-31T23:59:59+09:00");
+    if (name == "guerrilla")
+        WriteSchedule(json, kSampleGuerrillaEventId, "2015-07-01T00:00:00+09:00", "2099-12-31T23:59:59+09:00");
     if (name == "weekly") WriteSchedule(json, 3, "2099-08-01T00:00:00+09:00", "2099-08-07T23:59:59+09:00");
     json.EndArray();
     if (name == "limited")

@@ -268,7 +268,7 @@ TEST_F(QuestBattleServer, EveryMainQuestDifficultyPlaysAndPaysByItsMasterStage) 
     }
     EXPECT_GE(played, 17u) << "quests 1-13 on Normal, 1-3 on Hard and quest 1 on Nightmare at least";
     EXPECT_EQ(Send("limited_quest/play", "&quest_id=30&team_id=1&level=1")["stage_id"].GetInt(), 302);
-    EXPECT_EQ(Send("guerrilla_quest/play", "&quest_id=7&team_id=1&level=0")["stage_id"].GetInt(), 201);
+    EXPECT_EQ(Send("guerrilla_quest/play", "&quest_id=10101&team_id=1&level=0")["stage_id"].GetInt(), 201);
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST_F(SampleServerApi, QuestStateOpensChapterOneWithThreeFriendsAndTheEvents) {
     EXPECT_TRUE(main["exp_up_item"].IsObject());
     EXPECT_EQ(json["event"]["limited"]["opened_quest_ids"][0].GetInt(), 30);
     EXPECT_EQ(json["event"]["limited"]["closed_event_ids"][0].GetInt(), 4);
-    EXPECT_EQ(json["event"]["guerrilla"]["opened_quest_ids"][0].GetInt(), 7);
+    EXPECT_EQ(json["event"]["guerrilla"]["opened_quest_ids"][0].GetInt(), 10101);
     EXPECT_EQ(json["event"]["weekly"]["announce_event_ids"][0].GetInt(), 3);
 }
 
