@@ -3364,35 +3364,9 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
         ASSERT_NE(button, nullptr) << heavy;
         EXPECT_EQ(battle.ExpectReferencesResolve(*button, "Vantor.Games.QuestBattle.UI.ChargeButton"), 4) << heavy;
     }
-    // The action buttons take touches: each sits in a slot of its own (the layout places and hides a button's parent;
-    // with the attack UI itself as their parent it moved the whole panel to the top left), has a collider on the UI
-    // layer and reports its press; the input controller holds the attack button by its transform (without it a held
-    // attack touch was taken for a HUD button and attacked nothing).
-    struct ActionButton {
-        const char* path;
-        const char* handler;
-        const char* method;
-    };
-    for (const ActionButton& b :
-         {ActionButton{"HUD/AttackUI/AttackSlot/Attack", "UIButton", "AttackButtonPressed"},
-          ActionButton{"HUD/AttackUI/Heavy1Slot/Heavy1", "UIButton", "SpecialAttack1ButtonPressed"},
-          ActionButton{"HUD/AttackUI/Heavy2Slot/Heavy2", "UIButton", "SpecialAttack2ButtonPressed"},
-          ActionButton{"HUD/AttackUI/Heavy3Slot/Heavy3", "UIButton", "SpecialAttack3ButtonPressed"},
-          ActionButton{"HUD/AttackUI/ExSlot/Ex", "UIButton", "EXButtonPressed"}}) {
-        SCOPED_TRACE(b.path);
-        const rapidjson::Value* button = battle.At(b.path);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ((*button)["layer"].GetInt(), 5);
-        bool collider = false;
-        for (const rapidjson::Value& c : (*button)["components"].GetArray())
-            collider = collider || (c.HasMember("class") && std::string(c["class"].GetString()) == "BoxCollider");
-        EXPECT_TRUE(collider);
-        const rapidjson::Value* press = ScreenLevel::FieldsOf(*button, b.handler);
-        ASSERT_NE(press, nullptr);
-        const rapidjson::Value& calls = (*press)[std::string(b.handler) == "UIButton" ? "onClick" : "onPress"];
-        EXPECT_EQ(std::string(calls[0]["mMethodName"].GetString()), b.method);
-        EXPECT_EQ(std::string(calls[0]["mTarget"]["ref"].GetString()), "UI Root/HUD/AttackUI");
-    }
+    // Each action button sits in a slot of its own (the layout places and hides a button's parent; with the attack
+    // UI itself as their parent it moved the whole panel to the top left), and the input controller holds the attack
+    // button by its transform (without it a held attack touch was taken for a HUD button and attacked nothing).
     const rapidjson::Value* input = battle.At("HUD/InputController");
     ASSERT_NE(input, nullptr);
     const rapidjson::Value* inputFields = ScreenLevel::FieldsOf(*input, "Vantor.Games.QuestBattle.InputController");
@@ -3413,7 +3387,7 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
                                                                  {"Ex", "EXButtonPressed"}};
     for (const auto& [name, method] : attackButtons) {
         SCOPED_TRACE(name);
-        const rapidjson::Value* button = battle.At(std::string("HUD/AttackUI/") + name);
+        const rapidjson::Value* button = battle.At(std::string("HUD/AttackUI/") + name + "Slot/" + name);
         ASSERT_NE(button, nullptr);
         bool collider = false;
         for (const rapidjson::Value& c : (*button)["components"].GetArray())
