@@ -1204,8 +1204,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     assets.Add("mesh:SampleQuestSkinnedBody", skinnedBox("SampleQuestSkinnedBody", Vector3f(0.8f, 1.6f, 0.8f)));
     assets.Add("mesh:SampleCharacterBody", MakeSampleBox("SampleCharacterBody", Vector3f(0.6f, 1.5f, 0.4f), 1.0f));
     // The playable characters' body as their skinned renderer draws it, the same way as the enemies'.
-    assets.Add("mesh:SampleCharacterSkinnedBody",
-               skinnedBox("SampleCharacterSkinnedBody", Vector3f(0.6f, 1.5f, 0.4f)));
+    assets.Add("mesh:SampleCharacterSkinnedBody", skinnedBox("SampleCharacterSkinnedBody", Vector3f(0.6f, 1.5f, 0.4f)));
     assets.Add("mesh:SampleTeamBattleGround",
                MakeSampleBox("SampleTeamBattleGround", Vector3f(24.0f, 0.1f, 16.0f), 1.0f));
     assets.Add("mesh:SampleWoodBox", MakeSampleBox("SampleWoodBox", Vector3f(1.0f, 1.0f, 1.0f), 1.0f));
