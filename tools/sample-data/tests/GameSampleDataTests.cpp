@@ -2111,8 +2111,8 @@ TEST_F(EngineObjectsTest, TheMissionLevelIsWired) {
 }
 
 // The home page is a level of its own: its scene script sits on the root "Controller" (the entry sequence finds it
-// by "/Controller"), every one of its 30 widget fields is set, the ten menu buttons reach the ten handlers, and the
-// UI root that the theaters it plays find by name is there.
+// by "/Controller"), every one of its 30 widget fields is set, the ten menu buttons reach the ten handlers, the
+// UI root that the theaters it plays find by name is there, and its stage camera is the main camera.
 TEST_F(EngineObjectsTest, TheHomeLevelIsWired) {
     ExpectSceneInSample("MyPage");
     Description d;
@@ -2122,15 +2122,20 @@ TEST_F(EngineObjectsTest, TheHomeLevelIsWired) {
         << error;
     const rapidjson::Value* controller = nullptr;
     bool uiRoot = false;
+    std::string mainCamera;
     for (const rapidjson::Value& o : (*d.document)["objects"].GetArray()) {
         if (!o.HasMember("name")) continue;
         if (std::string(o["name"].GetString()) == "Controller") controller = &o;
         uiRoot |= std::string(o["name"].GetString()) == "UI Root";
+        if (o.HasMember("tag") && std::string(o["tag"].GetString()) == "MainCamera") mainCamera = o["name"].GetString();
     }
     EXPECT_TRUE(uiRoot);
     ASSERT_NE(controller, nullptr);
     const rapidjson::Value* scene = ScreenLevel::FieldsOf(*controller, "Vantor.Menus.MyPage.MyPageScene");
     ASSERT_NE(scene, nullptr);
+    // A finger on a character model reaches it through the main camera's ray: without one no model takes a tap.
+    EXPECT_EQ(mainCamera, "Camera3D");
+    EXPECT_EQ(std::string((*scene)["camera3d"]["ref"].GetString()), mainCamera);
     int refs = 0;
     for (const auto& member : scene->GetObject()) refs += member.value.IsObject() && member.value.HasMember("ref");
     EXPECT_EQ(refs, 30);
