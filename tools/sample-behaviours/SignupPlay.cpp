@@ -32,6 +32,7 @@
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
@@ -54,8 +55,10 @@ std::string StepName() {
 
 // Where the thumb plants the pad, in parts of the view's width and height: the first where no HUD widget takes it.
 constexpr std::pair<float, float> kPadPlaces[] = {{0.5f, 0.4f}, {0.3f, 0.3f}, {0.6f, 0.6f}, {0.3f, 0.6f}, {0.5f, 0.2f}};
-// How far the finger drags the pad, in pixels.
+// How far the finger drags the pad, in pixels, and how long it rests before it leans there and takes to lean, in
+// seconds (a slide within the flick's quarter second dashes).
 constexpr float kPadReach = 80.0f;
+constexpr float kPadRest = 0.3f;
 // Frames the attack button is held before the finger lets go and turns the character towards its goal again.
 constexpr int32_t kAttackHold = 45;
 // Frames without coming nearer after which the finger walks round, and how long it does.
@@ -217,8 +220,10 @@ void SignupFinger::Fight() {
     if (strike && blocked && hand_ == Hand::Off && Shown(heavy) && managed::IsAlive(charge) &&
         charge->get_AttackCT() != nullptr && charge->get_AttackCT()->get_IsClickable()) {
         const Vector3 button = input->cameraUI->WorldToScreenPoint(heavy->get_transform()->get_position());
-        Log("Sign-up: the finger taps the heavy attack at " + std::to_string(distance) + " from " +
-            Utf8(goal->get_name()));
+        if (!heavyTapped_)
+            Log("Sign-up: the finger taps the heavy attack, " + std::to_string(int(distance + 0.5f)) + " from " +
+                Utf8(goal->get_name()));
+        heavyTapped_ = true;
         TouchAt(button.x, button.y, ios::kTouchBegan);
         hand_ = Hand::Heavy;
         return;
@@ -257,6 +262,7 @@ void SignupFinger::Fight() {
                                               InputController::UILayerMask))
                 continue;
             padAt_ = place;
+            padSince_ = MorvaEngine::Time::get_time();
             TouchAt(place.x, place.y, ios::kTouchBegan);
             hand_ = Hand::Pad;
             return;
@@ -267,7 +273,9 @@ void SignupFinger::Fight() {
     if (input->virtualPadFingerID == -1 && ++held_ > 5) return Lift();
     const float x = padAt_.x, y = padAt_.y;
     // The pad reads the drag mirrored: a world direction D is a drag of -D on the view.
-    TouchAt(x - heading.x * kPadReach, y - heading.z * kPadReach, ios::kTouchMoved);
+    // The thumb rests a moment, then leans over: a quick slide at once would be a flick, which dashes.
+    const float lean = std::clamp((MorvaEngine::Time::get_time() - padSince_ - kPadRest) / kPadRest, 0.0f, 1.0f);
+    TouchAt(x - heading.x * kPadReach * lean, y - heading.z * kPadReach * lean, ios::kTouchMoved);
     if (input->virtualPadFingerID != -1) held_ = 0;
 }
 

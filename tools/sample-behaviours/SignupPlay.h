@@ -36,10 +36,11 @@ class SignupFinger : public MorvaEngine::MonoBehaviour {
     Hand hand_ = Hand::Off;
     int32_t held_ = 0;  // frames the finger has been down
     int32_t block_ = -1;
-    bool finished_ = false;
+    bool heavyTapped_ = false;  // reported once
     // Where the controlled character stood when it last came nearer to its goal, and the frames since.
     MorvaEngine::Vector3 lastPlace_{0, 0, 0};
     MorvaEngine::Vector3 padAt_{0, 0, 0};  // where the thumb planted the pad
+    float padSince_ = 0;                   // and when
     int32_t stuck_ = 0;
 };
 

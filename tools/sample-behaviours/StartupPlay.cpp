@@ -16,6 +16,7 @@
 #include "game/common/NoticePopups.h"
 #include "game/common/QuantityConfirmPopup.h"
 #include "game/common/SceneManager.h"
+#include "game/common/TutorialManager.h"
 #include "game/common/User.h"
 #include "game/common/WebViewPopup.h"
 #include "game/common/menus/MenuHeaderController.h"
@@ -371,6 +372,11 @@ void HomeFinger::Update() {
         return;
     }
     const std::string route = SampleRoute();
+    if (Vantor::Managers::TutorialManager::get_Instance()->get_IsTutorial()) {
+        // The tutorial's home page belongs to the sign-up finger, which has led the new player here.
+        gachaTapped_ = true;
+        return;
+    }
     if (route == "coop") {
         // No screen leads into the co-op battle: the finger moves there directly, the logged-in user with it.
         MorvaEngine::Debug::Log(MORVA_LITERAL("Finger: moves to the co-op battle"));

@@ -3370,8 +3370,22 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
         EXPECT_EQ(battle.ExpectReferencesResolve(*button, "Vantor.Games.QuestBattle.UI.ChargeButton"), 4) << heavy;
     }
     // Each action button sits in a slot of its own (the layout places and hides a button's parent; with the attack
-    // UI itself as their parent it moved the whole panel to the top left), and the input controller holds the attack
-    // button by its transform (without it a held attack touch was taken for a HUD button and attacked nothing).
+    // UI itself as their parent it moved the whole panel to the top left); the layout's four arc slots are the heavy
+    // and EX buttons (with the attack button first the first heavy attack's button was never shown), and the input
+    // controller holds the attack button by its transform (without it a held attack touch was taken for a HUD button
+    // and attacked nothing).
+    {
+        const rapidjson::Value* panel = battle.At("HUD/AttackUI");
+        ASSERT_NE(panel, nullptr);
+        const rapidjson::Value* fields = ScreenLevel::FieldsOf(*panel, "Vantor.Games.QuestBattle.UI.AttackUI");
+        ASSERT_TRUE(fields != nullptr && fields->HasMember("attackButtons"));
+        const rapidjson::Value& slots = (*fields)["attackButtons"];
+        ASSERT_EQ(slots.Size(), 4u);
+        const char* expected[] = {"Heavy1", "Heavy2", "Heavy3", "Ex"};
+        for (rapidjson::SizeType i = 0; i < 4; ++i)
+            EXPECT_EQ(std::string(slots[i]["ref"].GetString()),
+                      std::string("UI Root/HUD/AttackUI/") + expected[i] + "Slot/" + expected[i]);
+    }
     const rapidjson::Value* input = battle.At("HUD/InputController");
     ASSERT_NE(input, nullptr);
     const rapidjson::Value* inputFields = ScreenLevel::FieldsOf(*input, "Vantor.Games.QuestBattle.InputController");
