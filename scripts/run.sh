@@ -25,7 +25,8 @@
 #           (powerup: a limit break, then two characters linked into the base's open slots on the link tab);
 #           newaccount: a device of its own made afresh under
 #           build/newaccount-device and --account new, so the title sends the new player to sign-up, where the
-#           finger types a name and signs up, and on to the tutorial's first quest; teamedit: the team edit's drag,
+#           finger types a name and signs up, plays the tutorial's first quest by touches and goes on to the home page at
+#           the tutorial's gacha step; teamedit: the team edit's drag,
 #           sort, tabs and save; itembox: the item box's soul-piece and character sales; timebuff: the quest road to
 #           stage 1001's preparation, whose time-buff button opens the boost popup, which is read and closed)
 # --play FILE carries out a play on the game instead of the stand-in fingers: a person's steps, each naming what it
