@@ -1,13 +1,14 @@
 // Compares rendered frames: two PNG files of one size, pixel by pixel, with a per-channel tolerance.
 //
-//   morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]
+//   morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION] [--region X Y W H]
 //   morva-image-diff --colours A.png
 //   morva-image-diff --count RRGGBB A.png [--region X Y W H]
 //   morva-image-diff --dominant red|green|blue MARGIN A.png
 //
 // The first form prints the largest channel difference and how many pixels differ by more than T
 // (default 0) in any channel; status 0 when that share of the pixels is at most FRACTION (default 0),
-// 1 when it is larger or the sizes differ. The second prints the number of distinct colours (a blank
+// 1 when it is larger or the sizes differ; with a region, only its pixels count (a picture's still part beside one
+// that moves). The second prints the number of distinct colours (a blank
 // frame has one), the third how many pixels have exactly that colour (alpha ignored; only inside the
 // rectangle of W x H pixels whose top-left pixel is (X, Y) when a region is given), the fourth how many
 // pixels have that channel above both others by at least MARGIN (a strongly tinted light or line). Status
@@ -64,7 +65,8 @@ bool ParseFraction(const char* text, double low, double high, double& out) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]\n"
+                 "usage: morva-image-diff A.png B.png [--tolerance T] [--max-differing FRACTION]"
+                 " [--region X Y W H]\n"
                  "       morva-image-diff --colours A.png\n"
                  "       morva-image-diff --count RRGGBB A.png [--region X Y W H]\n"
                  "       morva-image-diff --dominant red|green|blue MARGIN A.png\n");
@@ -149,9 +151,17 @@ int main(int argc, char** argv) {
     }
     if (argc < 3) return Usage();
     double tolerance = 0, maxDiffering = 0;
+    uint32_t region[4] = {0, 0, 0, 0};
+    bool regionGiven = false;
     for (int i = 3; i < argc; i += 2) {
         if (i + 1 >= argc) return Usage();
-        if (std::strcmp(argv[i], "--tolerance") == 0) {
+        if (std::strcmp(argv[i], "--region") == 0) {
+            if (i + 4 >= argc) return Usage();
+            for (int k = 0; k < 4; ++k)
+                if (!ParseCoordinate(argv[i + 1 + k], region[k])) return Usage();
+            regionGiven = true;
+            i += 3;
+        } else if (std::strcmp(argv[i], "--tolerance") == 0) {
             if (!ParseFraction(argv[i + 1], 0, 255, tolerance)) return Usage();
         } else if (std::strcmp(argv[i], "--max-differing") == 0) {
             if (!ParseFraction(argv[i + 1], 0, 1, maxDiffering)) return Usage();
@@ -165,16 +175,25 @@ int main(int argc, char** argv) {
         std::printf("sizes differ: %u x %u against %u x %u\n", a.width, a.height, b.width, b.height);
         return 1;
     }
+    uint32_t x0 = 0, y0 = 0, x1 = a.width, y1 = a.height;
+    if (regionGiven) {
+        x0 = std::min(region[0], a.width);
+        y0 = std::min(region[1], a.height);
+        x1 = uint32_t(std::min<uint64_t>(uint64_t(x0) + region[2], a.width));
+        y1 = uint32_t(std::min<uint64_t>(uint64_t(y0) + region[3], a.height));
+    }
     int largest = 0;
     uint64_t differing = 0;
-    for (size_t i = 0; i < a.pixels.size(); i += 4) {
-        int pixelLargest = 0;
-        for (size_t c = 0; c < 4; ++c)
-            pixelLargest = std::max(pixelLargest, std::abs(int(a.pixels[i + c]) - b.pixels[i + c]));
-        largest = std::max(largest, pixelLargest);
-        if (pixelLargest > tolerance) ++differing;
-    }
-    const uint64_t total = uint64_t(a.width) * a.height;
+    for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x) {
+            const size_t i = (size_t(y) * a.width + x) * 4;
+            int pixelLargest = 0;
+            for (size_t c = 0; c < 4; ++c)
+                pixelLargest = std::max(pixelLargest, std::abs(int(a.pixels[i + c]) - b.pixels[i + c]));
+            largest = std::max(largest, pixelLargest);
+            if (pixelLargest > tolerance) ++differing;
+        }
+    const uint64_t total = uint64_t(x1 - x0) * (y1 - y0);
     const double share = total > 0 ? double(differing) / double(total) : 0.0;
     std::printf("largest difference %d, %llu of %llu pixels beyond %g (%.4f%%)\n", largest,
                 static_cast<unsigned long long>(differing), static_cast<unsigned long long>(total), tolerance,
