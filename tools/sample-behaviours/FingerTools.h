@@ -33,6 +33,9 @@ bool Tap(MorvaEngine::Transform* target, const char* what);
 bool Shown(MorvaEngine::Component* component);
 
 std::string Utf8(System::String* text);
+// The object's path in the hierarchy ("UI Root/Buttons/Quest"), numbered where shown siblings share its name
+// ("Grid/Item(Clone)[2]", as a play names it).
+std::string PathOf(MorvaEngine::Transform* t);
 // A label's text without its inline codes, on one line; empty for a missing label.
 std::string PlainText(UILabel* label);
 

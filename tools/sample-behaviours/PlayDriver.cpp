@@ -1,9 +1,12 @@
 #include "tools/sample-behaviours/PlayDriver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "framework/web/WebConfig.h"
 #include "game/common/CommonPopup.h"
@@ -11,6 +14,7 @@
 #include "game/common/SceneManager.h"
 #include "game/common/Scenes.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
+#include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/SystemServices.h"
@@ -33,6 +37,7 @@
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIButton.h"
 
 namespace Sample {
 namespace {
@@ -123,10 +128,53 @@ UILabel* FindLabel(const std::string& text) {
     return first;
 }
 
-std::string PathOf(MorvaEngine::Transform* t) {
-    std::string path;
-    for (; managed::IsAlive(t); t = t->get_parent()) path = Utf8(t->get_name()) + (path.empty() ? "" : "/" + path);
-    return path;
+// A path's part "NAME[N]" names the Nth shown child called NAME (from 1, in the order of its parent's children), for
+// the rows of a list whose items share a name. 0 when the part has no such number.
+int PartNumber(std::string& part) {
+    const size_t open = part.rfind('[');
+    if (open == std::string::npos || part.size() < open + 3 || part.back() != ']') return 0;
+    int number = 0;
+    for (size_t i = open + 1; i + 1 < part.size(); ++i) {
+        if (part[i] < '0' || part[i] > '9' || number > 100000) return 0;
+        number = number * 10 + (part[i] - '0');
+    }
+    if (number == 0) return 0;
+    part.resize(open);
+    return number;
+}
+
+// The shown object at `path` ("UI Root/Grid/Item(Clone)[3]/Buy"), else null.
+MorvaEngine::Transform* FindPath(const std::string& path) {
+    std::vector<std::string> parts;
+    for (size_t from = 0;;) {
+        const size_t slash = path.find('/', from);
+        parts.push_back(path.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+        if (slash == std::string::npos) break;
+        from = slash + 1;
+    }
+    // Up to the first numbered part the engine's own search finds it.
+    size_t numbered = 0;
+    std::string head;
+    for (; numbered < parts.size(); ++numbered) {
+        std::string part = parts[numbered];
+        if (PartNumber(part) != 0) break;
+        head += (numbered == 0 ? "" : "/") + part;
+    }
+    if (numbered == 0) return nullptr;  // a root takes no number
+    MorvaEngine::GameObject* found = MorvaEngine::GameObject::Find(System::String::New(head));
+    MorvaEngine::Transform* at = found != nullptr && found->get_activeInHierarchy() ? found->get_transform() : nullptr;
+    for (size_t i = numbered; at != nullptr && i < parts.size(); ++i) {
+        std::string name = parts[i];
+        int wanted = std::max(PartNumber(name), 1);
+        MorvaEngine::Transform* next = nullptr;
+        for (int32_t c = 0; c < at->get_childCount() && next == nullptr; ++c) {
+            MorvaEngine::Transform* child = at->GetChild(c);
+            if (child->get_gameObject()->get_activeInHierarchy() && Utf8(child->get_name()) == name && --wanted == 0)
+                next = child;
+        }
+        at = next;
+    }
+    return at;
 }
 
 // The first web page shown in the view's tree (not hidden, loaded), else null.
@@ -289,6 +337,17 @@ std::string PlayDriver::OnScreen() const {
         texts += (listed++ == 0 ? "" : ", ") + ("\"" + text + "\"");
     }
     if (!texts.empty()) shown += ", reading " + texts;
+    // What can be tapped: the buttons on the screen by their paths, the first sixteen.
+    auto* buttons = MorvaEngine::Object::FindObjectsOfType<UIButton>();
+    std::string paths;
+    listed = 0;
+    for (int32_t i = 0; buttons != nullptr && i < buttons->Length() && listed < 16; ++i) {
+        UIButton* button = (*buttons)[i];
+        float x = 0, y = 0;
+        if (!Shown(button) || !ScreenPoint(button->get_transform(), x, y)) continue;
+        paths += (listed++ == 0 ? "" : ", ") + ("\"" + PathOf(button->get_transform()) + "\"");
+    }
+    if (!paths.empty()) shown += "; buttons " + paths;
     return shown;
 }
 
@@ -394,8 +453,7 @@ bool PlayDriver::Act(const PlayStep& step) {
             }
             MorvaEngine::Transform* target = nullptr;
             if (step.target == PlayTargetKind::Path) {
-                MorvaEngine::GameObject* found = MorvaEngine::GameObject::Find(System::String::New(step.text));
-                if (found != nullptr && found->get_activeInHierarchy()) target = found->get_transform();
+                target = FindPath(step.text);
             } else if (UILabel* label = FindLabel(step.text)) {
                 target = label->get_transform();
             }
@@ -435,6 +493,16 @@ bool PlayDriver::Act(const PlayStep& step) {
                 return false;
             }
             if (step.kind == PlayStepKind::Wait) return true;
+            // An object named by its path is tapped once nothing else lies over it (a screen's tap blocker while it
+            // enters, another screen's window): a person waits until the button can be touched.
+            if (step.target == PlayTargetKind::Path && UICamera::Raycast(MorvaEngine::Vector3{x, y, 0})) {
+                MorvaEngine::GameObject* over = UICamera::hoveredObject.Get();
+                if (managed::IsAlive(over) && !Under(over->get_transform(), target) &&
+                    !Under(target, over->get_transform())) {
+                    m_Why = "\"" + PathOf(over->get_transform()) + "\" lies over it";
+                    return false;
+                }
+            }
             m_TapX = x;
             m_TapY = y;
             TouchAt(x, y, ios::kTouchBegan);
@@ -445,7 +513,16 @@ bool PlayDriver::Act(const PlayStep& step) {
         case PlayStepKind::Screen: {
             m_Why = Moving();
             if (!m_Why.empty()) return false;
-            if (ScreenName() == step.text) return true;
+            if (ScreenName() == step.text) {
+                // A screen of its own level is there once its level is (the manager names it as the load starts).
+                using Vantor::Common::SceneManager;
+                const Vantor::Common::Scenes scene = SceneManager::get_Instance()->get_CurrentScene();
+                if (scene == Vantor::Common::Scenes::None || SceneManager::get_Instance()->IsPopupScene(scene) ||
+                    Utf8(MorvaEngine::Application::get_loadedLevelName()) == step.text)
+                    return true;
+                m_Why = "its level is still loading";
+                return false;
+            }
             m_Why = "the screen is " + ScreenName();
             return false;
         }
@@ -511,10 +588,15 @@ bool PlayDriver::Act(const PlayStep& step) {
             for (const std::string& url : opened) Log("Shell: the browser opened " + url);
             return true;
         }
-        case PlayStepKind::NoTheater:
-            if (Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() == nullptr) return true;
+        case PlayStepKind::NoTheater: {
+            // No story plays, and none is about to: its window's tap catcher is away too.
+            auto* taps = Vantor::Menus::CharacterTheater::TapDispatcherView::get_Instance();
+            if (Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() == nullptr &&
+                (!managed::IsAlive(taps) || !taps->get_gameObject()->get_activeInHierarchy()))
+                return true;
             m_Why = "a theater plays";
             return false;
+        }
         case PlayStepKind::Capture:
             if (capture) capture(step.text);
             return true;

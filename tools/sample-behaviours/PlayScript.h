@@ -20,7 +20,9 @@
 //   scene NAME                      asks the scene manager for the screen NAME (screens no other screen opens)
 //   capture NAME                    writes the screen's picture as NAME.png into the capture folder
 // with TARGET one of
-//   "PATH"                          an object by its path in the hierarchy ("Root/Panel/Button")
+//   "PATH"                          an object by its path in the hierarchy ("Root/Panel/Button"); a part
+//                                   "NAME[N]" is the Nth shown child so named, for a list's rows
+//                                   ("Root/Grid/Item(Clone)[2]/Buy")
 //   label "TEXT"                    the shown label reading TEXT (without its inline codes)
 //   at X Y                          a screen point, pixels from the lower left
 //   link "TEXT"                     (tap only) the link reading TEXT on the web page the game shows

@@ -1,6 +1,7 @@
 #include "tools/sample-behaviours/StartupPlay.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -141,12 +142,37 @@ void MovieWatcher::Start() {
 
 bool Tap(MorvaEngine::Transform* target, const char* what) {
     if (!managed::IsAlive(target) || !target->get_gameObject()->get_activeInHierarchy()) return false;
-    MorvaEngine::Debug::Log(System::String::New(std::string("Finger: taps ") + what));
+    // MORVA_FINGER_PATHS names the object too, for writing plays that tap what the fingers tap.
+    static const bool s_Paths = std::getenv("MORVA_FINGER_PATHS") != nullptr;
+    MorvaEngine::Debug::Log(System::String::New(std::string("Finger: taps ") + what +
+                                                (s_Paths ? " (\"" + PathOf(target) + "\")" : std::string())));
     UICamera::Notify(target->get_gameObject(), MORVA_LITERAL("OnClick"), nullptr);
     return true;
 }
 
 std::string Utf8(System::String* text) { return text != nullptr ? text->ToUTF8() : std::string(); }
+
+std::string PathOf(MorvaEngine::Transform* t) {
+    std::string path;
+    for (; managed::IsAlive(t); t = t->get_parent()) {
+        std::string part = Utf8(t->get_name());
+        // One of several shown children so named: its place among them, as a play names it.
+        if (MorvaEngine::Transform* parent = t->get_parent(); managed::IsAlive(parent)) {
+            int same = 0, place = 0;
+            for (int32_t c = 0; c < parent->get_childCount(); ++c) {
+                MorvaEngine::Transform* child = parent->GetChild(c);
+                if (child != t && (!child->get_gameObject()->get_activeInHierarchy() || child->get_name() == nullptr ||
+                                   Utf8(child->get_name()) != part))
+                    continue;
+                ++same;
+                if (child == t) place = same;
+            }
+            if (same > 1) part += "[" + std::to_string(place) + "]";
+        }
+        path = part + (path.empty() ? "" : "/" + path);
+    }
+    return path;
+}
 
 MorvaEngine::Transform* ButtonCalling(const char* method) {
     auto* buttons = MorvaEngine::Object::FindObjectsOfType<UIButton>();
