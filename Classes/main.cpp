@@ -563,7 +563,15 @@ class HeadlessAppController final : public VantorAppController {
             PrintAnimatedPositions();
             PrintRigidbodyPositions();
         }
-        if (m_Frame == s_Options.frames) ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+        if (m_Frame == s_Options.frames) {
+            // A play still under way when its frames are up has not been carried out.
+            if (s_Play.Loaded() && !m_PlayEnded) {
+                m_PlayEnded = true;
+                SayError("play: " + s_Play.Unfinished("the run's " + std::to_string(m_Frame) + " frames ended"));
+                s_PlayFailed = true;
+            }
+            ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+        }
     }
 
     // The timing record is read when a frame is presented, before the loop resets it.

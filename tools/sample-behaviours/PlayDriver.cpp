@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,19 +78,29 @@ MorvaEngine::Transform* RootOf(MorvaEngine::Transform* t) {
 // Where the object shows on the screen, in pixels from the lower left, through the camera that draws its layer: the
 // middle of a widget, the origin of anything else. False when no camera draws it or it is off the screen.
 bool ScreenPoint(MorvaEngine::Transform* target, float& x, float& y) {
-    // The UI camera drawing the object's layer, the one in its own hierarchy first (screens and popups each bring
-    // one, some on the same layer).
+    // The camera drawing the object's layer: a UI camera of its own hierarchy (screens and popups each bring one,
+    // some on the same layer), else a plain camera of it, else any UI camera, else any camera.
     const int32_t layer = target->get_gameObject()->get_layer();
     MorvaEngine::Transform* root = RootOf(target);
     MorvaEngine::Camera* camera = nullptr;
+    int rank = 5;
+    auto consider = [&](MorvaEngine::Camera* drawn, bool ui) {
+        if (!managed::IsAlive(drawn) || !drawn->get_isActiveAndEnabled() ||
+            (drawn->get_cullingMask() & (1 << layer)) == 0)
+            return;
+        const int mine = (RootOf(drawn->get_transform()) == root ? 0 : 2) + (ui ? 0 : 1);
+        if (mine < rank) {
+            rank = mine;
+            camera = drawn;
+        }
+    };
     auto* cameras = MorvaEngine::Object::FindObjectsOfType<UICamera>();
     for (int32_t i = 0; cameras != nullptr && i < cameras->Length(); ++i) {
         UICamera* ui = (*cameras)[i];
-        MorvaEngine::Camera* drawn =
-            managed::IsAlive(ui) && ui->get_isActiveAndEnabled() ? ui->get_cachedCamera() : nullptr;
-        if (!managed::IsAlive(drawn) || (drawn->get_cullingMask() & (1 << layer)) == 0) continue;
-        if (camera == nullptr || RootOf(ui->get_transform()) == root) camera = drawn;
+        if (managed::IsAlive(ui) && ui->get_isActiveAndEnabled()) consider(ui->get_cachedCamera(), true);
     }
+    auto* plain = MorvaEngine::Object::FindObjectsOfType<MorvaEngine::Camera>();
+    for (int32_t i = 0; plain != nullptr && i < plain->Length(); ++i) consider((*plain)[i], false);
     if (camera == nullptr) camera = MorvaEngine::Camera::get_main();
     if (!managed::IsAlive(camera)) return false;
     MorvaEngine::Vector3 world = target->get_position();
@@ -126,6 +137,13 @@ UILabel* FindLabel(const std::string& text) {
         if (first == nullptr) first = label;
     }
     return first;
+}
+
+// The panel drawing the object: its own or its nearest parent's.
+UIPanel* PanelOf(MorvaEngine::Transform* t) {
+    for (; managed::IsAlive(t); t = t->get_parent())
+        if (auto* panel = t->get_gameObject()->GetComponent<UIPanel>()) return panel;
+    return nullptr;
 }
 
 // A path's part "NAME[N]" names the Nth shown child called NAME (from 1, in the order of its parent's children), for
@@ -319,6 +337,13 @@ void PlayDriver::Load(PlayScript script, std::string name) {
     s_PlayLoaded = true;
 }
 
+std::string PlayDriver::Unfinished(const std::string& why) const {
+    if (m_Next >= m_Script.steps.size()) return m_Name + ": " + why + " as its last step ended";
+    const PlayStep& step = m_Script.steps[m_Next];
+    return m_Name + ":" + std::to_string(step.line) + ": \"" + step.source + "\" was still waiting when " + why +
+           (m_Why.empty() ? std::string() : " (" + m_Why + ")") + "; on screen: " + OnScreen();
+}
+
 std::string PlayDriver::OnScreen() const {
     std::string shown = "the screen " + ScreenName();
     if (MorvaEngine::Transform* popup = ShownPopup()) {
@@ -493,12 +518,15 @@ bool PlayDriver::Act(const PlayStep& step) {
                 return false;
             }
             if (step.kind == PlayStepKind::Wait) return true;
-            // An object named by its path is tapped once nothing else lies over it (a screen's tap blocker while it
-            // enters, another screen's window): a person waits until the button can be touched.
-            if (step.target == PlayTargetKind::Path && UICamera::Raycast(MorvaEngine::Vector3{x, y, 0})) {
+            // The object is tapped once nothing else lies over it (a screen's tap blocker while it enters, another
+            // screen's window): a person waits until the button can be touched. What takes the tap is the object,
+            // inside it or around it; a label may also lie on a collider of its own panel (a title's whole-screen
+            // tap area under its caption).
+            if (UICamera::Raycast(MorvaEngine::Vector3{x, y, 0})) {
                 MorvaEngine::GameObject* over = UICamera::hoveredObject.Get();
                 if (managed::IsAlive(over) && !Under(over->get_transform(), target) &&
-                    !Under(target, over->get_transform())) {
+                    !Under(target, over->get_transform()) &&
+                    (step.target == PlayTargetKind::Path || PanelOf(over->get_transform()) != PanelOf(target))) {
                     m_Why = "\"" + PathOf(over->get_transform()) + "\" lies over it";
                     return false;
                 }

@@ -37,6 +37,8 @@ class PlayDriver {
     // world's (a stepped clock runs far ahead of the network).
     Result Frame(double seconds);
     const std::string& Message() const { return m_Message; }
+    // The run ends (`why`) before the play has: the step still waiting, with what was on the screen.
+    std::string Unfinished(const std::string& why) const;
 
     // A picture of the next frame, named (the player writes it into its capture folder).
     std::function<void(const std::string& name)> capture;
