@@ -1169,15 +1169,20 @@ void QuestBattleController::DisplayCharacterTheater(int32_t theaterId, bool fill
             self->CharacterTheaterHasFinished(true);
         });
     } else {
-        characterTheater->OnFinished = Act([self, theaterId, resultId] {
-            if (theaterId == resultId) {
-                self->CharacterTheaterHasFinished(false);
-            } else {
-                self->CharacterTheaterHasFinished(true);
-                self->RestartPlayController();
-            }
-        });
+        characterTheater->OnFinished = Act([self, theaterId] { self->StoryTheaterFinished(theaterId); });
     }
+}
+
+void QuestBattleController::StoryTheaterFinished(int32_t theaterId) {
+    if (theaterId == questStage->get_MCharacterTheaterIdResult()) {
+        CharacterTheaterHasFinished(false);
+        return;
+    }
+    CharacterTheaterHasFinished(true);
+    RestartPlayController();
+    // The boss-1 theater stands in for the rest of the boss cut-in's end: without the shift the block's enemies
+    // never take the party as their target, and the boss fight stalls.
+    if (theaterId == questStage->get_MCharacterTheaterIdBeforeBoss1()) ShiftToHasFoundTargetAll();
 }
 
 void QuestBattleController::CharacterTheaterHasFinished(bool playBgm) {
@@ -1407,6 +1412,7 @@ MORVA_BIND(Vantor::Games::QuestBattle::QuestBattleController) {
     MORVA_METHOD(OnApplicationFocus);
     MORVA_METHOD(DisplayCharacterTheater);
     MORVA_METHOD(CharacterTheaterHasFinished);
+    MORVA_METHOD(StoryTheaterFinished);
     MORVA_METHOD(CharacterTheaterHasFinishedPlayBGM);
     MORVA_METHOD(CharacterTheaterHasFinishedNoPlayBGM);
     MORVA_METHOD(DisableUiControllers);

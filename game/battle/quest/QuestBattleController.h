@@ -195,6 +195,9 @@ class QuestBattleController : public MorvaEngine::MonoBehaviour {
     // ---- story theaters, input switches and the navigator arrow ----
     void DisplayCharacterTheater(int32_t theaterId, bool fillScreen, System::Action* onStarted);
     void CharacterTheaterHasFinished(bool playBgm);
+    // The finish of a story theater outside the tutorial and the gate cut scene: the battle view back, and play
+    // restored except after the result theater.
+    void StoryTheaterFinished(int32_t theaterId);
     void CharacterTheaterHasFinishedPlayBGM() { CharacterTheaterHasFinished(true); }
     void CharacterTheaterHasFinishedNoPlayBGM() { CharacterTheaterHasFinished(false); }
     void DisableUiControllers();

@@ -242,5 +242,28 @@ TEST_F(QuestBattleControllerTest, TheGoalArrowShowsBeyondNineUnitsAndNeverInABos
     Vantor::Managers::BossManager::get_bosses()->Clear();
 }
 
+TEST_F(QuestBattleControllerTest, TheEndOfTheBossTheaterSetsTheBlocksEnemiesOnThePartyAsTheCutInsEndDoes) {
+    // Stage 1001 tells its story before the battle (201), before its boss (202) and after its fall (204).
+    controller_->questStage = Vantor::Model::QuestStage::GetById(1001, S("Main"));
+    ASSERT_NE(controller_->questStage, nullptr);
+    ASSERT_EQ(controller_->questStage->get_MCharacterTheaterIdBeforeBoss1(), 202);
+    controller_->hasPlayedStartCutIn = true;
+    using Vantor::Games::QuestBattle::Characters::Enemy;
+    auto* enemy = managed::New<GameObject>(S("Enemy"))->AddComponent<Enemy>();
+    enemy->set_enabled(false);
+    Vantor::Managers::EnemiesManager::GetEnemies()->Add(enemy);
+    struct Case {
+        int32_t theater;
+        bool found;
+    };
+    for (const Case& c : {Case{201, false}, Case{204, false}, Case{202, true}}) {
+        SCOPED_TRACE(c.theater);
+        enemy->IsHasFoundTarget = false;
+        controller_->StoryTheaterFinished(c.theater);
+        EXPECT_EQ(enemy->IsHasFoundTarget, c.found);
+    }
+    Vantor::Managers::EnemiesManager::GetEnemies()->Clear();
+}
+
 }  // namespace
 }  // namespace questbattlecontrollertest
