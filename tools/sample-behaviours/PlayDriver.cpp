@@ -62,6 +62,12 @@ MorvaEngine::Transform* ShownPopup() {
     return Shown(popup) ? popup->get_transform() : nullptr;
 }
 
+// Whether the box's title and message have come (they show once its growth has ended).
+bool PopupTextShown(Vantor::Common::CommonPopupComponent* component) {
+    UILabel* message = component->dialogMessage.Get();
+    return managed::IsAlive(message) && message->get_gameObject()->get_activeInHierarchy();
+}
+
 // Why nothing can be tapped now, else empty.
 std::string Moving() {
     if (Vantor::Common::Loading::get_Instance()->get_IsShowing()) return "the loading indicator shows";
@@ -322,9 +328,10 @@ bool PlayPopupOpened() {
         popup != nullptr ? popup->get_gameObject()->GetComponent<Vantor::Common::CommonPopupComponent>() : nullptr;
     if (component == nullptr || !component->containerPanel) return false;
     UIPanel* container = component->containerPanel.Get();
-    // Its growth eases towards full size, and a play answers it once its buttons have kept still, before the text
-    // comes at the growth's very end.
-    return container->get_transform()->get_localScale().x >= 0.99f && container->get_alpha() >= 0.99f;
+    // Its growth eases towards full size long before it ends, and the title and message come only at its end: a
+    // box at full size may still be without its text.
+    return container->get_transform()->get_localScale().x >= 0.99f && container->get_alpha() >= 0.99f &&
+           PopupTextShown(component);
 }
 
 void PlayDriver::Load(PlayScript script, std::string name) {
@@ -491,6 +498,15 @@ bool PlayDriver::Act(const PlayStep& step) {
             if (popup != nullptr && !Under(target, popup)) {
                 m_Why = "a popup covers it";
                 return false;
+            }
+            // A finger answers the box once it has read it.
+            if (popup != nullptr) {
+                auto* box = popup->get_gameObject()->GetComponent<Vantor::Common::CommonPopupComponent>();
+                if (box != nullptr && !PopupTextShown(box)) {
+                    m_Why = "the popup's text has not come yet";
+                    m_Settled = 0;
+                    return false;
+                }
             }
             // A finger on the object's middle: what takes it is what the UI camera finds there, as on a device.
             float x = 0, y = 0;
