@@ -879,11 +879,13 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         shader->SetShaderIsBaked(true);
         mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
     }
-    // The battle characters' shaders (the playables' toon shader, and the one their EX cut-in swaps in): the texture
-    // tinted by "_Color", with the face atlas "_MainTex2" and the outline and emission colours the flashes set.
+    // The battle characters' shaders (the playables' toon shader, the one their EX cut-in swaps in and the one the
+    // quest result stages the player character in): the texture tinted by "_Color", with the face atlas "_MainTex2"
+    // and the outline and emission colours the flashes set.
     const size_t toonShader = mapShaders.size();
     for (const char* name :
-         {"VANTOR/Characters/Character One Light One Material", "VANTOR/Characters/Character One Light Movie"}) {
+         {"VANTOR/Characters/Character One Light One Material", "VANTOR/Characters/Character One Light Movie",
+          "VANTOR/Characters/Character One Light One Material No Shadow"}) {
         const std::string text =
             std::string("Shader \"") + name +
             "\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} _MainTex2 (\"Faces\", 2D) = \"white\" {} "

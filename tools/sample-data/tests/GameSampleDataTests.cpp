@@ -783,10 +783,11 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     ASSERT_NE(character, std::string::npos);
     for (const char* property : {"_ShadowColor", "_ShadowOffsetX", "_ShadowOffsetY"})
         EXPECT_NE(builtins.find(property, character), std::string::npos) << property;
-    // And the battle characters' toon shader and the one their EX cut-in swaps in, with the face atlas and the
-    // colours the flashes set.
+    // And the battle characters' toon shader, the one their EX cut-in swaps in and the quest result's staging one,
+    // with the face atlas and the colours the flashes set.
     for (const char* name :
-         {"VANTOR/Characters/Character One Light One Material", "VANTOR/Characters/Character One Light Movie"}) {
+         {"VANTOR/Characters/Character One Light One Material", "VANTOR/Characters/Character One Light Movie",
+          "VANTOR/Characters/Character One Light One Material No Shadow"}) {
         const size_t toon = builtins.find(std::string("Shader \"") + name + "\"");
         ASSERT_NE(toon, std::string::npos) << name;
         for (const char* property : {"_MainTex2", "_OutlineColor", "_Emission"})
