@@ -453,8 +453,16 @@ void QuestStageSelectView::UpdateArrows(bool leftShown) {
 void QuestStageSelectView::InitPlatforms(int32_t count, int32_t area) {
     QuestList* quests = allMainQuests.Get();
     QuestStageSelectView* self = this;
-    auto* clicked = managed::NewDelegate<QuestStageSelectPlatform::ClickCallback>([self](int32_t n) {
-        if (managed::IsAlive(self)) self->PlatformHasBeenClicked(n);
+    // A platform's number counts within its own area, and the view reads it in the current one: a tap on a
+    // neighbouring area's platform (in sight at the screen's edge) slides the strip there first, as a next stage
+    // in another area does, rather than opening the current area's stage of that number.
+    auto* clicked = managed::NewDelegate<QuestStageSelectPlatform::ClickCallback>([self, area](int32_t n) {
+        if (!managed::IsAlive(self)) return;
+        if (area == CurrentMainQuest::get_CurrentArea()) return self->PlatformHasBeenClicked(n);
+        self->MoveArea(area, managed::NewDelegate<System::Action>([self, area, n] {
+                           if (managed::IsAlive(self) && area == CurrentMainQuest::get_CurrentArea())
+                               self->PlatformHasBeenClicked(n);
+                       }));
     });
     for (int32_t i = 0; i < count; ++i) {
         if (!platformPrefab) return;

@@ -358,6 +358,39 @@ TEST_F(QuestStageSelectViewTest, ATapSavesThePlaceAndOpensTheDetailOrAsksBeforeR
     EXPECT_FALSE(Popup().shown);
 }
 
+TEST_F(QuestStageSelectViewTest, ATapOnANeighbouringAreasPlatformSlidesThereAndOpensThatStage) {
+    // Area 1 shown; area 2's first platform (the section's third, number 1 in its area) is playable.
+    QuestStageSelectView* view = Open(State({"1:n", "2:n", "3:-"}));
+    ASSERT_EQ(view->allPlatforms->get_Count(), 3);
+    ASSERT_EQ(CurrentMainQuest::get_CurrentArea(), 1);
+    QuestStageSelectPlatform* third = view->allPlatforms->get_Item(2);
+    ASSERT_TRUE(third->get_IsEnablePlatform());
+    third->OnPlatformClick();
+    Vantor::Model::SceneParameter* detail = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageDetail);
+    const auto opened = [&] {
+        auto* quest = detail->Get<Vantor::Model::Orvels::MMainQuest*>("current_quest");
+        return quest != nullptr ? quest->get_Id() : 0;
+    };
+    ASSERT_TRUE(FramesUntil([&] { return opened() != 0; }, 200));
+    EXPECT_EQ(opened(), 3) << "the tapped stage, not the current area's first";
+    EXPECT_EQ(CurrentMainQuest::get_CurrentArea(), 2);
+    EXPECT_EQ(CurrentMainQuest::get_CurrentStage(), 1);
+    EXPECT_EQ(view->mapPanelContainer->get_transform()->get_localPosition().x, -1000.0f);
+    EXPECT_EQ(U(Vantor::Common::PlayerPrefsManager::GetQuestLastPosition(1, 0)), "1-2-1");
+
+    // Opened again at that place: the previous area's second platform slides back, then a platform of the shown
+    // area opens its own stage at once.
+    QuestStageSelectView* again = Open(State({"1:n", "2:n", "3:-"}));
+    ASSERT_EQ(CurrentMainQuest::get_CurrentArea(), 2);
+    again->allPlatforms->get_Item(1)->OnPlatformClick();
+    ASSERT_TRUE(FramesUntil([&] { return opened() == 2; }, 200));
+    EXPECT_EQ(CurrentMainQuest::get_CurrentArea(), 1);
+    EXPECT_EQ(again->mapPanelContainer->get_transform()->get_localPosition().x, 0.0f);
+    again->allPlatforms->get_Item(0)->OnPlatformClick();
+    EXPECT_EQ(opened(), 1);
+    EXPECT_EQ(CurrentMainQuest::get_CurrentArea(), 1);
+}
+
 TEST_F(QuestStageSelectViewTest, ANewStageOfAnotherSectionOpensTheWorldMapOnThatSection) {
     Vantor::Model::SceneParameter* parameter = SceneManager::get_Instance()->GetParameter(Scenes::QuestStageSelect);
     parameter->Set<System::String*>("new_quest_pos", S("2-1-1"));
