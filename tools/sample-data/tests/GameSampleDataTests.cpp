@@ -3312,6 +3312,49 @@ TEST_F(EngineObjectsTest, TheQuestResultScreenAndBattlePopupsAreWired) {
             }
             for (const char* name : {"result_btn_next", "result_btn_shop", "result_btn_story", "result_btn_home"})
                 EXPECT_TRUE(buttons.count(name)) << name;
+            // Spawned over the battle with no parent, the view draws and takes taps through its own cameras: a
+            // pixel-perfect UI root, a 2-D camera with its UICamera on the view's layer (not the battle HUD's), every
+            // widget on that layer, and the 3-D camera drawing only the "UI" layer the staged character is put on.
+            const int layer = root["layer"].GetInt();
+            EXPECT_NE(layer, 5);
+            const rapidjson::Value* uiRoot = ScreenLevel::FieldsOf(root, "UIRoot");
+            ASSERT_NE(uiRoot, nullptr);
+            EXPECT_EQ((*uiRoot)["manualHeight"].GetInt(), 640);
+            auto classFields = [](const rapidjson::Value& o, const char* name) -> const rapidjson::Value* {
+                for (const rapidjson::Value& c : o["components"].GetArray())
+                    if (c.HasMember("class") && std::string(c["class"].GetString()) == name) return &c["fields"];
+                return nullptr;
+            };
+            const rapidjson::Value* camera2d = nullptr;
+            const rapidjson::Value* camera3d = nullptr;
+            for (const rapidjson::Value& child : root["children"].GetArray()) {
+                const std::string name = child["name"].GetString();
+                if (name == "Camera") camera2d = &child;
+                if (name == "Camera3d") camera3d = &child;
+            }
+            ASSERT_NE(camera2d, nullptr);
+            ASSERT_NE(camera3d, nullptr);
+            const rapidjson::Value* flat = classFields(*camera2d, "Camera");
+            const rapidjson::Value* events = ScreenLevel::FieldsOf(*camera2d, "UICamera");
+            ASSERT_NE(flat, nullptr);
+            ASSERT_NE(events, nullptr);
+            EXPECT_TRUE((*flat)["orthographic"].GetBool());
+            EXPECT_EQ((*flat)["orthographic size"].GetFloat(), 1.0f);
+            EXPECT_EQ((*flat)["m_CullingMask"]["m_Bits"].GetUint64(), 1u << layer);
+            EXPECT_EQ((*events)["eventReceiverMask"]["m_Bits"].GetUint64(), 1u << layer);
+            const rapidjson::Value* perspective = classFields(*camera3d, "Camera");
+            ASSERT_NE(perspective, nullptr);
+            EXPECT_EQ((*perspective)["m_CullingMask"]["m_Bits"].GetUint64(), 1u << 5);
+            EXPECT_GT((*perspective)["m_Depth"].GetFloat(), -1.0f);
+            EXPECT_LT((*perspective)["m_Depth"].GetFloat(), (*flat)["m_Depth"].GetFloat()) << "widgets over the model";
+            std::function<void(const rapidjson::Value&)> onLayer = [&](const rapidjson::Value& o) {
+                const std::string name = o["name"].GetString();
+                if (name == "Player3d" || name == "Camera3d" || name == "Guide3d") return;
+                EXPECT_TRUE(o.HasMember("layer") && o["layer"].GetInt() == layer) << name;
+                if (o.HasMember("children"))
+                    for (const rapidjson::Value& child : o["children"].GetArray()) onLayer(child);
+            };
+            onLayer(root);
         }
     }
     // The quest battle's HUD holds the tutorial's overlays, every one wired to the container.
