@@ -14,6 +14,7 @@
 #include "game/common/Loading.h"
 #include "game/common/SceneManager.h"
 #include "game/common/Scenes.h"
+#include "game/common/UI/FadeManager.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
 #include "game/menus/character-theater/views/TapDispatcherView.h"
 #include "platform/ios/Application.h"
@@ -309,7 +310,12 @@ bool SceneByName(const std::string& name, Vantor::Common::Scenes& out) {
 
 bool PlayDrives() { return s_PlayLoaded; }
 
-std::string PlayMoving() { return Moving(); }
+std::string PlayMoving() {
+    // A screen change's curtain covers the whole picture from its fade-out until the next screen has faded in
+    // (the shop first readies its theater): a screen is pictured once it is gone.
+    if (Vantor::Common::UI::FadeManager::get_HasFadeObject()) return "a screen change's curtain is up";
+    return Moving();
+}
 
 std::string PlayScreenName() { return ScreenName(); }
 
