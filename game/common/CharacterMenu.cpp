@@ -311,8 +311,9 @@ void CharacterMenuController::OnMouseDown() {
     const Vector3 pointer = MorvaEngine::Input::get_mousePosition();
     MorvaEngine::RaycastHit hit{};
     if (MorvaEngine::Camera* ui = UICamera::currentCamera.Get(); managed::IsAlive(ui)) {
-        // A press on the UI is not a press on the model.
-        if (MorvaEngine::Physics::Raycast(ui->ScreenPointToRay(pointer), &hit, 100.0f)) return;
+        // A press on the UI is not a press on the model; only what the UI camera draws counts, as its ray
+        // also runs through the stage and the model standing there.
+        if (MorvaEngine::Physics::Raycast(ui->ScreenPointToRay(pointer), &hit, 100.0f, ui->get_cullingMask())) return;
     }
     if (MorvaEngine::Physics::Raycast(main->ScreenPointToRay(pointer), &hit, 100.0f) &&
         hit.get_transform() == get_transform())
@@ -320,7 +321,11 @@ void CharacterMenuController::OnMouseDown() {
 }
 
 void CharacterMenuController::OnMouseUp() {
+    // The engine sends the release to the object under the press even when the UI took that press (a
+    // button over the model); only a press on the model itself makes its release a tap or a turn.
+    const bool pressedHere = characterToRotate.Get() != nullptr;
     characterToRotate = nullptr;
+    if (!pressedHere) return;
     MorvaEngine::Camera* main = MorvaEngine::Camera::get_main();
     if (main == nullptr) return;
     MorvaEngine::RaycastHit hit{};

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/Managers/GameManager.h"
+#include "Runtime/Core/Managers/TagManager.h"
+#include "Runtime/Core/Managers/tests/ScopedClassFactory.h"
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Mono/ScriptingWrapper.h"
 #include "game/battle/common/MotionSetting.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/Config.h"
@@ -28,9 +34,12 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
+#include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Texture.h"
 #include "testsupport/GameWorld.h"
 #include "ui-toolkit/core/anim/EventDelegate.h"
+#include "ui-toolkit/core/input/UICamera.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
@@ -47,6 +56,11 @@ using MorvaEngine::GameObject;
 using MorvaEngine::Vector3;
 using Vantor::Common::CharacterMenuController;
 using Vantor::Games::QuestBattle::Animations::MotionEvent;
+
+[[maybe_unused]] const bool g_menuModelPhysics = [] {
+    gametest::UseGameWorldPhysics();  // a model's press and release cast rays at its collider
+    return true;
+}();
 
 constexpr const char* kVoice = "Play_VOX_ch001_01";
 constexpr const char* kHit = "Play_SE_HIT";
@@ -188,6 +202,55 @@ TEST_F(MenuModelTest, SmallSwipesAddUpAcrossPressesUntilOneTurns) {
     swipe_->MovementX = 5.0f;
     model->Update();
     EXPECT_FLOAT_EQ(model->get_RotationAmount(), 0.0f);
+}
+
+// The engine sends a model the release of a press it was sent, also when a UI button over the model took
+// that press: only a press on the model makes its release a tap.
+TEST_F(MenuModelTest, AReleaseIsATapOnlyAfterThePressWasTheModels) {
+    ScopedClassFactory factory = ScopedClassFactory::For<InputManager>();
+    InputManager* input = CreateObject<InputManager>();
+    SetGlobalManagerAt(kInputManager, input);
+    UICamera::currentCamera = nullptr;  // no UI camera has cast a ray
+    GameObject* cameraObject = ToolObject(nullptr, "Camera3D");
+    static_cast<Morva::GameObject*>(GetCachedPtrFromScriptingWrapper(cameraObject))->SetTag(kMainCameraTag);
+    cameraObject->get_transform()->set_position(Vector3{0, 0, -6});
+    MorvaEngine::Camera* camera = cameraObject->AddComponent<MorvaEngine::Camera>();
+    CharacterMenuController* model = Model();
+    model->get_gameObject()->AddComponent<MorvaEngine::BoxCollider>();
+    std::vector<std::string> clicks;
+    model->OnCharacterClicked = managed::NewDelegate<CharacterMenuController::ClickedAction>(
+        [&clicks](CharacterMenuController*) { clicks.push_back("click"); });
+    const Vector3 onModel = camera->WorldToScreenPoint(Vector3{0, 0, 0});
+    input->SetMousePosition(onModel.x, onModel.y);
+
+    model->OnMouseUp();  // the UI's press: the model ignored its press
+    EXPECT_TRUE(clicks.empty());
+    model->OnMouseDown();  // no UI under the finger: the model's own press
+    model->OnMouseUp();
+    EXPECT_EQ(clicks.size(), 1u);
+    model->OnMouseUp();  // that press is over
+    EXPECT_EQ(clicks.size(), 1u);
+
+    // The UI camera's ray runs through the stage too: the model it meets there is no UI.
+    GameObject* uiObject = ToolObject(nullptr, "UI Camera");
+    MorvaEngine::Camera* ui = uiObject->AddComponent<MorvaEngine::Camera>();
+    ui->set_orthographic(true);
+    ui->set_nearClipPlane(-10);
+    ui->set_cullingMask(1 << 5);
+    UICamera::currentCamera = ui;
+    model->OnMouseDown();
+    model->OnMouseUp();
+    EXPECT_EQ(clicks.size(), 2u);
+    // A button it draws over the model takes the press, and the release the engine still sends is no tap.
+    GameObject* button = ToolObject(nullptr, "Button");
+    button->set_layer(5);
+    button->AddComponent<MorvaEngine::BoxCollider>()->set_size(Vector3{0.3f, 0.3f, 0});
+    model->OnMouseDown();
+    model->OnMouseUp();
+    EXPECT_EQ(clicks.size(), 2u);
+    UICamera::currentCamera = nullptr;
+    SetGlobalManagerAt(kInputManager, nullptr);
+    DestroySingleObject(input);
 }
 
 TEST_F(MenuModelTest, ARunEndsExactlyOnItsDestinationOrHandsOver) {
