@@ -12,7 +12,7 @@
 #           says what a sign-up on the server makes (default ready: a player past the tutorial, whom the
 #           title sends to the home page; new: one at the tutorial's start). --route
 #           gacha|chat|friends|league|coop|other|quest|questcontinue|event|newaccount|powerup|soul|teamedit|itembox|timebuff says what the player's finger does once the home page has shown itself
-#           (default gacha: the shop and a draw; chat: the chat, its rooms and Mira's status; friends: the friend
+#           (gacha: the shop and a draw; chat: the chat, its rooms and Mira's status; friends: the friend
 #           screen, an invitation and the social network's link; league: the league top, the preparation and a
 #           team battle; coop: the server's co-op master waits in the room and the finger moves straight to the
 #           co-op battle; other: the header's other menu's option popup, own status, wallet history, book and
@@ -29,6 +29,10 @@
 #           the tutorial's gacha step; teamedit: the team edit's drag,
 #           sort, tabs and save; itembox: the item box's soul-piece and character sales; timebuff: the quest road to
 #           stage 1001's preparation, whose time-buff button opens the boost popup, which is read and closed)
+# Without --route or --play the game sample carries out its default play, tools/sample-data/plays/default.play:
+# the ready account from a new device's first launch through the home page's entry, present box and missions, a
+# coin pack, a ten-draw paid with gold from the store, a quest battle to its result, a character's detail, link tab
+# and growth board, a league team battle, a theater story and the world select, by a real finger.
 # --play FILE carries out a play on the game instead of the stand-in fingers: a person's steps, each naming what it
 # taps the way the person sees it and waiting until the game lets it (tools/sample-behaviours/PlayScript.h; the
 # sample's tools/sample-data/plays/returning.play takes the ready account from the first launch to the home page);
@@ -265,6 +269,10 @@ else
 fi
 has_option --data || args+=(--data "$root/bundle")
 has_option --level || args+=(--level 0)
+# No finger's road asked for and no play: the default play.
+if [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; then
+    args+=(--play "$here/tools/sample-data/plays/default.play")
+fi
 echo "== player"
 status=0
 if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ]; then

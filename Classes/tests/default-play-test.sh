@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The default play (run.sh --sample game without --route or --play) against the sample server on the null device:
+# the ready account from a new device's first launch through the home page's entry, present box, missions, shop and
+# draw, a quest battle to its result, the growth screens, a league team battle, a theater story and the world select,
+# every step carried out by a real finger, with no error logged.
+set -euo pipefail
+generator="$1"; player="$2"; server="$3"; plays="$4"
+work="$(mktemp -d)"
+server_pid=""
+stop() {
+    [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap stop EXIT
+"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
+    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+"$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --account ready \
+    --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
+server_pid=$!
+for _ in $(seq 1 300); do
+    grep -q ': ready$' "$work/server.txt" && break
+    kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
+    sleep 0.1
+done
+grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
+status=0
+MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
+    "$player" --data "$work/bundle" --level 0 --gfx null --play "$plays/default.play" \
+    --log "$work/engine.log" >"$work/run.txt" 2>&1 || status=$?
+[[ "$status" == 0 ]] || { echo "the default play ended with status $status"; tail -20 "$work/run.txt"; exit 1; }
+grep -qxF 'play: finished' "$work/run.txt" || { echo "the play did not finish"; tail -20 "$work/run.txt"; exit 1; }
+# Every screen of the road was entered, in this order.
+expected=(MyPage PresentBox Mission Shop CharaGachaResult QuestStageSelect QuestStageDetail QuestSelectPrepare
+    QuestBattle CharacterDetail CharacterPowerup SoulTree TeamBattle TeamBattlePrepare TeamBattleCore
+    TheaterOnlyQuest WorldSelect)
+next=0
+while read -r screen; do
+    [[ "$next" -lt "${#expected[@]}" && "$screen" == "${expected[next]}" ]] && next=$((next + 1))
+done < <(sed -n 's/^screen: \([A-Za-z]*\)$/\1/p' "$work/run.txt")
+[[ "$next" == "${#expected[@]}" ]] ||
+    { echo "the road stopped before the screen ${expected[next]}:"; grep '^screen: ' "$work/run.txt" | tail -5; exit 1; }
+# The requests of each stop answered, and both battles ended.
+for request in '/present/receive_bulk' '/mission/receive' '/shop/purchase' '/gacha/play' '/main_quest/finish' \
+    '/team_battle/finish'; do
+    grep -q "^request: POST $request -> 200\$" "$work/run.txt" ||
+        { echo "no answered $request:"; grep '^request: ' "$work/run.txt" | tail -5; exit 1; }
+done
+grep -q '^battle: quest stage 1001 finished: cleared$' "$work/run.txt" || { echo "the quest was not cleared"; exit 1; }
+grep -q '^battle: .*team.* \(won\|lost\)' "$work/run.txt" || { echo "the team battle did not end"; exit 1; }
+grep -qE '^engine log: .* \(0 errors, 0 exceptions, [0-9]+ warnings\)$' "$work/run.txt" ||
+    { echo "errors were logged:"; grep '^engine log: ' "$work/run.txt"; exit 1; }
