@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The default play (run.sh --sample game without --route or --play) against the sample server on the null device:
-# the ready account from a new device's first launch through the home page's entry, present box, missions, shop and
+# the ready account from a new device's first launch through the home page's entry, present box, missions, chat, shop and
 # draw, a quest battle to its result, the growth screens, a league team battle, a theater story and the world select,
 # every step carried out by a real finger, with no error logged.
 set -euo pipefail
@@ -30,7 +30,7 @@ MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
 [[ "$status" == 0 ]] || { echo "the default play ended with status $status"; tail -20 "$work/run.txt"; exit 1; }
 grep -qxF 'play: finished' "$work/run.txt" || { echo "the play did not finish"; tail -20 "$work/run.txt"; exit 1; }
 # Every screen of the road was entered, in this order.
-expected=(MyPage PresentBox Mission Shop CharaGachaResult QuestStageSelect QuestStageDetail QuestSelectPrepare
+expected=(MyPage PresentBox Mission Chat Shop CharaGachaResult QuestStageSelect QuestStageDetail QuestSelectPrepare
     QuestBattle CharacterDetail CharacterPowerup SoulTree TeamBattle TeamBattlePrepare TeamBattleCore
     TheaterOnlyQuest WorldSelect)
 next=0
