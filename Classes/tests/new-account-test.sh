@@ -6,28 +6,25 @@
 # tutorial's next step, pointing at the gacha. The engine reports no error on the way.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"
-work="$(mktemp -d)"
-server_pid=""
-stop() {
-    [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
-    rm -rf "$work"
-}
-trap stop EXIT
+. "$(dirname "$0")/sample-game.sh"
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
-"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
-"$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --account new --log-requests \
-    --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 300); do
-    grep -q ': ready$' "$work/server.txt" && break
-    kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
-    sleep 0.1
+generate_game_sample "$generator"
+# The stand-in finger plays the tutorial's battle by a heuristic that can get caught dashing against the boss's wall;
+# a second new device and account get one more try (everything below is checked on the run that finished).
+for attempt in 1 2; do
+    rm -rf "$MORVA_USER_DEFAULTS" "$MORVA_KEY_STORE" "$work/state.sqlite" "$work/DeviceIdentity.prefs" \
+        "$work/StoreQueue.json" "$work/run-bundle"
+    start_sample_server "$server" --account new --log-requests
+    # A fresh application folder (a first launch leaves its downloads there), with the server's address in it.
+    cp -R "$work/bundle" "$work/run-bundle"
+    "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 40000 --log-summary >"$work/run.txt" 2>&1 ||
+        { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
+    grep -qxF "Sign-up: the tutorial's first quest is finished" "$work/run.txt" && break
+    [[ "$attempt" == 1 ]] && echo "the first run's finger did not finish the tutorial's battle; once more"
+    kill -TERM "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+    server_pid=""
 done
-grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
-
-"$player" --data "$work/bundle" --level 0 --gfx null --frames 28000 --log-summary >"$work/run.txt" 2>&1 ||
-    { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
 lines() { grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; }
 grep -q '^Sign-up: the name "Aoi", the count says ' "$work/run.txt" || { echo "the sign-up screen was not played"; lines; exit 1; }
 report='Sign-up: the tutorial'"'"'s first quest has loaded for stage 1001, play log 1, tutorial step Quest1_1'

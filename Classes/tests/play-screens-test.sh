@@ -5,13 +5,7 @@
 # labelled thumbnails (Classes/ContactSheet.h); the run prints the folder. On the null device the option is refused.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff="$4"; plays="$5"
-work="$(mktemp -d)"
-server_pid=""
-stop() {
-    [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
-    rm -rf "$work"
-}
-trap stop EXIT
+. "$(dirname "$0")/sample-game.sh"
 quiet() { grep -v "^frame \|^rigidbody \|^animator " "$1" | tail -30; }
 
 status=0
@@ -19,17 +13,8 @@ status=0
 [[ "$status" == 2 ]] && grep -q -- '--capture needs a GL device' "$work/null.txt" ||
     { echo "--capture-screens on the null device ended with status $status"; cat "$work/null.txt"; exit 1; }
 
-"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
-"$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --account ready \
-    --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 300); do
-    grep -q ': ready$' "$work/server.txt" && break
-    kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
-    sleep 0.1
-done
-grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
+generate_game_sample "$generator"
+start_sample_server "$server" --account ready
 pictures="$work/pictures"
 status=0
 MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \

@@ -6,16 +6,9 @@
 # of that device (continuing.play, the engine's log in a file) signs the same account in again.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; plays="$4"
-work="$(mktemp -d)"
-server_pid=""
-stop() {
-    [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
-    rm -rf "$work"
-}
-trap stop EXIT
+. "$(dirname "$0")/sample-game.sh"
 quiet() { grep -v "^frame \|^rigidbody \|^animator " "$1" | tail -30; }
-"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+generate_game_sample "$generator"
 
 # A play that does not read: status 1 before anything runs, the line named.
 printf 'wait 3 frames\ntap nowhere\n' >"$work/bad.play"
@@ -45,15 +38,7 @@ grep -q '^play: app active$' "$work/stuck.txt" || { echo "the application's retu
 (($(grep -c "^frame " "$work/stuck.txt") < 1000000)) || { echo "the stuck play ran all its frames"; exit 1; }
 
 # The returning play against the sample server.
-"$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --account ready \
-    --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 300); do
-    grep -q ': ready$' "$work/server.txt" && break
-    kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
-    sleep 0.1
-done
-grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
+start_sample_server "$server" --account ready
 # A device of its own (the bundle's copy holds what the first launch leaves): the first launch again. The play ends
 # the run; the frame count only bounds it (a fast null device can run many frames while the network answers, and
 # each step has its own bound).

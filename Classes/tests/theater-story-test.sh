@@ -5,29 +5,14 @@
 # names, and two plays show the same pixels at each of them.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff_tool="$4"; levels_dir="$5"
-work="$(mktemp -d)"
-server_pid=""
-stop() {
-    [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
-    rm -rf "$work"
-}
-trap stop EXIT
+. "$(dirname "$0")/sample-game.sh"
 # The boot level is level 0; the other levels follow in the byte order of their names.
 level="$(cd "$levels_dir" && ls -- *.json | sed 's/\.json$//' | grep -vx Intro | LC_ALL=C sort | grep -nx DebugTheater |
     cut -d: -f1)"
 [[ -n "$level" ]] || { echo "the game sample has no level DebugTheater"; exit 1; }
 
-"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
-"$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" \
-    --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 300); do
-    grep -q ': ready$' "$work/server.txt" && break
-    kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
-    sleep 0.1
-done
-grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
+generate_game_sample "$generator"
+start_sample_server "$server"
 
 # Each play on a device of its own (the bundle's copy holds its downloads): each fetches the master database and
 # every picture.

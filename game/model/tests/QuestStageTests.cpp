@@ -376,7 +376,7 @@ TEST_F(QuestStageTest, EveryQuestKindReadsItsOwnTables) {
         int32_t quest;
         int32_t stage;
     } kinds[] = {{QuestType::Main, 1, 1001},
-                 {QuestType::Guerrilla, 7, 201},
+                 {QuestType::Guerrilla, 10101, 201},
                  {QuestType::Weekly, 12, 401},
                  {QuestType::Limited, 30, 301}};
     for (const auto& kind : kinds) {

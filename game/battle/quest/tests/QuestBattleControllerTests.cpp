@@ -243,10 +243,10 @@ TEST_F(QuestBattleControllerTest, TheGoalArrowShowsBeyondNineUnitsAndNeverInABos
 }
 
 TEST_F(QuestBattleControllerTest, TheEndOfTheBossTheaterSetsTheBlocksEnemiesOnThePartyAsTheCutInsEndDoes) {
-    // Stage 1001 tells its story before the battle (201), before its boss (202) and after its fall (204).
-    controller_->questStage = Vantor::Model::QuestStage::GetById(1001, S("Main"));
+    // Stage 1002 tells its story before its boss (201); 202 and 204 are other stages' stories.
+    controller_->questStage = Vantor::Model::QuestStage::GetById(1002, S("Main"));
     ASSERT_NE(controller_->questStage, nullptr);
-    ASSERT_EQ(controller_->questStage->get_MCharacterTheaterIdBeforeBoss1(), 202);
+    ASSERT_EQ(controller_->questStage->get_MCharacterTheaterIdBeforeBoss1(), 201);
     controller_->hasPlayedStartCutIn = true;
     using Vantor::Games::QuestBattle::Characters::Enemy;
     auto* enemy = managed::New<GameObject>(S("Enemy"))->AddComponent<Enemy>();
@@ -256,7 +256,7 @@ TEST_F(QuestBattleControllerTest, TheEndOfTheBossTheaterSetsTheBlocksEnemiesOnTh
         int32_t theater;
         bool found;
     };
-    for (const Case& c : {Case{201, false}, Case{204, false}, Case{202, true}}) {
+    for (const Case& c : {Case{202, false}, Case{204, false}, Case{201, true}}) {
         SCOPED_TRACE(c.theater);
         enemy->IsHasFoundTarget = false;
         controller_->StoryTheaterFinished(c.theater);

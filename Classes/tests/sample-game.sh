@@ -1,0 +1,31 @@
+# Shared by the player's tests against the game sample (sourced): a work folder removed at the end, the generated
+# game sample in it and the sample server on it.
+work="$(mktemp -d)"
+server_pid=""
+stop() {
+    [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
+    rm -rf "$work"
+}
+trap stop EXIT
+
+# The game sample from GENERATOR into $work/bundle, $work/server and $work/certs.
+generate_game_sample() {
+    "$1" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
+        { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+}
+
+# SERVER on the sample's data with its state in $work/state.sqlite and OPTIONS (--account ...), once it is ready; its
+# output in $work/server.txt.
+start_sample_server() {
+    local server="$1"
+    shift
+    "$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" "$@" \
+        --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 1 300); do
+        grep -q ': ready$' "$work/server.txt" && break
+        kill -0 "$server_pid" 2>/dev/null || { echo "the sample server did not start"; cat "$work/server.txt"; exit 1; }
+        sleep 0.1
+    done
+    grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
+}
