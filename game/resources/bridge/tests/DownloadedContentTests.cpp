@@ -199,6 +199,22 @@ class DownloadedContentTest : public gametest::GameWorldTest {
         ASSERT_EQ(rmi->scheduler->asyncQueue->Count(), 0) << "timed out";
     }
 
+    // Caches the bundle holding the game object at `path` and runs frames until its callback has answered: what it
+    // said ("true" or "false" per call).
+    std::vector<std::string> CacheGameObjectBundle(const char* path) {
+        std::vector<std::string> cached;
+        Vantor::Common::AssetBundleLoader::CacheAssetBundle<MorvaEngine::GameObject>(
+            System::String::New(path), Pellings::LifeTimeEnum::Never,
+            managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+                [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+        for (int i = 0; i < 3000 && cached.empty(); ++i) {
+            PreloadQueueInstance().WaitForAllOperations();
+            UpdateWebRequests();
+            FrameAfterPause();
+        }
+        return cached;
+    }
+
     Pellings::ResourceManagerImpl* Manager() { return Pellings::ResourceManagerImpl::get_Instance(); }
 
     void ForgetAll() {
@@ -372,17 +388,7 @@ TEST_F(DownloadedContentTest, BattleEffectsLoadByThePathsTheEffectManagerNames) 
         EXPECT_NE(Vantor::Common::AssetBundleLoader::GetAssetPath(path, Bridge::get_GameObjectType()), nullptr)
             << path->ToUTF8();
     }
-    std::vector<std::string> cached;
-    Vantor::Common::AssetBundleLoader::CacheAssetBundle<MorvaEngine::GameObject>(
-        S("Effects/Game/Common/Battle/FX_CMN/FX_CMN_003"), Pellings::LifeTimeEnum::Never,
-        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
-            [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
-    for (int i = 0; i < 3000 && cached.empty(); ++i) {
-        PreloadQueueInstance().WaitForAllOperations();
-        UpdateWebRequests();
-        FrameAfterPause();
-    }
-    ASSERT_EQ(cached, std::vector<std::string>{"true"});
+    ASSERT_EQ(CacheGameObjectBundle("Effects/Game/Common/Battle/FX_CMN/FX_CMN_003"), std::vector<std::string>{"true"});
     Vantor::Games::QuestBattle::Battle::Attack punch{};
     punch.EffectType = Vantor::Games::QuestBattle::Battle::AttackEffectType::Punch;
     MorvaEngine::GameObject* hit =
@@ -487,17 +493,8 @@ TEST_F(DownloadedContentTest, AnExCutInParksTheCharacterAndStopsTimeUntilItsEnd)
     for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
     ASSERT_TRUE(done);
     managed::New<MorvaEngine::GameObject>(S("EffectManager"))->AddComponent<Vantor::Managers::EffectManager>();
-    std::vector<std::string> cached;
-    Vantor::Common::AssetBundleLoader::CacheAssetBundle<MorvaEngine::GameObject>(
-        S("Skillcuts/SKL_ch1001_base_00/SKL_ch1001_base_00"), Pellings::LifeTimeEnum::Never,
-        managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
-            [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
-    for (int i = 0; i < 3000 && cached.empty(); ++i) {
-        PreloadQueueInstance().WaitForAllOperations();
-        UpdateWebRequests();
-        FrameAfterPause();
-    }
-    ASSERT_EQ(cached, std::vector<std::string>{"true"});
+    ASSERT_EQ(CacheGameObjectBundle("Skillcuts/SKL_ch1001_base_00/SKL_ch1001_base_00"),
+              std::vector<std::string>{"true"});
     using Vantor::Games::QuestBattle::Characters::CharaBase;
     auto* go = managed::New<MorvaEngine::GameObject>(S("Chara"));
     go->AddComponent<MorvaEngine::Animator>();
