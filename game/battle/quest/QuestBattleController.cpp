@@ -170,6 +170,21 @@ void DeleteSnapshot() {
     Prefs::DeleteKey(Key(Prefs::PrefsQuestPlayable));
     Prefs::Save();
 }
+
+// Made here rather than by local lambdas in the coroutines: a local kept across a suspension lives in the
+// coroutine's frame.
+Games::Common::ResourceLoader::MotionPathsFunc* BundleEffectPathsFunc() {
+    using Loader = Games::Common::ResourceLoader;
+    return managed::NewDelegate<Loader::MotionPathsFunc>([](Loader::MotionSettingList* settings) {
+        return Managers::EffectManager::get_Instance()->GetQuestBattleAssetBundleEffectPaths(settings);
+    });
+}
+
+void HaltPlayable(Characters::Playable* p) {
+    if (p == nullptr) return;
+    p->StopCharacter(String::Empty(), 0);
+    p->SetAnimatorStateRunning(false);
+}
 }  // namespace
 
 // ---- the result carrier ----
@@ -328,11 +343,8 @@ managed::Enumerator QuestBattleController::CacheAndStart() {
     using Loader = Games::Common::ResourceLoader;
     loader->set_GetCacheResourcesEffectPathsFunc(managed::NewDelegate<Loader::PathsFunc>(
         [] { return Managers::EffectManager::get_Instance()->GetQuestBattleResourcesEffectPaths(); }));
-    auto bundles = [](Loader::MotionSettingList* settings) {
-        return Managers::EffectManager::get_Instance()->GetQuestBattleAssetBundleEffectPaths(settings);
-    };
-    loader->set_GetCacheAssetBundleEffectPathsFunc(managed::NewDelegate<Loader::MotionPathsFunc>(bundles));
-    loader->set_GetDownloadAssetBundleEffectPathsFunc(managed::NewDelegate<Loader::MotionPathsFunc>(bundles));
+    loader->set_GetCacheAssetBundleEffectPathsFunc(BundleEffectPathsFunc());
+    loader->set_GetDownloadAssetBundleEffectPathsFunc(BundleEffectPathsFunc());
     managed::Ref<UI::LoadingUI> screen = loading;
     loader->set_OnUpdateProgress(managed::NewDelegate<Pinwale::Action<float>>([screen](float value) {
         if (screen) screen->SetProgress(value);
@@ -867,14 +879,9 @@ void QuestBattleController::CleanUp() {
 managed::Enumerator QuestBattleController::FinishQuest() {
     Records()->FinishQuest(true);
     if (uiController) uiController->Hide();
-    auto halt = [](Playable* p) {
-        if (p == nullptr) return;
-        p->StopCharacter(String::Empty(), 0);
-        p->SetAnimatorStateRunning(false);
-    };
-    halt(Controlled());
+    HaltPlayable(Controlled());
     if (auto* friends = playablesManager->GetFriendsPlayable())
-        for (int32_t i = 0; i < friends->Count(); ++i) halt(friends->get_Item(i));
+        for (int32_t i = 0; i < friends->Count(); ++i) HaltPlayable(friends->get_Item(i));
     const bool resultTheater = questStage->get_HasTheaterResult() && !dontDisplayTheater;
     String* timing = questStage->get_ResultTheaterPlayTiming();
     if (resultTheater && TextIs(timing, "DIE")) {

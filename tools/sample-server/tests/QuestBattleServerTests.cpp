@@ -322,8 +322,6 @@ TEST_F(QuestBattleServer, AContinueTheGoldDoesNotCoverIsRefused) {
     EXPECT_TRUE(Send("main_quest/finish", Finished(playLog, 0, 65000)).IsObject()) << "the play is still open";
 }
 
-}  // namespace
-
 // The record's integrity value, the SHA-256 of its text without it, is checked again; a wrong one is refused and
 // the play stays open for the right one.
 TEST_F(QuestBattleServer, AFinishWhosePlayLogDoesNotMatchItsRecordIsRefused) {
@@ -339,3 +337,5 @@ TEST_F(QuestBattleServer, AFinishWhosePlayLogDoesNotMatchItsRecordIsRefused) {
     ASSERT_TRUE(finish.IsObject()) << (finish.IsString() ? finish.GetString() : "");
     EXPECT_EQ(finish["clear_time"]["time"].GetInt(), 65000);
 }
+
+}  // namespace

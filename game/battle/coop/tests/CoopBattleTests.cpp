@@ -157,7 +157,9 @@ TEST(CoopWire, HostileRecordsAreDroppedOrReadAsNone) {
         System::Object* o = core::PhotonCustomTypes::DeserializePlayableCommand(ArrayOf(c.bytes));
         auto* command = managed::As<chara::PlayableCommand*>(o);
         EXPECT_EQ(command != nullptr, c.decoded) << c.bytes.size() << " bytes";
-        if (command != nullptr) EXPECT_EQ(command->Type, c.type) << int(c.bytes[0]);
+        if (command != nullptr) {
+            EXPECT_EQ(command->Type, c.type) << int(c.bytes[0]);
+        }
     }
     EXPECT_EQ(core::PhotonCustomTypes::DeserializePlayableCommand(nullptr), nullptr);
 }

@@ -543,7 +543,9 @@ TEST_F(QuestResultViewTest, AtMostThreeGaugesCountAndTheirEndsAreCounted) {
     ASSERT_LT(SecondsUntil(
                   [&] {
                       stopped += stops();
-                      if (!last->isFinish) EXPECT_EQ(stopped, 0);
+                      if (!last->isFinish) {
+                          EXPECT_EQ(stopped, 0);
+                      }
                       return screen->teamCharacterNum == 0;
                   },
                   30),

@@ -256,7 +256,9 @@ TEST_F(TeamEditViewTest, TheSlotsAreLaidOutSideBySideEachTimeTheTeamIsRebuilt) {
         ASSERT_EQ(slots.size(), 3u);
         for (size_t i = 0; i < slots.size(); ++i)
             EXPECT_FLOAT_EQ(slots[i]->get_transform()->get_localPosition().x, 125.0f * float(i));
-        if (pass == 0) ASSERT_TRUE(Drop(Listed(103), slots[2]->get_gameObject()));
+        if (pass == 0) {
+            ASSERT_TRUE(Drop(Listed(103), slots[2]->get_gameObject()));
+        }
     }
     EXPECT_EQ(Layout(), "1*:101,102,103");
 }

@@ -322,9 +322,15 @@ TEST_F(TitleKillRestartTest, AKilledGameStartsAgainSignedInWithNothingGrantedTwi
         EXPECT_EQ(left.draws, c.draws);
         EXPECT_EQ(left.finishes, c.finishes);
         EXPECT_EQ(left.drawn, c.drawn);
-        if (c.coin >= 0) EXPECT_EQ(left.coin, c.coin);
-        if (c.gold >= 0) EXPECT_EQ(left.gold, c.gold);
-        if (c.presents >= 0) EXPECT_EQ(left.presents, size_t(c.presents));
+        if (c.coin >= 0) {
+            EXPECT_EQ(left.coin, c.coin);
+        }
+        if (c.gold >= 0) {
+            EXPECT_EQ(left.gold, c.gold);
+        }
+        if (c.presents >= 0) {
+            EXPECT_EQ(left.presents, size_t(c.presents));
+        }
         // Both stores read back: nothing was set aside as damaged, and a second start signs in without registering.
         EXPECT_FALSE(std::filesystem::exists(home + "/KeyStore.items.damaged"));
         environment[3].second = "start";

@@ -203,7 +203,9 @@ TEST_F(MyPageStagePixelTest, ThePresentBadgeWidensFromTenAroundItsCentre) {
             last = x;
         }
         EXPECT_EQ(first < 0 ? 0 : last - first + 1, c.width);
-        if (c.width > 0) EXPECT_EQ(first + last + 1, 2 * (32 + 2)) << "the badge's centre moved";
+        if (c.width > 0) {
+            EXPECT_EQ(first + last + 1, 2 * (32 + 2)) << "the badge's centre moved";
+        }
     }
 }
 
