@@ -5,6 +5,7 @@
 set -euo pipefail
 generator="$1"; player="$2"
 work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 trap 'rm -rf "$work"' EXIT
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
 "$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||

@@ -5,6 +5,7 @@
 set -euo pipefail
 generator="$1"; player="$2"; diff_tool="$3"
 work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 trap 'rm -rf "$work"' EXIT
 "$generator" --bundle "$work/bundle" --levels 3 --objects 2 --described-levels >/dev/null 2>&1 ||
     { echo "the generator failed"; exit 1; }

@@ -5,6 +5,7 @@
 set -euo pipefail
 generator="$1"; player="$2"; diff_tool="$3"; stored="$4"
 work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 trap 'rm -rf "$work"' EXIT
 "$generator" --bundle "$work/bundle" --levels 3 --objects 6 >/dev/null
 # The stored frame's size and frame number (scripts/sample-frame.sh makes it the same way).

@@ -1,6 +1,7 @@
 # Shared by the player's tests against the game sample (sourced): a work folder removed at the end, the generated
 # game sample in it and the sample server on it.
 work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 server_pid=""
 stop() {
     [[ -n "$server_pid" ]] && { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }

@@ -4,6 +4,7 @@
 set -euo pipefail
 generator="$1"; player="$2"; golden="$3"
 work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 trap 'rm -rf "$work"' EXIT
 "$generator" --bundle "$work" --levels 3 --objects 6 --behaviour-every 2 --script-every 2 >/dev/null
 # A refresh period of 1/60 s and the display link's interval 2 (no target frame rate): 1/30 s a frame.

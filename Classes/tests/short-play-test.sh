@@ -10,6 +10,7 @@
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff_tool="$4"; plays="$5"; stored="$6"
 work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 pids=()
 stop() {
     for pid in "${pids[@]+"${pids[@]}"}"; do kill -TERM "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
@@ -19,8 +20,8 @@ trap stop EXIT
 "$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
     { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
 
-# One run: its own server (state and deployment settings), device and bundle copy; one after the other (the sample
-# server's room and chat ports are its own).
+# One run: its own server (state and deployment settings), device, home and bundle copy; one after the other (the
+# sample server's room and chat ports are its own).
 play() {
     local gfx="$1" dir="$work/$1"
     mkdir -p "$dir"
@@ -35,7 +36,8 @@ play() {
         sleep 0.1
     done
     local status=0
-    MORVA_USER_DEFAULTS="$dir/prefs" MORVA_KEY_STORE="$dir/keys" \
+    mkdir -p "$dir/home"
+    HOME="$dir/home" MORVA_USER_DEFAULTS="$dir/prefs" MORVA_KEY_STORE="$dir/keys" \
         "$player" --data "$dir/bundle" --level 0 --gfx "$gfx" --size 480x320 --frames 2000000 \
         --play "$plays/short.play" --capture-dir "$dir/pictures" --log "$dir/engine.log" >"$dir/console.txt" 2>&1 ||
         status=$?

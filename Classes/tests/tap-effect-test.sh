@@ -6,6 +6,7 @@
 set -euo pipefail
 generator="$1"; player="$2"; diff_tool="$3"
 work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 trap 'rm -rf "$work"' EXIT
 # Stores of the test's own: no account or preference of another run changes the way to the home screen.
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"

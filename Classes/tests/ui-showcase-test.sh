@@ -8,6 +8,7 @@
 set -euo pipefail
 generator="$1"; player="$2"; diff_tool="$3"
 work="$(mktemp -d)"
+. "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
 trap 'rm -rf "$work"' EXIT
 # The picked language and option are stored; a store of the test's own keeps the runs alike.
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs"
