@@ -35,12 +35,14 @@ bool CheckPose(const SkeletonPose* pose, uint32_t nodes, const char* what, std::
     return true;
 }
 
+// Triggers live among the booleans: both count in one section, whichever of the two asks.
 uint32_t SectionCount(const ValueArrayConstant& values, uint32_t type) {
+    auto isBool = [](uint32_t t) { return t == kBoolType || t == kTriggerType; };
     uint32_t count = 0;
     const ValueConstant* entries = values.m_ValueArray.Get();
     for (uint32_t i = 0; i < values.m_Count; ++i) {
         uint32_t t = entries[i].m_Type;
-        if (t == type || (type == kBoolType && t == kTriggerType)) ++count;
+        if (t == type || (isBool(type) && isBool(t))) ++count;
     }
     return count;
 }

@@ -174,6 +174,27 @@ TEST_F(AnimationConstantHostileTest, OutOfRangeIndicesLoadButNeverBind) {
     }
 }
 
+// Triggers share the booleans' section: a trigger after two bools (index 2 of three) is consistent, as the animator
+// reads it; an index past the shared section is not.
+TEST_F(AnimationConstantHostileTest, TriggersIndexTheSectionTheyShareWithBooleans) {
+    ControllerTable table = HostileBaseTable();
+    table.parameters.push_back({"Held", kinetra::kBoolType, 0});
+    table.parameters.push_back({"Tap", kinetra::kTriggerType, 0});
+    AnimatorController* controller = MakeController(table, "");
+    EXPECT_TRUE(controller->IsConstantConsistent());
+    ASSERT_NE(controller->GetAsset(), nullptr);
+    const kinetra::ValueConstant& tap = controller->GetAsset()->m_Values->m_ValueArray[3];
+    ASSERT_EQ(tap.m_Type, uint32_t(kinetra::kTriggerType));
+    EXPECT_EQ(tap.m_Index, 2u);
+    const_cast<kinetra::ValueConstant&>(tap).m_Index = 3;
+    std::vector<uint8_t> bytes = WriteAsset(*controller);
+    DestroySingleObject(controller);
+    AnimatorController* read = ReadController(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_FALSE(read->IsConstantConsistent());
+    DestroySingleObject(read);
+}
+
 // An allocator that gives a fixed number of allocations and then fails.
 class RationedAllocator : public kinetra::memory::Allocator {
   public:

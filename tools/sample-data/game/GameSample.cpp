@@ -41,6 +41,7 @@
 #include "tools/sample-data/game/SampleCharacter.h"
 #include "tools/sample-data/game/SoulBoardClips.h"
 #include "tools/sample-data/game/SoundBanks.h"
+#include "tools/sample-data/game/WorldMapMemory.h"
 #include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "tools/sample-server/SampleCertificates.h"
 #include "ui-toolkit/core/panels/shaders/LiroShaders.h"
@@ -911,6 +912,16 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
     }
 
+    // The world map's memory picture: its texture faded by "_Color" (WorldMapMemory.h).
+    const size_t memoryShader = mapShaders.size();
+    {
+        Morva::Shader* shader = CreateObject<Morva::Shader>();
+        shader->SetName(kWorldMapMemoryShader);
+        shader->TextAsset::SetScriptText(WorldMapMemoryShaderText());
+        shader->SetShaderIsBaked(true);
+        mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
+    }
+
     AssetTable assets;
     for (const SampleShader& own : uiShaders) assets.MapExternal(own.shader, own.localID);
     for (const SampleShader& own : mapShaders) assets.MapExternal(own.shader, own.localID);
@@ -935,6 +946,23 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         wood->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index) =
             broken ? ColorRGBAf(0.42f, 0.26f, 0.12f, 1.0f) : ColorRGBAf(0.8f, 0.6f, 0.32f, 1.0f);
         assets.Add(broken ? "material:SampleWoodBoxBroken" : "material:SampleWoodBox", wood);
+    }
+    // The memory picture's quad, 800 x 450 behind the world map's cards, clear until its animator fades it in, and
+    // drawn over the popup's dim background and under the cards' panels.
+    {
+        Morva::Material* memory = Morva::Material::CreateMaterialWithShader(mapShaders[memoryShader].shader, 0);
+        memory->SetName("WorldMapMemory");
+        memory->GetSavedProperties().GetOrAddColor(FastPropertyName("_Color").index) = ColorRGBAf(1, 1, 1, 0);
+        memory->SetCustomRenderQueue(kWorldMapMemoryRenderQueue);
+        assets.Add("material:WorldMapMemory", memory);
+        assets.Add("mesh:WorldMapMemory", MakeWorldMapMemoryQuad("WorldMapMemory", 800.0f, 450.0f));
+        std::vector<Morva::AnimationClip*> clips;
+        AnimatorController* controller = MakeWorldMapMemoryController("Picture", clips);
+        assets.Add("controller:QuestWorldMapMemory", controller);
+        for (Morva::AnimationClip* clip : clips) {
+            assets.Add(std::string("clip:") + clip->GetName(), clip);
+            assets.AddDependency(controller, clip);
+        }
     }
     Morva::Material* ring = Morva::Material::CreateMaterialWithShader(mapShaders.back().shader, 0);
     ring->SetName("SampleFootRing");

@@ -36,6 +36,8 @@
 #include "Runtime/Core/Utilities/PathNameUtility.h"
 #include "Runtime/GfxDevice/FastPropertyName.h"
 #include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/MeshFilter.h"
+#include "Runtime/Meshes/Renderer.h"
 #include "Runtime/Meshes/Sprites/Sprite.h"
 #include "Runtime/Meshes/Sprites/SpriteRenderer.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -1932,7 +1934,8 @@ TEST_F(EngineObjectsTest, TheQuestStageSelectLevelIsWired) {
 }
 
 // The world map's card plays its unlock on its own animator, whose one clip ends by calling the card's UnLock: without
-// that call the card stays locked and the scene's blocker keeps every tap from the popup.
+// that call the card stays locked and the scene's blocker keeps every tap from the popup. The memory view has the
+// animator and the picture renderer it drives (without them the picture never shows).
 TEST_F(EngineObjectsTest, TheWorldMapCardsUnlockEndsByCallingUnLock) {
     const std::string folder = TempFolder("game-world-map");
     GameSampleOptions options;
@@ -1956,16 +1959,17 @@ TEST_F(EngineObjectsTest, TheWorldMapCardsUnlockEndsByCallingUnLock) {
             popup = go;
     }
     ASSERT_NE(popup, nullptr);
-    Morva::GameObject* card = popup;
-    for (const char* name : {"Prefabs", "Card"}) {
-        Morva::Transform* t = card->GetTransform();
-        Morva::GameObject* next = nullptr;
+    auto child = [](Morva::GameObject* parent, const char* name) -> Morva::GameObject* {
+        Morva::Transform* t = parent->GetTransform();
         for (int i = 0; i < t->GetChildCount(); ++i)
             if (std::string(t->GetChild(i)->GetGameObjectPtr()->GetName()) == name)
-                next = t->GetChild(i)->GetGameObjectPtr();
-        ASSERT_NE(next, nullptr) << name;
-        card = next;
-    }
+                return t->GetChild(i)->GetGameObjectPtr();
+        return nullptr;
+    };
+    Morva::GameObject* prefabs = child(popup, "Prefabs");
+    ASSERT_NE(prefabs, nullptr);
+    Morva::GameObject* card = child(prefabs, "Card");
+    ASSERT_NE(card, nullptr);
     Morva::Animator* animator = card->QueryComponent<Morva::Animator>();
     ASSERT_NE(animator, nullptr);
     auto* controller = dynamic_cast<AnimatorController*>(animator->GetRuntimeAnimatorController());
@@ -1977,6 +1981,34 @@ TEST_F(EngineObjectsTest, TheWorldMapCardsUnlockEndsByCallingUnLock) {
     ASSERT_EQ(play->GetEvents().size(), 1u);
     EXPECT_EQ(play->GetEvents()[0].functionName, "UnLock");
     EXPECT_LT(play->GetEvents()[0].time, play->GetLength());
+
+    // The memory picture: an animator with the bools and the trigger the memory view sets, and the picture's quad
+    // in its own material drawn one queue above the popup panel's first draw call (its dim background).
+    Morva::GameObject* memory = child(popup, "Memory");
+    ASSERT_NE(memory, nullptr);
+    Morva::Animator* memoryAnimator = memory->QueryComponent<Morva::Animator>();
+    ASSERT_NE(memoryAnimator, nullptr);
+    auto* memoryController = dynamic_cast<AnimatorController*>(memoryAnimator->GetRuntimeAnimatorController());
+    ASSERT_NE(memoryController, nullptr);
+    ASSERT_NE(memoryController->GetAsset(), nullptr) << "a consistent constant";
+    std::map<std::string, uint32_t> parameters;
+    const kinetra::ValueArrayConstant& values = *memoryController->GetAsset()->m_Values;
+    for (uint32_t i = 0; i < values.m_Count; ++i)
+        parameters[memoryController->StringFromID(values.m_ValueArray[i].m_ID)] = values.m_ValueArray[i].m_Type;
+    EXPECT_EQ(parameters,
+              (std::map<std::string, uint32_t>{
+                  {"Open", kinetra::kBoolType}, {"Select", kinetra::kTriggerType}, {"UnLock", kinetra::kBoolType}}));
+    EXPECT_EQ(memoryController->GetAnimationClips().size(), 4u);
+    Morva::GameObject* picture = child(memory, "Picture");
+    ASSERT_NE(picture, nullptr);
+    auto* renderer = picture->QueryComponent<Morva::Renderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(renderer->GetMaterialCount(), 1);
+    Morva::Material* material = renderer->GetMaterial(0);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->GetCustomRenderQueue(), 3401);
+    ASSERT_NE(picture->QueryComponent<Morva::MeshFilter>(), nullptr);
+    EXPECT_NE(picture->QueryComponent<Morva::MeshFilter>()->GetSharedMesh(), nullptr);
     DestroyGameObjectHierarchy(*popup);
     DestroyPersistentManager();
     std::filesystem::remove_all(folder);
