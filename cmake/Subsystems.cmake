@@ -948,13 +948,15 @@ if(TARGET VantorShopGles3Tests)
   target_compile_definitions(VantorShopGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
 endif()
-# The loading tips' radar chart, one area of the stage select, the league top's zone graph and the league result's
-# panel mid-count drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
+# The loading tips' radar chart, one area of the stage select, the world map's memory picture, the league top's zone
+# graph and the league result's panel mid-count drawn on Mesa through the ES 3 device, in the toolkit's world with the game assembly.
 morva_gles_pixel_tests(VantorQuestGles DIR game/menus/loading-tips/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
   SOURCES game/menus/quest-stage-select/gles/tests/AreaMapPixelTests.cpp
           game/menus/quest-stage-select/gles/tests/DifficultyBoxPixelTests.cpp
           game/menus/quest-stage-select/gles/tests/StageDetailStarsPixelTests.cpp
+          game/menus/quest-stage-select/gles/tests/WorldMapMemoryPixelTests.cpp tools/sample-data/game/WorldMapMemory.cpp
+          testsupport/AnimationConstantBuilder.cpp
           game/menus/team-battle/gles/tests/LeagueZonePixelTests.cpp
           game/menus/team-battle-result/gles/tests/TeamBattleResultPixelTests.cpp ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)

@@ -104,7 +104,8 @@ std::string WorldMapMemoryShaderText() {
         "}\n"
         "#endif\n";
     std::string text = std::string("Shader \"") + kWorldMapMemoryShader + "\" {\n";
-    text += "Properties {\n  _MainTex (\"Picture\", 2D) = \"white\" {}\n  _Color (\"Color\", Color) = (1, 1, 1, 0)\n}\n";
+    text +=
+        "Properties {\n  _MainTex (\"Picture\", 2D) = \"white\" {}\n  _Color (\"Color\", Color) = (1, 1, 1, 0)\n}\n";
     text += "SubShader {\n  Tags { \"Queue\" = \"Transparent\" \"RenderType\" = \"Transparent\" }\n";
     text += "  Cull Off Lighting Off ZWrite Off Fog { Mode Off }\n  Blend SrcAlpha OneMinusSrcAlpha\n";
     text += "  Pass {\n    Program \"vp\" {\n";
@@ -170,9 +171,10 @@ AnimatorController* MakeWorldMapMemoryController(const std::string& picturePath,
     // Closing fades out over the transition; "Open" set again meanwhile waits for it.
     machine.states[kOpen].transitions = {To(kSelect, 0, {select}), To(kHidden, 0.3f, {notOpen, notUnlock})};
     machine.states[kUnLock].transitions = {To(kSelect, 0, {select}), To(kHidden, 0.3f, {notOpen, notUnlock})};
-    // Back from the dip to the state the bools ask for.
-    machine.states[kSelect].transitions = {To(kUnLock, 0, {atEnd, unlock}), To(kOpen, 0, {atEnd, open}),
-                                           To(kHidden, 0.3f, {atEnd, notOpen, notUnlock})};
+    // Back from the dip to the state the bools ask for, at its end (shown whole, not faded in again).
+    testsupport::TransitionRow backToUnlock = To(kUnLock, 0, {atEnd, unlock}), backToOpen = To(kOpen, 0, {atEnd, open});
+    backToUnlock.offset = backToOpen.offset = 1.0f;
+    machine.states[kSelect].transitions = {backToUnlock, backToOpen, To(kHidden, 0.3f, {atEnd, notOpen, notUnlock})};
     table.machines = {machine};
     table.layers = {testsupport::LayerRow{}};
     AnimatorController* controller = CreateObject<AnimatorController>();
