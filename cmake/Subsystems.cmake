@@ -914,6 +914,10 @@ morva_gles_pixel_tests(VantorBattleGles DIR game/battle/hud/gles/tests LEVELS 3
 if(TARGET VantorBattleGles3Tests)
   target_compile_definitions(VantorBattleGles3Tests PRIVATE
     MORVA_GAME_DESCRIPTIONS_DIR="${CMAKE_SOURCE_DIR}/tools/sample-data/descriptions")
+  # The team battle's fighters are drawn from the character bundle the sample generator writes.
+  add_dependencies(VantorBattleGles3Tests morva-sample-data)
+  target_compile_definitions(VantorBattleGles3Tests PRIVATE MORVA_SAMPLE_DATA_TOOL="$<TARGET_FILE:morva-sample-data>")
+  target_link_libraries(VantorBattleGles3Tests PRIVATE morva_sample_masterdb)
 endif()
 # The friend screen's request badge and the chat lines drawn on Mesa through the ES 3 device, in the toolkit's
 # world with the game assembly.

@@ -1,5 +1,6 @@
 // A skinned mesh renderer drawn on the ES 3 device: the same two-bone mesh skinned on the CPU (when
-// drawn before the frame pass reached it) and on the GPU (the frame pass) covers the same pixels.
+// drawn before the frame pass reached it) and on the GPU (the frame pass) covers the same pixels. And
+// several renderers over one mesh, each on a bone of its own, each stand where their own bone is.
 
 #include <vector>
 
@@ -118,6 +119,67 @@ TEST_F(SkinnedRendererES3Test, CPUAndGPUSkinningOfATwoBoneMeshCoverTheSamePixels
     EXPECT_EQ(CountRed(40, 10, 4, 4), 16);
     EXPECT_EQ(CountRed(35, 20, 4, 4), 16);
     EXPECT_EQ(CountRed(), 32);
+}
+
+// Three characters of one model: one mesh whose every vertex is on one bone with the identity bind pose, each
+// renderer's bone its own transform (so each draws as it stands). The frame pass skins the three in one batch on
+// the GPU, with one program; each, drawn with its own world matrix, covers its own square only, also after one
+// of them moves.
+TEST_F(SkinnedRendererES3Test, RenderersSharingAMeshEachDrawAtTheirOwnBone) {
+    mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    mesh->GetSkin().resize(4);
+    for (BoneInfluence& b : mesh->GetSkin()) b.weight[0] = 1.0f;
+    mesh->GetBindPose().resize(1);
+    mesh->GetBindPose()[0].SetIdentity();
+    const Vector3f corners[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const std::vector<Vector3f> normals(4, Vector3f(0, 0, 1));
+    mesh->SetVertices(corners, 4);
+    mesh->SetNormals(normals.data(), 4);
+    const uint32_t triangles[6] = {0, 1, 2, 0, 2, 3};
+    mesh->SetTriangles(triangles, 6, 0);
+
+    const Vector3f places[3] = {{6, 30, 0}, {30, 30, 0}, {54, 30, 0}};
+    std::vector<Morva::SkinnedMeshRenderer*> renderers;
+    for (const Vector3f& place : places) {
+        Morva::GameObject* go = CreateGameObject("Body", "Transform", "SkinnedMeshRenderer", nullptr);
+        objects.push_back(go);
+        go->GetTransform()->SetPosition(place);
+        auto* renderer =
+            static_cast<Morva::SkinnedMeshRenderer*>(static_cast<Morva::Renderer*>(go->FindComponentOfExactClass(137)));
+        renderer->SetQuality(1);
+        renderer->SetBones({PPtr<Morva::Transform>(go->GetTransform())});
+        renderer->SetSharedMesh(PPtr<Morva::Mesh>(mesh));
+        renderer->BecameVisible();
+        renderers.push_back(renderer);
+    }
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    const float black[4] = {0, 0, 0, 1};
+    auto drawAll = [&] {
+        es3->Clear(1, black, 1.0f, 0);
+        Morva::SkinnedMeshRenderer::UpdateAllSkinnedMeshes(1, nullptr);
+        EXPECT_EQ(GetPendingSkinningCount(), 0u);
+        for (Morva::SkinnedMeshRenderer* renderer : renderers) {
+            es3->SetWorldMatrix(renderer->GetTransformInfo().worldMatrix.GetPtr());
+            renderer->Render(0, channels);
+        }
+    };
+    drawAll();
+    for (Morva::SkinnedMeshRenderer* renderer : renderers) {
+        auto* vbo = static_cast<GLES3VBO*>(renderer->GetSkinnedVBO());
+        ASSERT_NE(vbo, nullptr);
+        EXPECT_EQ(vbo->GetCurrentBuffer(0)->GetKind(), kDataBufferTransformFeedback);
+    }
+    for (const Vector3f& place : places) EXPECT_EQ(CountRed(int(place.x), int(place.y), 4, 4), 16) << place.x;
+    EXPECT_EQ(CountRed(), 48);
+
+    // The middle one moves down; the others stay where they stand.
+    renderers[1]->GetGameObjectPtr()->GetTransform()->SetPosition(Vector3f(30, 6, 0));
+    drawAll();
+    EXPECT_EQ(CountRed(6, 30, 4, 4), 16);
+    EXPECT_EQ(CountRed(30, 6, 4, 4), 16);
+    EXPECT_EQ(CountRed(54, 30, 4, 4), 16);
+    EXPECT_EQ(CountRed(), 48);
 }
 
 }  // namespace

@@ -6,10 +6,17 @@
 // the bomb shown above it. And the HUD's team panels, 64 x 64 pixels at one unit a pixel, after their set-up and the
 // battle start's fade-ins: the player's panel of two (the third slot hidden), its first fighter's HP gauge at half,
 // its second fighter dead and greyed to 0.3, two of its three bomb slots lit; the opponent's panel of three on the
-// other side, full and without bombs.
+// other side, full and without bombs. And the six fighters as the sample's character bundle holds their model
+// (generated, deciphered and loaded as the client does), each made under its team and stood on its start point
+// with its spinning ring: each skinned body draws above its own ring, none where the prefab itself stands.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +24,9 @@
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Core/Objects/ComponentRequirements.h"
+#include "Runtime/Core/Utilities/PathNameUtility.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Serialization/PersistentManager.h"
 #include "game/battle/teambattle/BattleMap.h"
 #include "game/battle/teambattle/SoulBombs.h"
 #include "game/battle/teambattle/TargetAndPositionInitializer.h"
@@ -26,18 +36,22 @@
 #include "game/battle/teambattle/UI/SoulBombsUI.h"
 #include "game/battle/teambattle/UI/TeamBattleUI.h"
 #include "game/common/CharacterThumbnail.h"
+#include "platform/ios/DeploymentSettings.h"
 #include "platform/managed/Array.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/animation/Animator.h"
+#include "scripting-api/assets/Assets.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/SkinnedMeshRenderer.h"
 #include "testsupport/GamePixelWorld.h"
 #include "testsupport/GlesTestSupport.h"
 #include "tools/sample-data/game/SampleCharacter.h"
+#include "tools/sample-data/masterdb/MasterDatabase.h"
 #include "ui-toolkit/core/widgets/UIAtlas.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/core/widgets/UISpriteData.h"
@@ -263,6 +277,153 @@ TEST_F(TeamBattleRingPixelTest, ASoulBombsBoxAppearsIntactAndBreakShowsTheBroken
     EXPECT_EQ(count(0, parts[1].at), 0);
     DestroyObjectImmediate(controller, false);
     for (Morva::AnimationClip* clip : clips) DestroyObjectImmediate(clip, false);
+}
+
+// A bundle's loading for one test: the loading queue and, when the world has none, a persistent manager over a
+// folder of its own; at the end the objects made from the bundle go first, then the bundle with its assets.
+struct BundleLoading {
+    BundleLoading() {
+        InstallLoadingSeams();
+        if (GetPersistentManager() != nullptr) return;
+        folder =
+            (std::filesystem::temp_directory_path() / ("teambattle-bundle-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(folder);
+        SetBaseFolder(folder);
+        CreatePathNamePersistentManager(2);
+        std::vector<int32_t> live;
+        FindInstanceIDsOfClass(Morva::Object::kClassID, &live, true);
+        if (!live.empty() && live.back() > 0) GetPersistentManager()->ReserveInstanceIDsBelow(live.back() + 2);
+    }
+    ~BundleLoading() {
+        for (GameObject* go : made)
+            if (go != nullptr && managed::IsAlive(go)) MorvaEngine::Object::DestroyImmediate(go);
+        if (bundle != nullptr) bundle->Unload(true);
+        DestroyPreloadManager();
+        if (folder.empty()) return;
+        DestroyPersistentManager();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    MorvaEngine::AssetBundle* bundle = nullptr;
+    GameObject* made[2] = {};
+    std::string folder;
+};
+
+// The sample's character bundle as the client gets it: the generator's game sample, "sample_chara" deciphered with
+// the deployment's asset key; empty (with a failure) when a step fails.
+std::vector<uint8_t> SampleCharacterBundle() {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("teambattle-fighters-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::string command = std::string(MORVA_SAMPLE_DATA_TOOL) + " --game --bundle '" +
+                                (root / "bundle").string() + "' --server '" + (root / "server").string() +
+                                "' --seed test >/dev/null";
+    std::vector<uint8_t> plain;
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << command;
+    } else {
+        auto read = [](const fs::path& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        ios::DeploymentSettings settings;
+        const std::string enciphered = read(root / "server/asset_bundle/ios/1/sample_chara.byte");
+        if (!ios::ParseDeploymentSettings(read(root / "bundle/Data/deployment.json"), settings) || enciphered.empty() ||
+            !SampleData::DecipherBlocks256(std::vector<uint8_t>(enciphered.begin(), enciphered.end()),
+                                           settings.GetString("assetBundleKey"), plain))
+            ADD_FAILURE() << "no deciphered sample_chara bundle under " << root;
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+    return plain;
+}
+
+// Six fighters of the sample's model, three a side, each made from the bundle's prefab under its team's object and
+// stood on its start point with its ring, seen by the intro camera. The body (its skinned renderer drawn green here,
+// as the sample's toon shader is the device's built-in) stands above each ring: the bones of the prefab's body are
+// its own (when the bundle writer pointed them at another prefab's body, all six drew there, at the origin, and none
+// at its ring). Each ring, spun as the battle spins it, is its side's colour around the feet.
+TEST_F(TeamBattleRingPixelTest, TheSampleFightersBodiesStandOnTheirRings) {
+    const std::vector<uint8_t> plain = SampleCharacterBundle();
+    ASSERT_FALSE(plain.empty());
+    auto* bytes = managed::Array<uint8_t>::New(int32_t(plain.size()));
+    std::copy(plain.begin(), plain.end(), static_cast<uint8_t*>(bytes->Data()));
+    // The player's loading queue and a persistent manager, which read the bundle, for this test only.
+    BundleLoading loading;
+    MorvaEngine::AssetBundleCreateRequest* request = MorvaEngine::AssetBundle::CreateFromMemory(bytes);
+    ASSERT_NE(request, nullptr);
+    PreloadQueueInstance().WaitForAllOperations();
+    MorvaEngine::AssetBundle* bundle = request->get_assetBundle();
+    ASSERT_NE(bundle, nullptr);
+    loading.bundle = bundle;
+    auto* prefab = managed::Cast<GameObject*>(
+        bundle->Load(MORVA_LITERAL("default/prefabs/chara/ch10001_base_00_mdl"), managed::TypeOf<GameObject>()));
+    ASSERT_NE(prefab, nullptr);
+    // The bundle's other prefab of the same description (the EX form's model) is loaded too.
+    ASSERT_NE(bundle->Load(MORVA_LITERAL("default/prefabs/chara/ch10001ex_base_00_mdl"), managed::TypeOf<GameObject>()),
+              nullptr);
+
+    ringShader = shaders.Add(kRingShader);
+    UseScreen(64, 48);
+    GameObject* world = scene.Make("Field");
+    MorvaEngine::Camera* battle = BattleCamera(world, 1 << kFieldLayer);
+    auto* bodyMaterial = managed::New<MorvaEngine::Material>(ringShader);
+    scene.TrackObject(bodyMaterial);
+    bodyMaterial->SetColor(MORVA_LITERAL("_Color"), Color{0, 1, 0, 1});
+
+    using Positions = chara::TargetAndPositionInitializer;
+    Positions::PositionList* mine = Positions::CalclatePositions(3, core::Constants::get_MyTeamStartPositionCenter(),
+                                                                 3.14159265f * 1.5f, -2.0f * 3.14159265f / 3.0f);
+    Positions::PositionList* theirs = Positions::CalclatePositions(
+        3, core::Constants::get_OpponentTeamStartPositionCenter(), 3.14159265f * 0.5f, 2.0f * 3.14159265f / 3.0f);
+    struct Fighter {
+        Vector3 at;
+        bool mine;
+        chara::CharacterCircle* ring;
+    };
+    Fighter fighters[6] = {};
+    size_t count = 0;
+    GameObject* teams[2] = {scene.Child(world, "MyTeam"), scene.Child(world, "OpTeam")};
+    loading.made[0] = teams[0];
+    loading.made[1] = teams[1];
+    for (int side = 0; side < 2; ++side) {
+        for (const Vector3& at : *(side == 0 ? mine : theirs)) {
+            auto* body = managed::Cast<GameObject*>(MorvaEngine::Object::Instantiate(prefab));
+            ASSERT_NE(body, nullptr);
+            body->get_transform()->set_parent(teams[side]->get_transform());
+            body->get_transform()->set_position(at);
+            for (MorvaEngine::Transform* t : *body->GetComponentsInChildren<MorvaEngine::Transform>(true))
+                t->get_gameObject()->set_layer(kFieldLayer);
+            auto* skin = body->GetComponentInChildren<MorvaEngine::SkinnedMeshRenderer>();
+            ASSERT_NE(skin, nullptr);
+            skin->set_material(bodyMaterial);
+            ASSERT_LT(count, 6u);
+            fighters[count++] = Fighter{at, side == 0, Ring(body, at, side == 0)};
+        }
+    }
+    ASSERT_EQ(count, 6u);
+    // A few frames of the rings' spin, as the battle runs them.
+    for (int frame = 0; frame < 3; ++frame) {
+        for (const Fighter& f : fighters) f.ring->Update();
+        Draw(battle);
+    }
+
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE("fighter " + std::to_string(i));
+        // The body's middle, 0.75 above the feet.
+        const Vector3 chest = battle->WorldToScreenPoint(fighters[i].at + Vector3{0, 0.75f, 0});
+        const Blob body = Find(1, chest.x, chest.y, 2);
+        ASSERT_GT(body.count, 0) << "no body at (" << chest.x << ", " << chest.y << ")";
+        EXPECT_NEAR(body.x, chest.x, 1.0);
+        EXPECT_NEAR(body.y, chest.y, 1.5);
+        // Its side's ring around its feet, not the other side's.
+        const Vector3 feet = battle->WorldToScreenPoint(fighters[i].at);
+        EXPECT_GT(Find(fighters[i].mine ? 2 : 0, feet.x, feet.y, 2).count, 0);
+        EXPECT_EQ(Find(fighters[i].mine ? 0 : 2, feet.x, feet.y, 2).count, 0);
+    }
+    // Nothing of a body where the prefab itself stands.
+    const Vector3 origin = battle->WorldToScreenPoint(Vector3{0, 0.75f, 0});
+    EXPECT_EQ(Find(1, origin.x, origin.y, 3).count, 0);
 }
 
 }  // namespace
