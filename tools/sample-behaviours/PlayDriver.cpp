@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "framework/web/WebConfig.h"
+#include "game/battle/quest/PlayerController.h"
+#include "game/battle/quest/QuestBattleController.h"
+#include "game/battle/quest/characters/AstarAI.h"
+#include "game/battle/quest/characters/AutoModeAI.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/Loading.h"
 #include "game/common/SceneManager.h"
@@ -29,6 +34,7 @@
 #include "platform/managed/corlib/ManagedFormat.h"
 #include "platform/managed/corlib/TypeInfo.h"
 #include "scripting-api/application/Application.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
@@ -357,6 +363,47 @@ std::string PlayDriver::Unfinished(const std::string& why) const {
            (m_Why.empty() ? std::string() : " (" + m_Why + ")") + "; on screen: " + OnScreen();
 }
 
+// In a quest battle, what moves it on: the time scale, whether the party can be controlled, each character's
+// place, and each automatic player's state and target (a battle that stops says why here).
+std::string BattleState() {
+    using namespace Vantor::Games::QuestBattle;
+    QuestBattleController* controller = QuestBattleController::get_Instance();
+    if (!managed::IsAlive(controller)) return std::string();
+    char line[160];
+    PlayerController* player = PlayerController::get_Instance();
+    std::snprintf(line, sizeof(line), "; battle: time scale %.2f, %s, player controller %s",
+                  MorvaEngine::Time::get_timeScale(),
+                  controller->get_IsControllableOnQuest() ? "controllable" : "not controllable",
+                  managed::IsAlive(player) && player->IsEnabled ? "on" : "off");
+    std::string state = line;
+    auto* characters = MorvaEngine::Object::FindObjectsOfType<Characters::CharaBase>();
+    for (int32_t i = 0; characters != nullptr && i < characters->Length(); ++i) {
+        Characters::CharaBase* c = (*characters)[i];
+        if (!managed::IsAlive(c) || !c->get_gameObject()->get_activeInHierarchy()) continue;
+        const MorvaEngine::Vector3 p = c->get_transform()->get_position();
+        std::snprintf(line, sizeof(line), "; %s at %.1f %.1f %.1f layer %d",
+                      c->get_gameObject()->get_name()->ToUTF8().c_str(), p.x, p.y, p.z,
+                      c->get_gameObject()->get_layer());
+        state += line;
+    }
+    auto* autos = MorvaEngine::Object::FindObjectsOfType<Characters::AutoModeAI>();
+    for (int32_t i = 0; autos != nullptr && i < autos->Length(); ++i) {
+        Characters::AutoModeAI* a = (*autos)[i];
+        if (!managed::IsAlive(a)) continue;
+        Characters::Playable* playable = a->playable.Get();
+        Characters::PlayableAI* follower = a->Follower();
+        state +=
+            "; auto play of " +
+            (managed::IsAlive(playable) ? playable->get_gameObject()->get_name()->ToUTF8() : std::string("nobody")) +
+            (a->get_IsEnabled() ? " on" : " off") + (a->waitingForEx ? ", waiting for an EX" : "") +
+            (managed::IsAlive(playable) && !playable->IsEnabled ? ", character disabled" : "") +
+            (managed::IsAlive(playable) && playable->IsDoingDash ? ", dashing" : "") +
+            (follower != nullptr && !follower->IsActive ? ", path follower idle" : "") + ", target " +
+            (a->closestObject ? a->closestObject->get_name()->ToUTF8() : std::string("none"));
+    }
+    return state;
+}
+
 std::string PlayDriver::OnScreen() const {
     std::string shown = "the screen " + ScreenName();
     if (MorvaEngine::Transform* popup = ShownPopup()) {
@@ -386,7 +433,7 @@ std::string PlayDriver::OnScreen() const {
         paths += (listed++ == 0 ? "" : ", ") + ("\"" + PathOf(button->get_transform()) + "\"");
     }
     if (!paths.empty()) shown += "; buttons " + paths;
-    return shown;
+    return shown + BattleState();
 }
 
 void PlayDriver::Said(const PlayStep& step) const {
