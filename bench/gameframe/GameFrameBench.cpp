@@ -383,6 +383,8 @@ struct World {
     int fighters = 0, enemies = 0;
     int firstFighters = 0, firstEnemies = 0;  // when the timing began
 
+    bool ready() const { return started && error.empty() && skip.empty(); }
+
     bool Fail(const std::string& message) {
         error = message;
         return false;
@@ -530,35 +532,42 @@ struct World {
         Stop(server);
     }
 };
-World s_World;
+// The engine sample's world lives beside the game scene's (it needs no server), so each game frame is timed next to
+// an engine sample frame under the same load: the ratio holds on a busy machine where the figures themselves drift.
+World s_Sample, s_World;
 
 World& WorldOf(Scene scene) {
-    if (s_World.started && s_World.scene == scene) return s_World;
-    s_World.End();
-    s_World = World();
-    s_World.scene = scene;
-    s_World.started = true;
-    s_World.Start();
-    return s_World;
+    World& world = scene == Scene::EngineSample ? s_Sample : s_World;
+    if (world.started && world.scene == scene) return world;
+    world.End();
+    world = World();
+    world.scene = scene;
+    world.started = true;
+    world.Start();
+    return world;
 }
-
-// The engine sample's mean frame, once measured: the other scenes report theirs as a ratio to it.
-double s_EngineSampleMean = 0;
 
 void FrameOf(benchmark::State& state, Scene scene) {
     World& world = WorldOf(scene);
+    World* sample = scene == Scene::EngineSample ? nullptr : &WorldOf(Scene::EngineSample);
     if (!world.skip.empty()) return state.SkipWithError(("skipped: " + world.skip).c_str());
     if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
-    double total = 0, longest = 0, draws = 0, triangles = 0;
+    if (sample != nullptr && !sample->ready()) sample = nullptr;
+    double total = 0, sampleTotal = 0, longest = 0, draws = 0, triangles = 0;
     for (auto _ : state) {
         double seconds = 0;
         if (!world.Frame(seconds, draws, triangles)) return state.SkipWithError(world.error.c_str());
         state.SetIterationTime(seconds);
         total += seconds;
         longest = std::max(longest, seconds);
+        // The engine sample's frame right after, outside the timing.
+        double sampleSeconds = 0, sampleDraws = 0, sampleTriangles = 0;
+        if (sample != nullptr && sample->Frame(sampleSeconds, sampleDraws, sampleTriangles))
+            sampleTotal += sampleSeconds;
+        else
+            sample = nullptr;
     }
     const double mean = state.iterations() > 0 ? total / double(state.iterations()) : 0;
-    if (scene == Scene::EngineSample) s_EngineSampleMean = mean;
     world.ReadCounts();
     state.counters["fps"] = mean > 0 ? 1.0 / mean : 0;
     state.counters["longest_ms"] = longest * 1e3;
@@ -571,7 +580,8 @@ void FrameOf(benchmark::State& state, Scene scene) {
         state.counters["fighters_left"] = world.fighters;
         state.counters["enemies_left"] = world.enemies;
     }
-    if (scene != Scene::EngineSample && s_EngineSampleMean > 0) state.counters["x_sample"] = mean / s_EngineSampleMean;
+    // The game frames' time over the engine sample frames' run between them.
+    if (sample != nullptr && sampleTotal > 0) state.counters["x_sample"] = total / sampleTotal;
 }
 
 // By their own clocks (the shell's repaint and glFinish); most of a frame's drawing runs on Mesa's threads.
@@ -595,5 +605,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     s_World.End();
+    s_Sample.End();
     return 0;
 }
