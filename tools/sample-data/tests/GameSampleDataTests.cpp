@@ -1267,7 +1267,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         EXPECT_NE(mainData.find(std::string("default/prefabs/menus/charactertheater/") + path), std::string::npos)
             << path;
     for (const char* path : {"common/manager/effectmanager", "questbattle/ui/damageui", "questbattle/ui/enemygaugeui",
-                             "questbattle/ui/friendgaugeui"})
+                             "questbattle/ui/friendgaugeui", "questbattle/ui/friendname"})
         EXPECT_NE(mainData.find(std::string("default/prefabs/") + path), std::string::npos) << path;
     for (int n = 8; n <= 19; ++n) {  // the bad statuses' HUD icons, both sets
         const std::string icon =
@@ -1293,6 +1293,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
                                        "DamageUI",
                                        "EnemyGaugeUI",
                                        "FriendGaugeUI",
+                                       "FriendName",
                                        "BossGaugeUI",
                                        "Chat",
                                        "ChatLine",
@@ -1419,6 +1420,7 @@ TEST_F(EngineObjectsTest, TheMessageBoxesAreBuiltInResourcesWithTheirPartsWired)
         {"DamageUI", "DamageUI", {"damageLabel", "signLabel"}},
         {"EnemyGaugeUI", "EnemyGaugeUI", {"gaugeForeground", "gaugeBackground", "levelLabel"}},
         {"FriendGaugeUI", "GaugeUI", {"gaugeForeground", "gaugeBackground", "levelLabel"}},
+        {"FriendName", "FriendName", {"nameLabel"}},
         {"BossGaugeUI",
          "BossGaugeUI",
          {"gaugeForeground", "gaugeBackground", "GaugeBackGround", "nameLabel", "levelLabel"}},
