@@ -33,6 +33,7 @@
 #include "platform/ios/DeploymentSettings.h"
 #include "platform/ios/Store.h"
 #include "tools/sample-data/SampleDataCommon.h"
+#include "tools/sample-data/game/CharacterShadowShader.h"
 #include "tools/sample-data/game/GachaCutClips.h"
 #include "tools/sample-data/game/GameDescriptions.h"
 #include "tools/sample-data/game/ImagePacking.h"
@@ -865,18 +866,11 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
     }
     // The menus' character models (home, shop banners, character detail) switch to the shadowed character shader
-    // by name and set its shadow colour and offsets: here the texture tinted by "_Color", the shadow values kept.
+    // by name and set its shadow colour and offsets (CharacterShadowShader.h).
     {
-        const char* name = "VANTOR/Characters/Character One Light Shadow";
-        const std::string text =
-            std::string("Shader \"") + name +
-            "\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} _Color (\"Color\", Color) = (1, 1, 1, 1) "
-            "_ShadowColor (\"Shadow Color\", Color) = (0, 0, 0, 0.6) _ShadowOffsetX (\"Shadow Offset X\", Float) = 0 "
-            "_ShadowOffsetY (\"Shadow Offset Y\", Float) = 0 } SubShader { Pass { Cull Off Lighting Off "
-            "SetTexture [_MainTex] { constantColor [_Color] combine texture * constant } } } }\n";
         Morva::Shader* shader = CreateObject<Morva::Shader>();
-        shader->SetName(name);
-        shader->TextAsset::SetScriptText(text);
+        shader->SetName(kCharacterShadowShader);
+        shader->TextAsset::SetScriptText(CharacterShadowShaderText());
         shader->SetShaderIsBaked(true);
         mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
     }

@@ -785,6 +785,20 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     ASSERT_NE(character, std::string::npos);
     for (const char* property : {"_ShadowColor", "_ShadowOffsetX", "_ShadowOffsetY"})
         EXPECT_NE(builtins.find(property, character), std::string::npos) << property;
+    // Its shadow shows: a first pass of the model's front faces in the shadow colour, moved by the offsets and
+    // blended over what lies behind, writing no depth; then the body's pass.
+    {
+        const size_t end = builtins.find("Shader \"", character + 1);
+        const std::string text =
+            builtins.substr(character, end == std::string::npos ? std::string::npos : end - character);
+        const size_t shadowPass = text.find("Pass {"), bodyPass = text.find("Pass {", shadowPass + 1);
+        ASSERT_NE(bodyPass, std::string::npos);
+        const std::string shadow = text.substr(shadowPass, bodyPass - shadowPass);
+        for (const char* part : {"Cull Back", "ZWrite Off", "Blend SrcAlpha OneMinusSrcAlpha",
+                                 "view.xy += vec2(_ShadowOffsetX, _ShadowOffsetY);", "gl_FragData[0] = _ShadowColor;"})
+            EXPECT_NE(shadow.find(part), std::string::npos) << part;
+        EXPECT_NE(text.find("combine texture * constant", bodyPass), std::string::npos);
+    }
     // And the battle characters' toon shader, the one their EX cut-in swaps in and the quest result's staging one,
     // with the face atlas and the colours the flashes set.
     for (const char* name :
