@@ -11,14 +11,16 @@
 #           against it, and the server is stopped when the player ends; both print. --account new|ready
 #           says what a sign-up on the server makes (default ready: a player past the tutorial, whom the
 #           title sends to the home page; new: one at the tutorial's start). --route
-#           gacha|chat|friends|league|coop|other|quest|questcontinue|event|newaccount|powerup|soul|teamedit|itembox|timebuff says what the player's finger does once the home page has shown itself
+#           gacha|chat|friends|league|coop|other|quest|questcontinue|questallclear|event|newaccount|powerup|soul|teamedit|itembox|timebuff says what the player's finger does once the home page has shown itself
 #           (gacha: the shop and a draw; chat: the chat, its rooms and Mira's status; friends: the friend
 #           screen, an invitation and the social network's link; league: the league top, the preparation and a
 #           team battle; coop: the server's co-op master waits in the room and the finger moves straight to the
 #           co-op battle; other: the header's other menu's option popup, own status, wallet history, book and
 #           serial popup with the code "SAMPLE-0001"; quest: the quest button, stage 1001's detail and
-#           preparation and the quest battle; questcontinue: the same battle with auto play off until the party
-#           has fallen, the continue popup's continue, then auto play to the result; event: the same road through the stage select's event button, the
+#           preparation and the quest battle; questcontinue: the same road to stage 1006, whose enemies hit hard,
+#           with auto play off until the party has fallen, the continue popup's continue, then auto play to the
+#           result; questallclear: --account veteran (main quests 1-12 cleared) and the same road to stage 1013, the
+#           story's last, whose first clear plays the all-clear theater over the result view; event: the same road through the stage select's event button, the
 #           event-quest popup's first open quest and difficulty; powerup and soul: the home page's first character's
 #           detail and its power-up screen or growth board, where a node's levels are bought (with coins, two at
 #           once to the node's last, which opens its children's roads, and a child's with gold) and an exp orb fed
@@ -88,10 +90,12 @@ while [ $# -gt 0 ]; do
             ;;
         --route)
             [ $# -ge 2 ] && [[ "$2" == gacha || "$2" == chat || "$2" == friends || "$2" == league ||
-                "$2" == coop || "$2" == other || "$2" == quest || "$2" == questcontinue || "$2" == event ||
+                "$2" == coop || "$2" == other || "$2" == quest || "$2" == questcontinue || "$2" == questallclear ||
+                "$2" == event ||
                 "$2" == newaccount ||
                 "$2" == powerup || "$2" == soul || "$2" == teamedit || "$2" == itembox || "$2" == timebuff ]] ||
-                { echo "run.sh: --route takes gacha, chat, friends, league, coop, other, quest, questcontinue, event, newaccount," \
+                { echo "run.sh: --route takes gacha, chat, friends, league, coop, other, quest, questcontinue, questallclear," \
+                    "event, newaccount," \
                     "powerup, soul, teamedit, itembox or timebuff" >&2
                   exit 2; }
             export MORVA_SAMPLE_ROUTE="$2"
@@ -204,6 +208,8 @@ server_options=()
 # linked to nobody yet); the sign-up makes a player at the tutorial's start.
 state=build/sample-server/state.sqlite
 device="$here/build/newaccount-device"
+# The all-clear route: a veteran, whose next quest is the story's last.
+[ "${MORVA_SAMPLE_ROUTE:-}" = questallclear ] && account=veteran
 if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ]; then
     account=new
     rm -rf "$device" && mkdir -p "$device"

@@ -53,17 +53,6 @@ std::string Text(UILabel* label) { return managed::IsAlive(label) ? Utf8(label->
 
 bool Busy() { return TapsHeldBack(); }
 
-// The switched-on button whose click sends `method` (a menu button's action or a toolkit button's call), else null.
-MorvaEngine::Transform* Pressable(const char* method) {
-    if (auto* controllers = MorvaEngine::Object::FindObjectsOfType<Vantor::Common::ButtonController>()) {
-        for (int32_t i = 0; i < controllers->Length(); ++i) {
-            Vantor::Common::ButtonController* button = (*controllers)[i];
-            if (Shown(button) && Utf8(button->clickAction) == method) return button->get_transform();
-        }
-    }
-    return ButtonCalling(method);
-}
-
 // The switched-on menu button under `root` whose click sends `method`, else null.
 MorvaEngine::Transform* PressableUnder(MorvaEngine::Transform* root, const char* method) {
     if (!managed::IsAlive(root)) return nullptr;

@@ -45,6 +45,8 @@ void TouchAt(float x, float y, int32_t phase);
 
 // The switched-on toolkit button whose click calls `method`, else null.
 MorvaEngine::Transform* ButtonCalling(const char* method);
+// The switched-on button whose click sends `method` (a menu button's action or a toolkit button's call), else null.
+MorvaEngine::Transform* Pressable(const char* method);
 
 // The screen keeps taps away: the loading indicator, a theater or the common popup shows.
 bool TapsHeldBack();

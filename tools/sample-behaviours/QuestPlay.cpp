@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "game/battle/hud/AttackUI.h"
@@ -27,19 +28,23 @@
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/quest-stage-select/QuestStageSelectMapParts.h"
 #include "game/menus/quest-stage-select/QuestStageSelectView.h"
+#include "game/menus/quest-stage-select/QuestWorldMap.h"
 #include "game/menus/quest-stage-select/event-select/EventQuestSelect.h"
 #include "game/menus/quest-stage-select/event-select/EventQuestViews.h"
 #include "game/menus/quest-stage-select/prepare/QuestStageSelectPrepareScene.h"
 #include "game/menus/quest-stage-select/stage-detail/QuestStageDetail.h"
 #include "game/menus/time-buff-item/TimeBuffItemPopup.h"
+#include "game/model/CurrentQuest.h"
 #include "game/model/QuestStage.h"
 #include "platform/ios/TouchInput.h"
 #include "platform/managed/Binding.h"
 #include "platform/managed/List.h"
 #include "platform/managed/String.h"
 #include "scripting-api/application/Application.h"
+#include "scripting-api/application/PlayerPrefs.h"
 #include "scripting-api/logging/Debug.h"
 #include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
@@ -102,7 +107,7 @@ void QuestFinger::Update() {
                 QuestStageSelect::QuestStageSelectPlatform* platform = select->allPlatforms->get_Item(i);
                 if (!managed::IsAlive(platform)) continue;
                 if (platform->get_IsEnablePlatform()) ++open;
-                if (platform->mQuestStage.Get() != nullptr && platform->mQuestStage->get_Id() == StageId)
+                if (platform->mQuestStage.Get() != nullptr && platform->mQuestStage->get_Id() == stageId)
                     target = platform;
             }
             Log("Quest: the stage select shows \"" + Text(select->title.Get()) + "\", " +
@@ -119,12 +124,22 @@ void QuestFinger::Update() {
                              : Stage::Done;
                 return;
             }
+            if (target == nullptr && chapter != CurrentChapter() && !worldMapTaken_) {
+                // The stage lies in another chapter: the world map takes the finger there.
+                MorvaEngine::Transform* world = Pressable("OnWorldMapSelectButtonClicked");
+                worldMapTaken_ = true;
+                stage_ = world != nullptr && Tap(world, "the stage select's world map button") ? Stage::WorldMap
+                                                                                               : Stage::Done;
+                return;
+            }
             if (target == nullptr) {
-                Log("Quest: the stage select has no platform for stage " + std::to_string(StageId));
+                Log("Quest: the stage select has no platform for stage " + std::to_string(stageId));
                 stage_ = Stage::Done;
                 return;
             }
-            stage_ = Tap(target->get_transform(), "the platform of stage 1001") ? Stage::Detail : Stage::Done;
+            stage_ = Tap(target->get_transform(), ("the platform of stage " + std::to_string(stageId)).c_str())
+                         ? Stage::Detail
+                         : Stage::Done;
             return;
         }
         case Stage::Detail: {
@@ -163,6 +178,37 @@ void QuestFinger::Update() {
             }
             stage_ = Tap(prepare->gotoQuestButton->get_transform(), "the preparation's go button") ? Stage::Battle
                                                                                                    : Stage::Done;
+            return;
+        }
+        case Stage::WorldMap: {
+            // The chapter's card: the first tap brings it to the middle, a tap on the chosen card opens its stages.
+            if (FindScreen<QuestStageSelect::QuestStageSelectView>() != nullptr && CurrentChapter() == chapter) {
+                Log("Quest: the world map opens chapter " + std::to_string(chapter));
+                stage_ = Stage::Select;
+                return;
+            }
+            if (++waited_ < interval) return;
+            waited_ = 0;
+            QuestStageSelect::QuestWorldMap::QuestWorldMapItemView* card = nullptr;
+            std::string cards;
+            if (auto* all =
+                    MorvaEngine::Object::FindObjectsOfType<QuestStageSelect::QuestWorldMap::QuestWorldMapItemView>()) {
+                for (auto* item : *all) {
+                    if (!managed::IsAlive(item) || item->Model.Get() == nullptr) continue;
+                    cards += (cards.empty() ? "" : ", ") + std::to_string(item->Model->Id) +
+                             (item->Model->IsPlayable ? " open" : " closed");
+                    if (item->Model->Id == chapter) card = item;
+                }
+            }
+            if (card == nullptr) return;
+            if (++cardTaps_ > 4) {
+                Log("Quest: the world map did not open chapter " + std::to_string(chapter) + " (cards " + cards + ")");
+                stage_ = Stage::Done;
+                return;
+            }
+            if (cardTaps_ == 1) Log("Quest: the world map shows chapters " + cards);
+            if (!Tap(card->get_transform(), ("chapter " + std::to_string(chapter) + "'s card").c_str()))
+                stage_ = Stage::Done;
             return;
         }
         case Stage::TimeBuff: {
@@ -223,6 +269,12 @@ void QuestFinger::Update() {
             auto* button = hud->OptionsUI ? hud->OptionsUI->AutoModeButton.Get() : nullptr;
             if (!Shown(button) || ++waited_ < interval) return;
             waited_ = 0;
+            if (button->get_IsAutoMode()) {
+                // Back from a continue with auto play still on: a tap would turn it off.
+                Log("Quest: auto play is still on");
+                stage_ = Stage::Fight;
+                return;
+            }
             if (!Tap(button->get_transform(), "the battle's auto button")) {
                 stage_ = Stage::Done;
                 return;
@@ -239,6 +291,7 @@ void QuestFinger::Update() {
                 return;
             }
             ReportFight(battle);
+            if (stage_ == Stage::Fight && continueOnce) TapContinue();
             return;
         }
         case Stage::Fall: {
@@ -249,8 +302,7 @@ void QuestFinger::Update() {
             if (stage_ != Stage::Fall) return;
             WalkIntoTheEnemies(battle);
             auto* popup = FindScreen<Vantor::Battle::QuestBattleContinue::QuestBattleContinueView>();
-            MorvaEngine::Transform* button = ButtonCalling("ContinueEnterButtonClicked");
-            if (walked_ < 0 && popup == nullptr && ++standing_ > interval * 240) {
+            if (walked_ == -1 && popup == nullptr && fellAt_ < 0 && ++standing_ > interval * 240) {
                 // Two minutes among the enemies without a fall: said, and the quest is played to its end.
                 auto* controlled = battle->playablesManager->playable.Get();
                 const int32_t hp = managed::IsAlive(controlled) && controlled->CharacterStatus
@@ -263,11 +315,7 @@ void QuestFinger::Update() {
                 stage_ = Stage::Auto;
                 return;
             }
-            if (!managed::IsAlive(popup) || button == nullptr || ++waited_ < interval) return;
-            waited_ = 0;
-            Log("Quest: the party has fallen; the continue popup says \"" + PlainText(popup->useItemValueLabel.Get()) +
-                "\", \"" + PlainText(popup->haveItemValueLabel.Get()) + "\"");
-            stage_ = Tap(button, "the continue popup's continue button") ? Stage::Continue : Stage::Done;
+            TapContinue();
             return;
         }
         case Stage::Continue: {
@@ -301,8 +349,24 @@ void QuestFinger::Update() {
                 steady_ = 0;
             }
             if (++steady_ < interval && waited_ < interval * 60) return;
-            Log("Quest: the result shows \"" + Text(result->UiStageTitle.Get()) + "\", clear time \"" + clearTime +
-                "\"");
+            if (!resultSeen_) {
+                resultSeen_ = true;
+                allClear_ = result->AllClearAction.Get() != nullptr;
+                Log("Quest: the result shows \"" + Text(result->UiStageTitle.Get()) + "\", clear time \"" + clearTime +
+                    "\"" + (allClear_ ? ", the main story's end to come" : ""));
+            }
+            // The story's last stage cleared for the first time: its all-clear theater plays over the view, then
+            // the view's buttons take taps.
+            auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
+            if (allClear_ && managed::IsAlive(battle)) {
+                ReportTheater(battle);
+                if (theaterSeen_) theaterPlayed_ = true;
+                if (!theaterPlayed_ || theaterSeen_) {
+                    if (waited_ < interval * 240) return;
+                    Log("Quest: the all-clear theater has not played to its end after " + std::to_string(waited_) +
+                        " frames");
+                }
+            }
             stage_ = Stage::Done;
             return;
         }
@@ -351,6 +415,49 @@ void QuestFinger::Update() {
             return;
     }
 }
+
+// Once the party has fallen, the continue popup (2.5 s after the fall): its price and the player's gold, then its
+// continue button; a party that has fallen MaxContinues times is left to the popup.
+void QuestFinger::TapContinue() {
+    auto* popup = FindScreen<Vantor::Battle::QuestBattleContinue::QuestBattleContinueView>();
+    MorvaEngine::Transform* button = ButtonCalling("ContinueEnterButtonClicked");
+    auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
+    if (!managed::IsAlive(popup) || button == nullptr) {
+        // The moment the last member falls, in game time (the popup's delay runs on it).
+        auto* party =
+            managed::IsAlive(battle) && battle->playablesManager ? battle->playablesManager->playables.Get() : nullptr;
+        bool fallen = party != nullptr && party->Count() > 0;
+        for (int32_t i = 0; fallen && i < party->Count(); ++i)
+            fallen = !managed::IsAlive(party->get_Item(i)) || party->get_Item(i)->IsDead;
+        if (!fallen) fellAt_ = -1.0f;
+        if (fallen && fellAt_ < 0) fellAt_ = MorvaEngine::Time::get_time();
+        return;
+    }
+    if (fellAt_ >= 0) {
+        char delay[64];
+        std::snprintf(delay, sizeof delay, "%.1f", MorvaEngine::Time::get_time() - fellAt_);
+        Log(std::string("Quest: the last member has fallen; the continue popup shows ") + delay + " s later");
+        fellAt_ = -1.0f;
+    }
+    if (++waited_ < interval) return;
+    waited_ = 0;
+    if (continues_ >= MaxContinues) {
+        Log("Quest: the party has fallen again after " + std::to_string(continues_) + " continues; the finger stops");
+        stage_ = Stage::Done;
+        return;
+    }
+    Log("Quest: the party has fallen at block " +
+        std::to_string(battle != nullptr && battle->questBlockSequence != nullptr
+                           ? battle->questBlockSequence->GetCurrentBlockIndex()
+                           : -1) +
+        "; the continue popup says \"" + PlainText(popup->useItemValueLabel.Get()) + "\", \"" +
+        PlainText(popup->haveItemValueLabel.Get()) + "\"");
+    ++continues_;
+    stage_ = Tap(button, "the continue popup's continue button") ? Stage::Continue : Stage::Done;
+}
+
+// The chapter the stage select shows (the device remembers the last one chosen on the world map).
+int32_t QuestFinger::CurrentChapter() { return Vantor::Model::CurrentMainQuest::get_CurrentSection(); }
 
 // What the battle shows while the party plays: each block change, the bosses' arrival, the finish
 // and the result view once the battle's level has made it.
@@ -427,7 +534,12 @@ void QuestFinger::ReportEx(Vantor::Games::QuestBattle::QuestBattleController* ba
 // and the follow camera looks back along the blocks) until the first enemy stands within a few units of
 // the controlled character, then let go: the woken group closes in and strikes, and the party does not strike back.
 void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleController* battle) {
-    if (walked_ < 0) return;
+    if (walked_ == -1) return;
+    if (walked_ < -1) {
+        ++walked_;
+        if (walked_ == -1) walked_ = 0;
+        return;
+    }
     auto* controlled = battle->playablesManager ? battle->playablesManager->playable.Get() : nullptr;
     auto* enemies = Vantor::Managers::EnemiesManager::GetEnemies();
     if (!managed::IsAlive(controlled) || enemies == nullptr) return;
@@ -446,10 +558,7 @@ void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleCont
         Log("Quest: the finger lets go of the pad " + std::to_string(walked_) + " frames later, the nearest enemy " +
             std::to_string(int(nearest)) + " units away, the character at " + std::to_string(at.x) + ", " +
             std::to_string(at.z));
-        // The first stage's enemies scratch a full party for a point a hit: the developer's party-wide operation
-        // leaves every member at 1 HP, so the party falls within seconds.
-        battle->playablesManager->SetPlayersHp1();
-        Log("Quest: the party is left at 1 HP and stands");
+        Log("Quest: the party stands among the enemies");
         walked_ = -1;
         return;
     }
@@ -467,6 +576,14 @@ void QuestFinger::WalkIntoTheEnemies(Vantor::Games::QuestBattle::QuestBattleCont
         Log(std::string("Quest: the pad is ") + (shown ? "under the finger" : "not shown") +
             ", the HUD collider there: " + under + ", the character at " + std::to_string(at.x) + ", " +
             std::to_string(at.z));
+        if (!shown && padTries_ < 10) {
+            // The touch came before the input took touches (the start cut-in still on): lifted, and put down again
+            // a moment later.
+            ++padTries_;
+            TouchAt(x, y, ios::kTouchEnded);
+            walked_ = -interval;
+            return;
+        }
     }
     TouchAt(x, walked_ == 0 ? y : y - 80, walked_ == 0 ? ios::kTouchBegan : ios::kTouchMoved);
     ++walked_;
@@ -484,7 +601,9 @@ void QuestFinger::ReportTheater(Vantor::Games::QuestBattle::QuestBattleControlle
         return;
     }
     auto* bosses = Vantor::Managers::BossManager::get_bosses();
-    const char* when = battle->IsFinishedQuest                        ? "after the win"
+    const bool overResult = FindScreen<Vantor::Games::QuestBattle::Result::QuestResultViewController>() != nullptr;
+    const char* when = overResult                                     ? "over the result view (the main story's end)"
+                       : battle->IsFinishedQuest                      ? "after the win"
                        : bosses != nullptr && bosses->get_Count() > 0 ? "before the boss"
                                                                       : "before the battle";
     Log(std::string("Quest: a story theater plays ") + when);
@@ -493,6 +612,8 @@ void QuestFinger::ReportTheater(Vantor::Games::QuestBattle::QuestBattleControlle
 MORVA_BIND(QuestFinger) {
     MORVA_FIELD(interval);
     MORVA_FIELD(eventQuests);
+    MORVA_FIELD(stageId);
+    MORVA_FIELD(chapter);
     MORVA_FIELD(continueOnce);
     MORVA_FIELD(timeBuffOnce);
     MORVA_METHOD(Awake);

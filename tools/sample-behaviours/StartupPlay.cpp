@@ -188,6 +188,16 @@ MorvaEngine::Transform* ButtonCalling(const char* method) {
     return nullptr;
 }
 
+MorvaEngine::Transform* Pressable(const char* method) {
+    if (auto* controllers = MorvaEngine::Object::FindObjectsOfType<Vantor::Common::ButtonController>()) {
+        for (int32_t i = 0; i < controllers->Length(); ++i) {
+            Vantor::Common::ButtonController* button = (*controllers)[i];
+            if (Shown(button) && Utf8(button->clickAction) == method) return button->get_transform();
+        }
+    }
+    return ButtonCalling(method);
+}
+
 bool TapsHeldBack() {
     return Vantor::Common::Loading::get_Instance()->get_IsShowing() ||
            Vantor::Menus::CharacterTheater::CharacterTheaterController::get_Playing() != nullptr ||
@@ -428,13 +438,20 @@ void HomeFinger::Update() {
         gachaTapped_ = true;
         return;
     }
-    if (route == "quest" || route == "event" || route == "questcontinue" || route == "timebuff") {
+    if (route == "quest" || route == "event" || route == "questcontinue" || route == "questallclear" ||
+        route == "timebuff") {
         // The quest road crosses four levels: a finger of its own, kept across them.
         auto* finger = managed::New<MorvaEngine::GameObject>(MORVA_LITERAL("QuestFinger"));
         auto* quest = finger->AddComponent<QuestFinger>();
         quest->interval = interval;
         quest->eventQuests = route == "event";
         quest->continueOnce = route == "questcontinue";
+        // The continue's stage has enemies that wipe out a standing party; the story's last stage ends the story.
+        if (route == "questcontinue") quest->stageId = 1006;
+        if (route == "questallclear") {
+            quest->stageId = 1013;
+            quest->chapter = 2;
+        }
         quest->timeBuffOnce = route == "timebuff";
         MorvaEngine::Debug::Log(System::String::New("Finger: follows the " + route + " route"));
         gachaTapped_ = true;

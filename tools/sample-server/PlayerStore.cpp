@@ -176,7 +176,9 @@ std::vector<int32_t> SplitIds(const std::string& text) {
     return ids;
 }
 
-const char* KindName(AccountKind kind) { return kind == AccountKind::Ready ? "ready" : "new"; }
+const char* KindName(AccountKind kind) {
+    return kind == AccountKind::Veteran ? "veteran" : kind == AccountKind::Ready ? "ready" : "new";
+}
 
 }  // namespace
 
@@ -303,8 +305,9 @@ bool PlayerStore::CreateAccount(const Account& account, const Player& player, Ac
         .Bind(16, player.lastLoginDate)
         .Bind(17, player.lastLoginCountUpdated);
     bool ok = insertAccount.Step() == SQLITE_DONE && insertPlayer.Step() == SQLITE_DONE;
-    if (kind == AccountKind::Ready) {
-        for (const QuestProgress& progress : ReadyQuestProgresses()) {
+    if (kind != AccountKind::New) {
+        for (const QuestProgress& progress :
+             kind == AccountKind::Veteran ? VeteranQuestProgresses() : ReadyQuestProgresses()) {
             if (!ok) break;
             Statement insertProgress(
                 db_,
@@ -748,7 +751,7 @@ Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind
     p.maxCharacter = 100;
     p.maxTeam = 5;
     p.friendMax = 20;
-    if (kind == AccountKind::Ready) {
+    if (kind != AccountKind::New) {
         // Finished the tutorial (user type Normal, step TutorialEnd), with some play behind it.
         p.level = 12;
         p.exp = 4800;
@@ -775,6 +778,12 @@ std::vector<QuestProgress> ReadyQuestProgresses() {
             {"main", 3, 0, 125700, "101"},
             {"main", 4, 0, 0, "000"},
             {"main", 5, 0, 97300, "011"}};
+}
+
+std::vector<QuestProgress> VeteranQuestProgresses() {
+    std::vector<QuestProgress> progresses = ReadyQuestProgresses();
+    for (int32_t quest = 6; quest <= 12; ++quest) progresses.push_back({"main", quest, 0, 90000 + quest * 1000, "100"});
+    return progresses;
 }
 
 bool PlayerStore::UpdateProfileText(int64_t playerId, ProfileText which, const std::string& value) {

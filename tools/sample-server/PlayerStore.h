@@ -12,7 +12,9 @@ struct sqlite3;
 namespace MorvaSampleServer {
 
 // Which player a sign-up makes: one at the start of the tutorial, or one who has finished it.
-enum class AccountKind { New, Ready };
+// Who a sign-up makes: a player at the tutorial's start, one past it with quests 1-5 behind it, or a veteran: a ready
+// player who has cleared every main quest but the story's last (quests 1-12), so its next clear is the story's end.
+enum class AccountKind { New, Ready, Veteran };
 
 // How the master database's state request answers, for trying the client's failure roads: as it should;
 // with the file's hash in capitals (never the client's own, so every start downloads the file again,
@@ -334,5 +336,7 @@ Player MakeStartingPlayer(int64_t playerId, const std::string& name, AccountKind
 // What a ready account has played: the main quests 1-5 (chapter 1's first area and two stages of its second)
 // cleared on normal, with their best times and the stage missions met.
 std::vector<QuestProgress> ReadyQuestProgresses();
+// What a veteran has played: the ready account's quests and the main quests 6-12 on normal.
+std::vector<QuestProgress> VeteranQuestProgresses();
 
 }  // namespace MorvaSampleServer

@@ -21,7 +21,8 @@ const char kUsage[] =
     "  --state FILE       player state (SQLite); default " MORVA_SAMPLE_SERVER_DEFAULT_STATE
     "\n"
     "  --reset            start the player state over\n"
-    "  --account new|ready  players signing up start the tutorial (new) or have finished it (ready)\n"
+    "  --account new|ready|veteran  players signing up start the tutorial (new), have finished it (ready) or\n"
+    "                     have also cleared main quests 6-12, all but the story's last (veteran)\n"
     "  --present-box full|welcome  a new box holds the sample's 75 presents (full, the default) or three\n"
     "  --seed TEXT        seed of every key and id the server makes (default morva)\n"
     "  --settings FILE    point the bundle's deployment settings FILE at this server\n"
@@ -74,8 +75,10 @@ bool ParseOptions(int argc, char** argv, MorvaSampleServer::SampleServerOptions&
                 options.accountKind = MorvaSampleServer::AccountKind::New;
             else if (text == "ready")
                 options.accountKind = MorvaSampleServer::AccountKind::Ready;
+            else if (text == "veteran")
+                options.accountKind = MorvaSampleServer::AccountKind::Veteran;
             else
-                return Fail("--account takes new or ready");
+                return Fail("--account takes new, ready or veteran");
         } else if (arg == "--present-box") {
             if (!value(text)) return false;
             if (text != "full" && text != "welcome") return Fail("--present-box takes full or welcome");

@@ -1069,20 +1069,16 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         for (Morva::AnimationClip* clip : stateClips) assets.AddDependency(controller, clip);
     }
     // The quest battle's enemy and boss models: a motion setting whose model lies under Enemy/ or Boss/ names
-    // its controller and its states' clips; each clip is a still bob under its name and the controller, under
-    // the setting's controller name, plays them.
+    // its controller and its states' clips, which the controller under the setting's controller name plays (a legacy
+    // clip under an animator fired none of the hit windows the battle puts on it, and no enemy ever struck the party).
     if (IsBuiltClass(Morva::Animator::kClassID) && IsBuiltClass(AnimatorController::kClassID)) {
         for (const TextDescription& t : set.texts) {
             std::vector<std::string> states, clips;
             std::string controllerName;
             if (!BattleModelStates(t.text, controllerName, states, clips)) continue;
             std::vector<Morva::AnimationClip*> made;
-            for (const std::string& clipName : clips) {
-                Morva::AnimationClip* clip = MakeSampleCharacterStateClip(clipName);
-                assets.Add("clip:" + clipName, clip);
-                made.push_back(clip);
-            }
-            AnimatorController* controller = MakeSampleController(controllerName, states, made);
+            AnimatorController* controller = MakeSampleBattleModelController(controllerName, states, clips, made);
+            for (Morva::AnimationClip* clip : made) assets.Add(std::string("clip:") + clip->GetName(), clip);
             assets.Add("controller:" + controllerName, controller);
             for (Morva::AnimationClip* clip : made) assets.AddDependency(controller, clip);
         }

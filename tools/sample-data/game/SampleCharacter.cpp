@@ -29,10 +29,15 @@ constexpr float kLungeTime = 0.3f;
 // back in Idle); the others loop, or end by the character's own timers and events.
 // The one-shot motions: attacks, the dash and a hit's flinch go back to Idle at their clip's end (a dash that looped
 // held the character in place, as the battle moves it only in Run).
-bool EndsInIdle(const std::string& state) {
+// An enemy's attack readiness is one-shot too: the enemy strikes once its ready motion has left its state.
+bool IsAttackReady(const std::string& state) {
+    return state == "Attack1Ready" || state == "Attack2Ready" || state == "Attack3Ready";
+}
+bool Lunges(const std::string& state) {
     return state == "Attack1" || state == "Attack2" || state == "Attack3" || state == "Sp1" || state == "Dash" ||
            state == "Damage";
 }
+bool EndsInIdle(const std::string& state) { return Lunges(state) || IsAttackReady(state); }
 
 // A looping legacy clip that lifts "mdl" 0.1 at its ends and lowers it to 0 at `low`.
 Morva::AnimationClip* MakeBobClip(const std::string& name, float length, float low) {
@@ -90,7 +95,7 @@ Morva::AnimationClip* MakeSampleBattleStateClip(const std::string& name, const s
     clip->SetName(name.c_str());
     clip->SetAnimationType(Morva::AnimationClip::kGeneric);
     testsupport::ClipTable table;
-    if (EndsInIdle(state)) {
+    if (Lunges(state)) {
         // An attack lunges: the model's "Root/center" steps forward kLunge by the hit and stays there, which the
         // battle character takes as root motion (the next state starts the node back at its rest).
         constexpr float kRate = 30.0f;
@@ -191,6 +196,16 @@ AnimatorController* MakeSampleController(const std::string& name, const std::vec
     controller->SetControllerConstant(constant, names, 0);
     controller->SetAnimationClips(references);
     return controller;
+}
+
+AnimatorController* MakeSampleBattleModelController(const std::string& name, const std::vector<std::string>& stateNames,
+                                                    const std::vector<std::string>& clipNames,
+                                                    std::vector<Morva::AnimationClip*>& clips) {
+    std::vector<Morva::AnimationClip*> made;
+    for (size_t i = 0; i < clipNames.size() && i < stateNames.size(); ++i)
+        made.push_back(MakeSampleBattleStateClip(clipNames[i], stateNames[i]));
+    clips.insert(clips.end(), made.begin(), made.end());
+    return MakeSampleController(name, stateNames, made);
 }
 
 AnimatorController* MakeSampleWoodBoxController(std::vector<Morva::AnimationClip*>& clips) {

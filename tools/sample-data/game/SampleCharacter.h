@@ -38,7 +38,8 @@ Morva::AnimationClip* MakeSampleOneShotClip(const std::string& name, float lengt
 Morva::AnimationClip* MakeSampleOneShotEventClip(const std::string& name, float length, float at, const char* function);
 // One state per motion-setting state playing its clip (the first, Idle, the default), named as the setting names
 // the controller. Refers to the clips by instance id: keep them with it. The attacks (Attack1-3, Sp1) go back
-// to Idle at their clip's end, as the battle's attack state waits for.
+// to Idle at their clip's end, as the battle's attack state waits for, and so do an enemy's attack readinesses
+// (Attack1Ready-3Ready: the enemy strikes once its ready motion has left the state).
 // The same for any states: state i plays clip i.
 // With runsOnIsRunning the bool parameter "IsRunning" moves Idle to Run and back (as a playable character's
 // controller does while the battle moves it).
@@ -57,6 +58,12 @@ struct SampleUiKey {
 };
 Morva::AnimationClip* MakeSampleUiClip(const std::string& name, const std::vector<SampleUiKey>& keys, bool scale,
                                        float finishedAt, bool loop);
+// A quest enemy's or boss's controller under its setting's controller name: state i plays a battle state clip
+// (MakeSampleBattleStateClip) named clipNames[i], appended to `clips` (keep them with the controller). The setting's
+// hit windows are events the battle adds to these clips, which the animator fires.
+AnimatorController* MakeSampleBattleModelController(const std::string& name, const std::vector<std::string>& stateNames,
+                                                    const std::vector<std::string>& clipNames,
+                                                    std::vector<Morva::AnimationClip*>& clips);
 AnimatorController* MakeSampleCharacterController(const std::string& name,
                                                   const std::vector<Morva::AnimationClip*>& stateClips);
 // Waits in "Idle" (no motion) until the trigger, plays the clip once in a state named after the trigger and goes

@@ -22,6 +22,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/kinetra/ClipConstant.h"
 #include "Runtime/Animator/kinetra/ControllerConstant.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Core/Managers/Behaviour.h"
@@ -3838,6 +3839,63 @@ TEST_F(EngineObjectsTest, TheQuestPartysMotionsAttackAndRun) {
         ASSERT_EQ(back->m_ConditionConstantCount, 1u);
         EXPECT_EQ(back->m_ConditionConstantArray[0].Get()->m_ConditionMode, 5u);
     }
+}
+
+// The quest's enemies and bosses strike: every state their settings name plays an animator clip (a legacy clip under
+// an animator fires none of the hit windows the battle adds to it, and no enemy ever hurt the party), each hit
+// window opens within its attack's one play, and an attack's readiness goes back to Idle at its end (the enemy
+// strikes only once its ready motion has left the state; a looping one held every enemy at the ready).
+TEST_F(EngineObjectsTest, TheQuestEnemiesAttacksOpenTheirHitWindows) {
+    int models = 0, windows = 0;
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/texts/_Settings")) {
+        const std::string name = file.path().filename().string();
+        if (name.rfind("ZK_", 0) != 0 && name.rfind("BS_", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        ++models;
+        std::string setting;
+        ASSERT_TRUE(ReadWholeFile(file.path().string(), setting));
+        std::istringstream lines(setting);
+        std::vector<std::string> states, clipNames;
+        std::map<std::string, float> opens;  // state -> the hit window's start
+        for (std::string line; std::getline(lines, line);) {
+            if (std::count(line.begin(), line.end(), ',') == 2) {
+                states.push_back(line.substr(0, line.find(',')));
+                const size_t a = line.find(',');
+                clipNames.push_back(line.substr(a + 1, line.find(',', a + 1) - a - 1));
+                continue;
+            }
+            if (!states.empty() && line.rfind("OnStartedHitJudge,", 0) == 0)
+                opens[states.back()] = std::stof(line.substr(line.find(',') + 1));
+        }
+        std::vector<Morva::AnimationClip*> clips;
+        AnimatorController* controller = SampleData::MakeSampleBattleModelController("ctrl", states, clipNames, clips);
+        ASSERT_EQ(clips.size(), states.size());
+        for (size_t i = 0; i < states.size(); ++i) {
+            SCOPED_TRACE(states[i]);
+            EXPECT_NE(clips[i]->GetAnimationType(), int(Morva::AnimationClip::kLegacy));
+            ASSERT_NE(clips[i]->GetMuscleClip(), nullptr);
+            if (!opens.count(states[i])) continue;
+            ++windows;
+            EXPECT_FALSE(clips[i]->GetMuscleClip()->m_LoopTime);
+            EXPECT_LT(opens[states[i]], clips[i]->GetMuscleClip()->m_StopTime);
+        }
+        const kinetra::ControllerConstant* constant = controller->GetAsset();
+        ASSERT_NE(constant, nullptr);
+        const kinetra::StateMachineConstant* machine = constant->m_StateMachineArray[0].Get();
+        for (size_t i = 0; i < states.size(); ++i) {
+            if (states[i].find("Ready") == std::string::npos) continue;
+            SCOPED_TRACE(states[i]);
+            const kinetra::StateConstant* s = machine->m_StateConstantArray[uint32_t(i)].Get();
+            ASSERT_GE(s->m_TransitionConstantCount, 1u);
+            const kinetra::TransitionConstant* back = s->m_TransitionConstantArray[0].Get();
+            EXPECT_EQ(back->m_DestinationState, 0u) << "Idle";
+            ASSERT_EQ(back->m_ConditionConstantCount, 1u);
+            EXPECT_EQ(back->m_ConditionConstantArray[0].Get()->m_ConditionMode, 5u);
+        }
+    }
+    EXPECT_EQ(models, 4);
+    EXPECT_GE(windows, 4 * 3);
 }
 
 // A block's end marker, where the auto play walks once the block is cleared, lies 20 units behind the block's last

@@ -173,6 +173,43 @@ TEST_F(QuestBattleServer, AReadyAccountHasClearedFiveStagesAndTheNextChapterOpen
     EXPECT_EQ(opened(), (std::vector<int>{1, 2}));
 }
 
+// A veteran has cleared every main quest but the story's last: both chapters open and quest 13 next; its first clear
+// names no next quest (the client's all-clear), a second clear is no first clear.
+class QuestBattleVeteran : public ::testing::Test, protected SignedInServer {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartSignedIn("bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", MorvaSampleServer::AccountKind::Veteran));
+    }
+};
+
+TEST_F(QuestBattleVeteran, TheStorysLastQuestIsNextAndItsFirstClearEndsTheStory) {
+    const rapidjson::Document state = Send("current_quest_state/get_all_quests", "");
+    ASSERT_TRUE(state.IsObject());
+    const auto& progresses = state["main"]["progresses"];
+    ASSERT_EQ(progresses.Size(), 12u);
+    for (rapidjson::SizeType i = 0; i < progresses.Size(); ++i) {
+        EXPECT_EQ(progresses[i]["quest_id"].GetInt(), int(i) + 1);
+        EXPECT_TRUE(progresses[i]["has_cleared_normal"].GetBool());
+    }
+    std::vector<int> sections;
+    for (const auto& s : state["main"]["opened_sections"].GetArray()) sections.push_back(s.GetInt());
+    EXPECT_EQ(sections, (std::vector<int>{1, 2}));
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first clear" : "again");
+        const rapidjson::Document play = Send("main_quest/play", "&quest_id=13&team_id=1&level=0");
+        ASSERT_TRUE(play.IsObject()) << (play.IsString() ? play.GetString() : "");
+        EXPECT_EQ(play["stage_id"].GetInt(), 1013);
+        const rapidjson::Document finish =
+            Send("main_quest/finish", "&result_json=%7B%22play_log_id%22%3A%22" +
+                                          std::to_string(play["play_log_id"].GetInt64()) +
+                                          "%22%2C%22clear%22%3A1%2C%22clear_time%22%3A60000%7D");
+        ASSERT_TRUE(finish.IsObject()) << (finish.IsString() ? finish.GetString() : "");
+        EXPECT_EQ(finish["is_first_clear"].GetBool(), first);
+        EXPECT_EQ(finish["next_quest_id"].GetInt(), 0);
+        EXPECT_EQ(finish["prev_quest_id"].GetInt(), 12);
+    }
+}
+
 TEST_F(QuestBattleServer, UnknownStagesFriendsAndPlaysAreRefused) {
     struct Case {
         const char* path;
