@@ -381,9 +381,15 @@ std::string BattleState() {
         Characters::CharaBase* c = (*characters)[i];
         if (!managed::IsAlive(c) || !c->get_gameObject()->get_activeInHierarchy()) continue;
         const MorvaEngine::Vector3 p = c->get_transform()->get_position();
-        std::snprintf(line, sizeof(line), "; %s at %.1f %.1f %.1f layer %d",
+        const bool animated = bool(c->animator);
+        const MorvaEngine::AnimatorStateInfo shown =
+            animated ? c->get_CurrentBaseState() : MorvaEngine::AnimatorStateInfo{};
+        std::snprintf(line, sizeof(line), "; %s at %.1f %.1f %.1f layer %d%s%s%s%s state %d at %.2f",
                       c->get_gameObject()->get_name()->ToUTF8().c_str(), p.x, p.y, p.z,
-                      c->get_gameObject()->get_layer());
+                      c->get_gameObject()->get_layer(), c->IsAttackActionState ? ", attacking" : "",
+                      c->IsAbleToAttack ? "" : ", cannot attack", c->get_IsInvincible() ? ", invincible" : "",
+                      animated && c->get_IsInTransitionCurrentAnimator() ? ", in a transition" : "",
+                      shown.get_nameHash(), shown.get_normalizedTime());
         state += line;
     }
     auto* autos = MorvaEngine::Object::FindObjectsOfType<Characters::AutoModeAI>();
@@ -400,6 +406,13 @@ std::string BattleState() {
             (managed::IsAlive(playable) && playable->IsDoingDash ? ", dashing" : "") +
             (follower != nullptr && !follower->IsActive ? ", path follower idle" : "") + ", target " +
             (a->closestObject ? a->closestObject->get_name()->ToUTF8() : std::string("none"));
+        if (managed::IsAlive(playable) && a->closestObject) {
+            std::snprintf(line, sizeof(line), " %.2f away, reaches %.2f (normal attack %.2f)",
+                          MorvaEngine::Vector3::Distance(playable->get_transform()->get_position(),
+                                                         a->closestObject->get_transform()->get_position()),
+                          a->GetLongestAttackRange(), a->GetLongestNormalAttackRange());
+            state += line;
+        }
     }
     return state;
 }
