@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -189,15 +190,25 @@ class FrameServingController final : public VantorAppController {
             m_Pending = true;
         }
         const uint64_t before = MorvaRunFrameCount();
+        const int64_t cpuStart = ProcessCpuNanoseconds();
         const auto start = std::chrono::steady_clock::now();
         MorvaAppController::repaint();
         glFinish();
         const auto took = std::chrono::steady_clock::now() - start;
+        const int64_t cpu = ProcessCpuNanoseconds() - cpuStart;
         // A repaint that ran no frame keeps the request for the next.
         if (MorvaRunFrameCount() == before) return;
         m_Pending = false;
         Answer("frame " + std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()) + " " +
-               std::to_string(m_DrawCalls) + " " + std::to_string(m_Triangles));
+               std::to_string(cpu) + " " + std::to_string(m_DrawCalls) + " " + std::to_string(m_Triangles));
+    }
+
+    // The CPU time of every thread of the process (the rasterizer's among them): what a frame costs, whatever else
+    // the machine runs.
+    static int64_t ProcessCpuNanoseconds() {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
 
     static bool FriendOnField() {
@@ -475,9 +486,9 @@ struct World {
         if (word == "ready") {
             words >> fighters >> enemies;
             // A scene's first frames load and compile what it shows first (a battle's effects on their first hits).
-            double seconds = 0, draws = 0, triangles = 0;
+            FrameCost cost;
             for (int i = 0; i < kWarmUpFrames; ++i)
-                if (!Frame(seconds, draws, triangles)) return false;
+                if (!Frame(cost)) return false;
             ReadCounts();
             firstFighters = fighters;
             firstEnemies = enemies;
@@ -497,15 +508,19 @@ struct World {
         return Fail("the scene was not reached: " + tail);
     }
 
-    // One frame's seconds, draw calls and triangles; false when the child did not answer.
-    bool Frame(double& seconds, double& draws, double& triangles) {
+    // One frame: its wall and CPU seconds, draw calls and triangles; false when the child did not answer.
+    struct FrameCost {
+        double seconds = 0, cpuSeconds = 0, draws = 0, triangles = 0;
+    };
+    bool Frame(FrameCost& cost) {
         if (write(commands, "f", 1) != 1) return Fail("the scene's process went away");
         std::istringstream words(ReadLine(60));
         std::string word;
-        long long nanoseconds = 0;
-        words >> word >> nanoseconds >> draws >> triangles;
+        long long nanoseconds = 0, cpuNanoseconds = 0;
+        words >> word >> nanoseconds >> cpuNanoseconds >> cost.draws >> cost.triangles;
         if (word != "frame") return Fail("the scene's process did not answer: " + TailOf(folder + "/child.txt", 6));
-        seconds = double(nanoseconds) * 1e-9;
+        cost.seconds = double(nanoseconds) * 1e-9;
+        cost.cpuSeconds = double(cpuNanoseconds) * 1e-9;
         return true;
     }
 
@@ -553,26 +568,30 @@ void FrameOf(benchmark::State& state, Scene scene) {
     if (!world.skip.empty()) return state.SkipWithError(("skipped: " + world.skip).c_str());
     if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
     if (sample != nullptr && !sample->ready()) sample = nullptr;
-    double total = 0, sampleTotal = 0, longest = 0, draws = 0, triangles = 0;
+    double total = 0, cpuTotal = 0, sampleTotal = 0, sampleCpuTotal = 0, longest = 0;
+    World::FrameCost cost;
     for (auto _ : state) {
-        double seconds = 0;
-        if (!world.Frame(seconds, draws, triangles)) return state.SkipWithError(world.error.c_str());
-        state.SetIterationTime(seconds);
-        total += seconds;
-        longest = std::max(longest, seconds);
+        if (!world.Frame(cost)) return state.SkipWithError(world.error.c_str());
+        state.SetIterationTime(cost.seconds);
+        total += cost.seconds;
+        cpuTotal += cost.cpuSeconds;
+        longest = std::max(longest, cost.seconds);
         // The engine sample's frame right after, outside the timing.
-        double sampleSeconds = 0, sampleDraws = 0, sampleTriangles = 0;
-        if (sample != nullptr && sample->Frame(sampleSeconds, sampleDraws, sampleTriangles))
-            sampleTotal += sampleSeconds;
-        else
+        World::FrameCost sampleCost;
+        if (sample != nullptr && sample->Frame(sampleCost)) {
+            sampleTotal += sampleCost.seconds;
+            sampleCpuTotal += sampleCost.cpuSeconds;
+        } else {
             sample = nullptr;
+        }
     }
     const double mean = state.iterations() > 0 ? total / double(state.iterations()) : 0;
     world.ReadCounts();
     state.counters["fps"] = mean > 0 ? 1.0 / mean : 0;
     state.counters["longest_ms"] = longest * 1e3;
-    state.counters["draws"] = draws;
-    state.counters["triangles"] = triangles;
+    state.counters["cpu_ms"] = state.iterations() > 0 ? cpuTotal * 1e3 / double(state.iterations()) : 0;
+    state.counters["draws"] = cost.draws;
+    state.counters["triangles"] = cost.triangles;
     if (IsBattle(scene)) {
         // On the field when the timing began and when this run ended.
         state.counters["fighters"] = world.firstFighters;
@@ -582,6 +601,7 @@ void FrameOf(benchmark::State& state, Scene scene) {
     }
     // The game frames' time over the engine sample frames' run between them.
     if (sample != nullptr && sampleTotal > 0) state.counters["x_sample"] = total / sampleTotal;
+    if (sample != nullptr && sampleCpuTotal > 0) state.counters["x_sample_cpu"] = cpuTotal / sampleCpuTotal;
 }
 
 // By their own clocks (the shell's repaint and glFinish); most of a frame's drawing runs on Mesa's threads.
@@ -594,12 +614,20 @@ BENCHMARK(BM_QuestBattleFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 void BM_QuestBossBlockFrame(benchmark::State& state) { FrameOf(state, Scene::QuestBoss); }
 BENCHMARK(BM_QuestBossBlockFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+void StopOnSignal(int) {
+    for (pid_t pid : {s_World.child, s_World.server, s_Sample.child})
+        if (pid > 0) kill(pid, SIGTERM);
+    _exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (const char* scene = std::getenv(kChildScene)) return RunChild(scene);
-    // A child that went away must not end the parent on its pipe.
+    // A child that went away must not end the parent on its pipe; an interrupted run takes its servers with it.
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGINT, &StopOnSignal);
+    signal(SIGTERM, &StopOnSignal);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
