@@ -894,6 +894,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         mapShaders.push_back(SampleShader{shader, kMapShaderFirstID + int32_t(mapShaders.size())});
     }
     // The team battle's foot ring: a plain plate in the "_Color" the ring sets on its copy, blue or red.
+    const size_t ringShader = mapShaders.size();
     {
         const char* name = "VANTOR/TeamBattle/Character Circle";
         const std::string text = std::string("Shader \"") + name +
@@ -958,7 +959,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
             assets.AddDependency(controller, clip);
         }
     }
-    Morva::Material* ring = Morva::Material::CreateMaterialWithShader(mapShaders.back().shader, 0);
+    Morva::Material* ring = Morva::Material::CreateMaterialWithShader(mapShaders[ringShader].shader, 0);
     ring->SetName("SampleFootRing");
     assets.Add("material:SampleFootRing", ring);
     // The playable characters' skin in their toon shader, its face atlas "_MainTex2" a 2 x 2 grid of faces (the

@@ -2525,6 +2525,30 @@ TEST(ScreenLevels, TheLeagueBattleHudAnimatesItsPanelsAndKeepsItsDebugPanelOff) 
     }
 }
 
+// The league battle's camera draws the field, the fighters' sides, their rings, effects and name labels, but neither
+// the UI (its own camera's) nor the menu background's layer: the background's panel stays in the scene under the
+// battle (its camera switched off), and the battle camera drew it as a grey pane at the field's middle.
+TEST(ScreenLevels, TheLeagueBattleCameraLeavesOutTheUiAndTheMenuBackground) {
+    ScreenLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Read("TeamBattleCore", error)) << error;
+    const rapidjson::Value* camera = level.Top("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const rapidjson::Value* fields = nullptr;
+    for (const rapidjson::Value& c : (*camera)["components"].GetArray())
+        if (c.HasMember("class") && std::string(c["class"].GetString()) == "Camera") fields = &c["fields"];
+    ASSERT_NE(fields, nullptr);
+    const uint64_t mask = (*fields)["m_CullingMask"]["m_Bits"].GetUint64();
+    Description background;
+    ASSERT_TRUE(ReadDescriptionFile(std::string(MORVA_GAME_DESCRIPTIONS_DIR) + "/prefabs/MenuBg.json", "prefabs",
+                                    background, error))
+        << error;
+    const int backgroundLayer = (*background.document)["layer"].GetInt();
+    for (const int hidden : {5, backgroundLayer}) EXPECT_EQ(mask & (uint64_t(1) << hidden), 0u) << hidden;
+    // The field and its objects, the two sides (29, 30) and the name labels (8).
+    for (const int shown : {0, 8, 20, 29, 30}) EXPECT_NE(mask & (uint64_t(1) << shown), 0u) << shown;
+}
+
 // The growth board is a level of its own: every reference of its view and scene names an object of the level (the
 // 3D camera and model container beside the UI root), the eight ranks hold three node views each, and the item box
 // button reaches the view.

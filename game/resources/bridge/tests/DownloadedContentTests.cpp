@@ -92,6 +92,7 @@
 #include "scripting-api/object/Transform.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
+#include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
 #include "scripting-api/rendering/SkinnedMeshRenderer.h"
 #include "scripting-api/rendering/Texture.h"
@@ -1232,6 +1233,41 @@ TEST_F(DownloadedContentTest, TheShopCachesItsFeaturedCharactersSettingsAsTexts)
         ASSERT_NE(setting, nullptr) << i;
         EXPECT_EQ(gametest::U(setting->get_CharacterAssetBundlePath()), "Chara/ch10001_base_00_mdl");
     }
+}
+
+// The league battle's foot ring as the sample's built-in resources hold it ("CharacterCircle"): its plate stands in
+// its x-y plane, which the ring's spin (90 degrees about x) lays flat under the fighter (a plate lying in x-z stood
+// upright through it), and its material is in the ring's own shader, "VANTOR/TeamBattle/Character Circle" (it went to
+// whichever shader the sample had built last: the world map's memory picture's).
+TEST_F(DownloadedContentTest, TheLeagueFootRingIsAPlateInTheRingsShader) {
+    fs::copy_file(root_ / "bundle/Data/resources.assets", fs::path(Folder()) / "resources.assets");
+    // The built-in resources, where the player finds them.
+    fs::create_directories(fs::path(Folder()) / "Library");
+    fs::copy_file(root_ / "bundle/Data/morva default resources",
+                  fs::path(Folder()) / "Library" / "morva default resources");
+    Morva::GameObject* ring = nullptr;
+    for (int32_t pathID = 1; pathID < kResourcesPathIDScan && ring == nullptr; ++pathID) {
+        const int32_t id = GetPersistentManager()->InstanceIDForPathAndPathID("resources.assets", pathID);
+        auto* object = dynamic_object_cast<Morva::GameObject>(ResolveObjectReference(id));
+        if (object != nullptr && object->GetName() == std::string("CharacterCircle") &&
+            object->GetTransform()->GetParent() == nullptr)
+            ring = object;
+    }
+    ASSERT_NE(ring, nullptr);
+    auto* go = static_cast<MorvaEngine::GameObject*>(GetScriptingWrapper(ring));
+    auto* filter = go->GetComponent<MorvaEngine::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(filter->get_sharedMesh(), nullptr);
+    const MorvaEngine::Vector3 size = filter->get_sharedMesh()->get_bounds().get_size();
+    EXPECT_NEAR(size.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(size.y, 1.0f, 1e-4f);
+    EXPECT_LT(size.z, 0.05f) << "a plate in its x-y plane";
+    auto* renderer = go->GetComponent<MorvaEngine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    MorvaEngine::Material* material = renderer->get_sharedMaterial();
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(material->get_shader(), nullptr);
+    EXPECT_EQ(gametest::U(material->get_shader()->get_name()), "VANTOR/TeamBattle/Character Circle");
 }
 
 // The sample story (theater 100) played by the theater player on the sample's own panel prefabs, its pictures,
