@@ -29,9 +29,10 @@ constexpr float kLungeTime = 0.3f;
 // back in Idle); the others loop, or end by the character's own timers and events.
 // The one-shot motions: attacks, the dash and a hit's flinch go back to Idle at their clip's end (a dash that looped
 // held the character in place, as the battle moves it only in Run).
-// An enemy's attack readiness is one-shot too: the enemy strikes once its ready motion has left its state.
+// An enemy's attack readiness is one-shot too (the enemy strikes once its ready motion has left its state), and so
+// is its getting up after a knock-down (it fights on once back in Idle).
 bool IsAttackReady(const std::string& state) {
-    return state == "Attack1Ready" || state == "Attack2Ready" || state == "Attack3Ready";
+    return state == "Attack1Ready" || state == "Attack2Ready" || state == "Attack3Ready" || state == "StandUp";
 }
 bool Lunges(const std::string& state) {
     return state == "Attack1" || state == "Attack2" || state == "Attack3" || state == "Sp1" || state == "Dash" ||

@@ -39,7 +39,7 @@ Morva::AnimationClip* MakeSampleOneShotEventClip(const std::string& name, float 
 // One state per motion-setting state playing its clip (the first, Idle, the default), named as the setting names
 // the controller. Refers to the clips by instance id: keep them with it. The attacks (Attack1-3, Sp1) go back
 // to Idle at their clip's end, as the battle's attack state waits for, and so do an enemy's attack readinesses
-// (Attack1Ready-3Ready: the enemy strikes once its ready motion has left the state).
+// (Attack1Ready-3Ready: the enemy strikes once its ready motion has left the state) and its StandUp.
 // The same for any states: state i plays clip i.
 // With runsOnIsRunning the bool parameter "IsRunning" moves Idle to Run and back (as a playable character's
 // controller does while the battle moves it).

@@ -3867,8 +3867,9 @@ TEST_F(EngineObjectsTest, TheQuestPartysMotionsAttackAndRun) {
 
 // The quest's enemies and bosses strike: every state their settings name plays an animator clip (a legacy clip under
 // an animator fires none of the hit windows the battle adds to it, and no enemy ever hurt the party), each hit
-// window opens within its attack's one play, and an attack's readiness goes back to Idle at its end (the enemy
-// strikes only once its ready motion has left the state; a looping one held every enemy at the ready).
+// window opens within its attack's one play, and an attack's readiness and a getting-up go back to Idle at their end
+// (the enemy strikes only once its ready motion has left the state, a looping one held every enemy at the ready; a
+// knocked-down enemy fights on once back in Idle).
 TEST_F(EngineObjectsTest, TheQuestEnemiesAttacksOpenTheirHitWindows) {
     int models = 0, windows = 0;
     for (const auto& file :
@@ -3908,7 +3909,7 @@ TEST_F(EngineObjectsTest, TheQuestEnemiesAttacksOpenTheirHitWindows) {
         ASSERT_NE(constant, nullptr);
         const kinetra::StateMachineConstant* machine = constant->m_StateMachineArray[0].Get();
         for (size_t i = 0; i < states.size(); ++i) {
-            if (states[i].find("Ready") == std::string::npos) continue;
+            if (states[i].find("Ready") == std::string::npos && states[i] != "StandUp") continue;
             SCOPED_TRACE(states[i]);
             const kinetra::StateConstant* s = machine->m_StateConstantArray[uint32_t(i)].Get();
             ASSERT_GE(s->m_TransitionConstantCount, 1u);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Core/Managers/TagManager.h"
 #include "Runtime/Core/Objects/PPtr.h"
 #include "Runtime/Core/SceneGraph/GameObject.h"
 #include "Runtime/Core/SceneGraph/Transform.h"
@@ -29,13 +30,25 @@
 #include "framework/core/logging/Logger.h"
 #include "framework/core/platform/Platform.h"
 #include "game/battle/common/MotionSetting.h"
+#include "game/battle/managers/BossManager.h"
+#include "game/battle/managers/BoxManager.h"
 #include "game/battle/managers/EffectManager.h"
+#include "game/battle/managers/EnemiesManager.h"
+#include "game/battle/managers/EventsManager.h"
+#include "game/battle/managers/GameManager.h"
+#include "game/battle/managers/MapManager.h"
+#include "game/battle/managers/PlayablesManager.h"
 #include "game/battle/quest/Attack.h"
 #include "game/battle/quest/BombStock.h"
 #include "game/battle/quest/EffectLifeTime.h"
+#include "game/battle/quest/EnemyGroupController.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
+#include "game/battle/quest/MapBox.h"
+#include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/StatusEffects.h"
+#include "game/battle/quest/characters/Boss.h"
 #include "game/battle/quest/characters/CharaBase.h"
+#include "game/battle/quest/characters/Playable.h"
 #include "game/common/AnimationSound.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/Config.h"
@@ -49,6 +62,7 @@
 #include "game/masterdata/records/MCharacterTheater.h"
 #include "game/masterdata/records/MCharacterVisual.h"
 #include "game/masterdata/records/MItem.h"
+#include "game/masterdata/records/MQuestBlock.h"
 #include "game/masterdata/store/MasterRecord.h"
 #include "game/masterdata/store/MasterSqliteClient.h"
 #include "game/menus/character-theater/CharacterTheaterController.h"
@@ -65,6 +79,8 @@
 #include "game/model/CharacterModel.h"
 #include "game/model/CharacterTheaterResourceManagerModel.h"
 #include "game/model/CurrentQuest.h"
+#include "game/model/PreDrawnDrops.h"
+#include "game/model/QuestStage.h"
 #include "game/model/RewardContent.h"
 #include "game/resources/assetbundle/AssetBundleFamily.h"
 #include "game/resources/assetbundle/ResourceManagerExtAssetBundle.h"
@@ -90,6 +106,7 @@
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/ObjectGenerics.h"
 #include "scripting-api/object/Transform.h"
+#include "scripting-api/physics/Physics.h"
 #include "scripting-api/rendering/Camera.h"
 #include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Mesh.h"
@@ -113,6 +130,11 @@ std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+[[maybe_unused]] const bool g_physics = [] {
+    gametest::UseGameWorldPhysics();  // a block's boss-area walls and barricades are colliders
+    return true;
+}();
 
 class DownloadedContentTest : public gametest::GameWorldTest {
   protected:
@@ -592,6 +614,153 @@ TEST_F(DownloadedContentTest, QuestMapBlocksAndTheirCharactersLoadByTheirMasterP
                   nullptr)
             << model;
     }
+}
+
+// A block built on the downloaded map from stage 1006's master rows, with the battle's managers: LoadMap places the
+// enemy groups, then the bosses, then the end point's event box, then the barricades, then the boxes (each later
+// object made after every earlier one), and pairs the drawn boxes with the block's box points by running index: two
+// drawn on three points fill the first two, three drawn on one point fill only it.
+TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairWithItsPointsByIndex) {
+    namespace M = Vantor::Managers;
+    using MorvaEngine::GameObject;
+    StartServerAndClient();
+    Bridge::Activate();
+    bool done = false;
+    Vantor::Common::AssetBundleLoader::DownloadAssetBundleByTag(
+        S("TOP_DL"), managed::NewDelegate<System::Action>([&done] { done = true; }), nullptr,
+        managed::NewDelegate<System::Action>([] { ADD_FAILURE() << "the download failed"; }));
+    for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
+    ASSERT_TRUE(done);
+    // What the battle's loader caches before a block: the map (which brings the enemies' and the boss's models), the
+    // boxes and the characters' settings as texts (the barricade's wall effect is a built-in resource this world
+    // lacks: the barricade stands without it).
+    std::vector<std::string> cached;
+    const std::vector<std::pair<std::string, System::Type*>> wanted{
+        {"Maps/MAP_001/MAP_001_pfb", Bridge::get_GameObjectType()},
+        {"Models/Map_Objects/Box/BOX_002", Bridge::get_GameObjectType()},
+        {"Models/Map_Objects/Box/BOX_004", Bridge::get_GameObjectType()},
+        {"Models/Map_Objects/Box/BOX_005", Bridge::get_GameObjectType()},
+        {"Models/Map_Objects/Box/BOX_006", Bridge::get_GameObjectType()},
+        {"_Settings/ZK_0001_mdl", Bridge::get_StringType()},
+        {"_Settings/ZK_0009_mdl", Bridge::get_StringType()},
+        {"_Settings/ZK_0010_mdl", Bridge::get_StringType()},
+        {"_Settings/BS_0001_mdl", Bridge::get_StringType()}};
+    for (const auto& [path, type] : wanted)
+        Vantor::Common::AssetBundleLoader::CacheAssetBundleOfType(
+            S(path.c_str()), type, Pellings::LifeTimeEnum::Never,
+            managed::NewDelegate<Vantor::Common::AssetBundleLoader::CacheCallback>(
+                [&cached](System::String*, bool ok) { cached.push_back(ok ? "true" : "false"); }));
+    for (int i = 0; i < 3000 && cached.size() < wanted.size(); ++i) {
+        PreloadQueueInstance().WaitForAllOperations();
+        UpdateWebRequests();
+        FrameAfterPause();
+    }
+    ASSERT_EQ(cached, std::vector<std::string>(wanted.size(), "true"));
+
+    // The layers the battle level has, by the numbers the battle suites use.
+    if (MorvaEngine::LayerMask::NameToLayer(S("UI")) < 0) RegisterDefaultTagsAndLayers();
+    const char* layers[] = {"Invisible", "Evade", "Map", "MyTeam", "OpTeam", "Playable", "Enemy", "Box"};
+    for (int i = 0; i < 8; ++i) RegisterLayerName(24 + i, layers[i]);
+    RegisterLayerName(21, "Ground");
+    M::GameManager* game = managed::New<GameObject>(S("GameManager"))->AddComponent<M::GameManager>();
+    game->playablesManager = managed::New<GameObject>(S("PlayablesManager"))->AddComponent<M::PlayablesManager>();
+    game->enemiesManager = managed::New<GameObject>(S("EnemiesManager"))->AddComponent<M::EnemiesManager>();
+    game->bossManager = managed::New<GameObject>(S("BossManager"))->AddComponent<M::BossManager>();
+    game->eventsManager = managed::New<GameObject>(S("EventsManager"))->AddComponent<M::EventsManager>();
+    game->boxManager = managed::New<GameObject>(S("BoxManager"))->AddComponent<M::BoxManager>();
+    game->barricadeManager = managed::New<GameObject>(S("BarricadeManager"))->AddComponent<M::BarricadeManager>();
+    managed::New<GameObject>(S("MapManager"))->AddComponent<M::MapManager>();
+    // The references the battle level's managers hold.
+    game->enemiesManager->playablesManager = game->playablesManager;
+    game->bossManager->enemiesManager = game->enemiesManager;
+    game->bossManager->playablesManager = game->playablesManager;
+    game->barricadeManager->enemiesManager = game->enemiesManager;
+    game->boxManager->playablesManager = game->playablesManager;
+    game->Characters = managed::Array<Vantor::Model::CharacterModel*>::New(0);
+    // The party as the first block left it (its members' bundles are another suite's): the controlled character is
+    // only placed.
+    auto* leadObject = managed::New<GameObject>(S("Lead"));
+    leadObject->SetActive(false);
+    game->playablesManager->playable = leadObject->AddComponent<Vantor::Games::QuestBattle::Characters::Playable>();
+
+    Vantor::Model::QuestStage* stage = Vantor::Model::QuestStage::GetById(1006, S("Main"));
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->get_Blocks()->Count(), 3);
+    Vantor::Model::Orvels::MQuestBlock* first = stage->get_Blocks()->get_Item(0);  // groups, event, barricade, 2 boxes
+    Vantor::Model::Orvels::MQuestBlock* last = stage->get_Blocks()->get_Item(2);   // a group, the boss, 2 boxes
+    // The boss block takes the first block's event, barricade and first box point too: every kind in one block,
+    // three box points.
+    last->get_Events()->Add(first->get_Events()->get_Item(0));
+    last->get_Barricades()->Add(first->get_Barricades()->get_Item(0));
+    last->get_Boxes()->Add(first->get_Boxes()->get_Item(0));
+    auto drawn = [](int32_t count) {
+        Vantor::Model::BlockDroppedBoxes block;
+        block.Boxes = managed::New<Vantor::Model::BlockDroppedBoxes::BoxList>();
+        for (int32_t k = 0; k < count; ++k) {
+            Vantor::Model::BlockBox box;
+            box.BoxParameter.DropContentType = S("coin");
+            box.BoxParameter.Amount = 10 * (k + 1);
+            box.BoxName = System::String::New("box" + std::to_string(k + 1));
+            block.Boxes->Add(box);
+        }
+        Vantor::Model::PreDroppedBoxes boxes;
+        boxes.Blocks = managed::New<Vantor::Model::PreDroppedBoxes::BlockList>();
+        boxes.Blocks->Add(block);
+        return boxes;
+    };
+    game->PreDroppedBoxes = drawn(2);
+    Frame();  // the managers' Start
+    TakeEngineLog();
+    auto thrown = [](auto&& fn) {
+        System::Exception* e = managed::CatchManaged(fn);
+        return e == nullptr ? std::string()
+                            : e->GetClass()->GetFullName() + ": " + gametest::U(e->get_Message()) + " " +
+                                  gametest::U(e->get_StackTrace());
+    };
+    ASSERT_EQ(thrown([&] { game->LoadMap(stage, last, 0); }), "");
+
+    auto ids = [](auto* components) {
+        std::vector<int32_t> found;
+        for (auto* c : *components) found.push_back(c->get_gameObject()->GetInstanceID());
+        return found;
+    };
+    using namespace Vantor::Games::QuestBattle;
+    EXPECT_FLOAT_EQ(leadObject->get_transform()->get_position().x, 0) << "the lead on the block's start line";
+    EXPECT_LT(leadObject->get_transform()->get_position().z, -10) << "pushed back from the start point";
+    const std::vector<int32_t> groups = ids(MorvaEngine::Object::FindObjectsOfType<EnemyGroupController>());
+    const std::vector<int32_t> bosses = ids(MorvaEngine::Object::FindObjectsOfType<Characters::Boss>());
+    GameObject* event = game->eventsManager->get_MainEventBox();
+    const std::vector<int32_t> barricades = ids(MorvaEngine::Object::FindObjectsOfType<Map::Barricade>());
+    auto* boxes = MorvaEngine::Object::FindObjectsOfType<Battle::MapBox>();
+    ASSERT_EQ(groups.size(), 1u);
+    ASSERT_EQ(bosses.size(), 1u);
+    ASSERT_NE(event, nullptr);
+    ASSERT_EQ(barricades.size(), 1u);
+    ASSERT_EQ(boxes->Length(), 2) << "two drawn boxes on three points";
+    // Objects made later have lower runtime instance ids.
+    EXPECT_GT(groups[0], bosses[0]) << "the groups before the bosses";
+    EXPECT_GT(bosses[0], event->GetInstanceID()) << "the bosses before the event box";
+    EXPECT_GT(event->GetInstanceID(), barricades[0]) << "the event box before the barricades";
+    for (int32_t box : ids(boxes)) EXPECT_GT(barricades[0], box) << "the barricades before the boxes";
+    // The drawn boxes on the first two points in order: box1 at (-15, 0) as model 5, box2 at (15, 0) as model 6.
+    std::map<int32_t, std::pair<float, std::string>> placed;  // model -> x, box name
+    for (Battle::MapBox* box : *boxes)
+        placed[box->ModelId] = {box->get_transform()->get_position().x, gametest::U(box->get_PreDroppedBox().BoxName)};
+    EXPECT_EQ(placed, (std::map<int32_t, std::pair<float, std::string>>{{5, {-15.0f, "box1"}}, {6, {15.0f, "box2"}}}));
+
+    // Three drawn on the one point of the middle block: only the first is placed, there.
+    game->ClearMap();
+    Frame();
+    game->PreDroppedBoxes = drawn(3);
+    ASSERT_EQ(thrown([&] { game->LoadMap(stage, stage->get_Blocks()->get_Item(1), 0); }), "");
+    Frame();
+    boxes = MorvaEngine::Object::FindObjectsOfType<Battle::MapBox>();
+    ASSERT_EQ(boxes->Length(), 1) << "three drawn boxes on one point";
+    EXPECT_EQ((*boxes)[0]->ModelId, 4);
+    EXPECT_EQ(gametest::U((*boxes)[0]->get_PreDroppedBox().BoxName), "box1");
+    EXPECT_EQ((*boxes)[0]->get_transform()->get_position(), (MorvaEngine::Vector3{8, 0, 12}));
+    for (const std::string& line : TakeEngineLog())
+        if (line.find("rror") != std::string::npos) ADD_FAILURE() << line;
 }
 
 // Pictures of things fetched on demand from the sample's asset host through the raw-image loader: a visual's
