@@ -48,6 +48,16 @@ void ApplyLimit(RecordCache* cache, int32_t limit) {
 
 // --- RecordCache ----------------------------------------------------------------------------------
 
+namespace {
+std::recursive_mutex& CachesLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+}  // namespace
+
+RecordCache::Guard::Guard() { CachesLock().lock(); }
+RecordCache::Guard::~Guard() { CachesLock().unlock(); }
+
 RecordCache::RecordCache()
     : index_(managed::New<System::Collections::Generic::Dictionary<String*, int32_t>>()),
       keys_(managed::New<List<String*>>()),
@@ -56,14 +66,24 @@ RecordCache::RecordCache()
 String* RecordCache::KeyAt(int32_t slot) { return keys_->get_Item(slot); }
 BaseMasterData* RecordCache::ValueAt(int32_t slot) { return values_->get_Item(slot); }
 
-bool RecordCache::ContainsKey(String* key) { return index_->ContainsKey(key); }
+int32_t RecordCache::get_Count() {
+    Guard guard;
+    return count_;
+}
+
+bool RecordCache::ContainsKey(String* key) {
+    Guard guard;
+    return index_->ContainsKey(key);
+}
 
 BaseMasterData* RecordCache::Find(String* key) {
+    Guard guard;
     int32_t slot = -1;
     return index_->TryGetValue(key, &slot) ? values_->get_Item(slot) : nullptr;
 }
 
 bool RecordCache::TryGetValue(String* key, BaseMasterData** value) {
+    Guard guard;
     int32_t slot = -1;
     if (!index_->TryGetValue(key, &slot)) {
         *value = nullptr;
@@ -74,6 +94,7 @@ bool RecordCache::TryGetValue(String* key, BaseMasterData** value) {
 }
 
 void RecordCache::Add(String* key, BaseMasterData* value) {
+    Guard guard;
     if (index_->ContainsKey(key)) managed::ThrowDuplicateKey();
     int32_t slot;
     if (free_ >= 0) {
@@ -101,6 +122,7 @@ void RecordCache::Add(String* key, BaseMasterData* value) {
 }
 
 void RecordCache::Put(String* key, BaseMasterData* value) {
+    Guard guard;
     Remove(key);
     Add(key, value);
 }
@@ -127,6 +149,7 @@ void RecordCache::Unlink(int32_t slot) {
 }
 
 bool RecordCache::Remove(String* key) {
+    Guard guard;
     int32_t slot = -1;
     if (key == nullptr || !index_->TryGetValue(key, &slot)) return false;
     Unlink(slot);
@@ -134,12 +157,14 @@ bool RecordCache::Remove(String* key) {
 }
 
 bool RecordCache::RemoveOldest() {
+    Guard guard;
     if (head_ < 0) return false;
     Unlink(head_);
     return true;
 }
 
 void RecordCache::Clear() {
+    Guard guard;
     index_->Clear();
     keys_->Clear();
     values_->Clear();
@@ -150,12 +175,14 @@ void RecordCache::Clear() {
 }
 
 List<String*>* RecordCache::get_Keys() {
+    Guard guard;
     auto* keys = managed::New<List<String*>>(count_);
     ForEach([keys](String* key, BaseMasterData*) { keys->Add(key); });
     return keys;
 }
 
 List<BaseMasterData*>* RecordCache::get_Values() {
+    Guard guard;
     auto* values = managed::New<List<BaseMasterData*>>(count_);
     ForEach([values](String*, BaseMasterData* value) { values->Add(value); });
     return values;
@@ -171,6 +198,7 @@ RecordCache* BaseMasterData::GetCacheByKey(String* className) {
 }
 
 RecordCache* BaseMasterData::SetCacheByKey(String* className, RecordCache* data, int32_t limit) {
+    RecordCache::Guard guard;
     if (data == nullptr) managed::ThrowArgumentNull("data");
     RecordCache* cache = StoredCache(className);
     if (cache == nullptr) {
@@ -184,6 +212,7 @@ RecordCache* BaseMasterData::SetCacheByKey(String* className, RecordCache* data,
 }
 
 RecordCache* BaseMasterData::PutByKey(String* className, String* key, BaseMasterData* record, int32_t limit) {
+    RecordCache::Guard guard;
     if (record == nullptr) return nullptr;
     RecordCache* cache = StoredCache(className);
     if (cache == nullptr) {
@@ -196,6 +225,7 @@ RecordCache* BaseMasterData::PutByKey(String* className, String* key, BaseMaster
 }
 
 void BaseMasterData::ClearCache() {
+    RecordCache::Guard guard;
     Store()->RemoveAll();
     s_cacheLimitReported.store(false);
 }

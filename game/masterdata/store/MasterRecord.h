@@ -32,14 +32,25 @@ namespace Vantor::Model::Orvels {
 class BaseMasterData;
 
 // A record class's cache: key text to record, oldest first. Adding, removing and moving one entry to
-// the end are O(1), so a cache-first lookup can re-cache its hit at every call.
+// the end are O(1), so a cache-first lookup can re-cache its hit at every call. The caches are shared by
+// the main thread and the title's worker that fills them (a lookup re-caches, so reading writes too):
+// every operation holds one re-entrant lock common to all caches.
 class RecordCache : public System::Object {
     MORVA_CLASS("Vantor.Model.Orvels", RecordCache, System::Object)
 
   public:
+    // Holds the caches' lock for its lifetime.
+    class Guard {
+      public:
+        Guard();
+        ~Guard();
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+    };
+
     RecordCache();
 
-    int32_t get_Count() const { return count_; }
+    int32_t get_Count();
     bool ContainsKey(System::String* key);
     // Null when absent.
     BaseMasterData* Find(System::String* key);
@@ -63,6 +74,7 @@ class RecordCache : public System::Object {
     // Oldest first; the body may not change the cache.
     template <class F>
     void ForEach(F&& body) {
+        Guard guard;
         for (int32_t slot = head_; slot >= 0; slot = next_[size_t(slot)]) body(KeyAt(slot), ValueAt(slot));
     }
 

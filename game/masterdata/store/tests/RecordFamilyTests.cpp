@@ -3,7 +3,9 @@
 // the cache limit constant and ToString.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/masterdata/store/MConstant.h"
@@ -12,6 +14,7 @@
 #include "platform/managed/Exception.h"
 #include "platform/managed/List.h"
 #include "platform/managed/Metadata.h"
+#include "platform/managed/Runtime.h"
 #include "platform/managed/String.h"
 #include "platform/managed/corlib/Iteration.h"
 #include "testsupport/ManagedText.h"
@@ -219,6 +222,44 @@ TEST_F(RecordFamilyTest, MaxCacheNumReadsTheConstantAndLogsOnceWhenItIsUnusable)
         EXPECT_EQ(BaseMasterData::get_MaxCacheNum(), c.limit);
         EXPECT_EQ(TakeLogLines().size(), c.logged ? 1u : 0u);
     }
+}
+
+// The title fills the caches on a worker while the main thread looks records up (and a lookup re-caches its
+// hit): both sides working one class's cache at once leave it whole, every key once.
+TEST_F(RecordFamilyTest, ACacheFilledOnAWorkerWhileTheMainThreadUsesItStaysWhole) {
+    constexpr int kKeys = 400;
+    constexpr int kRounds = 20;
+    std::vector<System::String*> keys;
+    for (int i = 0; i < kKeys; ++i) keys.push_back(S(("k" + std::to_string(i)).c_str()));
+    auto* keysRoot = managed::New<managed::List<System::String*>>();
+    for (System::String* key : keys) keysRoot->Add(key);
+    std::atomic<bool> go{false};
+    std::thread filler([&] {
+        managed::ThreadAttachScope attached;
+        while (!go.load()) std::this_thread::yield();
+        for (int round = 0; round < kRounds; ++round) {
+            for (int i = 0; i < kKeys; ++i) BaseMasterData::SetCache<MConstant>(keys[size_t(i)], Constant("w"), 0);
+        }
+    });
+    go = true;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = kKeys - 1; i >= 0; --i) {
+            RecordCache* cache = BaseMasterData::GetCache<MConstant>();
+            BaseMasterData* found = nullptr;
+            if (cache->TryGetValue(keys[size_t(i)], &found)) cache->Put(keys[size_t(i)], found);
+            BaseMasterData::SetCache<MConstant>(keys[size_t(i)], Constant("m"), 0);
+        }
+    }
+    filler.join();
+    RecordCache* cache = BaseMasterData::GetCache<MConstant>();
+    EXPECT_EQ(cache->get_Count(), kKeys);
+    int listed = 0;
+    cache->ForEach([&](System::String* key, BaseMasterData* value) {
+        ++listed;
+        EXPECT_NE(value, nullptr) << U(key);
+    });
+    EXPECT_EQ(listed, kKeys);
+    EXPECT_EQ(keysRoot->Count(), kKeys);
 }
 
 }  // namespace
