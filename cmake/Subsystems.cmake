@@ -892,7 +892,7 @@ endif()
 # assembly.
 morva_gles_pixel_tests(VantorDownloadGles DIR game/menus/title/gles/tests LEVELS 3
   LINKS morva_managed_test_main VantorGame morva_scripting_setup morva_sample_images
-  SOURCES game/menus/my-page/gles/tests/MyPageStagePixelTests.cpp
+  SOURCES game/menus/my-page/gles/tests/MyPageStagePixelTests.cpp tools/sample-data/game/CharacterShadowShader.cpp
           game/menus/login-bonus/gles/tests/LoginBonusCalendarPixelTests.cpp ui-toolkit/tests/SampleAtlas.cpp
           ui-toolkit/tests/ToolkitWorld.cpp ui-toolkit/tests/TestWidgets.cpp ui-toolkit/tests/TestScripts.cpp
           Runtime/GfxDevice/gles30/tests/DeviceES3Fixture.cpp)

@@ -265,17 +265,20 @@ void MyPageScene::InstantiateCharacter(Model::CharacterModel* character, int32_t
         controller->set_CharacterModel(character);
         controller->SetIdleAndFaceMotions();
     }
-    if (auto* skinned = model->GetComponentInChildren<MorvaEngine::SkinnedMeshRenderer>()) {
-        if (MorvaEngine::Material* material = skinned->get_material()) {
-            material->set_shader(MorvaEngine::Shader::Find(String::New(ShadowShaderName)));
-            material->SetFloat(MORVA_LITERAL("_ShadowOffsetY"), -0.5f);
-            material->SetColor(MORVA_LITERAL("_ShadowColor"), MorvaEngine::Color{0.0f, 0.0f, 0.0f, 0.6f});
-        }
-    }
+    UseShadowShader(model);
     NamePlateView* plate = CreateNamePlateView();
     if (plate != nullptr) plate->Initialize(nameplateContainer.Get(), character);
     namePlateViews->Add(plate);
     characters->Add(model);
+}
+
+void MyPageScene::UseShadowShader(GameObject* model) {
+    auto* skinned = model != nullptr ? model->GetComponentInChildren<MorvaEngine::SkinnedMeshRenderer>() : nullptr;
+    MorvaEngine::Material* material = skinned != nullptr ? skinned->get_material() : nullptr;
+    if (material == nullptr) return;
+    material->set_shader(MorvaEngine::Shader::Find(String::New(ShadowShaderName)));
+    material->SetFloat(MORVA_LITERAL("_ShadowOffsetY"), -0.5f);
+    material->SetColor(MORVA_LITERAL("_ShadowColor"), MorvaEngine::Color{0.0f, 0.0f, 0.0f, 0.6f});
 }
 
 NamePlateView* MyPageScene::CreateNamePlateView() {

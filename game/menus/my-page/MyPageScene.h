@@ -97,6 +97,8 @@ class MyPageScene : public Vantor::Common::BaseScene {
     static void SetBadge(MorvaEngine::GameObject* badge, int32_t count);
     // A shop theater is still to be played (its preference count below its repeat count).
     static bool TheaterStartCheck();
+    // A stage model's skinned body in the shadowed character shader, its shadow 0.5 below in black at 0.6.
+    static void UseShadowShader(MorvaEngine::GameObject* model);
 
     void InitCirclePosition();
     void InstantiateClouds();

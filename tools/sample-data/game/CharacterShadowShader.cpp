@@ -28,8 +28,10 @@ std::string CharacterShadowShaderText() {
         "Properties {\n  _MainTex (\"Base\", 2D) = \"white\" {}\n  _Color (\"Color\", Color) = (1, 1, 1, 1)\n"
         "  _ShadowColor (\"Shadow Color\", Color) = (0, 0, 0, 0.6)\n"
         "  _ShadowOffsetX (\"Shadow Offset X\", Float) = 0\n  _ShadowOffsetY (\"Shadow Offset Y\", Float) = 0\n}\n";
-    // The silhouette once: its back faces are culled, so a closed body darkens each pixel by one layer.
-    text += "SubShader {\n  Pass {\n    Cull Back Lighting Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n";
+    // After the opaque scene (its queue 10 past it), so the shadow lies over what stands behind the model rather than
+    // under it; the silhouette once: its back faces are culled, so a closed body darkens each pixel by one layer.
+    text += "SubShader {\n  Tags { \"Queue\" = \"Geometry+10\" }\n";
+    text += "  Pass {\n    Cull Back Lighting Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n";
     text += "    Program \"vp\" {\n";
     for (const char* platform : {"gles ", "gles3 "}) {
         text += std::string("    SubProgram \"") + platform + "\" {\n      Bind \"vertex\" Vertex\n";

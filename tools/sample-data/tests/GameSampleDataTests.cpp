@@ -786,8 +786,8 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
     ASSERT_NE(character, std::string::npos);
     for (const char* property : {"_ShadowColor", "_ShadowOffsetX", "_ShadowOffsetY"})
         EXPECT_NE(builtins.find(property, character), std::string::npos) << property;
-    // Its shadow shows: a first pass of the model's front faces in the shadow colour, moved by the offsets and
-    // blended over what lies behind, writing no depth; then the body's pass.
+    // Its shadow shows: after the opaque scene, a first pass of the model's front faces in the shadow colour, moved
+    // by the offsets and blended over what lies behind, writing no depth; then the body's pass.
     {
         const size_t end = builtins.find("Shader \"", character + 1);
         const std::string text =
@@ -799,6 +799,7 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                                  "view.xy += vec2(_ShadowOffsetX, _ShadowOffsetY);", "gl_FragData[0] = _ShadowColor;"})
             EXPECT_NE(shadow.find(part), std::string::npos) << part;
         EXPECT_NE(text.find("combine texture * constant", bodyPass), std::string::npos);
+        EXPECT_LT(text.find("\"Queue\" = \"Geometry+10\""), shadowPass);
     }
     // And the battle characters' toon shader, the one their EX cut-in swaps in and the quest result's staging one,
     // with the face atlas and the colours the flashes set.

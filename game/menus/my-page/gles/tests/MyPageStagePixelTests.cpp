@@ -4,20 +4,29 @@
 // model's feet, drawn by the UI camera in the same frame. The screen is 64 x 48 pixels (4:3) or 64 x 36 (16:9):
 // the ellipse widens with the screen, so the side models keep their place on it, and each plate sits where its
 // point projects. Also the present badge on the 64 x 64 screen at one unit a pixel: 40 pixels wide up to 9, 48 from
-// 10, none at 0, its centre kept.
+// 10, none at 0, its centre kept. And a model's skinned body put in the sample's shadowed character shader by the
+// page: the body where it stands, its shadow half a unit below it over what lies behind, nothing above or beside.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "Runtime/Core/SceneGraph/GameObject.h"
+#include "Runtime/Core/SceneGraph/Transform.h"
+#include "Runtime/Meshes/Mesh.h"
+#include "Runtime/Meshes/SkinnedMeshRenderer.h"
+#include "Runtime/ScriptingBindings/ScriptingObjectDereference.h"
 #include "game/common/CameraInfo.h"
 #include "game/menus/my-page/MyPageScene.h"
 #include "game/menus/my-page/MyPageWidgets.h"
 #include "platform/managed/List.h"
+#include "scripting-api/rendering/Material.h"
 #include "scripting-api/rendering/Mesh.h"
 #include "scripting-api/rendering/Renderer.h"
+#include "scripting-api/rendering/SkinnedMeshRenderer.h"
 #include "testsupport/GlesTestSupport.h"
+#include "tools/sample-data/game/CharacterShadowShader.h"
 #include "ui-toolkit/core/widgets/UILabel.h"
 #include "ui-toolkit/core/widgets/UISprite.h"
 #include "ui-toolkit/tests/LiroPixelFixture.h"
@@ -207,6 +216,78 @@ TEST_F(MyPageStagePixelTest, ThePresentBadgeWidensFromTenAroundItsCentre) {
             EXPECT_EQ(first + last + 1, 2 * (32 + 2)) << "the badge's centre moved";
         }
     }
+}
+
+// A stage model as the sample's character is: under the model the body "mdl" 0.75 up, a 0.6 x 1.5 board whose every
+// vertex is on one bone, the body itself, drawn by a skinned renderer; behind it, one unit further, a blue backdrop in
+// the same camera. The page puts the body in the sample's shadowed character shader (its shadow 0.5 below, black at
+// 0.6), the test colours the body green: the body stays green where it stands, the shadow darkens the backdrop to
+// 0.4 under the feet (drawn after the backdrop though nearer), and above the head and beside the body the backdrop
+// stays as it is.
+TEST_F(MyPageStagePixelTest, AModelsShadowFallsHalfAUnitBelowItsSkinnedBody) {
+    UseScreen(64, 48);
+    GameObject* world = scene.Make("Stage");
+    MorvaEngine::Camera* stage = StageCamera(world);
+    GameObject* backdrop = Board(world, 2);
+    backdrop->get_transform()->set_position(Vector3{0, -4, 1});
+    backdrop->get_transform()->set_localScale(Vector3{40, 8, 1});
+    GameObject* model = scene.Child(world, "Model");
+    GameObject* body = scene.Child(model, "mdl");
+    body->set_layer(kPlayableLayer);
+    body->get_transform()->set_localPosition(Vector3{0, 0.75f, 0});
+
+    Morva::Mesh* mesh = CreateMeshFromCode(Morva::kInstantiateOrCreateFromCodeAwakeFromLoad, MemoryLabel::BaseObject);
+    const Vector3f corners[4] = {{-0.3f, -0.75f, 0}, {0.3f, -0.75f, 0}, {0.3f, 0.75f, 0}, {-0.3f, 0.75f, 0}};
+    const Vector3f normals[4] = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}};
+    const Vector2f uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh->SetVertices(corners, 4);
+    mesh->SetNormals(normals, 4);
+    mesh->SetUV(0, uvs, 4);
+    // Both windings, so the shadow's culling keeps one face whichever way the camera sees it.
+    const uint32_t triangles[12] = {0, 2, 1, 0, 3, 2, 0, 1, 2, 0, 2, 3};
+    mesh->SetTriangles(triangles, 12, 0);
+    mesh->GetSkin().resize(4);
+    for (BoneInfluence& influence : mesh->GetSkin()) influence.weight[0] = 1.0f;
+    mesh->GetBindPose().resize(1);
+    mesh->GetBindPose()[0].SetIdentity();
+    mesh->GetBoneNameHashes().resize(1);
+    auto* skin = body->AddComponent<MorvaEngine::SkinnedMeshRenderer>();
+    auto* native =
+        static_cast<Morva::SkinnedMeshRenderer*>(ScriptingWrapperToObject(skin, Morva::SkinnedMeshRenderer::kClassID));
+    ASSERT_NE(native, nullptr);
+    native->SetQuality(1);
+    native->SetBones({PPtr<Morva::Transform>(native->GetGameObjectPtr()->GetTransform())});
+    native->SetSharedMesh(PPtr<Morva::Mesh>(mesh));
+    auto* material = managed::New<MorvaEngine::Material>(shaders.Find("Unlit/Transparent Colored"));
+    scene.TrackObject(material);
+    material->set_mainTexture(white);
+    skin->set_material(material);
+    ASSERT_NE(shaders.Add(SampleData::CharacterShadowShaderText()), nullptr);
+
+    MyPageScene::UseShadowShader(model);
+    ASSERT_EQ(skin->get_material()->get_shader()->get_name()->ToUTF8(), SampleData::kCharacterShadowShader);
+    skin->get_material()->SetColor(MORVA_LITERAL("_Color"), Color{0, 1, 0, 1});
+    DrawStage(stage);
+    DrawStage(stage);
+
+    const std::vector<int> green{0, 255, 0}, blue{0, 0, 255}, shade{0, 0, 102};
+    const struct {
+        const char* where;
+        Vector3 at;
+        const std::vector<int>& colour;
+    } points[] = {
+        {"the chest", {0, 1.1f, 0}, green},          {"the knees", {0, 0.4f, 0}, green},
+        {"under the feet", {0, -0.3f, 0}, shade},    {"above the head", {0, 1.6f, 0}, blue},
+        {"beside the body", {0.6f, 0.75f, 0}, blue},
+    };
+    for (const auto& point : points) {
+        const Vector3 p = stage->WorldToScreenPoint(point.at);
+        const std::vector<uint8_t> c = ReadPixelsRGBA(int(p.x), int(p.y), 1, 1);
+        bool near = true;
+        for (size_t i = 0; i < 3; ++i) near = near && std::abs(int(c[i]) - point.colour[i]) <= 6;
+        EXPECT_TRUE(near) << point.where << ": " << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
+    }
+    DestroySingleObject(mesh);
 }
 
 }  // namespace
