@@ -34,7 +34,8 @@
 # Without --route or --play the game sample carries out its default play, tools/sample-data/plays/default.play:
 # the ready account from a new device's first launch through the home page's entry, present box and missions, a
 # coin pack, a ten-draw paid with gold from the store, a quest battle to its result, a character's detail, link tab
-# and growth board, a league team battle, a theater story and the world select, by a real finger.
+# and growth board, a league team battle, a theater story, the world select and the co-op battle with the sample
+# server's scripted room master, by a real finger.
 # --play FILE carries out a play on the game instead of the stand-in fingers: a person's steps, each naming what it
 # taps the way the person sees it and waiting until the game lets it (tools/sample-behaviours/PlayScript.h; the
 # sample's tools/sample-data/plays/returning.play takes the ready account from the first launch to the home page);
@@ -201,9 +202,12 @@ if [ "$sample" = ui ]; then
 fi
 mkdir -p build/sample-server
 server_log="$root/server.log"
-# The co-op route: the server's scripted master client waits in the room "test".
+# The co-op route and the default play (whose last stop is the co-op battle): the server's scripted master client
+# waits in the room "test".
 server_options=()
-[ "${MORVA_SAMPLE_ROUTE:-}" = coop ] && server_options+=(--coop)
+if [ "${MORVA_SAMPLE_ROUTE:-}" = coop ] || { [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; }; then
+    server_options+=(--coop)
+fi
 # The new-account route: a device and a server that have never met (so the device's Game Center player is
 # linked to nobody yet); the sign-up makes a player at the tutorial's start.
 state=build/sample-server/state.sqlite

@@ -42,6 +42,9 @@ std::string PlainText(UILabel* label);
 // One finger on the game view, as the system delivers it: `phase` (the shell's touch phases) at X, Y in pixels from
 // the lower left, or at the view's middle when X is negative. One finger only: a new began moves it.
 void TouchAt(float x, float y, int32_t phase);
+// The same for one of two fingers (0 is the one above; 1 a thumb that stays down while finger 0 taps): each event
+// carries every finger that is down, as the system's do.
+void TouchAt(float x, float y, int32_t phase, int finger);
 
 // The switched-on toolkit button whose click calls `method`, else null.
 MorvaEngine::Transform* ButtonCalling(const char* method);

@@ -53,6 +53,9 @@ namespace {
 bool s_PlayLoaded = false;
 // Turns an object must keep its place and opacity before a step acts on it.
 constexpr int kSettledTurns = 4;
+// A pressed thumb rests this long, in game seconds, before it leans over, and takes as long again to lean: a quick
+// slide is a flick (a battle's dash).
+constexpr double kThumbRest = 0.3;
 
 void Log(const std::string& line) { MorvaEngine::Debug::Log(System::String::New(line)); }
 
@@ -75,8 +78,11 @@ bool PopupTextShown(Vantor::Common::CommonPopupComponent* component) {
     return managed::IsAlive(message) && message->get_gameObject()->get_activeInHierarchy();
 }
 
-// Why nothing can be tapped now, else empty.
+// Why nothing can be tapped now, else empty: a screen's transition is in progress.
 std::string Moving() {
+    // A screen change's curtain covers the whole picture from its fade-out until the next screen has faded in (the
+    // shop first readies its theater; the co-op battle slides its curtain in and out between its states).
+    if (Vantor::Common::UI::FadeManager::get_HasFadeObject()) return "a screen change's curtain is up";
     if (Vantor::Common::Loading::get_Instance()->get_IsShowing()) return "the loading indicator shows";
     if (MorvaEngine::Application::get_isLoadingLevel()) return "a level is loading";
     if (Vantor::Common::SceneManager::get_Instance()->get_IsFramingPopup()) return "a popup screen is moving";
@@ -316,12 +322,7 @@ bool SceneByName(const std::string& name, Vantor::Common::Scenes& out) {
 
 bool PlayDrives() { return s_PlayLoaded; }
 
-std::string PlayMoving() {
-    // A screen change's curtain covers the whole picture from its fade-out until the next screen has faded in
-    // (the shop first readies its theater): a screen is pictured once it is gone.
-    if (Vantor::Common::UI::FadeManager::get_HasFadeObject()) return "a screen change's curtain is up";
-    return Moving();
-}
+std::string PlayMoving() { return Moving(); }
 
 std::string PlayScreenName() { return ScreenName(); }
 
@@ -458,6 +459,13 @@ void PlayDriver::Said(const PlayStep& step) const {
 
 PlayDriver::Result PlayDriver::Frame(double seconds) {
     if (!m_Loaded) return Result::Finished;
+    if (m_Thumb) {
+        // The thumb stays on the glass, leaning over to its point after its rest.
+        m_ThumbDown += seconds;
+        const float lean = float(std::clamp((m_ThumbDown - kThumbRest) / kThumbRest, 0.0, 1.0));
+        TouchAt(m_ThumbX + (m_ThumbToX - m_ThumbX) * lean, m_ThumbY + (m_ThumbToY - m_ThumbY) * lean, ios::kTouchMoved,
+                1);
+    }
     if (m_Lift) {
         m_HoldLeft -= seconds;
         if (m_HoldLeft > 0) return Result::Running;
@@ -516,24 +524,35 @@ bool PlayDriver::Act(const PlayStep& step) {
             m_Why = Moving();
             if (!m_Why.empty()) return false;
             if (step.target == PlayTargetKind::Link) return TapLink(step.text, m_Why);
+            if (step.kind == PlayStepKind::Wait && step.untilGone) {
+                if (FindPath(step.text) == nullptr) return true;
+                m_Why = "something shown is still at that path";
+                return false;
+            }
             if (step.repeat) {
                 // Done once the condition holds; until then a tap a second.
                 PlayStep until;
                 until.kind = step.untilKind;
                 until.target = step.untilTarget;
                 until.text = step.untilText;
-                if (Act(until)) return true;
+                if (step.untilGone) {
+                    if (FindPath(step.untilText) == nullptr) return true;
+                    m_Why = "something shown is still at \"" + step.untilText + "\"";
+                } else if (Act(until)) {
+                    return true;
+                }
                 const std::string why = m_Why;
                 if (m_Waited < m_NextRepeat) {
                     m_Why = why;
                     return false;
                 }
-                m_NextRepeat = m_Waited + 1;
+                // A hold comes again a frame after its finger lifts (its wait does not count the time held).
+                m_NextRepeat = m_Waited + (step.kind == PlayStepKind::Hold ? 0 : 1);
                 m_TapX = step.x;
                 m_TapY = step.y;
                 TouchAt(step.x, step.y, ios::kTouchBegan);
                 m_Lift = true;
-                m_HoldLeft = 0;
+                m_HoldLeft = step.kind == PlayStepKind::Hold ? step.seconds : 0;
                 m_Why = why;
                 return false;
             }
@@ -618,6 +637,24 @@ bool PlayDriver::Act(const PlayStep& step) {
             TouchAt(x, y, ios::kTouchBegan);
             m_Lift = true;
             m_HoldLeft = step.kind == PlayStepKind::Hold ? step.seconds : 0;
+            return true;
+        }
+        case PlayStepKind::Press:
+            m_Why = Moving();
+            if (!m_Why.empty()) return false;
+            m_Thumb = true;
+            m_ThumbX = step.x;
+            m_ThumbY = step.y;
+            m_ThumbToX = step.toX;
+            m_ThumbToY = step.toY;
+            m_ThumbDown = 0;
+            TouchAt(step.x, step.y, ios::kTouchBegan, 1);
+            return true;
+        case PlayStepKind::Lift: {
+            const float lean = float(std::clamp((m_ThumbDown - kThumbRest) / kThumbRest, 0.0, 1.0));
+            TouchAt(m_ThumbX + (m_ThumbToX - m_ThumbX) * lean, m_ThumbY + (m_ThumbToY - m_ThumbY) * lean,
+                    ios::kTouchEnded, 1);
+            m_Thumb = false;
             return true;
         }
         case PlayStepKind::Screen: {

@@ -63,6 +63,10 @@ class PlayDriver {
     double m_NextRepeat = 0;  // when, in the step's waited seconds, a repeated tap comes next
     int m_Settled = 0;        // turns the current step's object has kept its place and opacity
     float m_SeenX = 0, m_SeenY = 0, m_SeenAlpha = 0;
+    // The thumb a Press put down: where it went down, where it leans to, and the game seconds it has been down.
+    bool m_Thumb = false;
+    float m_ThumbX = 0, m_ThumbY = 0, m_ThumbToX = 0, m_ThumbToY = 0;
+    double m_ThumbDown = 0;
     std::string m_Why;  // why the current step cannot act yet
     std::string m_Message;
 };

@@ -90,6 +90,7 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
     out = PlayScript();
     std::istringstream lines(text);
     std::string line;
+    int pressed = 0;  // the line whose thumb is down
     for (int number = 1; std::getline(lines, line); ++number) {
         auto fail = [&](const std::string& why) {
             error = "play line " + std::to_string(number) + ": " + why;
@@ -148,6 +149,11 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
             } else if (u + 3 == count && !quoted[u + 1] && words[u + 1] == "no" && !quoted[u + 2] &&
                        words[u + 2] == "theater") {
                 step.untilKind = PlayStepKind::NoTheater;
+            } else if (u + 3 == count && !quoted[u + 1] && words[u + 1] == "no" && quoted[u + 2] &&
+                       !words[u + 2].empty()) {
+                step.untilTarget = PlayTargetKind::Path;
+                step.untilText = words[u + 2];
+                step.untilGone = true;
             } else if (u + 2 == count && quoted[u + 1] && !words[u + 1].empty()) {
                 step.untilTarget = PlayTargetKind::Path;
                 step.untilText = words[u + 1];
@@ -156,13 +162,14 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
                 step.untilTarget = PlayTargetKind::Label;
                 step.untilText = words[u + 2];
             } else {
-                return fail("\"until\" takes \"PATH\", label \"TEXT\", screen NAME or no theater");
+                return fail("\"until\" takes \"PATH\", no \"PATH\", label \"TEXT\", screen NAME or no theater");
             }
             count = u;
             break;
         }
         const std::string& verb = quoted[0] ? std::string() : words[0];
-        if (step.repeat && verb != "tap") return fail("only \"tap at X Y\" repeats \"until\"");
+        if (step.repeat && verb != "tap" && verb != "hold")
+            return fail("only \"tap at X Y\" and \"hold at X Y\" repeat \"until\"");
         if (verb == "hold") {
             step.kind = PlayStepKind::Hold;
             const size_t used = target(1);
@@ -170,6 +177,8 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
                 !Number(words[count - 1], 0.001, kMaxPlaySeconds, step.seconds))
                 return fail(
                     "\"hold\" takes a target (\"PATH\", label \"TEXT\" or at X Y), \"for\" and seconds above 0");
+            if (step.repeat && step.target != PlayTargetKind::Point)
+                return fail("only \"tap at X Y\" and \"hold at X Y\" repeat \"until\"");
         } else if (verb == "tap" || verb == "wait") {
             step.kind = verb == "tap" ? PlayStepKind::Tap : PlayStepKind::Wait;
             if (verb == "wait" && count == 3 && !quoted[1] && (bare(2, "frames") || bare(2, "s"))) {
@@ -182,15 +191,37 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
                     if (!Number(words[1], 0.001, kMaxPlaySeconds, step.seconds))
                         return fail("\"wait S s\" takes seconds above 0");
                 }
+            } else if (verb == "wait" && count == 3 && bare(1, "no") && quoted[2] && !words[2].empty()) {
+                step.target = PlayTargetKind::Path;
+                step.text = words[2];
+                step.untilGone = true;
             } else {
                 const size_t used = target(1);
                 if (used == 0 || 1 + used != count)
                     return fail("\"" + verb + "\" takes one target: \"PATH\", label \"TEXT\" or at X Y");
                 if (step.repeat && step.target != PlayTargetKind::Point)
-                    return fail("only \"tap at X Y\" repeats \"until\"");
+                    return fail("only \"tap at X Y\" and \"hold at X Y\" repeat \"until\"");
                 if (verb == "wait" && (step.target == PlayTargetKind::Point || step.target == PlayTargetKind::Link))
                     return fail("\"wait\" takes an object or a label, not a point or a link");
             }
+        } else if (verb == "press") {
+            // A thumb that stays down (a battle's pad) while the next steps tap with another finger.
+            step.kind = PlayStepKind::Press;
+            const size_t used = target(1);
+            double x = 0, y = 0;
+            if (used != 3 || step.target != PlayTargetKind::Point ||
+                (count != 4 &&
+                 (count != 7 || !bare(4, "to") || !Number(words[5], -1e6, 1e6, x) || !Number(words[6], -1e6, 1e6, y))))
+                return fail("\"press\" takes at X Y, and maybe to X Y");
+            step.toX = count == 7 ? float(x) : step.x;
+            step.toY = count == 7 ? float(y) : step.y;
+            if (pressed != 0) return fail("a thumb is already down since line " + std::to_string(pressed));
+            pressed = number;
+        } else if (verb == "lift") {
+            step.kind = PlayStepKind::Lift;
+            if (count != 1) return fail("\"lift\" takes nothing more");
+            if (pressed == 0) return fail("\"lift\" without a thumb down (\"press\")");
+            pressed = 0;
         } else if (verb == "screen" || verb == "scene") {
             step.kind = verb == "screen" ? PlayStepKind::Screen : PlayStepKind::Scene;
             if (count != 2 || words[1].empty()) return fail("\"" + verb + "\" takes a screen's name");
@@ -240,6 +271,10 @@ bool ParsePlayScript(const std::string& text, PlayScript& out, std::string& erro
                 "after \"app resign\" or \"app background\" the application comes back first (\"app active\" or "
                 "\"app foreground\")");
         out.steps.push_back(std::move(step));
+    }
+    if (pressed != 0) {
+        error = "play line " + std::to_string(pressed) + ": the play ends with this thumb down; it lifts first";
+        return false;
     }
     if (!out.steps.empty() && out.steps.back().kind == PlayStepKind::App &&
         (out.steps.back().app == PlayAppEvent::Resign || out.steps.back().app == PlayAppEvent::Background)) {

@@ -4,9 +4,18 @@
 //   tap TARGET                      taps the object once it can be tapped
 //   hold TARGET for S               puts a finger on the object once it can be tapped and lifts it S seconds later
 //   tap at X Y until CONDITION      taps the point once a second until CONDITION holds: "PATH", label "TEXT" (the
-//                                   object shows), screen NAME, or no theater (no story plays): a story's pages
-//                                   tapped away
+//                                   object shows), no "PATH" (nothing shown is at the path: the last of a battle's
+//                                   enemies of that name has gone), screen NAME, or no theater (no story plays): a
+//                                   story's pages tapped away
+//   hold at X Y for S until CONDITION
+//                                   holds the point S seconds at a time, lifting for a frame between, until
+//                                   CONDITION holds (an attack button kept pressed until the battle's end)
+//   press at X Y [to X2 Y2]         a second finger (a thumb on a battle's pad) goes down at the point, rests a
+//                                   moment (a quick slide is a flick) and leans over to X2 Y2, and stays down while
+//                                   the next steps act; one thumb at a time
+//   lift                            lifts the thumb
 //   wait TARGET                     waits until the object shows
+//   wait no "PATH"                  waits until nothing shown is at the path (a screen's panel has gone)
 //   wait N frames | wait S s        lets the game run
 //   screen NAME                     waits until the screen NAME is the current one and nothing moves
 //   type "TEXT"                     the on-screen keyboard's whole text becomes TEXT (the keyboard must be open)
@@ -53,6 +62,8 @@ enum class PlayStepKind {
     ExpectBrowser,
     Scene,
     Capture,
+    Press,
+    Lift,
     NoTheater  // a repeated tap's end only
 };
 enum class PlayTargetKind { None, Path, Label, Point, Link };
@@ -64,17 +75,19 @@ struct PlayStep {
     PlayTargetKind target = PlayTargetKind::None;
     std::string text;  // the path, label text, typed text, popup text, screen or capture name
     float x = 0, y = 0;
+    float toX = 0, toY = 0;  // where a Press leans to
     int frames = 0;
     double seconds = 0;  // WaitSeconds, and how long a Hold holds
     PlayAppEvent app = PlayAppEvent::Resign;
     double within = 60;  // the longest the step may wait, in game seconds
-    // A repeated tap's end: Screen (untilText names it), Wait (untilTarget and untilText name the object) or
+    // A repeated tap's or hold's end: Screen (untilText names it), Wait (untilTarget and untilText name the object) or
     // NoTheater.
     bool repeat = false;
     PlayStepKind untilKind = PlayStepKind::Wait;
     PlayTargetKind untilTarget = PlayTargetKind::None;
     std::string untilText;
-    std::string source;  // the line as written, for messages
+    bool untilGone = false;  // the end (or a Wait) is that nothing shows at the path
+    std::string source;      // the line as written, for messages
 };
 
 struct PlayScript {

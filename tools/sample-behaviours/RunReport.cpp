@@ -6,6 +6,7 @@
 #include "framework/network/HTTPRequest.h"
 #include "framework/network/HTTPResponse.h"
 #include "framework/network/HTTPService.h"
+#include "game/battle/coop/CoopFlow.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/teambattle/TeamBattleCoreController.h"
 #include "platform/managed/Delegate.h"
@@ -27,6 +28,8 @@ bool s_QuestFinished = false;
 bool s_QuestCleared = false;  // its last boss fell (the controller's finish event)
 int32_t s_TeamBattle = 0;
 Vantor::Games::TeamBattleCore::SceneState s_TeamState = Vantor::Games::TeamBattleCore::SceneState::Intro;
+int32_t s_Coop = 0;  // the co-op battle's scene controller being followed, and the scene state it reported last
+int32_t s_CoopState = -1;
 
 void Say(const std::string& line) {
     if (s_Say) s_Say(line);
@@ -110,6 +113,29 @@ void FollowTeamBattle() {
     s_TeamState = state;
 }
 
+// The co-op battle's scene states as a player sees them: the waiting room, the load once the room's master starts,
+// and the battle.
+void FollowCoopBattle() {
+    using namespace Vantor::Games::CoQuestBattle::Core;
+    if (s_Screen != "CoQuestBattleCore") {
+        s_Coop = 0;
+        return;
+    }
+    auto* controller = FindScreen<Controller>();
+    if (!managed::IsAlive(controller) || !controller->StateMachine) return;
+    if (controller->GetInstanceID() != s_Coop) {
+        s_Coop = controller->GetInstanceID();
+        s_CoopState = -1;
+    }
+    if (controller->StateMachine->CurrentState == nullptr) return;
+    const Scene::StateType state = controller->StateMachine->get_CurrentStateType();
+    if (int32_t(state) == s_CoopState) return;
+    s_CoopState = int32_t(state);
+    if (state == Scene::StateType::WaitingRoom) Say("battle: co-op battle: the waiting room");
+    if (state == Scene::StateType::LoadResource) Say("battle: co-op battle: the room's master starts");
+    if (state == Scene::StateType::Play) Say("battle: co-op battle starts");
+}
+
 }  // namespace
 
 std::string RequestLine(const std::string& method, const std::string& url, int status, const std::string& errorCode,
@@ -144,6 +170,7 @@ void RunReportTurn() {
     }
     FollowQuest();
     FollowTeamBattle();
+    FollowCoopBattle();
 }
 
 }  // namespace Sample

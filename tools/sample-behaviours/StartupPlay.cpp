@@ -216,12 +216,16 @@ bool Shown(MorvaEngine::Component* component) {
     return managed::IsAlive(component) && component->get_gameObject()->get_activeInHierarchy();
 }
 
-void TouchAt(float x, float y, int32_t phase) {
-    static ios::Touch finger;
+void TouchAt(float x, float y, int32_t phase) { TouchAt(x, y, phase, 0); }
+
+void TouchAt(float x, float y, int32_t phase, int which) {
+    static ios::Touch fingers[2];
+    static bool down[2] = {false, false};
     ios::Window* window = ios::Window::KeyWindow();
     ios::ViewController* controller = window != nullptr ? window->RootViewController() : nullptr;
     ios::View* view = controller != nullptr ? controller->GetView() : nullptr;
-    if (view == nullptr) return;
+    if (view == nullptr || which < 0 || which > 1) return;
+    ios::Touch& finger = fingers[which];
     // The view measures in points from its top left.
     const float scale = view->ContentScaleFactor() > 0 ? view->ContentScaleFactor() : 1.0f;
     const ios::Point at = x < 0 ? ios::Point{view->Bounds().size.width / 2, view->Bounds().size.height / 2}
@@ -231,8 +235,14 @@ void TouchAt(float x, float y, int32_t phase) {
     finger.phase = phase;
     finger.timestamp = MorvaEngine::Time::get_realtimeSinceStartup();
     finger.view = view;
+    down[which] = phase != ios::kTouchEnded && phase != ios::kTouchCanceled;
     ios::Event event;
     event.allTouches.push_back(&finger);
+    const int other = 1 - which;
+    if (down[other]) {
+        fingers[other].phase = ios::kTouchStationary;
+        event.allTouches.push_back(&fingers[other]);
+    }
     ios::InjectTouches({&finger}, event);
 }
 

@@ -2946,6 +2946,36 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
     EXPECT_EQ(play.steps[19].untilText, "OK");
     EXPECT_EQ(play.steps[20].untilKind, K::NoTheater);
 
+    // A battle's two hands: a thumb down on the pad while the other finger holds the attack, again and again.
+    ASSERT_TRUE(
+        Sample::ParsePlayScript("press at 300 280 to 300 200\n"
+                                "hold at 900 100 for 1 until no \"Enemies/Boss(Clone)\" within 90\n"
+                                "hold at 900 100 for 0.5 until screen MyPage\n"
+                                "lift\n"
+                                "press at 10 20\n"
+                                "wait no \"UI Root/WaitingRoomPanel\"\n"
+                                "lift\n",
+                                play, error))
+        << error;
+    ASSERT_EQ(play.steps.size(), 7u);
+    EXPECT_EQ(play.steps[0].kind, K::Press);
+    EXPECT_FLOAT_EQ(play.steps[0].x, 300);
+    EXPECT_FLOAT_EQ(play.steps[0].toY, 200);
+    EXPECT_EQ(play.steps[1].kind, K::Hold);
+    EXPECT_TRUE(play.steps[1].repeat);
+    EXPECT_TRUE(play.steps[1].untilGone);
+    EXPECT_EQ(play.steps[1].untilText, "Enemies/Boss(Clone)");
+    EXPECT_EQ(play.steps[1].seconds, 1);
+    EXPECT_EQ(play.steps[1].within, 90);
+    EXPECT_FALSE(play.steps[2].untilGone);
+    EXPECT_EQ(play.steps[2].untilKind, K::Screen);
+    EXPECT_EQ(play.steps[3].kind, K::Lift);
+    EXPECT_FLOAT_EQ(play.steps[4].toX, 10);  // without "to" the thumb stays where it went down
+    EXPECT_FLOAT_EQ(play.steps[4].toY, 20);
+    EXPECT_EQ(play.steps[5].kind, K::Wait);
+    EXPECT_TRUE(play.steps[5].untilGone);
+    EXPECT_EQ(play.steps[5].text, "UI Root/WaitingRoomPanel");
+
     struct Case {
         const char* text;
         const char* message;
@@ -2963,8 +2993,8 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
         {"hold at 1 2\n", "\"hold\" takes a target"},
         {"hold at 1 2 for 0\n", "\"hold\" takes a target"},
         {"hold link \"A\" for 1\n", "\"hold\" takes a target"},
-        {"tap \"A\" until screen MyPage\n", "only \"tap at X Y\" repeats"},
-        {"wait label \"A\" until screen MyPage\n", "only \"tap at X Y\" repeats"},
+        {"tap \"A\" until screen MyPage\n", "only \"tap at X Y\" and \"hold at X Y\" repeat"},
+        {"wait label \"A\" until screen MyPage\n", "only \"tap at X Y\" and \"hold at X Y\" repeat"},
         {"tap at 1 2 until\n", "\"until\" takes"},
         {"tap at 1 2 until screen\n", "\"until\" takes"},
         {"wait 0 frames\n", "\"wait N frames\""},
@@ -2986,6 +3016,16 @@ TEST(PlayScripts, EveryStepFormReadsAndMistakesNameTheirLine) {
         {"jump\n", "play line 1: no step \"jump\""},
         {"app resign\ntap \"A\"\n", "play line 2: after \"app resign\""},
         {"app background\n", "the play ends with the application away"},
+        {"hold \"A\" for 1 until screen MyPage\n", "\"hold at X Y\" repeat"},
+        {"wait no label \"A\"\n", "\"wait\" takes one target"},
+        {"tap at 1 2 until no label \"A\"\n", "\"until\" takes"},
+        {"press \"A\"\nlift\n", "\"press\" takes at X Y"},
+        {"press at 1 2 to 3\nlift\n", "\"press\" takes at X Y"},
+        {"press at 1 2 until screen A\nlift\n", "only \"tap at X Y\" and \"hold at X Y\" repeat"},
+        {"press at 1 2\npress at 3 4\n", "play line 2: a thumb is already down since line 1"},
+        {"lift\n", "\"lift\" without a thumb down"},
+        {"lift now\n", "\"lift\" takes nothing more"},
+        {"wait 1 s\npress at 1 2\nwait 1 s\n", "play line 2: the play ends with this thumb down"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Sample::ParsePlayScript(c.text, play, error)) << c.text;
