@@ -1,0 +1,154 @@
+// The play's waiting rules: no step acts while a screen's transition is in progress (a screen change's curtain, the
+// loading indicator), an inactive object counts as not shown, and a step that cannot act within its bound fails
+// the play naming its line and why it waited.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "game/common/Loading.h"
+#include "game/common/ScenePrefabs.h"
+#include "game/common/UI/FadeManager.h"
+#include "platform/managed/GCHandle.h"
+#include "platform/managed/String.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "testsupport/GameWorld.h"
+#include "tools/sample-behaviours/PlayDriver.h"
+#include "tools/sample-behaviours/PlayScript.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+
+namespace playwaittest {
+namespace {
+using gametest::S;
+using MorvaEngine::GameObject;
+using Vantor::Common::Loading;
+using Vantor::Common::UI::FadeController;
+using Vantor::Common::UI::FadeManager;
+
+GameObject* Child(GameObject* parent, const char* name) {
+    auto* go = managed::New<GameObject>(S(name));
+    if (parent != nullptr) go->get_transform()->SetParent(parent->get_transform(), false);
+    return go;
+}
+
+// The curtain as its prefab lays it out: "Camera/Panel" with the controller, the black and the slide panels.
+GameObject* BuildCurtain() {
+    GameObject* root = Child(nullptr, "Fade");
+    root->SetActive(false);
+    GameObject* panel = Child(Child(root, "Camera"), "Panel");
+    panel->AddComponent<UIPanel>()->set_depth(700);
+    auto* controller = panel->AddComponent<FadeController>();
+    GameObject* black = Child(panel, "FadePanel");
+    black->AddComponent<UIWidget>();
+    black->SetActive(false);
+    GameObject* slide = Child(panel, "SlidePanel");
+    slide->AddComponent<UIWidget>();
+    slide->SetActive(false);
+    controller->fadePanel = black;
+    controller->slidePanel = slide;
+    return root;
+}
+
+class PlayWaitTest : public gametest::GameWorldTest {
+  protected:
+    void SetUp() override {
+        GameWorldTest::SetUp();
+        FadeManager::ResetForTests();
+        curtain_.Reset(BuildCurtain());
+        MorvaEngine::Object::DontDestroyOnLoad(curtain_.Get());
+        Vantor::Common::SetScenePrefabForTests(S("Common/Fade"), curtain_.Get());
+        GameObject* indicator = Child(nullptr, "Loading");
+        indicator->AddComponent<UIPanel>();
+        indicator->SetActive(false);
+        indicator_.Reset(indicator);
+        MorvaEngine::Object::DontDestroyOnLoad(indicator);
+        Vantor::Common::SetScenePrefabForTests(S("Common/Loading"), indicator);
+    }
+    void TearDown() override {
+        Vantor::Common::SetScenePrefabForTests(nullptr, nullptr);
+        FadeManager::ResetForTests();
+        curtain_.Reset(nullptr);
+        indicator_.Reset(nullptr);
+        GameWorldTest::TearDown();
+    }
+    // A driver carrying out `text`, its lines said nowhere.
+    void Load(const std::string& text) {
+        Sample::PlayScript script;
+        std::string error;
+        ASSERT_TRUE(Sample::ParsePlayScript(text, script, error)) << error;
+        driver_ = Sample::PlayDriver();
+        driver_.say = [](const std::string&) {};
+        driver_.Load(std::move(script), "test.play");
+    }
+    // One turn of the driver, then the frame it comes before.
+    Sample::PlayDriver::Result Turn(double seconds = 1.0 / 60.0) {
+        const Sample::PlayDriver::Result result = driver_.Frame(seconds);
+        Frame(seconds);
+        return result;
+    }
+    managed::Handle<GameObject> curtain_;
+    managed::Handle<GameObject> indicator_;
+    Sample::PlayDriver driver_;
+};
+
+TEST_F(PlayWaitTest, NoStepActsWhileTheScreensTransitionIsInProgress) {
+    struct Case {
+        const char* transition;
+        const char* why;
+        std::function<void()> begin, end;
+    };
+    const Case cases[] = {
+        {"a screen change's curtain", "a screen change's curtain is up",
+         [] { FadeManager::get_Instance()->FadeOut(nullptr); }, [] { FadeManager::get_Instance()->FadeIn(nullptr); }},
+        {"a slide between a screen's states", "a screen change's curtain is up",
+         [] { FadeManager::get_Instance()->SlideOut(nullptr); },
+         [] { FadeManager::get_Instance()->SlideIn(nullptr); }},
+        {"the loading indicator", "the loading indicator shows", [] { Loading::get_Instance()->Show(); },
+         [] { Loading::get_Instance()->Hide(); }},
+    };
+    for (const Case& c : cases) {
+        // A step that acts at once when nothing moves: nothing is at that path.
+        Load("wait no \"Nowhere\"\n");
+        c.begin();
+        for (int i = 0; i < 90; ++i) ASSERT_EQ(Turn(), Sample::PlayDriver::Result::Running) << c.transition;
+        const std::string waiting = driver_.Unfinished("the test looked");
+        EXPECT_NE(waiting.find("test.play:1: \"wait no \"Nowhere\"\" was still waiting"), std::string::npos) << waiting;
+        EXPECT_NE(waiting.find(std::string("(") + c.why + ")"), std::string::npos) << c.transition << ": " << waiting;
+        c.end();
+        Sample::PlayDriver::Result result = Sample::PlayDriver::Result::Running;
+        for (int i = 0; i < 90 && result == Sample::PlayDriver::Result::Running; ++i) result = Turn();
+        EXPECT_EQ(result, Sample::PlayDriver::Result::Finished) << c.transition << " has ended";
+    }
+}
+
+TEST_F(PlayWaitTest, AnInactiveObjectIsNotShown) {
+    GameObject* panel = Child(Child(nullptr, "Root"), "Panel");
+    Load("wait no \"Root/Panel\"\n");
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(Turn(), Sample::PlayDriver::Result::Running);
+    EXPECT_NE(driver_.Unfinished("the test looked").find("(something shown is still at that path)"),
+              std::string::npos);
+    // Its parent switched off hides it as well.
+    panel->get_transform()->get_parent()->get_gameObject()->SetActive(false);
+    EXPECT_EQ(Turn(), Sample::PlayDriver::Result::Finished);
+}
+
+TEST_F(PlayWaitTest, AStepThatCannotActFailsOnceItsBoundHasPassedInGameAndWorldTime) {
+    Load("wait 1 frames\nwait no \"Nowhere\" within 1\n");
+    Loading::get_Instance()->Show();
+    // Past the bound in game time, but not yet in the world's: a stepped clock runs far ahead of the network.
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(Turn(0.5), Sample::PlayDriver::Result::Running);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_EQ(Turn(0.5), Sample::PlayDriver::Result::Failed);
+    EXPECT_NE(driver_.Message().find("test.play:2: \"wait no \"Nowhere\" within 1\" could not be carried out in 1 s "
+                                     "(the loading indicator shows); on screen: the screen "),
+              std::string::npos)
+        << driver_.Message();
+    Loading::get_Instance()->Hide();
+}
+
+}  // namespace
+}  // namespace playwaittest
