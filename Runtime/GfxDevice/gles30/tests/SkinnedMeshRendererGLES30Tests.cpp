@@ -1,6 +1,7 @@
 // A skinned mesh renderer drawn on the ES 3 device: the same two-bone mesh skinned on the CPU (when
 // drawn before the frame pass reached it) and on the GPU (the frame pass) covers the same pixels. And
-// several renderers over one mesh, each on a bone of its own, each stand where their own bone is.
+// several renderers over one mesh, each on a bone of its own, each stand where their own bone is, skinned on the GPU
+// by the frame pass or on the CPU when drawn first.
 
 #include <vector>
 
@@ -179,6 +180,25 @@ TEST_F(SkinnedRendererES3Test, RenderersSharingAMeshEachDrawAtTheirOwnBone) {
     EXPECT_EQ(CountRed(6, 30, 4, 4), 16);
     EXPECT_EQ(CountRed(30, 6, 4, 4), 16);
     EXPECT_EQ(CountRed(54, 30, 4, 4), 16);
+    EXPECT_EQ(CountRed(), 48);
+
+    // The same on the CPU: each drawn before a frame pass reached it is skinned at once into a vertex stream of its
+    // own.
+    renderers[2]->GetGameObjectPtr()->GetTransform()->SetPosition(Vector3f(54, 54, 0));
+    es3->Clear(1, black, 1.0f, 0);
+    for (Morva::SkinnedMeshRenderer* renderer : renderers) {
+        renderer->BecameVisible();
+        es3->SetWorldMatrix(renderer->GetTransformInfo().worldMatrix.GetPtr());
+        renderer->Render(0, channels);
+    }
+    for (Morva::SkinnedMeshRenderer* renderer : renderers) {
+        auto* vbo = static_cast<GLES3VBO*>(renderer->GetSkinnedVBO());
+        ASSERT_NE(vbo, nullptr);
+        EXPECT_EQ(vbo->GetCurrentBuffer(0)->GetKind(), kDataBufferDynamicVertices);
+    }
+    EXPECT_EQ(CountRed(6, 30, 4, 4), 16);
+    EXPECT_EQ(CountRed(30, 6, 4, 4), 16);
+    EXPECT_EQ(CountRed(54, 54, 4, 4), 16);
     EXPECT_EQ(CountRed(), 48);
 }
 
