@@ -43,6 +43,7 @@
 #include "game/battle/quest/EffectLifeTime.h"
 #include "game/battle/quest/EnemyGroupController.h"
 #include "game/battle/quest/ExAnimTimeShifter.h"
+#include "game/battle/quest/FollowFriendInfo.h"
 #include "game/battle/quest/MapBox.h"
 #include "game/battle/quest/QuestMapComponents.h"
 #include "game/battle/quest/StatusEffects.h"
@@ -619,7 +620,8 @@ TEST_F(DownloadedContentTest, QuestMapBlocksAndTheirCharactersLoadByTheirMasterP
 // A block built on the downloaded map from stage 1006's master rows, with the battle's managers: LoadMap places the
 // enemy groups, then the bosses, then the end point's event box, then the barricades, then the boxes (each later
 // object made after every earlier one), and pairs the drawn boxes with the block's box points by running index: two
-// drawn on three points fill the first two, three drawn on one point fill only it.
+// drawn on three points fill the first two, three drawn on one point fill only it. The followed friend is made with
+// the first block built and only placed by the next.
 TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairWithItsPointsByIndex) {
     namespace M = Vantor::Managers;
     using MorvaEngine::GameObject;
@@ -632,8 +634,8 @@ TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairW
     for (int i = 0; i < 3000 && !done; ++i) FrameAfterPause();
     ASSERT_TRUE(done);
     // What the battle's loader caches before a block: the map (which brings the enemies' and the boss's models), the
-    // boxes and the characters' settings as texts (the barricade's wall effect is a built-in resource this world
-    // lacks: the barricade stands without it).
+    // boxes, the friend's models and the characters' settings as texts (the barricade's wall effect and the friend's
+    // name tag are built-in resources this world lacks: both stand without them).
     std::vector<std::string> cached;
     const std::vector<std::pair<std::string, System::Type*>> wanted{
         {"Maps/MAP_001/MAP_001_pfb", Bridge::get_GameObjectType()},
@@ -644,7 +646,11 @@ TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairW
         {"_Settings/ZK_0001_mdl", Bridge::get_StringType()},
         {"_Settings/ZK_0009_mdl", Bridge::get_StringType()},
         {"_Settings/ZK_0010_mdl", Bridge::get_StringType()},
-        {"_Settings/BS_0001_mdl", Bridge::get_StringType()}};
+        {"_Settings/BS_0001_mdl", Bridge::get_StringType()},
+        {"_Settings/ch10001_base_00", Bridge::get_StringType()},
+        {"_Settings/ch10001ex_base_00", Bridge::get_StringType()},
+        {"Chara/ch10001_base_00_mdl", Bridge::get_GameObjectType()},
+        {"Chara/ch10001ex_base_00_mdl", Bridge::get_GameObjectType()}};
     for (const auto& [path, type] : wanted)
         Vantor::Common::AssetBundleLoader::CacheAssetBundleOfType(
             S(path.c_str()), type, Pellings::LifeTimeEnum::Never,
@@ -677,6 +683,10 @@ TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairW
     game->barricadeManager->enemiesManager = game->enemiesManager;
     game->boxManager->playablesManager = game->playablesManager;
     game->Characters = managed::Array<Vantor::Model::CharacterModel*>::New(0);
+    // The followed friend's leader: character 10001 at level 32, as the sample server's Mira brings it.
+    auto* leader =
+        managed::New<Vantor::Model::CharacterModel>(Vantor::Model::Orvels::MCharacter::LoadFromPK(10001), 32);
+    game->FollowFriendInfo = managed::New<Vantor::Games::QuestBattle::Characters::FollowFriendInfo>(S("Mira"), leader);
     // The party as the first block left it (its members' bundles are another suite's): the controlled character is
     // only placed.
     auto* leadObject = managed::New<GameObject>(S("Lead"));
@@ -737,6 +747,11 @@ TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairW
     ASSERT_NE(event, nullptr);
     ASSERT_EQ(barricades.size(), 1u);
     ASSERT_EQ(boxes->Length(), 2) << "two drawn boxes on three points";
+    // The friend joins with the block: one, kept out of sight until the battle lets it in.
+    ASSERT_EQ(game->playablesManager->friends->Count(), 1);
+    Vantor::Games::QuestBattle::Characters::Playable* friendOne = game->playablesManager->friends->get_Item(0);
+    EXPECT_TRUE(friendOne->IsFriend);
+    EXPECT_FALSE(friendOne->get_gameObject()->get_activeSelf());
     // Objects made later have lower runtime instance ids.
     EXPECT_GT(groups[0], bosses[0]) << "the groups before the bosses";
     EXPECT_GT(bosses[0], event->GetInstanceID()) << "the bosses before the event box";
@@ -756,6 +771,10 @@ TEST_F(DownloadedContentTest, ABlocksObjectsAreBuiltInOrderAndItsDrawnBoxesPairW
     Frame();
     boxes = MorvaEngine::Object::FindObjectsOfType<Battle::MapBox>();
     ASSERT_EQ(boxes->Length(), 1) << "three drawn boxes on one point";
+    // The next block places the friend the first made; none is made again.
+    ASSERT_EQ(game->playablesManager->friends->Count(), 1);
+    EXPECT_EQ(game->playablesManager->friends->get_Item(0), friendOne);
+    EXPECT_EQ(game->playablesManager->get_transform()->get_childCount(), 1) << "one friend under the party's manager";
     EXPECT_EQ((*boxes)[0]->ModelId, 4);
     EXPECT_EQ(gametest::U((*boxes)[0]->get_PreDroppedBox().BoxName), "box1");
     EXPECT_EQ((*boxes)[0]->get_transform()->get_position(), (MorvaEngine::Vector3{8, 0, 12}));
