@@ -632,7 +632,7 @@ set_property(TARGET VantorGame PROPERTY SOURCES ${_morva_game_sources})
 # The game suites' world (testsupport/GameWorld.h): the whole assembly, frames on a stepped clock, a
 # preference store, a device clock and zone and built-in text resources per test.
 if(MORVA_BUILD_TESTS OR MORVA_BUILD_BENCHMARKS)
-  add_library(morva_game_world STATIC testsupport/GameWorld.cpp testsupport/ChildProcess.cpp)
+  add_library(morva_game_world STATIC testsupport/GameWorld.cpp testsupport/GameCurtain.cpp testsupport/ChildProcess.cpp)
   target_link_libraries(morva_game_world PUBLIC VantorGame morva_scripting_setup morva_engine_frames GTest::gtest)
   # The game server as the request suites play it (testsupport/game-api): the loopback game server and
   # the table of server operations; it writes answers with the sample server's writers.

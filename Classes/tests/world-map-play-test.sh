@@ -6,29 +6,13 @@
 # and nothing is logged at error level.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; diff_tool="$4"; plays="$5"
-work="$(mktemp -d)"
-. "$(dirname "${BASH_SOURCE[0]}")/own-home.sh"
-server_pid=""
-stop() {
-    [[ -z "$server_pid" ]] || { kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; }
-    rm -rf "$work"
-}
-trap stop EXIT
-"$generator" --game --bundle "$work/bundle" --server "$work/server" --certs "$work/certs" >"$work/gen.txt" 2>&1 ||
-    { echo "the generator failed"; cat "$work/gen.txt"; exit 1; }
+. "$(dirname "$0")/sample-game.sh"
+generate_game_sample "$generator"
 sed '/^# Area 2 by its arrow/,$d' "$plays/worldmap.play" >"$work/worldmap.play"
 grep -q 'capture world-map' "$work/worldmap.play" || { echo "worldmap.play no longer pictures the world map"; exit 1; }
-
-"$server" --data "$work/server" --certs "$work/certs" --state "$work/state.sqlite" --account ready \
-    --settings "$work/bundle/Data/deployment.json" >"$work/server.txt" 2>&1 &
-server_pid=$!
-for _ in $(seq 1 300); do
-    grep -q ': ready$' "$work/server.txt" && break
-    kill -0 "$server_pid" 2>/dev/null || { echo "the server did not start"; cat "$work/server.txt"; exit 1; }
-    sleep 0.1
-done
+start_sample_server "$server" --account ready
 status=0
-HOME="$work/home" MORVA_USER_DEFAULTS="$work/prefs" MORVA_KEY_STORE="$work/keys" \
+MORVA_USER_DEFAULTS="$work/prefs" MORVA_KEY_STORE="$work/keys" \
     "$player" --data "$work/bundle" --level 0 --gfx gles3 --size 480x320 --frames 2000000 \
     --play "$work/worldmap.play" --capture-dir "$work/pictures" --log "$work/engine.log" >"$work/console.txt" 2>&1 ||
     status=$?

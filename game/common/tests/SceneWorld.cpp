@@ -16,6 +16,7 @@
 #include "scripting-api/application/Application.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/GameCurtain.h"
 #include "ui-toolkit/core/panels/UIPanel.h"
 #include "ui-toolkit/core/widgets/UIWidget.h"
 
@@ -47,24 +48,6 @@ GameObject* Child(GameObject* parent, const char* name) {
 std::string SceneNameOf(MorvaEngine::Component* c) {
     return managed::Box(SceneManager::get_Instance()->get_CurrentScene())->ToString()->ToUTF8() + "@" +
            c->get_gameObject()->get_name()->ToUTF8();
-}
-
-// The curtain: "Camera/Panel" with the controller, the black panel and the slide panel, both hidden.
-GameObject* BuildCurtain() {
-    GameObject* root = Child(nullptr, "Fade");
-    root->SetActive(false);
-    GameObject* panel = Child(Child(root, "Camera"), "Panel");
-    panel->AddComponent<UIPanel>()->set_depth(700);
-    auto* controller = panel->AddComponent<FadeController>();
-    GameObject* black = Child(panel, "FadePanel");
-    black->AddComponent<UIWidget>();
-    black->SetActive(false);
-    GameObject* slide = Child(panel, "SlidePanel");
-    slide->AddComponent<UIWidget>();
-    slide->SetActive(false);
-    controller->fadePanel = black;
-    controller->slidePanel = slide;
-    return root;
 }
 
 GameObject* BuildContainer() {
@@ -145,7 +128,7 @@ void SceneWorldTest::SetUp() {
     SceneManager::ResetForTests();
     FadeManager::ResetForTests();
     Events().clear();
-    curtainPrefab_.Reset(BuildCurtain());
+    curtainPrefab_.Reset(gametest::BuildCurtain());
     containerPrefab_.Reset(BuildContainer());
     const char* popups[] = {"LoginBonusBeginner", "Chat", "CoinPopup"};
     for (int i = 0; i < 3; ++i) {

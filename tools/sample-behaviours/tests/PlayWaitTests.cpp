@@ -15,6 +15,7 @@
 #include "platform/managed/String.h"
 #include "scripting-api/object/GameObject.h"
 #include "scripting-api/object/Transform.h"
+#include "testsupport/GameCurtain.h"
 #include "testsupport/GameWorld.h"
 #include "tools/sample-behaviours/PlayDriver.h"
 #include "tools/sample-behaviours/PlayScript.h"
@@ -35,30 +36,12 @@ GameObject* Child(GameObject* parent, const char* name) {
     return go;
 }
 
-// The curtain as its prefab lays it out: "Camera/Panel" with the controller, the black and the slide panels.
-GameObject* BuildCurtain() {
-    GameObject* root = Child(nullptr, "Fade");
-    root->SetActive(false);
-    GameObject* panel = Child(Child(root, "Camera"), "Panel");
-    panel->AddComponent<UIPanel>()->set_depth(700);
-    auto* controller = panel->AddComponent<FadeController>();
-    GameObject* black = Child(panel, "FadePanel");
-    black->AddComponent<UIWidget>();
-    black->SetActive(false);
-    GameObject* slide = Child(panel, "SlidePanel");
-    slide->AddComponent<UIWidget>();
-    slide->SetActive(false);
-    controller->fadePanel = black;
-    controller->slidePanel = slide;
-    return root;
-}
-
 class PlayWaitTest : public gametest::GameWorldTest {
   protected:
     void SetUp() override {
         GameWorldTest::SetUp();
         FadeManager::ResetForTests();
-        curtain_.Reset(BuildCurtain());
+        curtain_.Reset(gametest::BuildCurtain());
         MorvaEngine::Object::DontDestroyOnLoad(curtain_.Get());
         Vantor::Common::SetScenePrefabForTests(S("Common/Fade"), curtain_.Get());
         GameObject* indicator = Child(nullptr, "Loading");
@@ -105,8 +88,7 @@ TEST_F(PlayWaitTest, NoStepActsWhileTheScreensTransitionIsInProgress) {
         {"a screen change's curtain", "a screen change's curtain is up",
          [] { FadeManager::get_Instance()->FadeOut(nullptr); }, [] { FadeManager::get_Instance()->FadeIn(nullptr); }},
         {"a slide between a screen's states", "a screen change's curtain is up",
-         [] { FadeManager::get_Instance()->SlideOut(nullptr); },
-         [] { FadeManager::get_Instance()->SlideIn(nullptr); }},
+         [] { FadeManager::get_Instance()->SlideOut(nullptr); }, [] { FadeManager::get_Instance()->SlideIn(nullptr); }},
         {"the loading indicator", "the loading indicator shows", [] { Loading::get_Instance()->Show(); },
          [] { Loading::get_Instance()->Hide(); }},
     };
@@ -129,8 +111,7 @@ TEST_F(PlayWaitTest, AnInactiveObjectIsNotShown) {
     GameObject* panel = Child(Child(nullptr, "Root"), "Panel");
     Load("wait no \"Root/Panel\"\n");
     for (int i = 0; i < 10; ++i) ASSERT_EQ(Turn(), Sample::PlayDriver::Result::Running);
-    EXPECT_NE(driver_.Unfinished("the test looked").find("(something shown is still at that path)"),
-              std::string::npos);
+    EXPECT_NE(driver_.Unfinished("the test looked").find("(something shown is still at that path)"), std::string::npos);
     // Its parent switched off hides it as well.
     panel->get_transform()->get_parent()->get_gameObject()->SetActive(false);
     EXPECT_EQ(Turn(), Sample::PlayDriver::Result::Finished);
