@@ -1,9 +1,9 @@
 // The game's frames at 960x640 on the OpenGL ES 3.0 device over Mesa's software rasterizer, against the engine
 // sample's frame (its level 1) in the same program: the settled home page (MyPage) of the sample server's ready
-// account, and a quest battle of stage 1006 with the main team (the sample's largest: three, one on the field at a
-// time) and the friend who can follow now, fought under auto play: its first block with the sample's largest enemy
-// wave (six in one group), and its boss block, where the friend joins the fight (the battle brings friends in at the
-// boss block only) against the boss and the block's last enemies.
+// account, and a quest battle of stage 1001 with the main team (the sample's largest: three, one on the field at a
+// time) and the friend who can follow now, fought under auto play: its first block, eight enemies in two groups (the
+// most of any first block; the sample's one block of ten comes second in its stages), and its boss block, where the
+// friend joins the fight (the battle brings friends in at a boss block only) against the boss and three enemies.
 // Each scene runs in a child process of this program (an engine starts once per process): the application shell
 // headless as the player runs it, on a stepped 1/60 s clock, reaching its scene by the play bench/gameframe/frames.play
 // against a sample server of its own (the generated game sample, as the player's tests use it), then running one
@@ -38,9 +38,12 @@
 #include "Runtime/Core/Utilities/PlatformInfo.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/gles30/EntryPointsGLES30.h"
+#include "Runtime/Player/Player.h"
 #include "Runtime/Time/TimeManager.h"
 #include "game/battle/managers/EnemiesManager.h"
 #include "game/battle/managers/PlayablesManager.h"
+#include "game/battle/quest/QuestBattleController.h"
+#include "game/model/QuestStage.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/Screen.h"
 #include "platform/ios/SystemServices.h"
@@ -61,10 +64,13 @@ constexpr int kFrameWidth = 960;
 constexpr int kFrameHeight = 640;
 // Frames run before the timing (one second of game time).
 constexpr int kWarmUpFrames = 60;
-// How long the boss block may take to come after the wave's picture (two minutes of game time).
-constexpr int kBossFrames = 7200;
-// And how long its announcement is given once the friend has come.
-constexpr int kBossSettleFrames = 300;
+// How long a battle scene's block may take to come after the battle's picture (two minutes of game time), and how
+// long the block is given once it has come, for its announcement and for the party to close in on the enemies.
+constexpr int kBlockFrames = 7200;
+constexpr int kWaveSettleFrames = 60;
+constexpr int kBossSettleFrames = 240;
+// Stage 1001's boss block.
+constexpr int kBossBlock = 1;
 // What the parent hands a child: the scene, the bundle, the play, and the pipes' descriptors.
 constexpr const char* kChildScene = "MORVA_GAME_FRAME_SCENE";
 constexpr const char* kChildBundle = "MORVA_GAME_FRAME_BUNDLE";
@@ -150,14 +156,14 @@ class FrameServingController final : public VantorAppController {
         if (!s_Child.reached) return;
         // The boss block: once the wave has fallen, the party has moved on and the friend has come; then its
         // announcement ends and the fight is on.
-        if (s_Child.scene == Scene::QuestBoss) {
-            if (m_FriendFrames == 0 && !FriendOnField()) {
-                if (++m_Frames < kBossFrames) return;
-                Answer("fail no friend came to the field within " + std::to_string(kBossFrames) +
-                       " frames of the wave");
+        if (IsBattle(s_Child.scene)) {
+            if (m_BlockFrames == 0 && !BlockReached()) {
+                if (++m_Frames < kBlockFrames) return;
+                Answer("fail the battle did not reach its block within " + std::to_string(kBlockFrames) + " frames (" +
+                       Counts() + ")");
                 return EndChild();
             }
-            if (++m_FriendFrames < kBossSettleFrames) return;
+            if (++m_BlockFrames < (s_Child.scene == Scene::QuestBoss ? kBossSettleFrames : kWaveSettleFrames)) return;
         }
         s_Child.serving = true;
         Answer("ready " + Counts());
@@ -167,6 +173,9 @@ class FrameServingController final : public VantorAppController {
         if (stats != nullptr) {
             m_DrawCalls = stats->drawCalls;
             m_Triangles = stats->triangles;
+            const FrameTimingRecord& t = stats->timing;
+            m_UpdateTicks = t.fixedBehaviourTicks + t.physicsTicks + t.behaviourTicks + t.delayedCallTicks +
+                            t.skinningTicks + t.animationTicks;
         }
         MorvaAppController::callbackPresent(stats);
     }
@@ -193,14 +202,21 @@ class FrameServingController final : public VantorAppController {
         const int64_t cpuStart = ProcessCpuNanoseconds();
         const auto start = std::chrono::steady_clock::now();
         MorvaAppController::repaint();
+        const auto finishing = std::chrono::steady_clock::now();
         glFinish();
-        const auto took = std::chrono::steady_clock::now() - start;
+        const auto end = std::chrono::steady_clock::now();
         const int64_t cpu = ProcessCpuNanoseconds() - cpuStart;
         // A repaint that ran no frame keeps the request for the next.
         if (MorvaRunFrameCount() == before) return;
         m_Pending = false;
-        Answer("frame " + std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()) + " " +
-               std::to_string(cpu) + " " + std::to_string(m_DrawCalls) + " " + std::to_string(m_Triangles));
+        // The loop adds the render ticks after the present, into the record it has just reset.
+        const uint64_t render = GetFrameTimingRecord().renderTicks;
+        const auto ns = [](std::chrono::steady_clock::duration d) {
+            return std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+        };
+        Answer("frame " + ns(end - start) + " " + std::to_string(cpu) + " " + std::to_string(m_DrawCalls) + " " +
+               std::to_string(m_Triangles) + " " + std::to_string(m_UpdateTicks) + " " + std::to_string(render) + " " +
+               ns(end - finishing));
     }
 
     // The CPU time of every thread of the process (the rasterizer's among them): what a frame costs, whatever else
@@ -211,9 +227,16 @@ class FrameServingController final : public VantorAppController {
         return int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
     }
 
-    static bool FriendOnField() {
+    // The scene's block has begun with its enemies up: the first, the wave; the last, the boss's, once the friend who
+    // joins there is on the field.
+    static bool BlockReached() {
+        auto* battle = Vantor::Games::QuestBattle::QuestBattleController::get_Instance();
         auto* playables = Vantor::Managers::PlayablesManager::get_Instance();
-        return playables != nullptr && playables->GetPlayableTargetsList()->Count() > 1;
+        const bool boss = s_Child.scene == Scene::QuestBoss;
+        return battle != nullptr && battle->questBlockSequence != nullptr &&
+               battle->questBlockSequence->GetCurrentBlockIndex() == (boss ? kBossBlock : 0) && playables != nullptr &&
+               (!boss || playables->GetPlayableTargetsList()->Count() > 1) &&
+               Vantor::Managers::EnemiesManager::GetEnemies()->Count() > 0;
     }
 
     // The battle's characters on the field (the team's fighter and the friends) and its living enemies (bosses too).
@@ -227,11 +250,12 @@ class FrameServingController final : public VantorAppController {
 
     double m_PlayClock = -1;
     int m_Frames = 0;
-    int m_FriendFrames = 0;
+    int m_BlockFrames = 0;
     bool m_Pending = false;
     bool m_Pictured = false;
     int32_t m_DrawCalls = 0;
     int32_t m_Triangles = 0;
+    uint64_t m_UpdateTicks = 0;  // the presented frame's behaviours, physics, animation and delayed calls
 };
 
 void LoadEngineSampleLevel() {
@@ -258,8 +282,8 @@ int RunChild(const char* scene) {
         }
         s_Child.play.Load(std::move(script), "frames.play");
         s_Child.play.say = &Say;
-        // The boss block follows the wave's picture.
-        const std::string wanted = SceneName(s_Child.scene == Scene::QuestBoss ? Scene::QuestBattle : s_Child.scene);
+        // The battle's blocks come after its picture.
+        const std::string wanted = SceneName(IsBattle(s_Child.scene) ? Scene::QuestBattle : s_Child.scene);
         s_Child.play.capture = [wanted](const std::string& name) {
             if (name == wanted) s_Child.reached = true;
         };
@@ -511,13 +535,18 @@ struct World {
     // One frame: its wall and CPU seconds, draw calls and triangles; false when the child did not answer.
     struct FrameCost {
         double seconds = 0, cpuSeconds = 0, draws = 0, triangles = 0;
+        // The main thread's split: the updates, the render submission, the wait in glFinish for the rasterizer.
+        double update = 0, render = 0, finish = 0;
     };
     bool Frame(FrameCost& cost) {
         if (write(commands, "f", 1) != 1) return Fail("the scene's process went away");
         std::istringstream words(ReadLine(60));
         std::string word;
-        long long nanoseconds = 0, cpuNanoseconds = 0;
-        words >> word >> nanoseconds >> cpuNanoseconds >> cost.draws >> cost.triangles;
+        long long nanoseconds = 0, cpuNanoseconds = 0, update = 0, render = 0, finish = 0;
+        words >> word >> nanoseconds >> cpuNanoseconds >> cost.draws >> cost.triangles >> update >> render >> finish;
+        cost.update = double(update) * 1e-9;
+        cost.render = double(render) * 1e-9;
+        cost.finish = double(finish) * 1e-9;
         if (word != "frame") return Fail("the scene's process did not answer: " + TailOf(folder + "/child.txt", 6));
         cost.seconds = double(nanoseconds) * 1e-9;
         cost.cpuSeconds = double(cpuNanoseconds) * 1e-9;
@@ -569,12 +598,16 @@ void FrameOf(benchmark::State& state, Scene scene) {
     if (!world.error.empty()) return state.SkipWithError(world.error.c_str());
     if (sample != nullptr && !sample->ready()) sample = nullptr;
     double total = 0, cpuTotal = 0, sampleTotal = 0, sampleCpuTotal = 0, longest = 0;
+    double update = 0, render = 0, finish = 0;
     World::FrameCost cost;
     for (auto _ : state) {
         if (!world.Frame(cost)) return state.SkipWithError(world.error.c_str());
         state.SetIterationTime(cost.seconds);
         total += cost.seconds;
         cpuTotal += cost.cpuSeconds;
+        update += cost.update;
+        render += cost.render;
+        finish += cost.finish;
         longest = std::max(longest, cost.seconds);
         // The engine sample's frame right after, outside the timing.
         World::FrameCost sampleCost;
@@ -589,7 +622,11 @@ void FrameOf(benchmark::State& state, Scene scene) {
     world.ReadCounts();
     state.counters["fps"] = mean > 0 ? 1.0 / mean : 0;
     state.counters["longest_ms"] = longest * 1e3;
-    state.counters["cpu_ms"] = state.iterations() > 0 ? cpuTotal * 1e3 / double(state.iterations()) : 0;
+    const double perFrameMs = state.iterations() > 0 ? 1e3 / double(state.iterations()) : 0;
+    state.counters["cpu_ms"] = cpuTotal * perFrameMs;
+    state.counters["update_ms"] = update * perFrameMs;
+    state.counters["render_ms"] = render * perFrameMs;
+    state.counters["gl_finish_ms"] = finish * perFrameMs;
     state.counters["draws"] = cost.draws;
     state.counters["triangles"] = cost.triangles;
     if (IsBattle(scene)) {
