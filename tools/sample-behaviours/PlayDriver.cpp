@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "framework/web/WebConfig.h"
+#include "game/battle/managers/BossManager.h"
+#include "game/battle/managers/BoxManager.h"
+#include "game/battle/managers/EnemiesManager.h"
+#include "game/battle/managers/EventsManager.h"
 #include "game/battle/quest/PlayerController.h"
 #include "game/battle/quest/QuestBattleController.h"
 #include "game/battle/quest/characters/AstarAI.h"
@@ -407,6 +411,11 @@ std::string BattleState() {
             (managed::IsAlive(playable) && playable->IsDoingDash ? ", dashing" : "") +
             (follower != nullptr && !follower->IsActive ? ", path follower idle" : "") + ", target " +
             (a->closestObject ? a->closestObject->get_name()->ToUTF8() : std::string("none"));
+        state += std::string(a->enemiesManager && a->enemiesManager->AllEnemiesKilled ? ", enemies done" : "") +
+                 (a->bossManager && a->bossManager->get_AllBossesHasBeenKilled() ? ", bosses done" : "") +
+                 (a->boxManager && a->boxManager->AllBoxesHasBeenOpened ? ", boxes done" : "") +
+                 (a->boxManager ? ", " + std::to_string(a->boxManager->get_mapBoxes()->Count()) + " boxes" : "") +
+                 (a->eventsManager && a->eventsManager->get_MainEventBox() != nullptr ? ", an end event" : "");
         if (managed::IsAlive(playable) && a->closestObject) {
             std::snprintf(line, sizeof(line), " %.2f away, reaches %.2f (normal attack %.2f)",
                           MorvaEngine::Vector3::Distance(playable->get_transform()->get_position(),

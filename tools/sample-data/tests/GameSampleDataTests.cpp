@@ -1070,6 +1070,16 @@ TEST_F(EngineObjectsTest, TheSampleIsWhatTheServerAndTheClientRead) {
                       0)
                 << column;
         }
+        // A boss stands only in its stage's last block: a block whose boss is dead never counts its enemies as all
+        // killed, so a boss block with another after it could never be left.
+        for (int i = 1; i < 5; ++i) {
+            const std::string block = "m_quest_block_id" + std::to_string(i);
+            EXPECT_EQ(rows("SELECT 1 FROM m_quest_stage s JOIN m_quest_block q ON q.id = s." + block +
+                           " WHERE ifnull(q.boss_location1, '') != '' AND s.m_quest_block_id" + std::to_string(i + 1) +
+                           " > 0"),
+                      0)
+                << block;
+        }
         // Each enemy and boss model: its motion setting, and the model, controller and state clips it names.
         std::vector<std::string> models;
         ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT resource_3d_id FROM m_enemy UNION SELECT resource_3d_id FROM m_boss",
