@@ -16,7 +16,8 @@ namespace MorvaSampleServer {
 void WriteCharactersMember(JsonWriter& json, const Player& player, const std::vector<DrawnCharacter>& drawn = {});
 // One drawn character's object (the gacha's characters are the sample's m_character rows 113-115).
 void WriteDrawnCharacter(JsonWriter& json, const DrawnCharacter& drawn);
-// The collection a player starts with: the sample's when the tutorial is done, else nothing.
+// The collection a player starts with: the sample's when the tutorial is done, else the tutorial's starter alone
+// in the main team.
 StoredCollection StartingCollection(const Player& player);
 // The player's collection as stored, or the starting one before any feature changed it.
 StoredCollection CollectionOf(PlayerStore& store, const Player& player);

@@ -8,6 +8,7 @@
 #include "framework/bindings/BindableObject.h"
 #include "framework/core/logging/Logger.h"
 #include "game/common/AspectCameras.h"
+#include "game/common/ButtonController.h"
 #include "game/common/CharacterMenu.h"
 #include "game/common/CommonPopup.h"
 #include "game/common/I18n.h"
@@ -384,6 +385,10 @@ void QuestStageSelectView::QuestStateSuccess(AllQuestStateResponse* state) {
     if (tutorial != nullptr && tutorial->get_IsTutorial() && allPlatforms->get_Count() > 1) {
         tutorial->DisableAllButton();
         QuestStageSelectPlatform* second = allPlatforms->get_Item(1);
+        // The platform's own button takes its click (the one the tutorial disabled with all the others); a plain
+        // widget button beside it is enabled too.
+        if (auto* button = second->get_gameObject()->GetComponent<Vantor::Common::ButtonController>())
+            button->set_Enable(true);
         if (auto* button = second->get_gameObject()->GetComponent<UIButton>()) button->set_isEnabled(true);
         tutorial->CreateDownLeftArrow(second->get_transform());
     }

@@ -60,7 +60,12 @@ TEST_F(PlayerServer, StartUpShowsTheWarningUntilAcceptedAndKeepsTheSettings) {
 TEST_F(PlayerServer, TheTutorialMovesANewAccountOnAndFinishesIt) {
     const rapidjson::Document start = Send("init/index");
     EXPECT_EQ(start["player"]["user_type"].GetInt(), 0);
-    EXPECT_EQ(start["teams"].Size(), 0u);
+    // The starter alone in the main team, the one the tutorial's team edit shows in its first slot.
+    ASSERT_EQ(start["teams"].Size(), 1u);
+    EXPECT_EQ(start["teams"][0]["is_main"].GetInt(), 1);
+    ASSERT_EQ(start["teams"][0]["characters"].Size(), 1u);
+    EXPECT_EQ(start["teams"][0]["characters"][0]["m_character_id"].GetInt(), 101);
+    ASSERT_EQ(start["characters"].Size(), 1u);
     EXPECT_TRUE(Send("tutorial/update_teams").IsString());  // the team edit's json is needed
     const rapidjson::Document edited = Send("tutorial/update_teams", "&json=%7B%22teams%22%3A%5B%5D%7D");
     ASSERT_TRUE(edited.IsObject());

@@ -253,7 +253,9 @@ void QuestStageSelectPrepareView::Initialize(QuestStageSelectPrepareViewModel* m
     if (tutorial->get_IsTutorial()) {
         tutorial->DisableAllButton();
         if (gotoQuestButton) {
+            // Back on after the tutorial turned every button off (its own flag, which its click reads).
             gotoQuestButton->set_enabled(true);
+            gotoQuestButton->set_Enable(true);
             tutorial->CreateDownRightArrow(gotoQuestButton->get_transform(), 0.0f);
         }
     }
