@@ -78,10 +78,20 @@ TEST_F(SamplePlayerListsTest, AFinishedPlayersListsReadWithTheirTeamEffects) {
     EXPECT_NE(managed::New<ItemModel>(BaseItemModel::CreateFromJson((*items)[0]))->get_Master(), nullptr);
 }
 
-TEST_F(SamplePlayerListsTest, APlayerInTheTutorialOwnsNothingYet) {
+// A player in the tutorial owns the starter alone, in the main team, where the tutorial's team edit puts the drawn
+// character beside it.
+TEST_F(SamplePlayerListsTest, APlayerInTheTutorialOwnsTheStarterAloneInTheMainTeam) {
     TeamsResponse* answer = TeamsResponse::CreateFromJson(Reader(Lists(MorvaSampleServer::AccountKind::New)));
-    EXPECT_EQ(answer->get_Characters()->Count(), 0);
-    EXPECT_EQ(answer->get_Teams()->Count(), 0);
+    ASSERT_EQ(answer->get_Characters()->Count(), 1);
+    CharacterModel* starter = (*answer->get_Characters())[0];
+    EXPECT_EQ(starter->get_Id(), 1);
+    EXPECT_EQ(starter->get_MCharacterId(), 101);
+    EXPECT_EQ(starter->get_Level(), 1);
+    ASSERT_EQ(answer->get_Teams()->Count(), 1);
+    TeamModel* team = (*answer->get_Teams())[0];
+    EXPECT_TRUE(team->get_IsMain());
+    ASSERT_GE(team->get_Characters()->Count(), 1);
+    EXPECT_EQ((*team->get_Characters())[0]->get_Id(), 1);
 }
 
 }  // namespace

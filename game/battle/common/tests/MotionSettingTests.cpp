@@ -288,7 +288,7 @@ TEST_F(MotionSettingTest, TheSampleSettingsReadWhole) {
             }
         }
     }
-    EXPECT_EQ(read, 28);
+    EXPECT_EQ(read, 33);
 }
 
 TEST_F(MotionSettingTest, FacesStatesAndForwarding) {
