@@ -11,12 +11,7 @@ generator="$1"; player="$2"; server="$3"; plays="$4"
 . "$(dirname "$0")/sample-game.sh"
 generate_game_sample "$generator"
 start_sample_server "$server" --account new
-status=0
-MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
-    "$player" --data "$work/bundle" --level 0 --gfx null --play "$plays/newaccount.play" \
-    --log "$work/engine.log" >"$work/run.txt" 2>&1 || status=$?
-[[ "$status" == 0 ]] || { echo "the new account's play ended with status $status"; tail -20 "$work/run.txt"; exit 1; }
-grep -qxF 'play: finished' "$work/run.txt" || { echo "the play did not finish"; tail -20 "$work/run.txt"; exit 1; }
+run_play_or_fail "$player" "$plays/newaccount.play" "the new account's play"
 # The road's screens in their order.
 expected=(Title Signup QuestBattle MyPage Shop CharaGachaAnimation CharacterDetail MyPage TeamEdit MyPage
           QuestStageSelect QuestStageDetail QuestSelectPrepare QuestBattle)

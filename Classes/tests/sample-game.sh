@@ -30,3 +30,15 @@ start_sample_server() {
     done
     grep -q ': ready$' "$work/server.txt" || { echo "the sample server did not become ready"; exit 1; }
 }
+
+# PLAYER carries out PLAY on the null device with the run's own preferences and key store, its console in
+# $work/run.txt and its log in $work/engine.log; ends the test naming WHAT unless the play ended with status 0 and
+# said it finished.
+run_play_or_fail() {
+    local player="$1" play="$2" what="$3" status=0
+    MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
+        "$player" --data "$work/bundle" --level 0 --gfx null --play "$play" \
+        --log "$work/engine.log" >"$work/run.txt" 2>&1 || status=$?
+    [[ "$status" == 0 ]] || { echo "$what ended with status $status"; tail -20 "$work/run.txt"; exit 1; }
+    grep -qxF 'play: finished' "$work/run.txt" || { echo "the play did not finish"; tail -20 "$work/run.txt"; exit 1; }
+}
