@@ -32,10 +32,11 @@
 #           sort, tabs and save; itembox: the item box's soul-piece and character sales; timebuff: the quest road to
 #           stage 1001's preparation, whose time-buff button opens the boost popup, which is read and closed)
 # Without --route or --play the game sample carries out its default play, tools/sample-data/plays/default.play:
-# the ready account from a new device's first launch through the home page's entry, present box and missions, a
-# coin pack, a ten-draw paid with gold from the store, a quest battle to its result, a character's detail, link tab
-# and growth board, a league team battle, a theater story, the world select and the co-op battle with the sample
-# server's scripted room master, by a real finger.
+# a new account (a device and a server state made afresh, as for the newaccount route) from the first launch through
+# the sign-up and the whole tutorial (both of its quests, the free draw, the team edit, the account-link guidance and
+# its end), then the free home page's entry, present box and missions, the chat, a coin pack, a ten-draw paid with
+# gold from the store, a quest battle to its result, a character's detail, link tab and growth board, a league team
+# battle, the world select and the co-op battle with the sample server's scripted room master, by a real finger.
 # --play FILE carries out a play on the game instead of the stand-in fingers: a person's steps, each naming what it
 # taps the way the person sees it and waiting until the game lets it (tools/sample-behaviours/PlayScript.h; the
 # sample's tools/sample-data/plays/returning.play takes the ready account from the first launch to the home page);
@@ -50,7 +51,8 @@
 # engine.log in the capture folder (--capture-dir, else build/frames when the run captures or plays) or in build/run,
 # and the sample server's to build/game-sample/server.log; --verbose prints both on the console instead.
 # The account lives on in the device's state (the preferences and key store under ~/.morva, or MORVA_USER_DEFAULTS and
-# MORVA_KEY_STORE) and the server's (build/sample-server/state.sqlite): a second run signs the same player in again.
+# MORVA_KEY_STORE) and the server's (build/sample-server/state.sqlite): a second run signs the same player in again
+# (the default play and the newaccount route, a new account's road, make their device afresh each time).
 # --reset starts over: both are removed first, so the device registers a new account.
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
@@ -208,13 +210,17 @@ server_options=()
 if [ "${MORVA_SAMPLE_ROUTE:-}" = coop ] || { [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; }; then
     server_options+=(--coop)
 fi
-# The new-account route: a device and a server that have never met (so the device's Game Center player is
-# linked to nobody yet); the sign-up makes a player at the tutorial's start.
+# The new-account route and the default play: a device and a server that have never met (so the device's Game
+# Center player is linked to nobody yet); the sign-up makes a player at the tutorial's start.
 state=build/sample-server/state.sqlite
 device="$here/build/newaccount-device"
+new_device=0
+if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ] || { [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; }; then
+    new_device=1
+fi
 # The all-clear route: a veteran, whose next quest is the story's last.
 [ "${MORVA_SAMPLE_ROUTE:-}" = questallclear ] && account=veteran
-if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ]; then
+if [ "$new_device" = 1 ]; then
     account=new
     rm -rf "$device" && mkdir -p "$device"
     state="$device/server-state.sqlite"
@@ -285,9 +291,10 @@ if [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; then
 fi
 echo "== player"
 status=0
-if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ]; then
+if [ "$new_device" = 1 ]; then
     # The device's home: no account, preferences, key store or downloads yet.
-    HOME="$device" ./build/tools/morva-player "${args[@]}" || status=$?
+    HOME="$device" env -u MORVA_USER_DEFAULTS -u MORVA_KEY_STORE -u MORVA_STORE_STATE \
+        ./build/tools/morva-player "${args[@]}" || status=$?
     exit "$status"
 fi
 ./build/tools/morva-player "${args[@]}" || status=$?

@@ -3,7 +3,8 @@
 # carried out ends the run with status 1, naming its line and what was on screen; and the sample's returning play
 # takes the ready account from the first launch through the home page's entry (news page, calendars, stories) to
 # the settled home page against the sample server (null device), step by step, with no error logged; a second start
-# of that device (continuing.play, the engine's log in a file) signs the same account in again.
+# of that device (continuing.play, the engine's log in a file) signs the same account in again and watches the
+# story-only stage's theater again.
 set -euo pipefail
 generator="$1"; player="$2"; server="$3"; plays="$4"
 . "$(dirname "$0")/sample-game.sh"
@@ -75,7 +76,8 @@ MORVA_USER_DEFAULTS="$work/run.prefs" MORVA_KEY_STORE="$work/run.keys" \
     --log "$work/again/engine.log" >"$work/again.txt" 2>&1 || status=$?
 [[ "$status" == 0 ]] || { echo "the second start ended with status $status"; cat "$work/again.txt"; exit 1; }
 for line in 'screen: Title' 'request: POST /player_authentication/login -> 200' 'request: POST /init/index -> 200' \
-    'screen: MyPage' 'play: screen MyPage within 300' 'play: finished'; do
+    'screen: MyPage' 'play: screen MyPage within 300' 'screen: TheaterOnlyQuest' 'play: screen QuestStageSelect within 120' \
+    'play: finished'; do
     grep -qxF "$line" "$work/again.txt" || { echo "the console did not say: $line"; cat "$work/again.txt"; exit 1; }
 done
 ! grep -q 'register\|link_with_game_center\|, error ' "$work/again.txt" ||

@@ -292,6 +292,40 @@ TEST(MasterTables, TheAccountLinkingTextsAreThere) {
     EXPECT_EQ(japanese["friend_link_facebook_message"].find("失敗"), std::string::npos);
 }
 
+// The tutorial battles' prompts have texts: a prompt whose text is missing is not shown at all, and the second
+// tutorial quest, which locks the pad and the attacks until the character change its prompt asks for, would stay
+// locked for good.
+TEST(MasterTables, TheTutorialBattlesPromptsHaveTexts) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    const MasterTable* dictionary = nullptr;
+    for (const MasterTable& table : tables)
+        if (table.name == "m_dictionary") dictionary = &table;
+    ASSERT_NE(dictionary, nullptr);
+    std::map<std::string, std::pair<std::string, std::string>> texts;
+    size_t key = 0, ja = 0, en = 0;
+    for (size_t c = 0; c < dictionary->columns.size(); ++c) {
+        const std::string& name = dictionary->columns[c].name;
+        if (name == "dictkey") key = c;
+        if (name == "content_ja") ja = c;
+        if (name == "content_en") en = c;
+    }
+    for (const auto& row : dictionary->rows)
+        texts[row[key].value_or("")] = {row[ja].value_or(""), row[en].value_or("")};
+    for (const char* prompt :
+         {"tutorial_quest_1_1_start", "tutorial_quest_1_1_stage_start", "tutorial_quest_1_1_player_has_been_found",
+          "tutorial_quest_1_1_hurry_up", "tutorial_quest_1_1_first_enemy_killed", "tutorial_quest_1_1_warning_boss",
+          "tutorial_quest_1_1_press_heavy_attack", "tutorial_quest_1_1_almost_done", "tutorial_quest_1_1_boss_killed",
+          "tutorial_quest_1_2_character_change", "tutorial_quest_1_2_after_character_change",
+          "tutorial_quest_1_2_first_block_clear", "tutorial_quest_1_2_warning_boss",
+          "tutorial_quest_1_2_have_skill_attack", "tutorial_quest_1_2_press_ex_attack",
+          "tutorial_quest_1_2_no_ex_character", "tutorial_quest_1_2_boss_killed"}) {
+        EXPECT_FALSE(texts[prompt].first.empty()) << prompt;
+        EXPECT_FALSE(texts[prompt].second.empty()) << prompt;
+    }
+}
+
 TEST(MasterDatabase, DecipheredWithTheKeyItIsTheDatabaseOfTheTables) {
     MasterTable table{"m_constant", {{"id", "TEXT"}, {"value", "TEXT"}, {"weight", "INTEGER"}}, {}};
     table.rows.push_back({std::string("a.b"), std::string("x'y"), std::string("7")});
