@@ -14,10 +14,10 @@ start_sample_server "$server" --account new --coop
 run_play_or_fail "$player" "$plays/default.play" "the default play"
 # Every screen of the road was entered, in this order.
 expected=(Title Signup QuestBattle MyPage Shop CharaGachaAnimation CharacterDetail MyPage TeamEdit MyPage
-    QuestStageSelect QuestStageDetail QuestSelectPrepare QuestBattle DataLinkingGuidancePopup MyPage Title
-    MyPage PresentBox Mission Chat Shop CharaGachaResult QuestStageSelect QuestStageDetail QuestSelectPrepare
-    QuestBattle CharacterDetail CharacterPowerup SoulTree TeamBattle TeamBattlePrepare TeamBattleCore
-    WorldSelect CoQuestBattleCore)
+    QuestStageSelect QuestStageDetail QuestSelectPrepare QuestBattle DataLinkingGuidancePopup MyPage Title MyPage
+    PresentBox Mission Chat Shop CharaGachaResult QuestStageSelect QuestWorldMapPopup QuestStageSelect
+    QuestStageDetail QuestSelectPrepare QuestBattle CharacterDetail CharacterPowerup SoulTree TeamBattle
+    TeamBattlePrepare TeamBattleCore WorldSelect CoQuestBattleCore)
 next=0
 while read -r screen; do
     [[ "$next" -lt "${#expected[@]}" && "$screen" == "${expected[next]}" ]] && next=$((next + 1))
