@@ -266,25 +266,32 @@ TEST(MasterTables, TheMissionRowsAndTheirTextsAreThere) {
     EXPECT_EQ(perKind, (std::map<std::string, int>{{"daily", 3}, {"weekly", 2}, {"event", 2}}));
 }
 
+// The sample dictionary's texts of one language column ("content_ja", "content_en") by their keys.
+std::map<std::string, std::string> DictionaryTexts(const char* content) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    EXPECT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    std::map<std::string, std::string> texts;
+    for (const MasterTable& table : tables) {
+        if (table.name != "m_dictionary") continue;
+        size_t key = table.columns.size(), text = table.columns.size();
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            if (table.columns[c].name == "dictkey") key = c;
+            if (table.columns[c].name == content) text = c;
+        }
+        EXPECT_LT(key, table.columns.size());
+        EXPECT_LT(text, table.columns.size()) << content;
+        if (key == table.columns.size() || text == table.columns.size()) break;
+        for (const auto& row : table.rows) texts[row[key].value_or("")] = row[text].value_or("");
+    }
+    EXPECT_FALSE(texts.empty()) << "no dictionary";
+    return texts;
+}
+
 // The account-linking rows name every service they can show, and the friend screen's popup after a successful link
 // says so (its text once read as the link's failure).
 TEST(MasterTables, TheAccountLinkingTextsAreThere) {
-    std::vector<MasterTable> tables;
-    std::string error;
-    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
-    const MasterTable* dictionary = nullptr;
-    for (const MasterTable& table : tables)
-        if (table.name == "m_dictionary") dictionary = &table;
-    ASSERT_NE(dictionary, nullptr);
-    auto column = [&](const char* name) {
-        for (size_t c = 0; c < dictionary->columns.size(); ++c)
-            if (dictionary->columns[c].name == name) return c;
-        ADD_FAILURE() << "no column " << name;
-        return size_t(0);
-    };
-    std::map<std::string, std::string> japanese;
-    for (const auto& row : dictionary->rows)
-        japanese[row[column("dictkey")].value_or("")] = row[column("content_ja")].value_or("");
+    std::map<std::string, std::string> japanese = DictionaryTexts("content_ja");
     for (const char* key :
          {"common_game_center", "common_google_play_game_services", "common_facebook", "common_vilkor_id"})
         EXPECT_FALSE(japanese[key].empty()) << key;
@@ -296,23 +303,8 @@ TEST(MasterTables, TheAccountLinkingTextsAreThere) {
 // tutorial quest, which locks the pad and the attacks until the character change its prompt asks for, would stay
 // locked for good.
 TEST(MasterTables, TheTutorialBattlesPromptsHaveTexts) {
-    std::vector<MasterTable> tables;
-    std::string error;
-    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
-    const MasterTable* dictionary = nullptr;
-    for (const MasterTable& table : tables)
-        if (table.name == "m_dictionary") dictionary = &table;
-    ASSERT_NE(dictionary, nullptr);
-    std::map<std::string, std::pair<std::string, std::string>> texts;
-    size_t key = 0, ja = 0, en = 0;
-    for (size_t c = 0; c < dictionary->columns.size(); ++c) {
-        const std::string& name = dictionary->columns[c].name;
-        if (name == "dictkey") key = c;
-        if (name == "content_ja") ja = c;
-        if (name == "content_en") en = c;
-    }
-    for (const auto& row : dictionary->rows)
-        texts[row[key].value_or("")] = {row[ja].value_or(""), row[en].value_or("")};
+    std::map<std::string, std::string> japanese = DictionaryTexts("content_ja");
+    std::map<std::string, std::string> english = DictionaryTexts("content_en");
     for (const char* prompt :
          {"tutorial_quest_1_1_start", "tutorial_quest_1_1_stage_start", "tutorial_quest_1_1_player_has_been_found",
           "tutorial_quest_1_1_hurry_up", "tutorial_quest_1_1_first_enemy_killed", "tutorial_quest_1_1_warning_boss",
@@ -321,8 +313,8 @@ TEST(MasterTables, TheTutorialBattlesPromptsHaveTexts) {
           "tutorial_quest_1_2_first_block_clear", "tutorial_quest_1_2_warning_boss",
           "tutorial_quest_1_2_have_skill_attack", "tutorial_quest_1_2_press_ex_attack",
           "tutorial_quest_1_2_no_ex_character", "tutorial_quest_1_2_boss_killed"}) {
-        EXPECT_FALSE(texts[prompt].first.empty()) << prompt;
-        EXPECT_FALSE(texts[prompt].second.empty()) << prompt;
+        EXPECT_FALSE(japanese[prompt].empty()) << prompt;
+        EXPECT_FALSE(english[prompt].empty()) << prompt;
     }
 }
 
