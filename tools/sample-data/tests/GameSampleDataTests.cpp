@@ -2267,14 +2267,15 @@ TEST_F(EngineObjectsTest, TheCharacterDetailLevelIsWired) {
     ASSERT_NE(gauge, nullptr);
     EXPECT_EQ(level.ExpectReferencesResolve(*gauge, "Vantor.Common.UI.Gauge"), 1);
     EXPECT_EQ(level.ExpectReferencesResolve(*screen, "Vantor.Menus.CharacterDetail.CharacterDetailScene"), 4);
-    const std::pair<const char*, const char*> buttons[] = {{"CharacterDetail/Sell", "OnClickSell"},
-                                                           {"CharacterDetail/Home", "OnClickMyPage"},
-                                                           {"CharacterDetail/Detail/Powerup", "OnClickPowerup"},
-                                                           {"CharacterDetail/Detail/Soul", "OnClickSoul"},
-                                                           {"CharacterDetail/Detail/TeamEdit", "OnClickCharacterEdit"},
-                                                           {"CharacterDetail/Gacha/RetryGold", "OnClickBuy"},
-                                                           {"CharacterDetail/Gacha/RetryTicket", "OnClickUse"},
-                                                           {"CharacterDetail/Gacha/Back", "OnClickBack"}};
+    const std::pair<const char*, const char*> buttons[] = {
+        {"CharacterDetail/Sell", "OnClickSell"},
+        {"CharacterDetail/Home", "OnClickMyPage"},
+        {"CharacterDetail/Detail/Powerup", "OnClickPowerup"},
+        {"CharacterDetail/Detail/Soul", "OnClickSoul"},
+        {"CharacterDetail/Detail/TeamEdit", "OnClickCharacterEdit"},
+        {"CharacterDetail/Gacha/CharacterGet/RetryGold", "OnClickBuy"},
+        {"CharacterDetail/Gacha/CharacterGet/RetryTicket", "OnClickUse"},
+        {"CharacterDetail/Gacha/CharacterGet/Back", "OnClickBack"}};
     for (const auto& [name, action] : buttons) {
         const rapidjson::Value* b = level.At(name);
         ASSERT_NE(b, nullptr) << name;
