@@ -4034,6 +4034,100 @@ TEST(MasterTables, TheBlocksEndMarkersLieWhereThePartyCanWalkTo) {
     EXPECT_GE(markers, 1);
 }
 
+// A barricade is a wall of its own fixed size (2 deep, 15 long, starting at its place and reaching 2 along its
+// local x) that the navigation mesh does not know: walkers path straight through it. So each barricade stands clear
+// of the block's start, spawn areas, boxes and bosses, and one that never goes away lies against the 60 x 40
+// ground's edge, where nobody can be caught behind it. (Block 1002's wall across its spawn circle kept an enemy on
+// its far side: the automatic player stood 2.8 from it, out of its reach, for good.)
+TEST(MasterTables, TheBarricadesLeaveNoOneCaughtBehindThem) {
+    std::vector<MasterTable> tables;
+    std::string error;
+    ASSERT_TRUE(ReadMasterTables(MORVA_GAME_DESCRIPTIONS_DIR, tables, error)) << error;
+    const MasterTable *blocks = nullptr, *barricades = nullptr;
+    for (const MasterTable& t : tables) {
+        if (t.name == "m_quest_block") blocks = &t;
+        if (t.name == "m_quest_block_barricade") barricades = &t;
+    }
+    ASSERT_TRUE(blocks && barricades);
+    auto column = [](const MasterTable& t, const std::string& name) {
+        for (size_t c = 0; c < t.columns.size(); ++c)
+            if (t.columns[c].name == name) return c;
+        return t.columns.size();
+    };
+    auto text = [](const std::vector<std::optional<std::string>>& row, size_t c) {
+        return c < row.size() && row[c].has_value() ? *row[c] : std::string();
+    };
+    // "x&z" or "x&z&angle" in hundredths (angle in degrees).
+    auto point = [](const std::string& s, float& x, float& z, float& angle) {
+        const size_t a = s.find('&');
+        if (s.empty() || a == std::string::npos) return false;
+        const size_t b = s.find('&', a + 1);
+        x = std::stof(s.substr(0, a)) / 100;
+        z = std::stof(s.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1)) / 100;
+        angle = b == std::string::npos ? 0 : std::stof(s.substr(b + 1));
+        return true;
+    };
+    for (const char* name :
+         {"start_point", "spawn_point1_location", "spawn_point1_formation_range", "box_point1_location"})
+        ASSERT_LT(column(*blocks, name), blocks->columns.size()) << name;
+    constexpr float kHalfWidth = 30, kHalfDepth = 20, kCharacterWidth = 0.6f, kClearance = 1.0f;
+    int checked = 0;
+    for (const auto& wall : barricades->rows) {
+        const auto* block = [&]() -> const std::vector<std::optional<std::string>>* {
+            for (const auto& r : blocks->rows)
+                if (r[0] == wall[0]) return &r;
+            return nullptr;
+        }();
+        for (int n = 1; n <= 3; ++n) {
+            const std::string prefix = "barricade" + std::to_string(n);
+            float px = 0, pz = 0, degrees = 0;
+            if (!point(text(wall, column(*barricades, prefix + "_location")), px, pz, degrees)) continue;
+            ASSERT_NE(block, nullptr) << "barricades of a block that does not exist: " << *wall[0];
+            const bool lasts = text(wall, column(*barricades, prefix + "_is_destroyable")) != "1";
+            SCOPED_TRACE("block " + *wall[0] + " " + prefix);
+            // The wall's frame: its local x and z on the ground (a turn of the y axis by its angle).
+            const float turn = degrees * 3.14159265f / 180;
+            const float ux = std::cos(turn), uz = -std::sin(turn), vx = std::sin(turn), vz = std::cos(turn);
+            const float cx = px + ux, cz = pz + uz;  // the box's centre, (1, 1, 0) in the wall's space
+            auto distance = [&](float x, float z) {
+                const float lx = (x - cx) * ux + (z - cz) * uz, lz = (x - cx) * vx + (z - cz) * vz;
+                const float dx = std::max(std::fabs(lx) - 1.0f, 0.0f), dz = std::max(std::fabs(lz) - 7.5f, 0.0f);
+                return std::hypot(dx, dz);
+            };
+            // Start, spawn areas (their formation's range around them), bosses and boxes.
+            std::vector<std::pair<std::string, float>> places{{"start_point", 0.0f}};
+            for (int k = 1; k <= 6; ++k) {
+                const std::string spawn = "spawn_point" + std::to_string(k);
+                const std::string range = text(*block, column(*blocks, spawn + "_formation_range"));
+                places.emplace_back(spawn + "_location", range.empty() ? 0.0f : std::stof(range) / 100);
+            }
+            for (const char* other : {"boss_location1", "boss_location2", "box_point1_location", "box_point2_location",
+                                      "box_point3_location"})
+                places.emplace_back(other, 0.0f);
+            for (const auto& [name, radius] : places) {
+                float x = 0, z = 0, unused = 0;
+                if (!point(text(*block, column(*blocks, name)), x, z, unused)) continue;
+                EXPECT_GT(distance(x, z), radius + kClearance) << name << " at " << x << " " << z;
+            }
+            if (lasts) {
+                float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+                for (float a : {-1.0f, 1.0f})
+                    for (float b : {-7.5f, 7.5f}) {
+                        const float x = cx + ux * a + vx * b, z = cz + uz * a + vz * b;
+                        minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z),
+                        maxZ = std::max(maxZ, z);
+                    }
+                // Its long side along an edge: a wall across the ground, touching it with an end, still divides it.
+                const float gap = maxX - minX > maxZ - minZ ? std::min(minZ + kHalfDepth, kHalfDepth - maxZ)
+                                                            : std::min(minX + kHalfWidth, kHalfWidth - maxX);
+                EXPECT_LT(gap, kCharacterWidth) << "a lasting wall stands " << gap << " from the ground's edge";
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 1);
+}
+
 // A cleared block goes on when the controlled character leaves the screen at the bottom (below 0.05 of the
 // viewport), so the follow camera must stop before the ground's bottom edge: each map's camera range keeps the
 // look-at point far enough inside that the party, standing at the wall where its end marker leads, is off the
