@@ -9,9 +9,10 @@ generator="$1"; player="$2"; server="$3"
 . "$(dirname "$0")/sample-game.sh"
 export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
 generate_game_sample "$generator"
-# The stand-in finger plays the tutorial's battle by a heuristic that can get caught dashing against the boss's wall;
-# a second new device and account get one more try (everything below is checked on the run that finished).
-for attempt in 1 2; do
+# The stand-in finger plays the tutorial's battle by a heuristic that can get caught dashing against the boss's wall
+# (about one run in sixteen); new devices and accounts get two more tries (everything below is checked on the run
+# that finished).
+for attempt in 1 2 3; do
     rm -rf "$MORVA_USER_DEFAULTS" "$MORVA_KEY_STORE" "$work/state.sqlite" "$work/DeviceIdentity.prefs" \
         "$work/StoreQueue.json" "$work/run-bundle"
     start_sample_server "$server" --account new --log-requests
@@ -20,7 +21,7 @@ for attempt in 1 2; do
     "$player" --data "$work/run-bundle" --level 0 --gfx null --frames 40000 --log-summary >"$work/run.txt" 2>&1 ||
         { echo "the run failed"; grep -v "^frame \|^rigidbody \|^animator " "$work/run.txt" | tail -40; exit 1; }
     grep -qxF "Sign-up: the tutorial's first quest is finished" "$work/run.txt" && break
-    [[ "$attempt" == 1 ]] && echo "the first run's finger did not finish the tutorial's battle; once more"
+    [[ "$attempt" != 3 ]] && echo "run $attempt's finger did not finish the tutorial's battle; once more"
     kill -TERM "$server_pid" 2>/dev/null || true
     wait "$server_pid" 2>/dev/null || true
     server_pid=""
