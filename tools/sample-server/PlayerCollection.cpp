@@ -42,8 +42,6 @@ struct OwnedTeam {
     std::vector<int32_t> members;
 };
 const OwnedTeam kTeams[] = {{1, true, {1, 2, 3}}, {2, false, {4, 5}}, {3, false, {}}};
-// The tutorial's starter: the sample's first character, at level 1.
-constexpr int32_t kTutorialStarterId = 1;
 // The ready account's links: two characters linked into a rarity-4 member of the main team.
 constexpr int32_t kLinkedParent = 2;
 constexpr int32_t kLinkedChildren[] = {11, 12};
@@ -124,13 +122,16 @@ int32_t ParentOf(const StoredCollection& collection, int32_t characterId) {
 
 }  // namespace
 
+StoredCharacter TutorialStarter() { return {kCharacters[0].id, kCharacters[0].masterId, 1, 0, {}, {}, 0}; }
+
 StoredCollection StartingCollection(const Player& player) {
     StoredCollection collection;
     if (!OwnsCollection(player)) {
         // In the tutorial: the starter (the first quest's character, "init.characters") alone in the main team,
         // which the tutorial's team edit shows in its first slot, fixed, beside the slots the draw fills.
-        collection.characters.push_back({kTutorialStarterId, kCharacters[0].masterId, 1, 0, {}, {}, 0});
-        collection.teams.push_back({1, true, {kTutorialStarterId}});
+        const StoredCharacter starter = TutorialStarter();
+        collection.characters.push_back(starter);
+        collection.teams.push_back({1, true, {starter.id}});
         return collection;
     }
     for (const OwnedCharacter& c : kCharacters) {

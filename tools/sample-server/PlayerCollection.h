@@ -16,6 +16,9 @@ namespace MorvaSampleServer {
 void WriteCharactersMember(JsonWriter& json, const Player& player, const std::vector<DrawnCharacter>& drawn = {});
 // One drawn character's object (the gacha's characters are the sample's m_character rows 113-115).
 void WriteDrawnCharacter(JsonWriter& json, const DrawnCharacter& drawn);
+// The tutorial's starter: the sample's first character at level 1, the one the tutorial's quests are played with
+// until the draw gives another.
+StoredCharacter TutorialStarter();
 // The collection a player starts with: the sample's when the tutorial is done, else the tutorial's starter alone
 // in the main team.
 StoredCollection StartingCollection(const Player& player);

@@ -92,10 +92,9 @@ constexpr int32_t kApRefillAmount = 50;
 constexpr int32_t kContinueGold = 2;
 
 // The tutorial's quests: story 1's normal stage, played by one character the client joins its guest to
-// (the starter, sample row 101, until the draw gives one); the steps as the client numbers them.
+// (the starter until the draw gives one); the steps as the client numbers them.
 constexpr int32_t kTutorialQuestId = 1;
 constexpr int32_t kTutorialTeamId = 1;
-const StoredCharacter kTutorialStarter{1, 101, 1, 0, {}, {}, 0};
 constexpr int32_t kStepQuest1_1 = 10;
 constexpr int32_t kStepMyPageToGacha = 20;
 constexpr int32_t kStepMyPageToDataDownload = 40;
@@ -576,7 +575,7 @@ void HandleTutorialQuestPlay(const ApiRequest& request, ServerContext& context, 
         if (step == kStepQuest1_2 && !drawn.empty()) {
             WriteDrawnCharacter(json, drawn.front());
         } else {
-            WriteCharacterObject(json, StoredCollection{}, kTutorialStarter);
+            WriteCharacterObject(json, StoredCollection{}, TutorialStarter());
         }
     });
 }
