@@ -21,6 +21,9 @@ if(MORVA_MOLD)
 endif()
 
 add_compile_options(-Wall -Wextra -fno-strict-aliasing)
+if(MORVA_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(MORVA_SANITIZE)
   set(MORVA_REPLACE_GLOBAL_NEW OFF CACHE BOOL "" FORCE)
