@@ -6,7 +6,8 @@
 //   morva-player [--data DIR] [--frames N] [--dt SECONDS] [--real-time] [--level N|NAME]
 //                [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
 //                [--capture N[,M...]] [--capture-every K] [--capture-screens] [--capture-dir DIR]
-//                [--log-summary] [--log FILE] [--trace-bodies] [--system-fonts DIR] [-flag [value...]]
+//                [--log-summary] [--log FILE] [--trace-bodies] [--system-fonts DIR] [--strict-screens]
+//                [-flag [value...]]
 //
 // --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
 // refresh period of the stepped clock: a frame's time step is the display link's interval times it.
@@ -34,6 +35,9 @@
 // entered and per popup, per request and its answer's status, per battle started and finished with its result, the
 // play's steps, the pictures, and at the end the frames, the game time beside the wall time and the log's error count
 // (tools/sample-behaviours/RunReport.h); a --play run prints those lines among the rest without --log.
+// A play (or --capture-screens) checks each settled screen and popup as a player would read it
+// (tools/sample-behaviours/ScreenCheck.h): each finding is printed ("screen check: SCREEN: PATH: RULE (DETAIL)") and
+// the run ends with their count; --strict-screens ends the run with status 1 when there is any.
 // --trace-bodies prints, after each frame line, where each animator and rigid body left its object (the engine
 // sample's golden runs read them; a game run would print thousands a frame). --system-fonts names the device's
 // system font folder, the fonts the system offers beside the application's own (by default there are none).
@@ -89,6 +93,7 @@
 #include "tools/sample-behaviours/SampleBehaviours.h"
 #include "tools/sample-behaviours/SamplePlayerSetup.h"
 #include "tools/sample-behaviours/SampleScripts.h"
+#include "tools/sample-behaviours/ScreenWalk.h"
 #include "tools/sample-behaviours/TouchScript.h"
 #include "tools/sample-data/SampleDataCommon.h"
 
@@ -115,8 +120,9 @@ struct PlayerOptions {
     std::string captureDir;
     std::string systemFonts;  // the device's system font folder; empty: none
     bool logSummary = false;
-    std::string log;           // the file the run's whole output goes to; empty: the output itself
-    bool traceBodies = false;  // each animator's and rigid body's place after each frame line
+    std::string log;             // the file the run's whole output goes to; empty: the output itself
+    bool traceBodies = false;    // each animator's and rigid body's place after each frame line
+    bool strictScreens = false;  // a screen check's finding fails the run
 };
 PlayerOptions s_Options;
 
@@ -173,7 +179,7 @@ int PlayerUsage() {
                  " [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] "
                  "[--capture N[,M...]]"
                  " [--capture-every K] [--capture-screens] [--capture-dir DIR] [--log-summary] [--log FILE]"
-                 " [--trace-bodies] [--system-fonts DIR]"
+                 " [--trace-bodies] [--system-fonts DIR] [--strict-screens]"
                  " [-flag [value...]]\n");
     return 2;
 }
@@ -243,6 +249,10 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
         }
         if (arg == "--trace-bodies") {
             options.traceBodies = true;
+            continue;
+        }
+        if (arg == "--strict-screens") {
+            options.strictScreens = true;
             continue;
         }
         if (i + 1 >= argc) return PlayerUsage();
@@ -472,9 +482,41 @@ class SettledScreens {
     int m_Count = 0;
 };
 SettledScreens s_SettledScreens;
+
+// The screen check of each settled screen and popup, and its count for the run's end.
+class ScreenChecks {
+  public:
+    void Check(const std::string& screen) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::vector<Sample::ScreenFinding> findings =
+            Sample::CheckScreen(Sample::WalkScreen(), Sample::ScreenContext());
+        m_Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++m_Screens;
+        m_Findings += int(findings.size());
+        for (const Sample::ScreenFinding& finding : findings)
+            Say("screen check: " + Sample::ScreenFindingLine(screen, finding));
+    }
+
+    // "screen check: N findings on M screens"; nothing when no screen settled.
+    void SayCount() const {
+        if (m_Screens == 0) return;
+        char line[160];
+        std::snprintf(line, sizeof(line), "screen check: %d finding%s on %d screen%s (%.1f ms a screen)", m_Findings,
+                      m_Findings == 1 ? "" : "s", m_Screens, m_Screens == 1 ? "" : "s", 1000 * m_Seconds / m_Screens);
+        Say(line);
+    }
+    int Findings() const { return m_Findings; }
+
+  private:
+    int m_Screens = 0;
+    int m_Findings = 0;
+    double m_Seconds = 0;
+};
+ScreenChecks s_ScreenChecks;
 std::chrono::steady_clock::time_point s_WallStart;
 std::vector<ContactSheetPicture> s_ScreenPictures;
 bool s_PlayFailed = false;
+bool s_ScreenFaults = false;  // --strict-screens and the screen check found something
 
 bool InstallNullDeviceForShell(int) { return InstallNullGfxDevice(&PresentFrameViaAppController) != nullptr; }
 
@@ -590,6 +632,8 @@ class HeadlessAppController final : public VantorAppController {
         if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0)
             Say("captured " + std::to_string(m_Captured) + " frames into " + s_Options.captureDir);
         if (s_Options.captureScreens) WriteScreenSheet();
+        s_ScreenChecks.SayCount();
+        if (s_Options.strictScreens && s_ScreenChecks.Findings() > 0) s_ScreenFaults = true;
         if (s_Reporting) SaySummary();
         if (s_Options.logSummary) {
             char line[160];
@@ -622,15 +666,18 @@ class HeadlessAppController final : public VantorAppController {
         Say(line);
     }
 
-    // A picture of a settled screen is asked of this frame; --capture's frames go first, the screen waits a frame.
+    // A settled screen is checked and, with --capture-screens, pictured this frame; --capture's frames go first, the
+    // screen waits a frame.
     void ScreenTurn() {
-        if (!s_Options.captureScreens) return;
+        if (!s_Options.captureScreens && !s_Play.Loaded()) return;
         const double now = ios::FrameClockSeconds(nullptr);
         const double seconds = m_ScreenClock < 0 ? 0 : now - m_ScreenClock;
         m_ScreenClock = now;
         if (WantsCapture(m_Frame + 1)) return;
         const std::string name = s_SettledScreens.Turn(seconds);
         if (name.empty()) return;
+        s_ScreenChecks.Check(name);
+        if (!s_Options.captureScreens) return;
         const std::string path = (std::filesystem::path(s_Options.captureDir) / (name + ".png")).string();
         Say("screen: " + name + " settled");
         ios::RequestScreenCaptureToPath(path, 1);
@@ -794,5 +841,5 @@ int main(int argc, char** argv) {
     // would race the transfers still in flight (the chat's quit request, sent as the application
     // terminates, has its TLS set-up torn down under it).
     std::fflush(nullptr);
-    std::_Exit(s_PlayFailed ? 1 : status);
+    std::_Exit(s_PlayFailed || s_ScreenFaults ? 1 : status);
 }

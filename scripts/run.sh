@@ -56,8 +56,10 @@
 # --reset starts over: both are removed first, so the device registers a new account.
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
-# --capture-every K, --capture-screens, --capture-dir DIR, --log-summary); without --data the generated sample bundle is
-# used.
+# --capture-every K, --capture-screens, --capture-dir DIR, --log-summary, --strict-screens); without --data the generated
+# sample bundle is used. A play checks each settled screen and popup as a player reads it (nothing cut off, overlapping,
+# blank or unfilled), prints each finding ("screen check: ...") and their count at the end; --strict-screens ends the
+# run with status 1 on any.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 start_dir="$PWD"

@@ -1291,8 +1291,9 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
     mainData.layers = {{20, "Map"},           {21, "Ground"}, {22, "Playable"},  {23, "Enemy"},
                        {24, "Box"},           {25, "Evade"},  {26, "Invisible"}, {27, "Navi"},
                        {28, "BattleEffects"}, {29, "MyTeam"}, {30, "OpTeam"}};
-    // The quest battle's finish answer rides on an object of this tag across the scene change.
-    mainData.tags = {"QuestBattleResult"};
+    // The quest battle's finish answer rides on an object of this tag across the scene change; a layout tags an
+    // object "Overlay" that lies over others on purpose (a badge on its button), which the play's screen check reads.
+    mainData.tags = {"QuestBattleResult", "Overlay"};
     // The camera image effects' shaders beside them, found by name.
     std::vector<SampleShader> ownShaders = uiShaders;
     ownShaders.insert(ownShaders.end(), effectShaders.begin(), effectShaders.end());

@@ -1,0 +1,268 @@
+#include "tools/sample-behaviours/ScreenCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Sample {
+namespace {
+
+// Pixels a rectangle may pass an edge by before it counts: rounding and a label's outline.
+constexpr float kEdge = 1.5f;
+constexpr float kWidgetEdge = 3.0f;
+// Pixels two things must share each way to overlap: touching neighbours do not.
+constexpr float kOverlap = 2.0f;
+// The opacity from which a sprite or texture hides what it covers (a dimming backdrop does).
+constexpr float kCovering = 0.5f;
+
+using Kind = ScreenItem::Kind;
+
+bool Empty(const ScreenRect& r) { return !(r.Width() >= 1 && r.Height() >= 1); }
+
+bool Contains(const ScreenRect& outer, const ScreenRect& inner, float slack) {
+    return inner.x0 >= outer.x0 - slack && inner.x1 <= outer.x1 + slack && inner.y0 >= outer.y0 - slack &&
+           inner.y1 <= outer.y1 + slack;
+}
+
+ScreenRect Intersection(const ScreenRect& a, const ScreenRect& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+bool Overlaps(const ScreenRect& a, const ScreenRect& b, float by) {
+    const ScreenRect both = Intersection(a, b);
+    return both.Width() > by && both.Height() > by;
+}
+
+// `path` is `root` or lies below it.
+bool Under(const std::string& path, const std::string& root) {
+    return path.size() >= root.size() && path.compare(0, root.size(), root) == 0 &&
+           (path.size() == root.size() || path[root.size()] == '/');
+}
+
+bool Related(const ScreenItem& a, const ScreenItem& b) { return Under(a.path, b.path) || Under(b.path, a.path); }
+
+bool Covers(const ScreenItem& z) { return (z.kind == Kind::Sprite || z.kind == Kind::Texture) && z.alpha >= kCovering; }
+
+// Something opaque drawn after `after` and before `before` covers the rectangle whole.
+bool CoveredBetween(const std::vector<const ScreenItem*>& shown, const ScreenRect& rect, int64_t after,
+                    int64_t before) {
+    for (const ScreenItem* z : shown)
+        if (z->order > after && z->order < before && Covers(*z) && Contains(z->drawn, rect, 0.5f)) return true;
+    return false;
+}
+
+std::string Pixels(float value) { return std::to_string(int(std::lround(value))); }
+
+std::string Trimmed(const std::string& text) {
+    const size_t from = text.find_first_not_of(" \t\n");
+    if (from == std::string::npos) return std::string();
+    return text.substr(from, text.find_last_not_of(" \t\n") - from + 1);
+}
+
+bool Word(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
+
+// A format's name in the text where its value belongs: the whole text, or written against a letter of another
+// script, a digit or a percent sign ("最大value%"); a word of an English sentence is left alone.
+std::string PlaceholderIn(const std::string& text, const ScreenCheckContext& context) {
+    if (text.find('{') != std::string::npos || text.find('}') != std::string::npos) return "a brace";
+    const std::string whole = Trimmed(text);
+    // A key shaped as one ("mission_daily_title_boss"); a name that happens to be a key ("Aoi") is a name.
+    if (whole.find('_') != std::string::npos && context.dictionaryKeys.count(whole) != 0)
+        return "the dictionary's key \"" + whole + "\"";
+    for (size_t i = 0; i < text.size();) {
+        if (!Word(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && Word(text[end])) ++end;
+        const std::string word = text.substr(i, end - i);
+        if (context.formatKeys.count(word) != 0) {
+            auto against = [](char c) {
+                return static_cast<unsigned char>(c) >= 0x80 || c == '%' || (c >= '0' && c <= '9');
+            };
+            if (whole == word || (i > 0 && against(text[i - 1])) || (end < text.size() && against(text[end])))
+                return "the format's name \"" + word + "\"";
+        }
+        i = end;
+    }
+    return std::string();
+}
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// A number written at `at`, its end in `end`; -1 when none (or too long to be a count).
+long long NumberAt(const std::string& text, size_t at, size_t& end) {
+    end = at;
+    long long value = 0;
+    while (end < text.size() && Digit(text[end]) && end - at < 15) value = value * 10 + (text[end++] - '0');
+    return end == at ? -1 : value;
+}
+
+// A level of 0 ("Lv.0", "Lv 0", "LV0"), or a remaining time of a year or more ("631171:05", hours and minutes).
+std::string ImpossibleIn(const std::string& text) {
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        if ((text[i] != 'L' && text[i] != 'l') || (text[i + 1] != 'v' && text[i + 1] != 'V')) continue;
+        if (i > 0 && Word(text[i - 1])) continue;
+        size_t at = i + 2;
+        while (at < text.size() && (text[at] == '.' || text[at] == ' ')) ++at;
+        size_t end = 0;
+        if (NumberAt(text, at, end) == 0 && end == at + 1) return "level 0";
+    }
+    constexpr long long kYearOfHours = 24 * 365;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!Digit(text[i]) || (i > 0 && Digit(text[i - 1]))) continue;
+        size_t end = 0;
+        const long long hours = NumberAt(text, i, end);
+        if (end + 2 < text.size() && text[end] == ':' && Digit(text[end + 1]) && Digit(text[end + 2]) &&
+            hours >= kYearOfHours)
+            return "a remaining time of " + std::to_string(hours / kYearOfHours) + " years";
+    }
+    return std::string();
+}
+
+std::string EdgesPast(const ScreenRect& r, const ScreenRect& within, float slack, bool spanningBleeds) {
+    std::string sides;
+    auto side = [&](const char* name, float past) {
+        if (past <= slack) return;
+        sides += (sides.empty() ? "" : ", ") + std::string(name) + " by " + Pixels(past);
+    };
+    const bool spansX = spanningBleeds && r.x0 <= within.x0 + slack && r.x1 >= within.x1 - slack;
+    const bool spansY = spanningBleeds && r.y0 <= within.y0 + slack && r.y1 >= within.y1 - slack;
+    if (!spansX) {
+        side("left", within.x0 - r.x0);
+        side("right", r.x1 - within.x1);
+    }
+    if (!spansY) {
+        side("bottom", within.y0 - r.y0);
+        side("top", r.y1 - within.y1);
+    }
+    return sides;
+}
+
+}  // namespace
+
+const char* ScreenRuleName(ScreenRule rule) {
+    switch (rule) {
+        case ScreenRule::OffScreen:
+            return "off the screen";
+        case ScreenRule::Overflow:
+            return "overflows its widget";
+        case ScreenRule::Clipped:
+            return "cut by its panel's clipping";
+        case ScreenRule::Overlap:
+            return "overlaps";
+        case ScreenRule::BlankButton:
+            return "a button with neither caption nor icon";
+        case ScreenRule::Placeholder:
+            return "an unfilled placeholder";
+        case ScreenRule::Impossible:
+            return "a value a player cannot have";
+    }
+    return "?";
+}
+
+std::string ScreenFindingLine(const std::string& screen, const ScreenFinding& finding) {
+    std::string line = screen + ": " + finding.path + ": " + ScreenRuleName(finding.rule);
+    if (!finding.detail.empty()) line += " (" + finding.detail + ")";
+    return line;
+}
+
+void AddFormatKeys(const std::string& text, std::set<std::string>& keys) {
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find('}', open + 1);
+        if (close == std::string::npos) return;
+        const std::string name = text.substr(open + 1, close - open - 1);
+        if (!name.empty() && std::all_of(name.begin(), name.end(), Word) && !Digit(name[0])) keys.insert(name);
+    }
+}
+
+std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, const ScreenCheckContext& context) {
+    const ScreenRect screen{0, 0, context.width, context.height};
+    // What shows: opaque enough, on the screen, inside its clipping, not covered whole by something drawn later.
+    std::vector<const ScreenItem*> drawn;
+    drawn.reserve(items.size());
+    for (const ScreenItem& item : items) {
+        if (item.alpha <= 0.01f || Empty(item.drawn) || !Overlaps(item.drawn, screen, 0)) continue;
+        if (item.clipped && !Overlaps(item.drawn, item.clip, 0)) continue;
+        if (item.kind == Kind::Label && Trimmed(item.text).empty()) continue;
+        drawn.push_back(&item);
+    }
+    std::vector<const ScreenItem*> shown;
+    shown.reserve(drawn.size());
+    for (const ScreenItem* item : drawn)
+        if (!CoveredBetween(drawn, item->drawn, item->order, INT64_MAX)) shown.push_back(item);
+
+    std::vector<ScreenFinding> findings;
+    auto find = [&](ScreenRule rule, const ScreenItem& item, std::string detail) {
+        findings.push_back({rule, item.path, std::move(detail)});
+    };
+    for (const ScreenItem* item : shown) {
+        const bool label = item->kind == Kind::Label;
+        // A button's edges are its widgets', which are held to them themselves.
+        const bool button = item->kind == Kind::Button;
+        if (std::string sides = EdgesPast(item->drawn, screen, kEdge, !label);
+            !button && !item->overlay && !sides.empty())
+            find(ScreenRule::OffScreen, *item, "past the " + sides);
+        if (label && item->textCut) find(ScreenRule::Overflow, *item, "its text does not fit: \"" + item->text + "\"");
+        if (label && !Empty(item->widget) && !item->textCut) {
+            if (std::string sides = EdgesPast(item->drawn, item->widget, kWidgetEdge, false); !sides.empty())
+                find(ScreenRule::Overflow, *item, "drawn past its " + sides);
+        }
+        if (item->clipped && !item->clipScrolls && !button) {
+            if (std::string sides = EdgesPast(item->drawn, item->clip, kEdge, false); !sides.empty())
+                find(ScreenRule::Clipped, *item, "past its " + sides);
+        }
+        if (label) {
+            if (std::string what = PlaceholderIn(item->text, context); !what.empty())
+                find(ScreenRule::Placeholder, *item, what + " in \"" + item->text + "\"");
+            if (std::string what = ImpossibleIn(item->text); !what.empty())
+                find(ScreenRule::Impossible, *item, what + " in \"" + item->text + "\"");
+        }
+        if (item->kind == Kind::Button) {
+            bool seen = false;
+            for (const ScreenItem* part : shown) {
+                if (part == item || !Under(part->path, item->path)) continue;
+                if (part->kind == Kind::Label || (part->kind != Kind::Button && !part->frame)) seen = true;
+                if (seen) break;
+            }
+            if (!seen) find(ScreenRule::BlankButton, *item, std::string());
+        }
+    }
+    // Nothing but the popup is drawn over a shown popup's window.
+    for (const ScreenItem* item : shown) {
+        if (item->popup || item->overlay) continue;
+        for (const ScreenItem* window : shown) {
+            if (!window->popup || !Covers(*window) || window->order >= item->order ||
+                !Overlaps(item->drawn, window->drawn, kOverlap))
+                continue;
+            find(ScreenRule::Overlap, *item, "drawn over the popup's " + window->path);
+            break;
+        }
+    }
+    // Overlaps between labels and buttons, each pair once, named on the one drawn later.
+    std::vector<const ScreenItem*> texts;
+    for (const ScreenItem* item : shown)
+        if ((item->kind == Kind::Label || item->kind == Kind::Button) && !item->overlay) texts.push_back(item);
+    std::sort(texts.begin(), texts.end(),
+              [](const ScreenItem* a, const ScreenItem* b) { return a->drawn.x0 < b->drawn.x0; });
+    for (size_t i = 0; i < texts.size(); ++i) {
+        for (size_t k = i + 1; k < texts.size() && texts[k]->drawn.x0 < texts[i]->drawn.x1 - kOverlap; ++k) {
+            const ScreenItem* a = texts[i];
+            const ScreenItem* b = texts[k];
+            if (!Overlaps(a->drawn, b->drawn, kOverlap) || Related(*a, *b)) continue;
+            const ScreenItem* early = a->order <= b->order ? a : b;
+            const ScreenItem* late = early == a ? b : a;
+            // A button drawn under something lying wholly inside it is the surface that sits on (a card, a
+            // picture one taps anywhere).
+            if (early->kind == Kind::Button && Contains(early->drawn, late->drawn, 0.5f)) continue;
+            if (CoveredBetween(drawn, Intersection(a->drawn, b->drawn), early->order, late->order)) continue;
+            find(ScreenRule::Overlap, *late, early->path);
+        }
+    }
+    return findings;
+}
+
+}  // namespace Sample

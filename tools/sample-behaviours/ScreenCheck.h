@@ -1,0 +1,73 @@
+#pragma once
+// The screen check: what a player would see wrong on a settled screen or popup, read from what the UI cameras draw
+// (ScreenWalk.h gathers it). Each drawn label, sprite, texture and button is held to these rules:
+//   off-screen   it lies partly outside the screen (a sprite or texture spanning the screen's width or height
+//                bleeds past both edges on purpose and is left alone on that side)
+//   overflow     a label's text does not fit its widget: letters left out, or drawn past the widget's edges
+//   clipped      it is cut by its panel's clipping (a panel that scrolls shows its rows partly at the edges)
+//   overlap      it overlaps another drawn label or button (not its own caption or its button, not something lying
+//                wholly inside a button drawn under it, and not where an opaque sprite drawn between them covers the
+//                overlap); and anything of the screen drawn over a shown popup's window
+//   blank button a button with neither caption nor icon (a sliced frame alone is no icon)
+//   placeholder  a label shows a brace, or a format's or the dictionary's key in place of its text
+//   impossible   a label shows a value a player cannot have: level 0, a remaining time of a year or more
+// What an opaque sprite or texture drawn later covers whole is not seen and is not checked. An object marked in the
+// layout as lying over the layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the
+// screen's edge: ScreenItem::overlay) is left out of the overlap and off-screen rules.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace Sample {
+
+// A rectangle on the screen in pixels, from the lower left.
+struct ScreenRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float Width() const { return x1 - x0; }
+    float Height() const { return y1 - y0; }
+};
+
+struct ScreenItem {
+    enum class Kind { Label, Sprite, Texture, Button };
+    Kind kind = Kind::Sprite;
+    std::string path;      // its object's path in the hierarchy
+    ScreenRect drawn;      // what it draws (a label's glyphs; a button's widget)
+    ScreenRect widget;     // its widget's rectangle
+    bool clipped = false;  // its panel (or one above) clips it to `clip`
+    ScreenRect clip;
+    bool clipScrolls = false;  // the clipping panel scrolls its content
+    std::string text;          // a label's text without its codes
+    bool textCut = false;      // a label's text did not fit: letters were left out
+    float alpha = 1;           // its final opacity
+    int64_t order = 0;         // drawn after everything of a smaller order
+    bool overlay = false;      // marked in the layout as lying over the layout on purpose
+    bool frame = false;        // a sliced sprite: a frame with no picture of its own
+    bool popup = false;        // it belongs to a popup shown over the screen
+};
+
+enum class ScreenRule { OffScreen, Overflow, Clipped, Overlap, BlankButton, Placeholder, Impossible };
+const char* ScreenRuleName(ScreenRule rule);
+
+struct ScreenFinding {
+    ScreenRule rule;
+    std::string path;
+    std::string detail;
+};
+
+struct ScreenCheckContext {
+    float width = 960, height = 640;
+    std::set<std::string> formatKeys;      // the names formats fill in ("param" of "{param}")
+    std::set<std::string> dictionaryKeys;  // the dictionary's keys
+};
+
+std::vector<ScreenFinding> CheckScreen(const std::vector<ScreenItem>& items, const ScreenCheckContext& context);
+
+// "SCREEN: PATH: RULE (DETAIL)".
+std::string ScreenFindingLine(const std::string& screen, const ScreenFinding& finding);
+
+// The names a text's formats fill in: "param" and "value" of "{param} of {value}".
+void AddFormatKeys(const std::string& text, std::set<std::string>& keys);
+
+}  // namespace Sample

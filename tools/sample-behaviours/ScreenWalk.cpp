@@ -1,0 +1,297 @@
+#include "tools/sample-behaviours/ScreenWalk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game/common/ButtonController.h"
+#include "game/common/CommonPopup.h"
+#include "game/common/SceneManager.h"
+#include "game/masterdata/records/MDictionary.h"
+#include "platform/managed/Array.h"
+#include "platform/managed/String.h"
+#include "scripting-api/application/Application.h"
+#include "scripting-api/object/GameObject.h"
+#include "scripting-api/object/Transform.h"
+#include "scripting-api/rendering/Camera.h"
+#include "tools/sample-behaviours/FingerTools.h"
+#include "ui-toolkit/core/input/UICamera.h"
+#include "ui-toolkit/core/panels/UIDrawCall.h"
+#include "ui-toolkit/core/panels/UIPanel.h"
+#include "ui-toolkit/core/text/LiroText.h"
+#include "ui-toolkit/core/widgets/UILabel.h"
+#include "ui-toolkit/core/widgets/UISprite.h"
+#include "ui-toolkit/core/widgets/UITexture.h"
+#include "ui-toolkit/core/widgets/UIWidget.h"
+#include "ui-toolkit/interaction/UIButton.h"
+#include "ui-toolkit/interaction/UIScrollView.h"
+
+namespace Sample {
+namespace {
+
+using MorvaEngine::Camera;
+using MorvaEngine::Transform;
+using MorvaEngine::Vector3;
+
+struct DrawingCamera {
+    Camera* camera;
+    int32_t mask;
+    float depth;
+    Transform* root;
+};
+
+Transform* RootOf(Transform* t) {
+    while (managed::IsAlive(t->get_parent())) t = t->get_parent();
+    return t;
+}
+
+// The popups shown over the screen: the common popup, the scene manager's popup screen.
+std::vector<Transform*> ShownPopups() {
+    std::vector<Transform*> popups;
+    if (Vantor::Common::CommonPopup::get_Instance()->get_IsShowPopup())
+        if (auto* popup = FindScreen<Vantor::Common::CommonPopupComponent>(); Shown(popup))
+            popups.push_back(popup->get_transform());
+    MorvaEngine::GameObject* screen = Vantor::Common::SceneManager::get_Instance()->get_CurrentPopup();
+    if (managed::IsAlive(screen) && screen->get_activeInHierarchy()) popups.push_back(screen->get_transform());
+    return popups;
+}
+
+bool Below(Transform* t, const std::vector<Transform*>& roots) {
+    for (; managed::IsAlive(t); t = t->get_parent())
+        if (std::find(roots.begin(), roots.end(), t) != roots.end()) return true;
+    return false;
+}
+
+}  // namespace
+
+// The enabled UI cameras.
+std::vector<DrawingCamera> UICameras() {
+    std::vector<DrawingCamera> cameras;
+    BetterList<UICamera*>* list = UICamera::list.Get();
+    for (int32_t i = 0; list != nullptr && i < list->size; ++i) {
+        UICamera* ui = (*list->buffer)[i];
+        if (!managed::IsAlive(ui) || !ui->get_isActiveAndEnabled()) continue;
+        Camera* camera = ui->get_cachedCamera();
+        if (!managed::IsAlive(camera) || !camera->get_isActiveAndEnabled()) continue;
+        cameras.push_back({camera, camera->get_cullingMask(), camera->get_depth(), RootOf(camera->get_transform())});
+    }
+    return cameras;
+}
+
+// The UI camera drawing the object's layer: one of its own hierarchy first (screens and popups each bring one).
+const DrawingCamera* CameraFor(const std::vector<DrawingCamera>& cameras, Transform* t) {
+    const int32_t layer = t->get_gameObject()->get_layer();
+    const DrawingCamera* found = nullptr;
+    Transform* root = nullptr;
+    for (const DrawingCamera& camera : cameras) {
+        if ((camera.mask & (1 << layer)) == 0) continue;
+        if (root == nullptr) root = RootOf(t);
+        if (camera.root == root) return &camera;
+        if (found == nullptr) found = &camera;
+    }
+    return found;
+}
+
+// The screen rectangle around the world points.
+ScreenRect OnScreen(Camera* camera, const Vector3* points, int count) {
+    ScreenRect r{INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (int i = 0; i < count; ++i) {
+        const Vector3 at = camera->WorldToScreenPoint(points[i]);
+        r.x0 = std::min(r.x0, at.x);
+        r.y0 = std::min(r.y0, at.y);
+        r.x1 = std::max(r.x1, at.x);
+        r.y1 = std::max(r.y1, at.y);
+    }
+    return r;
+}
+
+ScreenRect CornersOnScreen(Camera* camera, managed::Array<Vector3>* corners) {
+    if (corners == nullptr || corners->Length() != 4) return {};
+    const Vector3 points[4] = {(*corners)[0], (*corners)[1], (*corners)[2], (*corners)[3]};
+    return OnScreen(camera, points, 4);
+}
+
+// Where the widget's geometry lands: the box around its vertices, in its own space, carried to the screen.
+ScreenRect GeometryOnScreen(Camera* camera, UIWidget* widget) {
+    BetterList<Vector3>* verts = widget->geometry != nullptr ? widget->geometry->verts : nullptr;
+    if (verts == nullptr || verts->size == 0) return {};
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    const Vector3* v = verts->buffer->Get();
+    for (int32_t i = 0; i < verts->size; ++i) {
+        x0 = std::min(x0, v[i].x);
+        y0 = std::min(y0, v[i].y);
+        x1 = std::max(x1, v[i].x);
+        y1 = std::max(y1, v[i].y);
+    }
+    const MorvaEngine::Matrix4x4 toWorld = widget->get_cachedTransform()->get_localToWorldMatrix();
+    const Vector3 points[4] = {
+        toWorld.MultiplyPoint3x4(Vector3{x0, y0, 0}), toWorld.MultiplyPoint3x4(Vector3{x1, y0, 0}),
+        toWorld.MultiplyPoint3x4(Vector3{x1, y1, 0}), toWorld.MultiplyPoint3x4(Vector3{x0, y1, 0})};
+    return OnScreen(camera, points, 4);
+}
+
+// Letters other than spaces and line breaks.
+size_t Letters(System::String* text) {
+    if (text == nullptr) return 0;
+    size_t count = 0;
+    for (char c : Utf8(LiroText::StripSymbols(text))) count += c != ' ' && c != '\n' && c != '\t' ? 1 : 0;
+    return count;
+}
+
+// Tagged "Overlay", or under an object so tagged.
+bool Overlay(Transform* t) {
+    for (; managed::IsAlive(t); t = t->get_parent())
+        if (System::String* tag = t->get_gameObject()->get_tag(); tag != nullptr && tag->EqualsUtf8(kOverlayTag))
+            return true;
+    return false;
+}
+
+// Draw order: the camera's depth, then the draw call's render queue, then the widget's depth.
+int64_t OrderOf(const DrawingCamera& camera, UIWidget* widget) {
+    const int64_t cameraRank = std::clamp<int64_t>(std::llround(camera.depth) + 1000, 0, 4095);
+    UIDrawCall* call = widget->drawCall.Get();
+    const int64_t queue = std::clamp<int64_t>(managed::IsAlive(call) ? call->get_renderQueue() : 0, 0, (1 << 23) - 1);
+    const int64_t depth = std::clamp<int64_t>(int64_t(widget->get_depth()) + (1 << 19), 0, (1 << 20) - 1);
+    return (cameraRank << 44) | (queue << 20) | depth;
+}
+
+// The panels above the widget's that clip it, their regions met, and whether one of them scrolls.
+void ClippingOf(Camera* camera, UIPanel* panel, ScreenItem& item) {
+    for (UIPanel* p = panel; managed::IsAlive(p); p = p->get_parentPanel()) {
+        if (!p->get_hasClipping()) continue;
+        const ScreenRect region = CornersOnScreen(camera, p->get_worldCorners());
+        item.clip = item.clipped ? ScreenRect{std::max(item.clip.x0, region.x0), std::max(item.clip.y0, region.y0),
+                                              std::min(item.clip.x1, region.x1), std::min(item.clip.y1, region.y1)}
+                                 : region;
+        item.clipped = true;
+        if (auto* scroll = p->get_gameObject()->GetComponent<UIScrollView>())
+            if (scroll->get_isActiveAndEnabled() &&
+                (scroll->get_shouldMoveVertically() || scroll->get_shouldMoveHorizontally()))
+                item.clipScrolls = true;
+    }
+}
+
+void AddButton(std::vector<ScreenItem>& items, const std::unordered_map<Transform*, size_t>& widgets,
+               const std::vector<Transform*>& popups, MorvaEngine::Component* button) {
+    if (!Shown(button)) return;
+    Transform* t = button->get_transform();
+    ScreenItem item;
+    item.kind = ScreenItem::Kind::Button;
+    item.path = PathOf(t);
+    // Its own widget's rectangle, else the one around the widgets drawn below it.
+    if (auto own = widgets.find(t); own != widgets.end()) {
+        const ScreenItem& widget = items[own->second];
+        item.drawn = widget.widget;
+        item.alpha = widget.alpha;
+        item.order = widget.order;
+        item.frame = widget.frame;
+        item.clipped = widget.clipped;
+        item.clip = widget.clip;
+        item.clipScrolls = widget.clipScrolls;
+    } else {
+        bool any = false;
+        for (size_t i = 0, n = items.size(); i < n; ++i) {
+            const ScreenItem& part = items[i];
+            if (part.kind == ScreenItem::Kind::Button ||
+                part.path.compare(0, item.path.size() + 1, item.path + "/") != 0)
+                continue;
+            item.drawn =
+                any ? ScreenRect{std::min(item.drawn.x0, part.drawn.x0), std::min(item.drawn.y0, part.drawn.y0),
+                                 std::max(item.drawn.x1, part.drawn.x1), std::max(item.drawn.y1, part.drawn.y1)}
+                    : part.drawn;
+            item.order = any ? std::min(item.order, part.order) : part.order;
+            item.alpha = any ? std::max(item.alpha, part.alpha) : part.alpha;
+            item.clipped = part.clipped;
+            item.clip = part.clip;
+            item.clipScrolls = part.clipScrolls;
+            any = true;
+        }
+        // A tap area drawing nothing is not a button a player sees.
+        if (!any) return;
+    }
+    item.widget = item.drawn;
+    item.overlay = Overlay(t);
+    item.popup = !popups.empty() && Below(t, popups);
+    items.push_back(std::move(item));
+}
+
+std::vector<ScreenItem> WalkScreen() {
+    std::vector<ScreenItem> items;
+    const std::vector<DrawingCamera> cameras = UICameras();
+    if (cameras.empty()) return items;
+    const std::vector<Transform*> popups = ShownPopups();
+    std::unordered_map<Transform*, size_t> widgets;  // the item of each object's widget
+    managed::List<UIPanel*>* panels = UIPanel::get_list();
+    for (int32_t p = 0; panels != nullptr && p < panels->get_Count(); ++p) {
+        UIPanel* panel = (*panels)[p];
+        if (!managed::IsAlive(panel) || panel->widgets == nullptr) continue;
+        for (int32_t w = 0; w < panel->widgets->get_Count(); ++w) {
+            UIWidget* widget = (*panel->widgets)[w];
+            if (!managed::IsAlive(widget) || !widget->get_isVisible() || !widget->get_hasVertices()) continue;
+            ScreenItem item;
+            UILabel* label = managed::As<UILabel*>(widget);
+            if (label != nullptr)
+                item.kind = ScreenItem::Kind::Label;
+            else if (managed::As<UITexture*>(widget) != nullptr)
+                item.kind = ScreenItem::Kind::Texture;
+            else if (auto* sprite = managed::As<UISprite*>(widget))
+                item.kind = ScreenItem::Kind::Sprite, item.frame = sprite->get_type() == UIBasicSpriteType::Sliced;
+            else
+                continue;
+            Transform* t = widget->get_cachedTransform();
+            const DrawingCamera* camera = CameraFor(cameras, t);
+            if (camera == nullptr) continue;
+            item.path = PathOf(t);
+            item.drawn = GeometryOnScreen(camera->camera, widget);
+            item.widget = CornersOnScreen(camera->camera, widget->get_worldCorners());
+            item.alpha = widget->finalAlpha;
+            item.order = OrderOf(*camera, widget);
+            item.overlay = Overlay(t);
+            item.popup = !popups.empty() && Below(t, popups);
+            ClippingOf(camera->camera, panel, item);
+            if (label != nullptr) {
+                item.text = PlainText(label);
+                // Letters the layout left out: a clamped text that does not fit loses its tail.
+                item.textCut = Letters(label->get_processedText()) < Letters(label->get_text());
+            }
+            widgets.emplace(t, items.size());
+            items.push_back(std::move(item));
+        }
+    }
+    if (auto* buttons = MorvaEngine::Object::FindObjectsOfType<UIButton>())
+        for (int32_t i = 0; i < buttons->Length(); ++i) AddButton(items, widgets, popups, (*buttons)[i]);
+    if (auto* buttons = MorvaEngine::Object::FindObjectsOfType<Vantor::Common::ButtonController>())
+        for (int32_t i = 0; i < buttons->Length(); ++i)
+            if (managed::As<UIButton*>((*buttons)[i]) == nullptr &&
+                (*buttons)[i]->get_gameObject()->GetComponent<UIButton>() == nullptr)
+                AddButton(items, widgets, popups, (*buttons)[i]);
+    return items;
+}
+
+const ScreenCheckContext& ScreenContext() {
+    static ScreenCheckContext context;
+    static int32_t read = -1;
+    context.width = float(MorvaEngine::Screen::get_width());
+    context.height = float(MorvaEngine::Screen::get_height());
+    using Vantor::Model::Orvels::BaseMasterData;
+    using Vantor::Model::Orvels::MDictionary;
+    Vantor::Model::Orvels::RecordCache* cache = BaseMasterData::GetCache<MDictionary>();
+    const int32_t count = cache != nullptr ? cache->get_Count() : 0;
+    if (count == read || cache == nullptr) return context;
+    read = count;
+    context.formatKeys.clear();
+    context.dictionaryKeys.clear();
+    cache->ForEach([](System::String* key, Vantor::Model::Orvels::BaseMasterData* value) {
+        if (key != nullptr) context.dictionaryKeys.insert(Utf8(key));
+        auto* entry = managed::As<MDictionary*>(value);
+        if (entry == nullptr) return;
+        AddFormatKeys(Utf8(entry->get_ContentJa()), context.formatKeys);
+        AddFormatKeys(Utf8(entry->get_ContentEn()), context.formatKeys);
+    });
+    return context;
+}
+
+}  // namespace Sample

@@ -1,0 +1,24 @@
+#pragma once
+// What the UI cameras draw now, gathered for the screen check (ScreenCheck.h): every visible label, sprite and
+// texture of every enabled panel that a UI camera draws, where its geometry lands on the screen, its widget's
+// rectangle, its panel's clipping, its opacity and draw order, and every shown button (a toolkit button or a menu
+// button) with the widgets below it. An object tagged "Overlay" in its layout, or lying under one, lies over the
+// layout on purpose (a badge on its button, a tutorial arrow, a cloud drifting past the screen's edge).
+
+#include <string>
+#include <vector>
+
+#include "tools/sample-behaviours/ScreenCheck.h"
+
+namespace Sample {
+
+// The tag a layout gives an object that lies over others on purpose.
+constexpr const char* kOverlayTag = "Overlay";
+
+std::vector<ScreenItem> WalkScreen();
+
+// The screen's size and the names the loaded dictionary's formats fill in and its keys (read again when the
+// dictionary the game has loaded changes).
+const ScreenCheckContext& ScreenContext();
+
+}  // namespace Sample

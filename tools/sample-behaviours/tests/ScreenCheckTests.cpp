@@ -1,0 +1,207 @@
+// The screen check's rules on small screens of 960 x 640, each built with one fault (found, by its rule, on the
+// object at fault) or none.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/sample-behaviours/ScreenCheck.h"
+
+namespace screenchecktest {
+namespace {
+
+using Sample::ScreenItem;
+using Sample::ScreenRect;
+using Sample::ScreenRule;
+using Kind = ScreenItem::Kind;
+
+ScreenItem Item(Kind kind, const std::string& path, ScreenRect rect, int64_t order) {
+    ScreenItem item;
+    item.kind = kind;
+    item.path = path;
+    item.drawn = item.widget = rect;
+    item.order = order;
+    return item;
+}
+
+ScreenItem Label(const std::string& path, ScreenRect rect, const std::string& text, int64_t order = 10) {
+    ScreenItem item = Item(Kind::Label, path, rect, order);
+    item.text = text;
+    return item;
+}
+
+ScreenItem Frame(const std::string& path, ScreenRect rect, int64_t order = 1) {
+    ScreenItem item = Item(Kind::Sprite, path, rect, order);
+    item.frame = true;
+    return item;
+}
+
+// A framed button with its caption.
+std::vector<ScreenItem> CaptionedButton(const std::string& path, ScreenRect rect) {
+    return {Frame(path, rect, 5), Item(Kind::Button, path, rect, 5),
+            Label(path + "/Label", {rect.x0 + 10, rect.y0 + 10, rect.x1 - 10, rect.y1 - 10}, "OK", 6)};
+}
+
+template <class F>
+std::vector<ScreenItem> With(std::vector<ScreenItem> items, F change) {
+    change(items);
+    return items;
+}
+
+struct Found {
+    ScreenRule rule;
+    std::string path;
+};
+
+struct Case {
+    const char* name;
+    std::vector<ScreenItem> items;
+    std::vector<Found> expected;
+};
+
+std::vector<ScreenItem> CleanScreen() {
+    std::vector<ScreenItem> items = {
+        Item(Kind::Texture, "Root/Background", {-20, -20, 980, 660}, 0),  // bleeds past every edge: spans the screen
+        Frame("Root/Window", {200, 100, 760, 540}),
+        Label("Root/Window/Title", {220, 480, 680, 520}, "ボスを3体倒す"),
+        Label("Root/Window/Level", {220, 420, 400, 450}, "Lv.10"),
+        Label("Root/Window/Time", {420, 420, 600, 450}, "12:05"),
+        Label("Root/Window/Prompt", {220, 360, 740, 400}, "Enter your name"),
+    };
+    for (ScreenItem& item : CaptionedButton("Root/Window/OK", {380, 120, 580, 180})) items.push_back(item);
+    ScreenItem icon = Item(Kind::Sprite, "Root/Window/Close", {700, 480, 740, 520}, 7);
+    items.push_back(icon);
+    items.push_back(Item(Kind::Button, "Root/Window/Close", {700, 480, 740, 520}, 7));
+    return items;
+}
+
+Sample::ScreenCheckContext Context() {
+    Sample::ScreenCheckContext context;
+    context.formatKeys = {"param", "value", "name"};
+    context.dictionaryKeys = {"mission_daily_title_boss"};
+    return context;
+}
+
+TEST(ScreenCheck, FindsEachFaultOnTheObjectAtFaultAndNothingOnACleanScreen) {
+    const std::vector<Case> cases = {
+        {"clean", CleanScreen(), {}},
+        {"label past the right edge",
+         {Label("Root/Tip", {900, 10, 990, 40}, "100.00%")},
+         {{ScreenRule::OffScreen, "Root/Tip"}}},
+        {"sprite cut at the left edge",
+         {Item(Kind::Sprite, "Root/Item", {-30, 100, 50, 180}, 1)},
+         {{ScreenRule::OffScreen, "Root/Item"}}},
+        {"label wholly off the screen is not seen", {Label("Root/Away", {1000, 10, 1100, 40}, "Skip")}, {}},
+        {"text cut by its widget",
+         With({Label("Root/Name", {10, 10, 200, 40}, "A long speaker name")},
+              [](std::vector<ScreenItem>& i) { i[0].textCut = true; }),
+         {{ScreenRule::Overflow, "Root/Name"}}},
+        {"text drawn past its widget",
+         With({Label("Root/Count", {10, 10, 200, 40}, "0/1000")},
+              [](std::vector<ScreenItem>& i) {
+                  i[0].widget = {10, 10, 100, 40};
+              }),
+         {{ScreenRule::Overflow, "Root/Count"}}},
+        {"row cut by its popup's clipping",
+         With({Label("Popup/List/Row", {100, 100, 500, 140}, "Link")},
+              [](std::vector<ScreenItem>& i) {
+                  i[0].clipped = true;
+                  i[0].clip = {100, 120, 500, 400};
+              }),
+         {{ScreenRule::Clipped, "Popup/List/Row"}}},
+        {"a scrolling list shows rows partly",
+         With({Label("Popup/List/Row", {100, 100, 500, 140}, "Link")},
+              [](std::vector<ScreenItem>& i) {
+                  i[0].clipped = i[0].clipScrolls = true;
+                  i[0].clip = {100, 120, 500, 400};
+              }),
+         {}},
+        {"labels stacked",
+         {Label("Result/Exp", {100, 100, 300, 130}, "EXP +120", 10),
+          Label("Result/Gold", {110, 110, 310, 140}, "Gold +50", 11)},
+         {{ScreenRule::Overlap, "Result/Gold"}}},
+        {"a badge marked as lying over its button",
+         With(CaptionedButton("Menu/Gifts", {100, 100, 200, 160}),
+              [](std::vector<ScreenItem>& i) {
+                  ScreenItem badge = Label("Menu/Badge", {180, 140, 220, 170}, "3", 20);
+                  badge.overlay = true;
+                  i.push_back(badge);
+              }),
+         {}},
+        {"a banner drawn over a popup's caption",
+         {Frame("Popup/Window", {100, 100, 800, 500}, 100),
+          Label("Popup/Window/Message", {150, 300, 750, 340}, "Hi", 101),
+          Label("Banner/Text", {0, 290, 960, 330}, "Mission cleared", 200)},
+         {{ScreenRule::Overlap, "Banner/Text"}}},
+        {"the mission banner drawn over a popup's window",
+         With({Frame("Popup/Window", {100, 100, 800, 500}, 100),
+               Label("Popup/Window/Message", {150, 400, 750, 440}, "Use Game Center?", 101),
+               Frame("Banner", {30, 260, 930, 370}, 200), Label("Banner/Text", {300, 290, 660, 330}, "Mission", 201)},
+              [](std::vector<ScreenItem>& i) { i[0].popup = i[1].popup = true; }),
+         {{ScreenRule::Overlap, "Banner"}, {ScreenRule::Overlap, "Banner/Text"}}},
+        {"a cloud marked as drifting past the edge",
+         With({Item(Kind::Sprite, "Sky/Cloud", {-90, 500, 110, 600}, 1)},
+              [](std::vector<ScreenItem>& i) { i[0].overlay = true; }),
+         {}},
+        {"a popup's window covers the screen's labels under it",
+         {Label("Screen/Name", {150, 300, 400, 340}, "name", 10), Frame("Popup/Window", {100, 100, 800, 500}, 100),
+          Label("Popup/Window/Message", {150, 300, 750, 340}, "Hi", 101)},
+         {}},
+        {"an opaque sprite drawn between two overlapping labels hides the overlap",
+         {Label("Screen/Under", {20, 100, 300, 130}, "under", 10), Frame("Popup/Window", {50, 50, 400, 400}, 100),
+          Label("Popup/Over", {110, 110, 310, 140}, "over", 101)},
+         {}},
+        {"a framed button without caption or icon",
+         {Frame("Menu/Go", {100, 100, 300, 160}, 5), Item(Kind::Button, "Menu/Go", {100, 100, 300, 160}, 5)},
+         {{ScreenRule::BlankButton, "Menu/Go"}}},
+        {"a button whose caption is empty",
+         {Frame("Menu/Go", {100, 100, 300, 160}, 5), Item(Kind::Button, "Menu/Go", {100, 100, 300, 160}, 5),
+          Label("Menu/Go/Label", {110, 110, 290, 150}, " ", 6)},
+         {{ScreenRule::BlankButton, "Menu/Go"}}},
+        {"a format's name left in the text",
+         {Label("Missions/Row/Title", {10, 10, 300, 40}, "バトルparam回"),
+          Label("Detail/Bonus", {10, 100, 300, 140}, "瀕死回避が最大value%"),
+          Label("Header/Name", {10, 200, 300, 240}, "name")},
+         {{ScreenRule::Placeholder, "Missions/Row/Title"},
+          {ScreenRule::Placeholder, "Detail/Bonus"},
+          {ScreenRule::Placeholder, "Header/Name"}}},
+        {"braces and a dictionary's key",
+         {Label("Missions/Row/Title", {10, 10, 300, 40}, "ボスを{param}体倒す"),
+          Label("Missions/Row/Desc", {10, 100, 300, 140}, "mission_daily_title_boss")},
+         {{ScreenRule::Placeholder, "Missions/Row/Title"}, {ScreenRule::Placeholder, "Missions/Row/Desc"}}},
+        {"values a player cannot have",
+         {Label("Result/Chara/Level", {10, 10, 300, 40}, "Lv.0"),
+          Label("Friends/Row/Wait", {10, 100, 300, 140}, "631171:05")},
+         {{ScreenRule::Impossible, "Result/Chara/Level"}, {ScreenRule::Impossible, "Friends/Row/Wait"}}},
+    };
+    const Sample::ScreenCheckContext context = Context();
+    for (const Case& c : cases) {
+        const std::vector<Sample::ScreenFinding> findings = Sample::CheckScreen(c.items, context);
+        std::string seen;
+        for (const Sample::ScreenFinding& f : findings) seen += Sample::ScreenFindingLine("S", f) + "\n";
+        ASSERT_EQ(findings.size(), c.expected.size()) << c.name << ":\n" << seen;
+        for (size_t i = 0; i < findings.size(); ++i) {
+            EXPECT_EQ(findings[i].rule, c.expected[i].rule) << c.name << ":\n" << seen;
+            EXPECT_EQ(findings[i].path, c.expected[i].path) << c.name << ":\n" << seen;
+        }
+    }
+}
+
+TEST(ScreenCheck, FindingLinesNameTheScreenThePathAndTheRule) {
+    const std::vector<Sample::ScreenFinding> findings =
+        Sample::CheckScreen({Label("Root/Tip", {900, 10, 990, 40}, "100.00%")}, Context());
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(Sample::ScreenFindingLine("02-Title", findings[0]),
+              "02-Title: Root/Tip: off the screen (past the right by 30)");
+}
+
+TEST(ScreenCheck, FormatKeysAreTheNamesInBraces) {
+    std::set<std::string> keys;
+    Sample::AddFormatKeys("ゴールド{gold}を使って{type}を{param}強化", keys);
+    Sample::AddFormatKeys("{0} and { spaced } and {unclosed", keys);
+    EXPECT_EQ(keys, (std::set<std::string>{"gold", "param", "type"}));
+}
+
+}  // namespace
+}  // namespace screenchecktest
