@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets under fuzz/ (clang-14, AddressSanitizer + UBSan, coverage
-# instrumentation) and runs each for a set time on its corpus. The seeds are written afresh by our
+# instrumentation) and runs each for a set time on its corpus. The targets are linked once, into one
+# program (build-fuzz/fuzz/morva-fuzz) that runs the target it is asked for by name;
+# build-fuzz/fuzz/<target> is a link to it that runs <target>. The seeds are written afresh by our
 # own writers (make-fuzz-seeds); what a run discovers stays in the build folder's corpus/ for the
 # next run. A crash leaves its input in crashes/<target>/ and fails the script.
 #
@@ -10,13 +12,15 @@
 # files that once found a fault) without mutating: the same inputs every time. The timed runs read
 # those inputs first too, so CI's short runs always replay every past find before they mutate.
 # Defaults: 60 seconds per target, build folder build-fuzz, -O1, every target. CI runs it with a
-# few seconds per target at -O0 (faster to compile). Targets run side by side, one per core up to four
-# (MORVA_FUZZ_JOBS sets the number). They are built and run a batch at a time (MORVA_FUZZ_BATCH targets,
-# 16 by default); --lean removes each batch's programs once it has run, so the disk holds one batch of
-# them (a target linking the whole game is close to a gigabyte; all of them would need over a hundred).
-# CI runs with --lean. For a long run of one target by hand:
+# few seconds per target at -O0 (faster to compile). Each target gets its seconds whatever the
+# machine; the targets run side by side, one per core (MORVA_FUZZ_JOBS sets the number; by default
+# no more than the free memory holds at the 2.5 GB each may take), so the pass's wall time is the
+# targets' total divided by the cores. --lean removes the program once every target has run (the
+# disk then keeps only the libraries; CI runs with it).
+# For a long run of one target by hand:
 #   scripts/fuzz.sh --seconds 3600 fuzz_serialized_file
-# or run the built program directly with more workers:
+# or run the program directly with more workers (the link's name picks the target; -target=NAME does
+# the same for build-fuzz/fuzz/morva-fuzz, and -targets lists them):
 #   build-fuzz/fuzz/fuzz_serialized_file -jobs=8 -workers=8 build-fuzz/corpus/fuzz_serialized_file
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,7 +39,7 @@ while [ $# -gt 0 ]; do
     --build) build_dir="$2"; shift 2 ;;
     --opt) opt="$2"; shift 2 ;;
     --lean) lean=1; shift ;;
-    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,27p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -64,7 +68,7 @@ build_targets() {
   cmake --build "$build_dir" --target "$@" -- ${MORVA_NINJA_FLAGS:-}
   build_seconds=$(( build_seconds + $(date +%s) - start ))
 }
-build_targets make-fuzz-seeds
+build_targets morva-fuzz make-fuzz-seeds
 
 seeds="$build_dir/seeds"
 rm -rf "$seeds"
@@ -121,26 +125,24 @@ run_target() {
   echo "$status" >"$results/$target.status"
 }
 
-# Targets run side by side, one per core up to four (MORVA_FUZZ_JOBS; each may take up to its 2.5 GB
-# memory limit), each single-threaded; their summaries print in the targets' order.
+# Targets run side by side, one per core, each single-threaded; their summaries print in the targets'
+# order. Each may take up to its 2.5 GB memory limit, so by default no more run at once than the
+# free memory holds.
 results="$build_dir/results"
 rm -rf "$results"
 mkdir -p "$results"
-parallel="${MORVA_FUZZ_JOBS:-$(( $(nproc) < 4 ? $(nproc) : 4 ))}"
-batch="${MORVA_FUZZ_BATCH:-16}"
-for (( first = 0; first < ${#targets[@]}; first += batch )); do
-  batch_targets=("${targets[@]:first:batch}")
-  build_targets "${batch_targets[@]}"
-  for target in "${batch_targets[@]}"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
-    run_target "$target" &
-  done
-  wait
-  if [ "$lean" = 1 ]; then
-    for target in "${batch_targets[@]}"; do rm -f "$build_dir/fuzz/$target"; done
-  fi
+cores=$(nproc)
+memory_jobs=$(awk '/^MemAvailable:/ { n = int($2 / (2560 * 1024)); print n < 1 ? 1 : n }' /proc/meminfo)
+parallel="${MORVA_FUZZ_JOBS:-$(( cores < memory_jobs ? cores : memory_jobs ))}"
+run_start=$(date +%s)
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run_target "$target" &
 done
-echo "fuzz: building the targets took $build_seconds s"
+wait
+run_seconds=$(( $(date +%s) - run_start ))
+if [ "$lean" = 1 ]; then rm -f "$build_dir/fuzz/morva-fuzz"; fi
+echo "fuzz: building the targets took $build_seconds s; running them took $run_seconds s, $parallel at a time"
 failed=()
 for target in "${targets[@]}"; do
   cat "$results/$target.out"
