@@ -7,6 +7,7 @@
 //                [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH]
 //                [--capture N[,M...]] [--capture-every K] [--capture-screens] [--capture-dir DIR]
 //                [--log-summary] [--log FILE] [--trace-bodies] [--system-fonts DIR] [--strict-screens]
+//                [--window] [--mute]
 //                [-flag [value...]]
 //
 // --data names the bundle; a folder named Data holding mainData names its parent. --dt is the
@@ -41,6 +42,11 @@
 // --trace-bodies prints, after each frame line, where each animator and rigid body left its object (the engine
 // sample's golden runs read them; a game run would print thousands a frame). --system-fonts names the device's
 // system font folder, the fonts the system offers beside the application's own (by default there are none).
+// --window plays in a desktop window (platform/desktop/) instead of headless: --size is the window's size in points,
+// the game's screen follows the window when it is resized, the real clock paces the frames (presented with vertical
+// sync where the display has it), the pointer, a touchscreen, the keyboard and game controllers are the device's,
+// and the run lasts until the window is closed (or --frames); without a display it ends at once with status 1.
+// --mute keeps a window run silent (headless runs never open an output device).
 // Exit status 1 when the bundle is missing or cannot be read.
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,7 +84,11 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Settings/BuildSettings.h"
+#include "Runtime/Textures/Image.h"
+#include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/Time/TimeManager.h"
+#include "platform/audio/AudioKit.h"
+#include "platform/desktop/DesktopWindow.h"
 #include "platform/ios/Application.h"
 #include "platform/ios/OnScreenKeyboard.h"
 #include "platform/ios/Screen.h"
@@ -88,6 +98,7 @@
 #include "platform/ios/Views.h"
 #include "plugins/ios/shell/NativePlugins.h"
 #include "plugins/ios/shell/VantorClientPlugin.h"
+#include "tools/sample-behaviours/FingerTools.h"
 #include "tools/sample-behaviours/PlayDriver.h"
 #include "tools/sample-behaviours/RunReport.h"
 #include "tools/sample-behaviours/SampleBehaviours.h"
@@ -123,6 +134,8 @@ struct PlayerOptions {
     std::string log;             // the file the run's whole output goes to; empty: the output itself
     bool traceBodies = false;    // each animator's and rigid body's place after each frame line
     bool strictScreens = false;  // a screen check's finding fails the run
+    bool window = false;         // a desktop window instead of headless
+    bool mute = false;           // a window run without sound
 };
 PlayerOptions s_Options;
 
@@ -179,7 +192,7 @@ int PlayerUsage() {
                  " [--touches FILE] [--play FILE] [--switch LEVEL@FRAME] [--gfx gles3|gles2|null] [--size WxH] "
                  "[--capture N[,M...]]"
                  " [--capture-every K] [--capture-screens] [--capture-dir DIR] [--log-summary] [--log FILE]"
-                 " [--trace-bodies] [--system-fonts DIR] [--strict-screens]"
+                 " [--trace-bodies] [--system-fonts DIR] [--strict-screens] [--window] [--mute]"
                  " [-flag [value...]]\n");
     return 2;
 }
@@ -255,6 +268,14 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
             options.strictScreens = true;
             continue;
         }
+        if (arg == "--window") {
+            options.window = true;
+            continue;
+        }
+        if (arg == "--mute") {
+            options.mute = true;
+            continue;
+        }
         if (i + 1 >= argc) return PlayerUsage();
         if (arg == "--data") {
             options.data = argv[++i];
@@ -314,6 +335,10 @@ int ParsePlayerOptions(int argc, char** argv, PlayerOptions& options) {
     if (options.gfx == "null" &&
         (!options.captureFrames.empty() || options.captureEvery > 0 || options.captureScreens)) {
         std::fprintf(stderr, "morva-player: --capture needs a GL device (--gfx gles3 or gles2)\n");
+        return 2;
+    }
+    if (options.gfx == "null" && options.window) {
+        std::fprintf(stderr, "morva-player: --window needs a GL device (--gfx gles3 or gles2)\n");
         return 2;
     }
     return 0;
@@ -554,6 +579,66 @@ void PrintRigidbodyPositions() {
     }
 }
 
+// The game view of the running controller, the view the window's fingers touch; null until it exists.
+ios::View* RunningGameView() {
+    auto* controller = dynamic_cast<MorvaAppController*>(ios::Application::Shared().GetDelegate());
+    return controller != nullptr ? static_cast<ios::View*>(static_cast<MorvaView*>(controller->morvaView())) : nullptr;
+}
+
+// The window changed size: the device's screen, its window and the game view follow, as on a rotation; the
+// next frame rebuilds the rendering surface at the new size.
+void ResizeScreenToWindow(float width, float height, float scale) {
+    ios::Screen::Main().Set(width, height, scale, scale);
+    auto* controller = dynamic_cast<MorvaAppController*>(ios::Application::Shared().GetDelegate());
+    if (controller == nullptr) return;
+    const ios::Rect frame = ios::MakeRect(0, 0, width, height);
+    if (auto* window = static_cast<ios::View*>(controller->window())) window->SetFrame(frame);
+    if (auto* root = static_cast<ios::View*>(controller->rootView())) root->SetFrame(frame);
+    if (ios::View* view = RunningGameView()) {
+        view->SetContentScaleFactor(scale);
+        view->SetFrame(frame);
+        view->LayoutSubviews();
+    }
+    Say("window: " + std::to_string(int(width)) + "x" + std::to_string(int(height)) + " points");
+}
+
+// The screenshot key: the next frame as the device captures it ("capture-001.png", the game's screen at its own
+// size) and as the window shows it ("window-001.png"), into the capture folder.
+int s_Screenshots = 0;
+std::string ScreenshotPath(const char* kind) {
+    char name[40];
+    std::snprintf(name, sizeof(name), "%s-%03d.png", kind, s_Screenshots);
+    return (std::filesystem::path(s_Options.captureDir) / name).string();
+}
+
+void TakeScreenshot() {
+    ++s_Screenshots;
+    ios::RequestScreenCaptureToPath(ScreenshotPath("capture"), 1);
+    desktop::RequestWindowPicture();
+}
+
+void SaveWindowPicture(const std::vector<uint8_t>& rgba, int width, int height) {
+    const std::string path = ScreenshotPath("window");
+    // RGB without alpha, as the device's captures are.
+    std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);
+    for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i)
+        std::copy_n(rgba.data() + i * 4, 3, rgb.data() + i * 3);
+    const ImageReference image(width, height, width * 3, kTexFormatRGB24, rgb.data());
+    if (WriteImageToPNGFile(image, path))
+        Say("screenshot: " + path + " (and " + std::filesystem::path(ScreenshotPath("capture")).filename().string() +
+            ")");
+    else
+        SayError("The screenshot " + path + " cannot be written");
+}
+
+// The application's name under its icon, the window's title.
+std::string BundleDisplayName() {
+    const ios::PlistValue& info = ios::MainBundleInfoDictionary();
+    for (const char* key : {"CFBundleDisplayName", "CFBundleName"})
+        if (!info.Get(key).AsString().empty()) return info.Get(key).AsString();
+    return "morva-player";
+}
+
 // The game's controller with the player's output: a line per frame, the level switch, the end after the
 // frames asked for.
 class HeadlessAppController final : public VantorAppController {
@@ -768,6 +853,20 @@ int main(int argc, char** argv) {
                                             1);
         };
     }
+    if (s_Options.window) {
+        const std::string missing = desktop::MissingDisplayReason();
+        if (!missing.empty()) {
+            std::fprintf(stderr, "morva-player: --window: %s\n", missing.c_str());
+            return 1;
+        }
+        // A person plays: the real clock, until the window is closed. Without a play, a route or a touch script,
+        // no stand-in finger acts either.
+        s_Options.realTime = true;
+        if (!s_Options.framesGiven) s_Options.frames = 0x7fffffff;
+        const char* route = std::getenv("MORVA_SAMPLE_ROUTE");
+        if (s_Options.play.empty() && s_Options.touches.empty() && (route == nullptr || *route == '\0'))
+            Sample::SetPersonDrives(true);
+    }
     const std::string bundle = s_Options.data.empty() ? ios::BundleFolder() : BundleOfDataOption(s_Options.data);
     if (!DirectoryExists(bundle)) {
         std::fprintf(stderr, "The data folder %s does not exist\n", s_Options.data.c_str());
@@ -786,7 +885,7 @@ int main(int argc, char** argv) {
     }
     ios::Screen::Main().Set(float(s_Options.width), float(s_Options.height), 1, 1);
     if (!s_Options.captureFrames.empty() || s_Options.captureEvery > 0 || s_Options.captureScreens ||
-        !s_Options.play.empty()) {
+        !s_Options.play.empty() || s_Options.window) {
         if (s_Options.captureDir.empty()) s_Options.captureDir = DefaultCaptureFolder();
         std::error_code error;
         std::filesystem::create_directories(s_Options.captureDir, error);
@@ -808,6 +907,31 @@ int main(int argc, char** argv) {
 
     // Mesa reads its version override once, when EGL starts: set it before anything can start it.
     if (s_Options.gfx == "gles2") setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+
+    if (s_Options.window) {
+        desktop::WindowOptions window;
+        window.title = BundleDisplayName();
+        window.width = s_Options.width;
+        window.height = s_Options.height;
+        window.glesLevel = s_Options.gfx == "gles2" ? 2 : 3;
+        desktop::WindowShell shell;
+        shell.gameView = &RunningGameView;
+        shell.resized = &ResizeScreenToWindow;
+        shell.screenshotKey = &TakeScreenshot;
+        shell.windowPicture = &SaveWindowPicture;
+        std::string error;
+        if (!desktop::OpenWindow(window, std::move(shell), &error)) {
+            SayError("morva-player: the window cannot be opened: " + error);
+            return 1;
+        }
+        // The screen is the window, in points, at its pixels per point.
+        float width = 0, height = 0, scale = 1;
+        desktop::WindowSize(width, height, scale);
+        ios::Screen::Main().Set(width, height, scale, scale);
+        // Heard through the machine's output device, unless muted.
+        AudioKit::SetAudioOutput(s_Options.mute ? AudioKit::AudioOutput::Loopback
+                                                : AudioKit::AudioOutput::DefaultDevice);
+    }
 
     // The frame clock fires the display link and is the engine's clock.
     if (s_Options.realTime)

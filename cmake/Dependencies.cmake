@@ -22,6 +22,9 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+# The desktop window's back end only (platform/desktop/, linked into the player alone). Its CMake package, not
+# pkg-config: pkg-config's -D_REENTRANT would make the library's precompiled header unusable.
+find_package(SDL2 REQUIRED CONFIG)
 # Locale data: the store stand-in's price locales (currency, symbol, formatted price).
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 # Audio clip decoders: Ogg Vorbis, MP3 and tracker modules.

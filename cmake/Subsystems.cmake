@@ -80,6 +80,12 @@ morva_library(MorvaIOSPlatform
   PUBLIC_LINKS MorvaCore MorvaPlayer
   PRIVATE_LINKS CURL::libcurl OpenSSL::Crypto morva_gles PkgConfig::PUGIXML MorvaMetalPlatform morva_rapidjson
     PkgConfig::ICU)
+# The desktop window: the live back end beside the headless layer, linked into the player only, so headless
+# runs and the suites never open a window.
+morva_library(MorvaDesktop
+  DIRS platform/desktop
+  PUBLIC_LINKS MorvaIOSPlatform
+  PRIVATE_LINKS SDL2::SDL2 morva_gles)
 morva_tests(MorvaIOSPlatformTests LABEL platform
   DIRS platform/ios
   LINKS MorvaIOSPlatform PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto morva_loopback_http)

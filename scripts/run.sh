@@ -54,6 +54,11 @@
 # MORVA_KEY_STORE) and the server's (build/sample-server/state.sqlite): a second run signs the same player in again
 # (the default play and the newaccount route, a new account's road, make their device afresh each time).
 # --reset starts over: both are removed first, so the device registers a new account.
+# --window plays in a desktop window instead of headless (every sample, route and play; docs/window.md says how to
+# play by hand): --size is the window's size (default 960x640), which follows the window when it is resized; without
+# --route or --play the game sample waits for a person (a new device and a new account, or --account ready for the
+# sample server's ready account); closing the window ends the run with status 0. It needs a display (DISPLAY or
+# WAYLAND_DISPLAY). --mute keeps the window silent.
 # Other options pass through to the player (--frames N, --data DIR, --dt SECONDS, --real-time,
 # --level N|NAME, --touches FILE, --switch LEVEL@FRAME, --gfx gles3|gles2|null, --size WxH, --capture N[,M...],
 # --capture-every K, --capture-screens, --capture-dir DIR, --log-summary, --strict-screens); without --data the generated
@@ -67,6 +72,8 @@ cd "$here"
 
 sample=engine
 account=ready
+account_given=0
+window=0
 verbose=0
 reset=0
 faults=()
@@ -86,7 +93,17 @@ while [ $# -gt 0 ]; do
             [ $# -ge 2 ] && [[ "$2" == new || "$2" == ready ]] ||
                 { echo "run.sh: --account takes new or ready" >&2; exit 2; }
             account="$2"
+            account_given=1
             shift 2
+            ;;
+        --window)
+            window=1
+            args+=(--window)
+            shift
+            ;;
+        --mute)
+            args+=(--mute)
+            shift
             ;;
         --faults)
             [ $# -ge 2 ] || { echo "run.sh: --faults takes a spec (tools/sample-server/README.md)" >&2; exit 2; }
@@ -146,6 +163,14 @@ option_value() {
     return 1
 }
 
+if [ "$window" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "run.sh: --window needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2
+    exit 1
+fi
+# A window played by hand: no play or stand-in finger acts.
+by_hand=0
+[ "$window" = 1 ] && [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play && by_hand=1
+
 bash scripts/setup.sh
 targets="morva-player morva-sample-data"
 [ "$sample" = game ] && targets="$targets morva-sample-server"
@@ -163,7 +188,8 @@ if [ "$sample" = engine ]; then
     level="$(option_value --level || true)"
     data="$(option_value --data)"
     [ -d "$data/Data" ] && data="$data/Data"
-    if [ -n "$level" ] && ! [[ "$level" =~ ^[0-9]+$ ]] && ! has_option --touches && [ -f "$data/$level.touches" ]; then
+    if [ -n "$level" ] && ! [[ "$level" =~ ^[0-9]+$ ]] && ! has_option --touches && [ -f "$data/$level.touches" ] &&
+        [ "$by_hand" = 0 ]; then
         args+=(--touches "$data/$level.touches")
     fi
     exec ./build/tools/morva-player "${args[@]}"
@@ -198,7 +224,7 @@ if [ "$sample" = ui ]; then
     has_option --level || args+=(--level "$index")
     has_option --size || args+=(--size 1280x720)
     # The showcase's touch script drags the list and the banner strip.
-    if ! has_option --touches && [ -f "$root/bundle/Data/ui-showcase.touches" ]; then
+    if ! has_option --touches && [ -f "$root/bundle/Data/ui-showcase.touches" ] && [ "$by_hand" = 0 ]; then
         args+=(--touches "$root/bundle/Data/ui-showcase.touches")
     fi
     echo "== player: ui-showcase (level $index)"
@@ -210,6 +236,7 @@ server_log="$root/server.log"
 # waits in the room "test".
 server_options=()
 if [ "${MORVA_SAMPLE_ROUTE:-}" = coop ] || { [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; }; then
+    # By hand too: the world select's co-op battle has its room master.
     server_options+=(--coop)
 fi
 # The new-account route and the default play: a device and a server that have never met (so the device's Game
@@ -220,6 +247,8 @@ new_device=0
 if [ "${MORVA_SAMPLE_ROUTE:-}" = newaccount ] || { [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; }; then
     new_device=1
 fi
+# By hand with --account ready: the device of earlier runs and the sample server's ready account.
+[ "$by_hand" = 1 ] && [ "$account_given" = 1 ] && [ "$account" = ready ] && new_device=0
 # The all-clear route: a veteran, whose next quest is the story's last.
 [ "${MORVA_SAMPLE_ROUTE:-}" = questallclear ] && account=veteran
 if [ "$new_device" = 1 ]; then
@@ -287,8 +316,8 @@ else
 fi
 has_option --data || args+=(--data "$root/bundle")
 has_option --level || args+=(--level 0)
-# No finger's road asked for and no play: the default play.
-if [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play; then
+# No finger's road asked for and no play: the default play (a window waits for the person instead).
+if [ -z "${MORVA_SAMPLE_ROUTE:-}" ] && ! has_option --play && [ "$by_hand" = 0 ]; then
     args+=(--play "$here/tools/sample-data/plays/default.play")
 fi
 echo "== player"

@@ -14,6 +14,7 @@ PACKAGES=(
   libmcrypt-dev
   libicu-dev
   clang-14 libclang-rt-14-dev
+  libsdl2-dev xvfb xdotool
   tzdata git
 )
 

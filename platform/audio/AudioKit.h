@@ -128,6 +128,14 @@ Result Debug_SetLevel(int level);
 // Systems created after this call render only when asked (renderSamples) instead of on their own
 // mixer thread: tests and benchmarks pull the mix sample by sample.
 void SetManualRenderDefault(bool manual);
+// Where the systems created from now on are heard. Loopback (the default): the mix is rendered and stays in
+// the process. DefaultDevice (a window run): each buffer the mixer thread renders is also played on the
+// machine's default output device (OpenAL Soft's); where there is none, the system renders into the loopback
+// device alone and says so once. Systems that render only when asked never open a device.
+enum class AudioOutput { Loopback, DefaultDevice };
+void SetAudioOutput(AudioOutput output);
+// True while a system plays on an output device (tests).
+bool IsPlayingOnOutputDevice();
 
 class System;
 class Sound;

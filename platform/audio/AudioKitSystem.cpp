@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -122,6 +123,15 @@ Result Debug_SetLevel(int level) {
 }
 
 void SetManualRenderDefault(bool manual) { s_ManualRenderDefault = manual; }
+
+namespace {
+std::atomic<AudioOutput> s_AudioOutput{AudioOutput::Loopback};
+std::atomic<int> s_SystemsOnOutputDevice{0};
+std::atomic<bool> s_SaidNoOutputDevice{false};
+}  // namespace
+
+void SetAudioOutput(AudioOutput output) { s_AudioOutput = output; }
+bool IsPlayingOnOutputDevice() { return s_SystemsOnOutputDevice.load() > 0; }
 
 // --- Objects -----------------------------------------------------------------------------------------
 
@@ -247,6 +257,12 @@ struct SystemImpl {
     std::atomic<bool> mixerStop{false};
     bool manualRender = false;
     bool hasSourceRadius = false;
+    // The output device the mixer thread also plays its buffers on (AudioOutput::DefaultDevice).
+    ALCdevice* outputDevice = nullptr;
+    ALCcontext* outputContext = nullptr;
+    ALuint outputSource = 0;
+    ALenum outputFormat = 0;
+    std::vector<ALuint> outputBuffers, freeOutputBuffers;
 };
 
 namespace {
@@ -726,6 +742,123 @@ void RenderLocked(SystemImpl* s, float* out, unsigned frames) {
     }
 }
 
+// The float format of the mix's channel count on the output device; 0 when the device has none.
+ALenum OutputFormatFor(int channels) {
+    const char* name = nullptr;
+    switch (channels) {
+        case 1:
+            name = "AL_FORMAT_MONO_FLOAT32";
+            break;
+        case 2:
+            name = "AL_FORMAT_STEREO_FLOAT32";
+            break;
+        case 4:
+            name = "AL_FORMAT_QUAD32";
+            break;
+        case 6:
+            name = "AL_FORMAT_51CHN32";
+            break;
+        case 8:
+            name = "AL_FORMAT_71CHN32";
+            break;
+        default:
+            return 0;
+    }
+    const ALenum format = alGetEnumValue(name);
+    return format == -1 ? 0 : format;
+}
+
+void CloseOutputDevice(SystemImpl* s) {
+    if (s->outputDevice == nullptr) return;
+    ALCcontext* previous = alcGetThreadContext();
+    alcSetThreadContext(s->outputContext);
+    if (s->outputSource != 0) {
+        alSourceStop(s->outputSource);
+        alSourcei(s->outputSource, AL_BUFFER, 0);
+        alDeleteSources(1, &s->outputSource);
+    }
+    if (!s->outputBuffers.empty()) alDeleteBuffers(ALsizei(s->outputBuffers.size()), s->outputBuffers.data());
+    alcSetThreadContext(previous == s->outputContext ? nullptr : previous);
+    if (s->outputContext != nullptr) alcDestroyContext(s->outputContext);
+    alcCloseDevice(s->outputDevice);
+    s->outputDevice = nullptr;
+    s->outputContext = nullptr;
+    s->outputSource = 0;
+    s->outputBuffers.clear();
+    s->freeOutputBuffers.clear();
+    s_SystemsOnOutputDevice.fetch_sub(1);
+}
+
+// The machine's default output device, fed by the mixer thread; false (said once) where there is none.
+bool OpenOutputDevice(SystemImpl* s) {
+    auto none = [](const char* why) {
+        if (!s_SaidNoOutputDevice.exchange(true))
+            std::printf("audio: %s; the sound is rendered without being heard\n", why);
+        return false;
+    };
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (device == nullptr) return none("no output device");
+    const ALCint attributes[] = {ALC_FREQUENCY, s->sampleRate, 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr) {
+        alcCloseDevice(device);
+        return none("the output device cannot be used");
+    }
+    ALCcontext* previous = alcGetThreadContext();
+    alcSetThreadContext(context);
+    const ALenum format = alIsExtensionPresent("AL_EXT_FLOAT32") ? OutputFormatFor(s->outputChannels) : 0;
+    ALuint source = 0;
+    std::vector<ALuint> buffers(4, 0);
+    if (format != 0) {
+        alGenSources(1, &source);
+        alGenBuffers(ALsizei(buffers.size()), buffers.data());
+        // The mix is already placed in its channels: played as it is.
+        alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSourcei(source, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
+    }
+    const bool ok = format != 0 && alGetError() == AL_NO_ERROR;
+    alcSetThreadContext(previous);
+    if (!ok) {
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+        return none("the output device takes no float samples");
+    }
+    s->outputDevice = device;
+    s->outputContext = context;
+    s->outputSource = source;
+    s->outputFormat = format;
+    s->outputBuffers = buffers;
+    s->freeOutputBuffers = buffers;
+    s_SystemsOnOutputDevice.fetch_add(1);
+    return true;
+}
+
+// A rendered buffer onto the output device's queue; a queue still full drops it (the device runs slower than
+// the mixer's clock), an empty one restarts the source (it ran dry).
+void PlayOnOutputDevice(SystemImpl* s, const float* samples, unsigned frames) {
+    if (s->outputContext == nullptr) return;
+    alcSetThreadContext(s->outputContext);
+    ALint processed = 0;
+    alGetSourcei(s->outputSource, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+        ALuint done = 0;
+        alSourceUnqueueBuffers(s->outputSource, 1, &done);
+        if (done != 0) s->freeOutputBuffers.push_back(done);
+    }
+    if (!s->freeOutputBuffers.empty()) {
+        const ALuint buffer = s->freeOutputBuffers.back();
+        s->freeOutputBuffers.pop_back();
+        alBufferData(buffer, s->outputFormat, samples,
+                     ALsizei(size_t(frames) * size_t(s->outputChannels) * sizeof(float)), s->sampleRate);
+        alSourceQueueBuffers(s->outputSource, 1, &buffer);
+        ALint state = 0;
+        alGetSourcei(s->outputSource, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) alSourcePlay(s->outputSource);
+    }
+    alGetError();
+    alcSetThreadContext(s->context);
+}
+
 void MixerThreadMain(SystemImpl* s) {
     std::vector<float> buffer;
     auto next = std::chrono::steady_clock::now();
@@ -736,6 +869,7 @@ void MixerThreadMain(SystemImpl* s) {
             frames = s->dspBufferLength;
             buffer.resize(size_t(frames) * size_t(s->outputChannels));
             RenderLocked(s, buffer.data(), frames);
+            PlayOnOutputDevice(s, buffer.data(), frames);
         }
         next += std::chrono::microseconds(int64_t(1e6 * frames / s->sampleRate));
         std::this_thread::sleep_until(next);
@@ -1024,6 +1158,7 @@ Result System::init(int maxChannels, uint32_t flags, void* extraDriverData) {
     (void)flags;
     alcSetThreadContext(previousContext);
     if (!s->manualRender && (flags & kInitManualRender) == 0) {
+        if (s_AudioOutput.load() == AudioOutput::DefaultDevice) OpenOutputDevice(s);
         s->mixerStop = false;
         s->mixer = std::thread(&MixerThreadMain, s);
     }
@@ -1279,6 +1414,7 @@ Result System::close() {
         s->mixerStop = true;
         s->mixer.join();
     }
+    CloseOutputDevice(s);
     KitLock lock(s);
     if (!s->initialized) return kOK;
     for (KitVoice& v : s->voices)

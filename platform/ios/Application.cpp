@@ -52,6 +52,11 @@ uint64_t FrameClock::WaitForNextRefresh() {
     if (m_Stepped) return ++m_StepCount;
     if (m_OriginNanoseconds == 0) SetReal();
     uint64_t next = std::max(Refreshes(), m_LastRefresh) + 1;
+    if (m_RefreshWaited) {
+        m_RefreshWaited = false;
+        m_LastRefresh = next;
+        return next;
+    }
     const uint64_t due = m_OriginNanoseconds + uint64_t(double(next) * m_Period * 1e9);
     timespec at{time_t(due / 1000000000ull), long(due % 1000000000ull)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
@@ -148,6 +153,10 @@ bool RunLoop::RunOnce() {
     if (worked || HasPendingWork()) return true;
 
     const uint64_t refresh = GetFrameClock().WaitForNextRefresh();
+    if (m_RefreshHook) {
+        m_RefreshHook();
+        if (m_Stopped) return false;
+    }
     for (size_t i = 0; i < m_Links.size(); ++i) {
         DisplayLink& link = *m_Links[i];
         if (link.m_Paused || refresh - link.m_LastRefresh < uint64_t(link.m_Interval)) continue;
@@ -168,6 +177,7 @@ void RunLoop::Reset() {
     m_NextTurn.clear();
     m_Timers.clear();
     m_Links.clear();
+    m_RefreshHook = nullptr;
     m_Stopped = false;
     MainQueueBlocks& queue = GetMainQueueBlocks();
     std::lock_guard<std::mutex> lock(queue.mutex);

@@ -31,6 +31,9 @@ class FrameClock {
     uint64_t Refreshes() const;  // refreshes so far
     // Moves to the next refresh (stepped) or sleeps until it (real); returns its number.
     uint64_t WaitForNextRefresh();
+    // Real: the window's present has just waited for the display's refresh (vertical sync), so the next
+    // wait does not sleep again; a display without one leaves the pacing to this clock.
+    void NoteRefreshWaitedByPresent() { m_RefreshWaited = true; }
 
   private:
     bool m_Stepped = false;
@@ -38,6 +41,7 @@ class FrameClock {
     uint64_t m_StepCount = 0;
     uint64_t m_OriginNanoseconds = 0;
     uint64_t m_LastRefresh = 0;
+    bool m_RefreshWaited = false;
 };
 FrameClock& GetFrameClock();
 // Nanoseconds of the frame clock (for the engine's monotonic clock and the time manager).
@@ -84,6 +88,9 @@ class RunLoop {
     bool IsStopped() const { return m_Stopped; }
     bool HasPendingWork() const;
     void Reset();  // tests: drops every call, block, timer and link
+    // Runs after each wait for a refresh, before the display links fire: a window reads its events
+    // there, so a frame sees the input that arrived before it. Null: none.
+    void SetRefreshHook(std::function<void()> hook) { m_RefreshHook = std::move(hook); }
 
   private:
     struct Timer {
@@ -95,6 +102,7 @@ class RunLoop {
     std::vector<std::function<void()>> m_NextTurn;
     std::vector<Timer> m_Timers;
     std::vector<std::unique_ptr<DisplayLink>> m_Links;
+    std::function<void()> m_RefreshHook;
     bool m_Stopped = false;
 };
 RunLoop& GetMainRunLoop();

@@ -21,6 +21,7 @@ struct EAGLPresentState {
     bool snapshots = false;
     std::vector<uint8_t> snapshot;
     int width = 0, height = 0;
+    WindowPresenter window = nullptr;
 };
 EAGLPresentState& EAGLPresents() {
     static EAGLPresentState state;
@@ -92,12 +93,15 @@ bool EAGLContext::PresentRenderbuffer(uint32_t target) {
     if (!IsMainGLContextCurrent()) return false;
     EAGLPresentState& state = EAGLPresents();
     state.presents.fetch_add(1);
-    if (!state.snapshots) return true;
-    // The bound renderbuffer is read through a framebuffer of its own.
+    if (!state.snapshots && state.window == nullptr) return true;
     GLint renderbuffer = 0, width = 0, height = 0, framebuffer = 0;
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
     glGetRenderbufferParameteriv(GLenum(target), GL_RENDERBUFFER_WIDTH, &width);
     glGetRenderbufferParameteriv(GLenum(target), GL_RENDERBUFFER_HEIGHT, &height);
+    if (state.window != nullptr && renderbuffer != 0 && width > 0 && height > 0)
+        state.window(uint32_t(renderbuffer), width, height);
+    if (!state.snapshots) return true;
+    // The bound renderbuffer is read through a framebuffer of its own.
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     state.snapshot.clear();
     state.width = state.height = 0;
@@ -120,6 +124,8 @@ bool EAGLContext::PresentRenderbuffer(uint32_t target) {
     glDeleteFramebuffers(1, &reader);
     return true;
 }
+
+void SetWindowPresenter(WindowPresenter presenter) { EAGLPresents().window = presenter; }
 
 uint64_t GetEAGLPresentCount() { return EAGLPresents().presents.load(); }
 void SetEAGLPresentSnapshots(bool enabled) { EAGLPresents().snapshots = enabled; }

@@ -63,6 +63,11 @@ class EAGLContext {
     int m_API;
 };
 
+// A window that shows what is presented (the desktop window's back end): called by every present, with the
+// context current, with the renderbuffer presented and its size. Null: presents are only counted.
+using WindowPresenter = void (*)(uint32_t renderbuffer, int width, int height);
+void SetWindowPresenter(WindowPresenter presenter);
+
 // Presents through any context, and the last snapshot (RGBA, bottom row first).
 uint64_t GetEAGLPresentCount();
 void SetEAGLPresentSnapshots(bool enabled);

@@ -26,6 +26,8 @@ struct MainGLContextState {
     std::mutex mutex;  // guards creation and the owner
     EGLDisplay display = EGL_NO_DISPLAY;
     EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface surface = EGL_NO_SURFACE;  // a window's surface; none on the surfaceless platform
+    WindowGLContextFactory windowFactory = nullptr;
     std::thread::id owner;
     bool hasOwner = false;
     MainGLDisplayInfo info;
@@ -44,7 +46,34 @@ bool FailMainGL(std::string* error, const char* text) {
     return false;
 }
 
+// The level the current context reports; below the level asked for, the context is refused.
+int ReportedGLESLevel() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return version != nullptr && std::strncmp(version, "OpenGL ES 3", 11) == 0 ? 3 : 2;
+}
+
+bool CreateWindowGLContextLocked(MainGLContextState& gl, int level, std::string* error) {
+    WindowGLContext window;
+    if (!gl.windowFactory(level, window, error)) return false;
+    // The window keeps the context: a refused one is the back end's to end.
+    const EGLDisplay display = EGLDisplay(window.display);
+    const EGLContext context = EGLContext(window.context);
+    const EGLSurface surface = EGLSurface(window.surface);
+    if (!eglMakeCurrent(display, surface, surface, context))
+        return FailMainGL(error, "eglMakeCurrent on the window's surface failed");
+    const int reported = ReportedGLESLevel();
+    if (reported < level) return FailMainGL(error, "the window's context reports a lower OpenGL ES level than asked");
+    gl.display = display;
+    gl.context = context;
+    gl.surface = surface;
+    gl.info.level = reported;
+    gl.owner = std::this_thread::get_id();
+    gl.hasOwner = true;
+    return true;
+}
+
 bool CreateMainGLContextLocked(MainGLContextState& gl, int level, std::string* error) {
+    if (gl.windowFactory != nullptr) return CreateWindowGLContextLocked(gl, level, error);
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay == nullptr) return FailMainGL(error, "eglGetPlatformDisplayEXT is not available");
@@ -65,8 +94,7 @@ bool CreateMainGLContextLocked(MainGLContextState& gl, int level, std::string* e
         eglDestroyContext(display, context);
         return FailMainGL(error, "eglMakeCurrent without a surface failed");
     }
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    int reported = version != nullptr && std::strncmp(version, "OpenGL ES 3", 11) == 0 ? 3 : 2;
+    const int reported = ReportedGLESLevel();
     if (reported < level) {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
@@ -146,7 +174,7 @@ bool StartMainGLContext(int level, int width, int height, std::string* error) {
         if (level > gl.info.level) return FailMainGL(error, "the process's context has a lower OpenGL ES level");
         if (gl.hasOwner && gl.owner != std::this_thread::get_id())
             return FailMainGL(error, "the context is current on another thread");
-        eglMakeCurrent(gl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, gl.context);
+        eglMakeCurrent(gl.display, gl.surface, gl.surface, gl.context);
         gl.owner = std::this_thread::get_id();
         gl.hasOwner = true;
     }
@@ -172,7 +200,7 @@ bool AcquireMainGLContext() {
         ErrorString("The main GL context is current on another thread; release it there first.");
         return false;
     }
-    if (!eglMakeCurrent(gl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, gl.context)) return false;
+    if (!eglMakeCurrent(gl.display, gl.surface, gl.surface, gl.context)) return false;
     gl.owner = std::this_thread::get_id();
     gl.hasOwner = true;
     return true;
@@ -240,6 +268,16 @@ void PresentMainGLDisplay() {
 uint64_t GetMainGLPresentCount() { return MainGL().presents.load(); }
 void SetMainGLPresentSnapshots(bool enabled) { MainGL().snapshots = enabled; }
 const std::vector<uint8_t>& GetLastMainGLPresentSnapshot() { return MainGL().snapshot; }
+
+void SetWindowGLContextFactory(WindowGLContextFactory factory) { MainGL().windowFactory = factory; }
+
+void SetMainGLSurface(void* surface) {
+    MainGLContextState& gl = MainGL();
+    std::lock_guard<std::mutex> lock(gl.mutex);
+    gl.surface = EGLSurface(surface);
+    if (gl.context != EGL_NO_CONTEXT && gl.hasOwner && gl.owner == std::this_thread::get_id())
+        eglMakeCurrent(gl.display, gl.surface, gl.surface, gl.context);
+}
 
 void InstallMainGLContextSeams() {
     PlayerSeams& seams = GetPlayerSeams();

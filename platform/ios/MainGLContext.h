@@ -49,6 +49,20 @@ uint64_t GetMainGLPresentCount();
 void SetMainGLPresentSnapshots(bool enabled);
 const std::vector<uint8_t>& GetLastMainGLPresentSnapshot();
 
+// A window's context in place of the surfaceless one (the desktop window's back end): made at the level asked
+// for, handed over with the EGL display, context and window surface it is made current with. Set before the
+// first context is started; the main display stays a framebuffer object, which the window's present copies
+// onto the window's surface.
+struct WindowGLContext {
+    void* display = nullptr;
+    void* context = nullptr;
+    void* surface = nullptr;
+};
+using WindowGLContextFactory = bool (*)(int level, WindowGLContext& out, std::string* error);
+void SetWindowGLContextFactory(WindowGLContextFactory factory);
+// The window's surface after the back end rebuilt a lost one; made current at once on the owning thread.
+void SetMainGLSurface(void* surface);
+
 // The shell's graphics seams of the player (start-up, present, ownership, invalid-state query).
 void InstallMainGLContextSeams();
 

@@ -54,8 +54,11 @@ MorvaEngine::Transform* Pressable(const char* method);
 // The screen keeps taps away: the loading indicator, a theater or the common popup shows.
 bool TapsHeldBack();
 
-// A play (--play) drives the game: the stand-in fingers and hands leave it alone.
+// A play (--play) or a person at the window drives the game: the stand-in fingers and hands leave it alone.
 bool PlayDrives();
+// A person plays by hand (a window run without a play or a route).
+void SetPersonDrives(bool drives);
+bool PersonDrives();
 
 // The menu header's one-line chat bar's label, else null.
 UILabel* HeaderBarLabel();

@@ -324,7 +324,12 @@ bool SceneByName(const std::string& name, Vantor::Common::Scenes& out) {
 
 }  // namespace
 
-bool PlayDrives() { return s_PlayLoaded; }
+namespace {
+bool s_PersonDrives = false;
+}  // namespace
+bool PlayDrives() { return s_PlayLoaded || s_PersonDrives; }
+void SetPersonDrives(bool drives) { s_PersonDrives = drives; }
+bool PersonDrives() { return s_PersonDrives; }
 
 std::string PlayMoving() { return Moving(); }
 

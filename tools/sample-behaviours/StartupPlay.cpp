@@ -81,8 +81,9 @@
 namespace Sample {
 
 void ShellReturn::Update() {
-    // A play sees the browser open and comes back with steps of its own.
-    if (PlayDrives()) return;
+    // A play sees the browser open and comes back with steps of its own; a person at the window sees no browser
+    // (none is started) and is back at once.
+    if (PlayDrives() && !PersonDrives()) return;
     const std::vector<std::string> opened = ios::TakeOpenedURLs();
     if (opened.empty()) return;
     for (const std::string& url : opened)

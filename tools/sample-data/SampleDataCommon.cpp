@@ -380,9 +380,11 @@ bool WriteBuiltinResources(const std::string& dataFolder, const std::vector<Samp
 }
 
 // The application bundle around the data folder: its Info.plist and the (empty) assemblies folder.
-bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, const std::string& identifier) {
+bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, const std::string& identifier,
+                      const std::string& displayName) {
     ios::PlistValue info = ios::PlistValue::MakeDictionary();
     info.Set("CFBundleIdentifier", ios::PlistValue::String(identifier));
+    info.Set("CFBundleDisplayName", ios::PlistValue::String(displayName));
     info.Set("CFBundleVersion", ios::PlistValue::String("1.0"));
     info.Set("CFBundleExecutable", ios::PlistValue::String("morva-player"));
     info.Set("UIStatusBarHidden", ios::PlistValue::Boolean(true));

@@ -96,6 +96,8 @@ std::string SampleLitShaderText();
 Morva::Mesh* MakeSampleBox(const char* name, const Vector3f& size, float uvRepeat);
 
 // The application bundle around the data folder: its Info.plist and the (empty) assemblies folder.
-bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, const std::string& identifier);
+// displayName is the application's name under its icon (a window's title).
+bool WriteBundleFrame(const std::string& bundle, const std::string& dataFolder, const std::string& identifier,
+                      const std::string& displayName);
 
 }  // namespace SampleData

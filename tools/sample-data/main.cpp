@@ -1022,7 +1022,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not create %s\n", settings.out.c_str());
         return 1;
     }
-    if (!bundle.empty() && !WriteBundleFrame(bundle, settings.out, "com.morva.sample")) {
+    if (!bundle.empty() && !WriteBundleFrame(bundle, settings.out, "com.morva.sample", "Morva Sample")) {
         std::fprintf(stderr, "could not write the bundle %s\n", bundle.c_str());
         return 1;
     }

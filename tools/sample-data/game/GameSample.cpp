@@ -817,7 +817,7 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         return false;
     }
     if (!CreateDirectoryRecursive(data) || !CreateDirectoryRecursive(options.server) ||
-        !WriteBundleFrame(options.bundle, data, "com.vantor.sample")) {
+        !WriteBundleFrame(options.bundle, data, "com.vantor.sample", "Vantor Sample")) {
         error = "could not make " + options.bundle + " and " + options.server;
         return false;
     }

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The client in a desktop window, played by hand: a display of the test's own (Xvfb on a free number) and xdotool's
+# pointer and keyboard as the person. Without a display the window ends at once with status 1. With one, against a
+# sample server making new accounts, the clicks go through the title, the terms, the server's warning and the game
+# service's questions to the sign-up screen, whose field takes the typed name (a typo taken back with Backspace) and
+# whose button signs the player up under it on the server. The window shows what the headless capture of the same
+# screen holds; a resize makes the game's screen the window's new size; the sound, written by OpenAL Soft's wave-file
+# output, is not silent; closing the window ends the run with status 0 after the life-cycle events in their order,
+# the preferences stored.
+set -euo pipefail
+generator="$1"; player="$2"; server="$3"; close_window="$4"; diff_tool="$5"
+. "$(dirname "$0")/sample-game.sh"
+xvfb_pid=""
+player_pid=""
+finish() {
+    [[ -n "$player_pid" ]] && { kill -TERM "$player_pid" 2>/dev/null || true; wait "$player_pid" 2>/dev/null || true; }
+    [[ -n "$xvfb_pid" ]] && { kill -TERM "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+    stop
+}
+trap finish EXIT
+generate_game_sample "$generator"
+
+# No display: a clear message and status 1, at once.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$player" --window --data "$work/bundle" >"$work/nodisplay.txt" 2>&1 || status=$?
+[[ "$status" == 1 ]] && grep -q "no display" "$work/nodisplay.txt" ||
+    { echo "--window without a display ended with status $status:"; cat "$work/nodisplay.txt"; exit 1; }
+
+# A display of the test's own, on the first free number.
+for n in $(seq 91 140); do
+    [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.txt" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 50); do
+        xdpyinfo -display ":$n" >/dev/null 2>&1 && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        break
+    fi
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[[ -n "$xvfb_pid" ]] || { echo "no free display for Xvfb"; exit 1; }
+unset WAYLAND_DISPLAY
+
+start_sample_server "$server" --account new --log-requests
+export MORVA_USER_DEFAULTS="$work/UserDefaults.prefs" MORVA_KEY_STORE="$work/KeyStore.items"
+# The sound goes into a wave file.
+printf 'drivers=wave\n[wave]\nfile=%s\n' "$work/sound.wav" >"$work/alsoft.conf"
+export ALSOFT_CONF="$work/alsoft.conf" ALSOFT_DRIVERS=wave
+fonts="$work/system-fonts"
+mkdir -p "$fonts"
+[[ -f /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf ]] &&
+    ln -sf /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf "$fonts/HiraginoKakuGothicW3.ttf"
+"$player" --window --size 960x640 --data "$work/bundle" --level 0 --system-fonts "$fonts" \
+    --capture-dir "$work/frames" --log "$work/engine.log" --log-summary >"$work/run.txt" 2>&1 &
+player_pid=$!
+
+lines() { tail -30 "$work/run.txt"; }
+# Waits up to SECONDS for the console to show a line matching PATTERN (an extended expression) N times.
+wait_for() {
+    local pattern="$1" seconds="$2" times="${3:-1}"
+    for _ in $(seq 1 $((seconds * 5))); do
+        [[ "$(grep -cE "$pattern" "$work/run.txt" || true)" -ge "$times" ]] && return 0
+        kill -0 "$player_pid" 2>/dev/null || { echo "the player ended while waiting for $pattern"; lines; exit 1; }
+        sleep 0.2
+    done
+    echo "no \"$pattern\" within $seconds s"
+    lines
+    exit 1
+}
+# Clicks at X Y (window points) until the console shows PATTERN (once more than before), at most TRIES times.
+click_until() {
+    local x="$1" y="$2" pattern="$3" tries="${4:-5}" before
+    before="$(grep -cE "$pattern" "$work/run.txt" || true)"
+    for _ in $(seq 1 "$tries"); do
+        xdotool mousemove --window "$window" "$x" "$y" click 1
+        for _ in $(seq 1 15); do
+            [[ "$(grep -cE "$pattern" "$work/run.txt" || true)" -gt "$before" ]] && return 0
+            sleep 0.2
+        done
+    done
+    echo "clicks at $x,$y did not bring \"$pattern\""
+    lines
+    exit 1
+}
+
+window="$(timeout 60 xdotool search --sync --name '^Vantor Sample$' | head -1)" ||
+    { echo "no window named after the bundle"; lines; exit 1; }
+wait_for '^screen: Title$' 120
+# The title takes its first tap once the start-up has registered the device.
+wait_for '/player_authentication/login -> 200' 60
+click_until 480 440 '^screen: UserPolicyPopup$'
+click_until 630 440 '^screen: Title$' 5
+wait_for '^screen: Title$' 10 2
+click_until 480 440 '/init/index -> 200' 8
+# The server's warning: the agreement ticked once, then OK.
+sleep 1
+xdotool mousemove --window "$window" 360 405 click 1
+sleep 0.5
+click_until 480 470 '/playerWarning/accept -> 200'
+click_until 620 450 '/link_with_game_center -> 200'
+click_until 480 450 '^screen: Signup$'
+# The sign-up screen: the window's own picture beside the device's capture of the same frame.
+sleep 2
+xdotool key --window "$window" F12
+wait_for '^screenshot: .*window-001\.png' 10
+for _ in $(seq 1 50); do [[ -s "$work/frames/capture-001.png" ]] && break; sleep 0.1; done
+"$diff_tool" "$work/frames/window-001.png" "$work/frames/capture-001.png" --tolerance 8 --max-differing 0.001 \
+    >"$work/diff.txt" || { echo "the window's picture differs from the capture:"; cat "$work/diff.txt"; exit 1; }
+
+# A wider window: the game's screen follows it (no bars beside the picture), and back.
+xdotool windowsize "$window" 1136 640
+wait_for '^window: 1136x640 points$' 20
+sleep 2
+xdotool key --window "$window" F12
+wait_for '^screenshot: .*window-002\.png' 10
+size="$(file "$work/frames/window-002.png" | grep -o '[0-9]* x [0-9]*')"
+[[ "$size" == "1136 x 640" ]] || { echo "the wider window's picture is $size"; exit 1; }
+for edge in "0 0 60 640" "1076 0 60 640"; do
+    # shellcheck disable=SC2086
+    black="$("$diff_tool" --count 000000 "$work/frames/window-002.png" --region $edge | cut -d' ' -f1)"
+    [[ "$black" -lt 30000 ]] || { echo "the wider window shows bars ($black black pixels at $edge)"; exit 1; }
+done
+xdotool windowsize "$window" 960 640
+wait_for '^window: 960x640 points$' 20
+sleep 2
+
+# The name typed into the field, a typo taken back; Enter is Done, which has the name counted.
+xdotool mousemove --window "$window" 630 260 click 1
+sleep 1
+xdotool type --window "$window" --delay 40 "Hanax"
+xdotool key --window "$window" BackSpace
+sleep 0.5
+xdotool key --window "$window" Return
+wait_for '/player/count_name -> 200' 20
+click_until 630 430 '/player/update_profile -> 200'
+name="$(sqlite3 "$work/state.sqlite" 'SELECT name FROM players' 2>&1 | tail -1)"
+[[ "$name" == "Hana" ]] || { echo "the server's player is named \"$name\""; exit 1; }
+
+# Closing the window is the system ending the application.
+"$close_window" "$window"
+status=0
+for _ in $(seq 1 150); do
+    kill -0 "$player_pid" 2>/dev/null || break
+    sleep 0.2
+done
+wait "$player_pid" || status=$?
+player_pid=""
+[[ "$status" == 0 ]] || { echo "closing the window ended the run with status $status"; lines; exit 1; }
+cycle="$(grep -E '^-> application(WillResignActive|DidEnterBackground|WillTerminate)\(\)$' "$work/engine.log" |
+    tail -3 | tr '\n' ' ')"
+[[ "$cycle" == "-> applicationWillResignActive() -> applicationDidEnterBackground() -> applicationWillTerminate() " ]] ||
+    { echo "the life cycle at the close: $cycle"; exit 1; }
+grep -q "^logged 0 errors, 0 assertions, 0 exceptions" "$work/run.txt" ||
+    { echo "the window run reported problems:"; lines; exit 1; }
+[[ -s "$MORVA_USER_DEFAULTS" ]] || { echo "the preferences were not stored"; exit 1; }
+
+# The sound: the wave file's samples are not all zero.
+[[ -s "$work/sound.wav" ]] || { echo "no sound was written"; exit 1; }
+loud="$(tail -c +45 "$work/sound.wav" | tr -d '\000' | wc -c)"
+[[ "$loud" -gt 10000 ]] || { echo "the window's sound is silent ($loud non-zero bytes)"; exit 1; }
+echo "window: title, sign-up, picture, resize, sound and close as a person plays them"

@@ -1,0 +1,626 @@
+#include "platform/desktop/DesktopWindow.h"
+
+#include <EGL/egl.h>
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "Runtime/Core/Utilities/LogReporter.h"
+#include "platform/ios/Application.h"
+#include "platform/ios/DesktopInput.h"
+#include "platform/ios/EAGL.h"
+#include "platform/ios/GameControllers.h"
+#include "platform/ios/MainGLContext.h"
+#include "platform/ios/OnScreenKeyboard.h"
+#include "platform/ios/Screen.h"
+#include "platform/ios/Views.h"
+
+namespace desktop {
+
+const char* const kBackgroundKeyName = "F9";
+const char* const kScreenshotKeyName = "F12";
+
+namespace {
+
+constexpr SDL_Keycode kBackgroundKey = SDLK_F9;
+constexpr SDL_Keycode kScreenshotKey = SDLK_F12;
+
+typedef void (*BlitFramebufferFunction)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
+
+struct Controller {
+    SDL_GameController* sdl = nullptr;
+    ios::GameController* device = nullptr;
+};
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext eglContext = EGL_NO_CONTEXT;
+    EGLSurface surface = EGL_NO_SURFACE;
+    BlitFramebufferFunction blit = nullptr;
+    GLuint reader = 0;
+    int presentedW = 0, presentedH = 0;
+    WindowShell shell;
+    ios::DesktopFingers fingers;
+    ios::DesktopTextEntry text;
+    bool textInput = false;
+    bool background = false;  // minimised or sent away by the key
+    bool minimised = false;
+    bool quitting = false;
+    bool saidNoBlit = false;
+    bool saidSwapFailure = false;
+    bool pictureWanted = false;
+    std::map<SDL_JoystickID, Controller> controllers;
+    std::map<SDL_FingerID, int64_t> touchscreenFingers;
+    int64_t nextTouchscreenFinger = ios::DesktopFingers::kTouchscreenFingerBase;
+};
+
+WindowState& Window() {
+    static WindowState* s_Window = new WindowState();
+    return *s_Window;
+}
+
+// The window's context, made with the window; every level asked for gets it, and the main display's
+// context refuses it when it reports less (an ES 2 run's probe of ES 3).
+bool WindowContextFactory(int, ios::WindowGLContext& out, std::string* error) {
+    WindowState& w = Window();
+    if (w.eglContext == EGL_NO_CONTEXT) {
+        if (error != nullptr) *error = "the desktop window has no OpenGL ES context";
+        return false;
+    }
+    out.display = w.display;
+    out.context = w.eglContext;
+    out.surface = w.surface;
+    return true;
+}
+
+// The copy onto the window: ES 3's framebuffer blit, or an ES 2 extension's.
+BlitFramebufferFunction FindBlit() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version != nullptr && std::string(version).rfind("OpenGL ES 3", 0) == 0)
+        return reinterpret_cast<BlitFramebufferFunction>(eglGetProcAddress("glBlitFramebuffer"));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const std::string list = extensions != nullptr ? extensions : "";
+    if (list.find("GL_NV_framebuffer_blit") != std::string::npos)
+        return reinterpret_cast<BlitFramebufferFunction>(eglGetProcAddress("glBlitFramebufferNV"));
+    if (list.find("GL_ANGLE_framebuffer_blit") != std::string::npos)
+        return reinterpret_cast<BlitFramebufferFunction>(eglGetProcAddress("glBlitFramebufferANGLE"));
+    return nullptr;
+}
+
+// A swap that failed: the surface is made current again (the shell rebuilds its own surfaces on its next
+// frame); a context that is gone ends the application as the system would, never a crash.
+void RecoverFromSwapFailure(EGLint error) {
+    WindowState& w = Window();
+    if (error == EGL_CONTEXT_LOST) {
+        ErrorString("The desktop window's OpenGL ES context was lost; the application ends.");
+        if (!w.quitting) {
+            w.quitting = true;
+            ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+        }
+        return;
+    }
+    if (!w.saidSwapFailure) {
+        w.saidSwapFailure = true;
+        char line[128];
+        std::snprintf(line, sizeof(line),
+                      "The desktop window's surface could not be shown (EGL error 0x%x); it is made "
+                      "current again.",
+                      unsigned(error));
+        WarningString(line);
+    }
+    SDL_GL_MakeCurrent(w.window, w.context);
+    w.surface = eglGetCurrentSurface(EGL_DRAW);
+    ios::SetMainGLSurface(w.surface);
+}
+
+// The window's surface as it is about to be shown, top row first, to the shell.
+void ReadWindowPicture(int width, int height) {
+    WindowState& w = Window();
+    if (!w.shell.windowPicture || width <= 0 || height <= 0) return;
+    std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    std::vector<uint8_t> rgba(bottomUp.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + size_t(height - 1 - y) * row, row, rgba.data() + size_t(y) * row);
+    w.shell.windowPicture(rgba, width, height);
+}
+
+// Every present: the frame copied onto the window's surface, scaled to fit and centred, then swapped.
+void PresentToWindow(uint32_t renderbuffer, int width, int height) {
+    WindowState& w = Window();
+    if (w.window == nullptr || w.minimised) return;
+    w.presentedW = width;
+    w.presentedH = height;
+    if (w.blit == nullptr) w.blit = FindBlit();
+    if (w.blit == nullptr) {
+        if (!w.saidNoBlit) {
+            w.saidNoBlit = true;
+            ErrorString("The desktop window cannot show frames: the OpenGL ES context offers no framebuffer blit.");
+        }
+        return;
+    }
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(w.window, &drawableW, &drawableH);
+    const ios::ShownRect shown = ios::FitSurfaceInDrawable(width, height, drawableW, drawableH);
+    // The device's state is put back as it was: its caches know nothing of this copy.
+    GLint read = 0, draw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLfloat clear[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    if (w.reader == 0) glGenFramebuffers(1, &w.reader);
+    glBindFramebuffer(GL_FRAMEBUFFER, w.reader);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const GLint x0 = GLint(std::lround(shown.x)), y0 = GLint(std::lround(shown.y));
+    const GLint x1 = GLint(std::lround(shown.x + shown.width)), y1 = GLint(std::lround(shown.y + shown.height));
+    if (x0 > 0 || y0 > 0 || x1 < drawableW || y1 < drawableH) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    const bool same = x1 - x0 == width && y1 - y0 == height;
+    // The shell's surfaces hold the picture's top row first; the window's bottom row comes first.
+    w.blit(0, 0, width, height, x0, y1, x1, y0, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    if (w.pictureWanted) {
+        w.pictureWanted = false;
+        ReadWindowPicture(drawableW, drawableH);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(draw));
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+
+    const auto before = std::chrono::steady_clock::now();
+    if (eglSwapBuffers(w.display, w.surface) != EGL_TRUE) {
+        RecoverFromSwapFailure(eglGetError());
+        return;
+    }
+    // A swap that waited for the display's refresh paces the frames itself.
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    if (waited >= ios::GetFrameClock().RefreshPeriod() / 4) ios::GetFrameClock().NoteRefreshWaitedByPresent();
+}
+
+ios::WindowGeometry Geometry() {
+    WindowState& w = Window();
+    ios::WindowGeometry g;
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(w.window, &windowW, &windowH);
+    g.windowW = float(windowW);
+    g.windowH = float(windowH);
+    SDL_GL_GetDrawableSize(w.window, &g.drawableW, &g.drawableH);
+    // The picture's size is the last one shown; before the first frame, the screen manager's.
+    g.surfaceW = w.presentedW > 0 ? w.presentedW : ios::GetScreenManager().GetWidth();
+    g.surfaceH = w.presentedH > 0 ? w.presentedH : ios::GetScreenManager().GetHeight();
+    return g;
+}
+
+bool ViewPoint(float x, float y, ios::Point& out) {
+    ios::View* view = Window().fingers.GetView();
+    return view != nullptr && ios::WindowPointToView(Geometry(), *view, x, y, out);
+}
+
+// The event's moment on the frame clock: SDL stamps events in milliseconds since it started.
+double EventTime(uint32_t stamp, double now) {
+    const uint32_t ticks = SDL_GetTicks();
+    const double age = ticks >= stamp ? double(ticks - stamp) / 1000.0 : 0.0;
+    return std::max(0.0, now - age);
+}
+
+void ToBackground() {
+    WindowState& w = Window();
+    if (w.background) return;
+    w.background = true;
+    w.fingers.CancelAll(ios::FrameClockSeconds(nullptr));
+    ios::Application& application = ios::Application::Shared();
+    application.ScriptEvent(&ios::Application::ResignActive);
+    application.ScriptEvent(&ios::Application::EnterBackground);
+}
+
+void ToForeground() {
+    WindowState& w = Window();
+    if (!w.background) return;
+    w.background = false;
+    ios::Application::Shared().ScriptEvent(&ios::Application::EnterForeground);
+}
+
+void Resized() {
+    WindowState& w = Window();
+    int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+    SDL_GetWindowSize(w.window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(w.window, &drawableW, &drawableH);
+    if (windowW <= 0 || windowH <= 0) return;
+    if (w.shell.resized) w.shell.resized(float(windowW), float(windowH), float(drawableW) / float(windowW));
+}
+
+// The keyboard's verbs run on the next turn, before the frame: they run the run loop's waiting calls
+// themselves, which must not happen inside this turn's refresh.
+void OnKeyboardTurn(std::function<void(ios::DesktopTextEntry&)> action) {
+    ios::GetMainRunLoop().PerformNextTurn([action = std::move(action)] { action(Window().text); });
+}
+
+void UpdateTextInput() {
+    WindowState& w = Window();
+    const bool wanted = MorvaKeyboardIsActive();
+    if (wanted == w.textInput) return;
+    w.textInput = wanted;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void HandleKey(const SDL_KeyboardEvent& key) {
+    WindowState& w = Window();
+    if (key.keysym.sym == kBackgroundKey && key.repeat == 0) {
+        if (w.background)
+            ToForeground();
+        else
+            ToBackground();
+        return;
+    }
+    if (key.keysym.sym == kScreenshotKey && key.repeat == 0) {
+        if (w.shell.screenshotKey) w.shell.screenshotKey();
+        return;
+    }
+    if (!w.textInput) return;
+    switch (key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            OnKeyboardTurn([](ios::DesktopTextEntry& text) { text.Backspace(); });
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (key.repeat == 0) OnKeyboardTurn([](ios::DesktopTextEntry& text) { text.Done(); });
+            break;
+        case SDLK_ESCAPE:
+            if (key.repeat == 0) OnKeyboardTurn([](ios::DesktopTextEntry& text) { text.Cancel(); });
+            break;
+        default:
+            break;
+    }
+}
+
+// --- Game controllers ------------------------------------------------------------------------------
+
+float Axis(int16_t value) { return std::clamp(float(value) / 32767.0f, -1.0f, 1.0f); }
+
+void ReadController(Controller& c) {
+    ios::GameController& device = *c.device;
+    SDL_GameController* sdl = c.sdl;
+    auto button = [sdl](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(sdl, b) != 0; };
+    auto axis = [sdl](SDL_GameControllerAxis a) { return Axis(SDL_GameControllerGetAxis(sdl, a)); };
+    ios::ControllerExtendedGamepad& pad = *device.extendedGamepad();
+    // The controller's y axes point down; the device's point up.
+    pad.leftThumbstick.Move(axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY));
+    pad.rightThumbstick.Move(axis(SDL_CONTROLLER_AXIS_RIGHTX), -axis(SDL_CONTROLLER_AXIS_RIGHTY));
+    const float dx = float(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) - float(button(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+    const float dy = float(button(SDL_CONTROLLER_BUTTON_DPAD_UP)) - float(button(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+    pad.dpad.Move(dx, dy);
+    pad.buttonA.Set(button(SDL_CONTROLLER_BUTTON_A));
+    pad.buttonB.Set(button(SDL_CONTROLLER_BUTTON_B));
+    pad.buttonX.Set(button(SDL_CONTROLLER_BUTTON_X));
+    pad.buttonY.Set(button(SDL_CONTROLLER_BUTTON_Y));
+    pad.leftShoulder.Set(button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
+    pad.rightShoulder.Set(button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
+    for (auto [trigger, sdlAxis] : {std::pair{&pad.leftTrigger, SDL_CONTROLLER_AXIS_TRIGGERLEFT},
+                                    std::pair{&pad.rightTrigger, SDL_CONTROLLER_AXIS_TRIGGERRIGHT}}) {
+        trigger->value = std::max(0.0f, axis(sdlAxis));
+        trigger->pressed = trigger->value > 0.5f;
+    }
+    ios::ControllerGamepad& plain = *device.gamepad();
+    plain.dpad = pad.dpad;
+    plain.buttonA = pad.buttonA;
+    plain.buttonB = pad.buttonB;
+    plain.buttonX = pad.buttonX;
+    plain.buttonY = pad.buttonY;
+    plain.leftShoulder = pad.leftShoulder;
+    plain.rightShoulder = pad.rightShoulder;
+}
+
+void ControllerAdded(int index) {
+    WindowState& w = Window();
+    if (!SDL_IsGameController(index)) return;
+    SDL_GameController* sdl = SDL_GameControllerOpen(index);
+    if (sdl == nullptr) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(sdl));
+    if (w.controllers.count(id) != 0) {
+        SDL_GameControllerClose(sdl);
+        return;
+    }
+    Controller& c = w.controllers[id];
+    c.sdl = sdl;
+    c.device = &ios::ConnectGameController(ios::GameController::Profile::ExtendedGamepad);
+    ReadController(c);
+}
+
+void ControllerRemoved(SDL_JoystickID id) {
+    WindowState& w = Window();
+    auto it = w.controllers.find(id);
+    if (it == w.controllers.end()) return;
+    ios::DisconnectGameController(*it->second.device);
+    SDL_GameControllerClose(it->second.sdl);
+    w.controllers.erase(it);
+}
+
+void ControllerChanged(SDL_JoystickID id, int pressedButton) {
+    WindowState& w = Window();
+    auto it = w.controllers.find(id);
+    if (it == w.controllers.end()) return;
+    ReadController(it->second);
+    if (pressedButton == SDL_CONTROLLER_BUTTON_START) ios::PressControllerPauseButton(*it->second.device);
+}
+
+// --- Events ----------------------------------------------------------------------------------------
+
+void HandleEvent(const SDL_Event& e, double now) {
+    WindowState& w = Window();
+    ios::DesktopFingers& fingers = w.fingers;
+    ios::Point at;
+    switch (e.type) {
+        case SDL_QUIT:
+            // The player leaves and the system ends the application.
+            if (!w.quitting) {
+                w.quitting = true;
+                ios::Application::Shared().ScriptEvent(&ios::Application::Terminate);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    Resized();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    w.minimised = true;
+                    ToBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (w.minimised) {
+                        w.minimised = false;
+                        ToForeground();
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || w.background) break;
+            // A press on a bar beside the picture touches nothing.
+            if (!ViewPoint(float(e.button.x), float(e.button.y), at)) break;
+            if (e.button.button == SDL_BUTTON_LEFT)
+                fingers.Down(ios::DesktopFingers::kMouseFinger, at, EventTime(e.button.timestamp, now),
+                             e.button.clicks);
+            else if (e.button.button == SDL_BUTTON_RIGHT)
+                fingers.Down(ios::DesktopFingers::kSecondFinger, at, EventTime(e.button.timestamp, now),
+                             e.button.clicks);
+            break;
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const int64_t finger = e.button.button == SDL_BUTTON_LEFT    ? ios::DesktopFingers::kMouseFinger
+                                   : e.button.button == SDL_BUTTON_RIGHT ? ios::DesktopFingers::kSecondFinger
+                                                                         : -1;
+            if (finger < 0 || !fingers.IsDown(finger)) break;
+            const double time = EventTime(e.button.timestamp, now);
+            ViewPoint(float(e.button.x), float(e.button.y), at);
+            fingers.PointerMoved(at, time);
+            fingers.Up(finger, time);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (!fingers.IsDown(ios::DesktopFingers::kMouseFinger) &&
+                !fingers.IsDown(ios::DesktopFingers::kSecondFinger))
+                break;
+            ViewPoint(float(e.motion.x), float(e.motion.y), at);
+            fingers.PointerMoved(at, EventTime(e.motion.timestamp, now));
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || w.background) break;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            if (!ViewPoint(float(x), float(y), at)) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            fingers.Wheel(at, flip * e.wheel.preciseX, flip * e.wheel.preciseY, EventTime(e.wheel.timestamp, now));
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (w.background) break;
+            const ios::WindowGeometry g = Geometry();
+            const bool inside =
+                ios::WindowPointToView(g, *fingers.GetView(), e.tfinger.x * g.windowW, e.tfinger.y * g.windowH, at);
+            const double time = EventTime(e.tfinger.timestamp, now);
+            auto known = w.touchscreenFingers.find(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                if (!inside || known != w.touchscreenFingers.end()) break;
+                const int64_t finger = w.nextTouchscreenFinger++;
+                w.touchscreenFingers[e.tfinger.fingerId] = finger;
+                fingers.Down(finger, at, time, 1);
+            } else if (known != w.touchscreenFingers.end()) {
+                fingers.Move(known->second, at, time);
+                if (e.type == SDL_FINGERUP) {
+                    fingers.Up(known->second, time);
+                    w.touchscreenFingers.erase(known);
+                }
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (w.textInput) {
+                const std::string typed = e.text.text;
+                OnKeyboardTurn([typed](ios::DesktopTextEntry& text) { text.Commit(typed); });
+            }
+            break;
+        case SDL_TEXTEDITING:
+            if (w.textInput) {
+                const std::string composing = e.edit.text;
+                OnKeyboardTurn([composing](ios::DesktopTextEntry& text) { text.Compose(composing); });
+            }
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(e.key);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            ControllerAdded(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ControllerRemoved(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            ControllerChanged(e.caxis.which, -1);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            ControllerChanged(e.cbutton.which, e.cbutton.button);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            ControllerChanged(e.cbutton.which, -1);
+            break;
+        default:
+            break;
+    }
+}
+
+// At each refresh, before the display links fire: every event since the last one, in order, so the next
+// frame sees them all (a click shorter than a frame still begins and ends its touch).
+void ReadEvents() {
+    WindowState& w = Window();
+    if (w.window == nullptr) return;
+    const double now = ios::FrameClockSeconds(nullptr);
+    ios::View* view = w.shell.gameView ? w.shell.gameView() : nullptr;
+    if (view != w.fingers.GetView()) {
+        w.fingers.CancelAll(now);
+        w.fingers.SetView(view);
+    }
+    w.fingers.Frame(now);
+    UpdateTextInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        // Nothing to touch before the game view exists; the window's own events still count.
+        if (view == nullptr && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL || e.type == SDL_FINGERDOWN))
+            continue;
+        HandleEvent(e, now);
+    }
+}
+
+}  // namespace
+
+std::string MissingDisplayReason() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0')) return std::string();
+    return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* error) {
+    WindowState& w = Window();
+    auto fail = [error](const std::string& text) {
+        if (error != nullptr) *error = text + (SDL_GetError()[0] != '\0' ? std::string(": ") + SDL_GetError() : "");
+        return false;
+    };
+    if (w.window != nullptr) return fail("the window is open already");
+    // OpenGL ES through EGL on X11 too; touches and the mouse stay apart (a touchscreen is fingers, not a
+    // pointer).
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("the window system cannot be started");
+    // Without controller support the window still plays by pointer and keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) SDL_ClearError();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, options.glesLevel >= 3 ? 3 : 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // No alpha: a compositor would show the game's alpha as a see-through window.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w.window == nullptr) {
+        SDL_Quit();
+        return fail("the window cannot be made");
+    }
+    w.context = SDL_GL_CreateContext(w.window);
+    if (w.context == nullptr || SDL_GL_MakeCurrent(w.window, w.context) != 0) {
+        const bool ok = fail("the window's OpenGL ES context cannot be made");
+        CloseWindow();
+        return ok;
+    }
+    // Vertical sync where the display has it.
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    w.display = eglGetCurrentDisplay();
+    w.eglContext = eglGetCurrentContext();
+    w.surface = eglGetCurrentSurface(EGL_DRAW);
+    if (w.display == EGL_NO_DISPLAY || w.eglContext == EGL_NO_CONTEXT || w.surface == EGL_NO_SURFACE) {
+        const bool ok = fail("the window's context is not an EGL context");
+        CloseWindow();
+        return ok;
+    }
+    // Text input only while the on-screen keyboard is up.
+    SDL_StopTextInput();
+    w.shell = std::move(shell);
+    ios::SetWindowGLContextFactory(&WindowContextFactory);
+    ios::SetWindowPresenter(&PresentToWindow);
+    ios::GetMainRunLoop().SetRefreshHook(&ReadEvents);
+    return true;
+}
+
+void RequestWindowPicture() { Window().pictureWanted = true; }
+
+bool IsWindowOpen() { return Window().window != nullptr; }
+
+void WindowSize(float& width, float& height, float& scale) {
+    WindowState& w = Window();
+    width = height = 0;
+    scale = 1;
+    if (w.window == nullptr) return;
+    int windowW = 0, windowH = 0, drawableW = 0, drawableH = 0;
+    SDL_GetWindowSize(w.window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(w.window, &drawableW, &drawableH);
+    width = float(windowW);
+    height = float(windowH);
+    scale = windowW > 0 && drawableW > 0 ? float(drawableW) / float(windowW) : 1.0f;
+}
+
+void CloseWindow() {
+    WindowState& w = Window();
+    ios::SetWindowPresenter(nullptr);
+    ios::GetMainRunLoop().SetRefreshHook(nullptr);
+    for (auto& entry : w.controllers) SDL_GameControllerClose(entry.second.sdl);
+    w.controllers.clear();
+    if (w.context != nullptr) SDL_GL_DeleteContext(w.context);
+    if (w.window != nullptr) SDL_DestroyWindow(w.window);
+    w.context = nullptr;
+    w.window = nullptr;
+    w.eglContext = EGL_NO_CONTEXT;
+    w.surface = EGL_NO_SURFACE;
+    w.display = EGL_NO_DISPLAY;
+    SDL_Quit();
+}
+
+}  // namespace desktop

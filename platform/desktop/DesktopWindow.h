@@ -1,0 +1,60 @@
+#pragma once
+// The desktop window: the live back end of the shell's device surfaces beside the headless ones, linked
+// only into the player. An SDL2 window whose OpenGL ES context (through EGL) becomes the main display's
+// context; each present copies the presented frame onto the window's surface and swaps with vertical
+// sync. At each refresh of the frame clock the window's events become the device's: the pointer, a
+// touchscreen and the wheel are fingers on the game view, typing feeds the on-screen keyboard while it is
+// up, game controllers connect and disconnect, and closing, minimising and the device keys are the
+// application's life-cycle events. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ios {
+class View;
+}
+
+namespace desktop {
+
+struct WindowOptions {
+    std::string title;
+    int width = 960;  // points
+    int height = 640;
+    int glesLevel = 3;  // 2 or 3
+};
+
+// What the window asks of the shell.
+struct WindowShell {
+    // The view the fingers touch (the game view), null until it exists.
+    std::function<ios::View*()> gameView;
+    // The window's new size in points and its pixels per point: the device's screen changed size.
+    std::function<void(float width, float height, float scale)> resized;
+    // The screenshot key was pressed (before the frame it pictures).
+    std::function<void()> screenshotKey;
+    // The window's picture as the player sees it, read back from its surface after a present (RGBA rows, top
+    // row first, in pixels), as RequestWindowPicture asked.
+    std::function<void(const std::vector<uint8_t>& rgba, int width, int height)> windowPicture;
+};
+
+// Why no window can be opened here ("no display ..."), empty when a display is named.
+std::string MissingDisplayReason();
+
+// Opens the window and installs its back end: the main display's context factory, the present, the run
+// loop's refresh hook (events) and the pixels per point of the main screen. False with the reason when
+// the window or its context cannot be made.
+bool OpenWindow(const WindowOptions& options, WindowShell shell, std::string* error);
+bool IsWindowOpen();
+// The window's size in points and pixels per point, once open.
+void WindowSize(float& width, float& height, float& scale);
+// The window's picture at its next present, handed to the shell's windowPicture.
+void RequestWindowPicture();
+// Closes the window at the end of the run.
+void CloseWindow();
+
+// The keys for what a player does with the device itself, as the help and the docs name them.
+extern const char* const kBackgroundKeyName;  // sends the application to the background and back
+extern const char* const kScreenshotKeyName;  // a picture into the capture folder
+
+}  // namespace desktop
