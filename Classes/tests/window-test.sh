@@ -73,14 +73,14 @@ wait_for() {
     lines
     exit 1
 }
-# Clicks at X Y (window points) until the console shows PATTERN (once more than before), at most TRIES times.
+# Clicks at X Y (window points) until the console has shown PATTERN TIMES times (default once), at most 8 clicks, each
+# given 3 s to answer.
 click_until() {
-    local x="$1" y="$2" pattern="$3" tries="${4:-5}" before
-    before="$(grep -cE "$pattern" "$work/run.txt" || true)"
-    for _ in $(seq 1 "$tries"); do
+    local x="$1" y="$2" pattern="$3" times="${4:-1}"
+    for _ in $(seq 1 8); do
         xdotool mousemove --window "$window" "$x" "$y" click 1
         for _ in $(seq 1 15); do
-            [[ "$(grep -cE "$pattern" "$work/run.txt" || true)" -gt "$before" ]] && return 0
+            [[ "$(grep -cE "$pattern" "$work/run.txt" || true)" -ge "$times" ]] && return 0
             sleep 0.2
         done
     done
@@ -95,9 +95,8 @@ wait_for '^screen: Title$' 120
 # The title takes its first tap once the start-up has registered the device.
 wait_for '/player_authentication/login -> 200' 60
 click_until 480 440 '^screen: UserPolicyPopup$'
-click_until 630 440 '^screen: Title$' 5
-wait_for '^screen: Title$' 10 2
-click_until 480 440 '/init/index -> 200' 8
+click_until 630 440 '^screen: Title$' 2
+click_until 480 440 '/init/index -> 200'
 # The server's warning: the agreement ticked once, then OK.
 sleep 1
 xdotool mousemove --window "$window" 360 405 click 1

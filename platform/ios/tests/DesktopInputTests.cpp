@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ios/Application.h"
+#include "platform/ios/DesktopInput.h"
+#include "platform/ios/OnScreenKeyboard.h"
+#include "platform/ios/Screen.h"
+#include "platform/ios/TextInput.h"
+#include "platform/ios/TouchInput.h"
+
+namespace {
+
+using ios::DesktopFingers;
+using ios::Point;
+
+// A 960 x 640 game view that hands its touches to the touch layer, as the shell's game view does.
+class TouchedView : public ios::View {
+  public:
+    TouchedView() : ios::View(ios::MakeRect(0, 0, 960, 640)) {}
+    void TouchesBegan(const std::vector<ios::Touch*>& t, const ios::Event& e) override {
+        ios::UpdateTouches(t, e.allTouches);
+    }
+    void TouchesMoved(const std::vector<ios::Touch*>& t, const ios::Event& e) override {
+        ios::UpdateTouches(t, e.allTouches);
+    }
+    void TouchesEnded(const std::vector<ios::Touch*>& t, const ios::Event& e) override {
+        ios::UpdateTouches(t, e.allTouches);
+    }
+    void TouchesCancelled(const std::vector<ios::Touch*>& t, const ios::Event& e) override {
+        ios::UpdateTouches(t, e.allTouches);
+    }
+};
+
+class DesktopFingersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ios::GetScreenManager().UpdateSurfaceSize(960, 640, 1);
+        ios::InitInputState();
+        ios::SetMainTouchView(&view_);
+        fingers_.SetView(&view_);
+    }
+    void TearDown() override {
+        ios::ResetTouches();
+        ios::SetMainTouchView(nullptr);
+    }
+    // Closes the frame and returns its touches; then the next refresh's step (the window's, before its events).
+    std::vector<ios::TouchRecord> Frame() {
+        ios::AdvanceTouchFrame();
+        std::vector<ios::TouchRecord> touches(static_cast<size_t>(ios::GetTouchCount()));
+        for (size_t i = 0; i < touches.size(); ++i) ios::GetTouch(int(i), touches[i]);
+        fingers_.Frame(time_ += 1.0 / 60);
+        return touches;
+    }
+
+    TouchedView view_;
+    DesktopFingers fingers_;
+    double time_ = 0;
+};
+
+TEST_F(DesktopFingersTest, AClickShorterThanAFrameStillBeginsAndEndsItsTouch) {
+    fingers_.Down(DesktopFingers::kMouseFinger, Point{100, 200}, 0.001, 2);
+    fingers_.Up(DesktopFingers::kMouseFinger, 0.002);
+    std::vector<ios::TouchRecord> first = Frame();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].phase, ios::kTouchBegan);
+    EXPECT_EQ(first[0].tapCount, 2);
+    // Engine pixels from the bottom left.
+    EXPECT_FLOAT_EQ(first[0].position[0], 100);
+    EXPECT_FLOAT_EQ(first[0].position[1], 440);
+    std::vector<ios::TouchRecord> second = Frame();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].phase, ios::kTouchEnded);
+    EXPECT_TRUE(Frame().empty());
+    // Two clicks in one frame are two taps, each begun and ended.
+    fingers_.Down(DesktopFingers::kMouseFinger, Point{10, 10}, 1.0, 1);
+    fingers_.Up(DesktopFingers::kMouseFinger, 1.001);
+    fingers_.Down(DesktopFingers::kMouseFinger, Point{20, 10}, 1.002, 2);
+    fingers_.Up(DesktopFingers::kMouseFinger, 1.003);
+    std::vector<ios::TouchRecord> both = Frame();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].phase, ios::kTouchBegan);
+    EXPECT_EQ(both[1].phase, ios::kTouchBegan);
+    std::vector<ios::TouchRecord> ends = Frame();
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(ends[0].phase, ios::kTouchEnded);
+    EXPECT_EQ(ends[1].phase, ios::kTouchEnded);
+}
+
+TEST_F(DesktopFingersTest, TheRightButtonIsASecondFingerWhileTheFirstStaysWhereItWas) {
+    fingers_.Down(DesktopFingers::kMouseFinger, Point{100, 500}, 0.01, 1);
+    Frame();
+    fingers_.PointerMoved(Point{120, 500}, 0.02);
+    fingers_.Down(DesktopFingers::kSecondFinger, Point{800, 500}, 0.03, 1);
+    fingers_.PointerMoved(Point{810, 490}, 0.04);
+    std::vector<ios::TouchRecord> held = Frame();
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].phase, ios::kTouchMoved);
+    EXPECT_FLOAT_EQ(held[0].position[0], 120);
+    EXPECT_EQ(held[1].phase, ios::kTouchBegan);
+    EXPECT_FLOAT_EQ(held[1].position[0], 810);
+    EXPECT_FLOAT_EQ(held[1].position[1], 150);
+    // The pad stays held while the attack is lifted; then the pointer moves the first finger again.
+    fingers_.Up(DesktopFingers::kSecondFinger, 0.05);
+    std::vector<ios::TouchRecord> lifted = Frame();
+    ASSERT_EQ(lifted.size(), 2u);
+    EXPECT_EQ(lifted[0].phase, ios::kTouchStationary);
+    EXPECT_EQ(lifted[1].phase, ios::kTouchEnded);
+    fingers_.PointerMoved(Point{140, 500}, 0.06);
+    std::vector<ios::TouchRecord> moved = Frame();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].phase, ios::kTouchMoved);
+    EXPECT_FLOAT_EQ(moved[0].position[0], 140);
+    EXPECT_EQ(ios::GetActiveTouchCount(), 1);
+}
+
+TEST_F(DesktopFingersTest, TheWheelDragsTheFingerUnderThePointerAndLiftsIt) {
+    // A notch towards the player: the content moves up, so the finger drags upwards (view points grow down).
+    fingers_.Wheel(Point{480, 320}, 0, -1, 0.01);
+    std::vector<int32_t> phases;
+    float y = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        std::vector<ios::TouchRecord> touches = Frame();
+        if (touches.empty()) break;
+        phases.push_back(touches[0].phase);
+        y = touches[0].position[1];
+    }
+    const std::vector<int32_t> expected = {ios::kTouchBegan, ios::kTouchMoved,      ios::kTouchMoved,
+                                           ios::kTouchMoved, ios::kTouchStationary, ios::kTouchEnded};
+    EXPECT_EQ(phases, expected);
+    EXPECT_FLOAT_EQ(y, 320 + DesktopFingers::kWheelNotchPoints);
+    EXPECT_FALSE(fingers_.IsDown(DesktopFingers::kWheelFinger));
+}
+
+TEST(DesktopWindowGeometry, WindowPointsMapToTheGameViewUnderScalingAndBars) {
+    ios::View view(ios::MakeRect(0, 0, 960, 640));
+    struct Case {
+        const char* what;
+        ios::WindowGeometry geometry;
+        float x, y;
+        bool inside;
+        float viewX, viewY;
+    };
+    const Case cases[] = {
+        {"same size", {960, 640, 960, 640, 960, 640}, 100, 200, true, 100, 200},
+        {"high density", {960, 640, 1920, 1280, 1920, 1280}, 100, 200, true, 100, 200},
+        {"wider window: bars at the sides", {1136, 640, 1136, 640, 960, 640}, 88, 0, true, 0, 0},
+        {"wider window: its middle", {1136, 640, 1136, 640, 960, 640}, 568, 320, true, 480, 320},
+        {"wider window: on a bar", {1136, 640, 1136, 640, 960, 640}, 40, 100, false, 0, 100},
+        {"taller window: bars above and below", {960, 800, 960, 800, 960, 640}, 480, 80, true, 480, 0},
+        {"smaller window: scaled down", {480, 320, 480, 320, 960, 640}, 240, 160, true, 480, 320},
+        {"no window", {0, 0, 0, 0, 960, 640}, 1, 1, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Point at{-1, -1};
+        EXPECT_EQ(ios::WindowPointToView(c.geometry, view, c.x, c.y, at), c.inside);
+        if (c.geometry.windowW == 0) continue;
+        EXPECT_NEAR(at.x, c.viewX, 1e-3);
+        EXPECT_NEAR(at.y, c.viewY, 1e-3);
+    }
+    const ios::ShownRect shown = ios::FitSurfaceInDrawable(960, 640, 1136, 640);
+    EXPECT_FLOAT_EQ(shown.x, 88);
+    EXPECT_FLOAT_EQ(shown.width, 960);
+}
+
+TEST(DesktopTextEntry, TypingComposingAndBackspaceReachTheKeyboardsField) {
+    ios::GetMainRunLoop().Reset();
+    ios::ResetKeyboard();
+    ios::View main(ios::MakeRect(0, 0, 960, 640));
+    static ios::View* s_Main = nullptr;
+    s_Main = &main;
+    ios::SetKeyboardMainViewProvider([] { return s_Main; });
+    MorvaKeyboardShow(0, true, false, false, false, "", "");
+    ios::DesktopTextEntry entry;
+    entry.Commit("Ha");
+    entry.Commit("na");
+    EXPECT_EQ(MorvaKeyboardGetText(), "Hana");
+    // An input method's marked text shows after the committed text, then is committed in its place.
+    entry.Compose("k");
+    EXPECT_EQ(MorvaKeyboardGetText(), "Hanak");
+    entry.Compose("か");
+    EXPECT_EQ(MorvaKeyboardGetText(), "Hanaか");
+    entry.Backspace();  // the input method's own
+    EXPECT_EQ(MorvaKeyboardGetText(), "Hanaか");
+    entry.Commit("花");
+    EXPECT_EQ(MorvaKeyboardGetText(), "Hana花");
+    entry.Backspace();
+    EXPECT_EQ(MorvaKeyboardGetText(), "Hana");
+    entry.Done();
+    EXPECT_TRUE(MorvaKeyboardIsDone());
+    EXPECT_FALSE(MorvaKeyboardWasCanceled());
+    ios::ResetKeyboard();
+    ios::SetKeyboardMainViewProvider(nullptr);
+    ios::GetMainRunLoop().Reset();
+
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"", ""}, {"a", ""}, {"ab", "a"}, {"aé", "a"}, {"あい", "あ"}, {"x😀", "x"}})
+        EXPECT_EQ(ios::WithoutLastCharacter(text), expected) << text;
+}
+
+}  // namespace
