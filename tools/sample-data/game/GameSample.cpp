@@ -344,19 +344,13 @@ struct RawImageFile {
     int64_t servedSize = 0;
 };
 
-bool CollectRawImages(const Description& d, const PackedImage& image, std::vector<RawImageFile>& out,
+bool CollectRawImages(const Description& d, const CaptionDictionary& dictionary, std::vector<RawImageFile>& out,
                       std::string& error) {
     auto list = d.document->FindMember("raw");
     if (list == d.document->MemberEnd()) return true;
-    if (!list->value.IsArray()) {
-        error = d.path + ": \"raw\" is an array of {\"path\", \"version\", \"tag\"}";
-        return false;
-    }
-    std::vector<uint8_t> png;
-    if (!EncodePicturePng(image, png)) {
-        error = d.path + ": the picture could not be encoded as PNG";
-        return false;
-    }
+    std::vector<RawPicture> drawn;
+    if (!PackRawPictures(d, &dictionary, drawn, error)) return false;
+    size_t index = 0;
     for (const rapidjson::Value& entry : list->value.GetArray()) {
         RawImageFile raw;
         auto path = entry.FindMember("path");
@@ -390,7 +384,10 @@ bool CollectRawImages(const Description& d, const PackedImage& image, std::vecto
             raw.id = id->value.GetInt();
         }
         if (tag != entry.MemberEnd() && tag->value.IsString()) raw.tag = tag->value.GetString();
-        raw.png = png;
+        if (!EncodePicturePng(drawn[index++].image, raw.png)) {
+            error = d.path + ": the picture could not be encoded as PNG";
+            return false;
+        }
         out.push_back(std::move(raw));
     }
     return true;
@@ -1022,10 +1019,18 @@ bool WriteGameSample(const GameSampleOptions& options, std::string& error) {
         set.prefabs.push_back(UIFontPrefab(d, font, atlas->second, *sheet));
     }
     std::vector<RawImageFile> rawImages;
+    const CaptionDictionary dictionary = CaptionDictionaryOf(set);
     for (const Description& d : set.pictures) {
+        // The picture's own texture letters the first raw image's caption in English.
+        PictureTexts texts;
+        texts.dictionary = &dictionary;
+        auto raws = d.document->FindMember("raw");
+        if (raws != d.document->MemberEnd() && raws->value.IsArray() && !raws->value.Empty() &&
+            raws->value[0].IsObject() && !GetString(d, raws->value[0], "caption", texts.caption, error))
+            return false;
         PackedPicture picture;
-        if (!PackPicture(d, picture, error)) return false;
-        if (!CollectRawImages(d, picture.image, rawImages, error)) return false;
+        if (!PackPicture(d, picture, error, &texts)) return false;
+        if (!CollectRawImages(d, dictionary, rawImages, error)) return false;
         Morva::Texture2D* texture = ToTexture(picture.image, d.name, true);
         assets.Add("picture:" + d.name, texture);
         if (!picture.sprite) continue;

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
 
 #include <algorithm>
 #include <cmath>
@@ -61,34 +62,39 @@ bool PackShelves(std::vector<Piece>& pieces, int padding, int maxSize, int& widt
 
 // Signed distance of a point to the shape's edge (negative inside), for the shapes drawn by distance; the
 // others (checker, smile, spinner) colour each sample themselves.
+// Shape kinds as numbers: a pixel's 16 samples each ask which kind they draw.
+enum ShapeKind { kRect, kRoundRect, kCircle, kTriangle, kRing, kStar, kChecker, kSmile, kSpinner, kDigit, kFace };
+
 struct Shape {
     std::string kind;
+    int id = kRect;
     float w = 0, h = 0, radius = 0, thickness = 0, innerRadius = 0.45f, cell = 8;
     int points = 5, count = 8, lit = 0, value = 0;
     std::string direction;
+    bool down = false, sideways = false, right = false;  // of the direction, read once
 
     float Distance(float x, float y) const {
-        if (kind == "circle" || kind == "ring") {
+        if (id == kCircle || id == kRing) {
             const float rx = w / 2, ry = h / 2;
             const float dx = (x - rx) / rx, dy = (y - ry) / ry;
             const float d = (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
-            return kind == "ring" ? std::max(d, -thickness - d) : d;
+            return id == kRing ? std::max(d, -thickness - d) : d;
         }
-        if (kind == "star") return StarDistance(x, y);
-        if (kind == "triangle") {
+        if (id == kStar) return StarDistance(x, y);
+        if (id == kTriangle) {
             // Apex at the named side's middle, base across the opposite side.
             float u = x / w, v = y / h;  // 0..1
-            if (direction == "down") v = 1 - v;
-            if (direction == "left" || direction == "right") {
+            if (down) v = 1 - v;
+            if (sideways) {
                 std::swap(u, v);
-                if (direction == "right") v = 1 - v;
+                if (right) v = 1 - v;
             }
             // Apex at v = 0, u = 0.5; base at v = 1.
             const float half = v / 2;
             const float side = std::max(std::fabs(u - 0.5f) - half, -v);
             return std::max(side, v - 1) * std::min(w, h);
         }
-        const float r = kind == "roundRect" ? std::min(radius, std::min(w, h) / 2) : 0.0f;
+        const float r = id == kRoundRect ? std::min(radius, std::min(w, h) / 2) : 0.0f;
         const float qx = std::fabs(x - w / 2) - (w / 2 - r), qy = std::fabs(y - h / 2) - (h / 2 - r);
         const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
         return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
@@ -124,7 +130,94 @@ struct ShapeDraw {
     float fill2[4] = {0, 0, 0, 1};
     float outline[4] = {0, 0, 0, 0};
     float outlineWidth = 0;
+    // A face's hair, eyes and clothes, its hair style (0 short, 1 long, 2 twin tails, 3 spiky, 4 ponytail) and
+    // mouth (0 smile, 1 open, 2 flat, 3 grin).
+    float hair[4] = {0.3f, 0.2f, 0.1f, 1};
+    float eyes[4] = {0.2f, 0.4f, 0.8f, 1};
+    float clothes[4] = {0.3f, 0.4f, 0.7f, 1};
+    int style = 0, mouth = 0;
 };
+
+// A character's bust in its own colours: shoulders, neck, head, hair, eyes with their irises and lights, blush and
+// mouth, all in fractions of the shape's box so a thumbnail and a standing picture draw the same face.
+bool SampleFace(const ShapeDraw& draw, float x, float y, float* rgba) {
+    const float u = x / draw.shape.w, v = y / draw.shape.h;
+    auto in = [&](float cx, float cy, float rx, float ry) {
+        const float dx = (u - cx) / rx, dy = (v - cy) / ry;
+        return dx * dx + dy * dy <= 1.0f;
+    };
+    auto put = [&](const float* c) { std::copy(c, c + 4, rgba); };
+    static const float kWhite[4] = {1, 1, 1, 1}, kPupil[4] = {0.08f, 0.06f, 0.1f, 1},
+                       kMouth[4] = {0.55f, 0.12f, 0.15f, 1};
+    const float* skin = draw.fill;
+    float shade[4], blush[4];
+    for (int c = 0; c < 3; ++c) {
+        shade[c] = skin[c] * 0.8f;
+        blush[c] = skin[c] * 0.6f + 0.4f * (c == 0 ? 1.0f : c == 1 ? 0.55f : 0.6f);
+    }
+    shade[3] = blush[3] = skin[3];
+    const int style = draw.style;
+    // Front to back: the first part a point is in colours it.
+    const bool eyeLeft = in(0.39f, 0.51f, 0.055f, 0.075f), eyeRight = in(0.61f, 0.51f, 0.055f, 0.075f);
+    if (eyeLeft || eyeRight) {
+        const float cx = eyeLeft ? 0.39f : 0.61f;
+        if (in(cx - 0.018f, 0.485f, 0.014f, 0.018f))
+            put(kWhite);
+        else if (in(cx, 0.525f, 0.022f, 0.035f))
+            put(kPupil);
+        else if (in(cx, 0.52f, 0.045f, 0.065f))
+            put(draw.eyes);
+        else
+            put(kWhite);
+        return true;
+    }
+    const bool face = in(0.5f, 0.47f, 0.29f, 0.31f);
+    // Hair over the forehead down to a fringe of points, and the spiky style's spikes above.
+    const float fringe = 0.37f + 0.05f * std::fabs(std::sin(u * 3.14159265f * 5.0f));
+    const bool cap = in(0.5f, 0.41f, 0.335f, 0.31f) && (v < fringe || !face);
+    const float spike = std::fabs((u * 6.0f - std::floor(u * 6.0f)) - 0.5f) * 2.0f;
+    const bool spikes =
+        style == 3 && v >= 0.04f && v < 0.2f && u > 0.2f && u < 0.8f && spike > 1.0f - (v - 0.04f) / 0.16f;
+    if (cap || spikes) {
+        put(draw.hair);
+        return true;
+    }
+    if (face) {
+        const float mx = u - 0.5f, my = v - 0.6f;
+        bool mouth = false;
+        if (draw.mouth == 0) mouth = std::fabs(std::hypot(mx, my + 0.05f) - 0.07f) < 0.012f && my > -0.005f;
+        if (draw.mouth == 1) mouth = in(0.5f, 0.63f, 0.04f, 0.03f);
+        if (draw.mouth == 2) mouth = std::fabs(mx) < 0.05f && std::fabs(my - 0.03f) < 0.008f;
+        if (draw.mouth == 3) mouth = std::hypot(mx, my) < 0.065f && my > 0.0f;
+        if (mouth)
+            put(kMouth);
+        else if (in(0.3f, 0.58f, 0.05f, 0.025f) || in(0.7f, 0.58f, 0.05f, 0.025f))
+            put(blush);
+        else if (!in(0.5f, 0.47f, 0.275f, 0.295f))
+            put(shade);  // the face's edge
+        else
+            put(skin);
+        return true;
+    }
+    if (std::fabs(u - 0.5f) < 0.075f && v > 0.7f && v < 0.86f) {
+        put(shade);
+        return true;
+    }
+    if (in(0.5f, 1.04f, 0.46f, 0.25f)) {
+        // A white collar down the clothes' front.
+        const bool collar = std::fabs(u - 0.5f) < (v - 0.8f) * 0.5f && v < 0.95f;
+        put(collar ? kWhite : draw.clothes);
+        return true;
+    }
+    const bool back = (style == 1 && in(0.5f, 0.56f, 0.37f, 0.4f)) ||
+                      (style == 2 && (in(0.14f, 0.56f, 0.12f, 0.16f) || in(0.86f, 0.56f, 0.12f, 0.16f))) ||
+                      (style == 4 && in(0.5f, 0.1f, 0.1f, 0.09f));
+    if (back) {
+        put(draw.hair);
+        return true;
+    }
+    return false;
+}
 
 struct Sample {
     bool covered = false;
@@ -141,12 +234,16 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
         s.covered = true;
         std::copy(c, c + 4, s.rgba);
     };
-    if (shape.kind == "checker") {
+    if (shape.id == kChecker) {
         const int cx = int(std::floor(x / shape.cell)), cy = int(std::floor(y / shape.cell));
         take(((cx + cy) & 1) == 0 ? draw.fill : draw.fill2);
         return s;
     }
-    if (shape.kind == "digit") {
+    if (shape.id == kFace) {
+        s.covered = SampleFace(draw, x, y, s.rgba);
+        return s;
+    }
+    if (shape.id == kDigit) {
         // Seven segments: top, upper right, lower right, bottom, lower left, upper left, middle.
         static const uint8_t kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
         const float t = std::max(1.0f, std::min(shape.w, shape.h) * 0.2f), w = shape.w, h = shape.h;
@@ -161,7 +258,7 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
             if ((kSegments[shape.value] >> segment & 1) != 0 && across[segment]) take(draw.fill);
         return s;
     }
-    if (shape.kind == "spinner") {
+    if (shape.id == kSpinner) {
         const float cx = shape.w / 2, cy = shape.h / 2, ring = std::min(shape.w, shape.h) * 0.36f;
         const float dot = std::min(shape.w, shape.h) * 0.11f;
         const int n = std::max(shape.count, 1);
@@ -177,11 +274,11 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
         }
         return s;
     }
-    const float d = shape.kind == "smile" ? DiscDistance(x, y, shape.w / 2, shape.h / 2, std::min(shape.w, shape.h) / 2)
-                                          : shape.Distance(x, y);
+    const float d = shape.id == kSmile ? DiscDistance(x, y, shape.w / 2, shape.h / 2, std::min(shape.w, shape.h) / 2)
+                                       : shape.Distance(x, y);
     if (d > 0) return s;
     take(draw.outlineWidth > 0 && d > -draw.outlineWidth ? draw.outline : draw.fill);
-    if (shape.kind == "smile") {
+    if (shape.id == kSmile) {
         const float m = std::min(shape.w, shape.h);
         const bool eye = DiscDistance(x, y, shape.w * 0.35f, shape.h * 0.38f, m * 0.08f) <= 0 ||
                          DiscDistance(x, y, shape.w * 0.65f, shape.h * 0.38f, m * 0.08f) <= 0;
@@ -193,6 +290,18 @@ Sample SampleShape(const ShapeDraw& draw, float x, float y) {
 
 // A pixel's colour from 4 x 4 samples: colour averaged over the covered samples, alpha over all of them.
 void ShadePixel(const ShapeDraw& draw, int px, int py, float* rgba) {
+    // Away from an edge (the distance changes by at most about 1.5 across a pixel) every sample agrees: one does.
+    const int id = draw.shape.id;
+    if (id == kRect || id == kRoundRect || id == kCircle || id == kRing || id == kTriangle || id == kStar) {
+        constexpr float kClear = 1.6f;
+        const float d = draw.shape.Distance(float(px) + 0.5f, float(py) + 0.5f);
+        const bool rim = draw.outlineWidth > 0 && std::fabs(d + draw.outlineWidth) <= kClear;
+        if (d > kClear || (d < -kClear && !rim)) {
+            const Sample s = SampleShape(draw, float(px) + 0.5f, float(py) + 0.5f);
+            for (int c = 0; c < 4; ++c) rgba[c] = s.covered ? s.rgba[c] : 0.0f;
+            return;
+        }
+    }
     float sum[3] = {0, 0, 0}, alpha = 0;
     int covered = 0;
     for (int sy = 0; sy < 4; ++sy)
@@ -218,7 +327,7 @@ bool ReadColor(const Description& d, const rapidjson::Value& object, const char*
 bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw, float* size, std::string& error) {
     draw.shape.kind = "rect";
     draw.shape.direction = "up";
-    int64_t points = 5, count = 8, lit = 0, value = 0;
+    int64_t points = 5, count = 8, lit = 0, value = 0, style = 0, mouth = 0;
     if (!GetString(d, s, "shape", draw.shape.kind, error) || !GetFloats(d, s, "size", size, 2, error) ||
         !GetFloat(d, s, "radius", draw.shape.radius, error) ||
         !GetString(d, s, "direction", draw.shape.direction, error) ||
@@ -228,10 +337,18 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
         !GetInt(d, s, "count", count, error) || !GetInt(d, s, "lit", lit, error) ||
         !GetInt(d, s, "value", value, error) || !ReadColor(d, s, "fill", draw.fill, error) ||
         !ReadColor(d, s, "fill2", draw.fill2, error) || !ReadColor(d, s, "outline", draw.outline, error) ||
-        !GetFloat(d, s, "outlineWidth", draw.outlineWidth, error))
+        !GetFloat(d, s, "outlineWidth", draw.outlineWidth, error) || !ReadColor(d, s, "hair", draw.hair, error) ||
+        !ReadColor(d, s, "eyes", draw.eyes, error) || !ReadColor(d, s, "clothes", draw.clothes, error) ||
+        !GetInt(d, s, "style", style, error) || !GetInt(d, s, "mouth", mouth, error))
         return false;
-    static const char* const kKinds[] = {"rect", "roundRect", "circle", "triangle", "ring",
-                                         "star", "checker",   "smile",  "spinner",  "digit"};
+    if (style < 0 || style > 4 || mouth < 0 || mouth > 3) {
+        error = d.path + ": a face's hair \"style\" is 0 to 4 and its \"mouth\" 0 to 3";
+        return false;
+    }
+    draw.style = int(style);
+    draw.mouth = int(mouth);
+    static const char* const kKinds[] = {"rect",    "roundRect", "circle",  "triangle", "ring", "star",
+                                         "checker", "smile",     "spinner", "digit",    "face"};
     const bool knownShape = std::find_if(std::begin(kKinds), std::end(kKinds),
                                          [&](const char* k) { return draw.shape.kind == k; }) != std::end(kKinds);
     const bool knownDirection = draw.shape.direction == "up" || draw.shape.direction == "down" ||
@@ -241,10 +358,16 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
         value < 0 || value > 9) {
         error = d.path +
                 ": a shape is rect, roundRect, circle, triangle (up/down/left/right), ring, star (3 to 64 "
-                "points), checker (cell of 1 or more), smile, spinner (1 to 64 dots) or digit (value 0 to 9), sized 1 "
-                "to 2048";
+                "points), checker (cell of 1 or more), smile, spinner (1 to 64 dots), digit (value 0 to 9) or face, "
+                "sized 1 to 2048";
         return false;
     }
+    draw.shape.id =
+        int(std::find_if(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return draw.shape.kind == k; }) -
+            std::begin(kKinds));
+    draw.shape.down = draw.shape.direction == "down";
+    draw.shape.right = draw.shape.direction == "right";
+    draw.shape.sideways = draw.shape.right || draw.shape.direction == "left";
     draw.shape.points = int(points);
     draw.shape.count = int(count);
     draw.shape.lit = int(lit % count);
@@ -253,6 +376,10 @@ bool ReadShape(const Description& d, const rapidjson::Value& s, ShapeDraw& draw,
     draw.shape.h = float(int(size[1]));
     return true;
 }
+
+// A picture's lettering drawn over it; `inked` counts the pixels it covered.
+bool DrawLettering(const Description& d, const rapidjson::Value& s, const PictureTexts* texts, PackedImage& image,
+                   int& inked, std::string& error);
 }  // namespace
 
 bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error,
@@ -391,11 +518,18 @@ bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error,
     return true;
 }
 
-bool PackPicture(const Description& d, PackedPicture& out, std::string& error) {
+bool PackPicture(const Description& d, PackedPicture& out, std::string& error, const PictureTexts* texts,
+                 const rapidjson::Value* entry, int* letteredPixels) {
     out = PackedPicture();
+    if (letteredPixels != nullptr) *letteredPixels = 0;
     const rapidjson::Value& root = *d.document;
+    // A raw image's own drawing stands in for the picture's, member by member.
+    auto own = [&](const char* key) -> const rapidjson::Value& {
+        return entry != nullptr && entry->IsObject() && entry->HasMember(key) ? *entry : root;
+    };
     float size[2] = {0, 0}, background[4] = {0, 0, 0, 0};
-    if (!GetFloats(d, root, "size", size, 2, error) || !GetFloats(d, root, "background", background, 4, error))
+    if (!GetFloats(d, own("size"), "size", size, 2, error) ||
+        !GetFloats(d, own("background"), "background", background, 4, error))
         return false;
     if (!(size[0] >= 1) || !(size[1] >= 1) || size[0] > kMaxPieceSide || size[1] > kMaxPieceSide) {
         error = d.path + ": a picture is 1 to 2048 pixels a side";
@@ -406,13 +540,21 @@ bool PackPicture(const Description& d, PackedPicture& out, std::string& error) {
     image.height = int(size[1]);
     image.rgba.resize(size_t(image.width) * size_t(image.height) * 4);
     for (size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = ToByte(background[i % 4]);
-    auto shapes = root.FindMember("shapes");
-    if (shapes != root.MemberEnd()) {
+    const rapidjson::Value& shapeSource = own("shapes");
+    auto shapes = shapeSource.FindMember("shapes");
+    if (shapes != shapeSource.MemberEnd()) {
         if (!shapes->value.IsArray()) {
             error = d.path + ": \"shapes\" is an array";
             return false;
         }
         for (const rapidjson::Value& s : shapes->value.GetArray()) {
+            auto kind = s.IsObject() ? s.FindMember("shape") : s.MemberEnd();
+            if (kind != s.MemberEnd() && kind->value.IsString() && std::string(kind->value.GetString()) == "text") {
+                int inked = 0;
+                if (!DrawLettering(d, s, texts, image, inked, error)) return false;
+                if (letteredPixels != nullptr) *letteredPixels += inked;
+                continue;
+            }
             ShapeDraw draw;
             float shapeSize[2] = {0, 0}, position[2] = {0, 0};
             if (!s.IsObject() || !ReadShape(d, s, draw, shapeSize, error) ||
@@ -620,6 +762,256 @@ bool PackFont(const Description& d, PackedFont& out, std::string& error) {
                 p[3] = bitmaps[i][size_t(row) * size_t(glyph.width) + size_t(col)];
             }
         }
+    }
+    return true;
+}
+
+namespace {
+// The lettering's faces, opened once: DejaVu Sans (regular and bold) for what they hold, IPA Gothic for the
+// kana and kanji they do not.
+struct LetteringFaces {
+    FT_Library library = nullptr;
+    FT_Face latin = nullptr, latinBold = nullptr, cjk = nullptr;
+    std::string error;
+};
+
+const LetteringFaces& Faces() {
+    static const LetteringFaces faces = [] {
+        LetteringFaces f;
+        const std::string dejavu =
+            std::string(kBuiltinFontFile).substr(0, std::string(kBuiltinFontFile).rfind('/') + 1);
+        const std::string ipa = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+        if (FT_Init_FreeType(&f.library) != 0 ||
+            FT_New_Face(f.library, (dejavu + "DejaVuSans.ttf").c_str(), 0, &f.latin) != 0 ||
+            FT_New_Face(f.library, (dejavu + "DejaVuSans-Bold.ttf").c_str(), 0, &f.latinBold) != 0 ||
+            FT_New_Face(f.library, ipa.c_str(), 0, &f.cjk) != 0)
+            f.error = "lettering needs DejaVu Sans (fonts-dejavu-core) and " + ipa + " (fonts-ipafont-gothic)";
+        return f;
+    }();
+    return faces;
+}
+
+struct LetterGlyph {
+    FT_Face face;
+    uint32_t codePoint;
+    bool embolden;
+};
+
+// Loads a glyph at the face's current size, emboldened where the face has no bold cut; rendered when asked.
+bool LoadLetter(const LetterGlyph& g, bool render) {
+    if (FT_Load_Char(g.face, g.codePoint, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+    if (g.embolden) FT_GlyphSlot_Embolden(g.face->glyph);
+    return !render || FT_Render_Glyph(g.face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+}
+
+bool DrawLettering(const Description& d, const rapidjson::Value& s, const PictureTexts* texts, PackedImage& image,
+                   int& inked, std::string& error) {
+    inked = 0;
+    float size[2] = {0, 0}, position[2] = {0, 0}, fill[4] = {1, 1, 1, 1}, outline[4] = {0, 0, 0, 0};
+    float outlineWidth = 0;
+    std::string key, literal, align = "center";
+    bool bold = true;
+    if (!GetFloats(d, s, "size", size, 2, error) || !GetFloats(d, s, "position", position, 2, error) ||
+        !ReadColor(d, s, "fill", fill, error) || !ReadColor(d, s, "outline", outline, error) ||
+        !GetFloat(d, s, "outlineWidth", outlineWidth, error) || !GetString(d, s, "key", key, error) ||
+        !GetString(d, s, "text", literal, error) || !GetString(d, s, "align", align, error) ||
+        !GetBool(d, s, "bold", bold, error))
+        return false;
+    if (!(size[0] >= 4) || !(size[1] >= 4) || size[0] > kMaxPieceSide || size[1] > kMaxPieceSide ||
+        !(outlineWidth >= 0 && outlineWidth <= 8) || (align != "center" && align != "left" && align != "right")) {
+        error = d.path + ": lettering is 4 to 2048 a side, its outline 0 to 8 wide, aligned center, left or right";
+        return false;
+    }
+    std::string text = literal;
+    if (text.empty()) {
+        if (key.empty() && texts != nullptr) key = texts->caption;
+        if (key.empty()) {
+            error = d.path + ": lettering names a dictionary \"key\" or a \"text\", or the raw image its \"caption\"";
+            return false;
+        }
+        auto found = texts != nullptr && texts->dictionary != nullptr ? texts->dictionary->find(key)
+                                                                      : CaptionDictionary::const_iterator();
+        if (texts == nullptr || texts->dictionary == nullptr || found == texts->dictionary->end()) {
+            error = d.path + ": lettering draws \"" + key + "\", which the dictionary does not hold";
+            return false;
+        }
+        text = texts->language == "ja" ? found->second.first : found->second.second;
+    }
+    const LetteringFaces& faces = Faces();
+    if (!faces.error.empty()) {
+        error = d.path + ": " + faces.error;
+        return false;
+    }
+    std::vector<uint32_t> codePoints;
+    if (!DecodeUtf8(text, codePoints) || codePoints.empty()) {
+        error = d.path + ": lettering \"" + text + "\" is not UTF-8 text";
+        return false;
+    }
+    // Lines of glyphs, each from the first face that holds it.
+    std::vector<std::vector<LetterGlyph>> lines(1);
+    FT_Face latin = bold ? faces.latinBold : faces.latin;
+    for (uint32_t cp : codePoints) {
+        if (cp == '\n') {
+            lines.emplace_back();
+            continue;
+        }
+        if (cp < 0x2E80 && FT_Get_Char_Index(latin, cp) != 0)
+            lines.back().push_back({latin, cp, false});
+        else if (FT_Get_Char_Index(faces.cjk, cp) != 0)
+            lines.back().push_back({faces.cjk, cp, bold});
+        else {
+            error = d.path + ": no face of the lettering holds U+" + std::to_string(cp);
+            return false;
+        }
+    }
+    const int boxW = int(size[0]), boxH = int(size[1]);
+    const int margin = int(std::ceil(outlineWidth)) + 1;
+    // The largest size whose lines fit the box.
+    int pixels = std::max(6, int(float(boxH - 2 * margin) / (1.18f * float(lines.size()))));
+    std::vector<int> widths;
+    int ascent = 0, lineHeight = 0;
+    for (;; --pixels) {
+        FT_Set_Pixel_Sizes(latin, 0, FT_UInt(pixels));
+        FT_Set_Pixel_Sizes(faces.cjk, 0, FT_UInt(pixels));
+        ascent = int(std::lround(float(pixels) * 0.93f));
+        lineHeight = int(std::lround(float(pixels) * 1.18f));
+        widths.assign(lines.size(), 0);
+        int widest = 0;
+        for (size_t l = 0; l < lines.size(); ++l) {
+            for (const LetterGlyph& g : lines[l]) {
+                if (!LoadLetter(g, false)) {
+                    error = d.path + ": the lettering's glyph U+" + std::to_string(g.codePoint) + " does not load";
+                    return false;
+                }
+                widths[l] += int(g.face->glyph->advance.x >> 6);
+            }
+            widest = std::max(widest, widths[l]);
+        }
+        if (pixels <= 6 || (widest <= boxW - 2 * margin && lineHeight * int(lines.size()) <= boxH)) break;
+    }
+    // Coverage in the box, then the outline as the coverage grown by its width.
+    std::vector<float> cover(size_t(boxW) * size_t(boxH), 0.0f);
+    const int top = (boxH - lineHeight * int(lines.size())) / 2;
+    for (size_t l = 0; l < lines.size(); ++l) {
+        int pen = align == "left" ? margin : align == "right" ? boxW - margin - widths[l] : (boxW - widths[l]) / 2;
+        const int baseline = top + int(l) * lineHeight + (lineHeight - pixels) / 2 + ascent;
+        for (const LetterGlyph& g : lines[l]) {
+            if (!LoadLetter(g, true)) {
+                error = d.path + ": the lettering's glyph U+" + std::to_string(g.codePoint) + " does not render";
+                return false;
+            }
+            const FT_GlyphSlot slot = g.face->glyph;
+            for (int row = 0; row < int(slot->bitmap.rows); ++row)
+                for (int col = 0; col < int(slot->bitmap.width); ++col) {
+                    const int x = pen + slot->bitmap_left + col, y = baseline - slot->bitmap_top + row;
+                    if (x < 0 || y < 0 || x >= boxW || y >= boxH) continue;
+                    float& c = cover[size_t(y) * size_t(boxW) + size_t(x)];
+                    c = std::max(c, float(slot->bitmap.buffer[row * slot->bitmap.pitch + col]) / 255.0f);
+                }
+            pen += int(slot->advance.x >> 6);
+        }
+    }
+    std::vector<float> rim(cover.size(), 0.0f);
+    if (outlineWidth > 0 && outline[3] > 0) {
+        const int r = int(std::ceil(outlineWidth));
+        for (int y = 0; y < boxH; ++y)
+            for (int x = 0; x < boxW; ++x) {
+                float best = 0;
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx) {
+                        const int sx = x + dx, sy = y + dy;
+                        if (sx < 0 || sy < 0 || sx >= boxW || sy >= boxH) continue;
+                        // A soft edge over the last pixel of the width.
+                        const float reach =
+                            std::clamp(outlineWidth + 0.5f - std::hypot(float(dx), float(dy)), 0.0f, 1.0f);
+                        best = std::max(best, cover[size_t(sy) * size_t(boxW) + size_t(sx)] * reach);
+                    }
+                rim[size_t(y) * size_t(boxW) + size_t(x)] = best;
+            }
+    }
+    const int x0 = int(std::floor(position[0])), y0 = int(std::floor(position[1]));
+    auto over = [&](uint8_t* p, const float* colour, float alpha) {
+        const float under = float(p[3]) / 255.0f, a = alpha + under * (1 - alpha);
+        for (int c = 0; c < 3; ++c)
+            p[c] = ToByte(a > 0 ? (colour[c] * alpha + float(p[c]) / 255.0f * under * (1 - alpha)) / a : 0);
+        p[3] = ToByte(a);
+    };
+    for (int y = 0; y < boxH; ++y)
+        for (int x = 0; x < boxW; ++x) {
+            const int ix = x0 + x, iy = y0 + y;
+            if (ix < 0 || iy < 0 || ix >= image.width || iy >= image.height) continue;
+            const size_t at = size_t(y) * size_t(boxW) + size_t(x);
+            uint8_t* p = &image.rgba[(size_t(iy) * size_t(image.width) + size_t(ix)) * 4];
+            if (rim[at] > 0) over(p, outline, rim[at] * outline[3]);
+            if (cover[at] > 0) over(p, fill, cover[at] * fill[3]);
+            if (cover[at] >= 0.5f) ++inked;
+        }
+    return true;
+}
+
+// The language a raw image is drawn in: its own, else its "Localize/<language>/" folder, else English.
+std::string RawLanguage(const std::string& path, const std::string& given) {
+    if (!given.empty()) return given;
+    const std::string folder = "Localize/";
+    const size_t at = path.find(folder);
+    if (at != std::string::npos && (at == 0 || path[at - 1] == '/')) {
+        const size_t end = path.find('/', at + folder.size());
+        if (end != std::string::npos) return path.substr(at + folder.size(), end - at - folder.size());
+    }
+    return "en";
+}
+}  // namespace
+
+CaptionDictionary CaptionDictionaryOf(const DescriptionSet& set) {
+    CaptionDictionary out;
+    for (const MasterTable& t : set.tables) {
+        if (t.name != "m_dictionary" || t.columns.size() < 5) continue;
+        for (const auto& row : t.rows)
+            if (row.size() >= 5 && row[0])
+                out[*row[0]] = {row[2].value_or(std::string()), row[4].value_or(std::string())};
+    }
+    return out;
+}
+
+bool PackRawPictures(const Description& d, const CaptionDictionary* dictionary, std::vector<RawPicture>& out,
+                     std::string& error) {
+    out.clear();
+    auto list = d.document->FindMember("raw");
+    if (list == d.document->MemberEnd()) return true;
+    if (!list->value.IsArray()) {
+        error = d.path + ": \"raw\" is an array of {\"path\", \"version\", \"tag\"}";
+        return false;
+    }
+    // Raw images drawn alike (no shapes of their own, the same language and caption) are drawn once.
+    std::map<std::pair<std::string, std::string>, RawPicture> alike;
+    for (const rapidjson::Value& entry : list->value.GetArray()) {
+        RawPicture raw;
+        PictureTexts texts;
+        texts.dictionary = dictionary;
+        std::string language;
+        if (!entry.IsObject() || !GetString(d, entry, "path", raw.path, error) ||
+            !GetString(d, entry, "language", language, error) ||
+            !GetString(d, entry, "caption", texts.caption, error)) {
+            if (error.empty()) error = d.path + ": a raw image is a JSON object";
+            return false;
+        }
+        raw.language = texts.language = RawLanguage(raw.path, language);
+        if (raw.language != "ja" && raw.language != "en") {
+            error = d.path + ": raw image " + raw.path + " is drawn in \"ja\" or \"en\"";
+            return false;
+        }
+        const bool ownDrawing = entry.HasMember("shapes") || entry.HasMember("size") || entry.HasMember("background");
+        auto same = alike.find({raw.language, texts.caption});
+        if (!ownDrawing && same != alike.end()) {
+            raw.image = same->second.image;
+            raw.letteredPixels = same->second.letteredPixels;
+        } else {
+            PackedPicture picture;
+            if (!PackPicture(d, picture, error, &texts, &entry, &raw.letteredPixels)) return false;
+            raw.image = std::move(picture.image);
+            if (!ownDrawing) alike.emplace(std::make_pair(raw.language, texts.caption), raw);
+        }
+        out.push_back(std::move(raw));
     }
     return true;
 }

@@ -11,7 +11,9 @@
 //   ("thickness"), "star" ("points", "innerRadius" as a fraction of the outer one), "checker" ("cell", the
 //   squares alternating "fill" and "fill2"), "smile" (a face in "fill" with eyes and mouth in "outline"),
 //   "spinner" ("count" dots on a circle, dot "lit" brightest and the ones before it fading) and "digit" (the
-//   seven-segment figure of "value", 0 to 9, in "fill"). "border" is left,
+//   seven-segment figure of "value", 0 to 9, in "fill"), "face" (a character's bust: skin "fill", "hair", "eyes"
+//   and "clothes" colours, hair "style" 0 short, 1 long, 2 twin tails, 3 spiky, 4 ponytail, "mouth" 0 smile,
+//   1 open, 2 flat, 3 grin). "border" is left,
 //   right, top, bottom; "trim" gives the transparent margins (left, right, top, bottom) trimmed away when
 //   packing, which the sprite keeps as padding. "textureSize" makes the image exactly that square.
 // An atlas sprite may instead be a font's glyph sheet: {"name": "font_dejavu24", "font": "sample_dejavu_24",
@@ -23,6 +25,13 @@
 // A picture: {"size": [101, 50], "background": [r, g, b, a], "shapes": [{...a sprite's shape fields...,
 //   "position": [x, y]}], "sprite": {"trim": true}}: shapes drawn over the background from the top left;
 //   with "sprite" the picture is also an engine sprite whose texture rectangle is the picture's opaque part.
+//   A picture's shape may be lettering: {"shape": "text", "position", "size", "key": "dictionary key" or
+//   "text": "literal", "fill", "outline", "outlineWidth", "align": "center" (or "left", "right"), "bold": true},
+//   its lines fitted into the size, Latin in DejaVu Sans and the rest (kana, kanji) in IPA Gothic. Without a
+//   key or a text it draws the caption of the raw image being drawn.
+// A raw image (the picture's "raw" list) may draw itself otherwise: its own "caption" (a dictionary key), its
+//   "language" ("ja" or "en"; else the language folder of a "Localize/<language>/" path, else English), and its
+//   own "size", "background" or "shapes" in place of the picture's.
 
 #include <cstdint>
 #include <map>
@@ -108,10 +117,37 @@ struct PackedPicture {
     int trimX = 0, trimY = 0, trimWidth = 0, trimHeight = 0;
 };
 
+// The sample's dictionary as captions read it: key to its Japanese and English texts.
+using CaptionDictionary = std::map<std::string, std::pair<std::string, std::string>>;
+// m_dictionary's rows of the described tables.
+CaptionDictionary CaptionDictionaryOf(const DescriptionSet& set);
+
+// What a picture's lettering draws: texts of the dictionary in a language, and a raw image's caption key.
+struct PictureTexts {
+    const CaptionDictionary* dictionary = nullptr;
+    std::string language = "en";
+    std::string caption;
+};
+
+// One raw image of a picture as drawn for its path.
+struct RawPicture {
+    std::string path;
+    std::string language;
+    PackedImage image;
+    int letteredPixels = 0;  // pixels the picture's lettering inked
+};
+
 // Fonts an atlas places as sprites are looked up by description name in `fonts`.
 bool PackAtlas(const Description& d, PackedAtlas& out, std::string& error,
                const std::map<std::string, PackedFont>* fonts = nullptr);
-bool PackPicture(const Description& d, PackedPicture& out, std::string& error);
+// `entry`, a raw image of the picture, draws with its own size, background and shapes where it gives them;
+// `letteredPixels` counts the pixels lettering inked.
+bool PackPicture(const Description& d, PackedPicture& out, std::string& error, const PictureTexts* texts = nullptr,
+                 const rapidjson::Value* entry = nullptr, int* letteredPixels = nullptr);
+// Every raw image the picture lists, each drawn for its own language, caption and shapes; an empty list for a
+// picture without raw images.
+bool PackRawPictures(const Description& d, const CaptionDictionary* dictionary, std::vector<RawPicture>& out,
+                     std::string& error);
 bool PackFont(const Description& d, PackedFont& out, std::string& error);
 // The part of the font's image its glyphs use, with the font's padding after them: an atlas sprite's pixels.
 PackedImage FontSheet(const PackedFont& font);

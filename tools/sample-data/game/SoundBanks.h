@@ -10,8 +10,22 @@
 //               {"name": "Stop_BGM", "actions": [{"stop": "Play_BGM", "global": true, "transitionMs": 200}]},
 //               {"name": "Stop_ALL", "actions": [{"stopAll": true}]}]}
 //
-// A medium is a sine tone (mono, 16 bits, 48 kHz) with short fades at both ends, written as a WAV file;
-// "pause" and "resume" name events as "stop" does.
+// A medium is a synthesized sound (mono, 16 bits, 48 kHz unless its "rate" says otherwise) written as a WAV file,
+// its loudest sample at "amplitude"; "synth" names its kind:
+//   "tone" (the default): a sine at "frequency" for "seconds";
+//   "blip": a short tap gliding from "frequency" to "to", in a "wave" (sine, square, triangle, saw);
+//   "chime": bell "notes" (MIDI numbers) "step" seconds apart, ringing for "seconds";
+//   "hit": a blow, a thump at "frequency" under a burst of noise ("noise" of the mix, coloured at "cutoff") and,
+//     for metal, a "ring";
+//   "crash": a hit followed by "pieces" smaller ones, something breaking;
+//   "sweep": a rush of air and a tone sliding from "frequency" to "to";
+//   "pulse": a seamless loop of a tone pulsing every "step" seconds, for a lasting state;
+//   "voice": a short phrase of "syllables" ("ma-ka-se-te") spoken at the pitch "frequency";
+//   "tune": a looping piece in a "key" (MIDI number of its tonic) and "mode" (major, minor) at "tempo" beats a
+//     minute over "chords" (scale degrees 1 to 7, "beatsPerChord" each) in a "style" (calm, heroic, march, drive,
+//     bright) with its melody in "wave"; its length is that of its chords.
+// Short fades end every sound but a tune and a pulse, whose ends meet when they loop. "pause" and "resume"
+// name events as "stop" does.
 
 #include <string>
 #include <vector>

@@ -719,6 +719,109 @@ TEST(ImagePacking, PicturesDrawOverTheirBackgroundAndTrimToTheirOpaquePart) {
     }
 }
 
+// Lettering draws the dictionary's text of its language (kana through IPA Gothic), fitted into its box, and a
+// raw image draws its own caption; a missing text is refused by name.
+TEST(ImagePacking, LetteringDrawsTheDictionarysTextInEachLanguage) {
+    Description d = JsonDescription("caption", R"({"size": [120, 32], "background": [0.2, 0.4, 0.8, 1],
+        "raw": [{"path": "Localize/ja/text_a.pb", "version": 1, "caption": "cap_a"},
+                {"path": "Localize/en/text_a.pb", "version": 1, "caption": "cap_a"},
+                {"path": "Localize/en/text_b.pb", "version": 1, "caption": "cap_b"},
+                {"path": "banner.pb", "version": 1, "caption": "cap_b",
+                 "shapes": [{"shape": "text", "position": [0, 0], "size": [60, 32], "text": "Go"}]}],
+        "shapes": [{"shape": "text", "position": [4, 2], "size": [112, 28], "outline": [0, 0, 0, 1],
+                    "outlineWidth": 2}]})");
+    const CaptionDictionary dictionary{{"cap_a", {"クエスト", "Quest"}},
+                                       {"cap_b", {"ガチャ", "A very long caption text"}}};
+    std::vector<RawPicture> raws;
+    std::string error;
+    ASSERT_TRUE(PackRawPictures(d, &dictionary, raws, error)) << error;
+    ASSERT_EQ(raws.size(), 4u);
+    EXPECT_EQ(raws[0].language, "ja");
+    EXPECT_EQ(raws[1].language, "en");
+    EXPECT_EQ(raws[3].language, "en");
+    for (const RawPicture& raw : raws) EXPECT_GT(raw.letteredPixels, 40) << raw.path;
+    EXPECT_NE(raws[0].image.rgba, raws[1].image.rgba);
+    EXPECT_NE(raws[1].image.rgba, raws[2].image.rgba);
+    // The long caption shrinks into the box: its ink stays inside the 4-pixel margin it was given.
+    const PackedImage& longOne = raws[2].image;
+    for (int y = 0; y < longOne.height; ++y)
+        for (int x : {0, 1, longOne.width - 2, longOne.width - 1})
+            EXPECT_LT(longOne.rgba[(size_t(y) * size_t(longOne.width) + size_t(x)) * 4], 100) << x << "," << y;
+    // The raw image with shapes of its own draws only them: the bare background right of its 60-pixel lettering.
+    const PackedImage& own = raws[3].image;
+    for (int y = 0; y < own.height; ++y)
+        for (int x = 64; x < own.width; ++x) EXPECT_EQ(own.rgba[(size_t(y) * size_t(own.width) + size_t(x)) * 4], 51);
+    const char* bad[][2] = {
+        {R"({"size": [40, 20], "raw": [{"path": "a.pb", "version": 1, "caption": "missing"}],
+             "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20]}]})",
+         "missing"},
+        {R"({"size": [40, 20], "raw": [{"path": "a.pb", "version": 1}],
+             "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20]}]})",
+         "\"caption\""},
+        {R"({"size": [40, 20], "raw": [{"path": "a.pb", "version": 1, "language": "de"}]})", "\"ja\" or \"en\""},
+        {R"({"size": [40, 20], "raw": [{"path": "a.pb", "version": 1}],
+             "shapes": [{"shape": "text", "position": [0, 0], "size": [40, 20], "text": "x", "align": "up"}]})",
+         "aligned"},
+    };
+    for (const auto& c : bad) {
+        Description b = JsonDescription("bad", c[0]);
+        error.clear();
+        EXPECT_FALSE(PackRawPictures(b, &dictionary, raws, error)) << c[0];
+        EXPECT_NE(error.find(c[1]), std::string::npos) << error;
+    }
+}
+
+// Every caption the sample publishes is lettered, not a plain bar: each raw image under a language's folder or
+// naming a caption inks its text, and its two languages differ.
+TEST(ImagePacking, EverySampleCaptionIsLetteredInEachLanguage) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    const CaptionDictionary dictionary = CaptionDictionaryOf(set);
+    std::map<std::string, std::vector<uint8_t>> byPath;
+    int captions = 0;
+    for (const Description& d : set.pictures) {
+        std::vector<RawPicture> raws;
+        ASSERT_TRUE(PackRawPictures(d, &dictionary, raws, error)) << error;
+        auto list = d.document->FindMember("raw");
+        for (size_t i = 0; i < raws.size(); ++i) {
+            const bool named = list->value[rapidjson::SizeType(i)].HasMember("caption");
+            if (!named && raws[i].path.find("Localize/") == std::string::npos) continue;
+            ++captions;
+            EXPECT_GT(raws[i].letteredPixels, 40) << d.path << ": " << raws[i].path << " is not lettered";
+            byPath[raws[i].path] = raws[i].image.rgba;
+        }
+    }
+    EXPECT_GT(captions, 60);
+    for (const auto& [path, rgba] : byPath) {
+        const size_t at = path.find("Localize/ja/");
+        if (at == std::string::npos) continue;
+        const std::string english = path.substr(0, at) + "Localize/en/" + path.substr(at + 12);
+        ASSERT_EQ(byPath.count(english), 1u) << english;
+        EXPECT_NE(rgba, byPath[english]) << path << " reads the same in both languages";
+    }
+}
+
+// Each character is known by its face: every thumbnail, standing picture and gacha picture differs from the other
+// characters' (the standing pictures of the friend screen's two are their own too).
+TEST(ImagePacking, EveryCharactersPicturesDifferFromEveryOthers) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    for (const char* name : {"ThumbCharacter", "CharacterStand", "StandGacha", "TheaterStand", "FriendStand"}) {
+        const Description* d = set.Find(set.pictures, name);
+        ASSERT_NE(d, nullptr) << name;
+        std::vector<RawPicture> raws;
+        ASSERT_TRUE(PackRawPictures(*d, nullptr, raws, error)) << error;
+        ASSERT_GE(raws.size(), 2u) << name;
+        std::map<std::vector<uint8_t>, std::string> seen;
+        for (const RawPicture& raw : raws) {
+            auto [at, added] = seen.emplace(raw.image.rgba, raw.path);
+            EXPECT_TRUE(added) << raw.path << " looks the same as " << at->second;
+        }
+    }
+}
+
 TEST(ImagePacking, FontGlyphsComeFromDejaVuWithTheirMetrics) {
     Description d = JsonDescription("font", R"({"size": 20, "characters": "AVa é"})");
     PackedFont font;
@@ -2788,6 +2891,40 @@ TEST(SoundBankDescriptions, BanksAreBuiltFromTonesAndBrokenOnesNameTheirDescript
         EXPECT_NE(error.find("sounds/Broken.json"), std::string::npos) << error;
         EXPECT_NE(error.find(c[1]), std::string::npos) << error;
     }
+}
+
+// Every sound the sample's events play is heard: a waveform well above silence, and no two play events of
+// the sample sound alike (each hit, tap, voice and tune is its own).
+TEST(SoundBankDescriptions, EverySampleEventPlaysASoundOfItsOwn) {
+    DescriptionSet set;
+    std::string error;
+    ASSERT_TRUE(ReadDescriptions(MORVA_GAME_DESCRIPTIONS_DIR, set, error)) << error;
+    std::map<std::vector<uint8_t>, std::string> heard;
+    int plays = 0;
+    for (const Description& d : set.sounds) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(BuildSoundBank(d, bytes, error)) << error;
+        soundengine::SoundBankData bank;
+        ASSERT_EQ(soundengine::ReadSoundBank(bytes.data(), bytes.size(), &bank, &error),
+                  soundengine::BankReadStatus::Ok);
+        for (const soundengine::BankEvent& event : bank.events)
+            for (const soundengine::BankAction& action : event.actions) {
+                if (action.kind != soundengine::ActionKind::Play) continue;
+                ++plays;
+                const std::vector<uint8_t>& wav = bank.media.at(action.medium).data;
+                ASSERT_GT(wav.size(), 44u + 200u) << event.name;
+                double energy = 0;
+                const size_t samples = (wav.size() - 44) / 2;
+                for (size_t i = 0; i < samples; ++i) {
+                    const double v = double(int16_t(uint16_t(wav[44 + 2 * i] | wav[45 + 2 * i] << 8))) / 32768.0;
+                    energy += v * v;
+                }
+                EXPECT_GT(std::sqrt(energy / double(samples)), 0.03) << d.name << " " << event.name << " is too quiet";
+                auto [at, added] = heard.emplace(wav, event.name);
+                EXPECT_TRUE(added) << event.name << " sounds the same as " << at->second;
+            }
+    }
+    EXPECT_GT(plays, 100);
 }
 
 // Built objects stay asleep in the generator: a script's Awake would rearrange what is written (the radius
